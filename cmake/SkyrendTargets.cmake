@@ -1,0 +1,58 @@
+# Build-wide flags and the helpers that every subsystem, test suite and app uses.
+
+add_compile_options(-Wall -Wextra)
+if(SKYREND_WERROR)
+  add_compile_options(-Werror)
+endif()
+# The simulation must compute bit-identical single-precision results on server and client.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+if(SKYREND_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(Threads REQUIRED)
+
+# skyrend_add_subsystem(<target> AREAS a b ... [DEPS t1 t2 ...])
+# One static library per subsystem; each area folder adds its sources with target_sources.
+function(skyrend_add_subsystem target)
+  cmake_parse_arguments(ARG "" "" "AREAS;DEPS" ${ARGN})
+  add_library(${target} STATIC)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads)
+  target_compile_definitions(${target} PUBLIC SKYREND_CONTENT_DIR="${SKYREND_CONTENT_DIR}")
+  foreach(area IN LISTS ARG_AREAS)
+    add_subdirectory(${area})
+  endforeach()
+  _skyrend_ensure_sources(${target})
+endfunction()
+
+# A subsystem or suite whose areas have no sources yet still has to generate.
+function(_skyrend_ensure_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    file(WRITE ${stub} "// no sources yet\n")
+    target_sources(${target} PRIVATE ${stub})
+  endif()
+endfunction()
+
+# skyrend_add_test_suite(<target> AREAS a b ... DEPS lib ...)
+# One GoogleTest executable per subsystem; each area folder adds its test sources.
+function(skyrend_add_test_suite target)
+  cmake_parse_arguments(ARG "" "" "AREAS;DEPS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  foreach(area IN LISTS ARG_AREAS)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/CMakeLists.txt)
+      add_subdirectory(${area})
+    endif()
+  endforeach()
+  _skyrend_ensure_sources(${target})
+  include(GoogleTest)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "SKYREND_CONTENT_DIR=${SKYREND_CONTENT_DIR}")
+endfunction()
