@@ -1,0 +1,41 @@
+#include "engine/Console.h"
+
+#include <atomic>
+
+#include "engine/headless/StderrLogHandler.h"
+
+namespace engine {
+
+namespace {
+std::atomic<ILogHandler*> g_handler{nullptr};
+}
+
+const char* ToString(LogType type) {
+    switch (type) {
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
+    }
+    return "Log";
+}
+
+ILogHandler& Console::DefaultLogHandler() {
+    static StderrLogHandler handler;
+    return handler;
+}
+
+ILogHandler& Console::GetLogHandler() {
+    ILogHandler* handler = g_handler.load(std::memory_order_acquire);
+    return handler != nullptr ? *handler : DefaultLogHandler();
+}
+
+void Console::SetLogHandler(ILogHandler* handler) { g_handler.store(handler, std::memory_order_release); }
+
+}  // namespace engine

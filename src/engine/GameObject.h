@@ -1,0 +1,108 @@
+#pragma once
+// A scene object: a name, a Transform, components and an active flag. Created with
+// GameObject::Create (or Object::Instantiate) and owned by the engine; it owns its components.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/Transform.h"
+#include "engine/detail/EngineKey.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object at the root of the active scene, or of `scene` (which must be
+    // loaded). Throws std::logic_error when no engine runs.
+    static GameObject& Create(std::string name);
+    static GameObject& Create(std::string name, Scene& scene);
+
+    GameObject(detail::EngineKey, std::string name, Scene& scene);
+    ~GameObject() override;
+
+    // Constructs T on this object. For a MonoBehaviour, Awake and (when active and enabled)
+    // OnEnable run before this returns, unless the object is inactive in the hierarchy or is
+    // being built by a prefab recipe. Throws std::logic_error on a destroyed object.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+        static_assert(!std::is_same_v<T, Transform>, "every GameObject already has its Transform");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    // First live component that is a T (T may be an interface), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : _components) {
+            if (component->IsAlive()) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    return match;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : _components) {
+            if (component->IsAlive()) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    found.push_back(match);
+                }
+            }
+        }
+        return found;
+    }
+
+    // Searches this object, then its descendants depth-first; inactive objects are skipped
+    // unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) {
+            return nullptr;
+        }
+        if (T* own = GetComponent<T>()) {
+            return own;
+        }
+        for (std::size_t i = 0; i < _transform->ChildCount(); ++i) {
+            if (T* found = _transform->GetChild(i).GetGameObject().GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // OnEnable/OnDisable run for the components whose state changes; deactivating ends the
+    // routines of this object's and its children's components.
+    void SetActive(bool active);
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const;
+
+    Scene& GetScene() const { return *_scene; }
+    Transform& GetTransform() const { return *_transform; }
+
+private:
+    friend class detail::World;
+    void Attach(std::unique_ptr<Component> component);
+
+    std::vector<std::unique_ptr<Component>> _components;  // [0] is the Transform
+    Transform* _transform = nullptr;
+    Scene* _scene = nullptr;
+    bool _activeSelf = true;
+    bool _destroyQueued = false;
+    bool _destroying = false;
+};
+
+}  // namespace engine

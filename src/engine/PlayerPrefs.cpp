@@ -1,0 +1,241 @@
+#include "engine/PlayerPrefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Console.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+// Messages are logged after the store's lock is released, so a log handler may use the store.
+struct Messages {
+    std::vector<std::pair<LogType, std::string>> entries;
+    ~Messages() {
+        for (const auto& [type, text] : entries) {
+            Console::GetLogHandler().LogFormat(type, nullptr, text);
+        }
+    }
+    void Add(LogType type, std::string text) { entries.emplace_back(type, std::move(text)); }
+};
+
+struct Store {
+    std::mutex mutex;
+    bool loaded = false;
+    bool dirty = false;
+    fs::path file;
+    std::map<std::string, Value, std::less<>> values;
+
+    void EnsureLoaded(Messages& messages);
+    bool Write(Messages& messages);
+};
+
+Store& GetStore() {
+    static Store store;
+    return store;
+}
+
+void Store::EnsureLoaded(Messages& messages) {
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    values.clear();
+    file = Application::PersistentDataPath() / PlayerPrefs::FileName;
+    std::error_code error;
+    if (!fs::exists(file, error)) {
+        return;
+    }
+    const auto corrupt = [&](const std::string& why) {
+        values.clear();
+        messages.Add(LogType::Error, "Preferences file " + file.string() + " is corrupt (" + why +
+                                         "); starting with empty preferences");
+    };
+    const auto size = fs::file_size(file, error);
+    if (error || size > PlayerPrefs::MaxFileBytes) {
+        corrupt(error ? error.message() : "too large");
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::exception& e) {
+        corrupt(e.what());
+        return;
+    }
+    if (!document.is_object()) {
+        corrupt("not a JSON object");
+        return;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (value.is_string()) {
+            values[key] = value.get<std::string>();
+        } else if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
+                   value <= std::numeric_limits<int>::max()) {
+            values[key] = value.get<int>();
+        } else if (value.is_number_float() && std::isfinite(value.get<double>()) &&
+                   std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()) {
+            values[key] = static_cast<float>(value.get<double>());
+        } else {
+            messages.Add(LogType::Warning, "Preferences key '" + key + "' has an unsupported value and is ignored");
+        }
+    }
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool Store::Write(Messages& messages) {
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        std::visit([&](const auto& v) { document[key] = v; }, value);
+    }
+    const std::string data = document.dump(2) + "\n";
+    fs::path temp = file;
+    temp += ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        messages.Add(LogType::Error, "Cannot save preferences to " + temp.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    std::error_code error;
+    if (ok) {
+        fs::rename(temp, file, error);
+    }
+    if (!ok || error) {
+        messages.Add(LogType::Error, "Cannot save preferences to " + file.string() + ": " +
+                                         (ok ? error.message() : std::string(std::strerror(writeErrno))));
+        fs::remove(temp, error);
+        return false;
+    }
+    dirty = false;
+    return true;
+}
+
+// Runs `work(store, messages)` under the store's lock with the file loaded.
+template <class F>
+auto WithLoadedStore(F&& work) {
+    Messages messages;
+    Store& store = GetStore();
+    const std::lock_guard lock(store.mutex);
+    store.EnsureLoaded(messages);
+    return work(store, messages);
+}
+
+template <class T>
+T Get(const std::string& key, T defaultValue) {
+    return WithLoadedStore([&](Store& store, Messages&) {
+        const auto it = store.values.find(key);
+        if (it != store.values.end()) {
+            if (const T* value = std::get_if<T>(&it->second)) {
+                return *value;
+            }
+        }
+        return defaultValue;
+    });
+}
+
+void Set(const std::string& key, Value value) {
+    WithLoadedStore([&](Store& store, Messages&) {
+        store.values[key] = std::move(value);
+        store.dirty = true;
+    });
+}
+
+}  // namespace
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return Get<std::string>(key, defaultValue);
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        Console::LogError("Preferences key '" + key + "' cannot hold a non-finite float");
+        return;
+    }
+    Set(key, value);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return WithLoadedStore([&](Store& store, Messages&) { return store.values.contains(key); });
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    WithLoadedStore([&](Store& store, Messages&) {
+        if (store.values.erase(key) > 0) {
+            store.dirty = true;
+        }
+    });
+}
+
+void PlayerPrefs::DeleteAll() {
+    WithLoadedStore([&](Store& store, Messages&) {
+        store.values.clear();
+        store.dirty = true;
+    });
+}
+
+bool PlayerPrefs::Save() {
+    return WithLoadedStore([&](Store& store, Messages& messages) { return store.Write(messages); });
+}
+
+void PlayerPrefs::Shutdown() {
+    Messages messages;
+    Store& store = GetStore();
+    const std::lock_guard lock(store.mutex);
+    if (store.loaded && store.dirty) {
+        store.Write(messages);
+    }
+    store.loaded = false;
+    store.dirty = false;
+    store.values.clear();
+}
+
+}  // namespace engine

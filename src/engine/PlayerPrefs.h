@@ -1,0 +1,42 @@
+#pragma once
+// The key-value preference store. Values live in memory and are written by Save() to
+// "prefs.json" in Application::PersistentDataPath() (atomically: temp file, then rename). The
+// file is read on first use. A corrupt file is logged and treated as empty, and stays on disk
+// until the next Save replaces it. Getters answer the default when the key is missing or holds
+// another type. Unsaved changes are saved when the engine shuts down. Thread-safe.
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+namespace detail {
+class World;
+}
+
+class PlayerPrefs {
+public:
+    static std::string GetString(const std::string& key, const std::string& defaultValue = {});
+    static void SetString(const std::string& key, const std::string& value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    // Non-finite values are refused with a logged error (JSON cannot hold them).
+    static void SetFloat(const std::string& key, float value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // False (with a logged error) when the file could not be written; the values stay in memory.
+    static bool Save();
+
+    static constexpr const char* FileName = "prefs.json";
+    // Larger files are treated as corrupt.
+    static constexpr std::size_t MaxFileBytes = 4u * 1024u * 1024u;
+
+private:
+    friend class detail::World;
+    // Saves unsaved changes and forgets the loaded values (the next use reads the file again).
+    static void Shutdown();
+};
+
+}  // namespace engine

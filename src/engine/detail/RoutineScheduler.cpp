@@ -1,0 +1,200 @@
+#include "engine/detail/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/Console.h"
+#include "engine/Coroutine.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/WaitInstructions.h"
+#include "engine/detail/Clock.h"
+
+namespace engine::detail {
+
+namespace {
+
+void LogRoutineFailure(const MonoBehaviour* owner, const std::exception* exception) {
+    if (exception != nullptr) {
+        Console::GetLogHandler().LogException(*exception, owner);
+    } else {
+        Console::GetLogHandler().LogFormat(LogType::Exception, owner, "A routine threw a non-standard exception");
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<RoutineTask> RoutineScheduler::Start(MonoBehaviour& owner, Routine routine, const RoutineTask* before) {
+    auto task = std::make_shared<RoutineTask>();
+    task->routine = std::move(routine);
+    task->owner = &owner;
+    const auto at = std::find_if(_tasks.begin(), _tasks.end(), [&](const auto& t) { return t.get() == before; });
+    _tasks.insert(before != nullptr ? at : _tasks.end(), task);
+    Resume(task);
+    return task;
+}
+
+void RoutineScheduler::Stop(RoutineTask& task) {
+    if (!task.running) {
+        return;
+    }
+    task.running = false;
+    if (!task.executing) {
+        Finish(task);
+    }
+}
+
+void RoutineScheduler::StopAll(const MonoBehaviour& owner) {
+    const auto snapshot = _tasks;
+    for (const auto& task : snapshot) {
+        if (task->owner == &owner) {
+            Stop(*task);
+        }
+    }
+}
+
+void RoutineScheduler::Run(Point point) {
+    ++_pass;
+    const auto snapshot = _tasks;
+    for (const auto& task : snapshot) {
+        if (task->running && !task->executing && Ready(*task, point)) {
+            Resume(task);
+        }
+    }
+}
+
+void RoutineScheduler::Clear() {
+    const auto snapshot = _tasks;
+    for (const auto& task : snapshot) {
+        Stop(*task);
+    }
+    _tasks.clear();
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
+    if (!task->running) {
+        return;
+    }
+    if (!task->owner->IsAlive()) {
+        Stop(*task);
+        return;
+    }
+    bool more = false;
+    task->executing = true;
+    try {
+        more = task->routine.MoveNext();
+    } catch (const std::exception& e) {
+        LogRoutineFailure(task->owner, &e);
+    } catch (...) {
+        LogRoutineFailure(task->owner, nullptr);
+    }
+    task->executing = false;
+    if (!task->running || !more) {
+        task->running = false;
+        Finish(*task);
+        return;
+    }
+    SetWait(task, task->routine.Current());
+}
+
+void RoutineScheduler::SetWait(const std::shared_ptr<RoutineTask>& task, const std::any& value) {
+    const Clock& clock = GetClock();
+    task->waitFrame = clock.CurrentFrame();
+    task->waitPass = _pass;
+    task->predicate = nullptr;
+    task->awaited.reset();
+    task->wait = RoutineTask::Wait::NextFrame;
+
+    if (const auto* seconds = std::any_cast<WaitForSeconds>(&value)) {
+        task->wait = RoutineTask::Wait::Seconds;
+        task->until = clock.time + seconds->seconds;
+    } else if (const auto* real = std::any_cast<WaitForSecondsRealtime>(&value)) {
+        task->wait = RoutineTask::Wait::Realtime;
+        task->until = clock.realtime.load() + real->seconds;
+    } else if (const auto* until = std::any_cast<WaitUntil>(&value)) {
+        if (until->predicate) {
+            task->wait = RoutineTask::Wait::Until;
+            task->predicate = until->predicate;
+        }
+    } else if (const auto* whileTrue = std::any_cast<WaitWhile>(&value)) {
+        if (whileTrue->predicate) {
+            task->wait = RoutineTask::Wait::While;
+            task->predicate = whileTrue->predicate;
+        }
+    } else if (std::any_cast<WaitForEndOfFrame>(&value) != nullptr) {
+        task->wait = RoutineTask::Wait::EndOfFrame;
+    } else if (std::any_cast<WaitForFixedUpdate>(&value) != nullptr) {
+        task->wait = RoutineTask::Wait::FixedUpdate;
+    } else if (const auto* handle = std::any_cast<Coroutine>(&value)) {
+        // Waiting on itself would never end; treat it as a plain frame wait.
+        if (handle->_task != task) {
+            task->wait = RoutineTask::Wait::Routine;
+            task->awaited = handle->_task;
+        }
+    } else if (const auto* nested = std::any_cast<NestedRoutine>(&value)) {
+        if (nested->routine != nullptr && !nested->routine->Done()) {
+            task->wait = RoutineTask::Wait::Routine;
+            auto child = Start(*task->owner, std::move(*nested->routine), task.get());
+            if (!task->running) {
+                Stop(*child);  // the child's first step stopped this routine
+                return;
+            }
+            task->nested = child;
+            task->awaited = std::move(child);
+        }
+    }
+}
+
+bool RoutineScheduler::Ready(RoutineTask& task, Point point) {
+    if (task.waitPass == _pass) {
+        return false;
+    }
+    using Wait = RoutineTask::Wait;
+    switch (task.wait) {
+        case Wait::EndOfFrame:
+            return point == Point::EndOfFrame;
+        case Wait::FixedUpdate:
+            return point == Point::AfterFixedUpdate;
+        default:
+            break;
+    }
+    const Clock& clock = GetClock();
+    if (point != Point::AfterUpdate || clock.frameCount <= task.waitFrame) {
+        return false;
+    }
+    switch (task.wait) {
+        case Wait::Seconds:
+            return clock.time >= task.until;
+        case Wait::Realtime:
+            return clock.realtime.load() >= task.until;
+        case Wait::Until:
+        case Wait::While:
+            try {
+                return task.predicate() == (task.wait == Wait::Until);
+            } catch (const std::exception& e) {
+                LogRoutineFailure(task.owner, &e);
+            } catch (...) {
+                LogRoutineFailure(task.owner, nullptr);
+            }
+            Stop(task);
+            return false;
+        case Wait::Routine:
+            return task.awaited == nullptr || !task.awaited->running;
+        default:
+            return true;
+    }
+}
+
+void RoutineScheduler::Finish(RoutineTask& task) {
+    task.running = false;
+    // Destroying the frame runs destructors of the routine's locals, which may stop routines;
+    // move it out first so this task is consistent meanwhile.
+    Routine frame = std::move(task.routine);
+    task.predicate = nullptr;
+    task.awaited.reset();
+    if (auto nested = std::move(task.nested)) {
+        Stop(*nested);
+    }
+    std::erase_if(_tasks, [&](const auto& t) { return t.get() == &task; });
+}
+
+}  // namespace engine::detail
+

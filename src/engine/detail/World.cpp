@@ -1,0 +1,754 @@
+#include "engine/detail/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Prefab.h"
+#include "engine/detail/Clock.h"
+
+namespace engine::detail {
+
+namespace {
+
+constexpr const char* InitialSceneName = "Untitled";
+constexpr const char* KeepSceneName = "DontDestroyOnLoad";
+// Destruction callbacks may queue more destruction; bound the rounds so a callback that keeps
+// doing so cannot stall the frame. What is left waits for the next frame.
+constexpr int MaxDestroyRounds = 64;
+// Small slack so accumulated float frame times do not miss a fixed step by rounding.
+constexpr double FixedStepSlack = 1e-7;
+
+}  // namespace
+
+template <class F>
+void CallSafely(const Object* context, F&& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Console::GetLogHandler().LogException(e, context);
+    } catch (...) {
+        Console::GetLogHandler().LogFormat(LogType::Exception, context, "An engine callback threw a non-standard exception");
+    }
+}
+
+void LogCallbackException(const std::exception* exception) {
+    if (exception != nullptr) {
+        Console::GetLogHandler().LogException(*exception, nullptr);
+    } else {
+        Console::GetLogHandler().LogFormat(LogType::Exception, nullptr, "An event callback threw a non-standard exception");
+    }
+}
+
+World::World(const EngineConfig& config) : _config(config) {
+    GetClock().Reset(config.fixedDeltaTime);
+    _active = &NewScene(InitialSceneName);
+    _keepScene = std::make_unique<Scene>(EngineKey{}, KeepSceneName, _nextSceneHandle++);
+}
+
+World::~World() {
+    // Shutdown ran already; free what is left, objects before the scenes they point to.
+    _objects.clear();
+    _deadLastFrame.clear();
+    _deadThisFrame.clear();
+    GetClock().Reset(EngineConfig{}.fixedDeltaTime);
+}
+
+World& World::Current() {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) {
+        throw std::logic_error("No engine is running; construct an engine::Engine first");
+    }
+    return engine->GetWorld();
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+Scene& World::DefaultSceneForNewObjects() { return _buildingScene != nullptr ? *_buildingScene : *_active; }
+
+GameObject& World::CreateGameObject(std::string name, Scene* scene) {
+    if (_shuttingDown) {
+        throw std::logic_error("Cannot create GameObject '" + name + "' while the engine shuts down");
+    }
+    Scene& target = scene != nullptr ? *scene : DefaultSceneForNewObjects();
+    if (!target._loaded || target._unloading) {
+        throw std::invalid_argument("Cannot create GameObject '" + name + "' in scene '" + target.GetName() +
+                                    "', which is not loaded or is being unloaded");
+    }
+    auto owned = std::make_unique<GameObject>(EngineKey{}, std::move(name), target);
+    GameObject& gameObject = *owned;
+    _objects.emplace(&gameObject, std::move(owned));
+    target._roots.push_back(&gameObject);
+    return gameObject;
+}
+
+void World::AttachComponent(GameObject& gameObject, std::unique_ptr<Component> component) {
+    if (!gameObject.IsAlive() || gameObject._destroying) {
+        throw std::logic_error("Cannot add a component to destroyed GameObject '" + gameObject.GetName() + "'");
+    }
+    Component& added = *component;
+    added._gameObject = &gameObject;
+    gameObject._components.push_back(std::move(component));
+    auto* behaviour = dynamic_cast<MonoBehaviour*>(&added);
+    if (behaviour == nullptr) {
+        return;
+    }
+    // Start comes in the frame after the one it was added in (between frames: the next one).
+    behaviour->_addedInFrame = GetClock().CurrentFrame();
+    _behaviours.push_back(behaviour);
+    if (_instantiateDepth > 0) {
+        behaviour->_awakePending = true;
+        _pendingAwake.push_back(behaviour);
+    }
+    Refresh(*behaviour);
+}
+
+void World::Refresh(MonoBehaviour& behaviour) {
+    if (!behaviour.IsAlive() || behaviour._destroyNotified) {
+        return;
+    }
+    GameObject& gameObject = behaviour.GetGameObject();
+    bool active = gameObject.ActiveInHierarchy() && !gameObject._destroying;
+    if (active && !behaviour._awoken && !behaviour._awakePending) {
+        behaviour._awoken = true;
+        CallSafely(&behaviour, [&] { behaviour.Awake(); });
+        if (!behaviour.IsAlive() || behaviour._destroyNotified) {
+            return;
+        }
+        active = gameObject.ActiveInHierarchy() && !gameObject._destroying;
+    }
+    const bool wanted = active && behaviour._awoken && behaviour.IsEnabled();
+    if (wanted && !behaviour._enableNotified) {
+        behaviour._enableNotified = true;
+        CallSafely(&behaviour, [&] { behaviour.OnEnable(); });
+    } else if (!wanted && behaviour._enableNotified) {
+        behaviour._enableNotified = false;
+        CallSafely(&behaviour, [&] { behaviour.OnDisable(); });
+    }
+}
+
+std::vector<GameObject*> World::Subtree(GameObject& root) {
+    std::vector<GameObject*> objects{&root};
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        for (Transform* child : objects[i]->GetTransform()._children) {
+            objects.push_back(&child->GetGameObject());
+        }
+    }
+    return objects;
+}
+
+std::vector<MonoBehaviour*> World::BehavioursOf(const GameObject& gameObject) {
+    std::vector<MonoBehaviour*> behaviours;
+    for (const auto& component : gameObject._components) {
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component.get()); behaviour != nullptr && behaviour->IsAlive()) {
+            behaviours.push_back(behaviour);
+        }
+    }
+    return behaviours;
+}
+
+void World::SetActive(GameObject& gameObject, bool active) {
+    if (!gameObject.IsAlive() || gameObject._activeSelf == active) {
+        return;
+    }
+    gameObject._activeSelf = active;
+    const auto objects = Subtree(gameObject);
+    for (GameObject* object : objects) {
+        for (MonoBehaviour* behaviour : BehavioursOf(*object)) {
+            Refresh(*behaviour);
+        }
+    }
+    for (GameObject* object : objects) {
+        if (object->IsAlive() && !object->ActiveInHierarchy()) {
+            for (MonoBehaviour* behaviour : BehavioursOf(*object)) {
+                _routines.StopAll(*behaviour);
+            }
+        }
+    }
+}
+
+bool World::SetParent(Transform& child, Transform* parent, bool worldPositionStays) {
+    GameObject& gameObject = child.GetGameObject();
+    if (!child.IsAlive() || gameObject._destroying) {
+        return false;
+    }
+    if (parent == child._parent) {
+        return true;
+    }
+    if (parent != nullptr) {
+        std::string reason;
+        if (!parent->IsAlive() || parent->GetGameObject()._destroying) {
+            reason = "the new parent is destroyed";
+        } else if (parent->IsChildOf(child)) {
+            reason = "the new parent is the object itself or one of its descendants";
+        }
+        if (!reason.empty()) {
+            Console::LogError("Cannot set the parent of '" + gameObject.GetName() + "': " + reason);
+            return false;
+        }
+    }
+    const Vector3 position = child.GetPosition();
+    const Quaternion rotation = child.GetRotation();
+    const Vector3 scale = child.GetLossyScale();
+    const auto objects = Subtree(gameObject);
+    std::vector<bool> wasActive;
+    wasActive.reserve(objects.size());
+    for (GameObject* object : objects) {
+        wasActive.push_back(object->ActiveInHierarchy());
+    }
+
+    if (child._parent != nullptr) {
+        std::erase(child._parent->_children, &child);
+    } else {
+        RemoveRoot(gameObject);
+    }
+    child._parent = parent;
+    if (parent != nullptr) {
+        parent->_children.push_back(&child);
+        if (&parent->GetGameObject().GetScene() != &gameObject.GetScene()) {
+            SetSceneOfSubtree(gameObject, parent->GetGameObject().GetScene());
+        }
+    } else {
+        gameObject._scene->_roots.push_back(&gameObject);
+    }
+    if (worldPositionStays) {
+        child.SetPosition(position);
+        child.SetRotation(rotation);
+        child._localScale = parent == nullptr ? scale : SafeScale(scale, parent->GetLossyScale());
+    }
+
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (wasActive[i] != objects[i]->ActiveInHierarchy()) {
+            for (MonoBehaviour* behaviour : BehavioursOf(*objects[i])) {
+                Refresh(*behaviour);
+                if (!objects[i]->ActiveInHierarchy()) {
+                    _routines.StopAll(*behaviour);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+Vector3 World::SafeScale(Vector3 scale, Vector3 by) {
+    const auto divide = [](float value, float d) { return d == 0.0f ? 0.0f : value / d; };
+    return {divide(scale.x, by.x), divide(scale.y, by.y), divide(scale.z, by.z)};
+}
+
+void World::RemoveRoot(GameObject& gameObject) { std::erase(gameObject._scene->_roots, &gameObject); }
+
+void World::SetSceneOfSubtree(GameObject& root, Scene& scene) {
+    for (GameObject* object : Subtree(root)) {
+        object->_scene = &scene;
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject& gameObject) {
+    if (!gameObject.IsAlive() || gameObject._destroying) {
+        return;
+    }
+    if (gameObject.GetTransform().GetParent() != nullptr) {
+        Console::LogWarning("DontDestroyOnLoad only works for root GameObjects; '" + gameObject.GetName() +
+                            "' has a parent");
+        return;
+    }
+    if (gameObject._scene == _keepScene.get()) {
+        return;
+    }
+    RemoveRoot(gameObject);
+    _keepScene->_roots.push_back(&gameObject);
+    SetSceneOfSubtree(gameObject, *_keepScene);
+}
+
+GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
+    if (parent != nullptr && (!parent->IsAlive() || parent->GetGameObject()._destroying)) {
+        throw std::invalid_argument("Cannot instantiate '" + prefab.GetName() + "' under a destroyed parent");
+    }
+    Scene* scene = parent != nullptr ? &parent->GetGameObject().GetScene() : nullptr;
+    ++_instantiateDepth;
+    GameObject* created = nullptr;
+    try {
+        created = &CreateGameObject(prefab.GetName(), scene);
+        if (parent != nullptr) {
+            SetParent(created->GetTransform(), parent, false);
+        }
+        if (prefab.GetRecipe()) {
+            prefab.GetRecipe()(*created);
+        }
+    } catch (...) {
+        if (created != nullptr) {
+            DestroyGameObjectNow(*created);
+        }
+        if (--_instantiateDepth == 0) {
+            FlushPendingAwake();
+        }
+        throw;
+    }
+    if (--_instantiateDepth == 0) {
+        FlushPendingAwake();
+    }
+    return *created;
+}
+
+void World::FlushPendingAwake() {
+    std::vector<MonoBehaviour*> pending;
+    pending.swap(_pendingAwake);
+    for (MonoBehaviour* behaviour : pending) {
+        if (behaviour->IsAlive()) {
+            behaviour->_awakePending = false;
+            Refresh(*behaviour);
+        }
+    }
+}
+
+// ---- destruction ---------------------------------------------------------------------------
+
+void World::Destroy(Object& object) {
+    if (!object.IsAlive()) {
+        return;
+    }
+    if (dynamic_cast<Transform*>(&object) != nullptr) {
+        Console::LogError("Cannot destroy the Transform of '" + object.GetName() + "'; destroy the GameObject instead");
+        return;
+    }
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        if (gameObject->_destroyQueued || gameObject->_destroying) {
+            return;
+        }
+        gameObject->_destroyQueued = true;
+    }
+    _pendingDestroy.push_back(&object);
+}
+
+void World::DestroyImmediate(Object& object) {
+    if (!object.IsAlive()) {
+        return;
+    }
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        DestroyGameObjectNow(*gameObject);
+    } else if (auto* component = dynamic_cast<Component*>(&object)) {
+        DestroyComponentNow(*component);
+    }
+}
+
+void World::Kill(Object& object) { object._anchor->alive = false; }
+
+void World::Unregister(MonoBehaviour& behaviour) {
+    _routines.StopAll(behaviour);
+    std::erase(_behaviours, &behaviour);
+}
+
+void World::DestroyGameObjectNow(GameObject& gameObject, bool callbacks) {
+    if (!gameObject.IsAlive() || gameObject._destroying) {
+        return;
+    }
+    const auto objects = Subtree(gameObject);
+    for (GameObject* object : objects) {
+        object->_destroying = true;
+    }
+    std::vector<MonoBehaviour*> behaviours;
+    for (GameObject* object : objects) {
+        for (MonoBehaviour* behaviour : BehavioursOf(*object)) {
+            if (!behaviour->_destroyNotified) {
+                behaviour->_destroyNotified = true;
+                _routines.StopAll(*behaviour);
+                behaviours.push_back(behaviour);
+            }
+        }
+    }
+    for (MonoBehaviour* behaviour : behaviours) {
+        if (behaviour->_enableNotified) {
+            behaviour->_enableNotified = false;
+            if (callbacks) {
+                CallSafely(behaviour, [&] { behaviour->OnDisable(); });
+            }
+        }
+    }
+    for (MonoBehaviour* behaviour : behaviours) {
+        if (behaviour->_awoken && callbacks) {
+            CallSafely(behaviour, [&] { behaviour->OnDestroy(); });
+        }
+    }
+
+    Transform& transform = gameObject.GetTransform();
+    if (transform._parent != nullptr) {
+        std::erase(transform._parent->_children, &transform);
+        transform._parent = nullptr;
+    } else {
+        RemoveRoot(gameObject);
+    }
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        GameObject& object = **it;
+        for (const auto& component : object._components) {
+            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component.get())) {
+                Unregister(*behaviour);
+            }
+            Kill(*component);
+        }
+        Kill(object);
+        object._transform->_parent = nullptr;
+        object._transform->_children.clear();
+        const auto owned = _objects.find(&object);
+        if (owned != _objects.end()) {
+            _deadThisFrame.push_back(std::move(owned->second));
+            _objects.erase(owned);
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (!component.IsAlive()) {
+        return;
+    }
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Console::LogError("Cannot destroy the Transform of '" + component.GetName() + "'; destroy the GameObject instead");
+        return;
+    }
+    if (auto* behaviour = dynamic_cast<MonoBehaviour*>(&component)) {
+        if (behaviour->_destroyNotified) {
+            return;
+        }
+        behaviour->_destroyNotified = true;
+        _routines.StopAll(*behaviour);
+        if (behaviour->_enableNotified) {
+            behaviour->_enableNotified = false;
+            CallSafely(behaviour, [&] { behaviour->OnDisable(); });
+        }
+        if (behaviour->_awoken) {
+            CallSafely(behaviour, [&] { behaviour->OnDestroy(); });
+        }
+        Unregister(*behaviour);
+    }
+    Kill(component);
+    auto& components = component.GetGameObject()._components;
+    const auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != components.end()) {
+        _deadThisFrame.push_back(std::move(*it));
+        components.erase(it);
+    }
+}
+
+void World::ProcessDestroys() {
+    for (int round = 0; round < MaxDestroyRounds && !_pendingDestroy.empty(); ++round) {
+        std::vector<Object*> batch;
+        batch.swap(_pendingDestroy);
+        for (Object* object : batch) {
+            DestroyImmediate(*object);
+        }
+    }
+}
+
+// ---- routines ------------------------------------------------------------------------------
+
+Coroutine World::StartCoroutine(MonoBehaviour& owner, Routine routine) {
+    if (!owner.IsAlive() || owner._destroyNotified || !owner.GetGameObject().ActiveInHierarchy()) {
+        Console::GetLogHandler().LogFormat(LogType::Error, &owner,
+                                           "Coroutine couldn't be started because the GameObject '" + owner.GetName() +
+                                               "' is inactive or destroyed");
+        return Coroutine{};
+    }
+    return Coroutine(_routines.Start(owner, std::move(routine)));
+}
+
+void World::StopCoroutine(const MonoBehaviour& owner, const Coroutine& coroutine) {
+    if (coroutine._task != nullptr && coroutine._task->owner == &owner) {
+        _routines.Stop(*coroutine._task);
+    }
+}
+
+void World::StopAllCoroutines(const MonoBehaviour& owner) { _routines.StopAll(owner); }
+
+// ---- scenes --------------------------------------------------------------------------------
+
+Scene& World::NewScene(const std::string& name) {
+    _scenes.push_back(std::make_unique<Scene>(EngineKey{}, name, _nextSceneHandle++));
+    return *_scenes.back();
+}
+
+Scene& World::CreateScene(const std::string& name) {
+    if (_shuttingDown) {
+        throw std::logic_error("Cannot create scene '" + name + "' while the engine shuts down");
+    }
+    if (FindScene(name) != nullptr) {
+        throw std::invalid_argument("A scene named '" + name + "' is already loaded");
+    }
+    return NewScene(name);
+}
+
+bool World::QueueLoad(const std::string& name, LoadSceneMode mode) {
+    if (!FindSceneBuilder(name)) {
+        Console::LogError("Scene '" + name + "' cannot be loaded: no scene is registered under that name");
+        return false;
+    }
+    _sceneOps.push_back({true, name, mode});
+    return true;
+}
+
+bool World::QueueUnload(const std::string& name) {
+    if (FindScene(name) == nullptr) {
+        Console::LogError("Scene '" + name + "' cannot be unloaded: it is not loaded");
+        return false;
+    }
+    if (_scenes.size() == 1) {
+        Console::LogError("Scene '" + name + "' cannot be unloaded: it is the only loaded scene");
+        return false;
+    }
+    _sceneOps.push_back({false, name, LoadSceneMode::Single});
+    return true;
+}
+
+bool World::SetActiveScene(Scene& scene) {
+    if (!scene._loaded || &scene == _keepScene.get()) {
+        Console::LogError("Scene '" + scene.GetName() + "' cannot be made active: it is not loaded");
+        return false;
+    }
+    if (&scene != _active) {
+        Scene& previous = *_active;
+        _active = &scene;
+        SceneManager::activeSceneChanged.Invoke(previous, scene);
+    }
+    return true;
+}
+
+Scene& World::SceneAt(std::size_t index) const {
+    if (index >= _scenes.size()) {
+        throw std::out_of_range("Scene index " + std::to_string(index) + " is out of range (" +
+                                std::to_string(_scenes.size()) + " scenes loaded)");
+    }
+    return *_scenes[index];
+}
+
+Scene* World::FindScene(const std::string& name) const {
+    for (const auto& scene : _scenes) {
+        if (scene->GetName() == name) {
+            return scene.get();
+        }
+    }
+    return nullptr;
+}
+
+void World::DestroyAllIn(Scene& scene) {
+    scene._unloading = true;
+    for (int round = 0; round < MaxDestroyRounds && !scene._roots.empty(); ++round) {
+        const auto roots = scene._roots;
+        for (GameObject* root : roots) {
+            DestroyGameObjectNow(*root);
+        }
+    }
+    if (!scene._roots.empty()) {
+        Console::LogError("Objects kept moving into scene '" + scene.GetName() +
+                          "' while it was unloaded; they are destroyed without callbacks");
+        const auto roots = scene._roots;
+        for (GameObject* root : roots) {
+            DestroyGameObjectNow(*root, false);
+        }
+    }
+}
+
+void World::RetireScene(Scene& scene) {
+    scene._loaded = false;
+    const auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    if (it != _scenes.end()) {
+        _deadScenesThisFrame.push_back(std::move(*it));
+        _scenes.erase(it);
+    }
+}
+
+void World::LoadNow(const SceneOp& op) {
+    const auto builder = FindSceneBuilder(op.name);
+    if (!builder) {
+        Console::LogError("Scene '" + op.name + "' cannot be loaded: no scene is registered under that name");
+        return;
+    }
+    std::vector<Scene*> unloaded;
+    if (op.mode == LoadSceneMode::Single) {
+        for (const auto& scene : _scenes) {
+            unloaded.push_back(scene.get());
+        }
+        for (Scene* scene : unloaded) {
+            DestroyAllIn(*scene);
+        }
+    }
+    Scene& previous = *_active;
+    Scene& scene = NewScene(op.name);
+    if (op.mode == LoadSceneMode::Single) {
+        _active = &scene;
+    }
+    for (Scene* old : unloaded) {
+        RetireScene(*old);
+    }
+    for (Scene* old : unloaded) {
+        SceneManager::sceneUnloaded.Invoke(*old);
+    }
+
+    // Like a prefab, a scene's objects all exist before any of them wakes.
+    Scene* const outerBuilding = _buildingScene;
+    _buildingScene = &scene;
+    ++_instantiateDepth;
+    CallSafely(nullptr, [&] { (*builder)(scene); });
+    _buildingScene = outerBuilding;
+    if (--_instantiateDepth == 0) {
+        FlushPendingAwake();
+    }
+
+    if (op.mode == LoadSceneMode::Single) {
+        SceneManager::activeSceneChanged.Invoke(previous, scene);
+    }
+    SceneManager::sceneLoaded.Invoke(scene, op.mode);
+}
+
+void World::UnloadNow(const std::string& name) {
+    Scene* scene = FindScene(name);
+    if (scene == nullptr || _scenes.size() == 1) {
+        Console::LogError("Scene '" + name + "' cannot be unloaded: it is not loaded or is the only loaded scene");
+        return;
+    }
+    DestroyAllIn(*scene);
+    RetireScene(*scene);
+    if (_active == scene) {
+        _active = _scenes.front().get();
+        SceneManager::activeSceneChanged.Invoke(*scene, *_active);
+    }
+    SceneManager::sceneUnloaded.Invoke(*scene);
+}
+
+void World::ProcessSceneOps() {
+    std::vector<SceneOp> ops;
+    ops.swap(_sceneOps);
+    for (const SceneOp& op : ops) {
+        if (op.load) {
+            LoadNow(op);
+        } else {
+            UnloadNow(op.name);
+        }
+    }
+}
+
+// ---- frame ---------------------------------------------------------------------------------
+
+template <class Hook>
+void World::RunPass(Hook hook) {
+    for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
+        if (behaviour->IsAlive() && behaviour->_enableNotified && behaviour->_started) {
+            CallSafely(behaviour, [&] { hook(*behaviour); });
+        }
+    }
+}
+
+void World::RunStarts() {
+    const std::int64_t frame = GetClock().frameCount;
+    for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
+        if (behaviour->IsAlive() && behaviour->_enableNotified && !behaviour->_started && behaviour->_addedInFrame < frame) {
+            behaviour->_started = true;
+            CallSafely(behaviour, [&] { behaviour->Start(); });
+        }
+    }
+}
+
+void World::RunFixedSteps() {
+    Clock& clock = GetClock();
+    _fixedAccumulator += clock.deltaTime;
+    int steps = 0;
+    while (_fixedAccumulator + FixedStepSlack >= clock.fixedDeltaTime) {
+        if (steps == _config.maximumFixedStepsPerFrame) {
+            // Too far behind: drop the excess rather than spiral.
+            _fixedAccumulator = std::fmod(_fixedAccumulator, static_cast<double>(clock.fixedDeltaTime));
+            break;
+        }
+        const double step = clock.fixedDeltaTime;
+        _fixedAccumulator -= step;
+        clock.inFixedTimeStep = true;
+        RunPass([](MonoBehaviour& b) { b.FixedUpdate(); });
+        _routines.Run(RoutineScheduler::Point::AfterFixedUpdate);
+        clock.inFixedTimeStep = false;
+        clock.fixedTime += step;
+        ++steps;
+    }
+    _fixedAccumulator = std::max(_fixedAccumulator, 0.0);
+}
+
+void World::Step(float realDeltaSeconds) {
+    if (_inStep) {
+        throw std::logic_error("Engine::Step was called from inside a frame");
+    }
+    if (_shuttingDown) {
+        throw std::logic_error("Engine::Step was called while the engine shuts down");
+    }
+    Clock& clock = GetClock();
+    _inStep = true;
+    clock.inFrame = true;
+    struct StepGuard {
+        bool& flag;
+        Clock& clock;
+        ~StepGuard() {
+            flag = false;
+            clock.inFrame = false;
+            clock.inFixedTimeStep = false;
+        }
+    } guard{_inStep, clock};
+
+    const float dt = std::isfinite(realDeltaSeconds) && realDeltaSeconds > 0.0f ? realDeltaSeconds : 0.0f;
+    clock.unscaledDeltaTime = dt;
+    clock.deltaTime = dt * clock.timeScale;
+    clock.time += clock.deltaTime;
+    clock.unscaledTime += dt;
+    clock.realtime.store(clock.realtime.load() + dt);
+
+    RunStarts();
+    RunFixedSteps();
+    RunStarts();
+    RunPass([](MonoBehaviour& b) { b.Update(); });
+    _routines.Run(RoutineScheduler::Point::AfterUpdate);
+    RunPass([](MonoBehaviour& b) { b.LateUpdate(); });
+    if (gizmosEnabled) {
+        RunPass([](MonoBehaviour& b) { b.OnDrawGizmos(); });
+    }
+    _routines.Run(RoutineScheduler::Point::EndOfFrame);
+    ProcessDestroys();
+    ProcessSceneOps();
+    ++clock.frameCount;
+
+    _deadLastFrame.clear();
+    _deadLastFrame.swap(_deadThisFrame);
+    _deadScenesLastFrame.clear();
+    _deadScenesLastFrame.swap(_deadScenesThisFrame);
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
+        if (behaviour->IsAlive() && behaviour->_awoken && behaviour->GetGameObject().ActiveInHierarchy()) {
+            CallSafely(behaviour, [&] { behaviour->OnApplicationPause(paused); });
+        }
+    }
+}
+
+void World::Shutdown() {
+    for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
+        if (behaviour->IsAlive() && behaviour->_awoken && behaviour->GetGameObject().ActiveInHierarchy()) {
+            CallSafely(behaviour, [&] { behaviour->OnApplicationQuit(); });
+        }
+    }
+    _shuttingDown = true;
+    _pendingDestroy.clear();
+    _sceneOps.clear();
+    std::vector<Scene*> scenes;
+    for (const auto& scene : _scenes) {
+        scenes.push_back(scene.get());
+    }
+    scenes.push_back(_keepScene.get());
+    for (Scene* scene : scenes) {
+        DestroyAllIn(*scene);
+    }
+    _routines.Clear();
+    _behaviours.clear();
+    PlayerPrefs::Shutdown();
+    SceneManager::activeSceneChanged.Clear();
+    SceneManager::sceneLoaded.Clear();
+    SceneManager::sceneUnloaded.Clear();
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,133 @@
+#pragma once
+// The running engine's state: objects, scenes, behaviours, routines and the frame passes.
+// Everything here runs on the main thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Coroutine.h"
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/SceneManager.h"
+#include "engine/detail/RoutineScheduler.h"
+
+namespace engine {
+class Component;
+class MonoBehaviour;
+class Object;
+class Prefab;
+class Transform;
+}  // namespace engine
+
+namespace engine::detail {
+
+// The builder registered for a scene name, if any.
+std::optional<SceneManager::Builder> FindSceneBuilder(const std::string& name);
+
+// Runs an engine callback; an exception is logged to the console with `context`.
+template <class F>
+void CallSafely(const Object* context, F&& callback);
+
+class World {
+public:
+    explicit World(const EngineConfig& config);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Throws std::logic_error when no engine runs.
+    static World& Current();
+
+    GameObject& CreateGameObject(std::string name, Scene* scene);
+    void AttachComponent(GameObject& gameObject, std::unique_ptr<Component> component);
+    void Destroy(Object& object);
+    void DestroyImmediate(Object& object);
+    void DontDestroyOnLoad(GameObject& gameObject);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent);
+    void SetActive(GameObject& gameObject, bool active);
+    bool SetParent(Transform& child, Transform* parent, bool worldPositionStays);
+    void Refresh(MonoBehaviour& behaviour);
+
+    Coroutine StartCoroutine(MonoBehaviour& owner, Routine routine);
+    void StopCoroutine(const MonoBehaviour& owner, const Coroutine& coroutine);
+    void StopAllCoroutines(const MonoBehaviour& owner);
+
+    Scene& CreateScene(const std::string& name);
+    bool QueueLoad(const std::string& name, LoadSceneMode mode);
+    bool QueueUnload(const std::string& name);
+    Scene& ActiveScene() { return *_active; }
+    bool SetActiveScene(Scene& scene);
+    std::size_t SceneCount() const { return _scenes.size(); }
+    Scene& SceneAt(std::size_t index) const;
+    Scene* FindScene(const std::string& name) const;
+
+    void Step(float realDeltaSeconds);
+    void SendApplicationPause(bool paused);
+    void Shutdown();
+
+    bool gizmosEnabled = false;
+    std::atomic<bool> quitRequested{false};
+
+private:
+    struct SceneOp {
+        bool load = true;
+        std::string name;
+        LoadSceneMode mode = LoadSceneMode::Single;
+    };
+
+    std::vector<MonoBehaviour*> BehavioursSnapshot() const { return _behaviours; }
+    static std::vector<GameObject*> Subtree(GameObject& root);
+    static std::vector<MonoBehaviour*> BehavioursOf(const GameObject& gameObject);
+    template <class Hook>
+    void RunPass(Hook hook);
+    void RunStarts();
+    void RunFixedSteps();
+    void ProcessDestroys();
+    void ProcessSceneOps();
+    void LoadNow(const SceneOp& op);
+    void UnloadNow(const std::string& name);
+    void DestroyAllIn(Scene& scene);
+    // Without callbacks only as a last resort for objects that would otherwise be orphaned.
+    void DestroyGameObjectNow(GameObject& gameObject, bool callbacks = true);
+    void DestroyComponentNow(Component& component);
+    void RetireScene(Scene& scene);
+    void Kill(Object& object);
+    void Unregister(MonoBehaviour& behaviour);
+    static Vector3 SafeScale(Vector3 scale, Vector3 by);
+    void RemoveRoot(GameObject& gameObject);
+    void SetSceneOfSubtree(GameObject& root, Scene& scene);
+    void FlushPendingAwake();
+    Scene& NewScene(const std::string& name);
+    Scene& DefaultSceneForNewObjects();
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
+    std::vector<std::unique_ptr<Scene>> _scenes;  // loaded, in load order
+    std::unique_ptr<Scene> _keepScene;
+    Scene* _active = nullptr;
+    Scene* _buildingScene = nullptr;
+    std::vector<MonoBehaviour*> _behaviours;  // live, in the order they were added
+    std::vector<MonoBehaviour*> _pendingAwake;
+    std::vector<Object*> _pendingDestroy;
+    std::vector<SceneOp> _sceneOps;
+    RoutineScheduler _routines;
+
+    // Graveyards: dead objects and scenes are freed at the end of the frame after their death.
+    std::vector<std::unique_ptr<Object>> _deadThisFrame;
+    std::vector<std::unique_ptr<Object>> _deadLastFrame;
+    std::vector<std::unique_ptr<Scene>> _deadScenesThisFrame;
+    std::vector<std::unique_ptr<Scene>> _deadScenesLastFrame;
+
+    EngineConfig _config;
+    double _fixedAccumulator = 0.0;
+    int _instantiateDepth = 0;
+    int _nextSceneHandle = 1;
+    bool _inStep = false;
+    bool _shuttingDown = false;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,453 @@
+#pragma once
+// The project's registration scheme: what C++ lacks in reflection, each class declares next to itself.
+//
+//   class Foo : public IFoo, public IInitialize {
+//   public:
+//       Foo(std::shared_ptr<IBar> bar, int size);
+//       std::shared_ptr<IZarvoLog> Logger;                  // injected
+//       std::string Name;                                   // JSON "Name"
+//       static void Describe(zarvo::TypeBuilder<Foo>& t) {
+//           t.Name("Skyrend.Foo").Base<IFoo>();
+//           t.Constructor<std::shared_ptr<IBar>, int>(10);  // defaults bind to the trailing parameters
+//           t.Inject("Logger", &Foo::Logger);
+//           t.Field("Name", &Foo::Name);
+//           t.Method("sv_pause", &Foo::Pause);
+//       }
+//   };
+//
+// `TypeOf<Foo>()` builds the description on first use (a function-local static: no static-initialisation
+// order hazard) and records it in the runtime registry under typeid(Foo), so an object reached through a base
+// pointer can find its exact type's description. Member pointers and constructor signatures are checked at
+// compile time. The same description serves the container (construction forms, injected properties), JSON
+// documents (fields by key, "$type" through a closed `PolymorphicRegistry`) and text commands (methods).
+
+#include <any>
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zarvo {
+
+class IContainer;
+
+using TypeId = std::type_index;
+
+template <class T>
+TypeId TypeIdOf() {
+    return TypeId(typeid(T));
+}
+
+// Readable name of a C++ type, for messages of types that declare no name.
+inline std::string DemangledName(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+inline std::string DemangledName(const std::type_info& info) { return DemangledName(info.name()); }
+
+// The declared name of a described type, else the demangled C++ name.
+inline std::string NameOf(TypeId id);
+
+template <class T>
+struct IsSharedPtr : std::false_type {};
+template <class T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Element = T;
+};
+
+// What a constructor parameter or injected property resolves as: a shared object of a contract type,
+// the injecting container, or a plain value.
+enum class SlotKind { Object, Container, Value };
+
+template <class P>
+struct SlotTraits {
+    static constexpr SlotKind Kind = SlotKind::Value;
+    using Contract = P;
+};
+template <class C>
+struct SlotTraits<std::shared_ptr<C>> {
+    static constexpr SlotKind Kind = SlotKind::Object;
+    using Contract = C;
+};
+template <>
+struct SlotTraits<IContainer*> {
+    static constexpr SlotKind Kind = SlotKind::Container;
+    using Contract = IContainer;
+};
+
+enum class InjectMark { Inject, DelayInject };
+
+struct PropertyInfo {
+    std::string Name;
+    TypeId Contract;
+    SlotKind Kind;
+    InjectMark Mark;
+    // obj points to the described type; value holds std::shared_ptr<Contract> (or IContainer* for Container).
+    std::function<void(void* obj, const std::any& value)> Set;
+};
+
+struct ParameterInfo {
+    TypeId Contract;
+    SlotKind Kind;
+    std::optional<std::any> Default;  // holds the parameter type P itself
+};
+
+struct ConstructorInfo {
+    std::vector<ParameterInfo> Parameters;
+    // Each argument holds the parameter type P (empty any: value-initialised P). Returns std::shared_ptr<T>.
+    std::function<std::any(std::vector<std::any>& arguments)> Invoke;
+};
+
+struct FieldInfo {
+    std::string Key;
+    TypeId Type;
+    std::function<void(void* obj, const nlohmann::json& value)> Read;
+    std::function<void(const void* obj, nlohmann::json& out)> Write;
+};
+
+struct MethodInfo {
+    std::string Name;
+    std::vector<TypeId> ParameterTypes;
+    // Each argument holds the exact parameter type (decayed). Returns the result, or an empty any for void.
+    std::function<std::any(void* obj, std::vector<std::any>& arguments)> Invoke;
+};
+
+struct BaseInfo {
+    TypeId Id;
+    // std::any of std::shared_ptr<Derived> -> std::any of std::shared_ptr<Base>
+    std::function<std::any(const std::any&)> UpcastShared;
+};
+
+class TypeInfo {
+public:
+    explicit TypeInfo(const std::type_info& info) : Id(info), Name(DemangledName(info)) {}
+
+    TypeId Id;
+    std::string Name;
+    std::vector<BaseInfo> Bases;
+    std::vector<ConstructorInfo> Constructors;  // declaration order
+    std::vector<PropertyInfo> Properties;       // own, then inherited through Base<>()
+    std::vector<FieldInfo> Fields;
+    std::vector<MethodInfo> Methods;
+    std::function<std::any()> DefaultConstruct;  // std::shared_ptr<T>, when T is default-constructible
+
+    const FieldInfo* FindField(std::string_view key) const {
+        for (const auto& f : Fields) {
+            if (f.Key == key) return &f;
+        }
+        return nullptr;
+    }
+    const MethodInfo* FindMethod(std::string_view name) const {
+        for (const auto& m : Methods) {
+            if (m.Name == name) return &m;
+        }
+        return nullptr;
+    }
+    const BaseInfo* FindBase(TypeId id) const {
+        for (const auto& b : Bases) {
+            if (b.Id == id) return &b;
+        }
+        return nullptr;
+    }
+};
+
+// Runtime index: exact type -> description, filled as descriptions are built.
+class TypeRegistry {
+public:
+    static const TypeInfo* Find(TypeId id) {
+        auto& self = Instance();
+        std::lock_guard lock(self._mutex);
+        auto it = self._types.find(id);
+        return it == self._types.end() ? nullptr : it->second;
+    }
+    static void Add(const TypeInfo& info) {
+        auto& self = Instance();
+        std::lock_guard lock(self._mutex);
+        self._types.emplace(info.Id, &info);
+    }
+
+private:
+    static TypeRegistry& Instance() {
+        static TypeRegistry registry;
+        return registry;
+    }
+    std::mutex _mutex;
+    std::unordered_map<TypeId, const TypeInfo*> _types;
+};
+
+inline std::string NameOf(TypeId id) {
+    const TypeInfo* info = TypeRegistry::Find(id);
+    return info ? info->Name : DemangledName(id.name());
+}
+
+template <class T>
+const TypeInfo& TypeOf();
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    TypeBuilder& Name(std::string name) {
+        _info.Name = std::move(name);
+        return *this;
+    }
+
+    // Declares a base (class or interface): its injected properties and fields are inherited, and a shared
+    // pointer to T can be handed out as one to B.
+    template <class B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>, "Base<B>() needs B to be a base of T");
+        _info.Bases.push_back(BaseInfo{TypeIdOf<B>(), [](const std::any& derived) {
+                                           return std::any(std::static_pointer_cast<B>(
+                                               std::any_cast<const std::shared_ptr<T>&>(derived)));
+                                       }});
+        if constexpr (requires(TypeBuilder<B>& b) { B::Describe(b); }) {
+            const TypeInfo& base = TypeOf<B>();
+            for (const auto& p : base.Properties) {
+                PropertyInfo copy = p;
+                copy.Set = [set = p.Set](void* obj, const std::any& v) {
+                    set(static_cast<B*>(static_cast<T*>(obj)), v);
+                };
+                _info.Properties.push_back(std::move(copy));
+            }
+            for (const auto& f : base.Fields) {
+                FieldInfo copy = f;
+                copy.Read = [read = f.Read](void* obj, const nlohmann::json& j) {
+                    read(static_cast<B*>(static_cast<T*>(obj)), j);
+                };
+                copy.Write = [write = f.Write](const void* obj, nlohmann::json& j) {
+                    write(static_cast<const B*>(static_cast<const T*>(obj)), j);
+                };
+                _info.Fields.push_back(std::move(copy));
+            }
+            for (const auto& b : base.Bases) {
+                if (_info.FindBase(b.Id) == nullptr) {
+                    _info.Bases.push_back(BaseInfo{b.Id, [up = b.UpcastShared](const std::any& derived) {
+                                                       return up(std::any(std::static_pointer_cast<B>(
+                                                           std::any_cast<const std::shared_ptr<T>&>(derived))));
+                                                   }});
+                }
+            }
+        }
+        return *this;
+    }
+
+    // A construction form. `defaults` give the declared default values of the trailing parameters.
+    template <class... Params, class... Defaults>
+    TypeBuilder& Constructor(Defaults... defaults) {
+        static_assert(std::is_constructible_v<T, Params...>, "no such constructor");
+        static_assert(sizeof...(Defaults) <= sizeof...(Params), "more defaults than parameters");
+        ConstructorInfo ctor;
+        ctor.Parameters = {ParameterInfo{TypeIdOf<typename SlotTraits<Params>::Contract>(), SlotTraits<Params>::Kind,
+                                         std::nullopt}...};
+        constexpr std::size_t first = sizeof...(Params) - sizeof...(Defaults);
+        SetDefaults<first, std::tuple<Params...>>(ctor, std::index_sequence_for<Defaults...>{}, defaults...);
+        ctor.Invoke = [](std::vector<std::any>& args) -> std::any {
+            return InvokeWith<Params...>(args, std::index_sequence_for<Params...>{});
+        };
+        _info.Constructors.push_back(std::move(ctor));
+        return *this;
+    }
+
+    // An [Inject] property: std::shared_ptr<C> (resolved as contract C) or IContainer* (the injecting container).
+    template <class M>
+    TypeBuilder& Inject(std::string name, M T::*member) {
+        return Property(std::move(name), member, InjectMark::Inject);
+    }
+    // A [DelayInject] property.
+    template <class M>
+    TypeBuilder& DelayInject(std::string name, M T::*member) {
+        return Property(std::move(name), member, InjectMark::DelayInject);
+    }
+
+    // A data member read from and written to JSON under `key` (nlohmann's conversions, or a described type).
+    template <class M>
+    TypeBuilder& Field(std::string key, M T::*member) {
+        _info.Fields.push_back(FieldInfo{
+            key, TypeIdOf<M>(),
+            [member](void* obj, const nlohmann::json& j) { j.get_to(static_cast<T*>(obj)->*member); },
+            [member, key](const void* obj, nlohmann::json& out) { out[key] = static_cast<const T*>(obj)->*member; }});
+        return *this;
+    }
+
+    // A method callable by name with type-erased arguments (text commands).
+    template <class R, class... Args>
+    TypeBuilder& Method(std::string name, R (T::*method)(Args...)) {
+        _info.Methods.push_back(MethodInfo{std::move(name), {TypeIdOf<std::decay_t<Args>>()...},
+                                           [method](void* obj, std::vector<std::any>& args) -> std::any {
+                                               return CallMethod<R, Args...>(static_cast<T*>(obj), method, args,
+                                                                             std::index_sequence_for<Args...>{});
+                                           }});
+        return *this;
+    }
+
+private:
+    template <class M>
+    TypeBuilder& Property(std::string name, M T::*member, InjectMark mark) {
+        using Traits = SlotTraits<M>;
+        static_assert(Traits::Kind != SlotKind::Value, "injected properties are std::shared_ptr<C> or IContainer*");
+        _info.Properties.push_back(PropertyInfo{std::move(name), TypeIdOf<typename Traits::Contract>(), Traits::Kind,
+                                                mark, [member](void* obj, const std::any& v) {
+                                                    static_cast<T*>(obj)->*member = std::any_cast<M>(v);
+                                                }});
+        return *this;
+    }
+
+    template <std::size_t First, class Tuple, class... Defaults, std::size_t... I>
+    static void SetDefaults(ConstructorInfo& ctor, std::index_sequence<I...>, Defaults... defaults) {
+        ((ctor.Parameters[First + I].Default =
+              std::any(std::tuple_element_t<First + I, Tuple>(std::move(defaults)))),
+         ...);
+    }
+
+    template <class... Params, std::size_t... I>
+    static std::any InvokeWith(std::vector<std::any>& args, std::index_sequence<I...>) {
+        return std::any(std::make_shared<T>(ArgAt<Params>(args[I])...));
+    }
+
+    template <class P>
+    static P ArgAt(std::any& a) {
+        if (!a.has_value()) return P{};
+        return std::any_cast<P>(std::move(a));
+    }
+
+    template <class R, class... Args, std::size_t... I>
+    static std::any CallMethod(T* obj, R (T::*method)(Args...), std::vector<std::any>& args,
+                               std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            (obj->*method)(ArgAt<std::decay_t<Args>>(args[I])...);
+            return {};
+        } else {
+            return std::any((obj->*method)(ArgAt<std::decay_t<Args>>(args[I])...));
+        }
+    }
+
+    TypeInfo& _info;
+};
+
+template <class T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo* info = [] {
+        // Leaked on purpose: descriptions live for the whole process and are shared by threads.
+        auto* built = std::make_unique<TypeInfo>(typeid(T)).release();
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+            built->DefaultConstruct = [] { return std::any(std::make_shared<T>()); };
+        }
+        if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+            TypeBuilder<T> builder(*built);
+            T::Describe(builder);
+        }
+        TypeRegistry::Add(*built);
+        return built;
+    }();
+    return *info;
+}
+
+// Reads the described fields of `obj` from a JSON object; absent members keep their values.
+template <class T>
+void ReadFields(T& obj, const nlohmann::json& j) {
+    for (const auto& field : TypeOf<T>().Fields) {
+        auto it = j.find(field.Key);
+        if (it != j.end()) field.Read(&obj, *it);
+    }
+}
+
+template <class T>
+void WriteFields(const T& obj, nlohmann::json& j) {
+    for (const auto& field : TypeOf<T>().Fields) field.Write(&obj, j);
+}
+
+class UnknownTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A closed set of classes derived from Base, chosen by name (a JSON "$type" member, for example). Only
+// classes registered here can ever be created: a document cannot name an arbitrary type.
+template <class Base>
+class PolymorphicRegistry {
+public:
+    struct Entry {
+        const TypeInfo* Info;
+        std::function<std::unique_ptr<Base>()> Create;
+        std::function<void(Base&, const nlohmann::json&)> Read;
+        std::function<void(const Base&, nlohmann::json&)> Write;
+    };
+
+    template <class D>
+    PolymorphicRegistry& Register() {
+        static_assert(std::is_base_of_v<Base, D>, "registered classes derive from Base");
+        const TypeInfo& info = TypeOf<D>();
+        _byName[info.Name] = Entry{&info, [] { return std::make_unique<D>(); },
+                                   [](Base& b, const nlohmann::json& j) { ReadFields(static_cast<D&>(b), j); },
+                                   [](const Base& b, nlohmann::json& j) { WriteFields(static_cast<const D&>(b), j); }};
+        _byType[info.Id] = info.Name;
+        return *this;
+    }
+
+    // Type names may carry a module part after a comma ("Ns.Class, Module"); only the class part counts.
+    static std::string_view ClassPart(std::string_view typeName) {
+        auto comma = typeName.find(',');
+        std::string_view cls = comma == std::string_view::npos ? typeName : typeName.substr(0, comma);
+        while (!cls.empty() && cls.back() == ' ') cls.remove_suffix(1);
+        while (!cls.empty() && cls.front() == ' ') cls.remove_prefix(1);
+        return cls;
+    }
+
+    const Entry* Find(std::string_view typeName) const {
+        auto it = _byName.find(std::string(ClassPart(typeName)));
+        return it == _byName.end() ? nullptr : &it->second;
+    }
+
+    std::unique_ptr<Base> Create(std::string_view typeName) const {
+        const Entry* entry = Find(typeName);
+        if (entry == nullptr) throw UnknownTypeError("Unknown type: " + std::string(typeName));
+        return entry->Create();
+    }
+
+    // Creates the class named by "$type" and reads its fields.
+    std::unique_ptr<Base> FromJson(const nlohmann::json& j) const {
+        if (!j.is_object()) throw UnknownTypeError("Expected a JSON object with \"$type\"");
+        auto it = j.find("$type");
+        if (it == j.end() || !it->is_string()) throw UnknownTypeError("Missing \"$type\"");
+        const std::string& name = it->template get_ref<const std::string&>();
+        const Entry* entry = Find(name);
+        if (entry == nullptr) throw UnknownTypeError("Unknown type: " + name);
+        auto obj = entry->Create();
+        entry->Read(*obj, j);
+        return obj;
+    }
+
+    nlohmann::json ToJson(const Base& obj) const {
+        auto it = _byType.find(TypeId(typeid(obj)));
+        if (it == _byType.end()) throw UnknownTypeError("Unregistered type: " + DemangledName(typeid(obj)));
+        nlohmann::json j;
+        j["$type"] = it->second;
+        _byName.at(it->second).Write(obj, j);
+        return j;
+    }
+
+private:
+    std::map<std::string, Entry, std::less<>> _byName;
+    std::unordered_map<TypeId, std::string> _byType;
+};
+
+}  // namespace zarvo

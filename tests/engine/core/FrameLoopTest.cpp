@@ -1,0 +1,226 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/EngineTestSupport.h"
+#include "engine/Application.h"
+
+namespace engine::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    Trace Drain() { return std::exchange(trace, {}); }
+
+    Engine engine;
+    Trace trace;
+};
+
+TEST_F(FrameLoopTest, CallbacksRunInFrameOrder) {
+    GameObject::Create("Pilot").AddComponent<Probe>(trace, "A");
+    EXPECT_THAT(Drain(), ElementsAre("A:Awake", "A:OnEnable"));
+
+    engine.SetGizmosEnabled(true);
+    engine.Step(0.02f);
+    EXPECT_THAT(Drain(), ElementsAre("A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnDrawGizmos"));
+
+    engine.SetGizmosEnabled(false);
+    engine.Step(0.01f);  // no fixed step due yet
+    EXPECT_THAT(Drain(), ElementsAre("A:Update", "A:LateUpdate"));
+}
+
+TEST_F(FrameLoopTest, ComponentAddedDuringAFrameStartsInTheNextFrame) {
+    auto& spawner = GameObject::Create("Spawner").AddComponent<Probe>(trace, "S");
+    spawner.actions["Update"] = [&](Probe& self) {
+        GameObject::Create("Late").AddComponent<Probe>(trace, "L");
+        self.actions.erase("Update");
+    };
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("S:Awake", "S:OnEnable", "S:Start", "S:Update", "L:Awake", "L:OnEnable", "S:LateUpdate"));
+
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("L:Start", "S:Update", "L:Update", "S:LateUpdate", "L:LateUpdate"));
+}
+
+TEST_F(FrameLoopTest, DisabledComponentStartsOnlyOnceEnabled) {
+    auto& probe = GameObject::Create("Pilot").AddComponent<Probe>(trace, "A");
+    probe.SetEnabled(false);
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("A:Awake", "A:OnEnable", "A:OnDisable"));
+
+    probe.SetEnabled(true);
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"));
+}
+
+TEST_F(FrameLoopTest, ObjectsAddedOrDestroyedDuringAPassAreSkippedSafely) {
+    auto& first = GameObject::Create("First").AddComponent<Probe>(trace, "A");
+    auto& victim = GameObject::Create("Second").AddComponent<Probe>(trace, "B");
+    engine.Step(0.01f);
+    Drain();
+
+    first.actions["Update"] = [&](Probe&) {
+        Object::DestroyImmediate(victim.GetGameObject());
+        GameObject::Create("Third").AddComponent<Probe>(trace, "C");
+    };
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("A:Update", "B:OnDisable", "B:OnDestroy", "C:Awake", "C:OnEnable", "A:LateUpdate"));
+    EXPECT_FALSE(IsAlive(&victim));
+}
+
+TEST_F(FrameLoopTest, ExceptionFromACallbackIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    auto& failing = GameObject::Create("Failing").AddComponent<Probe>(trace, "A");
+    GameObject::Create("Healthy").AddComponent<Probe>(trace, "B");
+    failing.actions["Update"] = [](Probe&) { throw std::runtime_error("jetpack exploded"); };
+    engine.Step(0.01f);
+
+    EXPECT_TRUE(log.Contains(LogType::Exception, "jetpack exploded"));
+    EXPECT_EQ(failing.Count("LateUpdate"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "B:Update"), 1);
+}
+
+TEST_F(FrameLoopTest, StepFromInsideAFrameIsRefused) {
+    LogCapture log;
+    auto& probe = GameObject::Create("Nested").AddComponent<Probe>(trace, "A");
+    probe.actions["Update"] = [&](Probe&) { engine.Step(0.01f); };
+    engine.Step(0.01f);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "inside a frame"));
+    EXPECT_EQ(Time::FrameCount(), 1);
+}
+
+TEST(EngineShutdownTest, SendsQuitThenDestroysEveryObject) {
+    Trace trace;
+    std::optional<Engine> engine(std::in_place);
+    GameObject::Create("Pilot").AddComponent<Probe>(trace, "A");
+    auto& keeper = GameObject::Create("Keeper");
+    keeper.AddComponent<Probe>(trace, "K");
+    Object::DontDestroyOnLoad(keeper);
+    trace.clear();
+
+    engine.reset();
+    EXPECT_THAT(trace, ElementsAre("A:OnApplicationQuit", "K:OnApplicationQuit", "A:OnDisable", "A:OnDestroy",
+                                   "K:OnDisable", "K:OnDestroy"));
+    EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+TEST_F(FrameLoopTest, PauseReachesEveryAwakeComponent) {
+    GameObject::Create("Pilot").AddComponent<Probe>(trace, "A");
+    Drain();
+    engine.SendApplicationPause(true);
+    engine.SendApplicationPause(false);
+    EXPECT_THAT(Drain(), ElementsAre("A:Pause", "A:Resume"));
+}
+
+TEST_F(FrameLoopTest, RunRealtimeStopsAfterTheFrameThatAskedToQuit) {
+    auto& probe = GameObject::Create("Pilot").AddComponent<Probe>(trace, "A");
+    probe.actions["Update"] = [](Probe& self) {
+        if (self.Count("Update") == 3) {
+            Application::Quit();
+        }
+    };
+    engine.RunRealtime(1000);
+    EXPECT_EQ(probe.Count("Update"), 3);
+    EXPECT_EQ(Time::FrameCount(), 3);
+    EXPECT_TRUE(Application::IsPlaying());
+}
+
+TEST(EngineTest, OnlyOneEngineAtATime) {
+    Engine first;
+    EXPECT_EQ(Engine::Current(), &first);
+    EXPECT_THROW(Engine second, std::logic_error);
+    EXPECT_EQ(Engine::Current(), &first);
+}
+
+TEST(EngineTest, InvalidConfigurationIsRefused) {
+    const EngineConfig bad[] = {{0.0f, 8}, {-0.02f, 8}, {std::numeric_limits<float>::quiet_NaN(), 8}, {0.02f, 0}};
+    for (const EngineConfig& config : bad) {
+        EXPECT_THROW(Engine{config}, std::invalid_argument) << config.fixedDeltaTime << " " << config.maximumFixedStepsPerFrame;
+        EXPECT_EQ(Engine::Current(), nullptr);
+    }
+}
+
+TEST(EngineTest, NothingRunsWithoutAnEngine) {
+    EXPECT_FALSE(Application::IsPlaying());
+    EXPECT_THROW(GameObject::Create("Orphan"), std::logic_error);
+    EXPECT_EQ(Time::FrameCount(), 0);
+}
+
+// ---- fixed steps and clock ----------------------------------------------------------------
+
+class FixedCounter : public MonoBehaviour {
+public:
+    int count = 0;
+    bool sawFixedState = true;
+
+protected:
+    void FixedUpdate() override {
+        ++count;
+        sawFixedState = sawFixedState && Time::InFixedTimeStep() && Time::DeltaTime() == Time::FixedDeltaTime();
+    }
+    void Update() override { sawFixedState = sawFixedState && !Time::InFixedTimeStep(); }
+};
+
+struct FixedCase {
+    const char* name;
+    float timeScale;
+    std::vector<float> frames;
+    std::vector<int> expectedSteps;
+};
+
+class FixedStepTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedStepTest, RunsOneFixedUpdatePerWholeScaledStep) {
+    const FixedCase& c = GetParam();
+    Engine engine(EngineConfig{0.02f, 8});
+    Time::SetTimeScale(c.timeScale);
+    auto& counter = GameObject::Create("Counter").AddComponent<FixedCounter>();
+    std::vector<int> steps;
+    for (float dt : c.frames) {
+        const int before = counter.count;
+        engine.Step(dt);
+        steps.push_back(counter.count - before);
+    }
+    EXPECT_EQ(steps, c.expectedSteps);
+    EXPECT_TRUE(counter.sawFixedState);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
+                         ::testing::Values(FixedCase{"ExactMultiples", 1.0f, {0.04f, 0.04f}, {2, 2}},
+                                           FixedCase{"RemainderCarriesOver", 1.0f, {0.05f, 0.05f, 0.01f}, {2, 3, 0}},
+                                           FixedCase{"CapDropsTheExcess", 1.0f, {1.005f, 0.01f}, {8, 0}},
+                                           FixedCase{"HalfSpeed", 0.5f, {0.08f, 0.08f}, {2, 2}},
+                                           FixedCase{"Paused", 0.0f, {0.1f, 0.1f}, {0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClockTest, ScaledAndRealTimeAdvanceFromTheStepTime) {
+    Engine engine;
+    LogCapture log;
+    Time::SetTimeScale(0.5f);
+    for (int i = 0; i < 4; ++i) {
+        engine.Step(0.1f);
+    }
+    engine.Step(-1.0f);  // counts as no time
+    EXPECT_EQ(Time::FrameCount(), 5);
+    EXPECT_NEAR(Time::ScaledTime(), 0.2f, 1e-6f);
+    EXPECT_NEAR(Time::UnscaledTime(), 0.4f, 1e-6f);
+    EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.4f, 1e-6f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f);
+
+    Time::SetTimeScale(-1.0f);
+    Time::SetFixedDeltaTime(0.0f);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 0.02f);
+}
+
+}  // namespace
+}  // namespace engine::test
