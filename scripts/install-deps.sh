@@ -15,6 +15,7 @@ PACKAGES=(
   libbenchmark-dev
   nlohmann-json3-dev
   libsodium-dev
+  libssl-dev
 )
 
 missing=()
