@@ -144,6 +144,15 @@ public:
             _container->Register(TypeIdOf<Last>(), std::make_shared<TransientProvider<Last, T>>()));
     }
 
+    // One copy of a scene-object template, cached after creation; only the last contract of a chain is bound.
+    template <class T>
+    BindCondition<Last> AsPrefab(const engine::Prefab* prefab, bool dontDestroyOnLoad) {
+        static_assert(std::is_base_of_v<engine::Component, T>, "AsPrefab binds a scene component");
+        if (prefab == nullptr) throw NullReferenceException("Invalid prefab reference! Type: " + TypeOf<Last>().Name);
+        return BindCondition<Last>(_container->Register(
+            TypeIdOf<Last>(), std::make_shared<PrefabProvider<Last, T>>(prefab, dontDestroyOnLoad)));
+    }
+
     // A provider made by the caller; only the last contract of a chain is bound.
     template <class T>
     BindCondition<Last> ToFactory(std::shared_ptr<IProvider> provider) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
 #include "foundation/di/ObjectRef.h"
 #include "foundation/util/Reflection.h"
 
@@ -81,6 +83,30 @@ public:
     ProviderType Type() const override { return ProviderType::Transient; }
     bool HasInstance() const override { return false; }
     ObjectRef Create() override { return ProviderBase<C, T>::DefaultConstruct(); }
+};
+
+// AsPrefab<T>(prefab, dontDestroyOnLoad): one copy of a scene-object template whose recipe adds a T.
+// The container does not own the copy: it lives with its scene (or across loads when asked).
+template <class C, class T>
+class PrefabProvider final : public ProviderBase<C, T> {
+public:
+    PrefabProvider(const engine::Prefab* prefab, bool dontDestroyOnLoad)
+        : _prefab(prefab), _dontDestroyOnLoad(dontDestroyOnLoad) {}
+    ProviderType Type() const override { return _type; }
+    bool HasInstance() const override { return true; }
+    ObjectRef Create() override {
+        if (_prefab == nullptr) return {};
+        engine::GameObject& copy = engine::Object::Instantiate(*_prefab);
+        T* component = copy.GetComponent<T>();
+        if (component == nullptr) return {};
+        if (_dontDestroyOnLoad) engine::Object::DontDestroyOnLoad(copy);
+        return ObjectRef::From<C>(Unowned(*component));
+    }
+
+private:
+    const engine::Prefab* _prefab;
+    ProviderType _type = ProviderType::AsSingle;
+    bool _dontDestroyOnLoad;
 };
 
 }  // namespace zarvo
