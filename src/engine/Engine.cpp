@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -10,11 +11,12 @@
 namespace engine {
 
 namespace {
-Engine* g_current = nullptr;
+// Atomic so Application::Quit may be called from another thread.
+std::atomic<Engine*> g_current{nullptr};
 }
 
 Engine::Engine(EngineConfig config) {
-    if (g_current != nullptr) {
+    if (g_current.load() != nullptr) {
         throw std::logic_error("An engine is already running in this process");
     }
     if (!(config.fixedDeltaTime > 0.0f) || std::isinf(config.fixedDeltaTime)) {
@@ -33,7 +35,7 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() { return g_current.load(); }
 
 void Engine::Step(float realDeltaSeconds) { _world->Step(realDeltaSeconds); }
 

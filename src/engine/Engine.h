@@ -54,9 +54,8 @@ public:
     void RequestQuit();
     bool QuitRequested() const;
 
-    detail::World& GetWorld() { return *_world; }
-
 private:
+    friend class detail::World;
     std::unique_ptr<detail::World> _world;
 };
 

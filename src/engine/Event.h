@@ -5,19 +5,16 @@
 // Console and the others still run. Main thread.
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/detail/CallSafely.h"
+
 namespace engine {
 
 using EventToken = std::uint64_t;
-
-namespace detail {
-void LogCallbackException(const std::exception* exception);
-}
 
 template <class... Args>
 class Event {
@@ -48,13 +45,7 @@ public:
             if (!Contains(entry.token) || !*entry.callback) {
                 continue;
             }
-            try {
-                (*entry.callback)(args...);
-            } catch (const std::exception& e) {
-                detail::LogCallbackException(&e);
-            } catch (...) {
-                detail::LogCallbackException(nullptr);
-            }
+            detail::CallSafely(nullptr, [&] { (*entry.callback)(args...); });
         }
     }
 

@@ -17,7 +17,12 @@ GameObject::GameObject(detail::EngineKey key, std::string name, Scene& scene) : 
     _components.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Newest first, so the Transform is still there while other components are destroyed.
+    while (!_components.empty()) {
+        _components.pop_back();
+    }
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     detail::World::Current().AttachComponent(*this, std::move(component));

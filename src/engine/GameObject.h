@@ -19,8 +19,9 @@ class Scene;
 
 class GameObject final : public Object {
 public:
-    // Creates an active object at the root of the active scene, or of `scene` (which must be
-    // loaded). Throws std::logic_error when no engine runs.
+    // Creates an active object at the root of the active scene (of the scene being built, while
+    // a scene builder runs), or of `scene`. Throws std::logic_error when no engine runs and
+    // std::invalid_argument for a scene that is not loaded or is being unloaded.
     static GameObject& Create(std::string name);
     static GameObject& Create(std::string name, Scene& scene);
 
@@ -28,8 +29,9 @@ public:
     ~GameObject() override;
 
     // Constructs T on this object. For a MonoBehaviour, Awake and (when active and enabled)
-    // OnEnable run before this returns, unless the object is inactive in the hierarchy or is
-    // being built by a prefab recipe. Throws std::logic_error on a destroyed object.
+    // OnEnable run before this returns, unless the object is inactive in the hierarchy or a
+    // prefab recipe or scene builder is running (then they run when it ends). Throws
+    // std::logic_error on a destroyed object.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");

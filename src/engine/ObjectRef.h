@@ -3,6 +3,7 @@
 // the object is destroyed, even after its memory is gone. T may be an interface implemented by
 // a component.
 
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 

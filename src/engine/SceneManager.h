@@ -1,7 +1,10 @@
 #pragma once
 // Scene registry and loading. Scene contents are built in code by a builder registered under
-// the scene's name. Loads and unloads are applied at the end of the current frame, in the
-// order asked, with their events. One scene (not counted by SceneCount) keeps the objects
+// the scene's name; while a builder runs, GameObject::Create puts objects in the scene being
+// built, and they wake when the builder returns. Loads and unloads are applied at the end of
+// the current frame, in the order asked. Events of a single load: sceneUnloaded for each old
+// scene, activeSceneChanged, sceneLoaded; of an unload: activeSceneChanged (if it was active),
+// then sceneUnloaded. One scene (not counted by SceneCount) keeps the objects
 // passed to Object::DontDestroyOnLoad. Main thread; needs a running engine except for
 // RegisterScene.
 

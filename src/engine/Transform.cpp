@@ -8,16 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-float SafeDivide(float value, float by) { return by == 0.0f ? 0.0f : value / by; }
-
-Vector3 SafeDivide(Vector3 value, Vector3 by) {
-    return {SafeDivide(value.x, by.x), SafeDivide(value.y, by.y), SafeDivide(value.z, by.z)};
-}
-
-}  // namespace
-
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     return detail::World::Current().SetParent(*this, parent, worldPositionStays);
 }
@@ -70,7 +60,7 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-    return SafeDivide(Quaternion::Inverse(GetRotation()) * (worldPoint - GetPosition()), GetLossyScale());
+    return Vector3::InverseScale(Quaternion::Inverse(GetRotation()) * (worldPoint - GetPosition()), GetLossyScale());
 }
 
 }  // namespace engine

@@ -99,7 +99,8 @@ protected:
     void Record(const std::string& hook) {
         _trace.push_back(_label + ":" + hook);
         if (const auto it = actions.find(hook); it != actions.end() && it->second) {
-            it->second(*this);
+            const auto action = it->second;  // the action may replace itself
+            action(*this);
         }
     }
 

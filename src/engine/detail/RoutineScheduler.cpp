@@ -6,21 +6,10 @@
 #include "engine/Coroutine.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/WaitInstructions.h"
+#include "engine/detail/CallSafely.h"
 #include "engine/detail/Clock.h"
 
 namespace engine::detail {
-
-namespace {
-
-void LogRoutineFailure(const MonoBehaviour* owner, const std::exception* exception) {
-    if (exception != nullptr) {
-        Console::GetLogHandler().LogException(*exception, owner);
-    } else {
-        Console::GetLogHandler().LogFormat(LogType::Exception, owner, "A routine threw a non-standard exception");
-    }
-}
-
-}  // namespace
 
 std::shared_ptr<RoutineTask> RoutineScheduler::Start(MonoBehaviour& owner, Routine routine, const RoutineTask* before) {
     auto task = std::make_shared<RoutineTask>();
@@ -79,13 +68,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     }
     bool more = false;
     task->executing = true;
-    try {
-        more = task->routine.MoveNext();
-    } catch (const std::exception& e) {
-        LogRoutineFailure(task->owner, &e);
-    } catch (...) {
-        LogRoutineFailure(task->owner, nullptr);
-    }
+    // A throwing body is finished: `more` stays false.
+    CallSafely(task->owner, [&] { more = task->routine.MoveNext(); });
     task->executing = false;
     if (!task->running || !more) {
         task->running = false;
@@ -166,16 +150,19 @@ bool RoutineScheduler::Ready(RoutineTask& task, Point point) {
         case Wait::Realtime:
             return clock.realtime.load() >= task.until;
         case Wait::Until:
-        case Wait::While:
-            try {
-                return task.predicate() == (task.wait == Wait::Until);
-            } catch (const std::exception& e) {
-                LogRoutineFailure(task.owner, &e);
-            } catch (...) {
-                LogRoutineFailure(task.owner, nullptr);
+        case Wait::While: {
+            bool answered = false;
+            bool value = false;
+            CallSafely(task.owner, [&] {
+                value = task.predicate();
+                answered = true;
+            });
+            if (!answered) {
+                Stop(task);
+                return false;
             }
-            Stop(task);
-            return false;
+            return value == (task.wait == Wait::Until);
+        }
         case Wait::Routine:
             return task.awaited == nullptr || !task.awaited->running;
         default:

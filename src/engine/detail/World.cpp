@@ -4,11 +4,13 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Prefab.h"
+#include "engine/detail/CallSafely.h"
 #include "engine/detail/Clock.h"
 
 namespace engine::detail {
@@ -24,25 +26,6 @@ constexpr int MaxDestroyRounds = 64;
 constexpr double FixedStepSlack = 1e-7;
 
 }  // namespace
-
-template <class F>
-void CallSafely(const Object* context, F&& callback) {
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Console::GetLogHandler().LogException(e, context);
-    } catch (...) {
-        Console::GetLogHandler().LogFormat(LogType::Exception, context, "An engine callback threw a non-standard exception");
-    }
-}
-
-void LogCallbackException(const std::exception* exception) {
-    if (exception != nullptr) {
-        Console::GetLogHandler().LogException(*exception, nullptr);
-    } else {
-        Console::GetLogHandler().LogFormat(LogType::Exception, nullptr, "An event callback threw a non-standard exception");
-    }
-}
 
 World::World(const EngineConfig& config) : _config(config) {
     GetClock().Reset(config.fixedDeltaTime);
@@ -63,7 +46,7 @@ World& World::Current() {
     if (engine == nullptr) {
         throw std::logic_error("No engine is running; construct an engine::Engine first");
     }
-    return engine->GetWorld();
+    return *engine->_world;
 }
 
 // ---- objects -------------------------------------------------------------------------------
@@ -218,7 +201,7 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     if (worldPositionStays) {
         child.SetPosition(position);
         child.SetRotation(rotation);
-        child._localScale = parent == nullptr ? scale : SafeScale(scale, parent->GetLossyScale());
+        child._localScale = parent == nullptr ? scale : Vector3::InverseScale(scale, parent->GetLossyScale());
     }
 
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -232,11 +215,6 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
         }
     }
     return true;
-}
-
-Vector3 World::SafeScale(Vector3 scale, Vector3 by) {
-    const auto divide = [](float value, float d) { return d == 0.0f ? 0.0f : value / d; };
-    return {divide(scale.x, by.x), divide(scale.y, by.y), divide(scale.z, by.z)};
 }
 
 void World::RemoveRoot(GameObject& gameObject) { std::erase(gameObject._scene->_roots, &gameObject); }
@@ -269,29 +247,20 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
         throw std::invalid_argument("Cannot instantiate '" + prefab.GetName() + "' under a destroyed parent");
     }
     Scene* scene = parent != nullptr ? &parent->GetGameObject().GetScene() : nullptr;
-    ++_instantiateDepth;
-    GameObject* created = nullptr;
+    const AwakeBatch batch(*this);
+    GameObject& created = CreateGameObject(prefab.GetName(), scene);
     try {
-        created = &CreateGameObject(prefab.GetName(), scene);
         if (parent != nullptr) {
-            SetParent(created->GetTransform(), parent, false);
+            SetParent(created.GetTransform(), parent, false);
         }
         if (prefab.GetRecipe()) {
-            prefab.GetRecipe()(*created);
+            prefab.GetRecipe()(created);
         }
     } catch (...) {
-        if (created != nullptr) {
-            DestroyGameObjectNow(*created);
-        }
-        if (--_instantiateDepth == 0) {
-            FlushPendingAwake();
-        }
+        DestroyGameObjectNow(created);
         throw;
     }
-    if (--_instantiateDepth == 0) {
-        FlushPendingAwake();
-    }
-    return *created;
+    return created;
 }
 
 void World::FlushPendingAwake() {
@@ -307,12 +276,16 @@ void World::FlushPendingAwake() {
 
 // ---- destruction ---------------------------------------------------------------------------
 
-void World::Destroy(Object& object) {
-    if (!object.IsAlive()) {
-        return;
+bool World::RefuseIfTransform(const Object& object) {
+    if (dynamic_cast<const Transform*>(&object) == nullptr) {
+        return false;
     }
-    if (dynamic_cast<Transform*>(&object) != nullptr) {
-        Console::LogError("Cannot destroy the Transform of '" + object.GetName() + "'; destroy the GameObject instead");
+    Console::LogError("Cannot destroy the Transform of '" + object.GetName() + "'; destroy the GameObject instead");
+    return true;
+}
+
+void World::Destroy(Object& object) {
+    if (!object.IsAlive() || RefuseIfTransform(object)) {
         return;
     }
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
@@ -354,25 +327,11 @@ void World::DestroyGameObjectNow(GameObject& gameObject, bool callbacks) {
     for (GameObject* object : objects) {
         for (MonoBehaviour* behaviour : BehavioursOf(*object)) {
             if (!behaviour->_destroyNotified) {
-                behaviour->_destroyNotified = true;
-                _routines.StopAll(*behaviour);
                 behaviours.push_back(behaviour);
             }
         }
     }
-    for (MonoBehaviour* behaviour : behaviours) {
-        if (behaviour->_enableNotified) {
-            behaviour->_enableNotified = false;
-            if (callbacks) {
-                CallSafely(behaviour, [&] { behaviour->OnDisable(); });
-            }
-        }
-    }
-    for (MonoBehaviour* behaviour : behaviours) {
-        if (behaviour->_awoken && callbacks) {
-            CallSafely(behaviour, [&] { behaviour->OnDestroy(); });
-        }
-    }
+    NotifyDestroying(behaviours, callbacks);
 
     Transform& transform = gameObject.GetTransform();
     if (transform._parent != nullptr) {
@@ -400,27 +359,33 @@ void World::DestroyGameObjectNow(GameObject& gameObject, bool callbacks) {
     }
 }
 
-void World::DestroyComponentNow(Component& component) {
-    if (!component.IsAlive()) {
-        return;
+void World::NotifyDestroying(const std::vector<MonoBehaviour*>& behaviours, bool callbacks) {
+    // Mark all first: callbacks below must not wake, enable or start routines on any of them.
+    for (MonoBehaviour* behaviour : behaviours) {
+        behaviour->_destroyNotified = true;
+        _routines.StopAll(*behaviour);
     }
-    if (dynamic_cast<Transform*>(&component) != nullptr) {
-        Console::LogError("Cannot destroy the Transform of '" + component.GetName() + "'; destroy the GameObject instead");
+    for (MonoBehaviour* behaviour : behaviours) {
+        if (std::exchange(behaviour->_enableNotified, false) && callbacks) {
+            CallSafely(behaviour, [&] { behaviour->OnDisable(); });
+        }
+    }
+    for (MonoBehaviour* behaviour : behaviours) {
+        if (behaviour->_awoken && callbacks) {
+            CallSafely(behaviour, [&] { behaviour->OnDestroy(); });
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (!component.IsAlive() || RefuseIfTransform(component)) {
         return;
     }
     if (auto* behaviour = dynamic_cast<MonoBehaviour*>(&component)) {
         if (behaviour->_destroyNotified) {
             return;
         }
-        behaviour->_destroyNotified = true;
-        _routines.StopAll(*behaviour);
-        if (behaviour->_enableNotified) {
-            behaviour->_enableNotified = false;
-            CallSafely(behaviour, [&] { behaviour->OnDisable(); });
-        }
-        if (behaviour->_awoken) {
-            CallSafely(behaviour, [&] { behaviour->OnDestroy(); });
-        }
+        NotifyDestroying({behaviour}, true);
         Unregister(*behaviour);
     }
     Kill(component);
@@ -585,14 +550,12 @@ void World::LoadNow(const SceneOp& op) {
         SceneManager::sceneUnloaded.Invoke(*old);
     }
 
-    // Like a prefab, a scene's objects all exist before any of them wakes.
-    Scene* const outerBuilding = _buildingScene;
-    _buildingScene = &scene;
-    ++_instantiateDepth;
-    CallSafely(nullptr, [&] { (*builder)(scene); });
-    _buildingScene = outerBuilding;
-    if (--_instantiateDepth == 0) {
-        FlushPendingAwake();
+    {
+        const AwakeBatch batch(*this);
+        Scene* const outerBuilding = _buildingScene;
+        _buildingScene = &scene;
+        CallSafely(nullptr, [&] { (*builder)(scene); });
+        _buildingScene = outerBuilding;
     }
 
     if (op.mode == LoadSceneMode::Single) {

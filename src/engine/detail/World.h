@@ -29,10 +29,6 @@ namespace engine::detail {
 // The builder registered for a scene name, if any.
 std::optional<SceneManager::Builder> FindSceneBuilder(const std::string& name);
 
-// Runs an engine callback; an exception is logged to the console with `context`.
-template <class F>
-void CallSafely(const Object* context, F&& callback);
-
 class World {
 public:
     explicit World(const EngineConfig& config);
@@ -74,6 +70,23 @@ public:
     std::atomic<bool> quitRequested{false};
 
 private:
+    // While one is alive, components added anywhere wake only when the outermost batch ends,
+    // so a recipe's or scene's objects all exist before any of them wakes.
+    class AwakeBatch {
+    public:
+        explicit AwakeBatch(World& world) : _world(world) { ++_world._instantiateDepth; }
+        ~AwakeBatch() {
+            if (--_world._instantiateDepth == 0) {
+                _world.FlushPendingAwake();
+            }
+        }
+        AwakeBatch(const AwakeBatch&) = delete;
+        AwakeBatch& operator=(const AwakeBatch&) = delete;
+
+    private:
+        World& _world;
+    };
+
     struct SceneOp {
         bool load = true;
         std::string name;
@@ -95,10 +108,12 @@ private:
     // Without callbacks only as a last resort for objects that would otherwise be orphaned.
     void DestroyGameObjectNow(GameObject& gameObject, bool callbacks = true);
     void DestroyComponentNow(Component& component);
+    // OnDisable (where enabled), then OnDestroy (where awoken) of each, routines stopped first.
+    void NotifyDestroying(const std::vector<MonoBehaviour*>& behaviours, bool callbacks);
+    static bool RefuseIfTransform(const Object& object);
     void RetireScene(Scene& scene);
     void Kill(Object& object);
     void Unregister(MonoBehaviour& behaviour);
-    static Vector3 SafeScale(Vector3 scale, Vector3 by);
     void RemoveRoot(GameObject& gameObject);
     void SetSceneOfSubtree(GameObject& root, Scene& scene);
     void FlushPendingAwake();

@@ -20,8 +20,9 @@ class FrameLoopTest : public ::testing::Test {
 protected:
     Trace Drain() { return std::exchange(trace, {}); }
 
-    Engine engine;
-    Trace trace;
+    Trace trace;  // declared first: shutdown callbacks still record into it
+    // A long fixed step keeps FixedUpdate out of the traces unless a test steps that far.
+    Engine engine{EngineConfig{0.5f, 8}};
 };
 
 TEST_F(FrameLoopTest, CallbacksRunInFrameOrder) {
@@ -29,11 +30,11 @@ TEST_F(FrameLoopTest, CallbacksRunInFrameOrder) {
     EXPECT_THAT(Drain(), ElementsAre("A:Awake", "A:OnEnable"));
 
     engine.SetGizmosEnabled(true);
-    engine.Step(0.02f);
+    engine.Step(0.5f);
     EXPECT_THAT(Drain(), ElementsAre("A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnDrawGizmos"));
 
     engine.SetGizmosEnabled(false);
-    engine.Step(0.01f);  // no fixed step due yet
+    engine.Step(0.1f);  // no fixed step due yet
     EXPECT_THAT(Drain(), ElementsAre("A:Update", "A:LateUpdate"));
 }
 
