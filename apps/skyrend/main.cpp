@@ -31,7 +31,9 @@ namespace {
 
 std::atomic<bool> g_interrupted{false};
 
-extern "C" void OnInterrupt(int) { g_interrupted.store(true); }
+extern "C" void OnInterrupt(int) {
+    g_interrupted.store(true);
+}
 
 // Binds the crash-reporting sink and the engine logger, built at install time.
 class LoggerInstaller : public zarvo::MonoInstaller {
@@ -48,22 +50,29 @@ public:
         auto core = std::make_shared<zarvo::NullCoreLogger>();
         container.Bind<zarvo::ILogSettings>().AsSingle(settings);
         container.Bind<zarvo::ICoreLogger>().AsSingle(core);
-        container.Bind<zarvo::IZarvoLog>().AsSingle(std::make_shared<zarvo::EngineLogger>(settings.get(), core.get()))
+        container.Bind<zarvo::IZarvoLog>()
+            .AsSingle(std::make_shared<zarvo::EngineLogger>(settings.get(), core.get()))
             .NonLazy();
     }
 };
 
 // The closed set of installers the project-context resource may name.
-const std::map<std::string, std::function<zarvo::MonoInstaller&(engine::GameObject&)>, std::less<>>& Installers() {
-    static const std::map<std::string, std::function<zarvo::MonoInstaller&(engine::GameObject&)>, std::less<>> table{
-        {"LoggerInstaller", [](engine::GameObject& o) -> zarvo::MonoInstaller& { return o.AddComponent<LoggerInstaller>(); }},
-    };
+const std::map<std::string, std::function<zarvo::MonoInstaller&(engine::GameObject&)>, std::less<>>&
+Installers() {
+    static const std::map<std::string, std::function<zarvo::MonoInstaller&(engine::GameObject&)>, std::less<>>
+        table{
+            {"LoggerInstaller",
+             [](engine::GameObject& o) -> zarvo::MonoInstaller& {
+                 return o.AddComponent<LoggerInstaller>();
+             }},
+        };
     return table;
 }
 
 void RegisterProjectContext() {
     engine::Resources::RegisterPrefab(
-        zarvo::ProjectContext::ProjectContextPath, engine::Prefab("ProjectContext", [](engine::GameObject& object) {
+        zarvo::ProjectContext::ProjectContextPath,
+        engine::Prefab("ProjectContext", [](engine::GameObject& object) {
             auto& context = object.AddComponent<zarvo::ProjectContext>();
             auto document = engine::Resources::LoadJson(zarvo::ProjectContext::ProjectContextPath);
             if (!document || !document->contains("installers") || !(*document)["installers"].is_array()) {
@@ -71,7 +80,8 @@ void RegisterProjectContext() {
                 return;
             }
             for (const auto& name : (*document)["installers"]) {
-                auto entry = name.is_string() ? Installers().find(name.get<std::string>()) : Installers().end();
+                auto entry =
+                    name.is_string() ? Installers().find(name.get<std::string>()) : Installers().end();
                 if (entry == Installers().end()) {
                     engine::Console::LogError("Context/ProjectContext: unknown installer " + name.dump());
                     context.ListInstaller(nullptr);

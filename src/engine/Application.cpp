@@ -58,6 +58,8 @@ void Application::Quit() {
     }
 }
 
-bool Application::IsPlaying() { return Engine::Current() != nullptr; }
+bool Application::IsPlaying() {
+    return Engine::Current() != nullptr;
+}
 
 }  // namespace engine

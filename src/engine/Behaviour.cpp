@@ -12,6 +12,8 @@ void Behaviour::SetEnabled(bool enabled) {
     OnEnabledChanged();
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return IsAlive() && _enabled && GetGameObject().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return IsAlive() && _enabled && GetGameObject().ActiveInHierarchy();
+}
 
 }  // namespace engine

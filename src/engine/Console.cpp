@@ -36,6 +36,8 @@ ILogHandler& Console::GetLogHandler() {
     return handler != nullptr ? *handler : DefaultLogHandler();
 }
 
-void Console::SetLogHandler(ILogHandler* handler) { g_handler.store(handler, std::memory_order_release); }
+void Console::SetLogHandler(ILogHandler* handler) {
+    g_handler.store(handler, std::memory_order_release);
+}
 
 }  // namespace engine

@@ -34,7 +34,9 @@ public:
     static void LogWarning(std::string_view message) {
         GetLogHandler().LogFormat(LogType::Warning, nullptr, message);
     }
-    static void LogError(std::string_view message) { GetLogHandler().LogFormat(LogType::Error, nullptr, message); }
+    static void LogError(std::string_view message) {
+        GetLogHandler().LogFormat(LogType::Error, nullptr, message);
+    }
     static void LogException(const std::exception& e) { GetLogHandler().LogException(e, nullptr); }
 };
 

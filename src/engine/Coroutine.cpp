@@ -4,6 +4,8 @@
 
 namespace engine {
 
-bool Coroutine::IsRunning() const { return _task != nullptr && _task->running; }
+bool Coroutine::IsRunning() const {
+    return _task != nullptr && _task->running;
+}
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 // Atomic so Application::Quit may be called from another thread.
 std::atomic<Engine*> g_current{nullptr};
-}
+}  // namespace
 
 Engine::Engine(EngineConfig config) {
     if (g_current.load() != nullptr) {
@@ -35,15 +35,21 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current.load(); }
+Engine* Engine::Current() {
+    return g_current.load();
+}
 
-void Engine::Step(float realDeltaSeconds) { _world->Step(realDeltaSeconds); }
+void Engine::Step(float realDeltaSeconds) {
+    _world->Step(realDeltaSeconds);
+}
 
 void Engine::RunRealtime(int targetFps) {
     using Clock = std::chrono::steady_clock;
     _world->quitRequested = false;
-    const auto framePeriod = targetFps > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps))
-                                           : Clock::duration::zero();
+    const auto framePeriod =
+        targetFps > 0
+            ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps))
+            : Clock::duration::zero();
     Clock::time_point last = Clock::now();
     bool first = true;
     while (true) {
@@ -61,14 +67,24 @@ void Engine::RunRealtime(int targetFps) {
     }
 }
 
-void Engine::SendApplicationPause(bool paused) { _world->SendApplicationPause(paused); }
+void Engine::SendApplicationPause(bool paused) {
+    _world->SendApplicationPause(paused);
+}
 
-void Engine::SetGizmosEnabled(bool enabled) { _world->gizmosEnabled = enabled; }
+void Engine::SetGizmosEnabled(bool enabled) {
+    _world->gizmosEnabled = enabled;
+}
 
-bool Engine::GizmosEnabled() const { return _world->gizmosEnabled; }
+bool Engine::GizmosEnabled() const {
+    return _world->gizmosEnabled;
+}
 
-void Engine::RequestQuit() { _world->quitRequested = true; }
+void Engine::RequestQuit() {
+    _world->quitRequested = true;
+}
 
-bool Engine::QuitRequested() const { return _world->quitRequested; }
+bool Engine::QuitRequested() const {
+    return _world->quitRequested;
+}
 
 }  // namespace engine

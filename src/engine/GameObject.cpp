@@ -4,13 +4,16 @@
 
 namespace engine {
 
-GameObject& GameObject::Create(std::string name) { return detail::World::Current().CreateGameObject(std::move(name), nullptr); }
+GameObject& GameObject::Create(std::string name) {
+    return detail::World::Current().CreateGameObject(std::move(name), nullptr);
+}
 
 GameObject& GameObject::Create(std::string name, Scene& scene) {
     return detail::World::Current().CreateGameObject(std::move(name), &scene);
 }
 
-GameObject::GameObject(detail::EngineKey key, std::string name, Scene& scene) : Object(std::move(name)), _scene(&scene) {
+GameObject::GameObject(detail::EngineKey key, std::string name, Scene& scene)
+    : Object(std::move(name)), _scene(&scene) {
     auto transform = std::make_unique<Transform>(key);
     transform->_gameObject = this;
     _transform = transform.get();

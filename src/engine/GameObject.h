@@ -79,7 +79,8 @@ public:
             return own;
         }
         for (std::size_t i = 0; i < _transform->ChildCount(); ++i) {
-            if (T* found = _transform->GetChild(i).GetGameObject().GetComponentInChildren<T>(includeInactive)) {
+            if (T* found =
+                    _transform->GetChild(i).GetGameObject().GetComponentInChildren<T>(includeInactive)) {
                 return found;
             }
         }

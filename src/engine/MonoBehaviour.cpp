@@ -8,9 +8,13 @@ Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
     return detail::World::Current().StartCoroutine(*this, std::move(routine));
 }
 
-void MonoBehaviour::StopCoroutine(const Coroutine& coroutine) { detail::World::Current().StopCoroutine(*this, coroutine); }
+void MonoBehaviour::StopCoroutine(const Coroutine& coroutine) {
+    detail::World::Current().StopCoroutine(*this, coroutine);
+}
 
-void MonoBehaviour::StopAllCoroutines() { detail::World::Current().StopAllCoroutines(*this); }
+void MonoBehaviour::StopAllCoroutines() {
+    detail::World::Current().StopAllCoroutines(*this);
+}
 
 void MonoBehaviour::OnEnabledChanged() {
     if (IsAlive()) {

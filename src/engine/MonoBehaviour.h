@@ -50,8 +50,8 @@ private:
 
     // Lifecycle bookkeeping, owned by the engine.
     bool _awoken = false;
-    bool _awakePending = false;   // added while a prefab recipe runs
-    bool _enableNotified = false; // OnEnable called without a matching OnDisable yet
+    bool _awakePending = false;    // added while a prefab recipe runs
+    bool _enableNotified = false;  // OnEnable called without a matching OnDisable yet
     bool _started = false;
     bool _destroyNotified = false;
     std::int64_t _addedInFrame = -1;

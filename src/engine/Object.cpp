@@ -15,15 +15,25 @@ Object::Object(std::string name)
       _instanceId(g_nextInstanceId.fetch_add(1, std::memory_order_relaxed)),
       _anchor(std::make_shared<detail::ObjectAnchor>()) {}
 
-Object::~Object() { _anchor->alive = false; }
+Object::~Object() {
+    _anchor->alive = false;
+}
 
-void Object::Destroy(Object& object) { detail::World::Current().Destroy(object); }
+void Object::Destroy(Object& object) {
+    detail::World::Current().Destroy(object);
+}
 
-void Object::DestroyImmediate(Object& object) { detail::World::Current().DestroyImmediate(object); }
+void Object::DestroyImmediate(Object& object) {
+    detail::World::Current().DestroyImmediate(object);
+}
 
-void Object::DontDestroyOnLoad(GameObject& gameObject) { detail::World::Current().DontDestroyOnLoad(gameObject); }
+void Object::DontDestroyOnLoad(GameObject& gameObject) {
+    detail::World::Current().DontDestroyOnLoad(gameObject);
+}
 
-GameObject& Object::Instantiate(const Prefab& prefab) { return detail::World::Current().Instantiate(prefab, nullptr); }
+GameObject& Object::Instantiate(const Prefab& prefab) {
+    return detail::World::Current().Instantiate(prefab, nullptr);
+}
 
 GameObject& Object::Instantiate(const Prefab& prefab, Transform* parent) {
     return detail::World::Current().Instantiate(prefab, parent);

@@ -59,6 +59,8 @@ private:
 };
 
 // The "destroyed scene object" check: false for nullptr and for destroyed objects.
-inline bool IsAlive(const Object* object) { return object != nullptr && object->IsAlive(); }
+inline bool IsAlive(const Object* object) {
+    return object != nullptr && object->IsAlive();
+}
 
 }  // namespace engine

@@ -101,7 +101,8 @@ void Store::EnsureLoaded(Messages& messages) {
                    std::fabs(value.get<double>()) <= std::numeric_limits<float>::max()) {
             values[key] = static_cast<float>(value.get<double>());
         } else {
-            messages.Add(LogType::Warning, "Preferences key '" + key + "' has an unsupported value and is ignored");
+            messages.Add(LogType::Warning,
+                         "Preferences key '" + key + "' has an unsupported value and is ignored");
         }
     }
 }
@@ -131,7 +132,8 @@ bool Store::Write(Messages& messages) {
     temp += ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        messages.Add(LogType::Error, "Cannot save preferences to " + temp.string() + ": " + std::strerror(errno));
+        messages.Add(LogType::Error,
+                     "Cannot save preferences to " + temp.string() + ": " + std::strerror(errno));
         return false;
     }
     const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
@@ -187,13 +189,21 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return Get<std::string>(key, defaultValue);
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Set(key, value);
+}
 
-int PlayerPrefs::GetInt(const std::string& key, int defaultValue) { return Get<int>(key, defaultValue); }
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    return Get<int>(key, defaultValue);
+}
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Set(key, value);
+}
 
-float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) { return Get<float>(key, defaultValue); }
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    return Get<float>(key, defaultValue);
+}
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {

@@ -41,7 +41,8 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string_view resou
         return std::nullopt;
     }
     if (size > Resources::MaxResourceBytes) {
-        Console::LogError("Resource '" + std::string(resource) + "' is too large (" + std::to_string(size) + " bytes)");
+        Console::LogError("Resource '" + std::string(resource) + "' is too large (" + std::to_string(size) +
+                          " bytes)");
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -35,15 +35,16 @@ public:
         std::any current;
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { exception = std::current_exception(); }
 
         template <class T>
-            requires(!std::same_as<std::remove_cvref_t<T>, Routine>)
-        std::suspend_always yield_value(T&& value) {
+        requires(!std::same_as<std::remove_cvref_t<T>, Routine>) std::suspend_always yield_value(T&& value) {
             current = std::any(std::forward<T>(value));
             return {};
         }

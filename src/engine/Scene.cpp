@@ -15,6 +15,8 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return roots;
 }
 
-std::size_t Scene::RootCount() const { return GetRootGameObjects().size(); }
+std::size_t Scene::RootCount() const {
+    return GetRootGameObjects().size();
+}
 
 }  // namespace engine

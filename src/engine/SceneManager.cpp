@@ -45,24 +45,40 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) {
     registry.builders[name] = std::move(builder);
 }
 
-bool SceneManager::IsSceneRegistered(const std::string& name) { return detail::FindSceneBuilder(name).has_value(); }
+bool SceneManager::IsSceneRegistered(const std::string& name) {
+    return detail::FindSceneBuilder(name).has_value();
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return detail::World::Current().QueueLoad(name, mode);
 }
 
-Scene& SceneManager::CreateScene(const std::string& name) { return detail::World::Current().CreateScene(name); }
+Scene& SceneManager::CreateScene(const std::string& name) {
+    return detail::World::Current().CreateScene(name);
+}
 
-bool SceneManager::UnloadScene(const std::string& name) { return detail::World::Current().QueueUnload(name); }
+bool SceneManager::UnloadScene(const std::string& name) {
+    return detail::World::Current().QueueUnload(name);
+}
 
-Scene& SceneManager::GetActiveScene() { return detail::World::Current().ActiveScene(); }
+Scene& SceneManager::GetActiveScene() {
+    return detail::World::Current().ActiveScene();
+}
 
-bool SceneManager::SetActiveScene(Scene& scene) { return detail::World::Current().SetActiveScene(scene); }
+bool SceneManager::SetActiveScene(Scene& scene) {
+    return detail::World::Current().SetActiveScene(scene);
+}
 
-std::size_t SceneManager::SceneCount() { return detail::World::Current().SceneCount(); }
+std::size_t SceneManager::SceneCount() {
+    return detail::World::Current().SceneCount();
+}
 
-Scene& SceneManager::GetSceneAt(std::size_t index) { return detail::World::Current().SceneAt(index); }
+Scene& SceneManager::GetSceneAt(std::size_t index) {
+    return detail::World::Current().SceneAt(index);
+}
 
-Scene* SceneManager::GetSceneByName(const std::string& name) { return detail::World::Current().FindScene(name); }
+Scene* SceneManager::GetSceneByName(const std::string& name) {
+    return detail::World::Current().FindScene(name);
+}
 
 }  // namespace engine

@@ -15,13 +15,18 @@ float Time::DeltaTime() {
     return c.inFixedTimeStep ? c.fixedDeltaTime : c.deltaTime;
 }
 
-float Time::UnscaledDeltaTime() { return GetClock().unscaledDeltaTime; }
+float Time::UnscaledDeltaTime() {
+    return GetClock().unscaledDeltaTime;
+}
 
-float Time::TimeScale() { return GetClock().timeScale; }
+float Time::TimeScale() {
+    return GetClock().timeScale;
+}
 
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f && scale <= 100.0f)) {
-        Console::LogError("Time scale " + std::to_string(scale) + " is out of range; it must be between 0 and 100");
+        Console::LogError("Time scale " + std::to_string(scale) +
+                          " is out of range; it must be between 0 and 100");
         return;
     }
     GetClock().timeScale = scale;
@@ -32,26 +37,41 @@ float Time::ScaledTime() {
     return static_cast<float>(c.inFixedTimeStep ? c.fixedTime : c.time);
 }
 
-float Time::UnscaledTime() { return static_cast<float>(GetClock().unscaledTime); }
+float Time::UnscaledTime() {
+    return static_cast<float>(GetClock().unscaledTime);
+}
 
-float Time::RealtimeSinceStartup() { return static_cast<float>(GetClock().realtime.load(std::memory_order_relaxed)); }
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(GetClock().realtime.load(std::memory_order_relaxed));
+}
 
-double Time::RealtimeSinceStartupAsDouble() { return GetClock().realtime.load(std::memory_order_relaxed); }
+double Time::RealtimeSinceStartupAsDouble() {
+    return GetClock().realtime.load(std::memory_order_relaxed);
+}
 
-std::int64_t Time::FrameCount() { return GetClock().frameCount; }
+std::int64_t Time::FrameCount() {
+    return GetClock().frameCount;
+}
 
-float Time::FixedDeltaTime() { return GetClock().fixedDeltaTime; }
+float Time::FixedDeltaTime() {
+    return GetClock().fixedDeltaTime;
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds >= 0.0001f) || std::isinf(seconds)) {
-        Console::LogError("Fixed delta time " + std::to_string(seconds) + " is invalid; it must be at least 0.0001");
+        Console::LogError("Fixed delta time " + std::to_string(seconds) +
+                          " is invalid; it must be at least 0.0001");
         return;
     }
     GetClock().fixedDeltaTime = seconds;
 }
 
-float Time::FixedTime() { return static_cast<float>(GetClock().fixedTime); }
+float Time::FixedTime() {
+    return static_cast<float>(GetClock().fixedTime);
+}
 
-bool Time::InFixedTimeStep() { return GetClock().inFixedTimeStep; }
+bool Time::InFixedTimeStep() {
+    return GetClock().inFixedTimeStep;
+}
 
 }  // namespace engine

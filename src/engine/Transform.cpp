@@ -37,7 +37,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
-Vector3 Transform::GetPosition() const { return _parent == nullptr ? _localPosition : _parent->TransformPoint(_localPosition); }
+Vector3 Transform::GetPosition() const {
+    return _parent == nullptr ? _localPosition : _parent->TransformPoint(_localPosition);
+}
 
 void Transform::SetPosition(Vector3 position) {
     _localPosition = _parent == nullptr ? position : _parent->InverseTransformPoint(position);
@@ -60,7 +62,8 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-    return Vector3::InverseScale(Quaternion::Inverse(GetRotation()) * (worldPoint - GetPosition()), GetLossyScale());
+    return Vector3::InverseScale(Quaternion::Inverse(GetRotation()) * (worldPoint - GetPosition()),
+                                 GetLossyScale());
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@ void LogCallbackFailure(const Object* context, const std::exception* exception) 
     if (exception != nullptr) {
         Console::GetLogHandler().LogException(*exception, context);
     } else {
-        Console::GetLogHandler().LogFormat(LogType::Exception, context, "A callback threw a non-standard exception");
+        Console::GetLogHandler().LogFormat(LogType::Exception, context,
+                                           "A callback threw a non-standard exception");
     }
 }
 

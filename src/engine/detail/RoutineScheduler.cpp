@@ -11,11 +11,13 @@
 
 namespace engine::detail {
 
-std::shared_ptr<RoutineTask> RoutineScheduler::Start(MonoBehaviour& owner, Routine routine, const RoutineTask* before) {
+std::shared_ptr<RoutineTask> RoutineScheduler::Start(MonoBehaviour& owner, Routine routine,
+                                                     const RoutineTask* before) {
     auto task = std::make_shared<RoutineTask>();
     task->routine = std::move(routine);
     task->owner = &owner;
-    const auto at = std::find_if(_tasks.begin(), _tasks.end(), [&](const auto& t) { return t.get() == before; });
+    const auto at =
+        std::find_if(_tasks.begin(), _tasks.end(), [&](const auto& t) { return t.get() == before; });
     _tasks.insert(before != nullptr ? at : _tasks.end(), task);
     Resume(task);
     return task;
@@ -184,4 +186,3 @@ void RoutineScheduler::Finish(RoutineTask& task) {
 }
 
 }  // namespace engine::detail
-

@@ -39,7 +39,8 @@ public:
     enum class Point { AfterUpdate, EndOfFrame, AfterFixedUpdate };
 
     // Runs the first step now. `before` places the new task ahead of it in the resume order.
-    std::shared_ptr<RoutineTask> Start(MonoBehaviour& owner, Routine routine, const RoutineTask* before = nullptr);
+    std::shared_ptr<RoutineTask> Start(MonoBehaviour& owner, Routine routine,
+                                       const RoutineTask* before = nullptr);
     void Stop(RoutineTask& task);
     void StopAll(const MonoBehaviour& owner);
     void Run(Point point);

@@ -51,7 +51,9 @@ World& World::Current() {
 
 // ---- objects -------------------------------------------------------------------------------
 
-Scene& World::DefaultSceneForNewObjects() { return _buildingScene != nullptr ? *_buildingScene : *_active; }
+Scene& World::DefaultSceneForNewObjects() {
+    return _buildingScene != nullptr ? *_buildingScene : *_active;
+}
 
 GameObject& World::CreateGameObject(std::string name, Scene* scene) {
     if (_shuttingDown) {
@@ -71,7 +73,8 @@ GameObject& World::CreateGameObject(std::string name, Scene* scene) {
 
 void World::AttachComponent(GameObject& gameObject, std::unique_ptr<Component> component) {
     if (!gameObject.IsAlive() || gameObject._destroying) {
-        throw std::logic_error("Cannot add a component to destroyed GameObject '" + gameObject.GetName() + "'");
+        throw std::logic_error("Cannot add a component to destroyed GameObject '" + gameObject.GetName() +
+                               "'");
     }
     Component& added = *component;
     added._gameObject = &gameObject;
@@ -127,7 +130,8 @@ std::vector<GameObject*> World::Subtree(GameObject& root) {
 std::vector<MonoBehaviour*> World::BehavioursOf(const GameObject& gameObject) {
     std::vector<MonoBehaviour*> behaviours;
     for (const auto& component : gameObject._components) {
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component.get()); behaviour != nullptr && behaviour->IsAlive()) {
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component.get());
+            behaviour != nullptr && behaviour->IsAlive()) {
             behaviours.push_back(behaviour);
         }
     }
@@ -217,7 +221,9 @@ bool World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     return true;
 }
 
-void World::RemoveRoot(GameObject& gameObject) { std::erase(gameObject._scene->_roots, &gameObject); }
+void World::RemoveRoot(GameObject& gameObject) {
+    std::erase(gameObject._scene->_roots, &gameObject);
+}
 
 void World::SetSceneOfSubtree(GameObject& root, Scene& scene) {
     for (GameObject* object : Subtree(root)) {
@@ -280,7 +286,8 @@ bool World::RefuseIfTransform(const Object& object) {
     if (dynamic_cast<const Transform*>(&object) == nullptr) {
         return false;
     }
-    Console::LogError("Cannot destroy the Transform of '" + object.GetName() + "'; destroy the GameObject instead");
+    Console::LogError("Cannot destroy the Transform of '" + object.GetName() +
+                      "'; destroy the GameObject instead");
     return true;
 }
 
@@ -308,7 +315,9 @@ void World::DestroyImmediate(Object& object) {
     }
 }
 
-void World::Kill(Object& object) { object._anchor->alive = false; }
+void World::Kill(Object& object) {
+    object._anchor->alive = false;
+}
 
 void World::Unregister(MonoBehaviour& behaviour) {
     _routines.StopAll(behaviour);
@@ -390,7 +399,8 @@ void World::DestroyComponentNow(Component& component) {
     }
     Kill(component);
     auto& components = component.GetGameObject()._components;
-    const auto it = std::find_if(components.begin(), components.end(), [&](const auto& c) { return c.get() == &component; });
+    const auto it = std::find_if(components.begin(), components.end(),
+                                 [&](const auto& c) { return c.get() == &component; });
     if (it != components.end()) {
         _deadThisFrame.push_back(std::move(*it));
         components.erase(it);
@@ -412,8 +422,8 @@ void World::ProcessDestroys() {
 Coroutine World::StartCoroutine(MonoBehaviour& owner, Routine routine) {
     if (!owner.IsAlive() || owner._destroyNotified || !owner.GetGameObject().ActiveInHierarchy()) {
         Console::GetLogHandler().LogFormat(LogType::Error, &owner,
-                                           "Coroutine couldn't be started because the GameObject '" + owner.GetName() +
-                                               "' is inactive or destroyed");
+                                           "Coroutine couldn't be started because the GameObject '" +
+                                               owner.GetName() + "' is inactive or destroyed");
         return Coroutine{};
     }
     return Coroutine(_routines.Start(owner, std::move(routine)));
@@ -425,7 +435,9 @@ void World::StopCoroutine(const MonoBehaviour& owner, const Coroutine& coroutine
     }
 }
 
-void World::StopAllCoroutines(const MonoBehaviour& owner) { _routines.StopAll(owner); }
+void World::StopAllCoroutines(const MonoBehaviour& owner) {
+    _routines.StopAll(owner);
+}
 
 // ---- scenes --------------------------------------------------------------------------------
 
@@ -516,7 +528,8 @@ void World::DestroyAllIn(Scene& scene) {
 
 void World::RetireScene(Scene& scene) {
     scene._loaded = false;
-    const auto it = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
+    const auto it =
+        std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it != _scenes.end()) {
         _deadScenesThisFrame.push_back(std::move(*it));
         _scenes.erase(it);
@@ -567,7 +580,8 @@ void World::LoadNow(const SceneOp& op) {
 void World::UnloadNow(const std::string& name) {
     Scene* scene = FindScene(name);
     if (scene == nullptr || _scenes.size() == 1) {
-        Console::LogError("Scene '" + name + "' cannot be unloaded: it is not loaded or is the only loaded scene");
+        Console::LogError("Scene '" + name +
+                          "' cannot be unloaded: it is not loaded or is the only loaded scene");
         return;
     }
     DestroyAllIn(*scene);
@@ -605,7 +619,8 @@ void World::RunPass(Hook hook) {
 void World::RunStarts() {
     const std::int64_t frame = GetClock().frameCount;
     for (MonoBehaviour* behaviour : BehavioursSnapshot()) {
-        if (behaviour->IsAlive() && behaviour->_enableNotified && !behaviour->_started && behaviour->_addedInFrame < frame) {
+        if (behaviour->IsAlive() && behaviour->_enableNotified && !behaviour->_started &&
+            behaviour->_addedInFrame < frame) {
             behaviour->_started = true;
             CallSafely(behaviour, [&] { behaviour->Start(); });
         }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void StderrLogHandler::LogFormat(LogType type, const Object*, std::string_view message) { WriteLine(type, message); }
+void StderrLogHandler::LogFormat(LogType type, const Object*, std::string_view message) {
+    WriteLine(type, message);
+}
 
 void StderrLogHandler::LogException(const std::exception& exception, const Object*) {
     WriteLine(LogType::Exception, exception.what());

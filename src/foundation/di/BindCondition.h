@@ -38,7 +38,8 @@ public:
             arg._convert = [value](const ParameterInfo& p) -> std::optional<std::any> {
                 if (p.Kind != SlotKind::Object) return std::nullopt;
                 if (p.Contract == TypeIdOf<E>()) return std::any(value);
-                if (const BaseInfo* base = TypeOf<E>().FindBase(p.Contract)) return base->UpcastShared(std::any(value));
+                if (const BaseInfo* base = TypeOf<E>().FindBase(p.Contract))
+                    return base->UpcastShared(std::any(value));
                 return std::nullopt;
             };
         } else if constexpr (std::is_convertible_v<D, std::string_view> && !std::is_same_v<D, std::string>) {

@@ -43,11 +43,19 @@ struct DepthGuard {
 
 }  // namespace
 
-IContainer* SceneContainerSlot::Get() { return SceneSlot(); }
-void SceneContainerSlot::Set(IContainer* container) { SceneSlot() = container; }
+IContainer* SceneContainerSlot::Get() {
+    return SceneSlot();
+}
+void SceneContainerSlot::Set(IContainer* container) {
+    SceneSlot() = container;
+}
 
-ITicker* Container::Ticker() { return TickerSlot().get(); }
-IZarvoLog* Container::Logger() { return GlobalLogger::Get(); }
+ITicker* Container::Ticker() {
+    return TickerSlot().get();
+}
+IZarvoLog* Container::Logger() {
+    return GlobalLogger::Get();
+}
 
 Container::Container(IContainer* parentContainer) : _parentContainer(parentContainer) {
     _providers.reserve(DefaultCapacity);
@@ -142,15 +150,18 @@ ObjectRef Container::ConstructorInject(const ConstructorInfo& form, IProvider& p
                 resolved = Get(parameter.Contract);
             } catch (const ResolutionDepthExceeded& e) {
                 if (IZarvoLog* log = Logger()) {
-                    log->LogError("Failed to inject parameter due to StackOverflow: {0} parameter: {1} ContractType: {2}",
-                                  e.what(), NameOf(parameter.Contract), NameOf(contract));
+                    log->LogError(
+                        "Failed to inject parameter due to StackOverflow: {0} parameter: {1} ContractType: "
+                        "{2}",
+                        e.what(), NameOf(parameter.Contract), NameOf(contract));
                 }
                 continue;
             }
         }
         if (resolved && _injectedInstance != nullptr && resolved.Identity() == _injectedInstance) {
             throw BadPracticeException(
-                "You are attempting a circular dependency! Rethink your code design. Constructor Parameter: " +
+                "You are attempting a circular dependency! Rethink your code design. Constructor "
+                "Parameter: " +
                 NameOf(parameter.Contract));
         }
         if (resolved) {

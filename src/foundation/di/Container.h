@@ -39,7 +39,8 @@ public:
     using IContainer::Release;
 
     ObjectRef Get(TypeId contract) override;
-    std::shared_ptr<BindConditionBase> Register(TypeId contract, std::shared_ptr<IProvider> provider) override;
+    std::shared_ptr<BindConditionBase> Register(TypeId contract,
+                                                std::shared_ptr<IProvider> provider) override;
     void Release(TypeId contract) override;
     ObjectRef Inject(const ObjectRef& instance) override;
     ObjectRef DelayInject(const ObjectRef& instance) override;

@@ -14,8 +14,9 @@ namespace zarvo {
 
 void DelayInstaller::ReportMissingScene(const char* operation) const {
     if (IZarvoLog* log = Container::Logger()) {
-        log->LogError("{0}.{1} called while {2} was null! Is the current scene ({3}) missing a {4}?", "DelayInstaller",
-                      operation, "SceneContainer", GetGameObject().GetScene().GetName(), "SceneContext");
+        log->LogError("{0}.{1} called while {2} was null! Is the current scene ({3}) missing a {4}?",
+                      "DelayInstaller", operation, "SceneContainer", GetGameObject().GetScene().GetName(),
+                      "SceneContext");
     }
 }
 
@@ -46,7 +47,8 @@ void Context::InjectComponents(IContainer& container, bool reportMissing) {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         const Entry& entry = _components[i];
         if (!entry.Exists()) {
-            if (reportMissing) LogError("Component at index: {0} is null! GameObject: {1}", i, GetGameObject().GetName());
+            if (reportMissing)
+                LogError("Component at index: {0} is null! GameObject: {1}", i, GetGameObject().GetName());
             continue;
         }
         container.Inject(entry.ref);
@@ -83,10 +85,18 @@ ProjectContext::State& ProjectContext::GetState() {
     return state;
 }
 
-IContainer* ProjectContext::SceneContainer() { return SceneContainerSlot::Get(); }
-void ProjectContext::SetSceneContainer(IContainer* container) { SceneContainerSlot::Set(container); }
-ProjectInstalledSignal* ProjectContext::ReadySignal() { return GetState().readySignal.get(); }
-bool ProjectContext::Ready() { return GetState().ready; }
+IContainer* ProjectContext::SceneContainer() {
+    return SceneContainerSlot::Get();
+}
+void ProjectContext::SetSceneContainer(IContainer* container) {
+    SceneContainerSlot::Set(container);
+}
+ProjectInstalledSignal* ProjectContext::ReadySignal() {
+    return GetState().readySignal.get();
+}
+bool ProjectContext::Ready() {
+    return GetState().ready;
+}
 ProjectContext* ProjectContext::Instance() {
     State& state = GetState();
     return engine::IsAlive(state.instance) ? state.instance : nullptr;
@@ -120,7 +130,9 @@ IContainer& ProjectContext::ProjectContainer() {
     return *state.projectContainer;
 }
 
-void ProjectContext::InstallBindings() { InstallAll(*GetState().projectContainer, false); }
+void ProjectContext::InstallBindings() {
+    InstallAll(*GetState().projectContainer, false);
+}
 
 void ProjectContext::Inject() {
     IContainer& container = *GetState().projectContainer;
@@ -171,7 +183,9 @@ void SceneContext::OnProjectReady() {
     InstallInject();
 }
 
-void SceneContext::InstallBindings() { InstallAll(*_container, true); }
+void SceneContext::InstallBindings() {
+    InstallAll(*_container, true);
+}
 
 void SceneContext::Inject() {
     _container->Inject(*this);
@@ -184,7 +198,8 @@ void SceneContext::OnDestroy() {
     RemoveComponentsFromTicker();
     ZarvoBehaviour::OnDestroy();
     if (_listening) {
-        if (ProjectInstalledSignal* ready = ProjectContext::ReadySignal()) ready->UnRegister({this, &SceneContext::OnProjectReady});
+        if (ProjectInstalledSignal* ready = ProjectContext::ReadySignal())
+            ready->UnRegister({this, &SceneContext::OnProjectReady});
         _listening = false;
     }
     if (_container) _container->Dispose();
@@ -229,7 +244,9 @@ void GameObjectContext::CreateCrossLink(GameObjectContext& crossLink) {
     if (_container) _container->CreateCrossLink(crossLink._container.get());
 }
 
-void GameObjectContext::InstallBindings() { InstallAll(*_container, false); }
+void GameObjectContext::InstallBindings() {
+    InstallAll(*_container, false);
+}
 
 void GameObjectContext::Inject() {
     _container->Inject(*this);

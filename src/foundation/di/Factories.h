@@ -235,7 +235,8 @@ public:
 
 private:
     T* MakeCopy() {
-        if (_prefab == nullptr) throw NullReferenceException("Invalid prefab reference! Type: " + TypeOf<T>().Name);
+        if (_prefab == nullptr)
+            throw NullReferenceException("Invalid prefab reference! Type: " + TypeOf<T>().Name);
         engine::GameObject& object = engine::Object::Instantiate(*_prefab);
         T* copy = object.GetComponent<T>();
         if (copy == nullptr) {
@@ -256,7 +257,8 @@ public:
     // Packs an id (0..4095) and a variant (0..15) into a depot key: the low 16 bits of
     // id | (variant << 12), read as a signed 16-bit number.
     static constexpr std::int32_t GenerateHash(std::int32_t id, std::int32_t variant) {
-        const auto bits = static_cast<std::uint16_t>(static_cast<std::uint32_t>(id | (variant << 12)) & 0xFFFFu);
+        const auto bits =
+            static_cast<std::uint16_t>(static_cast<std::uint32_t>(id | (variant << 12)) & 0xFFFFu);
         return static_cast<std::int16_t>(bits);
     }
 };
@@ -272,7 +274,9 @@ public:
 
     const std::map<std::int32_t, std::unique_ptr<F>>& Depot() const { return _depot; }
 
-    void AddFactory(std::int32_t hash, const engine::Prefab* prefab) { AddFactory(hash, prefab, _initialSize); }
+    void AddFactory(std::int32_t hash, const engine::Prefab* prefab) {
+        AddFactory(hash, prefab, _initialSize);
+    }
     void AddFactory(std::int32_t hash, const engine::Prefab* prefab, int initialSize) {
         if (_disposed || _depot.contains(hash)) return;
         std::unique_ptr<F> factory;

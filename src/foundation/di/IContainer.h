@@ -21,7 +21,8 @@ class IContainer : public IDisposable {
 public:
     // --- virtual core ---
     virtual ObjectRef Get(TypeId contract) = 0;
-    virtual std::shared_ptr<BindConditionBase> Register(TypeId contract, std::shared_ptr<IProvider> provider) = 0;
+    virtual std::shared_ptr<BindConditionBase> Register(TypeId contract,
+                                                        std::shared_ptr<IProvider> provider) = 0;
     virtual void Release(TypeId contract) = 0;
     virtual ObjectRef Inject(const ObjectRef& instance) = 0;
     virtual ObjectRef DelayInject(const ObjectRef& instance) = 0;
@@ -115,7 +116,8 @@ public:
         static_assert((std::is_base_of_v<Contracts, T> && ...) || (std::is_same_v<Contracts, T> && ...),
                       "T must implement every contract of the chain");
         std::shared_ptr<BindConditionBase> last;
-        ((last = _container->Register(TypeIdOf<Contracts>(), std::make_shared<DefaultProvider<Contracts, T>>())),
+        ((last =
+              _container->Register(TypeIdOf<Contracts>(), std::make_shared<DefaultProvider<Contracts, T>>())),
          ...);
         return BindCondition<Last>(last);
     }
@@ -148,7 +150,8 @@ public:
     template <class T>
     BindCondition<Last> AsPrefab(const engine::Prefab* prefab, bool dontDestroyOnLoad) {
         static_assert(std::is_base_of_v<engine::Component, T>, "AsPrefab binds a scene component");
-        if (prefab == nullptr) throw NullReferenceException("Invalid prefab reference! Type: " + TypeOf<Last>().Name);
+        if (prefab == nullptr)
+            throw NullReferenceException("Invalid prefab reference! Type: " + TypeOf<Last>().Name);
         return BindCondition<Last>(_container->Register(
             TypeIdOf<Last>(), std::make_shared<PrefabProvider<Last, T>>(prefab, dontDestroyOnLoad)));
     }

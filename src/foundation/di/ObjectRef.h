@@ -44,7 +44,9 @@ public:
     }
 
     explicit operator bool() const { return _identity != nullptr; }
-    bool SameObject(const ObjectRef& other) const { return _identity != nullptr && _identity == other._identity; }
+    bool SameObject(const ObjectRef& other) const {
+        return _identity != nullptr && _identity == other._identity;
+    }
     const void* Identity() const { return _identity; }
     TypeId Contract() const { return _contract; }
     // std::any holding std::shared_ptr<Contract>.

@@ -8,8 +8,12 @@
 
 namespace zarvo {
 
-IZarvoLog* ZarvoBehaviour::Logger() { return Container::Logger(); }
-ITicker* ZarvoBehaviour::Ticker() { return Container::Ticker(); }
+IZarvoLog* ZarvoBehaviour::Logger() {
+    return Container::Logger();
+}
+ITicker* ZarvoBehaviour::Ticker() {
+    return Container::Ticker();
+}
 
 void ZarvoBehaviour::Log(std::string_view format, const LogArgs& args) const {
     if (IZarvoLog* log = Logger()) return log->Log(format, args);
@@ -39,7 +43,9 @@ void ZarvoBehaviour::LogIfNull(const engine::Object* object, std::string_view ob
     if (!engine::IsAlive(object)) LogError(std::string(objName) + " is null!");
 }
 
-void ZarvoBehaviour::Awake() { _transform = &GetTransform(); }
+void ZarvoBehaviour::Awake() {
+    _transform = &GetTransform();
+}
 
 void ZarvoBehaviour::OnDestroy() {
     if (ITicker* ticker = Ticker()) {

@@ -43,7 +43,9 @@ public:
     void LogIfNull(const void* object, std::string_view objName) const;
     void LogIfNull(const engine::Object* object, std::string_view objName) const;
 
-    ZarvoCoroutine ZarvoStartCoroutine(engine::Routine coroutine) { return ZarvoCoroutine(*this, std::move(coroutine)); }
+    ZarvoCoroutine ZarvoStartCoroutine(engine::Routine coroutine) {
+        return ZarvoCoroutine(*this, std::move(coroutine));
+    }
     template <class T>
     ZarvoCoroutineOf<T> ZarvoStartCoroutine(engine::Routine coroutine) {
         return ZarvoCoroutineOf<T>(*this, std::move(coroutine));

@@ -33,7 +33,8 @@ protected:
         std::any value;
     };
 
-    ZarvoCoroutine(engine::MonoBehaviour& behaviour, engine::Routine coroutine, const std::type_info* stopType);
+    ZarvoCoroutine(engine::MonoBehaviour& behaviour, engine::Routine coroutine,
+                   const std::type_info* stopType);
     std::shared_ptr<State> _state;
 
 private:

@@ -15,9 +15,13 @@ EngineLogger::EngineLogger(const ILogSettings* logSettings, ICoreLogger* logger)
     GlobalLogger::Set(this);
 }
 
-EngineLogger::EngineLogger(LogLevel logLevel) : EngineLogger(nullptr, nullptr) { _enabledLogLevels = logLevel; }
+EngineLogger::EngineLogger(LogLevel logLevel) : EngineLogger(nullptr, nullptr) {
+    _enabledLogLevels = logLevel;
+}
 
-EngineLogger::~EngineLogger() { GlobalLogger::ClearIfCurrent(this); }
+EngineLogger::~EngineLogger() {
+    GlobalLogger::ClearIfCurrent(this);
+}
 
 void EngineLogger::SetLogLevel(LogLevel level) {
     _enabledLogLevels = level;

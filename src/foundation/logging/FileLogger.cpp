@@ -38,11 +38,17 @@ std::string LogLevelName(LogLevel level) {
 
 FileLogger::FileLogger(const std::filesystem::path& logFolder) : _logFile(logFolder) {}
 
-FileLogger::~FileLogger() { Dispose(); }
+FileLogger::~FileLogger() {
+    Dispose();
+}
 
-void FileLogger::Dispose() { _logFile.Close(); }
+void FileLogger::Dispose() {
+    _logFile.Close();
+}
 
-void FileLogger::SetUserID(std::int32_t userID) { _userID = userID; }
+void FileLogger::SetUserID(std::int32_t userID) {
+    _userID = userID;
+}
 
 void FileLogger::LogException(const std::exception& exception, const engine::Object*) {
     if (IsEnabled(LogLevel::Exception)) {
@@ -50,7 +56,8 @@ void FileLogger::LogException(const std::exception& exception, const engine::Obj
     }
 }
 
-void FileLogger::LogFormat(LogLevel logType, const engine::Object*, std::string_view format, const LogArgs& args) {
+void FileLogger::LogFormat(LogLevel logType, const engine::Object*, std::string_view format,
+                           const LogArgs& args) {
     WriteEnabled(logType, FormatComposite(format, args));
 }
 

@@ -39,7 +39,8 @@ public:
     void SetUserID(std::int32_t userID) override;
 
     // Unfiltered message entry at `logType`.
-    void LogFormat(LogLevel logType, const engine::Object* context, std::string_view format, const LogArgs& args);
+    void LogFormat(LogLevel logType, const engine::Object* context, std::string_view format,
+                   const LogArgs& args);
     // Exception entry, written when the Exception level is enabled.
     void LogException(const std::exception& exception, const engine::Object* context);
 

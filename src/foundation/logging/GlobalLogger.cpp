@@ -8,9 +8,13 @@ namespace {
 std::atomic<IZarvoLog*> globalLogger{nullptr};
 }  // namespace
 
-IZarvoLog* GlobalLogger::Get() noexcept { return globalLogger.load(std::memory_order_acquire); }
+IZarvoLog* GlobalLogger::Get() noexcept {
+    return globalLogger.load(std::memory_order_acquire);
+}
 
-void GlobalLogger::Set(IZarvoLog* logger) noexcept { globalLogger.store(logger, std::memory_order_release); }
+void GlobalLogger::Set(IZarvoLog* logger) noexcept {
+    globalLogger.store(logger, std::memory_order_release);
+}
 
 bool GlobalLogger::ClearIfCurrent(IZarvoLog* logger) noexcept {
     IZarvoLog* expected = logger;

@@ -20,7 +20,9 @@ constexpr LogLevel operator|(LogLevel a, LogLevel b) {
 constexpr LogLevel operator&(LogLevel a, LogLevel b) {
     return static_cast<LogLevel>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
 }
-constexpr bool HasLevel(LogLevel mask, LogLevel level) { return (mask & level) != LogLevel::None; }
+constexpr bool HasLevel(LogLevel mask, LogLevel level) {
+    return (mask & level) != LogLevel::None;
+}
 
 using LogArgs = std::vector<std::string>;
 

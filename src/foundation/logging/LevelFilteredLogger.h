@@ -21,7 +21,9 @@ public:
 
     void SetLogLevel(LogLevel level) override { _logLevel = level; }
     void Log(std::string_view format, const LogArgs& args) override { Filter(LogLevel::Log, format, args); }
-    void LogError(std::string_view format, const LogArgs& args) override { Filter(LogLevel::Error, format, args); }
+    void LogError(std::string_view format, const LogArgs& args) override {
+        Filter(LogLevel::Error, format, args);
+    }
     void LogWarning(std::string_view format, const LogArgs& args) override {
         Filter(LogLevel::Warning, format, args);
     }

@@ -38,7 +38,9 @@ void LogFile::WriteMessageEntry(std::string_view levelName, std::string_view mes
 }
 
 // C++ exceptions carry no stack trace of their own.
-void LogFile::WriteExceptionEntry(const std::exception& exception) { WriteEntry(exception.what(), UnknownStack); }
+void LogFile::WriteExceptionEntry(const std::exception& exception) {
+    WriteEntry(exception.what(), UnknownStack);
+}
 
 void LogFile::WriteEntry(std::string_view third, std::string_view fourth) {
     std::string entry;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -32,7 +32,8 @@ struct Digits {
 std::optional<Digits> ParseDigits(std::string_view text, std::size_t pos, std::size_t maxDigits) {
     std::size_t value = 0;
     std::size_t end = pos;
-    while (end < text.size() && end - pos < maxDigits && std::isdigit(static_cast<unsigned char>(text[end]))) {
+    while (end < text.size() && end - pos < maxDigits &&
+           std::isdigit(static_cast<unsigned char>(text[end]))) {
         value = value * 10 + static_cast<std::size_t>(text[end] - '0');
         ++end;
     }
@@ -170,7 +171,8 @@ std::optional<std::string> FormatNumber(std::string_view text, std::string_view 
     } else if (auto f = std::from_chars(first, last, real);
                f.ec == std::errc{} && f.ptr == last && std::isfinite(real)) {
         std::array<char, 512> buffer{};
-        const auto shortest = std::to_chars(buffer.data(), buffer.data() + buffer.size(), real, std::chars_format::fixed);
+        const auto shortest =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), real, std::chars_format::fixed);
         plain.assign(buffer.data(), shortest.ptr);
     } else {
         return std::nullopt;
@@ -184,8 +186,8 @@ std::optional<std::string> FormatNumber(std::string_view text, std::string_view 
                 return std::nullopt;
             }
             const bool negative = *integer < 0;
-            const unsigned long long magnitude =
-                negative ? 0ULL - static_cast<unsigned long long>(*integer) : static_cast<unsigned long long>(*integer);
+            const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(*integer)
+                                                          : static_cast<unsigned long long>(*integer);
             std::string digits = PadLeft(std::to_string(magnitude), precision.value_or(0), '0');
             return negative ? "-" + digits : digits;
         }
@@ -198,8 +200,9 @@ std::optional<std::string> FormatNumber(std::string_view text, std::string_view 
             const auto r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *integer, 16);
             std::string digits(buffer.data(), r.ptr);
             if (kind == 'X') {
-                std::transform(digits.begin(), digits.end(), digits.begin(),
-                               [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+                std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) {
+                    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                });
             }
             return PadLeft(std::move(digits), precision.value_or(0), '0');
         }

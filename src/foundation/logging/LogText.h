@@ -16,7 +16,9 @@ std::string ToLogText(const T& value);
 
 namespace detail {
 template <class T>
-concept Streamable = requires(std::ostream& os, const T& v) { os << v; };
+concept Streamable = requires(std::ostream& os, const T& v) {
+    os << v;
+};
 }  // namespace detail
 
 template <class T>
@@ -37,9 +39,15 @@ std::string ToLogText(const T& value) {
         return std::to_string(static_cast<std::underlying_type_t<T>>(value));
     } else if constexpr (std::is_same_v<T, std::nullptr_t>) {
         return {};
-    } else if constexpr (requires { value.has_value(); *value; }) {
+    } else if constexpr (requires {
+                             value.has_value();
+                             *value;
+                         }) {
         return value.has_value() ? ToLogText(*value) : std::string{};
-    } else if constexpr (requires { value.get(); static_cast<bool>(value); }) {
+    } else if constexpr (requires {
+                             value.get();
+                             static_cast<bool>(value);
+                         }) {
         return value ? ToLogText(*value) : std::string{};
     } else if constexpr (detail::Streamable<T>) {
         std::ostringstream os;

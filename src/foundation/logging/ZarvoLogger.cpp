@@ -10,7 +10,9 @@ ZarvoLogger::ZarvoLogger(const std::filesystem::path& overridePath)
     engine::Console::SetLogHandler(this);
 }
 
-ZarvoLogger::~ZarvoLogger() { Dispose(); }
+ZarvoLogger::~ZarvoLogger() {
+    Dispose();
+}
 
 void ZarvoLogger::Dispose() {
     if (_disposed.exchange(true)) {
@@ -29,7 +31,8 @@ void ZarvoLogger::WriteEnabled(LogLevel level, std::string message) {
     LogFormat(ConsoleLogTypeFor(level), nullptr, message);
 }
 
-void ZarvoLogger::LogFormat(engine::LogType logType, const engine::Object* context, std::string_view message) {
+void ZarvoLogger::LogFormat(engine::LogType logType, const engine::Object* context,
+                            std::string_view message) {
     _logFile.WriteMessageEntry(engine::ToString(logType), message);
     _defaultLogHandler->LogFormat(logType, context, message);
 }

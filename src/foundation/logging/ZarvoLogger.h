@@ -21,7 +21,9 @@
 
 namespace zarvo {
 
-class ZarvoLogger final : public LevelFilteredLogger<IZarvoLog>, public engine::ILogHandler, public IDisposable {
+class ZarvoLogger final : public LevelFilteredLogger<IZarvoLog>,
+                          public engine::ILogHandler,
+                          public IDisposable {
 public:
     static constexpr std::string_view LogFileName = LogFile::LogFileName;
 

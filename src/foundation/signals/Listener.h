@@ -19,14 +19,14 @@ public:
 
     // Member operation of `owner`; a null owner gives an empty listener.
     template <class Owner, class Class, class R, class... Params>
-        requires std::is_base_of_v<Class, Owner> && (!std::is_const_v<Owner>)
-    Listener(Owner* owner, R (Class::*operation)(Params...)) {
+    requires std::is_base_of_v<Class, Owner> &&
+        (!std::is_const_v<Owner>)Listener(Owner* owner, R (Class::*operation)(Params...)) {
         Bind<Class, R (Class::*)(Params...)>(static_cast<Class*>(owner), operation);
     }
 
     template <class Owner, class Class, class R, class... Params>
-        requires std::is_base_of_v<Class, Owner>
-    Listener(const Owner* owner, R (Class::*operation)(Params...) const) {
+    requires std::is_base_of_v<Class, Owner> Listener(const Owner* owner,
+                                                      R (Class::*operation)(Params...) const) {
         Bind<const Class, R (Class::*)(Params...) const>(static_cast<const Class*>(owner), operation);
     }
 
@@ -34,7 +34,8 @@ public:
     template <class R, class... Params>
     Listener(R (*function)(Params...)) {  // NOLINT(google-explicit-constructor): Register(&OnEvent)
         using Function = R (*)(Params...);
-        static_assert(std::is_invocable_v<Function, const Args&...>, "the function cannot take this signal's payload");
+        static_assert(std::is_invocable_v<Function, const Args&...>,
+                      "the function cannot take this signal's payload");
         if (function != nullptr) {
             Store(function);
             _operations = &FunctionOperations<Function>::Table;
@@ -95,7 +96,9 @@ private:
 
     template <class Function>
     struct FunctionOperations {
-        static void Invoke(const Listener& self, const Args&... args) { self.template Load<Function>()(args...); }
+        static void Invoke(const Listener& self, const Args&... args) {
+            self.template Load<Function>()(args...);
+        }
         static constexpr Operations Table{&Invoke, &Equal<Function>};
     };
 

@@ -69,8 +69,8 @@ public:
 
     // Registrations in force, a listener registered twice counting twice.
     std::size_t ListenerCount() const noexcept {
-        return static_cast<std::size_t>(
-            std::count_if(_listeners.begin(), _listeners.end(), [](const TListener& l) { return static_cast<bool>(l); }));
+        return static_cast<std::size_t>(std::count_if(
+            _listeners.begin(), _listeners.end(), [](const TListener& l) { return static_cast<bool>(l); }));
     }
 
 protected:

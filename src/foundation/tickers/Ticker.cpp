@@ -8,14 +8,18 @@
 
 namespace zarvo {
 
-std::shared_ptr<ITicker> CreateFrameTicker() { return std::make_shared<Ticker>(); }
+std::shared_ptr<ITicker> CreateFrameTicker() {
+    return std::make_shared<Ticker>();
+}
 
 MonoTicker*& Ticker::Slot() {
     static MonoTicker* ticker = nullptr;
     return ticker;
 }
 
-MonoTicker* Ticker::GetMonoTicker() { return engine::IsAlive(Slot()) ? Slot() : nullptr; }
+MonoTicker* Ticker::GetMonoTicker() {
+    return engine::IsAlive(Slot()) ? Slot() : nullptr;
+}
 
 Ticker::Ticker() {
     if (GetMonoTicker() != nullptr) return;

@@ -4,7 +4,9 @@ namespace zarvo {
 
 namespace {
 
-std::uint32_t BitAt(int offset) { return 1u << (static_cast<unsigned>(offset) & 31u); }
+std::uint32_t BitAt(int offset) {
+    return 1u << (static_cast<unsigned>(offset) & 31u);
+}
 
 }  // namespace
 
@@ -18,8 +20,12 @@ void BitMask::Reset(std::int32_t value, int size) {
     SetLength(size);
 }
 
-void BitMask::SetTrue(int offset) { SetBit(offset, true); }
-void BitMask::SetFalse(int offset) { SetBit(offset, false); }
+void BitMask::SetTrue(int offset) {
+    SetBit(offset, true);
+}
+void BitMask::SetFalse(int offset) {
+    SetBit(offset, false);
+}
 
 void BitMask::SetBit(int offset, bool flag) {
     auto bits = static_cast<std::uint32_t>(_intValue);
@@ -27,7 +33,9 @@ void BitMask::SetBit(int offset, bool flag) {
     _intValue = static_cast<std::int32_t>(bits);
 }
 
-bool BitMask::GetBit(int offset) const { return (static_cast<std::uint32_t>(_intValue) & BitAt(offset)) != 0; }
+bool BitMask::GetBit(int offset) const {
+    return (static_cast<std::uint32_t>(_intValue) & BitAt(offset)) != 0;
+}
 
 std::string BitMask::ToString() const {
     std::int64_t value = _intValue;

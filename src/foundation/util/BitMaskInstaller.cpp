@@ -4,6 +4,8 @@
 
 namespace zarvo {
 
-void BitMaskInstaller::InstallBindings(IContainer& container) { container.Bind<IBitMask>().AsTransient<BitMask>(); }
+void BitMaskInstaller::InstallBindings(IContainer& container) {
+    container.Bind<IBitMask>().AsTransient<BitMask>();
+}
 
 }  // namespace zarvo

@@ -10,7 +10,8 @@ void WriteBigEndian(std::span<std::uint8_t> bytes, std::uint32_t value, int offs
         return;
     }
     for (int i = 0; i < count; ++i) {
-        bytes[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
+        bytes[static_cast<std::size_t>(offset + i)] =
+            static_cast<std::uint8_t>(value >> (8 * (count - 1 - i)));
     }
 }
 

@@ -27,7 +27,9 @@ std::mutex& CallbackDispatcher::LockObject() {
 
 CallbackDispatcher::CallbackDispatcher(std::size_t maxQueued) : _maxQueued(maxQueued) {}
 
-CallbackDispatcher::~CallbackDispatcher() { Dispose(); }
+CallbackDispatcher::~CallbackDispatcher() {
+    Dispose();
+}
 
 bool CallbackDispatcher::Dispatch(std::function<void()> handler, std::source_location caller) {
     Callback entry{DescribeCaller(caller), std::move(handler)};
@@ -74,8 +76,8 @@ void CallbackDispatcher::Update() {
             }
         }
         // The failure carries no stack trace in C++; the line stays so the message keeps its shape.
-        throw CallbackException("Encountered exception while trying to execute callback! Exception: " + failure +
-                                "\n" + "\n\nCallback originated from: " + entry.CallerStacktrace);
+        throw CallbackException("Encountered exception while trying to execute callback! Exception: " +
+                                failure + "\n" + "\n\nCallback originated from: " + entry.CallerStacktrace);
     }
 }
 

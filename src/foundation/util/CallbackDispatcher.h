@@ -38,7 +38,8 @@ public:
     CallbackDispatcher& operator=(const CallbackDispatcher&) = delete;
 
     // Any thread. False (and nothing queued) when the queue is full or the dispatcher was disposed.
-    bool Dispatch(std::function<void()> handler, std::source_location caller = std::source_location::current());
+    bool Dispatch(std::function<void()> handler,
+                  std::source_location caller = std::source_location::current());
 
     // Owner's thread only. Runs the entries queued at the start of the pass, most recent first.
     // When one throws, the pass ends with a CallbackException; the entries of the pass that had not

@@ -27,7 +27,9 @@ struct ColorKeyHash {
     }
 };
 
-std::uint32_t ChannelBits(float channel) { return channel == 0.0f ? 0u : std::bit_cast<std::uint32_t>(channel); }
+std::uint32_t ChannelBits(float channel) {
+    return channel == 0.0f ? 0u : std::bit_cast<std::uint32_t>(channel);
+}
 
 ColorKey KeyOf(const Color& color) {
     return {ChannelBits(color.r), ChannelBits(color.g), ChannelBits(color.b), ChannelBits(color.a)};
@@ -35,15 +37,15 @@ ColorKey KeyOf(const Color& color) {
 
 int ToByte(float channel) {
     const float scaled = std::nearbyint(channel * 255.0f);  // default mode: halves to even
-    if (!(scaled > 0.0f)) return 0;                          // also NaN
+    if (!(scaled > 0.0f)) return 0;                         // also NaN
     if (scaled > 255.0f) return 255;
     return static_cast<int>(scaled);
 }
 
 std::string HexText(const Color& color) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                  ToByte(color.a));
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", ToByte(color.r), ToByte(color.g),
+                  ToByte(color.b), ToByte(color.a));
     return buffer;
 }
 
@@ -71,7 +73,9 @@ std::string ColorExtensions::ToHex(const Color& color, bool ignoreCache) {
     return hexLookup.emplace(key, HexText(color)).first->second;
 }
 
-std::size_t ColorExtensions::HexCacheSize() { return HexLookup().size(); }
+std::size_t ColorExtensions::HexCacheSize() {
+    return HexLookup().size();
+}
 
 Color ColorExtensions::WithR(Color color, float value) {
     color.r = value;

@@ -14,12 +14,15 @@ constexpr std::string_view Asset = "Currencies";
 std::string ReadSprite(const nlohmann::json& document, std::string_view key) {
     const nlohmann::json& value = PaletteJson::Member(document, Asset, key);
     if (!value.is_string()) {
-        throw std::invalid_argument(std::string(Asset) + ": \"" + std::string(key) + "\" is not a sprite name");
+        throw std::invalid_argument(std::string(Asset) + ": \"" + std::string(key) +
+                                    "\" is not a sprite name");
     }
     return value.get<std::string>();
 }
 
-void LogUnknown(CurrencyType type) { engine::Console::LogError("Unknown currency type: " + ToString(type)); }
+void LogUnknown(CurrencyType type) {
+    engine::Console::LogError("Unknown currency type: " + ToString(type));
+}
 
 }  // namespace
 
@@ -33,13 +36,18 @@ Currencies Currencies::FromJson(const nlohmann::json& document) {
     return currencies;
 }
 
-Currencies Currencies::Load() { return PaletteJson::LoadAsset<Currencies>(ResourcePath, Asset); }
+Currencies Currencies::Load() {
+    return PaletteJson::LoadAsset<Currencies>(ResourcePath, Asset);
+}
 
 std::optional<std::string> Currencies::ToSprite(CurrencyType type) const {
     switch (type) {
-        case CurrencyType::paragon: return _paragonSprite;
-        case CurrencyType::gold: return _goldSprite;
-        default: break;
+        case CurrencyType::paragon:
+            return _paragonSprite;
+        case CurrencyType::gold:
+            return _goldSprite;
+        default:
+            break;
     }
     LogUnknown(type);
     return std::nullopt;
@@ -47,9 +55,12 @@ std::optional<std::string> Currencies::ToSprite(CurrencyType type) const {
 
 Color Currencies::ToColor(CurrencyType type) const {
     switch (type) {
-        case CurrencyType::paragon: return _paragonColor;
-        case CurrencyType::gold: return _goldColor;
-        default: break;
+        case CurrencyType::paragon:
+            return _paragonColor;
+        case CurrencyType::gold:
+            return _goldColor;
+        default:
+            break;
     }
     LogUnknown(type);
     return Color::Clear();

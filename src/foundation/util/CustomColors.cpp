@@ -32,10 +32,9 @@ ButtonState ReadButton(const nlohmann::json& document, std::string_view key) {
     const nlohmann::json& button = PaletteJson::Member(document, Asset, key);
     const std::string asset = std::string(Asset) + "." + std::string(key);
     PaletteJson::RequireObject(button, asset);
-    return ButtonState(PaletteJson::ReadColor(button, asset, "_background"),
-                       PaletteJson::ReadColor(button, asset, "_glow"),
-                       PaletteJson::ReadColor(button, asset, "_stroke"),
-                       PaletteJson::ReadColor(button, asset, "_text"));
+    return ButtonState(
+        PaletteJson::ReadColor(button, asset, "_background"), PaletteJson::ReadColor(button, asset, "_glow"),
+        PaletteJson::ReadColor(button, asset, "_stroke"), PaletteJson::ReadColor(button, asset, "_text"));
 }
 
 AliasPalette ReadAlias(const nlohmann::json& document, std::string_view key) {
@@ -77,7 +76,9 @@ CustomColors CustomColors::FromJson(const nlohmann::json& document) {
     return colors;
 }
 
-CustomColors CustomColors::Load() { return PaletteJson::LoadAsset<CustomColors>(ResourcePath, Asset); }
+CustomColors CustomColors::Load() {
+    return PaletteJson::LoadAsset<CustomColors>(ResourcePath, Asset);
+}
 
 const WeaponCardPalette* CustomColors::RarityToColorPalette(int rarity) const {
     switch (rarity) {
@@ -101,13 +102,20 @@ const WeaponCardPalette* CustomColors::RarityToColorPalette(ItemRarity rarity) c
 
 const Color& CustomColors::GetBundleColor(StoreBundleColorSet colorSet) const {
     switch (colorSet) {
-        case StoreBundleColorSet::Common: return _storeEntryCommon;
-        case StoreBundleColorSet::Rare: return _storeEntryRare;
-        case StoreBundleColorSet::Epic: return _storeEntryEpic;
-        case StoreBundleColorSet::Legendary: return _storeEntryLegendary;
-        case StoreBundleColorSet::Blueprint: return _storeEntryBlueprint;
-        case StoreBundleColorSet::Gold: return _storeEntryGold;
-        case StoreBundleColorSet::Paragon: return _storeEntryParagon;
+        case StoreBundleColorSet::Common:
+            return _storeEntryCommon;
+        case StoreBundleColorSet::Rare:
+            return _storeEntryRare;
+        case StoreBundleColorSet::Epic:
+            return _storeEntryEpic;
+        case StoreBundleColorSet::Legendary:
+            return _storeEntryLegendary;
+        case StoreBundleColorSet::Blueprint:
+            return _storeEntryBlueprint;
+        case StoreBundleColorSet::Gold:
+            return _storeEntryGold;
+        case StoreBundleColorSet::Paragon:
+            return _storeEntryParagon;
     }
     LogInvalidSelector("GetBundleColor", "StoreBundleColorSet", ToString(colorSet));
     return _storeEntryCommon;
@@ -115,14 +123,22 @@ const Color& CustomColors::GetBundleColor(StoreBundleColorSet colorSet) const {
 
 Color CustomColors::GetGameModeColor(GameModeType mode) const {
     switch (mode) {
-        case GameModeType::FreeForAll: return _freeForAllColor;
-        case GameModeType::TeamDeathmatch: return _deathmatchModeColor;
-        case GameModeType::BattleBall: return _battleBallColor;
-        case GameModeType::FuelFrenzy: return _fuelFrenzyModeColor;
-        case GameModeType::Duel: return _duelColor;
-        case GameModeType::Survival: return _survivalColor;
-        case GameModeType::Infected: return _infectedColor;
-        default: break;
+        case GameModeType::FreeForAll:
+            return _freeForAllColor;
+        case GameModeType::TeamDeathmatch:
+            return _deathmatchModeColor;
+        case GameModeType::BattleBall:
+            return _battleBallColor;
+        case GameModeType::FuelFrenzy:
+            return _fuelFrenzyModeColor;
+        case GameModeType::Duel:
+            return _duelColor;
+        case GameModeType::Survival:
+            return _survivalColor;
+        case GameModeType::Infected:
+            return _infectedColor;
+        default:
+            break;
     }
     LogInvalidSelector("GetGameModeColor", "GameModeType", ToString(mode));
     return Color::Black();

@@ -2,7 +2,9 @@
 
 namespace zarvo {
 
-bool DefaultValues::IsValid(engine::Vector2 point) { return point.x != Float && point.y != Float; }
+bool DefaultValues::IsValid(engine::Vector2 point) {
+    return point.x != Float && point.y != Float;
+}
 
 std::uint16_t DefaultValues::CreateBundle(std::uint16_t id, std::uint8_t variant) {
     return static_cast<std::uint16_t>(id | (variant << 12));
@@ -27,7 +29,8 @@ std::int8_t DefaultValues::ToSByte(std::int32_t value) {
 }
 
 float DefaultValues::ConvertPositionX(std::int32_t x) {
-    const auto low = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(x) & 0xFFFF));
+    const auto low =
+        static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(x) & 0xFFFF));
     return static_cast<float>(low) * ConvertToEngineCoord;
 }
 

@@ -25,7 +25,7 @@ public:
     static constexpr int FPS = 60;
 
     struct BundleData {
-        std::uint16_t id = 0;  // 12 bits
+        std::uint16_t id = 0;      // 12 bits
         std::uint8_t variant = 0;  // 4 bits
     };
     struct AmmoBundleData {

@@ -12,27 +12,35 @@ namespace zarvo {
 namespace {
 
 // The library functions work in double; results are narrowed like every other step.
-float ExactSin(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
-float ExactCos(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
-float Pow2(float x) { return static_cast<float>(std::pow(2.0, static_cast<double>(x))); }
-float Sqrt(float x) { return static_cast<float>(std::sqrt(static_cast<double>(x))); }
+float ExactSin(float x) {
+    return static_cast<float>(std::sin(static_cast<double>(x)));
+}
+float ExactCos(float x) {
+    return static_cast<float>(std::cos(static_cast<double>(x)));
+}
+float Pow2(float x) {
+    return static_cast<float>(std::pow(2.0, static_cast<double>(x)));
+}
+float Sqrt(float x) {
+    return static_cast<float>(std::sqrt(static_cast<double>(x)));
+}
 
 constexpr float TwoPi = 6.2831855f;
 
 const std::array<Easing::EaseMethod, Easing::TypeCount>& Methods() {
     static const std::array<Easing::EaseMethod, Easing::TypeCount> methods = {
-        &Easing::Back::EaseIn,    &Easing::Back::EaseOut,    &Easing::Back::EaseInOut,
-        &Easing::Bounce::EaseIn,  &Easing::Bounce::EaseOut,  &Easing::Bounce::EaseInOut,
-        &Easing::Circ::EaseIn,    &Easing::Circ::EaseOut,    &Easing::Circ::EaseInOut,
-        &Easing::Cubic::EaseIn,   &Easing::Cubic::EaseOut,   &Easing::Cubic::EaseInOut,
-        &Easing::Elastic::EaseIn, &Easing::Elastic::EaseOut, &Easing::Elastic::EaseInOut,
-        &Easing::Expo::EaseIn,    &Easing::Expo::EaseOut,    &Easing::Expo::EaseInOut,
-        &Easing::Linear::EaseNone, &Easing::Linear::EaseIn,  &Easing::Linear::EaseOut,
-        &Easing::Linear::EaseInOut,
-        &Easing::Quad::EaseIn,    &Easing::Quad::EaseOut,    &Easing::Quad::EaseInOut,
-        &Easing::Quart::EaseIn,   &Easing::Quart::EaseOut,   &Easing::Quart::EaseInOut,
-        &Easing::Quint::EaseIn,   &Easing::Quint::EaseOut,   &Easing::Quint::EaseInOut,
-        &Easing::Sine::EaseIn,    &Easing::Sine::EaseOut,    &Easing::Sine::EaseInOut,
+        &Easing::Back::EaseIn,      &Easing::Back::EaseOut,    &Easing::Back::EaseInOut,
+        &Easing::Bounce::EaseIn,    &Easing::Bounce::EaseOut,  &Easing::Bounce::EaseInOut,
+        &Easing::Circ::EaseIn,      &Easing::Circ::EaseOut,    &Easing::Circ::EaseInOut,
+        &Easing::Cubic::EaseIn,     &Easing::Cubic::EaseOut,   &Easing::Cubic::EaseInOut,
+        &Easing::Elastic::EaseIn,   &Easing::Elastic::EaseOut, &Easing::Elastic::EaseInOut,
+        &Easing::Expo::EaseIn,      &Easing::Expo::EaseOut,    &Easing::Expo::EaseInOut,
+        &Easing::Linear::EaseNone,  &Easing::Linear::EaseIn,   &Easing::Linear::EaseOut,
+        &Easing::Linear::EaseInOut, &Easing::Quad::EaseIn,     &Easing::Quad::EaseOut,
+        &Easing::Quad::EaseInOut,   &Easing::Quart::EaseIn,    &Easing::Quart::EaseOut,
+        &Easing::Quart::EaseInOut,  &Easing::Quint::EaseIn,    &Easing::Quint::EaseOut,
+        &Easing::Quint::EaseInOut,  &Easing::Sine::EaseIn,     &Easing::Sine::EaseOut,
+        &Easing::Sine::EaseInOut,
     };
     return methods;
 }
@@ -42,7 +50,8 @@ const std::array<Easing::EaseMethod, Easing::TypeCount>& Methods() {
 Easing::EaseMethod Easing::GetMethod(EasingTypes type) {
     const auto index = static_cast<std::int32_t>(type);
     if (index < 0 || index >= TypeCount) {
-        throw std::out_of_range("The given key '" + std::to_string(index) + "' was not present in the dictionary.");
+        throw std::out_of_range("The given key '" + std::to_string(index) +
+                                "' was not present in the dictionary.");
     }
     return Methods()[static_cast<std::size_t>(index)];
 }
@@ -87,7 +96,9 @@ float Easing::Bounce::EaseOut(float t, float b, float c, float d) {
     t -= 0.95454544f;
     return c * (7.5625f * t * t + 0.984375f) + b;
 }
-float Easing::Bounce::EaseIn(float t, float b, float c, float d) { return c - EaseOut(d - t, 0.0f, c, d) + b; }
+float Easing::Bounce::EaseIn(float t, float b, float c, float d) {
+    return c - EaseOut(d - t, 0.0f, c, d) + b;
+}
 float Easing::Bounce::EaseInOut(float t, float b, float c, float d) {
     if (t < d / 2.0f) {
         return (c - EaseOut(d - t * 2.0f, 0.0f, c, d)) * 0.5f + b;
@@ -182,10 +193,18 @@ float Easing::Expo::EaseInOut(float t, float b, float c, float d) {
 }
 
 // Linear: the four forms are one curve.
-float Easing::Linear::EaseNone(float t, float b, float c, float d) { return c * t / d + b; }
-float Easing::Linear::EaseIn(float t, float b, float c, float d) { return EaseNone(t, b, c, d); }
-float Easing::Linear::EaseOut(float t, float b, float c, float d) { return EaseNone(t, b, c, d); }
-float Easing::Linear::EaseInOut(float t, float b, float c, float d) { return EaseNone(t, b, c, d); }
+float Easing::Linear::EaseNone(float t, float b, float c, float d) {
+    return c * t / d + b;
+}
+float Easing::Linear::EaseIn(float t, float b, float c, float d) {
+    return EaseNone(t, b, c, d);
+}
+float Easing::Linear::EaseOut(float t, float b, float c, float d) {
+    return EaseNone(t, b, c, d);
+}
+float Easing::Linear::EaseInOut(float t, float b, float c, float d) {
+    return EaseNone(t, b, c, d);
+}
 
 // Quad
 float Easing::Quad::EaseIn(float t, float b, float c, float d) {

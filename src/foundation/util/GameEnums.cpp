@@ -24,7 +24,7 @@ std::string ToString(ItemRarity value) {
 }
 
 std::string ToString(StoreBundleColorSet value) {
-    static constexpr std::array<std::string_view, 7> names{"Common", "Rare",  "Epic",   "Legendary",
+    static constexpr std::array<std::string_view, 7> names{"Common",    "Rare", "Epic",   "Legendary",
                                                            "Blueprint", "Gold", "Paragon"};
     return NameOf(static_cast<std::int32_t>(value), 1, names);
 }
@@ -35,9 +35,9 @@ std::string ToString(CurrencyType value) {
 }
 
 std::string ToString(GameModeType value) {
-    static constexpr std::array<std::string_view, 10> names{"Invalid", "FreeForAll", "TeamDeathmatch", "BattleBall",
-                                                            "FuelFrenzy", "Duel", "FTUE", "Survival",
-                                                            "Infected", "Practice"};
+    static constexpr std::array<std::string_view, 10> names{
+        "Invalid", "FreeForAll", "TeamDeathmatch", "BattleBall", "FuelFrenzy",
+        "Duel",    "FTUE",       "Survival",       "Infected",   "Practice"};
     return NameOf(static_cast<std::int32_t>(value), 0, names);
 }
 

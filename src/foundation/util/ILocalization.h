@@ -12,7 +12,8 @@ class ILocalization {
 public:
     virtual ~ILocalization() = default;
     // A key without a term gives the key itself.
-    virtual std::string Translate(std::string_view key, const std::vector<std::string>& parameters = {}) const = 0;
+    virtual std::string Translate(std::string_view key,
+                                  const std::vector<std::string>& parameters = {}) const = 0;
 };
 
 }  // namespace zarvo

@@ -4,14 +4,18 @@
 
 namespace zarvo {
 
-void InMemoryLocalization::SetTerm(std::string key, std::string text) { _terms[std::move(key)] = std::move(text); }
+void InMemoryLocalization::SetTerm(std::string key, std::string text) {
+    _terms[std::move(key)] = std::move(text);
+}
 
-std::string InMemoryLocalization::Translate(std::string_view key, const std::vector<std::string>& parameters) const {
+std::string InMemoryLocalization::Translate(std::string_view key,
+                                            const std::vector<std::string>& parameters) const {
     const auto found = _terms.find(key);
     return found == _terms.end() ? std::string(key) : FillPlaceholders(found->second, parameters);
 }
 
-std::string InMemoryLocalization::FillPlaceholders(std::string_view text, const std::vector<std::string>& parameters) {
+std::string InMemoryLocalization::FillPlaceholders(std::string_view text,
+                                                   const std::vector<std::string>& parameters) {
     std::string result;
     result.reserve(text.size());
     std::size_t i = 0;

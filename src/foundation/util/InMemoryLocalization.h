@@ -11,7 +11,8 @@ namespace zarvo {
 class InMemoryLocalization : public ILocalization {
 public:
     void SetTerm(std::string key, std::string text);
-    std::string Translate(std::string_view key, const std::vector<std::string>& parameters = {}) const override;
+    std::string Translate(std::string_view key,
+                          const std::vector<std::string>& parameters = {}) const override;
 
     // Fills {0}, {1}, ... in one pass: a parameter whose text holds a placeholder is not expanded
     // again. Placeholders without a parameter stay as written.

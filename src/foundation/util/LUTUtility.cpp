@@ -96,7 +96,9 @@ void LUTUtility::GenerateMaps() {
     }
 }
 
-bool LUTUtility::IsInitialized() { return GetState().isInitialized.load(std::memory_order_acquire); }
+bool LUTUtility::IsInitialized() {
+    return GetState().isInitialized.load(std::memory_order_acquire);
+}
 
 std::string LUTUtility::GetIntStringFromLUT(int value) {
     const Tables& tables = EnsureTables();
@@ -134,8 +136,8 @@ std::string LUTUtility::GetMinuteAndSecondsString(int totalInSeconds) {
         return tables.intToMinuteAndSecondsLUT[static_cast<std::size_t>(totalInSeconds)];
     }
     if (auto logger = Logger()) {
-        logger->LogWarning("GetMinuteAndSecondsString called with {0} which exceeds the limit of: {1}", totalInSeconds,
-                           MinuteAndSecondsLookUpLimit);
+        logger->LogWarning("GetMinuteAndSecondsString called with {0} which exceeds the limit of: {1}",
+                           totalInSeconds, MinuteAndSecondsLookUpLimit);
     }
     return NumberFormat::MinutesAndSeconds(totalInSeconds);
 }

@@ -15,20 +15,23 @@ constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 std::array<float, MathUtility::SIN_COUNT> BuildSinTable() {
     std::array<float, MathUtility::SIN_COUNT> table{};
     for (int i = 0; i < MathUtility::SIN_COUNT; ++i) {
-        const float angle = (static_cast<float>(i) + 0.5f) * (1.0f / MathUtility::SIN_COUNT) * MathUtility::TwoPi;
+        const float angle =
+            (static_cast<float>(i) + 0.5f) * (1.0f / MathUtility::SIN_COUNT) * MathUtility::TwoPi;
         table[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(static_cast<double>(angle)));
     }
     // The quarter turns are exact so that sin(0), cos(0) and friends give 0 and ±1.
     for (float degrees = 0.0f; degrees < 360.0f; degrees += 90.0f) {
         const float radians = degrees * MathUtility::DegRad;
-        const int index = MathUtility::TruncateToInt(degrees * MathUtility::DegToIndex) & MathUtility::SIN_MASK;
+        const int index =
+            MathUtility::TruncateToInt(degrees * MathUtility::DegToIndex) & MathUtility::SIN_MASK;
         table[static_cast<std::size_t>(index)] = static_cast<float>(std::sin(static_cast<double>(radians)));
     }
     return table;
 }
 
 float TableAt(float scaled) {
-    return MathUtility::SinTable()[static_cast<std::size_t>(MathUtility::TruncateToInt(scaled) & MathUtility::SIN_MASK)];
+    return MathUtility::SinTable()[static_cast<std::size_t>(MathUtility::TruncateToInt(scaled) &
+                                                            MathUtility::SIN_MASK)];
 }
 
 }  // namespace
@@ -45,10 +48,18 @@ std::int32_t MathUtility::TruncateToInt(float value) {
     return std::numeric_limits<std::int32_t>::min();
 }
 
-float MathUtility::Sin(float radians) { return TableAt(radians * RadToIndex); }
-float MathUtility::Cos(float radians) { return TableAt((radians + PIOverTwo) * RadToIndex); }
-float MathUtility::SinDeg(float degrees) { return TableAt(degrees * DegToIndex); }
-float MathUtility::CosDeg(float degrees) { return TableAt((degrees + 90.0f) * DegToIndex); }
+float MathUtility::Sin(float radians) {
+    return TableAt(radians * RadToIndex);
+}
+float MathUtility::Cos(float radians) {
+    return TableAt((radians + PIOverTwo) * RadToIndex);
+}
+float MathUtility::SinDeg(float degrees) {
+    return TableAt(degrees * DegToIndex);
+}
+float MathUtility::CosDeg(float degrees) {
+    return TableAt((degrees + 90.0f) * DegToIndex);
+}
 
 float MathUtility::Tan(float angle) {
     float cosine = Cos(angle);
@@ -76,9 +87,13 @@ float MathUtility::Atan2(float y, float x) {
     return y < 0.0f ? atan - PI : atan;
 }
 
-float MathUtility::ToDegrees(float radians) { return radians * 57.29578f; }
+float MathUtility::ToDegrees(float radians) {
+    return radians * 57.29578f;
+}
 
-float MathUtility::GetAngle(float x, float y) { return GetAngle(x, y, std::sqrt(x * x + y * y)); }
+float MathUtility::GetAngle(float x, float y) {
+    return GetAngle(x, y, std::sqrt(x * x + y * y));
+}
 
 float MathUtility::GetAngle(float x, float y, float magnitude) {
     if (!(magnitude > 0.0f)) {
@@ -112,7 +127,9 @@ float MathUtility::GetAngle(std::int8_t angle) {
     return static_cast<float>(unsignedValue) / 255.0f * TwoPi;
 }
 
-float MathUtility::ConvertVireoToYUpAngle(float degrees) { return std::fmod(360.0f - degrees + 90.0f, 360.0f); }
+float MathUtility::ConvertVireoToYUpAngle(float degrees) {
+    return std::fmod(360.0f - degrees + 90.0f, 360.0f);
+}
 
 std::uint8_t MathUtility::ConvertAngleToSignedByte(float radians) {
     const float scaled = radians / TwoPi * 255.0f;
@@ -137,7 +154,8 @@ bool MathUtility::Approximately(float a, float b) {
     return std::fabs(b - a) < std::fmax(0.000001f * std::fmax(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
 
-float MathUtility::RemapNumber(float num, float inputLow, float inputHigh, float outputLow, float outputHigh) {
+float MathUtility::RemapNumber(float num, float inputLow, float inputHigh, float outputLow,
+                               float outputHigh) {
     return (num - inputLow) * (outputHigh - outputLow) / (inputHigh - inputLow) + outputLow;
 }
 
@@ -154,12 +172,14 @@ engine::Vector2 MathUtility::WorldToCanvas(const CanvasSize* canvas, const ICame
     if (canvas == nullptr || camera == nullptr) {
         return engine::Vector2{0.0f, 0.0f};
     }
-    const engine::Vector3 viewport = camera->WorldToViewportPoint(engine::Vector3{worldPosition.x, worldPosition.y, 0.0f});
+    const engine::Vector3 viewport =
+        camera->WorldToViewportPoint(engine::Vector3{worldPosition.x, worldPosition.y, 0.0f});
     return engine::Vector2{viewport.x * canvas->width - canvas->width * 0.5f,
                            viewport.y * canvas->height - canvas->height * 0.5f};
 }
 
-engine::Vector3 MathUtility::ProjectRay(const Ray& ray, engine::Vector3 planeNormal, engine::Vector3 planeOrigin) {
+engine::Vector3 MathUtility::ProjectRay(const Ray& ray, engine::Vector3 planeNormal,
+                                        engine::Vector3 planeOrigin) {
     const auto dot = [](engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
     const engine::Vector3 toPlane{planeOrigin.x - ray.origin.x, planeOrigin.y - ray.origin.y,
                                   planeOrigin.z - ray.origin.z};

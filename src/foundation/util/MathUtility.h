@@ -79,8 +79,10 @@ public:
 
     // The world point through the camera's viewport, scaled to the canvas and centred; (0, 0) when
     // either is missing.
-    static engine::Vector2 WorldToCanvas(const CanvasSize* canvas, const ICamera* camera, engine::Vector3 worldPosition);
-    static engine::Vector3 ProjectRay(const Ray& ray, engine::Vector3 planeNormal, engine::Vector3 planeOrigin);
+    static engine::Vector2 WorldToCanvas(const CanvasSize* canvas, const ICamera* camera,
+                                         engine::Vector3 worldPosition);
+    static engine::Vector3 ProjectRay(const Ray& ray, engine::Vector3 planeNormal,
+                                      engine::Vector3 planeOrigin);
     static std::chrono::sys_seconds FromUnixTime(std::int64_t seconds);
 
     // Float to int truncating toward zero; values outside the int range (and NaN) give INT32_MIN,

@@ -40,7 +40,9 @@ NamedLock::NamedLock(std::string_view name, bool isReadOnly, int timeoutMS) {
     }
 }
 
-NamedLock::~NamedLock() { Dispose(); }
+NamedLock::~NamedLock() {
+    Dispose();
+}
 
 // flock belongs to the open file description, so two NamedLocks of one process exclude each
 // other just as two processes do (fcntl record locks would not).

@@ -7,7 +7,9 @@
 
 namespace zarvo {
 
-float FloatExtensions::ToSeconds(float milliseconds) { return milliseconds * 0.001f; }
+float FloatExtensions::ToSeconds(float milliseconds) {
+    return milliseconds * 0.001f;
+}
 
 std::string FloatExtensions::ToTime(float seconds) {
     const double whole = std::trunc(static_cast<double>(seconds));
@@ -17,10 +19,16 @@ std::string FloatExtensions::ToTime(float seconds) {
     return NumberFormat::MinutesAndSeconds(static_cast<std::int64_t>(whole));
 }
 
-bool FloatExtensions::IsZero(float value) { return MathUtility::Approximately(value, 0.0f); }
+bool FloatExtensions::IsZero(float value) {
+    return MathUtility::Approximately(value, 0.0f);
+}
 
-float IntExtensions::ToSeconds(std::int32_t milliseconds) { return static_cast<float>(milliseconds) * 0.001f; }
+float IntExtensions::ToSeconds(std::int32_t milliseconds) {
+    return static_cast<float>(milliseconds) * 0.001f;
+}
 
-std::string ShortExtensions::ToTime(std::int16_t seconds) { return NumberFormat::MinutesAndSeconds(seconds); }
+std::string ShortExtensions::ToTime(std::int16_t seconds) {
+    return NumberFormat::MinutesAndSeconds(seconds);
+}
 
 }  // namespace zarvo

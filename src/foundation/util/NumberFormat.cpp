@@ -37,8 +37,8 @@ std::string NumberFormat::N1(float value) {
         std::string text = buffer;
         const bool negative = text.front() == '-';
         const std::size_t dot = text.find('.');
-        return (negative ? "-" : "") + GroupThousands(text.substr(negative ? 1 : 0, dot - (negative ? 1 : 0))) +
-               text.substr(dot);
+        return (negative ? "-" : "") +
+               GroupThousands(text.substr(negative ? 1 : 0, dot - (negative ? 1 : 0))) + text.substr(dot);
     }
     const std::int64_t rounded = static_cast<std::int64_t>(std::round(tenths));  // halves away from zero
     const std::int64_t magnitude = std::llabs(rounded);

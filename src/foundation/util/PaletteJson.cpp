@@ -17,7 +17,8 @@ int HexDigit(char c) {
 }
 
 [[noreturn]] void Fail(std::string_view asset, std::string_view key, std::string_view problem) {
-    throw std::invalid_argument(std::string(asset) + ": \"" + std::string(key) + "\" " + std::string(problem));
+    throw std::invalid_argument(std::string(asset) + ": \"" + std::string(key) + "\" " +
+                                std::string(problem));
 }
 
 }  // namespace
@@ -45,7 +46,8 @@ const nlohmann::json& PaletteJson::RequireObject(const nlohmann::json& value, st
     return value;
 }
 
-const nlohmann::json& PaletteJson::Member(const nlohmann::json& object, std::string_view asset, std::string_view key) {
+const nlohmann::json& PaletteJson::Member(const nlohmann::json& object, std::string_view asset,
+                                          std::string_view key) {
     const auto found = object.find(key);
     if (found == object.end()) {
         Fail(asset, key, "is missing");

@@ -16,8 +16,10 @@ class PaletteJson {
 public:
     static Color ParseColor(std::string_view text);
     static Color ReadColor(const nlohmann::json& object, std::string_view asset, std::string_view key);
-    static std::vector<Color> ReadColors(const nlohmann::json& object, std::string_view asset, std::string_view key);
-    static const nlohmann::json& Member(const nlohmann::json& object, std::string_view asset, std::string_view key);
+    static std::vector<Color> ReadColors(const nlohmann::json& object, std::string_view asset,
+                                         std::string_view key);
+    static const nlohmann::json& Member(const nlohmann::json& object, std::string_view asset,
+                                        std::string_view key);
     static const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_view asset);
 
     // The shipped document at a resource path; throws std::runtime_error when missing or not JSON.

@@ -6,7 +6,9 @@ namespace zarvo {
 
 namespace {
 
-bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
@@ -36,7 +38,8 @@ bool ParseUtility::TryParseInt(std::string_view text, int& value) {
     return true;
 }
 
-void ParseUtility::ParseCommaDelimitedIntString(IZarvoLog* logger, std::string_view text, std::vector<int>& array) {
+void ParseUtility::ParseCommaDelimitedIntString(IZarvoLog* logger, std::string_view text,
+                                                std::vector<int>& array) {
     std::size_t pieces = 1;
     for (char c : text) {
         pieces += c == ',' ? 1 : 0;
@@ -49,7 +52,8 @@ void ParseUtility::ParseCommaDelimitedIntString(IZarvoLog* logger, std::string_v
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+        const std::string_view piece =
+            text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
         int value = 0;
         if (!TryParseInt(piece, value)) {
             value = 0;

@@ -7,13 +7,15 @@ namespace zarvo {
 
 namespace {
 
-bool IsPositiveFinite(float value) { return std::isfinite(value) && value > 0.0f; }
+bool IsPositiveFinite(float value) {
+    return std::isfinite(value) && value > 0.0f;
+}
 
 }  // namespace
 
-std::optional<engine::Vector3> PixelPerfectScaler::ScaleToPixelPerfect(std::span<const engine::Vector3, 4> worldCorners,
-                                                                       float canvasScale, engine::Vector3 localScale,
-                                                                       const Settings& settings) {
+std::optional<engine::Vector3> PixelPerfectScaler::ScaleToPixelPerfect(
+    std::span<const engine::Vector3, 4> worldCorners, float canvasScale, engine::Vector3 localScale,
+    const Settings& settings) {
     float lowest = worldCorners[0].y / canvasScale;
     float highest = lowest;
     for (const engine::Vector3& corner : worldCorners) {

@@ -22,9 +22,9 @@ public:
     // scale x when it renders through an orthographic camera, else 1. The new local scale, or none
     // when the doubling or halving could not end (zero height or scale, a maximum not above 0,
     // non-finite values), in which case the element keeps its scale.
-    static std::optional<engine::Vector3> ScaleToPixelPerfect(std::span<const engine::Vector3, 4> worldCorners,
-                                                              float canvasScale, engine::Vector3 localScale,
-                                                              const Settings& settings);
+    static std::optional<engine::Vector3> ScaleToPixelPerfect(
+        std::span<const engine::Vector3, 4> worldCorners, float canvasScale, engine::Vector3 localScale,
+        const Settings& settings);
 };
 
 }  // namespace zarvo

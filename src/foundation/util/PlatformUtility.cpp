@@ -108,9 +108,12 @@ std::string StoredRandomIdentifier() {
 
 std::string ToString(DeviceIDType value) {
     switch (value) {
-        case DeviceIDType::RealID: return "RealID";
-        case DeviceIDType::TestUniqueID: return "TestUniqueID";
-        case DeviceIDType::TestRandomID: return "TestRandomID";
+        case DeviceIDType::RealID:
+            return "RealID";
+        case DeviceIDType::TestUniqueID:
+            return "TestUniqueID";
+        case DeviceIDType::TestRandomID:
+            return "TestRandomID";
     }
     return std::to_string(static_cast<std::int32_t>(value));
 }
@@ -133,43 +136,62 @@ RuntimePlatform PlatformUtility::Platform() {
 #endif
 }
 
-std::string PlatformUtility::GetCurrentPlatformName() { return GetCurrentPlatformName(Platform()); }
+std::string PlatformUtility::GetCurrentPlatformName() {
+    return GetCurrentPlatformName(Platform());
+}
 
 std::string PlatformUtility::GetCurrentPlatformName(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::OSXPlayer: return std::string(OSXPlatform);
-        case RuntimePlatform::WindowsPlayer: return std::string(WindowsPlatform);
-        case RuntimePlatform::IPhonePlayer: return std::string(iOSPlatform);
-        case RuntimePlatform::Android: return std::string(AndroidPlatform);
-        default: return std::string(NonSupportedPlatform);
+        case RuntimePlatform::OSXPlayer:
+            return std::string(OSXPlatform);
+        case RuntimePlatform::WindowsPlayer:
+            return std::string(WindowsPlatform);
+        case RuntimePlatform::IPhonePlayer:
+            return std::string(iOSPlatform);
+        case RuntimePlatform::Android:
+            return std::string(AndroidPlatform);
+        default:
+            return std::string(NonSupportedPlatform);
     }
 }
 
-int PlatformUtility::GetAuthenticationPlatform() { return GetAuthenticationPlatform(Platform()); }
+int PlatformUtility::GetAuthenticationPlatform() {
+    return GetAuthenticationPlatform(Platform());
+}
 
 int PlatformUtility::GetAuthenticationPlatform(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::IPhonePlayer: return 1;
-        case RuntimePlatform::Android: return 2;
-        default: return 0;
+        case RuntimePlatform::IPhonePlayer:
+            return 1;
+        case RuntimePlatform::Android:
+            return 2;
+        default:
+            return 0;
     }
 }
 
-std::string PlatformUtility::GetDeviceID(bool isNonProductionBuild, const TestAccountSettings* testAccountSettings) {
+std::string PlatformUtility::GetDeviceID(bool isNonProductionBuild,
+                                         const TestAccountSettings* testAccountSettings) {
     if (isNonProductionBuild && testAccountSettings != nullptr) {
         switch (testAccountSettings->deviceIDType) {
-            case DeviceIDType::TestRandomID: return GetTestRandomDeviceID();
-            case DeviceIDType::TestUniqueID: return GetTestUniqueDeviceID(testAccountSettings->uniqueAccountPrefix);
-            case DeviceIDType::RealID: break;
+            case DeviceIDType::TestRandomID:
+                return GetTestRandomDeviceID();
+            case DeviceIDType::TestUniqueID:
+                return GetTestUniqueDeviceID(testAccountSettings->uniqueAccountPrefix);
+            case DeviceIDType::RealID:
+                break;
             default:
-                engine::Console::Log("Unsupported device id type: " + ToString(testAccountSettings->deviceIDType));
+                engine::Console::Log("Unsupported device id type: " +
+                                     ToString(testAccountSettings->deviceIDType));
                 break;
         }
     }
     return GetRealDeviceID();
 }
 
-std::string PlatformUtility::GetRealDeviceID() { return HashDeviceIdentifier(GetPlatformDeviceIdentifier()); }
+std::string PlatformUtility::GetRealDeviceID() {
+    return HashDeviceIdentifier(GetPlatformDeviceIdentifier());
+}
 
 std::string PlatformUtility::GetTestRandomDeviceID() {
     static std::once_flag once;
@@ -209,7 +231,8 @@ int PlatformUtility::CountProcessesNamed(std::string_view name) {
     int count = 0;
     std::error_code error;
     // Processes come and go while we look: advance without throwing and stop at the first error.
-    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it("/proc", error), end; !error && it != end;
+         it.increment(error)) {
         const std::filesystem::directory_entry& entry = *it;
         const std::string pid = entry.path().filename().string();
         if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) {

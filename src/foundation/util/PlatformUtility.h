@@ -13,7 +13,14 @@
 
 namespace zarvo {
 
-enum class RuntimePlatform : std::int32_t { Unknown, LinuxPlayer, WindowsPlayer, OSXPlayer, IPhonePlayer, Android };
+enum class RuntimePlatform : std::int32_t {
+    Unknown,
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    IPhonePlayer,
+    Android
+};
 
 enum class DeviceIDType : std::int32_t { RealID = 0, TestUniqueID = 1, TestRandomID = 2 };
 
@@ -55,7 +62,8 @@ public:
     static std::string GetTestUniqueDeviceID(std::string_view prefix);
 
     // The platform identifier: app-specific id from the machine id file, else the stored random id.
-    static std::string GetPlatformDeviceIdentifier(const std::filesystem::path& machineIdPath = "/etc/machine-id");
+    static std::string GetPlatformDeviceIdentifier(
+        const std::filesystem::path& machineIdPath = "/etc/machine-id");
     // MD5 digest of the text's bytes as 32 upper-case hex digits.
     static std::string HashDeviceIdentifier(std::string_view identifier);
     static int CountProcessesNamed(std::string_view name);

@@ -21,8 +21,8 @@
 // compile time. The same description serves the container (construction forms, injected properties), JSON
 // documents (fields by key, "$type" through a closed `PolymorphicRegistry`) and text commands (methods).
 
-#include <any>
 #include <cxxabi.h>
+#include <any>
 
 #include <cstdlib>
 #include <functional>
@@ -57,10 +57,13 @@ TypeId TypeIdOf() {
 // Readable name of a C++ type, for messages of types that declare no name.
 inline std::string DemangledName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
-inline std::string DemangledName(const std::type_info& info) { return DemangledName(info.name()); }
+inline std::string DemangledName(const std::type_info& info) {
+    return DemangledName(info.name());
+}
 
 // The declared name of a described type, else the demangled C++ name.
 inline std::string NameOf(TypeId id);
@@ -219,7 +222,7 @@ public:
                                            return std::any(std::static_pointer_cast<B>(
                                                std::any_cast<const std::shared_ptr<T>&>(derived)));
                                        }});
-        if constexpr (requires(TypeBuilder<B>& b) { B::Describe(b); }) {
+        if constexpr (requires(TypeBuilder<B> & b) { B::Describe(b); }) {
             const TypeInfo& base = TypeOf<B>();
             for (const auto& p : base.Properties) {
                 PropertyInfo copy = p;
@@ -240,10 +243,11 @@ public:
             }
             for (const auto& b : base.Bases) {
                 if (_info.FindBase(b.Id) == nullptr) {
-                    _info.Bases.push_back(BaseInfo{b.Id, [up = b.UpcastShared](const std::any& derived) {
-                                                       return up(std::any(std::static_pointer_cast<B>(
-                                                           std::any_cast<const std::shared_ptr<T>&>(derived))));
-                                                   }});
+                    _info.Bases.push_back(
+                        BaseInfo{b.Id, [up = b.UpcastShared](const std::any& derived) {
+                                     return up(std::any(std::static_pointer_cast<B>(
+                                         std::any_cast<const std::shared_ptr<T>&>(derived))));
+                                 }});
                 }
             }
         }
@@ -256,8 +260,8 @@ public:
         static_assert(std::is_constructible_v<T, Params...>, "no such constructor");
         static_assert(sizeof...(Defaults) <= sizeof...(Params), "more defaults than parameters");
         ConstructorInfo ctor;
-        ctor.Parameters = {ParameterInfo{TypeIdOf<typename SlotTraits<Params>::Contract>(), SlotTraits<Params>::Kind,
-                                         std::nullopt}...};
+        ctor.Parameters = {ParameterInfo{TypeIdOf<typename SlotTraits<Params>::Contract>(),
+                                         SlotTraits<Params>::Kind, std::nullopt}...};
         constexpr std::size_t first = sizeof...(Params) - sizeof...(Defaults);
         SetDefaults<first, std::tuple<Params...>>(ctor, std::index_sequence_for<Defaults...>{}, defaults...);
         ctor.Invoke = [](std::vector<std::any>& args) -> std::any {
@@ -267,7 +271,8 @@ public:
         return *this;
     }
 
-    // An [Inject] property: std::shared_ptr<C> (resolved as contract C) or IContainer* (the injecting container).
+    // An [Inject] property: std::shared_ptr<C> (resolved as contract C) or IContainer* (the injecting
+    // container).
     template <class M>
     TypeBuilder& Inject(std::string name, M T::*member) {
         return Property(std::move(name), member, InjectMark::Inject);
@@ -284,17 +289,21 @@ public:
         _info.Fields.push_back(FieldInfo{
             key, TypeIdOf<M>(),
             [member](void* obj, const nlohmann::json& j) { j.get_to(static_cast<T*>(obj)->*member); },
-            [member, key](const void* obj, nlohmann::json& out) { out[key] = static_cast<const T*>(obj)->*member; }});
+            [member, key](const void* obj, nlohmann::json& out) {
+                out[key] = static_cast<const T*>(obj)->*member;
+            }});
         return *this;
     }
 
     // A method callable by name with type-erased arguments (text commands).
     template <class R, class... Args>
     TypeBuilder& Method(std::string name, R (T::*method)(Args...)) {
-        _info.Methods.push_back(MethodInfo{std::move(name), {TypeIdOf<std::decay_t<Args>>()...},
+        _info.Methods.push_back(MethodInfo{std::move(name),
+                                           {TypeIdOf<std::decay_t<Args>>()...},
                                            [method](void* obj, std::vector<std::any>& args) -> std::any {
-                                               return CallMethod<R, Args...>(static_cast<T*>(obj), method, args,
-                                                                             std::index_sequence_for<Args...>{});
+                                               return CallMethod<R, Args...>(
+                                                   static_cast<T*>(obj), method, args,
+                                                   std::index_sequence_for<Args...>{});
                                            }});
         return *this;
     }
@@ -303,11 +312,11 @@ private:
     template <class M>
     TypeBuilder& Property(std::string name, M T::*member, InjectMark mark) {
         using Traits = SlotTraits<M>;
-        static_assert(Traits::Kind != SlotKind::Value, "injected properties are std::shared_ptr<C> or IContainer*");
-        _info.Properties.push_back(PropertyInfo{std::move(name), TypeIdOf<typename Traits::Contract>(), Traits::Kind,
-                                                mark, [member](void* obj, const std::any& v) {
-                                                    static_cast<T*>(obj)->*member = std::any_cast<M>(v);
-                                                }});
+        static_assert(Traits::Kind != SlotKind::Value,
+                      "injected properties are std::shared_ptr<C> or IContainer*");
+        _info.Properties.push_back(PropertyInfo{
+            std::move(name), TypeIdOf<typename Traits::Contract>(), Traits::Kind, mark,
+            [member](void* obj, const std::any& v) { static_cast<T*>(obj)->*member = std::any_cast<M>(v); }});
         return *this;
     }
 
@@ -351,7 +360,7 @@ const TypeInfo& TypeOf() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             built->DefaultConstruct = [] { return std::any(std::make_shared<T>()); };
         }
-        if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
             TypeBuilder<T> builder(*built);
             T::Describe(builder);
         }
@@ -396,9 +405,10 @@ public:
     PolymorphicRegistry& Register() {
         static_assert(std::is_base_of_v<Base, D>, "registered classes derive from Base");
         const TypeInfo& info = TypeOf<D>();
-        _byName[info.Name] = Entry{&info, [] { return std::make_unique<D>(); },
-                                   [](Base& b, const nlohmann::json& j) { ReadFields(static_cast<D&>(b), j); },
-                                   [](const Base& b, nlohmann::json& j) { WriteFields(static_cast<const D&>(b), j); }};
+        _byName[info.Name] =
+            Entry{&info, [] { return std::make_unique<D>(); },
+                  [](Base& b, const nlohmann::json& j) { ReadFields(static_cast<D&>(b), j); },
+                  [](const Base& b, nlohmann::json& j) { WriteFields(static_cast<const D&>(b), j); }};
         _byType[info.Id] = info.Name;
         return *this;
     }

@@ -18,7 +18,8 @@ float SignedArea(std::span<const engine::Vector2> points) {
     return area * 0.5f;
 }
 
-bool Snip(std::span<const engine::Vector2> points, int u, int v, int w, int nv, const std::vector<int>& vertices) {
+bool Snip(std::span<const engine::Vector2> points, int u, int v, int w, int nv,
+          const std::vector<int>& vertices) {
     const engine::Vector2 a = points[static_cast<std::size_t>(vertices[static_cast<std::size_t>(u)])];
     const engine::Vector2 b = points[static_cast<std::size_t>(vertices[static_cast<std::size_t>(v)])];
     const engine::Vector2 c = points[static_cast<std::size_t>(vertices[static_cast<std::size_t>(w)])];
@@ -30,7 +31,8 @@ bool Snip(std::span<const engine::Vector2> points, int u, int v, int w, int nv, 
         if (p == u || p == v || p == w) {
             continue;
         }
-        if (Geometry::IsPointInTriangle(a, b, c, points[static_cast<std::size_t>(vertices[static_cast<std::size_t>(p)])])) {
+        if (Geometry::IsPointInTriangle(
+                a, b, c, points[static_cast<std::size_t>(vertices[static_cast<std::size_t>(p)])])) {
             return false;
         }
     }

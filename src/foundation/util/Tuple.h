@@ -22,7 +22,8 @@ template <class T, class F, class J>
 class Tuple<T, F, J> : public Tuple<T, F> {
 public:
     Tuple() = default;
-    Tuple(T first, F second, J third) : Tuple<T, F>(std::move(first), std::move(second)), Third(std::move(third)) {}
+    Tuple(T first, F second, J third)
+        : Tuple<T, F>(std::move(first), std::move(second)), Third(std::move(third)) {}
 
     J Third{};
 };

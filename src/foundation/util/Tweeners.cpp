@@ -24,20 +24,29 @@ std::string Components(std::initializer_list<float> values) {
 
 }  // namespace
 
-void FloatTweener::TweenValue() { _value = ComputeValue(_currentTime, _from, _to, _duration); }
-std::string FloatTweener::ValueText(const float& value) const { return ToLogText(value); }
+void FloatTweener::TweenValue() {
+    _value = ComputeValue(_currentTime, _from, _to, _duration);
+}
+std::string FloatTweener::ValueText(const float& value) const {
+    return ToLogText(value);
+}
 
 void IntTweener::TweenValue() {
-    const float eased = ComputeValue(_currentTime, static_cast<float>(_from), static_cast<float>(_to), _duration);
+    const float eased =
+        ComputeValue(_currentTime, static_cast<float>(_from), static_cast<float>(_to), _duration);
     _value = MathUtility::TruncateToInt(eased);
 }
-std::string IntTweener::ValueText(const std::int32_t& value) const { return ToLogText(value); }
+std::string IntTweener::ValueText(const std::int32_t& value) const {
+    return ToLogText(value);
+}
 
 void Vector2Tweener::TweenValue() {
     _value = engine::Vector2{ComputeValue(_currentTime, _from.x, _to.x, _duration),
                              ComputeValue(_currentTime, _from.y, _to.y, _duration)};
 }
-std::string Vector2Tweener::ValueText(const engine::Vector2& value) const { return Components({value.x, value.y}); }
+std::string Vector2Tweener::ValueText(const engine::Vector2& value) const {
+    return Components({value.x, value.y});
+}
 
 void Vector3Tweener::TweenValue() {
     _value = engine::Vector3{ComputeValue(_currentTime, _from.x, _to.x, _duration),

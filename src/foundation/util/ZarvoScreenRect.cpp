@@ -14,7 +14,8 @@ float Overflow(float value, float min, float max, float padding) {
 
 }  // namespace
 
-ZarvoScreenRect::ZarvoScreenRect(std::shared_ptr<ISceneCameras> sceneCameras) : _sceneCameras(std::move(sceneCameras)) {
+ZarvoScreenRect::ZarvoScreenRect(std::shared_ptr<ISceneCameras> sceneCameras)
+    : _sceneCameras(std::move(sceneCameras)) {
     const ICamera* camera = _sceneCameras ? _sceneCameras->UICamera() : nullptr;
     if (camera == nullptr) {
         return;
@@ -29,9 +30,11 @@ ZarvoScreenRect::ZarvoScreenRect(std::shared_ptr<ISceneCameras> sceneCameras) : 
     _sizeDeltaY = _currentHeight * 2.0f;
 }
 
-engine::Vector2 ZarvoScreenRect::GetScreenPosition(engine::Vector3 worldPosition, const ICamera& camera) const {
+engine::Vector2 ZarvoScreenRect::GetScreenPosition(engine::Vector3 worldPosition,
+                                                   const ICamera& camera) const {
     const engine::Vector3 viewport = camera.WorldToViewportPoint(worldPosition);
-    return engine::Vector2{viewport.x * _sizeDeltaX - _currentWidth, viewport.y * _sizeDeltaY - _currentHeight};
+    return engine::Vector2{viewport.x * _sizeDeltaX - _currentWidth,
+                           viewport.y * _sizeDeltaY - _currentHeight};
 }
 
 bool ZarvoScreenRect::IsOffScreen(engine::Vector2 screenPosition) const {

@@ -34,8 +34,10 @@ TEST_F(PlayerPrefsTest, ValuesRoundTripThroughTheFileWithTheirTypes) {
     PlayerPrefs::SetFloat("Whole", 2.0f);
     ASSERT_TRUE(PlayerPrefs::Save());
     EXPECT_FALSE(fs::exists(data.Path() / "prefs.json.tmp"));
-    EXPECT_EQ(FileJson(), nlohmann::json::parse(
-                              R"({"PlayModeSelected": "Versus", "JetRunner.HighScore": -42, "Volume": 0.75, "Whole": 2.0})"));
+    EXPECT_EQ(
+        FileJson(),
+        nlohmann::json::parse(
+            R"({"PlayModeSelected": "Versus", "JetRunner.HighScore": -42, "Volume": 0.75, "Whole": 2.0})"));
 
     NewSession();
     EXPECT_EQ(PlayerPrefs::GetString("PlayModeSelected"), "Versus");

@@ -12,7 +12,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     ResourcesTest() {
-        dir.Write("content/Settings/BuildSettings.json", R"({"environment": "Dev", "apiSettings": {"gameVersion": 7}})");
+        dir.Write("content/Settings/BuildSettings.json",
+                  R"({"environment": "Dev", "apiSettings": {"gameVersion": 7}})");
         dir.Write("content/Data/notes.txt", "plain text");
         dir.Write("content/Data/broken.json", R"({"missing": )");
         // Beside the content root, where no resource path may reach.
@@ -27,7 +28,8 @@ TEST_F(ResourcesTest, LoadsJsonByExtensionlessPathAndTextByExactName) {
     const auto settings = Resources::LoadJson("Settings/BuildSettings");
     ASSERT_TRUE(settings.has_value());
     EXPECT_EQ((*settings)["apiSettings"]["gameVersion"], 7);
-    EXPECT_EQ(Resources::LoadText("Settings/BuildSettings.json"), Resources::LoadText("Settings/BuildSettings"));
+    EXPECT_EQ(Resources::LoadText("Settings/BuildSettings.json"),
+              Resources::LoadText("Settings/BuildSettings"));
     EXPECT_EQ(Resources::LoadText("Data/notes.txt"), "plain text");
 }
 
@@ -40,7 +42,8 @@ TEST_F(ResourcesTest, MissingResourceIsNulloptWithoutNoise) {
 
 TEST_F(ResourcesTest, PathsThatCouldLeaveTheRootAreRefused) {
     LogCapture log;
-    const std::string refused[] = {"../secret", "Data/../../secret", "..", "/etc/passwd", (dir.Path() / "secret").string(), ""};
+    const std::string refused[] = {
+        "../secret", "Data/../../secret", "..", "/etc/passwd", (dir.Path() / "secret").string(), ""};
     for (const std::string& path : refused) {
         EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
         EXPECT_FALSE(Resources::LoadJson(path).has_value()) << path;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/Application.h"
+#include "engine/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {
@@ -31,7 +31,8 @@ TEST_F(FrameLoopTest, CallbacksRunInFrameOrder) {
 
     engine.SetGizmosEnabled(true);
     engine.Step(0.5f);
-    EXPECT_THAT(Drain(), ElementsAre("A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnDrawGizmos"));
+    EXPECT_THAT(Drain(),
+                ElementsAre("A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:OnDrawGizmos"));
 
     engine.SetGizmosEnabled(false);
     engine.Step(0.1f);  // no fixed step due yet
@@ -45,7 +46,8 @@ TEST_F(FrameLoopTest, ComponentAddedDuringAFrameStartsInTheNextFrame) {
         self.actions.erase("Update");
     };
     engine.Step(0.01f);
-    EXPECT_THAT(Drain(), ElementsAre("S:Awake", "S:OnEnable", "S:Start", "S:Update", "L:Awake", "L:OnEnable", "S:LateUpdate"));
+    EXPECT_THAT(Drain(), ElementsAre("S:Awake", "S:OnEnable", "S:Start", "S:Update", "L:Awake", "L:OnEnable",
+                                     "S:LateUpdate"));
 
     engine.Step(0.01f);
     EXPECT_THAT(Drain(), ElementsAre("L:Start", "S:Update", "L:Update", "S:LateUpdate", "L:LateUpdate"));
@@ -73,7 +75,8 @@ TEST_F(FrameLoopTest, ObjectsAddedOrDestroyedDuringAPassAreSkippedSafely) {
         GameObject::Create("Third").AddComponent<Probe>(trace, "C");
     };
     engine.Step(0.01f);
-    EXPECT_THAT(Drain(), ElementsAre("A:Update", "B:OnDisable", "B:OnDestroy", "C:Awake", "C:OnEnable", "A:LateUpdate"));
+    EXPECT_THAT(Drain(), ElementsAre("A:Update", "B:OnDisable", "B:OnDestroy", "C:Awake", "C:OnEnable",
+                                     "A:LateUpdate"));
     EXPECT_FALSE(IsAlive(&victim));
 }
 
@@ -142,9 +145,11 @@ TEST(EngineTest, OnlyOneEngineAtATime) {
 }
 
 TEST(EngineTest, InvalidConfigurationIsRefused) {
-    const EngineConfig bad[] = {{0.0f, 8}, {-0.02f, 8}, {std::numeric_limits<float>::quiet_NaN(), 8}, {0.02f, 0}};
+    const EngineConfig bad[] = {
+        {0.0f, 8}, {-0.02f, 8}, {std::numeric_limits<float>::quiet_NaN(), 8}, {0.02f, 0}};
     for (const EngineConfig& config : bad) {
-        EXPECT_THROW(Engine{config}, std::invalid_argument) << config.fixedDeltaTime << " " << config.maximumFixedStepsPerFrame;
+        EXPECT_THROW(Engine{config}, std::invalid_argument)
+            << config.fixedDeltaTime << " " << config.maximumFixedStepsPerFrame;
         EXPECT_EQ(Engine::Current(), nullptr);
     }
 }
@@ -165,7 +170,8 @@ public:
 protected:
     void FixedUpdate() override {
         ++count;
-        sawFixedState = sawFixedState && Time::InFixedTimeStep() && Time::DeltaTime() == Time::FixedDeltaTime();
+        sawFixedState =
+            sawFixedState && Time::InFixedTimeStep() && Time::DeltaTime() == Time::FixedDeltaTime();
     }
     void Update() override { sawFixedState = sawFixedState && !Time::InFixedTimeStep(); }
 };
@@ -194,13 +200,14 @@ TEST_P(FixedStepTest, RunsOneFixedUpdatePerWholeScaledStep) {
     EXPECT_TRUE(counter.sawFixedState);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
-                         ::testing::Values(FixedCase{"ExactMultiples", 1.0f, {0.04f, 0.04f}, {2, 2}},
-                                           FixedCase{"RemainderCarriesOver", 1.0f, {0.05f, 0.05f, 0.01f}, {2, 3, 0}},
-                                           FixedCase{"CapDropsTheExcess", 1.0f, {1.005f, 0.01f}, {8, 0}},
-                                           FixedCase{"HalfSpeed", 0.5f, {0.08f, 0.08f}, {2, 2}},
-                                           FixedCase{"Paused", 0.0f, {0.1f, 0.1f}, {0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedStepTest,
+    ::testing::Values(FixedCase{"ExactMultiples", 1.0f, {0.04f, 0.04f}, {2, 2}},
+                      FixedCase{"RemainderCarriesOver", 1.0f, {0.05f, 0.05f, 0.01f}, {2, 3, 0}},
+                      FixedCase{"CapDropsTheExcess", 1.0f, {1.005f, 0.01f}, {8, 0}},
+                      FixedCase{"HalfSpeed", 0.5f, {0.08f, 0.08f}, {2, 2}},
+                      FixedCase{"Paused", 0.0f, {0.1f, 0.1f}, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClockTest, ScaledAndRealTimeAdvanceFromTheStepTime) {
     Engine engine;

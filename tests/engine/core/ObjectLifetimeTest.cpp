@@ -45,8 +45,9 @@ TEST_F(ObjectLifetimeTest, DestroyTakesEffectAtTheEndOfTheFrameWithChildren) {
     engine.Step(0.1f);
 
     EXPECT_TRUE(aliveDuringFrame);
-    EXPECT_THAT(Drain(), ElementsAre("P:Update", "C:Update", "K:Update", "P:LateUpdate", "C:LateUpdate", "K:LateUpdate",
-                                     "P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"));
+    EXPECT_THAT(Drain(),
+                ElementsAre("P:Update", "C:Update", "K:Update", "P:LateUpdate", "C:LateUpdate",
+                            "K:LateUpdate", "P:OnDisable", "C:OnDisable", "P:OnDestroy", "C:OnDestroy"));
     EXPECT_FALSE(IsAlive(&parent.GetGameObject()));
     EXPECT_FALSE(IsAlive(&child));
     EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1u);
@@ -76,7 +77,8 @@ TEST_F(ObjectLifetimeTest, DestroyingAComponentLeavesTheRestOfTheObject) {
     Object::Destroy(first);
     EXPECT_EQ(object.GetComponent<Probe>(), &first);  // still there until the end of the frame
     engine.Step(0.1f);
-    EXPECT_THAT(Drain(), ElementsAre("A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "A:OnDisable", "A:OnDestroy"));
+    EXPECT_THAT(Drain(), ElementsAre("A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "A:OnDisable",
+                                     "A:OnDestroy"));
     EXPECT_EQ(object.GetComponent<Probe>(), &second);
     EXPECT_EQ(object.GetComponents<Probe>().size(), 1u);
     EXPECT_TRUE(object.IsAlive());
@@ -138,7 +140,8 @@ TEST_F(ObjectLifetimeTest, DeactivatingAParentDisablesTheWholeHierarchy) {
 
     parent.GetGameObject().SetActive(true);
     engine.Step(0.1f);
-    EXPECT_THAT(Drain(), ElementsAre("P:OnEnable", "C:OnEnable", "P:Update", "C:Update", "P:LateUpdate", "C:LateUpdate"));
+    EXPECT_THAT(Drain(), ElementsAre("P:OnEnable", "C:OnEnable", "P:Update", "C:Update", "P:LateUpdate",
+                                     "C:LateUpdate"));
 }
 
 TEST_F(ObjectLifetimeTest, ComponentOnAnInactiveObjectWakesWhenActivated) {

@@ -158,11 +158,13 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"SecondsAtHalfSpeed", [] { return std::any(WaitForSeconds{0.22f}); }, 0.5f, 4},
         WaitCase{"SecondsWhilePaused", [] { return std::any(WaitForSeconds{0.05f}); }, 0.0f, std::nullopt},
         WaitCase{"RealtimeWhilePaused", [] { return std::any(WaitForSecondsRealtime{0.25f}); }, 0.0f, 2},
-        WaitCase{"Until", [] { return std::any(WaitUntil{[] { return Time::FrameCount() >= 3; }}); }, 1.0f, 3},
+        WaitCase{"Until", [] { return std::any(WaitUntil{[] { return Time::FrameCount() >= 3; }}); }, 1.0f,
+                 3},
         WaitCase{"While", [] { return std::any(WaitWhile{[] { return Time::FrameCount() < 5; }}); }, 1.0f, 5},
         WaitCase{"EndOfFrame", [] { return std::any(WaitForEndOfFrame{}); }, 1.0f, 0},
         WaitCase{"FixedUpdate", [] { return std::any(WaitForFixedUpdate{}); }, 1.0f, 0},
-        WaitCase{"FixedUpdateWhilePaused", [] { return std::any(WaitForFixedUpdate{}); }, 0.0f, std::nullopt}),
+        WaitCase{"FixedUpdateWhilePaused", [] { return std::any(WaitForFixedUpdate{}); }, 0.0f,
+                 std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RoutineTest, EachWaitResumesAtItsPointInTheFrame) {
@@ -176,8 +178,8 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPointInTheFrame) {
     trace.clear();
 
     engine.Step(0.02f);
-    EXPECT_THAT(trace, ElementsAre("P:Start", "P:FixedUpdate", "R:FixedUpdate", "P:Update", "R:NextFrame", "P:LateUpdate",
-                                   "P:OnDrawGizmos", "R:EndOfFrame"));
+    EXPECT_THAT(trace, ElementsAre("P:Start", "P:FixedUpdate", "R:FixedUpdate", "P:Update", "R:NextFrame",
+                                   "P:LateUpdate", "P:OnDrawGizmos", "R:EndOfFrame"));
 }
 
 TEST_F(RoutineTest, FirstStepRunsAtStartAndYieldingInALoopNeverSpins) {
@@ -246,9 +248,8 @@ TEST_F(RoutineTest, StoppingEndsTheRoutineAndDestroysItsFrame) {
 TEST_F(RoutineTest, StoppingAParentStopsItsNestedRoutine) {
     Host& host = NewHost();
     int destroyed = 0;
-    Coroutine parent = host.StartCoroutine([](Trace* t, int* d) -> Routine {
-        co_yield RecordFrames(t, "inner", 5, d);
-    }(&trace, &destroyed));
+    Coroutine parent = host.StartCoroutine(
+        [](Trace* t, int* d) -> Routine { co_yield RecordFrames(t, "inner", 5, d); }(&trace, &destroyed));
     host.StopCoroutine(parent);
     EXPECT_EQ(destroyed, 1);
     trace.clear();

@@ -16,17 +16,21 @@ using ::testing::ElementsAre;
 class SceneTest : public ::testing::Test {
 protected:
     SceneTest() {
-        SceneManager::activeSceneChanged.Add(
-            [this](Scene& from, Scene& to) { events.push_back("active:" + from.GetName() + "->" + to.GetName()); });
-        SceneManager::sceneLoaded.Add([this](Scene& scene, LoadSceneMode mode) {
-            events.push_back("loaded:" + scene.GetName() + (mode == LoadSceneMode::Single ? ":Single" : ":Additive"));
+        SceneManager::activeSceneChanged.Add([this](Scene& from, Scene& to) {
+            events.push_back("active:" + from.GetName() + "->" + to.GetName());
         });
-        SceneManager::sceneUnloaded.Add([this](Scene& scene) { events.push_back("unloaded:" + scene.GetName()); });
+        SceneManager::sceneLoaded.Add([this](Scene& scene, LoadSceneMode mode) {
+            events.push_back("loaded:" + scene.GetName() +
+                             (mode == LoadSceneMode::Single ? ":Single" : ":Additive"));
+        });
+        SceneManager::sceneUnloaded.Add(
+            [this](Scene& scene) { events.push_back("unloaded:" + scene.GetName()); });
         SceneManager::RegisterScene("Arena", [this](Scene& scene) {
             GameObject::Create("Floor").AddComponent<Probe>(trace, "Floor");
             builtInto = &scene;
         });
-        SceneManager::RegisterScene("Overlay", [this](Scene&) { GameObject::Create("Hud").AddComponent<Probe>(trace, "Hud"); });
+        SceneManager::RegisterScene(
+            "Overlay", [this](Scene&) { GameObject::Create("Hud").AddComponent<Probe>(trace, "Hud"); });
     }
 
     Trace events;
@@ -82,8 +86,8 @@ TEST_F(SceneTest, AdditiveLoadAndUnload) {
     ASSERT_TRUE(SceneManager::SetActiveScene(*overlay));
     ASSERT_TRUE(SceneManager::UnloadScene("Overlay"));
     engine.Step(0.1f);
-    EXPECT_THAT(events, ElementsAre("loaded:Overlay:Additive", "active:Untitled->Overlay", "active:Overlay->Untitled",
-                                    "unloaded:Overlay"));
+    EXPECT_THAT(events, ElementsAre("loaded:Overlay:Additive", "active:Untitled->Overlay",
+                                    "active:Overlay->Untitled", "unloaded:Overlay"));
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "Hud:OnDestroy"), 1);
     EXPECT_EQ(SceneManager::GetSceneByName("Overlay"), nullptr);
     EXPECT_EQ(SceneManager::SceneCount(), 1u);

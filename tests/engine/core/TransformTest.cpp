@@ -45,12 +45,13 @@ TEST_P(TransformPlacementTest, ChildWorldPositionCombinesTheParentChain) {
     ExpectNear(child.GetPosition(), {7, -3, 0});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TransformPlacementTest,
-                         ::testing::Values(PlacementCase{"Translated", {10, 5, 0}, 0, 1, {1, 2, 0}, {11, 7, 0}},
-                                           PlacementCase{"RotatedQuarterTurn", {0, 0, 0}, 90, 1, {1, 0, 0}, {0, 1, 0}},
-                                           PlacementCase{"Scaled", {1, 1, 0}, 0, 2, {1, -1, 0}, {3, -1, 0}},
-                                           PlacementCase{"AllTogether", {2, 0, 0}, 180, 3, {1, 1, 0}, {-1, -3, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransformPlacementTest,
+    ::testing::Values(PlacementCase{"Translated", {10, 5, 0}, 0, 1, {1, 2, 0}, {11, 7, 0}},
+                      PlacementCase{"RotatedQuarterTurn", {0, 0, 0}, 90, 1, {1, 0, 0}, {0, 1, 0}},
+                      PlacementCase{"Scaled", {1, 1, 0}, 0, 2, {1, -1, 0}, {3, -1, 0}},
+                      PlacementCase{"AllTogether", {2, 0, 0}, 180, 3, {1, 1, 0}, {-1, -3, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class TransformTest : public ::testing::Test {
 protected:
@@ -102,7 +103,8 @@ TEST_F(TransformTest, CyclesAndDeadParentsAreRefused) {
 }
 
 TEST(QuaternionTest, EulerAnglesRoundTrip) {
-    const Vector3 cases[] = {{0, 0, 0}, {0, 0, 90}, {0, 0, 270}, {30, 0, 0}, {0, 45, 0}, {10, 20, 30}, {350, 100, 5}};
+    const Vector3 cases[] = {{0, 0, 0},  {0, 0, 90},   {0, 0, 270},  {30, 0, 0},
+                             {0, 45, 0}, {10, 20, 30}, {350, 100, 5}};
     for (const Vector3& euler : cases) {
         const Quaternion q = Quaternion::Euler(euler);
         const Quaternion back = Quaternion::Euler(q.EulerAngles());
@@ -111,7 +113,8 @@ TEST(QuaternionTest, EulerAnglesRoundTrip) {
     ExpectNear(Quaternion::Euler(0, 0, -90).EulerAngles(), {0, 0, 270});
     ExpectNear(Quaternion::AngleAxis(90, {0, 0, 1}) * Vector3{1, 0, 0}, {0, 1, 0});
     ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3{0, 0, 1}, {1, 0, 0});
-    ExpectNear(Quaternion::Inverse(Quaternion::Euler(10, 20, 30)) * (Quaternion::Euler(10, 20, 30) * Vector3{1, 2, 3}),
+    ExpectNear(Quaternion::Inverse(Quaternion::Euler(10, 20, 30)) *
+                   (Quaternion::Euler(10, 20, 30) * Vector3{1, 2, 3}),
                {1, 2, 3});
 }
 

@@ -22,7 +22,8 @@ TEST(StderrLogHandlerTest, WritesOneLevelTaggedLinePerEntry) {
     Console::LogException(std::runtime_error("bad token"));
     Console::DefaultLogHandler().LogFormat(LogType::Assert, nullptr, "{0} stays literal");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "[Log] boot\n[Warning] low fuel\n[Error] no internet\n[Exception] bad token\n[Assert] {0} stays literal\n");
+              "[Log] boot\n[Warning] low fuel\n[Error] no internet\n[Exception] bad token\n[Assert] {0} "
+              "stays literal\n");
 }
 
 TEST(StderrLogHandlerTest, LinesFromManyThreadsNeverInterleave) {
@@ -33,8 +34,8 @@ TEST(StderrLogHandlerTest, LinesFromManyThreadsNeverInterleave) {
     for (int t = 0; t < Threads; ++t) {
         writers.emplace_back([t] {
             for (int i = 0; i < Lines; ++i) {
-                Console::DefaultLogHandler().LogFormat(LogType::Log, nullptr,
-                                                       "writer " + std::to_string(t) + " line " + std::to_string(i));
+                Console::DefaultLogHandler().LogFormat(
+                    LogType::Log, nullptr, "writer " + std::to_string(t) + " line " + std::to_string(i));
             }
         });
     }

@@ -52,7 +52,8 @@ public:
     int Size;
     std::string Label;
     static void Describe(TypeBuilder<Configured>& t) {
-        t.Name("Configured").Constructor<std::shared_ptr<IService>, int, std::string>(7, std::string("default"));
+        t.Name("Configured")
+            .Constructor<std::shared_ptr<IService>, int, std::string>(7, std::string("default"));
     }
 };
 
@@ -70,7 +71,9 @@ public:
 class NeedsUnbound {
 public:
     std::shared_ptr<IUnbound> Missing;
-    static void Describe(TypeBuilder<NeedsUnbound>& t) { t.Name("NeedsUnbound").Inject("Missing", &NeedsUnbound::Missing); }
+    static void Describe(TypeBuilder<NeedsUnbound>& t) {
+        t.Name("NeedsUnbound").Inject("Missing", &NeedsUnbound::Missing);
+    }
 };
 
 class Delayed : public IDelayedInitialize {
@@ -85,10 +88,15 @@ public:
 };
 
 // Records every lifecycle call under its name.
-class Tracked : public IInitialize, public ILateInitialize, public IEarlyDisposable, public IDisposable,
+class Tracked : public IInitialize,
+                public ILateInitialize,
+                public IEarlyDisposable,
+                public IDisposable,
                 public ITickable {
 public:
-    explicit Tracked(std::string name = "tracked") : Name(std::move(name)) { Events().push_back("ctor " + Name); }
+    explicit Tracked(std::string name = "tracked") : Name(std::move(name)) {
+        Events().push_back("ctor " + Name);
+    }
     std::string Name;
     void Initialize() override { Events().push_back("init " + Name); }
     void LateInitialize() override { Events().push_back("late " + Name); }
@@ -290,7 +298,8 @@ TEST_F(ContainerTest, DisposeRemovesTickersThenEarlyDisposesThenDisposesInInject
     Events().clear();
 
     scene.Dispose();
-    EXPECT_THAT(Events(), ElementsAre("early given", "early T1", "dispose given", "dispose T1", "dispose injected"));
+    EXPECT_THAT(Events(),
+                ElementsAre("early given", "early T1", "dispose given", "dispose T1", "dispose injected"));
     Events().clear();
     engine.Step(0.016f);
     EXPECT_TRUE(Events().empty()) << "disposed tickables must have left the ticker";

@@ -75,7 +75,9 @@ public:
 class LateClient : public ZarvoBehaviour {
 public:
     std::shared_ptr<IService> Late;
-    static void Describe(TypeBuilder<LateClient>& t) { t.Name("LateClient").DelayInject("Late", &LateClient::Late); }
+    static void Describe(TypeBuilder<LateClient>& t) {
+        t.Name("LateClient").DelayInject("Late", &LateClient::Late);
+    }
 };
 
 void RegisterProject(bool withComponent) {
@@ -113,7 +115,8 @@ TEST_F(ContextTest, ReadySignalFiresOnceAfterInstallation) {
     } counter;
     // An installer of the project registers on the signal while the project is being built.
     engine::Resources::RegisterPrefab(
-        ProjectContext::ProjectContextPath, engine::Prefab("ProjectContext", [&counter](engine::GameObject& object) {
+        ProjectContext::ProjectContextPath,
+        engine::Prefab("ProjectContext", [&counter](engine::GameObject& object) {
             struct Hook : MonoInstaller {
                 Counter* counter = nullptr;
                 void InstallBindings(IContainer&) override {

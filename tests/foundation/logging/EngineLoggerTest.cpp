@@ -19,11 +19,11 @@ namespace {
 
 using engine::LogType;
 using ::testing::_;
-using ::testing::ElementsAre;
-using ::testing::NiceMock;
 using testing::ConsoleHandlerScope;
 using testing::ConsoleLine;
+using ::testing::ElementsAre;
 using testing::MockCoreLogger;
+using ::testing::NiceMock;
 using testing::RecordingLogHandler;
 
 class EngineLoggerTest : public ::testing::Test {
@@ -77,14 +77,14 @@ TEST_F(EngineLoggerTest, EachLevelReachesTheConsoleWithItsType) {
     logger.LogWarning("w {0}", 1);
     logger.LogError("e");
     logger.LogException("x {0}", true);
-    EXPECT_THAT(console.Lines(), ElementsAre(ConsoleLine{LogType::Log, "l"}, ConsoleLine{LogType::Warning, "w 1"},
-                                             ConsoleLine{LogType::Error, "e"},
-                                             ConsoleLine{LogType::Exception, "x True"}));
+    EXPECT_THAT(console.Lines(),
+                ElementsAre(ConsoleLine{LogType::Log, "l"}, ConsoleLine{LogType::Warning, "w 1"},
+                            ConsoleLine{LogType::Error, "e"}, ConsoleLine{LogType::Exception, "x True"}));
 }
 
 TEST(ConsoleLogTypeForTest, LevelsOutsideLogWarningErrorMapToException) {
     const std::pair<std::int32_t, LogType> cases[] = {
-        {1, LogType::Log},       {2, LogType::Warning},   {8, LogType::Error},     {4, LogType::Exception},
+        {1, LogType::Log},       {2, LogType::Warning},   {8, LogType::Error},      {4, LogType::Exception},
         {0, LogType::Exception}, {3, LogType::Exception}, {15, LogType::Exception}, {16, LogType::Exception},
     };
     for (const auto& [value, type] : cases) {
@@ -145,7 +145,8 @@ TEST_F(EngineLoggerTest, ExceptionObjectsGoToTheConsoleOnlyWhenExceptionIsEnable
         EXPECT_CALL(sink, LogException(::testing::Matcher<const std::exception&>(::testing::Ref(error))));
         logger.LogException(error);
         const bool enabled = HasLevel(level, LogLevel::Exception);
-        EXPECT_EQ(localConsole.Exceptions(), enabled ? std::vector<std::string>{"boom"} : std::vector<std::string>{})
+        EXPECT_EQ(localConsole.Exceptions(),
+                  enabled ? std::vector<std::string>{"boom"} : std::vector<std::string>{})
             << static_cast<int>(level);
     }
 }

@@ -57,8 +57,10 @@ TEST_F(FileLoggerTest, EntriesCarryDateLevelNameFormattedMessageAndStack) {
 
     const auto entries = Entries();
     ASSERT_EQ(entries.size(), 4u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"Log", "total 1,234.50"}, {"Warning", "{json} w"}, {"Error", "code 007"}, {"Exception", "raised {1}"}};
+    const std::pair<const char*, const char*> expected[] = {{"Log", "total 1,234.50"},
+                                                            {"Warning", "{json} w"},
+                                                            {"Error", "code 007"},
+                                                            {"Exception", "raised {1}"}};
     const std::regex dateTime(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_TRUE(std::regex_match(entries[i].dateTime, dateTime)) << entries[i].dateTime;
@@ -169,8 +171,8 @@ TEST_F(FileLoggerTest, ConcurrentWritersNeverInterleaveEntries) {
 
 TEST(LogLevelNameTest, NamesSingleLevelsAndSets) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {1, "Log"}, {2, "Warning"}, {4, "Exception"}, {8, "Error"},
-        {0, "None"}, {15, "All"}, {3, "Log, Warning"}, {16, "16"},
+        {1, "Log"},  {2, "Warning"}, {4, "Exception"},    {8, "Error"},
+        {0, "None"}, {15, "All"},    {3, "Log, Warning"}, {16, "16"},
     };
     for (const auto& [value, name] : cases) {
         EXPECT_EQ(LogLevelName(static_cast<LogLevel>(value)), name) << value;

@@ -56,7 +56,8 @@ private:
 // Makes `handler` the console handler for the scope's lifetime.
 class ConsoleHandlerScope {
 public:
-    explicit ConsoleHandlerScope(engine::ILogHandler& handler) : _previous(&engine::Console::GetLogHandler()) {
+    explicit ConsoleHandlerScope(engine::ILogHandler& handler)
+        : _previous(&engine::Console::GetLogHandler()) {
         engine::Console::SetLogHandler(&handler);
     }
     ~ConsoleHandlerScope() { engine::Console::SetLogHandler(_previous); }

@@ -16,9 +16,9 @@ namespace zarvo {
 namespace {
 
 using engine::LogType;
-using ::testing::ElementsAre;
 using testing::ConsoleHandlerScope;
 using testing::ConsoleLine;
+using ::testing::ElementsAre;
 using testing::LogEntry;
 using testing::ParseEntries;
 using testing::ReadText;
@@ -27,7 +27,9 @@ using testing::TempDir;
 
 class ZarvoLoggerTest : public ::testing::Test {
 protected:
-    std::vector<LogEntry> Entries() const { return ParseEntries(ReadText(folder.Path() / "Log" / "Log.txt")); }
+    std::vector<LogEntry> Entries() const {
+        return ParseEntries(ReadText(folder.Path() / "Log" / "Log.txt"));
+    }
 
     RecordingLogHandler previous;
     ConsoleHandlerScope scope{previous};
@@ -71,8 +73,9 @@ TEST_F(ZarvoLoggerTest, OwnCallsAreFilteredFormattedAndPassedOn) {
     EXPECT_EQ(entries[0].fourth, "code 007");
     EXPECT_EQ(entries[1].third, "Exception");
     EXPECT_EQ(entries[1].fourth, "std::logic_error: bad state");
-    EXPECT_THAT(previous.Lines(), ElementsAre(ConsoleLine{LogType::Error, "code 007"},
-                                              ConsoleLine{LogType::Exception, "std::logic_error: bad state"}));
+    EXPECT_THAT(previous.Lines(),
+                ElementsAre(ConsoleLine{LogType::Error, "code 007"},
+                            ConsoleLine{LogType::Exception, "std::logic_error: bad state"}));
 }
 
 TEST_F(ZarvoLoggerTest, DestructionLeavesALaterHandlerInForce) {

@@ -41,8 +41,12 @@ private:
 };
 
 Calls* freeCalls = nullptr;
-void FreeListener() { freeCalls->push_back("free"); }
-void OtherFreeListener() { freeCalls->push_back("other free"); }
+void FreeListener() {
+    freeCalls->push_back("free");
+}
+void OtherFreeListener() {
+    freeCalls->push_back("other free");
+}
 
 // One signal with four probes registered in order a, b, c, d.
 struct Bench {
@@ -142,18 +146,25 @@ TEST(SignalTest, RemovalDuringFireSkipsNoListenerStillRegistered) {
         Calls after;
     };
     const Case cases[] = {
-        {"b removes itself", [](Bench& t) { t.signal.UnRegister(&t.b, &Probe::OnFire); },
-         {"a", "b", "c", "d"}, {"a", "c", "d"}},
-        {"b removes an earlier listener", [](Bench& t) { t.signal.UnRegister(&t.a, &Probe::OnFire); },
-         {"a", "b", "c", "d"}, {"b", "c", "d"}},
-        {"b removes a later listener", [](Bench& t) { t.signal.UnRegister(&t.c, &Probe::OnFire); },
-         {"a", "b", "d"}, {"a", "b", "d"}},
+        {"b removes itself",
+         [](Bench& t) { t.signal.UnRegister(&t.b, &Probe::OnFire); },
+         {"a", "b", "c", "d"},
+         {"a", "c", "d"}},
+        {"b removes an earlier listener",
+         [](Bench& t) { t.signal.UnRegister(&t.a, &Probe::OnFire); },
+         {"a", "b", "c", "d"},
+         {"b", "c", "d"}},
+        {"b removes a later listener",
+         [](Bench& t) { t.signal.UnRegister(&t.c, &Probe::OnFire); },
+         {"a", "b", "d"},
+         {"a", "b", "d"}},
         {"b removes itself and an earlier one",
          [](Bench& t) {
              t.signal.UnRegister(&t.b, &Probe::OnFire);
              t.signal.UnRegister(&t.a, &Probe::OnFire);
          },
-         {"a", "b", "c", "d"}, {"c", "d"}},
+         {"a", "b", "c", "d"},
+         {"c", "d"}},
     };
     for (const auto& c : cases) {
         Bench bench;

@@ -42,7 +42,8 @@ public:
 
 class Variable : public IVariableTickable {
 public:
-    Variable(Log& log, std::string name, bool enabled) : _log(log), _name(std::move(name)), enabled(enabled) {}
+    Variable(Log& log, std::string name, bool enabled)
+        : _log(log), _name(std::move(name)), enabled(enabled) {}
     bool ConditionalRate() const override { return enabled; }
     void VariableTick() override { _log.calls.push_back("var " + _name); }
 

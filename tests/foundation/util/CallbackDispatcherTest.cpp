@@ -90,7 +90,8 @@ TEST(CallbackDispatcherTest, AFailingCallbackNamesItsOriginAndKeepsTheEntriesNot
         FAIL() << "the failure must reach the owner";
     } catch (const CallbackException& e) {
         const std::string message = e.what();
-        EXPECT_THAT(message, HasSubstr("Encountered exception while trying to execute callback! Exception: boom\n"));
+        EXPECT_THAT(message,
+                    HasSubstr("Encountered exception while trying to execute callback! Exception: boom\n"));
         EXPECT_THAT(message, HasSubstr("\n\nCallback originated from: "));
         EXPECT_THAT(message, HasSubstr("CallbackDispatcherTest.cpp:" + std::to_string(failingLine)));
     }

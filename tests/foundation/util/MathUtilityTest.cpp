@@ -108,7 +108,8 @@ TEST(MathUtilityTest, RemapsClampsAndRemainders) {
     EXPECT_EQ(MathUtility::Clamp(5.0f, 0.0f, 1.0f), 1.0f);
     EXPECT_EQ(MathUtility::FromUnixTime(86400).time_since_epoch().count(), 86400);
     const Ray ray{{1.0f, 2.0f, -10.0f}, {0.0f, 0.5f, 1.0f}};
-    EXPECT_EQ(MathUtility::ProjectRay(ray, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}), (engine::Vector3{1.0f, 7.0f, 0.0f}));
+    EXPECT_EQ(MathUtility::ProjectRay(ray, {0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f}),
+              (engine::Vector3{1.0f, 7.0f, 0.0f}));
     EXPECT_EQ(MathUtility::TruncateToInt(-2.9f), -2);
     EXPECT_EQ(MathUtility::TruncateToInt(3e9f), std::numeric_limits<std::int32_t>::min());
 }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <memory>
 
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "foundation/util/InMemoryLocalization.h"
 #include "foundation/util/LUTUtility.h"
 #include "foundation/util/NumberExtensions.h"
@@ -11,8 +13,6 @@
 #include "foundation/util/RecordingLog.h"
 #include "foundation/util/TimerTextNoAlloc.h"
 #include "foundation/util/UIUtilities.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
 
 namespace zarvo {
 namespace {
@@ -39,16 +39,20 @@ TEST_F(LUTUtilityTest, IntegersInsideTheTableComeFromItAndOthersAreWarnedAndForm
         bool warned;
     };
     const Case cases[] = {
-        {0, "0", false},          {20000, "20000", false},      {-5, "-5", false},
-        {-20000, "-20000", false}, {20001, "20001", true},      {-20001, "-20001", true},
+        {0, "0", false},
+        {20000, "20000", false},
+        {-5, "-5", false},
+        {-20000, "-20000", false},
+        {20001, "20001", true},
+        {-20001, "-20001", true},
         {std::numeric_limits<int>::min(), "-2147483648", false},
     };
     for (const Case& c : cases) {
         log->entries.clear();
         EXPECT_EQ(LUTUtility::GetIntStringFromLUT(c.value), c.text);
         if (c.warned) {
-            EXPECT_THAT(log->entries,
-                        ElementsAre("Warning: Value " + std::string(c.text) + " is not contained in the integer LUT"));
+            EXPECT_THAT(log->entries, ElementsAre("Warning: Value " + std::string(c.text) +
+                                                  " is not contained in the integer LUT"));
         } else {
             EXPECT_THAT(log->entries, IsEmpty()) << c.value;
         }
@@ -64,9 +68,10 @@ TEST_F(LUTUtilityTest, OnlyExactTenthsAreInTheFloatTable) {
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(21.0f), "21.0");
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(0.05f), "0.1");
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(1234.56f), "1,234.6");
-    EXPECT_THAT(log->entries, ElementsAre("Warning: Value 21 is not contained in the floating point LUT",
-                                          "Warning: Value 0.05 is not contained in the floating point LUT",
-                                          "Warning: Value 1234.56 is not contained in the floating point LUT"));
+    EXPECT_THAT(log->entries,
+                ElementsAre("Warning: Value 21 is not contained in the floating point LUT",
+                            "Warning: Value 0.05 is not contained in the floating point LUT",
+                            "Warning: Value 1234.56 is not contained in the floating point LUT"));
 }
 
 TEST_F(LUTUtilityTest, ClockTextsUpTo2959ThenTheSpanWithoutHours) {
@@ -74,15 +79,16 @@ TEST_F(LUTUtilityTest, ClockTextsUpTo2959ThenTheSpanWithoutHours) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {1799, "29:59"},
+    const Case cases[] = {{0, "0:00"},     {5, "0:05"},    {65, "1:05"},   {1799, "29:59"},
                           {1800, "30:00"}, {3600, "0:00"}, {3725, "2:05"}, {-3, "0:00"}};
     for (const Case& c : cases) {
         EXPECT_EQ(LUTUtility::GetMinuteAndSecondsString(c.seconds), c.text) << c.seconds;
     }
-    EXPECT_THAT(log->entries,
-                ElementsAre("Warning: GetMinuteAndSecondsString called with 1800 which exceeds the limit of: 1800",
-                            "Warning: GetMinuteAndSecondsString called with 3600 which exceeds the limit of: 1800",
-                            "Warning: GetMinuteAndSecondsString called with 3725 which exceeds the limit of: 1800"));
+    EXPECT_THAT(
+        log->entries,
+        ElementsAre("Warning: GetMinuteAndSecondsString called with 1800 which exceeds the limit of: 1800",
+                    "Warning: GetMinuteAndSecondsString called with 3600 which exceeds the limit of: 1800",
+                    "Warning: GetMinuteAndSecondsString called with 3725 which exceeds the limit of: 1800"));
 }
 
 TEST_F(LUTUtilityTest, TimerTextShowsWholeSecondsAndMillisecondsWithoutLeadingZeros) {
@@ -133,9 +139,8 @@ TEST(UIUtilitiesTest, DisplayTimeShowsTheTwoLargestUnitsWithLocalisedInitials) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{0, "0s"},         {59, "59s"},      {60, "1m"},    {125, "2m 5s"},
-                          {3600, "1h"},      {3661, "1h 1m"},  {86400, "1d"}, {90061, "1d 1h"},
-                          {-125, "0s"}};
+    const Case cases[] = {{0, "0s"},       {59, "59s"},   {60, "1m"},       {125, "2m 5s"}, {3600, "1h"},
+                          {3661, "1h 1m"}, {86400, "1d"}, {90061, "1d 1h"}, {-125, "0s"}};
     for (const Case& c : cases) {
         EXPECT_EQ(UIUtilities::ToDisplayTime(c.seconds, localization), c.text) << c.seconds;
     }

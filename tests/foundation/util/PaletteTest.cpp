@@ -65,9 +65,10 @@ TEST_F(PaletteTest, RarityBundleAndGameModeLookupsWithTheirFallbacks) {
     EXPECT_EQ(_colors.GetBundleColor(static_cast<StoreBundleColorSet>(0)), _colors.StoreEntryCommon());
     EXPECT_EQ(_colors.GetGameModeColor(GameModeType::Practice), Color::Black());
     EXPECT_EQ(_colors.GetGameModeColor(GameModeType::FTUE), Color::Black());
-    EXPECT_THAT(_log.entries, ElementsAre("Error: GetBundleColor called with invalid StoreBundleColorSet: 0!",
-                                          "Error: GetGameModeColor called with invalid GameModeType: Practice!",
-                                          "Error: GetGameModeColor called with invalid GameModeType: FTUE!"));
+    EXPECT_THAT(_log.entries,
+                ElementsAre("Error: GetBundleColor called with invalid StoreBundleColorSet: 0!",
+                            "Error: GetGameModeColor called with invalid GameModeType: Practice!",
+                            "Error: GetGameModeColor called with invalid GameModeType: FTUE!"));
 }
 
 TEST_F(PaletteTest, PlayerNameColours) {
@@ -157,7 +158,8 @@ TEST(ColorExtensionsTest, TheCacheHoldsEachColourOnceIsSkippedOnRequestAndStopsG
     EXPECT_THAT(Lines(console), IsEmpty());
     EXPECT_EQ(ColorExtensions::ToHex(Color{0.0f, 0.0f, 0.5f, 0.0123f}), "00008003");
     EXPECT_EQ(ColorExtensions::HexCacheSize(), ColorExtensions::MaxHexCacheEntries);
-    EXPECT_THAT(Lines(console), ElementsAre("Warning: _hexLookup seems to be growing indefinitely, size: 10000"));
+    EXPECT_THAT(Lines(console),
+                ElementsAre("Warning: _hexLookup seems to be growing indefinitely, size: 10000"));
 }
 
 }  // namespace

@@ -63,9 +63,11 @@ TEST_F(DeviceIdTest, TheMachineIdIsUsedOnlyThroughAnApplicationSpecificHash) {
     const auto first = PlatformUtility::GetPlatformDeviceIdentifier(WriteMachineId("a", machineId + "\n"));
     EXPECT_THAT(first, MatchesRegex("[0-9a-f]{32}"));
     EXPECT_NE(first, machineId);
-    EXPECT_EQ(PlatformUtility::GetPlatformDeviceIdentifier(WriteMachineId("b", machineId)), first) << "stable";
-    EXPECT_NE(PlatformUtility::GetPlatformDeviceIdentifier(WriteMachineId("c", "5f3c2b1a00998877665544332211aabb")),
-              first);
+    EXPECT_EQ(PlatformUtility::GetPlatformDeviceIdentifier(WriteMachineId("b", machineId)), first)
+        << "stable";
+    EXPECT_NE(
+        PlatformUtility::GetPlatformDeviceIdentifier(WriteMachineId("c", "5f3c2b1a00998877665544332211aabb")),
+        first);
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(std::string(PlatformUtility::PlatformDeviceIDKey)));
 }
 
@@ -118,8 +120,10 @@ TEST(PlatformUtilityTest, PlatformNamesAndAuthenticationCodes) {
         const char* name;
         int authentication;
     };
-    const Case cases[] = {{RuntimePlatform::Android, "Android", 2},      {RuntimePlatform::IPhonePlayer, "iOS", 1},
-                          {RuntimePlatform::WindowsPlayer, "Windows", 0}, {RuntimePlatform::OSXPlayer, "OSX", 0},
+    const Case cases[] = {{RuntimePlatform::Android, "Android", 2},
+                          {RuntimePlatform::IPhonePlayer, "iOS", 1},
+                          {RuntimePlatform::WindowsPlayer, "Windows", 0},
+                          {RuntimePlatform::OSXPlayer, "OSX", 0},
                           {RuntimePlatform::LinuxPlayer, "NotSupported", 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(PlatformUtility::GetCurrentPlatformName(c.platform), c.name);
@@ -147,7 +151,10 @@ TEST(BitMaskTest, BitsWrapAtThirtyTwoAndPrintPaddedToTheSize) {
         int size;
         const char* text;
     };
-    const Case cases[] = {{-1, 8, "11111111"}, {5, 8, "00000101"}, {300, 4, "100101100"}, {0, 0, "0"},
+    const Case cases[] = {{-1, 8, "11111111"},
+                          {5, 8, "00000101"},
+                          {300, 4, "100101100"},
+                          {0, 0, "0"},
                           {-1, 32, "11111111111111111111111111111111"}};
     for (const Case& c : cases) {
         mask.Reset(c.value, c.size);

@@ -21,8 +21,12 @@ public:
     void Log(std::string_view format, const LogArgs& args) override { Add("Log", format, args); }
     void LogError(std::string_view format, const LogArgs& args) override { Add("Error", format, args); }
     void LogWarning(std::string_view format, const LogArgs& args) override { Add("Warning", format, args); }
-    void LogException(const std::exception& e) override { entries.push_back(std::string("Exception: ") + e.what()); }
-    void LogException(std::string_view format, const LogArgs& args) override { Add("Exception", format, args); }
+    void LogException(const std::exception& e) override {
+        entries.push_back(std::string("Exception: ") + e.what());
+    }
+    void LogException(std::string_view format, const LogArgs& args) override {
+        Add("Exception", format, args);
+    }
 
     std::vector<std::string> entries;
 

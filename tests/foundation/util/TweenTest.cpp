@@ -142,7 +142,8 @@ TEST_F(TweenTest, VectorAndColourTweenersEaseEachComponent) {
     EXPECT_EQ(vector.Value(), (engine::Vector3{5.0f, 5.0f, 0.0f}));
     EXPECT_EQ(color.Value(), (Color{0.5f, 0.25f, 0.0f, 0.5f}));
     EXPECT_EQ(vector.ToString(),
-              "From: (0.00, 10.00, -4.00) To: (10.00, 0.00, 4.00) Value: (5.00, 5.00, 0.00) CurrentTime: 0.5 Delay: 0");
+              "From: (0.00, 10.00, -4.00) To: (10.00, 0.00, 4.00) Value: (5.00, 5.00, 0.00) CurrentTime: 0.5 "
+              "Delay: 0");
 }
 
 TEST_F(TweenTest, AnUnknownCurveIsRefusedAndLeavesTheTweenAsItWas) {
