@@ -1,0 +1,99 @@
+#include "netcode/entities/GameEngine.h"
+
+#include "netcode/entities/IRewindableEntity.h"
+
+namespace vireo {
+
+namespace {
+constexpr const char* NotAGameEntityText =
+    "Attempted to register non-GameEntity-derived type with game engine";
+}  // namespace
+
+GameEngine::GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, GameContext context,
+                       vireo::EntityTable& entityTable)
+    : _logger(logger), _debugDrawer(debugDrawer), _entityTable(entityTable), _contextType(context) {}
+
+GameEngine::GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, IGameClient& client,
+                       vireo::EntityTable& entityTable)
+    : GameEngine(logger, debugDrawer, GameContext::Client, entityTable) {
+    _clientContext = &client;
+}
+
+GameEngine::GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, IServerRoom& room,
+                       vireo::EntityTable& entityTable)
+    : GameEngine(logger, debugDrawer, GameContext::Server, entityTable) {
+    _serverContext = &room;
+}
+
+void GameEngine::Tick(float dt) {
+    std::vector<Pooled<GameEntity>>& entities = _entities.InternalList();
+    // Entities registered during this tick are appended and wait for the next one. Index every access:
+    // registration may reallocate the list (the entities themselves never move).
+    const std::size_t count = entities.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameEntity& entity = *entities[i];
+        if (entity.Enabled() && !entity.IsDestroyed()) entity.PreUpdate(dt);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        GameEntity& entity = *entities[i];
+        if (entity.Enabled() && !entity.IsDestroyed()) entity.Update(dt);
+    }
+    for (std::size_t i = entities.size(); i-- > 0;) {
+        if (entities[i]->IsDestroyed())
+            entities.erase(entities.begin() + std::ptrdiff_t(i));  // back to its pool
+    }
+    NetworkTime += dt;
+}
+
+GameEntity& GameEngine::Register(Pooled<INetworkedEntity> entity, bool enable) {
+    Pooled<GameEntity> gameEntity = PooledCast<GameEntity>(std::move(entity));
+    if (!gameEntity) ThrowError(ErrorKind::InvalidOperation, NotAGameEntityText);
+    return Register(std::move(gameEntity), enable);
+}
+
+GameEntity& GameEngine::Register(Pooled<GameEntity> entity, bool enable) {
+    if (!entity) ThrowError(ErrorKind::InvalidOperation, NotAGameEntityText);
+    GameEntity& registered = *entity;
+    Adopt(std::move(entity), enable);
+    return registered;
+}
+
+void GameEngine::Adopt(Pooled<GameEntity> entity, bool enable) {
+    GameEntity& adopted = *entity;
+    adopted.SetIsDestroyed(false);
+    adopted.SetEnabled(enable);
+    adopted._engine = this;
+    _entities.Add(std::move(entity));
+    adopted.Start();
+}
+
+GameEntity* GameEngine::FindByID(NetworkEntityID networkID) const {
+    for (const Pooled<GameEntity>& entity : _entities) {
+        if (entity->NetworkID() == networkID) return entity.get();
+    }
+    return nullptr;
+}
+
+void GameEngine::Rewind(double toTime) {
+    for (const Pooled<GameEntity>& entity : _entities) {
+        auto* rewindable = dynamic_cast<IRewindableEntity*>(entity.get());
+        if (rewindable == nullptr) continue;
+        if (!rewindable->Rewind(toTime)) {
+            // No frame old enough: hit tests must ignore it while rewound.
+            rewindable->SetWasDisabled(true);
+            entity->SetEnabled(false);
+        }
+    }
+}
+
+void GameEngine::Restore() {
+    for (const Pooled<GameEntity>& entity : _entities) {
+        auto* rewindable = dynamic_cast<IRewindableEntity*>(entity.get());
+        if (rewindable == nullptr) continue;
+        if (rewindable->WasDisabled()) entity->SetEnabled(true);
+        rewindable->Restore();
+        rewindable->SetWasDisabled(false);
+    }
+}
+
+}  // namespace vireo

@@ -1,0 +1,106 @@
+#pragma once
+// Holds the networked entities of one match in one role and drives them through a fixed three-pass tick:
+// pre-update and update over the entities registered when the tick began (entities registered meanwhile wait
+// for the next tick; destroyed or disabled ones are skipped), then a removal pass from the last entity down
+// that releases every destroyed entity to its pool, then NetworkTime += dt. It also rewinds rewindable
+// entities for lag-compensated hit tests. Used by one thread only (a room's work thread, or the client's main
+// thread).
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "foundation/logging/IZarvoLog.h"
+#include "netcode/entities/GameContext.h"
+#include "netcode/entities/GameEntity.h"
+#include "netcode/entities/GameEntityOf.h"
+#include "netcode/entities/INetworkedEntity.h"
+#include "netcode/io/ExposableList.h"
+#include "netcode/io/NetcodeError.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace vireo {
+
+class EntityTable;
+class IDebugDrawer;
+class IGameClient;
+class IServerRoom;
+
+class GameEngine {
+public:
+    // The logger and the entity table must outlive the engine; the debug drawer may be null.
+    GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, GameContext context,
+               vireo::EntityTable& entityTable);
+    // Client role: `entityTable` is the client's table.
+    GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, IGameClient& client,
+               vireo::EntityTable& entityTable);
+    // Server role: `entityTable` is the table of the room's server.
+    GameEngine(zarvo::IZarvoLog& logger, IDebugDrawer* debugDrawer, IServerRoom& room,
+               vireo::EntityTable& entityTable);
+    GameEngine(const GameEngine&) = delete;
+    GameEngine& operator=(const GameEngine&) = delete;
+
+    void Tick(float dt);
+
+    // Takes the entity over (only GameEntity objects are accepted), enables it as asked and calls Start.
+    GameEntity& Register(Pooled<INetworkedEntity> entity, bool enable);
+    GameEntity& Register(Pooled<GameEntity> entity, bool enable);
+
+    // A registered clone of `source` with its name, GUID and spawn id; its network id stays 0.
+    template <class T>
+    T& Instantiate(const T& source, bool enable) {
+        Pooled<T> clone = PooledCast<T>(source.Clone());
+        if (!clone) ThrowError(ErrorKind::InvalidCast, InvalidCastText);
+        clone->SetName(source.Name());
+        clone->SetGUID(source.GUID());
+        clone->SetSpawnID(source.SpawnID());
+        T& entity = *clone;
+        Adopt(std::move(clone), enable);
+        return entity;
+    }
+    template <class T>
+    T& Instantiate(const INetworkedEntity& source, bool enable) {
+        const T* typed = dynamic_cast<const T*>(&source);
+        if (typed == nullptr) ThrowError(ErrorKind::InvalidCast, InvalidCastText);
+        return Instantiate<T>(*typed, enable);
+    }
+
+    // First registered entity with that id in registration order, or null.
+    GameEntity* FindByID(NetworkEntityID networkID) const;
+    template <class T>
+    T* FindByID(NetworkEntityID networkID) const {
+        GameEntity* found = FindByID(networkID);
+        if (found == nullptr) return nullptr;
+        T* typed = dynamic_cast<T*>(found);
+        if (typed == nullptr) ThrowError(ErrorKind::InvalidCast, InvalidCastText);
+        return typed;
+    }
+    static bool IsEntityDestroyed(const GameEntity* entity) noexcept { return !GameEntity::IsValid(entity); }
+
+    // Rewinds every rewindable entity; one without a frame old enough is disabled until Restore.
+    void Rewind(double toTime);
+    void Restore();
+
+    std::span<const Pooled<GameEntity>> Entities() const noexcept { return _entities.ReadOnlyList(); }
+    zarvo::IZarvoLog& Logger() const noexcept { return _logger; }
+    IDebugDrawer* DebugDrawer() const noexcept { return _debugDrawer; }
+    vireo::EntityTable& EntityTable() const noexcept { return _entityTable; }
+    GameContext ContextType() const noexcept { return _contextType; }
+    IGameClient* ClientContext() const noexcept { return _clientContext; }
+    IServerRoom* ServerContext() const noexcept { return _serverContext; }
+
+    double NetworkTime = 0.0;
+
+private:
+    void Adopt(Pooled<GameEntity> entity, bool enable);
+
+    ExposableList<Pooled<GameEntity>> _entities;
+    zarvo::IZarvoLog& _logger;
+    IDebugDrawer* _debugDrawer;
+    vireo::EntityTable& _entityTable;
+    GameContext _contextType;
+    IGameClient* _clientContext = nullptr;
+    IServerRoom* _serverContext = nullptr;
+};
+
+}  // namespace vireo

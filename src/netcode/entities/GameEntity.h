@@ -1,0 +1,96 @@
+#pragma once
+// Base of every simulation object of a match. An entity lives in one GameEngine (which owns it through a
+// pooled handle), is ticked while enabled and not destroyed, and goes back to the pool of its exact class in
+// the removal pass after Destroy; the pool's Reset disables it, marks it destroyed and detaches it.
+//
+// Templates and their designer data are read from the entity manifest: "Name" and "GUID" are declared here,
+// subclasses add their own fields in Describe.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/Reflection.h"
+#include "netcode/entities/GameContext.h"
+#include "netcode/entities/INetworkedEntity.h"
+#include "netcode/io/IPoolable.h"
+
+namespace vireo {
+
+class GameEngine;
+class IDebugDrawer;
+
+class GameEntity : public INetworkedEntity, public IPoolable {
+public:
+    GameEntity() = default;
+    GameEntity(const GameEntity&) = delete;
+    GameEntity& operator=(const GameEntity&) = delete;
+
+    std::uint32_t SpawnID() const override { return _spawnID; }
+    void SetSpawnID(std::uint32_t spawnID) override { _spawnID = spawnID; }
+    const std::string& GUID() const override { return _guid; }
+    void SetGUID(std::string guid) override { _guid = std::move(guid); }
+    const std::string& Name() const override { return _name; }
+    void SetName(std::string name) override { _name = std::move(name); }
+    NetworkEntityID NetworkID() const override { return _networkID; }
+    void SetNetworkID(NetworkEntityID id) override { _networkID = id; }
+    SequenceNumber LastReceivedSnapshot() const override { return _lastReceivedSnapshot; }
+    void SetLastReceivedSnapshot(SequenceNumber sequence) override { _lastReceivedSnapshot = sequence; }
+
+    bool SilenceDestruction() const override { return false; }
+    // Marks the entity destroyed after calling Dispose once; a second call only warns.
+    void Destroy() override;
+    void OnSpawn() override {}
+    void OnDespawn() override {}
+    void OnSilentDespawn() override {}
+    bool IsRelevantTo(const IServerClient*) const override { return true; }
+    std::int32_t GetUpdatePriority(const IServerClient*) const override { return 0; }
+
+    // Called once when registered with an engine.
+    virtual void Start() {}
+    virtual void PreUpdate(float) {}
+    virtual void Update(float) {}
+    virtual void DrawDebugOverlay() {}
+    // Called once, by Destroy.
+    virtual void Dispose() = 0;
+
+    // Disables, marks destroyed and detaches from the engine; called by the pool when the entity returns.
+    void Reset() override;
+
+    bool Enabled() const noexcept { return _enabled; }
+    void SetEnabled(bool enabled) noexcept { _enabled = enabled; }
+    bool IsDestroyed() const noexcept { return _isDestroyed; }
+    void SetIsDestroyed(bool destroyed) noexcept { _isDestroyed = destroyed; }
+
+    GameEngine* Engine() const noexcept { return _engine; }
+    zarvo::IZarvoLog* Logger() const;
+    IDebugDrawer* DebugDrawer() const;
+    // The engine's role; Client when not registered.
+    GameContext Context() const;
+
+    static bool IsValid(const GameEntity* entity) noexcept {
+        return entity != nullptr && !entity->IsDestroyed();
+    }
+
+    // Expires when this incarnation of the object ends (returned to its pool or destroyed), so weak
+    // references never reach a reused or freed object.
+    std::weak_ptr<const void> LifeToken() const;
+
+    static void Describe(zarvo::TypeBuilder<GameEntity>& type);
+
+private:
+    friend class GameEngine;
+
+    GameEngine* _engine = nullptr;
+    std::uint32_t _spawnID = 0;
+    std::string _guid;
+    NetworkEntityID _networkID;
+    SequenceNumber _lastReceivedSnapshot;
+    std::string _name;
+    bool _enabled = false;
+    bool _isDestroyed = false;
+    mutable std::shared_ptr<const char> _lifeToken;
+};
+
+}  // namespace vireo

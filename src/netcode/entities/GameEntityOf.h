@@ -1,0 +1,37 @@
+#pragma once
+// The usual entity base: pairs an entity class T (the class itself) with its network-state class U. Clones
+// come from T's pool and states from U's pool; subclasses extend CloneEntity to copy their template data and
+// fill or apply states in GetEntityState / SetEntityState.
+
+#include "netcode/entities/GameEntity.h"
+#include "netcode/io/NetcodeError.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace vireo {
+
+template <class T, class U>
+class GameEntityOf : public GameEntity {
+public:
+    Pooled<INetworkedEntity> Clone() const override { return CloneEntity(); }
+    Pooled<ISerializable> GetState(const IServerClient* client, bool isInitialState) override {
+        return GetEntityState(client, isInitialState);
+    }
+    Pooled<ISerializable> CreateState() const override { return ObjectPool<U>::Get(); }
+    void SetState(const ISerializable& state, double timestamp) override {
+        const U* typed = dynamic_cast<const U*>(&state);
+        if (typed == nullptr) ThrowError(ErrorKind::InvalidCast, InvalidCastText);
+        SetEntityState(*typed, timestamp);
+    }
+    void Dispose() override {}
+
+protected:
+    virtual Pooled<T> CloneEntity() const {
+        Pooled<T> clone = ObjectPool<T>::Get();
+        clone->SetName(Name());
+        return clone;
+    }
+    virtual Pooled<U> GetEntityState(const IServerClient*, bool) { return ObjectPool<U>::Get(); }
+    virtual void SetEntityState(const U&, double) {}
+};
+
+}  // namespace vireo

@@ -1,0 +1,41 @@
+#pragma once
+// Bounds-checked byte reader over a ByteBuffer (the caller's, or a pooled copy it owns). Nothing is ever read
+// at or beyond the buffer's count: such a read raises "Failed to read past end of buffer" and does not move.
+
+#include <cstdint>
+#include <span>
+
+#include "netcode/io/ByteBuffer.h"
+#include "netcode/io/IPoolable.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace vireo {
+
+class BufferReader final : public IPoolable {
+public:
+    static Pooled<BufferReader> Get(const ByteBuffer& buffer);
+    static Pooled<BufferReader> Get(std::span<const std::uint8_t> bytes, std::int32_t size);
+
+    void Attach(const ByteBuffer& buffer);
+    void Attach(Pooled<ByteBuffer> owned);
+    bool IsAttached() const noexcept { return _internalBuffer != nullptr; }
+
+    std::uint8_t ReadByte();
+    std::uint32_t ReadUInt32();
+
+    std::int32_t Position() const noexcept { return _readPos; }
+    void Seek(std::int32_t readPos);
+    std::int32_t BufferLength() const;
+    const ByteBuffer& InternalBuffer() const;
+
+    void Reset() override;
+
+private:
+    const ByteBuffer& Buffer() const;
+
+    const ByteBuffer* _internalBuffer = nullptr;
+    Pooled<ByteBuffer> _owned;
+    std::int32_t _readPos = 0;
+};
+
+}  // namespace vireo

@@ -1,0 +1,62 @@
+#pragma once
+// A pooled growable byte array with a count of valid bytes: the carrier of message payloads, captured
+// messages and bit-stream output. Growth doubles (an empty array grows to 4 bytes) and a reset buffer keeps
+// its array, so pooled buffers settle at the sizes traffic needs. No buffer grows beyond MaxLength bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "netcode/io/IPoolable.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace vireo {
+
+class ByteBuffer final : public IPoolable {
+public:
+    static constexpr std::int32_t MaxLength = 1 << 28;
+
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::int32_t size);
+    ByteBuffer(std::int32_t size, std::int32_t capacity);
+
+    static Pooled<ByteBuffer> Get();
+    // A pooled buffer holding a copy of the first `size` bytes of `source`.
+    static Pooled<ByteBuffer> Get(std::span<const std::uint8_t> source, std::int32_t size);
+
+    std::int32_t Length() const noexcept { return _count; }
+    // The whole array (its size is the capacity); the valid bytes are the first Length().
+    std::span<std::uint8_t> InternalBuffer() noexcept { return _internalBuffer; }
+    std::span<const std::uint8_t> InternalBuffer() const noexcept { return _internalBuffer; }
+    std::span<const std::uint8_t> Bytes() const noexcept {
+        return {_internalBuffer.data(), std::size_t(_count)};
+    }
+
+    std::uint8_t operator[](std::int32_t index) const;
+    std::uint8_t& operator[](std::int32_t index);
+
+    void EnsureCapacity(std::int32_t capacity);
+    void IncrementSize();
+    void AppendByte(std::uint8_t value) {
+        if (std::size_t(_count) < _internalBuffer.size()) {
+            _internalBuffer[std::size_t(_count++)] = value;  // room left: the common case
+        } else {
+            IncrementSize();
+            _internalBuffer[std::size_t(_count - 1)] = value;
+        }
+    }
+    void AppendSize(std::int32_t bytes);
+    void SetSize(std::int32_t size);
+    void TrimExcess();
+
+    void Reset() override;
+
+private:
+    void CheckIndex(std::int32_t index) const;
+
+    std::vector<std::uint8_t> _internalBuffer;
+    std::int32_t _count = 0;
+};
+
+}  // namespace vireo

@@ -1,0 +1,256 @@
+#include "netcode/io/DataReader.h"
+
+#include <cmath>
+#include <vector>
+
+#include "netcode/io/MathUtils.h"
+#include "netcode/io/NetcodeError.h"
+#include "netcode/io/NumericConversion.h"
+#include "netcode/io/Utf8.h"
+
+namespace vireo {
+
+Pooled<DataReader> DataReader::Get(const ByteBuffer& buffer) {
+    Pooled<DataReader> reader = ObjectPool<DataReader>::Get();
+    reader->_reader.Attach(buffer);
+    return reader;
+}
+
+Pooled<DataReader> DataReader::Get(std::span<const std::uint8_t> bytes, std::int32_t size) {
+    Pooled<ByteBuffer> copy = ByteBuffer::Get(bytes, size);
+    Pooled<DataReader> reader = ObjectPool<DataReader>::Get();
+    reader->_reader.Attach(std::move(copy));
+    return reader;
+}
+
+std::int64_t DataReader::BitsRemaining() const {
+    if (!_reader.IsAttached()) return 0;
+    const std::int64_t words = (_reader.BufferLength() - _reader.Position()) / 4;
+    return words * 32 + (_preloaded ? 32 - _bitIndex : 0);
+}
+
+void DataReader::RequireBits(std::int64_t bits) const {
+    if (!_reader.IsAttached()) ThrowError(ErrorKind::InvalidOperation, "Internal reader is not assigned");
+    if (bits >= BitsRemaining()) ThrowError(ErrorKind::IndexOutOfRange, BitCodec::ReadPastEndText);
+}
+
+DataReader::ReaderState DataReader::GetState() const noexcept {
+    return ReaderState{_scratch, _reader.Position(), _bitsRead, _bitIndex, _bytesRead, _preloaded};
+}
+
+void DataReader::SetState(const ReaderState& state) {
+    _reader.Seek(state._position);
+    _scratch = state._scratch;
+    _bitsRead = state._bitsRead;
+    _bitIndex = state._bitIndex;
+    _bytesRead = state._bytesRead;
+    _preloaded = state._preloaded;
+}
+
+std::uint32_t DataReader::ReadBits(std::int32_t bits) {
+    if (bits < 1 || bits > 32) ThrowError(ErrorKind::ArgumentOutOfRange, "bits");
+    if (!_preloaded) {
+        _scratch = _reader.ReadUInt32();
+        _bytesRead += 4;
+        _preloaded = true;
+    }
+    _bitsRead += bits;
+    const std::int32_t end = _bitIndex + bits;
+    if (end < 32) {
+        _scratch <<= bits;
+    } else {
+        // Also at exactly 32: the next word is loaded as soon as a read reaches the word's end.
+        _scratch <<= (32 - _bitIndex);
+        _scratch |= _reader.ReadUInt32();
+        _bytesRead += 4;
+        _scratch <<= (end - 32);
+    }
+    const auto result = std::uint32_t(_scratch >> 32);
+    _bitIndex = end % 32;
+    _scratch &= 0xFFFFFFFFu;
+    return result;
+}
+
+std::uint64_t DataReader::ReadUInt64() {
+    const std::uint64_t low = ReadBits(32);
+    const std::uint64_t high = ReadBits(32);
+    return low | (high << 32);
+}
+
+float DataReader::ReadSingle() {
+    return NumericConversion::ToSingle(ReadBits(32));
+}
+double DataReader::ReadDouble() {
+    return NumericConversion::ToDouble(ReadUInt64());
+}
+
+std::uint32_t DataReader::ReadVarUInt32() {
+    std::uint64_t result = 0;
+    std::int32_t shift = 0;
+    while (true) {
+        const std::uint32_t group = ReadBits(8);
+        // Groups beyond the 64th bit of a malformed value are dropped; the loop ends with the data at the
+        // latest.
+        if (shift < 64) {
+            result |= std::uint64_t(group & 0x7Fu) << shift;
+            shift += 7;
+        }
+        if ((group & 0x80u) == 0) break;
+    }
+    return std::uint32_t(result);
+}
+
+std::int32_t DataReader::ReadVarInt32() {
+    const bool negative = ReadBool();
+    const std::uint32_t magnitude = ReadVarUInt32();
+    return std::int32_t(negative ? 0u - magnitude : magnitude);
+}
+
+std::int16_t DataReader::ReadVarInt16() {
+    const bool negative = ReadBool();
+    const std::uint16_t magnitude = ReadVarUInt16();
+    return std::int16_t(negative ? std::uint16_t(0u - magnitude) : magnitude);
+}
+
+std::uint64_t DataReader::ReadPackedValue(bool wide) {
+    const std::uint32_t b0 = ReadByte();
+    if (b0 <= 240) return b0;
+    if (b0 <= 248) return (b0 - 241) * 256 + ReadByte() + 240;
+    if (b0 == 249) {
+        const std::uint32_t high = ReadByte();
+        return 2288 + high * 256 + ReadByte();
+    }
+    // 250 is followed by 3 bytes; the 32-bit form reads every larger first byte as 251 (4 bytes).
+    const std::uint32_t bytes = b0 == 250 ? 3 : (wide ? b0 - 247 : 4);
+    std::uint64_t value = 0;
+    for (std::uint32_t i = 0; i < bytes; ++i) value |= std::uint64_t(ReadByte()) << (8 * i);
+    return value;
+}
+
+std::uint8_t DataReader::ReadByte(std::uint8_t min, std::uint8_t max) {
+    if (!(min < max)) ThrowError(ErrorKind::ArgumentOutOfRange, "min");
+    const auto result = std::uint8_t(min + ReadBits(BitCodec::NumBitsNeeded(std::uint64_t(max - min))));
+    if (result < min || result > max) ThrowError(ErrorKind::General, BitCodec::ReadOutsideIntRangeText);
+    return result;
+}
+
+std::int16_t DataReader::ReadInt16(std::int16_t min, std::int16_t max) {
+    const auto result = std::int16_t(ReadInt32(min, max));
+    if (result < min || result > max) ThrowError(ErrorKind::General, BitCodec::ReadOutsideIntRangeText);
+    return result;
+}
+
+std::int32_t DataReader::ReadInt32(std::int32_t min, std::int32_t max) {
+    if (!(min < max)) ThrowError(ErrorKind::ArgumentOutOfRange, "min");
+    const std::int32_t bits = BitCodec::NumBitsNeeded(std::uint64_t(std::int64_t(max) - std::int64_t(min)));
+    const auto result = std::int32_t(std::uint32_t(min) + ReadBits(bits));
+    if (result < min || result > max) ThrowError(ErrorKind::General, BitCodec::ReadOutsideIntRangeText);
+    return result;
+}
+
+float DataReader::ReadSingle(float min, float max, float resolution) {
+    if (!(resolution > 0)) ThrowError(ErrorKind::Argument, BitCodec::QuantizationLevelsText);
+    if (!(min < max)) ThrowError(ErrorKind::ArgumentOutOfRange, "min");
+    const BitCodec::RangedFloatLayout layout = BitCodec::LayoutOf(min, max, resolution);
+    if (layout.Bits > 32)
+        ThrowError(ErrorKind::Argument, BitCodec::ReaderRangeTooWideText(min, max, resolution));
+    const std::uint32_t q = ReadBits(layout.Bits);
+    const float value = (max - min) * (float(q) / float(layout.Levels)) + min;
+    if (value < min || value > max)
+        ThrowError(ErrorKind::General, BitCodec::ReadOutsideRangeText(value, min, max));
+    return value;
+}
+
+float DataReader::ReadPackedSingle(float resolution, std::span<const std::int32_t> rangeBits) {
+    if (rangeBits.empty()) ThrowError(ErrorKind::Argument, BitCodec::MissingRangeText);
+    const std::uint32_t index = ReadBits(BitCodec::NumBitsNeeded(rangeBits.size()));
+    const bool negative = ReadBool();
+    if (index >= rangeBits.size()) ThrowError(ErrorKind::Argument, BitCodec::BitCountMismatchText);
+    for (std::uint32_t i = 0; i <= index; ++i) {
+        if (!BitCodec::IsValidRangeEntry(rangeBits[i]))
+            ThrowError(ErrorKind::Argument, BitCodec::RangeBitsText);
+    }
+    const float magnitude =
+        ReadSingle(0.0f, BitCodec::PackedRangeLimit(rangeBits[index], resolution), resolution);
+    return negative ? -magnitude : magnitude;
+}
+
+std::string DataReader::ReadString() {
+    const std::uint32_t count = ReadVarUInt32();
+    if (count == 0) return {};
+    const std::int32_t padding = (8 - _bitsRead % 8) % 8;
+    RequireBits(padding + std::int64_t(count) * 8);
+    // Grows in whole KiB; the check above bounds it by the data actually received.
+    thread_local std::vector<std::uint8_t> scratch(32768);
+    if (count > scratch.size()) scratch.resize((count / 1024 + 1) * 1024);
+    ReadBytes(scratch, 0, std::int32_t(count));
+    const std::string_view raw(reinterpret_cast<const char*>(scratch.data()), count);
+    if (Utf8::IsValid(raw)) return std::string(raw);
+    std::string text;
+    Utf8::AppendSanitized(raw, text);
+    return text;
+}
+
+void DataReader::SkipString() {
+    const std::uint32_t count = ReadVarUInt32();
+    if (count == 0) return;
+    AlignToByte();
+    RequireBits(std::int64_t(count) * 8);
+    std::uint32_t left = count;
+    for (; left >= 4; left -= 4) ReadBits(32);
+    for (; left > 0; --left) ReadBits(8);
+}
+
+void DataReader::ReadBytes(std::span<std::uint8_t> destination, std::int32_t offset, std::int32_t length) {
+    const auto size = std::int64_t(destination.size());
+    if (length < 0 || std::int64_t(offset) + length > size)
+        ThrowError(ErrorKind::ArgumentOutOfRange, "length");
+    if (offset < 0 || offset >= size) ThrowError(ErrorKind::ArgumentOutOfRange, "offset");
+    AlignToByte();
+    for (std::int32_t i = 0; i < length; ++i) destination[std::size_t(offset + i)] = ReadByte();
+}
+
+void DataReader::AlignToByte() {
+    const std::int32_t rest = _bitsRead % 8;
+    if (rest != 0) ReadBits(8 - rest);
+}
+
+std::int32_t DataReader::ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue) {
+    if (expectUnchangedValue && !ReadBool()) return baseValue;
+    const bool negative = ReadBool();
+    const std::uint32_t magnitude = ReadVarUInt32();
+    return std::int32_t(negative ? std::uint32_t(baseValue) - magnitude
+                                 : std::uint32_t(baseValue) + magnitude);
+}
+
+std::uint32_t DataReader::ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue) {
+    if (expectUnchangedValue && !ReadBool()) return baseValue;
+    return baseValue + ReadVarUInt32();
+}
+
+std::int16_t DataReader::ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue) {
+    if (expectUnchangedValue && !ReadBool()) return baseValue;
+    return std::int16_t(std::uint16_t(baseValue) + std::uint16_t(ReadVarInt16()));
+}
+
+std::uint16_t DataReader::ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue) {
+    if (expectUnchangedValue && !ReadBool()) return baseValue;
+    return std::uint16_t(baseValue + ReadVarUInt16());
+}
+
+float DataReader::ReadSingleDelta(float baseValue, float resolution, bool expectUnchangedValue) {
+    const std::int32_t encoded =
+        ReadInt32Delta(MathUtils::EncodeFloat(baseValue, resolution), expectUnchangedValue);
+    return float(encoded) * resolution;
+}
+
+void DataReader::Reset() {
+    _reader.Reset();
+    _scratch = 0;
+    _bitsRead = 0;
+    _bitIndex = 0;
+    _bytesRead = 0;
+    _preloaded = false;
+}
+
+}  // namespace vireo

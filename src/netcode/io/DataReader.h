@@ -1,0 +1,117 @@
+#pragma once
+// Bit-stream reader, the counterpart of DataWriter. It reads what a remote peer sent, so it never reads past
+// its buffer: a read that needs a word beyond the end raises "Failed to read past end of buffer", and length
+// fields are checked against the bits left before anything is allocated for them. A read that ends exactly on
+// a word boundary loads the following word at once (the writer's Flush guarantees that word exists).
+// ReaderState is a complete record of the position, so several handlers can read one message from one point.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "netcode/io/BitCodec.h"
+#include "netcode/io/BufferReader.h"
+#include "netcode/io/ByteBuffer.h"
+#include "netcode/io/IPoolable.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace vireo {
+
+class DataReader final : public IPoolable {
+public:
+    static constexpr const auto& PACKED_FLOAT_RANGE = BitCodec::PACKED_FLOAT_RANGE;
+    static constexpr float THREE_DIGIT_RESOLUTION = BitCodec::THREE_DIGIT_RESOLUTION;
+    static constexpr float FOUR_DIGIT_RESOLUTION = BitCodec::FOUR_DIGIT_RESOLUTION;
+
+    struct ReaderState {
+        std::uint64_t _scratch = 0;
+        std::int32_t _position = 0;
+        std::int32_t _bitsRead = 0;
+        std::int32_t _bitIndex = 0;
+        std::int32_t _bytesRead = 0;
+        bool _preloaded = false;
+    };
+
+    // A reader over the caller's buffer, which must outlive the reader.
+    static Pooled<DataReader> Get(const ByteBuffer& buffer);
+    // A reader over a pooled copy of the first `size` bytes, owned by the reader.
+    static Pooled<DataReader> Get(std::span<const std::uint8_t> bytes, std::int32_t size);
+
+    std::int32_t BitsRead() const noexcept { return _bitsRead; }
+    std::int32_t BytesRead() const noexcept { return _bitsRead / 8; }
+    std::int32_t Position() const noexcept { return _reader.Position(); }
+    BufferReader& BaseReader() noexcept { return _reader; }
+    // Bits that can still be consumed before a read fails (a read may not end exactly at the end of the
+    // data).
+    std::int64_t BitsRemaining() const;
+
+    ReaderState GetState() const noexcept;
+    void SetState(const ReaderState& state);
+
+    std::uint32_t ReadBits(std::int32_t bits);
+    bool ReadBool() { return ReadBits(1) != 0; }
+    std::uint8_t ReadByte() { return std::uint8_t(ReadBits(8)); }
+    std::int8_t ReadSByte() { return std::int8_t(ReadBits(8)); }
+    char16_t ReadChar() { return char16_t(ReadBits(16)); }
+    std::int16_t ReadInt16() { return std::int16_t(ReadBits(16)); }
+    std::uint16_t ReadUInt16() { return std::uint16_t(ReadBits(16)); }
+    std::int32_t ReadInt32() { return std::int32_t(ReadBits(32)); }
+    std::uint32_t ReadUInt32() { return ReadBits(32); }
+    std::int64_t ReadInt64() { return std::int64_t(ReadUInt64()); }
+    std::uint64_t ReadUInt64();
+    float ReadSingle();
+    double ReadDouble();
+
+    std::uint32_t ReadVarUInt32();
+    std::uint16_t ReadVarUInt16() { return std::uint16_t(ReadVarUInt32()); }
+    std::int32_t ReadVarInt32();
+    std::int16_t ReadVarInt16();
+    std::uint32_t ReadPackedUInt32() { return std::uint32_t(ReadPackedValue(false)); }
+    std::uint64_t ReadPackedUInt64() { return ReadPackedValue(true); }
+
+    std::uint8_t ReadByte(std::uint8_t min, std::uint8_t max);
+    std::int16_t ReadInt16(std::int16_t min, std::int16_t max);
+    std::int32_t ReadInt32(std::int32_t min, std::int32_t max);
+
+    float ReadSingle(float min, float max, float resolution);
+    float ReadSingle(float resolution) { return ReadPackedSingle(resolution, PACKED_FLOAT_RANGE); }
+    float ReadPackedSingle(float resolution, std::span<const std::int32_t> rangeBits);
+
+    std::string ReadString();
+    void SkipString();
+    void ReadBytes(std::span<std::uint8_t> destination, std::int32_t length) {
+        ReadBytes(destination, 0, length);
+    }
+    void ReadBytes(std::span<std::uint8_t> destination, std::int32_t offset, std::int32_t length);
+    void AlignToByte();
+
+    std::uint8_t ReadByteDelta(std::uint8_t baseValue) { return ReadBool() ? ReadByte() : baseValue; }
+    std::int8_t ReadSByteDelta(std::int8_t baseValue) { return ReadBool() ? ReadSByte() : baseValue; }
+    std::string ReadStringDelta(std::string_view baseValue) {
+        return ReadBool() ? ReadString() : std::string(baseValue);
+    }
+    double ReadDoubleDelta(double baseValue) { return ReadBool() ? ReadDouble() : baseValue; }
+    std::int32_t ReadInt32Delta(std::int32_t baseValue, bool expectUnchangedValue);
+    std::uint32_t ReadUInt32Delta(std::uint32_t baseValue, bool expectUnchangedValue);
+    std::int16_t ReadInt16Delta(std::int16_t baseValue, bool expectUnchangedValue);
+    std::uint16_t ReadUInt16Delta(std::uint16_t baseValue, bool expectUnchangedValue);
+    float ReadSingleDelta(float baseValue, float resolution, bool expectUnchangedValue);
+
+    // Clears every field and forgets the buffer.
+    void Reset() override;
+
+private:
+    std::uint64_t ReadPackedValue(bool wide);
+    // Throws the read-past-end error unless `bits` more bits can be consumed.
+    void RequireBits(std::int64_t bits) const;
+
+    BufferReader _reader;
+    std::uint64_t _scratch = 0;
+    std::int32_t _bitsRead = 0;
+    std::int32_t _bitIndex = 0;
+    std::int32_t _bytesRead = 0;
+    bool _preloaded = false;
+};
+
+}  // namespace vireo

@@ -1,0 +1,57 @@
+#include "netcode/snapshot/SnapshotBuffer.h"
+
+#include "netcode/io/NetcodeError.h"
+
+namespace vireo {
+
+SnapshotBuffer::SnapshotBuffer(std::int32_t historyCount) {
+    if (historyCount < 1) ThrowError(ErrorKind::ArgumentOutOfRange, "historyCount");
+    _snapshots.resize(std::size_t(historyCount));
+}
+
+SnapshotBuffer::SnapshotBuffer(const SnapshotBuffer& other)
+    : ISnapshotBuffer(),
+      _snapshots(other._snapshots.size()),
+      _numSnapshots(other._numSnapshots),
+      _writePos(other._writePos),
+      _currentPos(other._currentPos) {
+    for (std::size_t i = 0; i < _snapshots.size(); ++i) {
+        if (other._snapshots[i]) _snapshots[i] = other._snapshots[i]->Copy();
+    }
+}
+
+void SnapshotBuffer::AddSnapshot(Pooled<WorldSnapshot> snapshot) {
+    const auto length = std::int32_t(_snapshots.size());
+    _snapshots[std::size_t(_writePos)] = std::move(snapshot);  // releases the one it overwrites
+    _currentPos = _writePos;
+    _writePos = (_writePos + 1) % length;
+    if (_numSnapshots < length) ++_numSnapshots;
+}
+
+void SnapshotBuffer::CaptureMessage(Pooled<ByteBuffer> messageBuffer, double timestamp) {
+    if (_numSnapshots > 0)
+        _snapshots[std::size_t(_currentPos)]->CaptureMessage(std::move(messageBuffer), timestamp);
+}
+
+WorldSnapshot* SnapshotBuffer::FindRelative(std::int32_t rewindFrames) const {
+    if (rewindFrames < 0 || rewindFrames >= _numSnapshots) return nullptr;
+    const auto length = std::int32_t(_snapshots.size());
+    const std::int32_t slot = ((_currentPos - rewindFrames) % length + length) % length;
+    return _snapshots[std::size_t(slot)].get();
+}
+
+WorldSnapshot* SnapshotBuffer::FindBySequence(SequenceNumber sequence) const {
+    for (const Pooled<WorldSnapshot>& snapshot : _snapshots) {
+        if (snapshot && snapshot->Sequence() == sequence) return snapshot.get();
+    }
+    return nullptr;
+}
+
+void SnapshotBuffer::Clear() {
+    for (Pooled<WorldSnapshot>& snapshot : _snapshots) snapshot.reset();
+    _numSnapshots = 0;
+    _writePos = 0;
+    _currentPos = 0;
+}
+
+}  // namespace vireo

@@ -1,0 +1,107 @@
+#include "netcode/snapshot/SnapshotGenerator.h"
+
+#include "netcode/io/NetcodeError.h"
+
+namespace vireo {
+
+Pooled<WorldSnapshot> SnapshotGenerator::Generate(SequenceNumber sequence, double timestamp,
+                                                  std::span<INetworkedEntity* const> entities,
+                                                  const IServerClient* client) {
+    Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(sequence);
+    snapshot->Timestamp = timestamp;
+    for (INetworkedEntity* entity : entities) {
+        if (entity != nullptr && entity->IsRelevantTo(client))
+            snapshot->AddEntity(entity, client, true, true);
+    }
+    return snapshot;
+}
+
+INetworkedEntity* SnapshotGenerator::FindEntity(std::span<INetworkedEntity* const> entities,
+                                                const WorldSnapshot::EntityInfo& info) {
+    for (INetworkedEntity* entity : entities) {
+        if (entity != nullptr && entity->NetworkID() == info._entityID &&
+            entity->SpawnID() == info._spawnID) {
+            return entity;
+        }
+    }
+    return nullptr;
+}
+
+Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence, double timestamp,
+                                                        std::span<INetworkedEntity* const> entities,
+                                                        const IServerClient* client,
+                                                        EntityPriorityQueue& queue,
+                                                        const WorldSnapshot* acknowledged, bool wantDelta) {
+    if (client == nullptr) {
+        ThrowError(ErrorKind::NotImplemented, "Not implemented: generating global states with a state cap");
+    }
+    Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(sequence);
+    snapshot->Timestamp = timestamp;
+    for (INetworkedEntity* entity : entities) {
+        if (entity != nullptr && entity->IsRelevantTo(client))
+            snapshot->AddEntity(entity, client, false, false);
+    }
+
+    const bool delta = wantDelta && acknowledged != nullptr;
+    _measurer.Reset();
+    // One marker bit stands for the message type; the acknowledged sequence follows a delta marker.
+    _measurer.WriteBool(delta);
+    if (delta) _measurer.WriteUInt16(acknowledged->Sequence());
+
+    if (acknowledged != nullptr) {
+        snapshot->GetCreatedEntities(*acknowledged, _created);
+        for (const WorldSnapshot::EntityInfo& info : _created) {
+            if (INetworkedEntity* created = FindEntity(entities, info)) {
+                queue.Remove(created);
+                queue.Enqueue(created, 0, true);
+            }
+        }
+    }
+
+    _measurer.WriteBool(false);
+    if (acknowledged != nullptr) {
+        snapshot->SerializeDeltaHeader(*acknowledged, _measurer);
+    } else {
+        snapshot->SerializeHeader(_measurer);
+    }
+    if (_measurer.BytesWritten() > MaxMeasuredBytes) {
+        _logger.LogWarning("Delete/create already exceeds max size!! Num entities: {0}",
+                           snapshot->EntityList().size());
+    }
+    _measurer.WriteBool(delta);
+    DataWriteMeasurer::MeasureState accepted = _measurer.GetState();
+
+    std::int32_t stateCount = 0;
+    INetworkedEntity* entity = nullptr;
+    while (queue.Dequeue(entity)) {
+        if (entity == nullptr || !WorldSnapshot::EntityInfoListContains(
+                                     snapshot->EntityList(), {entity->NetworkID(), entity->SpawnID()})) {
+            continue;  // gone from the room: dropped from the queue
+        }
+        const std::int32_t priority = entity->GetUpdatePriority(client);
+        if (priority != -1) queue.Enqueue(entity, priority, false);
+        if (!entity->IsRelevantTo(client)) continue;
+
+        const ISerializable* previousState =
+            acknowledged != nullptr ? acknowledged->FindBaseState({entity->NetworkID(), entity->SpawnID()})
+                                    : nullptr;
+        _measurer.SetState(accepted);
+        if (delta) {
+            WorldSnapshot::DummySerializeDeltaState(*entity, previousState, client, _measurer);
+        } else {
+            WorldSnapshot::DummySerializeState(*entity, client, _measurer);
+        }
+        const DataWriteMeasurer::MeasureState candidate = _measurer.GetState();
+        _measurer.WriteVarInt32(stateCount + 1);
+        _measurer.Flush();
+        if (_measurer.Position() > MaxMeasuredBytes) break;  // already put back: it waits like a sent one
+
+        snapshot->AddState(*entity, client, previousState == nullptr);
+        ++stateCount;
+        accepted = candidate;
+    }
+    queue.UpdateQueue();
+    return snapshot;
+}
+
+}  // namespace vireo

@@ -1,0 +1,312 @@
+#include "netcode/snapshot/WorldSnapshot.h"
+
+#include <algorithm>
+#include <string>
+
+#include "netcode/entities/EntityTable.h"
+#include "netcode/io/NetcodeError.h"
+
+namespace vireo {
+
+namespace {
+
+std::int32_t ReadCount(DataReader& reader) {
+    const std::int32_t count = reader.ReadVarInt32();
+    if (count < 0) ThrowError(ErrorKind::General, "Snapshot holds a negative count");
+    return count;
+}
+
+void WriteEntry(IDataWriter& writer, const WorldSnapshot::EntityInfo& info) {
+    writer.WriteUInt32(info._spawnID);
+    writer.WriteUInt32(info._entityID.Value);
+}
+
+WorldSnapshot::EntityInfo ReadEntry(DataReader& reader) {
+    WorldSnapshot::EntityInfo info;
+    info._spawnID = reader.ReadUInt32();
+    info._entityID = NetworkEntityID{reader.ReadUInt32()};
+    return info;
+}
+
+// One state entry of the delta form with deltaStates set.
+void WriteDeltaStateEntry(IDataWriter& writer, NetworkEntityID entityID, const ISerializable& state,
+                          const ISerializable* previousState) {
+    writer.WriteUInt32(entityID.Value);
+    writer.WriteBool(previousState != nullptr);
+    if (previousState != nullptr) {
+        state.DeltaSerialize(*previousState, writer);
+    } else {
+        state.Serialize(writer);
+    }
+}
+
+}  // namespace
+
+WorldSnapshot::WorldSnapshot(const WorldSnapshot& other) : IPoolable(other) {
+    CopyFrom(other);
+}
+
+Pooled<WorldSnapshot> WorldSnapshot::Get() {
+    return ObjectPool<WorldSnapshot>::Get();
+}
+
+Pooled<WorldSnapshot> WorldSnapshot::Get(SequenceNumber sequence) {
+    Pooled<WorldSnapshot> snapshot = Get();
+    snapshot->_sequence = sequence;
+    return snapshot;
+}
+
+Pooled<WorldSnapshot> WorldSnapshot::Copy() const {
+    Pooled<WorldSnapshot> copy = Get();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void WorldSnapshot::CopyFrom(const WorldSnapshot& other) {
+    ClearContents();
+    _sequence = other._sequence;
+    Timestamp = other.Timestamp;
+    _entityList.AddRange(other._entityList);
+    for (const EntityState& state : other._states) _states.Add({state._entityID, state._state->Clone()});
+    for (const CapturedMessage& message : other._capturedMessages) {
+        _capturedMessages.Add(
+            {message.Timestamp, ByteBuffer::Get(message.Message->Bytes(), message.Message->Length())});
+    }
+}
+
+void WorldSnapshot::AddEntity(INetworkedEntity* entity, const IServerClient* targetClient, bool addState,
+                              bool isInitialState) {
+    if (entity == nullptr)
+        ThrowError(ErrorKind::InvalidOperation, "Attempted to add null entity to snapshot!");
+    _entityList.Add({entity->NetworkID(), entity->SpawnID()});
+    if (addState) AddState(*entity, targetClient, isInitialState);
+}
+
+void WorldSnapshot::AddState(INetworkedEntity& entity, const IServerClient* targetClient,
+                             bool isInitialState) {
+    _states.Add({entity.NetworkID(), entity.GetState(targetClient, isInitialState)});
+}
+
+void WorldSnapshot::MergeState(EntityState state) {
+    if (FindInfoByNetworkID(state._entityID) == nullptr || FindState(state._entityID) != nullptr) return;
+    _states.Add(std::move(state));
+}
+
+void WorldSnapshot::RemoveState(NetworkEntityID entityID) {
+    auto& states = _states.InternalList();
+    auto it = std::find_if(states.begin(), states.end(),
+                           [&](const EntityState& s) { return s._entityID == entityID; });
+    if (it != states.end()) states.erase(it);
+}
+
+const WorldSnapshot::EntityInfo* WorldSnapshot::FindInfoByNetworkID(NetworkEntityID entityID) const {
+    for (const EntityInfo& info : _entityList) {
+        if (info._entityID == entityID) return &info;
+    }
+    return nullptr;
+}
+
+const ISerializable* WorldSnapshot::FindState(NetworkEntityID entityID) const {
+    for (const EntityState& state : _states) {
+        if (state._entityID == entityID) return state._state.get();
+    }
+    return nullptr;
+}
+
+const ISerializable* WorldSnapshot::FindBaseState(const EntityInfo& entity) const {
+    return EntityInfoListContains(EntityList(), entity) ? FindState(entity._entityID) : nullptr;
+}
+
+void WorldSnapshot::RemoveInfoByNetworkID(NetworkEntityID entityID) {
+    auto& list = _entityList.InternalList();
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const EntityInfo& info) { return info._entityID == entityID; });
+    if (it != list.end()) list.erase(it);
+}
+
+bool WorldSnapshot::EntityInfoListContains(std::span<const EntityInfo> list, const EntityInfo& info) {
+    return std::find(list.begin(), list.end(), info) != list.end();
+}
+
+void WorldSnapshot::GetCreatedEntities(const WorldSnapshot& previous,
+                                       std::vector<EntityInfo>& targetList) const {
+    targetList.clear();
+    for (const EntityInfo& info : _entityList) {
+        if (!EntityInfoListContains(previous.EntityList(), info)) targetList.push_back(info);
+    }
+}
+
+void WorldSnapshot::GetDestroyedEntities(const WorldSnapshot& previous,
+                                         std::vector<NetworkEntityID>& targetList) const {
+    targetList.clear();
+    for (const EntityInfo& info : previous._entityList) {
+        if (!EntityInfoListContains(EntityList(), info)) targetList.push_back(info._entityID);
+    }
+}
+
+void WorldSnapshot::GetNewStates(std::vector<EntityState>& outStates, const WorldSnapshot& previous) const {
+    GetCreatedEntities(previous, _tempCreateList);
+    for (const EntityInfo& created : _tempCreateList) {
+        if (const ISerializable* state = FindState(created._entityID))
+            outStates.push_back({created._entityID, state->Clone()});
+    }
+}
+
+void WorldSnapshot::CaptureMessage(Pooled<ByteBuffer> message, double timestamp) {
+    if (message && _capturedMessages.Count() < MaxCapturedMessages)
+        _capturedMessages.Add({timestamp, std::move(message)});
+}
+
+void WorldSnapshot::Serialize(IDataWriter& writer) const {
+    SerializeHeader(writer);
+    SerializeState(writer);
+}
+
+void WorldSnapshot::SerializeHeader(IDataWriter& writer) const {
+    writer.WriteUInt16(_sequence);
+    writer.WriteDouble(Timestamp);
+    writer.WriteVarInt32(std::int32_t(_entityList.Count()));
+    for (const EntityInfo& info : _entityList) WriteEntry(writer, info);
+}
+
+void WorldSnapshot::SerializeState(IDataWriter& writer) const {
+    writer.WriteVarInt32(std::int32_t(_states.Count()));
+    for (const EntityState& state : _states) {
+        writer.WriteUInt32(state._entityID.Value);
+        state._state->Serialize(writer);
+    }
+}
+
+void WorldSnapshot::SerializeDelta(const WorldSnapshot& previous, IDataWriter& writer,
+                                   bool deltaStates) const {
+    SerializeDeltaHeader(previous, writer);
+    writer.WriteBool(deltaStates);
+    if (deltaStates) {
+        SerializeDeltaState(previous, writer);
+    } else {
+        SerializeState(writer);
+    }
+}
+
+void WorldSnapshot::SerializeDeltaHeader(const WorldSnapshot& previous, IDataWriter& writer) const {
+    writer.WriteUInt16(_sequence);
+    writer.WriteDouble(Timestamp);
+    GetCreatedEntities(previous, _tempCreateList);
+    writer.WriteVarInt32(std::int32_t(_tempCreateList.size()));
+    for (const EntityInfo& info : _tempCreateList) WriteEntry(writer, info);
+    GetDestroyedEntities(previous, _tempDestroyList);
+    writer.WriteVarInt32(std::int32_t(_tempDestroyList.size()));
+    for (NetworkEntityID id : _tempDestroyList) writer.WriteUInt32(id.Value);
+}
+
+void WorldSnapshot::SerializeDeltaState(const WorldSnapshot& previous, IDataWriter& writer) const {
+    writer.WriteVarInt32(std::int32_t(_states.Count()));
+    for (const EntityState& state : _states) {
+        const EntityInfo* info = FindInfoByNetworkID(state._entityID);
+        const ISerializable* base = info != nullptr ? previous.FindBaseState(*info) : nullptr;
+        WriteDeltaStateEntry(writer, state._entityID, *state._state, base);
+    }
+}
+
+void WorldSnapshot::Deserialize(DataReader& reader, const EntityTable& entityTable) {
+    Deserialize(SequenceNumber(reader.ReadUInt16()), reader, entityTable);
+}
+
+void WorldSnapshot::DeserializeDelta(const WorldSnapshot& previous, DataReader& reader,
+                                     const EntityTable& entityTable) {
+    DeserializeDelta(SequenceNumber(reader.ReadUInt16()), previous, reader, entityTable);
+}
+
+void WorldSnapshot::Deserialize(SequenceNumber sequence, DataReader& reader, const EntityTable& entityTable) {
+    _sequence = sequence;
+    Timestamp = reader.ReadDouble();
+    _states.Clear();
+    _entityList.Clear();
+    ReadEntityEntries(reader);
+    const std::int32_t stateCount = ReadCount(reader);
+    for (std::int32_t i = 0; i < stateCount; ++i) {
+        const NetworkEntityID entityID{reader.ReadUInt32()};
+        Pooled<ISerializable> state = CreateStateFor(entityID, entityTable);
+        state->Deserialize(reader);
+        _states.Add({entityID, std::move(state)});
+    }
+}
+
+void WorldSnapshot::DeserializeDelta(SequenceNumber sequence, const WorldSnapshot& previous,
+                                     DataReader& reader, const EntityTable& entityTable) {
+    if (&previous == this)
+        ThrowError(ErrorKind::InvalidOperation, "A snapshot cannot be decoded against itself");
+    _sequence = sequence;
+    Timestamp = reader.ReadDouble();
+    _states.Clear();
+    _entityList.Clear();
+    _tempCreateList.clear();
+    _tempDestroyList.clear();
+
+    _entityList.AddRange(previous._entityList);
+    ReadEntityEntries(reader);
+    const std::int32_t destroyedCount = ReadCount(reader);
+    for (std::int32_t i = 0; i < destroyedCount; ++i)
+        RemoveInfoByNetworkID(NetworkEntityID{reader.ReadUInt32()});
+
+    const bool deltaStates = reader.ReadBool();
+    const std::int32_t stateCount = ReadCount(reader);
+    for (std::int32_t i = 0; i < stateCount; ++i) {
+        const NetworkEntityID entityID{reader.ReadUInt32()};
+        Pooled<ISerializable> state = CreateStateFor(entityID, entityTable);
+        if (deltaStates && reader.ReadBool()) {
+            const ISerializable* base = previous.FindState(entityID);
+            if (base == nullptr) {
+                ThrowError(ErrorKind::InvalidOperation,
+                           "Failed to delta entity state - previous state not found!");
+            }
+            state->DeltaDeserialize(*base, reader);
+        } else {
+            state->Deserialize(reader);
+        }
+        _states.Add({entityID, std::move(state)});
+    }
+}
+
+void WorldSnapshot::ReadEntityEntries(DataReader& reader) {
+    const std::int32_t count = ReadCount(reader);
+    for (std::int32_t i = 0; i < count; ++i) _entityList.Add(ReadEntry(reader));
+}
+
+Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID,
+                                                    const EntityTable& entityTable) const {
+    const EntityInfo* info = FindInfoByNetworkID(entityID);
+    // Without its template the state's length is unknown: the rest of the message cannot be read.
+    if (info == nullptr) {
+        ThrowError(ErrorKind::InvalidOperation,
+                   "State in snapshot with network ID " + entityID.ToString() + " not found in entity list");
+    }
+    return entityTable.FindBySpawnID(info->_spawnID).CreateState();
+}
+
+void WorldSnapshot::DummySerializeState(INetworkedEntity& entity, const IServerClient* targetClient,
+                                        IDataWriter& writer) {
+    Pooled<ISerializable> state = entity.GetState(targetClient, true);
+    writer.WriteUInt32(entity.NetworkID().Value);
+    state->Serialize(writer);
+}
+
+void WorldSnapshot::DummySerializeDeltaState(INetworkedEntity& entity, const ISerializable* previousState,
+                                             const IServerClient* targetClient, IDataWriter& writer) {
+    Pooled<ISerializable> state = entity.GetState(targetClient, previousState == nullptr);
+    WriteDeltaStateEntry(writer, entity.NetworkID(), *state, previousState);
+}
+
+void WorldSnapshot::ClearContents() {
+    _entityList.Clear();
+    _states.Clear();
+    _capturedMessages.Clear();
+    _tempCreateList.clear();
+    _tempDestroyList.clear();
+}
+
+void WorldSnapshot::Reset() {
+    ClearContents();
+}
+
+}  // namespace vireo

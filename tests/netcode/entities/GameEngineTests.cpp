@@ -1,0 +1,197 @@
+// The entity engine's three-pass tick, registration, rewinding and weak references.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "netcode/entities/EntityTable.h"
+#include "netcode/entities/GameEngine.h"
+#include "netcode/entities/GameEntityReference.h"
+#include "netcode/entities/RecordingLog.h"
+#include "netcode/entities/ToyEntities.h"
+#include "netcode/io/ExpectError.h"
+
+namespace vireo {
+namespace {
+
+using test::ExpectError;
+using test::RewindingToy;
+using test::ToyEntity;
+
+class GameEngineTest : public ::testing::Test {
+protected:
+    test::RecordingLog log;
+    EntityTable table;
+    GameEngine engine{log, nullptr, GameContext::Server, table};
+    ToyEntity prototype;
+
+    ToyEntity& Add(bool enable = true) { return engine.Instantiate(prototype, enable); }
+};
+
+TEST_F(GameEngineTest, EmptyTickOnlyAdvancesTime) {
+    engine.Tick(0.25f);
+    engine.Tick(0.25f);
+    EXPECT_DOUBLE_EQ(engine.NetworkTime, 0.5);
+    EXPECT_TRUE(engine.Entities().empty());
+}
+
+TEST_F(GameEngineTest, EntityRegisteredDuringPreUpdateWaitsForTheNextTick) {
+    ToyEntity& spawner = Add();
+    ToyEntity* spawned = nullptr;
+    spawner.OnPreUpdate = [&](ToyEntity&) {
+        if (spawned == nullptr) spawned = &Add();
+    };
+    engine.Tick(0.1f);
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->PreUpdates, 0);
+    EXPECT_EQ(spawned->Updates, 0);
+    EXPECT_EQ(spawned->Starts, 1);
+    engine.Tick(0.1f);
+    EXPECT_EQ(spawned->PreUpdates, 1);
+    EXPECT_EQ(spawned->Updates, 1);
+    EXPECT_EQ(spawner.Updates, 2);
+}
+
+TEST_F(GameEngineTest, DestroyedInPreUpdateIsSkippedAndReleasedThatTick) {
+    ToyEntity& victim = Add();
+    ToyEntity& killer = Add();
+    ToyEntity& disabled = Add(false);
+    killer.OnPreUpdate = [&](ToyEntity&) { victim.Destroy(); };
+    // The victim's pre-update ran before the killer's: it misses only its update.
+    engine.Tick(0.1f);
+    EXPECT_EQ(engine.Entities().size(), 2u);
+    EXPECT_TRUE(victim.IsPooled());  // back in its pool (its object stays alive while idle)
+    EXPECT_EQ(killer.Updates, 1);
+    EXPECT_EQ(disabled.PreUpdates, 0);
+    EXPECT_EQ(engine.Entities()[0].get(), &killer);
+    EXPECT_EQ(engine.Entities()[1].get(), &disabled);
+}
+
+TEST_F(GameEngineTest, DestroyTwiceWarnsOnce) {
+    ToyEntity& entity = Add();
+    entity.Destroy();
+    entity.Destroy();
+    EXPECT_EQ(entity.Disposals, 1);
+    EXPECT_EQ(log.Count(zarvo::LogLevel::Warning, "Attempted to destroy GameEntity more than once"), 1);
+}
+
+TEST_F(GameEngineTest, InstantiateCopiesIdentityButNotTheNetworkID) {
+    prototype.SetName("Toy");
+    prototype.SetGUID("g-1");
+    prototype.SetSpawnID(4);
+    prototype.Label = "designer";
+    prototype.SetNetworkID({9});
+    ToyEntity& clone = Add(false);
+    EXPECT_EQ(clone.Name(), "Toy");
+    EXPECT_EQ(clone.GUID(), "g-1");
+    EXPECT_EQ(clone.SpawnID(), 4u);
+    EXPECT_EQ(clone.Label, "designer");
+    EXPECT_TRUE(clone.NetworkID().IsEmpty());
+    EXPECT_FALSE(clone.Enabled());
+    EXPECT_EQ(clone.Engine(), &engine);
+    EXPECT_EQ(clone.Context(), GameContext::Server);
+    EXPECT_EQ(clone.Logger(), &log);
+    ExpectError(
+        [&] { engine.Instantiate<RewindingToy>(static_cast<const INetworkedEntity&>(prototype), true); },
+        ErrorKind::InvalidCast, "Specified cast is not valid.");
+}
+
+TEST_F(GameEngineTest, RegisterAcceptsOnlyGameEntities) {
+    class Foreign final : public INetworkedEntity, public IPoolable {
+    public:
+        std::uint32_t SpawnID() const override { return 0; }
+        void SetSpawnID(std::uint32_t) override {}
+        const std::string& GUID() const override { return _text; }
+        void SetGUID(std::string) override {}
+        const std::string& Name() const override { return _text; }
+        void SetName(std::string) override {}
+        bool SilenceDestruction() const override { return false; }
+        NetworkEntityID NetworkID() const override { return {}; }
+        void SetNetworkID(NetworkEntityID) override {}
+        SequenceNumber LastReceivedSnapshot() const override { return {}; }
+        void SetLastReceivedSnapshot(SequenceNumber) override {}
+        Pooled<ISerializable> CreateState() const override { return nullptr; }
+        Pooled<ISerializable> GetState(const IServerClient*, bool) override { return nullptr; }
+        void SetState(const ISerializable&, double) override {}
+        void OnSilentDespawn() override {}
+        Pooled<INetworkedEntity> Clone() const override { return nullptr; }
+        void Destroy() override {}
+        void OnSpawn() override {}
+        void OnDespawn() override {}
+        bool IsRelevantTo(const IServerClient*) const override { return true; }
+        std::int32_t GetUpdatePriority(const IServerClient*) const override { return 0; }
+        void Reset() override {}
+
+    private:
+        std::string _text;
+    };
+    ExpectError([&] { engine.Register(AdoptUnpooled<INetworkedEntity>(std::make_unique<Foreign>()), true); },
+                ErrorKind::InvalidOperation,
+                "Attempted to register non-GameEntity-derived type with game engine");
+    GameEntity& registered = engine.Register(Pooled<INetworkedEntity>(ObjectPool<ToyEntity>::Get()), true);
+    EXPECT_TRUE(registered.Enabled());
+    EXPECT_EQ(static_cast<ToyEntity&>(registered).Starts, 1);
+}
+
+TEST_F(GameEngineTest, FindByIDSearchesInRegistrationOrder) {
+    ToyEntity& unspawned = Add();
+    ToyEntity& spawned = Add();
+    spawned.SetNetworkID({5});
+    EXPECT_EQ(engine.FindByID({0}), &unspawned);
+    EXPECT_EQ(engine.FindByID<ToyEntity>({5}), &spawned);
+    EXPECT_EQ(engine.FindByID({6}), nullptr);
+    ExpectError([&] { engine.FindByID<RewindingToy>({5}); }, ErrorKind::InvalidCast,
+                "Specified cast is not valid.");
+    EXPECT_TRUE(engine.IsEntityDestroyed(nullptr));
+}
+
+TEST_F(GameEngineTest, RewindWithoutHistoryDisablesUntilRestore) {
+    RewindingToy rewindPrototype;
+    RewindingToy& young = engine.Instantiate(rewindPrototype, true);
+    RewindingToy& old = engine.Instantiate(rewindPrototype, true);
+    young.History = {5.0, 6.0};
+    old.History = {1.0, 2.0, 3.0};
+    engine.Rewind(2.5);
+    EXPECT_TRUE(old.Rewound);
+    EXPECT_TRUE(old.Enabled());
+    EXPECT_FALSE(young.Enabled());
+    EXPECT_TRUE(young.WasDisabled());
+    engine.Restore();
+    EXPECT_TRUE(young.Enabled());
+    EXPECT_FALSE(young.WasDisabled());
+    EXPECT_FALSE(old.Rewound);
+}
+
+TEST_F(GameEngineTest, ReferencesNeverReachADestroyedOrReusedObject) {
+    ToyEntity& entity = Add();
+    entity.SetNetworkID({7});
+    GameEntityReference<ToyEntity> reference(&entity);
+    entity.X = 42;  // only state changed
+    EXPECT_EQ(reference.Get(), &entity);
+    entity.SetNetworkID({8});  // despawned and spawned again under another id
+    EXPECT_EQ(reference.Get(), nullptr);
+
+    ToyEntity& other = Add();
+    other.SetNetworkID({3});
+    GameEntityReference<ToyEntity> otherReference(&other);
+    other.Destroy();
+    EXPECT_EQ(otherReference.Get(), nullptr);
+    engine.Tick(0.1f);  // released to the pool
+    ToyEntity& reused = Add();
+    reused.SetNetworkID({3});  // even a reuse that happens to get the same id is not the old entity
+    EXPECT_EQ(otherReference.Get(), nullptr);
+    EXPECT_EQ(GameEntityReference<ToyEntity>(nullptr).Get(), nullptr);
+}
+
+TEST_F(GameEngineTest, SetStateRefusesAnotherStateClass) {
+    ToyEntity& entity = Add();
+    test::MarkerState wrong;
+    ExpectError([&] { entity.SetState(wrong, 0.0); }, ErrorKind::InvalidCast, "Specified cast is not valid.");
+    test::ToyState right;
+    right.X = 11;
+    entity.SetState(right, 1.0);
+    EXPECT_EQ(entity.X, 11);
+}
+
+}  // namespace
+}  // namespace vireo

@@ -1,0 +1,256 @@
+// Values written by DataWriter read back by DataReader, and the quantisation rules of the float forms.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "netcode/io/BitStreamTestUtil.h"
+#include "netcode/io/ExpectError.h"
+
+namespace vireo {
+namespace {
+
+using test::ExpectError;
+using test::ReaderOver;
+using test::WrittenBytes;
+
+template <class T, class W, class R>
+void ExpectRoundTrips(const std::vector<T>& values, W write, R read) {
+    const test::Bytes bytes = WrittenBytes([&](IDataWriter& w) {
+        for (const T& v : values) write(w, v);
+    });
+    Pooled<DataReader> reader = ReaderOver(bytes);
+    for (const T& v : values) EXPECT_EQ(read(*reader), v);
+}
+
+TEST(BitStreamRoundTrip, FixedWidthValues) {
+    ExpectRoundTrips<std::uint32_t>(
+        {0, 1, 0xFFFFFFFFu, 0x80000000u}, [](IDataWriter& w, std::uint32_t v) { w.WriteUInt32(v); },
+        [](DataReader& r) { return r.ReadUInt32(); });
+    ExpectRoundTrips<std::int16_t>(
+        {0, -1, 32767, -32768}, [](IDataWriter& w, std::int16_t v) { w.WriteInt16(v); },
+        [](DataReader& r) { return r.ReadInt16(); });
+    ExpectRoundTrips<std::int8_t>(
+        {0, -128, 127}, [](IDataWriter& w, std::int8_t v) { w.WriteSByte(v); },
+        [](DataReader& r) { return r.ReadSByte(); });
+    ExpectRoundTrips<char16_t>(
+        {u'a', u'\xFFFF'}, [](IDataWriter& w, char16_t v) { w.WriteChar(v); },
+        [](DataReader& r) { return r.ReadChar(); });
+    // Bit 31 set with a zero high half: no sign extension of the low half.
+    ExpectRoundTrips<std::int64_t>(
+        {2147483648ll, -1, std::numeric_limits<std::int64_t>::min()},
+        [](IDataWriter& w, std::int64_t v) { w.WriteInt64(v); }, [](DataReader& r) { return r.ReadInt64(); });
+    ExpectRoundTrips<double>(
+        {0.0, -1.25, 1e300}, [](IDataWriter& w, double v) { w.WriteDouble(v); },
+        [](DataReader& r) { return r.ReadDouble(); });
+    ExpectRoundTrips<float>(
+        {0.0f, -3.5f, 1e-30f}, [](IDataWriter& w, float v) { w.WriteSingle(v); },
+        [](DataReader& r) { return r.ReadSingle(); });
+}
+
+TEST(BitStreamRoundTrip, VariableLengthAndPackedIntegers) {
+    ExpectRoundTrips<std::uint32_t>(
+        {0, 126, 127, 128, 16383, 16384, 0xFFFFFFFFu},
+        [](IDataWriter& w, std::uint32_t v) { w.WriteVarUInt32(v); },
+        [](DataReader& r) { return r.ReadVarUInt32(); });
+    ExpectRoundTrips<std::int32_t>(
+        {0, -1, 1000, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
+        [](IDataWriter& w, std::int32_t v) { w.WriteVarInt32(v); },
+        [](DataReader& r) { return r.ReadVarInt32(); });
+    ExpectRoundTrips<std::int16_t>(
+        {0, -32768, 32767, -5}, [](IDataWriter& w, std::int16_t v) { w.WriteVarInt16(v); },
+        [](DataReader& r) { return r.ReadVarInt16(); });
+    ExpectRoundTrips<std::uint16_t>(
+        {0, 127, 65535}, [](IDataWriter& w, std::uint16_t v) { w.WriteVarUInt16(v); },
+        [](DataReader& r) { return r.ReadVarUInt16(); });
+    ExpectRoundTrips<std::uint32_t>(
+        {0, 240, 241, 2287, 2288, 67823, 67824, (1u << 24) - 1, 1u << 24, 0xFFFFFFFFu},
+        [](IDataWriter& w, std::uint32_t v) { w.WritePackedUInt32(v); },
+        [](DataReader& r) { return r.ReadPackedUInt32(); });
+    ExpectRoundTrips<std::uint64_t>(
+        {0, 67824, 0x100000000ull, (1ull << 48) - 1, 1ull << 56, ~0ull},
+        [](IDataWriter& w, std::uint64_t v) { w.WritePackedUInt64(v); },
+        [](DataReader& r) { return r.ReadPackedUInt64(); });
+}
+
+TEST(BitStreamRoundTrip, RangedIntegers) {
+    ExpectRoundTrips<std::int32_t>(
+        {-5, 0, 5}, [](IDataWriter& w, std::int32_t v) { w.WriteInt32(v, -5, 5); },
+        [](DataReader& r) { return r.ReadInt32(-5, 5); });
+    ExpectRoundTrips<std::int32_t>(
+        {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
+        [](IDataWriter& w, std::int32_t v) {
+            w.WriteInt32(v, std::numeric_limits<std::int32_t>::min(),
+                         std::numeric_limits<std::int32_t>::max());
+        },
+        [](DataReader& r) {
+            return r.ReadInt32(std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max());
+        });
+    ExpectRoundTrips<std::uint8_t>(
+        {10, 200}, [](IDataWriter& w, std::uint8_t v) { w.WriteByte(v, 10, 200); },
+        [](DataReader& r) { return r.ReadByte(10, 200); });
+    ExpectRoundTrips<std::int16_t>(
+        {-300, 300}, [](IDataWriter& w, std::int16_t v) { w.WriteInt32(v, -300, 300); },
+        [](DataReader& r) { return r.ReadInt16(-300, 300); });
+}
+
+TEST(BitStreamRoundTrip, RangedIntegerReaderRejectsValuesOutsideTheRange) {
+    // 0..8 takes 4 bits; 15 lies inside the field but outside the range.
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) { w.WriteBits(15, 4); });
+    ExpectError([&] { ReaderOver(bytes)->ReadInt32(0, 8); }, ErrorKind::General,
+                "The read value is outside the specified range");
+}
+
+TEST(BitStreamRoundTrip, DeltaForms) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        w.WriteInt32Delta(100, 100, true);
+        w.WriteInt32Delta(100, 40, true);
+        w.WriteInt32Delta(std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+                          false);
+        w.WriteUInt32Delta(0xFFFFFFF0u, 5, true);
+        w.WriteInt16Delta(-32768, 32767, true);
+        w.WriteUInt16Delta(65535, 2, false);
+        w.WriteByteDelta(3, 3);
+        w.WriteByteDelta(3, 4);
+        w.WriteSByteDelta(-1, -2);
+        w.WriteStringDelta("same", "same");
+        w.WriteStringDelta("old", "new");
+        w.WriteDoubleDelta(1.0, 2.0);
+        w.WriteDoubleDelta(std::nan(""), std::nan(""));
+    });
+    Pooled<DataReader> r = ReaderOver(bytes);
+    EXPECT_EQ(r->ReadInt32Delta(100, true), 100);
+    EXPECT_EQ(r->ReadInt32Delta(100, true), 40);
+    EXPECT_EQ(r->ReadInt32Delta(std::numeric_limits<std::int32_t>::max(), false),
+              std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(r->ReadUInt32Delta(0xFFFFFFF0u, true), 5u);
+    EXPECT_EQ(r->ReadInt16Delta(-32768, true), 32767);
+    EXPECT_EQ(r->ReadUInt16Delta(65535, false), 2);
+    EXPECT_EQ(r->ReadByteDelta(3), 3);
+    EXPECT_EQ(r->ReadByteDelta(3), 4);
+    EXPECT_EQ(r->ReadSByteDelta(-1), -2);
+    EXPECT_EQ(r->ReadStringDelta("same"), "same");
+    EXPECT_EQ(r->ReadStringDelta("old"), "new");
+    EXPECT_EQ(r->ReadDoubleDelta(1.0), 2.0);
+    EXPECT_TRUE(std::isnan(r->ReadDoubleDelta(0.0)));  // NaN counts as changed and is sent
+}
+
+TEST(BitStreamRoundTrip, FloatDeltaRequantisesTheBase) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        w.WriteSingleDelta(1.234f, 1.234f, 0.01f, true);
+        w.WriteSingleDelta(1.234f, 2.5f, 0.01f, true);
+    });
+    Pooled<DataReader> r = ReaderOver(bytes);
+    EXPECT_EQ(r->ReadSingleDelta(1.234f, 0.01f, true), 123 * 0.01f);  // not the base itself
+    EXPECT_EQ(r->ReadSingleDelta(1.234f, 0.01f, true), 250 * 0.01f);
+}
+
+TEST(BitStreamRoundTrip, RangedFloatsTruncateTowardMin) {
+    struct Case {
+        float value, min, max, resolution, expected;
+    };
+    const Case cases[] = {
+        {0.5f, 0.0f, 1.0f, 0.01f, 0.5f},        {0.0f, 0.0f, 1.0f, 0.01f, 0.0f},  // min exactly
+        {360.0f, 0.0f, 360.0f, 0.1f, 360.0f},  // max exactly when (max - min) + min is max
+        {-90.0f, -90.0f, 90.0f, 0.01f, -90.0f}, {90.0f, -90.0f, 90.0f, 0.01f, 90.0f},
+        {0.019f, 0.0f, 1.0f, 0.01f, 0.01f},  // between two levels: truncated, not rounded
+    };
+    for (const Case& c : cases) {
+        const test::Bytes bytes =
+            WrittenBytes([&](IDataWriter& w) { w.WriteSingle(c.value, c.min, c.max, c.resolution); });
+        EXPECT_EQ(ReaderOver(bytes)->ReadSingle(c.min, c.max, c.resolution), c.expected) << c.value;
+    }
+}
+
+TEST(BitStreamRoundTrip, PackedFloats) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        w.WriteSingle(0.5f, 0.001f);
+        w.WriteSingle(-0.5f, 0.001f);
+        w.WriteSingle(110.95f, 0.01f);
+        w.WriteSingle(-0.0f, 0.01f);
+    });
+    Pooled<DataReader> r = ReaderOver(bytes);
+    EXPECT_NEAR(r->ReadSingle(0.001f), 0.5f, 0.001f);  // quantised within the entry's range 0..0.5115
+    EXPECT_NEAR(r->ReadSingle(0.001f), -0.5f, 0.001f);
+    EXPECT_NEAR(r->ReadSingle(0.01f), 110.95f, 0.01f);
+    EXPECT_EQ(r->ReadSingle(0.01f), 0.0f);
+
+    // -0.5 differs from 0.5 only in the sign bit (bit 3 of the stream).
+    const test::Bytes plus = WrittenBytes([](IDataWriter& w) { w.WriteSingle(0.5f, 0.001f); });
+    const test::Bytes minus = WrittenBytes([](IDataWriter& w) { w.WriteSingle(-0.5f, 0.001f); });
+    ASSERT_EQ(plus.size(), minus.size());
+    EXPECT_EQ(plus[3] ^ minus[3], 0x10);
+    EXPECT_EQ(plus[2], minus[2]);
+}
+
+TEST(BitStreamRoundTrip, StringsAndBytes) {
+    std::string longest(32767, 'x');
+    const std::vector<std::uint8_t> blob{1, 2, 3, 4, 5};
+    const test::Bytes bytes = WrittenBytes([&](IDataWriter& w) {
+        w.WriteBool(true);
+        w.WriteString("");
+        w.WriteString("h\xC3\xA9llo \xE2\x82\xAC");
+        w.WriteString(longest);
+        w.WriteBits(3, 2);
+        w.WriteBytes(blob, 1, 3);
+        w.WriteString("skipped");
+        w.WriteString("after");
+    });
+    Pooled<DataReader> r = ReaderOver(bytes);
+    EXPECT_TRUE(r->ReadBool());
+    EXPECT_EQ(r->ReadString(), "");
+    EXPECT_EQ(r->ReadString(), "h\xC3\xA9llo \xE2\x82\xAC");
+    EXPECT_EQ(r->ReadString(), longest);
+    EXPECT_EQ(r->ReadBits(2), 3u);
+    std::vector<std::uint8_t> out(4, 0);
+    r->ReadBytes(out, 1, 3);
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{0, 2, 3, 4}));
+    r->SkipString();
+    EXPECT_EQ(r->ReadString(), "after");
+}
+
+TEST(BitStreamRoundTrip, IllFormedUtf8BecomesReplacementCharacters) {
+    // A stray continuation byte and a truncated 3-byte sequence each become one U+FFFD.
+    const std::string sent =
+        "a\x80"
+        "b\xE2\x82";
+    const std::string expected =
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD";
+    const test::Bytes bytes = WrittenBytes([&](IDataWriter& w) { w.WriteString(sent); });
+    EXPECT_EQ(ReaderOver(bytes)->ReadString(), expected);
+
+    // Ill-formed bytes arriving from a peer are replaced on reading too.
+    const test::Bytes raw = WrittenBytes([](IDataWriter& w) {
+        w.WriteVarUInt32(2);
+        w.AlignToByte();
+        w.WriteBits(0xFF, 8);
+        w.WriteBits('z', 8);
+    });
+    EXPECT_EQ(ReaderOver(raw)->ReadString(), "\xEF\xBF\xBDz");
+}
+
+TEST(BitStreamRoundTrip, ReaderStateLetsASecondHandlerReadAgain) {
+    const test::Bytes bytes = WrittenBytes([](IDataWriter& w) {
+        w.WriteUInt16(7);
+        w.WriteUInt32(0xDEADBEEF);  // crosses into the second word
+        w.WriteString("tail");
+    });
+    Pooled<DataReader> r = ReaderOver(bytes);
+    EXPECT_EQ(r->ReadUInt16(), 7);
+    const DataReader::ReaderState saved = r->GetState();
+    for (int handler = 0; handler < 2; ++handler) {
+        r->SetState(saved);
+        EXPECT_EQ(r->ReadUInt32(), 0xDEADBEEFu);
+        EXPECT_EQ(r->ReadString(), "tail");
+        EXPECT_EQ(r->BitsRead(), 16 + 32 + 8 + 32);
+    }
+}
+
+}  // namespace
+}  // namespace vireo

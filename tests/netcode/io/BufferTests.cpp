@@ -1,0 +1,145 @@
+// Byte buffers, their appender and reader, numeric conversions and float quantisation.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "netcode/io/BufferReader.h"
+#include "netcode/io/BufferWriter.h"
+#include "netcode/io/ByteBuffer.h"
+#include "netcode/io/ExpectError.h"
+#include "netcode/io/MathUtils.h"
+#include "netcode/io/NetcodeError.h"
+#include "netcode/io/NumericConversion.h"
+
+namespace vireo {
+namespace {
+
+using test::ExpectError;
+
+TEST(ByteBuffer, GrowsToFourThenDoubles) {
+    ByteBuffer buffer;
+    for (int i = 0; i < 5; ++i) buffer.AppendByte(std::uint8_t(i + 1));
+    EXPECT_EQ(buffer.Length(), 5);
+    EXPECT_EQ(buffer.InternalBuffer().size(), 8u);
+    EXPECT_EQ(buffer[4], 5);
+    ExpectError([&] { (void)buffer[5]; }, ErrorKind::IndexOutOfRange,
+                "Index was outside the bounds of the array.");
+}
+
+TEST(ByteBuffer, ReturnedEmptyBufferRegrowsFromFour) {
+    ByteBuffer buffer;
+    buffer.TrimExcess();  // count 0 drops the array
+    buffer.Reset();       // what the pool does on return
+    buffer.AppendByte(7);
+    EXPECT_EQ(buffer.InternalBuffer().size(), 4u);
+}
+
+TEST(ByteBuffer, ShrinkKeepsArrayUntilTrimmed) {
+    ByteBuffer buffer(6);
+    buffer[5] = 9;
+    buffer.SetSize(2);
+    EXPECT_EQ(buffer.InternalBuffer().size(), 6u);
+    EXPECT_EQ(buffer.InternalBuffer()[5], 9);
+    buffer.TrimExcess();
+    EXPECT_EQ(buffer.InternalBuffer().size(), 2u);
+}
+
+TEST(ByteBuffer, ResetZeroesAndKeepsCapacity) {
+    ByteBuffer buffer;
+    for (int i = 0; i < 9; ++i) buffer.AppendByte(0xAA);
+    buffer.Reset();
+    EXPECT_EQ(buffer.Length(), 0);
+    EXPECT_EQ(buffer.InternalBuffer().size(), 16u);
+    for (std::uint8_t b : buffer.InternalBuffer()) EXPECT_EQ(b, 0);
+}
+
+TEST(ByteBuffer, ConstructionAndCopyChecks) {
+    ExpectError([] { ByteBuffer b(4, 2); }, ErrorKind::ArgumentOutOfRange, "capacity");
+    const std::vector<std::uint8_t> source{1, 2, 3};
+    ExpectError([&] { (void)ByteBuffer::Get(source, 4); }, ErrorKind::ArgumentOutOfRange, "size");
+    ExpectError([&] { (void)ByteBuffer::Get(source, -1); }, ErrorKind::ArgumentOutOfRange, "size");
+    Pooled<ByteBuffer> copy = ByteBuffer::Get(source, 2);
+    EXPECT_EQ(copy->Length(), 2);
+    EXPECT_EQ((*copy)[1], 2);
+}
+
+TEST(BufferWriterReader, WordsAreLittleEndianAndReadsStopAtTheCount) {
+    ByteBuffer buffer;
+    Pooled<BufferWriter> writer = BufferWriter::Get(buffer);
+    writer->WriteUInt32(0x11223344);
+    writer->WriteByte(0x55);
+    EXPECT_EQ(buffer.Length(), 5);
+    EXPECT_EQ(buffer[0], 0x44);
+    EXPECT_EQ(buffer[3], 0x11);
+
+    Pooled<BufferReader> reader = BufferReader::Get(buffer);
+    EXPECT_EQ(reader->ReadUInt32(), 0x11223344u);
+    EXPECT_EQ(reader->ReadByte(), 0x55);
+    ExpectError([&] { reader->ReadByte(); }, ErrorKind::IndexOutOfRange, "Failed to read past end of buffer");
+    EXPECT_EQ(reader->Position(), 5);  // a failed read does not move
+}
+
+TEST(BufferWriterReader, SeekBounds) {
+    ByteBuffer buffer(3);
+    Pooled<BufferReader> reader = BufferReader::Get(buffer);
+    reader->Seek(3);  // exactly the count is accepted for reading
+    ExpectError([&] { reader->Seek(4); }, ErrorKind::ArgumentOutOfRange, "readPos");
+    Pooled<BufferWriter> writer = BufferWriter::Get(buffer);
+    writer->Seek(2);
+    ExpectError([&] { writer->Seek(3); }, ErrorKind::ArgumentOutOfRange, "writePos");
+}
+
+TEST(BufferWriterReader, OwnedBufferGoesBackWithTheWriter) {
+    ByteBuffer* raw = nullptr;
+    {
+        Pooled<BufferWriter> writer = BufferWriter::Get();
+        raw = &writer->InternalBuffer();
+        writer->WriteByte(1);
+    }
+    // The writer's own buffer went back to its pool, reset (pooled objects stay alive while idle).
+    EXPECT_TRUE(raw->IsPooled());
+    EXPECT_EQ(raw->Length(), 0);
+}
+
+TEST(NumericConversion, ZigzagAndBitPatterns) {
+    using namespace NumericConversion;
+    const std::int32_t values[] = {0, -1, 1, -2, 2};
+    for (std::uint32_t i = 0; i < 5; ++i) EXPECT_EQ(IntToUnsigned(values[i]), i);
+    EXPECT_EQ(IntToUnsigned(std::numeric_limits<std::int32_t>::min()), 4294967295u);
+    EXPECT_EQ(UnsignedToInt(4294967295u), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(UnsignedToInt(IntToUnsigned(123456789)), 123456789);
+    EXPECT_EQ(ToInt32(1.0f), 0x3F800000u);
+    EXPECT_EQ(ToDouble(ToInt64(-2.5)), -2.5);
+}
+
+TEST(MathUtils, EncodeFloatRoundsHalfToEven) {
+    struct Case {
+        float value, precision;
+        std::int32_t encoded;
+    };
+    const Case cases[] = {{0.025f, 0.01f, 2}, {2.5f, 1.0f, 2},   {3.5f, 1.0f, 4},
+                          {-2.5f, 1.0f, -2},  {1.26f, 0.1f, 13}, {-0.04f, 0.01f, -4}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(MathUtils::EncodeFloat(c.value, c.precision), c.encoded) << c.value << " @ " << c.precision;
+    }
+    EXPECT_EQ(MathUtils::DecodeFloat(13, 0.1f), 13 * 0.1f);
+    EXPECT_EQ(MathUtils::EncodeFloat(std::nanf(""), 0.1f), 0);
+    EXPECT_EQ(MathUtils::EncodeFloat(1e30f, 0.001f), std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(MathUtils, RangedEncodeChecksItsBounds) {
+    EXPECT_EQ(MathUtils::EncodeFloat(5.0f, 0.0f, 10.0f, 0.1f), 50);
+    EXPECT_FLOAT_EQ(MathUtils::DecodeFloat(50, 0.0f, 10.0f, 0.1f), 5.0f);
+    ExpectError([] { MathUtils::EncodeFloat(11.0f, 0.0f, 10.0f, 0.1f); }, ErrorKind::ArgumentOutOfRange,
+                "value");
+    ExpectError([] { MathUtils::DecodeFloat(1, 1.0f, 1.0f, 0.1f); }, ErrorKind::ArgumentOutOfRange, "min");
+    EXPECT_EQ(MathUtils::Clamp(5.0f, 0.0f, 1.0f), 1.0f);
+    EXPECT_TRUE(MathUtils::ApproximatelyEqual(1.0f, 1.05f, 0.1f));
+}
+
+}  // namespace
+}  // namespace vireo

@@ -1,0 +1,189 @@
+// Object pools, the ageing priority queue, listener tables and Unix time.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "netcode/io/BubblingPriorityQueue.h"
+#include "netcode/io/DateTimeEx.h"
+#include "netcode/io/ExpectError.h"
+#include "netcode/io/ExposableList.h"
+#include "netcode/io/ListTable.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace vireo {
+namespace {
+
+using test::ExpectError;
+
+class Widget : public IPoolable {
+public:
+    int Value = 0;
+    int Resets = 0;
+    void Reset() override {
+        Value = 0;
+        ++Resets;
+    }
+};
+
+class SpecialWidget : public Widget {};
+
+TEST(ObjectPool, HandleReturnsOnceAndIsReused) {
+    Widget* first = nullptr;
+    {
+        Pooled<Widget> w = ObjectPool<Widget>::Get();
+        first = w.get();
+        w->Value = 5;
+        w.reset();
+        w.reset();  // a second release of the same handle does nothing
+    }
+    Pooled<Widget> a = ObjectPool<Widget>::Get();
+    Pooled<Widget> b = ObjectPool<Widget>::Get();
+    EXPECT_NE(a.get(), b.get());
+    EXPECT_TRUE(a.get() == first || b.get() == first);
+    Widget& reused = a.get() == first ? *a : *b;
+    EXPECT_EQ(reused.Value, 0);
+    EXPECT_FALSE(reused.IsPooled());
+}
+
+TEST(ObjectPool, ReturnOfAnIdleObjectIsIgnored) {
+    Pooled<Widget> w = ObjectPool<Widget>::Get();
+    Widget* raw = w.get();
+    const std::size_t idle = ObjectPool<Widget>::IdleCount();
+    w.reset();
+    EXPECT_TRUE(raw->IsPooled());
+    ObjectPool<Widget>::Return(std::unique_ptr<Widget>(raw));  // already idle: the pool keeps its own hold
+    EXPECT_EQ(ObjectPool<Widget>::IdleCount(), idle + 1);
+}
+
+TEST(ObjectPool, RefusesAnObjectOfAnotherExactType) {
+    ExpectError(
+        [] { ObjectPool<Widget>::Return(std::make_unique<SpecialWidget>()); }, ErrorKind::InvalidOperation,
+        "Attempted to put object type vireo::(anonymous namespace)::SpecialWidget onto pool of type "
+        "vireo::(anonymous namespace)::Widget. Consider a manual override of Release() to correct this.");
+}
+
+TEST(ObjectPool, ConvertedHandlesGoBackToTheirOwnPool) {
+    const std::size_t idle = ObjectPool<SpecialWidget>::IdleCount();
+    {
+        Pooled<Widget> asBase = ObjectPool<SpecialWidget>::Get();
+        Pooled<SpecialWidget> back = PooledCast<SpecialWidget>(std::move(asBase));
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(asBase);
+    }
+    EXPECT_EQ(ObjectPool<SpecialWidget>::IdleCount(), idle + 1);
+}
+
+TEST(ObjectPool, SharedByManyThreads) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i) {
+                Pooled<Widget> a = ObjectPool<Widget>::Get();
+                Pooled<Widget> b = ObjectPool<Widget>::Get();
+                ASSERT_NE(a.get(), b.get());
+                a->Value = i;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+}
+
+TEST(BubblingPriorityQueue, PriorityDecidesHowManyPassesAnElementWaits) {
+    BubblingPriorityQueue<std::string> queue;
+    queue.Enqueue("two", 2, false);
+    queue.Enqueue("zero", 0, false);
+    queue.Enqueue("one", 1, false);
+    std::string out;
+    EXPECT_FALSE(queue.Dequeue(out));  // tail insertions wait for a pass
+    EXPECT_EQ(out, "");
+    const char* expected[] = {"zero", "one", "two"};
+    for (const char* name : expected) {
+        queue.UpdateQueue();
+        ASSERT_TRUE(queue.Dequeue(out));
+        EXPECT_EQ(out, name);
+        EXPECT_FALSE(queue.Dequeue(out));
+    }
+}
+
+TEST(BubblingPriorityQueue, TopInsertionsComeOutAtOnceLatestFirst) {
+    BubblingPriorityQueue<int> queue;
+    queue.Enqueue(1, 0, false);
+    queue.Enqueue(2, 5, true);
+    queue.Enqueue(3, 5, true);
+    int out = 0;
+    ASSERT_TRUE(queue.Dequeue(out));
+    EXPECT_EQ(out, 3);
+    ASSERT_TRUE(queue.Dequeue(out));
+    EXPECT_EQ(out, 2);
+    EXPECT_FALSE(queue.Dequeue(out));
+    queue.Remove(1);
+    queue.Remove(42);  // absent: nothing
+    EXPECT_EQ(queue.Count(), 0u);
+}
+
+TEST(BubblingPriorityQueue, EveryElementIsTakenWithinFivePassesOfTwenty) {
+    BubblingPriorityQueue<int> queue;
+    for (int i = 0; i < 100; ++i) queue.Enqueue(i, 0, true);
+    std::set<int> taken;
+    for (int pass = 0; pass < 5; ++pass) {
+        int out = 0;
+        for (int n = 0; n < 20 && queue.Dequeue(out); ++n) {
+            taken.insert(out);
+            queue.Enqueue(out, 0, false);
+        }
+        queue.UpdateQueue();
+    }
+    EXPECT_EQ(taken.size(), 100u);
+}
+
+TEST(BubblingPriorityQueue, EqualCountdownsAreFirstComeFirstServed) {
+    BubblingPriorityQueue<int> queue;
+    for (int i = 0; i < 4; ++i) queue.Enqueue(i, 1, false);
+    queue.UpdateQueue();
+    queue.UpdateQueue();
+    int out = -1;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(queue.Dequeue(out));
+        EXPECT_EQ(out, i);
+    }
+}
+
+TEST(ListTable, ListsByKeyAndRemovalOfUnknownValues) {
+    ListTable<std::uint16_t, int> table;
+    EXPECT_TRUE(table.GetList(7).empty());
+    table.AddValue(3, 10);
+    table.AddValue(3, 11);
+    table.AddValue(3, 10);
+    table.RemoveValue(3, 10);
+    EXPECT_EQ(table.GetList(3), (std::vector<int>{11, 10}));
+    ExpectError([&] { table.RemoveValue(9, 1); }, ErrorKind::InvalidOperation,
+                "Cannot remove value from list it was not added to");
+}
+
+TEST(ExposableList, ViewFollowsTheListAndAddRangeAppends) {
+    ExposableList<int> list;
+    list.Add(1);
+    ExposableList<int> other;
+    other.Add(2);
+    other.Add(3);
+    list.AddRange(other);
+    EXPECT_EQ(list.ReadOnlyList().size(), 3u);
+    EXPECT_EQ(list.IndexOf(3), 2);
+    EXPECT_TRUE(list.Remove(2));
+    EXPECT_EQ(list.InternalList(), (std::vector<int>{1, 3}));
+}
+
+TEST(DateTimeEx, UnixSeconds) {
+    using namespace std::chrono;
+    EXPECT_EQ(DateTimeEx::GetTotalSeconds(system_clock::time_point(seconds(1))), 1.0);
+    EXPECT_EQ(DateTimeEx::GetTotalSeconds(system_clock::time_point(milliseconds(1500))), 1.5);
+}
+
+}  // namespace
+}  // namespace vireo

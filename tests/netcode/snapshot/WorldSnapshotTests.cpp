@@ -1,0 +1,265 @@
+// The snapshot's full and delta wire forms, their decoding errors, differences, merging and copies.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "netcode/io/ExpectError.h"
+#include "netcode/snapshot/SnapshotTestWorld.h"
+
+namespace vireo {
+namespace {
+
+using test::Bytes;
+using test::ExpectError;
+using test::FullForm;
+using test::ReaderOver;
+using test::WrittenBytes;
+
+class WorldSnapshotTest : public ::testing::Test {
+protected:
+    test::SnapshotTestWorld world;
+
+    Pooled<WorldSnapshot> DecodeFull(const Bytes& bytes) {
+        Pooled<WorldSnapshot> decoded = WorldSnapshot::Get();
+        Pooled<DataReader> reader = ReaderOver(bytes);
+        decoded->Deserialize(*reader, world.Table);
+        return decoded;
+    }
+    Pooled<WorldSnapshot> DecodeDelta(const WorldSnapshot& base, const Bytes& bytes) {
+        Pooled<WorldSnapshot> decoded = WorldSnapshot::Get();
+        Pooled<DataReader> reader = ReaderOver(bytes);
+        decoded->DeserializeDelta(base, *reader, world.Table);
+        return decoded;
+    }
+};
+
+TEST_F(WorldSnapshotTest, EmptyFullSnapshotIs98BitsAnd16Bytes) {
+    Pooled<WorldSnapshot> empty = WorldSnapshot::Get(3);
+    Pooled<DataWriter> writer = DataWriter::Get();
+    empty->Serialize(*writer);
+    EXPECT_EQ(writer->BitsWritten(), 16 + 64 + 9 + 9);
+    writer->Flush();
+    EXPECT_EQ(writer->Buffer().Length(), 16);
+}
+
+TEST_F(WorldSnapshotTest, FullFormRoundTrip) {
+    world.AddToy(1, 10).Label = "alpha";
+    world.AddMarker(2, "flag");
+    world.AddToy(5, -3).Health = 7;
+    Pooled<WorldSnapshot> sent = world.Snapshot(40, 12.5);
+    const Bytes bytes = FullForm(*sent);
+
+    Pooled<WorldSnapshot> decoded = DecodeFull(bytes);
+    EXPECT_EQ(decoded->Sequence(), SequenceNumber(40));
+    EXPECT_EQ(decoded->Timestamp, 12.5);
+    ASSERT_EQ(decoded->EntityList().size(), 3u);
+    EXPECT_EQ(decoded->EntityList()[1]._spawnID, test::SnapshotTestWorld::MarkerSpawnID);
+    const auto* marker = dynamic_cast<const test::MarkerState*>(decoded->FindState({2}));
+    ASSERT_NE(marker, nullptr);  // decoded with the state class of its template
+    EXPECT_EQ(marker->Text, "flag");
+    const auto* toy = dynamic_cast<const test::ToyState*>(decoded->FindState({5}));
+    ASSERT_NE(toy, nullptr);
+    EXPECT_EQ(toy->X, -3);
+    EXPECT_EQ(toy->Health, 7);
+    EXPECT_EQ(FullForm(*decoded), bytes);
+}
+
+TEST_F(WorldSnapshotTest, DeltaAgainstIdenticalSnapshotCarriesOnlyStates) {
+    world.AddToy(1, 10);
+    world.AddToy(2, 20);
+    Pooled<WorldSnapshot> base = world.Snapshot(1);
+    Pooled<WorldSnapshot> next = world.Snapshot(2);
+    const Bytes bytes = WrittenBytes([&](IDataWriter& w) { next->SerializeDelta(*base, w, true); });
+
+    Pooled<DataReader> reader = ReaderOver(bytes);
+    EXPECT_EQ(reader->ReadUInt16(), 2);
+    reader->ReadDouble();
+    EXPECT_EQ(reader->ReadVarInt32(), 0);  // created
+    EXPECT_EQ(reader->ReadVarInt32(), 0);  // destroyed
+    EXPECT_TRUE(reader->ReadBool());
+    EXPECT_EQ(reader->ReadVarInt32(), 2);
+
+    Pooled<WorldSnapshot> decoded = DecodeDelta(*base, bytes);
+    EXPECT_EQ(FullForm(*decoded), FullForm(*next));
+}
+
+TEST_F(WorldSnapshotTest, DeltaRoundTripWithCreatedDestroyedAndRecreatedEntities) {
+    world.AddToy(1, 10);
+    world.AddToy(2, 20);
+    world.AddToy(3, 30);
+    Pooled<WorldSnapshot> base = world.Snapshot(7);
+
+    world.Remove(2);  // destroyed
+    world.Remove(3);  // ... and its id re-created with another template
+    world.AddMarker(3, "reborn");
+    world.AddToy(4, 40).Label = "new";  // created
+    static_cast<test::ToyEntity&>(*world.Live[0]).X = 11;
+    Pooled<WorldSnapshot> next = world.Snapshot(8, 1.0);
+
+    std::vector<WorldSnapshot::EntityInfo> created;
+    std::vector<NetworkEntityID> destroyed;
+    next->GetCreatedEntities(*base, created);
+    next->GetDestroyedEntities(*base, destroyed);
+    EXPECT_EQ(created.size(), 2u);  // 3 (as a marker) and 4
+    EXPECT_EQ(destroyed, (std::vector<NetworkEntityID>{{2}, {3}}));
+
+    for (bool deltaStates : {true, false}) {
+        SCOPED_TRACE(deltaStates);
+        const Bytes bytes =
+            WrittenBytes([&](IDataWriter& w) { next->SerializeDelta(*base, w, deltaStates); });
+        Pooled<WorldSnapshot> decoded = DecodeDelta(*base, bytes);
+        ASSERT_EQ(decoded->EntityList().size(), 3u);
+        int entriesFor3 = 0;
+        for (const auto& info : decoded->EntityList()) {
+            if (info._entityID == NetworkEntityID{3}) {
+                ++entriesFor3;
+                EXPECT_EQ(info._spawnID, test::SnapshotTestWorld::MarkerSpawnID);
+            }
+        }
+        EXPECT_EQ(entriesFor3, 1);
+        const auto* reborn = dynamic_cast<const test::MarkerState*>(decoded->FindState({3}));
+        ASSERT_NE(reborn, nullptr);
+        EXPECT_EQ(reborn->Text, "reborn");
+        EXPECT_EQ(static_cast<const test::ToyState*>(decoded->FindState({1}))->X, 11);
+        EXPECT_EQ(static_cast<const test::ToyState*>(decoded->FindState({4}))->Label, "new");
+    }
+}
+
+TEST_F(WorldSnapshotTest, DeltaBaseStateMissingIsAnError) {
+    world.AddToy(1, 10);
+    Pooled<WorldSnapshot> base = world.Snapshot(1);
+    Pooled<WorldSnapshot> next = world.Snapshot(2);
+    const Bytes bytes = WrittenBytes([&](IDataWriter& w) { next->SerializeDelta(*base, w, true); });
+
+    Pooled<WorldSnapshot> stateless = WorldSnapshot::Get(1);
+    stateless->AddEntity(world.Live[0].get(), nullptr, false, false);  // same entity, no state
+    ExpectError([&] { DecodeDelta(*stateless, bytes); }, ErrorKind::InvalidOperation,
+                "Failed to delta entity state - previous state not found!");
+}
+
+TEST_F(WorldSnapshotTest, StateForAnUnlistedEntityStopsDecoding) {
+    const Bytes full = WrittenBytes([](IDataWriter& w) {
+        w.WriteUInt16(1);
+        w.WriteDouble(0.0);
+        w.WriteVarInt32(0);
+        w.WriteVarInt32(1);
+        w.WriteUInt32(99);
+        w.WriteInt32(5);
+    });
+    ExpectError([&] { DecodeFull(full); }, ErrorKind::InvalidOperation,
+                "State in snapshot with network ID 99 not found in entity list");
+
+    Pooled<WorldSnapshot> base = WorldSnapshot::Get(0);
+    const Bytes delta = WrittenBytes([](IDataWriter& w) {
+        w.WriteUInt16(1);
+        w.WriteDouble(0.0);
+        w.WriteVarInt32(0);
+        w.WriteVarInt32(0);
+        w.WriteBool(true);
+        w.WriteVarInt32(1);
+        w.WriteUInt32(42);
+    });
+    ExpectError([&] { DecodeDelta(*base, delta); }, ErrorKind::InvalidOperation,
+                "State in snapshot with network ID 42 not found in entity list");
+}
+
+TEST_F(WorldSnapshotTest, MalformedHeadersAreErrors) {
+    const Bytes badSpawn = WrittenBytes([](IDataWriter& w) {
+        w.WriteUInt16(1);
+        w.WriteDouble(0.0);
+        w.WriteVarInt32(1);
+        w.WriteUInt32(9);  // spawn id beyond the table
+        w.WriteUInt32(1);
+        w.WriteVarInt32(1);
+        w.WriteUInt32(1);
+    });
+    ExpectError([&] { DecodeFull(badSpawn); }, ErrorKind::ArgumentOutOfRange, "Invalid spawn ID");
+
+    const Bytes negative = WrittenBytes([](IDataWriter& w) {
+        w.WriteUInt16(1);
+        w.WriteDouble(0.0);
+        w.WriteVarInt32(-5);
+    });
+    ExpectError([&] { DecodeFull(negative); }, ErrorKind::General, "Snapshot holds a negative count");
+}
+
+TEST_F(WorldSnapshotTest, TruncatedAndRandomMessagesOnlyRaiseErrors) {
+    for (std::uint32_t id = 1; id <= 6; ++id) world.AddToy(id, std::int32_t(id) * 100).Label = "entity label";
+    Pooled<WorldSnapshot> base = world.Snapshot(1);
+    static_cast<test::ToyEntity&>(*world.Live[2]).X = 5;
+    Pooled<WorldSnapshot> next = world.Snapshot(2);
+    const Bytes full = FullForm(*next);
+    const Bytes delta = WrittenBytes([&](IDataWriter& w) { next->SerializeDelta(*base, w, true); });
+    for (const Bytes* bytes : {&full, &delta}) {
+        for (std::size_t cut = 0; cut + 4 <= bytes->size(); cut += 4) {
+            const Bytes truncated(bytes->begin(), bytes->begin() + std::ptrdiff_t(cut));
+            EXPECT_THROW(bytes == &full ? DecodeFull(truncated) : DecodeDelta(*base, truncated), NetcodeError)
+                << cut;
+        }
+    }
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        Bytes noise = round % 2 ? full : delta;
+        for (int flips = 0; flips < 3; ++flips)
+            noise[random() % noise.size()] ^= std::uint8_t(1u << (random() % 8));
+        try {
+            round % 2 ? DecodeFull(noise) : DecodeDelta(*base, noise);
+        } catch (const NetcodeError&) {
+        }
+    }
+}
+
+TEST_F(WorldSnapshotTest, NewStatesAreMergedOnlyForListedEntitiesWithoutAState) {
+    world.AddToy(1, 1);
+    Pooled<WorldSnapshot> before = world.Snapshot(1);
+    world.AddToy(2, 2);
+    world.AddToy(3, 3);
+    Pooled<WorldSnapshot> during = world.Snapshot(2);
+
+    std::vector<WorldSnapshot::EntityState> collected;
+    during->GetNewStates(collected, *before);
+    ASSERT_EQ(collected.size(), 2u);
+    during.reset();  // the collected states are copies: they outlive their snapshot
+
+    Pooled<WorldSnapshot> newest = WorldSnapshot::Get(3);
+    newest->AddEntity(world.Live[0].get(), nullptr, true, true);
+    newest->AddEntity(world.Live[1].get(), nullptr, false, false);  // 2 listed without a state
+    static_cast<test::ToyEntity&>(*world.Live[2]).X = 33;
+    newest->AddEntity(world.Live[2].get(), nullptr, true, true);  // 3 has its own, newer state
+    for (auto& state : collected) newest->MergeState(std::move(state));
+    EXPECT_EQ(static_cast<const test::ToyState*>(newest->FindState({2}))->X, 2);
+    EXPECT_EQ(static_cast<const test::ToyState*>(newest->FindState({3}))->X, 33);
+    EXPECT_EQ(newest->States().size(), 3u);
+
+    newest->RemoveState({2});
+    EXPECT_EQ(newest->FindState({2}), nullptr);
+    newest->RemoveInfoByNetworkID({2});
+    EXPECT_EQ(newest->FindInfoByNetworkID({2}), nullptr);
+    ExpectError([&] { newest->AddEntity(nullptr, nullptr, true, true); }, ErrorKind::InvalidOperation,
+                "Attempted to add null entity to snapshot!");
+}
+
+TEST_F(WorldSnapshotTest, CopyIsDeepIncludingCapturedMessages) {
+    world.AddToy(1, 9);
+    Pooled<WorldSnapshot> original = world.Snapshot(5, 2.0);
+    const std::vector<std::uint8_t> first{1, 2, 3}, second{4, 5, 6, 7, 8};
+    original->CaptureMessage(ByteBuffer::Get(first, 3), 0.5);
+    original->CaptureMessage(ByteBuffer::Get(second, 5), 0.75);
+
+    WorldSnapshot copy(*original);
+    Pooled<WorldSnapshot> pooledCopy = original->Copy();
+    const Bytes expected = FullForm(*original);
+    original.reset();  // releases the original's states and buffers
+    for (const WorldSnapshot* c : {&copy, pooledCopy.get()}) {
+        EXPECT_EQ(FullForm(*c), expected);
+        ASSERT_EQ(c->CapturedMessages().size(), 2u);
+        EXPECT_EQ(c->CapturedMessages()[0].Timestamp, 0.5);
+        EXPECT_EQ(c->CapturedMessages()[1].Message->Length(), 5);
+        EXPECT_EQ((*c->CapturedMessages()[1].Message)[4], 8);
+    }
+}
+
+}  // namespace
+}  // namespace vireo
