@@ -124,8 +124,9 @@ bool WriteAll(int fd, const std::string& data) {
 
 bool Store::Write(Messages& messages) {
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&](const auto& v) { document[key] = v; }, entry.second);
     }
     const std::string data = document.dump(2) + "\n";
     fs::path temp = file;

@@ -99,6 +99,7 @@ TEST(EntityTable, InstantiateClonesTheRegisteredTemplateOnly) {
 
 TEST(EntityTable, CatchesAClassThatForgotToOverrideItsCloning) {
     class Forgetful : public ToyEntity {};
+    zarvo::TypeOf<ToyEntity>();  // messages name classes by their registered names
     EntityTable table;
     table.RegisterEntityTemplate(AdoptUnpooled<INetworkedEntity>(std::make_unique<Forgetful>()));
     try {

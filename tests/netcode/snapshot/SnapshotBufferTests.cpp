@@ -22,12 +22,14 @@ Pooled<ByteBuffer> Message(std::uint8_t value) {
 
 TEST(SnapshotBuffer, RingKeepsTheNewestAndReleasesOverwrittenSnapshots) {
     SnapshotBuffer ring(4);
+    // Taken from the pool up front, so a snapshot released by the ring is not handed out again here.
+    std::vector<Pooled<WorldSnapshot>> snapshots;
     std::vector<WorldSnapshot*> added;
     for (std::uint16_t s = 1; s <= 6; ++s) {
-        Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(s);
-        added.push_back(snapshot.get());
-        ring.AddSnapshot(std::move(snapshot));
+        snapshots.push_back(WorldSnapshot::Get(s));
+        added.push_back(snapshots.back().get());
     }
+    for (auto& snapshot : snapshots) ring.AddSnapshot(std::move(snapshot));
     EXPECT_EQ(ring.SnapshotCount(), 4);
     EXPECT_EQ(ring.FindRelative(0)->Sequence(), SequenceNumber(6));
     EXPECT_EQ(ring.FindRelative(3)->Sequence(), SequenceNumber(3));
