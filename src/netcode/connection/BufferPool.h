@@ -1,0 +1,59 @@
+#pragma once
+// Process-wide pool of byte arrays by exact length, so that steady traffic allocates nothing.
+// Arrays come back zeroed; at most MaxFreePerLength free arrays are kept per length.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <span>
+#include <vector>
+
+namespace vireo::connection {
+
+class BufferPool;
+
+// Owns one pooled array and hands it back to its pool when destroyed.
+class PooledArray {
+public:
+    PooledArray() = default;
+    PooledArray(PooledArray&& other) noexcept;
+    PooledArray& operator=(PooledArray&& other) noexcept;
+    PooledArray(const PooledArray&) = delete;
+    PooledArray& operator=(const PooledArray&) = delete;
+    ~PooledArray();
+
+    std::uint8_t* Data() { return bytes_.data(); }
+    const std::uint8_t* Data() const { return bytes_.data(); }
+    std::size_t Size() const { return bytes_.size(); }
+    std::span<std::uint8_t> Span() { return bytes_; }
+    std::span<const std::uint8_t> Span() const { return bytes_; }
+    explicit operator bool() const { return pool_ != nullptr; }
+
+private:
+    friend class BufferPool;
+    PooledArray(BufferPool* pool, std::vector<std::uint8_t> bytes) : pool_(pool), bytes_(std::move(bytes)) {}
+    void Return();
+
+    BufferPool* pool_ = nullptr;
+    std::vector<std::uint8_t> bytes_;
+};
+
+class BufferPool {
+public:
+    static constexpr std::size_t MaxFreePerLength = 1024;
+
+    static BufferPool& Shared();
+
+    PooledArray GetBuffer(std::size_t length);
+    std::size_t FreeCount(std::size_t length) const;
+
+private:
+    friend class PooledArray;
+    void ReturnBuffer(std::vector<std::uint8_t>&& bytes);
+
+    mutable std::mutex mutex_;
+    std::map<std::size_t, std::vector<std::vector<std::uint8_t>>> free_;
+};
+
+}  // namespace vireo::connection

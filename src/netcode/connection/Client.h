@@ -1,0 +1,161 @@
+#pragma once
+// The client end of the connection layer: takes a connect token, tries its servers in order until one
+// completes the handshake, keeps the connection alive, sends and receives payloads and reports every
+// state change. It can suspend its socket and resume: a connected client re-attaches its connection from
+// a new socket (state Reconnecting, reassign packets); a client still in its handshake restarts it.
+//
+// Threads: a tick thread "Netcode.IO Client Tick" (state machine, received datagrams), a pump thread
+// "Netcode.IO Socket Pump" (queued payload sends) and the socket's receive thread. With Connect(token,
+// false) there is no tick thread and the owner calls Tick with its own clock. Events are raised with no
+// lock of the client held, on the thread that made the change (normally the tick thread).
+// A Client serves one connection; after it ends, make a new one. Do not destroy it from its own events.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "netcode/connection/BufferPool.h"
+#include "netcode/connection/ByteBuffer.h"
+#include "netcode/connection/ClientState.h"
+#include "netcode/connection/Datagram.h"
+#include "netcode/connection/ISocketContext.h"
+#include "netcode/connection/LockFreeQueue.h"
+#include "netcode/connection/NetcodeReplayProtection.h"
+#include "netcode/connection/NetcodeThread.h"
+#include "netcode/connection/PacketIO.h"
+
+namespace zarvo {
+class IZarvoLog;
+}
+
+namespace vireo::connection {
+
+class Client {
+public:
+    // Makes a bound socket context for the given server endpoint.
+    using SocketFactory = std::function<std::unique_ptr<ISocketContext>(const Endpoint& server)>;
+
+    static constexpr double PreConnectTimeoutSeconds = 3.0;
+    static constexpr float KeepAliveInterval = 0.1f;
+    static constexpr int ConnectFrequency = 10;
+    static constexpr int ReconnectFrequency = 10;
+    static constexpr int DefaultTickrate = 60;
+    static constexpr std::size_t MaxPendingSends = 1024;
+
+    // UDP sockets of the server's family bound to the any-address on a port the system chooses.
+    // The log receives the socket contexts' lines; the client's own lines go to OnDebugLog.
+    explicit Client(std::shared_ptr<zarvo::IZarvoLog> socketLog = nullptr);
+    explicit Client(SocketFactory socketFactory, std::shared_ptr<zarvo::IZarvoLog> socketLog = nullptr);
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    // Set before Connect.
+    std::function<void(ClientState)> OnStateChanged;
+    std::function<void(std::span<const std::uint8_t> payload)> OnMessageReceived;
+    std::function<void(const std::string&)> OnDebugLog;
+
+    // Raises InvalidOperationError outside Disconnected; a malformed token ends in InvalidConnectToken,
+    // a server address of an unknown type raises FormatError.
+    void Connect(std::span<const std::uint8_t> connectToken, bool autoTick = true);
+    // Any thread, only while Connected (InvalidOperationError otherwise); 1 to 1200 bytes.
+    void Send(std::span<const std::uint8_t> payload);
+    void Disconnect();
+    void SuspendClient();
+    bool ResumeClient();
+    void Tick(double time);
+
+    ClientState State() const { return state_.load(); }
+    std::uint32_t ClientIndex() const { return clientIndex_.load(); }
+    std::uint32_t MaxSlots() const { return maxSlots_.load(); }
+    int Port() const;
+    std::optional<std::string> DisconnectCause() const;
+    std::optional<Endpoint> CurrentServerEndpoint() const;
+    int Tickrate() const { return tickrate_.load(); }
+    void SetTickrate(int tickrate);
+    bool Suspended() const { return suspended_.load(); }
+    void SetSuspended(bool suspended) { suspended_ = suspended; }
+    std::uint64_t DroppedSends() const { return droppedSends_.load(); }
+
+private:
+    struct Message {
+        PooledArray bytes;
+        std::size_t size = 0;
+    };
+    using Event = std::variant<ClientState, Message, std::string>;
+
+    void ProcessDatagram(const Datagram& datagram);
+    void RequestStep();
+    void ResponseStep();
+    void ConnectedStep();
+    void ReassignStep();
+    void MoveToNextServer();
+    void DisconnectInto(ClientState state);
+    void StartReconnect();
+    void SetState(ClientState state);
+    void DebugLog(std::string line);
+    void FlushEvents();
+    void SendEncrypted(NetcodePacketType type, std::span<const std::uint8_t> body);
+    void SendKeepAlive();
+    void SendRequest();
+    void SendReassign();
+    std::unique_ptr<ISocketContext> MakeSocket(const Endpoint& server);
+    void TickLoop();
+    void PumpLoop();
+    void JoinThreads();
+    void Shutdown();
+
+    SocketFactory socketFactory_;
+    std::shared_ptr<zarvo::IZarvoLog> socketLog_;
+
+    // Guards the state machine. Fields written under both locks may be read under either.
+    mutable std::recursive_mutex stateMutex_;
+    // Guards the socket and what sending needs (server endpoint, keys, packet sequence).
+    mutable std::mutex threadMutex_;
+
+    std::unique_ptr<ISocketContext> socket_;
+    std::optional<Endpoint> currentServerEndpoint_;
+    NetcodeKey clientToServerKey_{};
+    NetcodeKey serverToClientKey_{};
+    std::uint64_t nextPacketSequence_ = 0;
+    std::uint64_t protocolID_ = 0;
+
+    std::atomic<ClientState> state_{ClientState::Disconnected};
+    ClientState pendingDisconnectState_ = ClientState::Disconnected;
+    std::optional<std::string> disconnectCause_;
+    std::atomic<bool> isRunning_{false};
+    std::atomic<bool> suspended_{false};
+    std::atomic<bool> payloadSent_{false};
+    std::atomic<int> tickrate_{DefaultTickrate};
+    std::atomic<std::uint32_t> clientIndex_{0};
+    std::atomic<std::uint32_t> maxSlots_{0};
+    std::atomic<std::uint64_t> droppedSends_{0};
+
+    double lastResponseTime_ = 0;
+    double time_ = 0;
+    bool hasTime_ = false;
+    double dt_ = 0;
+    int timeoutSeconds_ = 0;
+    double timer_ = 0;
+    double keepAliveTimer_ = 0;
+    double connectionTimer_ = 0;
+    std::deque<Endpoint> connectServers_;
+    PacketIO::ConnectionRequestBytes connectionRequest_{};
+    std::array<std::uint8_t, PacketIO::ChallengeBodyBytes> challengeResponse_{};
+    NetcodeReplayProtection replayProtection_;
+    std::vector<Event> pendingEvents_;
+
+    LockFreeQueue<ByteBuffer> pendingSends_{MaxPendingSends};
+    NetcodeThread clientTickThread_;
+    NetcodeThread socketPumpThread_;
+};
+
+}  // namespace vireo::connection

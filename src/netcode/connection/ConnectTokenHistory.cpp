@@ -1,0 +1,42 @@
+#include "netcode/connection/ConnectTokenHistory.h"
+
+#include <algorithm>
+
+#include "netcode/connection/MiscUtils.h"
+
+namespace vireo::connection {
+
+ConnectTokenHistory::ConnectTokenHistory(std::size_t entries) : entries_(std::max<std::size_t>(entries, 1)) {}
+
+void ConnectTokenHistory::Clear() {
+    std::fill(entries_.begin(), entries_.end(), Entry{});
+}
+
+bool ConnectTokenHistory::FindOrAddConnectToken(std::span<const std::uint8_t> mac, const Endpoint& sender,
+                                                double time) {
+    const bool v6 = sender.IsIPv6();
+    for (auto& entry : entries_) {
+        if (entry.used && MiscUtils::CompareHMACConstantTime(entry.mac, mac)) {
+            auto& slot = v6 ? entry.endpointV6 : entry.endpointV4;
+            if (!slot) {
+                slot = sender;
+                return true;
+            }
+            return *slot == sender;
+        }
+    }
+    auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+        if (a.used != b.used) {
+            return !a.used;
+        }
+        return a.time < b.time;
+    });
+    *oldest = Entry{};
+    std::copy_n(mac.begin(), std::min(mac.size(), oldest->mac.size()), oldest->mac.begin());
+    (v6 ? oldest->endpointV6 : oldest->endpointV4) = sender;
+    oldest->time = time;
+    oldest->used = true;
+    return true;
+}
+
+}  // namespace vireo::connection

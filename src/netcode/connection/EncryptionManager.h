@@ -1,0 +1,83 @@
+#pragma once
+// The server's table of per-address connection keys ("encryption mappings"), one entry per slot.
+//
+// An entry is live while (its time-out is negative or LastAccessTime + time-out >= now) and (ExpireTime is
+// negative or >= now). Finding an entry refreshes LastAccessTime. An entry also holds an endpoint that a
+// reassign packet proposed for its connection: packets from it are looked up like the entry's own address,
+// and the move is completed by the server once one of them authenticates.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "netcode/connection/Defines.h"
+#include "netcode/connection/Endpoint.h"
+
+namespace vireo::connection {
+
+class EncryptionManager {
+public:
+    struct Entry {
+        double ExpireTime = 0;
+        double LastAccessTime = 0;
+        int TimeoutSeconds = 0;
+        std::uint32_t ClientID = 0;  // slot index once connected, else PendingApprovalClientID
+        std::optional<Endpoint> Address;
+        NetcodeKey SendKey{};
+        NetcodeKey ReceiveKey{};
+        PrivateTokenBytes PrivateToken{};
+        // First challenge sequence issued since the entry became pending; older responses are stale.
+        std::uint64_t ChallengeSequenceMin = 0;
+        std::optional<Endpoint> ProposedAddress;
+        std::uint64_t ProposedSequence = 0;
+    };
+    using ConsoleSink = std::function<void(const std::string&)>;
+
+    explicit EncryptionManager(int maxEntries, ConsoleSink console = {});
+
+    void Reset();
+    // Index of the first live used entry whose address (then proposed address) matches; -1 when none.
+    int FindEncryptionMapping(const Endpoint& address, double now);
+    // Index of the first live used entry holding exactly these 1024 private-token bytes; with
+    // connectedOnly, entries still pending approval are skipped. -1 when none.
+    int FindEncryptionMappingByToken(std::span<const std::uint8_t> privateToken, double now,
+                                     bool connectedOnly);
+    // Like FindEncryptionMapping by address, without refreshing the entry.
+    bool HasEncryptionMapping(const Endpoint& address, double now) const;
+
+    // Overwrites a live pending entry of the same address (or else the same token), else takes the first
+    // entry that is not live. An entry of a connected client is never overwritten. False when full.
+    bool AddEncryptionMapping(const Endpoint& address, const NetcodeKey& sendKey,
+                              const NetcodeKey& receiveKey, std::span<const std::uint8_t> privateToken,
+                              double now, double expireTime, int timeoutSeconds, std::uint32_t clientID,
+                              std::uint64_t challengeSequenceMin);
+    // Clears the first used entry with that address, live or not.
+    bool RemoveEncryptionMapping(const Endpoint& address, double now);
+    void RemoveAt(int index, double now);
+
+    void Touch(int index, const Endpoint& address, double now);
+    void SetExpireTime(int index, double expireTime);
+    void SetClientID(int index, std::uint32_t clientID);
+    // Sets the address and forgets any proposed one.
+    void UpdateEndpoint(int index, const Endpoint& address);
+    void ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence);
+
+    const Entry& GetEntry(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    bool IsLive(int index, double now) const;
+    int UsedCount() const { return used_; }
+    int Capacity() const { return static_cast<int>(entries_.size()); }
+
+private:
+    bool ValidIndex(int index, const char* what) const;
+    void Clear(Entry& entry);
+    void Shrink(double now);
+
+    std::vector<Entry> entries_;
+    int used_ = 0;
+    ConsoleSink console_;
+};
+
+}  // namespace vireo::connection

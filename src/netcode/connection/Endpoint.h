@@ -1,0 +1,68 @@
+#pragma once
+// An IPv4 or IPv6 address with a port: the value the connection layer sends to and receives from.
+// Addresses are IP literals only; nothing here resolves host names.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <sys/socket.h>
+
+#include "netcode/connection/Defines.h"
+
+namespace vireo::connection {
+
+enum class AddressFamily : std::uint8_t { IPv4, IPv6 };
+
+class Endpoint {
+public:
+    Endpoint() = default;  // 0.0.0.0:0
+
+    static Endpoint FromIPv4(const std::array<std::uint8_t, 4>& address, std::uint16_t port);
+    static Endpoint FromIPv6(const std::array<std::uint8_t, 16>& address, std::uint16_t port);
+    static Endpoint Any(AddressFamily family, std::uint16_t port = 0);
+    static Endpoint Loopback(AddressFamily family, std::uint16_t port = 0);
+    // An IPv4 or IPv6 literal ("127.0.0.1", "::1"); none for anything else.
+    static std::optional<Endpoint> Parse(std::string_view address, std::uint16_t port = 0);
+    // "a.b.c.d:port" or "[v6]:port"; none for anything else.
+    static std::optional<Endpoint> ParseWithPort(std::string_view text);
+    static std::optional<Endpoint> FromSockaddr(const sockaddr_storage& storage);
+
+    // Fills storage for a socket of the given family; an IPv4 endpoint is mapped into IPv6 for an IPv6
+    // socket.
+    socklen_t ToSockaddr(sockaddr_storage& storage, AddressFamily socketFamily) const;
+
+    AddressFamily Family() const { return family_; }
+    std::uint16_t Port() const { return port_; }
+    Endpoint WithPort(std::uint16_t port) const;
+    // 4 bytes for IPv4, 16 for IPv6, network order.
+    std::span<const std::uint8_t> AddressBytes() const;
+    bool IsAny() const;
+    bool IsV4MappedV6() const;
+    // True for an IPv6 address that is not an IPv4 address mapped into IPv6.
+    bool IsIPv6() const { return family_ == AddressFamily::IPv6 && !IsV4MappedV6(); }
+    NetcodeAddressType GetNetcodeAddressType() const {
+        return IsIPv6() ? NetcodeAddressType::IPv6 : NetcodeAddressType::IPv4;
+    }
+    bool AddressEquals(const Endpoint& other) const {
+        return family_ == other.family_ && address_ == other.address_;
+    }
+
+    std::string AddressText() const;
+    std::string ToString() const;
+
+    friend bool operator==(const Endpoint&, const Endpoint&) = default;
+
+private:
+    AddressFamily family_ = AddressFamily::IPv4;
+    std::array<std::uint8_t, 16> address_{};
+    std::uint16_t port_ = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Endpoint& endpoint);
+
+}  // namespace vireo::connection

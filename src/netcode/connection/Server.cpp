@@ -1,0 +1,795 @@
+#include "netcode/connection/Server.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "foundation/logging/IZarvoLog.h"
+#include "netcode/connection/ConnectionErrors.h"
+#include "netcode/connection/DateTimeEx.h"
+#include "netcode/connection/KeyUtils.h"
+#include "netcode/connection/MiscUtils.h"
+#include "netcode/connection/NetcodeChallengeToken.h"
+#include "netcode/connection/NetcodePrivateConnectToken.h"
+#include "netcode/connection/PacketIO.h"
+#include "netcode/connection/UdpSocketContext.h"
+
+namespace vireo::connection {
+
+namespace {
+
+Endpoint ParseListenAddress(std::string_view address) {
+    auto endpoint = Endpoint::Parse(address);
+    if (!endpoint) {
+        throw std::invalid_argument("Server address must be an IPv4 or IPv6 literal: " +
+                                    std::string(address));
+    }
+    return *endpoint;
+}
+
+NetcodeKey CopyKey(std::span<const std::uint8_t> key) {
+    if (key.size() != NETCODE_KEY_BYTES) {
+        throw std::invalid_argument("privateKey must be 32 bytes");
+    }
+    NetcodeKey copy{};
+    std::copy(key.begin(), key.end(), copy.begin());
+    return copy;
+}
+
+int CheckSlots(int maxSlots) {
+    if (maxSlots < 1) {
+        throw std::invalid_argument("maxSlots must be at least 1");
+    }
+    return maxSlots;
+}
+
+}  // namespace
+
+template <class... A>
+void Server::LogAt(NetcodeLogLevel level, std::string_view format, const A&... args) {
+    if (!log_ || LogLevel.load() < level) {
+        return;
+    }
+    if (level == NetcodeLogLevel::Error) {
+        log_->LogError(format, args...);
+    } else {
+        log_->Log(format, args...);
+    }
+}
+
+Server::Server(int maxSlots, std::string_view address, int portMin, int portMax, std::uint64_t protocolID,
+               std::span<const std::uint8_t> privateKey, const std::shared_ptr<zarvo::IZarvoLog>& log)
+    : Server(maxSlots, std::make_unique<UdpSocketContext>(ParseListenAddress(address).Family(), log), address,
+             portMin, portMax, protocolID, privateKey, log) {}
+
+Server::Server(int maxSlots, std::unique_ptr<ISocketContext> socket, std::string_view address, int portMin,
+               int portMax, std::uint64_t protocolID, std::span<const std::uint8_t> privateKey,
+               std::shared_ptr<zarvo::IZarvoLog> log)
+    : log_(std::move(log)),
+      listenSocket_(std::move(socket)),
+      listenEndpoint_(ParseListenAddress(address)),
+      portMin_(portMin),
+      portMax_(portMax),
+      protocolID_(protocolID),
+      maxSlots_(CheckSlots(maxSlots)),
+      clientSlots_(static_cast<std::size_t>(maxSlots)),
+      connectTokenHistory_(static_cast<std::size_t>(maxSlots) * 8),
+      encryptionManager_(maxSlots, [this](const std::string& line) { Console(line); }),
+      privateKey_(CopyKey(privateKey)),
+      challengeKey_(KeyUtils::GenerateKey()) {
+    if (!listenSocket_) {
+        throw std::invalid_argument("socket must not be null");
+    }
+    encryptionManager_.Reset();
+}
+
+Server::~Server() {
+    StopInternal(false, false);
+    workThread_.Join();
+    for (auto& client : clientSlots_) {
+        if (client) {
+            FreeSlot(*client);
+        }
+    }
+    encryptionManager_.Reset();
+    sodium_memzero(privateKey_.data(), privateKey_.size());
+    sodium_memzero(challengeKey_.data(), challengeKey_.size());
+}
+
+void Server::SetTickrate(int tickrate) {
+    if (tickrate < 1) {
+        throw std::out_of_range("tickrate");
+    }
+    tickrate_ = tickrate;
+}
+
+int Server::Port() const {
+    return listenSocket_->BoundPort();
+}
+
+void Server::Start(bool autoTick) {
+    if (disposed_) {
+        throw InvalidOperationError("Can't restart disposed server, please create a new server");
+    }
+    if (isRunning_) {
+        throw InvalidOperationError("Server is already running");
+    }
+    connectTokenHistory_.Clear();
+    listenSocket_->Bind(listenEndpoint_, portMin_, portMax_);
+    listenEndpoint_ = listenEndpoint_.WithPort(static_cast<std::uint16_t>(listenSocket_->BoundPort()));
+    LogAt(NetcodeLogLevel::Debug, "Server listening on endpoint: {0}", listenEndpoint_);
+    isRunning_ = true;
+    if (autoTick) {
+        time_ = DateTimeEx::UtcNowSeconds();
+        workThread_ = NetcodeThread(
+            "Netcode.IO Server Work", [this] { WorkLoop(); }, log_);
+    } else {
+        workThreadId_ = std::this_thread::get_id();
+    }
+}
+
+void Server::WorkLoop() {
+    workThreadId_ = std::this_thread::get_id();
+    while (isRunning_) {
+        Tick(DateTimeEx::UtcNowSeconds());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / std::max(1, tickrate_.load())));
+    }
+    DisconnectAll();
+    listenSocket_->Close();
+}
+
+void Server::Stop() {
+    StopInternal(true, true);
+}
+
+void Server::Shutdown() {
+    StopInternal(true, false);
+}
+
+void Server::StopInternal(bool userTriggered, bool raiseEvent) {
+    disposed_ = true;
+    const bool wasRunning = isRunning_.exchange(false);
+    eventsDropped_ = true;
+    if (raiseEvent && OnServerStopped) {
+        OnServerStopped(userTriggered);
+    }
+    if (workThread_.Joinable()) {
+        workThread_.Join();  // the loop's end disconnects every client and closes the socket
+    } else if (wasRunning) {
+        DisconnectAll();
+        listenSocket_->Close();
+    }
+}
+
+void Server::SuspendServer() {
+    listenSocket_->SetSleep(true);
+}
+
+bool Server::ResumeServer() {
+    const bool open = listenSocket_->SetSleep(false);
+    if (open) {
+        Console("Server re-bound socket to " + std::to_string(Port()));
+    }
+    return open;
+}
+
+void Server::CheckWorkThread(const char* message) const {
+    if (workThreadId_.load() != std::this_thread::get_id()) {
+        throw InvalidOperationError(message);
+    }
+}
+
+void Server::Disconnect(const std::shared_ptr<RemoteClient>& client, std::string reason) {
+    if (!client) {
+        return;
+    }
+    std::lock_guard lock(pendingDisconnectsMutex_);
+    if (pendingDisconnects_.size() < MaxPendingDisconnects) {
+        pendingDisconnects_.emplace_back(client, std::move(reason));
+    }
+}
+
+void Server::Tick(double time) {
+    CheckWorkThread("Bad thread access!!");
+    if (!isRunning_) {
+        return;
+    }
+    listenSocket_->Pump();
+    if (!listenSocket_->IsOpen()) {
+        LogAt(NetcodeLogLevel::Error, "Server shutting down: socket closed itself!");
+        disposed_ = true;
+        isRunning_ = false;
+        eventsDropped_ = true;
+        if (OnServerStopped) {
+            OnServerStopped(false);
+        }
+        return;
+    }
+    time_ = time;
+
+    std::deque<std::pair<std::shared_ptr<RemoteClient>, std::string>> disconnects;
+    {
+        std::lock_guard lock(pendingDisconnectsMutex_);
+        disconnects.swap(pendingDisconnects_);
+    }
+    for (auto& [client, reason] : disconnects) {
+        const bool inSlot = client->clientIndex_ >= 0 && client->clientIndex_ < maxSlots_ &&
+                            clientSlots_[static_cast<std::size_t>(client->clientIndex_)] == client;
+        if (inSlot) {
+            RaiseDisconnected(client);
+            DisconnectClient(client, reason);
+        }
+    }
+
+    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
+        const std::shared_ptr<RemoteClient> client = clientSlots_[i];
+        if (!client) {
+            continue;
+        }
+        if (time - client->lastSendTime_.load() >= KeepAliveIntervalSeconds) {
+            SendKeepAlive(*client);
+        }
+        if (client->timeoutSeconds_ >= 0 &&
+            time - client->lastResponseTime_.load() >= client->timeoutSeconds_) {
+            RaiseDisconnected(client);
+            LogAt(NetcodeLogLevel::Debug, "Client {0} timed out", client->RemoteEndpoint());
+            DisconnectClient(client, "");
+        }
+    }
+
+    Datagram datagram;
+    for (std::size_t n = 0; n < MaxDatagramsPerTick && listenSocket_->Read(datagram); ++n) {
+        ProcessDatagram(datagram);
+        datagram = Datagram{};
+    }
+}
+
+void Server::ProcessDatagram(const Datagram& datagram) {
+    const auto bytes = datagram.Bytes();
+    const NetcodePacketHeader header = PacketIO::ReadHeader(bytes);
+    switch (header.PacketType) {
+        case NetcodePacketType::ConnectionRequest:
+            if (!debugIgnoreConnectionRequest) {
+                ProcessConnectionRequest(bytes, datagram.sender);
+            }
+            break;
+        case NetcodePacketType::ChallengeResponse:
+            if (!debugIgnoreChallengeResponse) {
+                ProcessConnectionResponse(bytes, header, datagram.sender);
+            }
+            break;
+        case NetcodePacketType::ConnectionKeepAlive:
+            ProcessKeepAlive(bytes, header, datagram.sender);
+            break;
+        case NetcodePacketType::ConnectionPayload:
+            ProcessPayload(bytes, header, datagram.sender);
+            break;
+        case NetcodePacketType::ConnectionDisconnect:
+            ProcessDisconnect(bytes, header, datagram.sender);
+            break;
+        case NetcodePacketType::ReassignEndpoint:
+            ProcessEndpointUpdate(bytes, header, datagram.sender);
+            break;
+        default:
+            break;
+    }
+}
+
+void Server::ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const Endpoint& sender) {
+    LogAt(NetcodeLogLevel::Debug, "Got connection request from: {0}", sender);
+    const auto request = PacketIO::ReadConnectionRequest(bytes, protocolID_);
+    if (!request) {
+        LogAt(NetcodeLogLevel::Debug,
+              "Failed to read request. Possible ProtocolID mismatch between client and server");
+        return;
+    }
+    const double now = time_.load();
+    if (request->Expiration <= static_cast<std::uint64_t>(std::max(0.0, std::floor(now)))) {
+        LogAt(NetcodeLogLevel::Debug, "Connect token expired");
+        return;
+    }
+    const auto token = NetcodePrivateConnectToken::Decrypt(
+        request->ConnectTokenBytes, protocolID_, request->Expiration, request->TokenSequenceNum, privateKey_);
+    if (!token) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to read private token");
+        return;
+    }
+    const bool listed =
+        std::any_of(token->ConnectServers.begin(), token->ConnectServers.end(), [&](const auto& e) {
+            return MiscUtils::CompareEndpoint(e.Endpoint, listenEndpoint_, listenEndpoint_.Port());
+        });
+    if (!listed) {
+        LogAt(NetcodeLogLevel::Debug, "Server address not listen in token");
+        return;
+    }
+    const auto mac = std::span<const std::uint8_t>(request->ConnectTokenBytes).last(MAC_SIZE);
+    if (!connectTokenHistory_.FindOrAddConnectToken(mac, sender, now)) {
+        LogAt(NetcodeLogLevel::Debug, "Token already used");
+        return;
+    }
+    // A request never affects a live connection: a client of this address is already served, and an
+    // older connection of the same client id is only ended when the new one answers its challenge.
+    if (FindClientByEndpoint(sender) >= 0) {
+        LogAt(NetcodeLogLevel::Debug, "Client {0} already connected", sender);
+        return;
+    }
+    if (FindFreeSlot() < 0 && FindClientByID(token->ClientID) < 0) {
+        SendDeny(sender, &token->ServerToClientKey);
+        LogAt(NetcodeLogLevel::Info, "Server is full, denying connection");
+        return;
+    }
+    const double expire = token->TimeoutSeconds < 0 ? -1.0 : now + PendingMappingSeconds;
+    if (!encryptionManager_.AddEncryptionMapping(
+            sender, token->ServerToClientKey, token->ClientToServerKey, request->ConnectTokenBytes, now,
+            expire, token->TimeoutSeconds, PendingApprovalClientID, nextChallengeSequenceNumber_)) {
+        LogAt(NetcodeLogLevel::Error, "Failed to add encryption mapping");
+        return;
+    }
+    SendChallenge(sender, *token);
+}
+
+void Server::SendChallenge(const Endpoint& sender, const NetcodePrivateConnectToken& token) {
+    LogAt(NetcodeLogLevel::Debug, "Sending connection challenge to {0}", sender);
+    const int mapping = encryptionManager_.FindEncryptionMapping(sender, time_.load());
+    if (mapping < 0) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to find encryption mapping");
+        return;
+    }
+    NetcodeChallengeToken challenge;
+    challenge.ClientID = token.ClientID;
+    challenge.UserData = token.UserData;
+    const std::uint64_t challengeSequence = nextChallengeSequenceNumber_++;
+    const ChallengeTokenBytes encrypted = challenge.Encrypt(challengeSequence, challengeKey_);
+    std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
+    const std::size_t length = PacketIO::WriteChallengePacket(
+        packet, NetcodePacketType::ConnectionChallenge, nextSequenceNumber_++, challengeSequence, encrypted,
+        protocolID_, encryptionManager_.GetEntry(mapping).SendKey);
+    SendRaw(std::span<const std::uint8_t>(packet).first(length), sender);
+}
+
+void Server::ProcessConnectionResponse(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
+                                       const Endpoint& sender) {
+    LogAt(NetcodeLogLevel::Debug, "Got connection response from :{0}", sender);
+    const double now = time_.load();
+    const int mapping = encryptionManager_.FindEncryptionMapping(sender, now);
+    if (mapping < 0) {
+        LogAt(NetcodeLogLevel::Debug, "No crytpo key for sender");
+        return;
+    }
+    const EncryptionManager::Entry& entry = encryptionManager_.GetEntry(mapping);
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    const auto length = PacketIO::DecryptPacketBody(bytes, header, protocolID_, entry.ReceiveKey, plain);
+    const auto response =
+        length ? PacketIO::ReadChallengeBody(header, std::span(plain).first(*length)) : std::nullopt;
+    if (!response) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to decrypt packet");
+        return;
+    }
+    const auto challenge = NetcodeChallengeToken::Decrypt(response->ChallengeTokenBytes,
+                                                          response->ChallengeTokenSequence, challengeKey_);
+    if (!challenge) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to read challenge token");
+        return;
+    }
+    if (FindClientByEndpoint(sender) >= 0) {
+        LogAt(NetcodeLogLevel::Debug, "Client {0} already connected", sender);
+        return;
+    }
+    // Only an answer to a challenge issued in this mapping's current handshake counts: a recorded
+    // response replayed later must not reconnect anyone or end a newer connection.
+    if (entry.ClientID != PendingApprovalClientID ||
+        response->ChallengeTokenSequence < entry.ChallengeSequenceMin) {
+        LogAt(NetcodeLogLevel::Debug, "Stale challenge response from {0}", sender);
+        return;
+    }
+    const int older = FindClientByID(challenge->ClientID);
+    if (older >= 0) {
+        const std::shared_ptr<RemoteClient> replaced = clientSlots_[static_cast<std::size_t>(older)];
+        LogAt(NetcodeLogLevel::Info, "Client ID {0} connected from {1}, ending its older connection",
+              challenge->ClientID, sender);
+        RaiseDisconnected(replaced);
+        DisconnectClient(replaced, ReplacedReason);
+    }
+    const int slot = FindFreeSlot();
+    if (slot < 0) {
+        LogAt(NetcodeLogLevel::Info, "Server full, denying connection");
+        SendDeny(sender, &entry.SendKey);
+        return;
+    }
+    RemoteClient::Init init;
+    init.clientID = challenge->ClientID;
+    init.clientIndex = slot;
+    init.remoteEndpoint = sender;
+    init.userData = challenge->UserData;
+    init.timeoutSeconds = entry.TimeoutSeconds;
+    init.sendKey = entry.SendKey;
+    init.time = now;
+    auto client = std::make_shared<RemoteClient>(this, init);
+    clientSlots_[static_cast<std::size_t>(slot)] = client;
+    encryptionManager_.SetClientID(mapping, static_cast<std::uint32_t>(slot));
+    SendKeepAlive(*client);
+}
+
+std::optional<Server::Sender> Server::ReplayCheck(const Endpoint& sender, std::uint64_t sequence,
+                                                  const char* replayMessage) {
+    const int mapping = encryptionManager_.FindEncryptionMapping(sender, time_.load());
+    if (mapping < 0) {
+        LogAt(NetcodeLogLevel::Debug, "Replay protection failed to find encryption mapping");
+        return std::nullopt;
+    }
+    const std::uint32_t id = encryptionManager_.GetEntry(mapping).ClientID;
+    if (id == PendingApprovalClientID) {
+        LogAt(NetcodeLogLevel::Debug, "Replay protection failed to find client with PendingApprovalClientID");
+        return std::nullopt;
+    }
+    if (id >= static_cast<std::uint32_t>(maxSlots_) || !clientSlots_[id]) {
+        LogAt(NetcodeLogLevel::Debug, "Replay protection failed to find client");
+        return std::nullopt;
+    }
+    Sender from{mapping, clientSlots_[id]};
+    if (from.client->replayProtection_.WouldBeReplay(sequence)) {
+        LogAt(NetcodeLogLevel::Debug, replayMessage);
+        return std::nullopt;
+    }
+    return from;
+}
+
+std::optional<std::size_t> Server::Authenticate(std::span<const std::uint8_t> bytes,
+                                                const NetcodePacketHeader& header, const Sender& from,
+                                                std::span<std::uint8_t> plain) {
+    const auto length = PacketIO::DecryptPacketBody(
+        bytes, header, protocolID_, encryptionManager_.GetEntry(from.mapping).ReceiveKey, plain);
+    if (!length) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to decrypt");
+        return std::nullopt;
+    }
+    // Recorded only now: a forged or damaged packet must not make the genuine one look like a replay.
+    from.client->replayProtection_.AlreadyReceived(header.SequenceNumber);
+    return length;
+}
+
+bool Server::AcceptSender(const Sender& from, const Endpoint& sender) {
+    if (from.client->RemoteEndpoint() == sender) {
+        return true;
+    }
+    const auto& proposed = encryptionManager_.GetEntry(from.mapping).ProposedAddress;
+    if (!proposed || *proposed != sender) {
+        LogAt(NetcodeLogLevel::Debug, "Client does not match sender");
+        return false;
+    }
+    LogAt(NetcodeLogLevel::Debug, "Client {0} moved to {1}", from.client->RemoteEndpoint(), sender);
+    encryptionManager_.UpdateEndpoint(from.mapping, sender);
+    std::lock_guard lock(from.client->mutex_);
+    from.client->remoteEndpoint_ = sender;
+    return true;
+}
+
+void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
+                              const Endpoint& sender) {
+    const auto from = ReplayCheck(sender, header.SequenceNumber, "Detected replay in keep-alive");
+    if (!from) {
+        return;
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    const auto length = Authenticate(bytes, header, *from, plain);
+    if (!length) {
+        return;
+    }
+    const auto keepAlive = PacketIO::ReadKeepAliveBody(header, std::span(plain).first(*length));
+    if (!keepAlive) {
+        return;
+    }
+    if (keepAlive->ClientIndex >= static_cast<std::uint32_t>(maxSlots_)) {
+        LogAt(NetcodeLogLevel::Debug, "Invalid client index");
+        return;
+    }
+    const auto& named = clientSlots_[keepAlive->ClientIndex];
+    if (!named) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to find client for endpoint");
+        return;
+    }
+    if (named != from->client) {
+        LogAt(NetcodeLogLevel::Debug, "Client does not match sender");
+        return;
+    }
+    if (!AcceptSender(*from, sender)) {
+        return;
+    }
+    const auto& client = from->client;
+    if (!client->confirmed_.exchange(true)) {
+        ++numConnectedClients_;
+        LogAt(NetcodeLogLevel::Info, "Client {0} connected", sender);
+        RaiseConnected(client);
+    }
+    const double now = time_.load();
+    client->lastResponseTime_ = now;
+    if (client->timeoutSeconds_ >= 1) {
+        encryptionManager_.Touch(from->mapping, sender, now);
+    } else {
+        encryptionManager_.SetExpireTime(from->mapping, -1);
+    }
+}
+
+void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
+                            const Endpoint& sender) {
+    const auto from = ReplayCheck(sender, header.SequenceNumber, "Detected replay in payload");
+    if (!from) {
+        return;
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    const auto length = Authenticate(bytes, header, *from, plain);
+    if (!length || !AcceptSender(*from, sender)) {
+        return;
+    }
+    const auto& client = from->client;
+    const double now = time_.load();
+    client->lastResponseTime_ = now;
+    if (client->timeoutSeconds_ >= 0) {
+        encryptionManager_.Touch(from->mapping, sender, now);
+    } else {
+        encryptionManager_.SetExpireTime(from->mapping, -1);
+    }
+    if (!eventsDropped_ && OnClientMessageReceived) {
+        OnClientMessageReceived(client, std::span<const std::uint8_t>(plain).first(*length));
+    }
+}
+
+void Server::ProcessDisconnect(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
+                               const Endpoint& sender) {
+    const auto from = ReplayCheck(sender, header.SequenceNumber, "Detected replay in disconnect");
+    if (!from) {
+        return;
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    const auto length = Authenticate(bytes, header, *from, plain);
+    if (!length || !PacketIO::ReadDisconnectBody(header, std::span(plain).first(*length)) ||
+        !AcceptSender(*from, sender)) {
+        return;
+    }
+    const std::shared_ptr<RemoteClient> client = from->client;
+    FreeSlot(*client);
+    const double now = time_.load();
+    encryptionManager_.RemoveAt(from->mapping, now);
+    for (const auto& other : clientSlots_) {
+        if (other && !encryptionManager_.HasEncryptionMapping(other->RemoteEndpoint(), now)) {
+            LogAt(NetcodeLogLevel::Error, "Encryption mapping removed wrong mapping!");
+        }
+    }
+    RaiseDisconnected(client);
+    LogAt(NetcodeLogLevel::Info, "Client {0} disconnected", sender);
+}
+
+void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
+                                   const Endpoint& sender) {
+    LogAt(NetcodeLogLevel::Debug, "Got reconnection request from {0}", sender);
+    try {
+        const auto request = PacketIO::ReadReassignEndpoint(bytes, header, protocolID_);
+        if (!request) {
+            LogAt(NetcodeLogLevel::Debug, "Failed to process update endpoint message: {0}",
+                  "not a connection request");
+            return;
+        }
+        const double now = time_.load();
+        const int mapping =
+            encryptionManager_.FindEncryptionMappingByToken(request->ConnectTokenBytes, now, true);
+        if (mapping < 0) {
+            if (encryptionManager_.FindEncryptionMappingByToken(request->ConnectTokenBytes, now, false) >=
+                0) {
+                // Refused: the client restarts its handshake instead.
+                LogAt(NetcodeLogLevel::Debug,
+                      "Received ReassignEndpoint packet from user who never answered Connection Challenge!");
+            } else {
+                LogAt(NetcodeLogLevel::Debug, "Failed to find encryption mapping");
+            }
+            return;
+        }
+        const auto token =
+            NetcodePrivateConnectToken::Decrypt(request->ConnectTokenBytes, protocolID_, request->Expiration,
+                                                request->TokenSequenceNum, privateKey_);
+        const std::uint32_t slot = encryptionManager_.GetEntry(mapping).ClientID;
+        const std::shared_ptr<RemoteClient> client =
+            slot < static_cast<std::uint32_t>(maxSlots_) ? clientSlots_[slot] : nullptr;
+        if (!token || !client || !client->Confirmed() || token->ClientID != client->ClientID()) {
+            LogAt(NetcodeLogLevel::Debug, "Failed to find client");
+            return;
+        }
+        if (client->replayProtection_.WouldBeReplay(header.SequenceNumber)) {
+            LogAt(NetcodeLogLevel::Debug, "Detected replay in reassign");
+            return;
+        }
+        const auto& entry = encryptionManager_.GetEntry(mapping);
+        if (client->RemoteEndpoint() == sender) {
+            SendKeepAlive(*client);
+            return;
+        }
+        if (entry.ProposedAddress && *entry.ProposedAddress == sender &&
+            entry.ProposedSequence == header.SequenceNumber) {
+            return;  // a copy of the reassign already answered
+        }
+        LogAt(NetcodeLogLevel::Debug, "Updating client's endpoint");
+        // The packet has no MAC, so it only proposes the address; the keep-alive sent there completes the
+        // move once the client answers from it with its keys.
+        encryptionManager_.ProposeEndpoint(mapping, sender, header.SequenceNumber);
+        SendKeepAlive(*client, &sender);
+    } catch (const std::exception& error) {
+        LogAt(NetcodeLogLevel::Debug, "Failed to process update endpoint message: {0}", error.what());
+    }
+}
+
+void Server::SendKeepAlive(RemoteClient& client, const Endpoint* to) {
+    std::lock_guard lock(client.mutex_);
+    if (client.server_ != this) {
+        return;
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
+    const std::size_t length = PacketIO::WriteKeepAlivePacket(
+        packet, nextSequenceNumber_++, static_cast<std::uint32_t>(client.clientIndex_),
+        static_cast<std::uint32_t>(maxSlots_), protocolID_, client.sendKey_);
+    client.lastSendTime_ = time_.load();
+    SendRaw(std::span<const std::uint8_t>(packet).first(length), to ? *to : client.remoteEndpoint_);
+}
+
+void Server::SendPayload(RemoteClient& client, std::span<const std::uint8_t> payload) {
+    client.SendPayload(payload);
+}
+
+void Server::SendPayloadLocked(RemoteClient& client, std::span<const std::uint8_t> payload) {
+    if (payload.empty() || payload.size() > MAX_PAYLOAD_SIZE) {
+        throw std::out_of_range("Payload must be 1 to 1200 bytes");
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
+    if (!client.confirmed_) {
+        const std::size_t length = PacketIO::WriteKeepAlivePacket(
+            packet, nextSequenceNumber_++, static_cast<std::uint32_t>(client.clientIndex_),
+            static_cast<std::uint32_t>(maxSlots_), protocolID_, client.sendKey_);
+        SendRaw(std::span<const std::uint8_t>(packet).first(length), client.remoteEndpoint_);
+    }
+    client.lastSendTime_ = time_.load();
+    const std::size_t length =
+        PacketIO::WritePayloadPacket(packet, nextSequenceNumber_++, payload, protocolID_, client.sendKey_);
+    SendRaw(std::span<const std::uint8_t>(packet).first(length), client.remoteEndpoint_);
+}
+
+void Server::SendDeny(const Endpoint& to, const NetcodeKey* key) {
+    NetcodeKey sendKey{};
+    if (key != nullptr) {
+        sendKey = *key;
+    } else {
+        const int mapping = encryptionManager_.FindEncryptionMapping(to, time_.load());
+        if (mapping < 0) {
+            return;
+        }
+        sendKey = encryptionManager_.GetEntry(mapping).SendKey;
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
+    const std::size_t length =
+        PacketIO::WriteDeniedPacket(packet, nextSequenceNumber_++, protocolID_, sendKey);
+    SendRaw(std::span<const std::uint8_t>(packet).first(length), to);
+    sodium_memzero(sendKey.data(), sendKey.size());
+}
+
+void Server::SendRaw(std::span<const std::uint8_t> packet, const Endpoint& to) {
+    try {
+        listenSocket_->SendTo(packet, to);
+    } catch (const std::exception& error) {
+        LogAt(NetcodeLogLevel::Debug, "Send to {0} failed: {1}", to, error.what());
+    }
+}
+
+void Server::DisconnectClient(const std::shared_ptr<RemoteClient>& client, std::string_view reason) {
+    CheckWorkThread("Bad thread access!! Tried to access client table from the wrong thread");
+    DisconnectClientUnchecked(client, reason);
+}
+
+void Server::DisconnectClientUnchecked(const std::shared_ptr<RemoteClient>& client, std::string_view reason) {
+    const Endpoint endpoint = client->RemoteEndpoint();
+    FreeSlot(*client);
+    const double now = time_.load();
+    const int mapping = encryptionManager_.FindEncryptionMapping(endpoint, now);
+    if (mapping < 0) {
+        return;
+    }
+    std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
+    for (int i = 0; i < NUM_DISCONNECT_PACKETS; ++i) {
+        const std::size_t length = PacketIO::WriteDisconnectPacket(
+            packet, nextSequenceNumber_++, reason, protocolID_, encryptionManager_.GetEntry(mapping).SendKey);
+        SendRaw(std::span<const std::uint8_t>(packet).first(length), endpoint);
+    }
+    // Dropped at once: late packets of the old connection must not reach whoever takes the slot next.
+    encryptionManager_.RemoveAt(mapping, now);
+}
+
+void Server::DisconnectAll() {
+    for (const auto& slot : clientSlots_) {
+        if (const std::shared_ptr<RemoteClient> client = slot) {
+            DisconnectClientUnchecked(client, "");
+        }
+    }
+}
+
+void Server::FreeSlot(RemoteClient& client) {
+    {
+        std::lock_guard lock(client.mutex_);
+        client.server_ = nullptr;
+    }
+    client.connected_ = false;
+    const auto index = static_cast<std::size_t>(client.clientIndex_);
+    if (index < clientSlots_.size() && clientSlots_[index].get() == &client) {
+        if (client.confirmed_) {
+            --numConnectedClients_;
+        }
+        clientSlots_[index].reset();
+    }
+}
+
+int Server::FindClientByEndpoint(const Endpoint& endpoint) const {
+    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
+        if (clientSlots_[i] && clientSlots_[i]->RemoteEndpoint() == endpoint) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Server::FindClientByID(std::uint64_t clientID) const {
+    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
+        if (clientSlots_[i] && clientSlots_[i]->ClientID() == clientID) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int Server::FindFreeSlot() const {
+    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
+        if (!clientSlots_[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void Server::RaiseConnected(const std::shared_ptr<RemoteClient>& client) {
+    if (!eventsDropped_ && OnClientConnected) {
+        OnClientConnected(client);
+    }
+}
+
+void Server::RaiseDisconnected(const std::shared_ptr<RemoteClient>& client) {
+    if (!eventsDropped_ && OnClientDisconnected) {
+        OnClientDisconnected(client);
+    }
+}
+
+void Server::Console(const std::string& line) {
+    if (log_) {
+        log_->Log("{0}", line);
+    }
+}
+
+RemoteClient::RemoteClient(Server* server, const Init& init)
+    : clientID_(init.clientID),
+      clientIndex_(init.clientIndex),
+      userData_(init.userData),
+      timeoutSeconds_(init.timeoutSeconds),
+      server_(server),
+      remoteEndpoint_(init.remoteEndpoint),
+      sendKey_(init.sendKey),
+      lastResponseTime_(init.time) {}
+
+Endpoint RemoteClient::RemoteEndpoint() const {
+    std::lock_guard lock(mutex_);
+    return remoteEndpoint_;
+}
+
+void RemoteClient::SendPayload(std::span<const std::uint8_t> payload) {
+    std::lock_guard lock(mutex_);
+    if (server_ != nullptr && connected_) {
+        server_->SendPayloadLocked(*this, payload);
+    }
+}
+
+}  // namespace vireo::connection

@@ -1,0 +1,322 @@
+#include "netcode/connection/UdpSocketContext.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "foundation/logging/IZarvoLog.h"
+#include "netcode/connection/ConnectionErrors.h"
+
+namespace vireo::connection {
+
+namespace {
+
+std::string ErrorText(int code) {
+    return std::strerror(code);
+}
+
+bool IsIgnoredReceiveError(int code) {
+    // Connection reset (an ICMP port-unreachable echo) and time-outs are normal for UDP.
+    return code == EAGAIN || code == EWOULDBLOCK || code == EINTR || code == ETIMEDOUT ||
+           code == ECONNREFUSED || code == ECONNRESET;
+}
+
+void SetReceiveTimeout(int fd) {
+    timeval tv{};
+    tv.tv_sec = UdpSocketContext::ReceiveTimeoutMs / 1000;
+    tv.tv_usec = static_cast<suseconds_t>(UdpSocketContext::ReceiveTimeoutMs % 1000) * 1000;
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+}
+
+}  // namespace
+
+UdpSocketContext::UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log,
+                                   std::size_t queueCapacity)
+    : addressFamily_(family), log_(std::move(log)), datagramQueue_(queueCapacity) {
+    int pipeFds[2] = {-1, -1};
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw SocketError("Failed to create the socket wake pipe: " + ErrorText(errno), errno);
+    }
+    wakeRead_ = pipeFds[0];
+    wakeWrite_ = pipeFds[1];
+    std::unique_lock lock(socketMutex_);
+    internalSocket_ = MakeSocket();
+    if (internalSocket_ < 0) {
+        const int code = errno;
+        lock.unlock();
+        close(wakeRead_);
+        close(wakeWrite_);
+        throw SocketError("Failed to create socket: " + ErrorText(code), code);
+    }
+}
+
+UdpSocketContext::~UdpSocketContext() {
+    Close();
+    close(wakeRead_);
+    close(wakeWrite_);
+}
+
+int UdpSocketContext::MakeSocket() {
+    LogLine("Creating new socket");
+    const int fd =
+        socket(addressFamily_ == AddressFamily::IPv4 ? AF_INET : AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return fd;
+    }
+    if (addressFamily_ == AddressFamily::IPv6) {
+        const int off = 0;
+        setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof(off));  // dual-stack; errors ignored
+    }
+    SetReceiveTimeout(fd);
+    return fd;
+}
+
+void UdpSocketContext::CloseSocketLocked() {
+    if (internalSocket_ >= 0) {
+        close(internalSocket_);
+        internalSocket_ = -1;
+    }
+}
+
+bool UdpSocketContext::BindSocketLocked(const Endpoint& endpoint) {
+    if (internalSocket_ < 0) {
+        return false;
+    }
+    sockaddr_storage storage{};
+    const socklen_t length = endpoint.ToSockaddr(storage, addressFamily_);
+    if (bind(internalSocket_, reinterpret_cast<const sockaddr*>(&storage), length) != 0) {
+        return false;
+    }
+    SetReceiveTimeout(internalSocket_);
+    sockaddr_storage local{};
+    socklen_t localLength = sizeof(local);
+    if (getsockname(internalSocket_, reinterpret_cast<sockaddr*>(&local), &localLength) == 0) {
+        lastBoundEndpoint_ = Endpoint::FromSockaddr(local);
+    }
+    return true;
+}
+
+void UdpSocketContext::RecreateSocketLocked() {
+    CloseSocketLocked();
+    internalSocket_ = MakeSocket();
+    if (!isOpen_) {
+        return;
+    }
+    const std::string target = lastBoundEndpoint_ ? lastBoundEndpoint_->ToString() : std::string("<none>");
+    LogLine("Re-binding socket to " + target);
+    const Endpoint endpoint = lastBoundEndpoint_.value_or(Endpoint::Any(addressFamily_));
+    if (!BindSocketLocked(endpoint)) {
+        const std::string reason = internalSocket_ < 0 ? "no socket" : ErrorText(errno);
+        LogFailure("Failed to re-bind socket due to: " + reason +
+                   " (another app may already have this port bound?) Closing connection.");
+        isOpen_ = false;
+        Wake();
+    }
+}
+
+template <class F>
+void UdpSocketContext::WithExclusiveSocket(F&& operation) {
+    controlPending_.fetch_add(1);
+    Wake();
+    {
+        std::unique_lock lock(socketMutex_);
+        operation();
+    }
+    {
+        std::lock_guard guard(controlMutex_);
+        controlPending_.fetch_sub(1);
+    }
+    controlDone_.notify_all();
+}
+
+void UdpSocketContext::Bind(const Endpoint& address, int portMin, int portMax) {
+    if (portMin < 0 || portMin > 65535 || portMax < 0 || portMax > 65535) {
+        throw std::out_of_range("Port out of range");
+    }
+    if (addressFamily_ == AddressFamily::IPv4 && address.Family() == AddressFamily::IPv6 &&
+        !address.IsV4MappedV6()) {
+        throw std::invalid_argument("An IPv4 socket cannot bind an IPv6 address");
+    }
+    if (isOpen_) {
+        throw InvalidOperationError("Socket is already bound");
+    }
+    {
+        std::unique_lock lock(socketMutex_);
+        if (internalSocket_ < 0) {
+            internalSocket_ = MakeSocket();
+        }
+        if (portMax > portMin) {
+            bool bound = false;
+            for (int port = portMin; port <= portMax && !bound; ++port) {
+                bound = BindSocketLocked(address.WithPort(static_cast<std::uint16_t>(port)));
+                if (!bound) {
+                    CloseSocketLocked();
+                    internalSocket_ = MakeSocket();
+                }
+            }
+            if (!bound) {
+                throw InvalidOperationError("ERROR - Failed to bind to any port in the range " +
+                                            std::to_string(portMin) + " to " + std::to_string(portMax) + "!");
+            }
+        } else if (!BindSocketLocked(address.WithPort(static_cast<std::uint16_t>(portMin)))) {
+            const int code = errno;
+            throw SocketError("Failed to bind " +
+                                  address.WithPort(static_cast<std::uint16_t>(portMin)).ToString() + ": " +
+                                  ErrorText(code),
+                              code);
+        }
+    }
+    isOpen_ = true;
+    socketThread_ = NetcodeThread(
+        "UDPSocketContext Receive", [this] { ReceiveLoop(); }, log_);
+}
+
+void UdpSocketContext::Close() {
+    isOpen_ = false;
+    Wake();
+    controlDone_.notify_all();
+    socketThread_.Join();
+    std::unique_lock lock(socketMutex_);
+    CloseSocketLocked();
+}
+
+bool UdpSocketContext::SetSleep(bool sleep) {
+    if (sleep) {
+        suspend_ = true;
+        WithExclusiveSocket([this] { CloseSocketLocked(); });
+        return true;
+    }
+    WithExclusiveSocket([this] {
+        suspend_ = false;
+        RecreateSocketLocked();
+    });
+    return isOpen_;
+}
+
+void UdpSocketContext::SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) {
+    std::shared_lock lock(socketMutex_);
+    if (internalSocket_ < 0) {
+        LogFailure("UDPSocketContext.SendTo failed! Exception: socket is closed");
+        return;
+    }
+    if (addressFamily_ == AddressFamily::IPv4 && remoteEndpoint.Family() == AddressFamily::IPv6 &&
+        !remoteEndpoint.IsV4MappedV6()) {
+        LogFailure("UDPSocketContext.SendTo failed! Exception: IPv6 destination on an IPv4 socket");
+        return;
+    }
+    sockaddr_storage storage{};
+    const socklen_t length = remoteEndpoint.ToSockaddr(storage, addressFamily_);
+    const ssize_t sent = sendto(internalSocket_, data.data(), data.size(), MSG_NOSIGNAL,
+                                reinterpret_cast<const sockaddr*>(&storage), length);
+    if (sent < 0 && errno != ECONNREFUSED) {
+        LogFailure("UDPSocketContext.SendTo failed! Exception: " + ErrorText(errno));
+    }
+}
+
+int UdpSocketContext::BoundPort() const {
+    std::shared_lock lock(socketMutex_);
+    return lastBoundEndpoint_ ? lastBoundEndpoint_->Port() : 0;
+}
+
+std::optional<Endpoint> UdpSocketContext::LocalEndpoint() const {
+    std::shared_lock lock(socketMutex_);
+    return lastBoundEndpoint_;
+}
+
+void UdpSocketContext::ReceiveLoop() {
+    while (isOpen_) {
+        if (controlPending_.load() > 0 || suspend_) {
+            std::unique_lock guard(controlMutex_);
+            controlDone_.wait_for(guard, std::chrono::milliseconds(50),
+                                  [this] { return !isOpen_ || (controlPending_.load() == 0 && !suspend_); });
+            continue;
+        }
+        bool recreate = false;
+        {
+            std::shared_lock lock(socketMutex_);
+            if (internalSocket_ < 0) {
+                lock.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            pollfd fds[2] = {{internalSocket_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            const int ready = poll(fds, 2, ReceiveTimeoutMs);
+            if (ready > 0) {
+                if ((fds[1].revents & POLLIN) != 0) {
+                    DrainWake();
+                }
+                if ((fds[0].revents & (POLLIN | POLLERR)) != 0) {
+                    recreate = !ReceiveOne(internalSocket_);
+                }
+            }
+        }
+        if (recreate && isOpen_) {
+            WithExclusiveSocket([this] { RecreateSocketLocked(); });
+        }
+        std::this_thread::yield();
+    }
+    std::unique_lock lock(socketMutex_);
+    CloseSocketLocked();
+}
+
+bool UdpSocketContext::ReceiveOne(int fd) {
+    Datagram datagram;
+    datagram.payload = BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES);
+    sockaddr_storage from{};
+    socklen_t fromLength = sizeof(from);
+    const ssize_t received =
+        recvfrom(fd, datagram.payload.Data(), datagram.payload.Size(), MSG_DONTWAIT | MSG_TRUNC,
+                 reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (received < 0) {
+        const int code = errno;
+        if (IsIgnoredReceiveError(code)) {
+            return true;
+        }
+        LogFailure("Recreating socket due to SocketError: " + ErrorText(code));
+        return false;
+    }
+    // Empty datagrams carry nothing; oversized ones were cut by the kernel and are dropped whole.
+    if (received == 0 || static_cast<std::size_t>(received) > datagram.payload.Size()) {
+        return true;
+    }
+    auto sender = Endpoint::FromSockaddr(from);
+    if (!sender) {
+        return true;
+    }
+    datagram.payloadSize = static_cast<std::size_t>(received);
+    datagram.sender = *sender;
+    datagramQueue_.Enqueue(std::move(datagram));
+    return true;
+}
+
+void UdpSocketContext::Wake() {
+    const std::uint8_t byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);  // a full pipe already wakes
+}
+
+void UdpSocketContext::DrainWake() {
+    std::uint8_t bytes[64];
+    while (read(wakeRead_, bytes, sizeof(bytes)) > 0) {
+    }
+}
+
+void UdpSocketContext::LogLine(const std::string& line) const {
+    if (log_) {
+        log_->Log("{0}", line);
+    }
+}
+
+void UdpSocketContext::LogFailure(const std::string& line) const {
+    if (log_) {
+        log_->LogWarning("{0}", line);
+    }
+}
+
+}  // namespace vireo::connection

@@ -1,0 +1,87 @@
+#pragma once
+// A UDP socket (IPv4, or dual-stack IPv6) with its own receive thread filling a capped datagram queue.
+//
+// The receive thread waits up to 5 s for a datagram, or until a control operation (sleep, wake,
+// re-creation, close) wakes it through a self-pipe; control operations hold the socket exclusively
+// while the receive thread and senders share it, so the descriptor is never closed under a user.
+// Receive errors other than "connection reset" and "timed out" re-create the socket on the same local
+// endpoint; when that fails the context closes itself (IsOpen turns false) and the owner notices.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+
+#include "netcode/connection/DatagramQueue.h"
+#include "netcode/connection/ISocketContext.h"
+#include "netcode/connection/NetcodeThread.h"
+
+namespace zarvo {
+class IZarvoLog;
+}
+
+namespace vireo::connection {
+
+class UdpSocketContext final : public ISocketContext {
+public:
+    static constexpr int ReceiveTimeoutMs = 5000;
+
+    explicit UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log = nullptr,
+                              std::size_t queueCapacity = DatagramQueue::DefaultCapacity);
+    ~UdpSocketContext() override;
+    UdpSocketContext(const UdpSocketContext&) = delete;
+    UdpSocketContext& operator=(const UdpSocketContext&) = delete;
+
+    int BoundPort() const override;
+    bool IsOpen() const override { return isOpen_.load(); }
+    void Close() override;
+    // Raises InvalidOperationError when no port of a range binds, SocketError when a single port does not.
+    void Bind(const Endpoint& address, int portMin, int portMax) override;
+    void SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) override;
+    bool SetSleep(bool sleep) override;
+    bool Read(Datagram& datagram) override { return datagramQueue_.Dequeue(datagram); }
+    void Pump() override {}
+
+    AddressFamily Family() const { return addressFamily_; }
+    std::optional<Endpoint> LocalEndpoint() const;
+    std::uint64_t DroppedDatagrams() const { return datagramQueue_.DroppedCount(); }
+    const std::string& ReceiveThreadName() const { return socketThread_.Name(); }
+
+private:
+    int MakeSocket();
+    void CloseSocketLocked();
+    bool BindSocketLocked(const Endpoint& endpoint);
+    void RecreateSocketLocked();
+    void ReceiveLoop();
+    // Receives one datagram if one is ready; false on an error that calls for re-creating the socket.
+    bool ReceiveOne(int fd);
+    void Wake();
+    void DrainWake();
+    template <class F>
+    void WithExclusiveSocket(F&& operation);
+    void LogLine(const std::string& line) const;
+    void LogFailure(const std::string& line) const;
+
+    const AddressFamily addressFamily_;
+    std::shared_ptr<zarvo::IZarvoLog> log_;
+    DatagramQueue datagramQueue_;
+
+    mutable std::shared_mutex socketMutex_;
+    int internalSocket_ = -1;                    // guarded by socketMutex_
+    std::optional<Endpoint> lastBoundEndpoint_;  // guarded by socketMutex_
+
+    std::atomic<bool> isOpen_{false};
+    std::atomic<bool> suspend_{false};
+    std::atomic<int> controlPending_{0};
+    std::mutex controlMutex_;
+    std::condition_variable controlDone_;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    NetcodeThread socketThread_;
+};
+
+}  // namespace vireo::connection

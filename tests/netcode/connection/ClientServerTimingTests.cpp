@@ -1,0 +1,429 @@
+// Client and server on simulated sockets, both ticked by the test with its own clock, so that
+// hand-shake phases, time-outs and reconnects can be checked to the tick.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <tuple>
+#include <vector>
+
+#include "netcode/connection/Client.h"
+#include "netcode/connection/ConnectionErrors.h"
+#include "netcode/connection/ConnectionTestSupport.h"
+#include "netcode/connection/NetworkSimulatorSocket.h"
+#include "netcode/connection/PacketIO.h"
+#include "netcode/connection/Server.h"
+
+namespace vireo::connection {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const Endpoint ServerAt = *Endpoint::Parse("10.0.0.1", 40000);
+const Endpoint SilentAt = *Endpoint::Parse("10.0.0.2", 40000);
+const Endpoint AttackerAt = *Endpoint::Parse("10.9.9.9", 5555);
+
+struct Sent {
+    Endpoint from;
+    Endpoint to;
+    Bytes bytes;
+    NetcodePacketType Type() const { return PacketIO::ReadHeader(bytes).PacketType; }
+};
+
+class ClientServerTimingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager->SetObserver(
+            [this](const Endpoint& from, const Endpoint& to, std::span<const std::uint8_t> data) {
+                std::lock_guard lock(mutex);
+                sent.push_back({from, to, Bytes(data.begin(), data.end())});
+            });
+        manager->Update(now);
+        server = MakeServer(ServerAt, 4);
+    }
+    void TearDown() override {
+        manager->SetObserver({});
+        server.reset();
+    }
+
+    std::unique_ptr<Server> MakeServer(const Endpoint& at, int slots) {
+        auto made = std::make_unique<Server>(slots, manager->CreateContext(), at.AddressText(), at.Port(),
+                                             at.Port(), test::TestProtocolID, test::TestKey(), log);
+        made->LogLevel = NetcodeLogLevel::Debug;
+        made->OnClientConnected = [this](const auto& client) { connected.push_back(client); };
+        made->OnClientDisconnected = [this](const auto& client) { disconnected.push_back(client); };
+        made->OnClientMessageReceived = [this](const auto&, std::span<const std::uint8_t> payload) {
+            messages.emplace_back(payload.begin(), payload.end());
+        };
+        made->Start(false);
+        return made;
+    }
+
+    std::unique_ptr<Client> MakeClient() {
+        auto client =
+            std::make_unique<Client>([this](const Endpoint& server) -> std::unique_ptr<ISocketContext> {
+                auto socket = manager->CreateContext();
+                socket->Bind(Endpoint::Any(server.Family()), 0, 0);
+                return socket;
+            });
+        Client* raw = client.get();
+        client->OnStateChanged = [this, raw](ClientState state) { states.emplace_back(raw, state, now); };
+        client->OnDebugLog = [this](const std::string& line) { clientLog.push_back(line); };
+        return client;
+    }
+
+    // Advances the clock by dt and ticks the clients, then the server.
+    void Step(const std::vector<Client*>& clients, double dt = 0.05, bool tickServer = true) {
+        now += dt;
+        manager->Update(now);
+        for (Client* client : clients) {
+            client->Tick(now);
+        }
+        if (tickServer) {
+            server->Tick(now);
+        }
+    }
+    bool StepUntil(const std::vector<Client*>& clients, const std::function<bool()>& done,
+                   double limit = 5.0) {
+        for (double spent = 0; spent < limit; spent += 0.05) {
+            if (done()) {
+                return true;
+            }
+            Step(clients);
+        }
+        return done();
+    }
+    std::unique_ptr<Client> Connected(std::uint64_t clientID, ConnectTokenBytes* tokenOut = nullptr) {
+        auto client = MakeClient();
+        const ConnectTokenBytes token = test::MakeToken({ServerAt}, clientID);
+        if (tokenOut != nullptr) {
+            *tokenOut = token;
+        }
+        client->Connect(token, false);
+        const std::size_t before = connected.size();
+        EXPECT_TRUE(StepUntil({client.get()}, [&] { return connected.size() > before; }));
+        return client;
+    }
+    std::size_t CountSent(NetcodePacketType type, const std::optional<Endpoint>& to = {},
+                          const std::optional<Endpoint>& from = {}) {
+        std::lock_guard lock(mutex);
+        std::size_t n = 0;
+        for (const auto& s : sent) {
+            n += s.Type() == type && (!to || s.to == *to) && (!from || s.from == *from) ? 1 : 0;
+        }
+        return n;
+    }
+    std::optional<Sent> LastSent(NetcodePacketType type) {
+        std::lock_guard lock(mutex);
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
+            if (it->Type() == type) {
+                return *it;
+            }
+        }
+        return std::nullopt;
+    }
+    bool ClientLogged(const std::string& text) const {
+        return std::any_of(clientLog.begin(), clientLog.end(),
+                           [&](const auto& l) { return l.find(text) != std::string::npos; });
+    }
+    static PacketIO::ConnectionRequestBytes RequestOf(const ConnectTokenBytes& token) {
+        const auto parsed = test::ParseToken(token);
+        return PacketIO::WriteConnectionRequest(test::TestProtocolID, parsed.ExpireTimestamp,
+                                                parsed.ConnectTokenSequence, parsed.PrivateConnectTokenBytes);
+    }
+    static Bytes Reassign(const ConnectTokenBytes& token, std::uint64_t sequence) {
+        std::array<std::uint8_t, MAX_PACKET_BYTES> out{};
+        const std::size_t length = PacketIO::WriteReassignEndpoint(out, sequence, RequestOf(token));
+        return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+
+    // A small epoch keeps sub-microsecond steps exact enough; tokens are made with the real clock and so
+    // lie far in this clock's future.
+    double now = 1'000'000.0;
+    std::shared_ptr<NetworkSimulatorSocketManager> manager = NetworkSimulatorSocketManager::Create();
+    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::unique_ptr<Server> server;
+    std::vector<std::shared_ptr<RemoteClient>> connected;
+    std::vector<std::shared_ptr<RemoteClient>> disconnected;
+    std::vector<Bytes> messages;
+    std::vector<std::tuple<Client*, ClientState, double>> states;
+    std::vector<std::string> clientLog;
+    std::mutex mutex;
+    std::vector<Sent> sent;
+};
+
+TEST_F(ClientServerTimingTest, ClientTimesOutAfterTenSecondsWithoutAnswer) {
+    auto client = Connected(1);
+    ASSERT_EQ(client->State(), ClientState::Connected);
+    // The server's last packets reach the client at most one step after the server stops.
+    const double serverStopped = now;
+    while (client->State() == ClientState::Connected) {
+        Step({client.get()}, 0.05, /*tickServer*/ false);
+        ASSERT_LT(now - serverStopped, 10.5);
+    }
+    EXPECT_EQ(client->State(), ClientState::ConnectionTimedOut);
+    EXPECT_GE(now - serverStopped, 10.0 - 1e-6);
+    EXPECT_LE(now - serverStopped, 10.1 + 1e-6);
+    EXPECT_GE(CountSent(NetcodePacketType::ConnectionKeepAlive, ServerAt), 60u);  // kept sending meanwhile
+}
+
+TEST_F(ClientServerTimingTest, ServerTimesOutASilentClientAfterTheTokensTimeOut) {
+    auto client = Connected(2);
+    const double lastHeard = connected.at(0)->LastResponseTime();
+    while (disconnected.empty()) {
+        Step({}, 0.05);
+        ASSERT_LT(now - lastHeard, 10.5);
+    }
+    EXPECT_GE(now - lastHeard, 10.0 - 1e-6);
+    EXPECT_LE(now - lastHeard, 10.05 + 1e-6);
+    EXPECT_TRUE(log->Contains("timed out"));
+    EXPECT_EQ(server->NumConnectedClients(), 0);
+}
+
+TEST_F(ClientServerTimingTest, NeverExpiringTokenNeverTimesOut) {
+    auto client = MakeClient();
+    client->Connect(test::MakeToken({ServerAt}, 3, -1, -1), false);
+    ASSERT_TRUE(StepUntil({client.get()}, [&] { return connected.size() == 1; }));
+    for (int i = 0; i < 400; ++i) {
+        Step({}, 0.05);
+    }
+    EXPECT_TRUE(disconnected.empty());
+    EXPECT_TRUE(connected.at(0)->Connected());
+}
+
+TEST_F(ClientServerTimingTest, FallsBackToTheSecondServerAfterThreeSeconds) {
+    auto client = MakeClient();
+    client->Connect(test::MakeToken({SilentAt, ServerAt}, 4), false);
+    const double start = now;
+    Step({client.get()}, 0.0);
+    while (client->CurrentServerEndpoint() == SilentAt) {
+        Step({client.get()}, 0.05);
+        ASSERT_LT(now - start, 3.5);
+    }
+    EXPECT_GE(now - start, 3.0 - 1e-9);
+    EXPECT_LE(now - start, 3.05 + 1e-9);
+    EXPECT_TRUE(ClientLogged("Connection to " + SilentAt.ToString() + " failed, connection timed out"));
+    EXPECT_TRUE(ClientLogged("Connecting to " + ServerAt.ToString()));
+    // One request when the 0.1 s timer has run out, checked once per tick of 0.05 s.
+    const auto requests = CountSent(NetcodePacketType::ConnectionRequest, SilentAt);
+    EXPECT_GE(requests, 20u);
+    EXPECT_LE(requests, 31u);
+    ASSERT_TRUE(StepUntil({client.get()}, [&] { return client->State() == ClientState::Connected; }));
+    // Still requesting when it moved on, so the move itself raised no state change.
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(std::get<1>(states[0]), ClientState::SendingChallengeResponse);
+    EXPECT_EQ(std::get<1>(states[1]), ClientState::Connected);
+}
+
+TEST_F(ClientServerTimingTest, EndsWithRequestTimedOutWhenNoServerAnswers) {
+    auto client = MakeClient();
+    client->Connect(test::MakeToken({SilentAt, SilentAt.WithPort(40001)}, 5), false);
+    const double start = now;
+    Step({client.get()}, 0.0);
+    while (client->State() == ClientState::SendingConnectionRequest) {
+        Step({client.get()});
+        ASSERT_LT(now - start, 6.5);
+    }
+    EXPECT_EQ(client->State(), ClientState::ConnectionRequestTimedOut);
+    EXPECT_NEAR(now - start, 6.0, 0.11);
+}
+
+TEST_F(ClientServerTimingTest, MalformedTokensLeaveTheClientWithoutASocket) {
+    auto client = MakeClient();
+    const ConnectTokenBytes token = test::MakeToken({ServerAt}, 6);
+    client->Connect(std::span(token).first(2047), false);
+    EXPECT_EQ(client->State(), ClientState::InvalidConnectToken);
+    EXPECT_EQ(client->Port(), 0);
+    EXPECT_THROW(client->Connect(token, false), InvalidOperationError);
+}
+
+TEST_F(ClientServerTimingTest, ResumeWithoutAnswerSendsReassignsFromANewPortThenTimesOut) {
+    auto client = Connected(7);
+    const int oldPort = client->Port();
+    client->SuspendClient();
+    ASSERT_TRUE(client->ResumeClient());
+    EXPECT_EQ(client->State(), ClientState::Reconnecting);
+    const int newPort = client->Port();
+    EXPECT_NE(newPort, oldPort);
+    const Endpoint from = Endpoint::Loopback(AddressFamily::IPv4, static_cast<std::uint16_t>(newPort));
+    const double resumed = now;
+    while (client->State() == ClientState::Reconnecting) {
+        Step({client.get()}, 0.05, /*tickServer*/ false);
+        ASSERT_LT(now - resumed, 3.5);
+    }
+    EXPECT_EQ(client->State(), ClientState::ConnectionTimedOut);
+    EXPECT_GE(now - resumed, 3.0 - 1e-9);
+    EXPECT_LE(now - resumed, 3.05 + 1e-9);
+    const auto reassigns = CountSent(NetcodePacketType::ReassignEndpoint, ServerAt, from);
+    EXPECT_GE(reassigns, 20u);
+    EXPECT_LE(reassigns, 31u);
+}
+
+TEST_F(ClientServerTimingTest, ResumeWhileDisconnectedStaysDisconnected) {
+    auto client = MakeClient();
+    EXPECT_TRUE(client->ResumeClient());
+    EXPECT_EQ(client->State(), ClientState::Disconnected);
+}
+
+TEST_F(ClientServerTimingTest, ResumeDuringTheHandshakeRestartsIt) {
+    server->debugIgnoreChallengeResponse = true;
+    auto client = MakeClient();
+    client->Connect(test::MakeToken({ServerAt}, 8), false);
+    ASSERT_TRUE(
+        StepUntil({client.get()}, [&] { return client->State() == ClientState::SendingChallengeResponse; }));
+    const int port = client->Port();
+    const std::size_t requests = CountSent(NetcodePacketType::ConnectionRequest);
+    client->SuspendClient();
+    client->ResumeClient();
+    EXPECT_EQ(client->State(), ClientState::SendingConnectionRequest);
+    EXPECT_EQ(client->Port(), port);
+    server->debugIgnoreChallengeResponse = false;
+    ASSERT_TRUE(StepUntil({client.get()}, [&] { return client->State() == ClientState::Connected; }));
+    EXPECT_GT(CountSent(NetcodePacketType::ConnectionRequest), requests);
+    EXPECT_EQ(CountSent(NetcodePacketType::ReassignEndpoint), 0u);
+}
+
+TEST_F(ClientServerTimingTest, RequestsAreRefusedForExpiredTokensAndOtherServers) {
+    struct Case {
+        ConnectTokenBytes token;
+        const char* logged;
+    };
+    TokenFactory factory(test::TestProtocolID, test::TestKey());
+    const std::vector<Endpoint> here = {ServerAt};
+    const std::vector<Endpoint> otherPort = {ServerAt.WithPort(40001)};
+    const auto past =
+        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(now) - 100));
+    const Case cases[] = {
+        {factory.GenerateConnectToken(here, past, 10, 10, 1, 1, {}), "Connect token expired"},
+        {factory.GenerateConnectToken(otherPort, 600, 10, 1, 1, {}), "Server address not listen in token"},
+        {test::MakeToken(here, 1, 600, 10, test::TestKey(99)), "Failed to read private token"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        manager->Deliver(AttackerAt, ServerAt, RequestOf(c.token));
+        Step({});
+        EXPECT_TRUE(log->Contains(c.logged));
+        EXPECT_EQ(CountSent(NetcodePacketType::ConnectionChallenge), 0u);
+    }
+}
+
+TEST_F(ClientServerTimingTest, OneTokenServesOneEndpointPerFamily) {
+    const ConnectTokenBytes token = test::MakeToken({ServerAt}, 9);
+    const auto request = RequestOf(token);
+    const Endpoint second = AttackerAt.WithPort(5556);
+    manager->Deliver(AttackerAt, ServerAt, request);
+    manager->Deliver(AttackerAt, ServerAt, request);
+    Step({});
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionChallenge, AttackerAt), 2u);
+    manager->Deliver(second, ServerAt, request);
+    Step({});
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionChallenge, second), 0u);
+    EXPECT_TRUE(log->Contains("Token already used"));
+}
+
+TEST_F(ClientServerTimingTest, ReassignOfAClientThatNeverAnsweredItsChallengeIsRefused) {
+    const ConnectTokenBytes token = test::MakeToken({ServerAt}, 10);
+    manager->Deliver(AttackerAt, ServerAt, RequestOf(token));
+    Step({});
+    ASSERT_EQ(CountSent(NetcodePacketType::ConnectionChallenge, AttackerAt), 1u);
+    const Endpoint moved = AttackerAt.WithPort(6000);
+    manager->Deliver(moved, ServerAt, Reassign(token, 1));
+    Step({});
+    EXPECT_TRUE(
+        log->Contains("Received ReassignEndpoint packet from user who never answered Connection Challenge!"));
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [&](const Sent& s) { return s.to == moved; }));
+}
+
+TEST_F(ClientServerTimingTest, ForgedReassignOnlyProposesAnAddressTheClientMustProveWithItsKeys) {
+    ConnectTokenBytes token{};
+    auto client = Connected(11, &token);
+    const Endpoint home = connected.at(0)->RemoteEndpoint();
+
+    // An observer of the clear-text request forges reassigns with fresh sequences.
+    manager->Deliver(AttackerAt, ServerAt, Reassign(token, 5000));
+    manager->Deliver(AttackerAt, ServerAt, Reassign(token, 5000));  // a copy: ignored
+    Step({client.get()});
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, AttackerAt), 1u);
+    manager->Deliver(AttackerAt, ServerAt, Reassign(token, 1ull << 62));
+    for (int i = 0; i < 250; ++i) {
+        Step({client.get()});
+    }
+    EXPECT_EQ(connected.at(0)->RemoteEndpoint(), home);
+    EXPECT_TRUE(disconnected.empty());
+    EXPECT_EQ(client->State(), ClientState::Connected);
+    EXPECT_GT(connected.at(0)->LastResponseTime(), now - 0.5);
+}
+
+TEST_F(ClientServerTimingTest, TamperedPacketsAreDroppedWithoutEffect) {
+    ConnectTokenBytes token{};
+    auto client = Connected(12, &token);
+    const auto keys = test::ParseToken(token);
+    const Endpoint home = connected.at(0)->RemoteEndpoint();
+    const Bytes payload = {5, 6, 7, 8};
+    std::array<std::uint8_t, MAX_PACKET_BYTES> out{};
+    const std::size_t length =
+        PacketIO::WritePayloadPacket(out, 100000, payload, test::TestProtocolID, keys.ClientToServerKey);
+    const Bytes genuine(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
+    for (std::size_t i = 0; i < genuine.size(); ++i) {
+        Bytes tampered = genuine;
+        tampered[i] ^= 0x20;
+        manager->Deliver(home, ServerAt, tampered);
+    }
+    Step({client.get()});
+    EXPECT_TRUE(messages.empty());
+    manager->Deliver(home, ServerAt, genuine);
+    Step({client.get()});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], payload);
+    manager->Deliver(home, ServerAt, genuine);  // a replay
+    Step({client.get()});
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(disconnected.empty());
+}
+
+TEST_F(ClientServerTimingTest, ReplayedHandshakeFromAnotherFamilyChangesNothing) {
+    ConnectTokenBytes token{};
+    auto client = Connected(13, &token);
+    const auto response = LastSent(NetcodePacketType::ChallengeResponse);
+    ASSERT_TRUE(response);
+    // The token allows one IPv6 endpoint besides the IPv4 one, so the replayed request gets a challenge,
+    // and the replayed response must not complete a second connection nor end the first.
+    const Endpoint v6 = *Endpoint::Parse("2001:db8::66", 7000);
+    manager->Deliver(v6, ServerAt, RequestOf(token));
+    Step({client.get()});
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionChallenge, v6), 1u);
+    manager->Deliver(v6, ServerAt, response->bytes);
+    Step({client.get()});
+    EXPECT_TRUE(log->Contains("Stale challenge response"));
+    EXPECT_EQ(connected.size(), 1u);
+    EXPECT_TRUE(disconnected.empty());
+    EXPECT_EQ(client->State(), ClientState::Connected);
+    for (int i = 0; i < 20; ++i) {
+        Step({client.get()});
+    }
+    EXPECT_EQ(client->State(), ClientState::Connected);
+}
+
+TEST_F(ClientServerTimingTest, DenialFromAnotherAddressIsIgnored) {
+    auto client = MakeClient();
+    const ConnectTokenBytes token = test::MakeToken({SilentAt}, 14);
+    client->Connect(token, false);
+    Step({client.get()});
+    const auto keys = test::ParseToken(token);
+    std::array<std::uint8_t, MAX_PACKET_BYTES> out{};
+    const std::size_t length =
+        PacketIO::WriteDeniedPacket(out, 0, test::TestProtocolID, keys.ServerToClientKey);
+    const Endpoint clientAt = LastSent(NetcodePacketType::ConnectionRequest)->from;
+    manager->Deliver(AttackerAt, clientAt, std::span<const std::uint8_t>(out).first(length));
+    Step({client.get()});
+    EXPECT_EQ(client->State(), ClientState::SendingConnectionRequest);
+    manager->Deliver(SilentAt, clientAt, std::span<const std::uint8_t>(out).first(length));
+    Step({client.get()});
+    EXPECT_EQ(client->State(), ClientState::ConnectionDenied);
+}
+
+}  // namespace
+}  // namespace vireo::connection

@@ -1,0 +1,156 @@
+// The server's encryption mappings and token history.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "netcode/connection/ConnectTokenHistory.h"
+#include "netcode/connection/ConnectionTestSupport.h"
+#include "netcode/connection/EncryptionManager.h"
+
+namespace vireo::connection {
+namespace {
+
+const Endpoint A = *Endpoint::Parse("10.0.0.1", 1000);
+const Endpoint B = *Endpoint::Parse("10.0.0.2", 1000);
+const Endpoint C = *Endpoint::Parse("10.0.0.3", 1000);
+
+PrivateTokenBytes Token(std::uint8_t fill) {
+    PrivateTokenBytes token{};
+    token.fill(fill);
+    return token;
+}
+
+class EncryptionManagerTest : public ::testing::Test {
+protected:
+    bool Add(const Endpoint& address, std::uint8_t token, double now, int timeout = 10,
+             std::uint32_t id = PendingApprovalClientID, std::uint8_t keyFill = 1) {
+        NetcodeKey key{};
+        key.fill(keyFill);
+        return manager.AddEncryptionMapping(address, key, key, Token(token), now, timeout < 0 ? -1 : now + 30,
+                                            timeout, id, 0);
+    }
+
+    std::vector<std::string> console;
+    EncryptionManager manager{4, [this](const std::string& line) { console.push_back(line); }};
+};
+
+TEST_F(EncryptionManagerTest, FindsLiveEntriesByAddressOrToken) {
+    ASSERT_TRUE(Add(A, 1, 100));
+    ASSERT_TRUE(Add(B, 2, 100));
+    EXPECT_EQ(manager.FindEncryptionMapping(B, 105), 1);
+    EXPECT_EQ(manager.FindEncryptionMappingByToken(Token(1), 105, false), 0);
+    EXPECT_EQ(manager.FindEncryptionMappingByToken(Token(1), 105, true), -1);  // still pending
+    EXPECT_EQ(manager.FindEncryptionMapping(C, 105), -1);
+    // Finding refreshes the access time, so A stays live past its first time-out; B does not.
+    EXPECT_EQ(manager.FindEncryptionMapping(A, 112), 0);
+    EXPECT_EQ(manager.FindEncryptionMapping(B, 116), -1);
+}
+
+TEST_F(EncryptionManagerTest, RequestsNeverReplaceAConnectedClientsKeys) {
+    ASSERT_TRUE(Add(A, 1, 100, 10, /*slot*/ 0, /*key*/ 1));
+    ASSERT_TRUE(Add(A, 1, 101, 10, PendingApprovalClientID, 2));  // same address and token
+    EXPECT_EQ(manager.UsedCount(), 2);
+    ASSERT_TRUE(
+        Add(B, 1, 101, 10, PendingApprovalClientID, 3));  // same token elsewhere: moves the pending one
+    EXPECT_EQ(manager.GetEntry(0).ClientID, 0u);
+    EXPECT_EQ(manager.GetEntry(0).SendKey[0], 1);
+    EXPECT_EQ(*manager.GetEntry(0).Address, A);
+    EXPECT_EQ(*manager.GetEntry(1).Address, B);
+    EXPECT_EQ(manager.UsedCount(), 2);
+
+    // A pending entry of the same address is reused.
+    ASSERT_TRUE(Add(B, 4, 102, 10, PendingApprovalClientID, 5));
+    EXPECT_EQ(manager.UsedCount(), 2);
+    EXPECT_EQ(manager.FindEncryptionMapping(B, 102),
+              manager.FindEncryptionMappingByToken(Token(4), 102, false));
+}
+
+TEST_F(EncryptionManagerTest, NeverExpiringTokensReuseTheirEntryInsteadOfFillingTheTable) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        ASSERT_TRUE(Add(A, 1, 100 + attempt, -1));
+    }
+    EXPECT_EQ(manager.UsedCount(), 1);
+    ASSERT_TRUE(Add(B, 2, 200, -1));
+    ASSERT_TRUE(Add(C, 3, 200, -1));
+    EXPECT_EQ(manager.FindEncryptionMapping(A, 1e9), 0);  // never expires
+}
+
+TEST_F(EncryptionManagerTest, FullTableRefusesAndRemovalShrinksToTheLastLiveEntry) {
+    const Endpoint D = *Endpoint::Parse("10.0.0.4", 1000);
+    const Endpoint E = *Endpoint::Parse("10.0.0.5", 1000);
+    ASSERT_TRUE(Add(A, 1, 100));
+    ASSERT_TRUE(Add(B, 2, 100));
+    ASSERT_TRUE(Add(C, 3, 100));
+    ASSERT_TRUE(Add(D, 4, 100));
+    EXPECT_FALSE(Add(E, 5, 100));
+    EXPECT_TRUE(manager.RemoveEncryptionMapping(C, 100));
+    EXPECT_EQ(manager.UsedCount(), 4);
+    EXPECT_TRUE(manager.RemoveEncryptionMapping(D, 100));
+    EXPECT_EQ(manager.UsedCount(), 2);  // one past B, the last live entry
+    EXPECT_FALSE(manager.RemoveEncryptionMapping(D, 100));
+    ASSERT_TRUE(Add(E, 5, 100));
+    EXPECT_EQ(manager.FindEncryptionMapping(E, 100), 2);
+}
+
+TEST_F(EncryptionManagerTest, TouchAndProposedAddresses) {
+    ASSERT_TRUE(Add(A, 1, 100, 10, 0));
+    manager.Touch(0, B, 150);  // other address: unchanged
+    EXPECT_EQ(manager.FindEncryptionMapping(A, 150), -1);
+    ASSERT_TRUE(Add(A, 1, 200, 10, 0));
+    manager.Touch(0, A, 205);
+    EXPECT_DOUBLE_EQ(manager.GetEntry(0).ExpireTime, 215);
+
+    manager.ProposeEndpoint(0, C, 9);
+    EXPECT_EQ(manager.FindEncryptionMapping(C, 206), 0);
+    EXPECT_EQ(manager.FindEncryptionMapping(A, 206), 0);
+    manager.UpdateEndpoint(0, C);
+    EXPECT_EQ(manager.FindEncryptionMapping(A, 206), -1);
+    EXPECT_FALSE(manager.GetEntry(0).ProposedAddress);
+}
+
+TEST_F(EncryptionManagerTest, InvalidIndexesAreLoggedAndChangeNothing) {
+    ASSERT_TRUE(Add(A, 1, 100));
+    manager.SetExpireTime(3, 0);
+    manager.SetClientID(-1, 0);
+    manager.UpdateEndpoint(1, B);
+    manager.Touch(7, A, 0);
+    EXPECT_EQ(console, (std::vector<std::string>{"Failed to set expire time, invalid idx: 3",
+                                                 "Failed to set client ID, invalid idx: -1",
+                                                 "Failed to update endpoint, invalid idx: 1",
+                                                 "Failed to touch encryption mapping, invalid idx: 7"}));
+    EXPECT_EQ(manager.FindEncryptionMapping(A, 100), 0);
+}
+
+TEST(ConnectTokenHistoryTest, OneIPv4AndOneIPv6EndpointPerToken) {
+    ConnectTokenHistory history(4);
+    const std::array<std::uint8_t, 16> mac{1, 2, 3};
+    const Endpoint v6 = *Endpoint::Parse("2001:db8::1", 7);
+    const Endpoint v6b = *Endpoint::Parse("2001:db8::2", 7);
+    const Endpoint mappedB = *Endpoint::Parse("::ffff:10.0.0.2", 1000);
+    EXPECT_TRUE(history.FindOrAddConnectToken(mac, A, 1));
+    EXPECT_TRUE(history.FindOrAddConnectToken(mac, A, 2));         // same endpoint again
+    EXPECT_FALSE(history.FindOrAddConnectToken(mac, B, 3));        // second IPv4 endpoint
+    EXPECT_FALSE(history.FindOrAddConnectToken(mac, mappedB, 3));  // mapped IPv4 counts as IPv4
+    EXPECT_TRUE(history.FindOrAddConnectToken(mac, v6, 4));
+    EXPECT_FALSE(history.FindOrAddConnectToken(mac, v6b, 5));
+    EXPECT_FALSE(history.FindOrAddConnectToken(mac, A.WithPort(1001), 6));
+}
+
+TEST(ConnectTokenHistoryTest, OldestEntryMakesRoom) {
+    ConnectTokenHistory history(2);
+    const std::array<std::uint8_t, 16> first{1};
+    const std::array<std::uint8_t, 16> second{2};
+    const std::array<std::uint8_t, 16> third{3};
+    EXPECT_TRUE(history.FindOrAddConnectToken(first, A, 1));
+    EXPECT_TRUE(history.FindOrAddConnectToken(second, A, 2));
+    EXPECT_TRUE(history.FindOrAddConnectToken(third, A, 3));  // evicts first
+    EXPECT_TRUE(history.FindOrAddConnectToken(first, B, 4));  // forgotten, so new again
+    EXPECT_FALSE(history.FindOrAddConnectToken(third, B, 5));
+    history.Clear();
+    EXPECT_TRUE(history.FindOrAddConnectToken(third, B, 6));
+}
+
+}  // namespace
+}  // namespace vireo::connection

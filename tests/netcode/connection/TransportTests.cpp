@@ -1,0 +1,303 @@
+// The transport: UDP socket contexts on loopback, queues and pools, the lock-free queue, simulated sockets.
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "netcode/connection/BufferPool.h"
+#include "netcode/connection/ConnectionErrors.h"
+#include "netcode/connection/ConnectionTestSupport.h"
+#include "netcode/connection/DatagramQueue.h"
+#include "netcode/connection/LockFreeQueue.h"
+#include "netcode/connection/NetcodeThread.h"
+#include "netcode/connection/NetworkSimulatorSocket.h"
+#include "netcode/connection/UdpSocketContext.h"
+
+namespace vireo::connection {
+namespace {
+
+using test::WaitUntil;
+using Bytes = std::vector<std::uint8_t>;
+
+std::optional<Datagram> Receive(ISocketContext& socket) {
+    Datagram datagram;
+    if (WaitUntil([&] { return socket.Read(datagram); })) {
+        return datagram;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<UdpSocketContext> BoundSocket(AddressFamily family, int port = 0) {
+    auto socket = std::make_unique<UdpSocketContext>(family);
+    socket->Bind(Endpoint::Loopback(family), port, port);
+    return socket;
+}
+
+class UdpSocketContextTest : public ::testing::TestWithParam<AddressFamily> {};
+
+TEST_P(UdpSocketContextTest, SendsAndReceivesWithTheSender) {
+    auto a = BoundSocket(GetParam());
+    auto b = BoundSocket(GetParam());
+    const Bytes data = {1, 2, 3, 4};
+    a->SendTo(data, Endpoint::Loopback(GetParam(), static_cast<std::uint16_t>(b->BoundPort())));
+    const auto datagram = Receive(*b);
+    ASSERT_TRUE(datagram);
+    EXPECT_EQ(Bytes(datagram->Bytes().begin(), datagram->Bytes().end()), data);
+    EXPECT_EQ(datagram->sender.Port(), a->BoundPort());
+    EXPECT_TRUE(datagram->sender.AddressEquals(Endpoint::Loopback(GetParam())));
+    EXPECT_EQ(datagram->payload.Size(), MAX_PACKET_BYTES);
+}
+
+TEST_P(UdpSocketContextTest, SleepClosesTheSocketAndWakingRebindsTheSamePort) {
+    auto a = BoundSocket(GetParam());
+    auto b = BoundSocket(GetParam());
+    const int port = b->BoundPort();
+    const Endpoint to = Endpoint::Loopback(GetParam(), static_cast<std::uint16_t>(port));
+    ASSERT_TRUE(b->SetSleep(true));
+    a->SendTo(Bytes{9}, to);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Datagram datagram;
+    EXPECT_FALSE(b->Read(datagram));
+    ASSERT_TRUE(b->SetSleep(false));
+    EXPECT_EQ(b->BoundPort(), port);
+    a->SendTo(Bytes{7}, to);
+    const auto woken = Receive(*b);
+    ASSERT_TRUE(woken);
+    EXPECT_EQ(woken->Bytes()[0], 7);
+}
+
+TEST_P(UdpSocketContextTest, SendingToAClosedPortDoesNotStopReceiving) {
+    auto a = BoundSocket(GetParam());
+    auto b = BoundSocket(GetParam());
+    int closedPort = 0;
+    {
+        auto gone = BoundSocket(GetParam());
+        closedPort = gone->BoundPort();
+    }
+    for (int i = 0; i < 5; ++i) {
+        a->SendTo(Bytes{1}, Endpoint::Loopback(GetParam(), static_cast<std::uint16_t>(closedPort)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    b->SendTo(Bytes{5}, Endpoint::Loopback(GetParam(), static_cast<std::uint16_t>(a->BoundPort())));
+    const auto datagram = Receive(*a);
+    ASSERT_TRUE(datagram);
+    EXPECT_EQ(datagram->Bytes()[0], 5);
+    EXPECT_TRUE(a->IsOpen());
+}
+
+TEST_P(UdpSocketContextTest, PortRangeSkipsATakenPort) {
+    auto first = BoundSocket(GetParam());
+    const int taken = first->BoundPort();
+    auto probe = std::make_unique<UdpSocketContext>(GetParam());
+    // The next port may be taken by someone else; the context then binds a later one of the range.
+    probe->Bind(Endpoint::Loopback(GetParam()), taken, std::min(taken + 20, 65535));
+    EXPECT_GT(probe->BoundPort(), taken);
+    EXPECT_LE(probe->BoundPort(), taken + 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, UdpSocketContextTest,
+                         ::testing::Values(AddressFamily::IPv4, AddressFamily::IPv6), [](const auto& info) {
+                             return info.param == AddressFamily::IPv4 ? "IPv4" : "IPv6";
+                         });
+
+TEST(UdpSocketContextRangeTest, NoFreePortInTheRangeRaisesTheBindError) {
+    // Two neighbouring ports held by this test.
+    std::unique_ptr<UdpSocketContext> low;
+    std::unique_ptr<UdpSocketContext> high;
+    for (int attempt = 0; attempt < 50 && !high; ++attempt) {
+        low = BoundSocket(AddressFamily::IPv4);
+        try {
+            high = BoundSocket(AddressFamily::IPv4, low->BoundPort() + 1);
+        } catch (const SocketError&) {
+        }
+    }
+    ASSERT_TRUE(high);
+    const int port = low->BoundPort();
+    UdpSocketContext single(AddressFamily::IPv4);
+    EXPECT_THROW(single.Bind(Endpoint::Loopback(AddressFamily::IPv4), port, port), SocketError);
+    UdpSocketContext range(AddressFamily::IPv4);
+    try {
+        range.Bind(Endpoint::Loopback(AddressFamily::IPv4), port, port + 1);
+        FAIL() << "bound a taken range";
+    } catch (const InvalidOperationError& error) {
+        EXPECT_EQ(std::string(error.what()), "ERROR - Failed to bind to any port in the range " +
+                                                 std::to_string(port) + " to " + std::to_string(port + 1) +
+                                                 "!");
+    }
+    EXPECT_FALSE(range.IsOpen());
+}
+
+TEST(UdpSocketContextThreadTest, ReceiveThreadHasItsName) {
+    auto socket = BoundSocket(AddressFamily::IPv4);
+    EXPECT_EQ(socket->ReceiveThreadName(), "UDPSocketContext Receive");
+}
+
+TEST(NetcodeThreadTest, OsNameIsCutToFifteenCharactersAndLogicalNameKept) {
+    std::string seen;
+    NetcodeThread thread("Netcode.IO Client Tick", [&] {
+        char name[32] = {};
+        pthread_getname_np(pthread_self(), name, sizeof(name));
+        seen = name;
+    });
+    thread.Join();
+    EXPECT_EQ(seen, "Netcode.IO Clie");
+    EXPECT_EQ(thread.Name(), "Netcode.IO Client Tick");
+}
+
+TEST(DatagramQueueTest, DropsBeyondItsCapacity) {
+    DatagramQueue queue(2);
+    for (int i = 0; i < 3; ++i) {
+        Datagram datagram;
+        datagram.payloadSize = static_cast<std::size_t>(i);
+        EXPECT_EQ(queue.Enqueue(std::move(datagram)), i < 2);
+    }
+    EXPECT_EQ(queue.DroppedCount(), 1u);
+    Datagram out;
+    ASSERT_TRUE(queue.Dequeue(out));
+    EXPECT_EQ(out.payloadSize, 0u);
+    queue.Clear();
+    EXPECT_FALSE(queue.Dequeue(out));
+}
+
+TEST(BufferPoolTest, ArraysComeBackZeroedAndAreReused) {
+    BufferPool& pool = BufferPool::Shared();
+    constexpr std::size_t Length = 333;  // a length no other code uses
+    const std::uint8_t* address = nullptr;
+    {
+        PooledArray array = pool.GetBuffer(Length);
+        ASSERT_EQ(array.Size(), Length);
+        array.Data()[10] = 0xAA;
+        address = array.Data();
+    }
+    EXPECT_EQ(pool.FreeCount(Length), 1u);
+    PooledArray again = pool.GetBuffer(Length);
+    EXPECT_EQ(again.Data(), address);
+    EXPECT_EQ(again.Data()[10], 0);
+    EXPECT_EQ(pool.FreeCount(Length), 0u);
+    PooledArray moved = std::move(again);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(moved.Data(), address);
+}
+
+TEST(BufferPoolTest, KeepsAtMostItsCapOfFreeArrays) {
+    BufferPool& pool = BufferPool::Shared();
+    constexpr std::size_t Length = 334;
+    {
+        std::vector<PooledArray> arrays;
+        for (std::size_t i = 0; i < BufferPool::MaxFreePerLength + 10; ++i) {
+            arrays.push_back(pool.GetBuffer(Length));
+        }
+    }
+    EXPECT_EQ(pool.FreeCount(Length), BufferPool::MaxFreePerLength);
+}
+
+TEST(LockFreeQueueTest, BoundedFifo) {
+    LockFreeQueue<int> queue(3);
+    EXPECT_EQ(queue.Capacity(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(queue.TryEnqueue(int{i}));
+    }
+    EXPECT_FALSE(queue.TryEnqueue(99));
+    int out = -1;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(queue.TryDequeue(out));
+        EXPECT_EQ(out, i);
+    }
+    EXPECT_FALSE(queue.TryDequeue(out));
+}
+
+TEST(LockFreeQueueTest, ManyProducersAndConsumersLoseAndDuplicateNothing) {
+    LockFreeQueue<int> queue(64);
+    constexpr int Producers = 4;
+    constexpr int PerProducer = 20000;
+    std::atomic<int> consumed{0};
+    std::atomic<long long> sum{0};
+    std::vector<std::thread> threads;
+    threads.reserve(8);
+    for (int p = 0; p < Producers; ++p) {
+        threads.emplace_back([&, p] {
+            for (int i = 1; i <= PerProducer; ++i) {
+                const int value = p * PerProducer + i;
+                while (!queue.TryEnqueue(int{value})) {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    for (int c = 0; c < 4; ++c) {
+        threads.emplace_back([&] {
+            int value = 0;
+            while (consumed.load() < Producers * PerProducer) {
+                if (queue.TryDequeue(value)) {
+                    sum += value;
+                    ++consumed;
+                } else {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    const long long n = static_cast<long long>(Producers) * PerProducer;
+    EXPECT_EQ(consumed.load(), n);
+    EXPECT_EQ(sum.load(), n * (n + 1) / 2);
+}
+
+class SimulatedSocketTest : public ::testing::Test {
+protected:
+    std::shared_ptr<NetworkSimulatorSocketManager> manager = NetworkSimulatorSocketManager::Create();
+    std::unique_ptr<NetworkSimulatorSocketContext> a = manager->CreateContext();
+    std::unique_ptr<NetworkSimulatorSocketContext> b = manager->CreateContext();
+
+    void SetUp() override {
+        a->Bind(Endpoint::Any(AddressFamily::IPv4), 0, 0);
+        b->Bind(*Endpoint::Parse("10.0.0.9"), 4000, 4000);
+    }
+    int Pending(ISocketContext& socket) {
+        socket.Pump();
+        int n = 0;
+        Datagram datagram;
+        while (socket.Read(datagram)) {
+            ++n;
+        }
+        return n;
+    }
+};
+
+TEST_F(SimulatedSocketTest, DeliversAfterTheLatencyOnTheManagersClock) {
+    manager->LatencyMS = 100;
+    manager->Update(10.0);
+    a->SendTo(Bytes{1}, *Endpoint::Parse("10.0.0.9", 4000));
+    manager->Update(10.099);
+    EXPECT_EQ(Pending(*b), 0);
+    manager->Update(10.1);
+    b->Pump();
+    Datagram datagram;
+    ASSERT_TRUE(b->Read(datagram));
+    EXPECT_EQ(datagram.sender, *a->LocalEndpoint());
+    EXPECT_EQ(datagram.sender.AddressText(), "127.0.0.1");
+}
+
+TEST_F(SimulatedSocketTest, LossDuplicationAndUnboundSenders) {
+    const Endpoint to = *Endpoint::Parse("10.0.0.9", 4000);
+    manager->PacketLossChance = 100;
+    a->SendTo(Bytes{1}, to);
+    EXPECT_EQ(Pending(*b), 0);
+    manager->PacketLossChance = 0;
+    manager->DuplicatePacketChance = 100;
+    a->SendTo(Bytes{1}, to);
+    EXPECT_EQ(Pending(*b), 2);
+    a->SendTo(Bytes{1}, *Endpoint::Parse("10.0.0.9", 4001));  // nobody there: dropped
+    auto unbound = manager->CreateContext();
+    EXPECT_THROW(unbound->SendTo(Bytes{1}, to), SocketError);
+    EXPECT_THROW(manager->CreateContext()->Bind(to, 4000, 4000), SocketError);
+}
+
+}  // namespace
+}  // namespace vireo::connection
