@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/DateTimeEx.h"
+#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/connection/UdpSocketContext.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/DateTimeEx.h"
+#include "netcode/io/DateTimeEx.h"
 
 namespace vireo::connection {
 

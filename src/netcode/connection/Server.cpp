@@ -9,7 +9,7 @@
 
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/DateTimeEx.h"
+#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/MiscUtils.h"
 #include "netcode/connection/NetcodeChallengeToken.h"

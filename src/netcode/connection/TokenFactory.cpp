@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "netcode/connection/DateTimeEx.h"
+#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
