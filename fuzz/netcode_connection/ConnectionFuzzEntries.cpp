@@ -6,7 +6,7 @@
 
 #include "netcode/connection/ByteArrayReaderWriter.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/DateTimeEx.h"
+#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/connection/NetworkSimulatorSocket.h"
