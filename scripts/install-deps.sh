@@ -16,6 +16,9 @@ PACKAGES=(
   nlohmann-json3-dev
   libsodium-dev
   libssl-dev
+  libcurl4-openssl-dev
+  libcpp-httplib-dev
+  zlib1g-dev
 )
 
 missing=()

@@ -24,6 +24,8 @@
 #include <cxxabi.h>
 #include <any>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -118,11 +120,37 @@ struct ConstructorInfo {
     std::function<std::any(std::vector<std::any>& arguments)> Invoke;
 };
 
+class TypeInfo;
+
+// How a field can be walked in memory by its key (inventory-update paths walk the player's records).
+// A Record field refers to one described record (a std::shared_ptr, std::optional or plain member); a
+// Sequence is a std::optional<std::vector<E>> (an array that may be absent); every other field, a bare
+// std::vector included, is a Value. The accessors take the member's address (FieldInfo::Address).
+enum class FieldShape { Value, Record, Sequence };
+// The kind of a value, or of a sequence's elements; Primitive: the other numbers and text.
+enum class ValueKind { Int32, Boolean, Enumeration, Primitive, Record, Other };
+
+struct FieldNavigation {
+    FieldShape Shape = FieldShape::Value;
+    ValueKind Kind = ValueKind::Other;
+    // The described record type a Record field holds or a Sequence lists; null otherwise.
+    const TypeInfo* (*RecordType)() = nullptr;
+    // Record: the record, or null when absent.
+    void* (*RecordOf)(void* member) = nullptr;
+    // Sequence: its length (0 when absent), the record at an index (null when absent or not a record),
+    // and a new element with every field at its default appended (the sequence created when absent).
+    std::size_t (*Count)(const void* member) = nullptr;
+    void* (*ElementAt)(void* member, std::size_t index) = nullptr;
+    void* (*AppendDefault)(void* member) = nullptr;
+};
+
 struct FieldInfo {
     std::string Key;
     TypeId Type;
     std::function<void(void* obj, const nlohmann::json& value)> Read;
     std::function<void(const void* obj, nlohmann::json& out)> Write;
+    std::function<void*(void* obj)> Address;
+    FieldNavigation Navigation;
 };
 
 struct MethodInfo {
@@ -204,6 +232,136 @@ template <class T>
 const TypeInfo& TypeOf();
 
 template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsOptionalVector : std::false_type {};
+template <class T, class A>
+struct IsOptionalVector<std::optional<std::vector<T, A>>> : std::true_type {};
+
+template <class T>
+class TypeBuilder;
+
+template <class R>
+concept DescribedRecord = requires(TypeBuilder<R>& builder) { R::Describe(builder); };
+
+template <class E>
+constexpr ValueKind ValueKindOf() {
+    if constexpr (std::is_same_v<E, std::int32_t>) {
+        return ValueKind::Int32;
+    } else if constexpr (std::is_same_v<E, bool>) {
+        return ValueKind::Boolean;
+    } else if constexpr (std::is_enum_v<E>) {
+        return ValueKind::Enumeration;
+    } else if constexpr (std::is_arithmetic_v<E> || std::is_same_v<E, std::string> ||
+                         std::is_same_v<E, std::optional<std::string>>) {
+        return ValueKind::Primitive;
+    } else {
+        return ValueKind::Other;
+    }
+}
+
+// The record an element or member designates: R held by value, by std::shared_ptr or by std::optional.
+template <class E>
+struct RecordSlot {
+    static constexpr bool IsRecord = false;
+};
+template <DescribedRecord R>
+struct RecordSlot<R> {
+    static constexpr bool IsRecord = true;
+    using Type = R;
+    static R* Get(R& slot) { return &slot; }
+    static void Create(R& slot) { slot = R{}; }
+};
+template <DescribedRecord R>
+struct RecordSlot<std::shared_ptr<R>> {
+    static constexpr bool IsRecord = true;
+    using Type = R;
+    static R* Get(std::shared_ptr<R>& slot) { return slot.get(); }
+    static void Create(std::shared_ptr<R>& slot) { slot = std::make_shared<R>(); }
+};
+template <DescribedRecord R>
+struct RecordSlot<std::optional<R>> {
+    static constexpr bool IsRecord = true;
+    using Type = R;
+    static R* Get(std::optional<R>& slot) { return slot ? &*slot : nullptr; }
+    static void Create(std::optional<R>& slot) { slot.emplace(); }
+};
+
+template <class M>
+FieldNavigation MakeFieldNavigation() {
+    FieldNavigation navigation;
+    if constexpr (RecordSlot<M>::IsRecord) {
+        using R = typename RecordSlot<M>::Type;
+        navigation.Shape = FieldShape::Record;
+        navigation.Kind = ValueKind::Record;
+        navigation.RecordType = [] { return &TypeOf<R>(); };
+        navigation.RecordOf = [](void* member) -> void* { return RecordSlot<M>::Get(*static_cast<M*>(member)); };
+    } else if constexpr (IsOptionalVector<M>::value) {
+        using E = typename M::value_type::value_type;
+        navigation.Shape = FieldShape::Sequence;
+        navigation.Count = [](const void* member) -> std::size_t {
+            const M& sequence = *static_cast<const M*>(member);
+            return sequence ? sequence->size() : 0;
+        };
+        navigation.AppendDefault = [](void* member) -> void* {
+            M& sequence = *static_cast<M*>(member);
+            if (!sequence) sequence.emplace();
+            E& element = sequence->emplace_back();
+            if constexpr (RecordSlot<E>::IsRecord) {
+                RecordSlot<E>::Create(element);
+                return RecordSlot<E>::Get(element);
+            } else {
+                return nullptr;
+            }
+        };
+        if constexpr (RecordSlot<E>::IsRecord) {
+            navigation.Kind = ValueKind::Record;
+            navigation.RecordType = [] { return &TypeOf<typename RecordSlot<E>::Type>(); };
+            navigation.ElementAt = [](void* member, std::size_t index) -> void* {
+                M& sequence = *static_cast<M*>(member);
+                if (!sequence || index >= sequence->size()) return nullptr;
+                return RecordSlot<E>::Get((*sequence)[index]);
+            };
+        } else {
+            navigation.Kind = ValueKindOf<E>();
+            navigation.ElementAt = [](void*, std::size_t) -> void* { return nullptr; };
+        }
+    } else {
+        navigation.Kind = ValueKindOf<M>();
+    }
+    return navigation;
+}
+
+template <class M>
+void ReadJsonValue(const nlohmann::json& j, M& value) {
+    if constexpr (IsOptional<M>::value) {
+        if (j.is_null()) {
+            value.reset();
+        } else {
+            ReadJsonValue(j, value.emplace());
+        }
+    } else {
+        j.get_to(value);
+    }
+}
+
+template <class M>
+void WriteJsonValue(nlohmann::json& out, const M& value) {
+    if constexpr (IsOptional<M>::value) {
+        if (value.has_value()) {
+            WriteJsonValue(out, *value);
+        } else {
+            out = nullptr;
+        }
+    } else {
+        out = value;
+    }
+}
+
+template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : _info(info) {}
@@ -238,6 +396,9 @@ public:
                 };
                 copy.Write = [write = f.Write](const void* obj, nlohmann::json& j) {
                     write(static_cast<const B*>(static_cast<const T*>(obj)), j);
+                };
+                copy.Address = [address = f.Address](void* obj) {
+                    return address(static_cast<B*>(static_cast<T*>(obj)));
                 };
                 _info.Fields.push_back(std::move(copy));
             }
@@ -284,14 +445,17 @@ public:
     }
 
     // A data member read from and written to JSON under `key` (nlohmann's conversions, or a described type).
+    // A std::optional member reads JSON null as none and writes none as null.
     template <class M>
     TypeBuilder& Field(std::string key, M T::*member) {
         _info.Fields.push_back(FieldInfo{
             key, TypeIdOf<M>(),
-            [member](void* obj, const nlohmann::json& j) { j.get_to(static_cast<T*>(obj)->*member); },
+            [member](void* obj, const nlohmann::json& j) { ReadJsonValue(j, static_cast<T*>(obj)->*member); },
             [member, key](const void* obj, nlohmann::json& out) {
-                out[key] = static_cast<const T*>(obj)->*member;
-            }});
+                WriteJsonValue(out[key], static_cast<const T*>(obj)->*member);
+            },
+            [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); },
+            MakeFieldNavigation<M>()});
         return *this;
     }
 

@@ -43,13 +43,21 @@ public:
         return received.size();
     }
     // Sends a payload and waits for the echo.
+    // Payloads are unreliable: a datagram may be dropped when a flood fills the server's queue, so the
+    // payload is sent again (up to four times) until its echo arrives.
     bool Echo(const Bytes& payload) {
         const std::size_t before = ReceivedCount();
-        client.Send(payload);
-        return WaitUntil([&] {
-            std::lock_guard lock(mutex);
-            return received.size() > before && received.back() == payload;
-        });
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            client.Send(payload);
+            const bool echoed = WaitUntil(
+                [&] {
+                    std::lock_guard lock(mutex);
+                    return received.size() > before && received.back() == payload;
+                },
+                std::chrono::milliseconds(1000));
+            if (echoed) return true;
+        }
+        return false;
     }
 
     std::mutex mutex;

@@ -1,0 +1,30 @@
+#pragma once
+// A map row: the arena asset (its arena file is named after it) and its weight in the map vote.
+// Playground maps made on the device have negative ids.
+
+#include <cstdint>
+#include <string>
+
+#include "data/staticdata/BaseData.h"
+
+namespace skyrend::data {
+
+struct Map : BaseData {
+    std::string Name;
+    std::string Asset;
+    std::int32_t Weight = 0;
+    std::string Size;
+    bool IsVisible = false;
+
+    static void Describe(zarvo::TypeBuilder<Map>& t) {
+        t.Name("Map")
+            .Base<BaseData>()
+            .Field("name", &Map::Name)
+            .Field("asset", &Map::Asset)
+            .Field("weight", &Map::Weight)
+            .Field("size", &Map::Size)
+            .Field("is_visible", &Map::IsVisible);
+    }
+};
+
+}  // namespace skyrend::data

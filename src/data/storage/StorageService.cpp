@@ -1,0 +1,243 @@
+#include "data/storage/StorageService.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "foundation/util/NamedLock.h"
+
+namespace skyrend::data {
+
+namespace {
+
+constexpr std::string_view ReadLockMessage = "Failed to obtain read lock on file";
+constexpr std::string_view WriteLockMessage = "Failed to obtain write lock on file";
+constexpr std::string_view DeleteLockMessage = "Failed to obtain write lock on file for deletion";
+constexpr std::string_view NotSerializableMessage = "Unable to serialize object!";
+constexpr std::string_view NotDeserializableMessage = "Unable to deserialize object!";
+
+std::string ErrnoMessage(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+StorageResponse Failure(StatusCode code, std::string_view message, const std::filesystem::path& path) {
+    return StorageResponse(code, std::string(message), path.string());
+}
+
+StorageResponse InvalidName(std::string_view fileName) {
+    return StorageResponse(StatusCode::Error, std::string(StorageService::InvalidFileNameMessage),
+                           std::string(fileName));
+}
+
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// A name unique within the process and among processes for the temporary copy of a file being written.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
+    static std::atomic<std::uint64_t> counter{0};
+    std::string name = target.filename().string();
+    name += "." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1)) + ".tmp";
+    return target.parent_path() / name;
+}
+
+// Holds the named lock when locking is on; Obtained() is true when there is nothing to hold.
+class OptionalLock {
+public:
+    OptionalLock(bool enabled, std::string_view name, bool isReadOnly, int timeoutMS) {
+        if (enabled) _lock.emplace(name, isReadOnly, timeoutMS);
+    }
+    bool Obtained() const { return !_lock || _lock->IsValid(); }
+
+private:
+    std::optional<zarvo::NamedLock> _lock;
+};
+
+}  // namespace
+
+StorageService::StorageService(std::filesystem::path gameRootFolder, std::filesystem::path dataPath,
+                               bool lockFiles, int lockTimeoutMS)
+    : _gameRootFolder(std::move(gameRootFolder)),
+      _dataPath(std::move(dataPath)),
+      _lockFiles(lockFiles),
+      _lockTimeoutMS(lockTimeoutMS) {}
+
+std::filesystem::path StorageService::BaseFolder(LocationDirectory directory) const {
+    std::filesystem::path base =
+        directory == LocationDirectory::Assets ? _dataPath : _gameRootFolder / ToString(directory);
+    base = base.lexically_normal();
+    if (base.has_parent_path() && base.filename().empty()) base = base.parent_path();  // drop a trailing "/"
+    return base;
+}
+
+std::optional<std::filesystem::path> StorageService::ResolvePath(LocationDirectory directory,
+                                                                 std::string_view fileName) const {
+    const std::filesystem::path name(fileName);
+    if (name.empty() || name.has_root_path()) return std::nullopt;
+    if (std::any_of(name.begin(), name.end(),
+                    [](const std::filesystem::path& part) { return part == ".."; })) {
+        return std::nullopt;
+    }
+    const std::filesystem::path base = BaseFolder(directory);
+    const std::filesystem::path path = (base / name).lexically_normal();
+    // The normalised path must be base plus at least one more component.
+    auto [baseEnd, pathAt] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
+    if (baseEnd != base.end() || pathAt == path.end() || pathAt->empty()) return std::nullopt;
+
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(),
+                                        error);  // a failure shows in the operation itself
+    return path;
+}
+
+std::string StorageService::GenerateFilePath(LocationDirectory directory, std::string_view fileName) {
+    std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
+    return path ? path->string() : std::string();
+}
+
+bool StorageService::FileExist(LocationDirectory directory, std::string_view fileName) {
+    std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
+    return path && IsRegularFile(*path);
+}
+
+StorageResponse StorageService::ReadWholeFile(const std::filesystem::path& path,
+                                              std::string& contents) const {
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) return Failure(StatusCode::Error, ErrnoMessage(errno), path);
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+    if (sizeError) return Failure(StatusCode::Error, sizeError.message(), path);
+    if (size > MaxFileSize) return Failure(StatusCode::Error, "File too large to read", path);
+    contents.resize(static_cast<std::size_t>(size));
+    const std::size_t read = std::fread(contents.data(), 1, contents.size(), file.get());
+    if (std::ferror(file.get()) != 0) return Failure(StatusCode::Error, ErrnoMessage(errno), path);
+    contents.resize(read);  // the file may have shrunk since its size was taken
+    return StorageResponse(StatusCode::Success, "", path.string());
+}
+
+StorageResponse StorageService::ReplaceFile(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path temporary = TemporaryPathFor(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Failure(StatusCode::Error, ErrnoMessage(errno), path);
+
+    auto abandon = [&temporary, &path](std::string message) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return Failure(StatusCode::Error, message, path);
+    };
+
+    std::size_t written = 0;
+    while (written < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return abandon(ErrnoMessage(error));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return abandon(ErrnoMessage(error));
+    }
+    if (::close(fd) != 0) return abandon(ErrnoMessage(errno));
+
+    try {
+        BeforeReplace(temporary, path);
+    } catch (const std::exception& e) {
+        return abandon(e.what());
+    }
+    std::error_code renameError;
+    std::filesystem::rename(temporary, path, renameError);
+    if (renameError) return abandon(renameError.message());
+    return StorageResponse(StatusCode::Success, "", path.string());
+}
+
+void StorageService::BeforeReplace(const std::filesystem::path&, const std::filesystem::path&) {}
+
+StorageResponse StorageService::WriteObject(const Encoder& encode, LocationDirectory directory,
+                                            std::string_view fileName) {
+    std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
+    if (!path) return InvalidName(fileName);
+    OptionalLock lock(_lockFiles, fileName, false, _lockTimeoutMS);
+    if (!lock.Obtained()) return Failure(StatusCode::Error, WriteLockMessage, *path);
+    if (!encode) return Failure(StatusCode::NotSerializable, NotSerializableMessage, *path);
+    std::string contents;
+    try {
+        contents = encode();
+    } catch (const std::bad_alloc&) {
+        return Failure(StatusCode::OutOfMemory, "Out of memory", *path);
+    } catch (const std::exception& e) {
+        return Failure(StatusCode::Error, e.what(), *path);
+    }
+    return ReplaceFile(*path, contents);
+}
+
+StorageResponse StorageService::ReadObject(const Decoder& decode, LocationDirectory directory,
+                                           std::string_view fileName) {
+    std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
+    if (!path) return InvalidName(fileName);
+    if (!IsRegularFile(*path)) return Failure(StatusCode::FileNotFound, FileNotFoundMessage, *path);
+    OptionalLock lock(_lockFiles, fileName, true, _lockTimeoutMS);
+    if (!lock.Obtained()) return Failure(StatusCode::Error, ReadLockMessage, *path);
+    if (!decode) return Failure(StatusCode::Error, NotDeserializableMessage, *path);
+    std::string contents;
+    try {
+        StorageResponse read = ReadWholeFile(*path, contents);
+        if (!read.IsSuccess()) return read;
+        decode(contents);
+    } catch (const std::bad_alloc&) {
+        return Failure(StatusCode::OutOfMemory, "Out of memory", *path);
+    } catch (const std::exception& e) {
+        return Failure(StatusCode::Error, e.what(), *path);
+    }
+    return StorageResponse(StatusCode::Success, "", path->string());
+}
+
+StorageResponse StorageService::ReadBytes(std::optional<std::vector<std::uint8_t>>& readBytes,
+                                          LocationDirectory directory, std::string_view fileName) {
+    readBytes.reset();
+    std::vector<std::uint8_t> bytes;
+    StorageResponse response =
+        ReadObject([&bytes](std::string_view contents) { bytes.assign(contents.begin(), contents.end()); },
+                   directory, fileName);
+    if (response.IsSuccess()) readBytes = std::move(bytes);
+    return response;
+}
+
+StorageResponse StorageService::WriteBytes(std::span<const std::uint8_t> writeBytes,
+                                           LocationDirectory directory, std::string_view fileName) {
+    const std::string_view contents(reinterpret_cast<const char*>(writeBytes.data()), writeBytes.size());
+    return WriteObject([contents] { return std::string(contents); }, directory, fileName);
+}
+
+StorageResponse StorageService::Delete(LocationDirectory directory, std::string_view fileName) {
+    std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
+    if (!path) return InvalidName(fileName);
+    if (!IsRegularFile(*path))
+        return StorageResponse(StatusCode::FileNotFound, std::string(FileNotFoundMessage), "");
+    OptionalLock lock(_lockFiles, fileName, false, _lockTimeoutMS);
+    if (!lock.Obtained()) return Failure(StatusCode::Error, DeleteLockMessage, *path);
+    std::error_code error;
+    if (!std::filesystem::remove(*path, error) && error)
+        return Failure(StatusCode::Error, error.message(), *path);
+    return StorageResponse(StatusCode::Success, "", "");
+}
+
+}  // namespace skyrend::data
