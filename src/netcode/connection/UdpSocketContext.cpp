@@ -75,6 +75,11 @@ int UdpSocketContext::MakeSocket() {
         setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof(off));  // dual-stack; errors ignored
     }
     SetReceiveTimeout(fd);
+    // A server takes bursts from many clients; the default kernel buffer (~200 KiB, a few hundred small
+    // datagrams) overflows while the receive thread is descheduled. Best effort: the kernel caps the value.
+    const int bufferBytes = SocketBufferBytes;
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bufferBytes, sizeof(bufferBytes));
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferBytes, sizeof(bufferBytes));
     return fd;
 }
 

@@ -29,6 +29,7 @@ namespace vireo::connection {
 class UdpSocketContext final : public ISocketContext {
 public:
     static constexpr int ReceiveTimeoutMs = 5000;
+    static constexpr int SocketBufferBytes = 4 * 1024 * 1024;
 
     explicit UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log = nullptr,
                               std::size_t queueCapacity = DatagramQueue::DefaultCapacity);

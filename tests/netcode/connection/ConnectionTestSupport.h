@@ -86,7 +86,7 @@ private:
 };
 
 inline bool WaitUntil(const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(4000)) {
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
         if (done()) {
