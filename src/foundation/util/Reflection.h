@@ -11,7 +11,7 @@
 //           t.Constructor<std::shared_ptr<IBar>, int>(10);  // defaults bind to the trailing parameters
 //           t.Inject("Logger", &Foo::Logger);
 //           t.Field("Name", &Foo::Name);
-//           t.Method("sv_pause", &Foo::Pause);
+//           t.Method("Pause", &Foo::Pause, attribute);     // by name; the attribute is optional
 //       }
 //   };
 //
@@ -158,6 +158,8 @@ struct MethodInfo {
     std::vector<TypeId> ParameterTypes;
     // Each argument holds the exact parameter type (decayed). Returns the result, or an empty any for void.
     std::function<std::any(void* obj, std::vector<std::any>& arguments)> Invoke;
+    // What the registration attached to the method (a text command's name and context), or empty.
+    std::any Attribute;
 };
 
 struct BaseInfo {
@@ -176,7 +178,7 @@ public:
     std::vector<ConstructorInfo> Constructors;  // declaration order
     std::vector<PropertyInfo> Properties;       // own, then inherited through Base<>()
     std::vector<FieldInfo> Fields;
-    std::vector<MethodInfo> Methods;
+    std::vector<MethodInfo> Methods;             // own and inherited through Base<>()
     std::function<std::any()> DefaultConstruct;  // std::shared_ptr<T>, when T is default-constructible
 
     const FieldInfo* FindField(std::string_view key) const {
@@ -402,6 +404,13 @@ public:
                 };
                 _info.Fields.push_back(std::move(copy));
             }
+            for (const auto& m : base.Methods) {
+                MethodInfo copy = m;
+                copy.Invoke = [invoke = m.Invoke](void* obj, std::vector<std::any>& args) {
+                    return invoke(static_cast<B*>(static_cast<T*>(obj)), args);
+                };
+                AddMethod(std::move(copy));
+            }
             for (const auto& b : base.Bases) {
                 if (_info.FindBase(b.Id) == nullptr) {
                     _info.Bases.push_back(
@@ -459,20 +468,32 @@ public:
         return *this;
     }
 
-    // A method callable by name with type-erased arguments (text commands).
+    // A method callable by name with type-erased arguments (text commands), with an optional attribute.
+    // Methods are inherited through Base<>(); a method described under an inherited method's name
+    // replaces it, as an override does.
     template <class R, class... Args>
-    TypeBuilder& Method(std::string name, R (T::*method)(Args...)) {
-        _info.Methods.push_back(MethodInfo{std::move(name),
-                                           {TypeIdOf<std::decay_t<Args>>()...},
-                                           [method](void* obj, std::vector<std::any>& args) -> std::any {
-                                               return CallMethod<R, Args...>(
-                                                   static_cast<T*>(obj), method, args,
-                                                   std::index_sequence_for<Args...>{});
-                                           }});
+    TypeBuilder& Method(std::string name, R (T::*method)(Args...), std::any attribute = {}) {
+        AddMethod(MethodInfo{std::move(name),
+                             {TypeIdOf<std::decay_t<Args>>()...},
+                             [method](void* obj, std::vector<std::any>& args) -> std::any {
+                                 return CallMethod<R, Args...>(static_cast<T*>(obj), method, args,
+                                                               std::index_sequence_for<Args...>{});
+                             },
+                             std::move(attribute)});
         return *this;
     }
 
 private:
+    void AddMethod(MethodInfo method) {
+        for (auto& existing : _info.Methods) {
+            if (existing.Name == method.Name) {
+                existing = std::move(method);
+                return;
+            }
+        }
+        _info.Methods.push_back(std::move(method));
+    }
+
     template <class M>
     TypeBuilder& Property(std::string name, M T::*member, InjectMark mark) {
         using Traits = SlotTraits<M>;

@@ -1,0 +1,258 @@
+#pragma once
+// The game client: one connection client per connection with a reliability endpoint over it, the message
+// listeners, the client's copy of the networked entities and the snapshot ring. It keeps only the newest
+// world snapshot received between two pumps, decodes it against the base it names, acknowledges it,
+// applies it (spawning and despawning entities through the entity table), keeps the network clock in step
+// with the room's and tells the owner when snapshots stop (OnReconnecting, after more than a second) and
+// come back (OnReconnected).
+//
+// Threads: the connection client's threads only queue state changes and payloads (both queues bounded).
+// Everything else runs in the pump: PumpMessageQueue on the owner's thread, or the simulator's thread with
+// automatic pumping on. Sending from another thread is serialised with the pump.
+//
+// Re-entrancy: handlers may call Disconnect or Connect. Objects a handler cannot see go away at once (the
+// endpoint and connection client in use, the entities of the processing step) are retired and released
+// when the pump, Connect or Disconnect returns; every step stops when it notices a new connection began.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "netcode/client/IGameClient.h"
+#include "netcode/client/ListenerTable.h"
+#include "netcode/commands/NetworkMonitor.h"
+#include "netcode/connection/Client.h"
+#include "netcode/connection/EndpointSimulator.h"
+#include "netcode/connection/ReliableEndpoint.h"
+#include "netcode/entities/EntityTable.h"
+#include "netcode/io/ByteBuffer.h"
+#include "netcode/snapshot/SnapshotBuffer.h"
+#include "netcode/snapshot/WorldSnapshot.h"
+
+namespace vireo {
+
+struct GameClientOptions {
+    // Entity classes the manifest may name (none: only an empty manifest loads); must outlive the client.
+    const EntityRegistry* EntityClasses = nullptr;
+    // Sockets for the connection client in place of UDP sockets (simulated networks).
+    connection::Client::SocketFactory SocketFactory;
+    // The local clock in monotonic seconds (reconnect detection, snapshot arrival); a stopwatch started at
+    // construction when empty.
+    std::function<double()> LocalClock;
+};
+
+class GameClient final : public IGameClient {
+public:
+    static constexpr std::int32_t SnapshotHistory = 256;
+    // Per-message overhead counted by the traffic monitors.
+    static constexpr std::int32_t Overhead = 60;
+    static constexpr double ReconnectAfterSeconds = 1.0;
+    static constexpr double AckAfterSilenceSeconds = 0.1;
+    // The room's expected snapshot interval, against which the time scale is measured.
+    static constexpr double ExpectedSnapshotInterval = 1.0 / 30.0;
+    // Received payloads and state changes waiting for the pump; more are dropped.
+    static constexpr std::size_t MaxQueuedPayloads = 4096;
+    static constexpr std::size_t MaxQueuedStates = 256;
+    // States collected while snapshot processing is off; more are dropped.
+    static constexpr std::size_t MaxMergeStates = 65536;
+
+    explicit GameClient(bool autoPumpMessageQueue, std::shared_ptr<zarvo::IZarvoLog> logger = nullptr,
+                        GameClientOptions options = {});
+    ~GameClient() override;
+    GameClient(const GameClient&) = delete;
+    GameClient& operator=(const GameClient&) = delete;
+
+    GameClientEvent& OnConnected() override { return _onConnected; }
+    GameClientJoinedRoomEvent& OnJoinedRoom() override { return _onJoinedRoom; }
+    GameClientEvent& OnLeftRoom() override { return _onLeftRoom; }
+    GameClientStatusEvent& OnConnectionFailed() override { return _onConnectionFailed; }
+    GameClientStatusEvent& OnDisconnected() override { return _onDisconnected; }
+    GameClientEntityEvent& OnEntitySpawned() override { return _onEntitySpawned; }
+    GameClientEntityEvent& OnPostEntitySpawned() override { return _onPostEntitySpawned; }
+    GameClientEntityEvent& OnEntityDespawned() override { return _onEntityDespawned; }
+    GameClientEntityEvent& OnEntitySnapshotReceived() override { return _onEntitySnapshotReceived; }
+    GameClientPreSnapshotEvent& OnPreSnapshotReceived() override { return _onPreSnapshotReceived; }
+    GameClientEvent& OnReconnecting() { return _onReconnecting; }
+    GameClientEvent& OnReconnected() { return _onReconnected; }
+
+    ConnectionStatus Status() const override { return _connectionStatus.load(); }
+    EndpointSimulator& Simulator() override { return _endpointSimulator; }
+    bool MonitorTraffic() const override { return _monitorTraffic.load(); }
+    void SetMonitorTraffic(bool monitor) override;
+    vireo::EntityTable& EntityTable() override { return _entityTable; }
+    double NetworkTime() const override { return _networkTime.load(); }
+    void SetNetworkTime(double time) { _networkTime = time; }
+    bool LogSnapshots() const override { return _logSnapshots.load(); }
+    void SetLogSnapshots(bool log) override { _logSnapshots = log; }
+    bool DiscardSnapshots() const override { return _discardSnapshots.load(); }
+    void SetDiscardSnapshots(bool discard) override { _discardSnapshots = discard; }
+    bool IgnoreCapturedMessages() const { return _ignoreCapturedMessages.load(); }
+    void SetIgnoreCapturedMessages(bool ignore) { _ignoreCapturedMessages = ignore; }
+    float RTT() const override { return _rtt.load() * 1000.0f; }
+    std::optional<connection::Endpoint> CurrentEndpoint() const override;
+    double TimeScale() const { return _timeScale.load(); }
+    double NetworkTimeDrift() const { return _networkTimeDrift.load(); }
+    std::uint32_t ClientID() const { return _clientID.load(); }
+    bool Suspend() const;
+    void SetSuspend(bool suspended);
+    bool ProcessSnapshots() const { return _processSnapshots; }
+    void SetProcessSnapshots(bool process);
+
+    // The buffer snapshots and captured messages go to: the client's own ring unless one is installed.
+    // An installed buffer is not owned and must stay alive while installed; none restores the ring.
+    ISnapshotBuffer& SnapshotBuffer() { return *_snapshotBuffer; }
+    void SetSnapshotBuffer(ISnapshotBuffer* buffer);
+    // A deep copy of the client's own ring (for replays of the live match).
+    std::unique_ptr<vireo::SnapshotBuffer> CloneSnapshotBuffer() const;
+    std::span<INetworkedEntity* const> NetworkedEntities() const { return _netEntities; }
+    INetworkedEntity* FindEntityByID(NetworkEntityID id) const;
+    const WorldSnapshot* LastProcessedSnapshot() const { return _lastProcessedSnapshot.get(); }
+
+    void AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) override;
+    void RemoveMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) override;
+    void DefineMessageName(std::uint16_t messageType, const std::string& name);
+    // Messages of this type are kept with the snapshots, for replays.
+    void AddCaptureType(std::uint16_t messageType);
+    NetworkMonitor& MonitorIn() { return _monitorIn; }
+    NetworkMonitor& MonitorOut() { return _monitorOut; }
+
+    void SetMessageQueueRunning(bool running) override;
+    void PumpMessageQueue() override;
+    void UpdateNetworkTime() override;
+    // Raises the argument error "connectToken" for an empty token; other failures are reported through
+    // OnConnectionFailed.
+    void Connect(std::span<const std::uint8_t> connectToken) override;
+    void Disconnect() override;
+    void SuspendClient() override;
+    bool ResumeClient() override;
+    Pooled<DataWriter> BeginMessage(std::uint16_t messageType) override;
+    void EndMessage(Pooled<DataWriter> writer, QoSChannel channel) override;
+    // Checks in order and logs the first failure instead of sending: no payload, size beyond the payload,
+    // size below 1, no connection client, not Connected.
+    void SendPayload(std::span<const std::uint8_t> payload, std::int32_t size, QoSChannel channel);
+    static std::int32_t GetOverhead(QoSChannel) { return Overhead; }
+
+    // Dispatches a recorded message (a replay): it is not captured again.
+    void HandleMessage(const ByteBuffer& rawMessage);
+    // Applies a snapshot against the last processed one: despawns, spawns, states, then the events.
+    void ProcessSnapshot(const WorldSnapshot& snapshot);
+    // Applies an empty snapshot, which despawns every entity (nothing without a processed snapshot).
+    void ClearState();
+
+private:
+    class CallScope;
+
+    void EndpointStep();
+    void HandleConnectionState(connection::ClientState state);
+    void Dispatch(std::span<const std::uint8_t> payload, bool isReplay);
+    void ParseStoredSnapshot();
+    void AdjustClock(const WorldSnapshot& snapshot);
+    void SendAck();
+    void DespawnAllEntities();
+    void ReleaseRetired();
+    void ResetSnapshotState();
+    double LocalNow() const;
+    static double EndpointTime();
+
+    void OnApproved(DataReader& reader);
+    void OnRoomJoined(DataReader& reader);
+    void OnRoomLeft(DataReader& reader);
+    void OnWorldSnapshot(DataReader& reader);
+    void OnPing(DataReader& reader);
+    void OnPong(DataReader& reader);
+
+    GameClientEvent _onConnected;
+    GameClientJoinedRoomEvent _onJoinedRoom;
+    GameClientEvent _onLeftRoom;
+    GameClientStatusEvent _onConnectionFailed;
+    GameClientStatusEvent _onDisconnected;
+    GameClientEntityEvent _onEntitySpawned;
+    GameClientEntityEvent _onPostEntitySpawned;
+    GameClientEntityEvent _onEntityDespawned;
+    GameClientEntityEvent _onEntitySnapshotReceived;
+    GameClientPreSnapshotEvent _onPreSnapshotReceived;
+    GameClientEvent _onReconnecting;
+    GameClientEvent _onReconnected;
+
+    std::shared_ptr<zarvo::IZarvoLog> _logger;
+    GameClientOptions _options;
+    vireo::EntityTable _entityTable;
+    std::atomic<ConnectionStatus> _connectionStatus{ConnectionStatus::Disconnected};
+    std::atomic<bool> _autoPumpMessageQueue;
+    double _stopwatchStart;
+
+    // Serialises the pump with Connect, Disconnect and sends from other threads.
+    mutable std::recursive_mutex _pumpMutex;
+    int _callDepth = 0;
+    // Bumped by Connect and Disconnect; callbacks of an older connection and steps begun before are void.
+    std::atomic<std::uint64_t> _generation{0};
+    std::unique_ptr<connection::Client> _client;
+    std::unique_ptr<ReliableEndpoint> _reliableEndpoint;
+    std::vector<std::unique_ptr<connection::Client>> _retiredClients;
+    std::vector<std::unique_ptr<ReliableEndpoint>> _retiredEndpoints;
+    std::vector<Pooled<INetworkedEntity>> _retiredEntities;
+
+    std::mutex _messageQueueMutex;
+    std::deque<Pooled<ByteBuffer>> _messageQueue;
+    std::deque<Pooled<ByteBuffer>> _takenPayloads;  // pump only
+    std::mutex _stateQueueMutex;
+    std::deque<connection::ClientState> _pendingStateChanges;
+    std::atomic<std::uint64_t> _droppedPayloads{0};
+
+    ListenerTable<std::uint16_t, GameClientMessageHandler> _messageListeners;
+    std::unordered_set<std::uint16_t> _captureMessageTypes;
+    std::span<const std::uint8_t> _currentMessage;  // the payload being dispatched
+
+    vireo::SnapshotBuffer _ownSnapshotBuffer{SnapshotHistory};
+    ISnapshotBuffer* _snapshotBuffer = &_ownSnapshotBuffer;
+    std::vector<INetworkedEntity*> _netEntities;
+    std::unordered_map<NetworkEntityID, Pooled<INetworkedEntity>> _netEntityMap;
+    std::unordered_set<INetworkedEntity*> _awaitingInitialSnapshot;
+    std::vector<WorldSnapshot::EntityInfo> _tempCreateList;
+    std::vector<NetworkEntityID> _tempDestroyList;
+    std::vector<INetworkedEntity*> _tempOnCreateQueue;
+    std::vector<INetworkedEntity*> _tempOnPostCreateQueue;
+    std::vector<INetworkedEntity*> _tempSnapshotReceivedQueue;
+    std::vector<WorldSnapshot::EntityState> _tempMergeStates;
+    // A copy of the last applied snapshot: the ring may drop the original while processing is off.
+    Pooled<WorldSnapshot> _lastProcessedSnapshot;
+
+    bool _hasReceivedInitialState = false;
+    bool _processSnapshots = true;
+    bool _hasSnapshotToParse = false;
+    bool _reconnecting = false;
+    Pooled<ByteBuffer> _lastReceivedSnapshotData;
+    std::uint16_t _lastReceivedSnapshotSequence = 0;
+    // -1 until a snapshot has been timed.
+    std::int32_t _lastSnapSequenceNumber = -1;
+    double _lastSnapLocalTime = 0.0;
+    double _lastSnapNetworkTime = 0.0;
+    double _lastSnapDt = 0.0;
+    std::atomic<double> _networkTime{0.0};
+    std::atomic<double> _timeLastSentPayload{0.0};
+    std::atomic<double> _timeScale{1.0};
+    std::atomic<double> _networkTimeDrift{0.0};
+    std::atomic<float> _rtt{0.0f};
+    std::atomic<std::uint32_t> _clientID{0};
+    std::atomic<bool> _logSnapshots{false};
+    std::atomic<bool> _discardSnapshots{false};
+    std::atomic<bool> _ignoreCapturedMessages{false};
+    std::atomic<bool> _monitorTraffic{false};
+
+    NetworkMonitor _monitorIn{"Client [Received]"};
+    NetworkMonitor _monitorOut{"Client [Sent]"};
+    // Declared last so that it goes first: its thread pumps everything above.
+    EndpointSimulator _endpointSimulator;
+    EndpointSimulator::ListenerId _tickListener = 0;
+};
+
+}  // namespace vireo

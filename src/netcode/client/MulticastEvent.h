@@ -1,0 +1,74 @@
+#pragma once
+// An event with an ordered list of listeners (an object and one of its operations, or a free function;
+// equal listeners are told apart by owner and operation, so one can be removed with a freshly built one).
+// Adding and removing are safe from any thread: the list is replaced, never changed in place, so a Raise
+// in progress keeps calling the listeners it started with. Listeners run on the raising thread, in the
+// order they were added; duplicates are kept and each is called.
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "foundation/signals/Listener.h"
+
+namespace vireo {
+
+template <class... Args>
+class MulticastEvent {
+public:
+    using Handler = zarvo::Listener<Args...>;
+
+    void Add(const Handler& handler) {
+        if (!handler) return;
+        std::lock_guard lock(_mutex);
+        auto next = _handlers ? std::make_shared<std::vector<Handler>>(*_handlers)
+                              : std::make_shared<std::vector<Handler>>();
+        next->push_back(handler);
+        _handlers = std::move(next);
+    }
+
+    template <class Owner, class Operation>
+    void Add(Owner* owner, Operation operation) {
+        Add(Handler(owner, operation));
+    }
+
+    // Removes the first registration equal to `handler`, if any.
+    void Remove(const Handler& handler) {
+        std::lock_guard lock(_mutex);
+        if (!_handlers) return;
+        auto found = std::find(_handlers->begin(), _handlers->end(), handler);
+        if (found == _handlers->end()) return;
+        auto next = std::make_shared<std::vector<Handler>>(*_handlers);
+        next->erase(next->begin() + (found - _handlers->begin()));
+        _handlers = std::move(next);
+    }
+
+    template <class Owner, class Operation>
+    void Remove(Owner* owner, Operation operation) {
+        Remove(Handler(owner, operation));
+    }
+
+    bool HasListeners() const {
+        std::lock_guard lock(_mutex);
+        return _handlers && !_handlers->empty();
+    }
+
+    template <class... Payload>
+    void Raise(Payload&&... payload) const {
+        std::shared_ptr<const std::vector<Handler>> handlers;
+        {
+            std::lock_guard lock(_mutex);
+            handlers = _handlers;
+        }
+        if (!handlers) return;
+        for (const Handler& handler : *handlers) handler(payload...);
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::shared_ptr<const std::vector<Handler>> _handlers;
+};
+
+}  // namespace vireo
