@@ -74,6 +74,26 @@ GameEntity* GameEngine::FindByID(NetworkEntityID networkID) const {
     return nullptr;
 }
 
+CommandContext GameEngine::Role() const noexcept {
+    return _contextType == GameContext::Server ? CommandContext::Server : CommandContext::Client;
+}
+
+void GameEngine::ExecuteCommand(const std::string& commandName, const std::vector<std::string>& args) {
+    try {
+        _cmdEngine.Execute(commandName, args, Role());
+    } catch (const std::exception& e) {
+        _logger.LogWarning("Failed to execute command {0}: {1}", commandName, std::string(e.what()));
+    }
+}
+
+void GameEngine::ExecuteCommand(std::string_view commandLine) {
+    try {
+        _cmdEngine.Execute(commandLine, Role());
+    } catch (const std::exception& e) {
+        _logger.LogWarning("Failed to execute command {0}: {1}", std::string(commandLine), std::string(e.what()));
+    }
+}
+
 void GameEngine::Rewind(double toTime) {
     for (const Pooled<GameEntity>& entity : _entities) {
         auto* rewindable = dynamic_cast<IRewindableEntity*>(entity.get());

@@ -3,14 +3,18 @@
 // pre-update and update over the entities registered when the tick began (entities registered meanwhile wait
 // for the next tick; destroyed or disabled ones are skipped), then a removal pass from the last entity down
 // that releases every destroyed entity to its pool, then NetworkTime += dt. It also rewinds rewindable
-// entities for lag-compensated hit tests. Used by one thread only (a room's work thread, or the client's main
-// thread).
+// entities for lag-compensated hit tests, and carries the match's text commands, run in the engine's role
+// (a server engine runs Server commands, a client engine Client ones). Used by one thread only (a room's
+// work thread, or the client's main thread).
 
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/logging/IZarvoLog.h"
+#include "netcode/commands/CommandEngine.h"
 #include "netcode/entities/GameContext.h"
 #include "netcode/entities/GameEntity.h"
 #include "netcode/entities/GameEntityOf.h"
@@ -81,6 +85,19 @@ public:
     void Rewind(double toTime);
     void Restore();
 
+    // Binds the command methods described for T to `context`, which must outlive the engine. A name bound
+    // already raises the invalid-operation NetcodeError of CommandEngine::BindAll.
+    template <class T>
+    void BindCommands(T& context) {
+        _cmdEngine.BindAll(context);
+    }
+    // Runs a command in this engine's role. Every failure (unknown conversions, a wrong argument count, an
+    // error raised by the command itself, an over-long token) is logged as a warning, never raised.
+    void ExecuteCommand(const std::string& commandName, const std::vector<std::string>& args);
+    // The same with a whole command line ("/name arg ...").
+    void ExecuteCommand(std::string_view commandLine);
+    bool IsCommandString(std::string_view commandName) const { return _cmdEngine.IsCommandString(commandName); }
+
     std::span<const Pooled<GameEntity>> Entities() const noexcept { return _entities.ReadOnlyList(); }
     zarvo::IZarvoLog& Logger() const noexcept { return _logger; }
     IDebugDrawer* DebugDrawer() const noexcept { return _debugDrawer; }
@@ -93,8 +110,10 @@ public:
 
 private:
     void Adopt(Pooled<GameEntity> entity, bool enable);
+    CommandContext Role() const noexcept;
 
     ExposableList<Pooled<GameEntity>> _entities;
+    CommandEngine _cmdEngine;
     zarvo::IZarvoLog& _logger;
     IDebugDrawer* _debugDrawer;
     vireo::EntityTable& _entityTable;

@@ -143,7 +143,14 @@ void ServerRoomBase::Despawn(INetworkedEntity& entity) {
     for (const auto& client : _clients) client->RemoveEntityFromQueue(&entity);
     entity.SetNetworkID(NetworkEntityID::Empty());
     entity.OnDespawn();
-    std::erase_if(_restoredEntities, [&](const Pooled<INetworkedEntity>& owned) { return owned.get() == &entity; });
+    // A restored entity is the room's own: released at the start of the next iteration, so that the code
+    // that despawned it may still touch it until then.
+    const auto owned = std::find_if(_restoredEntities.begin(), _restoredEntities.end(),
+                                    [&](const Pooled<INetworkedEntity>& restored) { return restored.get() == &entity; });
+    if (owned != _restoredEntities.end()) {
+        _retiredEntities.push_back(std::move(*owned));
+        _restoredEntities.erase(owned);
+    }
 }
 
 INetworkedEntity* ServerRoomBase::FindByNetworkID(NetworkEntityID entityID) const {
@@ -207,6 +214,7 @@ void ServerRoomBase::WorkThread() {
     _pingAccumulator = 0.0;
     try {
         while (_isRunning) {
+            _retiredEntities.clear();
             ProcessLeaves();
             PumpClients();
             const double now = _clock->Seconds();
@@ -407,7 +415,15 @@ Pooled<WorldSnapshot> ServerRoomBase::RewindState(std::int32_t ticksRewind) {
 }
 
 void ServerRoomBase::AddRestoredEntity(const WorldSnapshot::EntityInfo& info, bool callOnSpawn) {
-    Pooled<INetworkedEntity> entity = _parentServer->EntityTable().Instantiate(info._spawnID);
+    Pooled<INetworkedEntity> entity(nullptr, PoolDeleter{});
+    try {
+        entity = _parentServer->EntityTable().Instantiate(info._spawnID);
+    } catch (const NetcodeError& e) {
+        // Logged per entity; the rest of the snapshot is still restored.
+        _logger->LogError("Could not restore entity {0} of spawn id {1}: {2}", info._entityID.Value, info._spawnID,
+                          std::string(e.what()));
+        return;
+    }
     entity->SetNetworkID(info._entityID);
     INetworkedEntity& added = *entity;
     _restoredEntities.push_back(std::move(entity));

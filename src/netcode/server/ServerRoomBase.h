@@ -122,6 +122,11 @@ public:
     // Restores the world snapshot `ticksRewind` steps back and returns a copy of the newest one, whose
     // RestoreState undoes the rewind. None when the room keeps no snapshot that old.
     Pooled<WorldSnapshot> RewindState(std::int32_t ticksRewind);
+    // Makes the spawned entities those of `snapshot`: spawned ones it does not list are despawned, listed
+    // ones the room lacks are cloned from the server's table (OnSpawn only once the room has world
+    // snapshots), then each listed state is applied at Timestamp. Clones belong to the room, registered
+    // with no engine, until they are despawned. A spawn id the table lacks and a state of an unlisted
+    // entity are logged and skipped.
     void RestoreState(const WorldSnapshot& snapshot);
 
     bool IsCommand(std::string_view input) const;
@@ -182,6 +187,7 @@ private:
     ExposableList<INetworkedEntity*> _networkedEntities;
     // Entities made by RestoreState; the room owns them until they are despawned.
     std::vector<Pooled<INetworkedEntity>> _restoredEntities;
+    std::vector<Pooled<INetworkedEntity>> _retiredEntities;  // despawned restored entities, released next iteration
     NetworkEntityID _nextEntityID = NetworkEntityID::Default();
     SequenceNumber _nextSnapshotSequence;
     SnapshotBuffer _worldSnapshots{WorldSnapshotHistory};

@@ -82,20 +82,25 @@ TEST_F(ClientRoomTest, TheClientsClockRunsWithTheRoomsAtTimeScaleOne) {
 TEST_F(ClientRoomTest, AcknowledgementsMoveTheDeltaBaseForward) {
     const std::uint16_t joinAck = server.Client(0)->LastAckedSnapshotSequence();
     client.SetLogSnapshots(true);
+    // The client's log names each parsed snapshot's base (only the newest of each pump is parsed).
+    const std::regex line("Received snapshot (\\d+) relative to (\\d+)");
+    const auto bases = [&] {
+        std::vector<int> found;
+        for (const auto& entry : clientLog->Entries()) {
+            std::smatch match;
+            if (std::regex_match(entry.Text, match, line)) found.push_back(std::stoi(match[2]));
+        }
+        return found;
+    };
     ASSERT_TRUE(StepUntil([&] { return room->Ticks >= 30; }));
     ASSERT_TRUE(StepUntil([&] { return SequenceNumber::IsNewer(server.Client(0)->LastAckedSnapshotSequence(), joinAck + 10); }));
-
-    // The client's log names each parsed snapshot's base (only the newest of each pump is parsed): later
-    // ones are based on later acknowledged snapshots.
-    const std::regex line("Received snapshot (\\d+) relative to (\\d+)");
-    std::vector<int> bases;
-    for (const auto& entry : clientLog->Entries()) {
-        std::smatch match;
-        if (std::regex_match(entry.Text, match, line)) bases.push_back(std::stoi(match[2]));
-    }
-    ASSERT_GE(bases.size(), 3u);
-    EXPECT_TRUE(std::is_sorted(bases.begin(), bases.end()));
-    EXPECT_GT(bases.back(), int(joinAck) + 5);
+    // The bases trail the acknowledgements by a round trip, however many steps a loaded machine takes for it.
+    ASSERT_TRUE(StepUntil([&] {
+        const std::vector<int> seen = bases();
+        return seen.size() >= 3 && seen.back() > int(joinAck) + 5;
+    }));
+    const std::vector<int> seen = bases();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(events.Reconnects, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct LexCase {
     bool IsCommand;
     Tokens Expected;
 };
+
+// Failure messages show the line, quoted, rather than the case's bytes.
+void PrintTo(const LexCase& c, std::ostream* os) {
+    *os << '"' << c.Input << '"';
+}
 
 class CommandLexerTest : public ::testing::TestWithParam<LexCase> {};
 
@@ -102,6 +108,10 @@ struct RunCase {
     std::string Line;
     std::vector<std::string> Calls;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << '"' << c.Line << '"';
+}
 
 class CommandRunTest : public CommandEngineTest, public ::testing::WithParamInterface<RunCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 
 #include "netcode/commands/ConsoleLogger.h"
@@ -47,6 +48,11 @@ struct EntryCase {
     std::string Line;
     std::string Forwarded;
 };
+
+// Test names and failure messages show the case by its name, not its bytes.
+void PrintTo(const EntryCase& entry, std::ostream* os) {
+    *os << entry.Name;
+}
 
 class ConsoleLoggerTest : public ::testing::TestWithParam<EntryCase> {};
 

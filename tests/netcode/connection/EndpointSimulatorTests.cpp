@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <thread>
 
 #include "netcode/connection/EndpointSimulator.h"
@@ -40,6 +41,10 @@ struct SettingCase {
     int Highest;  // the largest accepted value checked
     std::vector<int> Rejected;
 };
+
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SimulatorSettingTest : public ::testing::TestWithParam<SettingCase> {};
 
@@ -95,6 +100,10 @@ struct DrawCase {
     int Duplication;
     std::uint64_t Expected;  // deliveries of 1000 packets
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.Loss << " % loss, " << c.Duplication << " % duplication";
+}
 
 class SimulatorDrawTest : public EndpointSimulatorTest, public ::testing::WithParamInterface<DrawCase> {};
 

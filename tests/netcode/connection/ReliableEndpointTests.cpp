@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -46,6 +47,19 @@ struct UnreliableCase {
     std::size_t Size;
     std::size_t MinDelivered;  // of 400; the ordered channel also drops what jitter lets be overtaken
 };
+
+const char* ChannelName(QoSChannel channel) {
+    switch (channel) {
+        case QoSChannel::Reliable: return "Reliable";
+        case QoSChannel::Unreliable: return "Unreliable";
+        case QoSChannel::UnreliableOrdered: return "UnreliableOrdered";
+    }
+    return "Unknown";
+}
+
+void PrintTo(const UnreliableCase& c, std::ostream* os) {
+    *os << ChannelName(c.Channel) << " " << c.Size << " bytes";
+}
 
 class UnreliableChannelTest : public ::testing::TestWithParam<UnreliableCase> {};
 
@@ -134,6 +148,10 @@ struct ArrivalCase {
     QoSChannel Channel;
     std::vector<std::string> Expected;
 };
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ArrivalOrderTest : public ::testing::TestWithParam<ArrivalCase> {};
 
@@ -247,6 +265,10 @@ struct LossCase {
     float High;
 };
 
+void PrintTo(const LossCase& c, std::ostream* os) {
+    *os << c.Loss << " % loss";
+}
+
 class PacketLossFigureTest : public ::testing::TestWithParam<LossCase> {};
 
 TEST_P(PacketLossFigureTest, MeasuresTheShareOfUnacknowledgedPackets) {
@@ -330,6 +352,10 @@ struct MalformedCase {
     std::vector<Bytes> Packets;
     std::uint64_t ReliableCounters::*Counter;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class MalformedInputTest : public ::testing::TestWithParam<MalformedCase> {};
 

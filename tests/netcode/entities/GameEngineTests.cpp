@@ -1,8 +1,12 @@
-// The entity engine's three-pass tick, registration, rewinding and weak references.
+// The entity engine's three-pass tick, registration, rewinding, weak references and text commands.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "netcode/entities/EntityTable.h"
 #include "netcode/entities/GameEngine.h"
@@ -191,6 +195,96 @@ TEST_F(GameEngineTest, SetStateRefusesAnotherStateClass) {
     right.X = 11;
     entity.SetState(right, 1.0);
     EXPECT_EQ(entity.X, 11);
+}
+
+// Commands of both roles, as a match core binds them to its engine.
+class MatchCommands {
+public:
+    void AddBot(std::int32_t count) { Calls.push_back("AddBot(" + std::to_string(count) + ")"); }
+    void Pause() { Calls.push_back("Pause()"); }
+    void Freeze() { Calls.push_back("Freeze()"); }
+    void Fail() { throw std::runtime_error("no bots left"); }
+
+    static void Describe(zarvo::TypeBuilder<MatchCommands>& t) {
+        t.Name("Match.Commands");
+        t.Method("AddBot", &MatchCommands::AddBot, Command("sv_add_bot"));
+        t.Method("Pause", &MatchCommands::Pause, Command("sv_pause", CommandContext::Server));
+        t.Method("Freeze", &MatchCommands::Freeze, Command("cl_freeze_input", CommandContext::Client));
+        t.Method("Fail", &MatchCommands::Fail, Command("sv_fail"));
+    }
+
+    std::vector<std::string> Calls;
+};
+
+struct EngineCommandCase {
+    GameContext Role;
+    std::vector<std::string> Calls;  // of "/sv_add_bot 2", "/sv_pause", "/cl_freeze_input" in that order
+};
+
+const char* RoleName(GameContext role) {
+    return role == GameContext::Server ? "Server" : "Client";
+}
+
+void PrintTo(const EngineCommandCase& c, std::ostream* os) {
+    *os << RoleName(c.Role);
+}
+
+class GameEngineCommandTest : public ::testing::TestWithParam<EngineCommandCase> {
+protected:
+    test::RecordingLog log;
+    EntityTable table;
+    GameEngine engine{log, nullptr, GetParam().Role, table};
+    MatchCommands commands;
+};
+
+TEST_P(GameEngineCommandTest, RunsTheCommandsOfItsRoleAndQuietlyIgnoresTheOthers) {
+    engine.BindCommands(commands);
+    for (const char* line : {"/sv_add_bot 2", "/sv_pause", "/cl_freeze_input"}) engine.ExecuteCommand(line);
+    EXPECT_EQ(commands.Calls, GetParam().Calls);
+    commands.Calls.clear();
+    engine.ExecuteCommand("sv_add_bot", {"5"});
+    EXPECT_EQ(commands.Calls, std::vector<std::string>{"AddBot(5)"});
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roles, GameEngineCommandTest,
+                         ::testing::Values(EngineCommandCase{GameContext::Server, {"AddBot(2)", "Pause()"}},
+                                           EngineCommandCase{GameContext::Client, {"AddBot(2)", "Freeze()"}}),
+                         [](const auto& info) { return std::string(RoleName(info.param.Role)); });
+
+TEST(GameEngineCommandFailureTest, EveryFailureIsLoggedAsAWarningAndNothingEscapes) {
+    test::RecordingLog log;
+    EntityTable table;
+    GameEngine engine{log, nullptr, GameContext::Server, table};
+    MatchCommands commands;
+    engine.BindCommands(commands);
+    EXPECT_TRUE(engine.IsCommandString("  /sv_pause"));
+    EXPECT_FALSE(engine.IsCommandString("hello /sv_pause"));
+
+    engine.ExecuteCommand("/sv_add_bot two");
+    engine.ExecuteCommand("sv_add_bot", {});
+    engine.ExecuteCommand("/sv_fail");
+    engine.ExecuteCommand("hello /sv_pause");
+    engine.ExecuteCommand("/sv_add_bot " + std::string(5000, '1'));
+    const std::vector<std::string> expected = {
+        "Failed to execute command /sv_add_bot two: Invalid parameters",
+        "Failed to execute command sv_add_bot: Invalid parameters",
+        "Failed to execute command /sv_fail: no bots left",
+        "Failed to execute command hello /sv_pause: Attempted to invoke command with non-command string",
+    };
+    const std::vector<test::RecordingLog::Entry> entries = log.Entries();
+    ASSERT_EQ(entries.size(), expected.size() + 1);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].Level, zarvo::LogLevel::Warning);
+        EXPECT_EQ(entries[i].Text, expected[i]);
+    }
+    EXPECT_EQ(entries.back().Level, zarvo::LogLevel::Warning);
+    EXPECT_TRUE(entries.back().Text.starts_with("Failed to execute command /sv_add_bot 111")) << entries.back().Text;
+    EXPECT_TRUE(commands.Calls.empty());
+
+    // Binding a name twice is the binder's programming error, raised to the caller.
+    MatchCommands again;
+    EXPECT_THROW(engine.BindCommands(again), NetcodeError);
 }
 
 }  // namespace

@@ -81,6 +81,42 @@ TEST_F(RoomEntityTest, RestoringRecreatesAndRemovesEntitiesAndAppliesTheirStates
     EXPECT_EQ(server.log->Count(zarvo::LogLevel::Error, "Found entity state in snapshot not contained in snapshot header"), 1);
 }
 
+TEST_F(RoomEntityTest, AnEntityTheTableCannotMakeIsLoggedAndTheRestIsRestored) {
+    ToyEntity& kept = *room->Toys[0];
+    ToyEntity& unknown = *room->Toys[1];
+    kept.X = 7;
+    Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(SequenceNumber(5));
+    snapshot->AddEntity(&kept, nullptr, true, true);
+    unknown.SetSpawnID(99);
+    unknown.SetNetworkID({9});
+    snapshot->AddEntity(&unknown, nullptr, true, true);
+    unknown.SetNetworkID({2});
+    unknown.SetSpawnID(0);
+
+    room->RestoreState(*snapshot);
+    ASSERT_EQ(room->NetworkedEntities().size(), 1u);
+    EXPECT_EQ(room->NetworkedEntities()[0]->NetworkID().Value, 1u);
+    int refused = 0;
+    for (const auto& entry : server.log->Entries())
+        refused += entry.Level == zarvo::LogLevel::Error && entry.Text.starts_with("Could not restore entity 9 of spawn id 99: ");
+    EXPECT_EQ(refused, 1);
+}
+
+TEST_F(RoomEntityTest, ARestoredEntityOutlivesItsDespawnUntilTheNextIteration) {
+    Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(SequenceNumber(3));
+    room->Toys[0]->X = 5;
+    snapshot->AddEntity(room->Toys[0].get(), nullptr, true, true);
+    room->RestoreState(*snapshot);
+    ASSERT_EQ(room->NetworkedEntities().size(), 1u);
+    auto* clone = dynamic_cast<ToyEntity*>(room->NetworkedEntities()[0]);
+    ASSERT_NE(clone, nullptr);
+    room->Despawn(*clone);
+    // The code that despawned it may still read it (an early release would be a use after free).
+    EXPECT_TRUE(clone->NetworkID().IsEmpty());
+    EXPECT_EQ(clone->X, 5);
+    EXPECT_TRUE(room->NetworkedEntities().empty());
+}
+
 TEST_F(RoomEntityTest, RewindRestoresAnEarlierWorldAndTheReturnedSnapshotUndoesIt) {
     struct Seen {
         std::int32_t Before = 0, Rewound = 0, Restored = 0;
