@@ -1,0 +1,37 @@
+#pragma once
+// The part of the persisted user settings that the caches use: per signed-in account, which inbox messages
+// were read, notified and seen. Save writes the whole settings record to its file at once.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace skyrend::data {
+
+struct UserData;
+
+struct IndividualUserSettingsData {
+    std::int32_t ID = 0;  // the account's user id
+    std::vector<std::string> ReadMessages;
+    std::vector<std::string> NotifiedMessages;
+    std::vector<std::string> SeenMessages;
+    // Touch HUD layout elements, in the form their screens write them.
+    std::vector<nlohmann::json> CustomizeHUDElements;
+    std::vector<std::string> CompletedTutorials;
+};
+
+class UserSettingsData {
+public:
+    virtual ~UserSettingsData() = default;
+
+    std::vector<std::shared_ptr<IndividualUserSettingsData>> IndividualUserSettings;
+    // The last user data received, kept for an offline start.
+    std::shared_ptr<UserData> LastLoggedUserData;
+
+    virtual void Save() = 0;
+};
+
+}  // namespace skyrend::data

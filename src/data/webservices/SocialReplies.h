@@ -1,0 +1,78 @@
+#pragma once
+// Replies of the friend-link, install-reward, user-search and clan rename and retag calls (the other
+// social replies are with the remote cache's records).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/webservices/ClanData.h"
+#include "data/webservices/UserResponses.h"
+
+namespace skyrend::data {
+
+class FriendLinkResponse : public Response {
+public:
+    std::string Data;  // the link code
+
+    static void Describe(zarvo::TypeBuilder<FriendLinkResponse>& t) {
+        t.Name("FriendLinkResponse").Base<Response>().Field("data", &FriendLinkResponse::Data);
+    }
+};
+
+class CollectInstallResponse : public Response {
+public:
+    InventoryUpdateList InventoryUpdates;
+    std::int32_t InstallsAttributed = 0;
+    std::int32_t InstallsToCollect = 0;
+    std::optional<std::vector<PackItemData>> PackItems;
+
+    static void Describe(zarvo::TypeBuilder<CollectInstallResponse>& t) {
+        t.Name("CollectInstallResponse")
+            .Base<Response>()
+            .Field("inventory", &CollectInstallResponse::InventoryUpdates)
+            .Field("installs_attributed", &CollectInstallResponse::InstallsAttributed)
+            .Field("installs_to_collect", &CollectInstallResponse::InstallsToCollect)
+            .Field("pack_items", &CollectInstallResponse::PackItems);
+    }
+};
+
+// The found user and that user's clan.
+struct SearchUserData {
+    std::shared_ptr<ProfileData> User;
+    std::shared_ptr<ClanData> Clan;
+
+    static void Describe(zarvo::TypeBuilder<SearchUserData>& t) {
+        t.Name("SearchUserData").Field("user", &SearchUserData::User).Field("clan", &SearchUserData::Clan);
+    }
+};
+
+class SearchUserResponse : public Response {
+public:
+    std::shared_ptr<SearchUserData> Data;
+
+    static void Describe(zarvo::TypeBuilder<SearchUserResponse>& t) {
+        t.Name("SearchUserResponse").Base<Response>().Field("data", &SearchUserResponse::Data);
+    }
+};
+
+class FriendLinkData : public Response {
+public:
+    std::string Code;
+
+    static void Describe(zarvo::TypeBuilder<FriendLinkData>& t) {
+        t.Name("FriendLinkData").Base<Response>().Field("code", &FriendLinkData::Code);
+    }
+};
+
+namespace responses {
+
+// Direct replies of the clan rename and retag calls: the inventory changes they cost.
+using EditClanNameData = InventoryUpdateData;
+using EditClanTagData = InventoryUpdateData;
+
+}  // namespace responses
+
+}  // namespace skyrend::data
