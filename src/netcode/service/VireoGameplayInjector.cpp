@@ -1,0 +1,75 @@
+#include "netcode/service/VireoGameplayInjector.h"
+
+#include "engine/WaitInstructions.h"
+#include "foundation/di/IContainer.h"
+
+namespace vireo {
+
+void VireoGameplayInjector::Initialize() {
+    if (SceneLoader && !_listening) {
+        SceneLoader->SceneChanged().Add(this, &VireoGameplayInjector::OnSceneChanged);
+        _listening = true;
+    }
+    ZarvoStartCoroutine(EnableFacadeSpawning());
+    const std::optional<std::int32_t> state =
+        SkyrendClientService ? SkyrendClientService->GameModeState() : std::nullopt;
+    if (state == ISkyrendClientService::GameOverState) {
+        LogWarning(GameOverWarning);
+        ZarvoStartCoroutine(ReturnToMenusAfterLoading());
+    }
+}
+
+engine::Routine VireoGameplayInjector::EnableFacadeSpawning() {
+    co_yield engine::WaitForNextFrame{};
+    if (VireoService) VireoService->SetSpawnFacades(true);
+}
+
+engine::Routine VireoGameplayInjector::ReturnToMenusAfterLoading() {
+    while (SceneLoader && SceneLoader->IsLoading()) co_yield engine::WaitForNextFrame{};
+    if (SceneLoader) SceneLoader->LoadMenuScene(ScreenId::EndRoundRewards, true);
+}
+
+void VireoGameplayInjector::OnSceneChanged(const std::string&, const std::string& newScene) {
+    if (newScene != GameplaySceneName || !ProjectilePool) return;
+    if (SkyrendClientService) {
+        for (const INetworkedEntity& player : SkyrendClientService->Players()) ProjectilePool->LoadPlayerProjectiles(player);
+    }
+    ProjectilePool->LoadSpecialWeapons();
+}
+
+engine::Routine VireoGameplayInjector::DoQuickStart() {
+    co_yield engine::WaitForNextFrame{};
+    if (RequestJoinSignal) RequestJoinSignal->Fire(JoinTeamNone);
+    co_yield engine::WaitForNextFrame{};
+    if (CozyBarPressedSignal) CozyBarPressedSignal->Fire();
+    co_yield engine::WaitForSeconds{0.5f};
+    if (RequestLoadoutSignal) RequestLoadoutSignal->Fire(1);
+    for (const char* line : {"/sv_add_time -10", "/sv_add_bot 100", "/sv_bot_difficulty still", "/sv_idle_time 86400"}) {
+        co_yield engine::WaitForNextFrame{};
+        if (SendChatMessageSignal) SendChatMessageSignal->Fire(std::string(line));
+    }
+}
+
+void VireoGameplayInjector::Dispose() {
+    if (SceneLoader && _listening) SceneLoader->SceneChanged().Remove(this, &VireoGameplayInjector::OnSceneChanged);
+    _listening = false;
+}
+
+void VireoGameplayInjector::OnDestroy() {
+    ZarvoBehaviour::OnDestroy();
+    Dispose();
+    VireoService.reset();
+}
+
+void VireoGameplayInjector::PullInject(zarvo::IContainer& container) {
+    VireoService = container.Get<IVireoService>();
+    ProjectilePool = container.Get<IProjectilePool>();
+    SceneLoader = container.Get<ISceneLoader>();
+    SkyrendClientService = container.Get<ISkyrendClientService>();
+    RequestJoinSignal = container.Get<vireo::RequestJoinSignal>();
+    RequestLoadoutSignal = container.Get<vireo::RequestLoadoutSignal>();
+    SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();
+    CozyBarPressedSignal = container.Get<vireo::CozyBarPressedSignal>();
+}
+
+}  // namespace vireo

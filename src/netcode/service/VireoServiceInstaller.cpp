@@ -1,0 +1,50 @@
+#include "netcode/service/VireoServiceInstaller.h"
+
+#include "foundation/di/Providers.h"
+#include "netcode/client/GameClient.h"
+#include "netcode/service/VireoService.h"
+#include "netcode/service/VireoSignals.h"
+
+namespace vireo {
+
+namespace {
+
+// The game client, made on first resolution with automatic pumping off and the container's logger.
+class GameClientProvider final : public zarvo::ProviderBase<GameClient, GameClient> {
+public:
+    GameClientProvider(zarvo::IContainer& container, const EntityRegistry* classes)
+        : _container(&container), _classes(classes) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        GameClientOptions options;
+        options.EntityClasses = _classes;
+        auto client = std::make_shared<GameClient>(false, _container->Get<zarvo::IZarvoLog>(), std::move(options));
+        return zarvo::ObjectRef::From<GameClient>(std::move(client));
+    }
+
+private:
+    zarvo::IContainer* _container;
+    const EntityRegistry* _classes;
+};
+
+template <class... S>
+void BindSignals(zarvo::IContainer& container) {
+    (container.BindSelf<S>(), ...);
+}
+
+}  // namespace
+
+void VireoServiceInstaller::InstallBindings(zarvo::IContainer& container) {
+    // The projectile view-object depot and pool belong to the presentation layer, which binds them.
+    BindSignals<PawnStuckChangedSignal, ConnectedToServerSignal, ConnectionFailedSignal, DisconnectedSignal,
+                ReconnectingSignal, ReconnectedSignal, JoinedRoomSignal, LeftRoomSignal, EntitySpawnedSignal,
+                EntityDespawnedSignal, EntityFacadeRemovedSignal, PostFacadeSpawnedSignal, PostEntitySpawnedSignal,
+                PreEntitySnapshotReceivedSignal, EntitySnapshotReceivedSignal, ToggleNetworkMonitorSignal,
+                LoopbackServerShutdownSignal>(container);
+    if (VireoSettingsAsset) container.Bind<VireoSettings>().AsSingle(VireoSettingsAsset);
+    container.Bind<GameClient>().ToFactory<GameClient>(std::make_shared<GameClientProvider>(container, EntityClasses));
+    container.Bind<IVireoService>().AsSingle<VireoService>();
+}
+
+}  // namespace vireo
