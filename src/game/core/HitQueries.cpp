@@ -1,0 +1,120 @@
+#include "game/core/HitQueries.h"
+
+#include "game/arena/Arena.h"
+#include "game/arena/CollisionUtils.h"
+#include "game/core/IMatchRoom.h"
+#include "game/core/MathUtils.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/IMoveableEntity.h"
+#include "game/entities/IPlayableEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "netcode/io/DataReader.h"
+#include "netcode/io/NetcodeError.h"
+
+namespace skyrend::game {
+
+bool HitQueries::CheckCircle(float x, float y, float radius) {
+    const Vector2D centre(x, y);
+    for (ICollider* collider : _core.DynamicColliders()) {
+        auto* moving = dynamic_cast<IMoveableEntity*>(collider);
+        if (moving == nullptr || !moving->IsEnabled()) continue;
+        Vector2D d = moving->Position() - centre;
+        if (d.SquareMagnitude() > radius * radius) d = d.Normalized() * radius;
+        if (collider->ContainsPoint(centre + d)) return true;
+    }
+    return false;
+}
+
+void HitQueries::CollectCandidates(const Vector2D& start, bool ignoreInside, const TeamFilter& filter, GameTeam team) {
+    _candidates.clear();
+    for (ICollider* collider : _core.DynamicColliders()) {
+        if (collider == nullptr) continue;
+        if (ignoreInside && collider->ContainsPoint(start)) continue;
+        if (filter && !filter(*collider, team)) continue;
+        _candidates.push_back(collider);
+    }
+}
+
+bool HitQueries::CheckHitscan(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
+                              RayHit2D& hit, const TeamFilter& filter, GameTeam team) {
+    hit = RayHit2D{};
+    if (_core.DynamicColliders().empty()) return false;
+    CollectCandidates(start, ignoreInside, filter, team);
+    return CollisionUtils::SweepCircleCollisionSet(start, end, radius, CollisionUtils::MaskAll, _candidates, hit);
+}
+
+bool HitQueries::CheckHitscanAll(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
+                                 std::vector<RayHit2D>& hits, const TeamFilter& filter, GameTeam team) {
+    if (_core.DynamicColliders().empty()) return false;
+    CollectCandidates(start, ignoreInside, filter, team);
+    return CollisionUtils::SweepCircleCollisionSetAll(start, end, radius, CollisionUtils::MaskAll, _candidates, hits);
+}
+
+bool HitQueries::ProjectileScanForPlayersAndEnvironment(const Vector2D& start, float angle, float distance,
+                                                        float radius, Vector2D& end, RayHit2D& hit, GameTeam team,
+                                                        const TeamFilter& filter) {
+    hit = RayHit2D{};
+    const float a = angle * MathUtils::PI / 180.0f;
+    end = start + Vector2D(MathUtils::Cos(a), MathUtils::Sin(a)) * distance;
+    RayHit2D arenaHit;
+    bool hitArena = false;
+    if (auto* arena = dynamic_cast<Arena*>(&_core.GameArena())) {
+        hitArena = arena->Raycast(start, end, CollisionUtils::MaskPenetrateBridge, arenaHit);
+    }
+    RayHit2D colliderHit;
+    const bool hitCollider = CheckHitscan(start, end, radius, true, colliderHit, filter, team);
+    if (!hitArena && !hitCollider) return false;
+    if (hitArena && hitCollider) {
+        hit = arenaHit.Distance < colliderHit.Distance ? arenaHit : colliderHit;
+    } else {
+        hit = hitArena ? arenaHit : colliderHit;
+    }
+    return true;
+}
+
+void HitQueries::HandleMsgPlayerInput(const vireo::IServerClient& sender, vireo::DataReader& reader) {
+    try {
+        const std::uint16_t playerID = reader.ReadUInt16();
+        PlayerEntity* player = _core.FindPlayerByID(playerID);
+        if (player == nullptr) return;
+        if (player->OwnerClient != &sender) {
+            const IMatchRoom* room = _core.Room();
+            _core.Logger().LogError("Input for Player ID {0} received from Client ID: {1} instead of expected Client ID: {2}",
+                                    playerID, room != nullptr ? room->ClientID(sender) : 0u,
+                                    room != nullptr && player->OwnerClient != nullptr ? room->ClientID(*player->OwnerClient)
+                                                                                      : 0u);
+            return;
+        }
+        if (IPlayableEntity* playable = player->ControlledPlayable()) playable->ServerHandleInput(reader);
+    } catch (const vireo::NetcodeError&) {
+        _core.Logger().LogWarning("Dropped a malformed player input message");
+    }
+}
+
+void HitQueries::HandleMsgPlayerDamage(vireo::DataReader& reader) {
+    try {
+        reader.ReadVarUInt16();
+        if (!reader.ReadBool()) return;
+        const std::uint16_t playerID = reader.ReadUInt16();
+        PlayerEntity* local = _core.LocalPlayer();
+        if (local == nullptr || local->PlayerID != playerID) return;
+        if (reader.ReadBool()) reader.ReadUInt16();
+        if (reader.ReadBool()) reader.ReadUInt16();
+        if (reader.ReadBool()) {
+            reader.ReadUInt32();
+            reader.ReadSingle(0.1f);
+            reader.ReadSingle(0.1f);
+        }
+        const float x = reader.ReadSingle(0.01f);
+        const float y = reader.ReadSingle(0.01f);
+        const std::uint16_t sequence = reader.ReadUInt16();
+        const Vector2D push(x, y);
+        if (push.SquareMagnitude() <= 0.0f) return;
+        if (auto* pawn = dynamic_cast<PawnEntity*>(local->ControlledEntity())) pawn->StorePush(sequence, push);
+    } catch (const vireo::NetcodeError&) {
+        _core.Logger().LogWarning("Dropped a malformed player damage message");
+    }
+}
+
+}  // namespace skyrend::game

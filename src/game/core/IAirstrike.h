@@ -1,0 +1,16 @@
+#pragma once
+
+namespace skyrend::game {
+
+class PlayerEntity;
+
+// A running airstrike of the core.
+class IAirstrike {
+public:
+    virtual ~IAirstrike() = default;
+    // Drops the next projectile when due; false once nothing is left to drop.
+    virtual bool Tick() = 0;
+    virtual PlayerEntity* Instigator() const = 0;
+};
+
+}  // namespace skyrend::game

@@ -1,0 +1,516 @@
+#pragma once
+// The pilot body of a match: a circle that runs, jumps, flies on a fuelled jetpack, dodges, uses jump pads,
+// force volumes and portals, carries two weapons, takes damage through shields and health, burns, is
+// stunned, dies and respawns. One class serves both roles: on the server it plays its owner's input frames
+// and is the authority over damage and death; on the owning client it predicts the same movement from the
+// local input and corrects itself against the server's state; other clients show it from that state.
+//
+// The movement step (UpdateContext) is deterministic: it reads only the simulation context it is given, the
+// input frames, the session settings, the owner's pilot type and the arena, so a server and a client that
+// play the same inputs arrive at bit-identical positions. A second context lets a correction be blended.
+//
+// Ticked on the thread of its core; not thread-safe.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/arena/CharacterController2D.h"
+#include "game/arena/ICollider.h"
+#include "game/core/DamageMessage.h"
+#include "game/core/XORShiftRNG.h"
+#include "game/entities/EntityMessages.h"
+#include "game/entities/IDamageable.h"
+#include "game/entities/IMoveableEntity.h"
+#include "game/entities/IPawn.h"
+#include "game/entities/IWeaponContext.h"
+#include "game/entities/PawnEntityFrame.h"
+#include "game/entities/PawnEntityNetState.h"
+#include "game/entities/PerkType.h"
+#include "game/entities/PlayableEntity.h"
+#include "netcode/entities/IRewindableEntity.h"
+
+namespace skyrend::game {
+
+class Arena;
+class JumperAnchor;
+class PortalAnchor;
+class VolumeAnchor;
+
+class PawnEntity final : public PlayableEntity<PawnEntity, PawnEntityNetState, PawnEntityFrame, InputFrameMeta>,
+                         public IPawn,
+                         public IDamageable,
+                         public IMoveableEntity,
+                         public ICollider,
+                         public vireo::IRewindableEntity,
+                         public IMessageHandler<DamageMessage>,
+                         public IMessageHandler<FillShieldsMessage>,
+                         public IMessageHandler<FillHealthMessage>,
+                         public IMessageHandler<UpgradeMessage>,
+                         public IMessageHandler<FillPerkChargeMessage>,
+                         public IMessageHandler<DoubleDamageMessage>,
+                         public IMessageHandler<InvisibilityMessage>,
+                         public IMessageHandler<GrabBombMessage>,
+                         public IMessageHandler<GrabFuelCellMessage> {
+public:
+    // The state one movement step reads and writes.
+    struct SimContext {
+        std::optional<CharacterController2D> Character;
+        float Fuel = 0.0f;
+        Vector2D Velocity;
+        Vector2D VolumeVelocity;
+        Vector2D Momentum;
+        Vector2D GroundNormal;
+        bool WasGrounded = false;
+        bool WasSliding = false;
+        bool WasTouchingJumper = false;
+        bool IsCarryingBomb = false;
+        bool IsPerkActive = false;
+        double TimeSinceLastDodge = 10.0;
+        double TimeSinceLastPortal = 10.0;
+        double TimeSinceLastStun = 10.0;
+        double TimeSinceLastFuelConsume = 10.0;
+
+        bool IsStunned() const noexcept { return TimeSinceLastStun >= 0.0 && TimeSinceLastStun < StunDuration; }
+    };
+
+    // ---- constants ----
+    static constexpr std::int32_t MeleeWeaponID = 1000;
+    static constexpr std::int32_t JetpackDeathWeaponId = 1001;
+    static constexpr std::int32_t ReflectorWeaponID = 1002;
+    static constexpr std::int32_t BombWeaponID = 1012;
+    static constexpr std::int32_t ZombieWeaponID = 1697;
+    static constexpr float DesyncThreshold = 1e-4f;
+    static constexpr float ForceUngroundSquaremagnitude = 100.0f;
+    static constexpr float CeilingSlideBoost = 5.0f;
+    static constexpr float CeilingBounceMultiplier = 0.3f;
+    static constexpr float JumpHorizontalRedirect = 0.4f;
+    static constexpr float MomentumInfluence = 0.25f;
+    static constexpr float CeilingDampener = 5.0f;
+    static constexpr float HorizontalSpeedLimitMultiplier = 1.5f;
+    static constexpr float VerticalSpeedLimitMultiplier = 1.5f;
+    static constexpr float GravityFallMultiplier = 0.5f;
+    static constexpr float HighGravityMultiplier = 1.5f;
+    static constexpr double StunStartTime = 0.2;
+    static constexpr double StunDuration = 2.0;
+    static constexpr float StunWeight = 1.0f;
+    static constexpr float BombWeight = 0.5f;
+    static constexpr float SuperspeedWeight = -1.5f;
+    static constexpr float ExoMeleeDodgeIntervalScale = 0.66f;
+    static constexpr float ExoMeleeDodgeEffectScale = 2.0f;
+    static constexpr float DodgeEffectBaseDuration = 0.2f;
+    static constexpr float DodgeStateTime = 0.2f;
+    static constexpr float SuperSpeedFlyForceMultiplier = 1.5f;
+    static constexpr float GibHealthThreshold = -50.0f;
+    static constexpr double SpawnGhostTime = 1.5;
+    static constexpr double TeleportStateTime = 0.5;
+    static constexpr double TeleportCooldownTime = 0.5;
+    static constexpr float JetpackDeathChance = 0.2f;
+    static constexpr float JetpackDeathMinSqrDistance = 36.0f;
+    static constexpr float JetpackDeathVelocityInheritance = 0.25f;
+    static constexpr double SelfHealRegenDelay = 1.0;
+    static constexpr float SelfHealRegenMultiplier = 1.5f;
+    static constexpr double IgnitionTime = 2.0;
+    static constexpr float PickupDropVelocityInheritance = 0.5f;
+    static constexpr float PickupDropExplosionForceX = 5.0f;
+    static constexpr float PickupDropExplosionForceY = 8.0f;
+    static constexpr float PickupDropExplosionForceYRand = 4.0f;
+    static constexpr float MapCeilingY = 4.0f;
+    static constexpr std::int32_t PityShieldDeathThreshold = 3;
+    static constexpr float ReflectorFullCharge = 50.0f;
+    static constexpr float ReflectorAbsorbPercent = 0.33f;
+    static constexpr float SelfHitDamageMultiplier = 0.75f;
+    static constexpr float SelfHitForceMultiplier = 2.0f;
+    static constexpr float TriggerHappyRechargeMultiplier = 0.6f;
+    static constexpr float FacingRightAngle = 0.0f;
+    static constexpr float FacingDownAngle = 90.0f;
+    static constexpr float FacingLeftAngle = 180.0f;
+    static constexpr float FacingUpAngle = 270.0f;
+    static constexpr float PredictionSimDt = 0.033f;
+    static constexpr float JetpackFallingMultiplier = 2.0f;
+    static constexpr float JetpackStartMultiplier = 5.0f;
+    static constexpr double FuelCellHoldAwardInterval = 20.0;
+    static constexpr std::int32_t FuelCellHoldXPAmount = 25;
+    static constexpr float BotFuelUsageMultiplier = 0.75f;
+    static constexpr float StartFuelAtRegen = 0.25f;
+    static constexpr double BombPickupDelay = 1.0;
+    static constexpr double PickupDropDuration = 10.0;
+    static constexpr float SubmergedForceScaleMultiplier = 0.5f;
+    static constexpr std::int32_t SubmergedDamagePerInterval = 2;
+    static constexpr float ZombieKnockbackMultiplier = 1.5f;
+    static constexpr float ZombieSpeedMultiplier = 1.2f;
+    static constexpr float GroundSpeedMultiplier = 1.1f;
+    static constexpr float FlySpeedMultiplier = 0.8f;
+    static constexpr float DodgeVerticalVelocityDampener = 0.2f;
+    static constexpr float DodgeGroundHop = 0.2f;
+    static constexpr double EnterSurvivalBaseDuration = 3.0;
+    static constexpr float MicroMutatorRadius = 0.8f;
+    static constexpr std::int32_t KillHeightDamage = 9999;
+    // Client prediction buffer, remote-state history and rewind history sizes.
+    static constexpr std::size_t InputBufferSize = 128;
+    static constexpr std::size_t RewindBufferSize = 64;
+    // Server input queue cap: frames beyond it are dropped (a client cannot make the server buffer grow).
+    static constexpr std::size_t MaxQueuedInputs = 32;
+    // Frames one input message may carry.
+    static constexpr std::size_t MaxFramesPerMessage = 32;
+
+    // ---- designer tunables (copied by CloneEntity) ----
+    float GroundFriction = 30.0f;
+    float AirFriction = 10.0f;
+    float SlopeSlideThreshold = 50.0f;
+    float SlopeSlideFactorGround = 40.0f;
+    float SlopeSlideFactorCeiling = 1.0f;
+    float MaxStepDown = 0.25f;
+    float CorrectionTime = 0.2f;
+    std::int32_t FlameDamageAmount = 5;
+    float FlameDamageInterval = 0.25f;
+    float ShootVerticalOffset = 0.2f;
+    float ThrowVerticalOffset = 0.4f;
+
+    // ---- public state ----
+    double TimeDied = 0.0;
+    const JumperAnchor* TouchedJumper = nullptr;
+    const PortalAnchor* TouchedPortal = nullptr;
+    WeaponRef BombWeapon;
+    std::int32_t MaxHealth = 100;
+    std::int32_t SuperShield = 0;
+    bool IsIgnited = false;
+    bool IsGhosted = false;
+    bool IsInvisible = false;
+    bool IsZombie = false;
+    float TotalAggro = 0.0f;
+    bool ForceJetpackDeath = false;
+    std::int32_t MinHealth = 0;
+    bool CanHealthRecharge = true;
+    bool SuppressRespawn = false;
+    bool DisableSelfDamage = false;
+    bool DisableAddForce = false;
+    bool InfiniteJetpack = false;
+    double ScheduledRespawnTime = 0.0;
+    float BaseWeight = 0.0f;
+    bool IsDowned = false;
+    bool CanConsumeFuel = true;
+    // Raised after damage reached health.
+    std::function<void(const DamageMessage&)> OnTookDamage;
+
+    // Makes the weapon contexts of every pawn; none leaves pawns without working weapons.
+    using WeaponContextMaker = std::function<std::unique_ptr<IWeaponContext>(PawnEntity& pawn)>;
+    static WeaponContextMaker WeaponContextFactory;
+
+    PawnEntity();
+
+    // ---- properties ----
+    bool IsAlive() const override { return _health > 0.0f; }
+    bool IsEnabled() const override { return _health > 0.0f || IsGhosted; }
+    Vector2D Position() const override;
+    Vector2D Velocity() const override { return _mainContext.Velocity; }
+    void SetVelocity(const Vector2D& velocity) { _mainContext.Velocity = velocity; }
+    float Radius() const noexcept { return _radius; }
+    GameTeam Team();
+    std::int32_t Health() const noexcept;
+    void SetHealth(float health);
+    float RawHealth() const noexcept { return _health; }
+    float HealthPercent() const override;
+    bool IsFullHealth() const noexcept { return _health >= static_cast<float>(MaxHealth); }
+    std::int32_t Shield() const noexcept { return _shield; }
+    std::int32_t MaxShield();
+    float ShieldPercent();
+    bool IsFullShields() { return _shield >= MaxShield(); }
+    float FuelPercent();
+    bool IsGrounded() const noexcept { return _mainContext.WasGrounded; }
+    bool HasTouchedJumper() const noexcept { return _mainContext.WasTouchingJumper; }
+    bool IsCarryingBomb() const noexcept { return _mainContext.IsCarryingBomb; }
+    void SetIsCarryingBomb(bool carrying) noexcept { _mainContext.IsCarryingBomb = carrying; }
+    bool IsStunned() const noexcept { return _mainContext.IsStunned(); }
+    bool IsDodging() const noexcept { return _mainContext.TimeSinceLastDodge < DodgeStateTime; }
+    float DodgeRechargeTime() const;
+    float DodgeEffectDuration() const noexcept { return _dodgeEffectDurationScale * DodgeEffectBaseDuration; }
+    bool CanDodge() const { return !IsStunned() && _mainContext.TimeSinceLastDodge > DodgeRechargeTime(); }
+    bool IsTeleporting();
+    bool CanTakeDamage() const override;
+    PerkType ActivePerk() const noexcept { return _activePerk; }
+    bool IsPerkActive() const noexcept { return _isPerkActive; }
+    bool DoubleDamageEnabled() const noexcept { return _hasDoubleDamage; }
+    bool CanPickUpBomb() const { return Now() > _timeThrewBomb + BombPickupDelay; }
+    std::int32_t FuelCells() const noexcept { return _fuelCellsCarried; }
+    float ReflectorCharge() const noexcept { return _reflectorCharge; }
+    bool IsGib() const noexcept { return _isGib; }
+    bool IsJetpackDeath() const noexcept { return _isJetpackDeath; }
+    PlayerEntity* Killer() const { return _killer.Get(); }
+    WeaponRef KillerWeapon() const { return _killerWeapon; }
+    const PlayerInputState& InputState() const noexcept { return _prevInput; }
+    float LastAngleChange() const noexcept { return _lastAngleChange; }
+    const SimContext& MainContext() const noexcept { return _mainContext; }
+    const SimContext& SecondaryContext() const noexcept { return _secondaryContext; }
+    bool IsCorrecting() const noexcept { return _isCorrecting; }
+    std::uint8_t ShotID() const noexcept { return _shotID; }
+    double HealthRegenTime() const noexcept { return _healthRegenTime; }
+    float IgnitionHeat() const noexcept { return _ignitionHeat; }
+
+    // ---- IPawn ----
+    void SetMaxHealth(std::int32_t maxHealth) override { MaxHealth = maxHealth; }
+    void SetCanHealthRecharge(bool canRecharge) override { CanHealthRecharge = canRecharge; }
+    void SetDisableSelfDamage(bool disable) override { DisableSelfDamage = disable; }
+    void SetSuppressRespawn(bool suppress) override { SuppressRespawn = suppress; }
+    void SetScheduledRespawnTime(double networkTime) override { ScheduledRespawnTime = networkTime; }
+    void PlaceAt(const Vector2D& position, float angle) override;
+    void StepDown() override;
+    void RefreshStaticCollision() override { UpdateStaticCollision(); }
+    void SetLoadout(const LoadoutInfo& loadout) override;
+    WeaponRef PrimaryWeapon() const override { return _primaryWeapon; }
+    WeaponRef SecondaryWeapon() const override { return _secondaryWeapon; }
+    void SetPrimaryWeapon(WeaponRef weapon) override;
+    void SetSecondaryWeapon(WeaponRef weapon) override;
+    WeaponRef EquippedWeapon() const override { return _isSecondarySelected ? _secondaryWeapon : _primaryWeapon; }
+    bool IsBurning() const override { return IsIgnited; }
+    void DropFuelCells() override;
+
+    // ---- lifecycle and set-up ----
+    void SetOwner(PlayerEntity* owner) override;
+    void SetRadius(float size);
+    void SetPosition(const Vector2D& position) override;
+    void UpdateStaticCollision();
+    void SetFuel(float fuel);
+    void SetBaseWeaponMultiplier(float multiplier);
+
+    // ---- movement (deterministic) ----
+    void UpdateContext(SimContext& context, const PlayerInputState& input, const PlayerInputState& previousInput,
+                       float dt, bool isReplay, const InputFrameMeta& meta);
+    void AddForce(const Vector2D& force) override;
+    float GetTotalWeight(const SimContext& context);
+    float GetForceScale();
+    bool IsPlayerSubmerged();
+    void ConsumeFuel(SimContext& context, float amount);
+    // Bot planning estimates; both end within a bounded number of steps.
+    Vector2D GetDecelerationDistance();
+    float GetFlyingRange();
+
+    // ---- weapons and perks ----
+    Vector2D GetShootPos(const data::Weapon* weapon, float& angle);
+    Vector2D GetShootOffset(const data::Weapon* weapon, float angle, const Vector2D& offset);
+    float GetWeaponOffset(const data::Weapon* weapon);
+    std::uint8_t GetNextShotID();
+    void FireProjectile(bool isServer, const WeaponRef& weapon, const WeaponQueuedProjectile& shot);
+    void ThrowBomb(float angle, float charge);
+    void ApplyPerk(PerkType perkType);
+    void DisableActivePerk();
+
+    // ---- damage ----
+    void ReceiveMessage(const DamageMessage& message) override;
+    void ApplyHeat(float heat, const WeaponRef& weapon, PlayerEntity* instigator);
+    void Ignite(const WeaponRef& weapon, PlayerEntity* instigator);
+    void ApplyStun(float stunFactor);
+    void Respawn();
+
+    // ---- pickup and objective messages ----
+    void ReceiveMessage(const FillShieldsMessage& message) override;
+    void ReceiveMessage(const FillHealthMessage& message) override;
+    void ReceiveMessage(const UpgradeMessage& message) override;
+    void ReceiveMessage(const FillPerkChargeMessage& message) override;
+    void ReceiveMessage(const DoubleDamageMessage& message) override;
+    void ReceiveMessage(const InvisibilityMessage& message) override;
+    void ReceiveMessage(const GrabBombMessage& message) override;
+    void ReceiveMessage(const GrabFuelCellMessage& message) override;
+
+    // ---- collision queries of the core ----
+    bool ContainsPoint(const Vector2D& point) override;
+    bool IntersectCircle(const Vector2D& point, float radius) const;
+    bool SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
+                     RayHit2D& hit) override;
+    bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) override;
+
+    // ---- prediction and input ----
+    void ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt, bool isReplay);
+    void ProcessClientExtrapolatedInput(float dt);
+    PlayerInputState ClientModifyInputFrame(PlayerInputState input) const;
+    PlayerInputState ExtrapolateNextInput(PlayerInputState input) const;
+    bool CompareDesync(const PawnEntityFrame& predicted, const PawnEntityFrame& server) const;
+    void OnDesync(const PawnEntityFrame& previous, const PawnEntityFrame& correct);
+    void StorePush(std::uint16_t frameNumber, const Vector2D& push);
+    void UpdatePositionWithContext();
+    PawnEntityFrame GetFrame() const override;
+    void SetFrame(const PawnEntityFrame& frame);
+    PawnEntityFrame ReadFrame(const PawnEntityNetState& state) const;
+    PawnEntityFrame InterpolateFrame(const PawnEntityFrame& lhs, const PawnEntityFrame& rhs, float duration,
+                                     float t) const;
+    // Client: samples one local input frame, predicts it and sends the recent frames to the server.
+    void ProcessInput(const PlayerInputState& input, float dt) override;
+    // Server: queues the frames of one input message (player id already read). Malformed bodies are dropped.
+    void ServerHandleInput(vireo::DataReader& reader) override;
+    std::int32_t InputQueueCount() const override { return static_cast<std::int32_t>(_inputQueue.size()); }
+    // Client input buffer: the meta of a still-buffered frame.
+    bool GetMeta(std::uint16_t sequence, InputFrameMeta& meta) const;
+    void StoreMeta(std::uint16_t sequence, const InputFrameMeta& meta);
+    std::uint16_t LastSentSequence() const noexcept { return _clientSequence; }
+    // The body of one input message after the player id, as ServerHandleInput reads it.
+    static void WriteInputFrames(vireo::IDataWriter& writer,
+                                 const std::vector<std::pair<std::uint16_t, PlayerInputState>>& frames);
+
+    // ---- rewind ----
+    bool WasDisabled() const override { return _wasDisabled; }
+    void SetWasDisabled(bool wasDisabled) override { _wasDisabled = wasDisabled; }
+    bool Rewind(double toTime) override;
+    void Restore() override;
+
+    // Applies a received state (client) and builds one (server); public for the room and the tests.
+    void ApplyEntityState(const PawnEntityNetState& state, double timestamp) { SetEntityState(state, timestamp); }
+    vireo::Pooled<PawnEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
+        return GetEntityState(client, false);
+    }
+
+    void Reset() override;
+    void PreUpdate(float dt) override;
+    void DrawDebugOverlay() override;
+
+protected:
+    vireo::Pooled<PawnEntity> CloneEntity() const override;
+    vireo::Pooled<PawnEntityNetState> GetEntityState(const vireo::IServerClient* client, bool isInitialState) override;
+    void SetEntityState(const PawnEntityNetState& state, double timestamp) override;
+    void StoreFrame(const PawnEntityFrame& frame, PawnEntityNetState& state) const override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void OnServerUpdate(float dt) override;
+    void OnClientUpdate(float dt) override;
+
+private:
+    struct BufferedInput {
+        std::uint16_t Sequence = 0;
+        bool Used = false;
+        PlayerInputState Input;
+        InputFrameMeta Meta;
+        float Dt = 0.0f;
+        PawnEntityFrame Predicted;
+    };
+    struct QueuedInput {
+        std::uint16_t Sequence = 0;
+        PlayerInputState Input;
+    };
+    struct TimedFrame {
+        double Time = 0.0;
+        PawnEntityFrame Frame;
+    };
+
+    // Movement steps.
+    void ApplyInput(SimContext& context, const PlayerInputState& input, const PlayerInputState& previousInput,
+                    float dt);
+    void ApplyJumpers(SimContext& context);
+    void ApplyVolumes(SimContext& context, float dt);
+    void ApplyGravity(SimContext& context, float dt);
+    void ApplyPortals(SimContext& context);
+    bool ApplySliding(SimContext& context, const PlayerInputState& input, float dt);
+    void ApplyFriction(SimContext& context, const PlayerInputState& input, float dt);
+    float DodgeEffectTime(const SimContext& context, float dt) const;
+    float Gravity() const;
+    AABB2D QueryBox(const SimContext& context) const;
+    void MeleeSweep(SimContext& context);
+    void ExecuteMeleeHits();
+
+    // Server update steps.
+    void PlayServerInput(float dt);
+    void StoreRewindFrame();
+    void UpdateIgnition(float dt);
+    void UpdateKillHeight(float dt);
+    void UpdateWeapon(const PlayerInputState& input, float dt);
+    void UsePerkAndPickUp(const PlayerInputState& input);
+    void Die(const DamageMessage& message);
+    void SendDamageMessage(const DamageMessage& message);
+    void ResetWeaponContexts();
+    // Server: a pickup of the template `name` thrown out of the pawn, marked dropped.
+    void DropPickup(const char* name, double despawnTime, float duration, std::int32_t visualID);
+    void SpawnJetpackDeath();
+
+    // Client prediction.
+    void ReconcileLocalState(const PawnEntityNetState& state);
+    void SendRecentInputs();
+    void AddRemoteHistory(const PawnEntityFrame& frame, double timestamp);
+    void InterpolateRemote();
+
+    SkyrendGameCore* Core() const { return GameInstance(); }
+    const data::AvatarType* PilotType();
+    ICollider& StaticCollision() const;
+    Arena* CurrentArena() const;
+    void LogError(const char* text) const;
+    template <class... Args>
+    void LogError(const char* format, const Args&... args) const;
+    bool IsLocalPlayerPawn();
+
+    bool _updatedThisFrame = false;
+    SimContext _mainContext;
+    SimContext _secondaryContext;
+    bool _isCorrecting = false;
+    float _correctionT = 0.0f;
+    PlayerInputState _prevInput;
+    float _currentAimAngle = 0.0f;
+    std::unique_ptr<IWeaponContext> _primaryWeaponContext;
+    std::unique_ptr<IWeaponContext> _secondaryWeaponContext;
+    WeaponRef _primaryWeapon;
+    WeaponRef _secondaryWeapon;
+    bool _isSecondarySelected = false;
+    float _health = 0.0f;
+    bool _isGib = false;
+    std::int32_t _shield = 0;
+    double _healthRegenTime = 0.0;
+    float _ignitionHeat = 0.0f;
+    double _ignitionTimer = 0.0;
+    float _flameDamageTimer = 0.0f;
+    float _submergedHeightTimer = 0.0f;
+    PlayerEntity::PlayerRef _ignitionInstigator;
+    PlayerEntity::PlayerRef _killer;
+    WeaponRef _killerWeapon;
+    WeaponRef _ignitionWeapon;
+    bool _hasDoubleDamage = false;
+    bool _isPerkActive = false;
+    double _doubleDamageExpireTime = 0.0;
+    PerkType _activePerk = PerkType::None;
+    double _activePerkExpireTime = 0.0;
+    double _fuelCellNextAward = 0.0;
+    double _downedEndTime = 0.0;
+    double _invisibleExpireTime = 0.0;
+    std::uint8_t _shotID = 0;
+    float _arenaCeilingY = 0.0f;
+    Vector2D _groundNormal;
+    std::vector<JumperAnchor*> _tempJumpAnchors;
+    std::vector<VolumeAnchor*> _tempVolumeAnchors;
+    std::vector<PortalAnchor*> _tempPortalAnchors;
+    XORShiftRNG _rng{100};
+    bool _hasQueuedForceAdd = false;
+    Vector2D _queuedForceAdd;
+    double _timeLastModifiedShootCount = 0.0;
+    bool _isJetpackDeath = false;
+    double _timeThrewBomb = -1.0;
+    std::int32_t _fuelCellsCarried = 0;
+    float _baseReloadMultiplier = 1.0f;
+    WeaponRef _meleeWeapon;
+    float _radius = 1.0f;
+    std::vector<std::int32_t> _meleeQueuedHitList;
+    std::vector<std::int32_t> _meleeExecutedHitList;
+    float _dodgeIntervalScale = 1.0f;
+    float _dodgeEffectDurationScale = 1.0f;
+    float _lastAngleChange = 0.0f;
+    bool _isTeleportingRemoteState = false;
+    float _reflectorCharge = 0.0f;
+
+    // Server input queue and extrapolation.
+    std::deque<QueuedInput> _inputQueue;
+    std::optional<std::uint16_t> _lastQueuedSequence;
+    double _extrapolatedTime = 0.0;
+    // Client prediction buffer, indexed by sequence modulo its size.
+    std::array<BufferedInput, InputBufferSize> _inputBuffer{};
+    std::uint16_t _clientSequence = 0;
+    // Remote display history and rewind history.
+    std::deque<TimedFrame> _remoteHistory;
+    std::deque<TimedFrame> _rewindHistory;
+    std::optional<PawnEntityFrame> _rewoundFrom;
+    bool _wasDisabled = false;
+};
+
+template <class... Args>
+void PawnEntity::LogError(const char* format, const Args&... args) const {
+    if (zarvo::IZarvoLog* logger = this->Logger()) logger->LogError(format, args...);
+}
+
+}  // namespace skyrend::game

@@ -1,0 +1,651 @@
+// The pawn's weapons, perks, melee, damage, death and respawn.
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/arena/Arena.h"
+#include "game/arena/CollisionUtils.h"
+#include "game/arena/PlayerSpawnAnchor.h"
+#include "game/core/IMatchRoom.h"
+#include "game/core/KillScoring.h"
+#include "game/core/MathUtils.h"
+#include "game/core/SessionEntity.h"
+#include "game/core/SkyrendNetworkMessages.h"
+#include "game/entities/IMoveableEntity.h"
+#include "game/entities/IPickup.h"
+#include "game/entities/IProjectile.h"
+#include "game/entities/PawnEntity.h"
+#include "game/modes/IGameMode.h"
+
+namespace skyrend::game {
+namespace {
+
+using M = SkyrendNetworkMessages;
+
+constexpr const char* ProjectileTemplateName = "Projectile";
+
+// A fresh projectile from the template, or none when the template is missing or cannot be launched.
+ILaunchableProjectile* NewProjectile(SkyrendGameCore& core) {
+    const vireo::INetworkedEntity* projectileTemplate = core.Engine().EntityTable().FindByName(ProjectileTemplateName);
+    const auto* source = dynamic_cast<const vireo::GameEntity*>(projectileTemplate);
+    if (source == nullptr || dynamic_cast<const ILaunchableProjectile*>(projectileTemplate) == nullptr) return nullptr;
+    return &dynamic_cast<ILaunchableProjectile&>(core.Instantiate<vireo::GameEntity>(source));
+}
+
+WeaponRef ForMode(const WeaponRef& weapon, const IGameMode* mode) {
+    if (!weapon || (mode != nullptr && mode->IsPvE())) return weapon;
+    return weapon->BaseStatsWeapon();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Weapons
+
+void PawnEntity::SetLoadout(const LoadoutInfo& loadout) {
+    SetPrimaryWeapon(loadout.PrimaryWeapon);
+    SetSecondaryWeapon(loadout.SecondaryWeapon);
+}
+
+void PawnEntity::SetPrimaryWeapon(WeaponRef weapon) {
+    SkyrendGameCore* core = Core();
+    _primaryWeapon = ForMode(weapon, core != nullptr ? core->GameMode() : nullptr);
+    if (_primaryWeaponContext) _primaryWeaponContext->Reset(_primaryWeapon);
+}
+
+void PawnEntity::SetSecondaryWeapon(WeaponRef weapon) {
+    SkyrendGameCore* core = Core();
+    _secondaryWeapon = ForMode(weapon, core != nullptr ? core->GameMode() : nullptr);
+    if (_secondaryWeaponContext) _secondaryWeaponContext->Reset(_secondaryWeapon);
+}
+
+void PawnEntity::SetBaseWeaponMultiplier(float multiplier) {
+    _baseReloadMultiplier = multiplier;
+    const float primary = _activePerk == PerkType::TriggerHappy ? multiplier * TriggerHappyRechargeMultiplier : multiplier;
+    SkyrendGameCore* core = Core();
+    const float secondaryScale =
+        core != nullptr && core->GameMode() != nullptr ? core->GameMode()->SecondaryRechargeMultiplier() : 1.0f;
+    if (_primaryWeaponContext) _primaryWeaponContext->SetMultiplier(primary);
+    if (_secondaryWeaponContext) _secondaryWeaponContext->SetMultiplier(primary * secondaryScale);
+}
+
+float PawnEntity::GetWeaponOffset(const data::Weapon* weapon) {
+    SkyrendGameCore* core = Core();
+    if (weapon == nullptr || core == nullptr) return 0.0f;
+    const auto type = core->GameData().GetWeaponType(weapon->WeaponTypeID);
+    if (!type) return 0.0f;
+    const float radius = _mainContext.Character ? _mainContext.Character->Radius() : _radius;
+    if (type->StanceID == 0 || type->StanceID == 1) return ShootVerticalOffset * radius;
+    if (type->StanceID == 2) return ThrowVerticalOffset * radius;
+    return 0.0f;
+}
+
+Vector2D PawnEntity::GetShootOffset(const data::Weapon* weapon, float angle, const Vector2D& offset) {
+    const Vector2D origin(0.0f, offset.Y + GetWeaponOffset(weapon));
+    const Vector2D direction = Vector2D::Rotate(Vector2D(1.0f, 0.0f), angle);
+    const float radius = (_mainContext.Character ? _mainContext.Character->Radius() : _radius) - 0.01f - offset.X;
+    return MathUtils::ProjectRayOntoCircle(origin, direction, radius);
+}
+
+Vector2D PawnEntity::GetShootPos(const data::Weapon* weapon, float& angle) {
+    angle = _currentAimAngle;
+    const Vector2D centre = _mainContext.Character ? _mainContext.Character->Position() : Position();
+    return centre + GetShootOffset(weapon, angle, Vector2D::Zero);
+}
+
+std::uint8_t PawnEntity::GetNextShotID() {
+    _shotID = static_cast<std::uint8_t>(_shotID + 1);
+    _timeLastModifiedShootCount = Now();
+    _rng.SetSeed(_shotID);
+    return _shotID;
+}
+
+void PawnEntity::UpdateWeapon(const PlayerInputState& input, float dt) {
+    IWeaponContext* primary = _primaryWeaponContext.get();
+    IWeaponContext* secondary = _secondaryWeaponContext.get();
+    if (IsGhosted || IsTeleporting()) {
+        for (IWeaponContext* context : {primary, secondary}) {
+            if (context == nullptr) continue;
+            context->SetFire(false);
+            context->Update(dt);
+        }
+        _isSecondarySelected = false;
+        return;
+    }
+    _currentAimAngle = input.Angle;
+    _isSecondarySelected = input.IsSecondary;
+    const bool carrying = _mainContext.IsCarryingBomb;
+    if (primary != nullptr) {
+        primary->SetFire(input.Fire && !input.IsSecondary);
+        primary->SetFireCancel(input.FireCancel && !input.IsSecondary);
+        primary->Update(dt);
+    }
+    if (secondary != nullptr) {
+        secondary->SetFire(input.Fire && input.IsSecondary && !carrying);
+        secondary->SetFireCancel((input.FireCancel && input.IsSecondary) || carrying);
+        secondary->Update(dt);
+    }
+    const bool server = IsServer();
+    WeaponQueuedProjectile shot;
+    if (primary != nullptr) {
+        while (primary->DequeueProjectile(shot)) FireProjectile(server, _primaryWeapon, shot);
+    }
+    if (secondary != nullptr) {
+        while (secondary->DequeueProjectile(shot)) FireProjectile(server, _secondaryWeapon, shot);
+    }
+}
+
+void PawnEntity::FireProjectile(bool isServer, const WeaponRef& weapon, const WeaponQueuedProjectile& shot) {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr) return;
+    PlayerEntity* owner = Owner();
+    if (isServer && owner != nullptr) ++owner->TotalShotsFired;
+    ILaunchableProjectile* launched = NewProjectile(*core);
+    if (launched == nullptr) {
+        LogError("Missing projectile template {0}", std::string(ProjectileTemplateName));
+        return;
+    }
+    ILaunchableProjectile& projectile = *launched;
+    projectile.SetLaunchPosition(shot.ShootPos);
+    projectile.SetWeaponInfo(weapon);
+    projectile.SetDoubleDamage(_hasDoubleDamage);
+    projectile.SetShotSequence(shot.ShotID);
+    projectile.SetSimDelayTime(shot.SimDelayTime);
+    projectile.Fire(owner, shot.ShootAngle + shot.AngleOffset, shot.Force, !isServer, true);
+}
+
+void PawnEntity::ThrowBomb(float angle, float charge) {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr || !BombWeapon) return;
+    const float force = (BombWeapon->ForceBase + (BombWeapon->Force - BombWeapon->ForceBase) * charge) * GetForceScale();
+    const Vector2D velocity = Vector2D::Rotate(Vector2D(1.0f, 0.0f), angle) * force;
+    if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) {
+        mode->SendMessage(DropBombMessage{Owner(), Position(), velocity, true});
+    }
+    _mainContext.IsCarryingBomb = false;
+    _timeThrewBomb = Now();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Perks
+
+void PawnEntity::ApplyPerk(PerkType perkType) {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr) return;
+    const auto perk = core->GameData().GetPerk(static_cast<std::int32_t>(perkType));
+    if (!perk || !_mainContext.Character) return;
+    _activePerk = perkType;
+    _mainContext.IsPerkActive = true;
+    if (perkType == PerkType::TriggerHappy) SetBaseWeaponMultiplier(_baseReloadMultiplier);
+    if (perkType == PerkType::Melee) {
+        _dodgeIntervalScale = ExoMeleeDodgeIntervalScale;
+        _dodgeEffectDurationScale = ExoMeleeDodgeEffectScale;
+    }
+    if (!IsServer()) return;
+    switch (perkType) {
+        case PerkType::SuperShield:
+            _shield = MaxShield();
+            SuperShield = MaxShield();
+            break;
+        case PerkType::SelfHeal:
+            _health = static_cast<float>(MaxHealth);
+            break;
+        case PerkType::Reflector:
+            _reflectorCharge = ReflectorFullCharge;
+            break;
+        case PerkType::SentryMachinegun:
+        case PerkType::SentryRocket:
+        case PerkType::SentryRailgun:
+        case PerkType::DroneMachinegun:
+        case PerkType::DroneLightning:
+        case PerkType::DroneRocket:
+        case PerkType::DroneFlame:
+        case PerkType::AirstrikeRocket:
+        case PerkType::AirstrikeNapalm:
+            if (PlayerEntity* owner = Owner()) {
+                KillScoring::StartAirstrike(*core, *owner, static_cast<std::int32_t>(perkType));
+            }
+            break;
+        case PerkType::CloakRing:
+            // Robots, airstrikes and cloak rings are entities this build does not have yet.
+            LogError("Unsupported robot type: {0}", static_cast<std::int32_t>(perkType));
+            break;
+        default:
+            break;
+    }
+    _activePerkExpireTime = Now() + perk->DurationTime;
+    PlayerEntity* owner = Owner();
+    if (owner != nullptr && owner->OwnerClient != nullptr && core->Room() != nullptr) {
+        auto writer = core->Room()->BeginMessage(MessageId(M::MsgPerkActivated));
+        writer->WriteUInt16(owner->PlayerID);
+        writer->WriteUInt16(static_cast<std::uint16_t>(_activePerk));
+        core->Room()->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
+    }
+}
+
+void PawnEntity::DisableActivePerk() {
+    _mainContext.IsPerkActive = false;
+    const PerkType ending = _activePerk;
+    _activePerk = PerkType::None;
+    if (ending == PerkType::TriggerHappy) SetBaseWeaponMultiplier(_baseReloadMultiplier);
+    if (ending == PerkType::Melee) _dodgeIntervalScale = _dodgeEffectDurationScale = 1.0f;
+    if (IsServer() && ending == PerkType::SuperShield) SuperShield = 0;
+    _activePerkExpireTime = 0.0;
+}
+
+void PawnEntity::UsePerkAndPickUp(const PlayerInputState& input) {
+    PlayerEntity* owner = Owner();
+    if (owner == nullptr || !input.UsePerk || !owner->CanUsePerk()) return;
+    if (const PerkRef perk = owner->UsePerk()) ApplyPerk(static_cast<PerkType>(perk->ID));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Melee
+
+void PawnEntity::MeleeSweep(SimContext& context) {
+    if (!_meleeWeapon || (_activePerk != PerkType::Melee && !IsZombie)) return;
+    if (context.TimeSinceLastDodge >= _meleeWeapon->ExplodeTime) return;
+    SkyrendGameCore* core = Core();
+    if (core == nullptr) return;
+    const Vector2D p = context.Character->Position();
+    for (PlayerEntity* player : core->Players()) {
+        auto* pawn = dynamic_cast<PawnEntity*>(player->ControlledEntity());
+        if (pawn == nullptr || pawn == this) continue;
+        const std::int32_t id = player->PlayerID;
+        if (std::find(_meleeQueuedHitList.begin(), _meleeQueuedHitList.end(), id) != _meleeQueuedHitList.end()) continue;
+        RayHit2D hit;
+        if (pawn->SweepCircle(p, p, _meleeWeapon->ProjectileSize, CollisionUtils::MaskAll, hit)) {
+            _meleeQueuedHitList.push_back(id);
+        }
+    }
+}
+
+void PawnEntity::ExecuteMeleeHits() {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr || !_meleeWeapon) return;
+    for (const std::int32_t id : _meleeQueuedHitList) {
+        if (std::find(_meleeExecutedHitList.begin(), _meleeExecutedHitList.end(), id) != _meleeExecutedHitList.end()) {
+            continue;
+        }
+        _meleeExecutedHitList.push_back(id);
+        PlayerEntity* player = core->FindPlayerByID(static_cast<std::uint16_t>(id));
+        auto* pawn = player != nullptr ? dynamic_cast<PawnEntity*>(player->ControlledEntity()) : nullptr;
+        if (pawn == nullptr) continue;
+        pawn->ReceiveMessage(DamageMessage(_meleeWeapon->Damage, 0.0f, 0.0f, _meleeWeapon->CanGib, Owner(), nullptr,
+                                           _meleeWeapon, Velocity().Normalized() * _meleeWeapon->HitKnockback));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Damage
+
+void PawnEntity::SendDamageMessage(const DamageMessage& m) {
+    SkyrendGameCore* core = Core();
+    PlayerEntity* owner = Owner();
+    if (core == nullptr || core->Room() == nullptr || owner == nullptr) return;
+    auto writer = core->Room()->BeginMessage(MessageId(M::MsgPlayerDamage));
+    writer->WriteVarUInt16(static_cast<std::uint16_t>(std::clamp(m.Damage, 0, 65535)));
+    writer->WriteBool(true);
+    writer->WriteUInt16(owner->PlayerID);
+    writer->WriteBool(m.Instigator != nullptr);
+    if (m.Instigator != nullptr) writer->WriteUInt16(m.Instigator->PlayerID);
+    writer->WriteBool(m.WeaponInfo != nullptr);
+    if (m.WeaponInfo) writer->WriteUInt16(static_cast<std::uint16_t>(m.WeaponInfo->ID));
+    auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(m.Projectile);
+    writer->WriteBool(projectileEntity != nullptr);
+    if (projectileEntity != nullptr) {
+        writer->WriteUInt32(projectileEntity->NetworkID().Value);
+        Vector2D offset;
+        if (const auto* moving = dynamic_cast<IMoveableEntity*>(m.Projectile)) offset = moving->Position() - Position();
+        writer->WriteSingle(offset.X, 0.1f);
+        writer->WriteSingle(offset.Y, 0.1f);
+    }
+    writer->WriteSingle(m.ForcePush.X, 0.01f);
+    writer->WriteSingle(m.ForcePush.Y, 0.01f);
+    writer->WriteUInt16(_lastInputPlayed);
+    core->Room()->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
+}
+
+void PawnEntity::ReceiveMessage(const DamageMessage& message) {
+    SkyrendGameCore* core = Core();
+    PlayerEntity* owner = Owner();
+    if (owner == nullptr || core == nullptr) return;
+    DamageMessage m = message;
+    IGameMode* mode = core->GameMode();
+    const bool gameplay = mode == nullptr || GameStateExtensions::IsGameplay(mode->State());
+    if (owner->GodMode || IsZombie || !CanTakeDamage() || !gameplay) {
+        m.Damage = 0;
+        m.StunFactor = 0.0f;
+    }
+    if (IsZombie) m.ForcePush = m.ForcePush * ZombieKnockbackMultiplier;
+    AddForce(m.ForcePush);
+    if (m.Instigator != nullptr && owner->CompareTeam(m.Instigator)) {
+        if (m.Instigator == owner) {
+            m.Damage = MathUtils::TruncateToInt32(static_cast<float>(m.Damage) * SelfHitDamageMultiplier);
+            m.ForcePush = m.ForcePush * SelfHitForceMultiplier;
+        } else {
+            m.Damage = 0;
+            m.StunFactor = 0.0f;
+        }
+    }
+    if (DisableSelfDamage && (m.Instigator == nullptr || m.Instigator == owner)) {
+        m.Damage = 0;
+        m.StunFactor = 0.0f;
+    }
+    SendDamageMessage(m);
+    if (_health <= 0.0f) return;
+    if (m.Instigator == owner) m.Instigator = nullptr;
+    if (m.Heat > MathUtils::EPSILON) ApplyHeat(m.Heat, m.WeaponInfo, m.Instigator);
+    if (m.StunFactor > MathUtils::EPSILON) ApplyStun(m.StunFactor);
+    if (m.Damage < 1) return;
+
+    if (_activePerk == PerkType::Reflector) {
+        _reflectorCharge -= static_cast<float>(m.Damage);
+        if (_reflectorCharge <= 0.0f) {
+            _reflectorCharge = ReflectorFullCharge;
+            const auto* target = m.Instigator != nullptr ? dynamic_cast<IMoveableEntity*>(m.Instigator->ControlledEntity())
+                                                         : nullptr;
+            const WeaponRef counter = core->GameData().GetWeapon(ReflectorWeaponID);
+            if (target != nullptr && target->Position() != Vector2D::Zero && counter) {
+                const Vector2D d = target->Position() - Position();
+                WeaponQueuedProjectile shot;
+                shot.ShootPos = Position();
+                shot.ShootAngle = std::atan2(d.Y, d.X) * MathUtils::Rad2Deg;
+                shot.Force = counter->Force;
+                FireProjectile(true, counter, shot);
+            }
+        }
+        m.Damage = MathUtils::TruncateToInt32(static_cast<float>(m.Damage) * (1.0f - ReflectorAbsorbPercent));
+    }
+
+    std::int32_t passed = m.Damage;
+    for (std::int32_t* layer : {&SuperShield, &_shield}) {
+        if (passed <= 0) break;
+        *layer -= passed;
+        if (*layer < 0) {
+            passed = -*layer;
+            *layer = 0;
+        } else {
+            passed = 0;
+        }
+    }
+    if (passed <= 0) return;
+    _health -= static_cast<float>(passed);
+    if (MinHealth != 0) _health = std::max(_health, static_cast<float>(MinHealth));
+    if (OnTookDamage) OnTookDamage(m);
+    if (m.Instigator != nullptr) {
+        owner->UpdateDamageList(m.Instigator, m.WeaponInfo);
+        m.Instigator->UpdateVictimList(*owner);
+        m.Instigator->DamageDealt += passed + std::min(0, static_cast<std::int32_t>(std::trunc(_health)));
+    }
+    const double regenDelay = _activePerk == PerkType::SelfHeal ? SelfHealRegenDelay
+                              : core->Session != nullptr     ? core->Session->HealthRegenDelay
+                                                             : 0.0;
+    _healthRegenTime = Now() + regenDelay;
+    if (_health > 0.0f) return;
+    Die(m);
+}
+
+void PawnEntity::Die(const DamageMessage& m) {
+    SkyrendGameCore* core = Core();
+    PlayerEntity* owner = Owner();
+    IGameMode* mode = core->GameMode();
+    const double now = Now();
+    owner->HasDiedThisRound = true;
+
+    if (m.WeaponInfo && m.WeaponInfo->ID == MeleeWeaponID && m.Instigator != nullptr && m.Instigator->HasDiedThisRound) {
+        m.Instigator->HasDiedThisRound = false;
+        if (auto* pawn = dynamic_cast<PawnEntity*>(m.Instigator->ControlledEntity()); pawn != nullptr && pawn->IsAlive()) {
+            pawn->IsZombie = false;
+        }
+    }
+    _isGib = m.CanGib && _health <= GibHealthThreshold;
+    if (m.WeaponInfo && !m.WeaponInfo->IsExploding) {
+        if (ForceJetpackDeath) {
+            _isGib = false;
+            SpawnJetpackDeath();
+        } else if (!_isGib && Velocity().Y > -1.0f && (mode == nullptr || !mode->IsPvE()) &&
+                   (core->Session == nullptr || !core->Session->IsCustom) &&
+                   core->RNG().NextDouble() <= JetpackDeathChance) {
+            const Vector2D p = Position();
+            bool clear = true;
+            if (Arena* arena = CurrentArena()) {
+                clear = !arena->Raycast(p, p + Vector2D(0.0f, 5.0f), CollisionUtils::MaskPenetrateBridge);
+            }
+            for (PlayerEntity* player : core->Players()) {
+                const auto* other = dynamic_cast<IMoveableEntity*>(player->ControlledEntity());
+                if (other == nullptr || other == static_cast<IMoveableEntity*>(this)) continue;
+                if ((other->Position() - p).SquareMagnitude() < JetpackDeathMinSqrDistance) clear = false;
+            }
+            if (clear) SpawnJetpackDeath();
+        }
+    }
+    _health = 0.0f;
+    // A charging shot goes off with its base force.
+    if (const WeaponRef selected = EquippedWeapon(); selected && selected->ShootCharge > 0.0f) {
+        IWeaponContext* context = _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
+        if (context != nullptr) {
+            context->SetFire(false);
+            context->Update(0.0f);
+            WeaponQueuedProjectile shot;
+            while (context->DequeueProjectile(shot)) {
+                shot.Force = selected->ForceBase;
+                FireProjectile(true, selected, shot);
+            }
+        }
+    }
+    if (_hasDoubleDamage) {
+        DropPickup("DoubleDamagePickup", _doubleDamageExpireTime, static_cast<float>(_doubleDamageExpireTime - now), 0);
+    }
+    const MutatorType mutator = core->Session != nullptr ? core->Session->MutatorType : MutatorType::None;
+    if (mutator == MutatorType::Transfusion || (mode != nullptr && mode->DropHealthPickupOnDeath())) {
+        DropPickup("HealthPickup", now + PickupDropDuration, static_cast<float>(PickupDropDuration), 0);
+    }
+    KillScoring::NotifyPlayerDeath(*core, PlayerDeathInfo{owner, m.Instigator, m.Projectile, m.WeaponInfo});
+
+    if (_mainContext.IsCarryingBomb) {
+        const auto r = static_cast<float>(core->RNG().NextDouble());
+        if (auto* modeEntity = dynamic_cast<ILogicalEntity*>(mode)) {
+            modeEntity->SendMessage(DropBombMessage{owner, Position(), Vector2D((r * 2.0f - 1.0f) * 5.0f, 8.0f), false});
+        }
+        _mainContext.IsCarryingBomb = false;
+        if (m.Instigator != nullptr && now > owner->LastTimeBombCarrierKillAward + 10.0) {
+            KillScoring::GiveAward(*core, *m.Instigator, nullptr, AwardActionType::BombCarrierKill,
+                                   KillScoring::GetXP(*core, 1.0f), 0);
+            owner->LastTimeBombCarrierKillAward = now;
+        }
+    }
+    DropFuelCells();
+    _killer = PlayerEntity::PlayerRef(m.Instigator);
+    _killerWeapon = m.WeaponInfo;
+    ScheduledRespawnTime = now + (mode != nullptr ? mode->GetRespawnTime(*owner) : 0.0);
+    TimeDied = now;
+    if (_activePerk != PerkType::None) DisableActivePerk();
+    owner->ResetPerkTier();
+    _mainContext.WasGrounded = true;
+}
+
+void PawnEntity::DropPickup(const char* name, double despawnTime, float duration, std::int32_t visualID) {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr || !IsServer()) return;
+    const vireo::INetworkedEntity* source = core->Engine().EntityTable().FindByName(name);
+    const auto* pickupTemplate = dynamic_cast<const vireo::GameEntity*>(source);
+    if (pickupTemplate == nullptr || dynamic_cast<const IPickup*>(source) == nullptr) {
+        LogError("Missing pickup template {0}", std::string(name));
+        return;
+    }
+    const auto r1 = static_cast<float>(core->RNG().NextDouble());
+    const auto r2 = static_cast<float>(core->RNG().NextDouble());
+    const Vector2D velocity =
+        Velocity() * PickupDropVelocityInheritance +
+        Vector2D((r1 * 2.0f - 1.0f) * PickupDropExplosionForceX,
+                 (r2 * 2.0f - 1.0f) * PickupDropExplosionForceYRand + PickupDropExplosionForceY);
+    vireo::GameEntity& entity = core->Instantiate<vireo::GameEntity>(pickupTemplate);
+    auto& pickup = dynamic_cast<IPickup&>(entity);
+    pickup.PlaceAt(Position());
+    pickup.Drop(velocity, despawnTime, duration, visualID);
+    pickup.SetWasDropped(true);
+    core->Spawn(entity);
+}
+
+void PawnEntity::SpawnJetpackDeath() {
+    _isJetpackDeath = true;
+    SkyrendGameCore* core = Core();
+    if (core == nullptr) return;
+    const WeaponRef blast = core->GameData().GetWeapon(JetpackDeathWeaponId);
+    if (!blast) return;
+    ILaunchableProjectile* launched = NewProjectile(*core);
+    if (launched == nullptr) return;
+    ILaunchableProjectile& projectile = *launched;
+    const auto r = static_cast<float>(core->RNG().NextDouble());
+    projectile.SetLaunchPosition(Position());
+    projectile.SetWeaponInfo(blast);
+    projectile.Fire(Owner(), Velocity() * JetpackDeathVelocityInheritance + Vector2D(0.0f, blast->Force), r * 6.0f - 3.0f,
+                    false, false);
+}
+
+void PawnEntity::DropFuelCells() {
+    SkyrendGameCore* core = Core();
+    PlayerEntity* owner = Owner();
+    const std::int32_t cells = _fuelCellsCarried;
+    for (std::int32_t i = 0; i < cells; ++i) {
+        DropPickup("FuelCellPickup", -1.0, 0.0f, 0);
+        if (owner != nullptr) owner->AddDrop();
+    }
+    if (cells > 0 && core != nullptr) {
+        if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) {
+            mode->SendMessage(PlayerDroppedFuelCellMsg{owner != nullptr ? owner->Team : GameTeam::None, cells});
+        }
+    }
+    _fuelCellsCarried = 0;
+}
+
+void PawnEntity::ApplyHeat(float heat, const WeaponRef& weapon, PlayerEntity* instigator) {
+    _ignitionHeat += heat;
+    _ignitionTimer = Now() + 1.0;
+    if (_ignitionHeat >= 1.0f || IsIgnited) Ignite(weapon, instigator);
+}
+
+void PawnEntity::Ignite(const WeaponRef& weapon, PlayerEntity* instigator) {
+    _ignitionHeat = 1.0f;
+    IsIgnited = true;
+    _ignitionWeapon = weapon;
+    _ignitionTimer = Now() + IgnitionTime;
+    _ignitionInstigator = PlayerEntity::PlayerRef(instigator);
+}
+
+void PawnEntity::ApplyStun(float) {
+    _mainContext.TimeSinceLastStun = -StunStartTime;
+    if (const data::AvatarType* pilot = PilotType()) ConsumeFuel(_mainContext, static_cast<float>(pilot->Fuel));
+    _shield = 0;
+    SuperShield = 0;
+}
+
+void PawnEntity::UpdateIgnition(float dt) {
+    const double now = Now();
+    if (IsIgnited && now < _ignitionTimer) {
+        _flameDamageTimer += dt;
+        if (_flameDamageTimer >= FlameDamageInterval) {
+            _flameDamageTimer = 0.0f;
+            ReceiveMessage(DamageMessage(FlameDamageAmount, 0.0f, false, _ignitionInstigator.Get(), nullptr,
+                                         _ignitionWeapon, {}));
+        }
+    } else if (IsIgnited) {
+        _ignitionHeat = 0.0f;
+        IsIgnited = false;
+    } else if (now >= _ignitionTimer) {
+        _ignitionHeat = 0.0f;
+    }
+}
+
+void PawnEntity::UpdateKillHeight(float dt) {
+    if (!IsPlayerSubmerged()) return;
+    _submergedHeightTimer += dt;
+    if (_submergedHeightTimer >= FlameDamageInterval) {
+        _submergedHeightTimer = 0.0f;
+        ReceiveMessage(DamageMessage(SubmergedDamagePerInterval, 0.0f, false, nullptr, nullptr, nullptr, {}));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Respawn
+
+void PawnEntity::Respawn() {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr) return;
+    PlayerEntity* owner = Owner();
+    IGameMode* mode = core->GameMode();
+    const PlayerSpawnAnchor* spawn = owner != nullptr ? core->GetSpawnPoint(*owner) : nullptr;
+    if (spawn == nullptr) {
+        LogError("Failed to find spawn point for player!! Player's team: {0} Has owner? {1}",
+                 static_cast<std::int32_t>(owner != nullptr ? owner->Team : GameTeam::None),
+                 std::string(owner != nullptr ? "True" : "False"));
+        if (owner == nullptr) {
+            LogError("Tried to respawn character with no owner, aborting");
+            return;
+        }
+        if (mode != nullptr && mode->IsTeamBased() && owner->Team == GameTeam::None) {
+            LogError("{0}", "Player " + owner->PlayerName +
+                                " was not assigned to a team, but is playing in a team-based mode! Forcing team and "
+                                "picking new spawn point");
+            owner->Team = core->AutoAssignTeam();
+            spawn = core->GetSpawnPoint(*owner);
+        }
+    }
+    if (spawn != nullptr) {
+        SetPosition(spawn->Position);
+        SetAngle(spawn->Position.X <= core->GameArena().Bounds().Max().X / 2.0f ? FacingRightAngle : FacingLeftAngle);
+    }
+    SetVelocity(Vector2D::Zero);
+    _mainContext.IsCarryingBomb = _mainContext.IsPerkActive = false;
+    _mainContext.TimeSinceLastDodge = _mainContext.TimeSinceLastPortal = _mainContext.TimeSinceLastStun =
+        _mainContext.TimeSinceLastFuelConsume = 10.0;
+    const data::AvatarType* pilot = PilotType();
+    _mainContext.Fuel = pilot != nullptr ? static_cast<float>(pilot->Fuel) : 0.0f;
+    StepDown();
+
+    if (owner != nullptr) SetLoadout(owner->ActiveLoadout());
+    _meleeWeapon = core->GameData().GetWeapon(MeleeWeaponID);
+    if (_meleeWeapon && mode != nullptr && mode->IsPvE() && owner != nullptr) {
+        _meleeWeapon = _meleeWeapon->ApplyUpgrades(owner->AvatarTypeUpgradeLevelID);
+    }
+    ResetWeaponContexts();
+    _timeThrewBomb = -1.0;
+    if (owner != nullptr) {
+        owner->ClearDamageList();
+        owner->ClearVictimList();
+        owner->ClearKillList();
+    }
+
+    const MutatorType mutator = core->Session != nullptr ? core->Session->MutatorType : MutatorType::None;
+    _shield = 0;
+    SuperShield = 0;
+    _ignitionTimer = 0.0;
+    _ignitionHeat = 0.0f;
+    IsIgnited = false;
+    _health = static_cast<float>(MaxHealth);
+    IsGhosted = true;
+    _hasDoubleDamage = false;
+    IsDowned = false;
+    _downedEndTime = 0.0;
+    _isGib = _isJetpackDeath = false;
+    _activePerk = PerkType::None;
+    CanConsumeFuel = true;
+    IsInvisible = mutator == MutatorType::Camouflaged;
+    _activePerkExpireTime = 0.0;
+    _fuelCellNextAward = 0.0;
+    ScheduledRespawnTime = Now();
+    if (owner != nullptr) owner->LastTimeBombCarrierKillAward = 0.0;
+
+    if (owner != nullptr && owner->ConsecutiveDeaths >= PityShieldDeathThreshold) {
+        ReceiveMessage(FillShieldsMessage{MaxShield()});
+    }
+    if (mutator == MutatorType::HighOctane) {
+        ApplyPerk(PerkType::SuperSpeed);
+        ApplyPerk(PerkType::TriggerHappy);
+    }
+    IsZombie = false;
+    if (mutator == MutatorType::Micro) SetRadius(MicroMutatorRadius);
+}
+
+}  // namespace skyrend::game

@@ -1,0 +1,30 @@
+#pragma once
+// The network state of an input-driven entity: the actor state, then, only for the owning client, the
+// server's input bookkeeping (last played input sequence, whether it was extrapolated, queued inputs). In a
+// delta the block is sent as deltas when the base was also the owner's record, in full when it was not, and
+// not at all when the record is not the owner's.
+
+#include <cstdint>
+
+#include "game/entities/ActorEntityNetState.h"
+
+namespace skyrend::game {
+
+class PlayableEntityNetState : public NetStateOf<PlayableEntityNetState, ActorEntityNetState> {
+public:
+    std::uint16_t LastProcessedInputSequence = 0;
+    bool LastInputIsExtrapolated = false;
+    std::uint8_t InputQueueCount = 0;
+
+    void Serialize(vireo::IDataWriter& writer) const override;
+    void Deserialize(vireo::DataReader& reader) override;
+
+    void WriteDelta(const PlayableEntityNetState& prev, vireo::IDataWriter& writer) const;
+    void ReadDelta(const PlayableEntityNetState& prev, vireo::DataReader& reader);
+
+private:
+    void WriteOwnerBlock(vireo::IDataWriter& writer) const;
+    void ReadOwnerBlock(vireo::DataReader& reader);
+};
+
+}  // namespace skyrend::game

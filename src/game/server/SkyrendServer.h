@@ -1,0 +1,150 @@
+#pragma once
+// The game-server process: one netcode game server and what sits between it and the match rooms. It
+// approves connecting clients from their connect-token user data (online: after the backend's user record
+// arrives), keeps one ServerUser record and one party code per approved client, hands each connected
+// client to the first room that admits it, PUTs the server record's status and stops once its last room
+// is removed.
+//
+// Threads: approval, connection and disconnection run on the netcode server's threads; every backend answer
+// and every room removal is posted to the owner's CallbackDispatcher, which must outlive this object. The
+// per-client maps are guarded by UserDataLock; their readers get copies. ServerLock is held while a room is
+// created or removed.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "data/staticdata/IDataService.h"
+#include "data/webservices/IAPIService.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/CallbackDispatcher.h"
+#include "game/core/IArena.h"
+#include "game/server/ServerInfo.h"
+#include "game/server/ServerUser.h"
+#include "netcode/entities/EntityTable.h"
+#include "netcode/server/GameServer.h"
+
+namespace skyrend::game {
+
+struct SkyrendServerSettings {
+    std::int32_t MaxConnections = 1;
+    std::int32_t Tickrate = 30;
+    std::shared_ptr<data::IAPIService> APIService;
+    std::shared_ptr<const data::IDataService> DataService;
+    // Clients without a user token are approved without the backend.
+    bool OfflineMode = false;
+    std::string Region;
+    std::int32_t GameVersion = 0;
+    std::string EntityManifestData;
+    std::uint64_t ProtocolID = 0;
+    // Seals the connect tokens: a deployment secret, never built in.
+    std::vector<std::uint8_t> PrivateKey;
+    std::string IPv4 = "127.0.0.1";
+    // Used in place of IPv4 when not empty.
+    std::string IPv6;
+    std::int32_t PortMin = 0;
+    std::int32_t PortMax = 0;
+    std::shared_ptr<const ArenaCache> ArenaCache;
+    zarvo::CallbackDispatcher* CallbackDispatcher = nullptr;
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+    vireo::IDebugDrawer* DebugDrawer = nullptr;
+    // Logger of each new room from its server record id; none: every room logs through Logger.
+    std::function<std::shared_ptr<zarvo::IZarvoLog>(const std::string&)> RoomLogFactory;
+    bool IsSkillzServer = false;
+    // True only for the loopback server built inside the client process: the one place where a record a
+    // client sends about itself may be believed.
+    bool IsInProcess = false;
+    const vireo::EntityRegistry* EntityClasses = nullptr;
+};
+
+class SkyrendServer {
+public:
+    static constexpr std::int32_t CustomGamePlaylistID = 0;
+    static constexpr std::int32_t SurvivalPlaylistID = 2;
+    static constexpr std::int32_t DefaultVersusPlaylistID = 3;
+    static constexpr std::int32_t TDMGameModeID = 2;
+    static constexpr std::int32_t FTUEGameModeID = 6;
+    static constexpr std::int32_t TutorialMapID = 7;
+    static constexpr const char* NoRoomsKey = "game.norooms";
+    static constexpr const char* CustomInProgressKey = "matchmaking.fail.custominprogress";
+    static constexpr const char* ServerStatusPath = "portal/servers/";
+
+    // Throws std::invalid_argument for missing services, and what the netcode server raises for a bad
+    // address, slot count or key.
+    explicit SkyrendServer(SkyrendServerSettings settings);
+    ~SkyrendServer();
+    SkyrendServer(const SkyrendServer&) = delete;
+    SkyrendServer& operator=(const SkyrendServer&) = delete;
+
+    void Start(bool globalCheatEnable);
+    void Stop();
+
+    // Removes the room later, on the dispatcher's thread; stops the server when no room is left.
+    void ShutdownRoom(vireo::IServerRoom& room);
+    void UpdateServerObject(const ServerInfo& serverInfo);
+    void UpdateStaticData();
+
+    // Copies taken under UserDataLock; none for an unknown client.
+    std::optional<ServerUser> GetUserData(const vireo::IServerClient& client) const;
+    std::optional<std::string> GetUserParty(const vireo::IServerClient* client) const;
+    // Sets the record's user data when it has none yet (a join request's record); false without a record.
+    bool AdoptUserData(const vireo::IServerClient& client, std::shared_ptr<const data::ServerUserData> data);
+    // Runs `visit` on the record under UserDataLock; false without a record.
+    bool UpdateUser(const vireo::IServerClient& client, const std::function<void(ServerUser&)>& visit);
+
+    // Netcode event handlers (public so that tests can drive them with their own approvals and clients).
+    void ServerOnApproveClient(const std::shared_ptr<vireo::ServerClientApproval>& approval);
+    void ServerOnClientConnected(const std::shared_ptr<vireo::IServerClient>& client);
+    void ServerOnClientDisconnected(const std::shared_ptr<vireo::IServerClient>& client);
+
+    vireo::GameServer& Server() noexcept { return *_server; }
+    const std::string& Region() const noexcept { return _settings.Region; }
+    std::int32_t GameVersion() const noexcept { return _settings.GameVersion; }
+    std::int32_t Tickrate() const noexcept { return _settings.Tickrate; }
+    bool IsSkillzServer() const noexcept { return _settings.IsSkillzServer; }
+    bool IsOfflineMode() const noexcept { return _settings.OfflineMode; }
+    bool IsInProcess() const noexcept { return _settings.IsInProcess; }
+    std::mutex& UserDataLock() const noexcept { return _userDataLock; }
+    std::mutex& ServerLock() noexcept { return _serverLock; }
+    const std::shared_ptr<const ArenaCache>& GetArenaCache() const noexcept { return _settings.ArenaCache; }
+    const std::shared_ptr<const data::IDataService>& DataService() const noexcept { return _settings.DataService; }
+    const std::shared_ptr<data::IAPIService>& APIService() const noexcept { return _settings.APIService; }
+    zarvo::IZarvoLog& Logger() const noexcept { return *_settings.Logger; }
+    std::shared_ptr<zarvo::IZarvoLog> MakeRoomLogger(const std::string& serverID) const;
+    bool GlobalCheatsEnable() const noexcept { return _globalCheatsEnable.load(); }
+    void SetGlobalCheatsEnable(bool enable) noexcept { _globalCheatsEnable = enable; }
+    bool RandomizeLoadouts() const noexcept { return _randomizeLoadouts.load(); }
+    void SetRandomizeLoadouts(bool randomize) noexcept { _randomizeLoadouts = randomize; }
+    bool IsRunning() const noexcept { return _isRunning.load(); }
+
+private:
+    void InternalStart();
+    void ApproveForAnyRoom(vireo::ServerClientApproval& approval, std::shared_ptr<const data::ServerUserData> data,
+                           std::int32_t userID);
+    void RequestUserData(const std::shared_ptr<vireo::ServerClientApproval>& approval, std::int32_t userID,
+                         const std::string& userToken);
+    void OnUserDataAnswer(const std::weak_ptr<vireo::ServerClientApproval>& approval, std::int32_t userID,
+                          const data::APIResponse<std::vector<data::ServerUserData>>& response);
+    // Posts to the dispatcher; the work is skipped when this server is gone by then.
+    void Post(std::function<void(SkyrendServer&)> work);
+
+    SkyrendServerSettings _settings;
+    std::atomic<bool> _isRunning{false};
+    std::atomic<bool> _globalCheatsEnable{false};
+    std::atomic<bool> _randomizeLoadouts{false};
+    mutable std::mutex _userDataLock;
+    std::unordered_map<const vireo::IServerClient*, ServerUser> _userData;
+    std::unordered_map<const vireo::IServerClient*, std::optional<std::string>> _userParty;
+    std::mutex _serverLock;
+    // Posted work holds a weak reference: it finds out whether the server still exists when it runs.
+    std::shared_ptr<SkyrendServer*> _self;
+    std::unique_ptr<vireo::GameServer> _server;
+};
+
+}  // namespace skyrend::game

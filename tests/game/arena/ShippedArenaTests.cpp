@@ -1,0 +1,184 @@
+// The arenas shipped in content/Arena: they load, carry what their modes need, their navigation graphs
+// connect the spawn areas, the checked-in files match their sources, and the static data names them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ArenaSource.h"
+#include "ArenaTestSupport.h"
+#include "game/arena/Arena.h"
+#include "game/arena/BombCaptureAnchor.h"
+#include "game/arena/CollisionUtils.h"
+#include "game/arena/ItemSpawnAnchor.h"
+#include "game/arena/PlayerSpawnAnchor.h"
+#include "netcode/entities/RecordingLog.h"
+
+namespace skyrend::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<PlayerSpawnAnchor*> Spawns(Arena& arena, GameTeam team) {
+    std::vector<PlayerSpawnAnchor*> all;
+    arena.FindAnchorsOfType(all);
+    std::erase_if(all, [&](const PlayerSpawnAnchor* spawn) { return spawn->Team != team; });
+    return all;
+}
+
+class ShippedArena : public ::testing::TestWithParam<std::string> {
+protected:
+    vireo::test::RecordingLog log;
+    Arena arena{log};
+
+    void SetUp() override {
+        const std::vector<std::uint8_t> bytes = test::ReadBytes(DatPath());
+        ASSERT_FALSE(bytes.empty()) << DatPath();
+        arena.LoadSceneInfo(bytes);
+        arena.PrepareArena();
+    }
+    fs::path DatPath() const { return test::ContentDir() / "Arena" / (GetParam() + ".dat"); }
+    fs::path SourcePath() const { return test::ContentDir() / "Arena" / (GetParam() + ".json"); }
+};
+
+TEST_P(ShippedArena, MatchesItsSource) {
+    std::ifstream in(SourcePath());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(arenatool::CompileArenaSourceText(text).ToBytes(), test::ReadBytes(DatPath()))
+        << "recompile with: arenatool compile " << SourcePath() << " " << DatPath();
+}
+
+TEST_P(ShippedArena, HasSpawnsItemsAndAKillHeightInsideItsBounds) {
+    ASSERT_NE(arena.GetKillHeightAnchor(), nullptr);
+    EXPECT_LT(arena.GetKillHeightAnchor()->Position.Y, 0);
+    EXPECT_FALSE(Spawns(arena, GameTeam::Team1).empty());
+    EXPECT_FALSE(Spawns(arena, GameTeam::Team2).empty());
+    std::vector<ItemSpawnAnchor*> items;
+    arena.FindAnchorsOfType(items);
+    EXPECT_GE(items.size(), 4u);
+    std::vector<SceneAnchor*> anchors;
+    arena.FindAnchorsOfType(anchors);
+    for (const SceneAnchor* anchor : anchors) EXPECT_TRUE(arena.Bounds().Contains(anchor->Position)) << anchor->Name;
+    std::vector<PortalAnchor*> portals;
+    arena.FindAnchorsOfType(portals);
+    for (const PortalAnchor* portal : portals) EXPECT_NE(portal->DestinationPortalAnchor, nullptr) << portal->Name;
+    std::vector<JumperAnchor*> jumpers;
+    arena.FindAnchorsOfType(jumpers);
+    EXPECT_GE(jumpers.size(), 2u);
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_P(ShippedArena, EverySpawnAndItemCanBeReachedFromTheFirstTeamSpawn) {
+    const Vector2D start = Spawns(arena, GameTeam::Team1).front()->Position;
+    std::vector<SceneAnchor*> targets;
+    arena.FindAnchorsOfType(targets);
+    std::erase_if(targets, [](SceneAnchor* anchor) {
+        return dynamic_cast<PlayerSpawnAnchor*>(anchor) == nullptr && dynamic_cast<ItemSpawnAnchor*>(anchor) == nullptr;
+    });
+    for (const SceneAnchor* target : targets) {
+        std::vector<PathWaypoint> path;
+        EXPECT_TRUE(arena.FindPath(start, target->Position, path, {}, 1.0f, {})) << target->Name;
+        if (!path.empty()) {
+            EXPECT_EQ(path.back().Position, target->Position);
+        }
+    }
+    std::vector<PathWaypoint> across;
+    ASSERT_TRUE(arena.FindPath(start, Spawns(arena, GameTeam::Team2).front()->Position, across, {}, 1.0f, {}));
+    EXPECT_GE(across.size(), 5u);
+}
+
+TEST_P(ShippedArena, EveryNodeReachesEveryOther) {
+    const std::vector<GraphNode*>& nodes = *arena.GetNavGraph().Graph;
+    for (const GraphNode* from : nodes) {
+        std::vector<const GraphNode*> seen{from};
+        for (std::size_t i = 0; i < seen.size(); ++i) {
+            for (const GraphNode* next : seen[i]->Neighbors) {
+                if (std::find(seen.begin(), seen.end(), next) == seen.end()) seen.push_back(next);
+            }
+        }
+        EXPECT_EQ(seen.size(), nodes.size()) << "from node " << from->NodeID;
+    }
+}
+
+TEST_P(ShippedArena, IsAMapOfTheStaticData) {
+    std::ifstream in(test::ContentDir() / "StaticData" / "StaticData.json");
+    if (!in) GTEST_SKIP() << "no static data document";
+    const nlohmann::json data = nlohmann::json::parse(in);
+    const auto& maps = data.at("maps");
+    EXPECT_TRUE(std::any_of(maps.begin(), maps.end(), [&](const nlohmann::json& map) {
+        return map.value("asset", "") == GetParam();
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ShippedArena, ::testing::ValuesIn(test::ShippedArenaNames()),
+                         [](const auto& info) { return info.param; });
+
+class ShippedArenaModes : public ::testing::Test {
+protected:
+    vireo::test::RecordingLog log;
+    Arena arena{log};
+    void Load(const std::string& name) {
+        arena.LoadSceneInfo(test::ReadBytes(test::ContentDir() / "Arena" / (name + ".dat")));
+        arena.PrepareArena();
+    }
+};
+
+TEST_F(ShippedArenaModes, StadiumHasBombSpawnsAndACapturePointNearEachTeamsSpawns) {
+    Load("Stadium");
+    std::vector<SceneAnchor*> bombs;
+    arena.FindAnchorsWithTag("BombSpawn", bombs);
+    EXPECT_GE(bombs.size(), 1u);
+    std::vector<BombCaptureAnchor*> points;
+    arena.FindAnchorsOfType(points);
+    ASSERT_EQ(points.size(), 2u);
+    std::sort(points.begin(), points.end(), [](auto* l, auto* r) { return l->Position.X < r->Position.X; });
+    // The leftmost capture point is Team1's; battle ball spawns a team within 18 units of its own point.
+    for (const auto& [team, point] : {std::pair{GameTeam::Team1, points[0]}, std::pair{GameTeam::Team2, points[1]}}) {
+        const std::vector<PlayerSpawnAnchor*> spawns = Spawns(arena, team);
+        ASSERT_FALSE(spawns.empty());
+        for (const PlayerSpawnAnchor* spawn : spawns) {
+            EXPECT_LT((spawn->Position - point->Position).Magnitude(), 18.0f) << spawn->Name;
+        }
+    }
+}
+
+TEST_F(ShippedArenaModes, BastionHasTheSurvivalBaseWithRoomToMoveAndAFuelSpawner) {
+    Load("Bastion");
+    std::vector<SceneAnchor*> base;
+    arena.FindAnchorsWithTag("SurvivalBase", base);
+    ASSERT_EQ(base.size(), 1u);
+    std::vector<SceneAnchor*> fuel;
+    arena.FindAnchorsWithTag("FuelSpawn", fuel);
+    EXPECT_EQ(fuel.size(), 1u);
+    // Survival moves the base to item anchors with ground 3 units below, 20 to 60 units from the base.
+    std::vector<ItemSpawnAnchor*> items;
+    arena.FindAnchorsOfType(items);
+    int basePoints = 0;
+    for (const ItemSpawnAnchor* item : items) {
+        RayHit2D hit;
+        const float distance = (item->Position - base[0]->Position).Magnitude();
+        if (arena.Raycast(item->Position, item->Position + Vector2D(0, -3), -1, hit) && distance > 20 && distance < 60) {
+            ++basePoints;
+        }
+    }
+    EXPECT_GE(basePoints, 3);
+    std::vector<VolumeAnchor*> volumes;
+    arena.FindAnchorsOfType(volumes);
+    EXPECT_FALSE(volumes.empty());
+}
+
+TEST_F(ShippedArenaModes, SkylineHasSpawnsForEveryTeamAndABridgeShotsPassThrough) {
+    Load("Skyline");
+    EXPECT_FALSE(Spawns(arena, GameTeam::All).empty());
+    // The bridge over the pit is on the bridge layer.
+    EXPECT_TRUE(arena.Raycast({0, 10}, {0, 2}, -1));
+    EXPECT_FALSE(arena.Raycast({0, 10}, {0, 2}, CollisionUtils::MaskPenetrateBridge));
+}
+
+}  // namespace
+}  // namespace skyrend::game

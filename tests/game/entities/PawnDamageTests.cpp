@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include "game/core/HitQueries.h"
+#include "game/core/KillScoring.h"
+#include "game/entities/PawnTestSupport.h"
+
+namespace skyrend::game::test {
+namespace {
+
+class PawnDamage : public ::testing::Test {
+protected:
+    PawnWorld world{true};
+    PlayerEntity& victim = world.AddHuman("victim", GameTeam::Team1, 0);
+    PlayerEntity& mate = world.AddHuman("mate", GameTeam::Team1, 1);
+    PlayerEntity& enemy = world.AddHuman("enemy", GameTeam::Team2, 2);
+    PawnEntity& pawn = world.MakePawn(victim, {0.0f, 0.6f});
+
+    DamageMessage Hit(std::int32_t damage, PlayerEntity* instigator, Vector2D push = {}) {
+        return DamageMessage(damage, 0.0f, false, instigator, nullptr, nullptr, push);
+    }
+};
+
+TEST_F(PawnDamage, TeamRulesShapeTheDamage) {
+    struct Case {
+        const char* Name;
+        PlayerEntity* Instigator;
+        std::int32_t Damage;
+        std::int32_t Health;
+    };
+    for (const Case c : {Case{"self x0.75", &victim, 40, 70}, Case{"teammate", &mate, 40, 100},
+                         Case{"enemy", &enemy, 40, 60}, Case{"world", nullptr, 40, 60}}) {
+        pawn.SetHealth(100.0f);
+        pawn.ReceiveMessage(Hit(c.Damage, c.Instigator));
+        EXPECT_EQ(pawn.Health(), c.Health) << c.Name;
+    }
+}
+
+TEST_F(PawnDamage, ShieldsAbsorbFirstAndTheReflectorRechargesAt50) {
+    pawn.SuperShield = 10;
+    pawn.ReceiveMessage(FillShieldsMessage{15});
+    pawn.ReceiveMessage(Hit(30, &enemy));
+    EXPECT_EQ(pawn.SuperShield, 0);
+    EXPECT_EQ(pawn.Shield(), 0);
+    EXPECT_EQ(pawn.Health(), 95);
+
+    world.Data->AddPerk(15, 10);
+    pawn.SetHealth(100.0f);
+    pawn.ApplyPerk(PerkType::Reflector);
+    ASSERT_FLOAT_EQ(pawn.ReflectorCharge(), 50.0f);
+    pawn.ReceiveMessage(Hit(30, &enemy));  // 50 -> 20
+    EXPECT_FLOAT_EQ(pawn.ReflectorCharge(), 20.0f);
+    EXPECT_EQ(pawn.Health(), 80);  // truncate(30 x 0.67)
+    pawn.ReceiveMessage(Hit(30, &enemy));  // 20 - 30 <= 0: full again
+    EXPECT_FLOAT_EQ(pawn.ReflectorCharge(), 50.0f);
+    EXPECT_EQ(pawn.Health(), 60);
+}
+
+TEST_F(PawnDamage, MinHealthAndDeathScheduleTheRespawn) {
+    pawn.MinHealth = 5;
+    pawn.ReceiveMessage(Hit(500, &enemy));
+    EXPECT_EQ(pawn.Health(), 5);
+    pawn.MinHealth = 0;
+    pawn.ReceiveMessage(Hit(500, &enemy));
+    EXPECT_FALSE(pawn.IsAlive());
+    EXPECT_EQ(pawn.RawHealth(), 0.0f);
+    EXPECT_EQ(pawn.Killer(), &enemy);
+    EXPECT_EQ(victim.Deaths, 1);
+    EXPECT_EQ(enemy.Kills, 1);
+    EXPECT_TRUE(victim.HasDiedThisRound);
+    EXPECT_EQ(world.Room.SentOfType(20).size(), 1u);
+    // A dead pawn still reports the hit but changes nothing.
+    const auto before = world.Room.SentOfType(21).size();
+    pawn.ReceiveMessage(Hit(10, &enemy));
+    EXPECT_EQ(world.Room.SentOfType(21).size(), before + 1);
+    EXPECT_EQ(victim.Deaths, 1);
+}
+
+TEST_F(PawnDamage, GibsAtMinus50WhenTheBlowMayGib) {
+    for (const auto& [damage, gib] : {std::pair{149, false}, std::pair{150, true}}) {
+        pawn.Respawn();
+        pawn.SetScheduledRespawnTime(-10.0);
+        pawn.ReceiveMessage(DamageMessage(damage, 0.0f, true, &enemy, nullptr, nullptr, {}));
+        EXPECT_EQ(pawn.IsGib(), gib) << damage;
+    }
+}
+
+TEST_F(PawnDamage, AForcedJetpackDeathNeverGibs) {
+    auto weapon = world.Data->AddWeapon(77, 3);
+    pawn.ForceJetpackDeath = true;
+    pawn.ReceiveMessage(DamageMessage(500, 0.0f, true, &enemy, nullptr, weapon, {}));
+    EXPECT_TRUE(pawn.IsJetpackDeath());
+    EXPECT_FALSE(pawn.IsGib());
+}
+
+TEST_F(PawnDamage, AnAirstrikeNeedsAnInstigatorInTheArena) {
+    KillScoring::StartAirstrike(*world.Core, enemy, static_cast<std::int32_t>(PerkType::AirstrikeRocket));
+    EXPECT_TRUE(world.Room.SentOfType(25).empty());
+    world.MakePawn(enemy, {5.0f, 0.6f});
+    KillScoring::StartAirstrike(*world.Core, enemy, static_cast<std::int32_t>(PerkType::AirstrikeRocket));
+    const auto sent = world.Room.SentOfType(25);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Body, WrittenBytes([&](vireo::IDataWriter& w) { w.WriteUInt16(enemy.PlayerID); }));
+}
+
+TEST_F(PawnDamage, Message21IsBitExact) {
+    auto weapon = world.Data->AddWeapon(77, 3);
+    pawn.ReceiveMessage(DamageMessage(40, 0.0f, false, &victim, nullptr, weapon, {1.5f, -2.0f}));
+    const auto sent = world.Room.SentOfType(21);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Channel, vireo::QoSChannel::Unreliable);
+    const auto expected = WrittenBytes([&](vireo::IDataWriter& w) {
+        w.WriteVarUInt16(30);  // own damage x 0.75
+        w.WriteBool(true);
+        w.WriteUInt16(victim.PlayerID);
+        w.WriteBool(true);
+        w.WriteUInt16(victim.PlayerID);
+        w.WriteBool(true);
+        w.WriteUInt16(77);
+        w.WriteBool(false);
+        w.WriteSingle(3.0f, 0.01f);  // the reported push is doubled for an own hit
+        w.WriteSingle(-4.0f, 0.01f);
+        w.WriteUInt16(0);
+    });
+    EXPECT_EQ(sent[0].Body, expected);
+}
+
+TEST_F(PawnDamage, HeatIgnitesWithinOneSecondAndStunStartsLate) {
+    pawn.ApplyHeat(0.6f, nullptr, &enemy);
+    pawn.ApplyHeat(0.6f, nullptr, &enemy);
+    EXPECT_TRUE(pawn.IsIgnited);
+    pawn.ReceiveMessage(FillShieldsMessage{20});
+    pawn.ApplyStun(1.0f);
+    EXPECT_EQ(pawn.Shield(), 0);
+    EXPECT_FALSE(pawn.IsStunned());  // stunned from 0.2 s on
+    for (int i = 0; i < 9; ++i) pawn.ProcessInputFrame({}, {}, PawnWorld::Dt, false);
+    EXPECT_TRUE(pawn.IsStunned());
+}
+
+TEST_F(PawnDamage, HitQueriesFindPawnsAndSkipTheShooter) {
+    HitQueries queries(*world.Core);
+    PawnEntity& other = world.MakePawn(enemy, {5.0f, 0.6f});
+    EXPECT_TRUE(queries.CheckCircle(4.0f, 0.6f, 0.6f));
+    EXPECT_FALSE(queries.CheckCircle(3.0f, 0.6f, 0.6f));
+    RayHit2D hit;
+    EXPECT_TRUE(queries.CheckHitscan({0.0f, 0.6f}, {10.0f, 0.6f}, 0.0f, true, hit, nullptr, GameTeam::None));
+    EXPECT_EQ(hit.HitCollider, static_cast<ICollider*>(&other));
+    EXPECT_NEAR(hit.Distance, 4.51f, 0.01f);  // the ray passes 0.1 above the centre
+    Vector2D end;
+    EXPECT_TRUE(queries.ProjectileScanForPlayersAndEnvironment({0.0f, 0.6f}, 0.0f, 10.0f, 0.0f, end, hit,
+                                                               GameTeam::None, nullptr));
+    EXPECT_EQ(hit.HitCollider, static_cast<ICollider*>(&other));
+    EXPECT_NEAR(end.X, 10.0f, 1e-4f);
+    other.IsGhosted = true;
+    EXPECT_FALSE(queries.CheckHitscan({0.0f, 0.6f}, {10.0f, 0.6f}, 0.0f, true, hit, nullptr, GameTeam::None));
+}
+
+TEST_F(PawnDamage, InputFromAClientThatDoesNotOwnThePlayerIsIgnored) {
+    HitQueries queries(*world.Core);
+    const std::vector<std::pair<std::uint16_t, PlayerInputState>> frames{{1, PlayerInputState{.MoveRight = true}}};
+    const auto body = WrittenBytes([&](vireo::IDataWriter& w) {
+        w.WriteUInt16(victim.PlayerID);
+        PawnEntity::WriteInputFrames(w, frames);
+    });
+    for (const auto& [client, queued] : {std::pair{2u, 0}, std::pair{0u, 1}}) {
+        vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+        queries.HandleMsgPlayerInput(*world.Clients.Handle(client), *reader);
+        EXPECT_EQ(pawn.InputQueueCount(), queued) << client;
+    }
+    bool logged = false;
+    for (const auto& entry : world.Log.Entries()) logged |= entry.Text.find("Input for Player ID") != std::string::npos;
+    EXPECT_TRUE(logged);
+    const std::vector<std::uint8_t> truncated(body.begin(), body.begin() + 3);
+    vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(truncated, 3);
+    EXPECT_NO_THROW(queries.HandleMsgPlayerInput(*world.Clients.Handle(0), *reader));
+}
+
+}  // namespace
+}  // namespace skyrend::game::test

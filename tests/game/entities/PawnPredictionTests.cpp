@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "game/core/HitQueries.h"
+#include "game/entities/PawnTestSupport.h"
+
+namespace skyrend::game::test {
+namespace {
+
+constexpr float Dt = PawnWorld::Dt;
+
+class PawnPrediction : public ::testing::Test {
+protected:
+    PawnWorld world{false};
+    PlayerEntity& player = world.AddHuman("p", GameTeam::None, 0);
+    PawnEntity& pawn = [this]() -> PawnEntity& {
+        world.Core->SetLocalPlayer(player.PlayerID);
+        return world.MakePawn(player, {0.0f, 10.0f});
+    }();
+};
+
+TEST_F(PawnPrediction, DesyncNeedsASquaredDifferenceOf1e4OrAFlag) {
+    PawnEntityFrame predicted;
+    struct Case {
+        const char* Name;
+        PawnEntityFrame Server;
+        bool Desync;
+    };
+    PawnEntityFrame near = predicted;
+    near.Position.X += 0.009f;
+    PawnEntityFrame far = predicted;
+    far.Position.X += 0.011f;
+    PawnEntityFrame fast = predicted;
+    fast.Velocity.Y += 0.011f;
+    PawnEntityFrame fuel = predicted;
+    fuel.Fuel = 40.0f;
+    PawnEntityFrame grounded = predicted;
+    grounded.WasGrounded = true;
+    for (const Case& c : {Case{"0.009", near, false}, Case{"0.011", far, true}, Case{"velocity", fast, true},
+                          Case{"fuel only", fuel, false}, Case{"grounded flag", grounded, true}}) {
+        EXPECT_EQ(pawn.CompareDesync(predicted, c.Server), c.Desync) << c.Name;
+    }
+    pawn.SetHealth(0.0f);
+    EXPECT_FALSE(pawn.CompareDesync(predicted, far)) << "a dead pawn never desyncs";
+}
+
+TEST_F(PawnPrediction, ADesyncReplaysLaterFramesWithTheirPushesAndBlends) {
+    PlayerInputState right;
+    right.MoveRight = true;
+    for (int i = 0; i < 5; ++i) pawn.ProcessInput(right, Dt);
+    // The server reports a knock-back applied at frame 3; the client stores it for replays.
+    const auto body = WrittenBytes([&](vireo::IDataWriter& w) {
+        w.WriteVarUInt16(10);
+        w.WriteBool(true);
+        w.WriteUInt16(player.PlayerID);
+        w.WriteBool(false);
+        w.WriteBool(false);
+        w.WriteBool(false);
+        w.WriteSingle(0.0f, 0.01f);
+        w.WriteSingle(6.0f, 0.01f);
+        w.WriteUInt16(3);
+    });
+    HitQueries queries(*world.Core);
+    vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+    queries.HandleMsgPlayerDamage(*reader);
+    InputFrameMeta meta;
+    ASSERT_TRUE(pawn.GetMeta(3, meta));
+    EXPECT_NEAR(meta.AddForce.Y, 6.0f, 0.01f);  // packed at 0.01
+
+    // The server says frame 2 ended 1 unit further right: the pawn resets there and replays 3..5.
+    const Vector2D shown = pawn.MainContext().Character->Position();
+    vireo::Pooled<PawnEntityNetState> state = vireo::ObjectPool<PawnEntityNetState>::Get();
+    *state = PawnEntityNetState{};
+    state->IsOwner = true;
+    state->OwnerID = player.PlayerID;
+    state->Health = 100;
+    state->MaxHealth = 100;
+    state->Radius = 0.5f;
+    state->LastProcessedInputSequence = 2;
+    state->CorrectionPosition = Vector2D(1.0f, 10.0f);
+    state->Fuel = 100.0f;
+    state->TimeSinceLastDodge = state->TimeSinceLastPortal = state->TimeSinceLastStun = 10.0;
+    pawn.ApplyEntityState(*state, 0.0);
+    EXPECT_TRUE(pawn.IsCorrecting());
+    EXPECT_GT(pawn.MainContext().Velocity.Y, 0.0f) << "the replayed push of frame 3";
+    EXPECT_EQ(pawn.SecondaryContext().Character->Position(), shown);
+    EXPECT_NE(pawn.MainContext().Character->Position(), shown);
+    // The blend ends after CorrectionTime.
+    for (int i = 0; i < 10; ++i) pawn.ProcessInput(right, Dt);
+    EXPECT_FALSE(pawn.IsCorrecting());
+}
+
+TEST_F(PawnPrediction, AimChangeWrapsAndGhostsSendNoMovement) {
+    PlayerInputState aim;
+    aim.Angle = 350.0f;
+    pawn.ProcessInput(aim, Dt);
+    aim.Angle = 10.0f;
+    pawn.ProcessInput(aim, Dt);
+    EXPECT_FLOAT_EQ(pawn.LastAngleChange(), 20.0f);
+    EXPECT_FLOAT_EQ(pawn.ExtrapolateNextInput(aim).Angle, 30.0f);
+
+    pawn.IsGhosted = true;
+    const PlayerInputState all{true, true, true, true, true, true, true, true, true, 5.0f};
+    const PlayerInputState sent = pawn.ClientModifyInputFrame(all);
+    EXPECT_FALSE(sent.MoveUp || sent.MoveDown || sent.MoveLeft || sent.MoveRight || sent.Fire || sent.IsSecondary ||
+                 sent.Dodge);
+    EXPECT_TRUE(sent.FireCancel && sent.UsePerk);
+}
+
+TEST(PawnStateTest, TheNetworkStateRoundTrips) {
+    PawnEntityNetState state;
+    state.IsOwner = true;
+    state.Health = 73;
+    state.Shield = 12;
+    state.Radius = 0.8f;
+    state.PrimaryWeaponID = 1005;
+    state.Velocity = {3.25f, -7.5f};
+    state.Fuel = 42.5f;
+    state.WasSliding = true;
+    state.TimeSinceLastPortal = 0.25;
+    state.CorrectionPosition = {1.2345678f, -9.87654f};
+    state.KillerID = 9;
+    const auto bytes = WrittenBytes([&](vireo::IDataWriter& w) { state.Serialize(w); });
+    PawnEntityNetState read;
+    vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+    read.Deserialize(*reader);
+    EXPECT_EQ(read.Health, 73);
+    EXPECT_EQ(read.Shield, 12);
+    EXPECT_NEAR(read.Radius, 0.8f, 1e-3f);
+    EXPECT_EQ(read.PrimaryWeaponID, 1005);
+    EXPECT_NEAR(read.Velocity.X, 3.25f, 0.01f);
+    EXPECT_NEAR(read.Fuel, 42.5f, 0.01f);
+    EXPECT_TRUE(read.WasSliding);
+    EXPECT_NEAR(read.TimeSinceLastPortal, 0.25, 1e-3);
+    EXPECT_EQ(read.CorrectionPosition, state.CorrectionPosition);
+    EXPECT_EQ(read.KillerID, 9);
+}
+
+}  // namespace
+}  // namespace skyrend::game::test

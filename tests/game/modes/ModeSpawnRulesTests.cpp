@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/arena/ItemSpawnAnchor.h"
+#include "game/entities/PawnTestSupport.h"
+#include "game/modes/ModeSpawnRules.h"
+
+namespace skyrend::game::test {
+namespace {
+
+bool Logged(const RecordingLog& log, const std::string& part) {
+    for (const auto& entry : log.Entries()) {
+        if (entry.Text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(ModeSpawnRulesTest, ThePowerupSettingFiltersItemKinds) {
+    RecordingLog log;
+    struct Case {
+        PowerupSetting Setting;
+        SpawnItemType Type;
+        bool Allowed;
+    };
+    for (const Case c : {Case{PowerupSetting::AllOn, SpawnItemType::DoubleDamage, true},
+                         Case{PowerupSetting::DefensiveOnly, SpawnItemType::Health, true},
+                         Case{PowerupSetting::DefensiveOnly, SpawnItemType::PerkCharge, false},
+                         Case{PowerupSetting::DefensiveOnly, SpawnItemType::FuelCell, true},
+                         Case{PowerupSetting::OffensiveOnly, SpawnItemType::Shields, false},
+                         Case{PowerupSetting::OffensiveOnly, SpawnItemType::Invisibility, true},
+                         Case{PowerupSetting::OffensiveOnly, SpawnItemType::WaveContinue, true},
+                         Case{PowerupSetting::AllOff, SpawnItemType::Health, false},
+                         Case{static_cast<PowerupSetting>(9), SpawnItemType::Health, false}}) {
+        ItemSpawnAnchor anchor;
+        anchor.ItemType = static_cast<std::int32_t>(c.Type);
+        EXPECT_EQ(ModeSpawnRules::IsSpawnAllowedByPowerupSetting(c.Setting, anchor, log), c.Allowed)
+            << static_cast<int>(c.Setting) << " / " << static_cast<int>(c.Type);
+    }
+    EXPECT_TRUE(Logged(log, "Unhandled powerup setting: "));
+}
+
+class SpawnChoice : public ::testing::Test {
+protected:
+    static ArenaLayout Layout() {
+        ArenaLayout layout;
+        layout.Spawns = {{-60.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.5f}};
+        return layout;
+    }
+
+    PawnWorld world{true, Layout()};
+    PlayerEntity& player = world.AddHuman("p", GameTeam::Team1, 0);
+    PlayerEntity& enemy = world.AddHuman("e", GameTeam::Team2, 1);
+    PlayerEntity& mate = world.AddHuman("m", GameTeam::Team1, 2);
+    ModeSpawnRules rules;
+
+    void SetUp() override { rules.Initialize(*world.Core); }
+
+    float X(const PlayerSpawnAnchor* anchor) const { return anchor != nullptr ? anchor->Position.X : -999.0f; }
+};
+
+TEST_F(SpawnChoice, TheLightestFreeAnchorWins) {
+    ASSERT_EQ(rules.SpawnAnchors().size(), 3u);
+    // Each case places the player's (dead) pawn and another live pawn; the expected anchor is the only one
+    // without a cost of 50 or more.
+    struct Case {
+        const char* Name;
+        Vector2D Own;
+        PlayerEntity* Other;
+        Vector2D OtherAt;
+        float Expected;
+    };
+    for (const Case& c : {Case{"away from the death spot and an enemy", {0.0f, 0.5f}, &enemy, {-55.0f, 0.5f}, 60.0f},
+                          Case{"an enemy 20 away weighs, a far one does not", {60.0f, 0.5f}, &enemy, {-40.0f, 0.5f}, 0.0f},
+                          Case{"an anchor held by a live pawn is filtered", {-60.0f, 0.5f}, &mate, {60.0f, 0.5f}, 0.0f},
+                          Case{"a mate within 1 weighs", {0.0f, 0.5f}, &mate, {-60.5f, 0.5f}, 60.0f}}) {
+        PawnEntity& own = world.MakePawn(player, c.Own);
+        own.SetHealth(0.0f);
+        PawnEntity& other = world.MakePawn(*c.Other, c.OtherAt);
+        EXPECT_EQ(X(rules.GetSpawnPoint(*world.Core, player)), c.Expected) << c.Name;
+        for (PawnEntity* pawn : {&own, &other}) {
+            world.Core->Despawn(*pawn);
+            pawn->Destroy();
+        }
+        world.Core->Tick(PawnWorld::Dt);
+    }
+}
+
+TEST_F(SpawnChoice, AllOccupiedFallsBackToARandomAnchorAndNoAnchorsGiveNone) {
+    const auto accept = [](PlayerEntity&, const PlayerSpawnAnchor&, double) { return false; };
+    EXPECT_NE(rules.GetSpawnPoint(*world.Core, player, accept), nullptr);
+    EXPECT_TRUE(Logged(world.Log, "Failed to locate a spawn point for player p (team: 1)"));
+    ModeSpawnRules empty;
+    EXPECT_EQ(empty.GetSpawnPoint(*world.Core, player), nullptr);
+    EXPECT_TRUE(Logged(world.Log, "Map has no spawns! Players will be unable to spawn correctly"));
+}
+
+TEST_F(SpawnChoice, UnsupportedPickupKindsAreRefused) {
+    ItemSpawnAnchor anchor;
+    anchor.ItemType = static_cast<std::int32_t>(SpawnItemType::FuelCell);
+    EXPECT_EQ(rules.SpawnPickup(*world.Core, anchor), nullptr);
+    EXPECT_TRUE(Logged(world.Log, "Trying to spawn unsupported pickup type FuelCell"));
+}
+
+}  // namespace
+}  // namespace skyrend::game::test
