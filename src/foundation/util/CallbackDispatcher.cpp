@@ -10,7 +10,7 @@ namespace zarvo {
 
 namespace {
 
-std::string DescribeCaller(const std::source_location& where) {
+std::string DescribeCaller(const SourceLocation& where) {
     std::ostringstream text;
     text << where.function_name() << " at " << where.file_name() << ':' << where.line() << " (thread "
          << std::this_thread::get_id() << ')';
@@ -31,7 +31,7 @@ CallbackDispatcher::~CallbackDispatcher() {
     Dispose();
 }
 
-bool CallbackDispatcher::Dispatch(std::function<void()> handler, std::source_location caller) {
+bool CallbackDispatcher::Dispatch(std::function<void()> handler, SourceLocation caller) {
     Callback entry{DescribeCaller(caller), std::move(handler)};
     std::lock_guard lock(LockObject());
     if (_disposed || _callbacks.size() >= _maxQueued) {

@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <source_location>
+#include "foundation/util/SourceLocation.h"
 #include <stdexcept>
 #include <string>
 
@@ -39,7 +39,7 @@ public:
 
     // Any thread. False (and nothing queued) when the queue is full or the dispatcher was disposed.
     bool Dispatch(std::function<void()> handler,
-                  std::source_location caller = std::source_location::current());
+                  SourceLocation caller = SourceLocation::current());
 
     // Owner's thread only. Runs the entries queued at the start of the pass, most recent first.
     // When one throws, the pass ends with a CallbackException; the entries of the pass that had not
