@@ -1,6 +1,7 @@
 #include "game/core/KillScoring.h"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "game/core/CoreErrors.h"
@@ -52,12 +53,26 @@ std::int32_t KillScoring::GetXP(const SkyrendGameCore& core, float fraction) {
     return static_cast<std::int32_t>(std::trunc(XPBase(core) * fraction));
 }
 
+ScoreActionType KillScoring::ScoreActionOf(AwardActionType award) noexcept {
+    switch (award) {
+        case AwardActionType::Kill: return ScoreActionType::Kill;
+        case AwardActionType::Assist: return ScoreActionType::Assist;
+        case AwardActionType::Savior: return ScoreActionType::Savior;
+        case AwardActionType::Avenger: return ScoreActionType::Avenger;
+        case AwardActionType::SentryDestroyed:
+        case AwardActionType::DroneDestroyed: return ScoreActionType::Destroy;
+        default: return ScoreActionType::None;
+    }
+}
+
 void KillScoring::GiveAward(SkyrendGameCore& core, PlayerEntity& player, PlayerEntity* affected,
-                            AwardActionType award, std::int32_t points, std::int32_t) {
+                            AwardActionType award, std::int32_t points, std::int32_t weaponID) {
     AddScore(core, player, points);
     if (!core.IsServer()) throw InvalidOperationError("Awards are given on the server only");
     if (player.OwnerClient == nullptr) return;
     if (core.GameMode() == nullptr || !GameStateExtensions::IsGameplay(core.GameMode()->State())) return;
+    core.OnScoreAwarded.Fire(
+        ScoreAward{&player, affected, ScoreType::Action, ScoreActionOf(award), weaponID, points});
     SendTo(core, player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
         CoreMessages::WriteGetAwardAction(writer, static_cast<std::uint8_t>(award), static_cast<std::int16_t>(points),
                                           affected != nullptr ? static_cast<std::int16_t>(affected->PlayerID) : -1);
@@ -73,6 +88,7 @@ void KillScoring::GiveMedal(SkyrendGameCore& core, PlayerEntity& player, std::in
     }
     const auto points = static_cast<std::int32_t>(std::trunc(medal->XPMultiplier * XPBase(core)));
     AddScore(core, player, points);
+    core.OnScoreAwarded.Fire(ScoreAward{&player, nullptr, ScoreType::Medal, ScoreActionType::None, medalID, points});
     if (player.OwnerClient != nullptr) {
         SendTo(core, player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
             CoreMessages::WriteGetAwardMedal(writer, static_cast<std::uint8_t>(medalID),
@@ -88,6 +104,12 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
     const std::int32_t weaponID = WeaponID(info.WeaponInfo);
     IGameMode* mode = core.GameMode();
     victim.AddDeath();
+
+    if (killer != nullptr && (weaponID == RocketAirstrikeWeaponID || weaponID == NapalmAirstrikeWeaponID)) {
+        for (const std::unique_ptr<IAirstrike>& strike : core.RunningAirstrikes()) {
+            if (strike && strike->Instigator() == killer) strike->AddKilledPlayer(victim);
+        }
+    }
 
     if (killer != nullptr && !killer->CompareTeam(&victim) && killer != &victim) {
         killer->AddKill(victim);
@@ -139,6 +161,18 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
     }
 
     if (mode != nullptr) mode->OnPlayerDied(info);
+
+    const bool custom = core.Session != nullptr && core.Session->IsCustom;
+    if (!custom && victim.OwnerClient != nullptr) {
+        std::span<const CoreMessages::ChallengeProgressEntry> progress = victim.RoundChallengeProgresses;
+        if (progress.size() > CoreMessages::MaxChallengeEntries) {
+            core.Logger().LogWarning("Challenge progress of player {0} holds {1} entries; sending the first {2}",
+                                     victim.PlayerID, progress.size(), CoreMessages::MaxChallengeEntries);
+            progress = progress.first(CoreMessages::MaxChallengeEntries);
+        }
+        SendTo(core, victim.OwnerClient, M::MsgChallengeProgress, vireo::QoSChannel::Reliable,
+               [&](vireo::IDataWriter& writer) { CoreMessages::WriteChallengeProgress(writer, progress); });
+    }
 
     std::optional<CoreMessages::ProjectileKill> projectile;
     if (auto* entity = dynamic_cast<vireo::GameEntity*>(info.Projectile)) {

@@ -1,6 +1,7 @@
 #pragma once
 // Scores deaths and pays awards on the server: death and kill counts, kill, assist, savior, avenger and
-// suicide awards, medals, bounty results, and the kill messages to the clients (20, 17, 31, 43). Stateless:
+// suicide awards, medals, bounty results, airstrike kill lists, the core's score-awarded event, and the
+// kill messages to the clients (20, 17, 31, 43, 52). Stateless:
 // every operation works on the core it is given.
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "game/core/AABB2D.h"
 #include "game/core/PlayerDeathInfo.h"
+#include "game/core/ScoreAward.h"
 
 namespace skyrend::game {
 
@@ -46,6 +48,8 @@ struct KillScoring {
     static constexpr std::int32_t RocketAirstrikeWeaponID = 1004;
     static constexpr std::int32_t NapalmAirstrikeWeaponID = 1019;
 
+    // Kill, assist, savior and avenger map to their own score action, sentry and drone kills to Destroy.
+    static ScoreActionType ScoreActionOf(AwardActionType award) noexcept;
     // The session's XPBase x fraction, truncated toward zero.
     static std::int32_t GetXP(const SkyrendGameCore& core, float fraction);
     // Adds the points, then (server only, else InvalidOperationError) tells the player's client during gameplay.

@@ -32,14 +32,17 @@ void SkyrendCoreCommands::SetScores(std::int32_t team1Score, std::int32_t team2S
 }
 
 void SkyrendCoreCommands::Airstrike(std::uint16_t playerID, std::int32_t perkType) {
-    if (PlayerEntity* player = _core.FindPlayerByID(playerID)) KillScoring::StartAirstrike(_core, *player, perkType);
+    if (PlayerEntity* player = _core.FindPlayerByID(playerID))
+        KillScoring::StartAirstrike(_core, *player, perkType);
 }
 
 void SkyrendCoreCommands::SetMinHealth(std::uint16_t playerID, std::int32_t hitPoints) {
     if (PawnEntity* pawn = PawnOf(playerID)) pawn->MinHealth = hitPoints;
 }
 
-void SkyrendCoreCommands::SetTimeScale(float scale) { _core.ChangeTimeScale(scale); }
+void SkyrendCoreCommands::SetTimeScale(float scale) {
+    _core.ChangeTimeScale(scale);
+}
 
 void SkyrendCoreCommands::SetVelocity(std::uint16_t playerID, float x, float y) {
     if (PawnEntity* pawn = PawnOf(playerID)) pawn->SetVelocity(Vector2D{x, y});
@@ -72,7 +75,8 @@ void SkyrendCoreCommands::SetFuel(std::uint16_t playerID, float fuel) {
 
 void SkyrendCoreCommands::SetBotTarget(std::uint16_t playerID) {
     // An unknown id clears the override: bots pick their own targets again.
-    _core.Cheats().BotTargetOverride = vireo::GameEntityReference<PlayerEntity>(_core.FindPlayerByID(playerID));
+    _core.Cheats().BotTargetOverride =
+        vireo::GameEntityReference<PlayerEntity>(_core.FindPlayerByID(playerID));
 }
 
 void SkyrendCoreCommands::SetGodMode(std::uint16_t playerID, bool on) {
@@ -88,7 +92,8 @@ void SkyrendCoreCommands::GiveXP(std::uint16_t playerID, std::int32_t points) {
 }
 
 void SkyrendCoreCommands::GiveMedal(std::uint16_t playerID, std::int32_t medalID) {
-    if (PlayerEntity* player = _core.FindPlayerByID(playerID)) KillScoring::GiveMedal(_core, *player, medalID);
+    if (PlayerEntity* player = _core.FindPlayerByID(playerID))
+        KillScoring::GiveMedal(_core, *player, medalID);
 }
 
 void SkyrendCoreCommands::ForceJetpackDeath() {
@@ -98,7 +103,8 @@ void SkyrendCoreCommands::ForceJetpackDeath() {
 }
 
 void SkyrendCoreCommands::FireFuelCells(std::uint16_t playerID) {
-    if (PlayerEntity* player = _core.FindPlayerByID(playerID)) player->DebugFireFuelCells = !player->DebugFireFuelCells;
+    if (PlayerEntity* player = _core.FindPlayerByID(playerID))
+        player->DebugFireFuelCells = !player->DebugFireFuelCells;
 }
 
 void SkyrendCoreCommands::SetWave(std::int32_t wave) {

@@ -84,6 +84,9 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
     _commands = std::make_unique<SkyrendCoreCommands>(*this);
     _engine->BindCommands(*_commands);
     _inputController = inputController;
+    _playerDamageListener = _client->AddMessageListener(
+        MessageId(SkyrendNetworkMessages::MsgPlayerDamage),
+        [this](vireo::DataReader& reader) { HitQueries(*this).HandleMsgPlayerDamage(reader); });
 }
 
 SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
@@ -119,6 +122,9 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
 }
 
 SkyrendGameCore::~SkyrendGameCore() {
+    if (_client != nullptr && _playerDamageListener) {
+        _client->RemoveMessageListener(MessageId(SkyrendNetworkMessages::MsgPlayerDamage), *_playerDamageListener);
+    }
     if (_mode != nullptr) {
         _mode->GameStateChanged().UnRegister(this, &SkyrendGameCore::GameStateChangedHandler);
         _mode->TeamAdvantageChanged().UnRegister(this, &SkyrendGameCore::TeamAdvantageChangedHandler);

@@ -32,6 +32,7 @@
 #include "game/core/IMatchRules.h"
 #include "game/core/MatchRandom.h"
 #include "game/core/RoomParameters.h"
+#include "game/core/ScoreAward.h"
 #include "game/core/SessionBuilder.h"
 #include "game/core/TeamOptInStatus.h"
 #include "game/entities/ILogicalEntity.h"
@@ -237,6 +238,8 @@ public:
     zarvo::Signal<IProjectile*, IProjectile*> OnPredictedProjectileReplaced;
     zarvo::Signal<bool> OnClientInputDelayed;
     zarvo::Signal<std::string> OnExecuteCommand;
+    // Server: after points were paid during gameplay (awards of human players; medals of everyone).
+    zarvo::Signal<ScoreAward> OnScoreAwarded;
 
     // ---- plain state ----
     std::int32_t HumanPlayerCount = 0;
@@ -325,6 +328,8 @@ private:
     std::vector<PlayerEntity*> _tempPlayerSortBuffer;
     SessionBuilder _sessionBuilder;
     bool _previousClientInputDelayed = false;
+    // Client: the listener of message 21 (player damage), removed with the core.
+    std::optional<std::uint32_t> _playerDamageListener;
 };
 
 template <class T>

@@ -24,6 +24,7 @@
 #include "game/core/DamageMessage.h"
 #include "game/core/XORShiftRNG.h"
 #include "game/entities/EntityMessages.h"
+#include "game/entities/ICircleTestable.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPawn.h"
@@ -37,6 +38,7 @@
 namespace skyrend::game {
 
 class Arena;
+class IPickup;
 class JumperAnchor;
 class PortalAnchor;
 class VolumeAnchor;
@@ -46,6 +48,7 @@ class PawnEntity final : public PlayableEntity<PawnEntity, PawnEntityNetState, P
                          public IDamageable,
                          public IMoveableEntity,
                          public ICollider,
+                         public ICircleTestable,
                          public vireo::IRewindableEntity,
                          public IMessageHandler<DamageMessage>,
                          public IMessageHandler<FillShieldsMessage>,
@@ -236,6 +239,9 @@ public:
     bool IsPerkActive() const noexcept { return _isPerkActive; }
     bool DoubleDamageEnabled() const noexcept { return _hasDoubleDamage; }
     bool CanPickUpBomb() const { return Now() > _timeThrewBomb + BombPickupDelay; }
+    // No perk running and the owner's perk charge not full.
+    bool CanChargePerk();
+    bool IsEnteringSurvivalBase() const noexcept { return _isEnteringSurvivalBase; }
     std::int32_t FuelCells() const noexcept { return _fuelCellsCarried; }
     float ReflectorCharge() const noexcept { return _reflectorCharge; }
     bool IsGib() const noexcept { return _isGib; }
@@ -305,6 +311,8 @@ public:
     void Ignite(const WeaponRef& weapon, PlayerEntity* instigator);
     void ApplyStun(float stunFactor);
     void Respawn();
+    // Survival mode only: leaves the base entry unless `keepEntering`.
+    void ClearEnteringPortal(bool keepEntering);
 
     // ---- pickup and objective messages ----
     void ReceiveMessage(const FillShieldsMessage& message) override;
@@ -318,7 +326,7 @@ public:
 
     // ---- collision queries of the core ----
     bool ContainsPoint(const Vector2D& point) override;
-    bool IntersectCircle(const Vector2D& point, float radius) const;
+    bool IntersectCircle(const Vector2D& point, float radius) const override;
     bool SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
                      RayHit2D& hit) override;
     bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) override;
@@ -416,6 +424,8 @@ private:
     void UpdateKillHeight(float dt);
     void UpdateWeapon(const PlayerInputState& input, float dt);
     void UsePerkAndPickUp(const PlayerInputState& input);
+    // The down input: takes the first pickup of the core that lists this pawn as hovering and accepts it.
+    void PickUpHovered();
     void Die(const DamageMessage& message);
     void SendDamageMessage(const DamageMessage& message);
     void ResetWeaponContexts();
@@ -493,6 +503,8 @@ private:
     float _lastAngleChange = 0.0f;
     bool _isTeleportingRemoteState = false;
     float _reflectorCharge = 0.0f;
+    bool _isEnteringSurvivalBase = false;
+    std::vector<IPickup*> _pickupsHovered;
 
     // Server input queue and extrapolation.
     std::deque<QueuedInput> _inputQueue;

@@ -6,6 +6,7 @@
 #include "game/arena/Arena.h"
 #include "game/arena/CollisionUtils.h"
 #include "game/arena/PlayerSpawnAnchor.h"
+#include "game/core/GameModeType.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/KillScoring.h"
 #include "game/core/MathUtils.h"
@@ -15,6 +16,7 @@
 #include "game/entities/IPickup.h"
 #include "game/entities/IProjectile.h"
 #include "game/entities/PawnEntity.h"
+#include "game/entities/SurvivalBaseEntity.h"
 #include "game/modes/IGameMode.h"
 
 namespace skyrend::game {
@@ -30,6 +32,12 @@ ILaunchableProjectile* NewProjectile(SkyrendGameCore& core) {
     const auto* source = dynamic_cast<const vireo::GameEntity*>(projectileTemplate);
     if (source == nullptr || dynamic_cast<const ILaunchableProjectile*>(projectileTemplate) == nullptr) return nullptr;
     return &dynamic_cast<ILaunchableProjectile&>(core.Instantiate<vireo::GameEntity>(source));
+}
+
+GameModeType ModeTypeOf(const SkyrendGameCore& core) {
+    if (core.Session == nullptr) return GameModeType::Invalid;
+    const auto mode = core.GameData().GetGameMode(core.Session->ModeID);
+    return GameModeTypeExtensions::ToGameModeType(mode.get());
 }
 
 WeaponRef ForMode(const WeaponRef& weapon, const IGameMode* mode) {
@@ -233,10 +241,34 @@ void PawnEntity::DisableActivePerk() {
     _activePerkExpireTime = 0.0;
 }
 
+bool PawnEntity::CanChargePerk() {
+    const PlayerEntity* owner = Owner();
+    return _activePerk == PerkType::None && owner != nullptr && !owner->IsPerkChargeFull();
+}
+
 void PawnEntity::UsePerkAndPickUp(const PlayerInputState& input) {
     PlayerEntity* owner = Owner();
-    if (owner == nullptr || !input.UsePerk || !owner->CanUsePerk()) return;
-    if (const PerkRef perk = owner->UsePerk()) ApplyPerk(static_cast<PerkType>(perk->ID));
+    if (owner != nullptr && input.UsePerk && owner->CanUsePerk()) {
+        if (const PerkRef perk = owner->UsePerk()) ApplyPerk(static_cast<PerkType>(perk->ID));
+    }
+    if (input.MoveDown) PickUpHovered();
+}
+
+void PawnEntity::PickUpHovered() {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr) return;
+    _pickupsHovered.clear();
+    core->GetEntitiesOfType<IPickup>(_pickupsHovered);
+    for (IPickup* pickup : _pickupsHovered) {
+        const auto& hovering = pickup->HoveringEntities();
+        if (std::find(hovering.begin(), hovering.end(), static_cast<IPlayableEntity*>(this)) == hovering.end()) continue;
+        if (!pickup->CanPickUp(*this)) continue;
+        // Weapon and wave-continue pickups are taken here too once those kinds exist; any other kind is
+        // left where it lies, and still ends the search.
+        if (pickup->PickupType() == SpawnItemType::Upgrade) pickup->OnPickedUp(*this);
+        break;
+    }
+    _pickupsHovered.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -458,6 +490,7 @@ void PawnEntity::Die(const DamageMessage& m) {
     DropFuelCells();
     _killer = PlayerEntity::PlayerRef(m.Instigator);
     _killerWeapon = m.WeaponInfo;
+    ClearEnteringPortal(m.Instigator == nullptr);
     ScheduledRespawnTime = now + (mode != nullptr ? mode->GetRespawnTime(*owner) : 0.0);
     TimeDied = now;
     if (_activePerk != PerkType::None) DisableActivePerk();
@@ -637,15 +670,28 @@ void PawnEntity::Respawn() {
     ScheduledRespawnTime = Now();
     if (owner != nullptr) owner->LastTimeBombCarrierKillAward = 0.0;
 
-    if (owner != nullptr && owner->ConsecutiveDeaths >= PityShieldDeathThreshold) {
+    const GameModeType modeType = ModeTypeOf(*core);
+    if (owner != nullptr && owner->ConsecutiveDeaths >= PityShieldDeathThreshold && modeType != GameModeType::Duel) {
         ReceiveMessage(FillShieldsMessage{MaxShield()});
     }
     if (mutator == MutatorType::HighOctane) {
         ApplyPerk(PerkType::SuperSpeed);
         ApplyPerk(PerkType::TriggerHappy);
     }
-    IsZombie = false;
+    IsZombie = modeType == GameModeType::Infected && owner != nullptr && owner->HasDiedThisRound;
+    if (IsZombie) SetSecondaryWeapon(core->GameData().GetWeapon(ZombieWeaponID));
     if (mutator == MutatorType::Micro) SetRadius(MicroMutatorRadius);
+}
+
+void PawnEntity::ClearEnteringPortal(bool keepEntering) {
+    SkyrendGameCore* core = Core();
+    if (core == nullptr || ModeTypeOf(*core) != GameModeType::Survival) return;
+    std::vector<SurvivalBaseEntity*> bases;
+    core->GetEntitiesOfType(bases);
+    for (SurvivalBaseEntity* base : bases) {
+        if (base->EnteringPawn.Get() == static_cast<vireo::GameEntity*>(this)) base->EnteringPawn = {};
+    }
+    if (!keepEntering) _isEnteringSurvivalBase = false;
 }
 
 }  // namespace skyrend::game

@@ -1,147 +1,182 @@
 #include "game/entities/PawnEntityNetState.h"
 
-#include <algorithm>
+#include "netcode/io/MathUtils.h"
 
 namespace skyrend::game {
+
 namespace {
 
-void WriteVector(vireo::IDataWriter& writer, const Vector2D& v, float precision) {
-    writer.WriteSingle(v.X, precision);
-    writer.WriteSingle(v.Y, precision);
+using P = PawnEntityNetState;
+
+// The fields in wire order, visited by member pointer so that the four forms cannot drift apart.
+template <class V>
+void VisitMainBlock(V&& v) {
+    v(&P::Health);
+    v(&P::MaxHealth);
+    v(&P::IsGibbed);
+    v(&P::Shield);
+    v(&P::SuperShield);
+    v(&P::ReflectorCharge);
+    v(&P::PrimaryWeaponID);
+    v(&P::SecondaryWeaponID);
+    v(&P::SelectedWeapon);
+    v(&P::IsWeaponHoldingFire);
+    v(&P::IsWeaponOverheated);
+    v(&P::ShotSequence);
+    for (bool P::*flag : {&P::OnFire, &P::IsStunned, &P::IsCarryingBomb, &P::MoveLeft, &P::MoveRight, &P::Jetpacking,
+                          &P::WasGrounded, &P::IsDodging, &P::IsGhosted, &P::IsInvisible, &P::IsDoubleDamage,
+                          &P::IsJetpackDeath, &P::IsPerkActive, &P::IsTeleporting, &P::IsZombie,
+                          &P::IsEnteringSurvivalBase, &P::IsDowned}) {
+        v(flag);
+    }
+    v(&P::DownedEndTime);
+    v(&P::_VelX);
+    v(&P::_VelY);
+    v(&P::NumCarriedFuelCells);
+    v(&P::Radius);
 }
 
-Vector2D ReadVector(vireo::DataReader& reader, float precision) {
-    const float x = reader.ReadSingle(precision);
-    const float y = reader.ReadSingle(precision);
-    return {x, y};
+template <class V>
+void VisitOwnerBlock(V&& v) {
+    v(&P::RespawnTime);
+    v(&P::PerkEndTime);
+    v(&P::PrimaryAmmo);
+    v(&P::SecondaryAmmo);
+    for (std::int32_t P::*fixed :
+         {&P::_Fuel, &P::_CorrectionPosX, &P::_CorrectionPosY, &P::_CorrectionVelX, &P::_CorrectionVelY}) {
+        v(fixed);
+    }
+    v(&P::WasSliding);
+    v(&P::WasTouchingJumper);
+    v(&P::TimeSinceLastDodge);
+    v(&P::TimeSinceLastPortal);
+    v(&P::TimeSinceLastStun);
+    v(&P::KillerID);
+    v(&P::KillerWeaponID);
 }
 
-void WriteTimer(vireo::IDataWriter& writer, double seconds) {
-    writer.WriteSingle(static_cast<float>(std::clamp(seconds, -PawnEntityNetState::TimerCap, PawnEntityNetState::TimerCap)),
-                       PawnEntityNetState::TimerPrecision);
-}
+struct FullWriter {
+    const P& s;
+    vireo::IDataWriter& w;
+    void operator()(std::uint16_t P::*f) const { w.WriteVarUInt16(s.*f); }
+    void operator()(std::uint8_t P::*f) const { w.WriteByte(s.*f); }
+    void operator()(bool P::*f) const { w.WriteBool(s.*f); }
+    void operator()(std::int32_t P::*f) const { w.WriteVarInt32(s.*f); }
+    void operator()(double P::*f) const { w.WriteDouble(s.*f); }
+    void operator()(float P::*f) const { w.WriteSingle(s.*f); }
+};
+
+struct FullReader {
+    P& s;
+    vireo::DataReader& r;
+    void operator()(std::uint16_t P::*f) const { s.*f = r.ReadVarUInt16(); }
+    void operator()(std::uint8_t P::*f) const { s.*f = r.ReadByte(); }
+    void operator()(bool P::*f) const { s.*f = r.ReadBool(); }
+    void operator()(std::int32_t P::*f) const { s.*f = r.ReadVarInt32(); }
+    void operator()(double P::*f) const { s.*f = r.ReadDouble(); }
+    void operator()(float P::*f) const { s.*f = r.ReadSingle(); }
+};
+
+struct DeltaWriter {
+    const P& s;
+    const P& prev;
+    vireo::IDataWriter& w;
+    void operator()(std::uint16_t P::*f) const { w.WriteUInt16Delta(prev.*f, s.*f, true); }
+    void operator()(std::uint8_t P::*f) const { w.WriteByteDelta(prev.*f, s.*f); }
+    void operator()(bool P::*f) const { w.WriteBool(s.*f); }
+    void operator()(std::int32_t P::*f) const { w.WriteInt32Delta(prev.*f, s.*f, true); }
+    void operator()(double P::*f) const { w.WriteDoubleDelta(prev.*f, s.*f); }
+    void operator()(float P::*f) const { w.WriteSingleDelta(prev.*f, s.*f, P::RadiusDeltaPrecision, true); }
+};
+
+struct DeltaReader {
+    P& s;
+    const P& prev;
+    vireo::DataReader& r;
+    void operator()(std::uint16_t P::*f) const { s.*f = r.ReadUInt16Delta(prev.*f, true); }
+    void operator()(std::uint8_t P::*f) const { s.*f = r.ReadByteDelta(prev.*f); }
+    void operator()(bool P::*f) const { s.*f = r.ReadBool(); }
+    void operator()(std::int32_t P::*f) const { s.*f = r.ReadInt32Delta(prev.*f, true); }
+    void operator()(double P::*f) const { s.*f = r.ReadDoubleDelta(prev.*f); }
+    // An unchanged raw float keeps the base's exact value, which may have arrived unquantised in full.
+    void operator()(float P::*f) const {
+        if (!r.ReadBool()) {
+            s.*f = prev.*f;
+            return;
+        }
+        const std::int32_t base = vireo::MathUtils::EncodeFloat(prev.*f, P::RadiusDeltaPrecision);
+        s.*f = vireo::MathUtils::DecodeFloat(r.ReadInt32Delta(base, false), P::RadiusDeltaPrecision);
+    }
+};
+
+float Decode(std::int32_t value, float precision) { return vireo::MathUtils::DecodeFloat(value, precision); }
+std::int32_t Encode(float value, float precision) { return vireo::MathUtils::EncodeFloat(value, precision); }
 
 }  // namespace
 
-void PawnEntityNetState::WritePawnBlock(vireo::IDataWriter& writer) const {
-    writer.WriteBool(IsGhosted);
-    writer.WriteVarInt32(Health);
-    writer.WriteVarInt32(MaxHealth);
-    writer.WriteBool(IsGibbed);
-    writer.WriteVarInt32(Shield);
-    writer.WriteVarInt32(SuperShield);
-    writer.WriteSingle(ReflectorCharge, 0.01f);
-    writer.WriteBool(IsJetpackDeath);
-    writer.WriteBool(OnFire);
-    writer.WriteDouble(PerkEndTime);
-    writer.WriteBool(IsDoubleDamage);
-    writer.WriteBool(IsPerkActive);
-    writer.WriteBool(IsInvisible);
-    writer.WriteBool(IsZombie);
-    writer.WriteBool(IsEnteringSurvivalBase);
-    writer.WriteSingle(Radius, RadiusPrecision);
-    writer.WriteVarInt32(NumCarriedFuelCells);
-    writer.WriteVarInt32(PrimaryWeaponID);
-    writer.WriteVarInt32(SecondaryWeaponID);
-    writer.WriteBool(MoveLeft);
-    writer.WriteBool(MoveRight);
-    writer.WriteBool(Jetpacking);
-    writer.WriteBool(IsWeaponHoldingFire);
-    writer.WriteByte(ShotSequence);
-    writer.WriteBool(SelectedWeapon);
-    writer.WriteBool(IsWeaponOverheated);
-    writer.WriteBool(IsTeleporting);
-    writer.WriteDouble(RespawnTime);
-    writer.WriteVarInt32(PrimaryAmmo);
-    writer.WriteVarInt32(SecondaryAmmo);
-    writer.WriteUInt16(KillerID);
-    writer.WriteVarInt32(KillerWeaponID);
-    WriteVector(writer, Velocity, VelocityPrecision);
-    writer.WriteSingle(Fuel, FuelPrecision);
-    writer.WriteBool(WasGrounded);
-    writer.WriteBool(WasSliding);
-    writer.WriteBool(WasTouchingJumper);
-    writer.WriteBool(IsCarryingBomb);
-    WriteTimer(writer, TimeSinceLastDodge);
-    WriteTimer(writer, TimeSinceLastPortal);
-    WriteTimer(writer, TimeSinceLastStun);
-    // The owner reconciles against unquantised values.
-    if (IsOwner) {
-        writer.WriteSingle(CorrectionPosition.X);
-        writer.WriteSingle(CorrectionPosition.Y);
-        writer.WriteSingle(CorrectionVelocity.X);
-        writer.WriteSingle(CorrectionVelocity.Y);
-    }
+float P::VelX() const noexcept { return Decode(_VelX, VelocityPrecision); }
+void P::SetVelX(float value) noexcept { _VelX = Encode(value, VelocityPrecision); }
+float P::VelY() const noexcept { return Decode(_VelY, VelocityPrecision); }
+void P::SetVelY(float value) noexcept { _VelY = Encode(value, VelocityPrecision); }
+float P::Fuel() const noexcept { return Decode(_Fuel, FuelPrecision); }
+void P::SetFuel(float value) noexcept { _Fuel = Encode(value, FuelPrecision); }
+float P::CorrectionPosX() const noexcept { return Decode(_CorrectionPosX, CorrectionPrecision); }
+void P::SetCorrectionPosX(float value) noexcept { _CorrectionPosX = Encode(value, CorrectionPrecision); }
+float P::CorrectionPosY() const noexcept { return Decode(_CorrectionPosY, CorrectionPrecision); }
+void P::SetCorrectionPosY(float value) noexcept { _CorrectionPosY = Encode(value, CorrectionPrecision); }
+float P::CorrectionVelX() const noexcept { return Decode(_CorrectionVelX, CorrectionPrecision); }
+void P::SetCorrectionVelX(float value) noexcept { _CorrectionVelX = Encode(value, CorrectionPrecision); }
+float P::CorrectionVelY() const noexcept { return Decode(_CorrectionVelY, CorrectionPrecision); }
+void P::SetCorrectionVelY(float value) noexcept { _CorrectionVelY = Encode(value, CorrectionPrecision); }
+
+void P::SetVelocity(const Vector2D& value) noexcept {
+    SetVelX(value.X);
+    SetVelY(value.Y);
+}
+void P::SetCorrectionPosition(const Vector2D& value) noexcept {
+    SetCorrectionPosX(value.X);
+    SetCorrectionPosY(value.Y);
+}
+void P::SetCorrectionVelocity(const Vector2D& value) noexcept {
+    SetCorrectionVelX(value.X);
+    SetCorrectionVelY(value.Y);
 }
 
-void PawnEntityNetState::ReadPawnBlock(vireo::DataReader& reader) {
-    IsGhosted = reader.ReadBool();
-    Health = reader.ReadVarInt32();
-    MaxHealth = reader.ReadVarInt32();
-    IsGibbed = reader.ReadBool();
-    Shield = reader.ReadVarInt32();
-    SuperShield = reader.ReadVarInt32();
-    ReflectorCharge = reader.ReadSingle(0.01f);
-    IsJetpackDeath = reader.ReadBool();
-    OnFire = reader.ReadBool();
-    PerkEndTime = reader.ReadDouble();
-    IsDoubleDamage = reader.ReadBool();
-    IsPerkActive = reader.ReadBool();
-    IsInvisible = reader.ReadBool();
-    IsZombie = reader.ReadBool();
-    IsEnteringSurvivalBase = reader.ReadBool();
-    Radius = reader.ReadSingle(RadiusPrecision);
-    NumCarriedFuelCells = reader.ReadVarInt32();
-    PrimaryWeaponID = reader.ReadVarInt32();
-    SecondaryWeaponID = reader.ReadVarInt32();
-    MoveLeft = reader.ReadBool();
-    MoveRight = reader.ReadBool();
-    Jetpacking = reader.ReadBool();
-    IsWeaponHoldingFire = reader.ReadBool();
-    ShotSequence = reader.ReadByte();
-    SelectedWeapon = reader.ReadBool();
-    IsWeaponOverheated = reader.ReadBool();
-    IsTeleporting = reader.ReadBool();
-    RespawnTime = reader.ReadDouble();
-    PrimaryAmmo = reader.ReadVarInt32();
-    SecondaryAmmo = reader.ReadVarInt32();
-    KillerID = reader.ReadUInt16();
-    KillerWeaponID = reader.ReadVarInt32();
-    Velocity = ReadVector(reader, VelocityPrecision);
-    Fuel = reader.ReadSingle(FuelPrecision);
-    WasGrounded = reader.ReadBool();
-    WasSliding = reader.ReadBool();
-    WasTouchingJumper = reader.ReadBool();
-    IsCarryingBomb = reader.ReadBool();
-    TimeSinceLastDodge = reader.ReadSingle(TimerPrecision);
-    TimeSinceLastPortal = reader.ReadSingle(TimerPrecision);
-    TimeSinceLastStun = reader.ReadSingle(TimerPrecision);
-    if (IsOwner) {
-        CorrectionPosition.X = reader.ReadSingle();
-        CorrectionPosition.Y = reader.ReadSingle();
-        CorrectionVelocity.X = reader.ReadSingle();
-        CorrectionVelocity.Y = reader.ReadSingle();
-    }
-}
+void P::WriteOwnerBlock(vireo::IDataWriter& writer) const { VisitOwnerBlock(FullWriter{*this, writer}); }
+void P::ReadOwnerBlock(vireo::DataReader& reader) { VisitOwnerBlock(FullReader{*this, reader}); }
 
-void PawnEntityNetState::Serialize(vireo::IDataWriter& writer) const {
+void P::Serialize(vireo::IDataWriter& writer) const {
     PlayableEntityNetState::Serialize(writer);
-    WritePawnBlock(writer);
+    VisitMainBlock(FullWriter{*this, writer});
+    if (IsOwner) WriteOwnerBlock(writer);
 }
 
-void PawnEntityNetState::Deserialize(vireo::DataReader& reader) {
+void P::Deserialize(vireo::DataReader& reader) {
     PlayableEntityNetState::Deserialize(reader);
-    ReadPawnBlock(reader);
+    VisitMainBlock(FullReader{*this, reader});
+    if (IsOwner) ReadOwnerBlock(reader);
 }
 
-void PawnEntityNetState::WriteDelta(const PawnEntityNetState& prev, vireo::IDataWriter& writer) const {
+void P::WriteDelta(const PawnEntityNetState& prev, vireo::IDataWriter& writer) const {
     PlayableEntityNetState::WriteDelta(prev, writer);
-    WritePawnBlock(writer);
+    VisitMainBlock(DeltaWriter{*this, prev, writer});
+    if (!IsOwner) return;
+    if (prev.IsOwner) {
+        VisitOwnerBlock(DeltaWriter{*this, prev, writer});
+    } else {
+        WriteOwnerBlock(writer);
+    }
 }
 
-void PawnEntityNetState::ReadDelta(const PawnEntityNetState& prev, vireo::DataReader& reader) {
+void P::ReadDelta(const PawnEntityNetState& prev, vireo::DataReader& reader) {
     PlayableEntityNetState::ReadDelta(prev, reader);
-    ReadPawnBlock(reader);
+    VisitMainBlock(DeltaReader{*this, prev, reader});
+    if (!IsOwner) return;
+    if (prev.IsOwner) {
+        VisitOwnerBlock(DeltaReader{*this, prev, reader});
+    } else {
+        ReadOwnerBlock(reader);
+    }
 }
 
 }  // namespace skyrend::game

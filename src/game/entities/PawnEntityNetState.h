@@ -1,7 +1,10 @@
 #pragma once
-// The network state of a pawn: the playable state (whose prop block the pawn fills itself), then the pawn's
-// status, weapons, movement frame and, for the owning client, the correction frame. Both forms write the
-// pawn block whole: most of it changes every tick while the pawn moves.
+// The network state of a pawn: the playable state (whose prop block the pawn fills itself), then health,
+// shields, weapons, status flags, coarse velocity (0.01), carried fuel cells and the collision radius (raw
+// float in full, 0.001 steps in deltas), and, for the owning client only, a second block: respawn and perk
+// times, ammunition, fuel (0.001), the precise correction position and velocity (0.00001, so only values
+// within +-21474.83647 fit), the frame's sliding, jumper and timer values and the killer. Like the playable
+// block, the owner block is sent as deltas when the base was the owner's too, in full when it was not.
 
 #include <cstdint>
 
@@ -13,55 +16,84 @@ namespace skyrend::game {
 class PawnEntityNetState : public NetStateOf<PawnEntityNetState, PlayableEntityNetState> {
 public:
     static constexpr float VelocityPrecision = 0.01f;
-    static constexpr float FuelPrecision = 0.01f;
-    static constexpr float TimerPrecision = 0.001f;
-    static constexpr float RadiusPrecision = 0.001f;
-    // The timers only matter below 10 s; larger values are sent as 10.
-    static constexpr double TimerCap = 10.0;
+    static constexpr float FuelPrecision = 0.001f;
+    static constexpr float CorrectionPrecision = 0.00001f;
+    static constexpr float RadiusDeltaPrecision = 0.001f;
 
-    bool IsGhosted = false;
-    std::int32_t Health = 0;
-    std::int32_t MaxHealth = 0;
+    std::uint16_t Health = 0;
+    std::uint16_t MaxHealth = 0;
     bool IsGibbed = false;
-    std::int32_t Shield = 0;
-    std::int32_t SuperShield = 0;
-    float ReflectorCharge = 0.0f;
-    bool IsJetpackDeath = false;
+    std::uint8_t Shield = 0;
+    std::uint8_t SuperShield = 0;
+    std::uint8_t ReflectorCharge = 0;
+    std::uint16_t PrimaryWeaponID = 0;
+    std::uint16_t SecondaryWeaponID = 0;
+    bool SelectedWeapon = false;
+    bool IsWeaponHoldingFire = false;
+    bool IsWeaponOverheated = false;
+    std::uint8_t ShotSequence = 0;
     bool OnFire = false;
-    double PerkEndTime = 0.0;
-    bool IsDoubleDamage = false;
-    bool IsPerkActive = false;
-    bool IsInvisible = false;
-    bool IsZombie = false;
-    bool IsEnteringSurvivalBase = false;
-    float Radius = 0.0f;
-    std::int32_t NumCarriedFuelCells = 0;
-    std::int32_t PrimaryWeaponID = 0;
-    std::int32_t SecondaryWeaponID = 0;
+    bool IsStunned = false;
+    bool IsCarryingBomb = false;
     bool MoveLeft = false;
     bool MoveRight = false;
     bool Jetpacking = false;
-    bool IsWeaponHoldingFire = false;
-    std::uint8_t ShotSequence = 0;
-    bool SelectedWeapon = false;
-    bool IsWeaponOverheated = false;
-    bool IsTeleporting = false;
-    double RespawnTime = 0.0;
-    std::int32_t PrimaryAmmo = 0;
-    std::int32_t SecondaryAmmo = 0;
-    std::uint16_t KillerID = 0;
-    std::int32_t KillerWeaponID = 0;
-    Vector2D Velocity;
-    float Fuel = 0.0f;
     bool WasGrounded = false;
+    bool IsDodging = false;
+    bool IsGhosted = false;
+    bool IsInvisible = false;
+    bool IsDoubleDamage = false;
+    bool IsJetpackDeath = false;
+    bool IsPerkActive = false;
+    bool IsTeleporting = false;
+    bool IsZombie = false;
+    bool IsEnteringSurvivalBase = false;
+    bool IsDowned = false;
+    double DownedEndTime = 0.0;
+    std::int32_t _VelX = 0;
+    std::int32_t _VelY = 0;
+    std::uint8_t NumCarriedFuelCells = 0;
+    float Radius = 0.0f;
+    // Owner only.
+    double RespawnTime = 0.0;
+    double PerkEndTime = 0.0;
+    std::uint16_t PrimaryAmmo = 0;
+    std::uint16_t SecondaryAmmo = 0;
+    std::int32_t _Fuel = 0;
+    std::int32_t _CorrectionPosX = 0;
+    std::int32_t _CorrectionPosY = 0;
+    std::int32_t _CorrectionVelX = 0;
+    std::int32_t _CorrectionVelY = 0;
     bool WasSliding = false;
     bool WasTouchingJumper = false;
-    bool IsCarryingBomb = false;
     double TimeSinceLastDodge = 0.0;
     double TimeSinceLastPortal = 0.0;
     double TimeSinceLastStun = 0.0;
-    Vector2D CorrectionPosition;
-    Vector2D CorrectionVelocity;
+    std::uint16_t KillerID = 0;
+    std::uint16_t KillerWeaponID = 0;
+
+    float VelX() const noexcept;
+    void SetVelX(float value) noexcept;
+    float VelY() const noexcept;
+    void SetVelY(float value) noexcept;
+    float Fuel() const noexcept;
+    void SetFuel(float value) noexcept;
+    float CorrectionPosX() const noexcept;
+    void SetCorrectionPosX(float value) noexcept;
+    float CorrectionPosY() const noexcept;
+    void SetCorrectionPosY(float value) noexcept;
+    float CorrectionVelX() const noexcept;
+    void SetCorrectionVelX(float value) noexcept;
+    float CorrectionVelY() const noexcept;
+    void SetCorrectionVelY(float value) noexcept;
+
+    // Both components of the fixed-point pairs at once.
+    Vector2D Velocity() const noexcept { return {VelX(), VelY()}; }
+    void SetVelocity(const Vector2D& value) noexcept;
+    Vector2D CorrectionPosition() const noexcept { return {CorrectionPosX(), CorrectionPosY()}; }
+    void SetCorrectionPosition(const Vector2D& value) noexcept;
+    Vector2D CorrectionVelocity() const noexcept { return {CorrectionVelX(), CorrectionVelY()}; }
+    void SetCorrectionVelocity(const Vector2D& value) noexcept;
 
     void Serialize(vireo::IDataWriter& writer) const override;
     void Deserialize(vireo::DataReader& reader) override;
@@ -70,8 +102,8 @@ public:
     void ReadDelta(const PawnEntityNetState& prev, vireo::DataReader& reader);
 
 private:
-    void WritePawnBlock(vireo::IDataWriter& writer) const;
-    void ReadPawnBlock(vireo::DataReader& reader);
+    void WriteOwnerBlock(vireo::IDataWriter& writer) const;
+    void ReadOwnerBlock(vireo::DataReader& reader);
 };
 
 }  // namespace skyrend::game

@@ -166,8 +166,8 @@ void PawnEntity::StoreFrame(const PawnEntityFrame& frame, PawnEntityNetState& st
     state.SetPosY(frame.Position.Y);
     const float wrapped = MathUtils::WrapAngle(frame.LookAngle);
     state.SetAngle(wrapped >= 0.0f && wrapped <= 360.0f ? wrapped : 0.0f);
-    state.Velocity = frame.Velocity;
-    state.Fuel = frame.Fuel;
+    state.SetVelocity(frame.Velocity);
+    state.SetFuel(frame.Fuel);
     state.WasGrounded = frame.WasGrounded;
     state.WasSliding = frame.WasSliding;
     state.WasTouchingJumper = frame.WasTouchingJumper;
@@ -177,8 +177,8 @@ void PawnEntity::StoreFrame(const PawnEntityFrame& frame, PawnEntityNetState& st
     state.TimeSinceLastDodge = frame.TimeSinceLastDodge;
     state.TimeSinceLastPortal = frame.TimeSinceLastPortal;
     state.TimeSinceLastStun = frame.TimeSinceLastStun;
-    state.CorrectionPosition = frame.Position;
-    state.CorrectionVelocity = frame.Velocity;
+    state.SetCorrectionPosition(frame.Position);
+    state.SetCorrectionVelocity(frame.Velocity);
 }
 
 PawnEntityFrame PawnEntity::ReadFrame(const PawnEntityNetState& state) const {
@@ -186,14 +186,14 @@ PawnEntityFrame PawnEntity::ReadFrame(const PawnEntityNetState& state) const {
     const SkyrendGameCore* core = Core();
     const bool replay = core != nullptr && core->IsReplayMode;
     if (state.IsOwner && !replay) {
-        frame.Position = state.CorrectionPosition;
-        frame.Velocity = state.CorrectionVelocity;
+        frame.Position = state.CorrectionPosition();
+        frame.Velocity = state.CorrectionVelocity();
     } else {
         frame.Position = Vector2D(state.PosX(), state.PosY());
-        frame.Velocity = state.Velocity;
+        frame.Velocity = state.Velocity();
     }
     frame.Dead = state.Health == 0;
-    frame.Fuel = state.Fuel;
+    frame.Fuel = state.Fuel();
     frame.WasGrounded = state.WasGrounded;
     frame.WasSliding = state.WasSliding;
     frame.WasTouchingJumper = state.WasTouchingJumper;
@@ -408,7 +408,7 @@ vireo::Pooled<PawnEntityNetState> PawnEntity::GetEntityState(const vireo::IServe
     state->IsPerkActive = _mainContext.IsPerkActive;
     state->IsInvisible = IsInvisible;
     state->IsZombie = IsZombie;
-    state->IsEnteringSurvivalBase = false;
+    state->IsEnteringSurvivalBase = _isEnteringSurvivalBase;
     state->Radius = _radius;
     state->NumCarriedFuelCells = _fuelCellsCarried;
     state->PrimaryWeaponID = _primaryWeapon ? _primaryWeapon->ID : 0;

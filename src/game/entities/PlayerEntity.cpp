@@ -88,6 +88,7 @@ void PlayerEntity::Reset() {
     BountyResultValue.reset();
     BountyTargetExpireTime = 0.0;
     WaitingToAssignBounty = false;
+    RoundChallengeProgresses.clear();
     OwnerClient = nullptr;
     _isSurvivalWeaponOverridden = false;
     _survivalOriginalWeapon = nullptr;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/CoreMessages.h"
 #include "game/core/GameTeam.h"
 #include "game/core/LoadoutInfo.h"
 #include "game/core/StaticRows.h"
@@ -81,6 +82,9 @@ struct PlayerEntityFields {
     bool WaitingToAssignBounty = false;
     double BountyScheduledTime = 0.0;
     std::int32_t NumAssassins = 0;
+
+    // ---- challenges: progress gained this round, filled by the room's challenge rules ----
+    std::vector<CoreMessages::ChallengeProgressEntry> RoundChallengeProgresses;
 };
 
 class PlayerEntity : public LogicalEntity<PlayerEntity, PlayerEntityNetState>, public PlayerEntityFields {

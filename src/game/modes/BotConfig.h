@@ -38,7 +38,8 @@ enum class StageType : std::int32_t {
 };
 
 constexpr bool ContainsStage(StageType set, StageType stage) noexcept {
-    return (static_cast<std::int32_t>(set) & static_cast<std::int32_t>(stage)) == static_cast<std::int32_t>(stage);
+    return (static_cast<std::int32_t>(set) & static_cast<std::int32_t>(stage)) ==
+           static_cast<std::int32_t>(stage);
 }
 
 struct BotConfig {

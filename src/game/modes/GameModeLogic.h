@@ -152,6 +152,8 @@ protected:
     void ApplyState(const GameModeNetState& state);
 
     void NotifyGameStateChange(GameState newState);
+    // Sets the phase timer and stamps the phase start (modes with their own transitions use it).
+    void StartPhase(double timer);
     void TickSubmergedHeight();
 
     ModeSpawnRules _spawnRules;
@@ -162,7 +164,6 @@ private:
     void ServerUpdateRunning(float dt);
     void EndRoundAndMaybeGame();
     void ResetAllStats();
-    void StartPhase(double timer);
     bool RoomHasClients() const;
 
     // Replaced (not destroyed) when the mode stops: it may stop from inside one of their Fire calls.

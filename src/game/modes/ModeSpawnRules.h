@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/core/PowerupSetting.h"
+#include "game/entities/SpawnItemType.h"
 #include "netcode/entities/GameEntityReference.h"
 
 namespace vireo {
@@ -25,20 +26,6 @@ class ItemSpawnAnchor;
 class PlayerEntity;
 class PlayerSpawnAnchor;
 class SkyrendGameCore;
-
-// Kind of a pickup or item spawn; 16 bits in game messages.
-enum class SpawnItemType : std::int32_t {
-    None = -1,
-    Health = 0,
-    Shields = 1,
-    DoubleDamage = 2,
-    Invisibility = 3,
-    PerkCharge = 4,
-    FuelCell = 5,
-    Weapon = 6,
-    Upgrade = 7,
-    WaveContinue = 8,
-};
 
 class ModeSpawnRules {
 public:

@@ -48,11 +48,11 @@ struct TypeTuning {
 };
 
 constexpr std::array<TypeTuning, 5> Tunings = {{
-    {21, 0.0f, 2.0f, 1.0f, 0.25f, 1.0f, 0.25f, 0.75f, 40, 1.0f},   // Light
-    {21, 0.0f, 2.0f, 0.5f, 0.5f, 1.0f, 0.25f, 0.75f, 50, 1.0f},    // Closeup
-    {21, 0.0f, 1.5f, 1.0f, 0.4f, 1.25f, 0.5f, 1.0f, 40, 1.0f},     // Sniper
-    {21, 0.0f, 3.0f, 1.0f, 0.4f, 1.25f, 0.75f, 1.0f, 60, 1.15f},   // Heavy
-    {0, 0.5f, 4.0f, 1.5f, 1.0f, 1.25f, 1.5f, 0.0f, 200, 1.4f},     // Boss (secondary by stage)
+    {21, 0.0f, 2.0f, 1.0f, 0.25f, 1.0f, 0.25f, 0.75f, 40, 1.0f},  // Light
+    {21, 0.0f, 2.0f, 0.5f, 0.5f, 1.0f, 0.25f, 0.75f, 50, 1.0f},   // Closeup
+    {21, 0.0f, 1.5f, 1.0f, 0.4f, 1.25f, 0.5f, 1.0f, 40, 1.0f},    // Sniper
+    {21, 0.0f, 3.0f, 1.0f, 0.4f, 1.25f, 0.75f, 1.0f, 60, 1.15f},  // Heavy
+    {0, 0.5f, 4.0f, 1.5f, 1.0f, 1.25f, 1.5f, 0.0f, 200, 1.4f},    // Boss (secondary by stage)
 }};
 
 struct StageLoadout {
@@ -88,7 +88,8 @@ const std::vector<BotConfig>& ConfigTable() {
             config.JetID = 1;
             config.AvatarID = loadout.AvatarID;
             config.PrimaryWeaponID = loadout.PrimaryWeaponID;
-            config.SecondaryWeaponID = loadout.SecondaryWeaponID != 0 ? loadout.SecondaryWeaponID : tuning.SecondaryWeaponID;
+            config.SecondaryWeaponID =
+                loadout.SecondaryWeaponID != 0 ? loadout.SecondaryWeaponID : tuning.SecondaryWeaponID;
             config.SecondaryUseChance = tuning.SecondaryUseChance;
             config.SurvivalBaseAggro = tuning.SurvivalBaseAggro;
             config.WeaponDamageScale = tuning.WeaponDamageScale;
@@ -117,18 +118,27 @@ StageType SurvivalWaves::GetStageType(std::int32_t stageID) noexcept {
 
 WaveType SurvivalWaves::GetWaveType(std::int32_t waveNumber) noexcept {
     switch (waveNumber % 5) {
-        case 0: return WaveType::Easy;
+        case 0:
+            return WaveType::Easy;
         case 1:
-        case 2: return WaveType::Medium;
-        case 3: return WaveType::Hard;
-        case 4: return WaveType::Boss;
-        default: return WaveType::Easy;  // negative wave numbers
+        case 2:
+            return WaveType::Medium;
+        case 3:
+            return WaveType::Hard;
+        case 4:
+            return WaveType::Boss;
+        default:
+            return WaveType::Easy;  // negative wave numbers
     }
 }
 
-std::span<const Wave> SurvivalWaves::BotWaves() { return WaveTable(); }
+std::span<const Wave> SurvivalWaves::BotWaves() {
+    return WaveTable();
+}
 
-std::span<const BotConfig> SurvivalWaves::BotConfigs() { return ConfigTable(); }
+std::span<const BotConfig> SurvivalWaves::BotConfigs() {
+    return ConfigTable();
+}
 
 Wave SurvivalWaves::GenerateWave(std::int32_t playerCount, std::int32_t stageID, std::int32_t waveNumber) {
     Wave result;
@@ -139,11 +149,13 @@ Wave SurvivalWaves::GenerateWave(std::int32_t playerCount, std::int32_t stageID,
         if (wave.Type == result.Type && ContainsStage(wave.Stage, stage)) candidates.push_back(&wave);
     }
     if (candidates.empty()) return result;
-    const Wave& chosen = *candidates[static_cast<std::size_t>(_random.Next(static_cast<std::int32_t>(candidates.size())))];
+    const Wave& chosen =
+        *candidates[static_cast<std::size_t>(_random.Next(static_cast<std::int32_t>(candidates.size())))];
     result.Bots = chosen.Bots;
     const auto n = static_cast<std::int32_t>(chosen.Bots.size());
     for (std::int32_t extra = 1; extra < playerCount; ++extra) {
-        for (std::int32_t i = 0; i < n / 2; ++i) result.Bots.push_back(chosen.Bots[static_cast<std::size_t>(_random.Next(n))]);
+        for (std::int32_t i = 0; i < n / 2; ++i)
+            result.Bots.push_back(chosen.Bots[static_cast<std::size_t>(_random.Next(n))]);
     }
     for (std::size_t i = result.Bots.size(); i > 1; --i) {
         const auto j = static_cast<std::size_t>(_random.Next(static_cast<std::int32_t>(i)));
@@ -156,7 +168,8 @@ WaveVariant SurvivalWaves::GenerateVariants(std::int32_t playerCount, std::int32
     WaveVariant result = WaveVariant::None;
     if (waveNumber <= 5) return result;
     auto r = static_cast<float>(_random.NextDouble());
-    float a = static_cast<float>(playerCount) * 0.05f + std::min(0.4f, static_cast<float>(waveNumber) / 100.0f);
+    float a =
+        static_cast<float>(playerCount) * 0.05f + std::min(0.4f, static_cast<float>(waveNumber) / 100.0f);
     while (a > 0.0f) {
         if (r < a) {
             result = result | GetRandomVariant();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/webservices/ClientAPIService.h"
+#include "data/webservices/LogRedaction.h"
 #include "data/webservices/ServerEndpoints.h"
 #include "game/server/IAdmittingRoom.h"
 #include "netcode/connection/ConnectTokenUserData.h"
@@ -22,7 +23,7 @@ SkyrendServerSettings Checked(SkyrendServerSettings settings) {
     if (!settings.APIService) throw std::invalid_argument("SkyrendServer needs an API service");
     if (!settings.DataService) throw std::invalid_argument("SkyrendServer needs a data service");
     if (settings.CallbackDispatcher == nullptr) throw std::invalid_argument("SkyrendServer needs a callback dispatcher");
-    if (!settings.ArenaCache) settings.ArenaCache = std::make_shared<const ArenaCache>();
+    if (!settings.Arenas) settings.Arenas = std::make_shared<const ArenaCache>();
     return settings;
 }
 
@@ -143,9 +144,13 @@ void SkyrendServer::RequestUserData(const std::shared_ptr<vireo::ServerClientApp
         data::ServerEndpoints::UserData, std::move(payload),
         [self, dispatcher, weakApproval, userID](const data::APIResponse<std::vector<data::ServerUserData>>& response) {
             if (self.expired()) return;
-            dispatcher->Dispatch([self, weakApproval, userID, response] {
+            const bool queued = dispatcher->Dispatch([self, weakApproval, userID, response] {
                 if (const auto alive = self.lock()) (*alive)->OnUserDataAnswer(weakApproval, userID, response);
             });
+            // An answer that cannot be handed over must not leave the client waiting for ever.
+            if (!queued) {
+                if (const auto approval = weakApproval.lock()) approval->Deny({});
+            }
         },
         true, true, true);
 }
@@ -266,7 +271,7 @@ bool SkyrendServer::UpdateUser(const vireo::IServerClient& client, const std::fu
 // ---- rooms and backend ----
 
 void SkyrendServer::ShutdownRoom(vireo::IServerRoom& room) {
-    IServerRoomPtr target;
+    std::shared_ptr<vireo::IServerRoom> target;
     for (const auto& listed : _server->Rooms()) {
         if (listed.get() == &room) target = listed;
     }

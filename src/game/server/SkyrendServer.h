@@ -41,7 +41,7 @@ struct SkyrendServerSettings {
     bool OfflineMode = false;
     std::string Region;
     std::int32_t GameVersion = 0;
-    std::string EntityManifestData;
+    std::string EntityManifestData = "[]";  // a JSON array of templates
     std::uint64_t ProtocolID = 0;
     // Seals the connect tokens: a deployment secret, never built in.
     std::vector<std::uint8_t> PrivateKey;
@@ -50,7 +50,7 @@ struct SkyrendServerSettings {
     std::string IPv6;
     std::int32_t PortMin = 0;
     std::int32_t PortMax = 0;
-    std::shared_ptr<const ArenaCache> ArenaCache;
+    std::shared_ptr<const game::ArenaCache> Arenas;
     zarvo::CallbackDispatcher* CallbackDispatcher = nullptr;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     vireo::IDebugDrawer* DebugDrawer = nullptr;
@@ -112,7 +112,7 @@ public:
     bool IsInProcess() const noexcept { return _settings.IsInProcess; }
     std::mutex& UserDataLock() const noexcept { return _userDataLock; }
     std::mutex& ServerLock() noexcept { return _serverLock; }
-    const std::shared_ptr<const ArenaCache>& GetArenaCache() const noexcept { return _settings.ArenaCache; }
+    const std::shared_ptr<const ArenaCache>& GetArenaCache() const noexcept { return _settings.Arenas; }
     const std::shared_ptr<const data::IDataService>& DataService() const noexcept { return _settings.DataService; }
     const std::shared_ptr<data::IAPIService>& APIService() const noexcept { return _settings.APIService; }
     zarvo::IZarvoLog& Logger() const noexcept { return *_settings.Logger; }

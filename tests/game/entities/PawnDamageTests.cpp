@@ -2,6 +2,7 @@
 
 #include "game/core/HitQueries.h"
 #include "game/core/KillScoring.h"
+#include "game/entities/SurvivalBaseEntity.h"
 #include "game/entities/PawnTestSupport.h"
 
 namespace skyrend::game::test {
@@ -152,6 +153,46 @@ TEST_F(PawnDamage, HitQueriesFindPawnsAndSkipTheShooter) {
     EXPECT_NEAR(end.X, 10.0f, 1e-4f);
     other.IsGhosted = true;
     EXPECT_FALSE(queries.CheckHitscan({0.0f, 0.6f}, {10.0f, 0.6f}, 0.0f, true, hit, nullptr, GameTeam::None));
+}
+
+TEST_F(PawnDamage, RespawnAppliesThePityShieldOutsideDuelsAndTheInfectedRule) {
+    world.Data->AddGameMode(3, "TestMode", "DUEL", 5);
+    world.Data->AddGameMode(4, "TestMode", "INF", 5);
+    world.Data->AddWeapon(PawnEntity::ZombieWeaponID, 40);
+    struct Case {
+        const char* Name;
+        std::int32_t ModeID;
+        std::int32_t ConsecutiveDeaths;
+        bool DiedThisRound;
+        std::int32_t Shield;
+        bool Zombie;
+    };
+    for (const Case& c : {Case{"free for all, third death", 1, 3, true, 50, false},
+                          Case{"free for all, second death", 1, 2, false, 0, false},
+                          Case{"duel", 3, 3, false, 0, false}, Case{"infected, died", 4, 0, true, 0, true},
+                          Case{"infected, not died", 4, 0, false, 0, false}}) {
+        world.Core->Session->ModeID = c.ModeID;
+        victim.ConsecutiveDeaths = c.ConsecutiveDeaths;
+        victim.HasDiedThisRound = c.DiedThisRound;
+        pawn.Respawn();
+        EXPECT_EQ(pawn.Shield(), c.Shield) << c.Name;
+        EXPECT_EQ(pawn.IsZombie, c.Zombie) << c.Name;
+        const WeaponRef secondary = pawn.SecondaryWeapon();
+        EXPECT_EQ(secondary && secondary->ID == PawnEntity::ZombieWeaponID, c.Zombie) << c.Name;
+    }
+}
+
+TEST_F(PawnDamage, ADeathInSurvivalClearsOnlyItsOwnBaseEntry) {
+    world.Data->AddGameMode(5, "TestMode", "SV", 5);
+    world.Core->Session->ModeID = 5;
+    SurvivalBaseEntity& base =
+        world.Core->Instantiate<SurvivalBaseEntity>(world.AddTemplate<SurvivalBaseEntity>("SurvivalBase"));
+    PawnEntity& other = world.MakePawn(mate, {5.0f, 0.6f});
+    base.EnteringPawn = vireo::GameEntityReference<vireo::GameEntity>(&other);
+    pawn.ReceiveMessage(Hit(500, &enemy));
+    EXPECT_EQ(base.EnteringPawn.Get(), &other);
+    other.ReceiveMessage(Hit(500, &enemy));
+    EXPECT_EQ(base.EnteringPawn.Get(), nullptr);
 }
 
 TEST_F(PawnDamage, InputFromAClientThatDoesNotOwnThePlayerIsIgnored) {

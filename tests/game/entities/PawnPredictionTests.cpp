@@ -1,12 +1,28 @@
 #include <gtest/gtest.h>
 
 #include "game/core/HitQueries.h"
+#include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PawnTestSupport.h"
 
 namespace skyrend::game::test {
 namespace {
 
 constexpr float Dt = PawnWorld::Dt;
+
+// Message 21 for a player's pawn, without instigator, weapon or projectile.
+std::vector<std::uint8_t> PlayerDamageBody(std::uint16_t playerID, Vector2D push, std::uint16_t sequence) {
+    return WrittenBytes([&](vireo::IDataWriter& w) {
+        w.WriteVarUInt16(10);
+        w.WriteBool(true);
+        w.WriteUInt16(playerID);
+        w.WriteBool(false);
+        w.WriteBool(false);
+        w.WriteBool(false);
+        w.WriteSingle(push.X, 0.01f);
+        w.WriteSingle(push.Y, 0.01f);
+        w.WriteUInt16(sequence);
+    });
+}
 
 class PawnPrediction : public ::testing::Test {
 protected:
@@ -48,17 +64,7 @@ TEST_F(PawnPrediction, ADesyncReplaysLaterFramesWithTheirPushesAndBlends) {
     right.MoveRight = true;
     for (int i = 0; i < 5; ++i) pawn.ProcessInput(right, Dt);
     // The server reports a knock-back applied at frame 3; the client stores it for replays.
-    const auto body = WrittenBytes([&](vireo::IDataWriter& w) {
-        w.WriteVarUInt16(10);
-        w.WriteBool(true);
-        w.WriteUInt16(player.PlayerID);
-        w.WriteBool(false);
-        w.WriteBool(false);
-        w.WriteBool(false);
-        w.WriteSingle(0.0f, 0.01f);
-        w.WriteSingle(6.0f, 0.01f);
-        w.WriteUInt16(3);
-    });
+    const auto body = PlayerDamageBody(player.PlayerID, {0.0f, 6.0f}, 3);
     HitQueries queries(*world.Core);
     vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
     queries.HandleMsgPlayerDamage(*reader);
@@ -76,8 +82,8 @@ TEST_F(PawnPrediction, ADesyncReplaysLaterFramesWithTheirPushesAndBlends) {
     state->MaxHealth = 100;
     state->Radius = 0.5f;
     state->LastProcessedInputSequence = 2;
-    state->CorrectionPosition = Vector2D(1.0f, 10.0f);
-    state->Fuel = 100.0f;
+    state->SetCorrectionPosition(Vector2D(1.0f, 10.0f));
+    state->SetFuel(100.0f);
     state->TimeSinceLastDodge = state->TimeSinceLastPortal = state->TimeSinceLastStun = 10.0;
     pawn.ApplyEntityState(*state, 0.0);
     EXPECT_TRUE(pawn.IsCorrecting());
@@ -87,6 +93,20 @@ TEST_F(PawnPrediction, ADesyncReplaysLaterFramesWithTheirPushesAndBlends) {
     // The blend ends after CorrectionTime.
     for (int i = 0; i < 10; ++i) pawn.ProcessInput(right, Dt);
     EXPECT_FALSE(pawn.IsCorrecting());
+}
+
+TEST_F(PawnPrediction, TheClientCoreHandsMessage21PushesToTheLocalPawnUntilItIsGone) {
+    const auto type = MessageId(SkyrendNetworkMessages::MsgPlayerDamage);
+    ASSERT_EQ(world.Client.Listeners[type].size(), 1u);
+    for (int i = 0; i < 3; ++i) pawn.ProcessInput(PlayerInputState{}, Dt);
+    const auto body = PlayerDamageBody(player.PlayerID, {-4.0f, 0.0f}, 2);
+    world.Client.Deliver(type, body);
+    InputFrameMeta meta;
+    ASSERT_TRUE(pawn.GetMeta(2, meta));
+    EXPECT_NEAR(meta.AddForce.X, -4.0f, 0.01f);
+    const auto listener = world.Client.Listeners[type].begin()->first;
+    world.Core.reset();
+    EXPECT_EQ(world.Client.Removed, (std::vector<std::pair<std::uint16_t, IMatchClient::ListenerID>>{{type, listener}}));
 }
 
 TEST_F(PawnPrediction, AimChangeWrapsAndGhostsSendNoMovement) {
@@ -113,11 +133,11 @@ TEST(PawnStateTest, TheNetworkStateRoundTrips) {
     state.Shield = 12;
     state.Radius = 0.8f;
     state.PrimaryWeaponID = 1005;
-    state.Velocity = {3.25f, -7.5f};
-    state.Fuel = 42.5f;
+    state.SetVelocity({3.25f, -7.5f});
+    state.SetFuel(42.5f);
     state.WasSliding = true;
     state.TimeSinceLastPortal = 0.25;
-    state.CorrectionPosition = {1.2345678f, -9.87654f};
+    state.SetCorrectionPosition({1.2345678f, -9.87654f});
     state.KillerID = 9;
     const auto bytes = WrittenBytes([&](vireo::IDataWriter& w) { state.Serialize(w); });
     PawnEntityNetState read;
@@ -127,11 +147,11 @@ TEST(PawnStateTest, TheNetworkStateRoundTrips) {
     EXPECT_EQ(read.Shield, 12);
     EXPECT_NEAR(read.Radius, 0.8f, 1e-3f);
     EXPECT_EQ(read.PrimaryWeaponID, 1005);
-    EXPECT_NEAR(read.Velocity.X, 3.25f, 0.01f);
-    EXPECT_NEAR(read.Fuel, 42.5f, 0.01f);
+    EXPECT_NEAR(read.Velocity().X, 3.25f, 0.01f);
+    EXPECT_NEAR(read.Fuel(), 42.5f, 0.01f);
     EXPECT_TRUE(read.WasSliding);
     EXPECT_NEAR(read.TimeSinceLastPortal, 0.25, 1e-3);
-    EXPECT_EQ(read.CorrectionPosition, state.CorrectionPosition);
+    EXPECT_EQ(read.CorrectionPosition(), state.CorrectionPosition());
     EXPECT_EQ(read.KillerID, 9);
 }
 

@@ -3,6 +3,7 @@
 // ramp, a jump pad, a force volume and two portals), the test static data and a mode, with helpers that
 // make players and live pawns.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,11 +67,41 @@ inline std::shared_ptr<Arena> MakeArena(zarvo::IZarvoLog& log, const ArenaLayout
     return arena;
 }
 
+// A game client that keeps the core's message listeners so a test can deliver server messages.
+class RecordingClient final : public IMatchClient {
+public:
+    std::map<std::uint16_t, std::map<ListenerID, MessageHandler>> Listeners;
+    std::vector<std::pair<std::uint16_t, ListenerID>> Removed;
+
+    vireo::Pooled<vireo::DataWriter> BeginMessage(std::uint16_t) override { return vireo::DataWriter::Get(); }
+    void EndMessage(vireo::Pooled<vireo::DataWriter>, vireo::QoSChannel) override {}
+    ListenerID AddMessageListener(std::uint16_t type, MessageHandler handler) override {
+        Listeners[type][++_nextListener] = std::move(handler);
+        return _nextListener;
+    }
+    void RemoveMessageListener(std::uint16_t type, ListenerID listener) override {
+        Removed.emplace_back(type, listener);
+        Listeners[type].erase(listener);
+    }
+    float RTT() const override { return 0.0f; }
+
+    void Deliver(std::uint16_t type, const std::vector<std::uint8_t>& body) {
+        for (auto& [id, handler] : Listeners[type]) {
+            vireo::Pooled<vireo::DataReader> reader =
+                vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+            handler(*reader);
+        }
+    }
+
+private:
+    ListenerID _nextListener = 0;
+};
+
 struct PawnWorld {
     std::shared_ptr<TestStaticData> Data = std::make_shared<TestStaticData>();
     std::shared_ptr<ArenaCache> Arenas = std::make_shared<ArenaCache>();
     FakeRoom Room;
-    FakeClient Client;
+    RecordingClient Client;
     RecordingLog Log;
     vireo::EntityTable Table;
     PlayerEntity* PlayerTemplate = nullptr;

@@ -9,9 +9,9 @@ namespace skyrend::game {
 namespace {
 
 TEST(SurvivalWavesTest, WaveTypeFollowsTheWaveNumberModuloFive) {
-    const std::pair<int, WaveType> cases[] = {{0, WaveType::Easy}, {1, WaveType::Medium}, {2, WaveType::Medium},
-                                              {3, WaveType::Hard}, {4, WaveType::Boss},   {5, WaveType::Easy},
-                                              {9, WaveType::Boss}};
+    const std::pair<int, WaveType> cases[] = {
+        {0, WaveType::Easy}, {1, WaveType::Medium}, {2, WaveType::Medium}, {3, WaveType::Hard},
+        {4, WaveType::Boss}, {5, WaveType::Easy},   {9, WaveType::Boss}};
     for (auto [wave, type] : cases) EXPECT_EQ(SurvivalWaves::GetWaveType(wave), type) << "wave " << wave;
 }
 
@@ -43,9 +43,9 @@ struct ConfigCase {
 
 TEST(SurvivalWavesTest, BotConfigsCarryTheirStageLoadoutAndTypeTuning) {
     const ConfigCase cases[] = {
-        {BotType::Heavy, 6, 183, 1302, 21, 60, 1.15f},  {BotType::Boss, 2, 209, 20, 24, 200, 1.4f},
-        {BotType::Boss, 12, 183, 7, 21, 200, 1.4f},     {BotType::Light, 2, 106, 1, 21, 40, 1.0f},
-        {BotType::Light, 12, 79, 1773, 21, 40, 1.0f},   {BotType::Closeup, 3, 27, 7, 21, 50, 1.0f},
+        {BotType::Heavy, 6, 183, 1302, 21, 60, 1.15f}, {BotType::Boss, 2, 209, 20, 24, 200, 1.4f},
+        {BotType::Boss, 12, 183, 7, 21, 200, 1.4f},    {BotType::Light, 2, 106, 1, 21, 40, 1.0f},
+        {BotType::Light, 12, 79, 1773, 21, 40, 1.0f},  {BotType::Closeup, 3, 27, 7, 21, 50, 1.0f},
     };
     for (const ConfigCase& c : cases) {
         const BotConfig config = SurvivalWaves::GetBotConfig(c.Type, c.Stage);
@@ -68,7 +68,9 @@ TEST(SurvivalWavesTest, TypesAndStagesWithoutARecordGiveTheEmptyConfig) {
     EXPECT_EQ(SurvivalWaves::GetBotConfig(BotType::Light, 13), BotConfig{});
 }
 
-std::multiset<BotType> Composition(const std::vector<BotType>& bots) { return {bots.begin(), bots.end()}; }
+std::multiset<BotType> Composition(const std::vector<BotType>& bots) {
+    return {bots.begin(), bots.end()};
+}
 
 TEST(SurvivalWavesTest, GeneratedWavesGrowByHalfTheirSizePerExtraPlayer) {
     for (int wave = 0; wave < 20; ++wave) {
@@ -88,7 +90,8 @@ TEST(SurvivalWavesTest, GeneratedWavesGrowByHalfTheirSizePerExtraPlayer) {
                 const auto base = Composition(table.Bots);
                 const auto all = Composition(generated.Bots);
                 if (!std::includes(all.begin(), all.end(), base.begin(), base.end())) continue;
-                if (std::ranges::all_of(generated.Bots, [&](BotType t) { return base.contains(t); })) matched = true;
+                if (std::ranges::all_of(generated.Bots, [&](BotType t) { return base.contains(t); }))
+                    matched = true;
             }
             EXPECT_TRUE(matched) << "wave " << wave << " players " << players;
         }

@@ -1,0 +1,24 @@
+#pragma once
+// The network state of the survival base: the prop state, then Health and MaxHealth (UInt16 in the full
+// form, UInt16 deltas in the delta form) and whether an enemy pawn is inside it (one bit in both forms).
+
+#include <cstdint>
+
+#include "game/entities/PropEntityNetState.h"
+
+namespace skyrend::game {
+
+class SurvivalBaseEntityNetState : public NetStateOf<SurvivalBaseEntityNetState, PropEntityNetState> {
+public:
+    std::uint16_t Health = 0;
+    std::uint16_t MaxHealth = 0;
+    bool EnemyEntering = false;
+
+    void Serialize(vireo::IDataWriter& writer) const override;
+    void Deserialize(vireo::DataReader& reader) override;
+
+    void WriteDelta(const SurvivalBaseEntityNetState& prev, vireo::IDataWriter& writer) const;
+    void ReadDelta(const SurvivalBaseEntityNetState& prev, vireo::DataReader& reader);
+};
+
+}  // namespace skyrend::game

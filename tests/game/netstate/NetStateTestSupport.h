@@ -1,0 +1,84 @@
+#pragma once
+// Wire helpers for the network-state tests: measured sizes, full and delta decodes, the full-form bytes
+// that compare two records in every field on the wire, and a seeded generator of field values.
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/core/CoreTestSupport.h"
+#include "netcode/io/DataReader.h"
+#include "netcode/io/DataWriteMeasurer.h"
+
+namespace skyrend::game::test {
+
+template <class S>
+std::int32_t FullBits(const S& state) {
+    vireo::DataWriteMeasurer measurer;
+    state.Serialize(measurer);
+    return measurer.BitsWritten();
+}
+
+template <class S>
+std::int32_t DeltaBits(const S& state, const S& base) {
+    vireo::DataWriteMeasurer measurer;
+    state.DeltaSerialize(static_cast<const vireo::ISerializable&>(base), measurer);
+    return measurer.BitsWritten();
+}
+
+template <class S>
+std::vector<std::uint8_t> FullBytes(const S& state) {
+    return WrittenBytes([&](vireo::IDataWriter& w) { state.Serialize(w); });
+}
+
+template <class S>
+std::vector<std::uint8_t> DeltaBytes(const S& state, const S& base) {
+    return WrittenBytes([&](vireo::IDataWriter& w) { state.DeltaSerialize(static_cast<const vireo::ISerializable&>(base), w); });
+}
+
+template <class S>
+void DecodeFull(const std::vector<std::uint8_t>& bytes, S& into) {
+    auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+    into.Deserialize(*reader);
+}
+
+template <class S>
+void DecodeDelta(const std::vector<std::uint8_t>& bytes, const S& base, S& into) {
+    auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+    into.DeltaDeserialize(static_cast<const vireo::ISerializable&>(base), *reader);
+}
+
+// Field values that each change with probability 1/2, so deltas mix unchanged and changed fields.
+class FieldShaker {
+public:
+    explicit FieldShaker(std::uint32_t seed) : _rng(seed) {}
+
+    bool Coin() { return (_rng() & 1u) != 0; }
+
+    template <class T>
+    void Int(T& field, T min = std::numeric_limits<T>::min(), T max = std::numeric_limits<T>::max()) {
+        if (!Coin()) return;
+        std::uniform_int_distribution<std::int64_t> d(min, max);
+        field = static_cast<T>(d(_rng));
+    }
+    void Bool(bool& field) {
+        if (Coin()) field = !field;
+    }
+    void Double(double& field) {
+        if (Coin()) field = std::uniform_real_distribution<double>(-1e6, 1e6)(_rng);
+    }
+    void Float(float& field, float min, float max) {
+        if (Coin()) field = std::uniform_real_distribution<float>(min, max)(_rng);
+    }
+    void String(std::string& field) {
+        static const std::vector<std::string> texts{"", "Ace", "\xC3\xBCn\xC3\xAF", std::string(300, 'x')};
+        if (Coin()) field = texts[_rng() % texts.size()];
+    }
+
+private:
+    std::mt19937 _rng;
+};
+
+}  // namespace skyrend::game::test

@@ -1,0 +1,459 @@
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/core/MathUtils.h"
+#include "game/core/SessionEntityNetState.h"
+#include "game/entities/ActorEntityNetState.h"
+#include "game/entities/PawnEntityNetState.h"
+#include "game/entities/PlayableEntityNetState.h"
+#include "game/entities/PlayerEntityNetState.h"
+#include "game/entities/PropEntityNetState.h"
+#include "game/modes/GameModeNetState.h"
+#include "game/netstate/GameModeBattleBallNetState.h"
+#include "game/netstate/GameModeSurvivalNetState.h"
+#include "game/netstate/PickupEntityNetState.h"
+#include "game/netstate/NetStateTestSupport.h"
+#include "netcode/io/NetcodeError.h"
+
+namespace skyrend::game {
+namespace {
+
+using test::DecodeDelta;
+using test::DecodeFull;
+using test::DeltaBits;
+using test::DeltaBytes;
+using test::FullBits;
+using test::FieldShaker;
+using test::FullBytes;
+
+// --- fillers: every wire field of each level ---------------------------------------------------------
+
+void Shake(PropEntityNetState& s, FieldShaker& f) {
+    f.Int(s.VisualID);
+    f.Int(s._PosX);
+    f.Int(s._PosY);
+    f.Int(s._Angle, 0, 360000);
+}
+
+void Shake(PlayableEntityNetState& s, FieldShaker& f) {
+    Shake(static_cast<PropEntityNetState&>(s), f);
+    f.Int(s.OwnerID);
+    f.Bool(s.IsOwner);
+    f.Int(s.LastProcessedInputSequence);
+    f.Bool(s.LastInputIsExtrapolated);
+    f.Int(s.InputQueueCount);
+}
+
+void Shake(PawnEntityNetState& s, FieldShaker& f) {
+    Shake(static_cast<PlayableEntityNetState&>(s), f);
+    for (std::uint16_t PawnEntityNetState::*u16 :
+         {&PawnEntityNetState::Health, &PawnEntityNetState::MaxHealth, &PawnEntityNetState::PrimaryWeaponID,
+          &PawnEntityNetState::SecondaryWeaponID, &PawnEntityNetState::PrimaryAmmo, &PawnEntityNetState::SecondaryAmmo,
+          &PawnEntityNetState::KillerID, &PawnEntityNetState::KillerWeaponID}) {
+        f.Int(s.*u16);
+    }
+    for (std::uint8_t PawnEntityNetState::*u8 :
+         {&PawnEntityNetState::Shield, &PawnEntityNetState::SuperShield, &PawnEntityNetState::ReflectorCharge,
+          &PawnEntityNetState::ShotSequence, &PawnEntityNetState::NumCarriedFuelCells}) {
+        f.Int(s.*u8);
+    }
+    for (bool PawnEntityNetState::*flag :
+         {&PawnEntityNetState::IsGibbed, &PawnEntityNetState::SelectedWeapon, &PawnEntityNetState::IsWeaponHoldingFire,
+          &PawnEntityNetState::IsWeaponOverheated, &PawnEntityNetState::OnFire, &PawnEntityNetState::IsStunned,
+          &PawnEntityNetState::IsCarryingBomb, &PawnEntityNetState::MoveLeft, &PawnEntityNetState::MoveRight,
+          &PawnEntityNetState::Jetpacking, &PawnEntityNetState::WasGrounded, &PawnEntityNetState::IsDodging,
+          &PawnEntityNetState::IsGhosted, &PawnEntityNetState::IsInvisible, &PawnEntityNetState::IsDoubleDamage,
+          &PawnEntityNetState::IsJetpackDeath, &PawnEntityNetState::IsPerkActive, &PawnEntityNetState::IsTeleporting,
+          &PawnEntityNetState::IsZombie, &PawnEntityNetState::IsEnteringSurvivalBase, &PawnEntityNetState::IsDowned,
+          &PawnEntityNetState::WasSliding, &PawnEntityNetState::WasTouchingJumper}) {
+        f.Bool(s.*flag);
+    }
+    for (std::int32_t PawnEntityNetState::*fixed :
+         {&PawnEntityNetState::_VelX, &PawnEntityNetState::_VelY, &PawnEntityNetState::_Fuel,
+          &PawnEntityNetState::_CorrectionPosX, &PawnEntityNetState::_CorrectionPosY,
+          &PawnEntityNetState::_CorrectionVelX, &PawnEntityNetState::_CorrectionVelY}) {
+        f.Int(s.*fixed);
+    }
+    for (double PawnEntityNetState::*time :
+         {&PawnEntityNetState::DownedEndTime, &PawnEntityNetState::RespawnTime, &PawnEntityNetState::PerkEndTime,
+          &PawnEntityNetState::TimeSinceLastDodge, &PawnEntityNetState::TimeSinceLastPortal,
+          &PawnEntityNetState::TimeSinceLastStun}) {
+        f.Double(s.*time);
+    }
+    // Whole steps of the delta form's 0.001, so a changed radius arrives exactly as sent.
+    std::int32_t radiusSteps = 0;
+    f.Int(radiusSteps, 0, 5000);
+    if (radiusSteps != 0) s.Radius = static_cast<float>(radiusSteps) * 0.001f;
+}
+
+void Shake(GameModeNetState& s, FieldShaker& f) {
+    f.Int(s.GamePhase, 0u, 31u);
+    f.Int(s.PauseState, 0u, 3u);
+    f.Int(s.Round);
+    f.Double(s.GameTime);
+    f.Bool(s.TimerStopped);
+    f.Int(s._SubmergedHeight);
+    f.Bool(s.IsTeamBased);
+    f.Int(s.Team1Score);
+    f.Int(s.Team2Score);
+    f.Double(s.PauseTime);
+}
+
+void Shake(GameModeSurvivalNetState& s, FieldShaker& f) {
+    Shake(static_cast<GameModeNetState&>(s), f);
+    f.Int(s.Wave);
+    f.Int(s.EnemiesLeft);
+    f.Int(s.Variants, 0, 15);
+    f.Double(s.SurvivedTime);
+}
+
+void Shake(GameModeBattleBallNetState& s, FieldShaker& f) {
+    Shake(static_cast<GameModeNetState&>(s), f);
+    f.Double(s.BombRespawnTime);
+}
+
+void Shake(PickupEntityNetState& s, FieldShaker& f) {
+    Shake(static_cast<PropEntityNetState&>(s), f);
+    f.Int(s.LinkedEntityID);
+    f.Int(s._PrecisePosX);
+    f.Int(s._PrecisePosY);
+    f.Bool(s.IsDropped);
+    f.Bool(s.IsAwake);
+    f.Int(s._VelX);
+    f.Int(s._VelY);
+}
+
+void Shake(PlayerEntityNetState& s, FieldShaker& f) {
+    f.Int(s.ControlledEntity);
+    f.Int(s.Team, 0u, 15u);  // four bits in the full form
+    f.Int(s.Kills);
+    f.Int(s.Deaths);
+    f.Int(s.Assists);
+    f.Int(s.Score);
+    f.Int(s.Suicides);
+    f.Int(s.Caps);
+    f.Int(s.Grabs);
+    f.Int(s.Drops);
+    f.Int(s.DamageDealt);
+    f.Int(s.SpreeCount);
+    f.String(s.Name);
+    f.Int(s.PlayerID);
+    f.Int(s.UserID);
+    f.Int(s.BadgeID);
+    f.Bool(s.IsPassHolder);
+    f.String(s.ClanTag);
+    f.Int(s.ClanTagSymbol);
+    f.Int(s.ClanTagColor1);
+    f.Int(s.ClanTagColor2);
+    f.Int(s.Rank);
+    f.Int(s.AvatarID);
+    f.Int(s.JetpackID);
+    f.Int(s.WeaponID);
+    f.Int(s.Perk1ID);
+    f.Int(s.Perk2ID);
+    f.Int(s.Perk3ID);
+    f.Int(s.PerkCharge);
+    f.Bool(s.IsReady);
+    for (auto& id : s.LoadoutWeaponIDs) f.Int(id);
+    for (auto& id : s.LoadoutUpgradeLevelIDs) f.Int(id);
+    f.Bool(s.IsOwner);
+}
+
+void Shake(SessionEntityNetState& s, FieldShaker& f) {
+    f.Bool(s.IsCustom);
+    f.Bool(s.IsPrivate);
+    f.Bool(s.AllowSpectatorsPastSkirmish);
+    for (std::int32_t* field : {&s.Tickrate, &s._Timestep, &s.CustomGameHostUserID, &s.MinPlayers, &s.MaxPlayers,
+                                &s.MaxSpectators, &s.MutatorID, &s.ModeID, &s.MaxRounds, &s.TimeLimitSeconds,
+                                &s.GoalLimit, &s.GoalType, &s.MapID}) {
+        f.Int(*field);
+    }
+}
+
+// The sender deltas against what it sent, the receiver decodes against what it decoded: both must agree
+// in every field on the wire after every step, through flag and owner flips.
+template <class S>
+void ExpectSequenceRoundTrips(std::uint32_t seed) {
+    FieldShaker shaker(seed);
+    S sent;
+    Shake(sent, shaker);
+    S received;
+    DecodeFull(FullBytes(sent), received);
+    ASSERT_EQ(FullBytes(received), FullBytes(sent));
+    for (int step = 0; step < 300; ++step) {
+        S next = sent;
+        Shake(next, shaker);
+        S decoded;
+        DecodeDelta(DeltaBytes(next, sent), received, decoded);
+        ASSERT_EQ(FullBytes(decoded), FullBytes(next)) << "step " << step;
+        sent = next;
+        received = decoded;
+    }
+}
+
+TEST(NetStateWire, RandomFullAndDeltaSequencesRoundTrip) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ExpectSequenceRoundTrips<PlayableEntityNetState>(seed);
+        ExpectSequenceRoundTrips<PawnEntityNetState>(seed);
+        ExpectSequenceRoundTrips<GameModeSurvivalNetState>(seed);
+        ExpectSequenceRoundTrips<GameModeBattleBallNetState>(seed);
+        ExpectSequenceRoundTrips<PickupEntityNetState>(seed);
+        ExpectSequenceRoundTrips<PlayerEntityNetState>(seed);
+        ExpectSequenceRoundTrips<SessionEntityNetState>(seed);
+    }
+}
+
+// --- sizes of records identical to their base ----------------------------------------------------------
+
+struct SizeCase {
+    const char* Name;
+    std::function<std::int32_t()> Bits;
+    std::int32_t Expected;
+};
+
+template <class S>
+std::int32_t UnchangedBits(std::function<void(S&)> setup = {}) {
+    FieldShaker shaker(7);
+    S state;
+    Shake(state, shaker);
+    if (setup) setup(state);
+    return DeltaBits(state, state);
+}
+
+TEST(NetStateWire, RecordsEqualToTheirBaseCostOneBitPerField) {
+    const std::vector<SizeCase> cases{
+        {"prop", [] { return UnchangedBits<PropEntityNetState>(); }, 4},
+        {"actor", [] { ActorEntityNetState s; s.IsOwner = true; return DeltaBits(s, s); }, 6},
+        {"playable, other client", [] { return UnchangedBits<PlayableEntityNetState>([](auto& s) { s.IsOwner = false; }); }, 6},
+        {"playable, owner", [] { return UnchangedBits<PlayableEntityNetState>([](auto& s) { s.IsOwner = true; }); }, 9},
+        {"pawn, other client", [] { return UnchangedBits<PawnEntityNetState>([](auto& s) { s.IsOwner = false; }); }, 40},
+        {"pawn, owner", [] { return UnchangedBits<PawnEntityNetState>([](auto& s) { s.IsOwner = true; }); }, 40 + 3 + 16},
+        {"player", [] { return UnchangedBits<PlayerEntityNetState>(); }, 44},
+        {"mode, team based", [] { return UnchangedBits<GameModeNetState>([](auto& s) { s.IsTeamBased = true; }); }, 10},
+        {"mode, no teams", [] { return UnchangedBits<GameModeNetState>([](auto& s) { s.IsTeamBased = false; }); }, 8},
+        {"battle ball", [] { return UnchangedBits<GameModeBattleBallNetState>([](auto& s) { s.IsTeamBased = true; }); }, 11},
+        {"survival", [] { return UnchangedBits<GameModeSurvivalNetState>([](auto& s) { s.IsTeamBased = false; }); }, 12},
+        {"session", [] { return UnchangedBits<SessionEntityNetState>(); }, 16},
+        {"pickup, asleep", [] { return UnchangedBits<PickupEntityNetState>([](auto& s) { s.IsAwake = false; }); }, 9},
+        {"pickup, awake", [] { return UnchangedBits<PickupEntityNetState>([](auto& s) { s.IsAwake = true; }); }, 11},
+    };
+    for (const SizeCase& c : cases) EXPECT_EQ(c.Bits(), c.Expected) << c.Name;
+}
+
+// --- fixed point --------------------------------------------------------------------------------------
+
+TEST(NetStateWire, PositionsRoundHalvesToEven) {
+    struct Case {
+        float Value;
+        std::int32_t Encoded;
+    };
+    for (const Case c : {Case{0.005f, 0}, Case{0.015f, 2}, Case{0.025f, 2}, Case{-12.345f, -1234}}) {
+        PropEntityNetState s;
+        s.SetPosX(c.Value);
+        EXPECT_EQ(s._PosX, c.Encoded) << c.Value;
+    }
+    PropEntityNetState s;
+    s.SetPosY(-12.345f);
+    EXPECT_FLOAT_EQ(s.PosY(), -12.34f);
+}
+
+TEST(NetStateWire, AnglesAreWrappedAndKeepTheirUpperEnd) {
+    PropEntityNetState s;
+    s.SetAngle(MathUtils::WrapAngle(-90.0f));
+    EXPECT_EQ(s._Angle, 270000);
+    s.SetAngle(360.0f);
+    EXPECT_EQ(s._Angle, 360000);
+    EXPECT_FLOAT_EQ(s.Angle(), 360.0f);
+    EXPECT_THROW(s.SetAngle(-90.0f), vireo::NetcodeError);
+}
+
+TEST(NetStateWire, VarUInt16GrowsAbove126) {
+    vireo::DataWriteMeasurer small, large;
+    small.WriteVarUInt16(126);
+    large.WriteVarUInt16(127);
+    EXPECT_EQ(small.BitsWritten(), 8);
+    EXPECT_EQ(large.BitsWritten(), 16);
+}
+
+// --- flag-guarded groups -------------------------------------------------------------------------------
+
+TEST(NetStateWire, ModeScoresTravelInFullWhenTheModeBecomesTeamBased) {
+    GameModeNetState before;
+    GameModeNetState after = before;
+    after.IsTeamBased = true;
+    after.Team1Score = -3;
+    after.Team2Score = 5;
+    EXPECT_EQ(DeltaBits(after, before), 8 + 9 + 9);  // sign bit and one VarUInt16 group per score
+    GameModeNetState read;
+    DecodeDelta(DeltaBytes(after, before), before, read);
+    EXPECT_EQ(read.Team1Score, -3);
+    EXPECT_EQ(read.Team2Score, 5);
+
+    GameModeNetState over;
+    over.GamePhase = 7;
+    const auto bytes = FullBytes(over);
+    const std::uint32_t word = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24;
+    EXPECT_EQ(word >> 27, 0b00111u);
+}
+
+TEST(NetStateWire, PickupVelocityFollowsOnlyWhileAwake) {
+    PickupEntityNetState asleep;
+    asleep.SetPrecisePosition({1.5f, -2.25f});
+    asleep._VelX = 77;  // stale: not on the wire while asleep
+    PickupEntityNetState awake = asleep;
+    awake.IsAwake = true;
+    awake.SetVelocity({0.5f, -0.125f});
+    EXPECT_EQ(DeltaBits(awake, asleep), 9 + 25 + 17);  // VarInt32s of 50000 and -12500
+
+    PickupEntityNetState read;
+    DecodeDelta(DeltaBytes(awake, asleep), asleep, read);
+    EXPECT_FLOAT_EQ(read.Velocity().X, 0.5f);
+    EXPECT_FLOAT_EQ(read.Velocity().Y, -0.125f);
+    EXPECT_FLOAT_EQ(read.PrecisePosition().Y, -2.25f);
+}
+
+TEST(NetStateWire, PlayerTeamTakesFourBitsInFullAndTheWholeValueInDeltas) {
+    PlayerEntityNetState team1;
+    team1.Team = 1;
+    PlayerEntityNetState team2 = team1;
+    team2.Team = 2;
+    EXPECT_EQ(DeltaBits(team2, team1), 44 + 8);
+    const auto bytes = FullBytes(team2);
+    EXPECT_EQ(bytes[2] >> 4, 0b0010);  // right after the 8 bits of controlled entity 0
+    PlayerEntityNetState clan = team1;
+    clan.ClanTag = "ZZ";
+    PlayerEntityNetState read;
+    DecodeDelta(DeltaBytes(clan, team1), team1, read);
+    EXPECT_EQ(read.ClanTag, "ZZ");
+    EXPECT_EQ(read.Team, 1u);
+}
+
+// --- pawn ---------------------------------------------------------------------------------------------
+
+TEST(NetStateWire, PawnOwnerBlocksTravelInFullWhenOwnershipBegins) {
+    PawnEntityNetState other;
+    other.Health = 100;
+    PawnEntityNetState mine = other;
+    mine.IsOwner = true;
+    mine.LastProcessedInputSequence = 5;
+    mine.PrimaryAmmo = 30;
+    mine.SetFuel(12.5f);
+    mine.SetCorrectionPosition({-3.21f, 4.5f});
+    mine.KillerID = 2;
+    const std::int32_t blocks = FullBits(mine) - FullBits(other);
+    EXPECT_EQ(DeltaBits(mine, other), 40 + blocks);
+
+    PawnEntityNetState read;
+    DecodeDelta(DeltaBytes(mine, other), other, read);
+    EXPECT_EQ(FullBytes(read), FullBytes(mine));
+    EXPECT_EQ(read.PrimaryAmmo, 30);
+    EXPECT_FLOAT_EQ(read.Fuel(), 12.5f);
+    EXPECT_EQ(read._CorrectionPosX, -321000);
+}
+
+TEST(NetStateWire, PawnRadiusIsRawInFullAndThousandthsInDeltas) {
+    PawnEntityNetState first;
+    first.Radius = 0.35f;
+    PawnEntityNetState received;
+    DecodeFull(FullBytes(first), received);
+    EXPECT_EQ(received.Radius, 0.35f);
+
+    PawnEntityNetState tiny = first;
+    tiny.Radius = 0.3504f;
+    EXPECT_EQ(DeltaBits(tiny, first), 40);  // same step: not sent
+    PawnEntityNetState afterTiny;
+    DecodeDelta(DeltaBytes(tiny, first), received, afterTiny);
+    EXPECT_EQ(afterTiny.Radius, 0.35f);
+
+    PawnEntityNetState grown = first;
+    grown.Radius = 0.4004f;
+    PawnEntityNetState afterGrowth;
+    DecodeDelta(DeltaBytes(grown, first), received, afterGrowth);
+    EXPECT_FLOAT_EQ(afterGrowth.Radius, 0.4f);
+}
+
+TEST(NetStateWire, PawnFixedPointPrecisions) {
+    PawnEntityNetState s;
+    s.SetVelocity({1.005f, -2.5f});
+    s.SetFuel(42.5f);
+    s.SetCorrectionVelocity({0.00002f, 21474.0f});
+    EXPECT_EQ(s._VelY, -250);
+    EXPECT_EQ(s._Fuel, 42500);
+    EXPECT_EQ(s._CorrectionVelX, 2);
+    EXPECT_NEAR(s.CorrectionVelY(), 21474.0f, 0.01f);
+    s.SetCorrectionPosX(30000.0f);  // beyond the correction range: saturates instead of wrapping
+    EXPECT_EQ(s._CorrectionPosX, std::numeric_limits<std::int32_t>::max());
+    s.SetPosX(30000.0f);
+    EXPECT_EQ(s._PosX, 3000000);
+}
+
+// --- class checks, pools, clones ----------------------------------------------------------------------
+
+TEST(NetStateWire, DeltaBaseMustBeOfTheRecordsClassOrDerived) {
+    GameModeNetState mode;
+    GameModeSurvivalNetState survival;
+    GameModeBattleBallNetState ball;
+    EXPECT_NO_THROW(DeltaBits(mode, static_cast<const GameModeNetState&>(survival)));
+    try {
+        vireo::DataWriteMeasurer measurer;
+        survival.DeltaSerialize(static_cast<const vireo::ISerializable&>(mode), measurer);
+        ADD_FAILURE() << "a base record of a base class was accepted";
+    } catch (const vireo::NetcodeError& e) {
+        EXPECT_EQ(e.Kind(), vireo::ErrorKind::InvalidOperation);
+        EXPECT_STREQ(e.what(), "");
+    }
+    EXPECT_THROW(
+        {
+            vireo::DataWriteMeasurer measurer;
+            survival.DeltaSerialize(static_cast<const vireo::ISerializable&>(ball), measurer);
+        },
+        vireo::NetcodeError);
+}
+
+TEST(NetStateWire, ClonesFromAUsedPoolCopyEveryFieldBehindClearFlags) {
+    {
+        auto used = vireo::ObjectPool<PickupEntityNetState>::Get();
+        used->_VelX = 999;
+        used->LinkedEntityID = 5;
+    }
+    PickupEntityNetState source;
+    source.IsAwake = false;
+    source._VelX = 12;
+    source._VelY = -4;
+    source.VisualID = 3;
+    const vireo::Pooled<vireo::ISerializable> copy = source.Clone();
+    const auto& typed = dynamic_cast<const PickupEntityNetState&>(*copy);
+    EXPECT_EQ(typed._VelX, 12);
+    EXPECT_EQ(typed._VelY, -4);
+    EXPECT_EQ(typed.LinkedEntityID, 0u);
+    EXPECT_EQ(FullBytes(typed), FullBytes(source));
+    EXPECT_NE(dynamic_cast<const GameModeSurvivalNetState*>(GameModeSurvivalNetState{}.Clone().get()), nullptr);
+}
+
+// --- malformed records ---------------------------------------------------------------------------------
+
+TEST(NetStateWire, CutRecordsAreErrors) {
+    FieldShaker shaker(11);
+    PlayerEntityNetState player;
+    Shake(player, shaker);
+    player.Name = "Pilot";
+    GameModeSurvivalNetState mode;
+    mode.IsTeamBased = true;
+    PickupEntityNetState pickup;
+    pickup.IsAwake = true;
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"player", [&] { auto b = FullBytes(player); b.resize(b.size() - 8); PlayerEntityNetState r; DecodeFull(b, r); }},
+        {"player delta", [&] { auto b = DeltaBytes(player, PlayerEntityNetState{}); b.resize(b.size() - 8); PlayerEntityNetState r; DecodeDelta(b, PlayerEntityNetState{}, r); }},
+        {"mode", [&] { auto b = FullBytes(mode); b.resize(b.size() - 8); GameModeSurvivalNetState r; DecodeFull(b, r); }},
+        {"pickup", [&] { auto b = FullBytes(pickup); b.resize(4); PickupEntityNetState r; DecodeFull(b, r); }},
+    };
+    for (const auto& [name, decode] : cases) EXPECT_THROW(decode(), vireo::NetcodeError) << name;
+}
+
+}  // namespace
+}  // namespace skyrend::game

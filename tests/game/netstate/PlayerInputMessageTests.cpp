@@ -1,0 +1,61 @@
+#include <array>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/entities/PlayerInputMessage.h"
+#include "game/netstate/NetStateTestSupport.h"
+#include "netcode/io/NetcodeError.h"
+
+namespace skyrend::game {
+namespace {
+
+using test::WrittenBytes;
+
+std::vector<std::uint8_t> Body(std::uint16_t first, const std::vector<PlayerInputState>& inputs) {
+    return WrittenBytes([&](vireo::IDataWriter& w) { PlayerInputMessage::WriteBody(w, first, inputs); });
+}
+
+std::size_t Read(const std::vector<std::uint8_t>& bytes, std::span<InputFrame> frames) {
+    auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+    return PlayerInputMessage::ReadBody(*reader, frames);
+}
+
+TEST(PlayerInputMessage, FramesAreConsecutiveOldestFirstAndWrap) {
+    std::vector<PlayerInputState> inputs;
+    for (int i = 0; i < 8; ++i) {
+        inputs.push_back({.MoveLeft = i % 2 == 0, .Fire = i >= 4, .Angle = 10.0f * static_cast<float>(i)});
+    }
+    std::array<InputFrame, 8> frames{};
+    ASSERT_EQ(Read(Body(65533, inputs), frames), 8u);
+    const std::array<std::uint16_t, 8> numbers{65533, 65534, 65535, 0, 1, 2, 3, 4};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i].FrameNumber, numbers[i]);
+        EXPECT_EQ(frames[i].Input.MoveLeft, inputs[i].MoveLeft);
+        EXPECT_EQ(frames[i].Input.Fire, inputs[i].Fire);
+        EXPECT_NEAR(frames[i].Input.Angle, inputs[i].Angle, 0.011f);
+    }
+}
+
+TEST(PlayerInputMessage, OneFullFrameThenDeltas) {
+    vireo::DataWriteMeasurer one, three;
+    const PlayerInputState idle;
+    PlayerInputMessage::WriteBody(one, 7, std::vector<PlayerInputState>{idle});
+    PlayerInputMessage::WriteBody(three, 7, std::vector<PlayerInputState>{idle, idle, idle});
+    EXPECT_EQ(one.BitsWritten(), 8 + 16 + 25);
+    EXPECT_EQ(three.BitsWritten(), 8 + 16 + 25 + 2 * 3);
+}
+
+TEST(PlayerInputMessage, OversizedCutAndEmptyBodiesAreErrors) {
+    const std::vector<PlayerInputState> nine(9);
+    std::array<InputFrame, 8> frames{};
+    EXPECT_THROW(Read(Body(0, nine), frames), vireo::NetcodeError);
+    auto cut = Body(0, std::vector<PlayerInputState>(3));
+    cut.resize(4);
+    EXPECT_THROW(Read(cut, frames), vireo::NetcodeError);
+    vireo::DataWriteMeasurer measurer;
+    EXPECT_THROW(PlayerInputMessage::WriteBody(measurer, 0, {}), vireo::NetcodeError);
+}
+
+}  // namespace
+}  // namespace skyrend::game
