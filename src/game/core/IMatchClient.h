@@ -11,9 +11,6 @@
 
 namespace skyrend::game {
 
-// Transitional: the pawn files still name the channel unqualified; new code uses vireo::QoSChannel.
-using QoSChannel = vireo::QoSChannel;
-
 class IMatchClient {
 public:
     using MessageHandler = std::function<void(vireo::DataReader& reader)>;

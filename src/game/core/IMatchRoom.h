@@ -21,9 +21,6 @@ class IServerClient;
 
 namespace skyrend::game {
 
-// Transitional: the pawn and kill files still name the channel unqualified; new code uses vireo::QoSChannel.
-using QoSChannel = vireo::QoSChannel;
-
 class IMatchRoom {
 public:
     using MessageHandler = std::function<void(const vireo::IServerClient& sender, vireo::DataReader& reader)>;
