@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/StaticRows.h"
+
 namespace skyrend::game {
 
 class PlayerEntity;
@@ -13,6 +15,9 @@ public:
     virtual PlayerEntity* Instigator() const = 0;
     // A player this strike killed; strikes that keep no kill list ignore it.
     virtual void AddKilledPlayer(PlayerEntity&) {}
+    virtual bool HasKilled(const PlayerEntity&) const { return false; }
+    // The weapon its projectiles carry; none when it drops nothing.
+    virtual WeaponRef StrikeWeapon() const { return nullptr; }
 };
 
 }  // namespace skyrend::game

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/core/DamageMessage.h"
 #include "game/core/GameTeam.h"
+#include "game/core/PlayerDeathInfo.h"
+#include "game/core/StaticRows.h"
 #include "netcode/io/DataReader.h"
 
 namespace vireo {
@@ -29,6 +32,7 @@ public:
         std::int32_t ModeID = 0;
         std::int32_t MapID = 0;
         std::int32_t MutatorID = 0;
+        bool operator==(const Choice&) const = default;
     };
 
     virtual ~IMapVote() = default;
@@ -61,7 +65,22 @@ public:
     // Medal rules: awards a multi-kill medal when due (at once when lastKillTime is 0); true when it did.
     virtual bool CheckAndAwardConsecutiveKills(PlayerEntity&, std::int32_t, double) { return false; }
     virtual void ResetMedals() {}
-    // Challenge rules: a finished airstrike.
+    // Medal rules of one scored death (after the mode's own death handling).
+    virtual void OnPlayerDied(SkyrendGameCore&, const PlayerDeathInfo&) {}
+
+    // Challenge rules: the match events that advance the players' round challenges.
+    virtual void ProcessKill(SkyrendGameCore&, const PlayerDeathInfo&) {}
+    virtual void ProcessAssist(SkyrendGameCore&, PlayerEntity& /*assistant*/, const WeaponRef&, PlayerEntity& /*victim*/) {}
+    virtual void ProcessMedal(SkyrendGameCore&, PlayerEntity&, std::int32_t /*medal*/) {}
+    virtual void ProcessBountyCaptured(SkyrendGameCore&, const PlayerDeathInfo&) {}
+    virtual void ProcessDamageDealt(SkyrendGameCore&, const DamageMessage&, PlayerEntity& /*victim*/) {}
+    virtual void ProcessShieldBreak(SkyrendGameCore&, const DamageMessage&, PlayerEntity& /*victim*/) {}
+    virtual void ProcessPickUp(SkyrendGameCore&, PlayerEntity&, std::int32_t /*pickupType*/) {}
+    virtual void ProcessGoalScored(SkyrendGameCore&, PlayerEntity&, float /*goalDistSqr*/, bool /*isBombBounced*/) {}
+    virtual void ProcessGoalAssist(SkyrendGameCore&, PlayerEntity&) {}
+    // A sentry (isDrone false) or drone robot destroyed by `destroyer`.
+    virtual void ProcessRobotDestroyed(SkyrendGameCore&, PlayerEntity& /*destroyer*/, bool /*isDrone*/,
+                                       const WeaponRef&) {}
     virtual void ProcessAirstrikeEnd(SkyrendGameCore&, IAirstrike&) {}
 };
 

@@ -95,6 +95,7 @@ void KillScoring::GiveMedal(SkyrendGameCore& core, PlayerEntity& player, std::in
                                              static_cast<std::int16_t>(points));
         });
     }
+    core.Rules().ProcessMedal(core, player, medalID);
 }
 
 void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo& info) {
@@ -112,6 +113,7 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
     }
 
     if (killer != nullptr && !killer->CompareTeam(&victim) && killer != &victim) {
+        if (info.Projectile != nullptr) info.Projectile->AddKill();
         killer->AddKill(victim);
         const float multiplier = core.Session != nullptr ? core.Session->KillScoreMultiplier : 1.0f;
         // Halves round to even, as the score rules of the backend do.
@@ -127,6 +129,7 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
                        [](vireo::IDataWriter& writer) { CoreMessages::WriteBountyCompleted(writer); });
             }
             killer->SetBountyTarget(nullptr);
+            core.Rules().ProcessBountyCaptured(core, info);
         }
 
         if (mode != nullptr && mode->IsTeamBased()) {
@@ -136,6 +139,7 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
                 PlayerEntity* assistant = damager.Player.Get();
                 if (assistant == nullptr || assistant == killer) continue;
                 assistant->AddAssist();
+                core.Rules().ProcessAssist(core, *assistant, damager.Weapon, victim);
                 GiveAward(core, *assistant, nullptr, AwardActionType::Assist, GetXP(core, 0.25f), weaponID);
             }
             std::vector<PlayerEntity*> victims;
@@ -161,10 +165,17 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
     }
 
     if (mode != nullptr) mode->OnPlayerDied(info);
+    core.Rules().OnPlayerDied(core, info);
+    core.Rules().ProcessKill(core, info);
 
     const bool custom = core.Session != nullptr && core.Session->IsCustom;
     if (!custom && victim.OwnerClient != nullptr) {
-        std::span<const CoreMessages::ChallengeProgressEntry> progress = victim.RoundChallengeProgresses;
+        std::vector<CoreMessages::ChallengeProgressEntry> entries;
+        entries.reserve(victim.RoundChallengeProgresses.size());
+        for (const RoundChallengeProgress& challenge : victim.RoundChallengeProgresses) {
+            entries.push_back({challenge.ID, challenge.DeltaProgress});
+        }
+        std::span<const CoreMessages::ChallengeProgressEntry> progress = entries;
         if (progress.size() > CoreMessages::MaxChallengeEntries) {
             core.Logger().LogWarning("Challenge progress of player {0} holds {1} entries; sending the first {2}",
                                      victim.PlayerID, progress.size(), CoreMessages::MaxChallengeEntries);

@@ -73,6 +73,24 @@ void SkyrendCoreCommands::SetFuel(std::uint16_t playerID, float fuel) {
     if (PawnEntity* pawn = PawnOf(playerID)) pawn->SetFuel(fuel);
 }
 
+IWeaponContext* SkyrendCoreCommands::WeaponContextOf(std::uint16_t playerID, bool secondary) const {
+    const PawnEntity* pawn = PawnOf(playerID);
+    if (pawn == nullptr) return nullptr;
+    return secondary ? pawn->SecondaryWeaponContext() : pawn->PrimaryWeaponContext();
+}
+
+void SkyrendCoreCommands::SetWeaponMultiplier(std::uint16_t playerID, float multiplier, bool secondary) {
+    if (IWeaponContext* context = WeaponContextOf(playerID, secondary)) context->SetMultiplier(multiplier);
+}
+
+void SkyrendCoreCommands::RefreshSecondary(std::uint16_t playerID) {
+    if (PawnEntity* pawn = PawnOf(playerID)) pawn->ResetSecondaryWeaponCharge();
+}
+
+void SkyrendCoreCommands::SetRegenMultiplier(std::uint16_t playerID, float multiplier, bool secondary) {
+    if (IWeaponContext* context = WeaponContextOf(playerID, secondary)) context->SetRegenMultiplier(multiplier);
+}
+
 void SkyrendCoreCommands::SetBotTarget(std::uint16_t playerID) {
     // An unknown id clears the override: bots pick their own targets again.
     _core.Cheats().BotTargetOverride =
@@ -126,7 +144,10 @@ void SkyrendCoreCommands::Describe(zarvo::TypeBuilder<SkyrendCoreCommands>& t) {
     t.Method("FreezeInput", &S::FreezeInput, Command("cl_freeze_input", C::Client));
     t.Method("RequestSpectate", &S::RequestSpectate, Command("cl_request_spectate", C::Client));
     t.Method("DisableExternalForce", &S::DisableExternalForce, Command("sv_disable_extforce", C::All));
+    t.Method("SetWeaponMultiplier", &S::SetWeaponMultiplier, Command("sv_set_multiplier", C::All));
     t.Method("SetFuel", &S::SetFuel, Command("sv_set_fuel", C::All));
+    t.Method("RefreshSecondary", &S::RefreshSecondary, Command("sv_refresh_secondary", C::Server));
+    t.Method("SetRegenMultiplier", &S::SetRegenMultiplier, Command("sv_set_regen_multiplier", C::All));
     t.Method("SetBotTarget", &S::SetBotTarget, Command("sv_bot_target", C::Server));
     t.Method("SetGodMode", &S::SetGodMode, Command("sv_god", C::Server));
     t.Method("SetQuadDamage", &S::SetQuadDamage, Command("sv_quad_dmg", C::Server));

@@ -10,6 +10,7 @@
 
 namespace skyrend::game {
 
+class IWeaponContext;
 class PawnEntity;
 class PlayerEntity;
 class SkyrendGameCore;
@@ -29,6 +30,11 @@ public:
     void RequestSpectate();
     void DisableExternalForce(std::uint16_t playerID, bool disabled);
     void SetFuel(std::uint16_t playerID, float fuel);
+    // The fire-interval and regeneration multiplier of the pawn's secondary or primary weapon.
+    void SetWeaponMultiplier(std::uint16_t playerID, float multiplier, bool secondary);
+    // Re-arms the pawn's secondary weapon and bomb trigger.
+    void RefreshSecondary(std::uint16_t playerID);
+    void SetRegenMultiplier(std::uint16_t playerID, float multiplier, bool secondary);
     void SetBotTarget(std::uint16_t playerID);
     void SetGodMode(std::uint16_t playerID, bool on);
     void SetQuadDamage(std::uint16_t playerID, bool on);
@@ -42,6 +48,7 @@ public:
 
 private:
     PawnEntity* PawnOf(std::uint16_t playerID) const;
+    IWeaponContext* WeaponContextOf(std::uint16_t playerID, bool secondary) const;
 
     SkyrendGameCore& _core;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/util/ParseUtility.h"
+#include "game/ai/PositionQuerySystem.h"
 #include "game/arena/Arena.h"
 #include "game/core/CoreMessages.h"
 #include "game/core/GameModeType.h"
@@ -119,6 +120,11 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
                              [this](const vireo::IServerClient& sender, vireo::DataReader& reader) {
                                  HitQueries(*this).HandleMsgPlayerInput(sender, reader);
                              });
+}
+
+PositionQuerySystem& SkyrendGameCore::PositionQuerySys() {
+    if (!_positionQuerySys) _positionQuerySys = std::make_unique<PositionQuerySystem>(*this, Logger());
+    return *_positionQuerySys;
 }
 
 SkyrendGameCore::~SkyrendGameCore() {

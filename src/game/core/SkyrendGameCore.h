@@ -57,6 +57,7 @@ class IPlayableEntity;
 class IProjectile;
 class PlayerEntity;
 class PlayerSpawnAnchor;
+class PositionQuerySystem;
 class SessionEntity;
 class SkyrendCoreCommands;
 
@@ -210,6 +211,8 @@ public:
     IGameMode* GameMode() const noexcept { return _mode; }
     void SetGameMode(IGameMode* mode) noexcept { _mode = mode; }
     IArena& GameArena() const noexcept { return *_arena; }
+    // The match's position queries for bots and robots, made on first use.
+    PositionQuerySystem& PositionQuerySys();
     std::shared_ptr<const data::Map> CurrentMap() const noexcept { return _currentMap; }
     IMatchRoom* Room() const noexcept { return _room; }
     IMatchClient* Client() const noexcept { return _client; }
@@ -283,6 +286,7 @@ private:
     static std::mutex _debugDrawerLock;
 
     std::unique_ptr<IMapVote> _votingController;
+    std::unique_ptr<PositionQuerySystem> _positionQuerySys;
     mutable std::mutex _playerMapMonitor;
     std::unordered_map<std::uint16_t, PlayerEntity*> _playerMap;
     std::unordered_map<std::uint8_t, TrackedProjectile> _localProjectiles;

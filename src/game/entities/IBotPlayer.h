@@ -28,6 +28,8 @@ public:
     // Set while the bot plays for a human who dropped.
     virtual bool IsReplacementForDisconnectedHuman() const = 0;
     virtual BotPawnSettings PawnSettings() const = 0;
+    // Re-reads the bot's difficulty from its valor (after the room dealt it a kit).
+    virtual void UpdateDifficultyBasedOnValor() {}
 };
 
 }  // namespace skyrend::game

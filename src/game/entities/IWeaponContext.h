@@ -1,7 +1,7 @@
 #pragma once
-// The runtime state of one weapon of a pawn (ammo, heat, trigger, queued shots) as the pawn drives it. The
-// weapon subsystem supplies the implementation through PawnEntity::WeaponContextFactory; without one a pawn
-// carries its weapon records but fires nothing.
+// The runtime state of one weapon of a pawn (ammo, heat, trigger, queued shots) as the pawn drives it.
+// WeaponContext implements it, installed through PawnEntity::WeaponContextFactory by RegisterCombatEntities;
+// without a factory a pawn carries its weapon records but fires nothing.
 
 #include <cstdint>
 
@@ -33,13 +33,22 @@ public:
     virtual void Update(float dt) = 0;
     // The next queued shot whose time has come.
     virtual bool DequeueProjectile(WeaponQueuedProjectile& shot) = 0;
+    // Fire-interval and regeneration multiplier (below 1 is faster).
     virtual void SetMultiplier(float multiplier) = 0;
+    virtual float Multiplier() const = 0;
+    // A further regeneration multiplier.
+    virtual void SetRegenMultiplier(float multiplier) = 0;
+    virtual float RegenMultiplier() const = 0;
     virtual WeaponRef WeaponInfo() const = 0;
     virtual std::int32_t AmmoRemaining() const = 0;
     virtual bool IsOverheated() const = 0;
     virtual void SetOverheated(bool overheated) = 0;
-    // A server ammo count as of `time`, ignored when a local change is newer.
-    virtual void UpdateAmmo(std::int32_t ammo, double time) = 0;
+    // A server ammo count as of `time`; false (and ignored) when a local change is newer.
+    virtual bool UpdateAmmo(std::int32_t ammo, double time) = 0;
+    // Seconds until the server plays a shot fired now (0 for holders without input).
+    virtual float GetClientFiringDelay() = 0;
+    // Server: how far the hit tests of this holder's shots rewind the other entities (before clamping).
+    virtual float GetServerRewindTime() = 0;
 };
 
 // A projectile entity as the pawn launches it.

@@ -162,6 +162,7 @@ vireo::Pooled<PawnEntity> PawnEntity::CloneEntity() const {
 
 void PawnEntity::OnStart() {
     PlayableEntity::OnStart();
+    _slotManager.Clear();
     SkyrendGameCore* core = Core();
     const SessionEntity* session = core != nullptr ? core->Session : nullptr;
     const MutatorType mutator = session != nullptr ? session->MutatorType : MutatorType::None;
@@ -190,6 +191,7 @@ void PawnEntity::OnStart() {
 
     BombWeapon = core != nullptr ? core->GameData().GetWeapon(BombWeaponID) : nullptr;
     if (!BombWeapon) LogError("Bomb weapon is null, id {0}", BombWeaponID);
+    ConfigureBombTrigger();
 
     if (core != nullptr) core->RegisterCollider(*this);
 
@@ -242,14 +244,6 @@ void PawnEntity::Reset() {
     SuppressRespawn = false;
     _primaryWeaponContext.reset();
     _secondaryWeaponContext.reset();
-    _inputQueue.clear();
-    _lastQueuedSequence.reset();
-    _extrapolatedTime = 0.0;
-    _inputBuffer = {};
-    _clientSequence = 0;
-    _remoteHistory.clear();
-    _rewindHistory.clear();
-    _rewoundFrom.reset();
     _isCorrecting = false;
     _correctionT = 0.0f;
     _hasQueuedForceAdd = false;
@@ -311,8 +305,6 @@ void PawnEntity::SetFuel(float fuel) {
 
 void PawnEntity::OnServerUpdate(float dt) {
     PlayableEntity::OnServerUpdate(dt);
-    PlayServerInput(dt);
-    StoreRewindFrame();
     SkyrendGameCore* core = Core();
     if (core == nullptr) return;
     const double now = Now();
@@ -363,38 +355,6 @@ void PawnEntity::OnServerUpdate(float dt) {
     }
 }
 
-void PawnEntity::PlayServerInput(float dt) {
-    PlayerEntity* owner = Owner();
-    if (owner == nullptr || DisableInputs()) return;
-    if (owner->OwnerClient == nullptr) {
-        // The server drives this pawn (a bot): its input is sampled here.
-        ProcessInputFrame(owner->GetInput(), {}, dt, false);
-        owner->TouchInputIdle();
-        return;
-    }
-    if (!_inputQueue.empty()) {
-        const QueuedInput next = _inputQueue.front();
-        _inputQueue.pop_front();
-        _lastInputPlayed = next.Sequence;
-        _lastInputIsExtrapolated = false;
-        _extrapolatedTime = 0.0;
-        ProcessInputFrame(next.Input, {}, dt, false);
-        owner->TouchInputIdle();
-        return;
-    }
-    // Starved: keep the pawn moving on the last input for a while, as the client would predict it.
-    if (_extrapolatedTime < ServerInputExtrapolationTime) {
-        _extrapolatedTime += dt;
-        _lastInputIsExtrapolated = true;
-        ProcessInputFrame(ExtrapolateNextInput(_prevInput), {}, dt, false);
-    }
-}
-
-void PawnEntity::StoreRewindFrame() {
-    _rewindHistory.push_back({Now(), GetFrame()});
-    while (_rewindHistory.size() > RewindBufferSize) _rewindHistory.pop_front();
-}
-
 void PawnEntity::OnClientUpdate(float dt) {
     PlayableEntity::OnClientUpdate(dt);
     SkyrendGameCore* core = Core();
@@ -404,8 +364,6 @@ void PawnEntity::OnClientUpdate(float dt) {
         if (core != nullptr && core->InputDevice() != nullptr && !DisableInputs()) {
             ProcessInput(core->InputDevice()->CurrentInput(), dt);
         }
-    } else {
-        InterpolateRemote();
     }
     if ((!local && !_isCorrecting) || replay) {
         if (_mainContext.Character) PropEntity::SetPosition(_mainContext.Character->Position());
@@ -416,6 +374,7 @@ void PawnEntity::OnClientUpdate(float dt) {
 void PawnEntity::ResetWeaponContexts() {
     if (_primaryWeaponContext) _primaryWeaponContext->Reset();
     if (_secondaryWeaponContext) _secondaryWeaponContext->Reset();
+    _bombCharge.Reset();
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -23,8 +23,10 @@
 #include "game/arena/ICollider.h"
 #include "game/core/DamageMessage.h"
 #include "game/core/XORShiftRNG.h"
+#include "game/entities/ChargeTriggerBehavior.h"
 #include "game/entities/EntityMessages.h"
 #include "game/entities/ICircleTestable.h"
+#include "game/ai/ITargetable.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPawn.h"
@@ -46,10 +48,10 @@ class VolumeAnchor;
 class PawnEntity final : public PlayableEntity<PawnEntity, PawnEntityNetState, PawnEntityFrame, InputFrameMeta>,
                          public IPawn,
                          public IDamageable,
+                         public ITargetable,
                          public IMoveableEntity,
                          public ICollider,
                          public ICircleTestable,
-                         public vireo::IRewindableEntity,
                          public IMessageHandler<DamageMessage>,
                          public IMessageHandler<FillShieldsMessage>,
                          public IMessageHandler<FillHealthMessage>,
@@ -153,13 +155,6 @@ public:
     static constexpr double EnterSurvivalBaseDuration = 3.0;
     static constexpr float MicroMutatorRadius = 0.8f;
     static constexpr std::int32_t KillHeightDamage = 9999;
-    // Client prediction buffer, remote-state history and rewind history sizes.
-    static constexpr std::size_t InputBufferSize = 128;
-    static constexpr std::size_t RewindBufferSize = 64;
-    // Server input queue cap: frames beyond it are dropped (a client cannot make the server buffer grow).
-    static constexpr std::size_t MaxQueuedInputs = 32;
-    // Frames one input message may carry.
-    static constexpr std::size_t MaxFramesPerMessage = 32;
 
     // ---- designer tunables (copied by CloneEntity) ----
     float GroundFriction = 30.0f;
@@ -208,6 +203,10 @@ public:
 
     // ---- properties ----
     bool IsAlive() const override { return _health > 0.0f; }
+    // ---- ITargetable (attackers are counted from each start) ----
+    float GetTotalAggro() const override { return TotalAggro; }
+    void SetTotalAggro(float aggro) override { TotalAggro = aggro; }
+    TargetSlotManager* SlotManager() override { return &_slotManager; }
     bool IsEnabled() const override { return _health > 0.0f || IsGhosted; }
     Vector2D Position() const override;
     Vector2D Velocity() const override { return _mainContext.Velocity; }
@@ -302,6 +301,15 @@ public:
     std::uint8_t GetNextShotID();
     void FireProjectile(bool isServer, const WeaponRef& weapon, const WeaponQueuedProjectile& shot);
     void ThrowBomb(float angle, float charge);
+    // Hidden from `enemy` by a cloak ring of this pawn's side.
+    bool IsCloakedFrom(PawnEntity& enemy);
+    IWeaponContext* PrimaryWeaponContext() const noexcept { return _primaryWeaponContext.get(); }
+    IWeaponContext* SecondaryWeaponContext() const noexcept { return _secondaryWeaponContext.get(); }
+    const ChargeTriggerBehavior& BombTrigger() const noexcept { return _bombCharge; }
+    // Re-arms the secondary weapon and the bomb trigger.
+    void ResetSecondaryWeaponCharge();
+    // The weapon spread generator, reseeded with every shot id (GetNextShotID).
+    IRandom& SpreadRandom() noexcept { return _rng; }
     void ApplyPerk(PerkType perkType);
     void DisableActivePerk();
 
@@ -331,36 +339,25 @@ public:
                      RayHit2D& hit) override;
     bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) override;
 
-    // ---- prediction and input ----
-    void ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt, bool isReplay);
-    void ProcessClientExtrapolatedInput(float dt);
-    PlayerInputState ClientModifyInputFrame(PlayerInputState input) const;
-    PlayerInputState ExtrapolateNextInput(PlayerInputState input) const;
-    bool CompareDesync(const PawnEntityFrame& predicted, const PawnEntityFrame& server) const;
-    void OnDesync(const PawnEntityFrame& previous, const PawnEntityFrame& correct);
+    // ---- prediction and input (the frame operations of the input pipeline) ----
+    void ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt, bool isReplay) override;
+    void ProcessClientExtrapolatedInput(float dt) override;
+    // Also sends no moves or fire while ghosted.
+    PlayerInputState ClientModifyInputFrame(PlayerInputState input) const override;
+    PlayerInputState ExtrapolateNextInput(PlayerInputState input) const override;
+    bool CompareDesync(const PawnEntityFrame& predicted, const PawnEntityFrame& server) const override;
+    void OnDesync(const PawnEntityFrame& previous, const PawnEntityFrame& correct) override;
+    bool IsSimulatingCorrection() const override { return _isCorrecting; }
+    // Client: adds a server push to the buffered frame it was applied at, so that replays apply it too.
     void StorePush(std::uint16_t frameNumber, const Vector2D& push);
-    void UpdatePositionWithContext();
+    void UpdatePositionWithContext() override;
     PawnEntityFrame GetFrame() const override;
-    void SetFrame(const PawnEntityFrame& frame);
-    PawnEntityFrame ReadFrame(const PawnEntityNetState& state) const;
+    void SetFrame(const PawnEntityFrame& frame) override;
+    PawnEntityFrame ReadFrame(const PawnEntityNetState& state) const override;
     PawnEntityFrame InterpolateFrame(const PawnEntityFrame& lhs, const PawnEntityFrame& rhs, float duration,
-                                     float t) const;
-    // Client: samples one local input frame, predicts it and sends the recent frames to the server.
-    void ProcessInput(const PlayerInputState& input, float dt) override;
-    // Server: queues the frames of one input message (player id already read). Malformed bodies are dropped.
-    void ServerHandleInput(vireo::DataReader& reader) override;
-    std::int32_t InputQueueCount() const override { return static_cast<std::int32_t>(_inputQueue.size()); }
-    // Client input buffer: the meta of a still-buffered frame.
-    bool GetMeta(std::uint16_t sequence, InputFrameMeta& meta) const;
-    void StoreMeta(std::uint16_t sequence, const InputFrameMeta& meta);
-    std::uint16_t LastSentSequence() const noexcept { return _clientSequence; }
-    // The body of one input message after the player id, as ServerHandleInput reads it.
-    static void WriteInputFrames(vireo::IDataWriter& writer,
-                                 const std::vector<std::pair<std::uint16_t, PlayerInputState>>& frames);
+                                     float t) const override;
 
-    // ---- rewind ----
-    bool WasDisabled() const override { return _wasDisabled; }
-    void SetWasDisabled(bool wasDisabled) override { _wasDisabled = wasDisabled; }
+    // ---- rewind: the collision radius widens with the speed while rewound ----
     bool Rewind(double toTime) override;
     void Restore() override;
 
@@ -385,23 +382,6 @@ protected:
     void OnClientUpdate(float dt) override;
 
 private:
-    struct BufferedInput {
-        std::uint16_t Sequence = 0;
-        bool Used = false;
-        PlayerInputState Input;
-        InputFrameMeta Meta;
-        float Dt = 0.0f;
-        PawnEntityFrame Predicted;
-    };
-    struct QueuedInput {
-        std::uint16_t Sequence = 0;
-        PlayerInputState Input;
-    };
-    struct TimedFrame {
-        double Time = 0.0;
-        PawnEntityFrame Frame;
-    };
-
     // Movement steps.
     void ApplyInput(SimContext& context, const PlayerInputState& input, const PlayerInputState& previousInput,
                     float dt);
@@ -418,8 +398,6 @@ private:
     void ExecuteMeleeHits();
 
     // Server update steps.
-    void PlayServerInput(float dt);
-    void StoreRewindFrame();
     void UpdateIgnition(float dt);
     void UpdateKillHeight(float dt);
     void UpdateWeapon(const PlayerInputState& input, float dt);
@@ -429,15 +407,11 @@ private:
     void Die(const DamageMessage& message);
     void SendDamageMessage(const DamageMessage& message);
     void ResetWeaponContexts();
+    // The bomb throw's trigger takes the bomb weapon's charge times (zero without the weapon).
+    void ConfigureBombTrigger();
     // Server: a pickup of the template `name` thrown out of the pawn, marked dropped.
     void DropPickup(const char* name, double despawnTime, float duration, std::int32_t visualID);
     void SpawnJetpackDeath();
-
-    // Client prediction.
-    void ReconcileLocalState(const PawnEntityNetState& state);
-    void SendRecentInputs();
-    void AddRemoteHistory(const PawnEntityFrame& frame, double timestamp);
-    void InterpolateRemote();
 
     SkyrendGameCore* Core() const { return GameInstance(); }
     const data::AvatarType* PilotType();
@@ -457,6 +431,8 @@ private:
     float _currentAimAngle = 0.0f;
     std::unique_ptr<IWeaponContext> _primaryWeaponContext;
     std::unique_ptr<IWeaponContext> _secondaryWeaponContext;
+    DummyAmmoSource _bombAmmo;
+    ChargeTriggerBehavior _bombCharge{_bombAmmo};
     WeaponRef _primaryWeapon;
     WeaponRef _secondaryWeapon;
     bool _isSecondarySelected = false;
@@ -505,19 +481,7 @@ private:
     float _reflectorCharge = 0.0f;
     bool _isEnteringSurvivalBase = false;
     std::vector<IPickup*> _pickupsHovered;
-
-    // Server input queue and extrapolation.
-    std::deque<QueuedInput> _inputQueue;
-    std::optional<std::uint16_t> _lastQueuedSequence;
-    double _extrapolatedTime = 0.0;
-    // Client prediction buffer, indexed by sequence modulo its size.
-    std::array<BufferedInput, InputBufferSize> _inputBuffer{};
-    std::uint16_t _clientSequence = 0;
-    // Remote display history and rewind history.
-    std::deque<TimedFrame> _remoteHistory;
-    std::deque<TimedFrame> _rewindHistory;
-    std::optional<PawnEntityFrame> _rewoundFrom;
-    bool _wasDisabled = false;
+    TargetSlotManager _slotManager;
 };
 
 template <class... Args>

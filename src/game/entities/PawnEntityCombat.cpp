@@ -12,11 +12,14 @@
 #include "game/core/MathUtils.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendNetworkMessages.h"
+#include "game/entities/CloakRingEntity.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPickup.h"
 #include "game/entities/IProjectile.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/SurvivalBaseEntity.h"
+#include "game/entities/WeaponContext.h"
+#include "game/entities/WeaponPickup.h"
 #include "game/modes/IGameMode.h"
 
 namespace skyrend::game {
@@ -25,13 +28,37 @@ namespace {
 using M = SkyrendNetworkMessages;
 
 constexpr const char* ProjectileTemplateName = "Projectile";
+constexpr const char* CloakRingTemplateName = "CloakRing";
 
-// A fresh projectile from the template, or none when the template is missing or cannot be launched.
-ILaunchableProjectile* NewProjectile(SkyrendGameCore& core) {
-    const vireo::INetworkedEntity* projectileTemplate = core.Engine().EntityTable().FindByName(ProjectileTemplateName);
-    const auto* source = dynamic_cast<const vireo::GameEntity*>(projectileTemplate);
-    if (source == nullptr || dynamic_cast<const ILaunchableProjectile*>(projectileTemplate) == nullptr) return nullptr;
-    return &dynamic_cast<ILaunchableProjectile&>(core.Instantiate<vireo::GameEntity>(source));
+ILaunchableProjectile* NewProjectile(SkyrendGameCore& core) { return InstantiateProjectile(core, ProjectileTemplateName); }
+
+const char* PerkTypeName(PerkType type) {
+    switch (type) {
+        case PerkType::SentryMachinegun: return "SentryMachinegun";
+        case PerkType::SentryRocket: return "SentryRocket";
+        case PerkType::SentryRailgun: return "SentryRailgun";
+        case PerkType::DroneMachinegun: return "DroneMachinegun";
+        case PerkType::DroneLightning: return "DroneLightning";
+        case PerkType::DroneRocket: return "DroneRocket";
+        case PerkType::DroneFlame: return "DroneFlame";
+        default: return "Unknown";
+    }
+}
+
+// A ring from the "CloakRing" template at the pawn, owned by its player, for the perk's duration.
+void SpawnCloakRing(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk) {
+    const vireo::INetworkedEntity* found = core.Engine().EntityTable().FindByName(CloakRingTemplateName);
+    const auto* ringTemplate = dynamic_cast<const CloakRingEntity*>(found);
+    if (ringTemplate == nullptr) {
+        core.Logger().LogError("Missing entity template {0}", std::string(CloakRingTemplateName));
+        return;
+    }
+    CloakRingEntity& ring = core.Instantiate<CloakRingEntity>(ringTemplate);
+    ring.SetPosition(pawn.Position());
+    ring.SetOwner(pawn.Owner());
+    ring.SetExplodeTime(static_cast<float>(perk.DurationTime));
+    ring.VisualID = perk.ID;
+    core.Spawn(ring);
 }
 
 GameModeType ModeTypeOf(const SkyrendGameCore& core) {
@@ -43,6 +70,25 @@ GameModeType ModeTypeOf(const SkyrendGameCore& core) {
 WeaponRef ForMode(const WeaponRef& weapon, const IGameMode* mode) {
     if (!weapon || (mode != nullptr && mode->IsPvE())) return weapon;
     return weapon->BaseStatsWeapon();
+}
+
+// The pickup's weapon replaces the pawn's weapon of its slot and that slot of the owner's active loadout.
+void TakeWeapon(PawnEntity& pawn, SkyrendGameCore& core, WeaponPickup& pickup) {
+    const WeaponRef weapon = core.GameData().GetWeapon(pickup.VisualID);
+    if (!weapon) return;
+    const bool primary = WeaponContext::IsPrimaryWeapon(*weapon, core.GameData());
+    if (primary) {
+        pawn.SetPrimaryWeapon(weapon);
+    } else {
+        pawn.SetSecondaryWeapon(weapon);
+    }
+    if (PlayerEntity* owner = pawn.Owner()) {
+        const auto index = static_cast<std::size_t>(owner->SelectedLoadoutIndex);
+        if (owner->SelectedLoadoutIndex >= 0 && index < owner->Loadouts.size()) {
+            (primary ? owner->Loadouts[index].PrimaryWeapon : owner->Loadouts[index].SecondaryWeapon) = weapon;
+        }
+    }
+    pickup.OnPickedUp(pawn);
 }
 
 }  // namespace
@@ -108,6 +154,19 @@ std::uint8_t PawnEntity::GetNextShotID() {
     return _shotID;
 }
 
+void PawnEntity::ConfigureBombTrigger() {
+    _bombCharge.MinCharge = BombWeapon ? BombWeapon->ShootDelay : 0.0f;
+    _bombCharge.MaxCharge = BombWeapon ? BombWeapon->ShootCharge : 0.0f;
+    _bombCharge.MaxRelease = BombWeapon ? BombWeapon->ShootRelease : 0.0f;
+    _bombCharge.FiringInterval = BombWeapon ? BombWeapon->ShootInterval : 0.0f;
+    _bombCharge.Reset();
+}
+
+void PawnEntity::ResetSecondaryWeaponCharge() {
+    if (_secondaryWeaponContext) _secondaryWeaponContext->Reset();
+    _bombCharge.Reset();
+}
+
 void PawnEntity::UpdateWeapon(const PlayerInputState& input, float dt) {
     IWeaponContext* primary = _primaryWeaponContext.get();
     IWeaponContext* secondary = _secondaryWeaponContext.get();
@@ -117,6 +176,8 @@ void PawnEntity::UpdateWeapon(const PlayerInputState& input, float dt) {
             context->SetFire(false);
             context->Update(dt);
         }
+        _bombCharge.SetFiringState(false);
+        _bombCharge.Update(dt);
         _isSecondarySelected = false;
         return;
     }
@@ -133,6 +194,9 @@ void PawnEntity::UpdateWeapon(const PlayerInputState& input, float dt) {
         secondary->SetFireCancel((input.FireCancel && input.IsSecondary) || carrying);
         secondary->Update(dt);
     }
+    _bombCharge.SetFiringState(input.Fire && input.IsSecondary && carrying);
+    _bombCharge.SetFireCancellingState(input.FireCancel && input.IsSecondary && carrying);
+    _bombCharge.Update(dt);
     const bool server = IsServer();
     WeaponQueuedProjectile shot;
     if (primary != nullptr) {
@@ -140,6 +204,14 @@ void PawnEntity::UpdateWeapon(const PlayerInputState& input, float dt) {
     }
     if (secondary != nullptr) {
         while (secondary->DequeueProjectile(shot)) FireProjectile(server, _secondaryWeapon, shot);
+    }
+    // Only the server throws; a client drops its releases so they do not pile up.
+    float charge = 0.0f;
+    bool thrown = false;
+    while (_bombCharge.DequeueProjectile(charge)) {
+        if (!server || thrown || !_mainContext.IsCarryingBomb) continue;
+        ThrowBomb(input.Angle, charge);
+        thrown = true;
     }
 }
 
@@ -208,6 +280,9 @@ void PawnEntity::ApplyPerk(PerkType perkType) {
         case PerkType::DroneLightning:
         case PerkType::DroneRocket:
         case PerkType::DroneFlame:
+            // Robot entities do not exist in this build: no robot template can be found.
+            LogError("Unsupported robot type: {0}", PerkTypeName(perkType));
+            break;
         case PerkType::AirstrikeRocket:
         case PerkType::AirstrikeNapalm:
             if (PlayerEntity* owner = Owner()) {
@@ -215,8 +290,7 @@ void PawnEntity::ApplyPerk(PerkType perkType) {
             }
             break;
         case PerkType::CloakRing:
-            // Robots, airstrikes and cloak rings are entities this build does not have yet.
-            LogError("Unsupported robot type: {0}", static_cast<std::int32_t>(perkType));
+            SpawnCloakRing(*this, *core, *perk);
             break;
         default:
             break;
@@ -263,12 +337,21 @@ void PawnEntity::PickUpHovered() {
         const auto& hovering = pickup->HoveringEntities();
         if (std::find(hovering.begin(), hovering.end(), static_cast<IPlayableEntity*>(this)) == hovering.end()) continue;
         if (!pickup->CanPickUp(*this)) continue;
-        // Weapon and wave-continue pickups are taken here too once those kinds exist; any other kind is
-        // left where it lies, and still ends the search.
-        if (pickup->PickupType() == SpawnItemType::Upgrade) pickup->OnPickedUp(*this);
+        // Any other kind is left where it lies, and still ends the search. A wave-continue marker stays too:
+        // marking the player ready belongs to the survival mode, which this build does not have.
+        if (pickup->PickupType() == SpawnItemType::Weapon) {
+            if (auto* weapon = dynamic_cast<WeaponPickup*>(pickup)) TakeWeapon(*this, *core, *weapon);
+        } else if (pickup->PickupType() == SpawnItemType::Upgrade) {
+            pickup->OnPickedUp(*this);
+        }
         break;
     }
     _pickupsHovered.clear();
+}
+
+bool PawnEntity::IsCloakedFrom(PawnEntity& enemy) {
+    SkyrendGameCore* core = Core();
+    return core != nullptr && CloakRingEntity::IsCloakedFrom(*core, *this, enemy);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -334,7 +417,7 @@ void PawnEntity::SendDamageMessage(const DamageMessage& m) {
     }
     writer->WriteSingle(m.ForcePush.X, 0.01f);
     writer->WriteSingle(m.ForcePush.Y, 0.01f);
-    writer->WriteUInt16(_lastInputPlayed);
+    writer->WriteUInt16(LastInputPlayed());
     core->Room()->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
 }
 
@@ -364,6 +447,7 @@ void PawnEntity::ReceiveMessage(const DamageMessage& message) {
         m.Damage = 0;
         m.StunFactor = 0.0f;
     }
+    core->Rules().ProcessDamageDealt(*core, m, *owner);
     SendDamageMessage(m);
     if (_health <= 0.0f) return;
     if (m.Instigator == owner) m.Instigator = nullptr;
@@ -391,6 +475,7 @@ void PawnEntity::ReceiveMessage(const DamageMessage& message) {
     }
 
     std::int32_t passed = m.Damage;
+    const bool shielded = SuperShield + _shield >= 1;
     for (std::int32_t* layer : {&SuperShield, &_shield}) {
         if (passed <= 0) break;
         *layer -= passed;
@@ -401,6 +486,7 @@ void PawnEntity::ReceiveMessage(const DamageMessage& message) {
             passed = 0;
         }
     }
+    if (shielded && SuperShield + _shield < 1) core->Rules().ProcessShieldBreak(*core, m, *owner);
     if (passed <= 0) return;
     _health -= static_cast<float>(passed);
     if (MinHealth != 0) _health = std::max(_health, static_cast<float>(MinHealth));
@@ -464,6 +550,18 @@ void PawnEntity::Die(const DamageMessage& m) {
                 shot.Force = selected->ForceBase;
                 FireProjectile(true, selected, shot);
             }
+        }
+    }
+    // A charging bomb throw goes off at zero charge.
+    if (_mainContext.IsCarryingBomb) {
+        _bombCharge.SetFiringState(false);
+        _bombCharge.Update(0.0f);
+        float charge = 0.0f;
+        bool thrown = false;
+        while (_bombCharge.DequeueProjectile(charge)) {
+            if (thrown) continue;
+            ThrowBomb(_currentAimAngle, 0.0f);
+            thrown = true;
         }
     }
     if (_hasDoubleDamage) {

@@ -1,40 +1,23 @@
-// The pawn's input frames, prediction, reconciliation, rewind and network state.
+// The pawn's frame operations for the input pipeline (playing, extrapolating, correcting, interpolating),
+// its rewind and its network state.
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/core/IMatchClient.h"
 #include "game/core/MathUtils.h"
-#include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PawnEntity.h"
 
 namespace skyrend::game {
 namespace {
 
-using M = SkyrendNetworkMessages;
-
-constexpr std::size_t RemoteHistorySize = 64;
-
-void WriteInput(vireo::IDataWriter& writer, const PlayerInputState& input) {
-    for (const bool bit : {input.MoveUp, input.MoveDown, input.MoveLeft, input.MoveRight, input.Fire, input.FireCancel,
-                           input.IsSecondary, input.UsePerk, input.Dodge}) {
-        writer.WriteBool(bit);
-    }
-    writer.WriteSingle(input.Angle);
+// The value truncated toward zero; beyond the int32 range (never produced) it saturates, NaN gives 0.
+std::int64_t Truncated(float value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<std::int64_t>(std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0));
 }
-
-PlayerInputState ReadInput(vireo::DataReader& reader) {
-    PlayerInputState input;
-    for (bool* bit : {&input.MoveUp, &input.MoveDown, &input.MoveLeft, &input.MoveRight, &input.Fire, &input.FireCancel,
-                      &input.IsSecondary, &input.UsePerk, &input.Dodge}) {
-        *bit = reader.ReadBool();
-    }
-    input.Angle = reader.ReadSingle();
-    return input;
-}
-
-// Sequence a is newer than b on the 16-bit wrap-around.
-bool IsNewer(std::uint16_t a, std::uint16_t b) { return static_cast<std::int16_t>(a - b) > 0; }
+std::uint8_t LowBits8(float value) { return static_cast<std::uint8_t>(Truncated(value) & 0xFF); }
+std::uint16_t LowBits16(float value) { return static_cast<std::uint16_t>(Truncated(value) & 0xFFFF); }
 
 void CopyFrameToContext(const PawnEntityFrame& frame, PawnEntity::SimContext& context) {
     if (context.Character) context.Character->SetPosition(frame.Position);
@@ -114,6 +97,7 @@ void PawnEntity::ProcessClientExtrapolatedInput(float dt) {
 }
 
 PlayerInputState PawnEntity::ClientModifyInputFrame(PlayerInputState input) const {
+    input = PlayableEntity::ClientModifyInputFrame(input);
     if (IsGhosted) {
         input.MoveUp = input.MoveDown = input.MoveLeft = input.MoveRight = false;
         input.Fire = input.IsSecondary = input.Dodge = false;
@@ -193,18 +177,28 @@ PawnEntityFrame PawnEntity::ReadFrame(const PawnEntityNetState& state) const {
         frame.Velocity = state.Velocity();
     }
     frame.Dead = state.Health == 0;
-    frame.Fuel = state.Fuel();
     frame.WasGrounded = state.WasGrounded;
-    frame.WasSliding = state.WasSliding;
-    frame.WasTouchingJumper = state.WasTouchingJumper;
     frame.IsCarryingBomb = state.IsCarryingBomb;
     frame.IsPerkActive = state.IsPerkActive;
     frame.IsGhosted = state.IsGhosted;
     frame.LookAngle = state.Angle();
+    frame.TimeSinceLastFuelConsume = 0.0;
+    if (!state.IsOwner) {
+        // The owner-only fields did not travel: the record holds whatever its pool left there.
+        frame.Fuel = _mainContext.Fuel;
+        frame.WasSliding = _mainContext.WasSliding;
+        frame.WasTouchingJumper = _mainContext.WasTouchingJumper;
+        frame.TimeSinceLastDodge = _mainContext.TimeSinceLastDodge;
+        frame.TimeSinceLastPortal = _mainContext.TimeSinceLastPortal;
+        frame.TimeSinceLastStun = _mainContext.TimeSinceLastStun;
+        return frame;
+    }
+    frame.Fuel = state.Fuel();
+    frame.WasSliding = state.WasSliding;
+    frame.WasTouchingJumper = state.WasTouchingJumper;
     frame.TimeSinceLastDodge = state.TimeSinceLastDodge;
     frame.TimeSinceLastPortal = state.TimeSinceLastPortal;
     frame.TimeSinceLastStun = state.TimeSinceLastStun;
-    frame.TimeSinceLastFuelConsume = 0.0;
     return frame;
 }
 
@@ -246,125 +240,11 @@ void PawnEntity::OnDesync(const PawnEntityFrame& previous, const PawnEntityFrame
 // ---------------------------------------------------------------------------------------------------------
 // Client input buffer, sending and reconciliation
 
-bool PawnEntity::GetMeta(std::uint16_t sequence, InputFrameMeta& meta) const {
-    const BufferedInput& entry = _inputBuffer[sequence % InputBufferSize];
-    if (!entry.Used || entry.Sequence != sequence) return false;
-    meta = entry.Meta;
-    return true;
-}
-
-void PawnEntity::StoreMeta(std::uint16_t sequence, const InputFrameMeta& meta) {
-    BufferedInput& entry = _inputBuffer[sequence % InputBufferSize];
-    if (entry.Used && entry.Sequence == sequence) entry.Meta = meta;
-}
-
 void PawnEntity::StorePush(std::uint16_t frameNumber, const Vector2D& push) {
     InputFrameMeta meta;
     if (!GetMeta(frameNumber, meta)) return;
     meta.AddForce = meta.AddForce + push;
     StoreMeta(frameNumber, meta);
-}
-
-void PawnEntity::ProcessInput(const PlayerInputState& rawInput, float dt) {
-    const PlayerInputState input = ClientModifyInputFrame(rawInput);
-    ++_clientSequence;
-    BufferedInput& entry = _inputBuffer[_clientSequence % InputBufferSize];
-    entry = BufferedInput{_clientSequence, true, input, {}, dt, {}};
-    ProcessInputFrame(input, entry.Meta, dt, false);
-    entry.Predicted = GetFrame();
-    if (PlayerEntity* owner = Owner()) owner->TouchInputIdle();
-    SendRecentInputs();
-}
-
-void PawnEntity::WriteInputFrames(vireo::IDataWriter& writer,
-                                  const std::vector<std::pair<std::uint16_t, PlayerInputState>>& frames) {
-    const std::size_t count = std::min(frames.size(), MaxFramesPerMessage);
-    writer.WriteByte(static_cast<std::uint8_t>(count));
-    for (std::size_t i = frames.size() - count; i < frames.size(); ++i) {
-        writer.WriteUInt16(frames[i].first);
-        WriteInput(writer, frames[i].second);
-    }
-}
-
-void PawnEntity::SendRecentInputs() {
-    SkyrendGameCore* core = Core();
-    PlayerEntity* owner = Owner();
-    if (core == nullptr || core->Client() == nullptr || owner == nullptr) return;
-    std::vector<std::pair<std::uint16_t, PlayerInputState>> frames;
-    const auto count = static_cast<std::uint16_t>(std::clamp(ClientInputSendRingBufferSize, 1, 32));
-    for (std::uint16_t back = count; back-- > 0;) {
-        const auto sequence = static_cast<std::uint16_t>(_clientSequence - back);
-        const BufferedInput& entry = _inputBuffer[sequence % InputBufferSize];
-        if (entry.Used && entry.Sequence == sequence) frames.emplace_back(sequence, entry.Input);
-    }
-    auto writer = core->Client()->BeginMessage(MessageId(M::MsgPlayerInput));
-    writer->WriteUInt16(owner->PlayerID);
-    WriteInputFrames(*writer, frames);
-    core->Client()->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
-}
-
-void PawnEntity::ServerHandleInput(vireo::DataReader& reader) {
-    if (DisableInputs()) return;
-    try {
-        const std::uint8_t count = reader.ReadByte();
-        if (count > MaxFramesPerMessage) return;
-        for (std::uint8_t i = 0; i < count; ++i) {
-            const std::uint16_t sequence = reader.ReadUInt16();
-            const PlayerInputState input = ReadInput(reader);
-            if (!std::isfinite(input.Angle)) return;
-            // Each message repeats recent frames; only frames newer than the last one queued count.
-            if (_lastQueuedSequence && !IsNewer(sequence, *_lastQueuedSequence)) continue;
-            _lastQueuedSequence = sequence;
-            _inputQueue.push_back({sequence, input});
-            while (_inputQueue.size() > MaxQueuedInputs) _inputQueue.pop_front();
-        }
-    } catch (const vireo::NetcodeError&) {
-        if (zarvo::IZarvoLog* logger = this->Logger()) logger->LogWarning("Dropped a malformed input message");
-    }
-}
-
-void PawnEntity::ReconcileLocalState(const PawnEntityNetState& state) {
-    const std::uint16_t played = state.LastProcessedInputSequence;
-    const BufferedInput& entry = _inputBuffer[played % InputBufferSize];
-    if (!entry.Used || entry.Sequence != played) return;
-    const PawnEntityFrame server = ReadFrame(state);
-    if (!CompareDesync(entry.Predicted, server)) return;
-    const PawnEntityFrame previous = GetFrame();
-    SetFrame(server);
-    // Replays every later buffered frame as the server will play it, with the pushes it reported.
-    for (auto sequence = static_cast<std::uint16_t>(played + 1); IsNewer(sequence, played) && !IsNewer(sequence, _clientSequence);
-         ++sequence) {
-        BufferedInput& later = _inputBuffer[sequence % InputBufferSize];
-        if (!later.Used || later.Sequence != sequence) break;
-        ProcessInputFrame(later.Input, later.Meta, later.Dt, true);
-        later.Predicted = GetFrame();
-    }
-    OnDesync(previous, GetFrame());
-}
-
-void PawnEntity::AddRemoteHistory(const PawnEntityFrame& frame, double timestamp) {
-    _remoteHistory.push_back({timestamp, frame});
-    while (_remoteHistory.size() > RemoteHistorySize) _remoteHistory.pop_front();
-}
-
-void PawnEntity::InterpolateRemote() {
-    if (_remoteHistory.empty()) return;
-    const double renderTime = Now() - ClientInterpolationBackTime;
-    const TimedFrame* lhs = &_remoteHistory.front();
-    const TimedFrame* rhs = lhs;
-    for (const TimedFrame& sample : _remoteHistory) {
-        if (sample.Time <= renderTime) lhs = &sample;
-        if (sample.Time >= renderTime) {
-            rhs = &sample;
-            break;
-        }
-        rhs = &sample;
-    }
-    const double span = rhs->Time - lhs->Time;
-    const float t = span > 0.0 ? static_cast<float>(std::clamp((renderTime - lhs->Time) / span, 0.0, 1.0)) : 1.0f;
-    const PawnEntityFrame shown =
-        span > 0.0 ? InterpolateFrame(lhs->Frame, rhs->Frame, static_cast<float>(span), t) : rhs->Frame;
-    SetFrame(shown);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -374,20 +254,12 @@ bool PawnEntity::Rewind(double toTime) {
     if (_mainContext.Character) {
         _mainContext.Character->SetRadius(_radius * std::min(2.0f, _mainContext.Velocity.Magnitude() * 0.05f + 1.0f));
     }
-    const TimedFrame* found = nullptr;
-    for (const TimedFrame& sample : _rewindHistory) {
-        if (sample.Time <= toTime) found = &sample;
-    }
-    if (found == nullptr) return false;
-    _rewoundFrom = GetFrame();
-    SetFrame(found->Frame);
-    return true;
+    return PlayableEntity::Rewind(toTime);
 }
 
 void PawnEntity::Restore() {
     if (_mainContext.Character) _mainContext.Character->SetRadius(_radius);
-    if (_rewoundFrom) SetFrame(*_rewoundFrom);
-    _rewoundFrom.reset();
+    PlayableEntity::Restore();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -395,12 +267,13 @@ void PawnEntity::Restore() {
 
 vireo::Pooled<PawnEntityNetState> PawnEntity::GetEntityState(const vireo::IServerClient* client, bool isInitialState) {
     vireo::Pooled<PawnEntityNetState> state = PlayableEntity::GetEntityState(client, isInitialState);
-    state->Health = Health() > 0 ? Health() : 0;
-    state->MaxHealth = MaxHealth;
+    // Rounded up, so that a living pawn never shows 0; a dead one (health at or below 0) shows 0.
+    state->Health = _health > 0.0f ? LowBits16(std::ceil(_health)) : 0;
+    state->MaxHealth = static_cast<std::uint16_t>(MaxHealth);
     state->IsGibbed = _isGib;
-    state->Shield = _shield;
-    state->SuperShield = SuperShield;
-    state->ReflectorCharge = _reflectorCharge;
+    state->Shield = static_cast<std::uint8_t>(_shield);
+    state->SuperShield = static_cast<std::uint8_t>(SuperShield);
+    state->ReflectorCharge = LowBits8(_reflectorCharge);
     state->IsJetpackDeath = _isJetpackDeath;
     state->OnFire = IsIgnited;
     state->PerkEndTime = _activePerkExpireTime;
@@ -422,12 +295,18 @@ vireo::Pooled<PawnEntityNetState> PawnEntity::GetEntityState(const vireo::IServe
     IWeaponContext* selected = _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
     state->IsWeaponOverheated = selected != nullptr && selected->IsOverheated();
     state->IsTeleporting = IsTeleporting();
+    state->IsStunned = IsStunned();
+    state->IsDodging = IsDodging();
+    state->IsDowned = IsDowned;
+    state->DownedEndTime = _downedEndTime;
     state->RespawnTime = ScheduledRespawnTime;
     state->PrimaryAmmo = _primaryWeaponContext ? _primaryWeaponContext->AmmoRemaining() : 0;
     state->SecondaryAmmo = _secondaryWeaponContext ? _secondaryWeaponContext->AmmoRemaining() : 0;
     PlayerEntity* killer = _killer.Get();
     state->KillerID = killer != nullptr ? killer->PlayerID : 0;
     state->KillerWeaponID = _killerWeapon ? _killerWeapon->ID : 0;
+    // Other clients draw a living pawn from its positions only.
+    if (state->Health != 0 && !state->IsOwner) state->SetVelocity(Vector2D::Zero);
     return state;
 }
 
@@ -443,13 +322,7 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
 
     PlayableEntity::SetEntityState(state, timestamp);
     SkyrendGameCore* core = Core();
-    const bool replay = core != nullptr && core->IsReplayMode;
-    const bool local = state.IsOwner && !replay;
-    if (local) {
-        ReconcileLocalState(state);
-    } else {
-        AddRemoteHistory(ReadFrame(state), timestamp);
-    }
+    const bool local = IsPredictedLocally();
 
     const bool perkWasRunning = _isPerkActive;
     IsIgnited = state.OnFire;

@@ -66,7 +66,7 @@ void PickupLogic::AnnouncePickedUp(SkyrendGameCore& core, IPlayableEntity& colle
     IMatchRoom* room = core.Room();
     if (room == nullptr) return;
     auto* ownable = dynamic_cast<IOwnableEntity*>(&collector);
-    const PlayerEntity* owner = ownable != nullptr ? ownable->Owner() : nullptr;
+    PlayerEntity* owner = ownable != nullptr ? ownable->Owner() : nullptr;
     auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPickup));
     writer->WriteUInt16(owner != nullptr ? owner->PlayerID : 0);
     writer->WriteUInt16(static_cast<std::uint16_t>(type));
@@ -77,6 +77,7 @@ void PickupLogic::AnnouncePickedUp(SkyrendGameCore& core, IPlayableEntity& colle
     writer->WriteBool(anchor != nullptr);
     if (anchor != nullptr) writer->WriteDouble(core.NetworkTime() + anchor->RespawnTime);
     room->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
+    if (owner != nullptr) core.Rules().ProcessPickUp(core, *owner, static_cast<std::int32_t>(type));
 }
 
 void PickupLogic::AnnounceDespawned(SkyrendGameCore& core, SpawnItemType type, const Vector2D& position) {

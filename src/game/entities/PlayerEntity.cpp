@@ -139,6 +139,16 @@ void PlayerEntity::ResetStats() {
     _recentKillers.clear();
 }
 
+void PlayerEntity::InitChallenges(const std::optional<std::vector<std::shared_ptr<data::Challenge>>>& challenges) {
+    if (!challenges) {
+        if (zarvo::IZarvoLog* logger = Logger()) logger->LogError("User challenges is null!");
+        return;
+    }
+    for (const std::shared_ptr<data::Challenge>& challenge : *challenges) {
+        if (challenge) RoundChallengeProgresses.push_back(RoundChallengeProgress::From(*challenge));
+    }
+}
+
 void PlayerEntity::ResetStatsRound() {
     HasDiedThisRound = false;
     IsOnKillSpree = false;

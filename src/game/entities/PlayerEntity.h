@@ -7,17 +7,18 @@
 // Player references are entity references: they resolve to nothing once the referenced player is gone.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/core/CoreMessages.h"
 #include "game/core/GameTeam.h"
 #include "game/core/LoadoutInfo.h"
 #include "game/core/StaticRows.h"
 #include "game/entities/LogicalEntity.h"
 #include "game/entities/PlayerEntityNetState.h"
 #include "game/entities/PlayerInputState.h"
+#include "game/entities/RoundChallengeProgress.h"
 #include "netcode/entities/GameEntityReference.h"
 
 namespace skyrend::game {
@@ -84,7 +85,7 @@ struct PlayerEntityFields {
     std::int32_t NumAssassins = 0;
 
     // ---- challenges: progress gained this round, filled by the room's challenge rules ----
-    std::vector<CoreMessages::ChallengeProgressEntry> RoundChallengeProgresses;
+    std::vector<RoundChallengeProgress> RoundChallengeProgresses;
 };
 
 class PlayerEntity : public LogicalEntity<PlayerEntity, PlayerEntityNetState>, public PlayerEntityFields {
@@ -128,6 +129,8 @@ public:
     void OnLeftGame();
     void ResetStats();
     void ResetStatsRound();
+    // Appends one progress entry per challenge, in order; none (logged) when the user data has no challenge list.
+    void InitChallenges(const std::optional<std::vector<std::shared_ptr<data::Challenge>>>& challenges);
     void CopyFrom(const PlayerEntity& other, bool copyLoadouts);
 
     // ---- control ----

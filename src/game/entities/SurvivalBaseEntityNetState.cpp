@@ -4,15 +4,15 @@ namespace skyrend::game {
 
 void SurvivalBaseEntityNetState::Serialize(vireo::IDataWriter& writer) const {
     PropEntityNetState::Serialize(writer);
-    writer.WriteUInt16(Health);
-    writer.WriteUInt16(MaxHealth);
+    writer.WriteVarUInt16(Health);
+    writer.WriteVarUInt16(MaxHealth);
     writer.WriteBool(EnemyEntering);
 }
 
 void SurvivalBaseEntityNetState::Deserialize(vireo::DataReader& reader) {
     PropEntityNetState::Deserialize(reader);
-    Health = reader.ReadUInt16();
-    MaxHealth = reader.ReadUInt16();
+    Health = reader.ReadVarUInt16();
+    MaxHealth = reader.ReadVarUInt16();
     EnemyEntering = reader.ReadBool();
 }
 

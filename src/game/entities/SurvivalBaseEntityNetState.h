@@ -1,5 +1,5 @@
 #pragma once
-// The network state of the survival base: the prop state, then Health and MaxHealth (UInt16 in the full
+// The network state of the survival base: the prop state, then Health and MaxHealth (VarUInt16 in the full
 // form, UInt16 deltas in the delta form) and whether an enemy pawn is inside it (one bit in both forms).
 
 #include <cstdint>

@@ -6,7 +6,10 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/LogRedaction.h"
 #include "data/webservices/ServerEndpoints.h"
+#include "game/core/SessionEntity.h"
 #include "game/server/IAdmittingRoom.h"
+#include "game/server/RoomCriteria.h"
+#include "game/server/SkyrendRoom.h"
 #include "netcode/connection/ConnectTokenUserData.h"
 #include "netcode/io/NetcodeError.h"
 
@@ -75,8 +78,17 @@ SkyrendServer::~SkyrendServer() {
 
 void SkyrendServer::Start(bool globalCheatEnable) {
     _isRunning = true;
-    _globalCheatsEnable = globalCheatEnable;
+    SetGlobalCheatsEnable(globalCheatEnable);
     InternalStart();
+}
+
+void SkyrendServer::SetGlobalCheatsEnable(bool enable) {
+    // Every player's chat would run console commands: only a server inside the player's own process may.
+    if (enable && !IsInProcess()) {
+        Logger().LogWarning("[SERVER] Global cheats are only for the in-process server; they stay off");
+        enable = false;
+    }
+    _globalCheatsEnable = enable;
 }
 
 void SkyrendServer::InternalStart() {
@@ -269,6 +281,56 @@ bool SkyrendServer::UpdateUser(const vireo::IServerClient& client, const std::fu
 }
 
 // ---- rooms and backend ----
+
+bool SkyrendServer::CreateRoom(const ServerInfo& serverInfo) {
+    RoomSetup setup;
+    try {
+        setup = RoomCriteria::Read(serverInfo, *DataService(), Tickrate(), IsSkillzServer());
+    } catch (const RoomCriteriaError& e) {
+        Logger().LogError("{0}", e.what());
+        return false;
+    }
+    std::lock_guard lock(_serverLock);
+    auto room = std::make_shared<SkyrendRoom>();
+    room->SetGameServer(this);
+    room->SetServerInfo(serverInfo);
+    if (_settings.RoomClockFactory) room->SetClock(_settings.RoomClockFactory());
+    if (_settings.RoomServicesFactory) room->SetServices(_settings.RoomServicesFactory());
+    _server->AddRoomInstance(room, Tickrate(), MakeRoomLogger(serverInfo.UID), "");
+    try {
+        room->PostStart();
+        room->SetAPIService(APIService());
+        room->RandomizeLoadouts = RandomizeLoadouts();
+        SkyrendGameCore& core = *room->GameInstance();
+        core.Init(DataService(), setup.Parameters, setup.ServerPlaylist, {}, setup.Overrides);
+        const auto mode = DataService()->GetGameMode(setup.GameModeID);
+        if (!mode) throw std::runtime_error("unknown game mode " + std::to_string(setup.GameModeID));
+        if (setup.GameModeID == SkyrendRoom::SurvivalGameModeID) {
+            std::shared_ptr<const data::Stage> stage;
+            if (const auto stages = DataService()->Stages()) {
+                for (const auto& candidate : *stages) {
+                    if (candidate && candidate->MapID == setup.MapID) {
+                        stage = candidate;
+                        break;
+                    }
+                }
+            }
+            if (!stage) throw std::runtime_error("no survival stage for map " + std::to_string(setup.MapID));
+            core.LoadStage(stage->ID);
+        } else {
+            core.LoadMap(setup.MapID);
+        }
+        core.SpawnGameMode(*mode);
+        room->InitGame();
+        room->Start();
+    } catch (const std::exception& e) {
+        // The room is listed but has no thread yet: it goes again before anyone can be handed to it.
+        Logger().LogError("[SERVER] Could not create the room of server object {0}: {1}", serverInfo.UID, e.what());
+        _server->RemoveRoom(*room);
+        return false;
+    }
+    return true;
+}
 
 void SkyrendServer::ShutdownRoom(vireo::IServerRoom& room) {
     std::shared_ptr<vireo::IServerRoom> target;

@@ -25,10 +25,12 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/core/IArena.h"
+#include "game/server/IRoomServices.h"
 #include "game/server/ServerInfo.h"
 #include "game/server/ServerUser.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/server/GameServer.h"
+#include "netcode/server/RoomClock.h"
 
 namespace skyrend::game {
 
@@ -61,6 +63,10 @@ struct SkyrendServerSettings {
     // client sends about itself may be believed.
     bool IsInProcess = false;
     const vireo::EntityRegistry* EntityClasses = nullptr;
+    // The time source of each new room's loop; none: the steady clock.
+    std::function<std::shared_ptr<vireo::IRoomClock>()> RoomClockFactory;
+    // The services of each new room (bots, scores, loadouts...); none: services that do nothing.
+    std::function<std::unique_ptr<IRoomServices>()> RoomServicesFactory;
 };
 
 class SkyrendServer {
@@ -82,8 +88,14 @@ public:
     SkyrendServer(const SkyrendServer&) = delete;
     SkyrendServer& operator=(const SkyrendServer&) = delete;
 
+    // Global cheats are honoured only by the in-process server; elsewhere they stay off (logged).
     void Start(bool globalCheatEnable);
     void Stop();
+
+    // Builds a match room from a matchmaking record and starts it, under ServerLock. False (logged, and
+    // nothing left behind) for a record without "Playlist", a criterion that is not a number, or a first
+    // map, stage or game mode that cannot be loaded.
+    bool CreateRoom(const ServerInfo& serverInfo);
 
     // Removes the room later, on the dispatcher's thread; stops the server when no room is left.
     void ShutdownRoom(vireo::IServerRoom& room);
@@ -118,7 +130,7 @@ public:
     zarvo::IZarvoLog& Logger() const noexcept { return *_settings.Logger; }
     std::shared_ptr<zarvo::IZarvoLog> MakeRoomLogger(const std::string& serverID) const;
     bool GlobalCheatsEnable() const noexcept { return _globalCheatsEnable.load(); }
-    void SetGlobalCheatsEnable(bool enable) noexcept { _globalCheatsEnable = enable; }
+    void SetGlobalCheatsEnable(bool enable);
     bool RandomizeLoadouts() const noexcept { return _randomizeLoadouts.load(); }
     void SetRandomizeLoadouts(bool randomize) noexcept { _randomizeLoadouts = randomize; }
     bool IsRunning() const noexcept { return _isRunning.load(); }

@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    std::array<char, 8> _slots{};
+    std::array<std::uint64_t, 8> _slots{};  // 8-byte slots: a handle bound to a reference must be aligned
 };
 
 using RecordingLog = vireo::test::RecordingLog;
@@ -268,12 +268,23 @@ public:
         return GetEntityState(client, true);
     }
     void SetLastInput(std::uint16_t sequence, bool extrapolated) {
-        _lastInputPlayed = sequence;
-        _lastInputIsExtrapolated = extrapolated;
+        _serverLastPlayedInputSequence = sequence;
+        _isServerExtrapolatingInput = extrapolated;
     }
 
-protected:
     StubFrame GetFrame() const override { return {Position()}; }
+    void SetFrame(const StubFrame& frame) override { SetPosition(frame.Position); }
+    StubFrame ReadFrame(const PlayableEntityNetState& state) const override { return {{state.PosX(), state.PosY()}}; }
+    StubFrame InterpolateFrame(const StubFrame& from, const StubFrame& to, float, float t) const override {
+        return {Vector2D::Lerp(from.Position, to.Position, t)};
+    }
+    bool CompareDesync(const StubFrame& predicted, const StubFrame& server) const override {
+        return predicted.Position != server.Position;
+    }
+    void ProcessInputFrame(const PlayerInputState&, const StubMeta&, float, bool) override {}
+    void ProcessClientExtrapolatedInput(float) override {}
+
+protected:
     // A playable writes its prop fields itself (pooled states keep old values otherwise).
     void StoreFrame(const StubFrame& frame, PlayableEntityNetState& state) const override {
         state.VisualID = static_cast<std::uint16_t>(VisualID);
@@ -491,9 +502,18 @@ public:
     IProjectile* CopiedFrom = nullptr;
     std::uint8_t ShotSequence() const override { return Sequence; }
     void CopyPredictedProjectile(IProjectile& predicted) override { CopiedFrom = &predicted; }
+    std::int32_t KillCount() const override { return Kills; }
+    void AddKill() override { ++Kills; }
+    Vector2D StartPosition() const override { return {}; }
+    Vector2D CurrentPosition() const override { return {}; }
+    vireo::GameEntity* StuckEntity() const override { return nullptr; }
+    PlayerEntity* OwnerPlayer() const override { return nullptr; }
+    WeaponRef ProjectileWeapon() const override { return nullptr; }
+    std::int32_t Kills = 0;
     void Reset() override {
         LogicalEntity::Reset();
         CopiedFrom = nullptr;
+        Kills = 0;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/core/SkyrendNetworkMessages.h"
+#include "game/entities/CombatTestSupport.h"
 #include "game/entities/PawnTestSupport.h"
 #include "game/modes/IWaveMode.h"
 
@@ -146,6 +147,7 @@ TEST(SkyrendCoreCommandsTest, MedalsAddTheirPointsAndUnknownMedalsAreLogged) {
 class RecordingWaveMode final : public GameModeBase<RecordingWaveMode>, public IWaveMode {
 public:
     void JumpToWave(std::int32_t wave) override { Jumps.push_back(wave); }
+    std::int32_t CurrentWaveNumber() const override { return Jumps.empty() ? 1 : Jumps.back(); }
     std::vector<std::int32_t> Jumps;
 };
 
@@ -170,6 +172,50 @@ TEST(SkyrendCoreCommandsTest, ClientCoreRunsClientAndSharedCommandsOnly) {
     EXPECT_FALSE(match.A->GodMode);
     EXPECT_EQ(match.Pawn->Velocity().Y, 10.0f);
     EXPECT_TRUE(match.Pawn->DisableInputs());
+}
+
+// A match whose pawn has working weapon contexts with a 4-round secondary weapon.
+struct WeaponCommandMatch {
+    explicit WeaponCommandMatch(bool server = true) : Match(server) {
+        Match.World.Data->AddWeaponType(2, false);
+        Match.World.Data->AddWeapon(300, 2)->Ammo = 4;
+        Match.Pawn->SetSecondaryWeapon(Match.World.Core->GameData().GetWeapon(300));
+    }
+    IWeaponContext& Primary() const { return *Match.Pawn->PrimaryWeaponContext(); }
+    IWeaponContext& Secondary() const { return *Match.Pawn->SecondaryWeaponContext(); }
+
+    test::CombatRegistration Registration;
+    CommandMatch Match;
+};
+
+TEST(SkyrendCoreCommandsTest, WeaponCommandsSetTheChosenContextsMultipliers) {
+    WeaponCommandMatch m;
+    const std::string a = m.Match.Id(*m.Match.A);
+    m.Match.Run("/sv_set_multiplier " + a + " 0.5 true");
+    m.Match.Run("/sv_set_regen_multiplier " + a + " 3 false");
+    EXPECT_EQ(m.Secondary().Multiplier(), 0.5f);
+    EXPECT_EQ(m.Primary().Multiplier(), 1.0f);
+    EXPECT_EQ(m.Primary().RegenMultiplier(), 3.0f);
+    EXPECT_EQ(m.Secondary().RegenMultiplier(), 1.0f);
+    m.Match.Run("/sv_set_multiplier " + m.Match.Id(*m.Match.B) + " 4 false");  // no pawn
+    m.Match.Run("/sv_set_multiplier 999 4 false");
+    m.Match.Run("/sv_set_regen_multiplier " + a + " fast false");
+    EXPECT_EQ(m.Primary().Multiplier(), 1.0f);
+    EXPECT_EQ(m.Primary().RegenMultiplier(), 3.0f);
+    EXPECT_EQ(m.Match.Warnings(), 1);  // the unconvertible multiplier
+}
+
+TEST(SkyrendCoreCommandsTest, RefreshSecondaryReArmsTheSecondaryOnTheServerOnly) {
+    for (const bool server : {true, false}) {
+        WeaponCommandMatch m(server);
+        m.Secondary().SetFire(true);
+        m.Secondary().Update(test::PawnWorld::Dt);
+        ASSERT_EQ(m.Secondary().AmmoRemaining(), 3);
+        m.Match.Run("/sv_refresh_secondary " + m.Match.Id(*m.Match.A));
+        EXPECT_EQ(m.Secondary().AmmoRemaining(), server ? 4 : 3) << (server ? "server" : "client");
+        m.Match.Run("/sv_set_multiplier " + m.Match.Id(*m.Match.A) + " 2 false");
+        EXPECT_EQ(m.Primary().Multiplier(), 2.0f) << "shared command, " << (server ? "server" : "client");
+    }
 }
 
 TEST(SkyrendCoreCommandsTest, RequestSpectateSendsOneMessageFromAClient) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/CoreMessages.h"
 #include "game/core/IAirstrike.h"
 #include "game/core/KillScoring.h"
 #include "game/core/SkyrendNetworkMessages.h"
@@ -83,7 +84,7 @@ TEST_F(KillScoringTest, TheScoreEventFollowsTheMessageForAwardsAndAlwaysForMedal
 }
 
 TEST_F(KillScoringTest, TheVictimGetsItsRoundChallengeProgressBeforeTheKillBroadcast) {
-    victim.RoundChallengeProgresses = {{11, 2}, {12, 5}};
+    victim.RoundChallengeProgresses = {{11, data::ChallengeType::Kill, {}, 2}, {12, data::ChallengeType::Assist, {}, 5}};
     struct Case {
         const char* Name;
         bool Custom;
@@ -101,7 +102,8 @@ TEST_F(KillScoringTest, TheVictimGetsItsRoundChallengeProgressBeforeTheKillBroad
         EXPECT_EQ(progress[0].Target, victim.OwnerClient) << c.Name;
         EXPECT_EQ(progress[0].Channel, vireo::QoSChannel::Reliable) << c.Name;
         const auto expected = WrittenBytes([&](vireo::IDataWriter& w) {
-            CoreMessages::WriteChallengeProgress(w, victim.RoundChallengeProgresses);
+            const std::vector<CoreMessages::ChallengeProgressEntry> entries{{11, 2}, {12, 5}};
+            CoreMessages::WriteChallengeProgress(w, entries);
         });
         EXPECT_EQ(progress[0].Body, expected) << c.Name;
         std::vector<std::uint16_t> order;

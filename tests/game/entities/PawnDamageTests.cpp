@@ -197,10 +197,10 @@ TEST_F(PawnDamage, ADeathInSurvivalClearsOnlyItsOwnBaseEntry) {
 
 TEST_F(PawnDamage, InputFromAClientThatDoesNotOwnThePlayerIsIgnored) {
     HitQueries queries(*world.Core);
-    const std::vector<std::pair<std::uint16_t, PlayerInputState>> frames{{1, PlayerInputState{.MoveRight = true}}};
+    const std::vector<PlayerInputState> frames{PlayerInputState{.MoveRight = true}};
     const auto body = WrittenBytes([&](vireo::IDataWriter& w) {
         w.WriteUInt16(victim.PlayerID);
-        PawnEntity::WriteInputFrames(w, frames);
+        PlayerInputMessage::WriteBody(w, 1, frames);
     });
     for (const auto& [client, queued] : {std::pair{2u, 0}, std::pair{0u, 1}}) {
         vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));

@@ -60,8 +60,10 @@ TEST(PawnDeterminism, ServerAndClientReachBitIdenticalPositions) {
         ++frame;
         // The client's real road: predict, buffer and encode; the server plays what the message carries.
         predicted.ProcessInput(input, Dt);
-        std::vector<std::pair<std::uint16_t, PlayerInputState>> frames{{predicted.LastSentSequence(), input}};
-        const auto body = WrittenBytes([&](vireo::IDataWriter& writer) { PawnEntity::WriteInputFrames(writer, frames); });
+        const auto number = static_cast<std::uint16_t>(predicted.SentInputSequence() - 1);
+        const auto body = WrittenBytes([&](vireo::IDataWriter& writer) {
+            PlayerInputMessage::WriteBody(writer, number, std::span<const PlayerInputState>(&input, 1));
+        });
         vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
         authority.ServerHandleInput(*reader);
         server.Core->Tick(Dt);

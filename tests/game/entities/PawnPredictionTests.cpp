@@ -126,6 +126,75 @@ TEST_F(PawnPrediction, AimChangeWrapsAndGhostsSendNoMovement) {
     EXPECT_TRUE(sent.FireCancel && sent.UsePerk);
 }
 
+TEST(PawnStateTest, TheBuilderRoundsHealthUpAndSendsVelocityOfALivingPawnOnlyToItsOwner) {
+    PawnWorld world(true);
+    PlayerEntity& player = world.AddHuman("p", GameTeam::None, 0);
+    PawnEntity& pawn = world.MakePawn(player, {0.0f, 10.0f});
+    const vireo::IServerClient* owner = world.Clients.Handle(0);
+    const vireo::IServerClient* other = world.Clients.Handle(1);
+    struct Case {
+        float Health;
+        std::uint16_t Sent;
+        bool OthersSeeVelocity;
+    };
+    for (const Case c : {Case{99.2f, 100, false}, Case{0.3f, 1, false}, Case{0.0f, 0, true}, Case{-20.0f, 0, true}}) {
+        pawn.SetHealth(c.Health);
+        pawn.SetVelocity({3.0f, -2.0f});
+        const auto mine = pawn.BuildEntityState(owner);
+        const auto theirs = pawn.BuildEntityState(other);
+        EXPECT_EQ(mine->Health, c.Sent) << c.Health;
+        EXPECT_EQ(theirs->Health, c.Sent) << c.Health;
+        EXPECT_EQ(mine->Velocity(), Vector2D(3.0f, -2.0f)) << c.Health;
+        EXPECT_EQ(mine->CorrectionVelocity(), Vector2D(3.0f, -2.0f)) << c.Health;
+        EXPECT_EQ(theirs->Velocity(), c.OthersSeeVelocity ? Vector2D(3.0f, -2.0f) : Vector2D::Zero) << c.Health;
+    }
+}
+
+TEST(PawnStateTest, TheBuilderSendsTheStunDodgeAndDownedStates) {
+    PawnWorld world(true);
+    PlayerEntity& player = world.AddHuman("p", GameTeam::None, 0);
+    PawnEntity& pawn = world.MakePawn(player, {0.0f, 10.0f});
+    struct Case {
+        const char* Name;
+        double SinceStun;
+        double SinceDodge;
+        bool Downed;
+    };
+    for (const Case& c : {Case{"none", 10.0, 10.0, false}, Case{"stunned", 0.5, 10.0, false},
+                          Case{"dodging", 10.0, 0.1, false}, Case{"downed", 10.0, 10.0, true}}) {
+        PawnEntityFrame frame = pawn.GetFrame();
+        frame.TimeSinceLastStun = c.SinceStun;
+        frame.TimeSinceLastDodge = c.SinceDodge;
+        pawn.SetFrame(frame);
+        pawn.IsDowned = c.Downed;
+        const auto state = pawn.BuildEntityState(world.Clients.Handle(1));
+        EXPECT_EQ(state->IsStunned, c.SinceStun < 2.0) << c.Name;
+        EXPECT_EQ(state->IsDodging, c.SinceDodge < 0.2) << c.Name;
+        EXPECT_EQ(state->IsDowned, c.Downed) << c.Name;
+    }
+}
+
+TEST(PawnStateTest, OnlyTheOwnersRecordSetsTheFuelOfTheReceivingPawn) {
+    // A record for another client carries no fuel: whatever its pool left in the field is not read.
+    PawnWorld world(false);
+    PlayerEntity& local = world.AddHuman("p", GameTeam::None, 0);
+    PlayerEntity& other = world.AddHuman("o", GameTeam::None, 1);
+    world.Core->SetLocalPlayer(local.PlayerID);
+    for (const auto& [own, fuel] : {std::pair{true, 3.0f}, std::pair{false, 80.0f}}) {
+        PawnEntity& pawn = world.MakePawn(own ? local : other, {0.0f, 10.0f});
+        pawn.SetFuel(80.0f);
+        vireo::Pooled<PawnEntityNetState> state = vireo::ObjectPool<PawnEntityNetState>::Get();
+        *state = PawnEntityNetState{};
+        state->IsOwner = own;
+        state->OwnerID = (own ? local : other).PlayerID;
+        state->Health = 100;
+        state->Radius = 0.5f;
+        state->SetFuel(3.0f);
+        pawn.ApplyEntityState(*state, 0.0);
+        EXPECT_NEAR(pawn.MainContext().Fuel, fuel, 1e-3f) << own;
+    }
+}
+
 TEST(PawnStateTest, TheNetworkStateRoundTrips) {
     PawnEntityNetState state;
     state.IsOwner = true;

@@ -72,9 +72,17 @@ class RecordingClient final : public IMatchClient {
 public:
     std::map<std::uint16_t, std::map<ListenerID, MessageHandler>> Listeners;
     std::vector<std::pair<std::uint16_t, ListenerID>> Removed;
+    std::vector<SentMessage> Sent;
 
-    vireo::Pooled<vireo::DataWriter> BeginMessage(std::uint16_t) override { return vireo::DataWriter::Get(); }
-    void EndMessage(vireo::Pooled<vireo::DataWriter>, vireo::QoSChannel) override {}
+    vireo::Pooled<vireo::DataWriter> BeginMessage(std::uint16_t type) override {
+        _pendingType = type;
+        return vireo::DataWriter::Get();
+    }
+    void EndMessage(vireo::Pooled<vireo::DataWriter> writer, vireo::QoSChannel channel) override {
+        writer->Flush();
+        const auto bytes = writer->Buffer().Bytes();
+        Sent.push_back({_pendingType, channel, nullptr, {bytes.begin(), bytes.end()}});
+    }
     ListenerID AddMessageListener(std::uint16_t type, MessageHandler handler) override {
         Listeners[type][++_nextListener] = std::move(handler);
         return _nextListener;
@@ -95,6 +103,7 @@ public:
 
 private:
     ListenerID _nextListener = 0;
+    std::uint16_t _pendingType = 0;
 };
 
 struct PawnWorld {

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "game/core/CoreTestSupport.h"
+#include "game/entities/ActorEntityNetState.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriteMeasurer.h"
 
@@ -80,5 +83,40 @@ public:
 private:
     std::mt19937 _rng;
 };
+
+// Every wire field of the two shared levels.
+inline void ShakeProp(PropEntityNetState& s, FieldShaker& f) {
+    f.Int(s.VisualID);
+    f.Int(s._PosX);
+    f.Int(s._PosY);
+    f.Int(s._Angle, 0, 360000);
+}
+
+inline void ShakeActor(ActorEntityNetState& s, FieldShaker& f) {
+    ShakeProp(s, f);
+    f.Int(s.OwnerID);
+    f.Bool(s.IsOwner);
+}
+
+// The sender deltas against what it sent, the receiver decodes against what it decoded: both must agree in
+// every field on the wire after every step. `shake` changes a random half of a record's fields.
+template <class S, class Shake>
+void ExpectSequenceRoundTrips(std::uint32_t seed, Shake shake) {
+    FieldShaker shaker(seed);
+    S sent;
+    shake(sent, shaker);
+    S received;
+    DecodeFull(FullBytes(sent), received);
+    ASSERT_EQ(FullBytes(received), FullBytes(sent));
+    for (int step = 0; step < 300; ++step) {
+        S next = sent;
+        shake(next, shaker);
+        S decoded;
+        DecodeDelta(DeltaBytes(next, sent), received, decoded);
+        ASSERT_EQ(FullBytes(decoded), FullBytes(next)) << "step " << step;
+        sent = next;
+        received = decoded;
+    }
+}
 
 }  // namespace skyrend::game::test

@@ -1,9 +1,11 @@
 #pragma once
 // Pieces of the game-server tests: an API service that keeps every request for the test to answer, a
-// stand-in netcode client with chosen connect-token user data, a room whose admission answer the test sets,
-// and a started SkyrendServer on loopback around them.
+// stand-in netcode client with chosen connect-token user data (it keeps what the server sends it and hands
+// the messages the test gives it to its room when the room pumps it), a room whose admission answer the
+// test sets, and a started SkyrendServer on loopback around them.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +20,7 @@
 #include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/EndpointSimulator.h"
 #include "netcode/entities/RecordingLog.h"
+#include "netcode/io/NetcodeError.h"
 #include "netcode/server/IServerClient.h"
 #include "netcode/server/ServerClientApproval.h"
 #include "netcode/server/ServerRoomBase.h"
@@ -95,9 +98,31 @@ public:
     double TimeSinceLastSnapshot() const override { return 0; }
     void SetTimeSinceLastSnapshot(double) override {}
     float PacketLoss() const override { return 0; }
-    void SendPayload(std::span<const std::uint8_t>, std::int32_t, vireo::QoSChannel) override {}
+    void SendPayload(std::span<const std::uint8_t> bytes, std::int32_t size, vireo::QoSChannel) override {
+        std::lock_guard lock(_mutex);
+        _sent.emplace_back(bytes.begin(), bytes.begin() + size);
+    }
     void ReceivePacket(std::span<const std::uint8_t>) override {}
-    void UpdateEndpoint() override {}
+    // Runs on the thread that pumps the client (its room's), as a real client's endpoint does.
+    void UpdateEndpoint() override {
+        std::vector<std::vector<std::uint8_t>> inbound;
+        {
+            std::lock_guard lock(_mutex);
+            inbound.swap(_inbound);
+        }
+        for (const auto& payload : inbound) {
+            vireo::IServerRoom* room = _room.load();
+            if (room == nullptr) continue;
+            vireo::Pooled<vireo::DataReader> reader =
+                vireo::DataReader::Get(payload, static_cast<std::int32_t>(payload.size()));
+            const std::uint16_t type = reader->ReadUInt16();
+            try {
+                room->HandleMessage(*this, type, *reader);
+            } catch (const vireo::NetcodeError&) {
+                ++MalformedDropped;
+            }
+        }
+    }
     void AddSnapshot(vireo::Pooled<vireo::WorldSnapshot>) override {}
     void PushEntityOntoQueue(vireo::INetworkedEntity*, bool) override {}
     void RemoveEntityFromQueue(vireo::INetworkedEntity*) override {}
@@ -108,16 +133,50 @@ public:
     }
     vireo::EntityPriorityQueue& EntityUpdateQueue() override { return _queue; }
     void ResetReplication() override {}
-    void Disconnect(const std::string& reason) override { DisconnectReasons.push_back(reason); }
+    void Disconnect(const std::string& reason) override {
+        std::lock_guard lock(_mutex);
+        _disconnectReasons.push_back(reason);
+    }
 
-    std::vector<std::string> DisconnectReasons;
+    // Queues a game message (type, acknowledged snapshot 0, then the body `write` fills) for the room.
+    void Send(std::uint16_t type, const std::function<void(vireo::DataWriter&)>& write = {}) {
+        vireo::Pooled<vireo::DataWriter> writer = vireo::DataWriter::Get();
+        writer->WriteUInt16(type);
+        writer->WriteUInt16(0);
+        if (write) write(*writer);
+        writer->Flush();
+        const auto bytes = writer->Buffer().Bytes();
+        std::lock_guard lock(_mutex);
+        _inbound.emplace_back(bytes.begin(), bytes.end());
+    }
+    // The messages of that type the server sent, oldest first, each with its type in front.
+    std::vector<std::vector<std::uint8_t>> Received(std::uint16_t type) {
+        std::vector<std::vector<std::uint8_t>> out;
+        std::lock_guard lock(_mutex);
+        for (const auto& payload : _sent) {
+            vireo::Pooled<vireo::DataReader> reader =
+                vireo::DataReader::Get(payload, static_cast<std::int32_t>(payload.size()));
+            if (reader->BitsRemaining() >= 16 && reader->ReadUInt16() == type) out.push_back(payload);
+        }
+        return out;
+    }
+    std::vector<std::string> DisconnectReasons() {
+        std::lock_guard lock(_mutex);
+        return _disconnectReasons;
+    }
+
+    std::atomic<int> MalformedDropped{0};
 
 private:
     std::uint32_t _id;
     vireo::connection::UserDataBytes _userData;
     MessageReceivedEvent _event;
-    vireo::IServerRoom* _room = nullptr;
+    std::atomic<vireo::IServerRoom*> _room{nullptr};
     vireo::EndpointSimulator _sim;
+    std::mutex _mutex;
+    std::vector<std::vector<std::uint8_t>> _sent;
+    std::vector<std::vector<std::uint8_t>> _inbound;
+    std::vector<std::string> _disconnectReasons;
     vireo::EntityPriorityQueue _queue;
 };
 
@@ -138,7 +197,8 @@ inline vireo::connection::UserDataBytes TokenData(std::int32_t userID, std::stri
 }
 
 struct ServerFixture {
-    explicit ServerFixture(bool offline = false, bool skillz = false) {
+    explicit ServerFixture(bool offline = false, bool skillz = false,
+                           const std::function<void(SkyrendServerSettings&)>& adjust = {}) {
         SkyrendServerSettings settings;
         settings.MaxConnections = 4;
         settings.APIService = api;
@@ -150,6 +210,7 @@ struct ServerFixture {
         settings.PrivateKey.assign(key.begin(), key.end());
         settings.CallbackDispatcher = &dispatcher;
         settings.Logger = log;
+        if (adjust) adjust(settings);
         server = std::make_unique<SkyrendServer>(std::move(settings));
     }
     std::shared_ptr<AdmittingRoom> AddRoom(JoinGameStatus status = JoinGameStatus::Allowed) {

@@ -159,14 +159,14 @@ TEST(SkyrendServerConnectionTest, AConnectedClientGoesToTheFirstAdmittingRoomOrI
     f.Approve(client);
     f.server->ServerOnClientConnected(client);
     EXPECT_EQ(client->Room(), admitting.get());
-    EXPECT_TRUE(client->DisconnectReasons.empty());
+    EXPECT_TRUE(client->DisconnectReasons().empty());
 
     // The room entered game over between approval and connection.
     admitting->Status = JoinGameStatus::LastMinute;
     auto late = std::make_shared<FakeClient>(6, TokenData(6, ""));
     f.server->ServerOnClientConnected(late);
     EXPECT_EQ(late->Room(), nullptr);
-    EXPECT_EQ(late->DisconnectReasons, std::vector<std::string>{SkyrendServer::NoRoomsKey});
+    EXPECT_EQ(late->DisconnectReasons(), std::vector<std::string>{SkyrendServer::NoRoomsKey});
 
     f.server->ServerOnClientDisconnected(client);
     EXPECT_FALSE(f.server->GetUserData(*client));

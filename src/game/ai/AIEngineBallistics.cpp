@@ -1,0 +1,144 @@
+// The aiming and visibility queries of the AI engine.
+
+#include <algorithm>
+
+#include "game/ai/AIEngine.h"
+#include "game/arena/Arena.h"
+#include "game/arena/CollisionUtils.h"
+#include "game/core/MathUtils.h"
+#include "game/core/SkyrendGameCore.h"
+#include "netcode/commands/IDebugDrawer.h"
+#include "netcode/entities/GameEntity.h"
+
+namespace skyrend::game {
+namespace {
+
+constexpr float DebugArcStep = 0.1f;
+constexpr float DebugArcDuration = 5.0f;
+
+bool IsZeroGravity(float gravity) noexcept { return MathUtils::ApproximatelyZero(gravity); }
+
+}  // namespace
+
+bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& targetPosition, float projectileVelocity,
+                              float projectileGravity, float& launchAngle) {
+    launchAngle = 0.0f;
+    if (IsZeroGravity(projectileGravity)) return true;
+    const Vector2D d = targetPosition - ownerPosition;
+    const float v2 = projectileVelocity * projectileVelocity;
+    const float g = projectileGravity;
+    // The flatter of the two ballistic solutions; a negative root (out of reach) gives NaN.
+    const float root = MathUtils::Sqrt(v2 * v2 - g * (g * d.X * d.X + 2.0f * d.Y * v2));
+    const float theta = MathUtils::Atan((v2 - root) / (g * d.X));
+    if (theta != theta) return false;
+    launchAngle = theta * MathUtils::Rad2Deg;
+    if (d.X < 0.0f) launchAngle += 180.0f;
+    return true;
+}
+
+bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& targetPosition,
+                              const Vector2D& targetVelocity, float projectileVelocity, float projectileGravity,
+                              float maxVerticalFall, float& launchAngle) {
+    const Vector2D d = targetPosition - ownerPosition;
+    Vector2D velocity = targetVelocity;
+    if (velocity.Y < 0.0f && maxVerticalFall < 10.0f) {
+        // Scale the whole velocity so that the predicted fall ends at the floor.
+        const float t = d.Magnitude() / projectileVelocity;
+        const float predicted = targetPosition.Y + velocity.Y * t;
+        const float floor = targetPosition.Y - maxVerticalFall;
+        if (predicted < floor) velocity = velocity * (1.0f - (predicted - floor) / (predicted - targetPosition.Y));
+    }
+    if (IsZeroGravity(projectileGravity)) {
+        const float t = d.Magnitude() / projectileVelocity;
+        const Vector2D aim = targetPosition + velocity * t - ownerPosition;
+        launchAngle = MathUtils::Atan2(aim.Y, aim.X) * MathUtils::Rad2Deg;
+        return true;
+    }
+    float direct = 0.0f;
+    if (!GetLaunchAngle(ownerPosition, targetPosition, projectileVelocity, projectileGravity, direct)) {
+        launchAngle = 0.0f;
+        return false;
+    }
+    // For a target on the left the cosine is negative and so is t; sign(dx) * t is the flight time on both
+    // sides, so a target on the left is led the same way as one on the right.
+    const float s = MathUtils::Sign(d.X);
+    const float t = MathUtils::Abs(d.X) / (MathUtils::Cos(direct * MathUtils::Deg2Rad) * projectileVelocity);
+    const Vector2D lead = targetPosition + velocity * (s * t);
+    float led = 0.0f;
+    launchAngle = GetLaunchAngle(ownerPosition, lead, projectileVelocity, projectileGravity, led) ? led : direct;
+    return true;
+}
+
+bool AIEngine::CheckProjectileArc(float launchAngle, float force, float gravity, float lifetime,
+                                  const Vector2D& targetPosition, float threshold) const {
+    const IMoveableEntity* body = OwnerMoveable();
+    if (body == nullptr) return false;
+    Vector2D p = body->Position();
+    const float distance = (targetPosition - p).Magnitude();
+    if (distance > _settings.ProjectileArcMaxDist) return false;
+    if (IsZeroGravity(gravity)) return distance / force < lifetime && HasLOS(targetPosition);
+
+    const float dt = _settings.ProjectileArcSimDT;
+    Vector2D u = Vector2D::Rotate({force, 0.0f}, launchAngle);
+    Vector2D hitPos;
+    if (lifetime > 0.0f) {
+        float elapsed = 0.0f;
+        do {
+            const Vector2D next = p + u * dt;
+            if (!HasLOS(p, next, hitPos)) {
+                p = hitPos;
+                break;
+            }
+            if (CollisionUtils::DistanceToLine(targetPosition, p, next, true) < threshold) return true;
+            p = next;
+            u.Y -= dt * gravity;
+            elapsed += dt;
+        } while (elapsed < lifetime);
+    }
+    return (p - targetPosition).SquareMagnitude() < threshold * threshold && HasLOS(p, targetPosition, hitPos);
+}
+
+bool AIEngine::HasLOS(const Vector2D& targetPos) const {
+    const IMoveableEntity* body = OwnerMoveable();
+    if (body == nullptr) return false;
+    Vector2D hitPos;
+    return HasLOS(body->Position(), targetPos, hitPos);
+}
+
+bool AIEngine::HasLOS(const Vector2D& startPos, const Vector2D& targetPos, Vector2D& hitPos) const {
+    auto* arena = _gameInstance != nullptr ? dynamic_cast<Arena*>(&_gameInstance->GameArena()) : nullptr;
+    if (arena == nullptr) {
+        hitPos = Vector2D::Zero;
+        return false;
+    }
+    RayHit2D hit;
+    const bool blocked =
+        _settings.UseProjectileSweep
+            ? arena->SweepCircle(startPos, targetPos, LOSSweepRadius, CollisionUtils::MaskPenetrateBridge, hit)
+            : arena->Raycast(startPos, targetPos, CollisionUtils::MaskPenetrateBridge, hit);
+    hitPos = blocked ? hit.Point + hit.Normal * HitPointPullOut : targetPos;
+    return !blocked;
+}
+
+float AIEngine::GetWeaponRange(const data::Weapon& weapon) { return std::min(weapon.Range(), MaxDistanceFire); }
+
+void AIEngine::DebugProjectileArc(float projectileSpeed, float projectileGravity, float launchAngle) const {
+    const IMoveableEntity* body = OwnerMoveable();
+    vireo::IDebugDrawer* drawer = _ownerEntity != nullptr ? _ownerEntity->DebugDrawer() : nullptr;
+    if (body == nullptr || drawer == nullptr) return;
+    Vector2D p = body->Position();
+    Vector2D u = Vector2D::Rotate({projectileSpeed, 0.0f}, launchAngle);
+    for (float t = 0.0f; t < DebugArcDuration; t += DebugArcStep) {
+        const Vector2D next = p + u * DebugArcStep;
+        Vector2D hitPos;
+        if (!HasLOS(p, next, hitPos)) {
+            drawer->DrawLine(p.X, p.Y, hitPos.X, hitPos.Y);
+            return;
+        }
+        drawer->DrawLine(p.X, p.Y, next.X, next.Y);
+        u.Y -= projectileGravity * DebugArcStep;
+        p = next;
+    }
+}
+
+}  // namespace skyrend::game

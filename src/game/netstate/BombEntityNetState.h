@@ -1,0 +1,26 @@
+#pragma once
+// The network state of the battle-ball bomb: the pickup state (its linked entity id is always 0), then the
+// team of the last holder (Bits(4) in full, a UInt32 delta) and the network time of its self-destruct, 0
+// when none is scheduled (Double / DoubleDelta).
+
+#include <cstdint>
+
+#include "game/netstate/PickupEntityNetState.h"
+
+namespace skyrend::game {
+
+class BombEntityNetState : public NetStateOf<BombEntityNetState, PickupEntityNetState> {
+public:
+    static constexpr std::int32_t TeamBits = 4;
+
+    std::uint32_t Team = 0;
+    double SelfDestructTime = 0.0;
+
+    void Serialize(vireo::IDataWriter& writer) const override;
+    void Deserialize(vireo::DataReader& reader) override;
+
+    void WriteDelta(const BombEntityNetState& prev, vireo::IDataWriter& writer) const;
+    void ReadDelta(const BombEntityNetState& prev, vireo::DataReader& reader);
+};
+
+}  // namespace skyrend::game

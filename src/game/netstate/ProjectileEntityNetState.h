@@ -1,0 +1,57 @@
+#pragma once
+// The network state of a projectile: the start of its flight, not its current place. After the prop state
+// (firing position, current heading; the visual id is always 0): the start velocity at 0.001, the wall-stuck
+// flag, the fire time, the weapon id, the spin twist at 0.01, the fired-by-character and fragment flags, then
+// four guard flags each followed (in that order, after all four) by its own group: instigator player id,
+// shot sequence (owner's copy only), stuck-to entity id, homing target id. In the delta form a group is
+// delta-coded when the base's flag was also set, written in full when it was not, and absent when clear.
+
+#include <cstdint>
+
+#include "game/core/Vector2D.h"
+#include "game/entities/PropEntityNetState.h"
+
+namespace skyrend::game {
+
+class ProjectileEntityNetState : public NetStateOf<ProjectileEntityNetState, PropEntityNetState> {
+public:
+    static constexpr float VelocityPrecision = 0.001f;
+    static constexpr float SpinTwistPrecision = 0.01f;
+
+    std::int32_t _VelX = 0;
+    std::int32_t _VelY = 0;
+    bool IsWallStuck = false;
+    double FireTime = 0.0;
+    std::uint16_t WeaponID = 0;
+    std::int32_t _SpinTwist = 0;
+    bool WasFiredByCharacter = false;
+    bool IsFragment = false;
+    bool HasInstigator = false;
+    bool IsOwner = false;
+    bool IsStuck = false;
+    bool IsHoming = false;
+    std::uint16_t InstigatorID = 0;
+    std::uint8_t ShotSequence = 0;
+    std::uint32_t StuckToID = 0;
+    std::uint32_t HomingTargetID = 0;
+
+    float VelX() const noexcept;
+    void SetVelX(float value) noexcept;
+    float VelY() const noexcept;
+    void SetVelY(float value) noexcept;
+    Vector2D Velocity() const noexcept { return {VelX(), VelY()}; }
+    void SetVelocity(const Vector2D& value) noexcept {
+        SetVelX(value.X);
+        SetVelY(value.Y);
+    }
+    float SpinTwist() const noexcept;
+    void SetSpinTwist(float value) noexcept;
+
+    void Serialize(vireo::IDataWriter& writer) const override;
+    void Deserialize(vireo::DataReader& reader) override;
+
+    void WriteDelta(const ProjectileEntityNetState& prev, vireo::IDataWriter& writer) const;
+    void ReadDelta(const ProjectileEntityNetState& prev, vireo::DataReader& reader);
+};
+
+}  // namespace skyrend::game

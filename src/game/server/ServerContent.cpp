@@ -1,0 +1,104 @@
+#include "game/server/ServerContent.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/staticdata/RecordJson.h"
+#include "data/staticdata/StaticData.h"
+#include "game/arena/Arena.h"
+#include "game/core/SessionEntity.h"
+#include "game/entities/FuelCellPickup.h"
+#include "game/entities/HealthPickup.h"
+#include "game/entities/JumperEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PerkChargePickup.h"
+#include "game/entities/PortalEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/GameModeDuel.h"
+#include "game/modes/GameModeFFA.h"
+#include "game/modes/GameModeFuelFrenzy.h"
+#include "game/modes/GameModeInfected.h"
+#include "game/modes/GameModePractice.h"
+#include "game/modes/FuelCellSpawnerEntity.h"
+#include "game/modes/GameModeTDM.h"
+
+namespace skyrend::game {
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ServerContentError("Cannot read " + path.string());
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class T>
+void Register(vireo::EntityTable& table, const char* name) {
+    vireo::Pooled<T> entity = vireo::ObjectPool<T>::Get();
+    entity->SetName(name);
+    table.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
+}
+
+}  // namespace
+
+std::shared_ptr<data::DataService> ServerContent::LoadStaticData(const std::filesystem::path& contentDir,
+                                                                 std::shared_ptr<zarvo::IZarvoLog> logger) {
+    const std::filesystem::path path = contentDir / "StaticData" / "StaticData.json";
+    std::shared_ptr<data::StaticData> document;
+    try {
+        document = data::ParseRecord<data::StaticData>(ReadText(path));
+    } catch (const ServerContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ServerContentError("Cannot parse " + path.string() + ": " + e.what());
+    }
+    auto service = std::make_shared<data::DataService>(std::move(logger));
+    service->Configure(std::move(document));
+    return service;
+}
+
+std::shared_ptr<ArenaCache> ServerContent::LoadArenas(const std::filesystem::path& contentDir,
+                                                      const data::IDataService& data, zarvo::IZarvoLog& logger) {
+    auto cache = std::make_shared<ArenaCache>();
+    const auto maps = data.Maps();
+    if (!maps) return cache;
+    for (const auto& map : *maps) {
+        if (!map || map->Asset.empty()) continue;
+        const std::filesystem::path path = contentDir / "Arena" / (map->Asset + ".dat");
+        if (!std::filesystem::exists(path)) {
+            logger.Log("[SERVER] No arena file for map {0} ({1})", map->ID, map->Asset);
+            continue;
+        }
+        const std::string bytes = ReadText(path);
+        auto arena = std::make_shared<Arena>(logger);
+        try {
+            arena->LoadSceneInfo(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        } catch (const std::exception& e) {
+            throw ServerContentError("Cannot read the arena " + path.string() + ": " + e.what());
+        }
+        (*cache)[map->ID] = std::move(arena);
+    }
+    return cache;
+}
+
+void ServerContent::RegisterEntityTemplates(vireo::EntityTable& table) {
+    Register<SessionEntity>(table, "SessionEntity");
+    Register<PlayerEntity>(table, "Player");
+    Register<PawnEntity>(table, "Pawn");
+    Register<GameModeFFA>(table, "FreeForAll");
+    Register<GameModeTDM>(table, "TeamDeathmatch");
+    Register<GameModeFuelFrenzy>(table, "FuelFrenzy");
+    Register<GameModeDuel>(table, "Duel");
+    Register<GameModeInfected>(table, "Infected");
+    Register<GameModePractice>(table, "Practice");
+    Register<PortalEntity>(table, "Portal");
+    Register<JumperEntity>(table, "Jumper");
+    Register<HealthPickup>(table, "HealthPickup");
+    Register<PerkChargePickup>(table, "PerkChargePickup");
+    Register<FuelCellPickup>(table, GameModeFuelFrenzy::FuelCellPickupName);
+    Register<FuelCellSpawnerEntity>(table, GameModeFuelFrenzy::FuelCellSpawnerName);
+}
+
+}  // namespace skyrend::game

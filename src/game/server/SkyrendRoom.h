@@ -1,0 +1,219 @@
+#pragma once
+// One match room: a netcode room that owns one server-side game core and runs it on the room's work
+// thread. It builds the core (PostStart) and prepares the match (InitGame), ticks it in a fixed order,
+// reacts to the round's state changes, admits clients (CanAddClient), turns them into spectators or
+// players, lets them change team and leave with a rejoin memory, and tears itself down once: one room
+// plays one match. The services that later work supplies (bots, scores, loadouts, bounties, challenges,
+// chat, console commands) are reached through IRoomServices.
+//
+// Threads: everything runs on the room's work thread except CanAddClient (any thread; it reads a copy of
+// the admission facts the room refreshes under its own lock), the set-up before Start (the creator's
+// thread) and OnRoomStopped (the thread that removes the room). Once torn down, the room no longer ticks
+// its core: the core's entities are gone.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "data/webservices/IAPIService.h"
+#include "foundation/util/CallbackDispatcher.h"
+#include "game/core/IMatchRoom.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/ModeSpawnRules.h"
+#include "game/server/IAdmittingRoom.h"
+#include "game/server/IRoomServices.h"
+#include "game/server/JoinRequest.h"
+#include "game/server/ServerInfo.h"
+#include "netcode/server/ServerRoomBase.h"
+
+namespace skyrend::game {
+
+class IGameMode;
+class SessionEntity;
+class SkyrendServer;
+
+class SkyrendRoom final : public vireo::ServerRoomBase, public IAdmittingRoom, public IMatchRoom {
+public:
+    static constexpr double NoConnectAutoDestroyTime = 30.0;
+    static constexpr const char* SpectatingUnsupportedKey = "game.spectatingunsupported";
+    static constexpr const char* KickedMessageKey = "game.kickedfromserver";
+    static constexpr std::int32_t RoomSnapshotRate = 30;
+    // A bounty is scheduled for a joining player only this early into the round.
+    static constexpr double BountyMaxTime = 90.0;
+    static constexpr float TeamChangeSpacingSeconds = 10.0f;
+    static constexpr std::int32_t SurvivalGameModeID = 7;
+    static constexpr std::int32_t SurvivalLoadoutSelectionIndex = 0;
+    // Joins, spectate requests and commands waiting for a tick; more are dropped with a warning.
+    static constexpr std::size_t MaxQueued = 1024;
+    // Longest tournament match a client may ask for.
+    static constexpr std::int32_t MaxSkillzDurationSeconds = 3600;
+    static constexpr std::uint32_t InvalidClientID = 0xFFFFFFFFu;
+
+    SkyrendRoom();
+    ~SkyrendRoom() override;
+
+    // ---- set-up, before Start ----
+    void SetGameServer(SkyrendServer* server) noexcept { _gameServer = server; }
+    SkyrendServer* GameServer() const noexcept { return _gameServer; }
+    void SetServerInfo(ServerInfo info) { _serverInfo = std::move(info); }
+    // Room thread once started.
+    ServerInfo& GetServerInfo() noexcept { return _serverInfo; }
+    const std::string& ServerID() const noexcept { return _serverInfo.UID; }
+    const std::string& ServerCode() const noexcept { return _serverInfo.ShortCode; }
+    void SetAPIService(std::shared_ptr<data::IAPIService> api) { _apiService = std::move(api); }
+    const std::shared_ptr<data::IAPIService>& APIService() const noexcept { return _apiService; }
+    bool RandomizeLoadouts = false;
+    // None restores the do-nothing services.
+    void SetServices(std::unique_ptr<IRoomServices> services);
+    IRoomServices& Services() noexcept { return *_services; }
+
+    // Builds the core; needs the game server.
+    void PostStart();
+    // After the map and the game mode are loaded.
+    void InitGame();
+
+    SkyrendGameCore* GameInstance() noexcept { return _gameInstance.get(); }
+    // Work for the room thread from any thread; run in every tick.
+    zarvo::CallbackDispatcher& Dispatcher() noexcept { return _dispatcher; }
+
+    // ---- lifecycle ----
+    void OnGameStateChanged(GameState previous, GameState current);
+    void Teardown();
+    void DeListServer();
+    bool IsTornDown() const noexcept { return _isTornDown; }
+    // Queues a console command text for the next tick (any thread).
+    void EnqueueCommand(const std::string& command);
+
+    // ---- admission, joins, spectators and leaves ----
+    JoinGameStatus CanAddClient(const vireo::IServerClient& client, GameTeam preferredTeam) override;
+    // The user record and the tournament parameters of message 11.
+    static data::ServerUserData ReadUserData(vireo::DataReader& reader);
+    static data::SkillzMatchData ReadSkillzParameters(vireo::DataReader& reader);
+    void ProcessRequestJoin(const JoinRequest& request);
+    void ProcessRequestSpectate(const std::shared_ptr<vireo::IServerClient>& client);
+    void UpdateSpectatorList();
+    bool RemoveClientPlayer(vireo::IServerClient& client, bool fillInBot);
+    // Records a human's quit during play, then removes the player from the match.
+    void RemovePlayer(PlayerEntity& player);
+    void LoadSkillzMatch(const data::SkillzMatchData& matchData);
+    // False (logged) when the session's map has no survival stage.
+    bool LoadSkillzSurvivalStage();
+    // Writes the body of the pickup schedule: the spawners that hold no pickup right now.
+    static void WritePickupSchedule(vireo::IDataWriter& writer,
+                                    std::span<const ModeSpawnRules::ItemSpawner> spawners);
+
+    // Room thread.
+    std::span<vireo::IServerClient* const> Spectators() const noexcept { return _spectators; }
+    std::span<const std::int32_t> QuitPlayers() const noexcept { return _quitPlayers; }
+    const std::unordered_map<std::int32_t, GameTeam>& CustomGameRejoins() const noexcept { return _customGameRejoins; }
+    PlayerEntity* PlayerOf(const vireo::IServerClient& client) const;
+
+    // ---- message handlers ----
+    void HandleMsgPlayerChat(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleMsgRequestJoin(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleMsgRequestSpectate(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleMsgRequestTeamChange(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleMsgSetActiveLoadout(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleMessageEmoji(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleClientPause(vireo::IServerClient& sender, vireo::DataReader& reader);
+    void HandleClientResume(vireo::IServerClient& sender, vireo::DataReader& reader);
+
+    // ---- the room as the core sees it ----
+    void Spawn(vireo::INetworkedEntity& entity) override { ServerRoomBase::Spawn(entity); }
+    void Despawn(vireo::INetworkedEntity& entity) override { ServerRoomBase::Despawn(entity); }
+    vireo::Pooled<vireo::DataWriter> BeginMessage(std::uint16_t type) override {
+        return ServerRoomBase::BeginMessage(type);
+    }
+    using ServerRoomBase::EndMessage;
+    void EndMessage(vireo::Pooled<vireo::DataWriter> writer, vireo::QoSChannel channel) override {
+        ServerRoomBase::EndMessage(std::move(writer), channel);
+    }
+    // A target that has left the room gets nothing.
+    void EndMessage(const vireo::IServerClient& target, vireo::Pooled<vireo::DataWriter> writer,
+                    vireo::QoSChannel channel) override;
+    using ServerRoomBase::AddMessageListener;
+    void AddMessageListener(std::uint16_t type, MessageHandler handler) override;
+    std::size_t ClientCount() const override { return Clients().size(); }
+    std::uint32_t ClientID(const vireo::IServerClient& client) const override { return client.ClientID(); }
+    std::int32_t ExpectedPlayerCount() const override;
+    std::string GetUserParty(const vireo::IServerClient& client) const override;
+
+    // Game messages of a client the server holds no record of are dropped silently.
+    void HandleMessage(vireo::IServerClient& sender, std::uint16_t messageType, vireo::DataReader& reader) override;
+
+protected:
+    void OnRoomStarted() override;
+    void OnRoomStopped() override;
+    void OnUnhandledRoomException(const std::exception& exception) override;
+    void OnClientJoined(vireo::IServerClient& client, vireo::DataWriter& writer) override;
+    void OnClientLeft(vireo::IServerClient& client) override;
+    void OnTick(float dt) override;
+
+private:
+    // What CanAddClient reads, copied by the room thread after every change.
+    struct AdmissionFacts {
+        bool HasSession = false;
+        bool TornDown = false;
+        GameState State = GameState::Idle;
+        bool IsCustom = false;
+        bool Skillz = false;
+        bool AllowSpectatorsPastSkirmish = false;
+        std::unordered_set<std::int32_t> PlayerUserIDs;
+        std::unordered_map<std::int32_t, GameTeam> Rejoins;
+    };
+
+    // None before the core exists and after the teardown.
+    SessionEntity* Session() const;
+    IGameMode* Mode() const;
+    GameState State() const;
+    bool IsCustomSession() const;
+    std::shared_ptr<vireo::IServerClient> FindShared(const vireo::IServerClient& client) const;
+    PlayerEntity* CreatePlayer(const data::ServerUserData& data, GameTeam team, vireo::IServerClient& client);
+    void KickNonHostSpectators();
+    void RefreshAdmission();
+    // Tournament parameters the static data does not know are dropped (a client must not pick them freely).
+    std::optional<data::SkillzMatchData> CheckedMatchData(const data::SkillzMatchData& matchData) const;
+    void AddScoreEvent(const ScoreAward& award);
+    zarvo::IZarvoLog& Log() const { return DebugLogger(); }
+
+    SkyrendServer* _gameServer = nullptr;
+    ServerInfo _serverInfo;
+    std::shared_ptr<data::IAPIService> _apiService;
+    std::unique_ptr<IRoomServices> _services;
+
+    std::unordered_map<const vireo::IServerClient*, PlayerEntity::PlayerRef> _playerMap;
+    std::vector<vireo::IServerClient*> _spectators;
+    std::vector<std::string> _tempSpectatorNames;
+    std::mutex _commandLock;
+    std::deque<std::string> _commandQueue;
+    std::mutex _joinLock;
+    std::vector<JoinRequest> _joinQueue;
+    std::mutex _spectateLock;
+    std::vector<std::shared_ptr<vireo::IServerClient>> _spectateQueue;
+    std::vector<ModeSpawnRules::ItemSpawner> _tempItemSpawners;
+    bool _isTornDown = false;
+    std::atomic<bool> _stopped{false};
+    std::vector<std::int32_t> _quitPlayers;
+    std::unordered_map<std::int32_t, GameTeam> _customGameRejoins;
+    float _timeLivedWithoutPlayers = 0.0f;
+    bool _hasAnyoneConnected = false;
+    std::unordered_map<std::uint16_t, std::vector<MessageHandler>> _coreListeners;
+    zarvo::CallbackDispatcher _dispatcher;
+
+    mutable std::mutex _admissionLock;
+    AdmissionFacts _admission;
+
+    // Declared last: the core's entities may still reach the room while they are released.
+    std::unique_ptr<SkyrendGameCore> _gameInstance;
+};
+
+}  // namespace skyrend::game

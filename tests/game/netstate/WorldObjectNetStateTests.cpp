@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "game/entities/ItemDataEntityNetState.h"
+#include "game/entities/SurvivalBaseEntityNetState.h"
+#include "game/netstate/BombCapturePointNetState.h"
+#include "game/netstate/CloakRingNetState.h"
+#include "game/netstate/NetStateTestSupport.h"
+#include "game/netstate/SentryRobotNetState.h"
+
+namespace skyrend::game {
+namespace {
+
+using test::DecodeDelta;
+using test::DecodeFull;
+using test::DeltaBits;
+using test::DeltaBytes;
+using test::FieldShaker;
+using test::FullBits;
+using test::FullBytes;
+
+void Shake(BombCapturePointNetState& s, FieldShaker& f) {
+    test::ShakeProp(s, f);
+    f.Int(s.Team, 0u, 15u);  // four bits in the full form
+    f.Bool(s.HasBomb);
+}
+
+void Shake(CloakRingNetState& s, FieldShaker& f) {
+    test::ShakeActor(s, f);
+    f.Bool(s.Destroyed);
+}
+
+void Shake(SentryRobotNetState& s, FieldShaker& f) {
+    test::ShakeActor(s, f);
+    f.Int(s.ShotSequence);
+    f.Int(s.Health);
+    f.Int(s.MaxHealth);
+    f.Bool(s.Destroyed);
+    f.Bool(s.IsEnteringPortal);
+}
+
+void Shake(SurvivalBaseEntityNetState& s, FieldShaker& f) {
+    test::ShakeProp(s, f);
+    f.Int(s.Health);
+    f.Int(s.MaxHealth);
+    f.Bool(s.EnemyEntering);
+}
+
+void Shake(ItemDataEntityNetState& s, FieldShaker& f) {
+    f.Int(s.ItemType);
+    f.Int(s.MaxHealthIncrease);
+    f.Int(s._DamageMultiplier);
+    f.Int(s._FireRateMultiplier);
+}
+
+template <class S>
+void ExpectSequenceRoundTrips(std::uint32_t seed) {
+    test::ExpectSequenceRoundTrips<S>(seed, [](S& state, FieldShaker& f) { Shake(state, f); });
+}
+
+TEST(WorldObjectNetState, RandomFullAndDeltaSequencesRoundTrip) {
+    for (std::uint32_t seed : {11u, 12u, 13u}) {
+        SCOPED_TRACE(seed);
+        ExpectSequenceRoundTrips<BombCapturePointNetState>(seed);
+        ExpectSequenceRoundTrips<CloakRingNetState>(seed);
+        ExpectSequenceRoundTrips<SentryRobotNetState>(seed);
+        ExpectSequenceRoundTrips<SurvivalBaseEntityNetState>(seed);
+        ExpectSequenceRoundTrips<ItemDataEntityNetState>(seed);
+    }
+}
+
+template <class S>
+std::int32_t UnchangedBits() {
+    FieldShaker shaker(5);
+    S state;
+    Shake(state, shaker);
+    return DeltaBits(state, state);
+}
+
+TEST(WorldObjectNetState, RecordsEqualToTheirBaseCostOneBitPerField) {
+    struct Case {
+        const char* Name;
+        std::function<std::int32_t()> Bits;
+        std::int32_t Expected;
+    };
+    const Case cases[] = {
+        {"capture point", UnchangedBits<BombCapturePointNetState>, 4 + 2},
+        {"cloak ring", UnchangedBits<CloakRingNetState>, 6 + 1},
+        {"robot", UnchangedBits<SentryRobotNetState>, 6 + 5},
+        {"survival base", UnchangedBits<SurvivalBaseEntityNetState>, 4 + 3},
+        {"item data", UnchangedBits<ItemDataEntityNetState>, 4},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.Bits(), c.Expected) << c.Name;
+}
+
+TEST(WorldObjectNetState, ACapturePointWritesItsTeamInFourBits) {
+    BombCapturePointNetState state;
+    state.Team = static_cast<std::uint32_t>(GameTeam::Team2);
+    state.HasBomb = true;
+    const auto bytes = FullBytes(state);
+    auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+    PropEntityNetState prop;
+    prop.Deserialize(*reader);
+    EXPECT_EQ(reader->ReadBits(4), 0b0010u);
+    EXPECT_TRUE(reader->ReadBool());
+    EXPECT_EQ(FullBits(state), FullBits(prop) + 5);
+}
+
+TEST(WorldObjectNetState, SmallHealthValuesTakeOneByteInTheFullForm) {
+    struct Case {
+        std::uint16_t Value;
+        std::int32_t BitsEach;
+    };
+    for (const Case c : {Case{100, 8}, Case{126, 8}, Case{127, 16}, Case{65535, 24}}) {
+        SurvivalBaseEntityNetState base;
+        base.Health = base.MaxHealth = c.Value;
+        SentryRobotNetState robot;
+        robot.Health = robot.MaxHealth = c.Value;
+        EXPECT_EQ(FullBits(base), FullBits(PropEntityNetState{}) + 2 * c.BitsEach + 1) << c.Value;
+        EXPECT_EQ(FullBits(robot), FullBits(ActorEntityNetState{}) + 8 + 2 * c.BitsEach + 2) << c.Value;
+    }
+}
+
+TEST(WorldObjectNetState, ItemMultipliersTravelInHundredths) {
+    ItemDataEntityNetState state;
+    state.SetDamageMultiplier(1.255f);
+    EXPECT_EQ(state._DamageMultiplier, 126);
+    EXPECT_FLOAT_EQ(state.DamageMultiplier(), 1.26f);
+}
+
+TEST(WorldObjectNetState, ClonesCopyEveryField) {
+    FieldShaker shaker(9);
+    SentryRobotNetState robot;
+    for (int i = 0; i < 4; ++i) Shake(robot, shaker);
+    const auto copy = robot.Clone();
+    EXPECT_EQ(FullBytes(dynamic_cast<const SentryRobotNetState&>(*copy)), FullBytes(robot));
+    CloakRingNetState ring;
+    ring.Destroyed = true;
+    ring.OwnerID = 9;
+    const auto ringCopy = ring.Clone();
+    EXPECT_EQ(FullBytes(dynamic_cast<const CloakRingNetState&>(*ringCopy)), FullBytes(ring));
+}
+
+}  // namespace
+}  // namespace skyrend::game

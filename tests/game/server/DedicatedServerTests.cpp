@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "game/server/DedicatedServerSettings.h"
+#include "game/server/RoomTestSupport.h"
+#include "netcode/client/GameClient.h"
+#include "netcode/connection/TokenFactory.h"
+
+namespace skyrend::game::server_test {
+namespace {
+
+constexpr const char* KeyHex = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
+
+nlohmann::json MinimalSettings() {
+    return {{"OfflineMode", true},
+            {"Rooms", nlohmann::json::array({{{"uid", "room-1"}, {"criteria", {{{"name", "Playlist"}, {"value", 0}}}}}})}};
+}
+
+TEST(DedicatedServerSettingsTest, ReadsTheFileAndTakesTheKeyFromTheFileOrTheEnvironment) {
+    nlohmann::json file = MinimalSettings();
+    file["PortMin"] = 4000;
+    file["PortMax"] = 4010;
+    file["Region"] = "EU";
+    file["PrivateKey"] = KeyHex;
+    const DedicatedServerSettings fromFile = DedicatedServerSettings::Read(file, nullptr);
+    EXPECT_EQ(fromFile.Server.PortMin, 4000);
+    EXPECT_EQ(fromFile.Server.PortMax, 4010);
+    EXPECT_EQ(fromFile.Server.Region, "EU");
+    ASSERT_EQ(fromFile.Server.PrivateKey.size(), 32u);
+    EXPECT_EQ(fromFile.Server.PrivateKey[31], 0x1f);
+    ASSERT_EQ(fromFile.Rooms.size(), 1u);
+    EXPECT_EQ(fromFile.Rooms[0].UID, "room-1");
+
+    // The file's key wins over the environment's.
+    const std::string other(64, 'f');
+    EXPECT_EQ(DedicatedServerSettings::Read(file, other.c_str()).Server.PrivateKey[0], 0x00);
+    file.erase("PrivateKey");
+    EXPECT_EQ(DedicatedServerSettings::Read(file, other.c_str()).Server.PrivateKey[0], 0xff);
+}
+
+TEST(DedicatedServerSettingsTest, RefusesSettingsItCannotStartFrom) {
+    struct Case {
+        const char* Name;
+        std::function<void(nlohmann::json&)> Change;
+        const char* EnvironmentKey;
+        std::string Error;
+    };
+    const std::vector<Case> cases{
+        {"no key anywhere", [](nlohmann::json&) {}, nullptr,
+         "No private key: set \"PrivateKey\" or the environment variable SKYREND_SERVER_PRIVATE_KEY"},
+        {"short key", [](nlohmann::json& j) { j["PrivateKey"] = "abcd"; }, nullptr,
+         "The private key must be 64 hexadecimal digits"},
+        {"key that is not hexadecimal", [](nlohmann::json& j) { j["PrivateKey"] = std::string(64, 'z'); }, nullptr,
+         "The private key must be 64 hexadecimal digits"},
+        {"online without a backend", [](nlohmann::json& j) { j["OfflineMode"] = false; }, KeyHex,
+         "Setting \"APIURL\" is required unless \"OfflineMode\" is true"},
+        {"no rooms", [](nlohmann::json& j) { j.erase("Rooms"); }, KeyHex,
+         "Setting \"Rooms\" must list at least one server record"},
+        {"port range upside down", [](nlohmann::json& j) { j["PortMin"] = 9; j["PortMax"] = 8; }, KeyHex,
+         "Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535"},
+        {"wrong type", [](nlohmann::json& j) { j["Tickrate"] = "fast"; }, KeyHex,
+         "Setting \"Tickrate\" has the wrong type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        nlohmann::json file = MinimalSettings();
+        c.Change(file);
+        try {
+            DedicatedServerSettings::Read(file, c.EnvironmentKey);
+            ADD_FAILURE() << "accepted";
+        } catch (const DedicatedServerSettingsError& e) {
+            EXPECT_EQ(std::string(e.what()), c.Error);
+        }
+    }
+}
+
+// The server executable in its own process, with a settings file in a temporary folder.
+class ServerProcess {
+public:
+    explicit ServerProcess(nlohmann::json settings, const char* environmentKey = nullptr)
+        : _dir(std::filesystem::temp_directory_path() / ("skyrend-server-test-" + std::to_string(::getpid()) + "-" +
+                                                         std::to_string(_next++))) {
+        std::filesystem::create_directories(_dir);
+        settings["PortFile"] = (_dir / "port").string();
+        std::ofstream(_dir / "settings.json") << settings.dump(2);
+        // Only the key variable and what the sanitizers and content lookup need reach the child.
+        std::vector<std::string> environment;
+        if (environmentKey != nullptr) {
+            environment.push_back(std::string(DedicatedServerSettings::PrivateKeyVariable) + "=" + environmentKey);
+        }
+        for (const char* name : {"SKYREND_CONTENT_DIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"}) {
+            if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+        }
+        std::vector<char*> envp;
+        for (std::string& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = SKYREND_SERVER_EXECUTABLE;
+        std::string settingsPath = (_dir / "settings.json").string();
+        char* argv[] = {program.data(), settingsPath.data(), nullptr};
+        const std::string log = (_dir / "out.log").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (::posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) _pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~ServerProcess() {
+        if (_pid > 0 && !_exited) {
+            ::kill(_pid, SIGKILL);
+            ::waitpid(_pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+
+    // The bound port once the server listens with its rooms; 0 when it does not within the time-out.
+    int WaitForPort() {
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream in(_dir / "port");
+            int port = 0;
+            if (in >> port && port > 0) return port;
+            if (HasExited()) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return 0;
+    }
+    bool HasExited() {
+        if (_exited || _pid <= 0) return true;
+        int status = 0;
+        if (::waitpid(_pid, &status, WNOHANG) == _pid) {
+            _exited = true;
+            _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return _exited;
+    }
+    // The exit code, or -2 when the process is still running after the time-out.
+    int WaitForExit() {
+        for (int i = 0; i < 1000 && !HasExited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return _exited ? _exitCode : -2;
+    }
+    void Signal(int signal) { ::kill(_pid, signal); }
+    std::string Output() const {
+        std::ifstream in(_dir / "out.log");
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    static inline int _next = 0;
+    std::filesystem::path _dir;
+    pid_t _pid = -1;
+    bool _exited = false;
+    int _exitCode = -1;
+};
+
+nlohmann::json ProcessSettings() {
+    nlohmann::json settings = MinimalSettings();
+    settings["ProtocolID"] = vireo::connection::test::TestProtocolID;
+    // A custom room on a shipped arena needs no matchmaking teams and no backend.
+    settings["Rooms"] = nlohmann::json::array({{{"uid", "room-1"},
+                                                {"shortCode", "XYZW"},
+                                                {"hostUid", 41},
+                                                {"criteria",
+                                                 {{{"name", "Playlist"}, {"value", 0}},
+                                                  {{"name", "GameMode"}, {"value", 2}},
+                                                  {{"name", "Map"}, {"value", 3}}}}}});
+    return settings;
+}
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// What the test's game client saw; its handlers run on the thread that pumps the client.
+struct ClientProbe {
+    std::mutex Mutex;
+    bool Joined = false;
+    std::vector<JoinResponse> Responses;
+
+    void OnJoined(vireo::DataReader::ReaderState, vireo::DataReader&) {
+        std::lock_guard lock(Mutex);
+        Joined = true;
+    }
+    void OnJoinResponse(vireo::DataReader& reader) {
+        JoinResponse response;
+        response.Granted = reader.ReadBool();
+        if (response.Granted) {
+            response.PlayerID = reader.ReadUInt16();
+        } else {
+            response.Status = reader.ReadByte();
+        }
+        std::lock_guard lock(Mutex);
+        Responses.push_back(response);
+    }
+};
+
+TEST(DedicatedServerProcessTest, AnOfflineClientConnectsAndItsJoinRequestIsAnswered) {
+    const auto key = vireo::connection::test::TestKey();
+    ServerProcess server(ProcessSettings(), Hex(key).c_str());
+    const int port = server.WaitForPort();
+    ASSERT_GT(port, 0) << server.Output();
+
+    const auto at = vireo::connection::Endpoint::Loopback(vireo::connection::AddressFamily::IPv4, std::uint16_t(port));
+    vireo::connection::TokenFactory factory(vireo::connection::test::TestProtocolID, key);
+    const std::vector<vireo::connection::Endpoint> servers{at};
+    const auto token = factory.GenerateConnectToken(servers, 600, vireo::connection::NETCODE_TIMEOUT_SECONDS, 41, 41,
+                                                    TokenData(41, ""));
+    auto log = std::make_shared<RecordingLog>();
+    vireo::GameClient client(false, log);
+    client.SetDiscardSnapshots(true);
+    ClientProbe probe;
+    client.OnJoinedRoom().Add(&probe, &ClientProbe::OnJoined);
+    client.AddMessageListener(MessageId(SkyrendNetworkMessages::MsgJoinResponse),
+                              vireo::GameClientMessageHandler(&probe, &ClientProbe::OnJoinResponse));
+    client.Connect(token);
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+        return vireo::connection::test::WaitUntil([&] {
+            client.PumpMessageQueue();
+            std::lock_guard lock(probe.Mutex);
+            return done();
+        });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return probe.Joined; })) << server.Output();
+
+    vireo::Pooled<vireo::DataWriter> writer = client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgRequestJoin));
+    const auto user = User(41, "pilot");
+    JoinBody(GameTeam::Team1, &user)(*writer);
+    client.EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
+    const auto clientLog = [&] {
+        std::string text;
+        for (const auto& entry : log->Entries()) text += entry.Text + "\n";
+        return text;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return !probe.Responses.empty(); })) << clientLog();
+    EXPECT_TRUE(probe.Responses[0].Granted);
+    EXPECT_GE(probe.Responses[0].PlayerID, 1);
+
+    client.Disconnect();
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+    const std::string output = server.Output();
+    EXPECT_NE(output.find("[SERVER] Server started!"), std::string::npos);
+    EXPECT_NE(output.find("[SERVER] Server stopped"), std::string::npos);
+    EXPECT_EQ(output.find(Hex(key)), std::string::npos);
+}
+
+TEST(DedicatedServerProcessTest, RefusesToStartWithoutAKey) {
+    ServerProcess server(ProcessSettings());
+    EXPECT_EQ(server.WaitForExit(), 2);
+    EXPECT_NE(server.Output().find("No private key"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace skyrend::game::server_test

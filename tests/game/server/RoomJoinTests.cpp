@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include "game/core/SessionEntity.h"
+#include "game/modes/IGameMode.h"
+#include "game/server/RoomTestSupport.h"
+
+namespace skyrend::game::server_test {
+namespace {
+
+using M = SkyrendNetworkMessages;
+
+struct PlayerView {
+    bool Exists = false;
+    std::string Name;
+    GameTeam Team = GameTeam::None;
+    std::uint16_t ID = 0;
+    bool HasPawn = false;
+};
+
+PlayerView ViewPlayer(RoomFixture& fx, SkyrendRoom& room, const FakeClient& client) {
+    return fx.OnRoom(room, [&] {
+        PlayerView view;
+        if (const PlayerEntity* player = room.PlayerOf(client)) {
+            view = {true, player->PlayerName, player->Team, player->PlayerID, player->ControlledEntity() != nullptr};
+        }
+        return view;
+    });
+}
+
+// An offline custom room (host 11) with one joined player; the fixture's clients join by message 11.
+class CustomRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override { Build(RoomFixture::Custom()); }
+    void Build(const ServerInfo& record) {
+        room = fx.Create(record);
+        ASSERT_NE(room, nullptr);
+    }
+    std::shared_ptr<FakeClient> Join(std::uint32_t id, const std::string& alias, GameTeam team) {
+        auto client = fx.Connect(id);
+        const auto user = User(std::int32_t(id), alias);
+        client->Send(MessageId(M::MsgRequestJoin), JoinBody(team, &user));
+        fx.Advance(2);
+        return client;
+    }
+    void SetState(void (IGameMode::*begin)()) {
+        fx.OnRoom(*room, [&] { (room->GameInstance()->GameMode()->*begin)(); });
+    }
+
+    RoomFixture fx{true};
+    std::shared_ptr<SkyrendRoom> room;
+};
+
+TEST_F(CustomRoomTest, AJoinRequestIsAnsweredWithThePlayerInTheNextTick) {
+    auto client = fx.Connect(21);
+    // Offline, a client arrives as a spectator; without user data it is not listed.
+    EXPECT_TRUE(client->Received(MessageId(M::MsgJoinResponse)).empty());
+    ASSERT_EQ(client->Received(MessageId(M::MsgSpectatorList)).size(), 1u);
+    EXPECT_TRUE(ReadSpectatorList(client->Received(MessageId(M::MsgSpectatorList))[0]).empty());
+
+    auto user = User(999, "ace");
+    user.IsAdmin = 1;
+    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team2, &user));
+    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team2, &user));
+    fx.Advance(2);
+    const auto responses = client->Received(MessageId(M::MsgJoinResponse));
+    ASSERT_EQ(responses.size(), 1u);
+    const JoinResponse response = ReadJoinResponse(responses[0]);
+    EXPECT_TRUE(response.Granted);
+    const PlayerView player = ViewPlayer(fx, *room, *client);
+    ASSERT_TRUE(player.Exists);
+    EXPECT_EQ(player.ID, response.PlayerID);
+    EXPECT_EQ(player.Name, "ace");
+    EXPECT_EQ(player.Team, GameTeam::Team2);
+    EXPECT_TRUE(player.HasPawn);  // Skirmish: the map is active
+    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Warning,
+                              "[SERVER] Ignoring join request from player with ClientID: 21. Already has a player!"),
+              1);
+    // The record a client sends about itself names no other user and grants no rights.
+    const auto record = fx.f.server->GetUserData(*client);
+    ASSERT_TRUE(record && record->Data);
+    EXPECT_EQ(record->Data->IsAdmin, 0);
+    EXPECT_EQ(record->Data->UserID, 21);
+}
+
+TEST(RoomJoinTest, OnlyTheInProcessServerBelievesAClientsAdminFlag) {
+    for (bool inProcess : {false, true}) {
+        SCOPED_TRACE(inProcess ? "in-process" : "dedicated");
+        RoomFixture fx(true, false, inProcess);
+        auto room = fx.Create(RoomFixture::Custom());
+        ASSERT_NE(room, nullptr);
+        auto client = fx.Connect(21);
+        auto user = User(21, "ace");
+        user.IsAdmin = 1;
+        client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team1, &user));
+        fx.Advance(2);
+        const auto record = fx.f.server->GetUserData(*client);
+        ASSERT_TRUE(record && record->Data);
+        EXPECT_EQ(record->Data->IsAdmin, inProcess ? 1 : 0);
+    }
+}
+
+TEST_F(CustomRoomTest, AMalformedJoinRequestIsDroppedWithAWarningAndTheRoomGoesOn) {
+    auto client = fx.Connect(21);
+    client->Send(MessageId(M::MsgRequestJoin), [](vireo::DataWriter& w) {
+        w.WriteBits(1, 4);
+        w.WriteInt32(0);  // the user record stops after its first field
+    });
+    const auto user = User(21, "ace");
+    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team1, &user));
+    fx.Advance(2);
+    int warnings = 0;
+    for (const auto& entry : fx.f.log->Entries()) {
+        warnings += entry.Level == zarvo::LogLevel::Warning &&
+                    entry.Text.starts_with("[SERVER] Dropped a malformed join request from 21: ");
+    }
+    EXPECT_EQ(warnings, 1);
+    // The well-formed request after it is still answered.
+    EXPECT_EQ(client->Received(MessageId(M::MsgJoinResponse)).size(), 1u);
+}
+
+TEST_F(CustomRoomTest, AdmissionFollowsTheRoundAndTheRoom) {
+    auto player = Join(21, "ace", GameTeam::Team2);
+    const FakeClient newcomer(30);
+    const FakeClient returning(21);
+    EXPECT_EQ(room->CanAddClient(newcomer, GameTeam::None), JoinGameStatus::Allowed);  // Skirmish
+    SetState(&IGameMode::BeginProgress);
+    EXPECT_EQ(room->CanAddClient(newcomer, GameTeam::None), JoinGameStatus::InProgress);
+    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Warning,
+                              "Room can't add player 30 because it's an in-progress custom game"),
+              1);
+    EXPECT_EQ(room->CanAddClient(returning, GameTeam::None), JoinGameStatus::Allowed);  // has a player
+    SetState(&IGameMode::EndGame);
+    EXPECT_EQ(room->CanAddClient(newcomer, GameTeam::None), JoinGameStatus::LastMinute);
+    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Warning, "Room can't add player 30 because room is in game over"), 1);
+}
+
+TEST(RoomAdmissionTest, AnInProgressCustomGameAdmitsOnlyWhereTheSessionAllows) {
+    struct Case {
+        const char* Name;
+        ServerInfo Record;
+        JoinGameStatus Expected;
+    };
+    const std::vector<Case> cases{
+        {"plain custom game", RoomFixture::Custom(), JoinGameStatus::InProgress},
+        {"spectators past skirmish", RoomFixture::Custom(2, 3, {{"AreSpectatorsAllowed", 1}}), JoinGameStatus::Allowed},
+        {"tournament session", RoomFixture::Custom(2, 3, {{"Skillz", 1}}), JoinGameStatus::Allowed},
+        {"public game", RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}}), JoinGameStatus::Allowed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoomFixture fx(true);
+        auto room = fx.Create(c.Record);
+        ASSERT_NE(room, nullptr);
+        fx.OnRoom(*room, [&] { room->GameInstance()->GameMode()->BeginProgress(); });
+        EXPECT_EQ(room->CanAddClient(FakeClient(30), GameTeam::Team1), c.Expected);
+    }
+}
+
+TEST_F(CustomRoomTest, ALeaverOfARoundInProgressIsRememberedUntilGameOver) {
+    auto keeper = Join(22, "bob", GameTeam::Team1);
+    auto leaver = Join(21, "ace", GameTeam::Team2);
+    SetState(&IGameMode::BeginProgress);
+    fx.Leave(leaver);
+    const auto rejoins = fx.OnRoom(*room, [&] { return room->CustomGameRejoins(); });
+    EXPECT_EQ(rejoins, (std::unordered_map<std::int32_t, GameTeam>{{21, GameTeam::Team2}}));
+    EXPECT_EQ(fx.calls->Count("ReplacementBot ace"), 0);  // no PauseOnDisconnect in a custom game
+    EXPECT_EQ(fx.OnRoom(*room, [&] { return std::vector<std::int32_t>(room->QuitPlayers().begin(), room->QuitPlayers().end()); }),
+              std::vector<std::int32_t>{21});
+
+    const FakeClient returning(21);
+    EXPECT_EQ(room->CanAddClient(returning, GameTeam::Team2), JoinGameStatus::Allowed);
+    // The server asks with no team, so the user is turned away at approval.
+    EXPECT_EQ(room->CanAddClient(returning, GameTeam::None), JoinGameStatus::InProgress);
+    auto again = std::make_shared<FakeClient>(21, TokenData(21, ""));
+    const auto approval = fx.f.Approve(again);
+    EXPECT_EQ(approval->ApprovalState(), vireo::ClientApprovalState::Denied);
+    EXPECT_EQ(approval->DenyReason(), SkyrendServer::CustomInProgressKey);
+
+    SetState(&IGameMode::EndGame);
+    EXPECT_TRUE(fx.OnRoom(*room, [&] { return room->CustomGameRejoins().empty(); }));
+}
+
+TEST_F(CustomRoomTest, TheHostsLeaveHandsTheRoomOnAndTheLastLeaveEndsIt) {
+    auto host = Join(11, "host", GameTeam::Team1);
+    auto guest = Join(12, "guest", GameTeam::Team2);
+    fx.Leave(host);
+    EXPECT_EQ(fx.OnRoom(*room, [&] { return room->GameInstance()->Session->CustomGameHostUserID; }), 12);
+    bool put = false;
+    for (const auto& request : fx.f.api->Requests()) {
+        put = put || (request.Method == data::WebRequestMethod::Put && request.MakeBody().at("hostUid") == 12);
+    }
+    EXPECT_TRUE(put);
+    EXPECT_FALSE(room->IsTornDown());
+    fx.Leave(guest);
+    EXPECT_TRUE(room->IsTornDown());
+}
+
+TEST_F(CustomRoomTest, SpectatingTakesThePlayerOutAndIsRefusedTwice) {
+    auto client = Join(21, "ace", GameTeam::Team1);
+    client->Send(MessageId(M::MsgRequestSpectate));
+    client->Send(MessageId(M::MsgRequestSpectate));  // one queued request per client
+    fx.Advance(2);
+    client->Send(MessageId(M::MsgRequestSpectate));
+    fx.Advance(2);
+    const auto responses = client->Received(MessageId(M::MsgSpectateResponse));
+    ASSERT_EQ(responses.size(), 2u);
+    EXPECT_TRUE(ReadGranted(responses[0]));
+    EXPECT_FALSE(ReadGranted(responses[1]));  // already a spectator
+    EXPECT_FALSE(ViewPlayer(fx, *room, *client).Exists);
+    const auto lists = client->Received(MessageId(M::MsgSpectatorList));
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(ReadSpectatorList(lists.back()), std::vector<std::string>{"ace"});
+}
+
+TEST_F(CustomRoomTest, ATeamChangeNeedsTheOwnerSkirmishAndTenSecondsSinceTheLast) {
+    auto client = Join(21, "ace", GameTeam::Team1);
+    auto other = Join(22, "bob", GameTeam::Team1);
+    const std::uint16_t id = ViewPlayer(fx, *room, *client).ID;
+    const auto change = [&](FakeClient& sender, GameTeam team) {
+        sender.Send(MessageId(M::MsgRequestTeamChange), [&](vireo::DataWriter& w) {
+            w.WriteUInt16(id);
+            w.WriteBits(static_cast<std::uint32_t>(team), 4);
+        });
+        fx.Advance(2);
+        return ViewPlayer(fx, *room, *client).Team;
+    };
+    EXPECT_EQ(change(*other, GameTeam::Team2), GameTeam::Team1);   // not the owner
+    EXPECT_EQ(change(*client, GameTeam::Team2), GameTeam::Team2);
+    EXPECT_EQ(change(*client, GameTeam::Team1), GameTeam::Team2);  // too soon
+    fx.AdvanceSeconds(10.5);
+    SetState(&IGameMode::BeginProgress);
+    EXPECT_EQ(change(*client, GameTeam::Team1), GameTeam::Team2);  // outside Skirmish
+    SetState(&IGameMode::BeginSkirmish);
+    EXPECT_EQ(change(*client, GameTeam::Team1), GameTeam::Team1);
+}
+
+TEST(RoomSpectatorTest, SpectatorSeatsLimitSpectatorsOnly) {
+    RoomFixture fx(false);
+    ServerInfo record = RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}});
+    record.NumTeams = 2;
+    record.TeamSize = 1;
+    record.Teams = {{1, {21}}, {2, {22}}};
+    auto room = fx.Create(record);
+    ASSERT_NE(room, nullptr);
+    // Users outside the matchmaking teams watch, two seats at most.
+    auto first = fx.Connect(31, "w1");
+    auto second = fx.Connect(32, "w2");
+    auto third = fx.Connect(33, "w3");
+    fx.Advance(2);
+    for (auto& [client, granted] : {std::pair{first, true}, std::pair{second, true}, std::pair{third, false}}) {
+        const auto responses = client->Received(MessageId(M::MsgSpectateResponse));
+        ASSERT_EQ(responses.size(), 1u);
+        EXPECT_EQ(ReadGranted(responses[0]), granted);
+        EXPECT_TRUE(client->Received(MessageId(M::MsgJoinResponse)).empty());
+    }
+    // A matchmade player joins without asking, whatever the spectator seats.
+    auto player = fx.Connect(22, "ace");
+    fx.Advance(2);
+    EXPECT_TRUE(player->DisconnectReasons().empty());
+    const auto responses = player->Received(MessageId(M::MsgJoinResponse));
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_TRUE(ReadJoinResponse(responses[0]).Granted);
+    EXPECT_EQ(ViewPlayer(fx, *room, *player).Team, GameTeam::Team2);
+}
+
+TEST(RoomSpectatorTest, AFullCustomRoomTurnsAwayAnotherSpectatorOnArrival) {
+    RoomFixture fx(true);
+    auto room = fx.Create(RoomFixture::Custom());
+    ASSERT_NE(room, nullptr);
+    auto first = fx.Connect(31, "w1");
+    auto second = fx.Connect(32, "w2");
+    auto third = fx.Connect(33, "w3");
+    EXPECT_TRUE(first->DisconnectReasons().empty());
+    EXPECT_TRUE(second->DisconnectReasons().empty());
+    EXPECT_EQ(third->DisconnectReasons(), std::vector<std::string>{""});
+    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Log, "[SERVER] Client KICKED. No empty spectator slots!"), 1);
+    const auto lists = first->Received(MessageId(M::MsgSpectatorList));
+    ASSERT_FALSE(lists.empty());
+    EXPECT_EQ(ReadSpectatorList(lists.back()), (std::vector<std::string>{"w1", "w2"}));
+}
+
+TEST(RoomLeaveTest, APublicPlayerWhoLeavesDuringPlayLeavesAReplacementBot) {
+    RoomFixture fx(false);
+    ServerInfo record = RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}});
+    auto room = fx.Create(record);
+    ASSERT_NE(room, nullptr);
+    auto client = fx.Connect(21, "ace");
+    fx.Advance(2);
+    ASSERT_TRUE(ViewPlayer(fx, *room, *client).Exists);
+    fx.OnRoom(*room, [&] { room->GameInstance()->GameMode()->BeginProgress(); });
+    auto other = fx.Connect(22, "bob");
+    fx.Leave(client);
+    EXPECT_EQ(fx.calls->Count("ReplacementBot ace"), 1);
+    EXPECT_FALSE(room->IsTornDown());  // a public room ends on its last leave only in game over
+}
+
+TEST(RoomTournamentTest, TheFirstJoinLoadsTheMatchItBringsWhenTheStaticDataKnowsIt) {
+    struct Case {
+        const char* Name;
+        data::SkillzMatchData Match;
+        std::int32_t Map, Mode;
+    };
+    const std::vector<Case> cases{
+        {"known match", {12, 4, 300}, 12, 4},
+        {"unknown map", {99, 4, 300}, 7, 2},
+        {"unknown mode", {12, 55, 300}, 7, 2},
+        {"duration out of bounds", {12, 4, 1000000}, 7, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoomFixture fx(false, true);
+        auto room = fx.Create(RoomFixture::Custom());
+        ASSERT_NE(room, nullptr);
+        auto client = fx.Connect(21);
+        const auto user = User(21, "ace");
+        client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team1, &user, &c.Match));
+        fx.Advance(2);
+        const auto responses = client->Received(MessageId(M::MsgJoinResponse));
+        ASSERT_EQ(responses.size(), 1u);
+        EXPECT_TRUE(ReadJoinResponse(responses[0]).Granted);
+        const auto [map, mode] = fx.OnRoom(*room, [&] {
+            return std::pair{room->GameInstance()->Session->MapID, room->GameInstance()->Session->ModeID};
+        });
+        EXPECT_EQ(map, c.Map);
+        EXPECT_EQ(mode, c.Mode);
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::game::server_test
