@@ -174,25 +174,10 @@ void Shake(SessionEntityNetState& s, FieldShaker& f) {
     }
 }
 
-// The sender deltas against what it sent, the receiver decodes against what it decoded: both must agree
-// in every field on the wire after every step, through flag and owner flips.
+// The shared round trip with this file's shakers, through flag and owner flips.
 template <class S>
 void ExpectSequenceRoundTrips(std::uint32_t seed) {
-    FieldShaker shaker(seed);
-    S sent;
-    Shake(sent, shaker);
-    S received;
-    DecodeFull(FullBytes(sent), received);
-    ASSERT_EQ(FullBytes(received), FullBytes(sent));
-    for (int step = 0; step < 300; ++step) {
-        S next = sent;
-        Shake(next, shaker);
-        S decoded;
-        DecodeDelta(DeltaBytes(next, sent), received, decoded);
-        ASSERT_EQ(FullBytes(decoded), FullBytes(next)) << "step " << step;
-        sent = next;
-        received = decoded;
-    }
+    test::ExpectSequenceRoundTrips<S>(seed, [](S& s, FieldShaker& f) { Shake(s, f); });
 }
 
 TEST(NetStateWire, RandomFullAndDeltaSequencesRoundTrip) {
