@@ -15,7 +15,6 @@
 #include "data/webservices/APIService.h"
 #include "data/webservices/OfflineAPIService.h"
 #include "foundation/util/CallbackDispatcher.h"
-#include "game/entities/WeaponContextFactory.h"
 #include "game/server/DedicatedServerSettings.h"
 #include "game/server/MatchServices.h"
 #include "game/server/ServerContent.h"
@@ -92,7 +91,6 @@ int Run(const std::filesystem::path& settingsPath) {
     try {
         gameServer = std::make_unique<game::SkyrendServer>(std::move(server));
         game::ServerContent::RegisterEntityTemplates(gameServer->Server().EntityTable());
-        game::RegisterCombatEntities();
         gameServer->Start(false);
     } catch (const std::exception& e) {
         log->LogError("[SERVER] The server could not start: {0}", e.what());

@@ -1,11 +1,15 @@
 #pragma once
-// The bodies of the game messages the simulation core writes (field order is wire order). Each writer puts
-// the body only; the message type is framed by the room.
+// The bodies of the game messages the simulation core writes (field order is wire order), and the one way
+// server code sends a game message through its room. Each writer puts the body only; the message type is
+// framed by the room.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
+#include "game/core/IMatchRoom.h"
+#include "game/core/SkyrendNetworkMessages.h"
 #include "game/core/Vector2D.h"
 #include "netcode/io/IDataWriter.h"
 
@@ -30,6 +34,21 @@ struct CoreMessages {
         std::int32_t ChallengeID = 0;
         std::int32_t Progress = 0;
     };
+
+    // Frames a message of `type`, lets `write` put its body and sends it to `target`, or to every client of
+    // the room when the target is none. Nothing happens without a room (a core that is not the server's).
+    template <class Write>
+    static void Send(IMatchRoom* room, const vireo::IServerClient* target, SkyrendNetworkMessages type,
+                     vireo::QoSChannel channel, Write&& write) {
+        if (room == nullptr) return;
+        vireo::Pooled<vireo::DataWriter> writer = room->BeginMessage(MessageId(type));
+        std::forward<Write>(write)(static_cast<vireo::IDataWriter&>(*writer));
+        if (target != nullptr) {
+            room->EndMessage(*target, std::move(writer), channel);
+        } else {
+            room->EndMessage(std::move(writer), channel);
+        }
+    }
 
     // 17, action form. `affectedPlayerID` is -1 when there is none.
     static void WriteGetAwardAction(vireo::IDataWriter& writer, std::uint8_t awardAction, std::int16_t points,

@@ -23,7 +23,9 @@ namespace skyrend::game {
 
 class IAirstrike;
 class PlayerEntity;
+class PlayerSpawnAnchor;
 class SkyrendGameCore;
+struct BotConfig;
 
 // The vote of one MapVote state.
 class IMapVote {
@@ -82,6 +84,16 @@ public:
     virtual void ProcessRobotDestroyed(SkyrendGameCore&, PlayerEntity& /*destroyer*/, bool /*isDrone*/,
                                        const WeaponRef&) {}
     virtual void ProcessAirstrikeEnd(SkyrendGameCore&, IAirstrike&) {}
+
+    // Room bots the modes ask for (practice dummies, the survival pool and its drones). Without a room
+    // there are none.
+    // A bot player with `config`, at `spawnPoint` (the core's choice when none); it gets a pawn only in a
+    // gameplay state.
+    virtual PlayerEntity* CreateBot(SkyrendGameCore&, const PlayerSpawnAnchor* /*spawnPoint*/, const BotConfig&) {
+        return nullptr;
+    }
+    // The player record of one survival drone ("DRONE", Team2); the caller gives it its pawn.
+    virtual PlayerEntity* CreateSuicideRobotPlayer(SkyrendGameCore&, const BotConfig&) { return nullptr; }
 };
 
 }  // namespace skyrend::game

@@ -13,6 +13,7 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
+#include "game/entities/IBotPlayer.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IProjectile.h"
@@ -32,19 +33,6 @@ std::int32_t WeaponID(const WeaponRef& weapon) { return weapon ? weapon->ID : 0;
 void AddScore(SkyrendGameCore& core, PlayerEntity& player, std::int32_t points) {
     player.Score += points;
     if (core.GameMode() != nullptr && core.GameMode()->IsPvE()) player.WaveScore += points;
-}
-
-template <class Write>
-void SendTo(SkyrendGameCore& core, const vireo::IServerClient* client, M type, vireo::QoSChannel channel, Write&& write) {
-    IMatchRoom* room = core.Room();
-    if (room == nullptr) return;
-    auto writer = room->BeginMessage(MessageId(type));
-    write(static_cast<vireo::IDataWriter&>(*writer));
-    if (client != nullptr) {
-        room->EndMessage(*client, std::move(writer), channel);
-    } else {
-        room->EndMessage(std::move(writer), channel);
-    }
 }
 
 }  // namespace
@@ -73,10 +61,12 @@ void KillScoring::GiveAward(SkyrendGameCore& core, PlayerEntity& player, PlayerE
     if (core.GameMode() == nullptr || !GameStateExtensions::IsGameplay(core.GameMode()->State())) return;
     core.OnScoreAwarded.Fire(
         ScoreAward{&player, affected, ScoreType::Action, ScoreActionOf(award), weaponID, points});
-    SendTo(core, player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
-        CoreMessages::WriteGetAwardAction(writer, static_cast<std::uint8_t>(award), static_cast<std::int16_t>(points),
-                                          affected != nullptr ? static_cast<std::int16_t>(affected->PlayerID) : -1);
-    });
+    CoreMessages::Send(core.Room(), player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable,
+                       [&](vireo::IDataWriter& writer) {
+                           CoreMessages::WriteGetAwardAction(
+                               writer, static_cast<std::uint8_t>(award), static_cast<std::int16_t>(points),
+                               affected != nullptr ? static_cast<std::int16_t>(affected->PlayerID) : -1);
+                       });
 }
 
 void KillScoring::GiveMedal(SkyrendGameCore& core, PlayerEntity& player, std::int32_t medalID) {
@@ -90,10 +80,11 @@ void KillScoring::GiveMedal(SkyrendGameCore& core, PlayerEntity& player, std::in
     AddScore(core, player, points);
     core.OnScoreAwarded.Fire(ScoreAward{&player, nullptr, ScoreType::Medal, ScoreActionType::None, medalID, points});
     if (player.OwnerClient != nullptr) {
-        SendTo(core, player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
-            CoreMessages::WriteGetAwardMedal(writer, static_cast<std::uint8_t>(medalID),
-                                             static_cast<std::int16_t>(points));
-        });
+        CoreMessages::Send(core.Room(), player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable,
+                           [&](vireo::IDataWriter& writer) {
+                               CoreMessages::WriteGetAwardMedal(writer, static_cast<std::uint8_t>(medalID),
+                                                                static_cast<std::int16_t>(points));
+                           });
     }
     core.Rules().ProcessMedal(core, player, medalID);
 }
@@ -117,7 +108,11 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
         killer->AddKill(victim);
         const float multiplier = core.Session != nullptr ? core.Session->KillScoreMultiplier : 1.0f;
         // Halves round to even, as the score rules of the backend do.
-        const auto points = static_cast<std::int32_t>(std::nearbyint(XPBase(core) * multiplier));
+        auto points = static_cast<std::int32_t>(std::nearbyint(XPBase(core) * multiplier));
+        if (const auto* bot = dynamic_cast<const IBotPlayer*>(&victim)) {
+            const float worth = bot->GetBotConfig().XPMultiplier;
+            if (worth > 0.0f) points = static_cast<std::int32_t>(std::nearbyint(worth * points));
+        }
         GiveAward(core, *killer, &victim, AwardActionType::Kill, points, weaponID);
         killer->UpdateKillList(victim);
         victim.UpdateRecentKillersList(*killer);
@@ -125,8 +120,9 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
         if (killer->BountyTarget() == &victim) {
             RecordBountyComplete(*killer);
             if (killer->OwnerClient != nullptr) {
-                SendTo(core, killer->OwnerClient, M::MsgBountyCompleted, vireo::QoSChannel::Reliable,
-                       [](vireo::IDataWriter& writer) { CoreMessages::WriteBountyCompleted(writer); });
+                CoreMessages::Send(
+                    core.Room(), killer->OwnerClient, M::MsgBountyCompleted, vireo::QoSChannel::Reliable,
+                    [](vireo::IDataWriter& writer) { CoreMessages::WriteBountyCompleted(writer); });
             }
             killer->SetBountyTarget(nullptr);
             core.Rules().ProcessBountyCaptured(core, info);
@@ -181,8 +177,9 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
                                      victim.PlayerID, progress.size(), CoreMessages::MaxChallengeEntries);
             progress = progress.first(CoreMessages::MaxChallengeEntries);
         }
-        SendTo(core, victim.OwnerClient, M::MsgChallengeProgress, vireo::QoSChannel::Reliable,
-               [&](vireo::IDataWriter& writer) { CoreMessages::WriteChallengeProgress(writer, progress); });
+        CoreMessages::Send(
+            core.Room(), victim.OwnerClient, M::MsgChallengeProgress, vireo::QoSChannel::Reliable,
+            [&](vireo::IDataWriter& writer) { CoreMessages::WriteChallengeProgress(writer, progress); });
     }
 
     std::optional<CoreMessages::ProjectileKill> projectile;
@@ -197,13 +194,17 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
     if (killer != nullptr) {
         killerField = CoreMessages::Killer{killer->PlayerID, static_cast<std::uint16_t>(killer->KillStreak)};
     }
-    SendTo(core, nullptr, M::MsgPlayerKill, vireo::QoSChannel::Reliable, [&](vireo::IDataWriter& writer) {
-        CoreMessages::WritePlayerKill(writer, victim.PlayerID, weaponID, projectile, killerField);
-    });
-    if (mode != nullptr && mode->SingleUseLoadouts()) {
-        SendTo(core, nullptr, M::MsgLoadoutUsed, vireo::QoSChannel::Reliable, [&](vireo::IDataWriter& writer) {
-            CoreMessages::WriteLoadoutUsed(writer, victim.PlayerID, static_cast<std::uint8_t>(victim.SelectedLoadoutIndex));
+    CoreMessages::Send(
+        core.Room(), nullptr, M::MsgPlayerKill, vireo::QoSChannel::Reliable, [&](vireo::IDataWriter& writer) {
+            CoreMessages::WritePlayerKill(writer, victim.PlayerID, weaponID, projectile, killerField);
         });
+    if (mode != nullptr && mode->SingleUseLoadouts()) {
+        CoreMessages::Send(core.Room(), nullptr, M::MsgLoadoutUsed, vireo::QoSChannel::Reliable,
+                           [&](vireo::IDataWriter& writer) {
+                               CoreMessages::WriteLoadoutUsed(
+                                   writer, victim.PlayerID,
+                                   static_cast<std::uint8_t>(victim.SelectedLoadoutIndex));
+                           });
     }
 }
 
@@ -224,9 +225,9 @@ void KillScoring::StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator
             core.RunningAirstrikes().push_back(std::move(strike));
         }
     }
-    SendTo(core, nullptr, M::MsgAirstrikeBegin, vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
-        CoreMessages::WriteAirstrikeBegin(writer, instigator.PlayerID);
-    });
+    CoreMessages::Send(
+        core.Room(), nullptr, M::MsgAirstrikeBegin, vireo::QoSChannel::Unreliable,
+        [&](vireo::IDataWriter& writer) { CoreMessages::WriteAirstrikeBegin(writer, instigator.PlayerID); });
 }
 
 void KillScoring::RecordBountyComplete(PlayerEntity& player) {
@@ -246,8 +247,9 @@ void KillScoring::RemoveBountyTarget(SkyrendGameCore& core, PlayerEntity& target
         if (hunter->BountyTarget() != &target) continue;
         hunter->SetBountyTarget(nullptr);
         if (hunter->OwnerClient != nullptr) {
-            SendTo(core, hunter->OwnerClient, M::MsgBountyLost, vireo::QoSChannel::Reliable,
-                   [](vireo::IDataWriter& writer) { CoreMessages::WriteBountyLost(writer, false); });
+            CoreMessages::Send(
+                core.Room(), hunter->OwnerClient, M::MsgBountyLost, vireo::QoSChannel::Reliable,
+                [](vireo::IDataWriter& writer) { CoreMessages::WriteBountyLost(writer, false); });
         }
         RecordBountyLoss(*hunter, BountyLostStatus::BountyLeft);
     }

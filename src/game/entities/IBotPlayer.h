@@ -7,6 +7,7 @@
 
 #include "game/core/BotAdvantage.h"
 #include "game/core/StaticRows.h"
+#include "game/modes/BotConfig.h"
 
 namespace skyrend::game {
 
@@ -30,6 +31,11 @@ public:
     virtual BotPawnSettings PawnSettings() const = 0;
     // Re-reads the bot's difficulty from its valor (after the room dealt it a kit).
     virtual void UpdateDifficultyBasedOnValor() {}
+    // The bot's configuration; setting it applies the pilot, jetpack and weapons it names.
+    virtual BotConfig GetBotConfig() const { return {}; }
+    virtual void SetBotConfig(const BotConfig&) {}
+    virtual BotDifficulty Difficulty() const { return BotDifficulty::Medium; }
+    virtual void SetDifficulty(BotDifficulty) {}
 };
 
 }  // namespace skyrend::game

@@ -157,6 +157,8 @@ vireo::Pooled<PawnEntity> PawnEntity::CloneEntity() const {
     clone->FlameDamageInterval = FlameDamageInterval;
     clone->ShootVerticalOffset = ShootVerticalOffset;
     clone->ThrowVerticalOffset = ThrowVerticalOffset;
+    // Upgrades and bot configurations raise it on a live pawn; a pooled pawn must not keep theirs.
+    clone->MaxHealth = MaxHealth;
     return clone;
 }
 
@@ -198,6 +200,7 @@ void PawnEntity::OnStart() {
     _ignitionHeat = 0.0f;
     _ignitionTimer = 0.0;
     ScheduledRespawnTime = Now();
+    TimeDied = 0.0;  // a pooled pawn may carry a death time from another match's clock
     IsIgnited = false;
     _hasDoubleDamage = false;
     IsDowned = false;

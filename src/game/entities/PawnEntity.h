@@ -321,6 +321,8 @@ public:
     void Respawn();
     // Survival mode only: leaves the base entry unless `keepEntering`.
     void ClearEnteringPortal(bool keepEntering);
+    // Server: a pickup of the template `name` thrown out of the pawn, marked dropped.
+    void DropPickup(const char* name, double despawnTime, float duration, std::int32_t visualID);
 
     // ---- pickup and objective messages ----
     void ReceiveMessage(const FillShieldsMessage& message) override;
@@ -409,8 +411,6 @@ private:
     void ResetWeaponContexts();
     // The bomb throw's trigger takes the bomb weapon's charge times (zero without the weapon).
     void ConfigureBombTrigger();
-    // Server: a pickup of the template `name` thrown out of the pawn, marked dropped.
-    void DropPickup(const char* name, double despawnTime, float duration, std::int32_t visualID);
     void SpawnJetpackDeath();
 
     SkyrendGameCore* Core() const { return GameInstance(); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/RobotEntities.h"
+#include "game/ai/SentryRobotBase.h"
 #include "game/arena/Arena.h"
 #include "game/arena/CollisionUtils.h"
 #include "game/arena/PlayerSpawnAnchor.h"
@@ -45,6 +47,18 @@ const char* PerkTypeName(PerkType type) {
     }
 }
 
+// An entity from `entityTemplate` at the pawn, owned by its player, for the perk's duration, with the perk id
+// as visual id.
+template <class T>
+void SpawnPerkEntity(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk, const T& entityTemplate) {
+    T& entity = core.Instantiate<T>(&entityTemplate);
+    entity.SetPosition(pawn.Position());
+    entity.SetOwner(pawn.Owner());
+    entity.SetExplodeTime(static_cast<float>(perk.DurationTime));
+    entity.VisualID = perk.ID;
+    core.Spawn(entity);
+}
+
 // A ring from the "CloakRing" template at the pawn, owned by its player, for the perk's duration.
 void SpawnCloakRing(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk) {
     const vireo::INetworkedEntity* found = core.Engine().EntityTable().FindByName(CloakRingTemplateName);
@@ -53,12 +67,15 @@ void SpawnCloakRing(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& p
         core.Logger().LogError("Missing entity template {0}", std::string(CloakRingTemplateName));
         return;
     }
-    CloakRingEntity& ring = core.Instantiate<CloakRingEntity>(ringTemplate);
-    ring.SetPosition(pawn.Position());
-    ring.SetOwner(pawn.Owner());
-    ring.SetExplodeTime(static_cast<float>(perk.DurationTime));
-    ring.VisualID = perk.ID;
-    core.Spawn(ring);
+    SpawnPerkEntity(pawn, core, perk, *ringTemplate);
+}
+
+// A robot from the template `templateName`; false when the table holds no robot of that name.
+bool SpawnRobot(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk, std::string_view templateName) {
+    const auto* robotTemplate = dynamic_cast<const SentryRobotBase*>(core.Engine().EntityTable().FindByName(templateName));
+    if (robotTemplate == nullptr) return false;
+    SpawnPerkEntity(pawn, core, perk, *robotTemplate);
+    return true;
 }
 
 GameModeType ModeTypeOf(const SkyrendGameCore& core) {
@@ -280,8 +297,9 @@ void PawnEntity::ApplyPerk(PerkType perkType) {
         case PerkType::DroneLightning:
         case PerkType::DroneRocket:
         case PerkType::DroneFlame:
-            // Robot entities do not exist in this build: no robot template can be found.
-            LogError("Unsupported robot type: {0}", PerkTypeName(perkType));
+            if (const auto name = RobotTemplateForPerk(perkType); !name || !SpawnRobot(*this, *core, *perk, *name)) {
+                LogError("Unsupported robot type: {0}", PerkTypeName(perkType));
+            }
             break;
         case PerkType::AirstrikeRocket:
         case PerkType::AirstrikeNapalm:
@@ -362,16 +380,37 @@ void PawnEntity::MeleeSweep(SimContext& context) {
     if (context.TimeSinceLastDodge >= _meleeWeapon->ExplodeTime) return;
     SkyrendGameCore* core = Core();
     if (core == nullptr) return;
+    // A connected human swings at the others where its client showed them: every other pawn is rewound by
+    // that client's rendering delay for the test and put back right after.
+    const PlayerEntity* owner = Owner();
+    const bool rewind = IsServer() && owner != nullptr && owner->IsHuman() && owner->OwnerClient != nullptr;
+    const auto forOtherPawns = [&](auto&& visit) {
+        for (PlayerEntity* player : core->Players()) {
+            auto* pawn = dynamic_cast<PawnEntity*>(player->ControlledEntity());
+            if (pawn != nullptr && pawn != this) visit(*player, *pawn);
+        }
+    };
+    if (rewind) {
+        const double toTime = core->NetworkTime() - GetClientEnemyRenderingDelay();
+        forOtherPawns([toTime](PlayerEntity&, PawnEntity& pawn) {
+            pawn.Rewind(toTime);
+            pawn.UpdatePositionWithContext();
+        });
+    }
     const Vector2D p = context.Character->Position();
-    for (PlayerEntity* player : core->Players()) {
-        auto* pawn = dynamic_cast<PawnEntity*>(player->ControlledEntity());
-        if (pawn == nullptr || pawn == this) continue;
-        const std::int32_t id = player->PlayerID;
-        if (std::find(_meleeQueuedHitList.begin(), _meleeQueuedHitList.end(), id) != _meleeQueuedHitList.end()) continue;
+    forOtherPawns([&](PlayerEntity& player, PawnEntity& pawn) {
+        const std::int32_t id = player.PlayerID;
+        if (std::find(_meleeQueuedHitList.begin(), _meleeQueuedHitList.end(), id) != _meleeQueuedHitList.end()) return;
         RayHit2D hit;
-        if (pawn->SweepCircle(p, p, _meleeWeapon->ProjectileSize, CollisionUtils::MaskAll, hit)) {
+        if (pawn.SweepCircle(p, p, _meleeWeapon->ProjectileSize, CollisionUtils::MaskAll, hit)) {
             _meleeQueuedHitList.push_back(id);
         }
+    });
+    if (rewind) {
+        forOtherPawns([](PlayerEntity&, PawnEntity& pawn) {
+            pawn.Restore();
+            pawn.UpdatePositionWithContext();
+        });
     }
 }
 

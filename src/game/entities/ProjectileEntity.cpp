@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/ai/SentryRobotBase.h"
 #include "game/arena/Arena.h"
 #include "game/core/CoreErrors.h"
 #include "game/core/MathUtils.h"
@@ -309,19 +310,28 @@ vireo::GameEntity* ProjectileEntity::GetHomingTarget() {
     const vireo::GameEntity* own = owner->ControlledEntity();
     vireo::GameEntity* best = nullptr;
     float bestScore = 0.0f;
-    for (PlayerEntity* player : core->Players()) {
-        vireo::GameEntity* candidate = player->ControlledEntity();
+    const auto consider = [&](vireo::GameEntity* candidate, GameTeam team) {
         auto* moving = dynamic_cast<IMoveableEntity*>(candidate);
-        if (moving == nullptr || candidate == own || owner->CompareTeam(player->Team)) continue;
+        if (moving == nullptr || candidate == own || owner->CompareTeam(team)) return;
         const Vector2D offset = moving->Position() - Position();
         const float alignment = Vector2D::Dot(facing, offset.Normalized());
-        if (alignment <= 0.33f || offset.SquareMagnitude() >= range * range) continue;
-        if (arena != nullptr && arena->Raycast(Position(), moving->Position(), CollisionMask)) continue;
+        if (alignment <= 0.33f || offset.SquareMagnitude() >= range * range) return;
+        if (arena != nullptr && arena->Raycast(Position(), moving->Position(), CollisionMask)) return;
         const float score = alignment * (1.0f - offset.SquareMagnitude() / (range * range));
         if (score > bestScore) {
             bestScore = score;
             best = candidate;
         }
+    };
+    for (PlayerEntity* player : core->Players()) consider(player->ControlledEntity(), player->Team);
+    // Robots of every kind, on their owner's side (none without one); never the shooter's own robots, which
+    // its shots cannot damage even without a team.
+    std::vector<SentryRobotBase*> robots;
+    core->GetEntitiesOfType(robots);
+    for (SentryRobotBase* robot : robots) {
+        const PlayerEntity* robotOwner = robot->Owner();
+        if (robot->IsDestroyed() || robotOwner == owner) continue;
+        consider(robot, robotOwner != nullptr ? robotOwner->Team : GameTeam::None);
     }
     if (rewound) core->Engine().Restore();
     return best;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/arena/CollisionUtils.h"
+#include "game/arena/FixedCircleSweep.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
@@ -69,19 +69,7 @@ void SurvivalBaseEntity::SetEntityState(const SurvivalBaseEntityNetState& state,
 
 bool SurvivalBaseEntity::Sweep(const Vector2D& start, const Vector2D& end, float radius, bool pointOnRay,
                                RayHit2D& hit) {
-    const Vector2D centre = Position();
-    const Vector2D move = end - start;
-    float t = 0.0f;
-    const bool hitFound =
-        CollisionUtils::SweepCircleCircle(start, radius, move, centre, CollisionRadius, Vector2D::Zero, t);
-    // Filled on a miss too, as every collider of the core does.
-    hit = RayHit2D{};
-    hit.Distance = move.Magnitude() * t;
-    hit.Normal = (start + move * t - centre).Normalized();
-    hit.Point = pointOnRay ? start + move * t : centre + hit.Normal * CollisionRadius;
-    hit.TotalHits = 0;
-    hit.HitCollider = this;
-    return hitFound;
+    return SweepAgainstFixedCircle(start, end, radius, Position(), CollisionRadius, pointOnRay, *this, hit);
 }
 
 bool SurvivalBaseEntity::SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius,

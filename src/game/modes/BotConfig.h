@@ -37,6 +37,20 @@ enum class StageType : std::int32_t {
     AllStages = 65535,
 };
 
+enum class BotBehavior : std::int32_t {
+    Active = 0,
+    Still = 1,
+    Quiet = 2,
+    Jumping = 3,
+};
+
+enum class BotDifficulty : std::int32_t {
+    Tutorial = 0,
+    Easy = 1,
+    Medium = 2,
+    Hard = 3,
+};
+
 constexpr bool ContainsStage(StageType set, StageType stage) noexcept {
     return (static_cast<std::int32_t>(set) & static_cast<std::int32_t>(stage)) ==
            static_cast<std::int32_t>(stage);
@@ -75,6 +89,15 @@ struct BotConfig {
     bool CanCollectPickups = false;
 
     bool operator==(const BotConfig&) const = default;
+
+    // A fresh record for a difficulty: scales and XP 1, the three "can" flags set, the difficulty table's
+    // column for 0..3 (any other value leaves those fields 0).
+    static BotConfig FromDifficulty(BotDifficulty difficulty);
 };
+
+// Rewrites `config` in place with the difficulty table (and the scale and flag resets) and returns a copy.
+BotConfig ApplyDifficulty(BotConfig& config, BotDifficulty difficulty);
+// Rewrites `config` in place with a survival wave row and returns a copy.
+BotConfig ApplyWaveConfig(BotConfig& config, const BotConfig& wave);
 
 }  // namespace skyrend::game

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "game/ai/ISentryRobot.h"
 #include "game/arena/Arena.h"
 #include "game/arena/ItemSpawnAnchor.h"
 #include "game/arena/JumperAnchor.h"
@@ -14,6 +16,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
+#include "game/entities/IOwnableEntity.h"
 #include "game/entities/IPickup.h"
 #include "game/entities/JumperEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -180,6 +183,16 @@ float ModeSpawnRules::GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player
         } else if (d2 < SpawnEnemyDistanceSqr) {
             w += (1.0f - d2 / SpawnEnemyDistanceSqr) * SpawnEnemyDistanceCost;
         }
+    }
+    // A sentry that is not on the player's side weighs like an enemy pilot; one without an owner counts too.
+    std::vector<vireo::GameEntity*> sentries;
+    core.GetEntitiesOfType<vireo::GameEntity, ISentryRobot>(sentries);
+    for (vireo::GameEntity* sentry : sentries) {
+        const auto* at = dynamic_cast<const IMoveableEntity*>(sentry);
+        auto* ownable = dynamic_cast<IOwnableEntity*>(sentry);
+        if (at == nullptr || (ownable != nullptr && player.CompareTeam(ownable->Owner()))) continue;
+        const float d2 = (at->Position() - anchor.Position).SquareMagnitude();
+        if (d2 < SpawnEnemyDistanceSqr) w += (1.0f - d2 / SpawnEnemyDistanceSqr) * SpawnEnemyDistanceCost;
     }
     return w;
 }

@@ -1,14 +1,21 @@
 #include "game/server/MatchServices.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "data/webservices/ServerEndpoints.h"
+#include "game/ai/BotPlayerEntity.h"
 #include "game/server/ChallengeManager.h"
 #include "game/server/RoomBounties.h"
+#include "game/server/RoomChat.h"
 #include "game/server/SkyrendMatchRules.h"
 #include "game/server/SkyrendRoom.h"
 #include "game/server/SkyrendServer.h"
 
 namespace skyrend::game {
 namespace {
+
+constexpr std::string_view PingStatisticPrefix = "ping:";
 
 // The server's record of the client that owns a player, read as a copy under the server's lock.
 std::shared_ptr<const data::ServerUserData> UserDataOf(SkyrendRoom& room, const PlayerEntity& player) {
@@ -28,6 +35,33 @@ void OnRoomThread(const std::weak_ptr<MatchServices*>& self, zarvo::CallbackDisp
 
 }  // namespace
 
+decltype(RematchTicket::Context::Post) MatchServices::TicketPoster(std::shared_ptr<data::IAPIService> api,
+                                                                  std::shared_ptr<const data::IDataService> data) {
+    return [api = std::move(api), data = std::move(data)](const CreateTicketRequest& request,
+                                                          std::function<void(std::optional<std::string>)> done) {
+        CreateTicketRequest checked = request;
+        const auto regions = data != nullptr ? data->Regions() : nullptr;
+        std::erase_if(checked.Statistics, [&](const MatchmakingParameter& statistic) {
+            const std::string_view name = statistic.Name;
+            if (!name.starts_with(PingStatisticPrefix)) return false;
+            const std::string_view region = name.substr(PingStatisticPrefix.size());
+            return regions == nullptr || std::none_of(regions->begin(), regions->end(), [&](const data::Region& known) {
+                       return known.Name == region;
+                   });
+        });
+        api->APIPost<CreateTicketRequest, nlohmann::json>(
+            RematchTicket::TicketsPath, checked,
+            [done](const data::APIResponse<nlohmann::json>& response) {
+                if (response.Success() && response.Data->contains("uid") && (*response.Data)["uid"].is_string()) {
+                    done((*response.Data)["uid"].get<std::string>());
+                } else {
+                    done(std::nullopt);
+                }
+            },
+            true);
+    };
+}
+
 MatchServices::MatchServices() : _self(std::make_shared<MatchServices*>(this)) {}
 MatchServices::~MatchServices() = default;
 
@@ -35,7 +69,9 @@ void MatchServices::OnGameCreated(SkyrendRoom& room, SkyrendGameCore& core) {
     _loadouts.emplace(core, [&room](const PlayerEntity& player) { return UserDataOf(room, player); });
     _loadouts->SetRandomizeLoadouts(room.RandomizeLoadouts);
 
+    _bots = std::make_unique<RoomBots>(room, &*_loadouts);
     auto rules = std::make_unique<SkyrendMatchRules>(core);
+    rules->SetBots(_bots.get());
     const std::weak_ptr<MatchServices*> self = _self;
     RematchTicket::Context ticket;
     ticket.Server = &room.GetServerInfo();
@@ -46,18 +82,7 @@ void MatchServices::OnGameCreated(SkyrendRoom& room, SkyrendGameCore& core) {
         const_cast<vireo::IServerClient&>(client).Disconnect(reason);
     };
     if (const auto& api = room.APIService()) {
-        ticket.Post = [api](const CreateTicketRequest& request, std::function<void(std::optional<std::string>)> done) {
-            api->APIPost<CreateTicketRequest, nlohmann::json>(
-                RematchTicket::TicketsPath, request,
-                [done](const data::APIResponse<nlohmann::json>& response) {
-                    if (response.Success() && response.Data->contains("uid") && (*response.Data)["uid"].is_string()) {
-                        done((*response.Data)["uid"].get<std::string>());
-                    } else {
-                        done(std::nullopt);
-                    }
-                },
-                true);
-        };
+        ticket.Post = TicketPoster(api, room.GameServer() != nullptr ? room.GameServer()->DataService() : nullptr);
     }
     rules->SetTicketContext(std::move(ticket));
     core.SetRules(std::move(rules));
@@ -132,6 +157,70 @@ void MatchServices::BroadcastScheduledPickupSpawns(SkyrendRoom& room, GameState 
 
 void MatchServices::ProcessRoundEnd(SkyrendRoom& room) {
     if (SkyrendGameCore* core = room.GameInstance()) ChallengeManager::ProcessRoundEnd(*core);
+}
+
+void MatchServices::SpawnPlaceholderPlayers(SkyrendRoom&) {
+    if (_bots) _bots->SpawnPlaceholderPlayers();
+}
+
+void MatchServices::FillBots(SkyrendRoom&) {
+    if (_bots) _bots->FillBots();
+}
+
+void MatchServices::RecalculateBotDifficulties(SkyrendRoom&) {
+    if (_bots) _bots->RecalculateBotDifficulties();
+}
+
+void MatchServices::RemoveBotForPlayer(SkyrendRoom&, GameTeam team) {
+    if (_bots) _bots->RemoveBotForPlayer(team);
+}
+
+void MatchServices::CreateReplacementBot(SkyrendRoom&, PlayerEntity& player) {
+    if (_bots) _bots->CreateBot(player);
+}
+
+void MatchServices::HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) {
+    RoomChat::HandleMsgPlayerChat(room, sender, reader);
+}
+
+void MatchServices::HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) {
+    RoomChat::HandleMessageEmoji(room, sender, reader);
+}
+
+void MatchServices::BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) {
+    SkyrendGameCore* core = room.GameInstance();
+    if (core == nullptr || _commands) return;
+    RoomCommands::Context context;
+    SkyrendServer* server = room.GameServer();
+    if (server != nullptr) {
+        context.Arenas = server->GetArenaCache();
+        context.RefreshStaticData = [server] { server->UpdateStaticData(); };
+        context.UpdateUser = [server](const vireo::IServerClient& client, const std::function<void(ServerUser&)>& visit) {
+            return server->UpdateUser(client, visit);
+        };
+    }
+    context.Disconnect = [&room](const vireo::IServerClient& target, const std::string& reason) {
+        const auto clients = room.Clients();
+        const auto found = std::find_if(clients.begin(), clients.end(), [&](const auto& c) { return c.get() == &target; });
+        if (found != clients.end()) std::shared_ptr<vireo::IServerClient>(*found)->Disconnect(reason);
+    };
+    context.SetPlayerLoadoutAndSpawn = [this](PlayerEntity& player, std::int32_t loadout) {
+        if (_loadouts) _loadouts->SetPlayerLoadoutAndSpawn(player, loadout);
+    };
+    context.RefreshLoadouts = [this] {
+        if (_loadouts) _loadouts->RefreshLoadouts();
+    };
+    context.CreateBot = [this]() -> PlayerEntity* { return _bots ? _bots->CreateBot() : nullptr; };
+    context.CreateBotAt = [this](const std::string& spawnName, bool facingRight, std::int32_t health,
+                                 bool allowHealthRecharge, bool suppressSpawns, bool disableSelfDamage,
+                                 const std::optional<std::string>& nameOverride) {
+        if (_bots) {
+            _bots->CreateBot(spawnName, facingRight, health, allowHealthRecharge, suppressSpawns, disableSelfDamage,
+                             nameOverride);
+        }
+    };
+    _commands = std::make_unique<RoomCommands>(*core, std::move(context));
+    engine.BindCommands(*_commands);
 }
 
 }  // namespace skyrend::game

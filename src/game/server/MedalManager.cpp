@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/IMatchRoom.h"
+#include "game/core/CoreMessages.h"
 #include "game/core/KillScoring.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
@@ -44,15 +44,6 @@ AwardMedalType MedalFor(const StreakMedal (&table)[N], std::int32_t count) {
 }
 
 PawnEntity* PawnOf(const PlayerEntity& player) { return dynamic_cast<PawnEntity*>(player.ControlledEntity()); }
-
-template <class Write>
-void Broadcast(SkyrendGameCore& core, SkyrendNetworkMessages type, Write&& write) {
-    IMatchRoom* room = core.Room();
-    if (room == nullptr) return;
-    auto writer = room->BeginMessage(MessageId(type));
-    write(static_cast<vireo::IDataWriter&>(*writer));
-    room->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
-}
 
 }  // namespace
 
@@ -107,20 +98,22 @@ void MedalManager::FirstBlood(const PlayerDeathInfo& info) {
 void MedalManager::SpreeBegin(PlayerEntity& instigator) {
     if (instigator.IsOnKillSpree || instigator.KillStreak < 3) return;
     instigator.IsOnKillSpree = true;
-    Broadcast(_gameInstance, SkyrendNetworkMessages::MsgSpreeBegin, [&](vireo::IDataWriter& writer) {
-        writer.WriteUInt16(instigator.PlayerID);
-        writer.WriteByte(static_cast<std::uint8_t>(instigator.KillStreak & 0xFF));
-    });
+    CoreMessages::Send(_gameInstance.Room(), nullptr, SkyrendNetworkMessages::MsgSpreeBegin,
+                       vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
+                           writer.WriteUInt16(instigator.PlayerID);
+                           writer.WriteByte(static_cast<std::uint8_t>(instigator.KillStreak & 0xFF));
+                       });
 }
 
 void MedalManager::SpreeEnd(PlayerEntity& victim, PlayerEntity* instigator) {
     victim.IsOnKillSpree = false;
     if (instigator != nullptr) Give(*instigator, AwardMedalType::Killjoy);
-    Broadcast(_gameInstance, SkyrendNetworkMessages::MsgSpreeEnd, [&](vireo::IDataWriter& writer) {
-        writer.WriteUInt16(victim.PlayerID);
-        writer.WriteBool(instigator != nullptr);
-        if (instigator != nullptr) writer.WriteUInt16(instigator->PlayerID);
-    });
+    CoreMessages::Send(_gameInstance.Room(), nullptr, SkyrendNetworkMessages::MsgSpreeEnd,
+                       vireo::QoSChannel::Unreliable, [&](vireo::IDataWriter& writer) {
+                           writer.WriteUInt16(victim.PlayerID);
+                           writer.WriteBool(instigator != nullptr);
+                           if (instigator != nullptr) writer.WriteUInt16(instigator->PlayerID);
+                       });
 }
 
 // Rules 4 to 8: long shot, assist streaks, stuck, one projectile two kills, hot potato (in that order).

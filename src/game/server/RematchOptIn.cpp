@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/CoreMessages.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
@@ -185,12 +186,11 @@ void RematchOptIn::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
         }
     }
     core.Logger().Log("SkyrendGameCore.CompleteTeamOptIn sending MsgOptInsCompleted message");
-    if (IMatchRoom* room = core.Room()) {
-        for (const PlayerEntity* player : players) {
-            if (player == nullptr || !player->IsHuman() || player->Team != team || player->OwnerClient == nullptr) continue;
-            room->EndMessage(*player->OwnerClient, room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgOptInsCompleted)),
-                             vireo::QoSChannel::Reliable);
-        }
+    for (const PlayerEntity* player : players) {
+        if (player == nullptr || !player->IsHuman() || player->Team != team || player->OwnerClient == nullptr)
+            continue;
+        CoreMessages::Send(core.Room(), player->OwnerClient, SkyrendNetworkMessages::MsgOptInsCompleted,
+                           vireo::QoSChannel::Reliable, [](vireo::IDataWriter&) {});
     }
     if (host == nullptr) {
         core.Logger().Log("SkyrendGameCore.CompleteTeamOptIn No ticket host found for team. Not creating a ticket.");
@@ -201,11 +201,9 @@ void RematchOptIn::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
 
 void RematchOptIn::BroadcastOptInVotes(SkyrendGameCore& core) {
     core.Logger().Log("SkyrendGameCore.BroadcastOptInVotes Vote Count: {0}", _optInVotes.size());
-    IMatchRoom* room = core.Room();
-    if (room == nullptr) return;
-    auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgOptInsUpdated));
-    WriteOptInsUpdated(*writer, _optInVotes);
-    room->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
+    CoreMessages::Send(core.Room(), nullptr, SkyrendNetworkMessages::MsgOptInsUpdated,
+                       vireo::QoSChannel::Reliable,
+                       [this](vireo::IDataWriter& writer) { WriteOptInsUpdated(writer, _optInVotes); });
 }
 
 void RematchOptIn::OptOutAlreadyDisconnectedPlayers(SkyrendGameCore& core) {

@@ -35,19 +35,6 @@ std::string_view StateName(GameState state) {
     return "Unknown";
 }
 
-template <class Write>
-void Send(SkyrendGameCore& game, const vireo::IServerClient* client, SkyrendNetworkMessages type, Write&& write) {
-    IMatchRoom* room = game.Room();
-    if (room == nullptr) return;
-    auto writer = room->BeginMessage(MessageId(type));
-    write(static_cast<vireo::IDataWriter&>(*writer));
-    if (client != nullptr) {
-        room->EndMessage(*client, std::move(writer), vireo::QoSChannel::Reliable);
-    } else {
-        room->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
-    }
-}
-
 }  // namespace
 
 void RoomBounties::ScheduleBounties(SkyrendGameCore& game, const UserDataLookup& userData) {
@@ -83,8 +70,10 @@ void RoomBounties::UpdateBounties(SkyrendGameCore& game, const UserDataLookup& u
                     "activation is: {3}",
                     player->PlayerName, player->BountyScheduledTime, player->BountyTargetExpireTime,
                     lastTickTime - player->BountyScheduledTime);
-                Send(game, player->OwnerClient, SkyrendNetworkMessages::MsgBountyLost,
-                     [](vireo::IDataWriter& writer) { CoreMessages::WriteBountyLost(writer, true); });
+                CoreMessages::Send(game.Room(), player->OwnerClient, SkyrendNetworkMessages::MsgBountyLost,
+                                   vireo::QoSChannel::Reliable, [](vireo::IDataWriter& writer) {
+                                       CoreMessages::WriteBountyLost(writer, true);
+                                   });
                 player->SetBountyTarget(nullptr);
                 KillScoring::RecordBountyLoss(*player, BountyLostStatus::BountyExpired);
             }
@@ -119,9 +108,11 @@ void RoomBounties::AssignBountyTarget(SkyrendGameCore& game, PlayerEntity& playe
                       target->PlayerName, expireTime);
     player.SetBountyTarget(target);
     player.BountyTargetExpireTime = game.NetworkTime() + expireTime;
-    Send(game, player.OwnerClient, SkyrendNetworkMessages::MsgBountyAvailable, [&](vireo::IDataWriter& writer) {
-        WriteBountyAvailable(writer, target->PlayerID, bountyRarity, player.BountyTargetExpireTime, expireTime);
-    });
+    CoreMessages::Send(game.Room(), player.OwnerClient, SkyrendNetworkMessages::MsgBountyAvailable,
+                       vireo::QoSChannel::Reliable, [&](vireo::IDataWriter& writer) {
+                           WriteBountyAvailable(writer, target->PlayerID, bountyRarity,
+                                                player.BountyTargetExpireTime, expireTime);
+                       });
 }
 
 void RoomBounties::BroadcastScheduledPickupSpawns(SkyrendGameCore& game, GameState newState) {
@@ -134,8 +125,9 @@ void RoomBounties::BroadcastScheduledPickupSpawns(SkyrendGameCore& game, GameSta
             }
         }
     }
-    Send(game, nullptr, SkyrendNetworkMessages::MsgPickupScheduleList,
-         [&](vireo::IDataWriter& writer) { SkyrendRoom::WritePickupSchedule(writer, waiting); });
+    CoreMessages::Send(
+        game.Room(), nullptr, SkyrendNetworkMessages::MsgPickupScheduleList, vireo::QoSChannel::Reliable,
+        [&](vireo::IDataWriter& writer) { SkyrendRoom::WritePickupSchedule(writer, waiting); });
 }
 
 void RoomBounties::WriteBountyAvailable(vireo::IDataWriter& writer, std::uint16_t targetPlayerID, std::int32_t rarity,

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "game/core/CoreMessages.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/KillScoring.h"
 #include "game/core/SessionEntity.h"
@@ -155,21 +156,17 @@ void ScoreLedger::SubmitScores(SkyrendGameCore& core, const SubmitContext& conte
     }
     _pending = std::move(payload);
     _submitter = std::move(submitter);
-    _attempts = 0;
-    _retryAt.reset();
+    _retry.Reset();
     Post(core);
 }
 
 void ScoreLedger::Post(SkyrendGameCore& core) {
-    ++_attempts;
+    _retry.OnAttempt();
     _submitter(*_pending, [this, &core](const ScoreReply& response) { OnSubmitScores(core, response); });
 }
 
 void ScoreLedger::Update(SkyrendGameCore& core) {
-    if (_retryAt && core.NetworkTime() >= *_retryAt && _pending) {
-        _retryAt.reset();
-        Post(core);
-    }
+    if (_pending && _retry.TakeDue(core.NetworkTime())) Post(core);
 }
 
 void ScoreLedger::OnSubmitScores(SkyrendGameCore& core, const ScoreReply& response) {
@@ -189,13 +186,12 @@ void ScoreLedger::OnSubmitScores(SkyrendGameCore& core, const ScoreReply& respon
         core.Logger().LogError("Failed to submit scores. Code: {0} Message: {1}", response.StatusCode,
                                response.ErrorMessage);
     }
-    if (_attempts >= MaxSubmitAttempts) {
-        core.Logger().LogError("Scores of this match are lost after {0} submission attempts", _attempts);
+    if (!_retry.OnFailure(core.NetworkTime())) {
+        core.Logger().LogError("Scores of this match are lost after {0} submission attempts",
+                               _retry.Attempts());
         _pending.reset();
         _scores.clear();
-        return;
     }
-    _retryAt = core.NetworkTime() + FirstRetryDelay * std::pow(2.0, _attempts - 1);
 }
 
 void ScoreLedger::SendRoundStats(SkyrendGameCore& core, const data::ServerScoreResponseUserData& data) {
@@ -208,9 +204,13 @@ void ScoreLedger::SendRoundStats(SkyrendGameCore& core, const data::ServerScoreR
     for (const PlayerEntity* member : core.Players()) {
         if (member != nullptr && CountsAsUser(*member)) party.push_back({member->UserID, member->PartyCode});
     }
-    auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgRoundStats));
-    WriteRoundStats(*writer, stats != _tempRoundStats.end() ? *stats : data::ServerSubmitUserStatsInfo{}, data, party);
-    room->EndMessage(*player->OwnerClient, std::move(writer), vireo::QoSChannel::Reliable);
+    CoreMessages::Send(room, player->OwnerClient, SkyrendNetworkMessages::MsgRoundStats,
+                       vireo::QoSChannel::Reliable, [&](vireo::IDataWriter& writer) {
+                           WriteRoundStats(
+                               writer,
+                               stats != _tempRoundStats.end() ? *stats : data::ServerSubmitUserStatsInfo{},
+                               data, party);
+                       });
 }
 
 void ScoreLedger::WriteRoundStats(vireo::IDataWriter& writer, const data::ServerSubmitUserStatsInfo& stats,

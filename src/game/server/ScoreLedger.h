@@ -16,6 +16,7 @@
 #include "data/webservices/ServerScoreResponseUserData.h"
 #include "data/webservices/ServerSubmitScoresPayload.h"
 #include "game/core/ScoreAward.h"
+#include "game/server/RetryBackoff.h"
 
 namespace vireo {
 class IDataWriter;
@@ -44,8 +45,8 @@ public:
         std::string PartyCode;
     };
 
-    static constexpr std::int32_t MaxSubmitAttempts = 4;
-    static constexpr double FirstRetryDelay = 2.0;  // doubles with every further attempt
+    static constexpr std::int32_t MaxSubmitAttempts = RetryBackoff::DefaultMaxAttempts;
+    static constexpr double FirstRetryDelay = RetryBackoff::DefaultFirstDelay;  // doubles with every further attempt
 
     // The core's score-awarded event.
     void AddScoreEvent(SkyrendGameCore& core, const ScoreAward& award);
@@ -75,8 +76,7 @@ private:
     std::vector<data::ServerSubmitUserStatsInfo> _tempRoundStats;
     std::optional<data::ServerSubmitScoresPayload> _pending;
     Submitter _submitter;
-    std::int32_t _attempts = 0;
-    std::optional<double> _retryAt;
+    RetryBackoff _retry{MaxSubmitAttempts, FirstRetryDelay};
 };
 
 }  // namespace skyrend::game

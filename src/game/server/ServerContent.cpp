@@ -7,21 +7,39 @@
 
 #include "data/staticdata/RecordJson.h"
 #include "data/staticdata/StaticData.h"
+#include "game/ai/BotEntities.h"
+#include "game/ai/RobotEntities.h"
 #include "game/arena/Arena.h"
 #include "game/core/SessionEntity.h"
+#include "game/entities/BombEntity.h"
+#include "game/entities/CloakRingEntity.h"
+#include "game/entities/DoubleDamagePickup.h"
+#include "game/entities/FlameEntity.h"
 #include "game/entities/FuelCellPickup.h"
 #include "game/entities/HealthPickup.h"
+#include "game/entities/InvisibilityPickup.h"
 #include "game/entities/JumperEntity.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PerkChargePickup.h"
-#include "game/entities/PortalEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/PortalEntity.h"
+#include "game/entities/ProjectileTemplates.h"
+#include "game/entities/ShieldPickup.h"
+#include "game/entities/SurvivalBaseEntity.h"
+#include "game/entities/UpgradePickup.h"
+#include "game/entities/WaveContinuePickup.h"
+#include "game/entities/WeaponContextFactory.h"
+#include "game/entities/WeaponPickup.h"
+#include "game/modes/BombCapturePointEntity.h"
+#include "game/modes/BombSpawnerEntity.h"
+#include "game/modes/FuelCellSpawnerEntity.h"
+#include "game/modes/GameModeBattleBall.h"
 #include "game/modes/GameModeDuel.h"
 #include "game/modes/GameModeFFA.h"
 #include "game/modes/GameModeFuelFrenzy.h"
 #include "game/modes/GameModeInfected.h"
 #include "game/modes/GameModePractice.h"
-#include "game/modes/FuelCellSpawnerEntity.h"
+#include "game/modes/GameModeSurvival.h"
 #include "game/modes/GameModeTDM.h"
 
 namespace skyrend::game {
@@ -39,6 +57,28 @@ void Register(vireo::EntityTable& table, const char* name) {
     vireo::Pooled<T> entity = vireo::ObjectPool<T>::Get();
     entity->SetName(name);
     table.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
+}
+
+// The pickups, the cloak ring, the flame and the projectiles the pawns and modes make, and the pawn's weapon
+// contexts. A manifest's flame template is kept; without one the default flame is added.
+void RegisterCombatTemplates(vireo::EntityTable& table) {
+    Register<ShieldPickup>(table, "ShieldPickup");
+    Register<DoubleDamagePickup>(table, "DoubleDamagePickup");
+    Register<InvisibilityPickup>(table, "InvisibilityPickup");
+    Register<WeaponPickup>(table, "WeaponPickup");
+    Register<UpgradePickup>(table, "UpgradePickup");
+    Register<WaveContinuePickup>(table, "WaveContinuePickup");
+    Register<CloakRingEntity>(table, "CloakRing");
+    const auto* flame = table.FindByName<FlameEntity>(ServerContent::FlameTemplateName);
+    if (flame == nullptr) {
+        vireo::Pooled<FlameEntity> entity = vireo::ObjectPool<FlameEntity>::Get();
+        entity->SetName(ServerContent::FlameTemplateName);
+        entity->SetGUID(ServerContent::FlameTemplateName);
+        flame = entity.get();
+        table.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
+    }
+    RegisterProjectileTemplates(table, flame->GUID());
+    RegisterCombatEntities();
 }
 
 }  // namespace
@@ -99,6 +139,15 @@ void ServerContent::RegisterEntityTemplates(vireo::EntityTable& table) {
     Register<PerkChargePickup>(table, "PerkChargePickup");
     Register<FuelCellPickup>(table, GameModeFuelFrenzy::FuelCellPickupName);
     Register<FuelCellSpawnerEntity>(table, GameModeFuelFrenzy::FuelCellSpawnerName);
+    Register<GameModeBattleBall>(table, "BattleBall");
+    Register<BombEntity>(table, GameModeBattleBall::BombName);
+    Register<BombCapturePointEntity>(table, GameModeBattleBall::BombCapturePointName);
+    Register<BombSpawnerEntity>(table, GameModeBattleBall::BombSpawnerName);
+    Register<GameModeSurvival>(table, "Survival");
+    Register<SurvivalBaseEntity>(table, GameModeSurvival::SurvivalBaseName);
+    RegisterCombatTemplates(table);
+    RegisterBotEntities(table);
+    RegisterRobotEntities(table);
 }
 
 }  // namespace skyrend::game

@@ -29,8 +29,14 @@ public:
     // arenas log through `logger`, which must outlive them.
     static std::shared_ptr<ArenaCache> LoadArenas(const std::filesystem::path& contentDir,
                                                   const data::IDataService& data, zarvo::IZarvoLog& logger);
+    // A flame template of this name (the manifest's, or a default one) is what the projectiles burn with.
+    static constexpr const char* FlameTemplateName = "Flame";
+
     // The session, player and pawn templates, one template per game mode the server can run (named as the
-    // game-mode records' assets name them), and the arena props and pickups those modes place.
+    // game-mode records' assets name them), the arena props and pickups those modes place, and the combat
+    // templates (pickups, cloak ring, flame, projectile and bomb). Also installs the pawn's weapon contexts
+    // and the airstrikes (RegisterCombatEntities), so call it while no match runs. Raises what
+    // RegisterProjectileTemplates raises for a manifest projectile without a valid flame.
     static void RegisterEntityTemplates(vireo::EntityTable& table);
 };
 

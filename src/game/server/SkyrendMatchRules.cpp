@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "game/ai/BotPlayerEntity.h"
+#include "game/core/CoreMessages.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
@@ -10,6 +12,7 @@
 #include "game/modes/IGameMode.h"
 #include "game/server/ChallengeManager.h"
 #include "game/server/MapVotingController.h"
+#include "game/server/RoomBots.h"
 #include "netcode/io/DataReader.h"
 
 namespace skyrend::game {
@@ -54,7 +57,10 @@ void SkyrendMatchRules::MapVoteTimerCheck(SkyrendGameCore& core) {
     SessionEntity* session = core.Session;
     IMapVote* vote = core.VotingController();
     if (mode == nullptr || session == nullptr || vote == nullptr) return;
-    if (!(mode->GameTimer() - mode->TimerDelay() < std::numeric_limits<float>::denorm_min())) return;
+    // The mode ends the vote in this same step once its timer runs out, after this check: so the check looks
+    // at the vote time left at the end of the step, or the winner's mutator would never hold the vote open.
+    const double step = static_cast<double>(core.Timestep()) * static_cast<double>(core.TimeScale);
+    if (!(mode->GameTimer() - mode->TimerDelay() - step < std::numeric_limits<float>::denorm_min())) return;
     if (session->MutatorType != MutatorType::None) return;
     const IMapVote::Choice winner = vote->SelectWinningVote();
     if (winner.MutatorID >= 1) {
@@ -65,21 +71,20 @@ void SkyrendMatchRules::MapVoteTimerCheck(SkyrendGameCore& core) {
 
 void SkyrendMatchRules::BroadcastUpdatedVotes(SkyrendGameCore& core) {
     auto* vote = dynamic_cast<MapVotingController*>(core.VotingController());
-    IMatchRoom* room = core.Room();
-    if (vote == nullptr || room == nullptr) return;
-    auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgMapVotesUpdated));
-    MapVotingController::WriteVotes(*writer, vote->GetVotes());
-    room->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
+    if (vote == nullptr) return;
+    CoreMessages::Send(
+        core.Room(), nullptr, SkyrendNetworkMessages::MsgMapVotesUpdated, vireo::QoSChannel::Reliable,
+        [vote](vireo::IDataWriter& writer) { MapVotingController::WriteVotes(writer, vote->GetVotes()); });
 }
 
 void SkyrendMatchRules::HandleRequestMapVoteCandidates(SkyrendGameCore& core, const vireo::IServerClient& sender,
                                                        vireo::DataReader&) {
     MapVotingController* vote = Vote(core);
-    IMatchRoom* room = core.Room();
-    if (vote == nullptr || room == nullptr) return;
-    auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgMapVoteCandidateResponse));
-    MapVotingController::WriteCandidates(*writer, vote->VoteChoices());
-    room->EndMessage(sender, std::move(writer), vireo::QoSChannel::Reliable);
+    if (vote == nullptr) return;
+    CoreMessages::Send(core.Room(), &sender, SkyrendNetworkMessages::MsgMapVoteCandidateResponse,
+                       vireo::QoSChannel::Reliable, [vote](vireo::IDataWriter& writer) {
+                           MapVotingController::WriteCandidates(writer, vote->VoteChoices());
+                       });
 }
 
 void SkyrendMatchRules::HandleMapVote(SkyrendGameCore& core, const vireo::IServerClient& sender,
@@ -140,6 +145,15 @@ void SkyrendMatchRules::ProcessRobotDestroyed(SkyrendGameCore& core, PlayerEntit
 }
 void SkyrendMatchRules::ProcessAirstrikeEnd(SkyrendGameCore& core, IAirstrike& airstrike) {
     ChallengeManager::ProcessAirstrikeEnd(core, airstrike);
+}
+
+PlayerEntity* SkyrendMatchRules::CreateBot(SkyrendGameCore&, const PlayerSpawnAnchor* spawnPoint,
+                                           const BotConfig& config) {
+    return _bots != nullptr ? _bots->CreateBot(spawnPoint, config) : nullptr;
+}
+
+PlayerEntity* SkyrendMatchRules::CreateSuicideRobotPlayer(SkyrendGameCore&, const BotConfig& config) {
+    return _bots != nullptr ? _bots->CreateSuicideRobotPlayer(config) : nullptr;
 }
 
 }  // namespace skyrend::game

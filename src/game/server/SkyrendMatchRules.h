@@ -1,6 +1,6 @@
 #pragma once
-// The room's match-flow rules on its core: the map vote, the rematch opt-in and its ticket, the medal rules
-// and the round challenges. One per server core, set with SetRules.
+// The room's match-flow rules on its core: the map vote, the rematch opt-in and its ticket, the medal rules,
+// the round challenges and the bots the modes ask for. One per server core, set with SetRules.
 
 #include "game/core/IMatchRules.h"
 #include "game/server/MedalManager.h"
@@ -8,6 +8,8 @@
 #include "game/server/RematchTicket.h"
 
 namespace skyrend::game {
+
+class RoomBots;
 
 class SkyrendMatchRules : public IMatchRules {
 public:
@@ -17,6 +19,8 @@ public:
     RematchOptIn& OptIn() noexcept { return _optIn; }
     // What the rematch ticket needs of the room; without it a completed team gets no ticket.
     void SetTicketContext(RematchTicket::Context context) { _ticketContext = std::move(context); }
+    // The room's bots, which must outlive these rules; without them the modes get no bots.
+    void SetBots(RoomBots* bots) noexcept { _bots = bots; }
 
     void CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) override;
     void OptOutAlreadyDisconnectedPlayers(SkyrendGameCore& core) override;
@@ -48,10 +52,14 @@ public:
                                const WeaponRef& weapon) override;
     void ProcessAirstrikeEnd(SkyrendGameCore& core, IAirstrike& airstrike) override;
 
+    PlayerEntity* CreateBot(SkyrendGameCore& core, const PlayerSpawnAnchor* spawnPoint, const BotConfig& config) override;
+    PlayerEntity* CreateSuicideRobotPlayer(SkyrendGameCore& core, const BotConfig& config) override;
+
 private:
     MedalManager _medals;
     RematchOptIn _optIn;
     RematchTicket::Context _ticketContext;
+    RoomBots* _bots = nullptr;
 };
 
 }  // namespace skyrend::game

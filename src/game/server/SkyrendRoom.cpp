@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "game/ai/BotPlayerEntity.h"
 #include "game/arena/ItemSpawnAnchor.h"
 #include "game/arena/PlayerSpawnAnchor.h"
 #include "game/core/SessionEntity.h"
@@ -144,6 +145,12 @@ PlayerEntity* SkyrendRoom::PlayerOf(const vireo::IServerClient& client) const {
     return found != _playerMap.end() ? found->second.Get() : nullptr;
 }
 
+void SkyrendRoom::SetClientPlayer(vireo::IServerClient& client, PlayerEntity& player) {
+    PlayerEntity* earlier = PlayerOf(client);
+    if (earlier != nullptr && earlier != &player) RemovePlayer(*earlier);
+    _playerMap[&client] = PlayerEntity::PlayerRef(&player);
+}
+
 void SkyrendRoom::RefreshAdmission() {
     AdmissionFacts facts;
     facts.TornDown = _isTornDown;
@@ -231,15 +238,21 @@ void SkyrendRoom::OnTick(float dt) {
         _spectateQueue.clear();
     }
     {
-        std::lock_guard lock(_commandLock);
-        while (!_commandQueue.empty()) {
-            const std::string command = std::move(_commandQueue.front());
-            _commandQueue.pop_front();
+        // Run outside the lock: a command may queue another (for the next tick) without deadlocking.
+        std::deque<std::string> commands;
+        {
+            std::lock_guard lock(_commandLock);
+            commands.swap(_commandQueue);
+        }
+        for (const std::string& command : commands) {
             if (_gameInstance) _gameInstance->Engine().ExecuteCommand(command);
         }
     }
     _dispatcher.Update();
-    if (_gameInstance && !_isTornDown) _services->Tick(*this);
+    if (_gameInstance && !_isTornDown) {
+        _services->Tick(*this);
+        RetryDeListing();
+    }
     if (_gameInstance && !_isTornDown && !IsCustomSession()) _services->UpdateBounties(*this);
     if (_gameInstance) SetTimestamp(_gameInstance->Engine().NetworkTime);
     RefreshAdmission();
@@ -333,7 +346,23 @@ void SkyrendRoom::Teardown() {
 void SkyrendRoom::DeListServer() {
     if (_serverInfo.ServerStatus == ServerInfo::StoppedStatus) return;
     _serverInfo.ServerStatus = ServerInfo::StoppedStatus;
-    if (_gameServer != nullptr) _gameServer->UpdateServerObject(_serverInfo);
+    _deListRetry.Reset();
+    PutStoppedStatus();
+}
+
+void SkyrendRoom::PutStoppedStatus() {
+    if (_gameServer == nullptr) return;
+    _deListRetry.OnAttempt();
+    _gameServer->UpdateServerObject(_serverInfo, [failed = _deListFailed] { failed->store(true); });
+}
+
+void SkyrendRoom::RetryDeListing() {
+    const double now = _gameInstance->Engine().NetworkTime;
+    if (_deListFailed->exchange(false) && !_deListRetry.OnFailure(now)) {
+        Log().LogError("[SERVER] The server record is still listed after {0} de-listing attempts",
+                       _deListRetry.Attempts());
+    }
+    if (_deListRetry.TakeDue(now)) PutStoppedStatus();
 }
 
 void SkyrendRoom::HandleClientPause(vireo::IServerClient&, vireo::DataReader&) {
@@ -645,8 +674,10 @@ void SkyrendRoom::ProcessRequestJoin(const JoinRequest& request) {
     if (earlier != nullptr) {
         player->CopyFrom(*earlier, false);
         const auto* bot = dynamic_cast<const IBotPlayer*>(earlier);
+        const auto* substitute = dynamic_cast<const BotPlayerEntity*>(earlier);
         vireo::GameEntity* pawn = earlier->ControlledEntity();
-        if (bot != nullptr && bot->IsReplacementForDisconnectedHuman() && pawn != nullptr) {
+        // The bot that stood in for this human hands its pawn back; a placeholder's pawn goes with it.
+        if (substitute != nullptr && substitute->ReplaceOnReconnect() && pawn != nullptr) {
             earlier->EndControl();
             if (auto* ownable = dynamic_cast<IOwnableEntity*>(pawn)) ownable->SetOwner(player);
             player->Control(pawn);

@@ -32,6 +32,7 @@
 #include "game/server/IAdmittingRoom.h"
 #include "game/server/IRoomServices.h"
 #include "game/server/JoinRequest.h"
+#include "game/server/RetryBackoff.h"
 #include "game/server/ServerInfo.h"
 #include "netcode/server/ServerRoomBase.h"
 
@@ -88,6 +89,8 @@ public:
     // ---- lifecycle ----
     void OnGameStateChanged(GameState previous, GameState current);
     void Teardown();
+    // Marks the record stopped and PUTs it once; a failed PUT is retried with back-off from the tick while
+    // the room still ticks its core.
     void DeListServer();
     bool IsTornDown() const noexcept { return _isTornDown; }
     // Queues a console command text for the next tick (any thread).
@@ -116,6 +119,8 @@ public:
     std::span<const std::int32_t> QuitPlayers() const noexcept { return _quitPlayers; }
     const std::unordered_map<std::int32_t, GameTeam>& CustomGameRejoins() const noexcept { return _customGameRejoins; }
     PlayerEntity* PlayerOf(const vireo::IServerClient& client) const;
+    // Maps the client to `player`; a different player the client had is removed from the match first.
+    void SetClientPlayer(vireo::IServerClient& client, PlayerEntity& player);
 
     // ---- message handlers ----
     void HandleMsgPlayerChat(vireo::IServerClient& sender, vireo::DataReader& reader);
@@ -183,6 +188,8 @@ private:
     // Tournament parameters the static data does not know are dropped (a client must not pick them freely).
     std::optional<data::SkillzMatchData> CheckedMatchData(const data::SkillzMatchData& matchData) const;
     void AddScoreEvent(const ScoreAward& award);
+    void PutStoppedStatus();
+    void RetryDeListing();
     zarvo::IZarvoLog& Log() const { return DebugLogger(); }
 
     SkyrendServer* _gameServer = nullptr;
@@ -201,6 +208,10 @@ private:
     std::vector<std::shared_ptr<vireo::IServerClient>> _spectateQueue;
     std::vector<ModeSpawnRules::ItemSpawner> _tempItemSpawners;
     bool _isTornDown = false;
+    RetryBackoff _deListRetry;
+    // Set by the server's dispatcher thread when a de-listing PUT failed; shared so that a late answer
+    // finds it even after the room is gone.
+    std::shared_ptr<std::atomic<bool>> _deListFailed = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> _stopped{false};
     std::vector<std::int32_t> _quitPlayers;
     std::unordered_map<std::int32_t, GameTeam> _customGameRejoins;

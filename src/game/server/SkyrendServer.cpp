@@ -353,17 +353,20 @@ void SkyrendServer::ShutdownRoom(vireo::IServerRoom& room) {
     });
 }
 
-void SkyrendServer::UpdateServerObject(const ServerInfo& serverInfo) {
+void SkyrendServer::UpdateServerObject(const ServerInfo& serverInfo, std::function<void()> onFailure) {
     std::weak_ptr<SkyrendServer*> self = _self;
     zarvo::CallbackDispatcher* dispatcher = _settings.CallbackDispatcher;
     _settings.APIService->APIPut<ServerInfo, data::NoData>(
         ServerStatusPath + data::ClientAPIService::EscapeSegment(serverInfo.UID), serverInfo,
-        [self, dispatcher](const data::APIResponse<data::NoData>& response) {
+        [self, dispatcher,
+         onFailure = std::move(onFailure)](const data::APIResponse<data::NoData>& response) {
             if (response.Success() || self.expired()) return;
-            dispatcher->Dispatch([self, status = response.StatusCode, text = response.ResponseText] {
+            dispatcher->Dispatch([self, onFailure, status = response.StatusCode,
+                                  text = response.ResponseText] {
                 if (const auto alive = self.lock()) {
                     (*alive)->Logger().LogError("Failed to post server status: {0} {1}", status,
                                                 data::LogRedaction::Redact(text));
+                    if (onFailure) onFailure();
                 }
             });
         },

@@ -99,7 +99,9 @@ public:
 
     // Removes the room later, on the dispatcher's thread; stops the server when no room is left.
     void ShutdownRoom(vireo::IServerRoom& room);
-    void UpdateServerObject(const ServerInfo& serverInfo);
+    // PUTs the record's status. A failure is logged on the dispatcher's thread, which then runs `onFailure`
+    // (when given and this server still exists).
+    void UpdateServerObject(const ServerInfo& serverInfo, std::function<void()> onFailure = {});
     void UpdateStaticData();
 
     // Copies taken under UserDataLock; none for an unknown client.

@@ -300,8 +300,11 @@ public:
     BotAdvantage CurrentAdvantage = BotAdvantage::None;
     bool Replacement = false;
     BotPawnSettings Settings;
+    BotConfig Config;
 
     bool IsHuman() const override { return false; }
+    BotConfig GetBotConfig() const override { return Config; }
+    void SetBotConfig(const BotConfig& config) override { Config = config; }
     std::shared_ptr<const data::BotData> SourceBot() const override { return Source; }
     BotAdvantage Advantage() const override { return CurrentAdvantage; }
     void SetAdvantage(BotAdvantage advantage) override { CurrentAdvantage = advantage; }
@@ -314,6 +317,7 @@ public:
         CurrentAdvantage = BotAdvantage::None;
         Replacement = false;
         Settings = {};
+        Config = {};
     }
 
 protected:

@@ -27,6 +27,13 @@ protected:
         w.ExplodeTime = 0.0f;
     });
 
+    // A pawn past its spawn ghosting: a ghosted pawn may not pick the bomb up.
+    PawnEntity& Pilot(PlayerEntity& owner, Vector2D at) {
+        PawnEntity& pawn = match.World.MakePawn(owner, at);
+        pawn.SetScheduledRespawnTime(-10.0);
+        return pawn;
+    }
+
     BombEntity& Drop(Vector2D at, PlayerEntity* holder) {
         BombEntity& bomb = match.World.Core->Instantiate<BombEntity>(BombTemplateName);
         bomb.SetPosition(at);
@@ -41,9 +48,8 @@ protected:
 };
 
 TEST_F(Bomb, TheThrowerCannotCatchItAgainWithinASecondButOthersCanAtOnce) {
-    GTEST_SKIP() << "The catching pawn cannot pick the bomb up; under investigation";
-    PawnEntity& throwing = match.World.MakePawn(thrower, {-10.0f, 0.5f});
-    PawnEntity& catching = match.World.MakePawn(rival, {10.0f, 0.5f});
+    PawnEntity& throwing = Pilot(thrower, {-10.0f, 0.5f});
+    PawnEntity& catching = Pilot(rival, {10.0f, 0.5f});
     match.Ticks(1);
     throwing.BombWeapon = ball;
     throwing.SetIsCarryingBomb(true);
@@ -61,9 +67,9 @@ TEST_F(Bomb, TheThrowerCannotCatchItAgainWithinASecondButOthersCanAtOnce) {
 }
 
 TEST_F(Bomb, OfTwoPawnsTouchingItTheEarlierInThePawnListGetsIt) {
-    GTEST_SKIP() << "Neither pawn collects the bomb in the first tick here; under investigation";
-    PawnEntity& first = match.World.MakePawn(thrower, {0.0f, 1.0f});
-    PawnEntity& second = match.World.MakePawn(rival, {0.3f, 1.0f});
+    PawnEntity& first = Pilot(thrower, {0.0f, 1.0f});
+    PawnEntity& second = Pilot(rival, {0.3f, 1.0f});
+    match.Ticks(1);  // past network time 0, where a pawn that never threw (thrown at -1 s) may not pick up yet
     BombEntity& bomb = Drop({0.15f, 1.0f}, nullptr);
     match.Ticks(1);
     EXPECT_TRUE(bomb.IsDestroyed());

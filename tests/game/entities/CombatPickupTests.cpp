@@ -58,7 +58,6 @@ struct PickupCase {
 };
 
 TEST(CombatPickupsTest, TouchTakesTheTimedKindsOnlyWhereTheyHaveAnEffect) {
-    GTEST_SKIP() << "A timed kind is taken where it has no effect; under investigation";
     const auto nothing = [](PawnEntity&) {};
     const PickupCase cases[] = {
         {"shield fills", "ShieldPickup", nothing, false, true,
@@ -71,8 +70,8 @@ TEST(CombatPickupsTest, TouchTakesTheTimedKindsOnlyWhereTheyHaveAnEffect) {
          [](PawnEntity& p) { p.ReceiveMessage(DoubleDamageMessage{5.0f}); }, false, false, nullptr},
         {"invisibility starts", "InvisibilityPickup", nothing, false, true,
          [](const PawnEntity& p) { return p.IsInvisible; }},
-        {"already invisible leaves it", "InvisibilityPickup", [](PawnEntity& p) { p.IsInvisible = true; },
-         false, false, nullptr},
+        {"already invisible leaves it", "InvisibilityPickup",
+         [](PawnEntity& p) { p.ReceiveMessage(InvisibilityMessage{5.0f}); }, false, false, nullptr},
         {"bots take timed kinds too", "ShieldPickup", nothing, true, true,
          [](const PawnEntity& p) { return p.Shield() == 50; }},
         {"no collecting, no shield", "ShieldPickup", [](PawnEntity& p) { p.SetCanCollectPickups(false); },

@@ -83,6 +83,32 @@ TEST_F(KillScoringTest, TheScoreEventFollowsTheMessageForAwardsAndAlwaysForMedal
     EXPECT_EQ(SentCount(M::MsgGetAward), 0u) << "a bot has no client";
 }
 
+TEST_F(KillScoringTest, KillPointsFollowTheKillMultiplierAndABotVictimsXPMultiplier) {
+    // XPBase 100 x KillScoreMultiplier 1.25 = 125; a bot's multiplier scales that, halves rounding to even.
+    struct Case {
+        const char* Name;
+        PlayerEntity* Victim;
+        float BotMultiplier;
+        std::int32_t Points;
+    };
+    world.Core->Session->XPBase = 100.0f;
+    world.Core->Session->KillScoreMultiplier = 1.25f;
+    world.Core->GameMode()->SetState(GameState::Progress);
+    for (const Case& c :
+         {Case{"human", &victim, 0.0f, 125}, Case{"bot without a multiplier", &bot, 0.0f, 125},
+          Case{"bot worth half: 62.5 rounds to even", &bot, 0.5f, 62},
+          Case{"bot worth double", &bot, 2.0f, 250}}) {
+        BotConfig config;
+        config.XPMultiplier = c.BotMultiplier;
+        bot.SetBotConfig(config);
+        awards.clear();
+        KillScoring::NotifyPlayerDeath(*world.Core, PlayerDeathInfo{c.Victim, &killer, nullptr, nullptr});
+        ASSERT_FALSE(awards.empty()) << c.Name;
+        EXPECT_EQ(awards[0].Action, ScoreActionType::Kill) << c.Name;
+        EXPECT_EQ(awards[0].Points, c.Points) << c.Name;
+    }
+}
+
 TEST_F(KillScoringTest, TheVictimGetsItsRoundChallengeProgressBeforeTheKillBroadcast) {
     victim.RoundChallengeProgresses = {{11, data::ChallengeType::Kill, {}, 2}, {12, data::ChallengeType::Assist, {}, 5}};
     struct Case {

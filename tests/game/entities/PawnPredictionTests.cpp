@@ -195,6 +195,20 @@ TEST(PawnStateTest, OnlyTheOwnersRecordSetsTheFuelOfTheReceivingPawn) {
     }
 }
 
+TEST(PawnStateTest, APawnFromThePoolKeepsNothingOfItsLastMatch) {
+    for (int round = 0; round < 2; ++round) {
+        PawnWorld world(true);
+        PlayerEntity& player = world.AddHuman("p", GameTeam::None, 0);
+        PawnEntity& pawn = world.MakePawn(player, {0.0f, 10.0f});
+        EXPECT_EQ(pawn.MaxHealth, 100) << round;
+        EXPECT_EQ(pawn.Health(), 100) << round;
+        EXPECT_EQ(pawn.TimeDied, 0.0) << round;
+        // The world's teardown returns the pawn to its pool like this.
+        pawn.MaxHealth = 0;
+        pawn.TimeDied = 1e6;
+    }
+}
+
 TEST(PawnStateTest, TheNetworkStateRoundTrips) {
     PawnEntityNetState state;
     state.IsOwner = true;

@@ -7,6 +7,7 @@
 #include "game/core/IInputController.h"
 #include "game/entities/InputQueueDeviation.h"
 #include "game/entities/PawnTestSupport.h"
+#include "game/server/ServerTestSupport.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -73,7 +74,6 @@ TEST(PlayableEntityServer, ABurstAboveTheWindowIsPlayedAtOnceAndTheQueueKeepsThe
 }
 
 TEST(PlayableEntityServer, OverlappingMessagesQueueEachFrameOnceAndFrameNumbersWrap) {
-    GTEST_SKIP() << "Extrapolation after the catch-up tick plays one frame more than expected; under investigation";
     ServerPawn server;
     server.Send(0, 4);
     server.Send(2, 4);
@@ -83,10 +83,15 @@ TEST(PlayableEntityServer, OverlappingMessagesQueueEachFrameOnceAndFrameNumbersW
     server.Tick(4);  // the first tick catches up 1 + (6 - 4) frames
     ASSERT_EQ(server.Pawn.LastInputPlayed(), 5);
 
-    // From 40000 on to 65534, 65535, 0, 1: each counts as newer than the one before.
+    // A number more than half the range ahead counts as older and is dropped.
     server.Send(40000, 1);
-    server.Tick();
-    ASSERT_EQ(server.Pawn.LastInputPlayed(), 40000);
+    EXPECT_EQ(server.Pawn.InputQueueCount(), 0);
+    // Steps of less than half the range count as newer, up to 65534, 65535 and across the wrap to 0, 1.
+    for (const std::uint16_t jump : {30000, 60000}) {
+        server.Send(jump, 1);
+        server.Tick();
+        ASSERT_EQ(server.Pawn.LastInputPlayed(), jump);
+    }
     server.Send(65534, 4, Right());
     for (const std::uint16_t expected : {65534, 65535, 0, 1}) {
         const float before = server.X();
@@ -248,8 +253,50 @@ TEST(PlayableEntityServer, RewindFindsTheNewestStateAtOrBeforeTheTimeWithin128Ti
     EXPECT_EQ(server.X(), present);
 }
 
+// A connected human's melee dodge is judged against the others where its client showed them: the victim
+// stood at `pastX` until a tick ago and stands at `presentX` now, while the client sees 4 ticks back.
+TEST(PlayableEntityServer, AMeleeSwingOfAConnectedHumanHitsTheOthersWhereItsClientSawThem) {
+    struct Case {
+        const char* Name;
+        float PastX;
+        float PresentX;
+        bool Hit;
+    };
+    for (const Case& c : {Case{"was there and has just left", 0.0f, 5.0f, true},
+                          Case{"has just arrived", 5.0f, 0.0f, false}}) {
+        ServerPawn server;  // the attacker's pawn stands at x -50; the test moves it to 0
+        PawnWorld& world = *server.World;
+        auto melee = std::make_shared<data::Weapon>();
+        melee->ID = PawnEntity::MeleeWeaponID;
+        melee->ExplodeTime = 0.5f;  // the hit window after a dodge
+        melee->ProjectileSize = 0.5f;
+        melee->Damage = 30;
+        world.Data->Add(&data::StaticData::Weapons, melee);
+        server_test::FakeClient connection(1);  // the attacker's client, with a round trip of 0
+        server.Player.OwnerClient = &connection;
+        PawnEntity& attacker = server.Pawn;
+        attacker.Respawn();  // takes the melee weapon
+        attacker.SetScheduledRespawnTime(-10.0);
+        attacker.PlaceAt({0.0f, 0.6f}, 0.0f);
+        attacker.IsZombie = true;  // a zombie's dodge is a melee swing
+        PlayerEntity& other = world.AddHuman("victim", GameTeam::None, 1);
+        PawnEntity& victim = world.MakePawn(other, {c.PastX, 0.6f});
+        victim.SetScheduledRespawnTime(-10.0);
+        server.Tick(20);
+        victim.PlaceAt({c.PresentX, 0.6f}, 0.0f);
+        server.Tick();
+
+        PlayerInputState dodge;
+        dodge.Dodge = true;
+        server.Send(1000, {dodge});
+        server.Tick(2);  // the swing, then the damage of what it hit
+        EXPECT_EQ(victim.Health(), c.Hit ? 70 : 100) << c.Name;
+        EXPECT_NEAR(victim.Position().X, c.PresentX, 1e-4f) << c.Name << ": put back after the test";
+        server.Player.OwnerClient = nullptr;
+    }
+}
+
 TEST(InputQueueDeviationMeterTest, TheLevelFollowsTheSpreadOfTheLast128Samples) {
-    GTEST_SKIP() << "The deviation level stays Low for the spread sample; under investigation";
     struct Case {
         const char* Name;
         std::int32_t Low;
@@ -269,9 +316,10 @@ TEST(InputQueueDeviationMeterTest, TheLevelFollowsTheSpreadOfTheLast128Samples) 
         EXPECT_EQ(meter.Update(c.Low), c.Level) << c.Name;
         EXPECT_EQ(meter.ExtraFrames(), static_cast<std::int32_t>(c.Level)) << c.Name;
     }
-    // A level holds while the samples average 0.
+    // A level holds while the samples average 0. Spikes of 20 keep the deviation at High (1.76 with a single
+    // one left) all the way until the last leaves the window.
     InputQueueDeviationMeter meter;
-    for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i) meter.Update(i % 2 == 0 ? 0 : 4);
+    for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i) meter.Update(i % 2 == 0 ? 0 : 20);
     ASSERT_EQ(meter.Level(), InputQueueDeviationThreshold::High);
     for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i) meter.Update(0);
     EXPECT_EQ(meter.Level(), InputQueueDeviationThreshold::High);

@@ -132,9 +132,10 @@ TEST_F(ProjectileClient, ADespawnedShotFliesOnUntilItsOwnEndUnlessTheMatchIsStar
 }
 
 TEST_F(ProjectileClient, ADespawnAfterTheClientExplosionRaisesASecondExplodedEvent) {
-    GTEST_SKIP() << "The client explosion raises no first exploded event; under investigation";
-    ProjectileEntity& copy = Arrive(StartState(other, false, {-40.0f, 1.2f}, {0.0f, -30.0f}, 0.0));
-    ProjectileEventLog events(copy);
+    ProjectileEntity& copy = match.World.Core->Instantiate<ProjectileEntity>(match.ProjectileTemplate);
+    copy.SetNetworkID({nextID++});
+    ProjectileEventLog events(copy);  // watching before the state: its fast-forward already reaches the floor
+    copy.ApplyEntityState(StartState(other, false, {-40.0f, 1.2f}, {0.0f, -30.0f}, 0.0), 0.0);
     match.Ticks(2);
     ASSERT_TRUE(copy.Exploded());
     EXPECT_FALSE(copy.IsDestroyed());  // waits for the server

@@ -141,22 +141,31 @@ TEST(TriggerBehaviorTest, ChargeGoesOffByItselfAtTheLongestHold) {
     EXPECT_EQ(magazine.Ammo, 99);
 }
 
-TEST(TriggerBehaviorTest, ChargeWithoutAChargingSpanIsFull) {
-    // A weapon whose MaxCharge does not exceed MinCharge fires full shots rather than 0/0 charges.
-    Magazine magazine;
-    ChargeTriggerBehavior trigger(magazine);
-    trigger.MinCharge = 0.25f;
-    trigger.MaxCharge = 0.25f;
-    EXPECT_EQ(Play(trigger, "F."), (std::vector<Shot>{{1, 1.0f}}));
-}
-
-TEST(TriggerBehaviorTest, ChargeMultiplierScalesTheChargeTimes) {
-    Magazine magazine;
-    ChargeTriggerBehavior trigger(magazine);
-    trigger.MinCharge = 0.25f;
-    trigger.MaxCharge = 0.5f;
-    trigger.Multiplier = 2.0f;  // minimum 0.5 s, full at 1 s
-    EXPECT_EQ(Play(trigger, "F.FFF."), (std::vector<Shot>{{5, 0.5f}}));
+TEST(TriggerBehaviorTest, ChargeTimesFollowTheirSpanAndTheMultiplier) {
+    struct Case {
+        const char* Name;
+        float MinCharge, MaxCharge, Multiplier;
+        std::string Buttons;
+        std::vector<Shot> Expected;
+    };
+    const Case cases[] = {
+        // Rather than 0/0 charges, a span of zero fires full shots.
+        {"no charging span is full", 0.25f, 0.25f, 1.0f, "F.", {{1, 1.0f}}},
+        {"the multiplier scales both times: minimum 0.5 s, full at 1 s",
+         0.25f,
+         0.5f,
+         2.0f,
+         "F.FFF.",
+         {{5, 0.5f}}},
+    };
+    for (const Case& c : cases) {
+        Magazine magazine;
+        ChargeTriggerBehavior trigger(magazine);
+        trigger.MinCharge = c.MinCharge;
+        trigger.MaxCharge = c.MaxCharge;
+        trigger.Multiplier = c.Multiplier;
+        EXPECT_EQ(Play(trigger, c.Buttons), c.Expected) << c.Name;
+    }
 }
 
 TEST(TriggerBehaviorTest, UndrainedShotsStayBounded) {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "game/ai/ISentryRobot.h"
 #include "game/arena/ItemSpawnAnchor.h"
+#include "game/entities/IOwnableEntity.h"
 #include "game/entities/PawnTestSupport.h"
 #include "game/modes/ModeSpawnRules.h"
 
@@ -82,6 +84,55 @@ TEST_F(SpawnChoice, TheLightestFreeAnchorWins) {
             world.Core->Despawn(*pawn);
             pawn->Destroy();
         }
+        world.Core->Tick(PawnWorld::Dt);
+    }
+}
+
+// A sentry as the spawn choice sees it: where it stands and whose it is.
+class StubSentry final : public PropEntity<StubSentry, PropEntityNetState>,
+                         public ISentryRobot,
+                         public IMoveableEntity,
+                         public IOwnableEntity {
+public:
+    PlayerEntity* OwnerPlayer = nullptr;
+
+    WeaponRef SentryWeapon() const override { return nullptr; }
+    Vector2D Position() const override { return PropEntity::Position(); }
+    bool IsEnabled() const override { return true; }
+    Vector2D Velocity() const override { return {}; }
+    void AddForce(const Vector2D&) override {}
+    PlayerEntity* Owner() override { return OwnerPlayer; }
+    void SetOwner(PlayerEntity* owner) override { OwnerPlayer = owner; }
+    bool IsOwnedBy(const vireo::IServerClient*) override { return false; }
+    void Reset() override {
+        OwnerPlayer = nullptr;
+        PropEntity::Reset();
+    }
+};
+
+TEST_F(SpawnChoice, ASentryOffThePlayersSideWeighsLikeAnEnemy) {
+    world.AddTemplate<StubSentry>("Sentry");
+    const PlayerSpawnAnchor& anchor = *rules.SpawnAnchors().at(1);  // at x 0
+    struct Case {
+        const char* Name;
+        PlayerEntity* Owner;
+        float X;
+        float Cost;  // on top of the random part, which is below 1
+    };
+    const float fiveAway = (1.0f - 25.0f / 900.0f) * 300.0f;
+    for (const Case& c :
+         {Case{"an enemy's, 5 away", &enemy, 5.0f, fiveAway},
+          Case{"without an owner", nullptr, 5.0f, fiveAway}, Case{"a mate's", &mate, 5.0f, 0.0f},
+          Case{"the player's own", &player, 5.0f, 0.0f}, Case{"an enemy's, 30 away", &enemy, 30.0f, 0.0f}}) {
+        StubSentry& sentry = world.Core->Instantiate<StubSentry>("Sentry");
+        sentry.SetPosition({c.X, anchor.Position.Y});
+        sentry.SetOwner(c.Owner);
+        world.Core->Spawn(sentry);
+        const float w = rules.GetSpawnWeight(*world.Core, player, anchor);
+        EXPECT_GE(w, c.Cost) << c.Name;
+        EXPECT_LT(w, c.Cost + 1.0f) << c.Name;
+        world.Core->Despawn(sentry);
+        sentry.Destroy();
         world.Core->Tick(PawnWorld::Dt);
     }
 }

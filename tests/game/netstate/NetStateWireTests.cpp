@@ -19,16 +19,8 @@
 #include "game/netstate/NetStateTestSupport.h"
 #include "netcode/io/NetcodeError.h"
 
-namespace skyrend::game {
+namespace skyrend::game::test {
 namespace {
-
-using test::DecodeDelta;
-using test::DecodeFull;
-using test::DeltaBits;
-using test::DeltaBytes;
-using test::FullBits;
-using test::FieldShaker;
-using test::FullBytes;
 
 // --- fillers: every wire field of each level ---------------------------------------------------------
 
@@ -176,20 +168,20 @@ void Shake(SessionEntityNetState& s, FieldShaker& f) {
 
 // The shared round trip with this file's shakers, through flag and owner flips.
 template <class S>
-void ExpectSequenceRoundTrips(std::uint32_t seed) {
-    test::ExpectSequenceRoundTrips<S>(seed, [](S& s, FieldShaker& f) { Shake(s, f); });
+void ExpectShakenRoundTrips(std::uint32_t seed) {
+    ExpectSequenceRoundTrips<S>(seed, [](S& s, FieldShaker& f) { Shake(s, f); });
 }
 
 TEST(NetStateWire, RandomFullAndDeltaSequencesRoundTrip) {
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        ExpectSequenceRoundTrips<PlayableEntityNetState>(seed);
-        ExpectSequenceRoundTrips<PawnEntityNetState>(seed);
-        ExpectSequenceRoundTrips<GameModeSurvivalNetState>(seed);
-        ExpectSequenceRoundTrips<GameModeBattleBallNetState>(seed);
-        ExpectSequenceRoundTrips<PickupEntityNetState>(seed);
-        ExpectSequenceRoundTrips<PlayerEntityNetState>(seed);
-        ExpectSequenceRoundTrips<SessionEntityNetState>(seed);
+        ExpectShakenRoundTrips<PlayableEntityNetState>(seed);
+        ExpectShakenRoundTrips<PawnEntityNetState>(seed);
+        ExpectShakenRoundTrips<GameModeSurvivalNetState>(seed);
+        ExpectShakenRoundTrips<GameModeBattleBallNetState>(seed);
+        ExpectShakenRoundTrips<PickupEntityNetState>(seed);
+        ExpectShakenRoundTrips<PlayerEntityNetState>(seed);
+        ExpectShakenRoundTrips<SessionEntityNetState>(seed);
     }
 }
 
@@ -441,4 +433,4 @@ TEST(NetStateWire, CutRecordsAreErrors) {
 }
 
 }  // namespace
-}  // namespace skyrend::game
+}  // namespace skyrend::game::test

@@ -7,10 +7,8 @@
 #include "game/netstate/NetStateTestSupport.h"
 #include "netcode/io/NetcodeError.h"
 
-namespace skyrend::game {
+namespace skyrend::game::test {
 namespace {
-
-using test::WrittenBytes;
 
 std::vector<std::uint8_t> Body(std::uint16_t first, const std::vector<PlayerInputState>& inputs) {
     return WrittenBytes([&](vireo::IDataWriter& w) { PlayerInputMessage::WriteBody(w, first, inputs); });
@@ -58,4 +56,4 @@ TEST(PlayerInputMessage, OversizedCutAndEmptyBodiesAreErrors) {
 }
 
 }  // namespace
-}  // namespace skyrend::game
+}  // namespace skyrend::game::test

@@ -8,10 +8,8 @@
 #include "game/netstate/NetStateTestSupport.h"
 #include "netcode/io/NetcodeError.h"
 
-namespace skyrend::game {
+namespace skyrend::game::test {
 namespace {
-
-using test::WrittenBytes;
 
 std::vector<std::uint8_t> Full(const PlayerInputState& s) {
     return WrittenBytes([&](vireo::IDataWriter& w) { s.Serialize(w); });
@@ -130,4 +128,4 @@ TEST(PlayerInputState, MalformedFramesAreErrors) {
 }
 
 }  // namespace
-}  // namespace skyrend::game
+}  // namespace skyrend::game::test

@@ -8,19 +8,11 @@
 #include "netcode/io/DataWriteMeasurer.h"
 #include "netcode/io/NetcodeError.h"
 
-namespace skyrend::game {
+namespace skyrend::game::test {
 namespace {
 
-using test::DecodeDelta;
-using test::DecodeFull;
-using test::DeltaBits;
-using test::DeltaBytes;
-using test::FieldShaker;
-using test::FullBits;
-using test::FullBytes;
-
 void Shake(ProjectileEntityNetState& s, FieldShaker& f) {
-    test::ShakeProp(s, f);
+    ShakeProp(s, f);
     f.Int(s._VelX);
     f.Int(s._VelY);
     f.Bool(s.IsWallStuck);
@@ -37,7 +29,7 @@ void Shake(ProjectileEntityNetState& s, FieldShaker& f) {
 }
 
 void Shake(BombEntityNetState& s, FieldShaker& f) {
-    test::ShakeProp(s, f);
+    ShakeProp(s, f);
     f.Int(s._PrecisePosX);
     f.Int(s._PrecisePosY);
     f.Bool(s.IsDropped);
@@ -52,8 +44,9 @@ TEST(ProjectileNetState, RandomFullAndDeltaChainsRoundTrip) {
     for (std::uint32_t seed : {5u, 6u, 7u, 8u}) {
         SCOPED_TRACE(seed);
         // Every flip of the guard flags, with stale values behind cleared ones.
-        test::ExpectSequenceRoundTrips<ProjectileEntityNetState>(seed, [](auto& s, FieldShaker& f) { Shake(s, f); });
-        test::ExpectSequenceRoundTrips<BombEntityNetState>(seed, [](auto& s, FieldShaker& f) { Shake(s, f); });
+        ExpectSequenceRoundTrips<ProjectileEntityNetState>(seed,
+                                                           [](auto& s, FieldShaker& f) { Shake(s, f); });
+        ExpectSequenceRoundTrips<BombEntityNetState>(seed, [](auto& s, FieldShaker& f) { Shake(s, f); });
     }
 }
 
@@ -154,4 +147,4 @@ TEST(ProjectileNetState, ClonesAreOfTheExactClassWithEveryField) {
 }
 
 }  // namespace
-}  // namespace skyrend::game
+}  // namespace skyrend::game::test

@@ -10,30 +10,22 @@
 #include "game/netstate/NetStateTestSupport.h"
 #include "game/netstate/SentryRobotNetState.h"
 
-namespace skyrend::game {
+namespace skyrend::game::test {
 namespace {
 
-using test::DecodeDelta;
-using test::DecodeFull;
-using test::DeltaBits;
-using test::DeltaBytes;
-using test::FieldShaker;
-using test::FullBits;
-using test::FullBytes;
-
 void Shake(BombCapturePointNetState& s, FieldShaker& f) {
-    test::ShakeProp(s, f);
+    ShakeProp(s, f);
     f.Int(s.Team, 0u, 15u);  // four bits in the full form
     f.Bool(s.HasBomb);
 }
 
 void Shake(CloakRingNetState& s, FieldShaker& f) {
-    test::ShakeActor(s, f);
+    ShakeActor(s, f);
     f.Bool(s.Destroyed);
 }
 
 void Shake(SentryRobotNetState& s, FieldShaker& f) {
-    test::ShakeActor(s, f);
+    ShakeActor(s, f);
     f.Int(s.ShotSequence);
     f.Int(s.Health);
     f.Int(s.MaxHealth);
@@ -42,7 +34,7 @@ void Shake(SentryRobotNetState& s, FieldShaker& f) {
 }
 
 void Shake(SurvivalBaseEntityNetState& s, FieldShaker& f) {
-    test::ShakeProp(s, f);
+    ShakeProp(s, f);
     f.Int(s.Health);
     f.Int(s.MaxHealth);
     f.Bool(s.EnemyEntering);
@@ -56,18 +48,18 @@ void Shake(ItemDataEntityNetState& s, FieldShaker& f) {
 }
 
 template <class S>
-void ExpectSequenceRoundTrips(std::uint32_t seed) {
-    test::ExpectSequenceRoundTrips<S>(seed, [](S& state, FieldShaker& f) { Shake(state, f); });
+void ExpectShakenRoundTrips(std::uint32_t seed) {
+    ExpectSequenceRoundTrips<S>(seed, [](S& state, FieldShaker& f) { Shake(state, f); });
 }
 
 TEST(WorldObjectNetState, RandomFullAndDeltaSequencesRoundTrip) {
     for (std::uint32_t seed : {11u, 12u, 13u}) {
         SCOPED_TRACE(seed);
-        ExpectSequenceRoundTrips<BombCapturePointNetState>(seed);
-        ExpectSequenceRoundTrips<CloakRingNetState>(seed);
-        ExpectSequenceRoundTrips<SentryRobotNetState>(seed);
-        ExpectSequenceRoundTrips<SurvivalBaseEntityNetState>(seed);
-        ExpectSequenceRoundTrips<ItemDataEntityNetState>(seed);
+        ExpectShakenRoundTrips<BombCapturePointNetState>(seed);
+        ExpectShakenRoundTrips<CloakRingNetState>(seed);
+        ExpectShakenRoundTrips<SentryRobotNetState>(seed);
+        ExpectShakenRoundTrips<SurvivalBaseEntityNetState>(seed);
+        ExpectShakenRoundTrips<ItemDataEntityNetState>(seed);
     }
 }
 
@@ -144,4 +136,4 @@ TEST(WorldObjectNetState, ClonesCopyEveryField) {
 }
 
 }  // namespace
-}  // namespace skyrend::game
+}  // namespace skyrend::game::test

@@ -12,8 +12,25 @@
 #include <fstream>
 #include <thread>
 
+#include "game/entities/BombEntity.h"
+#include "game/entities/CloakRingEntity.h"
+#include "game/entities/DoubleDamagePickup.h"
+#include "game/entities/FlameEntity.h"
+#include "game/entities/FuelCellPickup.h"
+#include "game/entities/HealthPickup.h"
+#include "game/entities/InvisibilityPickup.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PerkChargePickup.h"
+#include "game/entities/ProjectileEntity.h"
+#include "game/entities/ProjectileTemplates.h"
+#include "game/entities/ShieldPickup.h"
+#include "game/entities/UpgradePickup.h"
+#include "game/entities/WaveContinuePickup.h"
+#include "game/entities/WeaponContextFactory.h"
+#include "game/entities/WeaponPickup.h"
 #include "game/server/DedicatedServerSettings.h"
 #include "game/server/RoomTestSupport.h"
+#include "game/server/ServerContent.h"
 #include "netcode/client/GameClient.h"
 #include "netcode/connection/TokenFactory.h"
 
@@ -83,6 +100,53 @@ TEST(DedicatedServerSettingsTest, RefusesSettingsItCannotStartFrom) {
             EXPECT_EQ(std::string(e.what()), c.Error);
         }
     }
+}
+
+template <class T>
+bool Holds(const vireo::EntityTable& table, const char* name) {
+    return dynamic_cast<const T*>(table.FindByName(name)) != nullptr;
+}
+
+TEST(ServerContentTest, RegistersATemplateOfEveryKindTheMatchEntitiesInstantiate) {
+    struct Case {
+        const char* Name;
+        bool (*Held)(const vireo::EntityTable&, const char*);
+    };
+    const Case cases[] = {
+        {"SessionEntity", Holds<SessionEntity>},
+        {"Player", Holds<PlayerEntity>},
+        {"Pawn", Holds<PawnEntity>},
+        {"HealthPickup", Holds<HealthPickup>},
+        {"ShieldPickup", Holds<ShieldPickup>},
+        {"DoubleDamagePickup", Holds<DoubleDamagePickup>},
+        {"InvisibilityPickup", Holds<InvisibilityPickup>},
+        {"PerkChargePickup", Holds<PerkChargePickup>},
+        {"FuelCellPickup", Holds<FuelCellPickup>},
+        {"WeaponPickup", Holds<WeaponPickup>},
+        {"UpgradePickup", Holds<UpgradePickup>},
+        {"WaveContinuePickup", Holds<WaveContinuePickup>},
+        {"CloakRing", Holds<CloakRingEntity>},
+        {"Flame", Holds<FlameEntity>},
+        {ProjectileTemplateName, Holds<ProjectileEntity>},
+        {BombTemplateName, Holds<BombEntity>},
+    };
+    vireo::EntityTable table;
+    ServerContent::RegisterEntityTemplates(table);
+    for (const Case& c : cases) EXPECT_TRUE(c.Held(table, c.Name)) << c.Name;
+    EXPECT_NO_THROW(ValidateProjectileTemplates(table)) << "the projectile burns with the registered flame";
+    EXPECT_NE(PawnEntity::WeaponContextFactory, nullptr) << "pawns get their weapon contexts";
+    UnregisterCombatEntities();
+
+    // A flame the manifest brought is the one the projectiles use.
+    vireo::EntityTable withManifest;
+    vireo::Pooled<FlameEntity> flame = vireo::ObjectPool<FlameEntity>::Get();
+    flame->SetName(ServerContent::FlameTemplateName);
+    flame->SetGUID("manifest-flame");
+    withManifest.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(flame)));
+    ServerContent::RegisterEntityTemplates(withManifest);
+    UnregisterCombatEntities();
+    EXPECT_EQ(withManifest.FindByName<ProjectileEntity>(ProjectileTemplateName)->FlameEntityTemplate,
+              "manifest-flame");
 }
 
 // The server executable in its own process, with a settings file in a temporary folder.

@@ -268,17 +268,14 @@ TEST_F(MapVotingTest, VoteMessagesThroughTheRules) {
 }
 
 TEST_F(MapVotingTest, AWinningMutatorExtendsTheVoteByTwoAndAHalfSeconds) {
-    GTEST_SKIP() << "The vote does not reach its timer check in this fixture; under investigation";
     VoteRules& rules = InstallVoteRules(match);
     rules.Make = [] { return std::make_unique<FixedVote>(IMapVote::Choice{1, 1, 6}); };
     SkyrendGameCore& core = *match.World.Core;
     core.Session->MutatorType = MutatorType::None;
     core.GameMode()->BeginMapVote();
     const auto runFor = [&](double seconds) {
-        for (double t = 0.0; t < seconds; t += PawnWorld::Dt) {
-            core.Engine().NetworkTime += PawnWorld::Dt;
-            core.Tick(PawnWorld::Dt);
-        }
+        for (double t = 0.0; t < seconds; t += PawnWorld::Dt)
+            core.Tick(PawnWorld::Dt);  // the tick advances time
     };
     runFor(6.9);
     EXPECT_EQ(core.Session->MutatorType, MutatorType::None) << "the vote is still running";

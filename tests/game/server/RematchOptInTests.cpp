@@ -82,7 +82,6 @@ TEST_F(RematchOptInTest, AYesFromTheOnlyHumanCompletesItsTeamAtOnce) {
 }
 
 TEST_F(RematchOptInTest, ACountdownCompletesATeamTenSecondsAfterItsFirstYes) {
-    GTEST_SKIP() << "The team completes before its deadline in this fixture; under investigation";
     PlayerEntity& a = Human("a", GameTeam::Team1, 0);
     PlayerEntity& b = Human("b", GameTeam::Team1, 1);
     PlayerEntity& c = Human("c", GameTeam::Team1, 2);
@@ -90,8 +89,7 @@ TEST_F(RematchOptInTest, ACountdownCompletesATeamTenSecondsAfterItsFirstYes) {
     EXPECT_EQ(State(GameTeam::Team1), OptInCompletionState::CountingDown);
     EXPECT_EQ(Sent(M::MsgOptInsUpdated), 1u);
     for (double t = 0.0; t < 10.05; t += PawnWorld::Dt) {
-        Core().Engine().NetworkTime += PawnWorld::Dt;
-        Core().Tick(PawnWorld::Dt);
+        Core().Tick(PawnWorld::Dt);  // the tick advances network time by its step
         if (t < 9.9) {
             ASSERT_EQ(State(GameTeam::Team1), OptInCompletionState::CountingDown) << t;
         }
@@ -158,10 +156,7 @@ TEST_F(RematchOptInTest, LeaversAndReplacedPlayersAreVotedNoAfterTheFreezeOnly) 
     Core().GameMode()->EndGame();
     const double freeze = Core().OptOutFreezeTime();
     EXPECT_DOUBLE_EQ(freeze, Core().NetworkTime() + SkyrendGameCore::OptOutFreezeDuration);
-    while (Core().NetworkTime() < freeze + 0.5) {
-        Core().Engine().NetworkTime += PawnWorld::Dt;
-        Core().Tick(PawnWorld::Dt);
-    }
+    while (Core().NetworkTime() < freeze + 0.5) Core().Tick(PawnWorld::Dt);
     EXPECT_EQ(VoteOf(standIn), OptInVote::No);
     EXPECT_EQ(State(GameTeam::Team2), OptInCompletionState::Complete) << "a team without humans completes at once";
     Core().RemovePlayer(leaves);

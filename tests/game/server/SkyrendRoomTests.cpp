@@ -156,6 +156,50 @@ TEST(RoomLifecycleTest, GameOverSubmitsAndDeListsOnceAndLeavingItStopsTheServer)
     EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Log, "[SERVER] Room stopped"), 1);
 }
 
+TEST(RoomLifecycleTest, AFailedDeListingIsRetriedWithBackOffUntilItGoesThroughOrTheAttemptsAreSpent) {
+    struct Case {
+        const char* Name;
+        std::size_t Failures;  // answers of 500 before one of 200
+        std::size_t Puts;
+        bool GivenUp;
+    };
+    const std::string givenUp = "[SERVER] The server record is still listed after 4 de-listing attempts";
+    for (const Case& c : {Case{"the third attempt goes through", 2, 3, false}, Case{"four failures", 4, 4, true}}) {
+        SCOPED_TRACE(c.Name);
+        RoomFixture fx(true);
+        // A public round's game over lasts long enough for every retry.
+        auto room = fx.Create(RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}}));
+        ASSERT_NE(room, nullptr);
+        auto client = fx.Connect(11, "host");
+        SkyrendGameCore& core = *room->GameInstance();
+        const double ended = fx.OnRoom(*room, [&] {
+            core.GameMode()->EndGame();
+            return core.NetworkTime();
+        });
+        // Every PUT is answered as soon as it is seen; the room learns of a failure in its next tick. Times are
+        // the match's network time (slowed down at game over), read while the room waits for its next step.
+        std::vector<double> putAt;  // seconds after the game ended
+        for (int step = 0; step < 30 * 60 && putAt.size() < c.Puts + 1; ++step) {
+            std::vector<data::APIRequest> puts;
+            for (const auto& request : fx.f.api->Requests()) {
+                if (request.Method == data::WebRequestMethod::Put) puts.push_back(request);
+            }
+            for (std::size_t i = putAt.size(); i < puts.size(); ++i) {
+                EXPECT_EQ(puts[i].MakeBody().at("serverStatus"), "STOPPED");
+                putAt.push_back(i == 0 ? 0.0 : core.NetworkTime() - ended);
+                FakeAPIService::Answer(puts[i], i < c.Failures ? 500 : 200, nlohmann::json::object());
+            }
+            fx.f.dispatcher.Update();
+            fx.Advance();
+        }
+        ASSERT_EQ(putAt.size(), c.Puts);
+        const double expected[] = {0.0, 2.0, 6.0, 14.0};
+        for (std::size_t i = 0; i < putAt.size(); ++i) EXPECT_NEAR(putAt[i], expected[i], 0.25) << "attempt " << i;
+        EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Error, givenUp), c.GivenUp ? 1 : 0);
+        EXPECT_FALSE(room->IsTornDown());
+    }
+}
+
 TEST(RoomLifecycleTest, GameOverWithNobodyConnectedTearsDownAtOnce) {
     RoomFixture fx(false);
     auto room = fx.Create(RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}}));

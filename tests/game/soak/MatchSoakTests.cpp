@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+
+#include "game/soak/MatchSoak.h"
+
+namespace skyrend::game::soak {
+namespace {
+
+constexpr std::int32_t BattleBallModeID = 3;
+constexpr std::int32_t SurvivalModeID = 7;
+
+struct SoakCase {
+    const char* Name;
+    std::int32_t ModeID;
+    std::int32_t MapID;
+};
+
+void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.Name; }
+
+std::string Describe(const SoakResult& r) {
+    std::string text = "state " + std::to_string(int(r.LastState)) + ", " + std::to_string(r.SimulatedSeconds) +
+                       " s simulated, " + std::to_string(r.BotCount) + " bots, kills " + std::to_string(r.Kills) +
+                       ", scores " + std::to_string(r.Team1Score) + ":" + std::to_string(r.Team2Score) + ", waves " +
+                       std::to_string(r.WavesCleared) + ", snapshot bytes " + std::to_string(r.SnapshotBytes);
+    for (const std::string& line : r.LogLines) text += "\n  " + line;
+    return text;
+}
+
+// About a minute of play of one mode on one arena: a full room of bots that fight through the real room and
+// its snapshots, with no exception, and that replays the same way from the same seed.
+class MatchSoakTest : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
+    const SoakCase& c = GetParam();
+    const SoakSettings settings{.MapID = c.MapID, .ModeID = c.ModeID, .TeamSize = 4,
+                                .Seed = 1234, .SimulatedSeconds = 60.0};
+    const SoakResult first = MatchSoak(settings).Run();
+    SCOPED_TRACE(Describe(first));
+    EXPECT_EQ(first.Exceptions, 0);
+    ASSERT_FALSE(first.RoomEndedEarly);
+    EXPECT_EQ(first.Players.size(), 8u);
+    EXPECT_TRUE(GameStateExtensions::IsMapActive(first.LastState));
+    EXPECT_GT(first.Kills, 0);
+    EXPECT_GT(first.SnapshotBytes, 0u);
+    if (c.ModeID == BattleBallModeID) {
+        EXPECT_GT(first.Team1Score + first.Team2Score, 0) << "no bomb was scored";
+    }
+    if (c.ModeID == SurvivalModeID) {
+        EXPECT_GT(first.WavesCleared, 0) << "no wave was cleared";
+    }
+
+    const SoakResult second = MatchSoak(settings).Run();
+    EXPECT_TRUE(first.SameOutcome(second)) << "the second run: " << Describe(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedArenas, MatchSoakTest,
+                         ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3}, SoakCase{"FreeForAllStadium", 1, 9},
+                                           SoakCase{"TeamDeathmatchSkyline", 2, 3},
+                                           SoakCase{"TeamDeathmatchStadium", 2, 9},
+                                           SoakCase{"TeamDeathmatchBastion", 2, 20},
+                                           SoakCase{"FuelFrenzyBastion", 4, 20}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace skyrend::game::soak
