@@ -157,7 +157,6 @@ vireo::Pooled<PawnEntity> PawnEntity::CloneEntity() const {
     clone->FlameDamageInterval = FlameDamageInterval;
     clone->ShootVerticalOffset = ShootVerticalOffset;
     clone->ThrowVerticalOffset = ThrowVerticalOffset;
-    // Upgrades and bot configurations raise it on a live pawn; a pooled pawn must not keep theirs.
     clone->MaxHealth = MaxHealth;
     return clone;
 }
@@ -200,7 +199,6 @@ void PawnEntity::OnStart() {
     _ignitionHeat = 0.0f;
     _ignitionTimer = 0.0;
     ScheduledRespawnTime = Now();
-    TimeDied = 0.0;  // a pooled pawn may carry a death time from another match's clock
     IsIgnited = false;
     _hasDoubleDamage = false;
     IsDowned = false;
@@ -244,6 +242,9 @@ void PawnEntity::OnDestroy() {
 }
 
 void PawnEntity::Reset() {
+    // A pooled pawn comes back as a template or a pawn of another match: nothing of this life may stay.
+    MaxHealth = DefaultMaxHealth;
+    TimeDied = 0.0;
     SuppressRespawn = false;
     _primaryWeaponContext.reset();
     _secondaryWeaponContext.reset();

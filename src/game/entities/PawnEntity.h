@@ -174,7 +174,8 @@ public:
     const JumperAnchor* TouchedJumper = nullptr;
     const PortalAnchor* TouchedPortal = nullptr;
     WeaponRef BombWeapon;
-    std::int32_t MaxHealth = 100;
+    static constexpr std::int32_t DefaultMaxHealth = 100;
+    std::int32_t MaxHealth = DefaultMaxHealth;
     std::int32_t SuperShield = 0;
     bool IsIgnited = false;
     bool IsGhosted = false;
@@ -349,6 +350,7 @@ public:
     PlayerInputState ExtrapolateNextInput(PlayerInputState input) const override;
     bool CompareDesync(const PawnEntityFrame& predicted, const PawnEntityFrame& server) const override;
     void OnDesync(const PawnEntityFrame& previous, const PawnEntityFrame& correct) override;
+    void BeginReplay(const PlayerInputState& acknowledgedInput) override { _prevInput = acknowledgedInput; }
     bool IsSimulatingCorrection() const override { return _isCorrecting; }
     // Client: adds a server push to the buffered frame it was applied at, so that replays apply it too.
     void StorePush(std::uint16_t frameNumber, const Vector2D& push);

@@ -242,6 +242,9 @@ public:
     virtual void ProcessInputFrame(const PlayerInputState& input, const TMeta& meta, float dt, bool replay) = 0;
     virtual void ProcessClientExtrapolatedInput(float dt) = 0;
     virtual void OnDesync(const TFrame& /*previous*/, const TFrame& /*corrected*/) {}
+    // Before a replay re-simulates the frames after the acknowledged one: that frame's input, which the
+    // first replayed step must see as the previous input.
+    virtual void BeginReplay(const PlayerInputState& /*acknowledgedInput*/) {}
     // While the client's upload seems lost, moves and actions are sent as released; the perk, fire cancel and
     // aim pass.
     virtual PlayerInputState ClientModifyInputFrame(PlayerInputState input) const {
@@ -460,6 +463,7 @@ private:
         const TFrame previous = GetFrame();
         SetFrame(received);
         _inputBuffer[from].State = received;
+        BeginReplay(_inputBuffer[from].Input);
         for (std::size_t i = from + 1; i < _inputBuffer.Count(); ++i) {
             StoredFrame& later = _inputBuffer[i];
             ProcessInputFrame(later.Input, later.Meta, later.DT, true);

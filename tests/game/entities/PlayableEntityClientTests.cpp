@@ -147,8 +147,6 @@ TEST(PlayableEntityClient, NoInputIsTakenWhileDisabledInReplaysOrWithoutAnOwner)
 // ticks. `nudge` moves the client's pawn after frame 2 (a desync); the state the server built after frame 4
 // arrives when the client has predicted frame 9.
 TEST(PlayableEntityClient, AnAcknowledgedMismatchReplaysTheLaterFramesToTheServersResult) {
-    GTEST_SKIP() << "The replay steps its first frame against the newest input instead of the acknowledged "
-                    "frame's, so a held jetpack gets its start boost again (2.382 against the server's 2.359)";
     for (const float nudge : {0.0f, 0.5f}) {
         PawnWorld server(true);
         PlayerEntity& serverPlayer = server.AddHuman("p", GameTeam::None, 0);
