@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "netcode/client/BuiltinMessageTypes.h"
+#include "netcode/server/FakeServerClient.h"
 #include "netcode/server/GameTestSupport.h"
 
 namespace vireo::test {
@@ -26,70 +27,6 @@ double ProcessCpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// A client without transport: counts the bytes it is sent and acknowledges each snapshot at the next one.
-class CountingClient final : public IServerClient {
-public:
-    std::uint64_t BytesSent = 0;
-
-    MessageReceivedEvent& OnMessageReceived() override { return _event; }
-    bool Approved() const override { return true; }
-    void SetApproved(bool) override {}
-    std::span<const std::uint8_t> UserData() const override { return {}; }
-    IServerRoom* Room() const override { return _room.load(); }
-    void SetRoom(IServerRoom* room) override { _room = room; }
-    std::uint32_t ClientID() const override { return 1; }
-    void SetClientID(std::uint32_t) override {}
-    std::optional<connection::Endpoint> ClientEndpoint() const override { return std::nullopt; }
-    EndpointSimulator& EndpointSim() override { return _sim; }
-    SequenceNumber LastAckedSnapshotSequence() const override { return _acked; }
-    void SetLastAckedSnapshotSequence(SequenceNumber sequence) override { _acked = sequence; }
-    const WorldSnapshot* LastAckedSnapshot() const override { return _sent.FindBySequence(_acked); }
-    const WorldSnapshot* NewestSentSnapshot() const override { return _sent.FindRelative(0); }
-    float RTT() const override { return 60.0f; }
-    void SetRTT(float) override {}
-    std::int32_t CongestionControlLevel() const override { return 0; }
-    void SetCongestionControlLevel(std::int32_t) override {}
-    double TimeSinceLastSnapshot() const override { return _sinceLast; }
-    void SetTimeSinceLastSnapshot(double seconds) override { _sinceLast = seconds; }
-    float PacketLoss() const override { return 0.0f; }
-    void SendPayload(std::span<const std::uint8_t>, std::int32_t size, QoSChannel) override {
-        BytesSent += std::uint64_t(size);
-        if (_pendingAck) _acked = *_pendingAck;
-        if (const WorldSnapshot* newest = _sent.FindRelative(0)) _pendingAck = newest->Sequence();
-    }
-    void ReceivePacket(std::span<const std::uint8_t>) override {}
-    void UpdateEndpoint() override {}
-    void AddSnapshot(Pooled<WorldSnapshot> snapshot) override { _sent.AddSnapshot(std::move(snapshot)); }
-    void PushEntityOntoQueue(INetworkedEntity* entity, bool startsAtTop) override {
-        if (startsAtTop) {
-            _queue.Enqueue(entity, 0, true);
-        } else if (const std::int32_t priority = entity->GetUpdatePriority(this); priority != -1) {
-            _queue.Enqueue(entity, priority, false);
-        }
-    }
-    void RemoveEntityFromQueue(INetworkedEntity* entity) override { _queue.Remove(entity); }
-    void UpdateQueue() override { _queue.UpdateQueue(); }
-    bool DequeueEntity(INetworkedEntity*& entity) override { return _queue.Dequeue(entity); }
-    EntityPriorityQueue& EntityUpdateQueue() override { return _queue; }
-    void ResetReplication() override {
-        _queue.Clear();
-        _sent.Clear();
-        _acked = SequenceNumber(0);
-        _pendingAck.reset();
-    }
-    void Disconnect(const std::string&) override {}
-
-private:
-    MessageReceivedEvent _event;
-    std::atomic<IServerRoom*> _room{nullptr};
-    EndpointSimulator _sim;
-    EntityPriorityQueue _queue;
-    SnapshotBuffer _sent{64};
-    SequenceNumber _acked;
-    std::optional<SequenceNumber> _pendingAck;
-    double _sinceLast = 0.0;
-};
-
 void BM_RoomSimulatedSecond(benchmark::State& state) {
     GameServer server(ClientCount, "127.0.0.1", 0, 0, connection::test::TestProtocolID, connection::test::TestKey(),
                       GameServerOptions{&ToyRegistry(), nullptr});
@@ -100,9 +37,10 @@ void BM_RoomSimulatedSecond(benchmark::State& state) {
     auto clock = std::make_shared<ManualRoomClock>();
     room->SetClock(clock);
     room->Start();
-    std::vector<std::shared_ptr<CountingClient>> clients;
+    std::vector<std::shared_ptr<FakeServerClient>> clients;
     for (int i = 0; i < ClientCount; ++i) {
-        clients.push_back(std::make_shared<CountingClient>());
+        clients.push_back(std::make_shared<FakeServerClient>(1, connection::UserDataBytes{},
+                                                             CountingSpectator));
         room->AddClient(clients.back());
     }
     const double step = 1.0 / TickRate;

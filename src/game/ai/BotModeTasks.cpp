@@ -25,6 +25,8 @@
 namespace skyrend::game {
 namespace {
 
+constexpr const char* ScoreBombTaskName = "ScoreBomb";
+
 GameModeBattleBall* BattleBallOf(const SkyrendGameCore* core) {
     return core != nullptr ? dynamic_cast<GameModeBattleBall*>(core->GameMode()) : nullptr;
 }
@@ -62,7 +64,7 @@ void BotPlayerEntity::AppendModeTasks(std::vector<AITask>& tasks) {
     if (InBattleBall()) {
         add("GrabBomb", &BotPlayerEntity::GetTaskGrabBombPriority, &BotPlayerEntity::UpdateTaskGrabBomb);
         add("CampBombSpawn", &BotPlayerEntity::GetTaskCampBombSpawnPriority, &BotPlayerEntity::UpdateTaskCampBombSpawn);
-        add("ScoreBomb", &BotPlayerEntity::GetTaskScoreBombPriority, &BotPlayerEntity::UpdateTaskScoreBomb);
+        add(ScoreBombTaskName, &BotPlayerEntity::GetTaskScoreBombPriority, &BotPlayerEntity::UpdateTaskScoreBomb);
         add("EscortBomb", &BotPlayerEntity::GetTaskEscortBombPriority, &BotPlayerEntity::UpdateTaskEscortBomb);
         add("DefendGoal", &BotPlayerEntity::GetTaskDefendGoalPriority, &BotPlayerEntity::UpdateTaskDefendGoal);
     }
@@ -86,7 +88,10 @@ void BotPlayerEntity::UpdateBattleBallState(PawnEntity& pawn) {
     core->GetEntitiesOfType(_bombCapturePts);
     _isCarryingBomb = pawn.IsCarryingBomb();
     _nearestBombCap = {};
-    _throwBombTarget = {};
+    // The throw target lasts from one score-bomb update to the next, so the charged throw that aiming and
+    // firing make of it is held through the ticks in which the task does not update.
+    const AITask* active = _scheduler.ActiveTask();
+    if (!_isCarryingBomb || active == nullptr || active->Name != ScoreBombTaskName) _throwBombTarget = {};
     _closestBomb = EntityHandle<BombEntity>(mode->Bomb());
 
     const Vector2D position = pawn.Position();
@@ -222,6 +227,7 @@ float BotPlayerEntity::GetTaskScoreBombPriority() {
 }
 
 void BotPlayerEntity::UpdateTaskScoreBomb(float dt) {
+    _throwBombTarget = {};
     BombCapturePointEntity* goal = _nearestBombCap.Get();
     if (goal == nullptr) return;
     SkyrendGameCore* core = GameInstance();
@@ -353,7 +359,8 @@ void BotPlayerEntity::UpdateTaskDefendGoal(float dt) {
 float BotPlayerEntity::GetTaskGoToPortalPriority() {
     SurvivalBaseEntity* base = SurvivalBaseOf(GameInstance());
     const PawnEntity* pawn = Pawn();
-    if (base == nullptr || pawn == nullptr || IsOtherPawnEnteringPortal()) return 0.0f;
+    // The base's own side (bots standing in for humans) defends it: it never enters it.
+    if (base == nullptr || pawn == nullptr || Team == base->Team() || IsOtherPawnEnteringPortal()) return 0.0f;
     const float baseAggro = GetBaseAggro(*base);
     IMoveableEntity* target = _aiEngine ? _aiEngine->Target() : nullptr;
     const float targetAggro = target != nullptr ? GetBaseAggro(*target) : 5.0f;

@@ -154,12 +154,6 @@ public:
     // The body (grey while asleep) and a red ray along the aim.
     void DrawDebugOverlay() override;
 
-    // For the room and the tests.
-    vireo::Pooled<SentryRobotNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const SentryRobotNetState& state, double timestamp) { SetEntityState(state, timestamp); }
-
 protected:
     bool AutoSerializePositionAngle() const override { return false; }
     vireo::Pooled<SentryRobotBase> CloneEntity() const override;

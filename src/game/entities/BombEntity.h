@@ -74,11 +74,6 @@ public:
     void Update(float dt) override;
     void Reset() override;
 
-    vireo::Pooled<BombEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const BombEntityNetState& state, double timestamp) { SetEntityState(state, timestamp); }
-
 protected:
     vireo::Pooled<BombEntity> CloneEntity() const override;
     vireo::Pooled<BombEntityNetState> GetEntityState(const vireo::IServerClient* client, bool isInitialState) override;

@@ -35,14 +35,6 @@ public:
 
     void Reset() override;
 
-    // For the room and the tests.
-    vireo::Pooled<CloakRingNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const CloakRingNetState& state, double timestamp) {
-        SetEntityState(state, timestamp);
-    }
-
 protected:
     vireo::Pooled<CloakRingEntity> CloneEntity() const override;
     vireo::Pooled<CloakRingNetState> GetEntityState(const vireo::IServerClient* client,

@@ -34,12 +34,6 @@ public:
     std::int32_t GetUpdatePriority(const vireo::IServerClient*) const override { return -1; }
     void Reset() override;
 
-    // For the room and the tests.
-    vireo::Pooled<ActorEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const ActorEntityNetState& state, double timestamp) { SetEntityState(state, timestamp); }
-
 protected:
     vireo::Pooled<FlameEntity> CloneEntity() const override;
     vireo::Pooled<ActorEntityNetState> GetEntityState(const vireo::IServerClient* client, bool isInitialState) override;

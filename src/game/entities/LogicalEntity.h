@@ -20,6 +20,13 @@ public:
     SkyrendGameCore* GameInstance() const override { return _gameInstance; }
     void SetGameInstance(SkyrendGameCore* core) noexcept { _gameInstance = core; }
 
+    // The typed state a later (not the initial) snapshot for `client` carries, and applying a state as a
+    // received snapshot does: for code that hands one entity's state to another directly.
+    vireo::Pooled<U> BuildEntityState(const vireo::IServerClient* client) {
+        return this->GetEntityState(client, false);
+    }
+    void ApplyEntityState(const U& state, double timestamp) { this->SetEntityState(state, timestamp); }
+
     void InitEntity(SkyrendGameCore& core) override {
         _gameInstance = &core;
         OnStart();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/arena/Arena.h"
 #include "game/arena/CollisionUtils.h"
+#include "game/arena/FixedCircleSweep.h"
 #include "game/arena/JumperAnchor.h"
 #include "game/arena/PlayerSpawnAnchor.h"
 #include "game/arena/PortalAnchor.h"
@@ -243,19 +245,11 @@ void PawnEntity::OnDestroy() {
 
 void PawnEntity::Reset() {
     // A pooled pawn comes back as a template or a pawn of another match: nothing of this life may stay.
-    MaxHealth = DefaultMaxHealth;
-    TimeDied = 0.0;
-    SuppressRespawn = false;
-    _primaryWeaponContext.reset();
-    _secondaryWeaponContext.reset();
-    _isCorrecting = false;
-    _correctionT = 0.0f;
-    _hasQueuedForceAdd = false;
-    _queuedForceAdd = Vector2D::Zero;
-    _primaryWeapon = _secondaryWeapon = _meleeWeapon = nullptr;
-    _killer = {};
-    _ignitionInstigator = {};
-    OnTookDamage = nullptr;
+    // It is rebuilt in place rather than cleared field by field, because a list misses the next field
+    // (a zombie flag once outlived its match and made the next pawn immune). The class is final and the
+    // pool holds it as this exact class, so the rebuilt object takes the old one's place.
+    std::destroy_at(this);
+    std::construct_at(this);
     PlayableEntity::Reset();
 }
 
@@ -324,6 +318,7 @@ void PawnEntity::OnServerUpdate(float dt) {
         }
         UpdateIgnition(dt);
         UpdateKillHeight(dt);
+        UpdateEnteringSurvivalBase();
         if (_hasDoubleDamage && now >= _doubleDamageExpireTime) _hasDoubleDamage = false;
         if (IsInvisible && mutator != MutatorType::Camouflaged && now >= _invisibleExpireTime) IsInvisible = false;
         if (_activePerk != PerkType::None && now >= _activePerkExpireTime) DisableActivePerk();
@@ -892,19 +887,13 @@ bool PawnEntity::SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEn
                              RayHit2D& hit) {
     hit = RayHit2D{};
     if (IsGhosted || !_mainContext.Character) return false;
-    const Vector2D centre = _mainContext.Character->Position();
-    float t = 0.0f;
-    if (!CollisionUtils::SweepCircleCircle(sweepStart, radius, sweepEnd - sweepStart, centre,
-                                           _mainContext.Character->Radius(), Vector2D::Zero, t)) {
-        return false;
+    const CharacterController2D& body = *_mainContext.Character;
+    if (SweepAgainstFixedCircle(sweepStart, sweepEnd, radius, body.Position(), body.Radius(), false, *this,
+                                hit)) {
+        return true;
     }
-    const Vector2D path = sweepEnd - sweepStart;
-    hit.Distance = path.Magnitude() * t;
-    hit.Normal = (sweepStart + path * t - centre).Normalized();
-    hit.Point = centre + hit.Normal * _mainContext.Character->Radius();
-    hit.TotalHits = 0;
-    hit.HitCollider = this;
-    return true;
+    hit = RayHit2D{};  // unlike the fixed colliders, a pawn leaves no hit behind on a miss
+    return false;
 }
 
 bool PawnEntity::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) {

@@ -153,6 +153,8 @@ public:
     static constexpr float DodgeVerticalVelocityDampener = 0.2f;
     static constexpr float DodgeGroundHop = 0.2f;
     static constexpr double EnterSurvivalBaseDuration = 3.0;
+    static constexpr std::int32_t SurvivalBaseEntryDamage = 1;
+    static constexpr std::int32_t EnteredSurvivalBaseSelfDamage = 9999;
     static constexpr float MicroMutatorRadius = 0.8f;
     static constexpr std::int32_t KillHeightDamage = 9999;
 
@@ -365,12 +367,6 @@ public:
     bool Rewind(double toTime) override;
     void Restore() override;
 
-    // Applies a received state (client) and builds one (server); public for the room and the tests.
-    void ApplyEntityState(const PawnEntityNetState& state, double timestamp) { SetEntityState(state, timestamp); }
-    vireo::Pooled<PawnEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-
     void Reset() override;
     void PreUpdate(float dt) override;
     void DrawDebugOverlay() override;
@@ -404,6 +400,9 @@ private:
     // Server update steps.
     void UpdateIgnition(float dt);
     void UpdateKillHeight(float dt);
+    // A bot's pawn of the attacking side inside the survival base: after EnterSurvivalBaseDuration there it
+    // takes one health off the base and dies.
+    void UpdateEnteringSurvivalBase();
     void UpdateWeapon(const PlayerInputState& input, float dt);
     void UsePerkAndPickUp(const PlayerInputState& input);
     // The down input: takes the first pickup of the core that lists this pawn as hovering and accepts it.
@@ -482,6 +481,7 @@ private:
     bool _isTeleportingRemoteState = false;
     float _reflectorCharge = 0.0f;
     bool _isEnteringSurvivalBase = false;
+    double _scheduledEnterSurvivalBase = 0.0;
     std::vector<IPickup*> _pickupsHovered;
     TargetSlotManager _slotManager;
 };

@@ -23,6 +23,7 @@
 #include "game/entities/WeaponContext.h"
 #include "game/entities/WeaponPickup.h"
 #include "game/modes/IGameMode.h"
+#include "game/modes/IWaveMode.h"
 
 namespace skyrend::game {
 namespace {
@@ -355,10 +356,12 @@ void PawnEntity::PickUpHovered() {
         const auto& hovering = pickup->HoveringEntities();
         if (std::find(hovering.begin(), hovering.end(), static_cast<IPlayableEntity*>(this)) == hovering.end()) continue;
         if (!pickup->CanPickUp(*this)) continue;
-        // Any other kind is left where it lies, and still ends the search. A wave-continue marker stays too:
-        // marking the player ready belongs to the survival mode, which this build does not have.
+        // Any other kind is left where it lies, and still ends the search. The wave-continue marker stays
+        // too: it only tells the mode that this player wants the next wave.
         if (pickup->PickupType() == SpawnItemType::Weapon) {
             if (auto* weapon = dynamic_cast<WeaponPickup*>(pickup)) TakeWeapon(*this, *core, *weapon);
+        } else if (pickup->PickupType() == SpawnItemType::WaveContinue) {
+            if (auto* waves = dynamic_cast<IWaveMode*>(core->GameMode())) waves->PlayerIsReady(*this);
         } else if (pickup->PickupType() == SpawnItemType::Upgrade) {
             pickup->OnPickedUp(*this);
         }
@@ -735,6 +738,39 @@ void PawnEntity::UpdateKillHeight(float dt) {
         _submergedHeightTimer = 0.0f;
         ReceiveMessage(DamageMessage(SubmergedDamagePerInterval, 0.0f, false, nullptr, nullptr, nullptr, {}));
     }
+}
+
+void PawnEntity::UpdateEnteringSurvivalBase() {
+    SkyrendGameCore* core = Core();
+    PlayerEntity* owner = Owner();
+    if (core == nullptr || owner == nullptr || owner->IsHuman() || dynamic_cast<IWaveMode*>(core->GameMode()) == nullptr)
+        return;
+    std::vector<SurvivalBaseEntity*> bases;
+    core->GetEntitiesOfType(bases);
+    const auto standing = std::find_if(bases.begin(), bases.end(), [](const SurvivalBaseEntity* b) { return b->IsAlive(); });
+    if (standing == bases.end()) return;
+    SurvivalBaseEntity& base = **standing;
+    // One pawn at a time; the defending side (a bot standing in for a human) never enters its own base.
+    const vireo::GameEntity* inside = base.EnteringPawn.Get();
+    const bool entering = owner->Team != base.Team() && (inside == nullptr || inside == this) &&
+                          base.ContainsPoint(Position());
+    if (entering && !_isEnteringSurvivalBase) _scheduledEnterSurvivalBase = Now() + EnterSurvivalBaseDuration;
+    _isEnteringSurvivalBase = entering;
+    if (!entering) {
+        ClearEnteringPortal(false);
+        return;
+    }
+    base.EnteringPawn = vireo::GameEntityReference<vireo::GameEntity>(this);
+    if (!(Now() > _scheduledEnterSurvivalBase)) return;
+    base.ReceiveMessage(DamageMessage(SurvivalBaseEntryDamage, 0.0f, false, owner, nullptr, nullptr, {}));
+    // The entry costs the pawn its life even where self-damage is off (every wave bot): one that lived on
+    // would take a health off the base on every tick.
+    const bool noSelfDamage = DisableSelfDamage;
+    DisableSelfDamage = false;
+    ReceiveMessage(DamageMessage(EnteredSurvivalBaseSelfDamage, 0.0f, false, nullptr, nullptr, nullptr, {}));
+    DisableSelfDamage = noSelfDamage;
+    // Refused all the same (god mode, a state without damage): one health per stay, not per tick.
+    if (IsAlive()) _scheduledEnterSurvivalBase = Now() + EnterSurvivalBaseDuration;
 }
 
 // ---------------------------------------------------------------------------------------------------------

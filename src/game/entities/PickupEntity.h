@@ -135,12 +135,6 @@ public:
         Base::Reset();
     }
 
-    // For the room and the tests.
-    vireo::Pooled<PickupEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const PickupEntityNetState& state, double timestamp) { SetEntityState(state, timestamp); }
-
 protected:
     explicit PickupEntity(SpawnItemType type) : _pickupType(type) {}
 

@@ -196,14 +196,6 @@ public:
     bool AutoSerializePositionAngle() const override { return false; }
     void Reset() override;
 
-    // For the room and the tests.
-    vireo::Pooled<ProjectileEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const ProjectileEntityNetState& state, double timestamp) {
-        SetEntityState(state, timestamp);
-    }
-
 protected:
     vireo::Pooled<ProjectileEntity> CloneEntity() const override;
     vireo::Pooled<ProjectileEntityNetState> GetEntityState(const vireo::IServerClient* client,

@@ -66,14 +66,6 @@ public:
 
     void Reset() override;
 
-    // For the room and the tests.
-    vireo::Pooled<SurvivalBaseEntityNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const SurvivalBaseEntityNetState& state, double timestamp) {
-        SetEntityState(state, timestamp);
-    }
-
 protected:
     vireo::Pooled<SurvivalBaseEntityNetState> GetEntityState(const vireo::IServerClient* client,
                                                              bool isInitialState) override;

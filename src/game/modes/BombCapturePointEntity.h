@@ -43,13 +43,6 @@ public:
     void Reset() override;
     void DrawDebugOverlay() override;
 
-    vireo::Pooled<BombCapturePointNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const BombCapturePointNetState& state, double timestamp) {
-        SetEntityState(state, timestamp);
-    }
-
 protected:
     vireo::Pooled<BombCapturePointNetState> GetEntityState(const vireo::IServerClient* client,
                                                            bool isInitialState) override;

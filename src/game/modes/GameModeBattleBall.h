@@ -81,13 +81,6 @@ public:
 
     void Reset() override;
 
-    vireo::Pooled<GameModeBattleBallNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const GameModeBattleBallNetState& state, double timestamp) {
-        SetEntityState(state, timestamp);
-    }
-
 protected:
     void OnStart() override;
     void OnDestroy() override;

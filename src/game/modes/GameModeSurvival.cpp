@@ -277,9 +277,7 @@ void GameModeSurvival::SpawnEnemy() {
             auto* bot = dynamic_cast<IBotPlayer*>(player);
             PawnEntity* pawn = PawnOf(*player);
             if (bot == nullptr || pawn == nullptr || bot->GetBotConfig().Type != *entry) continue;
-            // A death time ahead of the clock is left from the pawn's life in an earlier match (pawns are
-            // pooled): that death is long past.
-            if (pawn->IsAlive() || (pawn->TimeDied >= now - ReviveDelay && pawn->TimeDied <= now)) continue;
+            if (pawn->IsAlive() || pawn->TimeDied >= now - ReviveDelay) continue;
 
             player->ResetStats();
             BotConfig config = StageBotConfig(*entry);

@@ -75,7 +75,7 @@ public:
 
     // ---- operations of other entities and commands ----
     // A human pawn took a wave-continue pickup: once every human asked, the next wave starts 3 s later.
-    void PlayerIsReady(const vireo::GameEntity& pawn);
+    void PlayerIsReady(const vireo::GameEntity& pawn) override;
     // `wave` counts from 1; kills every living Team2 pawn first.
     void JumpToWave(std::int32_t wave) override;
     std::int32_t CurrentWaveNumber() const override { return Wave + 1; }
@@ -102,13 +102,6 @@ public:
     double SurvivedTime = 0.0;
 
     void Reset() override;
-
-    vireo::Pooled<GameModeSurvivalNetState> BuildEntityState(const vireo::IServerClient* client) {
-        return GetEntityState(client, false);
-    }
-    void ApplyEntityState(const GameModeSurvivalNetState& state, double timestamp) {
-        SetEntityState(state, timestamp);
-    }
 
 protected:
     void OnStart() override;

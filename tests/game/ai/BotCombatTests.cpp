@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "data/staticdata/Weapon.h"
 #include "game/ai/BotTestSupport.h"
+#include "game/core/MatchRandom.h"
 #include "game/entities/CombatTestSupport.h"
 
 namespace skyrend::game::test {
@@ -57,11 +60,12 @@ TEST(BotCombat, BaseAggroFallsWithTheLogOfDistanceAndRisesWithLostHealth) {
     }
 }
 
-// A Hard bot and a human target in clear sight 8 units away, with working weapons.
-class BotFiring : public ::testing::Test {
-protected:
-    BotFiring() {
+// A Hard bot and a human target in clear sight 8 units away, with working weapons. The core's generator is
+// seeded from the clock; the duel seeds it, so its aim error wanders the same way on every run.
+struct FiringDuel {
+    explicit FiringDuel(std::int32_t seed = 1) {
         w.World.AddTemplate<RecordingProjectile>("Projectile");
+        w.Core().RNG() = MatchRandom(seed);
         bot.SetDifficulty(BotDifficulty::Hard);
         w.Core().Cheats().BotTargetOverride = vireo::GameEntityReference<PlayerEntity>(target.Owner());
     }
@@ -89,6 +93,8 @@ protected:
     PawnEntity& target = w.AddHumanPawn("human", GameTeam::Team2, {8.0f, 0.6f}, 1000);
 };
 
+class BotFiring : public ::testing::Test, protected FiringDuel {};
+
 TEST_F(BotFiring, ABotFiresOnlyAfterItsMinimumAimTime) {
     const std::optional<double> fired = FirstFire(3.0);
     ASSERT_TRUE(fired.has_value());
@@ -109,17 +115,36 @@ TEST_F(BotFiring, AQuietBotNeverFiresNorHoldsItsSecondary) {
     EXPECT_FALSE(BotLaunched());
 }
 
+// Tutorial (a target of valor below 10): aim time 2 s, health check 4 s, so a target at 25% health is spared
+// until 3 s on it. Its wide aim error can also hold fire for a while, so each weakened duel is matched with a
+// healthy twin of the same seed: both aim alike, and only the health check tells them apart.
 TEST_F(BotFiring, AWeakenedNewTargetIsSparedWhileTheHealthCheckRuns) {
-    GTEST_SKIP() << "Varies between runs of one build (some fire at 4.63 s): something in the aim or target "
-                    "choice is not seeded; under investigation";
-    // Tutorial: aim time 2 s, health check 4 s; at 25% health the target is spared until 3 s on it.
-    target.Owner()->Valor = 5;
-    target.CanHealthRecharge = false;
-    target.SetHealth(25.0f);
-    const std::optional<double> fired = FirstFire(5.0);
-    ASSERT_TRUE(fired.has_value());
-    EXPECT_GE(*fired, 3.0);
-    EXPECT_LE(*fired, 4.0);
+    bool firedAtOnceAfterTheCheck = false;
+    for (const std::int32_t seed : {1, 2, 3, 17, 1234, 9001}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::optional<double> fired[2];
+        for (const bool weakened : {false, true}) {
+            FiringDuel duel(seed);
+            duel.target.Owner()->Valor = 5;
+            duel.target.CanHealthRecharge = false;
+            duel.target.SetHealth(weakened ? 25.0f : 100.0f);
+            fired[weakened] = duel.FirstFire(8.0);
+            ASSERT_TRUE(fired[weakened].has_value()) << (weakened ? "weakened" : "healthy");
+            EXPECT_EQ(duel.bot.CurrentDifficulty(), BotDifficulty::Tutorial);
+        }
+        const double healthy = *fired[0];
+        const double weakened = *fired[1];
+        EXPECT_GE(healthy, 2.0);
+        EXPECT_GE(weakened, 3.0);
+        EXPECT_GE(weakened, healthy);
+        // Past 3 s the check spares nothing: the weakened bot fires on the same tick as its twin.
+        if (healthy >= 3.0) {
+            EXPECT_DOUBLE_EQ(weakened, healthy);
+        } else if (weakened < 3.3) {
+            firedAtOnceAfterTheCheck = true;
+        }
+    }
+    EXPECT_TRUE(firedAtOnceAfterTheCheck) << "no seed fired on the weakened target soon after the check lapsed";
 }
 
 // A Hard bot (dodge chance 0.5) and an enemy projectile of 60 damage near it.

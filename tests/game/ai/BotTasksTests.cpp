@@ -47,12 +47,25 @@ TEST(BotTasks, TheChaseRangeShrinksAfterTenSecondsOnTheSameTarget) {
     }
 }
 
-// A battle-ball match on a floor (top y = 0) with goals at x = -30 (Team1's) and 30 and one bomb anchor at
-// (0, 3); the bomb is in play once the match runs.
+// A battle-ball match on a floor (top y = 0) with goals at x = -30 (Team1's) and 30, `goalHeight` above the
+// floor, and one bomb anchor at (0, 3); the bomb is in play once the match runs. The bomb is thrown at up to 30 units/s after a full
+// one-second charge and never goes off by itself while held.
 struct BallWorld {
     BotWorld w;
+    std::shared_ptr<data::Weapon> BombWeapon = w.World.Data->AddWeapon(BombEntity::BombWeaponID, 90);
 
-    BallWorld() {
+    explicit BallWorld(float goalHeight = 0.5f) {
+        BombWeapon->Ammo = 1;
+        BombWeapon->Force = 30.0f;
+        BombWeapon->ForceBase = 0.0f;
+        BombWeapon->ForceGravity = 40.0f;
+        BombWeapon->ForceBounce = 0.5f;
+        BombWeapon->ProjectileSize = 0.2f;
+        BombWeapon->ShootDelay = 0.1f;
+        BombWeapon->ShootCharge = 1.0f;
+        BombWeapon->ShootRelease = 0.0f;
+        BombWeapon->ShootInterval = 0.5f;
+        BombWeapon->ExplodeTime = 10.0f;
         w.World.AddTemplate<GameModeBattleBall>("BattleBall");
         w.World.AddTemplate<BombCapturePointEntity>(GameModeBattleBall::BombCapturePointName);
         w.World.AddTemplate<BombSpawnerEntity>(GameModeBattleBall::BombSpawnerName);
@@ -62,7 +75,7 @@ struct BallWorld {
         info.StaticCollision.push_back(EdgeSet({Box(-100, -5, 100, 0)}));
         for (float x : {-30.0f, 30.0f}) {
             auto goal = std::make_unique<BombCaptureAnchor>();
-            goal->Position = {x, 0.5f};
+            goal->Position = {x, goalHeight};
             info.Anchors.push_back(std::move(goal));
         }
         auto bombSpawn = std::make_unique<SceneAnchor>();
@@ -82,9 +95,33 @@ struct BallWorld {
         w.World.Data->AddGameMode(3, "BattleBall", "BB", 5);
         w.Core().SpawnGameMode(w.World.Data->Mode(3));
         Mode().BeginProgress();
+        w.Core().Session->PickUpSize = 1.0f;
+        w.Core().Session->PlayerForceScale = 1.0f;
         w.Run(PawnWorld::Dt);
     }
     GameModeBattleBall& Mode() { return dynamic_cast<GameModeBattleBall&>(*w.Core().GameMode()); }
+    // Takes the loose bomb of the match out of play.
+    void RemoveLooseBomb() {
+        if (BombEntity* loose = Mode().Bomb()) {
+            w.Core().Despawn(*loose);
+            loose->Destroy();
+        }
+        w.Run(PawnWorld::Dt);
+    }
+    // A Medium bot (throws from up to 25 units) carrying the bomb at `at`.
+    BotPlayerEntity& AddCarrier(Vector2D at) {
+        BotPlayerEntity& bot = w.AddArmedBot("carrier", GameTeam::Team1, at);
+        bot.SetDifficulty(BotDifficulty::Medium);
+        BotWorld::PawnOf(bot).SetIsCarryingBomb(true);
+        return bot;
+    }
+    // Runs until the carrier lets the bomb go (at most `seconds`); the bomb in flight, if any.
+    BombEntity* RunUntilThrown(PlayerEntity& carrier, double seconds) {
+        for (double t = 0.0; t < seconds && BotWorld::PawnOf(carrier).IsCarryingBomb(); t += PawnWorld::Dt) {
+            w.Run(PawnWorld::Dt);
+        }
+        return BotWorld::PawnOf(carrier).IsCarryingBomb() ? nullptr : Mode().Bomb();
+    }
     static float PriorityOf(const BotPlayerEntity& bot, const std::string& name) {
         for (const AITask& task : bot.Scheduler().Tasks()) {
             if (task.Name == name) return task.Priority;
@@ -149,6 +186,77 @@ TEST(BotBattleBallTasks, TheNearestDefenderGuardsTheLineFromItsGoalToTheEnemyCar
     EXPECT_LT((details.TargetPosition - carrier.Position()).Magnitude(), 0.1f) << "where the carrier was at the query";
     EXPECT_EQ(details.endPoint, details.TargetPosition);
     EXPECT_EQ(details.MaxSquareDistanceFromLine, 64.0f);
+}
+
+TEST(BotBattleBallTasks, ACarrierThrowsAFullChargeAtTheGoalOnlyWithinRangeAndAClearLine) {
+    struct Case {
+        const char* Name;
+        float CarrierX;
+        bool EnemyInTheWay;
+        bool Throws;
+    };
+    const Case cases[] = {{"clear, 8 units out", 22.0f, false, true},
+                          {"an enemy on the line", 22.0f, true, false},
+                          {"28 units out, beyond 25", 2.0f, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A goal 5 units up, so the line to it clears the floor.
+        BallWorld ball(5.0f);
+        ball.RemoveLooseBomb();
+        BotPlayerEntity& carrier = ball.AddCarrier({c.CarrierX, 0.6f});
+        if (c.EnemyInTheWay) ball.w.AddHumanPawn("blocker", GameTeam::Team2, {26.0f, 0.6f}, 1000);
+        BombEntity* thrown = ball.RunUntilThrown(carrier, 2.0);
+        EXPECT_EQ(thrown != nullptr, c.Throws);
+        if (thrown == nullptr) continue;
+        EXPECT_EQ(thrown->LastHolder(), &carrier);
+        // Held for the whole charge: a throw released early falls far short of the goal.
+        EXPECT_GT(thrown->Velocity().Magnitude(), 0.95f * ball.BombWeapon->Force);
+        EXPECT_GT(thrown->Velocity().X, 0.0f) << "towards the goal at x = 30";
+    }
+}
+
+TEST(BotBattleBallTasks, AnUnshieldedCarrierOutOfRangePassesToATeammateNearerTheGoal) {
+    struct Case {
+        const char* Name;
+        std::int32_t SuperShield;
+        bool Passes;
+    };
+    const Case cases[] = {{"no shields", 0, true}, {"shields of 50", 50, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BallWorld ball;
+        ball.RemoveLooseBomb();
+        // 40 units from the goal, too far to throw at it; the teammate is 10 units nearer it.
+        BotPlayerEntity& carrier = ball.AddCarrier({-10.0f, 0.6f});
+        BotWorld::PawnOf(carrier).SuperShield = c.SuperShield;
+        PawnEntity& mate = ball.w.AddHumanPawn("mate", GameTeam::Team1, {0.0f, 0.6f}, 1000);
+        BombEntity* thrown = ball.RunUntilThrown(carrier, 3.0);
+        EXPECT_EQ(thrown != nullptr, c.Passes);
+        if (thrown == nullptr) continue;
+        EXPECT_GT(thrown->Velocity().X, 0.0f) << "towards the teammate";
+        ball.w.Run(1.5);
+        EXPECT_EQ(ball.Mode().BombCarrier(), mate.Owner()) << "the teammate catches the pass";
+    }
+}
+
+TEST(BotBattleBallTasks, TeammatesOfTheCarrierEscortItTowardsTheGoalItAttacks) {
+    BallWorld ball;
+    ball.RemoveLooseBomb();
+    PawnEntity& carrier = ball.w.AddHumanPawn("carrier", GameTeam::Team1, {0.0f, 0.6f}, 1000);
+    carrier.SetIsCarryingBomb(true);
+    BotPlayerEntity& escort = ball.w.AddArmedBot("escort", GameTeam::Team1, {-8.0f, 0.6f});
+    BotPlayerEntity& rival = ball.w.AddArmedBot("rival", GameTeam::Team2, {-40.0f, 0.6f});
+    ball.w.Run(0.5);
+
+    EXPECT_EQ(escort.Engine()->TeammateWithBomb(), &carrier);
+    EXPECT_EQ(BallWorld::PriorityOf(escort, "EscortBomb"), 10.0f);
+    EXPECT_EQ(BallWorld::PriorityOf(escort, "CampBombSpawn"), 0.0f) << "the bomb is carried";
+    EXPECT_EQ(BallWorld::PriorityOf(rival, "EscortBomb"), 0.0f) << "an enemy carries it";
+    ASSERT_EQ(escort.Scheduler().ActiveTaskName(), "EscortBomb");
+    const TestDetails& details = escort.QueryDetails();
+    EXPECT_LT((details.OwnerPosition - carrier.Position()).Magnitude(), 0.1f) << "where the carrier was at the query";
+    EXPECT_EQ(details.TargetPosition, ball.Mode().CapturePointOf(GameTeam::Team2)->Position());
+    EXPECT_EQ(details.OwnerWeaponRange, AIEngine::GetWeaponRange(*ball.w.Gun));
 }
 
 }  // namespace

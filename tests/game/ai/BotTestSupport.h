@@ -7,6 +7,7 @@
 
 #include "game/ai/BotPlayerEntity.h"
 #include "game/arena/ArenaTestSupport.h"
+#include "game/core/MatchRandom.h"
 #include "game/entities/IProjectile.h"
 #include "game/entities/PawnTestSupport.h"
 
@@ -28,6 +29,8 @@ struct BotWorld {
         Gun->ExplodeTime = 2.0f;
         World.Core->Session->WeaponForceScale = 1.0f;
         World.Core->Engine().NetworkTime = 5.0;
+        // The core seeds its generator from the clock; a fixed seed makes every bot test replay the same way.
+        World.Core->RNG() = MatchRandom(1);
     }
 
     SkyrendGameCore& Core() { return *World.Core; }

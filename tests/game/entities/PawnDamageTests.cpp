@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "game/arena/CollisionUtils.h"
 #include "game/core/HitQueries.h"
 #include "game/core/KillScoring.h"
 #include "game/entities/SurvivalBaseEntity.h"
@@ -153,6 +156,62 @@ TEST_F(PawnDamage, HitQueriesFindPawnsAndSkipTheShooter) {
     EXPECT_NEAR(end.X, 10.0f, 1e-4f);
     other.IsGhosted = true;
     EXPECT_FALSE(queries.CheckHitscan({0.0f, 0.6f}, {10.0f, 0.6f}, 0.0f, true, hit, nullptr, GameTeam::None));
+}
+
+// Sweeps against the pawn's body: a hit reports the rim point and its normal, a sweep that starts inside hits
+// at once, one that passes just clear misses and leaves no hit behind; a ray reports its point on the ray.
+TEST_F(PawnDamage, SweepsAgainstTheBodyHitItsRimAndMissesLeaveNoHit) {
+    const Vector2D centre = pawn.MainContext().Character->Position();
+    const float r = pawn.MainContext().Character->Radius();
+    constexpr float Sweep = 0.25f;
+    struct Case {
+        const char* Name;
+        Vector2D From, To;  // from the pawn's centre
+        bool Hits;
+        float Distance;
+        Vector2D Normal;
+    };
+    const float touch = r + Sweep;
+    const float graze = touch - 0.01f;  // the two circles just overlap at the closest point
+    const float dx = std::sqrt(touch * touch - graze * graze);
+    const Case cases[] = {
+        {"HeadOn", {-5.0f, 0.0f}, {5.0f, 0.0f}, true, 5.0f - touch, {-1.0f, 0.0f}},
+        {"Grazing", {-5.0f, graze}, {5.0f, graze}, true, 5.0f - dx, Vector2D(-dx, graze).Normalized()},
+        {"StartsInside", {0.1f, 0.0f}, {5.0f, 0.0f}, true, 0.0f, {1.0f, 0.0f}},
+        {"PassesClear", {-5.0f, touch + 0.01f}, {5.0f, touch + 0.01f}, false, 0.0f, {}},
+        {"StopsShort", {-5.0f, 0.0f}, {-touch - 0.01f, 0.0f}, false, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RayHit2D hit;
+        hit.Distance = 99.0f;
+        const bool hits =
+            pawn.SweepCircle(centre + c.From, centre + c.To, Sweep, CollisionUtils::MaskAll, hit);
+        ASSERT_EQ(hits, c.Hits);
+        if (!c.Hits) {
+            EXPECT_EQ(hit.HitCollider, nullptr);
+            EXPECT_EQ(hit.Distance, 0.0f);
+            continue;
+        }
+        EXPECT_EQ(hit.HitCollider, static_cast<ICollider*>(&pawn));
+        EXPECT_NEAR(hit.Distance, c.Distance, 1e-3f);
+        EXPECT_NEAR(hit.Normal.X, c.Normal.X, 1e-3f);
+        EXPECT_NEAR(hit.Normal.Y, c.Normal.Y, 1e-3f);
+        EXPECT_NEAR(hit.Point.X, centre.X + c.Normal.X * r, 1e-3f);
+        EXPECT_NEAR(hit.Point.Y, centre.Y + c.Normal.Y * r, 1e-3f);
+    }
+
+    RayHit2D ray;
+    ASSERT_TRUE(pawn.Raycast(centre + Vector2D(-5.0f, 0.1f), centre + Vector2D(5.0f, 0.1f),
+                             CollisionUtils::MaskAll, ray));
+    const float enter = std::sqrt(r * r - 0.01f);
+    EXPECT_NEAR(ray.Distance, 5.0f - enter, 1e-3f);
+    EXPECT_NEAR(ray.Point.X, centre.X - enter, 1e-3f);
+    EXPECT_NEAR(ray.Point.Y, centre.Y + 0.1f, 1e-4f) << "on the ray, not on the rim";
+    pawn.IsGhosted = true;
+    EXPECT_FALSE(pawn.SweepCircle(centre + Vector2D(-5.0f, 0.0f), centre + Vector2D(5.0f, 0.0f), Sweep,
+                                  CollisionUtils::MaskAll, ray));
+    EXPECT_EQ(ray.HitCollider, nullptr);
 }
 
 TEST_F(PawnDamage, RespawnAppliesThePityShieldOutsideDuelsAndTheInfectedRule) {

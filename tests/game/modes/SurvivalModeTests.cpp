@@ -13,6 +13,7 @@
 #include "game/entities/PawnTestSupport.h"
 #include "game/entities/ShieldPickup.h"
 #include "game/entities/SurvivalBaseEntity.h"
+#include "game/entities/WaveContinuePickup.h"
 #include "game/modes/GameModeSurvival.h"
 #include "game/modes/ModeTestSupport.h"
 
@@ -218,8 +219,6 @@ TEST(SurvivalTest, OnlyBotsDeadForMoreThanThreeSecondsAreRevived) {
     } cases[] = {
         {"died long ago", 10.0, true},
         {"died just now", 0.5, false},
-        // Pooled pawns keep the death time of an earlier match, which may lie ahead of this match's clock.
-        {"death time from an earlier match", -500.0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -454,6 +453,91 @@ TEST(SurvivalTest, WithoutABaseAnchorTheMatchEndsAtOnce) {
     m.RunUntil([&] { return m.mode().State() != GameState::Starting; });
     EXPECT_EQ(m.mode().State(), GameState::GameOver);
     EXPECT_NEAR(m.mode().SurvivedTime, 1.0 / 30.0, 1e-6);  // the first Progress tick only
+}
+
+// Base entry: an attacking bot's pawn that stays inside the base for 3 s takes one health off it and dies
+// there (without a kill); the base's own side and humans never enter it.
+TEST(SurvivalTest, AnAttackingBotInsideTheBaseForThreeSecondsTakesOneHealthAndDies) {
+    const struct {
+        const char* Name;
+        GameTeam Team;
+        bool Human;
+        bool Enters;
+    } cases[] = {
+        {"attacking bot", GameTeam::Team2, false, true},
+        {"defending bot", GameTeam::Team1, false, false},
+        {"attacking human", GameTeam::Team2, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SurvivalMatch m;
+        m.mode().BeginProgress();  // no wave: only this pawn is about
+        SurvivalBaseEntity& base = *m.mode().Base();
+        PlayerEntity& owner = c.Human ? m.world.AddHuman("raider", c.Team, 5) : m.world.AddBot("raider", c.Team);
+        PawnEntity& pawn = m.world.MakePawn(owner, {0.0f, 1.0f});
+        pawn.SetDisableSelfDamage(true);  // as for every wave bot
+        m.Step();
+        EXPECT_EQ(pawn.IsEnteringSurvivalBase(), c.Enters);
+        EXPECT_EQ(base.EnteringPawn.Get() == &pawn, c.Enters);
+        m.Run(2.9);
+        EXPECT_EQ(base.Health, 10);
+        EXPECT_TRUE(pawn.IsAlive());
+        m.Run(0.2);
+        EXPECT_EQ(base.Health, c.Enters ? 9 : 10);
+        EXPECT_EQ(pawn.IsAlive(), !c.Enters);
+        EXPECT_EQ(owner.Deaths, c.Enters ? 1 : 0);
+        EXPECT_EQ(base.EnteringPawn.Get(), nullptr);
+    }
+}
+
+TEST(SurvivalTest, TheBaseTakesOneEnemyAtATimeAndLeavingRestartsTheWait) {
+    SurvivalMatch m;
+    m.mode().BeginProgress();
+    SurvivalBaseEntity& base = *m.mode().Base();
+    PawnEntity& first = m.world.MakePawn(m.world.AddBot("first", GameTeam::Team2), {0.0f, 1.0f});
+    m.Step();
+    PawnEntity& second = m.world.MakePawn(m.world.AddBot("second", GameTeam::Team2), {0.5f, 1.0f});
+    m.Run(2.0);
+    EXPECT_TRUE(first.IsEnteringSurvivalBase());
+    EXPECT_FALSE(second.IsEnteringSurvivalBase()) << "another pawn is inside";
+    // The first steps out: the second takes its place and waits its own 3 s; the first, back at once, waits.
+    first.PlaceAt({-20.0f, 1.0f}, 0.0f);
+    m.Step();
+    EXPECT_FALSE(first.IsEnteringSurvivalBase());
+    first.PlaceAt({0.0f, 1.0f}, 0.0f);
+    m.Run(2.8);
+    EXPECT_EQ(base.Health, 10);
+    m.Run(0.3);
+    EXPECT_EQ(base.Health, 9);
+    EXPECT_FALSE(second.IsAlive());
+    EXPECT_TRUE(first.IsAlive());
+    EXPECT_TRUE(first.IsEnteringSurvivalBase()) << "the base is free again";
+    m.Run(2.8);
+    EXPECT_TRUE(first.IsAlive()) << "its earlier time inside does not count";
+    m.Run(0.3);
+    EXPECT_EQ(base.Health, 8);
+    EXPECT_FALSE(first.IsAlive());
+}
+
+// A human who takes the wave-continue marker (the down input over it) asks for the next wave.
+TEST(SurvivalTest, TakingTheWaveContinueMarkerMarksTheHumanReady) {
+    SurvivalMatch m;
+    m.world.AddTemplate<WaveContinuePickup>("WaveContinuePickup");
+    m.world.Core->Session->PickUpSize = 0.5f;
+    m.StartMatch();
+    m.ClearWave();
+    auto& pawn = dynamic_cast<PawnEntity&>(*m.people[0]->ControlledEntity());
+    auto& marker = m.world.Core->Instantiate<WaveContinuePickup>("WaveContinuePickup");
+    marker.PlaceAt(pawn.Position());
+    m.world.Core->Spawn(marker);
+    m.Step();
+    ASSERT_EQ(marker.HoveringEntities(), std::vector<IPlayableEntity*>{&pawn});
+    EXPECT_NEAR(m.mode().TimeToAdvanceWave() - m.now(), 4.0, 0.1) << "the intermission";
+    PlayerInputState down;
+    down.MoveDown = true;
+    pawn.ProcessInputFrame(down, InputFrameMeta{}, test::PawnWorld::Dt, false);
+    EXPECT_NEAR(m.mode().TimeToAdvanceWave() - m.now(), 3.0, 1e-9);
+    EXPECT_TRUE(marker.IsDestroyed()) << "every pickup goes once all humans are ready";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/server/MatchRulesTestSupport.h"
 #include "game/server/RematchOptIn.h"
 #include "game/server/RematchTicket.h"
+#include "game/server/RematchTicketTestSupport.h"
 #include "netcode/io/DataReader.h"
 
 namespace skyrend::game::test {
@@ -54,14 +55,7 @@ protected:
 
     RulesMatch match;
     RematchOptIn* optIn = nullptr;
-    ServerInfo server = [] {
-        ServerInfo info;
-        info.UID = "srv";
-        info.TeamSize = 3;
-        info.NumTeams = 2;
-        info.Criteria = {{"GameServerVersion", "1.2.3"}, {"Playlist", 3}, {"PlayFilter", json::array({2})}};
-        return info;
-    }();
+    ServerInfo server = RematchServer();
     std::vector<json> Tickets;
     std::vector<std::function<void(std::optional<std::string>)>> Replies;
     std::vector<std::function<void()>> Queued;
@@ -211,31 +205,9 @@ TEST_F(RematchOptInTest, OptInMessagesInAndOut) {
 }
 
 TEST_F(RematchOptInTest, TicketGoldenRequestAndDelivery) {
-    PlayerEntity& a = Human("a", GameTeam::Team1, 0);
-    PlayerEntity& b = Human("b", GameTeam::Team1, 1, "SQ");
-    PlayerEntity& c = Human("c", GameTeam::Team1, 2);
-    a.LevelID = 10;
-    b.LevelID = 21;
-    c.LevelID = 3;
-    a.Valor = 300;
-    optIn->SetOptInForPlayer(Core(), &a, Yes(GameTeam::Team1, {{"eu", 100}, {"us", 80}}), false);
-    OptInVoteData bVote = Yes(GameTeam::Team1, {{"eu", 100}});
-    bVote.PartyCode = "SQ";
-    optIn->SetOptInForPlayer(Core(), &b, bVote, false);
-    optIn->SetOptInForPlayer(Core(), &c, Yes(GameTeam::Team1, {{"eu", 101}}), false);
-    optIn->CompleteTeamOptIn(Core(), GameTeam::Team1);
+    VoteForGoldenTicket(match);
     ASSERT_EQ(Tickets.size(), 1u);
-    const json expected = json::parse(R"({
-        "teamSize":3,"numTeams":2,
-        "users":[{"userId":100,"partyCode":""},{"userId":101,"partyCode":"SQ"},{"userId":102,"partyCode":""}],
-        "hostUid":100,
-        "criteria":[{"name":"GameServerVersion","value":"1.2.3"},{"name":"Playlist","value":3},
-                    {"name":"PlayFilter","value":[2]},{"name":"Mutator","value":0}],
-        "statistics":[{"name":"GameServerVersion","value":"1.2.3"},{"name":"Playlist","value":3},
-                      {"name":"PlayFilter","value":[2]},{"name":"Level","value":11},{"name":"Valor","value":100},
-                      {"name":"ping:eu","value":99},{"name":"ping:us","value":26}],
-        "maxSearchTime":0,"fastForwardTime":0})");
-    EXPECT_EQ(Tickets[0], expected) << Tickets[0].dump(2);
+    EXPECT_EQ(Tickets[0], json::parse(GoldenTicket)) << Tickets[0].dump(2);
 
     match.World.Room.Sent.clear();
     Replies[0]("T-42");

@@ -19,6 +19,7 @@
 #include "game/server/MatchServices.h"
 #include "game/server/RematchOptIn.h"
 #include "game/server/RematchTicket.h"
+#include "game/server/RematchTicketTestSupport.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -46,24 +47,8 @@ protected:
         match.World.Core->GameMode()->SetState(GameState::GameOver);
     }
 
-    PlayerEntity& Voter(const std::string& name, std::size_t client, std::int32_t level,
-                        std::vector<std::pair<std::string, std::int32_t>> pings,
-                        std::optional<std::string> party = {}) {
-        PlayerEntity& p = match.World.AddHuman(name, GameTeam::Team1, client);
-        p.LevelID = level;
-        p.PartyCode = party.value_or("");
-        match.World.Room.ClientIDs[p.OwnerClient] = static_cast<std::uint32_t>(p.UserID);
-        match.Rules->OptIn().SetOptInForPlayer(
-            *match.World.Core, &p, OptInVoteData{OptInVote::Yes, std::move(pings), GameTeam::Team1, party},
-            false);
-        return p;
-    }
-    void VoteAndComplete() {
-        Voter("ann", 0, 10, {{"eu", 100}, {"us", 80}, {"mars", 5}}).Valor = 300;
-        Voter("bob", 1, 21, {{"eu", 100}}, "SQ");
-        Voter("cid", 2, 3, {{"eu", 101}});
-        match.Rules->OptIn().CompleteTeamOptIn(*match.World.Core, GameTeam::Team1);
-    }
+    // A region the static data does not know is not sent.
+    void VoteAndComplete() { VoteForGoldenTicket(match, {{"mars", 5}}); }
     // Pumps the service's dispatcher (the server's thread) until the reply has queued its room work.
     bool AwaitReply() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -92,31 +77,10 @@ protected:
                                             data::AuthenticationType::desktop),
         dispatcher, 5000);
     RulesMatch match;
-    ServerInfo server = [] {
-        ServerInfo info;
-        info.UID = "srv";
-        info.TeamSize = 3;
-        info.NumTeams = 2;
-        info.Criteria = {{"GameServerVersion", "1.2.3"}, {"Playlist", 3}, {"PlayFilter", json::array({2})}};
-        return info;
-    }();
+    ServerInfo server = RematchServer();
     std::vector<std::function<void()>> RoomThread;
     std::vector<std::pair<const vireo::IServerClient*, std::string>> Disconnected;
 };
-
-// Pings of 100, 100 and 101 average to 33 + 33 + 33 = 99; a region only ann reported is divided by all three;
-// a region the static data does not know is not sent.
-constexpr const char* GoldenTicket = R"({
-    "teamSize": 3, "numTeams": 2,
-    "users": [{"userId": 100, "partyCode": ""}, {"userId": 101, "partyCode": "SQ"}, {"userId": 102, "partyCode": ""}],
-    "hostUid": 100,
-    "criteria": [{"name": "GameServerVersion", "value": "1.2.3"}, {"name": "Playlist", "value": 3},
-                 {"name": "PlayFilter", "value": [2]}, {"name": "Mutator", "value": 0}],
-    "statistics": [{"name": "GameServerVersion", "value": "1.2.3"}, {"name": "Playlist", "value": 3},
-                   {"name": "PlayFilter", "value": [2]}, {"name": "Level", "value": 11}, {"name": "Valor", "value": 100},
-                   {"name": "ping:eu", "value": 99}, {"name": "ping:us", "value": 26}],
-    "maxSearchTime": 0, "fastForwardTime": 0
-})";
 
 TEST_F(RematchTicketHttpTest, TheTicketIsPostedAsTheGoldenDocumentAndItsIdReachesEveryVoter) {
     Http.Route("POST", "/v12/matcher/tickets",

@@ -15,6 +15,7 @@
 #include "netcode/io/ExposableList.h"
 #include "netcode/io/ListTable.h"
 #include "netcode/io/ObjectPool.h"
+#include "netcode/io/PoolTestSupport.h"
 
 namespace vireo {
 namespace {
@@ -34,6 +35,7 @@ public:
 class SpecialWidget : public Widget {};
 
 TEST(ObjectPool, HandleReturnsOnceAndIsReused) {
+    test::DrainedPool<Widget> drained;  // what earlier tests and repeats left idle stays out of the way
     Widget* first = nullptr;
     {
         Pooled<Widget> w = ObjectPool<Widget>::Get();
@@ -42,13 +44,13 @@ TEST(ObjectPool, HandleReturnsOnceAndIsReused) {
         w.reset();
         w.reset();  // a second release of the same handle does nothing
     }
+    EXPECT_EQ(ObjectPool<Widget>::IdleCount(), 1u);
     Pooled<Widget> a = ObjectPool<Widget>::Get();
     Pooled<Widget> b = ObjectPool<Widget>::Get();
     EXPECT_NE(a.get(), b.get());
-    EXPECT_TRUE(a.get() == first || b.get() == first);
-    Widget& reused = a.get() == first ? *a : *b;
-    EXPECT_EQ(reused.Value, 0);
-    EXPECT_FALSE(reused.IsPooled());
+    EXPECT_EQ(a.get(), first) << "the idle object is handed out before a new one is made";
+    EXPECT_EQ(a->Value, 0);
+    EXPECT_FALSE(a->IsPooled());
 }
 
 TEST(ObjectPool, ReturnOfAnIdleObjectIsIgnored) {
@@ -69,6 +71,7 @@ TEST(ObjectPool, RefusesAnObjectOfAnotherExactType) {
 }
 
 TEST(ObjectPool, ConvertedHandlesGoBackToTheirOwnPool) {
+    test::DrainedPool<SpecialWidget> drained;  // else Get would take one of the idle objects counted here
     const std::size_t idle = ObjectPool<SpecialWidget>::IdleCount();
     {
         Pooled<Widget> asBase = ObjectPool<SpecialWidget>::Get();

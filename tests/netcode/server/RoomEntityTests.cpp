@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "netcode/server/FakeServerClient.h"
 #include "netcode/server/GameTestSupport.h"
 
 namespace vireo::test {
@@ -175,55 +176,9 @@ TEST_F(RoomEntityTest, CommandsReachEveryListenerOfTheirNameWithTheSameArguments
     EXPECT_EQ(recorder.Calls.size(), 3u);
 }
 
-// A client record with nothing behind it, for the membership rules.
-class LoneClient final : public IServerClient {
-public:
-    MessageReceivedEvent& OnMessageReceived() override { return _event; }
-    bool Approved() const override { return true; }
-    void SetApproved(bool) override {}
-    std::span<const std::uint8_t> UserData() const override { return {}; }
-    IServerRoom* Room() const override { return _room; }
-    void SetRoom(IServerRoom* room) override { _room = room; }
-    std::uint32_t ClientID() const override { return 1; }
-    void SetClientID(std::uint32_t) override {}
-    std::optional<connection::Endpoint> ClientEndpoint() const override { return std::nullopt; }
-    EndpointSimulator& EndpointSim() override { return _sim; }
-    SequenceNumber LastAckedSnapshotSequence() const override { return {}; }
-    void SetLastAckedSnapshotSequence(SequenceNumber) override {}
-    const WorldSnapshot* LastAckedSnapshot() const override { return nullptr; }
-    const WorldSnapshot* NewestSentSnapshot() const override { return nullptr; }
-    float RTT() const override { return 0; }
-    void SetRTT(float) override {}
-    std::int32_t CongestionControlLevel() const override { return 0; }
-    void SetCongestionControlLevel(std::int32_t) override {}
-    double TimeSinceLastSnapshot() const override { return 0; }
-    void SetTimeSinceLastSnapshot(double) override {}
-    float PacketLoss() const override { return 0; }
-    void SendPayload(std::span<const std::uint8_t>, std::int32_t, QoSChannel) override {}
-    void ReceivePacket(std::span<const std::uint8_t>) override {}
-    void UpdateEndpoint() override {}
-    void AddSnapshot(Pooled<WorldSnapshot>) override {}
-    void PushEntityOntoQueue(INetworkedEntity*, bool) override {}
-    void RemoveEntityFromQueue(INetworkedEntity*) override {}
-    void UpdateQueue() override {}
-    bool DequeueEntity(INetworkedEntity*& entity) override {
-        entity = nullptr;
-        return false;
-    }
-    EntityPriorityQueue& EntityUpdateQueue() override { return _queue; }
-    void ResetReplication() override {}
-    void Disconnect(const std::string&) override {}
-
-private:
-    MessageReceivedEvent _event;
-    IServerRoom* _room = nullptr;
-    EndpointSimulator _sim;
-    EntityPriorityQueue _queue;
-};
-
 TEST_F(RoomEntityTest, AClientBelongsToOneRoomAtATime) {
     auto other = server.server.AddRoom<ToyRoom>(30, server.log, "");
-    auto client = std::make_shared<LoneClient>();
+    auto client = std::make_shared<FakeServerClient>();
     const auto expectRefusal = [](const std::function<void()>& call, const char* text) {
         try {
             call();
