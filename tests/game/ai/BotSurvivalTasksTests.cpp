@@ -53,13 +53,6 @@ struct SurvivalBotWorld {
     }
     GameModeSurvival& Mode() { return dynamic_cast<GameModeSurvival&>(*w.Core().GameMode()); }
     SurvivalBaseEntity& Base() { return *Mode().Base(); }
-    static float PriorityOf(const BotPlayerEntity& bot, const std::string& name) {
-        for (const AITask& task : bot.Scheduler().Tasks()) {
-            if (task.Name == name) return task.Priority;
-        }
-        ADD_FAILURE() << "no task " << name;
-        return -1.0f;
-    }
 };
 
 TEST(BotSurvivalTasks, SurvivalAddsTheBaseTasksAfterTheCommonOnes) {
@@ -103,7 +96,7 @@ TEST(BotSurvivalTasks, AnAttackerGoesForTheBaseWhenItOutweighsItsTargetOrIsClose
         if (enemy != nullptr) {
             ASSERT_EQ(bot.Engine()->Target(), enemy);
         }
-        EXPECT_EQ(SurvivalBotWorld::PriorityOf(bot, "GoToPortal"), c.Priority);
+        EXPECT_EQ(BotWorld::PriorityOf(bot, "GoToPortal"), c.Priority);
     }
 }
 
@@ -117,7 +110,7 @@ TEST(BotSurvivalTasks, NoBotHeadsForTheBaseWhileAnotherPawnIsEnteringIt) {
     ASSERT_EQ(s.Base().EnteringPawn.Get(), inside.ControlledEntity());
     EXPECT_FALSE(inside.IsOtherPawnEnteringPortal());
     EXPECT_TRUE(next.IsOtherPawnEnteringPortal());
-    EXPECT_EQ(SurvivalBotWorld::PriorityOf(next, "GoToPortal"), 0.0f);
+    EXPECT_EQ(BotWorld::PriorityOf(next, "GoToPortal"), 0.0f);
 }
 
 }  // namespace

@@ -122,13 +122,6 @@ struct BallWorld {
         }
         return BotWorld::PawnOf(carrier).IsCarryingBomb() ? nullptr : Mode().Bomb();
     }
-    static float PriorityOf(const BotPlayerEntity& bot, const std::string& name) {
-        for (const AITask& task : bot.Scheduler().Tasks()) {
-            if (task.Name == name) return task.Priority;
-        }
-        ADD_FAILURE() << "no task " << name;
-        return -1.0f;
-    }
 };
 
 TEST(BotBattleBallTasks, TheTwoNearestOfATeamGoForTheBombAndOthersOnlyWithinTenUnits) {
@@ -154,11 +147,11 @@ TEST(BotBattleBallTasks, TheTwoNearestOfATeamGoForTheBombAndOthersOnlyWithinTenU
     EXPECT_EQ(bots[3]->GetTeamPlaceToPoint(bomb, &without), 1);
     const float expected[] = {200.0f, 200.0f, 200.0f, 0.0f};
     for (std::size_t i = 0; i < bots.size(); ++i) {
-        EXPECT_EQ(BallWorld::PriorityOf(*bots[i], "GrabBomb"), expected[i]) << i;
-        EXPECT_EQ(BallWorld::PriorityOf(*bots[i], "CampBombSpawn"), 0.0f) << "a loose bomb is in play";
+        EXPECT_EQ(BotWorld::PriorityOf(*bots[i], "GrabBomb"), expected[i]) << i;
+        EXPECT_EQ(BotWorld::PriorityOf(*bots[i], "CampBombSpawn"), 0.0f) << "a loose bomb is in play";
     }
     EXPECT_EQ(bots[0]->Scheduler().ActiveTaskName(), "GrabBomb");
-    EXPECT_EQ(BallWorld::PriorityOf(rival, "GrabBomb"), 200.0f) << "the nearest of its own team";
+    EXPECT_EQ(BotWorld::PriorityOf(rival, "GrabBomb"), 200.0f) << "the nearest of its own team";
 }
 
 TEST(BotBattleBallTasks, TheNearestDefenderGuardsTheLineFromItsGoalToTheEnemyCarrier) {
@@ -175,9 +168,9 @@ TEST(BotBattleBallTasks, TheNearestDefenderGuardsTheLineFromItsGoalToTheEnemyCar
     ball.w.Run(0.5);
 
     EXPECT_EQ(defender.Engine()->OpponentWithBomb(), &carrier);
-    EXPECT_EQ(BallWorld::PriorityOf(defender, "DefendGoal"), 50.0f);
-    EXPECT_EQ(BallWorld::PriorityOf(second, "DefendGoal"), 2.0f);
-    EXPECT_EQ(BallWorld::PriorityOf(defender, "CampBombSpawn"), 0.0f) << "the bomb is carried";
+    EXPECT_EQ(BotWorld::PriorityOf(defender, "DefendGoal"), 50.0f);
+    EXPECT_EQ(BotWorld::PriorityOf(second, "DefendGoal"), 2.0f);
+    EXPECT_EQ(BotWorld::PriorityOf(defender, "CampBombSpawn"), 0.0f) << "the bomb is carried";
     ASSERT_EQ(defender.Scheduler().ActiveTaskName(), "DefendGoal");
     const TestDetails& details = defender.QueryDetails();
     const Vector2D goal = ball.Mode().CapturePointOf(GameTeam::Team1)->Position();
@@ -249,9 +242,9 @@ TEST(BotBattleBallTasks, TeammatesOfTheCarrierEscortItTowardsTheGoalItAttacks) {
     ball.w.Run(0.5);
 
     EXPECT_EQ(escort.Engine()->TeammateWithBomb(), &carrier);
-    EXPECT_EQ(BallWorld::PriorityOf(escort, "EscortBomb"), 10.0f);
-    EXPECT_EQ(BallWorld::PriorityOf(escort, "CampBombSpawn"), 0.0f) << "the bomb is carried";
-    EXPECT_EQ(BallWorld::PriorityOf(rival, "EscortBomb"), 0.0f) << "an enemy carries it";
+    EXPECT_EQ(BotWorld::PriorityOf(escort, "EscortBomb"), 10.0f);
+    EXPECT_EQ(BotWorld::PriorityOf(escort, "CampBombSpawn"), 0.0f) << "the bomb is carried";
+    EXPECT_EQ(BotWorld::PriorityOf(rival, "EscortBomb"), 0.0f) << "an enemy carries it";
     ASSERT_EQ(escort.Scheduler().ActiveTaskName(), "EscortBomb");
     const TestDetails& details = escort.QueryDetails();
     EXPECT_LT((details.OwnerPosition - carrier.Position()).Magnitude(), 0.1f) << "where the carrier was at the query";

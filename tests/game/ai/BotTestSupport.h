@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "game/ai/BotPlayerEntity.h"
 #include "game/arena/ArenaTestSupport.h"
 #include "game/core/MatchRandom.h"
@@ -35,6 +37,14 @@ struct BotWorld {
 
     SkyrendGameCore& Core() { return *World.Core; }
     double Now() { return World.Core->NetworkTime(); }
+    // The priority the scheduler last gave the bot's task `name`.
+    static float PriorityOf(const BotPlayerEntity& bot, const std::string& name) {
+        for (const AITask& task : bot.Scheduler().Tasks()) {
+            if (task.Name == name) return task.Priority;
+        }
+        ADD_FAILURE() << "no task " << name;
+        return -1.0f;
+    }
 
     BotPlayerEntity& AddBot(const std::string& name, GameTeam team) {
         BotPlayerEntity& bot = World.Core->CreatePlayer(Template, name, 5, 1, 0, team, nullptr);
