@@ -84,15 +84,19 @@ bool AIEngine::CheckProjectileArc(float launchAngle, float force, float gravity,
     if (lifetime > 0.0f) {
         float elapsed = 0.0f;
         do {
-            const Vector2D next = p + u * dt;
+            // Moving by the velocity at the middle of the step puts every point on the true parabola; the
+            // velocity at the start of a long step would carry the arc too high. The last step ends with the
+            // projectile's life, so a long step does not follow it past where it expires.
+            const float step = std::min(dt, lifetime - elapsed);
+            const Vector2D next = p + Vector2D{u.X, u.Y - 0.5f * step * gravity} * step;
             if (!HasLOS(p, next, hitPos)) {
                 p = hitPos;
                 break;
             }
             if (CollisionUtils::DistanceToLine(targetPosition, p, next, true) < threshold) return true;
             p = next;
-            u.Y -= dt * gravity;
-            elapsed += dt;
+            u.Y -= step * gravity;
+            elapsed += step;
         } while (elapsed < lifetime);
     }
     return (p - targetPosition).SquareMagnitude() < threshold * threshold && HasLOS(p, targetPosition, hitPos);

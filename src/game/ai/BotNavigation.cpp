@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "game/ai/BotPlayerEntity.h"
 #include "game/ai/PositionQuerySystem.h"
@@ -21,6 +23,28 @@ float ZeroBelowThreshold(float value) {
 }
 
 bool HasNavigation(const Arena* arena) { return arena != nullptr && arena->IsPrepared() && arena->GetNavGraph().Graph; }
+
+// Where a path search should start from so that its first node is the nearest one the pawn can reach in a
+// straight line. The nearest node alone can lie behind the ledge the pawn stands on: each re-plan would pick
+// it again and the bot would push against the ledge for good. With no node in reach, the nearest one.
+template <typename Reachable>
+Vector2D PathSearchStart(const NavGraph& graph, const Vector2D& from, Reachable reachable) {
+    const GraphNode* nearest = graph.GetClosestNode(from);
+    if (nearest == nullptr || reachable(nearest->Position)) return from;
+    std::vector<std::pair<float, const GraphNode*>> byDistance;
+    byDistance.reserve(graph.Graph->size());
+    for (const GraphNode* node : *graph.Graph) {
+        if (node != nullptr && node != nearest)
+            byDistance.emplace_back((node->Position - from).SquareMagnitude(), node);
+    }
+    // Stable, so that equal distances keep the graph's order as the nearest-node rule does.
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, node] : byDistance) {
+        if (reachable(node->Position)) return node->Position;
+    }
+    return from;
+}
 
 }  // namespace
 
@@ -42,7 +66,11 @@ void BotPlayerEntity::FindPath(float x, float y) {
 
     const std::vector<TestPoint>& weighed = core->PositionQuerySys().EnemyCanHitMePoints();
     const Vector2D velocity = grounded ? Vector2D{} : pawn->Velocity();
-    if (!arena->FindPath(pawn->Position(), {x, y}, _path, weighed, pawn->FuelPercent(), velocity) || _path.empty()) {
+    // Reach is judged as the flying recovery judges it, so a start node chosen here is not dropped at once.
+    const Vector2D from =
+        PathSearchStart(arena->GetNavGraph(), pawn->Position(),
+                        [this](const Vector2D& node) { return CheckDirectReach(node, 0.5f); });
+    if (!arena->FindPath(from, {x, y}, _path, weighed, pawn->FuelPercent(), velocity) || _path.empty()) {
         return;
     }
     _currentNodeIndex = 0;

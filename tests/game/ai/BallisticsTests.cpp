@@ -142,12 +142,33 @@ TEST_F(ShippedArenaSightTest, ArcCheckFollowsTheShotUntilItExpiresOrIsBlocked) {
     const float aimed = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {"aimed lob", AIEngineSettings::Bot(), {-40, 2}, {-30, 2}, aimed, 10.0f, 1.0f, true},
-        // One 1 s step passes 1.26 from the target.
-        {"aimed lob, robot steps", AIEngineSettings::Robot(), {-40, 2}, {-30, 2}, aimed, 10.0f, 1.5f, true},
+        // One 1 s step passes 1.24 from the target (held above the floor, which the step's chord dips under).
+        {"aimed lob, robot steps", AIEngineSettings::Robot(), {-40, 6}, {-30, 6}, aimed, 10.0f, 1.5f, true},
         {"shot into the floor", AIEngineSettings::Bot(), {-40, 2}, {-30, 2}, -45.0f, 10.0f, 1.0f, false},
-        {"straight up through the platform", AIEngineSettings::Bot(), {0, 5}, {0, 14}, 90.0f, 10.0f, 1.0f, false},
-        {"straight up beside the platform", AIEngineSettings::Bot(), {20, 5}, {20, 14}, 90.0f, 10.0f, 1.0f, true},
-        {"robot range limit, 16 away", AIEngineSettings::Robot(), {-40, 2}, {-24, 2}, 0.0f, 10.0f, 1.0f, false},
+        {"straight up through the platform",
+         AIEngineSettings::Bot(),
+         {0, 5},
+         {0, 14},
+         90.0f,
+         10.0f,
+         1.0f,
+         false},
+        {"straight up beside the platform",
+         AIEngineSettings::Bot(),
+         {20, 5},
+         {20, 14},
+         90.0f,
+         10.0f,
+         1.0f,
+         true},
+        {"robot range limit, 16 away",
+         AIEngineSettings::Robot(),
+         {-40, 2},
+         {-24, 2},
+         0.0f,
+         10.0f,
+         1.0f,
+         false},
         // The first step hits the wall; the pulled-out point (61.5, 5) is within 1 of the target.
         {"wall 1 from the target", AIEngineSettings::Robot(), {50, 5}, {61, 5}, 0.0f, 0.001f, 1.0f, true},
         {"wall, tighter threshold", AIEngineSettings::Robot(), {50, 5}, {61, 5}, 0.0f, 0.001f, 0.4f, false},
@@ -164,6 +185,49 @@ TEST_F(ShippedArenaSightTest, ArcCheckFollowsTheShotUntilItExpiresOrIsBlocked) {
         }
         EXPECT_EQ(engine.CheckProjectileArc(angle, 20.0f, c.Gravity, 2.0f, c.Target, c.Threshold), c.Hits);
     }
+}
+
+// Long simulation steps still trace the true trajectory: a target on the exact parabola of the shot is
+// confirmed at every range, whether it falls between steps (bots) or on a step's end (robots), and the same
+// target raised off the arc is not.
+TEST_F(ShippedArenaSightTest, ArcCheckTracesTheTrueParabolaWithLongSteps) {
+    struct Case {
+        const char* Name;
+        AIEngineSettings Settings;
+        float Force;
+        float Gravity;
+        float Angle;
+        float Time;  // the target is where the shot is after this long
+    };
+    const Case cases[] = {
+        {"bot, 5 away", AIEngineSettings::Bot(), 30.0f, 40.0f, 30.0f, 0.2f},
+        {"bot, 11 away", AIEngineSettings::Bot(), 30.0f, 40.0f, 20.0f, 0.4f},
+        {"bot, 15 away and rising", AIEngineSettings::Bot(), 30.0f, 40.0f, 35.0f, 0.6f},
+        {"bot, 19 away", AIEngineSettings::Bot(), 30.0f, 40.0f, 45.0f, 0.9f},
+        {"robot, flat", AIEngineSettings::Robot(), 12.0f, 10.0f, 20.0f, 1.0f},
+        {"robot, 45 degrees", AIEngineSettings::Robot(), 12.0f, 10.0f, 45.0f, 1.0f},
+        {"robot, steep", AIEngineSettings::Robot(), 12.0f, 10.0f, 70.0f, 1.0f},
+    };
+    const Vector2D from{-40, 2};
+    body.PlaceAt(from, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        AIEngine engine = w.EngineFor(body, c.Settings);
+        const Vector2D launch = Vector2D::Rotate({c.Force, 0.0f}, c.Angle);
+        const Vector2D onArc = from + launch * c.Time - Vector2D{0.0f, 0.5f * c.Gravity * c.Time * c.Time};
+        EXPECT_TRUE(engine.CheckProjectileArc(c.Angle, c.Force, c.Gravity, 2.0f, onArc, 0.5f))
+            << "at " << onArc;
+        const Vector2D offArc = onArc + Vector2D{0.0f, 1.5f};
+        EXPECT_FALSE(engine.CheckProjectileArc(c.Angle, c.Force, c.Gravity, 2.0f, offArc, 0.5f))
+            << "at " << offArc;
+    }
+    // A bomb throw (force 30, gravity 40) aimed at a goal 15 away and 4.4 higher is confirmed at the bots'
+    // threshold of 3.
+    const Vector2D goal = from + Vector2D{15.0f, 4.4f};
+    float angle = 0.0f;
+    ASSERT_TRUE(AIEngine::GetLaunchAngle(from, goal, 30.0f, 40.0f, angle));
+    EXPECT_TRUE(w.EngineFor(body, AIEngineSettings::Bot())
+                    .CheckProjectileArc(angle, 30.0f, 40.0f, 10.0f, goal, 3.0f));
 }
 
 }  // namespace

@@ -105,6 +105,35 @@ TEST_P(ShippedArena, EveryNodeReachesEveryOther) {
     }
 }
 
+TEST_P(ShippedArena, RayHitsLieOnTheRayAndAreTheNearest) {
+    const AABB2D bounds = arena.Bounds();
+    const Vector2D low = bounds.Min();
+    const Vector2D size = bounds.Max() - low;
+    int hits = 0;
+    // A fixed fan of rays across the arena; a hit must lie on the segment, at its reported distance, and the
+    // part of the ray before it must be clear.
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < 12; ++j) {
+            const Vector2D from =
+                low + Vector2D(size.X * (i + 0.5f) / 12, size.Y * ((i * 7) % 12 + 0.5f) / 12);
+            const Vector2D to = low + Vector2D(size.X * ((j * 5) % 12 + 0.5f) / 12, size.Y * (j + 0.5f) / 12);
+            if ((to - from).Magnitude() < 1.0f) continue;
+            RayHit2D hit;
+            if (!arena.Raycast(from, to, -1, hit)) continue;
+            ++hits;
+            EXPECT_LT(CollisionUtils::DistanceToLine(hit.Point, from, to, true), 0.01f)
+                << from.ToString() << " -> " << to.ToString();
+            EXPECT_NEAR(hit.Distance, (hit.Point - from).Magnitude(), 0.01f);
+            const Vector2D shortOfHit = from + (hit.Point - from) * 0.98f;
+            if ((shortOfHit - from).Magnitude() > 0.05f) {
+                EXPECT_FALSE(arena.Raycast(from, shortOfHit, -1))
+                    << from.ToString() << " -> " << to.ToString();
+            }
+        }
+    }
+    EXPECT_GT(hits, 10);
+}
+
 TEST_P(ShippedArena, IsAMapOfTheStaticData) {
     std::ifstream in(test::ContentDir() / "StaticData" / "StaticData.json");
     if (!in) GTEST_SKIP() << "no static data document";

@@ -2,144 +2,53 @@
 // A headless match on the shipped content, run faster than real time: a game server (offline, on loopback)
 // builds a custom room with the real match services from a server record naming the map and mode, the room's
 // bots fill it, the match is started as a host would start it, and a spectator client takes every world
-// snapshot the room sends. The room's loop runs in virtual
-// time (each step one tick), its backend calls fail at once, and the match's random generator is seeded, so
-// one seed plays one match. The results are read between steps, while the room's thread is parked.
+// snapshot the room sends. Pilots (clients that join Team1 before the start) leave once play has begun and
+// hand their pawns to stand-in bots, the only way a room gets bots on the humans' side of a PvE match. The
+// room's loop runs in virtual time (each step one tick), its backend calls fail at once, and the match's
+// random generator is seeded, so one seed plays one match. The results are read between steps, while the
+// room's thread is parked.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "data/staticdata/LoadoutData.h"
+#include "data/webservices/ServerUserData.h"
 #include "game/core/MatchRandom.h"
 #include "game/core/SessionEntity.h"
+#include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/modes/IWaveMode.h"
 #include "game/server/MatchServices.h"
 #include "game/server/RoomBots.h"
+#include "game/server/RoomTestSupport.h"
 #include "game/server/ServerContent.h"
 #include "game/server/ServerTestSupport.h"
 #include "game/server/SkyrendRoom.h"
+#include "netcode/entities/RecordingLog.h"
+#include "netcode/server/FakeServerClient.h"
 #include "netcode/server/GameTestSupport.h"
-#include "netcode/snapshot/SnapshotBuffer.h"
 
 namespace skyrend::game::soak {
 
-// Counts what the room logs at warning level and above (the room's exceptions among it), keeping the first
-// few lines for the failure message; everything else is dropped, so a long match costs no memory.
-class SoakLog final : public zarvo::IZarvoLog {
-public:
-    static constexpr std::size_t KeptLines = 20;
-
-    using IZarvoLog::Log;
-    using IZarvoLog::LogError;
-    using IZarvoLog::LogException;
-    using IZarvoLog::LogWarning;
-
-    void SetLogLevel(zarvo::LogLevel) override {}
-    void SetUserID(std::int32_t) override {}
-    void Log(std::string_view, const zarvo::LogArgs&) override {}
-    void LogWarning(std::string_view, const zarvo::LogArgs&) override { ++_warnings; }
-    void LogError(std::string_view f, const zarvo::LogArgs& a) override { Keep("error: ", f, a, _errors); }
-    void LogException(const std::exception& e) override { Keep("exception: ", e.what(), {}, _exceptions); }
-    void LogException(std::string_view f, const zarvo::LogArgs& a) override { Keep("exception: ", f, a, _exceptions); }
-
-    int Exceptions() const { return _exceptions.load(); }
-    int Errors() const { return _errors.load(); }
-    std::vector<std::string> Lines() const {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-
-private:
-    void Keep(const char* kind, std::string_view f, const zarvo::LogArgs& a, std::atomic<int>& counter) {
-        ++counter;
-        std::lock_guard lock(_mutex);
-        if (_lines.size() < KeptLines) _lines.push_back(kind + zarvo::SubstitutePlaceholders(f, a));
-    }
-
-    std::atomic<int> _warnings{0}, _errors{0}, _exceptions{0};
-    mutable std::mutex _mutex;
-    std::vector<std::string> _lines;
-};
+// What the room logs: every level counted (the room's exceptions among them), the first few error and
+// exception lines kept for the failure message; everything else is dropped, so a long match costs no memory.
+using SoakLog = vireo::test::RecordingLog;
+inline std::shared_ptr<SoakLog> MakeSoakLog() {
+    return std::make_shared<SoakLog>(zarvo::LogLevel::Error | zarvo::LogLevel::Exception, 20);
+}
 
 // A spectator without transport: counts the snapshot bytes it is sent and acknowledges each snapshot at the
 // next send, as a client one frame behind would.
-class SpectatorClient final : public vireo::IServerClient {
-public:
-    SpectatorClient(std::uint32_t id, vireo::connection::UserDataBytes userData) : _id(id), _userData(userData) {}
-
-    std::uint64_t BytesSent = 0;
-    std::uint64_t PayloadsSent = 0;
-
-    MessageReceivedEvent& OnMessageReceived() override { return _event; }
-    bool Approved() const override { return true; }
-    void SetApproved(bool) override {}
-    std::span<const std::uint8_t> UserData() const override { return _userData; }
-    vireo::IServerRoom* Room() const override { return _room.load(); }
-    void SetRoom(vireo::IServerRoom* room) override { _room = room; }
-    std::uint32_t ClientID() const override { return _id; }
-    void SetClientID(std::uint32_t id) override { _id = id; }
-    std::optional<vireo::connection::Endpoint> ClientEndpoint() const override { return std::nullopt; }
-    vireo::EndpointSimulator& EndpointSim() override { return _sim; }
-    vireo::SequenceNumber LastAckedSnapshotSequence() const override { return _acked; }
-    void SetLastAckedSnapshotSequence(vireo::SequenceNumber sequence) override { _acked = sequence; }
-    const vireo::WorldSnapshot* LastAckedSnapshot() const override { return _sent.FindBySequence(_acked); }
-    const vireo::WorldSnapshot* NewestSentSnapshot() const override { return _sent.FindRelative(0); }
-    float RTT() const override { return 60.0f; }
-    void SetRTT(float) override {}
-    std::int32_t CongestionControlLevel() const override { return 0; }
-    void SetCongestionControlLevel(std::int32_t) override {}
-    double TimeSinceLastSnapshot() const override { return _sinceLast; }
-    void SetTimeSinceLastSnapshot(double seconds) override { _sinceLast = seconds; }
-    float PacketLoss() const override { return 0.0f; }
-    void SendPayload(std::span<const std::uint8_t>, std::int32_t size, vireo::QoSChannel) override {
-        BytesSent += std::uint64_t(size);
-        ++PayloadsSent;
-        if (_pendingAck) _acked = *_pendingAck;
-        if (const vireo::WorldSnapshot* newest = _sent.FindRelative(0)) _pendingAck = newest->Sequence();
-    }
-    void ReceivePacket(std::span<const std::uint8_t>) override {}
-    void UpdateEndpoint() override {}
-    void AddSnapshot(vireo::Pooled<vireo::WorldSnapshot> snapshot) override { _sent.AddSnapshot(std::move(snapshot)); }
-    void PushEntityOntoQueue(vireo::INetworkedEntity* entity, bool startsAtTop) override {
-        if (startsAtTop) {
-            _queue.Enqueue(entity, 0, true);
-        } else if (const std::int32_t priority = entity->GetUpdatePriority(this); priority != -1) {
-            _queue.Enqueue(entity, priority, false);
-        }
-    }
-    void RemoveEntityFromQueue(vireo::INetworkedEntity* entity) override { _queue.Remove(entity); }
-    void UpdateQueue() override { _queue.UpdateQueue(); }
-    bool DequeueEntity(vireo::INetworkedEntity*& entity) override { return _queue.Dequeue(entity); }
-    vireo::EntityPriorityQueue& EntityUpdateQueue() override { return _queue; }
-    void ResetReplication() override {
-        _queue.Clear();
-        _sent.Clear();
-        _acked = vireo::SequenceNumber(0);
-        _pendingAck.reset();
-    }
-    void Disconnect(const std::string&) override {}
-
-private:
-    std::uint32_t _id;
-    vireo::connection::UserDataBytes _userData;
-    MessageReceivedEvent _event;
-    std::atomic<vireo::IServerRoom*> _room{nullptr};
-    vireo::EndpointSimulator _sim;
-    vireo::SnapshotBuffer _sent{64};
-    vireo::SequenceNumber _acked;
-    std::optional<vireo::SequenceNumber> _pendingAck;
-    double _sinceLast = 0.0;
-    vireo::EntityPriorityQueue _queue;
-};
+using SpectatorClient = vireo::test::FakeServerClient;
 
 // The real match services with the core's generator seeded before anything draws from it.
 class SeededServices final : public IRoomServices {
@@ -205,6 +114,7 @@ struct SoakResult {
     GameState LastState = GameState::Idle;
     double SimulatedSeconds = 0.0;
     bool RoomEndedEarly = false;
+    bool PilotsLeft = false;  // every pilot handed its pawn to a stand-in in play and left
     std::uint64_t SnapshotBytes = 0;
     int Exceptions = 0;
     std::vector<std::string> LogLines;
@@ -220,6 +130,7 @@ struct SoakSettings {
     std::int32_t MapID = 0;
     std::int32_t ModeID = 0;
     std::int32_t TeamSize = 4;  // the room holds twice this many players
+    std::int32_t Pilots = 0;    // clients that join Team1 before the start and leave to stand-ins in play
     std::int32_t Seed = 1;
     double SimulatedSeconds = 60.0;
 };
@@ -231,7 +142,7 @@ inline std::filesystem::path ContentDir() {
 
 // The shipped tables and arenas, read once per process (rooms only read them).
 struct SoakContent {
-    std::shared_ptr<SoakLog> Log = std::make_shared<SoakLog>();
+    std::shared_ptr<SoakLog> Log = MakeSoakLog();
     std::shared_ptr<data::DataService> Data;
     std::shared_ptr<ArenaCache> Arenas;
 
@@ -254,7 +165,7 @@ public:
     explicit MatchSoak(const SoakSettings& settings) : _settings(settings) {
         const SoakContent& content = SoakContent::Shared();
         SkyrendServerSettings s;
-        s.MaxConnections = 4;
+        s.MaxConnections = std::max(4, 1 + settings.Pilots);
         s.APIService = _api;
         s.DataService = content.Data;
         s.Arenas = content.Arenas;
@@ -290,11 +201,13 @@ public:
         if (!_server->CreateRoom(info)) return false;
         _room = std::dynamic_pointer_cast<SkyrendRoom>(_server->Server().Rooms().back());
         if (!_room || !_clock->WaitParked()) return false;
-        _spectator = std::make_shared<SpectatorClient>(SpectatorID, server_test::TokenData(SpectatorID, ""));
+        _spectator = std::make_shared<SpectatorClient>(SpectatorID, server_test::TokenData(SpectatorID, ""),
+                                                       vireo::test::CountingSpectator);
         auto approval = std::make_shared<vireo::ServerClientApproval>(_spectator, 0);
         _server->ServerOnApproveClient(approval);
         _server->ServerOnClientConnected(_spectator);
         if (_spectator->Room() != _room.get()) return false;
+        if (!JoinPilots()) return false;
         // A custom room does not fill itself: its bots come in, then the host starts the match.
         return OnRoomThread([](SkyrendGameCore& core, RoomBots& bots) {
             bots.FillBots();
@@ -334,13 +247,21 @@ public:
         }
     }
 
-    // Starts the room and plays the settings' seconds.
+    // Starts the room and plays the settings' seconds (the pilots leave within them, once play has begun).
     SoakResult Run(const std::function<void(SkyrendGameCore&)>& everyStep = {}) {
         if (!Start()) {
             _result.RoomEndedEarly = true;
-        } else {
-            Advance(_settings.SimulatedSeconds, everyStep);
+            return Result();
         }
+        const double started = _simulated;
+        while (!_pilots.empty() && !_ended && _simulated - started < _settings.SimulatedSeconds - Step / 2) {
+            if (PilotsInPlay()) {
+                _result.PilotsLeft = LeavePilots();
+                break;
+            }
+            Advance(Step, everyStep);
+        }
+        Advance(_settings.SimulatedSeconds - (_simulated - started), everyStep);
         return Result();
     }
 
@@ -348,15 +269,95 @@ public:
     SoakResult Result() {
         _result.SimulatedSeconds = _simulated;
         _result.RoomEndedEarly = _result.RoomEndedEarly || _ended;
-        _result.SnapshotBytes = _spectator ? _spectator->BytesSent : 0;
-        _result.Exceptions = _log->Exceptions();
-        _result.LogLines = _log->Lines();
+        _result.SnapshotBytes = _spectator ? _spectator->BytesSent.load() : 0;
+        _result.Exceptions = _log->Count(zarvo::LogLevel::Exception);
+        _result.LogLines.clear();
+        for (const SoakLog::Entry& entry : _log->Entries()) {
+            const char* kind = entry.Level == zarvo::LogLevel::Error ? "error: " : "exception: ";
+            _result.LogLines.push_back(kind + entry.Text);
+        }
         return _result;
     }
 
     const std::shared_ptr<SkyrendRoom>& Room() const noexcept { return _room; }
 
 private:
+    static constexpr std::uint32_t FirstPilotID = 1000;
+    // A new user's kit in the shipped tables, in every loadout slot (the survival one among them).
+    static constexpr std::int32_t StarterPrimaryID = 1;
+    static constexpr std::int32_t StarterSecondaryID = 21;
+
+    // Connects the pilots and has each ask to join Team1 with its user record (an offline room has no other).
+    bool JoinPilots() {
+        for (std::int32_t i = 0; i < _settings.Pilots; ++i) {
+            const std::uint32_t id = FirstPilotID + static_cast<std::uint32_t>(i);
+            auto pilot = std::make_shared<SpectatorClient>(
+                id, server_test::TokenData(static_cast<std::int32_t>(id), ""));
+            _server->ServerOnApproveClient(std::make_shared<vireo::ServerClientApproval>(pilot, 0));
+            _server->ServerOnClientConnected(pilot);
+            if (pilot->Room() != _room.get()) return false;
+            data::ServerUserData user =
+                server_test::User(static_cast<std::int32_t>(id), "pilot" + std::to_string(i + 1));
+            user.LevelID = 1;
+            user.Loadout = std::vector<data::UserLoadoutData>(
+                data::LoadoutData::SurvivalLoadoutIndex + 1,
+                data::UserLoadoutData{.PrimaryID = StarterPrimaryID, .SecondaryID = StarterSecondaryID});
+            pilot->Send(MessageId(SkyrendNetworkMessages::MsgRequestJoin),
+                        server_test::JoinBody(GameTeam::Team1, &user));
+            _pilots.push_back(std::move(pilot));
+        }
+        Advance(2 * Step);
+        bool joined = true;
+        const bool ran = OnRoomThread([&](SkyrendGameCore& core, RoomBots&) {
+            for (const auto& pilot : _pilots) joined = joined && PlayerOf(core, *pilot) != nullptr;
+        });
+        return ran && joined;
+    }
+
+    static PlayerEntity* PlayerOf(SkyrendGameCore& core, const vireo::IServerClient& client) {
+        for (PlayerEntity* player : core.Players()) {
+            if (player->OwnerClient == &client) return player;
+        }
+        return nullptr;
+    }
+
+    // Play has begun: the mode is in progress and every pilot's pawn is in the world.
+    bool PilotsInPlay() {
+        SkyrendGameCore* core = _room->IsTornDown() ? nullptr : _room->GameInstance();
+        if (core == nullptr || core->GameMode() == nullptr ||
+            !GameStateExtensions::IsInProgress(core->GameMode()->State())) {
+            return false;
+        }
+        for (const auto& pilot : _pilots) {
+            const PlayerEntity* player = PlayerOf(*core, *pilot);
+            if (player == nullptr || player->ControlledEntity() == nullptr) return false;
+        }
+        return true;
+    }
+
+    // A custom room leaves no stand-in for a human who leaves (nor does any room in a PvE mode): each pilot
+    // hands its pawn to one through the room's own replacement service, as a public room does on a leave,
+    // then disconnects.
+    bool LeavePilots() {
+        bool handed = true;
+        const bool ran = OnRoomThread([&](SkyrendGameCore& core, RoomBots&) {
+            for (const auto& pilot : _pilots) {
+                PlayerEntity* player = PlayerOf(core, *pilot);
+                if (player == nullptr) {
+                    handed = false;
+                    continue;
+                }
+                _room->Services().CreateReplacementBot(*_room, *player);
+                handed = handed && player->ControlledEntity() == nullptr;
+            }
+        });
+        for (const auto& pilot : _pilots) _room->RemoveClient(pilot);
+        Advance(Step);
+        for (const auto& pilot : _pilots) _server->ServerOnClientDisconnected(pilot);
+        _pilots.clear();
+        return ran && handed;
+    }
+
     // Every backend call fails at once, on this thread: its handling reaches the room in its next tick.
     void FailBackendCalls() {
         const auto requests = _api->Requests();
@@ -385,13 +386,14 @@ private:
     }
 
     SoakSettings _settings;
-    std::shared_ptr<SoakLog> _log = std::make_shared<SoakLog>();
+    std::shared_ptr<SoakLog> _log = MakeSoakLog();
     std::shared_ptr<server_test::FakeAPIService> _api = std::make_shared<server_test::FakeAPIService>();
     std::shared_ptr<vireo::test::ManualRoomClock> _clock = std::make_shared<vireo::test::ManualRoomClock>();
     zarvo::CallbackDispatcher _dispatcher;
     std::unique_ptr<SkyrendServer> _server;
     std::shared_ptr<SkyrendRoom> _room;
     std::shared_ptr<SpectatorClient> _spectator;
+    std::vector<std::shared_ptr<SpectatorClient>> _pilots;
     std::size_t _answered = 0;
     double _simulated = 0.0;
     bool _ended = false;

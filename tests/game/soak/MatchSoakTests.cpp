@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 
@@ -34,20 +35,32 @@ class MatchSoakTest : public ::testing::TestWithParam<SoakCase> {};
 
 TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
     const SoakCase& c = GetParam();
-    const SoakSettings settings{.MapID = c.MapID, .ModeID = c.ModeID, .TeamSize = 4,
-                                .Seed = 1234, .SimulatedSeconds = 60.0};
+    // Survival's defenders are stand-ins for humans who joined Team1 and left in play.
+    const bool survival = c.ModeID == SurvivalModeID;
+    const SoakSettings settings{.MapID = c.MapID,
+                                .ModeID = c.ModeID,
+                                .TeamSize = 4,
+                                .Pilots = survival ? 4 : 0,
+                                .Seed = 1234,
+                                .SimulatedSeconds = 60.0};
     const SoakResult first = MatchSoak(settings).Run();
     SCOPED_TRACE(Describe(first));
     EXPECT_EQ(first.Exceptions, 0);
     ASSERT_FALSE(first.RoomEndedEarly);
-    EXPECT_EQ(first.Players.size(), 8u);
+    if (survival) {
+        EXPECT_TRUE(first.PilotsLeft);
+        EXPECT_EQ(std::ranges::count(first.Players, GameTeam::Team1, &PlayerResult::Team), settings.TeamSize);
+        EXPECT_GT(std::ranges::count(first.Players, GameTeam::Team2, &PlayerResult::Team), 0);
+    } else {
+        EXPECT_EQ(first.Players.size(), 8u);
+    }
     EXPECT_TRUE(GameStateExtensions::IsMapActive(first.LastState));
     EXPECT_GT(first.Kills, 0);
     EXPECT_GT(first.SnapshotBytes, 0u);
     if (c.ModeID == BattleBallModeID) {
         EXPECT_GT(first.Team1Score + first.Team2Score, 0) << "no bomb was scored";
     }
-    if (c.ModeID == SurvivalModeID) {
+    if (survival) {
         EXPECT_GT(first.WavesCleared, 0) << "no wave was cleared";
     }
 
@@ -55,13 +68,13 @@ TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
     EXPECT_TRUE(first.SameOutcome(second)) << "the second run: " << Describe(second);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedArenas, MatchSoakTest,
-                         ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3}, SoakCase{"FreeForAllStadium", 1, 9},
-                                           SoakCase{"TeamDeathmatchSkyline", 2, 3},
-                                           SoakCase{"TeamDeathmatchStadium", 2, 9},
-                                           SoakCase{"TeamDeathmatchBastion", 2, 20},
-                                           SoakCase{"FuelFrenzyBastion", 4, 20}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedArenas, MatchSoakTest,
+    ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3}, SoakCase{"FreeForAllStadium", 1, 9},
+                      SoakCase{"TeamDeathmatchSkyline", 2, 3}, SoakCase{"TeamDeathmatchStadium", 2, 9},
+                      SoakCase{"TeamDeathmatchBastion", 2, 20}, SoakCase{"BattleBallStadium", 3, 9},
+                      SoakCase{"FuelFrenzyBastion", 4, 20}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace skyrend::game::soak
