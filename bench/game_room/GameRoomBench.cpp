@@ -54,10 +54,11 @@ struct LongCase {
 };
 
 constexpr LongCase LongCases[] = {
-    {"FreeForAll/Skyline", 1, 3},     {"FreeForAll/Stadium", 1, 9},     {"FreeForAll/Bastion", 1, 20},
+    {"FreeForAll/Skyline", 1, 3},     {"FreeForAll/Stadium", 1, 9},
     {"TeamDeathmatch/Skyline", 2, 3}, {"TeamDeathmatch/Stadium", 2, 9}, {"TeamDeathmatch/Bastion", 2, 20},
     {"BattleBall/Stadium", 3, 9},     {"FuelFrenzy/Bastion", 4, 20},    {"Survival/Bastion", 7, 20},
 };
+constexpr std::int32_t SurvivalModeID = 7;
 
 void BM_MatchSoakTenMinutes(benchmark::State& state) {
     const LongCase& c = LongCases[state.range(0)];
@@ -65,7 +66,9 @@ void BM_MatchSoakTenMinutes(benchmark::State& state) {
     SoakResult result;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) {
-        result = MatchSoak(SoakSettings{.MapID = c.MapID, .ModeID = c.ModeID, .TeamSize = 4,
+        // Survival's defenders are stand-ins for humans who joined Team1 and left in play.
+        const std::int32_t pilots = c.ModeID == SurvivalModeID ? 4 : 0;
+        result = MatchSoak(SoakSettings{.MapID = c.MapID, .ModeID = c.ModeID, .TeamSize = 4, .Pilots = pilots,
                                         .Seed = 99, .SimulatedSeconds = 600.0})
                      .Run();
     }

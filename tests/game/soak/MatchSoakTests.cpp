@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3}, SoakCase{"FreeForAllStadium", 1, 9},
                       SoakCase{"TeamDeathmatchSkyline", 2, 3}, SoakCase{"TeamDeathmatchStadium", 2, 9},
                       SoakCase{"TeamDeathmatchBastion", 2, 20}, SoakCase{"BattleBallStadium", 3, 9},
-                      SoakCase{"FuelFrenzyBastion", 4, 20}),
+                      SoakCase{"FuelFrenzyBastion", 4, 20}, SoakCase{"SurvivalBastion", 7, 20}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
