@@ -138,7 +138,9 @@ TEST_F(BotFiring, AWeakenedNewTargetIsSparedWhileTheHealthCheckRuns) {
         EXPECT_GE(weakened, 3.0);
         EXPECT_GE(weakened, healthy);
         // Past 3 s the check spares nothing: the weakened bot fires on the same tick as its twin.
-        if (healthy >= 3.0) EXPECT_DOUBLE_EQ(weakened, healthy);
+        if (healthy >= 3.0) {
+            EXPECT_DOUBLE_EQ(weakened, healthy);
+        }
         firedBeforeTheCheckEnded = firedBeforeTheCheckEnded || weakened < 4.0;
     }
     // The sparing ends at 3 s, not with the 4 s check.
