@@ -339,9 +339,7 @@ void PawnEntity::OnServerUpdate(float dt) {
         }
         if (Arena* arena = CurrentArena()) {
             if (const KillHeightAnchor* killHeight = arena->GetKillHeightAnchor()) {
-                if (Position().Y < killHeight->Position.Y) {
-                    ReceiveMessage(DamageMessage(KillHeightDamage, 0.0f, false, nullptr, nullptr, nullptr, {}));
-                }
+                if (Position().Y < killHeight->Position.Y) ReceiveFatalWorldDamage(KillHeightDamage);
             }
         }
         ExecuteMeleeHits();

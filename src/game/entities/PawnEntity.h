@@ -403,6 +403,9 @@ private:
     // A bot's pawn of the attacking side inside the survival base: after EnterSurvivalBaseDuration there it
     // takes one health off the base and dies.
     void UpdateEnteringSurvivalBase();
+    // Damage without instigator that must land even where self-damage is off (every wave bot): falling
+    // under the kill height, entering the survival base. A pawn spared would live on out of play.
+    void ReceiveFatalWorldDamage(std::int32_t damage);
     void UpdateWeapon(const PlayerInputState& input, float dt);
     void UsePerkAndPickUp(const PlayerInputState& input);
     // The down input: takes the first pickup of the core that lists this pawn as hovering and accepts it.

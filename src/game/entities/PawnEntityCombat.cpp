@@ -763,14 +763,17 @@ void PawnEntity::UpdateEnteringSurvivalBase() {
     base.EnteringPawn = vireo::GameEntityReference<vireo::GameEntity>(this);
     if (!(Now() > _scheduledEnterSurvivalBase)) return;
     base.ReceiveMessage(DamageMessage(SurvivalBaseEntryDamage, 0.0f, false, owner, nullptr, nullptr, {}));
-    // The entry costs the pawn its life even where self-damage is off (every wave bot): one that lived on
-    // would take a health off the base on every tick.
-    const bool noSelfDamage = DisableSelfDamage;
-    DisableSelfDamage = false;
-    ReceiveMessage(DamageMessage(EnteredSurvivalBaseSelfDamage, 0.0f, false, nullptr, nullptr, nullptr, {}));
-    DisableSelfDamage = noSelfDamage;
+    // One that lived on would take a health off the base on every tick.
+    ReceiveFatalWorldDamage(EnteredSurvivalBaseSelfDamage);
     // Refused all the same (god mode, a state without damage): one health per stay, not per tick.
     if (IsAlive()) _scheduledEnterSurvivalBase = Now() + EnterSurvivalBaseDuration;
+}
+
+void PawnEntity::ReceiveFatalWorldDamage(std::int32_t damage) {
+    const bool noSelfDamage = DisableSelfDamage;
+    DisableSelfDamage = false;
+    ReceiveMessage(DamageMessage(damage, 0.0f, false, nullptr, nullptr, nullptr, {}));
+    DisableSelfDamage = noSelfDamage;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -276,6 +276,8 @@ void GameModeSurvival::SpawnEnemy() {
         for (PlayerEntity* player : core->Bots) {
             auto* bot = dynamic_cast<IBotPlayer*>(player);
             PawnEntity* pawn = PawnOf(*player);
+            // Only the Team2 pool: a defending bot (a stand-in for a human) is never turned into an enemy.
+            if (player->Team != GameTeam::Team2) continue;
             if (bot == nullptr || pawn == nullptr || bot->GetBotConfig().Type != *entry) continue;
             if (pawn->IsAlive() || pawn->TimeDied >= now - ReviveDelay) continue;
 

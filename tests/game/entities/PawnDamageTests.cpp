@@ -254,6 +254,27 @@ TEST_F(PawnDamage, ADeathInSurvivalClearsOnlyItsOwnBaseEntry) {
     EXPECT_EQ(base.EnteringPawn.Get(), nullptr);
 }
 
+// The kill height kills every pawn under it, also one that takes no damage without an instigator (every
+// survival wave bot): spared, it would live on out of play and its wave would never end.
+TEST(PawnKillHeight, APawnUnderTheKillHeightDiesWhetherOrNotItCanDamageItself) {
+    ArenaLayout layout;
+    layout.KillHeight = -10.0f;
+    for (const bool disableSelfDamage : {false, true}) {
+        SCOPED_TRACE(disableSelfDamage ? "self-damage off" : "self-damage on");
+        PawnWorld world(true, layout);
+        PawnEntity& above = world.MakePawn(world.AddHuman("above", GameTeam::Team1, 0), {0.0f, 0.6f});
+        PawnEntity& under = world.MakePawn(world.AddHuman("under", GameTeam::Team1, 1), {110.0f, -12.0f});
+        above.SetDisableSelfDamage(disableSelfDamage);
+        under.SetDisableSelfDamage(disableSelfDamage);
+        world.Core->Tick(PawnWorld::Dt);
+        EXPECT_TRUE(above.IsAlive());
+        EXPECT_FALSE(under.IsAlive());
+        // A hit of the world that is not the kill height still spares a pawn without self-damage.
+        above.ReceiveMessage(DamageMessage(40, 0.0f, false, nullptr, nullptr, nullptr, {}));
+        EXPECT_EQ(above.Health(), disableSelfDamage ? 100 : 60);
+    }
+}
+
 TEST_F(PawnDamage, InputFromAClientThatDoesNotOwnThePlayerIsIgnored) {
     HitQueries queries(*world.Core);
     const std::vector<PlayerInputState> frames{PlayerInputState{.MoveRight = true}};

@@ -4,12 +4,14 @@
 // make players and live pawns.
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/arena/Arena.h"
 #include "game/arena/JumperAnchor.h"
+#include "game/arena/KillHeightAnchor.h"
 #include "game/arena/PlayerSpawnAnchor.h"
 #include "game/arena/PortalAnchor.h"
 #include "game/arena/VolumeAnchor.h"
@@ -27,6 +29,7 @@ struct ArenaLayout {
     Vector2D PortalA{20.0f, 1.5f};
     Vector2D PortalB{-20.0f, 6.0f};
     std::vector<Vector2D> Spawns;
+    std::optional<float> KillHeight;  // the y of a kill-height anchor, when the arena has one
 };
 
 // A floor whose top is y = 0 over x -100..100, a 40 degree ramp rising from x 60, and the anchors of
@@ -60,6 +63,11 @@ inline std::shared_ptr<Arena> MakeArena(zarvo::IZarvoLog& log, const ArenaLayout
         auto spawn = std::make_unique<PlayerSpawnAnchor>();
         spawn->Position = at;
         info.Anchors.push_back(std::move(spawn));
+    }
+    if (layout.KillHeight) {
+        auto killHeight = std::make_unique<KillHeightAnchor>();
+        killHeight->Position = {0.0f, *layout.KillHeight};
+        info.Anchors.push_back(std::move(killHeight));
     }
     auto arena = std::make_shared<Arena>(log);
     arena->LoadSceneInfo(info.ToBytes());

@@ -235,6 +235,39 @@ TEST(SurvivalTest, OnlyBotsDeadForMoreThanThreeSecondsAreRevived) {
     }
 }
 
+// The wave's enemies come from the Team2 pool only: a dead Team1 bot of a wave's type (a stand-in for a
+// human) is never revived as one, even while every pool bot still waits out its revive delay.
+TEST(SurvivalTest, ADeadDefendingBotIsNeverRevivedAsAnEnemy) {
+    SurvivalMatch m;
+    m.mode().BeginStarting();
+    m.RunUntil([&] { return m.mode().GameTimer() < 0.5; });
+    const std::vector<PlayerEntity*> pool = m.world.Core->Bots;
+    ASSERT_FALSE(pool.empty());
+    std::vector<PlayerEntity*> defenders;
+    for (PlayerEntity* enemy : pool) {
+        BotConfig config = dynamic_cast<test::ConfigBot&>(*enemy).Config;
+        config.Team = GameTeam::Team1;
+        defenders.push_back(m.rules->CreateBot(*m.world.Core, nullptr, config));
+        ASSERT_NE(defenders.back(), nullptr);
+    }
+    for (PlayerEntity* bot : m.world.Core->Bots) {
+        auto* pawn = dynamic_cast<PawnEntity*>(bot->ControlledEntity());
+        if (pawn == nullptr) pawn = dynamic_cast<PawnEntity*>(&m.world.Core->CreatePawn(*bot, std::nullopt));
+        ASSERT_NE(pawn, nullptr);
+        if (pawn->IsAlive()) pawn->ReceiveMessage(DamageMessage(100000, 0, false, pool.front(), nullptr, nullptr, {}));
+        ASSERT_FALSE(pawn->IsAlive());
+        pawn->TimeDied = bot->Team == GameTeam::Team2 ? m.now() : m.now() - 10.0;
+    }
+    m.RunUntil([&] { return m.mode().State() == GameState::Progress; });
+    m.Step();
+    for (PlayerEntity* defender : defenders) {
+        EXPECT_FALSE(dynamic_cast<PawnEntity&>(*defender->ControlledEntity()).IsAlive()) << defender->PlayerName;
+    }
+    EXPECT_TRUE(m.LivingEnemies().empty());
+    m.Run(3.0);
+    EXPECT_FALSE(m.LivingEnemies().empty());
+}
+
 TEST(SurvivalTest, TheClockCountsUpDuringAWaveOnly) {
     SurvivalMatch m;
     m.StartMatch();
