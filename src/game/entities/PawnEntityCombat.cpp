@@ -763,7 +763,7 @@ void PawnEntity::UpdateEnteringSurvivalBase() {
     base.EnteringPawn = vireo::GameEntityReference<vireo::GameEntity>(this);
     if (!(Now() > _scheduledEnterSurvivalBase)) return;
     base.ReceiveMessage(DamageMessage(SurvivalBaseEntryDamage, 0.0f, false, owner, nullptr, nullptr, {}));
-    // One that lived on would take a health off the base on every tick.
+    // The entry costs the pawn its life: one that lived on would take a health off the base on every tick.
     ReceiveFatalWorldDamage(EnteredSurvivalBaseSelfDamage);
     // Refused all the same (god mode, a state without damage): one health per stay, not per tick.
     if (IsAlive()) _scheduledEnterSurvivalBase = Now() + EnterSurvivalBaseDuration;
