@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)" --target skyrend
-exec ./build/release/apps/skyrend "$@"
+exec ./build/release/apps/skyrend/skyrend "$@"

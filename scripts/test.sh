@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the ci preset (sanitizers, warnings as errors) and runs every test.
+# Installs the dependencies, checks that the tree also builds with clang and that the run command starts
+# the game, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset ci
 # Sanitized builds of the larger translation units take up to ~3 GiB each: keep the jobs within memory.
 mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
 jobs=$(( mem_gib / 3 ))
 (( jobs < 1 )) && jobs=1
 (( jobs > $(nproc) )) && jobs=$(nproc)
+
+# Every target with clang (the fuzz toolchain), warnings as errors; built, not run.
+cmake --preset clang
+cmake --build --preset clang -j "$jobs"
+
+# The README's run command, for a few frames: it must build the game and exit 0.
+bash scripts/run.sh --frames 30
+echo "run command: the game ran 30 frames and exited 0"
+
+cmake --preset ci
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$(nproc)"

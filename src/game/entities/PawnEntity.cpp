@@ -836,7 +836,6 @@ float PawnEntity::GetFlyingRange() {
     const float g = Gravity();
     const float y0 = _mainContext.Character->Position().Y;
     float y = y0;
-    float vx = _mainContext.Velocity.X;
     float v = _mainContext.Velocity.Y;
     if (v <= 0.0f && fuel <= 0.0f) return 0.0f;
     const float scale = forceScale != 1.0f ? forceScale : 1.0f;
@@ -857,7 +856,6 @@ float PawnEntity::GetFlyingRange() {
         if (gv > 0.0f) v -= gravityFactor * gv * PredictionSimDt;
         gravityFactor = 1.0f;
         if (_mainContext.VolumeVelocity != Vector2D::Zero) {
-            vx += _mainContext.VolumeVelocity.X * PredictionSimDt;
             v += _mainContext.VolumeVelocity.Y * PredictionSimDt;
         }
         y += v * PredictionSimDt;

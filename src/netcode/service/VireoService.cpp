@@ -620,8 +620,8 @@ void VireoService::AddFacade(INetworkedEntity& entity, IEntityFacade& facade) {
     auto existing = _spawnedFacades.find(entity.NetworkID());
     if (existing != _spawnedFacades.end()) {
         if (_logger) {
-            const std::string oldType =
-                existing->second ? ShortTypeName(typeid(*existing->second)) : "null";
+            const IEntityFacade* old = existing->second;
+            const std::string oldType = old != nullptr ? ShortTypeName(typeid(*old)) : "null";
             _logger->LogError(
                 "Tried to register facade with network ID that already exists in facade map! Did we fail to clean "
                 "up all old facades? Existing facade type: {0} New entity type: {1}",

@@ -503,7 +503,10 @@ TEST_F(PlaceholderTest, ASoloNewcomerGetsEasyTeammatesAndATeamDeathmatchOnTheFir
         http.Route("POST", Path,
                    data::test::CannedReply{200, nlohmann::json::array({UserRecord(21, "ann", c.Valor, c.TotalGames)}).dump()});
         BuildMatchmade({{0, {21}}});
-        const auto [mapBefore, modeBefore] = On([&] { return std::pair(Core().CurrentMap()->ID, Core().Session->ModeID); });
+        // Plain variables, not a structured binding: clang 14 cannot capture bindings in a lambda.
+        const auto before = On([&] { return std::pair(Core().CurrentMap()->ID, Core().Session->ModeID); });
+        const auto mapBefore = before.first;
+        const auto modeBefore = before.second;
         ASSERT_NE(mapBefore, RoomBots::SkipVoteMapID);
         ASSERT_TRUE(SpawnAndWait([&] { return Core().Players().size() == 6; }));
         On([&] {

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(VireoServiceMatchTest, EntitiesOfAConnectGetViewObjectsOnlyOnceSpawningIsSwitchedOn) {
     engine::PlayerPrefs::SetInt(VireoService::PreferIPv6, 1);
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     EXPECT_EQ(rig.recorder.Connected, 1);
     EXPECT_FALSE(rig.service->SpawnFacades());
     // An IPv4 connection forgets a stored IPv6 preference.
@@ -91,7 +91,7 @@ TEST_F(VireoServiceMatchTest, AnEntitySpawnedWithSpawningOnGoesThroughTheFixedOr
         void Connected() { service->SetSpawnFacades(true); }
     } switchOn{rig.service.get()};
     rig.connected->Register(&switchOn, &SwitchOn::Connected);
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     rig.connected->UnRegister(&switchOn, &SwitchOn::Connected);
 
     std::vector<std::string> toy1;
@@ -106,7 +106,7 @@ TEST_F(VireoServiceMatchTest, AnEntitySpawnedWithSpawningOnGoesThroughTheFixedOr
 }
 
 TEST_F(VireoServiceMatchTest, DisconnectDespawnsThenRaisesTheMappedSignals) {
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     rig.service->SetSpawnFacades(true);
     rig.journal.clear();
     rig.service->Disconnect();
@@ -133,7 +133,7 @@ namespace vireo::test {
 namespace {
 
 TEST_F(VireoServiceMatchTest, AReloadTearsTheConnectionDownAndNoStaleCallbackFollows) {
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     rig.service->SetSpawnFacades(true);
     rig.reload->Fire();
     EXPECT_EQ(rig.client->Status(), ConnectionStatus::Disconnected);
@@ -152,7 +152,7 @@ TEST_F(VireoServiceMatchTest, AReloadTearsTheConnectionDownAndNoStaleCallbackFol
 }
 
 TEST_F(VireoServiceMatchTest, TheNetworkClockRunsWithRealTimeBetweenSnapshotsButNotOverAPause) {
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     EXPECT_TRUE(rig.service->AutoTickNetworkTime());
     rig.paused->Fire(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -164,7 +164,7 @@ TEST_F(VireoServiceMatchTest, TheNetworkClockRunsWithRealTimeBetweenSnapshotsBut
 }
 
 TEST_F(VireoServiceMatchTest, LeavingGameplayForgetsViewObjectsButTheGameModeAndSessionOnes) {
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     rig.service->SetSpawnFacades(true);
     INetworkedEntity& first = *ClientToy(1);
     INetworkedEntity& second = *ClientToy(2);
@@ -186,7 +186,7 @@ namespace vireo::test {
 namespace {
 
 TEST_F(VireoServiceMatchTest, OnlyALoopbackShutdownTheUserDidNotAskForDropsTheConnection) {
-    ConnectAndJoin();
+    ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     rig.serverShutdown->Fire(true);
     EXPECT_EQ(rig.client->Status(), ConnectionStatus::Connected);
     rig.serverShutdown->Fire(false);
