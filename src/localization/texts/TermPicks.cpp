@@ -1,0 +1,82 @@
+#include "localization/texts/TermPicks.h"
+
+#include <array>
+
+#include "foundation/logging/GlobalLogger.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/catalogue/LocKeys.h"
+
+namespace skyrend::localization {
+
+std::string_view TermPicks::OrdinalKey(std::int32_t placement) noexcept {
+    switch (placement) {
+        case 1: return Loc::Key::ordinal_first;
+        case 2: return Loc::Key::ordinal_second;
+        case 3: return Loc::Key::ordinal_third;
+        default: return Loc::Key::ordinal_other;
+    }
+}
+
+std::optional<std::string_view> TermPicks::PowerUpKey(std::int32_t powerUp) noexcept {
+    switch (powerUp) {
+        case 0: return Loc::Key::game_doubledamage;
+        case 1: return Loc::Key::game_invisibility;
+        case 2: return Loc::Key::game_perkcharge;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string_view> TermPicks::PackTitleKey(std::int32_t packSize) noexcept {
+    switch (packSize) {
+        case 0: return Loc::Key::pack_tier1;
+        case 1: return Loc::Key::pack_tier2;
+        case 2: return Loc::Key::pack_tier3;
+        default: return std::nullopt;
+    }
+}
+
+std::string TermPicks::WaveVariantsText(std::int32_t flags) {
+    const std::array<std::pair<std::int32_t, std::string_view>, 4> variants{{
+        {1, Loc::Key::mutators::variant_Incendiary},
+        {2, Loc::Key::mutators::variant_Gooey},
+        {4, Loc::Key::mutators::variant_Speedy},
+        {8, Loc::Key::mutators::variant_Stunning},
+    }};
+    std::string text;
+    for (const auto& [flag, key] : variants) {
+        if ((flags & flag) == 0) continue;
+        if (!text.empty()) text += "  ";
+        text += Loc::Translate(key).value_or(std::string_view{});
+    }
+    return text;
+}
+
+std::optional<std::pair<std::string, std::string>> TermPicks::SplitHoldToStart(std::string_view text) {
+    constexpr std::string_view placeholder = "{[0]}";
+    const std::size_t at = text.find(placeholder);
+    if (at == std::string_view::npos || text.find(placeholder, at + placeholder.size()) != std::string_view::npos) {
+        if (auto* log = zarvo::GlobalLogger::Get()) {
+            log->LogError("Malformed localization for Cozy Bar hold to start text: {0}", std::string(text));
+        }
+        return std::nullopt;
+    }
+    std::string_view after = text.substr(at + placeholder.size());
+    while (!after.empty() && after.front() == ' ') after.remove_prefix(1);
+    return std::pair<std::string, std::string>(std::string(text.substr(0, at)), std::string(after));
+}
+
+std::string TermPicks::AliasAsName(std::string_view text) {
+    constexpr std::string_view alias = "alias";
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    for (std::size_t found = text.find(alias); found != std::string_view::npos; found = text.find(alias, at)) {
+        out.append(text.substr(at, found - at));
+        out += "name";
+        at = found + alias.size();
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+}  // namespace skyrend::localization

@@ -1,0 +1,29 @@
+#pragma once
+// Terms chosen by a plain value, and the rules for texts that are cut or joined where they are shown.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace skyrend::localization {
+
+struct TermPicks {
+    // The suffix term of a placement: 1, 2, 3 and any other number.
+    static std::string_view OrdinalKey(std::int32_t placement) noexcept;
+    // The pick-up named by a power-up number of a challenge condition; none outside 0 to 2.
+    static std::optional<std::string_view> PowerUpKey(std::int32_t powerUp) noexcept;
+    // The pack title of a pack size (0 to 2); none for any other size.
+    static std::optional<std::string_view> PackTitleKey(std::int32_t packSize) noexcept;
+    // The texts of the set survival wave variant flags (1, 2, 4, 8 in that order), joined by two
+    // blanks; empty when no flag is set.
+    static std::string WaveVariantsText(std::int32_t flags);
+    // The hold-to-start prompt cut at its one "{[0]}" into the text before and after (blanks at the
+    // start of the second part dropped); none, with the error logged, for any other text.
+    static std::optional<std::pair<std::string, std::string>> SplitHoldToStart(std::string_view text);
+    // A refusal text of the name entry, with every "alias" shown as "name".
+    static std::string AliasAsName(std::string_view text);
+};
+
+}  // namespace skyrend::localization
