@@ -28,7 +28,9 @@ protected:
     static std::string Text(const std::optional<std::string_view>& text) {
         return text ? std::string(*text) : std::string("<none>");
     }
-    static std::string Text(const std::optional<std::string>& text) { return text ? *text : std::string("<none>"); }
+    static std::string Text(const std::optional<std::string>& text) {
+        return text ? *text : std::string("<none>");
+    }
 
     LocalizationPackage package;
     Loc::PackageScope scope{package};

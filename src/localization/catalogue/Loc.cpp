@@ -33,8 +33,9 @@ std::optional<std::string> TranslatePositional(std::string_view key, const Value
             parameters.Set(_indices[i], value);
         } else if (auto* log = zarvo::GlobalLogger::Get()) {
             // A backend reply may carry any number of values; only ten have a placeholder name.
-            log->LogWarning("Positional parameter {0} of term {1} has no placeholder name and is dropped: {2}",
-                            std::to_string(i), std::string(key), std::string(value));
+            log->LogWarning(
+                "Positional parameter {0} of term {1} has no placeholder name and is dropped: {2}",
+                std::to_string(i), std::string(key), std::string(value));
         }
         ++i;
     }
@@ -54,9 +55,13 @@ PackageScope::PackageScope(const ILocalizationPackage& package) noexcept : _prev
     g_package = &package;
 }
 
-PackageScope::~PackageScope() { g_package = _previous; }
+PackageScope::~PackageScope() {
+    g_package = _previous;
+}
 
-const ILocalizationPackage* BoundPackage() noexcept { return g_package; }
+const ILocalizationPackage* BoundPackage() noexcept {
+    return g_package;
+}
 
 std::optional<std::string_view> Translate(std::string_view key) {
     if (g_package == nullptr || key.empty()) return std::nullopt;
@@ -69,7 +74,8 @@ bool TryTranslate(std::string_view key, std::string_view& translation) {
     return found.has_value();
 }
 
-std::optional<std::string> Translate(std::string_view key, std::initializer_list<std::string_view> parameters) {
+std::optional<std::string> Translate(std::string_view key,
+                                     std::initializer_list<std::string_view> parameters) {
     return TranslatePositional(key, parameters);
 }
 

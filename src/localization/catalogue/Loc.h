@@ -42,10 +42,12 @@ bool TryTranslate(std::string_view key, std::string_view& translation);
 
 // Positional form: the first value fills "{[0]}", the second "{[1]}", and so on; a value that is
 // itself a term key shows that term's text. None when the package holds no such term.
-std::optional<std::string> Translate(std::string_view key, std::initializer_list<std::string_view> parameters);
+std::optional<std::string> Translate(std::string_view key,
+                                     std::initializer_list<std::string_view> parameters);
 std::optional<std::string> Translate(std::string_view key, std::span<const std::string> parameters);
 
 // Map form: the caller's names and values, applied to the term's text the same way.
-std::optional<std::string> Translate(std::string_view key, const skyrend::localization::ParameterMap& parameters);
+std::optional<std::string> Translate(std::string_view key,
+                                     const skyrend::localization::ParameterMap& parameters);
 
 }  // namespace Loc

@@ -20,12 +20,14 @@ public:
     // key is empty. The view stays valid while the package lives and its languages are not reloaded.
     virtual std::optional<std::string_view> GetTermText(std::string_view key) const = 0;
     // The same in a named language instead of the current one.
-    virtual std::optional<std::string_view> GetTermText(std::string_view key, std::string_view language) const = 0;
+    virtual std::optional<std::string_view> GetTermText(std::string_view key,
+                                                        std::string_view language) const = 0;
 
     // Replaces every "{[name]}" whose name is in `parameters` by its value, in one pass (values are
     // never scanned for placeholders). With `localizedValues`, a value that is itself a term key is
     // replaced by that term's text in the current language. Other placeholders stay as written.
-    virtual void ApplyParameters(std::string& text, const ParameterMap& parameters, bool localizedValues) const = 0;
+    virtual void ApplyParameters(std::string& text, const ParameterMap& parameters,
+                                 bool localizedValues) const = 0;
 
     // Language codes in the package's order.
     virtual std::vector<std::string> GetLanguages() const = 0;

@@ -17,7 +17,8 @@ constexpr std::string_view PlaceholderOpen = "{[";
 constexpr std::string_view PlaceholderClose = "]}";
 
 bool HasOuterBlank(std::string_view text) {
-    return text.empty() || text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t';
+    return text.empty() || text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+           text.back() == '\t';
 }
 
 bool Unescape(std::string_view raw, std::string& out) {
@@ -45,15 +46,24 @@ bool Unescape(std::string_view raw, std::string& out) {
 
 std::string_view to_string(LocalizationError error) noexcept {
     switch (error) {
-        case LocalizationError::None: return "None";
-        case LocalizationError::FileUnreadable: return "FileUnreadable";
-        case LocalizationError::MissingLanguage: return "MissingLanguage";
-        case LocalizationError::UnknownDirective: return "UnknownDirective";
-        case LocalizationError::MalformedLine: return "MalformedLine";
-        case LocalizationError::BadEscape: return "BadEscape";
-        case LocalizationError::InvalidUtf8: return "InvalidUtf8";
-        case LocalizationError::DuplicateKey: return "DuplicateKey";
-        case LocalizationError::DuplicateLanguage: return "DuplicateLanguage";
+        case LocalizationError::None:
+            return "None";
+        case LocalizationError::FileUnreadable:
+            return "FileUnreadable";
+        case LocalizationError::MissingLanguage:
+            return "MissingLanguage";
+        case LocalizationError::UnknownDirective:
+            return "UnknownDirective";
+        case LocalizationError::MalformedLine:
+            return "MalformedLine";
+        case LocalizationError::BadEscape:
+            return "BadEscape";
+        case LocalizationError::InvalidUtf8:
+            return "InvalidUtf8";
+        case LocalizationError::DuplicateKey:
+            return "DuplicateKey";
+        case LocalizationError::DuplicateLanguage:
+            return "DuplicateLanguage";
     }
     return "Unknown";
 }
@@ -79,7 +89,8 @@ LoadStatus LocalizationPackage::LoadLanguage(std::string_view text, std::string_
         if (line.front() == '@') {
             const std::size_t blank = line.find(' ');
             const std::string_view directive = line.substr(0, blank);
-            const std::string_view value = blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
+            const std::string_view value =
+                blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
             if (directive == "@language" && !named && !HasOuterBlank(value)) {
                 language->Code = std::string(value);
                 named = true;
@@ -161,7 +172,8 @@ std::optional<std::string_view> LocalizationPackage::GetTermText(std::string_vie
     return Lookup(_languages.empty() ? nullptr : _languages[_current].get(), key);
 }
 
-std::optional<std::string_view> LocalizationPackage::GetTermText(std::string_view key, std::string_view language) const {
+std::optional<std::string_view> LocalizationPackage::GetTermText(std::string_view key,
+                                                                 std::string_view language) const {
     return Lookup(Find(language), key);
 }
 
@@ -176,7 +188,8 @@ void LocalizationPackage::ApplyParameters(std::string& text, const ParameterMap&
         if (open == std::string::npos) break;
         const std::size_t close = text.find(PlaceholderClose, open + PlaceholderOpen.size());
         if (close == std::string::npos) break;
-        const std::string_view name(text.data() + open + PlaceholderOpen.size(), close - open - PlaceholderOpen.size());
+        const std::string_view name(text.data() + open + PlaceholderOpen.size(),
+                                    close - open - PlaceholderOpen.size());
         result.append(text, at, open - at);
         if (const std::string_view* value = parameters.Find(name)) {
             const auto term = localizedValues ? GetTermText(*value) : std::nullopt;

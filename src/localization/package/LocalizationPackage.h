@@ -25,9 +25,9 @@ namespace skyrend::localization {
 enum class LocalizationError {
     None,
     FileUnreadable,
-    MissingLanguage,    // a term before "@language", or no "@language" at all
+    MissingLanguage,  // a term before "@language", or no "@language" at all
     UnknownDirective,
-    MalformedLine,      // no " = " after a key, or blanks around the key
+    MalformedLine,  // no " = " after a key, or blanks around the key
     BadEscape,
     InvalidUtf8,
     DuplicateKey,
@@ -38,8 +38,8 @@ std::string_view to_string(LocalizationError error) noexcept;
 
 struct LoadStatus {
     LocalizationError Error = LocalizationError::None;
-    std::string Origin;     // the file or text that failed
-    std::size_t Line = 0;   // 1-based, 0 when the failure has no line
+    std::string Origin;    // the file or text that failed
+    std::size_t Line = 0;  // 1-based, 0 when the failure has no line
     bool Ok() const noexcept { return Error == LocalizationError::None; }
 };
 
@@ -51,8 +51,10 @@ public:
     LoadStatus LoadFolder(const std::filesystem::path& folder);
 
     std::optional<std::string_view> GetTermText(std::string_view key) const override;
-    std::optional<std::string_view> GetTermText(std::string_view key, std::string_view language) const override;
-    void ApplyParameters(std::string& text, const ParameterMap& parameters, bool localizedValues) const override;
+    std::optional<std::string_view> GetTermText(std::string_view key,
+                                                std::string_view language) const override;
+    void ApplyParameters(std::string& text, const ParameterMap& parameters,
+                         bool localizedValues) const override;
     std::vector<std::string> GetLanguages() const override;
     std::string CurrentLanguage() const override;
     bool SetCurrentLanguage(std::string_view language) override;

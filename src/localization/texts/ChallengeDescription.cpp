@@ -15,9 +15,10 @@ enum class ValueKind { None, Record, PowerUp, Number, Time };
 
 ValueKind KindOf(std::string_view type) {
     constexpr std::array<std::string_view, 7> records{"Map",        "GameMode", "AvatarType",        "Medal",
-                                                       "WeaponType", "Weapon",   "WeaponTypeCategory"};
-    constexpr std::array<std::string_view, 6> numbers{"JetFuelMax",         "DistanceMin",      "PartySizeMin",
-                                                       "PlayerFuelCellsMin", "TeamFuelCellsMin", "MatchTopKills"};
+                                                      "WeaponType", "Weapon",   "WeaponTypeCategory"};
+    constexpr std::array<std::string_view, 6> numbers{"JetFuelMax",       "DistanceMin",
+                                                      "PartySizeMin",     "PlayerFuelCellsMin",
+                                                      "TeamFuelCellsMin", "MatchTopKills"};
     for (const auto name : records) {
         if (name == type) return ValueKind::Record;
     }
@@ -58,8 +59,9 @@ std::string ConditionText(const ChallengeConditionValues& condition, const IChal
     if (kind == ValueKind::Number || kind == ValueKind::Time) {
         if (condition.Values.size() != 1) return text;
         const std::int32_t value = condition.Values.front();
-        highlight.Append(text, kind == ValueKind::Number ? std::to_string(value)
-                                                        : zarvo::UIUtilities::ToDisplayTime(value, CatalogueUnits{}));
+        highlight.Append(text, kind == ValueKind::Number
+                                   ? std::to_string(value)
+                                   : zarvo::UIUtilities::ToDisplayTime(value, CatalogueUnits{}));
         return text;
     }
     for (std::size_t i = 0; i < condition.Values.size(); ++i) {
@@ -89,7 +91,8 @@ bool IsConditionName(std::string_view name) {
 
 std::string ChallengeDescription::Fill(std::string_view descriptionKey, std::int32_t requirement,
                                        std::span<const ChallengeConditionValues> conditions,
-                                       const IChallengeRecordNames& records, std::string_view highlightColor) {
+                                       const IChallengeRecordNames& records,
+                                       std::string_view highlightColor) {
     const std::string number = std::to_string(requirement);
     const auto translated = Loc::Translate(descriptionKey, {std::string_view(number)});
     if (!translated) return {};

@@ -30,8 +30,8 @@ public:
 struct ChallengeDescription {
     // Empty when the description key has no text. `highlightColor` is a rich-text colour ("#ffcc33").
     static std::string Fill(std::string_view descriptionKey, std::int32_t requirement,
-                            std::span<const ChallengeConditionValues> conditions, const IChallengeRecordNames& records,
-                            std::string_view highlightColor);
+                            std::span<const ChallengeConditionValues> conditions,
+                            const IChallengeRecordNames& records, std::string_view highlightColor);
 };
 
 }  // namespace skyrend::localization

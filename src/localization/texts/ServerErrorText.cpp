@@ -5,8 +5,8 @@
 
 namespace skyrend::localization {
 
-std::optional<std::string> ServerErrorText::FromError(std::string_view message,
-                                                      const std::optional<std::vector<std::string>>& parameters) {
+std::optional<std::string> ServerErrorText::FromError(
+    std::string_view message, const std::optional<std::vector<std::string>>& parameters) {
     if (parameters) return Loc::Translate(message, std::span<const std::string>(*parameters));
     std::string_view text;
     if (Loc::TryTranslate(message, text)) return std::string(text);

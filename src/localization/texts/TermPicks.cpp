@@ -10,29 +10,58 @@ namespace skyrend::localization {
 
 std::string_view TermPicks::OrdinalKey(std::int32_t placement) noexcept {
     switch (placement) {
-        case 1: return Loc::Key::ordinal_first;
-        case 2: return Loc::Key::ordinal_second;
-        case 3: return Loc::Key::ordinal_third;
-        default: return Loc::Key::ordinal_other;
+        case 1:
+            return Loc::Key::ordinal_first;
+        case 2:
+            return Loc::Key::ordinal_second;
+        case 3:
+            return Loc::Key::ordinal_third;
+        default:
+            return Loc::Key::ordinal_other;
     }
 }
 
 std::optional<std::string_view> TermPicks::PowerUpKey(std::int32_t powerUp) noexcept {
     switch (powerUp) {
-        case 0: return Loc::Key::game_doubledamage;
-        case 1: return Loc::Key::game_invisibility;
-        case 2: return Loc::Key::game_perkcharge;
-        default: return std::nullopt;
+        case 0:
+            return Loc::Key::game_doubledamage;
+        case 1:
+            return Loc::Key::game_invisibility;
+        case 2:
+            return Loc::Key::game_perkcharge;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<std::string_view> TermPicks::PackTitleKey(std::int32_t packSize) noexcept {
     switch (packSize) {
-        case 0: return Loc::Key::pack_tier1;
-        case 1: return Loc::Key::pack_tier2;
-        case 2: return Loc::Key::pack_tier3;
-        default: return std::nullopt;
+        case 0:
+            return Loc::Key::pack_tier1;
+        case 1:
+            return Loc::Key::pack_tier2;
+        case 2:
+            return Loc::Key::pack_tier3;
+        default:
+            return std::nullopt;
     }
+}
+
+std::optional<std::string_view> TermPicks::PackItemTitleKey(std::int32_t itemId) noexcept {
+    if (itemId < 4 || itemId > 6) return std::nullopt;
+    return PackTitleKey(itemId - 4);
+}
+
+std::string_view TermPicks::OutroKey(std::int32_t team1Score, std::int32_t team2Score) noexcept {
+    if (team1Score > team2Score) return Loc::Key::outro_alphawins;
+    if (team2Score > team1Score) return Loc::Key::outro_bravowins;
+    return Loc::Key::outro_draw;
+}
+
+std::string_view TermPicks::OfflineStatusKey(std::int64_t secondsSinceOnline) noexcept {
+    constexpr std::int64_t SixtyDays = 60 * 24 * 3600;
+    return secondsSinceOnline >= 1 && secondsSinceOnline < SixtyDays ? Loc::Key::playerstatus_lastonline
+                                                                     : Loc::Key::playerstatus_offline;
 }
 
 std::string TermPicks::WaveVariantsText(std::int32_t flags) {
@@ -54,7 +83,8 @@ std::string TermPicks::WaveVariantsText(std::int32_t flags) {
 std::optional<std::pair<std::string, std::string>> TermPicks::SplitHoldToStart(std::string_view text) {
     constexpr std::string_view placeholder = "{[0]}";
     const std::size_t at = text.find(placeholder);
-    if (at == std::string_view::npos || text.find(placeholder, at + placeholder.size()) != std::string_view::npos) {
+    if (at == std::string_view::npos ||
+        text.find(placeholder, at + placeholder.size()) != std::string_view::npos) {
         if (auto* log = zarvo::GlobalLogger::Get()) {
             log->LogError("Malformed localization for Cozy Bar hold to start text: {0}", std::string(text));
         }
@@ -65,18 +95,42 @@ std::optional<std::pair<std::string, std::string>> TermPicks::SplitHoldToStart(s
     return std::pair<std::string, std::string>(std::string(text.substr(0, at)), std::string(after));
 }
 
+std::string TermPicks::SeasonContentKey(std::string_view descriptionKey) {
+    return std::string(descriptionKey) + "content";
+}
+
 std::string TermPicks::AliasAsName(std::string_view text) {
     constexpr std::string_view alias = "alias";
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
-    for (std::size_t found = text.find(alias); found != std::string_view::npos; found = text.find(alias, at)) {
+    for (std::size_t found = text.find(alias); found != std::string_view::npos;
+         found = text.find(alias, at)) {
         out.append(text.substr(at, found - at));
         out += "name";
         at = found + alias.size();
     }
     out.append(text.substr(at));
     return out;
+}
+
+}  // namespace skyrend::localization
+
+namespace skyrend::localization {
+
+LanguageChoice LanguageChoice::FromPackage(const ILocalizationPackage& package) {
+    LanguageChoice choice;
+    const std::string current(
+        package.GetTermText(Loc::Key::settings_localizedlanguagename).value_or(std::string_view{}));
+    for (const auto& language : package.GetLanguages()) {
+        choice.Names.emplace_back(package.GetTermText(Loc::Key::settings_localizedlanguagename, language)
+                                      .value_or(std::string_view{}));
+        // The first entry equal to the current language's own name is the selected one.
+        if (!choice.Selected && !current.empty() && choice.Names.back() == current) {
+            choice.Selected = choice.Names.size() - 1;
+        }
+    }
+    return choice;
 }
 
 }  // namespace skyrend::localization

@@ -2,7 +2,8 @@
 
 namespace skyrend::localization {
 
-TipPicker::TipPicker(std::vector<std::string> keys, std::uint64_t seed) : _keys(std::move(keys)), _random(seed) {}
+TipPicker::TipPicker(std::vector<std::string> keys, std::uint64_t seed)
+    : _keys(std::move(keys)), _random(seed) {}
 
 TipPicker TipPicker::FromPackage(const ILocalizationPackage& package, std::uint64_t seed) {
     return TipPicker(package.GetCategoryKeys("tips"), seed);

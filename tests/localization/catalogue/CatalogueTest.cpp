@@ -40,11 +40,14 @@ TEST(CatalogueNames, EveryMemberIsTheNamePartWithOtherCharactersReplacedAndUniqu
     std::map<std::string_view, std::set<std::string_view>> members;
     for (const auto& entry : Entries()) {
         const std::size_t slash = entry.Key.find('/');
-        const std::string_view name = slash == std::string_view::npos ? entry.Key : entry.Key.substr(slash + 1);
-        EXPECT_EQ(entry.Category, slash == std::string_view::npos ? std::string_view{} : entry.Key.substr(0, slash));
+        const std::string_view name =
+            slash == std::string_view::npos ? entry.Key : entry.Key.substr(slash + 1);
+        EXPECT_EQ(entry.Category,
+                  slash == std::string_view::npos ? std::string_view{} : entry.Key.substr(0, slash));
         std::string expected(name);
         for (char& c : expected) {
-            const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            const bool keep =
+                (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
             if (!keep) c = '_';
         }
         EXPECT_EQ(entry.Member, expected) << entry.Key;
@@ -55,11 +58,26 @@ TEST(CatalogueNames, EveryMemberIsTheNamePartWithOtherCharactersReplacedAndUniqu
 
 TEST(CatalogueContents, CountsPerCategory) {
     const std::map<std::string_view, std::size_t> expected{
-        {"", 976},        {"api", 146},          {"app store", 4},   {"avatars", 254},
-        {"badges", 243},  {"challenges", 160},   {"gamemodes", 18},  {"jets", 71},
-        {"leagues", 29},  {"maps", 13},          {"medals", 136},    {"mutators", 36},
-        {"perks", 37},    {"playlists", 2},      {"profile.k", 1},   {"profile.w", 1},
-        {"pushnotifications", 8}, {"seasons", 21}, {"stages", 12},   {"tips", 62},
+        {"", 976},
+        {"api", 146},
+        {"app store", 4},
+        {"avatars", 254},
+        {"badges", 243},
+        {"challenges", 160},
+        {"gamemodes", 18},
+        {"jets", 71},
+        {"leagues", 29},
+        {"maps", 13},
+        {"medals", 136},
+        {"mutators", 36},
+        {"perks", 37},
+        {"playlists", 2},
+        {"profile.k", 1},
+        {"profile.w", 1},
+        {"pushnotifications", 8},
+        {"seasons", 21},
+        {"stages", 12},
+        {"tips", 62},
         {"weapons", 1831},
     };
     std::map<std::string_view, std::size_t> counts;

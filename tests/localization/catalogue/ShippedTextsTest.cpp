@@ -6,6 +6,7 @@
 #include "localization/LocalizationFixture.h"
 #include "localization/catalogue/LocCatalogue.h"
 #include "localization/catalogue/LocKeys.h"
+#include "localization/catalogue/LocTranslation.h"
 #include "localization/texts/TermPicks.h"
 
 namespace skyrend::localization::test {
@@ -13,7 +14,8 @@ namespace {
 
 std::size_t Occurrences(std::string_view text, std::string_view part) {
     std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size())) {
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
         ++count;
     }
     return count;
@@ -25,8 +27,10 @@ protected:
         LocalizationFixture::SetUp();
         const LoadStatus shipped = package.LoadFolder(std::string(SKYREND_CONTENT_DIR) + "/Localization");
         ASSERT_TRUE(shipped.Ok()) << to_string(shipped.Error) << " " << shipped.Origin << ":" << shipped.Line;
-        const LoadStatus generated = package.LoadFolder(std::string(SKYREND_GENERATED_CONTENT_DIR) + "/Localization");
-        ASSERT_TRUE(generated.Ok()) << to_string(generated.Error) << " " << generated.Origin << ":" << generated.Line;
+        const LoadStatus generated =
+            package.LoadFolder(std::string(SKYREND_GENERATED_CONTENT_DIR) + "/Localization");
+        ASSERT_TRUE(generated.Ok()) << to_string(generated.Error) << " " << generated.Origin << ":"
+                                    << generated.Line;
         ASSERT_TRUE(package.SetCurrentLanguage("en"));
     }
 };
@@ -50,7 +54,8 @@ TEST_F(ShippedTexts, EnglishHasATextForEveryKeyWithThePlaceholdersItsCallersFill
     for (const auto& language : package.GetLanguages()) {
         for (const auto& category : {"tips", "api", "weapons"}) {
             for (const auto& key : package.GetCategoryKeys(category)) {
-                EXPECT_TRUE(keys.count(key)) << language << " holds " << key << ", which is not in the catalogue";
+                EXPECT_TRUE(keys.count(key))
+                    << language << " holds " << key << ", which is not in the catalogue";
             }
         }
     }
@@ -93,6 +98,10 @@ TEST_F(ShippedTexts, TheRightToLeftTestLanguageComesReordered) {
     const auto text = Loc::Translate(Loc::Key::game_survivalwavenumber, {"12"});
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->find("12"), 0u) << *text;
+    const auto points = Loc::Translation::points_example();
+    ASSERT_TRUE(points.has_value());
+    EXPECT_NE(points->find("1,000"), std::string_view::npos) << *points;
+    EXPECT_NE(points->find("1,000"), 0u) << "the Hebrew word should come first from the left";
     EXPECT_TRUE(TermPicks::SplitHoldToStart(*Loc::Translate(Loc::Key::gameplay_holdtostart)).has_value());
 }
 

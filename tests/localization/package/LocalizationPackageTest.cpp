@@ -41,10 +41,11 @@ TEST(LocalizationPackageLoad, MalformedFilesAddNothing) {
 class LocalizationPackageTest : public LocalizationFixture {};
 
 TEST_F(LocalizationPackageTest, TextsKeepEscapesBlanksAndEmptyTexts) {
-    Load("@language en\r\n"
-         "a.lines = first\\nsecond \\\\ third\r\n"
-         "app store/Store description 1.60 = Store text = with equals\n"
-         "a.empty =\n");
+    Load(
+        "@language en\r\n"
+        "a.lines = first\\nsecond \\\\ third\r\n"
+        "app store/Store description 1.60 = Store text = with equals\n"
+        "a.empty =\n");
     EXPECT_EQ(Text(package.GetTermText("a.lines")), "first\nsecond \\ third");
     EXPECT_EQ(Text(package.GetTermText("app store/Store description 1.60")), "Store text = with equals");
     EXPECT_EQ(Text(package.GetTermText("a.empty")), "");
@@ -63,15 +64,17 @@ TEST_F(LocalizationPackageTest, LanguagesInLoadOrderTheFirstIsCurrent) {
 TEST_F(LocalizationPackageTest, CategoryKeysAreTheUnionOfAllLanguagesInOrdinalOrder) {
     Load("@language en\ntips/tip02 = b\ntips/tip01 = a\ntipsy.x = no\nprofile.k/d = K/D\n");
     Load("@language de\ntips/tip10 = c\ntips/tip01 = a\n");
-    EXPECT_EQ(package.GetCategoryKeys("tips"), (std::vector<std::string>{"tips/tip01", "tips/tip02", "tips/tip10"}));
+    EXPECT_EQ(package.GetCategoryKeys("tips"),
+              (std::vector<std::string>{"tips/tip01", "tips/tip02", "tips/tip10"}));
     EXPECT_EQ(package.GetCategoryKeys("profile.k"), (std::vector<std::string>{"profile.k/d"}));
     EXPECT_TRUE(package.GetCategoryKeys("none").empty());
 }
 
 TEST_F(LocalizationPackageTest, RightToLeftTextsComeReorderedWithDigitsInOrder) {
     // Logical order: shin-lamed-bet, blank, "2026", blank, the placeholder.
-    Load("@language he-x-test\n@direction rtl\n"
-         "a.wave = \xD7\xA9\xD7\x9C\xD7\x91 2026 {[0]}\n");
+    Load(
+        "@language he-x-test\n@direction rtl\n"
+        "a.wave = \xD7\xA9\xD7\x9C\xD7\x91 2026 {[0]}\n");
     EXPECT_TRUE(package.IsRightToLeft("he-x-test"));
     // Display order from the left: the placeholder, "2026" still in reading order, the word reversed.
     EXPECT_EQ(Text(package.GetTermText("a.wave")), "{[0]} 2026 \xD7\x91\xD7\x9C\xD7\xA9");

@@ -22,16 +22,17 @@ class ChallengeDescriptionTest : public LocalizationFixture {
 protected:
     void SetUp() override {
         LocalizationFixture::SetUp();
-        Load("@language en\n"
-             "maps/Beach = Beach\n"
-             "maps/Moon = Moon\n"
-             "gamemodes/name.deathmatch = Team Deathmatch\n"
-             "game.doubledamage = Double Damage\n"
-             "time.minutesinitial = m\n"
-             "time.secondsinitial = s\n"
-             "challenges/description.KillMap = Get {[0]} kills on {Map} in {GameMode}{GameState}\n"
-             "challenges/description.WinTime = Win {[0]} times within {TimeElapsedMax}\n"
-             "challenges/description.Powerups = Grab {[0]} {PickUpType} pick-ups {Unknown}{Fuel {x}\n");
+        Load(
+            "@language en\n"
+            "maps/Beach = Beach\n"
+            "maps/Moon = Moon\n"
+            "gamemodes/name.deathmatch = Team Deathmatch\n"
+            "game.doubledamage = Double Damage\n"
+            "time.minutesinitial = m\n"
+            "time.secondsinitial = s\n"
+            "challenges/description.KillMap = Get {[0]} kills on {Map} in {GameMode}{GameState}\n"
+            "challenges/description.WinTime = Win {[0]} times within {TimeElapsedMax}\n"
+            "challenges/description.Powerups = Grab {[0]} {PickUpType} pick-ups {Unknown}{Fuel {x}\n");
     }
 
     std::string Fill(std::string_view key, std::int32_t requirement,
@@ -56,7 +57,8 @@ TEST_F(ChallengeDescriptionTest, RequirementAndRecordConditionsAreHighlightedAnd
 }
 
 TEST_F(ChallengeDescriptionTest, MissingConditionsAndUnsupportedTypesShowNothing) {
-    EXPECT_EQ(Fill("challenges/description.KillMap", 3, {}), std::string("Get ") + std::string(Open) + "3</color> kills on  in ");
+    EXPECT_EQ(Fill("challenges/description.KillMap", 3, {}),
+              std::string("Get ") + std::string(Open) + "3</color> kills on  in ");
     const std::int32_t two[] = {60, 70};
     EXPECT_EQ(Fill("challenges/description.WinTime", 2, {{"TimeElapsedMax", two}}),
               std::string("Win ") + std::string(Open) + "2</color> times within ");
@@ -66,11 +68,12 @@ TEST_F(ChallengeDescriptionTest, MissingConditionsAndUnsupportedTypesShowNothing
 TEST_F(ChallengeDescriptionTest, TimesAndPowerUpsUseTheirOwnForms) {
     const std::int32_t seconds[] = {95};
     EXPECT_EQ(Fill("challenges/description.WinTime", 4, {{"TimeElapsedMax", seconds}}),
-              std::string("Win ") + std::string(Open) + "4</color> times within " + std::string(Open) + "1m 35s</color>");
+              std::string("Win ") + std::string(Open) + "4</color> times within " + std::string(Open) +
+                  "1m 35s</color>");
     const std::int32_t pickups[] = {0, 7};
     EXPECT_EQ(Fill("challenges/description.Powerups", 9, {{"PickUpType", pickups}}),
-              std::string("Grab ") + std::string(Open) + "9</color> " + std::string(Open) + "Double Damage</color>/" +
-                  std::string(Open) + "</color> pick-ups {Fuel ");
+              std::string("Grab ") + std::string(Open) + "9</color> " + std::string(Open) +
+                  "Double Damage</color>/" + std::string(Open) + "</color> pick-ups {Fuel ");
 }
 
 }  // namespace

@@ -10,10 +10,11 @@ class ServerErrorTextTest : public LocalizationFixture {
 protected:
     void SetUp() override {
         LocalizationFixture::SetUp();
-        Load("@language en\n"
-             "api/clan.clanFull = This clan is full.\n"
-             "api/clan.minimumValor = You need {[0]} valor to join {[1]}.\n"
-             "api/responseerror = The server sent an answer we could not read.\n");
+        Load(
+            "@language en\n"
+            "api/clan.clanFull = This clan is full.\n"
+            "api/clan.minimumValor = You need {[0]} valor to join {[1]}.\n"
+            "api/responseerror = The server sent an answer we could not read.\n");
     }
 };
 

@@ -35,7 +35,9 @@ TEST(TipPicker, OneTipRepeatsAndNoTipsGiveNone) {
 class TipPickerPackage : public LocalizationFixture {};
 
 TEST_F(TipPickerPackage, FollowsTheTipsThePackageHolds) {
-    Load("@language en\ntips/tip01 = Boost to dodge.\ntips/tip99 = A tip only the data knows.\ntipster.a = no\n");
+    Load(
+        "@language en\ntips/tip01 = Boost to dodge.\ntips/tip99 = A tip only the data knows.\ntipster.a = "
+        "no\n");
     const TipPicker picker = TipPicker::FromPackage(package, 5);
     EXPECT_EQ(picker.Keys(), (std::vector<std::string>{"tips/tip01", "tips/tip99"}));
 }
