@@ -1,6 +1,7 @@
 #include "localization/texts/TermPicks.h"
 
 #include <array>
+#include <span>
 
 #include "foundation/logging/GlobalLogger.h"
 #include "localization/catalogue/Loc.h"
@@ -8,43 +9,32 @@
 
 namespace skyrend::localization {
 
+namespace {
+
+constexpr std::array<std::string_view, 3> Placements{Loc::Key::ordinal_first, Loc::Key::ordinal_second,
+                                                     Loc::Key::ordinal_third};
+constexpr std::array<std::string_view, 3> PowerUps{Loc::Key::game_doubledamage, Loc::Key::game_invisibility,
+                                                   Loc::Key::game_perkcharge};
+constexpr std::array<std::string_view, 3> PackTitles{Loc::Key::pack_tier1, Loc::Key::pack_tier2,
+                                                     Loc::Key::pack_tier3};
+
+std::optional<std::string_view> KeyAt(std::span<const std::string_view> keys, std::int64_t index) noexcept {
+    if (index < 0 || index >= static_cast<std::int64_t>(keys.size())) return std::nullopt;
+    return keys[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
 std::string_view TermPicks::OrdinalKey(std::int32_t placement) noexcept {
-    switch (placement) {
-        case 1:
-            return Loc::Key::ordinal_first;
-        case 2:
-            return Loc::Key::ordinal_second;
-        case 3:
-            return Loc::Key::ordinal_third;
-        default:
-            return Loc::Key::ordinal_other;
-    }
+    return KeyAt(Placements, std::int64_t{placement} - 1).value_or(Loc::Key::ordinal_other);
 }
 
 std::optional<std::string_view> TermPicks::PowerUpKey(std::int32_t powerUp) noexcept {
-    switch (powerUp) {
-        case 0:
-            return Loc::Key::game_doubledamage;
-        case 1:
-            return Loc::Key::game_invisibility;
-        case 2:
-            return Loc::Key::game_perkcharge;
-        default:
-            return std::nullopt;
-    }
+    return KeyAt(PowerUps, powerUp);
 }
 
 std::optional<std::string_view> TermPicks::PackTitleKey(std::int32_t packSize) noexcept {
-    switch (packSize) {
-        case 0:
-            return Loc::Key::pack_tier1;
-        case 1:
-            return Loc::Key::pack_tier2;
-        case 2:
-            return Loc::Key::pack_tier3;
-        default:
-            return std::nullopt;
-    }
+    return KeyAt(PackTitles, packSize);
 }
 
 std::optional<std::string_view> TermPicks::PackItemTitleKey(std::int32_t itemId) noexcept {
