@@ -194,10 +194,12 @@ void LocalizationPackage::ApplyParameters(std::string& text, const ParameterMap&
         if (const std::string_view* value = parameters.Find(name)) {
             const auto term = localizedValues ? GetTermText(*value) : std::nullopt;
             result += term ? *term : *value;
+            at = close + PlaceholderClose.size();
         } else {
-            result.append(text, open, close + PlaceholderClose.size() - open);
+            // Not a name of the map: keep the brace and look for a placeholder inside what follows.
+            result += text[open];
+            at = open + 1;
         }
-        at = close + PlaceholderClose.size();
     }
     result.append(text, at, std::string::npos);
     text = std::move(result);

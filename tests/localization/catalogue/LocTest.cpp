@@ -61,6 +61,12 @@ TEST_F(LocTranslate, AnEleventhValueIsLoggedAndDropped) {
     EXPECT_NE(log.entries[0].find("eleventh"), std::string::npos);
 }
 
+TEST_F(LocTranslate, UnknownAndUnclosedPlaceholdersStayAsWritten) {
+    Load("@language xx\nodd.text = {[{[0]}]} {[x]} {[1\n");
+    ASSERT_TRUE(package.SetCurrentLanguage("xx"));
+    EXPECT_EQ(Text(Loc::Translate("odd.text", {"A"})), "{[A]} {[x]} {[1");
+}
+
 TEST_F(LocTranslate, MapFormAppliesTheCallersNames) {
     ParameterMap parameters;
     parameters.Set("1", "Bravo");
