@@ -19,6 +19,8 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   zlib1g-dev
+  libfribidi-dev
+  python3
 )
 
 missing=()
