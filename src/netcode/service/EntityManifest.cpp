@@ -19,7 +19,10 @@ const engine::Prefab* EntityAsset::Facade() const {
 void EntityAsset::ChangeType(std::string_view typeName) {
     const EntityRegistry::Entry* entry = _classes->Find(typeName);
     if (entry == nullptr) throw std::invalid_argument("Not a networked entity type: " + std::string(typeName));
-    if (_entityInstance && typeid(*_entityInstance) == entry->Info->Id) return;
+    if (_entityInstance) {
+        const INetworkedEntity& current = *_entityInstance;
+        if (typeid(current) == entry->Info->Id) return;
+    }
     _entityInstance = entry->Create();
     TypeName = entry->Info->Name;
     _isDirty = true;
