@@ -193,9 +193,10 @@ StorageResponse StorageService::ReadObject(const Decoder& decode, LocationDirect
                                            std::string_view fileName) {
     std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
     if (!path) return InvalidName(fileName);
-    if (!IsRegularFile(*path)) return Failure(StatusCode::FileNotFound, FileNotFoundMessage, *path);
+    // Locked first: a writer holding the lock may be just about to create or replace the file.
     OptionalLock lock(_lockFiles, fileName, true, _lockTimeoutMS);
     if (!lock.Obtained()) return Failure(StatusCode::Error, ReadLockMessage, *path);
+    if (!IsRegularFile(*path)) return Failure(StatusCode::FileNotFound, FileNotFoundMessage, *path);
     if (!decode) return Failure(StatusCode::Error, NotDeserializableMessage, *path);
     std::string contents;
     try {

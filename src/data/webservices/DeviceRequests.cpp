@@ -153,6 +153,12 @@ void DeviceRequests::Start(engine::MonoBehaviour& host, WebRequestMethod method,
     }
 }
 
+std::array<std::string, 3> DeviceRequests::ProgressTexts(const std::optional<HttpProgress>& progress) {
+    if (!progress) return {"NULL", "0", "0"};
+    return {zarvo::ToLogText(progress->Download), zarvo::ToLogText(progress->Upload),
+            std::to_string(progress->UploadedBytes)};
+}
+
 engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::shared_ptr<Call> call) {
     call->Started = true;
     const double start = Now();
@@ -190,7 +196,6 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
     }
     // Whole seconds; never none, so no request can hold its slot for ever.
     request.TimeoutMS = TimeoutSecondsFor(call->TimeoutMS) * 1000;
-    const std::size_t uploadedBytes = request.Body ? request.Body->size() : 0;
 
     auto box = std::make_shared<ReplyBox>();
     if (!self->Transport().Send(std::move(request), [box](HttpResult result) { box->Put(std::move(result)); })) {
@@ -220,11 +225,14 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
         co_return;
     }
     const std::string error = result.Error.empty() ? "HTTP/1.1 " + std::to_string(responseCode) : result.Error;
+    const std::array<std::string, 3> progress = ProgressTexts(result.Progress);
     self->Error(
-        "Network error for {0} to {1}, duration = {2}s, simultaneous requests = {3}, response code = {4}, error = {5}, "
+        "Network error for {0} to {1}, duration = {2}s, simultaneous requests = {3}, response code = {4}, "
+        "error = {5}, "
         "progress = {6}, uploadedProgress = {7}, uploadedBytes = {8}",
-        {MethodText(call->Method), call->Url, std::to_string(Now() - requestStart), std::to_string(self->_requestCount),
-         std::to_string(responseCode), error, "1", "1", std::to_string(uploadedBytes)});
+        {MethodText(call->Method), call->Url, std::to_string(Now() - requestStart),
+         std::to_string(self->_requestCount), std::to_string(responseCode), error, progress[0], progress[1],
+         progress[2]});
     call->Answer(ServerErrorBody(error), APIConstants::ServiceUnavailable);
 }
 

@@ -13,6 +13,7 @@
 // A soft restart (Reset) zeroes the in-flight count; routines started before it no longer count.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -56,6 +57,9 @@ public:
 
     static std::string ThrottleBody();
     static std::string ServerErrorBody(const std::string& message);
+    // The progress, upload progress and uploaded bytes as the server-error line prints them: "NULL" for
+    // the progress of a request that never got a transfer handle.
+    static std::array<std::string, 3> ProgressTexts(const std::optional<HttpProgress>& progress);
 
 private:
     struct Call;

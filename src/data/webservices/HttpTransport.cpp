@@ -23,6 +23,32 @@ struct ListDeleter {
 
 constexpr long MaxRedirections = 10;
 
+HttpProgress MeasureProgress(CURL* easy, std::size_t bodySize, bool finished) {
+    curl_off_t uploaded = 0;
+    curl_off_t downloaded = 0;
+    curl_off_t announced = -1;
+    long requestBytes = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &downloaded);
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestBytes);
+    HttpProgress progress;
+    progress.UploadedBytes = static_cast<std::uint64_t>(std::max<curl_off_t>(uploaded, 0));
+    if (bodySize > 0) {
+        progress.Upload =
+            std::min(1.0f, static_cast<float>(progress.UploadedBytes) / static_cast<float>(bodySize));
+    } else {
+        progress.Upload = requestBytes > 0 ? 1.0f : 0.0f;
+    }
+    if (announced > 0) {
+        progress.Download = std::min(
+            1.0f, static_cast<float>(std::max<curl_off_t>(downloaded, 0)) / static_cast<float>(announced));
+    } else {
+        progress.Download = finished ? 1.0f : 0.0f;
+    }
+    return progress;
+}
+
 }  // namespace
 
 struct HttpTransport::MultiHandle {
@@ -203,6 +229,9 @@ void HttpTransport::Finish(void* easy, int code) {
 
     HttpResult result;
     const auto curlCode = static_cast<CURLcode>(code);
+    result.Progress =
+        MeasureProgress(transfer->Easy.get(), transfer->Request.Body ? transfer->Request.Body->size() : 0,
+                        curlCode == CURLE_OK);
     if (curlCode == CURLE_OK) {
         long status = 0;
         char* contentType = nullptr;

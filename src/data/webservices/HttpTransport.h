@@ -36,12 +36,20 @@ enum class HttpOutcome {
     TimedOut,         // the deadline passed first
 };
 
+// How far an exchange had got when it ended.
+struct HttpProgress {
+    float Download = 0;  // share of the reply body received; 1 for a finished reply of unannounced length
+    float Upload = 0;    // share of the request body sent; 1 without a body once the request went out
+    std::uint64_t UploadedBytes = 0;
+};
+
 struct HttpResult {
     HttpOutcome Outcome = HttpOutcome::OtherFailure;
     int StatusCode = 0;
     std::string ContentType;  // the reply's header value as sent
     std::string Body;         // raw bytes
     std::string Error;        // failure description; empty for replies
+    std::optional<HttpProgress> Progress;  // none when the request never got a transfer handle
 };
 
 using HttpCompletion = std::function<void(HttpResult)>;

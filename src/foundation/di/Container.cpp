@@ -248,6 +248,8 @@ void Container::RegisterLifecycle(const ObjectRef& object) {
 std::shared_ptr<BindConditionBase> Container::Register(TypeId contract, std::shared_ptr<IProvider> provider) {
     auto condition = std::make_shared<BindConditionBase>(this, contract, provider);
     _providers[contract] = std::move(provider);
+    // The cached forms belong to the concrete type of the replaced binding.
+    _cachedConstructors.erase(contract);
     _conditionals.try_emplace(contract, condition);
     return condition;
 }

@@ -33,7 +33,7 @@ public:
     void RemoveAny(std::type_index type);
 
     // Entries registered in the per-frame pass (duplicates counted), for diagnostics.
-    std::size_t TickableCount() const { return Count(_tickables); }
+    std::size_t TickableCount() const;
 
     // Drives the passes; the engine calls these through the component hooks.
     void RunFramePass();
@@ -56,8 +56,9 @@ private:
         bool holes = false;
     };
 
+    // Development builds warn when the object is already in the list; it is appended either way.
     template <class T>
-    static void Add(List<T>& list, T* tickable);
+    void Add(List<T>& list, T* tickable);
     template <class T>
     static void Remove(List<T>& list, T* tickable);
     template <class T>

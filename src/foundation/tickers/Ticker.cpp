@@ -1,10 +1,14 @@
 #include "foundation/tickers/Ticker.h"
 
 #include <algorithm>
+#include <string>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "foundation/tickers/FrameTicker.h"
 #include "foundation/tickers/MonoTicker.h"
+#include "foundation/util/DevelopmentBuild.h"
+#include "foundation/util/Reflection.h"
 
 namespace zarvo {
 
@@ -62,6 +66,15 @@ void Ticker::Dispose() {
 
 template <class T>
 void MonoTicker::Add(List<T>& list, T* tickable) {
+    if constexpr (IsDevelopmentBuild) {
+        if (tickable != nullptr &&
+            std::find(list.entries.begin(), list.entries.end(), tickable) != list.entries.end()) {
+            const auto* component = dynamic_cast<const engine::Component*>(tickable);
+            LogWarning("Found a duplicate {0} already in the list! Type: {1} Name: {2}", NameOf(typeid(T)),
+                       NameOf(typeid(*tickable)),
+                       component != nullptr ? component->GetName() : std::string());
+        }
+    }
     list.entries.push_back(tickable);
 }
 
@@ -81,6 +94,10 @@ template <class T>
 std::size_t MonoTicker::Count(const List<T>& list) {
     return static_cast<std::size_t>(std::count_if(list.entries.begin(), list.entries.end(),
                                                   [](const T* entry) { return entry != nullptr; }));
+}
+
+std::size_t MonoTicker::TickableCount() const {
+    return Count(_tickables);
 }
 
 template <class T>

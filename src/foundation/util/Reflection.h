@@ -144,13 +144,24 @@ struct FieldNavigation {
     void* (*AppendDefault)(void* member) = nullptr;
 };
 
+class NestedClasses;
+
+// A field that holds polymorphic objects: std::shared_ptr<B> or std::vector<std::shared_ptr<B>> of a class B
+// with virtual members. Each object's class is chosen by its "$type" member among the classes a registry
+// allows (B itself always); the reader works on the member's address (FieldInfo::Address).
+struct NestedObjectSlot {
+    std::function<void(void* member, const nlohmann::json& value, const NestedClasses* classes)> Read;
+};
+
 struct FieldInfo {
     std::string Key;
     TypeId Type;
+    // Reads without a registry: nested objects can then only be of their declared class.
     std::function<void(void* obj, const nlohmann::json& value)> Read;
     std::function<void(const void* obj, nlohmann::json& out)> Write;
     std::function<void*(void* obj)> Address;
     FieldNavigation Navigation;
+    std::optional<NestedObjectSlot> Nested;
 };
 
 struct MethodInfo {
@@ -232,6 +243,149 @@ inline std::string NameOf(TypeId id) {
 
 template <class T>
 const TypeInfo& TypeOf();
+
+class UnknownTypeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Type names may carry a module part after a comma ("Ns.Class, Module"); only the class part counts.
+inline std::string_view TypeNameClassPart(std::string_view typeName) {
+    auto comma = typeName.find(',');
+    std::string_view cls = comma == std::string_view::npos ? typeName : typeName.substr(0, comma);
+    while (!cls.empty() && cls.back() == ' ') cls.remove_suffix(1);
+    while (!cls.empty() && cls.front() == ' ') cls.remove_prefix(1);
+    return cls;
+}
+
+// The classes that a "$type" member may name for a nested object, by declared class name. Only classes
+// added here can be created: a document cannot name an arbitrary type. A class is used for a member of
+// base B when it declares Base<B>() in its description.
+class NestedClasses {
+public:
+    struct Entry {
+        const TypeInfo* Info;
+        std::function<std::any()> Create;                // a default-constructed std::shared_ptr<D>
+        std::function<void*(const std::any&)> ObjectOf;  // the D inside what Create made
+    };
+
+    template <class D>
+    void Add() {
+        static_assert(std::is_default_constructible_v<D> && !std::is_abstract_v<D>,
+                      "nested classes are created by default construction");
+        const TypeInfo& info = TypeOf<D>();
+        _byName[info.Name] = Entry{&info, [] { return std::any(std::make_shared<D>()); },
+                                   [](const std::any& made) -> void* {
+                                       return std::any_cast<const std::shared_ptr<D>&>(made).get();
+                                   }};
+    }
+
+    const Entry* Find(std::string_view typeName) const {
+        auto it = _byName.find(TypeNameClassPart(typeName));
+        return it == _byName.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::map<std::string, Entry, std::less<>> _byName;
+};
+
+inline void ReadFieldsOf(const TypeInfo& info, void* obj, const nlohmann::json& j,
+                         const NestedClasses* classes);
+
+template <class M>
+struct NestedPointer : std::false_type {};
+template <class B>
+struct NestedPointer<std::shared_ptr<B>> : std::bool_constant<std::is_polymorphic_v<B>> {
+    using Base = B;
+};
+
+// Members read as nested polymorphic objects: a pointer to a class with virtual members, or a list of them,
+// for which no JSON conversion of their own exists.
+template <class M>
+struct NestedList : std::false_type {};
+template <class P>
+struct NestedList<std::vector<P>> : NestedPointer<P> {};
+
+template <class M>
+concept HasJsonConversion = requires(const nlohmann::json& j, M& value) {
+    j.get_to(value);
+};
+
+template <class M>
+concept NestedObjectMember = (NestedPointer<M>::value || NestedList<M>::value) && !HasJsonConversion<M>;
+
+// A nested object for a member declared as B: its "$type" names B itself or a class of `classes` that
+// declares B as a base; without "$type" it is a B.
+template <class B>
+std::shared_ptr<B> ReadNestedObject(const nlohmann::json& j, const NestedClasses* classes) {
+    const TypeInfo& declared = TypeOf<B>();
+    if (!j.is_object()) throw UnknownTypeError("Expected a JSON object for " + declared.Name);
+    auto it = j.find("$type");
+    if (it != j.end()) {
+        if (!it->is_string()) throw UnknownTypeError("Missing \"$type\"");
+        const std::string& name = it->template get_ref<const std::string&>();
+        if (TypeNameClassPart(name) != declared.Name) {
+            const NestedClasses::Entry* entry = classes != nullptr ? classes->Find(name) : nullptr;
+            if (entry == nullptr) throw UnknownTypeError("Unknown type: " + name);
+            const BaseInfo* base = entry->Info->FindBase(declared.Id);
+            if (base == nullptr) throw UnknownTypeError(entry->Info->Name + " is not a " + declared.Name);
+            std::any made = entry->Create();
+            ReadFieldsOf(*entry->Info, entry->ObjectOf(made), j, classes);
+            return std::any_cast<std::shared_ptr<B>>(base->UpcastShared(made));
+        }
+    }
+    if constexpr (std::is_default_constructible_v<B> && !std::is_abstract_v<B>) {
+        auto made = std::make_shared<B>();
+        ReadFieldsOf(declared, made.get(), j, classes);
+        return made;
+    } else {
+        throw UnknownTypeError("Missing \"$type\" for " + declared.Name);
+    }
+}
+
+template <class M>
+void ReadNestedMember(const nlohmann::json& j, M& member, const NestedClasses* classes) {
+    if constexpr (NestedPointer<M>::value) {
+        member = j.is_null() ? nullptr : ReadNestedObject<typename NestedPointer<M>::Base>(j, classes);
+    } else {
+        if (!j.is_array()) throw UnknownTypeError("Expected a JSON array of objects");
+        M list;
+        list.reserve(j.size());
+        for (const auto& element : j) {
+            list.push_back(element.is_null()
+                               ? nullptr
+                               : ReadNestedObject<typename NestedList<M>::Base>(element, classes));
+        }
+        member = std::move(list);
+    }
+}
+
+// Writes a nested object with its "$type" (its exact class's declared name) and described fields.
+template <class B>
+nlohmann::json WriteNestedObject(const std::shared_ptr<B>& object) {
+    if (!object) return nullptr;
+    const B& held = *object;
+    const TypeId exact(typeid(held));
+    const TypeInfo* info = TypeRegistry::Find(exact);
+    if (info == nullptr && exact == TypeIdOf<B>()) info = &TypeOf<B>();
+    if (info == nullptr) throw UnknownTypeError("Unregistered type: " + DemangledName(exact.name()));
+    nlohmann::json out = nlohmann::json::object();
+    out["$type"] = info->Name;
+    // The fields of the exact class expect the address of the whole object.
+    const void* whole = dynamic_cast<const void*>(&held);
+    for (const auto& field : info->Fields) field.Write(whole, out);
+    return out;
+}
+
+template <class M>
+void WriteNestedMember(nlohmann::json& out, const M& member) {
+    if constexpr (NestedPointer<M>::value) {
+        out = WriteNestedObject(member);
+    } else {
+        out = nlohmann::json::array();
+        for (const auto& element : member) out.push_back(WriteNestedObject(element));
+    }
+}
 
 template <class T>
 struct IsOptional : std::false_type {};
@@ -457,14 +611,32 @@ public:
     // A std::optional member reads JSON null as none and writes none as null.
     template <class M>
     TypeBuilder& Field(std::string key, M T::*member) {
-        _info.Fields.push_back(FieldInfo{
-            key, TypeIdOf<M>(),
-            [member](void* obj, const nlohmann::json& j) { ReadJsonValue(j, static_cast<T*>(obj)->*member); },
-            [member, key](const void* obj, nlohmann::json& out) {
-                WriteJsonValue(out[key], static_cast<const T*>(obj)->*member);
-            },
-            [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); },
-            MakeFieldNavigation<M>()});
+        if constexpr (NestedObjectMember<M>) {
+            NestedObjectSlot slot{[](void* member, const nlohmann::json& j, const NestedClasses* classes) {
+                ReadNestedMember(j, *static_cast<M*>(member), classes);
+            }};
+            _info.Fields.push_back(
+                FieldInfo{key, TypeIdOf<M>(),
+                          [member](void* obj, const nlohmann::json& j) {
+                              ReadNestedMember(j, static_cast<T*>(obj)->*member, nullptr);
+                          },
+                          [member, key](const void* obj, nlohmann::json& out) {
+                              WriteNestedMember(out[key], static_cast<const T*>(obj)->*member);
+                          },
+                          [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); },
+                          MakeFieldNavigation<M>(), std::move(slot)});
+        } else {
+            _info.Fields.push_back(
+                FieldInfo{key, TypeIdOf<M>(),
+                          [member](void* obj, const nlohmann::json& j) {
+                              ReadJsonValue(j, static_cast<T*>(obj)->*member);
+                          },
+                          [member, key](const void* obj, nlohmann::json& out) {
+                              WriteJsonValue(out[key], static_cast<const T*>(obj)->*member);
+                          },
+                          [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); },
+                          MakeFieldNavigation<M>(), std::nullopt});
+        }
         return *this;
     }
 
@@ -555,24 +727,31 @@ const TypeInfo& TypeOf() {
     return *info;
 }
 
-// Reads the described fields of `obj` from a JSON object; absent members keep their values.
+// Reads the described fields of an object of the described type `info` from a JSON object; absent members
+// keep their values. Nested objects with a "$type" are created from `classes` (none: only their declared
+// class).
+inline void ReadFieldsOf(const TypeInfo& info, void* obj, const nlohmann::json& j,
+                         const NestedClasses* classes) {
+    for (const auto& field : info.Fields) {
+        auto it = j.find(field.Key);
+        if (it == j.end()) continue;
+        if (field.Nested) {
+            field.Nested->Read(field.Address(obj), *it, classes);
+        } else {
+            field.Read(obj, *it);
+        }
+    }
+}
+
 template <class T>
 void ReadFields(T& obj, const nlohmann::json& j) {
-    for (const auto& field : TypeOf<T>().Fields) {
-        auto it = j.find(field.Key);
-        if (it != j.end()) field.Read(&obj, *it);
-    }
+    ReadFieldsOf(TypeOf<T>(), &obj, j, nullptr);
 }
 
 template <class T>
 void WriteFields(const T& obj, nlohmann::json& j) {
     for (const auto& field : TypeOf<T>().Fields) field.Write(&obj, j);
 }
-
-class UnknownTypeError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // A closed set of classes derived from Base, chosen by name (a JSON "$type" member, for example). Only
 // classes registered here can ever be created: a document cannot name an arbitrary type.
@@ -582,30 +761,35 @@ public:
     struct Entry {
         const TypeInfo* Info;
         std::function<std::unique_ptr<Base>()> Create;
-        std::function<void(Base&, const nlohmann::json&)> Read;
+        // Nested objects with a "$type" are created from the given classes.
+        std::function<void(Base&, const nlohmann::json&, const NestedClasses&)> Read;
         std::function<void(const Base&, nlohmann::json&)> Write;
     };
 
+    // A class a document may name at its top level; it may also be named by nested objects.
     template <class D>
     PolymorphicRegistry& Register() {
         static_assert(std::is_base_of_v<Base, D>, "registered classes derive from Base");
         const TypeInfo& info = TypeOf<D>();
         _byName[info.Name] =
             Entry{&info, [] { return std::make_unique<D>(); },
-                  [](Base& b, const nlohmann::json& j) { ReadFields(static_cast<D&>(b), j); },
+                  [](Base& b, const nlohmann::json& j, const NestedClasses& classes) {
+                      ReadFieldsOf(TypeOf<D>(), &static_cast<D&>(b), j, &classes);
+                  },
                   [](const Base& b, nlohmann::json& j) { WriteFields(static_cast<const D&>(b), j); }};
         _byType[info.Id] = info.Name;
+        if constexpr (std::is_default_constructible_v<D> && !std::is_abstract_v<D>) _nested.Add<D>();
         return *this;
     }
 
-    // Type names may carry a module part after a comma ("Ns.Class, Module"); only the class part counts.
-    static std::string_view ClassPart(std::string_view typeName) {
-        auto comma = typeName.find(',');
-        std::string_view cls = comma == std::string_view::npos ? typeName : typeName.substr(0, comma);
-        while (!cls.empty() && cls.back() == ' ') cls.remove_suffix(1);
-        while (!cls.empty() && cls.front() == ' ') cls.remove_prefix(1);
-        return cls;
+    // A class that only nested objects of the documents may name (through "$type").
+    template <class D>
+    PolymorphicRegistry& RegisterNested() {
+        _nested.Add<D>();
+        return *this;
     }
+
+    static std::string_view ClassPart(std::string_view typeName) { return TypeNameClassPart(typeName); }
 
     const Entry* Find(std::string_view typeName) const {
         auto it = _byName.find(std::string(ClassPart(typeName)));
@@ -627,7 +811,7 @@ public:
         const Entry* entry = Find(name);
         if (entry == nullptr) throw UnknownTypeError("Unknown type: " + name);
         auto obj = entry->Create();
-        entry->Read(*obj, j);
+        entry->Read(*obj, j, _nested);
         return obj;
     }
 
@@ -643,6 +827,7 @@ public:
 private:
     std::map<std::string, Entry, std::less<>> _byName;
     std::unordered_map<TypeId, std::string> _byType;
+    NestedClasses _nested;
 };
 
 }  // namespace zarvo

@@ -232,13 +232,14 @@ std::optional<NetcodeKeepAlivePacket> ReadKeepAliveBody(const NetcodePacketHeade
 
 std::optional<NetcodeDisconnectPacket> ReadDisconnectBody(const NetcodePacketHeader& header,
                                                           std::span<const std::uint8_t> body) {
-    ByteArrayReader reader(body);
-    const std::uint8_t hasReason = reader.ReadU8();
-    if (!reader.Ok()) {
-        return std::nullopt;
-    }
     NetcodeDisconnectPacket packet;
     packet.Header = header;
+    // Any body length is accepted: a peer may send a bare disconnect, which carries no reason.
+    if (body.empty()) {
+        return packet;
+    }
+    ByteArrayReader reader(body);
+    const std::uint8_t hasReason = reader.ReadU8();
     if (hasReason != 0) {
         auto units = reader.ReadUtf16Text(reader.Remaining() / 2);
         if (!units) {

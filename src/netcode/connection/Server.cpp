@@ -499,17 +499,21 @@ void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const Netcode
         return;
     }
     const auto& client = from->client;
-    if (!client->confirmed_.exchange(true)) {
-        ++numConnectedClients_;
-        LogAt(NetcodeLogLevel::Info, "Client {0} connected", sender);
-        RaiseConnected(client);
-    }
+    Confirm(client, sender);
     const double now = time_.load();
     client->lastResponseTime_ = now;
     if (client->timeoutSeconds_ >= 1) {
         encryptionManager_.Touch(from->mapping, sender, now);
     } else {
         encryptionManager_.SetExpireTime(from->mapping, -1);
+    }
+}
+
+void Server::Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint& sender) {
+    if (!client->confirmed_.exchange(true)) {
+        ++numConnectedClients_;
+        LogAt(NetcodeLogLevel::Info, "Client {0} connected", sender);
+        RaiseConnected(client);
     }
 }
 
@@ -525,6 +529,10 @@ void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePa
         return;
     }
     const auto& client = from->client;
+    // A client that streams payloads never falls silent long enough to send a keep-alive, so its
+    // payloads confirm it: without that it would get a keep-alive before every payload and could not
+    // take its connection to a new address after a suspension.
+    Confirm(client, sender);
     const double now = time_.load();
     client->lastResponseTime_ = now;
     if (client->timeoutSeconds_ >= 0) {

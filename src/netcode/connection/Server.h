@@ -1,8 +1,9 @@
 #pragma once
 // The server end of the connection layer: one UDP endpoint, a fixed number of client slots, the
-// netcode.io handshake (request, challenge, response, first keep-alive), encrypted keep-alive, payload
-// and disconnect packets, time-outs, disconnect reasons, clients moving to a new address (reassign) and
-// a socket that can be suspended and resumed.
+// netcode.io handshake (request, challenge, response, then the first keep-alive or payload that
+// authenticates from the client's address), encrypted keep-alive, payload and disconnect packets,
+// time-outs, disconnect reasons, clients moving to a new address (reassign) and a socket that can be
+// suspended and resumed.
 //
 // One work thread does all packet processing and client-table changes and raises every event. Other
 // threads may send payloads and queue disconnects. With Start(false) there is no work thread: the thread
@@ -129,6 +130,8 @@ private:
                                             std::span<std::uint8_t> plain);
     // True when the sender is the client's address, or the proposed one (the move is then made).
     bool AcceptSender(const Sender& from, const Endpoint& sender);
+    // Marks the client confirmed on its first authenticated keep-alive or payload (OnClientConnected).
+    void Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint& sender);
 
     void SendChallenge(const Endpoint& sender, const NetcodePrivateConnectToken& token);
     void SendKeepAlive(RemoteClient& client, const Endpoint* to = nullptr);

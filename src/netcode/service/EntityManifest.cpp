@@ -20,7 +20,7 @@ void EntityAsset::ChangeType(std::string_view typeName) {
     const EntityRegistry::Entry* entry = _classes->Find(typeName);
     if (entry == nullptr) throw std::invalid_argument("Not a networked entity type: " + std::string(typeName));
     if (_entityInstance) {
-        const auto& current = *_entityInstance;
+        const INetworkedEntity& current = *_entityInstance;
         if (typeid(current) == entry->Info->Id) return;
     }
     _entityInstance = entry->Create();

@@ -284,6 +284,18 @@ TEST_F(StorageServiceTest, LockedFilesWaitForTheLockBetweenProcesses) {
         EXPECT_EQ(deleted.Message(), "Failed to obtain write lock on file for deletion");
     }
     {
+        // A read waits for the lock before it looks for the file, which the writer may be creating.
+        zarvo::NamedLock writer("Arena/absent.json", false, 1000);
+        ASSERT_TRUE(writer.IsValid());
+        StorageResponse read = storage.Read(text, LocationDirectory::AppData, "Arena/absent.json");
+        EXPECT_EQ(read.Code(), StatusCode::Error);
+        EXPECT_EQ(read.Message(), "Failed to obtain read lock on file");
+        EXPECT_EQ(storage.ReadBytes(bytes, LocationDirectory::AppData, "Arena/absent.json").Message(),
+                  "Failed to obtain read lock on file");
+    }
+    EXPECT_EQ(storage.Read(text, LocationDirectory::AppData, "Arena/absent.json").Code(),
+              StatusCode::FileNotFound);
+    {
         zarvo::NamedLock reader("Arena/shared.json", true, 1000);
         ASSERT_TRUE(reader.IsValid());
         EXPECT_TRUE(storage.Read(text, LocationDirectory::AppData, "Arena/shared.json").IsSuccess());

@@ -1,8 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
 
 #include "data/webservices/ClientRig.h"
 #include "data/webservices/DeviceRequests.h"
@@ -180,6 +192,91 @@ TEST_F(DeviceRequestsTest, AServerErrorBodyKeepsAnyMessageText) {
     EXPECT_EQ(body["error"]["message"], message);
     EXPECT_EQ(body["error"]["code"], 500);
     EXPECT_EQ(body["success"], false);
+}
+
+// A server on 127.0.0.1 that answers its one connection with a fixed reply as soon as the request's headers
+// have arrived, without reading the body.
+class EarlyAnswerServer {
+public:
+    explicit EarlyAnswerServer(std::string reply) : _reply(std::move(reply)) {
+        _listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (_listener < 0 || ::bind(_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(_listener, 1) != 0 ||
+            ::getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            throw std::runtime_error("The early-answer server could not be set up");
+        }
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] { Serve(); });
+    }
+    ~EarlyAnswerServer() {
+        ::shutdown(_listener, SHUT_RDWR);
+        _thread.join();
+        ::close(_listener);
+    }
+    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+private:
+    void Serve() {
+        const int connection = ::accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) return;
+        const timeval patience{10, 0};  // a broken test cannot hang the suite
+        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+        std::string received;
+        char buffer[4096];
+        while (received.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(connection, buffer, sizeof(buffer), 0);
+            if (n <= 0) break;
+            received.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::send(connection, _reply.data(), _reply.size(), MSG_NOSIGNAL);
+        while (::recv(connection, buffer, sizeof(buffer), 0) > 0) {
+        }
+        ::close(connection);
+    }
+
+    std::string _reply;
+    int _listener = -1;
+    std::uint16_t _port = 0;
+    std::thread _thread;
+};
+
+TEST_F(DeviceRequestsTest, AServerErrorLogsHowFarTheExchangeGot) {
+    // A large body waits for "100 Continue"; the server answers 503 first, so none of the body goes out.
+    EarlyAnswerServer early(
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+        "Content-Length: 2\r\n\r\n{}");
+    auto refused = std::make_shared<Reply>();
+    device->Start(
+        *host, WebRequestMethod::Post, early.BaseUrl() + "/upload", std::string(std::size_t{4} << 20, 'x'),
+        [refused](const std::string& text, int status) {
+            refused->text = text;
+            refused->status = status;
+        },
+        30000, false);
+    server.Route("GET", "/fail", Json(500, "{}"));
+    const auto failed = Start(WebRequestMethod::Get, "/fail");
+    ASSERT_TRUE(StepUntil([&] { return refused->status != -1 && failed->status != -1; }));
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(failed->status, 503);
+    EXPECT_TRUE(Logged("Network error for POST to " + early.BaseUrl() + "/upload"));
+    EXPECT_TRUE(Logged("progress = 1, uploadedProgress = 0, uploadedBytes = 0"));
+    EXPECT_TRUE(Logged("progress = 1, uploadedProgress = 1, uploadedBytes = 0"));  // the GET had no body
+
+    struct Case {
+        std::optional<HttpProgress> progress;
+        std::array<std::string, 3> texts;
+    };
+    const Case cases[] = {
+        {std::nullopt, {"NULL", "0", "0"}},
+        {HttpProgress{0.25f, 0.5f, 1024}, {"0.25", "0.5", "1024"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DeviceRequests::ProgressTexts(c.progress), c.texts);
+    }
 }
 
 TEST_F(DeviceRequestsTest, ABrokenGzipBodyIsStillAnsweredOnce) {

@@ -57,6 +57,34 @@ public:
     }
 };
 
+// Two concrete types of one contract, each built through its own parameterised form.
+class IWidget {
+public:
+    virtual ~IWidget() = default;
+    virtual std::string Kind() const = 0;
+};
+class WidgetA : public IWidget {
+public:
+    WidgetA() = default;
+    explicit WidgetA(std::shared_ptr<IService> service) : Service(std::move(service)) {}
+    std::shared_ptr<IService> Service;
+    std::string Kind() const override { return "A"; }
+    static void Describe(TypeBuilder<WidgetA>& t) {
+        t.Name("WidgetA").Constructor<std::shared_ptr<IService>>();
+    }
+};
+class WidgetB : public IWidget {
+public:
+    WidgetB() = default;
+    WidgetB(std::shared_ptr<IService> service, int size) : Service(std::move(service)), Size(size) {}
+    std::shared_ptr<IService> Service;
+    int Size = 0;
+    std::string Kind() const override { return "B"; }
+    static void Describe(TypeBuilder<WidgetB>& t) {
+        t.Name("WidgetB").Constructor<std::shared_ptr<IService>, int>(5);
+    }
+};
+
 class Holder : public IInitialize {
 public:
     std::shared_ptr<IService> Service;
@@ -233,6 +261,19 @@ TEST_F(ContainerTest, RebindingUsesTheNewProviderButKeepsTheCacheAndTheFirstArgu
     other.Bind<IService>().AsTransient<ServiceA>();
     other.Bind<IService>().AsTransient<ServiceB>();
     EXPECT_EQ(other.Get<IService>()->Id(), "B");
+}
+
+TEST_F(ContainerTest, RebindingToAnotherTypeBuildsThroughTheNewTypesConstructor) {
+    root.Bind<IService>().AsSingle<ServiceA>();
+    root.Bind<IWidget>().AsTransient<WidgetA>();
+    ASSERT_EQ(root.Build<IWidget>()->Kind(), "A");
+
+    root.Bind<IWidget>().AsTransient<WidgetB>();
+    const auto built = std::dynamic_pointer_cast<WidgetB>(root.Build<IWidget>());
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->Service, nullptr) << "built by default construction instead of its own form";
+    EXPECT_EQ(built->Service->Id(), "A");
+    EXPECT_EQ(built->Size, 5);
 }
 
 TEST_F(ContainerTest, PropertyInjectionFillsServicesAndTheContainerThenInitializes) {

@@ -6,10 +6,16 @@
 #include <functional>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "foundation/tickers/MonoTicker.h"
+#include "foundation/util/DevelopmentBuild.h"
+#include "foundation/util/RecordingLog.h"
+#include "foundation/util/Reflection.h"
 
 namespace zarvo {
 namespace {
@@ -107,6 +113,39 @@ TEST_F(TickerTest, DuplicatesTickTwiceAndOneRemoveLeavesOne) {
     EXPECT_THAT(Frame(), ElementsAre("A", "late A"));
     ticker.Remove(&a);
     EXPECT_TRUE(Frame().empty()) << "one Remove takes an object out of every pass";
+}
+
+// A scene component that ticks.
+class Spinner : public engine::MonoBehaviour, public ITickable {
+public:
+    void Tick() override {}
+};
+
+TEST_F(TickerTest, DevelopmentBuildsWarnOfDuplicatesAndStillAddThem) {
+    test::RecordingLog warnings;
+    GlobalLogger::Set(&warnings);
+    Probe a(log, "A");
+    ticker.Add(&a);
+    EXPECT_TRUE(warnings.entries.empty());
+    ticker.Add(&a);
+    Spinner& spinner = engine::GameObject::Create("Spinner").AddComponent<Spinner>();
+    ticker.Add(&spinner);
+    ticker.Add(&spinner);
+    GlobalLogger::ClearIfCurrent(&warnings);
+
+    const auto warning = [](const std::type_info& list, const std::type_info& type, const std::string& name) {
+        return "Warning: Found a duplicate " + NameOf(list) + " already in the list! Type: " + NameOf(type) +
+               " Name: " + name;
+    };
+    if constexpr (IsDevelopmentBuild) {
+        EXPECT_THAT(warnings.entries, ElementsAre(warning(typeid(ITickable), typeid(Probe), ""),
+                                                  warning(typeid(ILateTickable), typeid(Probe), ""),
+                                                  warning(typeid(ITickable), typeid(Spinner), "Spinner")));
+    } else {
+        EXPECT_TRUE(warnings.entries.empty());
+    }
+    EXPECT_THAT(Frame(), ElementsAre("A", "A", "late A", "late A"));
+    EXPECT_EQ(Ticker::GetMonoTicker()->TickableCount(), 4u);
 }
 
 TEST_F(TickerTest, RemoveAnyMatchesTheExactTypeOnly) {

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -127,6 +131,19 @@ protected:
     bool ClientLogged(const std::string& text) const {
         return std::any_of(clientLog.begin(), clientLog.end(),
                            [&](const auto& l) { return l.find(text) != std::string::npos; });
+    }
+    // Sends a payload and waits until the client's pump thread has put it on the wire.
+    void SendAndFlush(Client& client, const Bytes& payload) {
+        const std::size_t before = CountSent(NetcodePacketType::ConnectionPayload, ServerAt);
+        client.Send(payload);
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return CountSent(NetcodePacketType::ConnectionPayload, ServerAt) > before; }));
+    }
+    static Bytes BareDisconnect(std::uint64_t sequence, const NetcodeKey& key) {
+        std::array<std::uint8_t, MAX_PACKET_BYTES> out{};
+        const std::size_t length = PacketIO::WriteEncryptedPacket(
+            out, NetcodePacketType::ConnectionDisconnect, sequence, {}, test::TestProtocolID, key);
+        return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
     }
     static PacketIO::ConnectionRequestBytes RequestOf(const ConnectTokenBytes& token) {
         const auto parsed = test::ParseToken(token);
@@ -382,6 +399,72 @@ TEST_F(ClientServerTimingTest, TamperedPacketsAreDroppedWithoutEffect) {
     Step({client.get()});
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_TRUE(disconnected.empty());
+}
+
+TEST_F(ClientServerTimingTest, ADisconnectWithoutABodyEndsTheConnectionAtOnce) {
+    // Peers may send a disconnect with nothing after the header, not even the has-reason byte.
+    ConnectTokenBytes leavingToken{};
+    auto leaving = Connected(15, &leavingToken);
+    const auto gone = connected.at(0);
+    manager->Deliver(gone->RemoteEndpoint(), ServerAt,
+                     BareDisconnect(100000, test::ParseToken(leavingToken).ClientToServerKey));
+    Step({});
+    ASSERT_EQ(disconnected.size(), 1u);
+    EXPECT_EQ(disconnected[0], gone);
+    EXPECT_EQ(server->NumConnectedClients(), 0);
+
+    ConnectTokenBytes stayingToken{};
+    auto staying = Connected(16, &stayingToken);
+    manager->Deliver(ServerAt, connected.at(1)->RemoteEndpoint(),
+                     BareDisconnect(1ull << 40, test::ParseToken(stayingToken).ServerToClientKey));
+    Step({staying.get()});
+    EXPECT_EQ(staying->State(), ClientState::Disconnected);
+    EXPECT_EQ(staying->DisconnectCause(), std::optional<std::string>(""));
+}
+
+TEST_F(ClientServerTimingTest, AClientStreamingPayloadsIsConfirmedByThemAndResumesAfterASuspension) {
+    auto client = MakeClient();
+    client->Connect(test::MakeToken({ServerAt}, 17), false);
+    ASSERT_TRUE(StepUntil({client.get()}, [&] { return client->State() == ClientState::Connected; }));
+    // Input at 50 Hz: a payload before every tick, so the client is never idle long enough for a
+    // keep-alive; the server answers each tick with a payload of its own.
+    std::shared_ptr<RemoteClient> remote;
+    const auto stream = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            SendAndFlush(*client, Bytes{static_cast<std::uint8_t>(i + 1)});
+            Step({client.get()}, 0.02);
+            if (remote == nullptr && !connected.empty()) remote = connected[0];
+            if (remote != nullptr) remote->SendPayload(Bytes{9});
+        }
+    };
+
+    stream(1);
+    ASSERT_EQ(connected.size(), 1u) << "the first payload confirms the client";
+    EXPECT_TRUE(remote->Confirmed());
+    EXPECT_EQ(server->NumConnectedClients(), 1);
+    const Endpoint home = remote->RemoteEndpoint();
+    const std::size_t keepAlivesHome = CountSent(NetcodePacketType::ConnectionKeepAlive, home);
+    stream(50);
+    EXPECT_EQ(messages.size(), 51u);
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, home), keepAlivesHome)
+        << "no keep-alive goes before the server's payloads";
+    EXPECT_GE(CountSent(NetcodePacketType::ConnectionPayload, home), 50u);
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, ServerAt), 0u) << "the client sent none";
+
+    client->SuspendClient();
+    ASSERT_TRUE(client->ResumeClient());
+    ASSERT_EQ(client->State(), ClientState::Reconnecting);
+    const auto newPort = static_cast<std::uint16_t>(client->Port());
+    ASSERT_NE(newPort, home.Port());
+    ASSERT_TRUE(StepUntil({client.get()}, [&] {
+        return client->State() == ClientState::Connected && remote->RemoteEndpoint().Port() == newPort;
+    }));
+    stream(10);
+    EXPECT_EQ(client->State(), ClientState::Connected);
+    EXPECT_EQ(remote->RemoteEndpoint().Port(), newPort);
+    EXPECT_EQ(messages.size(), 61u);
+    EXPECT_TRUE(disconnected.empty());
+    EXPECT_EQ(connected.size(), 1u);
 }
 
 TEST_F(ClientServerTimingTest, ReplayedHandshakeFromAnotherFamilyChangesNothing) {

@@ -235,12 +235,17 @@ TEST(PacketBodyTest, DisconnectBodiesWithBadReasonCountsAreNotRead) {
     const NetcodePacketHeader header{NetcodePacketType::ConnectionDisconnect, 0, 0x16, 2};
     const Bytes negative = {1, 0xFF, 0xFF, 0xFF, 0xFF};
     const Bytes pastEnd = {1, 3, 0, 0, 0, 'a', 0};
-    const Bytes empty = {};
     const Bytes noReason = {0};
     EXPECT_FALSE(PacketIO::ReadDisconnectBody(header, negative));
     EXPECT_FALSE(PacketIO::ReadDisconnectBody(header, pastEnd));
-    EXPECT_FALSE(PacketIO::ReadDisconnectBody(header, empty));
     EXPECT_TRUE(PacketIO::ReadDisconnectBody(header, noReason));
+}
+
+TEST(PacketBodyTest, AnEmptyDisconnectBodyReadsAsNoReason) {
+    const NetcodePacketHeader header{NetcodePacketType::ConnectionDisconnect, 0, 0x16, 2};
+    const auto bare = PacketIO::ReadDisconnectBody(header, {});
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->Reason, "");
 }
 
 TEST(PacketCipherTest, AnyTamperedByteFailsAuthentication) {
