@@ -180,6 +180,35 @@ TEST_F(CustomRoomTest, ALeaverOfARoundInProgressIsRememberedUntilGameOver) {
     EXPECT_TRUE(fx.OnRoom(*room, [&] { return room->CustomGameRejoins().empty(); }));
 }
 
+TEST_F(CustomRoomTest, ABountyTargetWhoLeavesTellsEachOfHisHuntersThatTheBountyIsLost) {
+    auto ann = Join(21, "ann", GameTeam::Team1);
+    auto bob = Join(22, "bob", GameTeam::Team1);
+    auto cid = Join(23, "cid", GameTeam::Team1);
+    auto target = Join(24, "tia", GameTeam::Team2);
+    fx.OnRoom(*room, [&] {
+        for (const FakeClient* hunter : {ann.get(), bob.get()})
+            room->PlayerOf(*hunter)->SetBountyTarget(room->PlayerOf(*target));
+    });
+    fx.Leave(target);
+
+    for (const auto& hunter : {ann, bob}) {
+        const auto lost = hunter->Received(MessageId(M::MsgBountyLost));
+        ASSERT_EQ(lost.size(), 1u) << hunter->ClientID();
+        EXPECT_FALSE(MessageReader(lost[0])->ReadBool()) << "the target left; it did not expire";
+        const auto [aim, result] = fx.OnRoom(*room, [&] {
+            const PlayerEntity* player = room->PlayerOf(*hunter);
+            return std::pair(player->BountyTarget(), player->BountyResultValue);
+        });
+        EXPECT_EQ(aim, nullptr);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->UserID, std::int32_t(hunter->ClientID()));
+        EXPECT_FALSE(result->WonBounty);
+        EXPECT_EQ(result->LostStatus, BountyLostStatus::BountyLeft);
+    }
+    EXPECT_TRUE(cid->Received(MessageId(M::MsgBountyLost)).empty()) << "only hunters hear of it";
+    EXPECT_FALSE(fx.OnRoom(*room, [&] { return room->PlayerOf(*cid)->BountyResultValue.has_value(); }));
+}
+
 TEST_F(CustomRoomTest, TheHostsLeaveHandsTheRoomOnAndTheLastLeaveEndsIt) {
     auto host = Join(11, "host", GameTeam::Team1);
     auto guest = Join(12, "guest", GameTeam::Team2);
