@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/staticdata/Level.h"
+#include "data/staticdata/WeaponType.h"
 #include "game/core/SessionEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/server/RoomTestSupport.h"
@@ -96,6 +98,96 @@ TEST(RoomJoinTest, OnlyTheInProcessServerBelievesAClientsAdminFlag) {
         const auto record = fx.f.server->GetUserData(*client);
         ASSERT_TRUE(record && record->Data);
         EXPECT_EQ(record->Data->IsAdmin, inProcess ? 1 : 0);
+    }
+}
+
+// Weapon types 1 (primary) and 2 (secondary) have levels 1 to 5, players levels 1 to 30; weapons 100 and 200
+// are of those types.
+void AddLoadoutData(test::TestStaticData& data) {
+    data.AddWeaponType(1, true);
+    data.AddWeaponType(2, false);
+    data.AddWeapon(100, 1);
+    data.AddWeapon(200, 2);
+    for (std::int32_t type : {1, 2}) {
+        for (std::int32_t level = 1; level <= 5; ++level) {
+            auto goal = std::make_shared<data::WeaponGoal>();
+            goal->WeaponLevelID = level;
+            goal->WeaponTypeID = type;
+            data.Add(&data::StaticData::WeaponGoals, goal);
+        }
+    }
+    for (std::int32_t id = 1; id <= 30; ++id) {
+        auto level = std::make_shared<data::Level>();
+        level->ID = id;
+        data.Add(&data::StaticData::Levels, level);
+    }
+}
+
+data::UserLoadoutData Kit(std::int32_t primary, std::int32_t primaryLevel, std::int32_t secondary,
+                          std::int32_t secondaryLevel) {
+    data::UserLoadoutData kit;
+    kit.PrimaryID = primary;
+    kit.PrimaryUpgradeLevelID = primaryLevel;
+    kit.SecondaryID = secondary;
+    kit.SecondaryUpgradeLevelID = secondaryLevel;
+    return kit;
+}
+
+TEST_F(CustomRoomTest, TheRecordAClientSendsIsHeldAgainstTheStaticDataAndWhatFailsIsLoggedAndDropped) {
+    AddLoadoutData(*fx.data);
+    auto client = fx.Connect(21);
+    auto user = User(21, "ace");
+    user.LevelID = 30;
+    user.Valor = -5;
+    user.PlayShards = 7;
+    user.AvatarTypeUpgradeLevelID = 31;
+    user.Loadout = std::vector<data::UserLoadoutData>{
+        Kit(100, 5, 200, 0),   // holds
+        Kit(200, 3, 999, 1),   // a secondary in the primary slot, an unknown weapon
+        Kit(100, 6, 200, -1),  // upgrade levels outside the weapon types' levels
+        Kit(0, 0, 200, 5),     // an empty slot holds
+    };
+    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team1, &user));
+    fx.Advance(2);
+    ASSERT_TRUE(ReadJoinResponse(client->Received(MessageId(M::MsgJoinResponse)).at(0)).Granted);
+
+    EXPECT_EQ(fx.f.log->Count(
+                  zarvo::LogLevel::Warning,
+                  "[SERVER] Refused from the join request of 21: Valor -5, AvatarTypeUpgradeLevelID 31, "
+                  "Loadout 1 primary 200, Loadout 1 secondary 999, Loadout 2 primary upgrade level 6, "
+                  "Loadout 2 secondary upgrade level -1"),
+              1);
+    const auto record = fx.f.server->GetUserData(*client);
+    ASSERT_TRUE(record && record->Data && record->Data->Loadout);
+    const data::ServerUserData& kept = *record->Data;
+    EXPECT_EQ(kept.LevelID, 30);
+    EXPECT_EQ(kept.Valor, 0);
+    EXPECT_EQ(kept.PlayShards, 7);
+    EXPECT_EQ(kept.AvatarTypeUpgradeLevelID, 0);
+    EXPECT_FALSE(kept.HasBounty);
+    std::vector<std::vector<std::int32_t>> kits;
+    for (const auto& kit : *kept.Loadout) {
+        kits.push_back(
+            {kit.PrimaryID, kit.PrimaryUpgradeLevelID, kit.SecondaryID, kit.SecondaryUpgradeLevelID});
+    }
+    EXPECT_EQ(kits, (std::vector<std::vector<std::int32_t>>{
+                        {100, 5, 200, 0}, {0, 0, 0, 0}, {100, 0, 200, 0}, {0, 0, 200, 5}}));
+    const auto [valor, shards] = fx.OnRoom(*room, [&] {
+        const PlayerEntity* player = room->PlayerOf(*client);
+        return std::pair(player->Valor, player->PlayShards);
+    });
+    EXPECT_EQ(valor, 0);
+    EXPECT_EQ(shards, 7);
+
+    // A record that holds passes without a word.
+    auto other = fx.Connect(22);
+    auto clean = User(22, "bob");
+    clean.LevelID = 1;
+    clean.Loadout = std::vector<data::UserLoadoutData>{Kit(100, 1, 200, 1)};
+    other->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team2, &clean));
+    fx.Advance(2);
+    for (const auto& entry : fx.f.log->Entries()) {
+        EXPECT_EQ(entry.Text.find("join request of 22"), std::string::npos) << entry.Text;
     }
 }
 
