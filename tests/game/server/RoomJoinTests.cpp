@@ -301,6 +301,36 @@ TEST_F(CustomRoomTest, ABountyTargetWhoLeavesTellsEachOfHisHuntersThatTheBountyI
     EXPECT_FALSE(fx.OnRoom(*room, [&] { return room->PlayerOf(*cid)->BountyResultValue.has_value(); }));
 }
 
+TEST_F(CustomRoomTest, APlayerWithoutLoadoutsIsReportedOnceNotWithEverySnapshot) {
+    auto ann = Join(21, "ann", GameTeam::Team1);  // her join request names no loadouts
+    auto bob = Join(22, "bob", GameTeam::Team2);
+    const auto [annID, bobID] = fx.OnRoom(
+        *room, [&] { return std::pair(room->PlayerOf(*ann)->PlayerID, room->PlayerOf(*bob)->PlayerID); });
+    const auto reports = [&](std::uint16_t id, std::int32_t index, std::int32_t count) {
+        return fx.f.log->Count(zarvo::LogLevel::Error, "Selected Loadout Index of " + std::to_string(index) +
+                                                           " is invalid for Loadout count of " +
+                                                           std::to_string(count) + " for Player ID " +
+                                                           std::to_string(id));
+    };
+    fx.AdvanceSeconds(3.0);  // some 90 snapshots, each written for both clients
+    EXPECT_EQ(reports(annID, 0, 0), 1);
+    EXPECT_EQ(reports(bobID, 0, 0), 1);
+
+    // She plays on with the empty kit; a valid selection clears the report, the next invalid one is told
+    // again.
+    fx.OnRoom(*room, [&] {
+        PlayerEntity& player = *room->PlayerOf(*ann);
+        player.Loadouts.push_back({});
+        player.SelectedLoadoutIndex = 0;
+    });
+    fx.AdvanceSeconds(1.0);
+    fx.OnRoom(*room, [&] { room->PlayerOf(*ann)->SelectedLoadoutIndex = 2; });
+    fx.AdvanceSeconds(3.0);
+    EXPECT_EQ(reports(annID, 0, 0), 1);
+    EXPECT_EQ(reports(annID, 2, 1), 1);
+    EXPECT_EQ(reports(bobID, 0, 0), 1);
+}
+
 TEST_F(CustomRoomTest, TheHostsLeaveHandsTheRoomOnAndTheLastLeaveEndsIt) {
     auto host = Join(11, "host", GameTeam::Team1);
     auto guest = Join(12, "guest", GameTeam::Team2);
