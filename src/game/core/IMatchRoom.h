@@ -42,6 +42,8 @@ public:
     virtual std::size_t ClientCount() const = 0;
     // The backend user id of the client's user.
     virtual std::uint32_t ClientID(const vireo::IServerClient& client) const = 0;
+    // The room's client of that id; none once it has left.
+    virtual vireo::IServerClient* FindClient(std::uint32_t clientID) const = 0;
     // The players the matchmaking information expects (the members of all its teams); 0 when the room was
     // not made by matchmaking.
     virtual std::int32_t ExpectedPlayerCount() const = 0;

@@ -13,6 +13,7 @@
 #include "game/core/IAirstrike.h"
 #include "game/core/IMatchClient.h"
 #include "game/core/IMatchRoom.h"
+#include "game/core/KillScoring.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendCoreCommands.h"
 #include "game/core/SkyrendNetworkMessages.h"
@@ -640,9 +641,8 @@ void SkyrendGameCore::UnregisterPlayer(PlayerEntity& player) {
 
 void SkyrendGameCore::RemovePlayer(PlayerEntity& player) {
     player.OnLeftGame();
-    for (PlayerEntity* hunter : std::vector<PlayerEntity*>(_playerList)) {
-        if (hunter->BountyTarget() == &player) hunter->SetBountyTarget(nullptr);
-    }
+    // Hunters of a leaving target are told (message 32) and keep the loss for the match results.
+    KillScoring::RemoveBountyTarget(*this, player);
     ClearOwnablesFor(player);
     if (IsServer() && !player.NetworkID().IsEmpty()) Despawn(player);
     // A player that was never network-spawned still leaves the registries.

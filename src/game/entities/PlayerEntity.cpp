@@ -628,11 +628,17 @@ vireo::Pooled<PlayerEntityNetState> PlayerEntity::GetEntityState(const vireo::IS
     const auto count = static_cast<std::int32_t>(Loadouts.size());
     std::int32_t index = SelectedLoadoutIndex;
     if (index < 0 || index >= count) {
-        if (zarvo::IZarvoLog* logger = Logger()) {
+        // The state is written for every snapshot and client: a player left without that loadout (a client
+        // that sent none) is reported once, not at the snapshot rate.
+        zarvo::IZarvoLog* logger = Logger();
+        if (logger != nullptr && !InvalidLoadoutIndexReported) {
             logger->LogError("Selected Loadout Index of {0} is invalid for Loadout count of {1} for Player ID {2}",
                              index, count, PlayerID);
+            InvalidLoadoutIndexReported = true;
         }
         index = 0;
+    } else {
+        InvalidLoadoutIndexReported = false;
     }
     s.WeaponID = index < count ? WeaponIDOf(Loadouts[std::size_t(index)].PrimaryWeapon) : 0;
     s.AvatarID = _avatarID;

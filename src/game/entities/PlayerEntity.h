@@ -84,6 +84,9 @@ struct PlayerEntityFields {
     double BountyScheduledTime = 0.0;
     std::int32_t NumAssassins = 0;
 
+    // The state writer has reported the selected loadout index as invalid; cleared once it is valid again.
+    bool InvalidLoadoutIndexReported = false;
+
     // ---- challenges: progress gained this round, filled by the room's challenge rules ----
     std::vector<RoundChallengeProgress> RoundChallengeProgresses;
 };

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace skyrend::game {
 
@@ -15,6 +18,54 @@ void ReadOptional(const nlohmann::json& file, const char* key, T& out) {
         out = found->get<T>();
     } catch (const nlohmann::json::exception&) {
         throw DedicatedServerSettingsError(std::string("Setting \"") + key + "\" has the wrong type");
+    }
+}
+
+// A whole number within [min, max]: a value the field's type cannot hold is refused rather than wrapped.
+template <class T>
+void ReadInteger(const nlohmann::json& file, const char* key, T& out, T min = std::numeric_limits<T>::min(),
+                 T max = std::numeric_limits<T>::max()) {
+    const auto found = file.find(key);
+    if (found == file.end() || found->is_null()) return;
+    if (!found->is_number())
+        throw DedicatedServerSettingsError(std::string("Setting \"") + key + "\" has the wrong type");
+    std::optional<T> value;
+    if (found->is_number_unsigned()) {
+        const auto read = found->get<std::uint64_t>();
+        if (std::in_range<T>(read)) value = static_cast<T>(read);
+    } else if (found->is_number_integer()) {
+        const auto read = found->get<std::int64_t>();
+        if (std::in_range<T>(read)) value = static_cast<T>(read);
+    }
+    if (!value || *value < min || *value > max) {
+        throw DedicatedServerSettingsError(std::string("Setting \"") + key +
+                                           "\" must be a whole number from " + std::to_string(min) + " to " +
+                                           std::to_string(max));
+    }
+    out = *value;
+}
+
+// The whole numbers of a room record, which would otherwise wrap as they are read; `where` names the record.
+void CheckRecordNumbers(const nlohmann::json& record, const std::string& where) {
+    if (!record.is_object()) return;
+    const auto check = [](const nlohmann::json& value, const std::string& name) {
+        std::int32_t ignored = 0;
+        ReadInteger(nlohmann::json{{name, value}}, name.c_str(), ignored);
+    };
+    for (const char* key : {"teamSize", "numTeams", "hostUid"}) {
+        if (const auto found = record.find(key); found != record.end()) check(*found, where + "." + key);
+    }
+    const auto teams = record.find("teams");
+    if (teams == record.end() || !teams->is_array()) return;
+    for (std::size_t t = 0; t < teams->size(); ++t) {
+        const nlohmann::json& team = (*teams)[t];
+        if (!team.is_object()) continue;
+        const std::string at = where + ".teams[" + std::to_string(t) + "]";
+        if (const auto id = team.find("id"); id != team.end()) check(*id, at + ".id");
+        const auto members = team.find("members");
+        if (members == team.end() || !members->is_array()) continue;
+        for (std::size_t m = 0; m < members->size(); ++m)
+            check((*members)[m], at + ".members[" + std::to_string(m) + "]");
     }
 }
 
@@ -47,16 +98,17 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     SkyrendServerSettings& server = s.Server;
     server.MaxConnections = 16;
     server.Region = "NA";
-    ReadOptional(file, "MaxConnections", server.MaxConnections);
-    ReadOptional(file, "Tickrate", server.Tickrate);
+    constexpr std::int32_t MaxPort = 65535;
+    ReadInteger(file, "MaxConnections", server.MaxConnections, 1);
+    ReadInteger(file, "Tickrate", server.Tickrate, 1);
     ReadOptional(file, "OfflineMode", server.OfflineMode);
     ReadOptional(file, "Region", server.Region);
-    ReadOptional(file, "GameVersion", server.GameVersion);
-    ReadOptional(file, "ProtocolID", server.ProtocolID);
+    ReadInteger(file, "GameVersion", server.GameVersion);
+    ReadInteger(file, "ProtocolID", server.ProtocolID);
     ReadOptional(file, "IPv4", server.IPv4);
     ReadOptional(file, "IPv6", server.IPv6);
-    ReadOptional(file, "PortMin", server.PortMin);
-    ReadOptional(file, "PortMax", server.PortMax);
+    ReadInteger(file, "PortMin", server.PortMin, 0, MaxPort);
+    ReadInteger(file, "PortMax", server.PortMax, 0, MaxPort);
     ReadOptional(file, "IsSkillzServer", server.IsSkillzServer);
     ReadOptional(file, "APIURL", s.APIURL);
     std::string contentDir, portFile, key;
@@ -66,10 +118,7 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     s.ContentDir = contentDir;
     s.PortFile = portFile;
 
-    if (server.MaxConnections < 1) throw DedicatedServerSettingsError("Setting \"MaxConnections\" must be at least 1");
-    if (server.Tickrate < 1) throw DedicatedServerSettingsError("Setting \"Tickrate\" must be at least 1");
-    const auto validPort = [](std::int32_t port) { return port >= 0 && port <= 65535; };
-    if (!validPort(server.PortMin) || !validPort(server.PortMax) || server.PortMin > server.PortMax) {
+    if (server.PortMin > server.PortMax) {
         throw DedicatedServerSettingsError("Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535");
     }
     if (!server.OfflineMode && s.APIURL.empty()) {
@@ -86,7 +135,9 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     if (rooms == file.end() || !rooms->is_array() || rooms->empty()) {
         throw DedicatedServerSettingsError("Setting \"Rooms\" must list at least one server record");
     }
-    for (const nlohmann::json& room : *rooms) {
+    for (std::size_t i = 0; i < rooms->size(); ++i) {
+        const nlohmann::json& room = (*rooms)[i];
+        CheckRecordNumbers(room, "Rooms[" + std::to_string(i) + "]");
         try {
             s.Rooms.push_back(room.get<ServerInfo>());
         } catch (const nlohmann::json::exception& e) {

@@ -110,14 +110,15 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
     request.HostUID = ticketHost.UserID;
     request.MaxSearchTime = playlist == SkyrendServer::SurvivalPlaylistID ? -1 : 0;
 
-    std::vector<const vireo::IServerClient*> recipients;
+    // The recipients are kept by client id: a voter may leave before the reply, and his client with him.
+    std::vector<std::uint32_t> recipients;
     IMatchRoom* room = core.Room();
     for (const PlayerEntity* player : core.Players()) {
         if (player == nullptr || player->OwnerClient == nullptr || room == nullptr) continue;
         const std::uint32_t clientID = room->ClientID(*player->OwnerClient);
         if (std::any_of(request.Users.begin(), request.Users.end(),
                         [&](const TicketUser& u) { return static_cast<std::uint32_t>(u.UserID) == clientID; })) {
-            recipients.push_back(player->OwnerClient);
+            recipients.push_back(clientID);
         }
     }
     if (!context.Post) return;
@@ -127,15 +128,16 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
                            disconnect = context.Disconnect](std::optional<std::string> ticket) {
         if (!dispatch) return;
         dispatch([&core, recipients, disconnect, ticket] {
-            if (!ticket) {
-                if (disconnect) {
-                    for (const vireo::IServerClient* client : recipients) disconnect(*client, FailureReason);
-                }
-                return;
-            }
             IMatchRoom* room = core.Room();
             if (room == nullptr) return;
-            for (const vireo::IServerClient* client : recipients) {
+            for (const std::uint32_t clientID : recipients) {
+                // A voter who left meanwhile is no longer in the room and is skipped.
+                const vireo::IServerClient* client = room->FindClient(clientID);
+                if (client == nullptr) continue;
+                if (!ticket) {
+                    if (disconnect) disconnect(*client, FailureReason);
+                    continue;
+                }
                 auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgMatchmakingTicketID));
                 writer->WriteString(*ticket);
                 room->EndMessage(*client, std::move(writer), vireo::QoSChannel::Reliable);

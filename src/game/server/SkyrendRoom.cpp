@@ -15,6 +15,7 @@
 #include "game/modes/GameModeLogic.h"
 #include "game/modes/GameModePractice.h"
 #include "game/modes/IGameMode.h"
+#include "game/server/ClaimedUserData.h"
 #include "game/server/SkyrendServer.h"
 #include "netcode/client/BuiltinMessageTypes.h"
 #include "netcode/io/NetcodeError.h"
@@ -556,6 +557,16 @@ void SkyrendRoom::HandleMsgRequestJoin(vireo::IServerClient& sender, vireo::Data
     if (request.UserData && !(_gameServer != nullptr && _gameServer->IsInProcess())) {
         request.UserData->IsAdmin = 0;
         request.UserData->UserID = static_cast<std::int32_t>(sender.ClientID());
+        if (_gameServer != nullptr && _gameServer->DataService() != nullptr) {
+            const std::vector<std::string> refused =
+                ClaimedUserData::Check(*request.UserData, *_gameServer->DataService());
+            if (!refused.empty()) {
+                std::string list;
+                for (const std::string& value : refused) list += (list.empty() ? "" : ", ") + value;
+                Log().LogWarning("[SERVER] Refused from the join request of {0}: {1}", sender.ClientID(),
+                                 list);
+            }
+        }
     }
     if (request.MatchData) request.MatchData = CheckedMatchData(*request.MatchData);
     if (!IsCustomSession()) request.PreferredTeam = GameTeam::None;

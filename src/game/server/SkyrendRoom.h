@@ -149,6 +149,9 @@ public:
     void AddMessageListener(std::uint16_t type, MessageHandler handler) override;
     std::size_t ClientCount() const override { return Clients().size(); }
     std::uint32_t ClientID(const vireo::IServerClient& client) const override { return client.ClientID(); }
+    vireo::IServerClient* FindClient(std::uint32_t clientID) const override {
+        return ServerRoomBase::FindClient(clientID);
+    }
     std::int32_t ExpectedPlayerCount() const override;
     std::string GetUserParty(const vireo::IServerClient& client) const override;
 

@@ -296,11 +296,13 @@ bool SkyrendServer::CreateRoom(const ServerInfo& serverInfo) {
     room->SetServerInfo(serverInfo);
     if (_settings.RoomClockFactory) room->SetClock(_settings.RoomClockFactory());
     if (_settings.RoomServicesFactory) room->SetServices(_settings.RoomServicesFactory());
+    // Before the services are built in PostStart: they take the backend and the loadout setting from the
+    // room.
+    room->SetAPIService(APIService());
+    room->RandomizeLoadouts = RandomizeLoadouts();
     _server->AddRoomInstance(room, Tickrate(), MakeRoomLogger(serverInfo.UID), "");
     try {
         room->PostStart();
-        room->SetAPIService(APIService());
-        room->RandomizeLoadouts = RandomizeLoadouts();
         SkyrendGameCore& core = *room->GameInstance();
         core.Init(DataService(), setup.Parameters, setup.ServerPlaylist, {}, setup.Overrides);
         const auto mode = DataService()->GetGameMode(setup.GameModeID);

@@ -555,6 +555,12 @@ void GameClient::OnRoomJoined(DataReader& reader) {
     _timeLastSentPayload = roomTime;
     const DataReader::ReaderState joinData = reader.GetState();
     const WorldSnapshot* joined = snapshot.get();
+    // The join's snapshot is the first one timed: the next snapshot's interval is measured from it, not from
+    // the time 0 of a room that may have run for minutes (a time scale in the thousands for one frame).
+    if (!_discardSnapshots) {
+        _lastSnapNetworkTime = joined->Timestamp;
+        _lastSnapSequenceNumber = joined->Sequence().Value;
+    }
     _snapshotBuffer->AddSnapshot(std::move(snapshot));
     const std::uint64_t generation = _generation.load();
     _onJoinedRoom.Raise(joinData, std::ref(reader));

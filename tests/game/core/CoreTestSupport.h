@@ -153,6 +153,12 @@ public:
         const auto found = ClientIDs.find(&client);
         return found != ClientIDs.end() ? found->second : 0u;
     }
+    vireo::IServerClient* FindClient(std::uint32_t clientID) const override {
+        for (const auto& [client, id] : ClientIDs) {
+            if (id == clientID) return const_cast<vireo::IServerClient*>(client);
+        }
+        return nullptr;
+    }
     std::int32_t ExpectedPlayerCount() const override { return ExpectedPlayers; }
     std::string GetUserParty(const vireo::IServerClient& client) const override {
         const auto found = Parties.find(ClientID(client));

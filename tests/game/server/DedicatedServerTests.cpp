@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "game/entities/BombEntity.h"
@@ -59,6 +60,18 @@ TEST(DedicatedServerSettingsTest, ReadsTheFileAndTakesTheKeyFromTheFileOrTheEnvi
     ASSERT_EQ(fromFile.Rooms.size(), 1u);
     EXPECT_EQ(fromFile.Rooms[0].UID, "room-1");
 
+    // The ends of each range read as they are.
+    nlohmann::json ends = file;
+    ends["MaxConnections"] = 1;
+    ends["ProtocolID"] = std::numeric_limits<std::uint64_t>::max();
+    ends["GameVersion"] = std::numeric_limits<std::int32_t>::min();
+    ends["PortMax"] = 65535;
+    const DedicatedServerSettings atEnds = DedicatedServerSettings::Read(ends, nullptr);
+    EXPECT_EQ(atEnds.Server.MaxConnections, 1);
+    EXPECT_EQ(atEnds.Server.ProtocolID, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(atEnds.Server.GameVersion, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(atEnds.Server.PortMax, 65535);
+
     // The file's key wins over the environment's.
     const std::string other(64, 'f');
     EXPECT_EQ(DedicatedServerSettings::Read(file, other.c_str()).Server.PrivateKey[0], 0x00);
@@ -78,16 +91,49 @@ TEST(DedicatedServerSettingsTest, RefusesSettingsItCannotStartFrom) {
          "No private key: set \"PrivateKey\" or the environment variable SKYREND_SERVER_PRIVATE_KEY"},
         {"short key", [](nlohmann::json& j) { j["PrivateKey"] = "abcd"; }, nullptr,
          "The private key must be 64 hexadecimal digits"},
-        {"key that is not hexadecimal", [](nlohmann::json& j) { j["PrivateKey"] = std::string(64, 'z'); }, nullptr,
-         "The private key must be 64 hexadecimal digits"},
+        {"key that is not hexadecimal", [](nlohmann::json& j) { j["PrivateKey"] = std::string(64, 'z'); },
+         nullptr, "The private key must be 64 hexadecimal digits"},
         {"online without a backend", [](nlohmann::json& j) { j["OfflineMode"] = false; }, KeyHex,
          "Setting \"APIURL\" is required unless \"OfflineMode\" is true"},
         {"no rooms", [](nlohmann::json& j) { j.erase("Rooms"); }, KeyHex,
          "Setting \"Rooms\" must list at least one server record"},
-        {"port range upside down", [](nlohmann::json& j) { j["PortMin"] = 9; j["PortMax"] = 8; }, KeyHex,
-         "Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535"},
+        {"port range upside down",
+         [](nlohmann::json& j) {
+             j["PortMin"] = 9;
+             j["PortMax"] = 8;
+         },
+         KeyHex, "Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535"},
         {"wrong type", [](nlohmann::json& j) { j["Tickrate"] = "fast"; }, KeyHex,
          "Setting \"Tickrate\" has the wrong type"},
+        // Whole numbers are read within their ranges, never wrapped into them.
+        {"slots beyond 32 bits", [](nlohmann::json& j) { j["MaxConnections"] = 4294967301u; }, KeyHex,
+         "Setting \"MaxConnections\" must be a whole number from 1 to 2147483647"},
+        {"no slots", [](nlohmann::json& j) { j["MaxConnections"] = 0; }, KeyHex,
+         "Setting \"MaxConnections\" must be a whole number from 1 to 2147483647"},
+        {"a fraction of a slot", [](nlohmann::json& j) { j["MaxConnections"] = 2.5; }, KeyHex,
+         "Setting \"MaxConnections\" must be a whole number from 1 to 2147483647"},
+        {"a flag for a count", [](nlohmann::json& j) { j["MaxConnections"] = true; }, KeyHex,
+         "Setting \"MaxConnections\" has the wrong type"},
+        {"negative tick rate", [](nlohmann::json& j) { j["Tickrate"] = -30; }, KeyHex,
+         "Setting \"Tickrate\" must be a whole number from 1 to 2147483647"},
+        {"version beyond 32 bits", [](nlohmann::json& j) { j["GameVersion"] = 2147483648u; }, KeyHex,
+         "Setting \"GameVersion\" must be a whole number from -2147483648 to 2147483647"},
+        {"negative protocol id", [](nlohmann::json& j) { j["ProtocolID"] = -1; }, KeyHex,
+         "Setting \"ProtocolID\" must be a whole number from 0 to 18446744073709551615"},
+        {"protocol id beyond 64 bits", [](nlohmann::json& j) { j["ProtocolID"] = 1e20; }, KeyHex,
+         "Setting \"ProtocolID\" must be a whole number from 0 to 18446744073709551615"},
+        {"port that wraps to 1", [](nlohmann::json& j) { j["PortMin"] = 4294967297u; }, KeyHex,
+         "Setting \"PortMin\" must be a whole number from 0 to 65535"},
+        {"port past the last", [](nlohmann::json& j) { j["PortMax"] = 65536; }, KeyHex,
+         "Setting \"PortMax\" must be a whole number from 0 to 65535"},
+        {"room team size beyond 32 bits", [](nlohmann::json& j) { j["Rooms"][0]["teamSize"] = 4294967299u; },
+         KeyHex, "Setting \"Rooms[0].teamSize\" must be a whole number from -2147483648 to 2147483647"},
+        {"room member beyond 32 bits",
+         [](nlohmann::json& j) {
+             j["Rooms"][0]["teams"] = {{{"id", 1}, {"members", {7, 4294967303u}}}};
+         },
+         KeyHex,
+         "Setting \"Rooms[0].teams[0].members[1]\" must be a whole number from -2147483648 to 2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/staticdata/Level.h"
+#include "data/staticdata/WeaponType.h"
 #include "game/core/SessionEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/server/RoomTestSupport.h"
@@ -99,6 +101,96 @@ TEST(RoomJoinTest, OnlyTheInProcessServerBelievesAClientsAdminFlag) {
     }
 }
 
+// Weapon types 1 (primary) and 2 (secondary) have levels 1 to 5, players levels 1 to 30; weapons 100 and 200
+// are of those types.
+void AddLoadoutData(test::TestStaticData& data) {
+    data.AddWeaponType(1, true);
+    data.AddWeaponType(2, false);
+    data.AddWeapon(100, 1);
+    data.AddWeapon(200, 2);
+    for (std::int32_t type : {1, 2}) {
+        for (std::int32_t level = 1; level <= 5; ++level) {
+            auto goal = std::make_shared<data::WeaponGoal>();
+            goal->WeaponLevelID = level;
+            goal->WeaponTypeID = type;
+            data.Add(&data::StaticData::WeaponGoals, goal);
+        }
+    }
+    for (std::int32_t id = 1; id <= 30; ++id) {
+        auto level = std::make_shared<data::Level>();
+        level->ID = id;
+        data.Add(&data::StaticData::Levels, level);
+    }
+}
+
+data::UserLoadoutData Kit(std::int32_t primary, std::int32_t primaryLevel, std::int32_t secondary,
+                          std::int32_t secondaryLevel) {
+    data::UserLoadoutData kit;
+    kit.PrimaryID = primary;
+    kit.PrimaryUpgradeLevelID = primaryLevel;
+    kit.SecondaryID = secondary;
+    kit.SecondaryUpgradeLevelID = secondaryLevel;
+    return kit;
+}
+
+TEST_F(CustomRoomTest, TheRecordAClientSendsIsHeldAgainstTheStaticDataAndWhatFailsIsLoggedAndDropped) {
+    AddLoadoutData(*fx.data);
+    auto client = fx.Connect(21);
+    auto user = User(21, "ace");
+    user.LevelID = 30;
+    user.Valor = -5;
+    user.PlayShards = 7;
+    user.AvatarTypeUpgradeLevelID = 31;
+    user.Loadout = std::vector<data::UserLoadoutData>{
+        Kit(100, 5, 200, 0),   // holds
+        Kit(200, 3, 999, 1),   // a secondary in the primary slot, an unknown weapon
+        Kit(100, 6, 200, -1),  // upgrade levels outside the weapon types' levels
+        Kit(0, 0, 200, 5),     // an empty slot holds
+    };
+    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team1, &user));
+    fx.Advance(2);
+    ASSERT_TRUE(ReadJoinResponse(client->Received(MessageId(M::MsgJoinResponse)).at(0)).Granted);
+
+    EXPECT_EQ(fx.f.log->Count(
+                  zarvo::LogLevel::Warning,
+                  "[SERVER] Refused from the join request of 21: Valor -5, AvatarTypeUpgradeLevelID 31, "
+                  "Loadout 1 primary 200, Loadout 1 secondary 999, Loadout 2 primary upgrade level 6, "
+                  "Loadout 2 secondary upgrade level -1"),
+              1);
+    const auto record = fx.f.server->GetUserData(*client);
+    ASSERT_TRUE(record && record->Data && record->Data->Loadout);
+    const data::ServerUserData& kept = *record->Data;
+    EXPECT_EQ(kept.LevelID, 30);
+    EXPECT_EQ(kept.Valor, 0);
+    EXPECT_EQ(kept.PlayShards, 7);
+    EXPECT_EQ(kept.AvatarTypeUpgradeLevelID, 0);
+    EXPECT_FALSE(kept.HasBounty);
+    std::vector<std::vector<std::int32_t>> kits;
+    for (const auto& kit : *kept.Loadout) {
+        kits.push_back(
+            {kit.PrimaryID, kit.PrimaryUpgradeLevelID, kit.SecondaryID, kit.SecondaryUpgradeLevelID});
+    }
+    EXPECT_EQ(kits, (std::vector<std::vector<std::int32_t>>{
+                        {100, 5, 200, 0}, {0, 0, 0, 0}, {100, 0, 200, 0}, {0, 0, 200, 5}}));
+    const auto [valor, shards] = fx.OnRoom(*room, [&] {
+        const PlayerEntity* player = room->PlayerOf(*client);
+        return std::pair(player->Valor, player->PlayShards);
+    });
+    EXPECT_EQ(valor, 0);
+    EXPECT_EQ(shards, 7);
+
+    // A record that holds passes without a word.
+    auto other = fx.Connect(22);
+    auto clean = User(22, "bob");
+    clean.LevelID = 1;
+    clean.Loadout = std::vector<data::UserLoadoutData>{Kit(100, 1, 200, 1)};
+    other->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::Team2, &clean));
+    fx.Advance(2);
+    for (const auto& entry : fx.f.log->Entries()) {
+        EXPECT_EQ(entry.Text.find("join request of 22"), std::string::npos) << entry.Text;
+    }
+}
+
 TEST_F(CustomRoomTest, AMalformedJoinRequestIsDroppedWithAWarningAndTheRoomGoesOn) {
     auto client = fx.Connect(21);
     client->Send(MessageId(M::MsgRequestJoin), [](vireo::DataWriter& w) {
@@ -178,6 +270,65 @@ TEST_F(CustomRoomTest, ALeaverOfARoundInProgressIsRememberedUntilGameOver) {
 
     SetState(&IGameMode::EndGame);
     EXPECT_TRUE(fx.OnRoom(*room, [&] { return room->CustomGameRejoins().empty(); }));
+}
+
+TEST_F(CustomRoomTest, ABountyTargetWhoLeavesTellsEachOfHisHuntersThatTheBountyIsLost) {
+    auto ann = Join(21, "ann", GameTeam::Team1);
+    auto bob = Join(22, "bob", GameTeam::Team1);
+    auto cid = Join(23, "cid", GameTeam::Team1);
+    auto target = Join(24, "tia", GameTeam::Team2);
+    fx.OnRoom(*room, [&] {
+        for (const FakeClient* hunter : {ann.get(), bob.get()})
+            room->PlayerOf(*hunter)->SetBountyTarget(room->PlayerOf(*target));
+    });
+    fx.Leave(target);
+
+    for (const auto& hunter : {ann, bob}) {
+        const auto lost = hunter->Received(MessageId(M::MsgBountyLost));
+        ASSERT_EQ(lost.size(), 1u) << hunter->ClientID();
+        EXPECT_FALSE(MessageReader(lost[0])->ReadBool()) << "the target left; it did not expire";
+        const auto [aim, result] = fx.OnRoom(*room, [&] {
+            const PlayerEntity* player = room->PlayerOf(*hunter);
+            return std::pair(player->BountyTarget(), player->BountyResultValue);
+        });
+        EXPECT_EQ(aim, nullptr);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->UserID, std::int32_t(hunter->ClientID()));
+        EXPECT_FALSE(result->WonBounty);
+        EXPECT_EQ(result->LostStatus, BountyLostStatus::BountyLeft);
+    }
+    EXPECT_TRUE(cid->Received(MessageId(M::MsgBountyLost)).empty()) << "only hunters hear of it";
+    EXPECT_FALSE(fx.OnRoom(*room, [&] { return room->PlayerOf(*cid)->BountyResultValue.has_value(); }));
+}
+
+TEST_F(CustomRoomTest, APlayerWithoutLoadoutsIsReportedOnceNotWithEverySnapshot) {
+    auto ann = Join(21, "ann", GameTeam::Team1);  // her join request names no loadouts
+    auto bob = Join(22, "bob", GameTeam::Team2);
+    const auto [annID, bobID] = fx.OnRoom(
+        *room, [&] { return std::pair(room->PlayerOf(*ann)->PlayerID, room->PlayerOf(*bob)->PlayerID); });
+    const auto reports = [&](std::uint16_t id, std::int32_t index, std::int32_t count) {
+        return fx.f.log->Count(zarvo::LogLevel::Error, "Selected Loadout Index of " + std::to_string(index) +
+                                                           " is invalid for Loadout count of " +
+                                                           std::to_string(count) + " for Player ID " +
+                                                           std::to_string(id));
+    };
+    fx.AdvanceSeconds(3.0);  // some 90 snapshots, each written for both clients
+    EXPECT_EQ(reports(annID, 0, 0), 1);
+    EXPECT_EQ(reports(bobID, 0, 0), 1);
+
+    // She plays on with the empty kit; a valid selection clears the report, the next invalid one is told
+    // again.
+    fx.OnRoom(*room, [&] {
+        PlayerEntity& player = *room->PlayerOf(*ann);
+        player.Loadouts.push_back({});
+        player.SelectedLoadoutIndex = 0;
+    });
+    fx.AdvanceSeconds(1.0);
+    fx.OnRoom(*room, [&] { room->PlayerOf(*ann)->SelectedLoadoutIndex = 2; });
+    fx.AdvanceSeconds(3.0);
+    EXPECT_EQ(reports(annID, 0, 0), 1);
+    EXPECT_EQ(reports(annID, 2, 1), 1);
+    EXPECT_EQ(reports(bobID, 0, 0), 1);
 }
 
 TEST_F(CustomRoomTest, TheHostsLeaveHandsTheRoomOnAndTheLastLeaveEndsIt) {

@@ -72,7 +72,10 @@ struct RoomFixture {
               s.Arenas = arenas;
               s.IsInProcess = inProcess;
               s.RoomClockFactory = [this] { return clock; };
-              s.RoomServicesFactory = [calls = calls] { return std::make_unique<RecordingServices>(calls); };
+              s.RoomServicesFactory = [this]() -> std::unique_ptr<IRoomServices> {
+                  if (ServicesFactory) return ServicesFactory();
+                  return std::make_unique<RecordingServices>(calls);
+              };
           }) {
         auto config = std::make_shared<data::RoomConfig>();
         config->ID = 0;
@@ -199,6 +202,8 @@ struct RoomFixture {
     }
 
     std::shared_ptr<ServiceCalls> calls = std::make_shared<ServiceCalls>();
+    // The services of the rooms created from now on; the recording services when empty.
+    std::function<std::unique_ptr<IRoomServices>()> ServicesFactory;
     std::shared_ptr<test::TestStaticData> data = std::make_shared<test::TestStaticData>();
     std::shared_ptr<ArenaCache> arenas = std::make_shared<ArenaCache>();
     std::shared_ptr<vireo::test::ManualRoomClock> clock = std::make_shared<vireo::test::ManualRoomClock>();

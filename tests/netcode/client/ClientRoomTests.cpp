@@ -55,6 +55,19 @@ protected:
             return done();
         });
     }
+    // Steps the room once and pumps the client until it has applied that step's snapshot, so the client sees
+    // every snapshot one step after the last however loaded the machine is.
+    bool StepInLockstep() {
+        if (!server.clock->Advance(Step)) return false;
+        const WorldSnapshot* sent = server.Client(0)->NewestSentSnapshot();
+        if (sent == nullptr) return false;
+        const SequenceNumber expected = sent->Sequence();
+        return WaitUntil([&] {
+            client.PumpMessageQueue();
+            const WorldSnapshot* applied = client.LastProcessedSnapshot();
+            return applied != nullptr && applied->Sequence() == expected;
+        });
+    }
     ToyEntity* ClientToy(std::uint32_t id) { return dynamic_cast<ToyEntity*>(client.FindEntityByID({id})); }
 
     TestServer server;
@@ -73,10 +86,14 @@ TEST_F(ClientRoomTest, TheClientJoinsThroughTheJoinDataAndFollowsTheRoomsEntitie
 }
 
 TEST_F(ClientRoomTest, TheClientsClockRunsWithTheRoomsAtTimeScaleOne) {
-    ASSERT_TRUE(StepUntil([&] { return room->Ticks >= 40; }));
-    ASSERT_TRUE(StepUntil([&] { return client.NetworkTime() > 39 * Step; }));
-    EXPECT_NEAR(client.NetworkTime(), room->Timestamp(), 0.2);
-    EXPECT_DOUBLE_EQ(client.TimeScale(), 1.0);
+    // The room ran some steps before the join, as many as the machine's pace allowed: the first snapshot
+    // after it is timed against the join's own, like every later one against its predecessor.
+    ASSERT_DOUBLE_EQ(client.TimeScale(), 1.0);
+    for (int step = 0; step < 40; ++step) {
+        ASSERT_TRUE(StepInLockstep()) << step;
+        ASSERT_DOUBLE_EQ(client.TimeScale(), 1.0) << step;
+        EXPECT_NEAR(client.NetworkTime(), room->Timestamp(), 0.2) << step;
+    }
 }
 
 TEST_F(ClientRoomTest, AcknowledgementsMoveTheDeltaBaseForward) {
