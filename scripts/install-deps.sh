@@ -19,6 +19,13 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   zlib1g-dev
+  libsdl2-dev
+  libsdl2-image-dev
+  libgl-dev
+  libgl1-mesa-dri
+  libegl-dev
+  xvfb
+  xauth
 )
 
 missing=()
