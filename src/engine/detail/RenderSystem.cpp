@@ -7,7 +7,9 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
 #include "engine/Shader.h"
+#include "engine/Time.h"
 #include "engine/detail/World.h"
 
 namespace engine::detail {
@@ -159,6 +161,7 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame) {
     BeginFrameIfNeeded();
     _frame.frame = frame;
     SweepPool();
+    _now = Time::UnscaledTime();
 
     // Advance what moves by itself (particles, trails) once, whichever cameras see it.
     for (std::size_t i = 0; i < _renderers.size(); ++i) {
@@ -204,6 +207,46 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame) {
     _backend.Renderer().Execute(_frame);
     _backend.Renderer().Present();
     _frameOpen = false;
+    // A line lives through the frames that end before it expires, and always through one.
+    std::erase_if(_debugLines, [&](const DebugLine& line) { return line.expires <= _now + 1e-9; });
+}
+
+void RenderSystem::AddDebugLine(Vector3 start, Vector3 end, Color color, float duration) {
+    _debugLines.push_back({start, end, color, Time::UnscaledTime() + std::max(duration, 0.0f)});
+}
+
+void RenderSystem::AddDebugItem(const PassState& state, const Camera& camera) {
+    if (_debugLines.empty()) {
+        return;
+    }
+    if (!_debugMaterial) {
+        _debugMaterial = DefaultMaterial("Sprites/Default");
+    }
+    DrawItem item;
+    item.kind = DrawKind::Line;
+    item.object = &camera.GetGameObject();
+    item.sortingLayer = SortingLayer::NameToID("Debug");
+    item.material = _debugMaterial.get();
+    item.shader = &_debugMaterial->GetShader();
+    item.renderQueue = _debugMaterial->GetRenderQueue();
+    item.depth = 0.0f;
+    item.sortKey = MakeSortKey(item.sortingLayer, 32767, item.renderQueue, 0.0f, state.farPlane);
+    item.bounds = {_debugLines.front().start, {}};
+    for (const DebugLine& line : _debugLines) {
+        item.bounds.Encapsulate(line.start);
+        item.bounds.Encapsulate(line.end);
+    }
+    // Two pixels at the camera's scale.
+    _debugWidth =
+        camera.VisibleSizeAt(10.0f).y / static_cast<float>(std::max(camera.PixelHeight(), 1)) * 2.0f;
+    _frame.items.push_back(item);
+}
+
+void RenderSystem::WriteDebugLines(GeometryWriter& out) const {
+    for (const DebugLine& line : _debugLines) {
+        const Vector3 points[2] = {line.start, line.end};
+        WriteRibbon(out, points, line.color, line.color, _debugWidth, _debugWidth);
+    }
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -292,6 +335,7 @@ void RenderSystem::RecordCameraPass(Camera& camera, const RenderTexture* target)
         }
         AddItem(state, renderer, nullptr);
     }
+    AddDebugItem(state, camera);
     EndPass(pass);
 }
 
@@ -393,7 +437,11 @@ void RenderSystem::EndPass(std::uint32_t passIndex) {
         DrawItem& item = _frame.items[i];
         item.firstVertex = writer.VertexCount();
         item.firstIndex = static_cast<std::uint32_t>(_frame.indices.size());
-        item.renderer->WriteGeometry(writer, item);
+        if (item.renderer != nullptr) {
+            item.renderer->WriteGeometry(writer, item);
+        } else {
+            WriteDebugLines(writer);
+        }
         item.vertexCount = writer.VertexCount() - item.firstVertex;
         item.indexCount = static_cast<std::uint32_t>(_frame.indices.size()) - item.firstIndex;
         if (item.indexCount == 0) {
@@ -446,11 +494,12 @@ void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& buffer, const Camer
     const RenderTexture* target = _screenTarget;
     ClearMode clear = ClearMode::None;
     Color clearColor = Color::Black();
-    std::optional<std::uint32_t> open;
+    constexpr std::uint32_t None = ~0u;
+    std::uint32_t open = None;
     auto close = [&] {
-        if (open) {
-            EndPass(*open);
-            open.reset();
+        if (open != None) {
+            EndPass(open);
+            open = None;
         }
     };
     for (const CommandBuffer::Command& command : buffer.Commands()) {
@@ -471,7 +520,7 @@ void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& buffer, const Camer
                     command.renderer->_system != this) {
                     break;
                 }
-                if (!open) {
+                if (open == None) {
                     const int width = target != nullptr ? target->Width() : ScreenWidth();
                     const int height = target != nullptr ? target->Height() : ScreenHeight();
                     open = BeginPass(nullptr, target, width, height, clear, clearColor, viewProjection);
@@ -481,7 +530,7 @@ void RenderSystem::ExecuteCommandBuffer(const CommandBuffer& buffer, const Camer
                 break;
         }
     }
-    if (!open && clear != ClearMode::None) {
+    if (open == None && clear != ClearMode::None) {
         // A clear with nothing drawn after it still clears.
         const int width = target != nullptr ? target->Width() : ScreenWidth();
         const int height = target != nullptr ? target->Height() : ScreenHeight();

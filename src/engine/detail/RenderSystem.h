@@ -62,6 +62,15 @@ public:
 
     const RenderFrame& Frame() const { return _frame; }
 
+    struct DebugLine {
+        Vector3 start;
+        Vector3 end;
+        Color color;
+        double expires;
+    };
+    void AddDebugLine(Vector3 start, Vector3 end, Color color, float duration);
+    std::size_t DebugLineCount() const { return _debugLines.size(); }
+
 private:
     struct PoolEntry {
         std::shared_ptr<RenderTexture> texture;
@@ -86,6 +95,8 @@ private:
     void RecordCameraPass(Camera& camera, const RenderTexture* target);
     void RunBuffers(Camera& camera, CameraEvent event, const RenderTexture* target);
     void SweepPool();
+    void AddDebugItem(const PassState& state, const Camera& camera);
+    void WriteDebugLines(GeometryWriter& out) const;
 
     IPlatformBackend& _backend;
     std::vector<Renderer*> _renderers;
@@ -110,6 +121,10 @@ private:
     std::vector<SortEntry> _sort;
     std::vector<DrawItem> _sorted;
     std::vector<IImageEffect*> _effects;
+    std::vector<DebugLine> _debugLines;
+    std::shared_ptr<Material> _debugMaterial;
+    float _debugWidth = 0.02f;
+    double _now = 0.0;
     // Consecutive draws mostly share a material: its stencil state is resolved once.
     const Material* _stencilMaterial = nullptr;
     std::uint32_t _stencilVersion = 0;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <thread>
 
 #include "engine/headless/HeadlessBackend.h"
@@ -114,7 +114,7 @@ void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
                 break;
             case SDL_TEXTINPUT:
                 event.type = PlatformEvent::Type::TextInput;
-                std::strncpy(event.text, e.text.text, sizeof(event.text) - 1);
+                std::snprintf(event.text, sizeof(event.text), "%s", e.text.text);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 event.type = PlatformEvent::Type::Pause;
