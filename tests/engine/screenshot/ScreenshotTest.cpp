@@ -8,9 +8,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@
 #include "engine/LineRenderer.h"
 #include "engine/Mesh.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PostEffects.h"
+#include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/sdl/SdlBackend.h"
 
@@ -168,40 +172,91 @@ void SavePng(const std::vector<std::uint8_t>& rgba, int width, int height,
     SDL_FreeSurface(surface);
 }
 
-TEST(ScreenshotTest, TestSceneMatchesAtProbePoints) {
+struct Probe {
+    const char* what;
+    Vector3 world;
+    Color expected;
+};
+
+// An engine on a window, or nullptr when the test must skip (the reason is in `skip`).
+struct Window {
+    std::unique_ptr<Engine> engine;
+    SdlBackend* sdl = nullptr;
+};
+
+Window OpenWindow(std::string& skip) {
     std::string error;
     auto backend = SdlBackend::Create({"Skyrend screenshot test", Width, Height, false}, error);
     if (!backend) {
-        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr) {
-            FAIL() << "No display could be made (" << error << ") but SKYREND_REQUIRE_DISPLAY is set";
-        }
-        GTEST_SKIP() << "No display could be made (" << error << "); run under xvfb-run to draw the scene";
+        skip = "No display could be made (" + error + "); run under xvfb-run to draw the scene";
+        return {};
     }
-    ASSERT_EQ(backend->Width(), Width);
-    SdlBackend& sdl = *backend;
+    Window window;
+    window.sdl = backend.get();
     EngineConfig config;
     config.backend = std::move(backend);
-    Engine engine(std::move(config));
-    Camera& camera = BuildScene();
-    engine.Step(1.0f / 60.0f);
-    sdl.Executor().RequestCapture();
-    engine.Step(1.0f / 60.0f);
+    window.engine = std::make_unique<Engine>(std::move(config));
+    return window;
+}
+
+#define OPEN_WINDOW_OR_SKIP(window)                                                            \
+    std::string skipReason;                                                                    \
+    Window window = OpenWindow(skipReason);                                                    \
+    if (!window.engine) {                                                                      \
+        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr) {                               \
+            FAIL() << skipReason << " (SKYREND_REQUIRE_DISPLAY is set, so this is a failure)"; \
+        }                                                                                      \
+        GTEST_SKIP() << skipReason;                                                            \
+    }
+
+// Steps a frame and returns the screen as it was drawn.
+std::vector<std::uint8_t> Capture(Window& window) {
+    window.sdl->Executor().RequestCapture();
+    window.engine->Step(1.0f / 60.0f);
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
-    ASSERT_TRUE(sdl.Executor().TakeCapture(width, height, pixels));
-    ASSERT_EQ(width, Width);
-    ASSERT_EQ(height, Height);
+    EXPECT_TRUE(window.sdl->Executor().TakeCapture(width, height, pixels));
+    EXPECT_EQ(width, Width);
+    EXPECT_EQ(height, Height);
+    return pixels;
+}
 
-    const std::filesystem::path png = std::filesystem::current_path() / "engine_screenshot.png";
-    SavePng(pixels, width, height, png);
+Color PixelAt(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 world) {
+    // Through the viewport: the camera may draw at a smaller, scaled size.
+    const Vector3 viewport = camera.WorldToViewportPoint(world);
+    const int x = std::clamp(static_cast<int>(viewport.x * Width), 0, Width - 1);
+    const int y = std::clamp(static_cast<int>(viewport.y * Height), 0, Height - 1);
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+}
+
+void ExpectProbes(const std::vector<std::uint8_t>& pixels, const Camera& camera,
+                  std::span<const Probe> probes) {
+    constexpr float Tolerance = 24.0f / 255.0f;
+    for (const Probe& probe : probes) {
+        const Color got = PixelAt(pixels, camera, probe.world);
+        EXPECT_NEAR(got.r, probe.expected.r, Tolerance) << probe.what;
+        EXPECT_NEAR(got.g, probe.expected.g, Tolerance) << probe.what;
+        EXPECT_NEAR(got.b, probe.expected.b, Tolerance) << probe.what;
+    }
+}
+
+void Save(const std::vector<std::uint8_t>& pixels, const char* name) {
+    const std::filesystem::path png = std::filesystem::current_path() / name;
+    SavePng(pixels, Width, Height, png);
     std::printf("screenshot written to %s\n", png.string().c_str());
+}
 
-    struct Probe {
-        const char* what;
-        Vector3 world;
-        Color expected;
-    };
+TEST(ScreenshotTest, TestSceneMatchesAtProbePoints) {
+    OPEN_WINDOW_OR_SKIP(window);
+    Camera& camera = BuildScene();
+    window.engine->Step(1.0f / 60.0f);
+    const std::vector<std::uint8_t> pixels = Capture(window);
+    Save(pixels, "engine_screenshot.png");
+
     const Color background{0.1f, 0.1f, 0.2f, 1.0f};
     const Probe probes[] = {
         {"background", {0.0f, 4.0f, 0}, background},
@@ -218,21 +273,66 @@ TEST(ScreenshotTest, TestSceneMatchesAtProbePoints) {
         {"render texture through the blit (camera background)", {3.8f, -1.3f, 0}, {0.5f, 0, 0.5f, 1}},
         {"render texture through the blit (its sprite)", {4.5f, -2.0f, 0}, Color::White()},
     };
-    constexpr float Tolerance = 24.0f / 255.0f;
-    for (const Probe& probe : probes) {
-        const Vector3 screen = camera.WorldToScreenPoint(probe.world);
-        const int x = static_cast<int>(screen.x);
-        const int y = static_cast<int>(screen.y);
-        ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << probe.what;
-        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                         static_cast<std::size_t>(x)) *
-                                        4];
-        const Color got{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-        EXPECT_NEAR(got.r, probe.expected.r, Tolerance) << probe.what << " at " << x << "," << y;
-        EXPECT_NEAR(got.g, probe.expected.g, Tolerance) << probe.what << " at " << x << "," << y;
-        EXPECT_NEAR(got.b, probe.expected.b, Tolerance) << probe.what << " at " << x << "," << y;
+    ExpectProbes(pixels, camera, probes);
+    EXPECT_GT(window.sdl->Executor().DrawCallsLastFrame(), 0u);
+}
+
+// The glow pass as the camera's image effect.
+class GlowEffect : public MonoBehaviour, public IImageEffect {
+public:
+    GlowEffect(Camera& camera, std::vector<GlowTarget> targets)
+        : _camera(camera), _glow(Width, Height), targets(std::move(targets)) {
+        _glow.addGaussianBlur = true;
     }
-    EXPECT_GT(sdl.Executor().DrawCallsLastFrame(), 0u);
+    void OnRenderImage(const std::shared_ptr<RenderTexture>& source,
+                       const std::shared_ptr<RenderTexture>& destination) override {
+        _glow.Render(source, destination, targets, &_camera);
+    }
+
+private:
+    Camera& _camera;
+    GlowPass _glow;
+
+public:
+    std::vector<GlowTarget> targets;
+};
+
+TEST(ScreenshotTest, GlowLightsAroundItsTargetAndRenderScaleStretches) {
+    OPEN_WINDOW_OR_SKIP(window);
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 4.5f;
+    camera.backgroundColor = Color::Black();
+    const auto white = Sprite::Create(Solid(Color::White()), {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    auto& lamp = AddSprite("lamp", white, {0, 0, 0}, {1, 1, 1}, Color::White(), "VisualEffects");
+    AddSprite("dull", white, {4, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, "Default");
+    auto& effect = cameraObject.AddComponent<GlowEffect>(
+        camera, std::vector<GlowTarget>{{&lamp, Color::White(), nullptr}});
+
+    const std::vector<std::uint8_t> glowing = Capture(window);
+    Save(glowing, "engine_screenshot_glow.png");
+    const Color halo = PixelAt(glowing, camera, {0.75f, 0, 0});
+    EXPECT_GT(halo.r, 0.1f) << "the glow spreads past the target's edge";
+    EXPECT_LT(PixelAt(glowing, camera, {4.75f, 0, 0}).r, 0.05f) << "only targets glow";
+    const Probe lit[] = {{"target", {0, 0, 0}, Color::White()},
+                         {"non-target", {4, 0, 0}, {0.5f, 0.5f, 0.5f, 1}},
+                         {"far corner", {-7.5f, 4, 0}, Color::Black()}};
+    ExpectProbes(glowing, camera, lit);
+
+    // Nothing to glow: the scene is copied through unchanged, never a black frame.
+    effect.targets.clear();
+    const std::vector<std::uint8_t> plain = Capture(window);
+    const Probe unlit[] = {{"target without glow", {0, 0, 0}, Color::White()},
+                           {"no halo", {0.75f, 0, 0}, Color::Black()},
+                           {"non-target", {4, 0, 0}, {0.5f, 0.5f, 0.5f, 1}}};
+    ExpectProbes(plain, camera, unlit);
+
+    // Half-resolution rendering stretched over the screen keeps the picture in place.
+    Screen::SetRenderScale(0.5f);
+    const std::vector<std::uint8_t> scaled = Capture(window);
+    Save(scaled, "engine_screenshot_scaled.png");
+    ExpectProbes(scaled, camera, unlit);
 }
 
 }  // namespace
