@@ -31,7 +31,7 @@ public:
     void RecalculateBounds();
     const Bounds& GetBounds() const { return _bounds; }
 
-    // A unit quad (-0.5..0.5) and a full-screen quad in clip space (-1..1).
+    // A quad from -halfSize to halfSize with UVs 0..1 (halfSize 1: the -1..1 clip-space quad).
     static std::shared_ptr<Mesh> Quad(float halfSize = 0.5f);
 
 private:

@@ -159,6 +159,11 @@ void RenderSystem::BeginFrameIfNeeded() {
 void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame) {
     _frameNumber = frame;
     BeginFrameIfNeeded();
+    // Closed however this ends, so a throwing component cannot make frames pile up.
+    struct CloseFrame {
+        bool& open;
+        ~CloseFrame() { open = false; }
+    } closeFrame{_frameOpen};
     _frame.frame = frame;
     SweepPool();
     _now = Time::UnscaledTime();
@@ -206,7 +211,6 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame) {
 
     _backend.Renderer().Execute(_frame);
     _backend.Renderer().Present();
-    _frameOpen = false;
     // A line lives through the frames that end before it expires, and always through one.
     std::erase_if(_debugLines, [&](const DebugLine& line) { return line.expires <= _now + 1e-9; });
 }

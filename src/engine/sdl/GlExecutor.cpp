@@ -288,7 +288,7 @@ void GlExecutor::SetUniforms(const Program& program, const Material& material,
             case GL_FLOAT_VEC4: {
                 if (uniform.size > 1) {
                     const auto* array = value != nullptr ? std::get_if<std::vector<Vector4>>(value) : nullptr;
-                    if (array != nullptr) {
+                    if (array != nullptr && !array->empty()) {
                         _gl.Uniform4fv(uniform.location,
                                        std::min<GLint>(uniform.size, static_cast<GLint>(array->size())),
                                        &array->front().x);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Application.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/Screen.h"
@@ -144,6 +146,19 @@ TEST(FrameSlotsTest, ScriptedQuitEndsTheRealtimeLoopOnTheFakeClock) {
     EXPECT_EQ(frames, 6);
     EXPECT_NEAR(fixture.Backend().Fake()->Now(), 5 * 0.02, 1e-9);
     EXPECT_EQ(Screen::TargetFrameRate(), 50);
+}
+
+TEST(FrameSlotsTest, PauseAndResumeEventsReachTheComponents) {
+    Trace trace;  // outlives the engine, whose shutdown still reports to the probe
+    test::RenderFixture fixture;
+    GameObject::Create("p").AddComponent<test::Probe>(trace, "p");
+    fixture.Backend().QueueEvent(PlatformEvent{PlatformEvent::Type::Pause});
+    fixture.Frame();
+    fixture.Backend().QueueEvent(PlatformEvent{PlatformEvent::Type::Resume});
+    fixture.Frame();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "p:Pause"), 1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "p:Resume"), 1);
+    EXPECT_FALSE(fixture.GetEngine().QuitRequested());
 }
 
 TEST(FrameSlotsTest, DisplayAndPlatformServicesGoThroughTheBackend) {
