@@ -21,6 +21,13 @@ PACKAGES=(
   zlib1g-dev
   libfribidi-dev
   python3
+  libsdl2-dev
+  libsdl2-image-dev
+  libgl-dev
+  libgl1-mesa-dri
+  libegl-dev
+  xvfb
+  xauth
 )
 
 missing=()

@@ -1,5 +1,7 @@
 // The game's composition root: builds the project context from its resource, boots the first scene
-// and runs the frame loop until the player quits (Ctrl-C) or the given number of frames has run.
+// and runs the frame loop until the player quits (Escape, closing the window, Ctrl-C) or the given
+// number of frames has run. Opens a window when a display is there; without one, or with
+// --headless, it runs on the headless backend.
 
 #include <atomic>
 #include <csignal>
@@ -19,6 +21,8 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlBackend.h"
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
@@ -105,7 +109,12 @@ protected:
             _sinceReport = 0;
             Log("Running: {0} frames", _frames);
         }
-        if (g_interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) {
+        bool escape = false;
+        for (const engine::PlatformEvent& event : engine::Engine::Current()->FrameEvents()) {
+            escape = escape || (event.type == engine::PlatformEvent::Type::KeyDown &&
+                                event.key == engine::KeyCodes::Escape);
+        }
+        if (escape || g_interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) {
             Log("Stopping after {0} frames", _frames);
             engine::Application::Quit();
         }
@@ -124,6 +133,29 @@ long ParseFrames(int argc, char** argv) {
     return 0;
 }
 
+bool HasFlag(int argc, char** argv, std::string_view flag) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == flag) return true;
+    }
+    return false;
+}
+
+// The window backend when a display can be opened, else the headless one (said so on the console).
+std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless) {
+    if (forceHeadless) {
+        engine::Console::Log("Running headless (--headless): no window");
+        return std::make_unique<engine::HeadlessBackend>();
+    }
+    std::string error;
+    if (auto window = engine::SdlBackend::Create({}, error)) {
+        engine::Console::Log("Opened a " + std::to_string(window->Width()) + "x" + std::to_string(window->Height()) +
+                             " window (" + std::string(window->Name()) + ")");
+        return window;
+    }
+    engine::Console::LogWarning("No display available (" + error + "); running headless without a window");
+    return std::make_unique<engine::HeadlessBackend>();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +163,9 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
     const long frames = ParseFrames(argc, argv);
 
-    engine::Engine engine;
+    engine::EngineConfig config;
+    config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"));
+    engine::Engine engine(std::move(config));
     RegisterProjectContext();
     engine::SceneManager::RegisterScene("Boot", [frames](engine::Scene& scene) {
         auto& object = engine::GameObject::Create("SceneContext", scene);

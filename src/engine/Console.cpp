@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 std::atomic<ILogHandler*> g_handler{nullptr};
+std::atomic<ILogHandler*> g_default{nullptr};
 }
 
 const char* ToString(LogType type) {
@@ -27,8 +28,12 @@ const char* ToString(LogType type) {
 }
 
 ILogHandler& Console::DefaultLogHandler() {
-    static StderrLogHandler handler;
-    return handler;
+    ILogHandler* handler = g_default.load(std::memory_order_acquire);
+    return handler != nullptr ? *handler : StderrLogHandler::Instance();
+}
+
+void Console::SetDefaultLogHandler(ILogHandler* handler) {
+    g_default.store(handler, std::memory_order_release);
 }
 
 ILogHandler& Console::GetLogHandler() {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine console: where log text ends up when nothing else takes it. A handler can be
-// swapped in (file loggers chain to the previous one); the default writes to stderr.
+// swapped in (file loggers chain to the previous one); the default is the backend's (stderr for
+// the headless and SDL backends).
 
 #include <exception>
 #include <string_view>
@@ -24,11 +25,14 @@ public:
 // Process-wide console. Thread-safe: handlers may be called from any thread.
 class Console {
 public:
-    // The handler in force; never null (falls back to the default stderr handler).
+    // The handler in force; never null (falls back to the default handler).
     static ILogHandler& GetLogHandler();
     // Non-owning; nullptr restores the default handler. The caller keeps `handler` alive while set.
     static void SetLogHandler(ILogHandler* handler);
+    // The running engine's backend handler; without an engine, the stderr one.
     static ILogHandler& DefaultLogHandler();
+    // Set by the engine from its backend (nullptr: the stderr one). Must outlive every logger.
+    static void SetDefaultLogHandler(ILogHandler* handler);
 
     static void Log(std::string_view message) { GetLogHandler().LogFormat(LogType::Log, nullptr, message); }
     static void LogWarning(std::string_view message) {

@@ -1,10 +1,11 @@
 #include "engine/Engine.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
-#include <thread>
+
+#include "engine/Console.h"
+#include "engine/detail/RenderSystem.h"
 
 #include "engine/detail/World.h"
 
@@ -25,14 +26,24 @@ Engine::Engine(EngineConfig config) {
     if (config.maximumFixedStepsPerFrame < 1) {
         throw std::invalid_argument("EngineConfig::maximumFixedStepsPerFrame must be at least 1");
     }
-    _world = std::make_unique<detail::World>(config);
+    _world = std::make_unique<detail::World>(std::move(config));
+    Console::SetDefaultLogHandler(&_world->Backend().LogHandler());
     g_current = this;
 }
 
 Engine::~Engine() {
     _world->Shutdown();
     _world.reset();
+    Console::SetDefaultLogHandler(nullptr);
     g_current = nullptr;
+}
+
+IPlatformBackend& Engine::Backend() {
+    return _world->Backend();
+}
+
+std::span<const PlatformEvent> Engine::FrameEvents() const {
+    return _world->FrameEvents();
 }
 
 Engine* Engine::Current() {
@@ -44,25 +55,24 @@ void Engine::Step(float realDeltaSeconds) {
 }
 
 void Engine::RunRealtime(int targetFps) {
-    using Clock = std::chrono::steady_clock;
+    IFrameClock& clock = _world->Backend().Clock();
     _world->quitRequested = false;
-    const auto framePeriod =
-        targetFps > 0
-            ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps))
-            : Clock::duration::zero();
-    Clock::time_point last = Clock::now();
+    double last = clock.Now();
     bool first = true;
     while (true) {
-        const Clock::time_point frameStart = Clock::now();
-        const float dt = first ? 0.0f : std::chrono::duration<float>(frameStart - last).count();
+        const double frameStart = clock.Now();
+        const float dt = first ? 0.0f : static_cast<float>(frameStart - last);
         last = frameStart;
         first = false;
         Step(dt);
         if (_world->quitRequested) {
             break;
         }
-        if (targetFps > 0) {
-            std::this_thread::sleep_until(frameStart + framePeriod);
+        const int set = _world->Render().targetFrameRate;
+        // 0: never set, so the caller's target; -1: set to uncapped.
+        const int fps = set != 0 ? set : targetFps;
+        if (fps > 0) {
+            clock.SleepUntil(frameStart + 1.0 / fps);
         }
     }
 }

@@ -4,19 +4,25 @@
 // destroys every object, saves unsaved preferences and clears it.
 //
 // Step(dt) runs one frame:
-//   1. Start of components added before this frame (before any of their other callbacks)
-//   2. fixed steps for the scaled time accumulated so far (at most maximumFixedStepsPerFrame;
-//      the excess is dropped): FixedUpdate, then routines waiting for the fixed update
-//   3. Start of components enabled since step 1; Update
-//   4. routines (frame, seconds, predicate and routine waits)
-//   5. LateUpdate; OnDrawGizmos when enabled
-//   6. routines waiting for the end of the frame
-//   7. deferred destroys; pending scene loads and unloads with their events
-//   8. frame count + 1; memory of objects destroyed in the previous frame is freed
+//   1. platform events polled (quit, resize, pause/resume handled here)
+//   2. Start of components added before this frame (before any of their other callbacks)
+//   3. fixed steps for the scaled time accumulated so far (at most maximumFixedStepsPerFrame;
+//      the excess is dropped): FixedUpdate, physics step, collision callbacks, then routines
+//      waiting for the fixed update
+//   4. Start of components enabled since step 2; input devices polled; UI events; Update
+//   5. routines (frame, seconds, predicate and routine waits); animators
+//   6. LateUpdate; audio output; OnDrawGizmos when enabled
+//   7. UI layout; rendering (cameras by depth) and present
+//   8. routines waiting for the end of the frame
+//   9. deferred destroys; pending scene loads and unloads with their events
+//  10. frame count + 1; memory of objects destroyed in the previous frame is freed
 // Objects and components added or destroyed during any pass are handled safely: new ones are
 // first called in the next pass of their kind (Start: next frame).
 
 #include <memory>
+#include <span>
+
+#include "engine/Platform.h"
 
 namespace engine {
 
@@ -25,8 +31,17 @@ class World;
 }
 
 struct EngineConfig {
-    float fixedDeltaTime = 0.02f;
-    int maximumFixedStepsPerFrame = 8;
+    EngineConfig(float fixedStep = 0.02f, int maxFixedSteps = 8)
+        : fixedDeltaTime(fixedStep), maximumFixedStepsPerFrame(maxFixedSteps) {}
+
+    float fixedDeltaTime;
+    int maximumFixedStepsPerFrame;
+    // nullptr: a HeadlessBackend with the real clock.
+    std::unique_ptr<IPlatformBackend> backend;
+    // Optional frame slots; nullptr leaves the slot empty.
+    std::unique_ptr<IPhysicsStep> physics;
+    std::unique_ptr<IAnimationSystem> animation;
+    std::unique_ptr<IUiSystem> ui;
 };
 
 class Engine {
@@ -44,9 +59,13 @@ public:
     // One frame with `realDeltaSeconds` of real time (negative or NaN counts as 0). Throws
     // std::logic_error when called from inside a frame.
     void Step(float realDeltaSeconds);
-    // Steps with the real clock, pacing frames to targetFps (no pacing when <= 0), until
-    // Application::Quit() is called.
+    // Steps with the backend's clock, pacing frames to targetFps (no pacing when <= 0; a target
+    // set with Screen::SetTargetFrameRate wins), until Application::Quit() is called.
     void RunRealtime(int targetFps);
+
+    IPlatformBackend& Backend();
+    // The platform events polled at the start of the current (or latest) frame.
+    std::span<const PlatformEvent> FrameEvents() const;
     void SendApplicationPause(bool paused);
 
     void SetGizmosEnabled(bool enabled);

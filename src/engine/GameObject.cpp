@@ -1,5 +1,8 @@
 #include "engine/GameObject.h"
 
+#include <string>
+
+#include "engine/Console.h"
 #include "engine/detail/World.h"
 
 namespace engine {
@@ -44,6 +47,51 @@ bool GameObject::ActiveInHierarchy() const {
         }
     }
     return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31) {
+        Console::LogError("A layer must be between 0 and 31; '" + GetName() + "' keeps layer " +
+                          std::to_string(_layer));
+        return;
+    }
+    _layer = layer;
+}
+
+std::vector<GameObject*> GameObject::All() {
+    return detail::World::Current().AllGameObjects();
+}
+
+GameObject* GameObject::Find(std::string_view name) {
+    for (GameObject* object : All()) {
+        if (object->ActiveInHierarchy() && object->GetName() == name) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    for (GameObject* object : All()) {
+        if (object->ActiveInHierarchy() && object->CompareTag(tag)) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> found;
+    for (GameObject* object : All()) {
+        if (object->ActiveInHierarchy() && object->CompareTag(tag)) {
+            found.push_back(object);
+        }
+    }
+    return found;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // GameObject::Create (or Object::Instantiate) and owned by the engine; it owns its components.
 
 #include <memory>
+#include <string_view>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -96,6 +97,33 @@ public:
     Scene& GetScene() const { return *_scene; }
     Transform& GetTransform() const { return *_transform; }
 
+    // Object layer 0..31 (LayerMask names them); values outside are refused with a logged error.
+    int GetLayer() const { return _layer; }
+    void SetLayer(int layer);
+    const std::string& GetTag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    // The first active object with that name (instantiated copies end in "(Clone)"), searching the
+    // loaded scenes' hierarchies depth-first in order; nullptr when none.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    // Every live object of the loaded scenes (and the keep-across-loads scene), depth-first.
+    static std::vector<GameObject*> All();
+
+    // Calls fn(T&) for each live component that is a T, in order, without allocating.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const {
+        for (const auto& component : _components) {
+            if (component->IsAlive()) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    fn(*match);
+                }
+            }
+        }
+    }
+
 private:
     friend class detail::World;
     void Attach(std::unique_ptr<Component> component);
@@ -103,9 +131,39 @@ private:
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the Transform
     Transform* _transform = nullptr;
     Scene* _scene = nullptr;
+    std::string _tag = "Untagged";
+    int _layer = 0;
     bool _activeSelf = true;
     bool _destroyQueued = false;
     bool _destroying = false;
 };
+
+}  // namespace engine
+
+namespace engine {
+
+// The first live component of type T on an active object (enabled or not), or nullptr.
+template <class T>
+T* FindObjectOfType() {
+    for (GameObject* object : GameObject::All()) {
+        if (object->ActiveInHierarchy()) {
+            if (T* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> found;
+    for (GameObject* object : GameObject::All()) {
+        if (object->ActiveInHierarchy()) {
+            object->ForEachComponent<T>([&](T& c) { found.push_back(&c); });
+        }
+    }
+    return found;
+}
 
 }  // namespace engine

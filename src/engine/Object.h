@@ -40,8 +40,9 @@ public:
     static void DestroyImmediate(Object& object);
     // Moves a root object (and its children) to the scene that survives single scene loads.
     static void DontDestroyOnLoad(GameObject& gameObject);
-    // Builds a new GameObject from the recipe in the active scene, or under `parent` (keeping
-    // the recipe's local placement). Awake/OnEnable of its components run after the recipe.
+    // Builds a new GameObject named "<prefab>(Clone)" from the recipe in the active scene, or
+    // under `parent` (keeping the recipe's local placement). Awake/OnEnable of its components
+    // run after the recipe.
     static GameObject& Instantiate(const Prefab& prefab);
     static GameObject& Instantiate(const Prefab& prefab, Transform* parent);
 

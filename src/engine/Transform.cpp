@@ -1,5 +1,6 @@
 #include "engine/Transform.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,22 @@ Vector3 Transform::TransformPoint(Vector3 localPoint) const {
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
     return Vector3::InverseScale(Quaternion::Inverse(GetRotation()) * (worldPoint - GetPosition()),
                                  GetLossyScale());
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int Transform::GetSiblingIndex() const {
+    return detail::World::Current().GetSiblingIndex(*this);
+}
+
+void Transform::SetSiblingIndex(int index) {
+    detail::World::Current().SetSiblingIndex(*this, index);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(std::numeric_limits<int>::max());
 }
 
 }  // namespace engine

@@ -28,6 +28,12 @@ public:
     // Throws std::out_of_range for a bad index.
     Transform& GetChild(std::size_t index) const;
     bool IsChildOf(const Transform& ancestor) const;
+    // Place among the parent's children (or the scene's roots); drawing order of UI siblings.
+    int GetSiblingIndex() const;
+    // Clamped to the valid range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
 
     Vector3 GetLocalPosition() const { return _localPosition; }
     void SetLocalPosition(Vector3 position) { _localPosition = position; }

@@ -12,6 +12,7 @@
 #include "engine/Prefab.h"
 #include "engine/detail/CallSafely.h"
 #include "engine/detail/Clock.h"
+#include "engine/headless/HeadlessBackend.h"
 
 namespace engine::detail {
 
@@ -27,8 +28,15 @@ constexpr double FixedStepSlack = 1e-7;
 
 }  // namespace
 
-World::World(const EngineConfig& config) : _config(config) {
-    GetClock().Reset(config.fixedDeltaTime);
+World::World(EngineConfig config)
+    : _backend(config.backend ? std::move(config.backend) : std::make_unique<HeadlessBackend>()),
+      _render(std::make_unique<RenderSystem>(*_backend)),
+      _physics(std::move(config.physics)),
+      _animation(std::move(config.animation)),
+      _ui(std::move(config.ui)),
+      _fixedDeltaTime(config.fixedDeltaTime),
+      _maximumFixedStepsPerFrame(config.maximumFixedStepsPerFrame) {
+    GetClock().Reset(_fixedDeltaTime);
     _active = &NewScene(InitialSceneName);
     _keepScene = std::make_unique<Scene>(EngineKey{}, KeepSceneName, _nextSceneHandle++);
 }
@@ -38,6 +46,8 @@ World::~World() {
     _objects.clear();
     _deadLastFrame.clear();
     _deadThisFrame.clear();
+    _deadScenesThisFrame.clear();
+    _deadScenesLastFrame.clear();
     GetClock().Reset(EngineConfig{}.fixedDeltaTime);
 }
 
@@ -79,6 +89,11 @@ void World::AttachComponent(GameObject& gameObject, std::unique_ptr<Component> c
     Component& added = *component;
     added._gameObject = &gameObject;
     gameObject._components.push_back(std::move(component));
+    if (auto* renderer = dynamic_cast<Renderer*>(&added)) {
+        _render->Register(*renderer);
+    } else if (auto* camera = dynamic_cast<Camera*>(&added)) {
+        _render->Register(*camera);
+    }
     auto* behaviour = dynamic_cast<MonoBehaviour*>(&added);
     if (behaviour == nullptr) {
         return;
@@ -254,7 +269,7 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
     }
     Scene* scene = parent != nullptr ? &parent->GetGameObject().GetScene() : nullptr;
     const AwakeBatch batch(*this);
-    GameObject& created = CreateGameObject(prefab.GetName(), scene);
+    GameObject& created = CreateGameObject(prefab.GetName() + "(Clone)", scene);
     try {
         if (parent != nullptr) {
             SetParent(created.GetTransform(), parent, false);
@@ -632,7 +647,7 @@ void World::RunFixedSteps() {
     _fixedAccumulator += clock.deltaTime;
     int steps = 0;
     while (_fixedAccumulator + FixedStepSlack >= clock.fixedDeltaTime) {
-        if (steps == _config.maximumFixedStepsPerFrame) {
+        if (steps == _maximumFixedStepsPerFrame) {
             // Too far behind: drop the excess rather than spiral.
             _fixedAccumulator = std::fmod(_fixedAccumulator, static_cast<double>(clock.fixedDeltaTime));
             break;
@@ -641,6 +656,7 @@ void World::RunFixedSteps() {
         _fixedAccumulator -= step;
         clock.inFixedTimeStep = true;
         RunPass([](MonoBehaviour& b) { b.FixedUpdate(); });
+        RunFixedStepHooks();
         _routines.Run(RoutineScheduler::Point::AfterFixedUpdate);
         clock.inFixedTimeStep = false;
         clock.fixedTime += step;
@@ -676,15 +692,28 @@ void World::Step(float realDeltaSeconds) {
     clock.unscaledTime += dt;
     clock.realtime.store(clock.realtime.load() + dt);
 
+    HandleEvents();
     RunStarts();
     RunFixedSteps();
     RunStarts();
+    CallSafely(nullptr, [&] { _backend->InputDevices().Poll(_events); });
+    if (_ui) {
+        CallSafely(nullptr, [&] { _ui->ProcessEvents(_events); });
+    }
     RunPass([](MonoBehaviour& b) { b.Update(); });
     _routines.Run(RoutineScheduler::Point::AfterUpdate);
+    if (_animation) {
+        CallSafely(nullptr, [&] { _animation->Update(clock.deltaTime); });
+    }
     RunPass([](MonoBehaviour& b) { b.LateUpdate(); });
+    CallSafely(nullptr, [&] { _backend->AudioOutput().Tick(clock.unscaledDeltaTime); });
     if (gizmosEnabled) {
         RunPass([](MonoBehaviour& b) { b.OnDrawGizmos(); });
     }
+    if (_ui) {
+        CallSafely(nullptr, [&] { _ui->Layout(); });
+    }
+    CallSafely(nullptr, [&] { _render->RenderFrameNow(clock.deltaTime, clock.frameCount); });
     _routines.Run(RoutineScheduler::Point::EndOfFrame);
     ProcessDestroys();
     ProcessSceneOps();
@@ -694,6 +723,89 @@ void World::Step(float realDeltaSeconds) {
     _deadLastFrame.swap(_deadThisFrame);
     _deadScenesLastFrame.clear();
     _deadScenesLastFrame.swap(_deadScenesThisFrame);
+}
+
+void World::RunFixedStepHooks() {
+    if (_physics) {
+        CallSafely(nullptr, [&] { _physics->Simulate(GetClock().fixedDeltaTime); });
+        CallSafely(nullptr, [&] { _physics->DispatchCollisionCallbacks(); });
+    }
+}
+
+void World::HandleEvents() {
+    _events.clear();
+    CallSafely(nullptr, [&] { _backend->PollEvents(_events); });
+    for (const PlatformEvent& event : _events) {
+        switch (event.type) {
+            case PlatformEvent::Type::Quit:
+                quitRequested = true;
+                break;
+            case PlatformEvent::Type::Pause:
+                SendApplicationPause(true);
+                break;
+            case PlatformEvent::Type::Resume:
+                SendApplicationPause(false);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+std::vector<GameObject*> World::AllGameObjects() const {
+    std::vector<GameObject*> all;
+    auto add = [&](const Scene& scene) {
+        for (GameObject* root : scene._roots) {
+            if (!root->IsAlive()) {
+                continue;
+            }
+            // Depth-first, children in sibling order.
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* object = stack.back();
+                stack.pop_back();
+                all.push_back(object);
+                const auto& children = object->GetTransform()._children;
+                for (auto it = children.rbegin(); it != children.rend(); ++it) {
+                    if ((*it)->IsAlive()) {
+                        stack.push_back(&(*it)->GetGameObject());
+                    }
+                }
+            }
+        }
+    };
+    for (const auto& scene : _scenes) {
+        add(*scene);
+    }
+    add(*_keepScene);
+    return all;
+}
+
+int World::GetSiblingIndex(const Transform& transform) const {
+    if (const Transform* parent = transform._parent) {
+        const auto it = std::find(parent->_children.begin(), parent->_children.end(), &transform);
+        return static_cast<int>(it - parent->_children.begin());
+    }
+    const auto& roots = transform.GetGameObject().GetScene()._roots;
+    const auto it = std::find(roots.begin(), roots.end(), &transform.GetGameObject());
+    return static_cast<int>(it - roots.begin());
+}
+
+void World::SetSiblingIndex(Transform& transform, int index) {
+    auto move = [index](auto& list, auto* item) {
+        const auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) {
+            return;
+        }
+        list.erase(it);
+        const auto at = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
+    };
+    if (Transform* parent = transform._parent) {
+        move(parent->_children, &transform);
+    } else {
+        move(transform.GetGameObject()._scene->_roots, &transform.GetGameObject());
+    }
 }
 
 void World::SendApplicationPause(bool paused) {

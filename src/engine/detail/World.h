@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/SceneManager.h"
+#include "engine/detail/RenderSystem.h"
 #include "engine/detail/RoutineScheduler.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ std::optional<SceneManager::Builder> FindSceneBuilder(const std::string& name);
 
 class World {
 public:
-    explicit World(const EngineConfig& config);
+    explicit World(EngineConfig config);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -61,6 +62,14 @@ public:
     std::size_t SceneCount() const { return _scenes.size(); }
     Scene& SceneAt(std::size_t index) const;
     Scene* FindScene(const std::string& name) const;
+
+    IPlatformBackend& Backend() { return *_backend; }
+    RenderSystem& Render() { return *_render; }
+    std::span<const PlatformEvent> FrameEvents() const { return _events; }
+    // Live objects of the loaded scenes, then the keep-across-loads scene, depth-first.
+    std::vector<GameObject*> AllGameObjects() const;
+    int GetSiblingIndex(const Transform& transform) const;
+    void SetSiblingIndex(Transform& transform, int index);
 
     void Step(float realDeltaSeconds);
     void SendApplicationPause(bool paused);
@@ -120,6 +129,18 @@ private:
     Scene& NewScene(const std::string& name);
     Scene& DefaultSceneForNewObjects();
 
+    void HandleEvents();
+    void RunFixedStepHooks();
+
+    // Declared first so they are destroyed last: components unregister from the render system
+    // when they are freed, and the render system holds the backend.
+    std::unique_ptr<IPlatformBackend> _backend;
+    std::unique_ptr<RenderSystem> _render;
+    std::unique_ptr<IPhysicsStep> _physics;
+    std::unique_ptr<IAnimationSystem> _animation;
+    std::unique_ptr<IUiSystem> _ui;
+    std::vector<PlatformEvent> _events;
+
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<Scene>> _scenes;  // loaded, in load order
     std::unique_ptr<Scene> _keepScene;
@@ -137,7 +158,8 @@ private:
     std::vector<std::unique_ptr<Scene>> _deadScenesThisFrame;
     std::vector<std::unique_ptr<Scene>> _deadScenesLastFrame;
 
-    EngineConfig _config;
+    float _fixedDeltaTime;
+    int _maximumFixedStepsPerFrame;
     double _fixedAccumulator = 0.0;
     int _instantiateDepth = 0;
     int _nextSceneHandle = 1;

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+StderrLogHandler& StderrLogHandler::Instance() {
+    static StderrLogHandler handler;
+    return handler;
+}
+
 void StderrLogHandler::LogFormat(LogType type, const Object*, std::string_view message) {
     WriteLine(type, message);
 }

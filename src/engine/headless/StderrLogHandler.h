@@ -10,6 +10,9 @@ namespace engine {
 
 class StderrLogHandler final : public ILogHandler {
 public:
+    // The process's one stderr handler (never destroyed before other threads stop logging).
+    static StderrLogHandler& Instance();
+
     void LogFormat(LogType type, const Object* context, std::string_view message) override;
     void LogException(const std::exception& exception, const Object* context) override;
 

@@ -85,7 +85,7 @@ TEST_F(PrefabTest, InstantiateRunsTheRecipeBeforeAnyComponentWakes) {
     ASSERT_NE(prefab, nullptr);
 
     GameObject& pilot = Object::Instantiate(*prefab);
-    EXPECT_EQ(pilot.GetName(), "Pilot");
+    EXPECT_EQ(pilot.GetName(), "Pilot(Clone)");
     ASSERT_NE(pilot.GetComponent<Jetpack>(), nullptr);
     EXPECT_TRUE(pilot.GetComponent<Jetpack>()->sawThrusterAtAwake);
     EXPECT_EQ(&pilot.GetScene(), &SceneManager::GetActiveScene());
@@ -105,7 +105,7 @@ TEST_F(PrefabTest, UnknownAndReplacedPrefabs) {
     const Prefab* kept = Resources::LoadPrefab("Pilots/Swap");
     Resources::RegisterPrefab("Pilots/Swap", Prefab("New", {}));
     EXPECT_EQ(Resources::LoadPrefab("Pilots/Swap"), kept);
-    EXPECT_EQ(Object::Instantiate(*kept).GetName(), "New");
+    EXPECT_EQ(Object::Instantiate(*kept).GetName(), "New(Clone)");
 }
 
 TEST_F(PrefabTest, FailingRecipeLeavesNoObjectBehind) {

@@ -145,11 +145,10 @@ TEST(EngineTest, OnlyOneEngineAtATime) {
 }
 
 TEST(EngineTest, InvalidConfigurationIsRefused) {
-    const EngineConfig bad[] = {
+    const std::pair<float, int> bad[] = {
         {0.0f, 8}, {-0.02f, 8}, {std::numeric_limits<float>::quiet_NaN(), 8}, {0.02f, 0}};
-    for (const EngineConfig& config : bad) {
-        EXPECT_THROW(Engine{config}, std::invalid_argument)
-            << config.fixedDeltaTime << " " << config.maximumFixedStepsPerFrame;
+    for (const auto& [step, cap] : bad) {
+        EXPECT_THROW(Engine(EngineConfig{step, cap}), std::invalid_argument) << step << " " << cap;
         EXPECT_EQ(Engine::Current(), nullptr);
     }
 }

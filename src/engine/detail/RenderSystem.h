@@ -1,0 +1,135 @@
+#pragma once
+// The running engine's rendering state: registered renderers and cameras, global shader values,
+// default materials, the temporary render-texture pool and the frame being recorded. Records one
+// RenderFrame per engine frame (cameras by depth, each pass sorted once by key and batched) and
+// hands it to the backend's executor. Main thread.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Graphics.h"
+#include "engine/Platform.h"
+#include "engine/RenderFrame.h"
+#include "engine/Renderer.h"
+
+namespace engine::detail {
+
+class RenderSystem {
+public:
+    explicit RenderSystem(IPlatformBackend& backend);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Throws std::logic_error when no engine runs.
+    static RenderSystem& Current();
+
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    const std::vector<Camera*>& Cameras() const { return _cameras; }
+
+    PropertySheet& Globals() { return _globals; }
+    std::vector<std::string>& GlobalKeywords() { return _keywords; }
+    const std::shared_ptr<Material>& DefaultMaterial(std::string_view shaderName);
+
+    std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits);
+    void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+
+    // Records and executes one frame: advance renderers by dt, draw every enabled camera.
+    void RenderFrameNow(float deltaTime, std::int64_t frame);
+    // Recording calls, valid during RenderFrameNow or between frames (then they open a frame of
+    // their own that the next RenderFrameNow executes with the rest).
+    void RenderCamera(Camera& camera);
+    void Blit(const Texture* source, const RenderTexture* target, const Material* material);
+    void ExecuteCommandBuffer(const CommandBuffer& buffer, const Camera* view);
+
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    // The size cameras without a target draw at (scaled by the render scale).
+    int ScreenTargetWidth() const;
+    int ScreenTargetHeight() const;
+    float renderScale = 1.0f;
+    // 0 until Screen::SetTargetFrameRate; then a rate or -1 (uncapped).
+    int targetFrameRate = 0;
+    std::array<std::string, 32> layerNames;
+
+    const RenderFrame& Frame() const { return _frame; }
+
+    struct DebugLine {
+        Vector3 start;
+        Vector3 end;
+        Color color;
+        double expires;
+    };
+    void AddDebugLine(Vector3 start, Vector3 end, Color color, float duration);
+    std::size_t DebugLineCount() const { return _debugLines.size(); }
+
+private:
+    struct PoolEntry {
+        std::shared_ptr<RenderTexture> texture;
+        bool inUse = false;
+        std::int64_t lastUsed = 0;
+    };
+    struct PassState {
+        const Camera* camera = nullptr;
+        const Shader* replacement = nullptr;
+        Vector3 eye;
+        Vector3 forward;
+        float farPlane = 1000.0f;
+        bool cullOrtho = false;
+        Bounds view;
+    };
+
+    void BeginFrameIfNeeded();
+    std::uint32_t BeginPass(const Camera* camera, const RenderTexture* target, int width, int height,
+                            ClearMode clear, Color clearColor, const Matrix4x4& viewProjection);
+    void AddItem(const PassState& state, Renderer& renderer, const Material* overrideMaterial);
+    void EndPass(std::uint32_t pass);
+    void RecordCameraPass(Camera& camera, const RenderTexture* target);
+    void RunBuffers(Camera& camera, CameraEvent event, const RenderTexture* target);
+    void SweepPool();
+    void AddDebugItem(const PassState& state, const Camera& camera);
+    void WriteDebugLines(GeometryWriter& out) const;
+
+    IPlatformBackend& _backend;
+    std::vector<Renderer*> _renderers;
+    std::vector<Camera*> _cameras;
+    std::vector<Camera*> _cameraOrder;
+    PropertySheet _globals;
+    std::vector<std::string> _keywords;
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> _defaults;
+    std::vector<PoolEntry> _pool;
+
+    RenderFrame _frame;
+    bool _frameOpen = false;
+    std::int64_t _frameNumber = 0;
+    const RenderTexture* _screenTarget = nullptr;
+    std::shared_ptr<RenderTexture> _scaledScreen;
+
+    struct SortEntry {
+        std::uint64_t key;
+        int tie;
+        std::uint32_t item;
+    };
+    std::vector<SortEntry> _sort;
+    std::vector<DrawItem> _sorted;
+    std::vector<IImageEffect*> _effects;
+    std::vector<DebugLine> _debugLines;
+    std::shared_ptr<Material> _debugMaterial;
+    float _debugWidth = 0.02f;
+    double _now = 0.0;
+    // Consecutive draws mostly share a material: its stencil state is resolved once.
+    const Material* _stencilMaterial = nullptr;
+    std::uint32_t _stencilVersion = 0;
+    std::uint32_t _stencilGlobalsVersion = 0;
+    StencilState _stencilCached;
+};
+
+}  // namespace engine::detail

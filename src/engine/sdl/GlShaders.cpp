@@ -1,0 +1,117 @@
+#include "engine/sdl/GlShaders.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace engine::gl {
+
+std::string_view VertexSource() {
+    return R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec4 _MainTex_ST;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vUv = aUv * _MainTex_ST.xy + _MainTex_ST.zw;
+    vColor = aColor;
+}
+)";
+}
+
+namespace {
+
+constexpr std::string_view Sprite = R"(uniform sampler2D _MainTex;
+uniform vec4 _Color;
+void main() { fragColor = texture(_MainTex, vUv) * vColor * _Color; }
+)";
+
+constexpr std::string_view Texture = R"(uniform sampler2D _MainTex;
+void main() { fragColor = texture(_MainTex, vUv); }
+)";
+
+constexpr std::string_view FlatColor = R"(uniform vec4 _Color;
+void main() { fragColor = _Color * vColor; }
+)";
+
+constexpr std::string_view Particle = R"(uniform sampler2D _MainTex;
+uniform vec4 _TintColor;
+void main() { fragColor = texture(_MainTex, vUv) * vColor * _TintColor; }
+)";
+
+// The scene image times the shadow image plus the glow image.
+constexpr std::string_view Compose = R"(uniform sampler2D _MainTex;
+uniform sampler2D _SourceTex;
+uniform sampler2D _ShadowTex;
+uniform float _BloomIntensity;
+void main() {
+    vec4 scene = texture(_MainTex, vUv) * texture(_ShadowTex, vUv);
+    vec4 glow = texture(_SourceTex, vUv) * _BloomIntensity;
+    fragColor = vec4(scene.rgb + glow.rgb, 1.0);
+}
+)";
+
+// Four taps a spread apart, less a threshold: only what is bright goes on to the blur.
+constexpr std::string_view Brightpass = R"(uniform sampler2D _MainTex;
+uniform vec4 _TexelSize;
+uniform float _BlurSpread;
+uniform float _Threshold;
+void main() {
+    vec2 d = _TexelSize.xy * _BlurSpread * 0.5;
+    vec4 c = texture(_MainTex, vUv + vec2(-d.x, -d.y)) + texture(_MainTex, vUv + vec2(d.x, -d.y)) +
+             texture(_MainTex, vUv + vec2(d.x, d.y)) + texture(_MainTex, vUv + vec2(-d.x, d.y));
+    c *= 0.25;
+    fragColor = vec4(max(c.rgb - vec3(_Threshold), vec3(0.0)) / (1.0 - min(_Threshold, 0.99)), 1.0);
+}
+)";
+
+// One five-tap gaussian along BLUR_AXIS (defined per shader in its prefix).
+constexpr std::string_view Blur = R"(uniform sampler2D _MainTex;
+uniform vec4 _TexelSize;
+uniform float _BlurSpread;
+void main() {
+    vec2 d = BLUR_AXIS * _TexelSize.xy * _BlurSpread;
+    fragColor = texture(_MainTex, vUv) * 0.227027 +
+                (texture(_MainTex, vUv + d * 1.384615) + texture(_MainTex, vUv - d * 1.384615)) * 0.316216 +
+                (texture(_MainTex, vUv + d * 3.230769) + texture(_MainTex, vUv - d * 3.230769)) * 0.070270;
+}
+)";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> Fragments{{
+    {"Sprites/Default", Sprite},
+    {"UI/Default", Sprite},
+    {"Unlit/Texture", Texture},
+    {"Unlit/Transparent", Texture},
+    {"Hidden/BlitCopy", Texture},
+    {"Unlit/Color", FlatColor},
+    {"Custom/ColorWithStencil", FlatColor},
+    {"Particles/Alpha Blended", Particle},
+    {"Particles/Additive", Particle},
+    {"Custom/Compose", Compose},
+    {"Custom/Brightpass", Brightpass},
+    {"Custom/BlurH", Blur},
+    {"Custom/BlurV", Blur},
+}};
+
+}  // namespace
+
+std::string FragmentSource(std::string_view shaderName) {
+    for (const auto& [name, body] : Fragments) {
+        if (name == shaderName) {
+            std::string source = "#version 330 core\nin vec2 vUv;\nin vec4 vColor;\nout vec4 fragColor;\n";
+            if (name == "Custom/BlurH") {
+                source += "#define BLUR_AXIS vec2(1.0, 0.0)\n";
+            } else if (name == "Custom/BlurV") {
+                source += "#define BLUR_AXIS vec2(0.0, 1.0)\n";
+            }
+            return source.append(body);
+        }
+    }
+    return {};
+}
+
+}  // namespace engine::gl

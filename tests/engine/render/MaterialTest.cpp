@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/Material.h"
+#include "engine/Shader.h"
+#include "engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::RenderFixture;
+
+TEST(MaterialTest, PropertiesResolveBlockOverMaterialOverGlobalOverShaderDefault) {
+    RenderFixture fixture;
+    fixture.AddCamera();
+    const auto sprite = RenderFixture::MakeAtlas("a", 1).GetSprite("a0");
+    auto& renderer = fixture.AddSprite("s", sprite, {});
+    auto shared = std::make_shared<Material>("Sprites/Default");
+    renderer.SetSharedMaterial(shared);
+
+    Shader::SetGlobalFloat("_Wipe", 0.25f);
+    Shader::SetGlobalColor("_GlowColor", Color::Green());
+    Shader::SetGlobalFloat("_Magnitude", 1.0f);
+    shared->SetFloat("_Wipe", 0.5f);
+    shared->SetFloat("_Magnitude", 2.0f);
+    MaterialPropertyBlock block;
+    block.SetFloat("_Wipe", 0.75f);
+    renderer.SetPropertyBlock(block);
+
+    const RenderFrame& frame = fixture.Frame();
+    ASSERT_EQ(frame.items.size(), 1u);
+    const DrawItem& item = frame.items[0];
+    auto resolve = [&](const char* name) {
+        return ResolveProperty(name, *item.material, item.block, *frame.globals);
+    };
+    EXPECT_EQ(AsFloat(resolve("_Wipe")), 0.75f);                // block
+    EXPECT_EQ(AsFloat(resolve("_Magnitude")), 2.0f);            // material
+    EXPECT_EQ(AsColor(resolve("_GlowColor")), Color::Green());  // global
+    EXPECT_EQ(AsColor(resolve("_Color")), Color::White());      // shader default
+    EXPECT_EQ(resolve("_Nothing"), nullptr);
+
+    // An empty block removes it.
+    renderer.SetPropertyBlock(MaterialPropertyBlock{});
+    const RenderFrame& next = fixture.Frame();
+    EXPECT_EQ(AsFloat(ResolveProperty("_Wipe", *next.items[0].material, next.items[0].block, *next.globals)),
+              0.5f);
+}
+
+TEST(MaterialTest, SharedMaterialAndPerRendererCopy) {
+    RenderFixture fixture;
+    const auto sprite = RenderFixture::MakeAtlas("a", 1).GetSprite("a0");
+    auto& first = fixture.AddSprite("first", sprite, {});
+    auto& second = fixture.AddSprite("second", sprite, {});
+    auto shared = std::make_shared<Material>("Custom/ColorWithStencil");
+    first.SetSharedMaterial(shared);
+    second.SetSharedMaterial(shared);
+    first.GetMaterial().SetColor("_Color", Color::Red());
+    EXPECT_NE(first.GetSharedMaterial(), shared);
+    EXPECT_EQ(second.GetSharedMaterial(), shared);
+    EXPECT_EQ(shared->GetColor("_Color"), Color::White());
+    EXPECT_EQ(first.GetSharedMaterial()->GetColor("_Color"), Color::Red());
+    EXPECT_EQ(&first.GetMaterial(), first.GetSharedMaterial().get());  // made once
+    EXPECT_TRUE(shared->HasProperty("_StencilRefValue"));
+    EXPECT_FALSE(shared->HasProperty("_Flare"));
+    shared->SetFloat("_Flare", 1.0f);
+    EXPECT_TRUE(shared->HasProperty("_Flare"));
+}
+
+TEST(MaterialTest, ArraysKeepTheirFirstLengthAndKeywordsToggle) {
+    RenderFixture fixture;
+    Shader::SetGlobalVectorArray("LightColors", std::vector<Vector4>(Shader::MaxLights, Vector4{0, 0, 0, 1}));
+    Shader::SetGlobalVectorArray("LightColors", std::vector<Vector4>(30, Vector4{1, 1, 1, 1}));
+    const auto* lights = std::get_if<std::vector<Vector4>>(Shader::Globals().Find("LightColors"));
+    ASSERT_NE(lights, nullptr);
+    EXPECT_EQ(lights->size(), 18u);
+    EXPECT_EQ(lights->back(), (Vector4{1, 1, 1, 1}));
+    Shader::SetGlobalFloatArray("_BodyParts", std::vector<float>(12, 1.0f));
+    Shader::SetGlobalFloatArray("_BodyParts", {0.0f, 0.0f});
+    const auto* parts = std::get_if<std::vector<float>>(Shader::Globals().Find("_BodyParts"));
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(*parts, (std::vector<float>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    Shader::EnableKeyword("_NORMALMAP");
+    EXPECT_TRUE(Shader::IsKeywordEnabled("_NORMALMAP"));
+    Shader::DisableKeyword("_NORMALMAP");
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_NORMALMAP"));
+    Material material("Unlit/Texture");
+    material.EnableKeyword("_ANIMATE");
+    EXPECT_TRUE(material.IsKeywordEnabled("_ANIMATE"));
+}
+
+TEST(MaterialTest, StencilStateFromMaterialAndUiNames) {
+    RenderFixture fixture;
+    const PropertySheet& globals = Shader::Globals();
+    Material plain("Sprites/Default");
+    EXPECT_FALSE(ResolveStencil(plain, nullptr, globals).Enabled());
+    Material fog("Custom/ColorWithStencil");  // writes its reference where it draws
+    const StencilState writes = ResolveStencil(fog, nullptr, globals);
+    EXPECT_EQ(writes.compare, 8);
+    EXPECT_EQ(writes.passOperation, 2);
+    EXPECT_EQ(writes.reference, 1);
+    Material masked("UI/Default");
+    masked.SetInt("_Stencil", 4);
+    masked.SetInt("_StencilComp", 3);
+    masked.SetInt("_StencilReadMask", 15);
+    const StencilState ui = ResolveStencil(masked, nullptr, globals);
+    EXPECT_EQ(ui.reference, 4);
+    EXPECT_EQ(ui.compare, 3);
+    EXPECT_EQ(ui.readMask, 15);
+    EXPECT_EQ(ui.passOperation, 0);
+    EXPECT_EQ(Shader::Find("Nope"), nullptr);
+    EXPECT_THROW(Material("Nope"), std::invalid_argument);
+    for (const char* name : {"Custom/ColorWithStencil", "Custom/Compose", "Custom/Brightpass", "Custom/BlurH",
+                             "Custom/BlurV", "Unlit/Texture"}) {
+        EXPECT_NE(Shader::Find(name), nullptr) << name;
+    }
+}
+
+}  // namespace
+}  // namespace engine
