@@ -16,14 +16,13 @@
 
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/client/MulticastEvent.h"
+#include "online/socketio/ISocketIOClient.h"
 #include "online/socketio/SocketIOJsonEncoder.h"
 #include "online/socketio/SocketIOManager.h"
 
 namespace skyrend::online {
 
-using SocketIOClientCallback = SocketIOManager::PacketHandler;
-
-class SocketIOClient {
+class SocketIOClient : public ISocketIOClient {
 public:
     static constexpr const char* SocketErrorFormat = "Socket error: {0}";
 
@@ -33,13 +32,15 @@ public:
 
     vireo::MulticastEvent<> SocketConnected;
     vireo::MulticastEvent<> SocketDisconnected;
+    vireo::MulticastEvent<>& ConnectedEvent() override { return SocketConnected; }
+    vireo::MulticastEvent<>& DisconnectedEvent() override { return SocketDisconnected; }
 
     // Replaces the manager: the earlier one is closed (its subscriptions go with it).
-    void Connect(const std::string& url, const QueryParameters& queries);
-    void Disconnect();
-    void Update();
+    void Connect(const std::string& url, const QueryParameters& queries) override;
+    void Disconnect() override;
+    void Update() override;
 
-    void On(const std::string& eventName, SocketIOClientCallback callback);
+    void On(const std::string& eventName, SocketIOClientCallback callback) override;
     void Off(const std::string& eventName);
     void Off();
 
@@ -47,7 +48,7 @@ public:
     void Emit(std::string_view eventName, const Args&... args) {
         EmitValues(eventName, std::vector<nlohmann::json>{nlohmann::json(args)...});
     }
-    void EmitValues(std::string_view eventName, const std::vector<nlohmann::json>& arguments);
+    void EmitValues(std::string_view eventName, const std::vector<nlohmann::json>& arguments) override;
 
     // Answers the acknowledgement request of a received packet; nothing when it asked for none.
     template <class... Args>
@@ -56,8 +57,8 @@ public:
     }
     void EmitAckValues(const SocketIOPacket& packet, const std::vector<nlohmann::json>& arguments);
 
-    bool Connecting() const;
-    bool Connected() const;
+    bool Connecting() const override;
+    bool Connected() const override;
     bool HasManager() const { return _manager != nullptr; }
 
     // The packet's first argument converted to T; throws nlohmann::json::exception when the packet
