@@ -85,13 +85,16 @@ std::string_view RTNRecordTypeName(std::string_view eventName) {
 }
 
 RTNService::RTNService(std::unique_ptr<ISocketIOClient> socket, std::shared_ptr<IRTNEnvironment> environment,
-                       std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<RTNEventReceivedSignal> received)
+                       std::shared_ptr<zarvo::IZarvoLog> logger,
+                       std::shared_ptr<RTNEventReceivedSignal> received)
     : _webSocketClient(std::move(socket)),
       _environment(std::move(environment)),
       _logger(std::move(logger)),
       _received(std::move(received)) {}
 
-RTNService::~RTNService() { Dispose(); }
+RTNService::~RTNService() {
+    Dispose();
+}
 
 void RTNService::Initialize() {
     if (_initialized) return;
@@ -106,7 +109,9 @@ void RTNService::Dispose() {
     ShutdownRTN();
 }
 
-void RTNService::OnSocketDisconnected() { _logger->Log("RTN disconnected."); }
+void RTNService::OnSocketDisconnected() {
+    _logger->Log("RTN disconnected.");
+}
 
 void RTNService::OnApplicationPaused(bool paused) {
     if (paused) {
@@ -146,7 +151,8 @@ void RTNService::SetupRTN() {
 }
 
 void RTNService::Register(std::string_view name) {
-    _webSocketClient->On(std::string(name), [this, eventName = std::string(name)](const SocketIOPacket& packet) {
+    _webSocketClient->On(std::string(name), [this,
+                                             eventName = std::string(name)](const SocketIOPacket& packet) {
         nlohmann::json message;
         try {
             message = SocketIOClient::DecodeFirstEventParameter<nlohmann::json>(packet);

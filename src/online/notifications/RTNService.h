@@ -16,15 +16,17 @@
 #include "data/webservices/UserPresenceData.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
+#include "online/notifications/ConnectionStatusUI.h"
 #include "online/socketio/ISocketIOClient.h"
 
 namespace skyrend::online {
 
 // The decoded record of a notification; monostate when its data did not fit.
-using RTNRecord = std::variant<std::monostate, data::UserPresenceUpdate, data::FriendRemovedData, data::InboxData,
-                               data::GameInviteExpiredData, data::PartyInviteData, data::PartyInviteCancelledData,
-                               data::AskToJoinReceivedData, data::AskToJoinCancelledData,
-                               data::ChallengeProgressChangedResponse, data::NewInstallReceivedData>;
+using RTNRecord =
+    std::variant<std::monostate, data::UserPresenceUpdate, data::FriendRemovedData, data::InboxData,
+                 data::GameInviteExpiredData, data::PartyInviteData, data::PartyInviteCancelledData,
+                 data::AskToJoinReceivedData, data::AskToJoinCancelledData,
+                 data::ChallengeProgressChangedResponse, data::NewInstallReceivedData>;
 
 class RTNEventReceivedSignal : public zarvo::Signal<std::string, RTNRecord> {};
 
@@ -37,7 +39,7 @@ public:
     virtual std::int32_t GameVersion() const = 0;
 };
 
-class RTNService {
+class RTNService : public IConnectionState {
 public:
     static constexpr const char* QueryJwtKey = "jwt_token";
     static constexpr const char* AckEventName = "msg-received";
@@ -47,14 +49,14 @@ public:
 
     RTNService(std::unique_ptr<ISocketIOClient> socket, std::shared_ptr<IRTNEnvironment> environment,
                std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<RTNEventReceivedSignal> received);
-    ~RTNService();
+    ~RTNService() override;
 
     void Initialize();
     void Dispose();
     void Tick();
 
-    bool IsConnecting() const { return _webSocketClient && _webSocketClient->Connecting(); }
-    bool IsConnected() const { return _webSocketClient && _webSocketClient->Connected(); }
+    bool IsConnecting() const override { return _webSocketClient && _webSocketClient->Connecting(); }
+    bool IsConnected() const override { return _webSocketClient && _webSocketClient->Connected(); }
     void SetupRTN();
     void ShutdownRTN();
 

@@ -20,6 +20,7 @@
 #include "netcode/client/MulticastEvent.h"
 #include "netcode/service/IPartyService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
+#include "online/notifications/ConnectionStatusUI.h"
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyPayloads.h"
 #include "online/socketio/ISocketIOClient.h"
@@ -50,7 +51,7 @@ struct PartyResponse {
 };
 using PartyCallback = std::function<void(const PartyResponse&)>;
 
-class PartyService : public IMatchmakingParty, public vireo::IPartyService {
+class PartyService : public IMatchmakingParty, public vireo::IPartyService, public IConnectionState {
 public:
     static constexpr int FullPartyCount = 4;
     static constexpr double ConnectionTimeout = 10.0;
@@ -84,8 +85,8 @@ public:
     void Emit(PartyEventType type, const std::vector<nlohmann::json>& arguments = {});
 
     // Derived state.
-    bool IsConnected() const;
-    bool IsConnecting() const { return _setup.has_value(); }
+    bool IsConnected() const override;
+    bool IsConnecting() const override { return _setup.has_value(); }
     std::optional<std::string> PartyID() const;
     std::optional<std::string> InviteCode() const override;
     std::int32_t HostID() const;

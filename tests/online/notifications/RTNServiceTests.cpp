@@ -63,7 +63,8 @@ TEST_F(RTNServiceTest, AcknowledgesAtOnceAndAnnouncesOnlyOutsideAMatchInArrivalO
     socket->Deliver("game-invite-expired", {Message({{"id", "g"}, {"server_id", "srv-1"}}, "h2")});
     service->Tick();
     ASSERT_EQ(socket->EmitsNamed("msg-received").size(), 2u);
-    EXPECT_EQ(socket->EmitsNamed("msg-received")[0].Arguments[0], nlohmann::json::parse(R"({"hash":"h1","userId":"42"})"));
+    EXPECT_EQ(socket->EmitsNamed("msg-received")[0].Arguments[0],
+              nlohmann::json::parse(R"({"hash":"h1","userId":"42"})"));
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(service->QueuedCount(), 2u);
 
