@@ -12,17 +12,9 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "game/core/GameState.h"
 #include "online/matchmaking/MatcherInterfaces.h"
+#include "online/notifications/MenuScreen.h"
 
 namespace skyrend::online {
-
-// The menu screens the presence and squad status rules tell apart; every other screen is Other.
-enum class MenuScreen : std::int32_t {
-    Other = 0,
-    EndRoundRewards,
-    EndOfRoundShowcase,
-    MapVoting,
-    MatchmakingSearching,
-};
 
 class IPresenceEnvironment {
 public:

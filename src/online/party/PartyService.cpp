@@ -279,7 +279,9 @@ void PartyService::OnSocketDisconnected() {
 void PartyService::CleanUp() {
     _logger->Log("PartyService disconnected.");
     _state.reset();
+    _incomingPartyInvite.reset();
     _outgoingAskToJoin = 0;
+    _incomingAskToJoins.clear();
     _users.clear();
 }
 
@@ -379,6 +381,12 @@ void PartyService::Handle(PartyEventType type, const EventData& data) {
             for (const PartyUserStatePayload& user : _state->Users) {
                 if (user.IsInitialized) _users.push_back(user);
             }
+            std::erase_if(_incomingAskToJoins, [this](const data::AskToJoinReceivedData& ask) {
+                const std::int32_t asker = ask.Profile ? ask.Profile->UserID : 0;
+                return std::any_of(
+                    _state->Users.begin(), _state->Users.end(),
+                    [asker](const PartyUserStatePayload& user) { return user.UserID == asker; });
+            });
             return;
         }
         case PartyEventType::InviteUser:
@@ -603,6 +611,157 @@ void PartyService::StepRequests() {
     }
 }
 
+// --- member status ---
+
+void PartyService::ChangeStatus(PartyMemberStatus status) {
+    if (status == _currentPartyStatus) return;
+    _currentPartyStatus = status;
+    SendUserState();
+}
+
+void PartyService::OnMenuChanged(MenuScreen screen) {
+    PartyMemberStatus status = PartyMemberStatus::MainMenu;
+    switch (screen) {
+        case MenuScreen::Armory:
+        case MenuScreen::ArmoryWeaponList:
+        case MenuScreen::ArmoryPilot:
+        case MenuScreen::ArmoryGridSelection:
+        case MenuScreen::ArmoryPilotList:
+            status = PartyMemberStatus::Armory;
+            break;
+        case MenuScreen::EndRoundRewards:
+            status = PartyMemberStatus::EndRound;
+            break;
+        case MenuScreen::Settings:
+            status = PartyMemberStatus::Settings;
+            break;
+        case MenuScreen::MapVoting:
+            status = PartyMemberStatus::InGame;
+            break;
+        case MenuScreen::MatchmakingSearching:
+            status = PartyMemberStatus::Matchmaking;
+            break;
+        case MenuScreen::Survival:
+        case MenuScreen::CustomGames:
+            status = PartyMemberStatus::SelectingMode;
+            break;
+        case MenuScreen::PlayMode:
+            status = CanControlPlayMode() ? PartyMemberStatus::SelectingMode : PartyMemberStatus::MainMenu;
+            break;
+        default:
+            break;
+    }
+    if (status == _currentPartyStatus) return;
+    _currentPartyStatus = status;
+    if (IsConnected()) SendUserState();
+}
+
+void PartyService::OnStartTyping(bool started) {
+    if (started) {
+        if (_currentPartyStatus != PartyMemberStatus::ChatTypingStarted)
+            _lastPartyStatus = _currentPartyStatus;
+        ChangeStatus(PartyMemberStatus::ChatTypingStarted);
+    } else {
+        ChangeStatus(_lastPartyStatus);
+    }
+}
+
+// --- ask to join and squad notifications ---
+
+void PartyService::AskToJoin(std::int32_t userID, PartyCallback onAskCompleted) {
+    if (_outgoingAskToJoin != 0) {
+        _logger->LogError("You cannot make multiple ask to join requests, current = {0}, requested = {1}",
+                          _outgoingAskToJoin, userID);
+        return;
+    }
+    SetOutgoingAskToJoin(userID, true);
+    if (!Backend) return;
+    Backend->AskToJoin(userID, [this, onAskCompleted](bool success) {
+        if (!success) SetOutgoingAskToJoin(0, true);
+        if (onAskCompleted) onAskCompleted(PartyResponse{success, {}});
+    });
+}
+
+void PartyService::CancelAskToJoin(std::int32_t, PartyCallback onCancelAskCompleted) {
+    if (!Backend) return;
+    Backend->CancelAskToJoin([this, onCancelAskCompleted](bool success) {
+        if (success) SetOutgoingAskToJoin(0, true);
+        if (onCancelAskCompleted) onCancelAskCompleted(PartyResponse{success, {}});
+    });
+}
+
+void PartyService::RejectAskToJoin(std::int32_t userID, bool mute, PartyCallback onRejectAskCompleted) {
+    if (!Backend) return;
+    Backend->RejectAskToJoin(userID, mute, [onRejectAskCompleted](bool success) {
+        if (onRejectAskCompleted) onRejectAskCompleted(PartyResponse{success, {}});
+    });
+}
+
+void PartyService::OnRTNEvent(const std::string& name, const RTNRecord& record) {
+    const auto userOf = [](const std::shared_ptr<data::ProfileData>& profile) {
+        return profile ? profile->UserID : 0;
+    };
+    if (name == "party-invite") {
+        const auto* invite = std::get_if<data::PartyInviteData>(&record);
+        if (!invite) return;
+        if (_outgoingAskToJoin != 0 && _outgoingAskToJoin == userOf(invite->Profile)) {
+            // The invite answers the local player's ask to join: move into that squad at once.
+            SetupParty(invite->PartyID, invite->InviteCode, true, [this](const PartyResponse& response) {
+                if (!response.Success) PartyEventNotifiedUser.Raise(response.ErrorMessage);
+            });
+            return;
+        }
+        _incomingPartyInvite = *invite;
+        PartyInviteReceived.Raise(*invite);
+    } else if (name == "cancel-party-invite") {
+        const auto* cancelled = std::get_if<data::PartyInviteCancelledData>(&record);
+        if (!cancelled || !_incomingPartyInvite) return;
+        if (_incomingPartyInvite->PartyID == cancelled->Party) {
+            _incomingPartyInvite.reset();
+        } else {
+            _logger->LogWarning(
+                "Cancelling an invite but it was not the one we saved, pending invite party = " +
+                _incomingPartyInvite->PartyID + ", cancelled party = " + cancelled->Party);
+        }
+    } else if (name == "ask-to-join") {
+        const auto* ask = std::get_if<data::AskToJoinReceivedData>(&record);
+        if (!ask) return;
+        const std::int32_t asker = userOf(ask->Profile);
+        const bool known =
+            std::any_of(_incomingAskToJoins.begin(), _incomingAskToJoins.end(),
+                        [&](const data::AskToJoinReceivedData& a) { return userOf(a.Profile) == asker; });
+        if (known) {
+            _logger->LogWarning("Adding an ask to join that already exists, user id: " +
+                                std::to_string(asker));
+            return;
+        }
+        _incomingAskToJoins.push_back(*ask);
+        AskToJoinReceived.Raise(*ask);
+    } else if (name == "cancel-ask-to-join" || name == "reject-ask-to-join") {
+        const auto* data = std::get_if<data::AskToJoinCancelledData>(&record);
+        if (!data) return;
+        const std::int32_t user = userOf(data->Profile);
+        if (name == "cancel-ask-to-join") {
+            if (_outgoingAskToJoin == user) {
+                SetOutgoingAskToJoin(0, true);
+            } else {
+                std::erase_if(_incomingAskToJoins, [&](const data::AskToJoinReceivedData& a) {
+                    return userOf(a.Profile) == user;
+                });
+            }
+            return;
+        }
+        if (user == _outgoingAskToJoin) {
+            SetOutgoingAskToJoin(0, true);
+            PartyEventNotifiedUser.Raise(data->Reason);
+        } else {
+            _logger->LogWarning(
+                "Rejection does not match outgoing ask to join, outgoing = {0}, rejection = {1}",
+                _outgoingAskToJoin, user);
+        }
+    }
+}
+
 // --- application events ---
 
 void PartyService::OnUserDataReceived(const std::optional<std::string>& profilePartyID) {
@@ -625,7 +784,10 @@ void PartyService::OnApplicationReload() {
 
 void PartyService::OnSceneChanged(const std::string& newScene) {
     _isInGameplay = newScene == "Gameplay";
-    if (_isInGameplay) _chatHistoryPayload.reset();
+    if (!_isInGameplay) return;
+    ChangeStatus(ClientService && ClientService->HasLocalPlayer() ? PartyMemberStatus::InGame
+                                                                  : PartyMemberStatus::Spectating);
+    _chatHistoryPayload.reset();
 }
 
 }  // namespace skyrend::online

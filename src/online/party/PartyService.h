@@ -21,6 +21,8 @@
 #include "netcode/service/IPartyService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/notifications/ConnectionStatusUI.h"
+#include "online/notifications/MenuScreen.h"
+#include "online/notifications/RTNService.h"
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyPayloads.h"
 #include "online/socketio/ISocketIOClient.h"
@@ -43,6 +45,16 @@ public:
     // The build logs at level Log (sent events are logged then).
     virtual bool LogsEvents() const = 0;
     virtual std::string Translate(std::string_view key) const = 0;
+};
+
+// The backend calls of the ask-to-join requests; each answers success or failure.
+class IPartyBackend {
+public:
+    virtual ~IPartyBackend() = default;
+    virtual void AskToJoin(std::int32_t userID, std::function<void(bool success)> onReply) = 0;
+    virtual void CancelAskToJoin(std::function<void(bool success)> onReply) = 0;
+    virtual void RejectAskToJoin(std::int32_t userID, bool mute,
+                                 std::function<void(bool success)> onReply) = 0;
 };
 
 struct PartyResponse {
@@ -118,6 +130,22 @@ public:
     void Invite(std::int32_t userID, PartyCallback onInviteCompleted = {});
     void CancelInvite(std::int32_t userID, PartyCallback onCancelInviteCompleted = {});
 
+    void AskToJoin(std::int32_t userID, PartyCallback onAskCompleted = {});
+    void CancelAskToJoin(std::int32_t userID, PartyCallback onCancelAskCompleted = {});
+    void RejectAskToJoin(std::int32_t userID, bool mute, PartyCallback onRejectAskCompleted = {});
+    std::int32_t OutgoingAskToJoin() const { return _outgoingAskToJoin; }
+    const std::optional<data::PartyInviteData>& IncomingPartyInvite() const { return _incomingPartyInvite; }
+    const std::vector<data::AskToJoinReceivedData>& IncomingAskToJoins() const { return _incomingAskToJoins; }
+
+    // Member status events.
+    void OnMenuChanged(MenuScreen screen);
+    void OnLocalPawnCreated() { ChangeStatus(PartyMemberStatus::InGame); }
+    void OnAvatarChangeConfirmed() { ChangeStatus(PartyMemberStatus::AvatarEquipped); }
+    void OnStartTyping(bool started);
+    void OnNameOrBadgeChanged() { SendUserState(); }
+    // Squad notifications of the notification channel.
+    void OnRTNEvent(const std::string& name, const RTNRecord& record);
+
     // Application events.
     void OnUserDataReceived(const std::optional<std::string>& profilePartyID);
     void OnApplicationPaused(bool paused);
@@ -134,7 +162,15 @@ public:
     }
     vireo::MulticastEvent<>& Disconnected() override { return _disconnected; }
 
+    // Optional collaborators: the ask-to-join calls and the running match (local player, server id).
+    std::shared_ptr<IPartyBackend> Backend;
+    std::shared_ptr<IMatchmakingClient> ClientService;
+
     vireo::MulticastEvent<bool> PartyConnectionStateChanged;
+    vireo::MulticastEvent<std::int32_t> OutgoingAskToJoinChanged;
+    vireo::MulticastEvent<data::PartyInviteData> PartyInviteReceived;
+    vireo::MulticastEvent<data::AskToJoinReceivedData> AskToJoinReceived;
+    vireo::MulticastEvent<std::string> PartyEventNotifiedUser;
     vireo::MulticastEvent<PartyChatPayload> SquadChatMessageReceived;
     vireo::MulticastEvent<ChatHistoryPayload> HistoryMessageReceived;
 
@@ -175,6 +211,7 @@ private:
     void Handle(PartyEventType type, const EventData& data);
     void CleanUp();
     void SetOutgoingAskToJoin(std::int32_t userID, bool raise);
+    void ChangeStatus(PartyMemberStatus status);
     PartyUserStatePayload CreateUserPayload() const;
     PartyResponse ErrorResponse(std::string_view key) const;
 
@@ -202,6 +239,9 @@ private:
     bool _wasJustConnected = false;
     bool _initialized = false;
     std::int32_t _outgoingAskToJoin = 0;
+    PartyMemberStatus _lastPartyStatus = PartyMemberStatus::MainMenu;
+    std::optional<data::PartyInviteData> _incomingPartyInvite;
+    std::vector<data::AskToJoinReceivedData> _incomingAskToJoins;
 
     vireo::MulticastEvent<PartyEventType, std::optional<std::string>> _eventReceived;
     vireo::MulticastEvent<> _disconnected;

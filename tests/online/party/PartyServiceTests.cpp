@@ -244,5 +244,91 @@ TEST_F(PartyServiceTest, HostOnlyOperationsNeedASquadOfTwoAndPlaySelectionASquad
               nlohmann::json::parse(R"({"name":"Pilot","message":null,"emoji":5})"));
 }
 
+std::vector<PartyMemberStatus> SentStatuses(const ScriptedSocket& socket) {
+    std::vector<PartyMemberStatus> out;
+    for (const auto& emit : socket.EmitsNamed("stateUser")) {
+        out.push_back(static_cast<PartyMemberStatus>(emit.Arguments[0]["ready"].get<int>()));
+    }
+    return out;
+}
+
+TEST_F(PartyServiceTest, MemberStatusFollowsMenusTypingTheMatchAndPings) {
+    Connected();
+    service->OnMenuChanged(MenuScreen::Armory);
+    service->OnStartTyping(true);
+    service->OnStartTyping(false);
+    service->OnMenuChanged(MenuScreen::MatchmakingSearching);
+    service->SetGameServerPings(std::nullopt);
+    EXPECT_EQ(SentStatuses(*socket),
+              (std::vector<PartyMemberStatus>{PartyMemberStatus::Armory, PartyMemberStatus::ChatTypingStarted,
+                                              PartyMemberStatus::Armory, PartyMemberStatus::Matchmaking,
+                                              PartyMemberStatus::MainMenu}));
+    socket->Emits.clear();
+    service->OnSceneChanged("Gameplay");  // no client game service: spectating
+    service->OnLocalPawnCreated();
+    service->OnLocalPawnCreated();
+    EXPECT_EQ(SentStatuses(*socket),
+              (std::vector<PartyMemberStatus>{PartyMemberStatus::Spectating, PartyMemberStatus::InGame}));
+}
+
+class ScriptedPartyBackend : public IPartyBackend {
+public:
+    std::vector<std::function<void(bool)>> Replies;
+    void AskToJoin(std::int32_t, std::function<void(bool)> onReply) override {
+        Replies.push_back(std::move(onReply));
+    }
+    void CancelAskToJoin(std::function<void(bool)> onReply) override {
+        Replies.push_back(std::move(onReply));
+    }
+    void RejectAskToJoin(std::int32_t, bool, std::function<void(bool)> onReply) override {
+        Replies.push_back(std::move(onReply));
+    }
+};
+
+data::PartyInviteData InviteFrom(std::int32_t user) {
+    data::PartyInviteData invite;
+    invite.PartyID = "p-9";
+    invite.InviteCode = "JOIN";
+    invite.Profile = std::make_shared<data::ProfileData>();
+    invite.Profile->UserID = user;
+    return invite;
+}
+
+TEST_F(PartyServiceTest, AnAcceptedAskToJoinMovesIntoThatSquadAndARejectionTellsTheUser) {
+    auto backend = std::make_shared<ScriptedPartyBackend>();
+    service->Backend = backend;
+    Connected();
+    service->AskToJoin(77);
+    service->AskToJoin(78);
+    EXPECT_EQ(service->OutgoingAskToJoin(), 77);
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error,
+                         "You cannot make multiple ask to join requests, current = 77, requested = 78"),
+              1);
+    service->OnRTNEvent("party-invite", InviteFrom(77));
+    Frame();
+    EXPECT_EQ(socket->Connects, 2);
+    EXPECT_EQ(socket->Query[1], (std::pair<std::string, std::string>{"party_id", "p-9"}));
+
+    service->OnRTNEvent("party-invite", InviteFrom(5));
+    ASSERT_TRUE(service->IncomingPartyInvite());
+    EXPECT_EQ(service->IncomingPartyInvite()->Profile->UserID, 5);
+
+    std::vector<std::string> told;
+    struct Teller {
+        std::vector<std::string>* Told;
+        void On(std::string text) { Told->push_back(std::move(text)); }
+    } teller{&told};
+    service->PartyEventNotifiedUser.Add(&teller, &Teller::On);
+    EXPECT_EQ(service->OutgoingAskToJoin(), 0) << "a new squad connection clears the request";
+    service->AskToJoin(78);
+    data::AskToJoinCancelledData rejection;
+    rejection.Profile = InviteFrom(78).Profile;
+    rejection.Reason = "busy";
+    service->OnRTNEvent("reject-ask-to-join", rejection);
+    EXPECT_EQ(told, (std::vector<std::string>{"busy"}));
+    EXPECT_EQ(service->OutgoingAskToJoin(), 0);
+    service->PartyEventNotifiedUser.Remove(&teller, &Teller::On);
+}
+
 }  // namespace
 }  // namespace skyrend::online::test
