@@ -1,6 +1,6 @@
 // A socket.io server on a loopback port for the online tests. Prints "PORT <n>" once listening and
 // ends when its standard input closes (the fixture holds the pipe) or on SIGTERM.
-//   node peer.js <path>
+//   node peer.js <path> [<certificate file> <key file>]   (with the files: https)
 // Every connection is answered with "hello" carrying its handshake's query and auth. Events it obeys:
 //   "echo" (args...)    -> "echoed" with the arguments as the server read them, JSON text
 //   "askAck"            -> "question" with an ack request; the answer comes back as "answer"
@@ -21,7 +21,11 @@ io.on("connection", (socket) => {
   socket.on("dropMe", () => socket.conn.close());
 });
 
-const httpServer = require("http").createServer();
+const fs = require("fs");
+const [certFile, keyFile] = process.argv.slice(3);
+const httpServer = certFile
+  ? require("https").createServer({ cert: fs.readFileSync(certFile), key: fs.readFileSync(keyFile) })
+  : require("http").createServer();
 io.attach(httpServer);
 httpServer.listen(0, "127.0.0.1", () => {
   process.stdout.write(`PORT ${httpServer.address().port}\n`);

@@ -13,7 +13,8 @@ extern char** environ;
 
 namespace skyrend::online::test {
 
-NodePeer::NodePeer(const std::string& path) {
+NodePeer::NodePeer(const std::string& path, const std::string& certificateFile, const std::string& keyFile)
+    : _tls(!certificateFile.empty()) {
     const std::filesystem::path dir(SKYREND_ONLINE_PEER_DIR);
     if (!std::filesystem::exists(dir / "node_modules" / "socket.io")) {
         _failure = "the peer's packages are not installed in " + dir.string() + " (npm ci)";
@@ -31,7 +32,12 @@ NodePeer::NodePeer(const std::string& path) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     const std::string script = (dir / "peer.js").string();
     std::vector<char*> argv{const_cast<char*>("node"), const_cast<char*>(script.c_str()),
-                            const_cast<char*>(path.c_str()), nullptr};
+                            const_cast<char*>(path.c_str())};
+    if (_tls) {
+        argv.push_back(const_cast<char*>(certificateFile.c_str()));
+        argv.push_back(const_cast<char*>(keyFile.c_str()));
+    }
+    argv.push_back(nullptr);
     const int spawned = posix_spawnp(&_pid, "node", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);

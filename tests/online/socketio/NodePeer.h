@@ -12,15 +12,18 @@ namespace skyrend::online::test {
 
 class NodePeer {
 public:
-    // `path`: the Engine.IO endpoint the server listens on.
-    explicit NodePeer(const std::string& path);
+    // `path`: the Engine.IO endpoint the server listens on; with a certificate and key it serves https.
+    explicit NodePeer(const std::string& path, const std::string& certificateFile = {},
+                      const std::string& keyFile = {});
     ~NodePeer();
     NodePeer(const NodePeer&) = delete;
     NodePeer& operator=(const NodePeer&) = delete;
 
     bool Running() const { return _port != 0; }
     int Port() const { return _port; }
-    std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+    std::string BaseUrl() const {
+        return (_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(_port);
+    }
     // Why the peer did not start.
     const std::string& Failure() const { return _failure; }
 
@@ -31,6 +34,7 @@ private:
     int _stdin = -1;
     int _stdout = -1;
     int _port = 0;
+    bool _tls = false;
     std::string _pending;
     std::string _failure;
 };
