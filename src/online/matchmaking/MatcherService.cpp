@@ -43,11 +43,6 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-template <class T>
-bool Is(const nlohmann::json& overrides, const char* key) {
-    const auto found = overrides.find(key);
-    return found != overrides.end() && !found->is_null();
-}
 
 }  // namespace
 
