@@ -20,6 +20,8 @@ PACKAGES=(
   libcpp-httplib-dev
   zlib1g-dev
   libfribidi-dev
+  libboost-dev
+  nodejs
   python3
   libsdl2-dev
   libsdl2-image-dev
@@ -29,6 +31,9 @@ PACKAGES=(
   xvfb
   xauth
 )
+# The socket.io test peer needs npm; a Node.js that brings its own npm (not Debian's build) conflicts with
+# the Debian package, so it is only asked for when no npm is on the path.
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -38,6 +38,7 @@ void VireoGameplayInjector::OnSceneChanged(const std::string&, const std::string
 }
 
 engine::Routine VireoGameplayInjector::DoQuickStart() {
+    if (MatchmakingContext) MatchmakingContext->IsMatchRestored = true;
     co_yield engine::WaitForNextFrame{};
     if (RequestJoinSignal) RequestJoinSignal->Fire(JoinTeamNone);
     co_yield engine::WaitForNextFrame{};
@@ -70,6 +71,7 @@ void VireoGameplayInjector::PullInject(zarvo::IContainer& container) {
     RequestLoadoutSignal = container.Get<vireo::RequestLoadoutSignal>();
     SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();
     CozyBarPressedSignal = container.Get<vireo::CozyBarPressedSignal>();
+    MatchmakingContext = container.Get<vireo::MatchmakingContext>();
 }
 
 }  // namespace vireo

@@ -13,6 +13,7 @@
 #include "netcode/service/IProjectilePool.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/ISkyrendClientService.h"
+#include "netcode/service/MatchmakingContext.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 
@@ -36,6 +37,7 @@ public:
     std::shared_ptr<vireo::RequestLoadoutSignal> RequestLoadoutSignal;
     std::shared_ptr<vireo::SendChatMessageSignal> SendChatMessageSignal;
     std::shared_ptr<vireo::CozyBarPressedSignal> CozyBarPressedSignal;
+    std::shared_ptr<vireo::MatchmakingContext> MatchmakingContext;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;

@@ -76,5 +76,13 @@ TEST_F(VireoGameplayInjectorTest, AMatchAlreadyOverReturnsToTheRewardsScreenOnce
     EXPECT_EQ(rig.sceneLoader->MenuLoads, (std::vector<std::pair<ScreenId, bool>>{{ScreenId::EndRoundRewards, true}}));
 }
 
+TEST_F(VireoGameplayInjectorTest, TheQuickStartMarksTheMatchAsRestoredBeforeJoining) {
+    auto context = std::make_shared<MatchmakingContext>();
+    injector->MatchmakingContext = context;
+    injector->ZarvoStartCoroutine(injector->DoQuickStart());
+    engine.Step(0.016f);
+    EXPECT_TRUE(context->IsMatchRestored);
+}
+
 }  // namespace
 }  // namespace vireo::test

@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "netcode/entities/RecordingLog.h"
+#include "online/matchmaking/MatcherService.h"
+#include "online/matchmaking/MatcherTestSupport.h"
+
+namespace skyrend::online::test {
+namespace {
+
+using namespace std::chrono_literals;
+using State = MatcherState;
+
+Ticket OpenTicket(std::vector<std::int32_t> users = {42}, std::optional<std::string> server = std::nullopt) {
+    Ticket ticket;
+    ticket.UID = "t-1";
+    ticket.Status = "SEARCHING";
+    ticket.TeamSize = 4;
+    ticket.NumTeams = 2;
+    ticket.Users.emplace();
+    for (std::int32_t id : users) ticket.Users->push_back(TicketUser{id, std::nullopt});
+    ticket.ServerUid = std::move(server);
+    return ticket;
+}
+
+ServerInfo Server(std::string status, std::optional<std::string> address = "203.0.113.7:7777") {
+    ServerInfo server;
+    server.UID = "srv-1";
+    server.ServerStatus = std::move(status);
+    server.NetworkAddress = std::move(address);
+    return server;
+}
+
+class MatcherServiceTest : public ::testing::Test {
+public:
+    void OnFailed(const std::optional<std::string>& text) { failures.push_back(text); }
+
+protected:
+    void SetUp() override {
+        party->InParty = false;
+        party->MemberList.clear();
+        matcher.Logger = log;
+        matcher.Backend = backend;
+        matcher.Environment = environment;
+        matcher.PartyService = party;
+        matcher.VireoService = vireo;
+        matcher.MatchmakingContext = context;
+        matcher.RequestingGameFailedSignal = failed;
+        matcher.ExitButtonPressedSignal = exitPressed;
+        matcher.ConnectedToServerSignal = connected;
+        failed->AddListener({this, &MatcherServiceTest::OnFailed});
+        matcher.Initialize();
+        matcher.OnUserDataReceived();
+    }
+    void TearDown() override { matcher.Dispose(); }
+
+    // Starts a search and completes the region pings with the given round trips (all regions answer).
+    void StartWithPings(std::int32_t playlist, RegionPings results = {{"US East", 31}, {"Europe", 88}}) {
+        environment->RegionList.clear();
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            environment->RegionList.push_back(
+                {static_cast<std::int32_t>(i), results[i].first, "host" + std::to_string(i)});
+        }
+        const std::size_t asked = lookup->Asked();
+        matcher.StartMatching(playlist);
+        ASSERT_EQ(matcher.CurrentState(), State::InitialPinging);
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (lookup->Asked() < asked + results.size() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
+        for (std::size_t i = 0; i < results.size(); ++i)
+            ASSERT_TRUE(lookup->Answer("host" + std::to_string(i), {"127.0.0.1"}));
+        while (dispatcher.QueuedCount() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        dispatcher.Update();
+        ASSERT_EQ(pings->Started.size(), results.size());
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            pings->Started[i].second->Done = true;
+            pings->Started[i].second->Ms = results[i].second;
+        }
+        pings->Started.clear();
+        matcher.Tick(0.0f);
+        matcher.Tick(0.0f);
+    }
+
+    void ToMatching() {
+        StartWithPings(3);
+        ASSERT_EQ(matcher.CurrentState(), State::CreatingTicket);
+        backend->AnswerTicket(200, OpenTicket());
+        ASSERT_EQ(matcher.CurrentState(), State::Matching);
+    }
+
+    zarvo::CallbackDispatcher dispatcher;
+    std::shared_ptr<FakeReachability> reachability = std::make_shared<FakeReachability>();
+    std::shared_ptr<ManualLookup> lookup = std::make_shared<ManualLookup>();
+    std::shared_ptr<ManualPings> pings = std::make_shared<ManualPings>();
+    std::shared_ptr<vireo::test::RecordingLog> log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
+    std::shared_ptr<FakeEnvironment> environment = std::make_shared<FakeEnvironment>();
+    std::shared_ptr<FakeParty> party = std::make_shared<FakeParty>();
+    std::shared_ptr<RecordingVireo> vireo = std::make_shared<RecordingVireo>();
+    std::shared_ptr<vireo::MatchmakingContext> context = std::make_shared<vireo::MatchmakingContext>();
+    std::shared_ptr<RequestingGameFailedSignal> failed = std::make_shared<RequestingGameFailedSignal>();
+    std::shared_ptr<MatchmakingExitButtonPressedSignal> exitPressed =
+        std::make_shared<MatchmakingExitButtonPressedSignal>();
+    std::shared_ptr<vireo::ConnectedToServerSignal> connected =
+        std::make_shared<vireo::ConnectedToServerSignal>();
+    MatcherService matcher{std::make_unique<MultiPinger>(dispatcher, reachability, lookup, pings, log)};
+    std::vector<std::optional<std::string>> failures;
+};
+
+struct GoldenCase {
+    const char* Name;
+    std::int32_t Playlist;
+    std::optional<std::int32_t> EventMutator;
+    bool Squad;
+    const char* Json;
+};
+
+TEST_F(MatcherServiceTest, WritesTheGoldenTicketOfEverySearchKind) {
+    const GoldenCase cases[] = {
+        {"solo versus", 3, std::nullopt, false, R"({
+          "teamSize":4,"numTeams":2,"hostUid":42,"maxSearchTime":0,"fastForwardTime":0,
+          "users":[{"userId":42,"partyCode":null}],
+          "criteria":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":3},
+                      {"name":"PlayFilter","value":{"in":[1,4]}},{"name":"Mutator","value":0}],
+          "statistics":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":3},
+                        {"name":"PlayFilter","value":{"in":[1,4]}},{"name":"Level","value":12},
+                        {"name":"Valor","value":300},{"name":"ping:US East","value":31},{"name":"ping:Europe","value":88}]})"},
+        {"survival", 2, std::nullopt, false, R"({
+          "teamSize":2,"numTeams":2,"hostUid":42,"maxSearchTime":-1,"fastForwardTime":0,
+          "users":[{"userId":42,"partyCode":null}],
+          "criteria":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":2},
+                      {"name":"PlayFilter","value":5},{"name":"Mutator","value":0}],
+          "statistics":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":2},
+                        {"name":"PlayFilter","value":5},{"name":"Level","value":12},
+                        {"name":"Valor","value":300},{"name":"ping:US East","value":31},{"name":"ping:Europe","value":88}]})"},
+        {"event", 7, 9, false, R"({
+          "teamSize":3,"numTeams":2,"hostUid":42,"maxSearchTime":0,"fastForwardTime":0,
+          "users":[{"userId":42,"partyCode":null}],
+          "criteria":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":7},
+                      {"name":"PlayFilter","value":{"in":[0]}},{"name":"Mutator","value":9}],
+          "statistics":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":7},
+                        {"name":"PlayFilter","value":{"in":[0]}},{"name":"Level","value":12},
+                        {"name":"Valor","value":300},{"name":"ping:US East","value":31},{"name":"ping:Europe","value":88}]})"},
+        {"squad versus", 3, std::nullopt, true, R"({
+          "teamSize":4,"numTeams":2,"hostUid":42,"maxSearchTime":0,"fastForwardTime":0,
+          "users":[{"userId":42,"partyCode":"abcd"},{"userId":43,"partyCode":"abcd"}],
+          "criteria":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":3},
+                      {"name":"PlayFilter","value":{"in":[1,4]}},{"name":"Mutator","value":0}],
+          "statistics":[{"name":"GameServerVersion","value":"1.57.0.0"},{"name":"Playlist","value":3},
+                        {"name":"PlayFilter","value":{"in":[1,4]}},{"name":"Level","value":15},
+                        {"name":"Valor","value":250},{"name":"ping:US East","value":40},{"name":"ping:Asia","value":60}]})"},
+    };
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        backend->Created.clear();
+        environment->EventMutators.clear();
+        if (c.EventMutator) environment->EventMutators[c.Playlist] = *c.EventMutator;
+        party->InParty = c.Squad;
+        party->MemberList.clear();
+        if (c.Squad) {
+            // Integer division per member: 11/2 + 20/2 = 15, 301/2 + 200/2 = 250, 31/2 + 50/2 = 40, 121/2
+            // = 60.
+            party->MemberList = {{42, 11, 301, RegionPings{{"US East", 31}}},
+                                 {43, 20, 200, RegionPings{{"US East", 50}, {"Asia", 121}}}};
+            StartWithPings(c.Playlist);
+            ASSERT_EQ(matcher.CurrentState(), State::WaitingForParty);
+            party->Events.Raise(PartyEventType::State, std::optional<std::string>{});
+        } else {
+            StartWithPings(c.Playlist);
+        }
+        ASSERT_EQ(matcher.CurrentState(), State::CreatingTicket);
+        ASSERT_EQ(backend->Created.size(), 1u);
+        EXPECT_EQ(nlohmann::json(backend->Created[0]), nlohmann::json::parse(c.Json));
+        EXPECT_EQ(context->HidePlayerSearch, c.Playlist == 2);
+        backend->AnswerTicket(500);
+        backend->AnswerTicket(500);
+        backend->AnswerTicket(500);
+        ASSERT_EQ(matcher.CurrentState(), State::Idle);
+        backend->Created.clear();
+        failures.clear();
+    }
+}
+
+TEST_F(MatcherServiceTest, PollsOnTheFirstTickAndOncePerLongFrame) {
+    ToMatching();
+    matcher.Tick(0.016f);
+    EXPECT_EQ(backend->Count("GetMatcherTicket"), 1);
+    backend->AnswerTicket(200, OpenTicket());
+    matcher.Tick(1.884f);  // timer 1.9 s
+    EXPECT_EQ(backend->Count("GetMatcherTicket"), 1);
+    matcher.Tick(2.2f);  // 1.9 s -> 4.1 s passes the 2 s mark (and 4 s) in one frame
+    EXPECT_EQ(backend->Count("GetMatcherTicket"), 2);
+    backend->AnswerTicket(200, OpenTicket({42}, "srv-1"));
+    EXPECT_EQ(matcher.CurrentState(), State::GettingServer);
+    EXPECT_EQ(backend->Count("GetServer"), 1) << "the server is polled at once";
+}
+
+TEST_F(MatcherServiceTest, ThreeFailuresInARowEndTheSearchAndASuccessBetweenResetsTheCount) {
+    StartWithPings(3);
+    backend->AnswerTicket(500);
+    backend->AnswerTicket(500);
+    EXPECT_EQ(matcher.CurrentState(), State::CreatingTicket);
+    backend->AnswerTicket(200, OpenTicket());
+    ASSERT_EQ(matcher.CurrentState(), State::Matching);
+    for (int poll = 0; poll < 2; ++poll) {
+        matcher.Tick(2.0f);
+        backend->AnswerTicket(503);  // retried at once
+    }
+    EXPECT_EQ(matcher.CurrentState(), State::Matching);
+    backend->AnswerTicket(503);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(failures, (std::vector<std::optional<std::string>>{"text:matchmaking.fail.getticket"}));
+}
+
+TEST_F(MatcherServiceTest, LeavingATicketAnsweredWith409KeepsSearching) {
+    ToMatching();
+    exitPressed->Fire();
+    EXPECT_EQ(matcher.CurrentState(), State::DeletingSelfFromTicket);
+    EXPECT_EQ(failures, (std::vector<std::optional<std::string>>{std::nullopt}));
+    backend->AnswerDelete(409);
+    EXPECT_EQ(matcher.CurrentState(), State::Matching);
+    exitPressed->Fire();
+    backend->AnswerDelete(404);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(environment->BlockingMessages, (std::vector<std::string>{"text:matchmaking.canceled"}));
+}
+
+TEST_F(MatcherServiceTest, AStillUnansweredCreationIsLeftOnceItAnswers) {
+    StartWithPings(3);
+    exitPressed->Fire();
+    EXPECT_EQ(matcher.CurrentState(), State::DeletingSelfFromTicket);
+    EXPECT_EQ(backend->Count("DeleteSelfFromMatcherTicket"), 0);
+    backend->AnswerTicket(200, OpenTicket());
+    EXPECT_EQ(backend->Count("DeleteSelfFromMatcherTicket"), 1);
+    backend->AnswerDelete(200);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+}
+
+TEST_F(MatcherServiceTest, JoinsAnAwaitingServerOnlyFromTheMenusAndRemembersIt) {
+    environment->Scene = "Gameplay";
+    matcher.JoinServerWithServerID("srv-1");
+    matcher.Tick(0.016f);
+    backend->AnswerServer(200, Server("AWAITING_CONNECTIONS", "203.0.113.7:7777,2001:db8::7:7777"));
+    EXPECT_EQ(matcher.CurrentState(), State::GettingServer);
+    EXPECT_TRUE(vireo->Connects.empty());
+    environment->Scene = "Menus";
+    matcher.Tick(1.0f);
+    backend->AnswerServer(200, Server("AWAITING_CONNECTIONS", "203.0.113.7:7777,2001:db8::7:7777"));
+    ASSERT_EQ(matcher.CurrentState(), State::Connecting);
+    ASSERT_EQ(vireo->Connects.size(), 1u);
+    EXPECT_EQ(vireo->Connects[0].size(), 2u);
+    EXPECT_EQ(environment->Strings["LastServerID"], "srv-1");
+    EXPECT_EQ(environment->Strings["LastJoinTime"], "1900000000");
+    connected->Fire();
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+}
+
+TEST(MatcherNetworkAddress, ParsesOneOrTwoEndpointsOnTheFirstPort) {
+    const auto both = ParseNetworkAddress("203.0.113.7:7777,2001:db8::7:7777");
+    ASSERT_TRUE(both);
+    ASSERT_EQ(both->size(), 2u);
+    EXPECT_EQ((*both)[0], *vireo::connection::Endpoint::Parse("203.0.113.7", 7777));
+    EXPECT_EQ((*both)[1], *vireo::connection::Endpoint::Parse("2001:db8::7", 7777));
+    EXPECT_EQ(ParseNetworkAddress("127.0.0.1:9000")->size(), 1u);
+    for (const char* bad : {"2001:db8::7:7777", "203.0.113.7", "203.0.113.7:70000", "203.0.113.7:x", "",
+                            "a.b:1", "203.0.113.7:7777,1"}) {
+        EXPECT_FALSE(ParseNetworkAddress(bad)) << bad;
+    }
+}
+
+TEST_F(MatcherServiceTest, RejoinsTheLastServerWithinFiveMinutesAndForgetsItAfter) {
+    environment->Strings["LastServerID"] = "srv-1";
+    environment->Strings["LastJoinTime"] = std::to_string(environment->Utc - 299);
+    matcher.RestorePreviousServer();
+    EXPECT_EQ(matcher.CurrentState(), State::GettingServer);
+    EXPECT_TRUE(matcher.IsRestoringState());
+    matcher.Tick(0.016f);
+    backend->AnswerServer(200, Server("STOPPED"));
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_FALSE(environment->Strings.count("LastServerID")) << "a stopped remembered server is forgotten";
+    EXPECT_TRUE(failures.empty());
+
+    environment->Strings["LastServerID"] = "srv-1";
+    environment->Strings["LastJoinTime"] = std::to_string(environment->Utc - 300);
+    matcher.RestorePreviousServer();
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_FALSE(environment->Strings.count("LastServerID"));
+    EXPECT_FALSE(environment->Strings.count("LastJoinTime"));
+}
+
+TEST(MatcherStoredTime, ReadsTheSixtyFourBitFormAndTheEarlier32BitOne) {
+    EXPECT_EQ(ReadStoredUnixTime(std::string("4102444800"), std::nullopt), 4102444800);  // 2100
+    EXPECT_EQ(ReadStoredUnixTime(std::nullopt, 1'700'000'000), 1'700'000'000);
+    // An old build's int past 2038 wrapped negative; read as unsigned it still is the right second.
+    EXPECT_EQ(ReadStoredUnixTime(std::nullopt, static_cast<std::int32_t>(2'200'000'000u)), 2'200'000'000);
+    EXPECT_FALSE(ReadStoredUnixTime(std::string("soon"), std::nullopt));
+    EXPECT_FALSE(ReadStoredUnixTime(std::nullopt, std::nullopt));
+}
+
+TEST_F(MatcherServiceTest, ASquadMemberThatIsNotHostWaitsForTheHostsTicket) {
+    party->InParty = true;
+    party->Host = false;
+    party->LocalUser = 42;
+    party->MemberList = {{7, 10, 10, RegionPings{}}, {42, 10, 10, RegionPings{}}};
+    StartWithPings(3);
+    ASSERT_EQ(matcher.CurrentState(), State::WaitingForParty);
+    ASSERT_FALSE(party->SharedPings.empty());
+    party->Events.Raise(PartyEventType::State, std::optional<std::string>{});
+    EXPECT_EQ(matcher.CurrentState(), State::WaitingForParty);
+    EXPECT_TRUE(backend->Created.empty());
+    party->Events.Raise(PartyEventType::TicketId, std::optional<std::string>("t-9"));
+    EXPECT_EQ(matcher.CurrentState(), State::Matching);
+    matcher.Tick(0.016f);
+    ASSERT_EQ(backend->Calls.back().What, "GetMatcherTicket");
+    EXPECT_EQ(backend->Calls.back().Argument, "t-9");
+}
+
+TEST_F(MatcherServiceTest, EveryStuckStateEndsInIdleWithAFailure) {
+    // Leaving while waiting for the squad: no ticket id to leave.
+    party->InParty = true;
+    party->MemberList = {{42, 1, 1, std::nullopt}, {43, 1, 1, std::nullopt}};
+    StartWithPings(3);
+    ASSERT_EQ(matcher.CurrentState(), State::WaitingForParty);
+    exitPressed->Fire();
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(failures.size(), 1u);
+
+    // A custom game whose stored selection carries no match overrides.
+    party->InParty = false;
+    failures.clear();
+    vireo::CustomGameParameters custom;
+    custom.SessionParameters = nullptr;
+    environment->CustomSelection = custom;
+    StartWithPings(0);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(failures, (std::vector<std::optional<std::string>>{"text:matchmaking.fail.requestserver"}));
+    EXPECT_TRUE(backend->ServerRequests.empty());
+
+    // A creation answered with success but no ticket counts as a failed creation.
+    failures.clear();
+    StartWithPings(3);
+    for (int attempt = 0; attempt < 3; ++attempt) backend->AnswerTicket(204);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(failures, (std::vector<std::optional<std::string>>{"text:matchmaking.fail.createticket"}));
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Ticket data null "), 3);
+
+    // A restore answered with success but no ticket: nothing to follow.
+    failures.clear();
+    matcher.RestorePreviousTicket();
+    backend->AnswerTicket(204);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(failures.size(), 1u);
+
+    // A cancel while the creation was out, and the creation then fails.
+    failures.clear();
+    StartWithPings(3);
+    exitPressed->Fire();
+    backend->AnswerTicket(500);
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+}
+
+TEST_F(MatcherServiceTest, AnOperationRefusedInItsStateChangesNothing) {
+    ToMatching();
+    matcher.StartMatching(3);
+    matcher.JoinServerWithServerID("x");
+    EXPECT_EQ(matcher.CurrentState(), State::Matching);
+    EXPECT_EQ(
+        log->Count(zarvo::LogLevel::Warning, "Attempted StartMatching while Matcher State was Matching"), 1);
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Warning,
+                         "Attempted JoinServerWithServerID while Matcher State was Matching"),
+              1);
+}
+
+}  // namespace
+}  // namespace skyrend::online::test

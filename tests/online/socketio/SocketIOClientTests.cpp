@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "netcode/entities/RecordingLog.h"
+#include "online/socketio/NodePeer.h"
+#include "online/socketio/SocketIOClient.h"
+
+namespace skyrend::online {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* PeerPath = "/v57/party/connect/socket.io/";
+
+// Runs the client's per-frame processing until `done` holds, and checks that every callback arrives on
+// this thread from inside that processing.
+class SocketIOClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Peer.Running()) FAIL() << Peer.Failure();
+        Client.SocketConnected.Add(this, &SocketIOClientTest::OnConnected);
+        Client.SocketDisconnected.Add(this, &SocketIOClientTest::OnDisconnected);
+    }
+
+    std::string Url() const { return Peer.BaseUrl() + PeerPath; }
+
+    bool Pump(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            _insideUpdate = true;
+            Client.Update();
+            _insideUpdate = false;
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+
+    void CheckCallbackContext() {
+        EXPECT_TRUE(_insideUpdate) << "callback outside the per-frame processing";
+        EXPECT_EQ(std::this_thread::get_id(), _mainThread);
+    }
+
+    SocketIOClientCallback Record(std::vector<SocketIOPacket>& into) {
+        return [this, &into](const SocketIOPacket& packet) {
+            CheckCallbackContext();
+            into.push_back(packet);
+        };
+    }
+
+    void ConnectAndWait(const QueryParameters& query = {}) {
+        Client.Connect(Url(), query);
+        Client.On("hello", Record(Hellos));
+        ASSERT_TRUE(Pump([&] { return Client.Connected() && !Hellos.empty(); }));
+    }
+
+    void OnConnected() {
+        CheckCallbackContext();
+        ++Connects;
+    }
+    void OnDisconnected() {
+        CheckCallbackContext();
+        ++Disconnects;
+    }
+
+    test::NodePeer Peer{PeerPath};
+    std::shared_ptr<vireo::test::RecordingLog> Log = std::make_shared<vireo::test::RecordingLog>();
+    SocketIOClient Client{Log};
+    std::vector<SocketIOPacket> Hellos;
+    int Connects = 0;
+    int Disconnects = 0;
+
+private:
+    bool _insideUpdate = false;
+    std::thread::id _mainThread = std::this_thread::get_id();
+};
+
+TEST_F(SocketIOClientTest, QueryParametersArriveAndTheRawPacketReachesOn) {
+    EXPECT_FALSE(Client.Connecting());
+    EXPECT_FALSE(Client.Connected());
+    Client.Connect(Url(), {{"party_id", "p-1"}, {"user_state", R"({"alias":"a b&c=d"})"}});
+    EXPECT_TRUE(Client.Connecting());
+    Client.On("hello", Record(Hellos));
+    ASSERT_TRUE(Pump([&] { return !Hellos.empty(); }));
+    EXPECT_TRUE(Client.Connected());
+    EXPECT_EQ(Connects, 1);
+
+    EXPECT_EQ(Hellos[0].Type, SocketIOPacketType::Event);
+    EXPECT_EQ(Hellos[0].Data.rfind(R"(["hello",{)", 0), 0u) << Hellos[0].Data;
+    const auto hello = SocketIOClient::DecodeFirstEventParameter<nlohmann::json>(Hellos[0]);
+    const nlohmann::json& query = hello["query"];
+    EXPECT_EQ(query["party_id"], "p-1");
+    EXPECT_EQ(query["user_state"], R"({"alias":"a b&c=d"})");
+    EXPECT_EQ(query["EIO"], "4");
+    EXPECT_EQ(query["transport"], "websocket");
+
+    Client.Disconnect();
+    EXPECT_FALSE(Client.Connecting());
+    EXPECT_FALSE(Client.Connected());
+    ASSERT_TRUE(Pump([&] { return Disconnects == 1; }));
+}
+
+TEST_F(SocketIOClientTest, ANullMemberIsSentAsNullAndAnAcknowledgementRoundTrips) {
+    ConnectAndWait();
+    std::vector<SocketIOPacket> echoed;
+    std::vector<SocketIOPacket> answers;
+    Client.On("echoed", Record(echoed));
+    Client.On("answer", Record(answers));
+    Client.On("question", [this](const SocketIOPacket& packet) {
+        ASSERT_TRUE(packet.Id);
+        Client.EmitAck(packet, "yes", 3);
+    });
+    Client.Emit("echo",
+                nlohmann::json{{"name", "pilot"}, {"message", WriteOptional(std::optional<std::string>{})}},
+                42, "42");
+    Client.Emit("askAck");
+    ASSERT_TRUE(Pump([&] { return !echoed.empty() && !answers.empty(); }));
+    EXPECT_EQ(SocketIOClient::DecodeFirstEventParameter<std::string>(echoed[0]),
+              R"([{"message":null,"name":"pilot"},42,"42"])");
+    EXPECT_EQ(SocketIOClient::DecodeFirstEventParameter<std::string>(answers[0]), R"(["yes",3])");
+    EXPECT_THROW(SocketIOClient::DecodeFirstEventParameter<std::vector<int>>(echoed[0]),
+                 nlohmann::json::exception);
+}
+
+TEST_F(SocketIOClientTest, AReplacedManagersHandlersStaySilent) {
+    std::vector<SocketIOPacket> first;
+    std::vector<SocketIOPacket> second;
+    Client.Connect(Url(), {{"party_id", "first"}});
+    Client.On("hello", Record(first));
+    Client.Connect(Url(), {{"party_id", "second"}});
+    Client.On("hello", Record(second));
+    ASSERT_TRUE(Pump([&] { return !second.empty(); }));
+    EXPECT_EQ(SocketIOClient::DecodeFirstEventParameter<nlohmann::json>(second[0])["query"]["party_id"],
+              "second");
+    // Another round trip on the new manager: anything of the old one would have been delivered by now.
+    std::vector<SocketIOPacket> echoed;
+    Client.On("echoed", Record(echoed));
+    Client.Emit("echo");
+    ASSERT_TRUE(Pump([&] { return !echoed.empty(); }));
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(Connects, 1);
+}
+
+TEST_F(SocketIOClientTest, AServerSideDisconnectRaisesSocketDisconnectedAndEndsTheConnection) {
+    ConnectAndWait();
+    Client.Emit("disconnectMe");
+    ASSERT_TRUE(Pump([&] { return Disconnects == 1; }));
+    EXPECT_FALSE(Client.Connected());
+    EXPECT_FALSE(Client.Connecting());
+}
+
+TEST_F(SocketIOClientTest, ALostLinkReconnectsByItself) {
+    ConnectAndWait();
+    Client.Emit("dropMe");
+    ASSERT_TRUE(Pump([&] { return Disconnects == 1 && Connects == 2 && Hellos.size() == 2; }));
+    EXPECT_TRUE(Client.Connected());
+}
+
+TEST(SocketIOClientErrors, AFailedConnectionLogsASocketErrorAndNeverConnects) {
+    auto log = std::make_shared<vireo::test::RecordingLog>();
+    SocketIOClient client(log);
+    // Port 9 (discard) on loopback: nothing listens in the test environment.
+    client.Connect("http://127.0.0.1:9/socket.io/", {{"jwt_token", "secret-token"}});
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (log->Count(zarvo::LogLevel::Warning) == 0 && std::chrono::steady_clock::now() < deadline) {
+        client.Update();
+        std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_GE(log->Count(zarvo::LogLevel::Warning), 1);
+    const auto entries = log->Entries();
+    EXPECT_EQ(entries[0].Text.rfind("Socket error: ", 0), 0u) << entries[0].Text;
+    for (const auto& entry : entries) EXPECT_EQ(entry.Text.find("secret-token"), std::string::npos);
+    EXPECT_FALSE(client.Connected());
+    client.Disconnect();
+}
+
+}  // namespace
+}  // namespace skyrend::online
