@@ -47,8 +47,6 @@ float Weighted(float value, float weight) { return std::max(value - weight, 1.0f
 
 }  // namespace
 
-PawnEntity::WeaponContextMaker PawnEntity::WeaponContextFactory;
-
 PawnEntity::PawnEntity() {
     _tempJumpAnchors.reserve(8);
     _tempVolumeAnchors.reserve(8);
@@ -186,9 +184,9 @@ void PawnEntity::OnStart() {
     _secondaryContext.Character.emplace(collision, _radius);
     _secondaryContext.Character->SetPosition(PropEntity::Position());
 
-    if (WeaponContextFactory) {
-        _primaryWeaponContext = WeaponContextFactory(*this);
-        _secondaryWeaponContext = WeaponContextFactory(*this);
+    if (core != nullptr && core->Factories().WeaponContextFactory) {
+        _primaryWeaponContext = core->Factories().WeaponContextFactory(*this);
+        _secondaryWeaponContext = core->Factories().WeaponContextFactory(*this);
     }
     SetBaseWeaponMultiplier(1.0f);
 
