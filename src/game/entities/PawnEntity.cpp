@@ -241,16 +241,6 @@ void PawnEntity::OnDestroy() {
     }
 }
 
-void PawnEntity::Reset() {
-    // A pooled pawn comes back as a template or a pawn of another match: nothing of this life may stay.
-    // It is rebuilt in place rather than cleared field by field, because a list misses the next field
-    // (a zombie flag once outlived its match and made the next pawn immune). The class is final and the
-    // pool holds it as this exact class, so the rebuilt object takes the old one's place.
-    std::destroy_at(this);
-    std::construct_at(this);
-    PlayableEntity::Reset();
-}
-
 void PawnEntity::PreUpdate(float dt) {
     PlayableEntity::PreUpdate(dt);
     _updatedThisFrame = false;

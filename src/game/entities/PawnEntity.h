@@ -363,7 +363,6 @@ public:
     bool Rewind(double toTime) override;
     void Restore() override;
 
-    void Reset() override;
     void PreUpdate(float dt) override;
     void DrawDebugOverlay() override;
 
