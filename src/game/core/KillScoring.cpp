@@ -208,8 +208,6 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
     }
 }
 
-KillScoring::AirstrikeMaker KillScoring::AirstrikeFactory;
-
 void KillScoring::StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType) {
     const auto* entity = dynamic_cast<const IMoveableEntity*>(instigator.ControlledEntity());
     if (entity == nullptr) return;
@@ -220,8 +218,8 @@ void KillScoring::StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator
 void KillScoring::StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType,
                                  bool facingLeft, const AABB2D& bounds) {
     if (instigator.ControlledEntity() == nullptr) return;
-    if (AirstrikeFactory) {
-        if (std::unique_ptr<IAirstrike> strike = AirstrikeFactory(core, instigator, perkType, facingLeft, bounds)) {
+    if (const auto& factory = core.Factories().AirstrikeFactory) {
+        if (std::unique_ptr<IAirstrike> strike = factory(core, instigator, perkType, facingLeft, bounds)) {
             core.RunningAirstrikes().push_back(std::move(strike));
         }
     }

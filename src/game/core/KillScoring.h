@@ -64,15 +64,10 @@ struct KillScoring {
     static void ClearAllBounties(SkyrendGameCore& core);
     static void RemoveBountyTarget(SkyrendGameCore& core, PlayerEntity& target);
 
-    // Makes the airstrike of a perk type (the airstrike entities supply it); none runs no strike but still
-    // announces it.
-    using AirstrikeMaker = std::function<std::unique_ptr<IAirstrike>(SkyrendGameCore&, PlayerEntity& instigator,
-                                                                     std::int32_t perkType, bool facingLeft,
-                                                                     const AABB2D& bounds)>;
-    static AirstrikeMaker AirstrikeFactory;
     // Drops facing left when the instigator's entity is left of the arena's centre.
     static void StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType);
-    // Nothing when the instigator controls no entity; otherwise runs the strike and broadcasts message 25.
+    // Nothing when the instigator controls no entity; otherwise runs the strike the core's airstrike maker
+    // makes (none without one) and broadcasts message 25.
     static void StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType, bool facingLeft,
                                const AABB2D& bounds);
 };

@@ -78,10 +78,11 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
 SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
                                  IMatchClient* clientContext, IInputController* inputController,
                                  zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
-                                 vireo::EntityTable& entityTable)
+                                 vireo::EntityTable& entityTable, CombatFactories factories)
     : SkyrendGameCore(std::move(data), std::move(arenaCache)) {
     if (clientContext == nullptr) throw ArgumentNullError("clientContext", "Value cannot be null.");
     _client = clientContext;
+    _factories = std::move(factories);
     _engine = std::make_unique<vireo::GameEngine>(logger, debugDrawer, vireo::GameContext::Client, entityTable);
     _commands = std::make_unique<SkyrendCoreCommands>(*this);
     _engine->BindCommands(*_commands);
@@ -93,10 +94,11 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
 
 SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
                                  IMatchRoom* room, zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
-                                 vireo::EntityTable& entityTable)
+                                 vireo::EntityTable& entityTable, CombatFactories factories)
     : SkyrendGameCore(std::move(data), std::move(arenaCache)) {
     if (room == nullptr) throw ArgumentNullError("room", "Value cannot be null.");
     _room = room;
+    _factories = std::move(factories);
     _engine = std::make_unique<vireo::GameEngine>(logger, debugDrawer, vireo::GameContext::Server, entityTable);
     _commands = std::make_unique<SkyrendCoreCommands>(*this);
     _engine->BindCommands(*_commands);

@@ -23,6 +23,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
 #include "game/core/CheatSettings.h"
+#include "game/core/CombatFactories.h"
 #include "game/core/CoreErrors.h"
 #include "game/core/DynamicSessionParameters.h"
 #include "game/core/GameState.h"
@@ -78,14 +79,15 @@ public:
     static constexpr std::int32_t StagePlaylistID = 2;
 
     // Client core. The client context is required (argument-null error otherwise); `entityTable`, the
-    // logger and the client must outlive the core.
+    // logger and the client must outlive the core. `factories` are this core's alone (none: bare pawns).
     SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
                     IMatchClient* clientContext, IInputController* inputController, zarvo::IZarvoLog& logger,
-                    vireo::IDebugDrawer* debugDrawer, vireo::EntityTable& entityTable);
+                    vireo::IDebugDrawer* debugDrawer, vireo::EntityTable& entityTable,
+                    CombatFactories factories = {});
     // Server core. The room is required (argument-null error otherwise).
     SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
                     IMatchRoom* room, zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
-                    vireo::EntityTable& entityTable);
+                    vireo::EntityTable& entityTable, CombatFactories factories = {});
     ~SkyrendGameCore();
     SkyrendGameCore(const SkyrendGameCore&) = delete;
     SkyrendGameCore& operator=(const SkyrendGameCore&) = delete;
@@ -225,6 +227,8 @@ public:
     std::int32_t Seed() const noexcept { return _seed; }
     CheatSettings& Cheats() noexcept { return _cheatSettings; }
     IMatchRules& Rules() noexcept { return *_rules; }
+    // The makers this core was built with; its pawns and perks make their combat pieces through them.
+    const CombatFactories& Factories() const noexcept { return _factories; }
     // The room subsystem's routines; none restores the defaults, which do nothing.
     void SetRules(std::unique_ptr<IMatchRules> rules);
     IMapVote* VotingController() const noexcept { return _votingController.get(); }
@@ -316,6 +320,7 @@ private:
     std::unique_ptr<MatchRandom> _ownedLocalRand;
     MatchRandom* _localRand = nullptr;
     std::unique_ptr<IMatchRules> _rules;
+    CombatFactories _factories;
     CheatSettings _cheatSettings;
     float _serverTimestep = 1.0f / 30.0f;
     std::int32_t _serverTickrate = 30;

@@ -1,7 +1,7 @@
 #pragma once
 // The runtime state of one weapon of a pawn (ammo, heat, trigger, queued shots) as the pawn drives it.
-// WeaponContext implements it, installed through PawnEntity::WeaponContextFactory by RegisterCombatEntities;
-// without a factory a pawn carries its weapon records but fires nothing.
+// WeaponContext implements it, made by the weapon-context maker of the pawn's core (CombatFactories); in a
+// core without one a pawn carries its weapon records but fires nothing.
 
 #include <cstdint>
 

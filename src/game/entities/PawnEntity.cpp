@@ -47,8 +47,6 @@ float Weighted(float value, float weight) { return std::max(value - weight, 1.0f
 
 }  // namespace
 
-PawnEntity::WeaponContextMaker PawnEntity::WeaponContextFactory;
-
 PawnEntity::PawnEntity() {
     _tempJumpAnchors.reserve(8);
     _tempVolumeAnchors.reserve(8);
@@ -186,9 +184,9 @@ void PawnEntity::OnStart() {
     _secondaryContext.Character.emplace(collision, _radius);
     _secondaryContext.Character->SetPosition(PropEntity::Position());
 
-    if (WeaponContextFactory) {
-        _primaryWeaponContext = WeaponContextFactory(*this);
-        _secondaryWeaponContext = WeaponContextFactory(*this);
+    if (core != nullptr && core->Factories().WeaponContextFactory) {
+        _primaryWeaponContext = core->Factories().WeaponContextFactory(*this);
+        _secondaryWeaponContext = core->Factories().WeaponContextFactory(*this);
     }
     SetBaseWeaponMultiplier(1.0f);
 
@@ -241,16 +239,6 @@ void PawnEntity::OnDestroy() {
             if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) mode->SendMessage(drop);
         }
     }
-}
-
-void PawnEntity::Reset() {
-    // A pooled pawn comes back as a template or a pawn of another match: nothing of this life may stay.
-    // It is rebuilt in place rather than cleared field by field, because a list misses the next field
-    // (a zombie flag once outlived its match and made the next pawn immune). The class is final and the
-    // pool holds it as this exact class, so the rebuilt object takes the old one's place.
-    std::destroy_at(this);
-    std::construct_at(this);
-    PlayableEntity::Reset();
 }
 
 void PawnEntity::PreUpdate(float dt) {

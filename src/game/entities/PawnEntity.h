@@ -198,10 +198,6 @@ public:
     // Raised after damage reached health.
     std::function<void(const DamageMessage&)> OnTookDamage;
 
-    // Makes the weapon contexts of every pawn; none leaves pawns without working weapons.
-    using WeaponContextMaker = std::function<std::unique_ptr<IWeaponContext>(PawnEntity& pawn)>;
-    static WeaponContextMaker WeaponContextFactory;
-
     PawnEntity();
 
     // ---- properties ----
@@ -367,7 +363,6 @@ public:
     bool Rewind(double toTime) override;
     void Restore() override;
 
-    void Reset() override;
     void PreUpdate(float dt) override;
     void DrawDebugOverlay() override;
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "game/core/IMatchClient.h"
-#include "game/core/KillScoring.h"
+#include "game/core/SkyrendGameCore.h"
 #include "game/entities/AirstrikeController.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/WeaponContext.h"
@@ -51,14 +51,8 @@ std::unique_ptr<IAirstrike> MakeAirstrike(SkyrendGameCore& core, PlayerEntity& i
 
 }  // namespace
 
-void RegisterCombatEntities() {
-    PawnEntity::WeaponContextFactory = MakePawnWeaponContext;
-    KillScoring::AirstrikeFactory = MakeAirstrike;
-}
-
-void UnregisterCombatEntities() {
-    PawnEntity::WeaponContextFactory = nullptr;
-    KillScoring::AirstrikeFactory = nullptr;
+CombatFactories CombatEntityFactories() {
+    return CombatFactories{.WeaponContextFactory = MakePawnWeaponContext, .AirstrikeFactory = MakeAirstrike};
 }
 
 }  // namespace skyrend::game

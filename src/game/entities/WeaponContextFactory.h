@@ -1,12 +1,11 @@
 #pragma once
-// The explicit registration of the combat pieces the core and the pawn create through static makers: the
-// pawn's weapon contexts (PawnEntity::WeaponContextFactory) and the core's airstrikes
-// (KillScoring::AirstrikeFactory). The composition root calls RegisterCombatEntities once before any match
-// starts; tests pair it with UnregisterCombatEntities. Not thread-safe: call while no match runs.
+// The shipped makers of the combat pieces the core and the pawn create: the pawn's weapon contexts and the
+// core's airstrikes. Whoever builds a core hands it these (a room does); each call makes a set of its own.
+
+#include "game/core/CombatFactories.h"
 
 namespace skyrend::game {
 
-void RegisterCombatEntities();
-void UnregisterCombatEntities();
+CombatFactories CombatEntityFactories();
 
 }  // namespace skyrend::game

@@ -28,7 +28,6 @@
 #include "game/entities/SurvivalBaseEntity.h"
 #include "game/entities/UpgradePickup.h"
 #include "game/entities/WaveContinuePickup.h"
-#include "game/entities/WeaponContextFactory.h"
 #include "game/entities/WeaponPickup.h"
 #include "game/modes/BombCapturePointEntity.h"
 #include "game/modes/BombSpawnerEntity.h"
@@ -59,8 +58,8 @@ void Register(vireo::EntityTable& table, const char* name) {
     table.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
 }
 
-// The pickups, the cloak ring, the flame and the projectiles the pawns and modes make, and the pawn's weapon
-// contexts. A manifest's flame template is kept; without one the default flame is added.
+// The pickups, the cloak ring, the flame and the projectiles the pawns and modes make. A manifest's flame
+// template is kept; without one the default flame is added.
 void RegisterCombatTemplates(vireo::EntityTable& table) {
     Register<ShieldPickup>(table, "ShieldPickup");
     Register<DoubleDamagePickup>(table, "DoubleDamagePickup");
@@ -78,7 +77,6 @@ void RegisterCombatTemplates(vireo::EntityTable& table) {
         table.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
     }
     RegisterProjectileTemplates(table, flame->GUID());
-    RegisterCombatEntities();
 }
 
 }  // namespace

@@ -34,9 +34,8 @@ public:
 
     // The session, player and pawn templates, one template per game mode the server can run (named as the
     // game-mode records' assets name them), the arena props and pickups those modes place, and the combat
-    // templates (pickups, cloak ring, flame, projectile and bomb). Also installs the pawn's weapon contexts
-    // and the airstrikes (RegisterCombatEntities), so call it while no match runs. Raises what
-    // RegisterProjectileTemplates raises for a manifest projectile without a valid flame.
+    // templates (pickups, cloak ring, flame, projectile and bomb). Raises what RegisterProjectileTemplates
+    // raises for a manifest projectile without a valid flame.
     static void RegisterEntityTemplates(vireo::EntityTable& table);
 };
 

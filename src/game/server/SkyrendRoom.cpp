@@ -12,6 +12,7 @@
 #include "game/entities/IBotPlayer.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/entities/IPawn.h"
+#include "game/entities/WeaponContextFactory.h"
 #include "game/modes/GameModeLogic.h"
 #include "game/modes/GameModePractice.h"
 #include "game/modes/IGameMode.h"
@@ -68,7 +69,8 @@ void SkyrendRoom::OnRoomStarted() {
 void SkyrendRoom::PostStart() {
     if (_gameServer == nullptr) throw std::logic_error("A room is built by its game server");
     _gameInstance = std::make_unique<SkyrendGameCore>(_gameServer->DataService(), _gameServer->GetArenaCache(), this,
-                                                      DebugLogger(), DebugDrawer(), Server()->EntityTable());
+                                                      DebugLogger(), DebugDrawer(), Server()->EntityTable(),
+                                                      CombatEntityFactories());
     _gameInstance->SetTickrate(Tickrate());
     _gameInstance->OnExecuteCommand.Register(this, &SkyrendRoom::EnqueueCommand);
     _services->OnGameCreated(*this, *_gameInstance);

@@ -1,7 +1,8 @@
 #pragma once
 // Base of every simulation object of a match. An entity lives in one GameEngine (which owns it through a
 // pooled handle), is ticked while enabled and not destroyed, and goes back to the pool of its exact class in
-// the removal pass after Destroy; the pool's Reset disables it, marks it destroyed and detaches it.
+// the removal pass after Destroy; the pool's Reset disables it, marks it destroyed and detaches it, and the
+// pool then builds it anew (RenewPooled), so that the next object handed out is as a new one.
 //
 // Templates and their designer data are read from the entity manifest: "Name" and "GUID" are declared here,
 // subclasses add their own fields in Describe.
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/Reflection.h"
@@ -56,7 +58,20 @@ public:
     virtual void Dispose() = 0;
 
     // Disables, marks destroyed and detaches from the engine; called by the pool when the entity returns.
+    // Overrides need only release what this life holds in other objects (listeners, registrations):
+    // RenewPooled clears every field.
     void Reset() override;
+
+    // Called by the pool of the entity's exact class T after Reset. The entity is destroyed and a new T is
+    // built in its place, so that nothing of its last life (a template's tunables, a match's flags) reaches
+    // the next, however many fields a class gains; a field-by-field reset always misses the next field. The
+    // new object is left marked as Reset leaves a returned one.
+    template <class T>
+    static void RenewPooled(T& entity) noexcept {
+        static_assert(std::is_base_of_v<GameEntity, T> && std::is_default_constructible_v<T>);
+        std::destroy_at(&entity);
+        std::construct_at(&entity)->GameEntity::Reset();
+    }
 
     bool Enabled() const noexcept { return _enabled; }
     void SetEnabled(bool enabled) noexcept { _enabled = enabled; }

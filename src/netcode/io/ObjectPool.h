@@ -6,6 +6,9 @@
 // cross-cast with PooledCast and still go home). Releasing is therefore exactly-once by construction.
 // `ObjectPool<T>::Return` is the explicit way back for objects made elsewhere and refuses any object whose
 // exact class is not T. Pools are locked per type and shared by every thread.
+//
+// A class with a static `RenewPooled(T&)` (every game entity) is handed that object after Reset, with T its
+// exact class, to build it anew in place: such objects come back as new ones, not as cleared ones.
 
 #include <cstddef>
 #include <deque>
@@ -94,6 +97,7 @@ public:
         }
         object->DisposeHeld();
         object->Reset();
+        if constexpr (requires(T& returned) { T::RenewPooled(returned); }) T::RenewPooled(*object);
         object->SetIsPooled(true);
         ObjectPool& pool = Instance();
         std::lock_guard lock(pool._mutex);

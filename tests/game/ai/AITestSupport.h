@@ -37,12 +37,12 @@ public:
 };
 
 struct AIWorld {
-    PawnWorld World{true};
+    PawnWorld World;
     AnglePIDController Aim{10.0f, 0.0f, 0.0f};
     ScriptedTargetter Owner;
     std::shared_ptr<data::Weapon> Gun;
 
-    AIWorld() {
+    explicit AIWorld(CombatFactories combat = {}) : World(true, {}, std::move(combat)) {
         Gun = World.Data->AddWeapon(50, 5);
         Gun->Force = 20.0f;
         Gun->ForceGravity = 10.0f;

@@ -87,8 +87,7 @@ struct FiringDuel {
         return false;
     }
 
-    CombatRegistration registration;
-    BotWorld w;
+    BotWorld w{CombatCore()};
     BotPlayerEntity& bot = w.AddArmedBot("bot", GameTeam::Team1, {0.0f, 0.6f});
     PawnEntity& target = w.AddHumanPawn("human", GameTeam::Team2, {8.0f, 0.6f}, 1000);
 };

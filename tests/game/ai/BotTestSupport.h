@@ -16,11 +16,11 @@
 namespace skyrend::game::test {
 
 struct BotWorld {
-    PawnWorld World{true};
+    PawnWorld World;
     BotPlayerEntity* Template = World.AddTemplate<BotPlayerEntity>(BotPlayerEntity::TemplateName);
     std::shared_ptr<data::Weapon> Gun;
 
-    BotWorld() {
+    explicit BotWorld(CombatFactories combat = {}) : World(true, {}, std::move(combat)) {
         Gun = World.Data->AddWeapon(50, 5);
         Gun->Ammo = 30;
         Gun->ShootAmount = 1;

@@ -60,8 +60,7 @@ std::vector<std::uint8_t> GridArena() {
 }
 
 struct FlyerMatch {
-    test::CombatRegistration Combat;
-    AIWorld W;
+    AIWorld W{test::CombatCore()};
 
     explicit FlyerMatch(bool waves = false) {
         W.World.AddTemplate<RecordingProjectile>(ProjectileTemplateName);

@@ -42,8 +42,7 @@ void AddRobotWeapons(test::TestStaticData& data) {
 }
 
 struct SentryMatch {
-    test::CombatRegistration Combat;
-    AIWorld W;
+    AIWorld W{test::CombatCore()};
     PlayerEntity* Owner = nullptr;
     PlayerEntity* Teammate = nullptr;
     PlayerEntity* Enemy = nullptr;

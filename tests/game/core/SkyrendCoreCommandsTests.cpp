@@ -15,7 +15,7 @@ using test::PawnWorld;
 
 // A server match with "A" (Team1, with a pawn) and "B" (Team2, dead: no pawn).
 struct CommandMatch {
-    explicit CommandMatch(bool server = true) : World(server) {
+    explicit CommandMatch(bool server = true, CombatFactories combat = {}) : World(server, {}, std::move(combat)) {
         A = &World.AddHuman("A", GameTeam::Team1, 0);
         B = &World.AddHuman("B", GameTeam::Team2, 1);
         Pawn = &World.MakePawn(*A, {0.0f, 2.0f});
@@ -176,7 +176,7 @@ TEST(SkyrendCoreCommandsTest, ClientCoreRunsClientAndSharedCommandsOnly) {
 
 // A match whose pawn has working weapon contexts with a 4-round secondary weapon.
 struct WeaponCommandMatch {
-    explicit WeaponCommandMatch(bool server = true) : Match(server) {
+    explicit WeaponCommandMatch(bool server = true) : Match(server, test::CombatCore()) {
         Match.World.Data->AddWeaponType(2, false);
         Match.World.Data->AddWeapon(300, 2)->Ammo = 4;
         Match.Pawn->SetSecondaryWeapon(Match.World.Core->GameData().GetWeapon(300));
@@ -184,7 +184,6 @@ struct WeaponCommandMatch {
     IWeaponContext& Primary() const { return *Match.Pawn->PrimaryWeaponContext(); }
     IWeaponContext& Secondary() const { return *Match.Pawn->SecondaryWeaponContext(); }
 
-    test::CombatRegistration Registration;
     CommandMatch Match;
 };
 

@@ -164,8 +164,7 @@ protected:
 
     void At(double time) { world.Core->Engine().NetworkTime = time; }
 
-    CombatRegistration registration;
-    PawnWorld world{true};
+    PawnWorld world{true, {}, CombatCore()};
     PlayerEntity& player = world.AddHuman("pilot", GameTeam::Team1, 0);
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// A pawn match with the combat pieces registered (weapon contexts, airstrikes) and a projectile template that
+// The shipped combat makers for a test's core (weapon contexts, airstrikes) and a projectile template that
 // records how each projectile was launched instead of flying it.
 
 #include <vector>
@@ -54,16 +54,11 @@ private:
     LaunchRecord _record;
 };
 
-// Registers the combat makers for the lifetime of a test and clears the launch record.
-class CombatRegistration {
-public:
-    CombatRegistration() {
-        RegisterCombatEntities();
-        RecordingProjectile::Launched().clear();
-    }
-    ~CombatRegistration() { UnregisterCombatEntities(); }
-    CombatRegistration(const CombatRegistration&) = delete;
-    CombatRegistration& operator=(const CombatRegistration&) = delete;
-};
+// The shipped combat makers for a core of a test; clears the launch record, so build the core through it
+// before anything fires.
+inline CombatFactories CombatCore() {
+    RecordingProjectile::Launched().clear();
+    return CombatEntityFactories();
+}
 
 }  // namespace skyrend::game::test

@@ -130,7 +130,8 @@ struct PawnWorld {
                               .Tickrate = 30, .Timestep = 1.0f / 30.0f, .CustomHostUserID = 0};
     static constexpr float Dt = 1.0f / 30.0f;
 
-    explicit PawnWorld(bool server, const ArenaLayout& layout = {}) {
+    // `combat`: the core's makers of weapon contexts and airstrikes (none: pawns fire nothing).
+    explicit PawnWorld(bool server, const ArenaLayout& layout = {}, CombatFactories combat = {}) {
         auto config = std::make_shared<data::RoomConfig>();
         config->ID = 0;
         Data->Add(&data::StaticData::Configs, config);
@@ -158,12 +159,13 @@ struct PawnWorld {
         BotTemplate = AddTemplate<TestBot>("Bot");
         AddTemplate<TestMode>("TestMode");
         if (server) {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, nullptr, Table);
+            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, nullptr, Table, std::move(combat));
             Core->Init(Data, Parameters, ServerMatch::MakePlaylist(), {}, std::nullopt);
             Core->SpawnGameMode(Data->Mode(1));
             Core->GameMode()->SetState(GameState::Progress);
         } else {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Client, nullptr, Log, nullptr, Table);
+            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Client, nullptr, Log, nullptr, Table,
+                                                     std::move(combat));
             Core->Instantiate<SessionEntity>("SessionEntity");
         }
         Core->LoadMap(1);

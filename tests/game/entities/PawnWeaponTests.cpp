@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/core/KillScoring.h"
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/CombatTestSupport.h"
 #include "game/entities/WeaponPickup.h"
@@ -51,8 +52,7 @@ protected:
 
     std::vector<LaunchRecord>& Launched() { return RecordingProjectile::Launched(); }
 
-    CombatRegistration registration;
-    PawnWorld world{true};
+    PawnWorld world{true, {}, CombatCore()};
     PlayerEntity& owner = world.AddHuman("a", GameTeam::Team1, 0);
     PawnEntity* pawn = nullptr;
 };
@@ -169,6 +169,41 @@ TEST_F(PawnWeapons, TheCloakRingPerkPlacesAnOwnedRingForItsDuration) {
     EXPECT_EQ(rings[0]->Position(), pawn->Position());
     EXPECT_EQ(rings[0]->VisualID, static_cast<std::int32_t>(PerkType::CloakRing));
     EXPECT_DOUBLE_EQ(rings[0]->ExplodeTime(), world.Core->NetworkTime() + 6.0);
+}
+
+// Each core makes its combat pieces with the makers it was built with: two matches side by side never use each
+// other's, and a core built after others without makers has none, whatever ran in the process before.
+TEST(CombatMakers, BelongToTheCoreTheyWereBuiltWith) {
+    int firstMade = 0;
+    int secondMade = 0;
+    const auto counting = [](int& made) {
+        CombatFactories factories = CombatCore();
+        factories.WeaponContextFactory = [&made, shipped = factories.WeaponContextFactory](PawnEntity& pawn) {
+            ++made;
+            return shipped(pawn);
+        };
+        return factories;
+    };
+    {
+        PawnWorld first(true, {}, counting(firstMade));
+        PawnWorld second(true, {}, counting(secondMade));
+        PawnEntity& a = first.MakePawn(first.AddHuman("a", GameTeam::None, 0), {0.0f, 0.6f});
+        EXPECT_EQ(firstMade, 2) << "a primary and a secondary context";
+        EXPECT_EQ(secondMade, 0);
+        EXPECT_NE(a.PrimaryWeaponContext(), nullptr);
+        second.MakePawn(second.AddHuman("b", GameTeam::None, 0), {0.0f, 0.6f});
+        EXPECT_EQ(firstMade, 2);
+        EXPECT_EQ(secondMade, 2);
+    }
+
+    PawnWorld bare(true);
+    PlayerEntity& player = bare.AddHuman("c", GameTeam::None, 0);
+    PawnEntity& pawn = bare.MakePawn(player, {0.0f, 0.6f});
+    EXPECT_EQ(pawn.PrimaryWeaponContext(), nullptr);
+    EXPECT_EQ(pawn.SecondaryWeaponContext(), nullptr);
+    KillScoring::StartAirstrike(*bare.Core, player, static_cast<std::int32_t>(PerkType::AirstrikeRocket));
+    EXPECT_TRUE(bare.Core->RunningAirstrikes().empty());
+    EXPECT_EQ(firstMade + secondMade, 4);
 }
 
 }  // namespace

@@ -114,8 +114,9 @@ struct ProjectileWorld {
     ProjectileEntity* ProjectileTemplate = nullptr;
 
     // `shippedArena` names a file of content/Arena; empty keeps the pawn tests' arena (with its portals).
-    ProjectileWorld(bool server, const std::string& shippedArena, const ArenaLayout& layout = {})
-        : World(server, layout) {
+    ProjectileWorld(bool server, const std::string& shippedArena, const ArenaLayout& layout = {},
+                    CombatFactories combat = {})
+        : World(server, layout, std::move(combat)) {
         FlameTemplate = World.AddTemplate<FlameEntity>("Flame");
         FlameTemplate->SetGUID(FlameGUID);
         World.AddTemplate<DamageProbe>("Probe");

@@ -27,7 +27,6 @@
 #include "game/entities/ShieldPickup.h"
 #include "game/entities/UpgradePickup.h"
 #include "game/entities/WaveContinuePickup.h"
-#include "game/entities/WeaponContextFactory.h"
 #include "game/entities/WeaponPickup.h"
 #include "game/server/DedicatedServerSettings.h"
 #include "game/server/RoomTestSupport.h"
@@ -180,8 +179,6 @@ TEST(ServerContentTest, RegistersATemplateOfEveryKindTheMatchEntitiesInstantiate
     ServerContent::RegisterEntityTemplates(table);
     for (const Case& c : cases) EXPECT_TRUE(c.Held(table, c.Name)) << c.Name;
     EXPECT_NO_THROW(ValidateProjectileTemplates(table)) << "the projectile burns with the registered flame";
-    EXPECT_NE(PawnEntity::WeaponContextFactory, nullptr) << "pawns get their weapon contexts";
-    UnregisterCombatEntities();
 
     // A flame the manifest brought is the one the projectiles use.
     vireo::EntityTable withManifest;
@@ -190,7 +187,6 @@ TEST(ServerContentTest, RegistersATemplateOfEveryKindTheMatchEntitiesInstantiate
     flame->SetGUID("manifest-flame");
     withManifest.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(flame)));
     ServerContent::RegisterEntityTemplates(withManifest);
-    UnregisterCombatEntities();
     EXPECT_EQ(withManifest.FindByName<ProjectileEntity>(ProjectileTemplateName)->FlameEntityTemplate,
               "manifest-flame");
 }

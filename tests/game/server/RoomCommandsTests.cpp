@@ -35,7 +35,7 @@ struct BotAtRequest {
 // bot "Rex" (Team2) with a pawn; weapons 300 (secondary type) and 301 (primary type); game modes 2 and 7
 // (survival), survival stage 5 and map 2. The room's hooks are recorded; its bots are bot players.
 struct CommandRoom {
-    CommandRoom() : Shots(true, "") {
+    CommandRoom() : Shots(true, "", {}, test::CombatCore()) {
         PawnWorld& w = Shots.World;
         w.Data->AddWeaponType(2, false);
         w.Data->AddWeapon(300, 2);
@@ -126,7 +126,6 @@ struct CommandRoom {
     int Warnings() const { return Logged(zarvo::LogLevel::Warning, ""); }
     std::int32_t WeaponID(const WeaponRef& weapon) const { return weapon ? weapon->ID : 0; }
 
-    test::CombatRegistration Registration;
     test::ProjectileWorld Shots;
     PlayerEntity* A = nullptr;
     PlayerEntity* B = nullptr;

@@ -15,6 +15,7 @@ struct SessionView {
     std::string GameModeList;
     std::int32_t StageID = 0;
     bool HasDuration = false;
+    bool HasCombatMakers = false;
 };
 
 SessionView View(RoomFixture& fx, SkyrendRoom& room) {
@@ -27,6 +28,7 @@ SessionView View(RoomFixture& fx, SkyrendRoom& room) {
         view.State = core.GameMode()->State();
         view.GameModeList = core.Playlist().GameModeList;
         view.StageID = core.Stage ? core.Stage->ID : 0;
+        view.HasCombatMakers = core.Factories().WeaponContextFactory && core.Factories().AirstrikeFactory;
         return view;
     });
 }
@@ -64,6 +66,7 @@ TEST(CreateRoomTest, BuildsTheFirstModeAndMapFromTheRecord) {
             EXPECT_EQ(view.State, *c.State);
         }
         EXPECT_EQ(view.GameModeList, c.ModeList);
+        EXPECT_TRUE(view.HasCombatMakers) << "pawns get weapon contexts, perks airstrikes";
         EXPECT_EQ(room->SnapshotRate(), SkyrendRoom::RoomSnapshotRate);
         EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Log, "[SERVER] Room started"), 1);
     }
