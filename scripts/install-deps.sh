@@ -19,6 +19,10 @@ PACKAGES=(
   libcurl4-openssl-dev
   libcpp-httplib-dev
   zlib1g-dev
+  libsdl2-dev
+  libopenal-dev
+  libsndfile1-dev
+  libbullet-dev
 )
 
 missing=()
