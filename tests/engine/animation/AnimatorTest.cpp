@@ -65,6 +65,7 @@ protected:
     int State() const { return animator->GetCurrentStateInfo().nameHash; }
     void Step(float dt) { system.Update(dt, dt); }
 
+    LogCapture log;  // first: outlives the engine's shutdown logs
     Engine engine;
     AnimationSystem system;
     GameObject* root = nullptr;
@@ -164,7 +165,7 @@ TEST_F(AnimatorTest, EventsFireWithTheirArgumentsAndRunTimeEventsAtTheEnd) {
     EXPECT_THAT(fired, ElementsAre("trigger:Sparkle", "over:3:1.500000", "popup"));
 
     animator->RemoveEventHandler(sequence);
-    LogCapture log;
+    EXPECT_EQ(log.Count(LogType::Warning), 0u);
     animator->Play("Open", 0.9f);  // from 90%: only the end events
     Step(0.1f);
     Step(0.1f);
