@@ -85,6 +85,7 @@ Animator::~Animator() {
 }
 
 void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
+    ++_generation;  // an event handler may swap the controller mid-update
     _controller = std::move(controller);
     _parameters.clear();
     _current = {};
@@ -243,6 +244,9 @@ void Animator::Update(float deltaTime) {
                 _next.eventsFrom = _next.time;
             }
         }
+    }
+    if (!_controller || _current.state < 0) {
+        return;  // a handler removed the controller
     }
     if (_next.state >= 0 && _fadeElapsed >= _fadeDuration) {
         _current = _next;

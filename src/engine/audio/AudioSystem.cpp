@@ -53,7 +53,13 @@ struct AudioSystem::Loader {
                 request = std::move(requests.front());
                 requests.pop_front();
             }
-            auto clip = AudioClip::Decode(request.file);
+            std::shared_ptr<const AudioClip> clip;
+            try {
+                clip = AudioClip::Decode(request.file);
+            } catch (const std::exception& e) {
+                // Thrown out of the worker it would end the process.
+                Console::LogError("Unable to read audio clip " + request.file.string() + ": " + e.what());
+            }
             const std::lock_guard lock(mutex);
             results.push_back({request.id, std::move(clip)});
         }

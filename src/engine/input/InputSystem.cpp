@@ -33,6 +33,7 @@ void Gamepad::PlayHaptic(HapticStrength strength) {
 
 InputSystem::InputSystem() {
     _queue.reserve(256);
+    _applying.reserve(256);
     _gamepads.reserve(8);
     _disconnecting.reserve(8);
     _rebindings.reserve(4);
@@ -135,11 +136,14 @@ void InputSystem::BeginFrame(double realtimeSeconds) {
         pad->_previousAxes = pad->_axes;
     }
 
-    for (const PendingEvent& event : _queue) {
+    // Events queued by callbacks during this pass belong to the next frame.
+    _applying.swap(_queue);
+    _applyingPads.swap(_pendingPads);
+    for (const PendingEvent& event : _applying) {
         Apply(event);
     }
-    _queue.clear();
-    _pendingPads.clear();
+    _applying.clear();
+    _applyingPads.clear();
     UpdateGestures();
 
     for (const int id : _disconnecting) {
@@ -192,9 +196,9 @@ void InputSystem::Apply(const PendingEvent& event) {
             ApplyTouch(event.a, static_cast<TouchPhase>(event.b), event.value);
             break;
         case EventKind::Connect: {
-            const auto pending = std::find_if(_pendingPads.begin(), _pendingPads.end(),
+            const auto pending = std::find_if(_applyingPads.begin(), _applyingPads.end(),
                                               [&](const PendingPad& p) { return p.id == event.a; });
-            if (pending == _pendingPads.end() || FindGamepad(event.a) != nullptr) {
+            if (pending == _applyingPads.end() || FindGamepad(event.a) != nullptr) {
                 break;
             }
             auto pad = std::make_unique<Gamepad>(pending->id, pending->name, pending->family,

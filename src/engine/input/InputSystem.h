@@ -229,6 +229,8 @@ private:
 
     std::vector<PendingEvent> _queue;
     std::vector<PendingPad> _pendingPads;
+    std::vector<PendingEvent> _applying;  // the queue being applied (swapped, so both keep capacity)
+    std::vector<PendingPad> _applyingPads;
     double _now = 0.0;
 
     std::bitset<KeyCodeLimit> _held;

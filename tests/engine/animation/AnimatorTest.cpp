@@ -174,6 +174,26 @@ TEST_F(AnimatorTest, EventsFireWithTheirArgumentsAndRunTimeEventsAtTheEnd) {
     EXPECT_EQ(log.Count(LogType::Warning), 1u);  // the unhandled event, once
 }
 
+TEST_F(AnimatorTest, AHandlerMayRemoveOrSwapTheControllerMidUpdate) {
+    animator->AddEventHandler("AE_SetTrigger",
+                              [this](const AnimationEvent&) { animator->SetController(nullptr); });
+    animator->Play("Open");
+    controller.reset();  // the animator holds the last reference
+    Step(0.3f);
+    EXPECT_EQ(animator->Controller(), nullptr);
+    Step(0.1f);
+
+    animator->SetController(AnimatorController::FromJson(nlohmann::json::parse(DoorController)));
+    animator->AddEventHandler("AE_SequenceOver", [this](const AnimationEvent&) {
+        animator->SetController(AnimatorController::FromJson(nlohmann::json::parse(DoorController)));
+    });
+    animator->Play("Open", 0.9f);
+    animator->Controller()->FindClip("Open")->AddEvent({0.5f, "AE_SetTrigger", 0, 0.0f, ""});
+    Step(0.1f);  // AE_SequenceOver swaps first; the old clip's remaining events do not run
+    EXPECT_NE(animator->Controller(), nullptr);
+    EXPECT_EQ(State(), Animator::StringToHash("Idle"));
+}
+
 TEST_F(AnimatorTest, UnscaledModeRunsUnderTimeScaleZero) {
     GameObject& other = GameObject::Create("Other");
     Animator& scaled = other.AddComponent<Animator>(&system);

@@ -138,8 +138,8 @@ TEST_F(ActionMapTest, OverrideJsonRoundTripsAndAFailedImportKeepsDefaults) {
 
     const char* broken[] = {
         "{not json",
-        R"({"bindings":[{"action":"FirePrimary","index":0,"path":"<Gamepad>/buttonEast"},)"
-        R"({"action":"NoSuchAction","index":0,"path":"<Gamepad>/buttonNorth"}]})",
+        (R"({"bindings":[{"action":"FirePrimary","index":0,"path":"<Gamepad>/buttonEast"},)"
+         R"({"action":"NoSuchAction","index":0,"path":"<Gamepad>/buttonNorth"}]})"),
         R"({"bindings":[{"action":"FirePrimary","index":5,"path":"<Gamepad>/buttonEast"}]})",
         R"({"bindings":[{"action":"FirePrimary","index":0,"path":"<Gamepad>/warpDrive"}]})",
     };

@@ -143,6 +143,23 @@ TEST(InputSystemTest, GamepadsConnectPressAndDisconnect) {
     EXPECT_THAT(connections, ::testing::ElementsAre(std::pair{3, true}, std::pair{3, false}));
 }
 
+TEST(InputSystemTest, EventsQueuedByACallbackApplyInTheNextFrame) {
+    InputSystem input;
+    input.gamepadConnectionChanged.Add([&](Gamepad& pad, bool connected) {
+        if (connected) {
+            input.QueueGamepadButton(pad.Id(), GamepadButton::North, true);
+            input.QueueKey(KeyCode::Return, true);
+        }
+    });
+    input.QueueGamepadConnected(5, "Pad", GamepadFamily::Other, 0);
+    input.BeginFrame(0.0);
+    ASSERT_NE(input.FindGamepad(5), nullptr);
+    EXPECT_FALSE(input.FindGamepad(5)->IsPressed(GamepadButton::North));
+    input.BeginFrame(0.1);
+    EXPECT_TRUE(input.FindGamepad(5)->WasPressedThisFrame(GamepadButton::North));
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Return));
+}
+
 class RecordingCursor final : public ICursorBackend {
 public:
     void SetCursorVisible(bool v) override { visible = v; }
