@@ -1,7 +1,7 @@
 #pragma once
 // The seam between the audio system and a sound device. The system decides everything (which
 // voice plays what, gains, filters, positions, when it ends); an output only renders voices.
-// OpenAlOutput renders through OpenAL (a device or a loopback device); NullAudioOutput stands
+// OpenAlOutput renders through OpenAL (a device or a loopback device); NullAudioDevice stands
 // in when no device opens, so every call keeps working in silence.
 
 #include <memory>
@@ -28,9 +28,9 @@ struct VoiceParams {
     int effectSlot = -1;  // group index whose effect slot the voice sends to
 };
 
-class IAudioOutput {
+class IAudioDevice {
 public:
-    virtual ~IAudioOutput() = default;
+    virtual ~IAudioDevice() = default;
     virtual bool IsNull() const = 0;
     // Prepares `count` voices and one effect slot per mixer group; false when it cannot.
     virtual bool Configure(int voices, int groups) = 0;
@@ -42,7 +42,7 @@ public:
     virtual void SetEffect(int group, bool present, float depth, float wetMix) = 0;
 };
 
-class NullAudioOutput final : public IAudioOutput {
+class NullAudioDevice final : public IAudioDevice {
 public:
     bool IsNull() const override { return true; }
     bool Configure(int, int) override { return true; }

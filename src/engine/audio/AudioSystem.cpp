@@ -68,16 +68,16 @@ struct AudioSystem::Loader {
 
 std::unique_ptr<AudioSystem> AudioSystem::Create(const AudioMixerDesc& mixer, int poolSize,
                                                  const std::optional<std::string>& deviceName) {
-    std::unique_ptr<IAudioOutput> output = OpenAlOutput::Open(deviceName);
+    std::unique_ptr<IAudioDevice> output = OpenAlOutput::Open(deviceName);
     if (output == nullptr) {
         Console::LogWarning("No audio device opened" +
                             (deviceName ? " (" + *deviceName + ")" : std::string{}) + ": sound is off");
-        output = std::make_unique<NullAudioOutput>();
+        output = std::make_unique<NullAudioDevice>();
     }
     return std::make_unique<AudioSystem>(std::move(output), mixer, poolSize);
 }
 
-AudioSystem::AudioSystem(std::unique_ptr<IAudioOutput> output, const AudioMixerDesc& mixer, int poolSize,
+AudioSystem::AudioSystem(std::unique_ptr<IAudioDevice> output, const AudioMixerDesc& mixer, int poolSize,
                          std::uint32_t seed)
     : _output(std::move(output)), _mixer(mixer), _random(seed) {
     if (_output == nullptr || poolSize < 1) {
@@ -86,7 +86,7 @@ AudioSystem::AudioSystem(std::unique_ptr<IAudioOutput> output, const AudioMixerD
     _sources.resize(static_cast<std::size_t>(poolSize));
     if (!_output->Configure(poolSize, static_cast<int>(_mixer.Groups().size()))) {
         Console::LogWarning("Audio output could not make its sources: sound is off");
-        _output = std::make_unique<NullAudioOutput>();
+        _output = std::make_unique<NullAudioDevice>();
     }
     _mixer.onChanged = [this] { ApplyMixer(); };
     ApplyMixer();

@@ -101,7 +101,7 @@ public:
                                                const std::optional<std::string>& deviceName = std::nullopt);
     // Throws std::invalid_argument for a null output or a pool size below 1 (and for a bad
     // mixer, see AudioMixer).
-    AudioSystem(std::unique_ptr<IAudioOutput> output, const AudioMixerDesc& mixer,
+    AudioSystem(std::unique_ptr<IAudioDevice> output, const AudioMixerDesc& mixer,
                 int poolSize = DefaultPoolSize, std::uint32_t seed = 0x5eedu);
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
@@ -120,7 +120,7 @@ public:
 
     AudioMixer& Mixer() { return _mixer; }
     AudioListener& Listener() { return _listener; }
-    IAudioOutput& Output() { return *_output; }
+    IAudioDevice& Output() { return *_output; }
     bool IsSilent() const { return _output->IsNull(); }
 
     // Decodes on a worker thread; `done` runs from a later Update with the clip, or nullptr
@@ -137,7 +137,7 @@ private:
     void Finish(AudioSourceState& source, int index);
     float Draw(FloatRange range);
 
-    std::unique_ptr<IAudioOutput> _output;
+    std::unique_ptr<IAudioDevice> _output;
     AudioMixer _mixer;
     AudioListener _listener;
     std::vector<AudioSourceState> _sources;

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class OpenAlOutput final : public IAudioOutput {
+class OpenAlOutput final : public IAudioDevice {
 public:
     ~OpenAlOutput() override;
     OpenAlOutput(const OpenAlOutput&) = delete;

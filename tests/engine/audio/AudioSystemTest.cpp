@@ -197,7 +197,7 @@ TEST(AudioClipLoadTest, ClipsLoadAsynchronouslyWithTheirLength) {
         sf_writef_float(sound, clip->Samples().data(), static_cast<sf_count_t>(clip->Frames()));
         sf_close(sound);
     }
-    AudioSystem audio(std::make_unique<NullAudioOutput>(), AudioMixerDesc::Default(), 2);
+    AudioSystem audio(std::make_unique<NullAudioDevice>(), AudioMixerDesc::Default(), 2);
     std::shared_ptr<const AudioClip> loaded;
     bool missingDone = false;
     std::shared_ptr<const AudioClip> missing = SquareWave(1, 0.1f);

@@ -22,7 +22,7 @@ inline std::shared_ptr<const AudioClip> SquareWave(float hz, float seconds, int 
     return std::make_shared<const AudioClip>("Square", 1, rate, std::move(samples));
 }
 
-class RecordingOutput final : public IAudioOutput {
+class RecordingOutput final : public IAudioDevice {
 public:
     struct Started {
         int voice;
