@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/ai/SentryRobot.h"
 #include "game/arena/Arena.h"
 #include "game/arena/ICollider.h"
 #include "game/arena/PortalAnchor.h"
@@ -173,6 +174,15 @@ bool ProjectileEntity::ProjectileHitscanFilter(ICollider& collider, GameTeam tea
     auto* damageable = dynamic_cast<IDamageable*>(&collider);
     if (damageable == nullptr) return false;
     PlayerEntity* owner = OwnerPlayer();
+    if (owner != nullptr) {
+        // Without teams nothing else keeps a player's own sentries and drones out of the player's fire.
+        const SkyrendGameCore* core = GameInstance();
+        const IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
+        if (mode == nullptr || !mode->IsTeamBased()) {
+            auto* robot = dynamic_cast<SentryRobot*>(&collider);
+            if (robot != nullptr && robot->Owner() == owner) return false;
+        }
+    }
     if (owner != nullptr && dynamic_cast<vireo::GameEntity*>(&collider) == owner->ControlledEntity()) return false;
     if (!damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
     if (auto* ownable = dynamic_cast<IOwnableEntity*>(&collider)) {

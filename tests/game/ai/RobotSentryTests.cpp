@@ -528,5 +528,28 @@ TEST(RobotHomingTest, HomingShotsChooseEnemyRobotsButNeverTheShootersOwn) {
     }
 }
 
+// Outside team modes nothing but the owner check keeps a shot from hitting its shooter's own robots.
+TEST(RobotHitFilterTest, WithoutTeamsShotsPassTheShootersOwnRobotsAndHitOthers) {
+    RealProjectileMatch m;
+    test::ProjectileWorld& p = m.P;
+    PlayerEntity& shooter = p.World.AddHuman("Shooter", GameTeam::None, 0);
+    PlayerEntity& other = p.World.AddHuman("Other", GameTeam::None, 1);
+    SentryRobot& own = m.Sentry({5.0f, StandingY}, shooter);
+    SentryRobot& foreign = m.Sentry({10.0f, StandingY}, other);
+    p.Ticks(20);
+    ASSERT_FALSE(own.IsGhosted());
+    ASSERT_FALSE(foreign.IsGhosted());
+    const auto gun = p.Weapon(79, [](data::Weapon& w) {
+        w.Damage = 5;
+        w.ProjectileSize = 0.1f;
+    });
+    ProjectileEntity& shot = p.Fire(&shooter, gun, {0.0f, StandingY}, 0.0f, 30.0f);
+    EXPECT_FALSE(shot.ProjectileHitscanFilter(own, shooter.Team));
+    EXPECT_TRUE(shot.ProjectileHitscanFilter(foreign, shooter.Team));
+    p.Ticks(15);
+    EXPECT_EQ(own.Health(), own.MaxHealth) << "the shot flew through its shooter's sentry";
+    EXPECT_LT(foreign.Health(), foreign.MaxHealth);
+}
+
 }  // namespace
 }  // namespace skyrend::game
