@@ -15,13 +15,33 @@
 #include "game/entities/IPlayableEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/modes/IGameMode.h"
-#include "netcode/entities/IRewindableEntity.h"
 
 namespace skyrend::game {
 namespace {
 
 constexpr float SurfaceOffset = 0.01f;
 constexpr float PortalQueryHalfExtent = 1.5f;
+
+// Keeps the shooter's own entity in the present while the rest of the engine is rewound for a hit sweep:
+// the shot left from where the shooter is now. Restores the previous setting when the sweep ends.
+class RewindExclusion {
+public:
+    explicit RewindExclusion(vireo::GameEntity* shooter)
+        : _playable(dynamic_cast<IPlayableEntity*>(shooter)) {
+        if (_playable == nullptr) return;
+        _previous = _playable->DisableRewinding();
+        _playable->SetDisableRewinding(true);
+    }
+    ~RewindExclusion() {
+        if (_playable != nullptr) _playable->SetDisableRewinding(_previous);
+    }
+    RewindExclusion(const RewindExclusion&) = delete;
+    RewindExclusion& operator=(const RewindExclusion&) = delete;
+
+private:
+    IPlayableEntity* _playable;
+    bool _previous = false;
+};
 
 }  // namespace
 
@@ -202,16 +222,11 @@ bool ProjectileEntity::CheckDamage(const Vector2D& start, const Vector2D& end) {
         return false;
     }
     vireo::GameEntity* shooter = owner->ControlledEntity();
+    const RewindExclusion exclusion(shooter);
+    // Every rewind is restored below and nothing else restores: a restore without its rewind finds no
+    // saved present and fails.
     const bool rewind = owner->OwnerClient != nullptr && shooter != nullptr && _lagCompRewindTime > 0.0f;
-    if (rewind) {
-        core->Engine().Rewind(Now() - _lagCompRewindTime);
-        // The shooter is judged where it is now: put it back at once.
-        if (auto* rewindable = dynamic_cast<vireo::IRewindableEntity*>(shooter)) {
-            if (rewindable->WasDisabled()) shooter->SetEnabled(true);
-            rewindable->Restore();
-            rewindable->SetWasDisabled(false);
-        }
-    }
+    if (rewind) core->Engine().Rewind(Now() - _lagCompRewindTime);
     HitQueries queries(*core);
     const float radius = _weaponInfo->ProjectileSize;
     if (_weaponInfo->IsPenetrating) {
