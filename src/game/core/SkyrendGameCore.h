@@ -151,6 +151,8 @@ public:
     std::span<IPlayableEntity* const> Pawns() const noexcept { return _pawnList; }
     std::span<IProjectile* const> Projectiles() const noexcept { return _projectiles; }
     std::span<ICollider* const> DynamicColliders() const noexcept { return _dynamicColliders; }
+    // The one candidate list every hit query of this core reuses.
+    std::vector<ICollider*>& HitCandidates() noexcept { return _hitCandidates; }
     // The first id from `candidate` on, wrapping after 65535 and skipping 0, for which `inUse` is false;
     // InvalidOperationError when every id is taken.
     template <class InUse>
@@ -294,6 +296,7 @@ private:
     std::vector<PlayerEntity*> _playerList;
     std::vector<IPlayableEntity*> _pawnList;
     std::vector<ICollider*> _dynamicColliders;
+    std::vector<ICollider*> _hitCandidates;
     std::shared_ptr<const ArenaCache> _arenaCache;
     std::vector<std::unique_ptr<IAirstrike>> _runningAirstrikes;
     std::vector<IProjectile*> _projectiles;

@@ -228,16 +228,19 @@ bool ProjectileEntity::CheckDamage(const Vector2D& start, const Vector2D& end) {
     const bool rewind = owner->OwnerClient != nullptr && shooter != nullptr && _lagCompRewindTime > 0.0f;
     if (rewind) core->Engine().Rewind(Now() - _lagCompRewindTime);
     HitQueries queries(*core);
+    const auto filter = [this](ICollider& collider, GameTeam team) {
+        return ProjectileHitscanFilter(collider, team);
+    };
     const float radius = _weaponInfo->ProjectileSize;
     if (_weaponInfo->IsPenetrating) {
         _rayHitList.clear();
-        queries.CheckHitscanAll(start, end, radius, false, _rayHitList, _hitscanFilter, owner->Team);
+        queries.CheckHitscanAll(start, end, radius, false, _rayHitList, filter, owner->Team);
         for (const RayHit2D& hit : _rayHitList) {
             if (auto* damageable = dynamic_cast<IDamageable*>(hit.HitCollider)) _tempCheckDamageList.push_back(damageable);
         }
     } else {
         RayHit2D hit;
-        if (queries.CheckHitscan(start, end, radius, false, hit, _hitscanFilter, owner->Team)) {
+        if (queries.CheckHitscan(start, end, radius, false, hit, filter, owner->Team)) {
             if (auto* damageable = dynamic_cast<IDamageable*>(hit.HitCollider)) {
                 SetPosition(hit.Point + hit.Normal * SurfaceOffset);
                 _tempCheckDamageList.push_back(damageable);
