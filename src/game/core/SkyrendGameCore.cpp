@@ -399,6 +399,12 @@ void SkyrendGameCore::RegisterProjectile(IProjectile& projectile) { _projectiles
 void SkyrendGameCore::UnregisterProjectile(IProjectile& projectile) { EraseFirst(_projectiles, &projectile); }
 void SkyrendGameCore::RegisterCollider(ICollider& collider) { _dynamicColliders.push_back(&collider); }
 void SkyrendGameCore::UnregisterCollider(ICollider& collider) { EraseFirst(_dynamicColliders, &collider); }
+void SkyrendGameCore::RegisterFireHazard(FlameEntity& flame) {
+    _fireHazards.push_back(&flame);
+}
+void SkyrendGameCore::UnregisterFireHazard(FlameEntity& flame) {
+    EraseFirst(_fireHazards, &flame);
+}
 
 // ---- client projectile prediction ----
 
