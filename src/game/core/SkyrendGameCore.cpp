@@ -313,9 +313,7 @@ void SkyrendGameCore::ChangeTimeScale(float target, float inDuration, float outD
 
 void SkyrendGameCore::DrawDebugOverlay() {
     const std::lock_guard lock(_debugDrawerLock);
-    for (const auto& entity : _engine->Entities()) {
-        if (entity) entity->DrawDebugOverlay();
-    }
+    _engine->DrawDebugOverlay();
 }
 
 // ---- entities ----

@@ -130,7 +130,8 @@ struct PawnWorld {
                               .Tickrate = 30, .Timestep = 1.0f / 30.0f, .CustomHostUserID = 0};
     static constexpr float Dt = 1.0f / 30.0f;
 
-    explicit PawnWorld(bool server, const ArenaLayout& layout = {}) {
+    // `drawer`, when given, is the core's debug drawer and must outlive the world.
+    explicit PawnWorld(bool server, const ArenaLayout& layout = {}, vireo::IDebugDrawer* drawer = nullptr) {
         auto config = std::make_shared<data::RoomConfig>();
         config->ID = 0;
         Data->Add(&data::StaticData::Configs, config);
@@ -158,12 +159,12 @@ struct PawnWorld {
         BotTemplate = AddTemplate<TestBot>("Bot");
         AddTemplate<TestMode>("TestMode");
         if (server) {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, nullptr, Table);
+            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, drawer, Table);
             Core->Init(Data, Parameters, ServerMatch::MakePlaylist(), {}, std::nullopt);
             Core->SpawnGameMode(Data->Mode(1));
             Core->GameMode()->SetState(GameState::Progress);
         } else {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Client, nullptr, Log, nullptr, Table);
+            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Client, nullptr, Log, drawer, Table);
             Core->Instantiate<SessionEntity>("SessionEntity");
         }
         Core->LoadMap(1);
