@@ -10,8 +10,18 @@ namespace {
 
 class Flames : public ::testing::Test {
 protected:
+    // A template comes from the pool with whatever tunables an earlier test left on it.
+    static FlameEntity* DefaultTunables(FlameEntity* flame) {
+        flame->BaseDamage = 0;
+        flame->DamageInterval = 0.25f;
+        flame->Heat = 0.2f;
+        flame->Lifetime = 5.0f;
+        flame->Radius = 1.0f;
+        return flame;
+    }
+
     PawnWorld world{true};
-    FlameEntity* flameTemplate = world.AddTemplate<FlameEntity>("Flame");
+    FlameEntity* flameTemplate = DefaultTunables(world.AddTemplate<FlameEntity>("Flame"));
     PlayerEntity& owner = world.AddHuman("owner", GameTeam::Team1, 0);
     PlayerEntity& mate = world.AddHuman("mate", GameTeam::Team1, 1);
     PlayerEntity& enemy = world.AddHuman("enemy", GameTeam::Team2, 2);
