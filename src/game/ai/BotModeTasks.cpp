@@ -246,9 +246,7 @@ void BotPlayerEntity::UpdateTaskScoreBomb(float dt) {
     const Vector2D c = goal->Position();
     const float d2 = (p - c).SquareMagnitude();
     HitQueries hits(*core);
-    const HitQueries::TeamFilter enemies = [](ICollider& collider, GameTeam team) {
-        return BombThrowFilter(&collider, team);
-    };
+    const auto enemies = [](ICollider& collider, GameTeam team) { return BombThrowFilter(&collider, team); };
     const auto clearThrow = [&](const Vector2D& to, float arenaRadius, std::int32_t arenaMask) {
         RayHit2D arenaHit;
         if (arena->SweepCircle(p, to, arenaRadius, arenaMask, arenaHit)) return false;

@@ -205,10 +205,8 @@ bool PositionQuerySystem::IsSafeFromHazards(const Vector2D& point, const TestDet
 }
 
 bool PositionQuerySystem::InEnemyFire(const Vector2D& point, const TestDetails& details) const {
-    const auto entities = _gameInstance.Engine().Entities();
-    for (const auto& entity : entities) {
-        const auto* flame = dynamic_cast<const FlameEntity*>(entity.get());
-        if (flame == nullptr || flame->IsDestroyed()) continue;
+    for (const FlameEntity* flame : _gameInstance.FireHazards()) {
+        if (flame->IsDestroyed()) continue;
         if ((point - flame->Position()).SquareMagnitude() <= flame->Radius * flame->Radius &&
             IsEnemyOwner(flame->Owner(), details))
             return true;

@@ -5,7 +5,9 @@
 
 #include "game/arena/ArenaErrors.h"
 #include "game/arena/CollisionUtils.h"
+#include "game/arena/StaticPolygonCollision.h"
 #include "game/core/MathUtils.h"
+#include "netcode/commands/IDebugDrawer.h"
 
 namespace skyrend::game {
 
@@ -292,6 +294,20 @@ const std::vector<GraphNode*>& Arena::LowGroundNodes() const {
 const NavGraph& Arena::GetNavGraph() const {
     std::lock_guard lock(_mutex);
     return _prepared->Graph;
+}
+
+void Arena::DrawDebugOverlay(vireo::IDebugDrawer& drawer) const {
+    std::lock_guard lock(_mutex);
+    for (ICollider* collider : _prepared->StaticColliders) {
+        const auto* edges = dynamic_cast<const StaticPolygonCollision*>(collider);
+        if (edges == nullptr) continue;
+        for (const StaticPolygonCollision::EdgeCollider& edge : edges->Edges()) {
+            drawer.DrawLine(edge.P1.X, edge.P1.Y, edge.P2.X, edge.P2.Y);
+            const Vector2D along = (edge.P2 - edge.P1).Normalized();
+            const Vector2D middle = (edge.P1 + edge.P2) * 0.5f;
+            drawer.DrawRay(middle.X, middle.Y, along.Y, -along.X);
+        }
+    }
 }
 
 std::span<ICollider* const> Arena::StaticColliders() const {

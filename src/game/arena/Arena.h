@@ -37,6 +37,10 @@
 #include "game/core/IArena.h"
 #include "game/core/Vector2D.h"
 
+namespace vireo {
+class IDebugDrawer;
+}
+
 namespace skyrend::game {
 
 class Arena final : public ICollider, public IArena {
@@ -98,6 +102,9 @@ public:
     std::span<ICollider* const> StaticColliders() const;
     // The scene info last loaded (empty before any load).
     std::shared_ptr<const SceneInfo> GetSceneInfo() const;
+    // Every edge of the static edge sets as a line, with a ray of length 1 from its midpoint along its
+    // normal.
+    void DrawDebugOverlay(vireo::IDebugDrawer& drawer) const;
 
 private:
     struct Prepared;

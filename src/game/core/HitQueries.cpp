@@ -26,44 +26,35 @@ bool HitQueries::CheckCircle(float x, float y, float radius) {
     return false;
 }
 
-void HitQueries::CollectCandidates(const Vector2D& start, bool ignoreInside, const TeamFilter& filter, GameTeam team) {
-    _candidates.clear();
-    for (ICollider* collider : _core.DynamicColliders()) {
-        if (collider == nullptr) continue;
-        if (ignoreInside && collider->ContainsPoint(start)) continue;
-        if (filter && !filter(*collider, team)) continue;
-        _candidates.push_back(collider);
-    }
+std::span<ICollider* const> HitQueries::Colliders() const {
+    return _core.DynamicColliders();
 }
 
-bool HitQueries::CheckHitscan(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
-                              RayHit2D& hit, const TeamFilter& filter, GameTeam team) {
-    hit = RayHit2D{};
-    if (_core.DynamicColliders().empty()) return false;
-    CollectCandidates(start, ignoreInside, filter, team);
-    return CollisionUtils::SweepCircleCollisionSet(start, end, radius, CollisionUtils::MaskAll, _candidates, hit);
+std::vector<ICollider*>& HitQueries::Candidates() {
+    return _core.HitCandidates();
 }
 
-bool HitQueries::CheckHitscanAll(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
-                                 std::vector<RayHit2D>& hits, const TeamFilter& filter, GameTeam team) {
-    if (_core.DynamicColliders().empty()) return false;
-    CollectCandidates(start, ignoreInside, filter, team);
-    return CollisionUtils::SweepCircleCollisionSetAll(start, end, radius, CollisionUtils::MaskAll, _candidates, hits);
+bool HitQueries::SweepNearest(const Vector2D& start, const Vector2D& end, float radius,
+                              std::span<ICollider* const> candidates, RayHit2D& hit) {
+    return CollisionUtils::SweepCircleCollisionSet(start, end, radius, CollisionUtils::MaskAll, candidates,
+                                                   hit);
 }
 
-bool HitQueries::ProjectileScanForPlayersAndEnvironment(const Vector2D& start, float angle, float distance,
-                                                        float radius, Vector2D& end, RayHit2D& hit, GameTeam team,
-                                                        const TeamFilter& filter) {
-    hit = RayHit2D{};
+bool HitQueries::SweepAll(const Vector2D& start, const Vector2D& end, float radius,
+                          std::span<ICollider* const> candidates, std::vector<RayHit2D>& hits) {
+    return CollisionUtils::SweepCircleCollisionSetAll(start, end, radius, CollisionUtils::MaskAll, candidates,
+                                                      hits);
+}
+
+bool HitQueries::ScanArena(const Vector2D& start, float angle, float distance, Vector2D& end, RayHit2D& hit) {
     const float a = angle * MathUtils::PI / 180.0f;
     end = start + Vector2D(MathUtils::Cos(a), MathUtils::Sin(a)) * distance;
-    RayHit2D arenaHit;
-    bool hitArena = false;
-    if (auto* arena = dynamic_cast<Arena*>(&_core.GameArena())) {
-        hitArena = arena->Raycast(start, end, CollisionUtils::MaskPenetrateBridge, arenaHit);
-    }
-    RayHit2D colliderHit;
-    const bool hitCollider = CheckHitscan(start, end, radius, true, colliderHit, filter, team);
+    auto* arena = dynamic_cast<Arena*>(&_core.GameArena());
+    return arena != nullptr && arena->Raycast(start, end, CollisionUtils::MaskPenetrateBridge, hit);
+}
+
+bool HitQueries::PickNearer(bool hitArena, const RayHit2D& arenaHit, bool hitCollider,
+                            const RayHit2D& colliderHit, RayHit2D& hit) {
     if (!hitArena && !hitCollider) return false;
     if (hitArena && hitCollider) {
         hit = arenaHit.Distance < colliderHit.Distance ? arenaHit : colliderHit;

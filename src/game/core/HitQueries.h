@@ -1,12 +1,16 @@
 #pragma once
 // The core's hit questions against the moving things of a match (the registered dynamic colliders), and
 // the two message handlers on the road of a shot: the server's handler of player input (8) and the
-// client's handler of player damage (21). Queries share one scratch list and are not re-entrant: a team
-// filter must not start another query. Runs on the core's ticking thread.
+// client's handler of player damage (21). A query allocates nothing: its candidates go to the core's one
+// reused list, and the team filter is any callable of (ICollider&, GameTeam) -> bool, or nullptr for none,
+// taken by reference. So queries are not re-entrant: a team filter must not start another query. Runs on
+// the core's ticking thread.
 
-#include <functional>
+#include <span>
+#include <type_traits>
 #include <vector>
 
+#include "game/arena/ICollider.h"
 #include "game/core/GameTeam.h"
 #include "game/core/RayHit2D.h"
 #include "game/core/Vector2D.h"
@@ -18,26 +22,41 @@ class IServerClient;
 
 namespace skyrend::game {
 
-class ICollider;
 class SkyrendGameCore;
 
 class HitQueries {
 public:
-    using TeamFilter = std::function<bool(ICollider&, GameTeam)>;
-
     // The core must outlive the queries.
     explicit HitQueries(SkyrendGameCore& core) : _core(core) {}
 
     // Whether some enabled moving collider holds the point of the circle nearest to its centre.
     bool CheckCircle(float x, float y, float radius);
-    bool CheckHitscan(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside, RayHit2D& hit,
-                      const TeamFilter& filter, GameTeam team);
+    template <class Filter>
+    bool CheckHitscan(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
+                      RayHit2D& hit, const Filter& filter, GameTeam team) {
+        hit = RayHit2D{};
+        if (Colliders().empty()) return false;
+        return SweepNearest(start, end, radius, CollectCandidates(start, ignoreInside, filter, team), hit);
+    }
     // Appends every hit along the path; with no dynamic colliders the list is left untouched.
+    template <class Filter>
     bool CheckHitscanAll(const Vector2D& start, const Vector2D& end, float radius, bool ignoreInside,
-                         std::vector<RayHit2D>& hits, const TeamFilter& filter, GameTeam team);
+                         std::vector<RayHit2D>& hits, const Filter& filter, GameTeam team) {
+        if (Colliders().empty()) return false;
+        return SweepAll(start, end, radius, CollectCandidates(start, ignoreInside, filter, team), hits);
+    }
     // The arena (bridges excluded) and the colliders along a shot; a tie goes to the collider.
-    bool ProjectileScanForPlayersAndEnvironment(const Vector2D& start, float angle, float distance, float radius,
-                                                Vector2D& end, RayHit2D& hit, GameTeam team, const TeamFilter& filter);
+    template <class Filter>
+    bool ProjectileScanForPlayersAndEnvironment(const Vector2D& start, float angle, float distance,
+                                                float radius, Vector2D& end, RayHit2D& hit, GameTeam team,
+                                                const Filter& filter) {
+        hit = RayHit2D{};
+        RayHit2D arenaHit;
+        const bool hitArena = ScanArena(start, angle, distance, end, arenaHit);
+        RayHit2D colliderHit;
+        const bool hitCollider = CheckHitscan(start, end, radius, true, colliderHit, filter, team);
+        return PickNearer(hitArena, arenaHit, hitCollider, colliderHit, hit);
+    }
 
     // Server: hands the input to the player's pawn when `sender` owns that player.
     void HandleMsgPlayerInput(const vireo::IServerClient& sender, vireo::DataReader& reader);
@@ -45,10 +64,35 @@ public:
     void HandleMsgPlayerDamage(vireo::DataReader& reader);
 
 private:
-    void CollectCandidates(const Vector2D& start, bool ignoreInside, const TeamFilter& filter, GameTeam team);
+    template <class Filter>
+    std::span<ICollider* const> CollectCandidates(const Vector2D& start, bool ignoreInside,
+                                                  [[maybe_unused]] const Filter& filter,
+                                                  [[maybe_unused]] GameTeam team) {
+        std::vector<ICollider*>& candidates = Candidates();
+        candidates.clear();
+        for (ICollider* collider : Colliders()) {
+            if (collider == nullptr) continue;
+            if (ignoreInside && collider->ContainsPoint(start)) continue;
+            if constexpr (!std::is_null_pointer_v<Filter>) {
+                if (!filter(*collider, team)) continue;
+            }
+            candidates.push_back(collider);
+        }
+        return candidates;
+    }
+
+    std::span<ICollider* const> Colliders() const;
+    std::vector<ICollider*>& Candidates();
+    static bool SweepNearest(const Vector2D& start, const Vector2D& end, float radius,
+                             std::span<ICollider* const> candidates, RayHit2D& hit);
+    static bool SweepAll(const Vector2D& start, const Vector2D& end, float radius,
+                         std::span<ICollider* const> candidates, std::vector<RayHit2D>& hits);
+    // The arena ray of a projectile scan; `end` becomes the full-length end point.
+    bool ScanArena(const Vector2D& start, float angle, float distance, Vector2D& end, RayHit2D& hit);
+    static bool PickNearer(bool hitArena, const RayHit2D& arenaHit, bool hitCollider,
+                           const RayHit2D& colliderHit, RayHit2D& hit);
 
     SkyrendGameCore& _core;
-    std::vector<ICollider*> _candidates;
 };
 
 }  // namespace skyrend::game

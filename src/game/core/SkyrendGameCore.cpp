@@ -316,9 +316,7 @@ void SkyrendGameCore::ChangeTimeScale(float target, float inDuration, float outD
 
 void SkyrendGameCore::DrawDebugOverlay() {
     const std::lock_guard lock(_debugDrawerLock);
-    for (const auto& entity : _engine->Entities()) {
-        if (entity) entity->DrawDebugOverlay();
-    }
+    _engine->DrawDebugOverlay();
 }
 
 // ---- entities ----
@@ -402,6 +400,12 @@ void SkyrendGameCore::RegisterProjectile(IProjectile& projectile) { _projectiles
 void SkyrendGameCore::UnregisterProjectile(IProjectile& projectile) { EraseFirst(_projectiles, &projectile); }
 void SkyrendGameCore::RegisterCollider(ICollider& collider) { _dynamicColliders.push_back(&collider); }
 void SkyrendGameCore::UnregisterCollider(ICollider& collider) { EraseFirst(_dynamicColliders, &collider); }
+void SkyrendGameCore::RegisterFireHazard(FlameEntity& flame) {
+    _fireHazards.push_back(&flame);
+}
+void SkyrendGameCore::UnregisterFireHazard(FlameEntity& flame) {
+    EraseFirst(_fireHazards, &flame);
+}
 
 // ---- client projectile prediction ----
 

@@ -48,6 +48,7 @@ class IServerClient;
 
 namespace skyrend::game {
 
+class FlameEntity;
 class IAirstrike;
 class ICollider;
 class IGameMode;
@@ -153,6 +154,10 @@ public:
     std::span<IPlayableEntity* const> Pawns() const noexcept { return _pawnList; }
     std::span<IProjectile* const> Projectiles() const noexcept { return _projectiles; }
     std::span<ICollider* const> DynamicColliders() const noexcept { return _dynamicColliders; }
+    // The live flames, in the order they started.
+    std::span<FlameEntity* const> FireHazards() const noexcept { return _fireHazards; }
+    // The one candidate list every hit query of this core reuses.
+    std::vector<ICollider*>& HitCandidates() noexcept { return _hitCandidates; }
     // The first id from `candidate` on, wrapping after 65535 and skipping 0, for which `inUse` is false;
     // InvalidOperationError when every id is taken.
     template <class InUse>
@@ -164,6 +169,8 @@ public:
     void UnregisterProjectile(IProjectile& projectile);
     void RegisterCollider(ICollider& collider);
     void UnregisterCollider(ICollider& collider);
+    void RegisterFireHazard(FlameEntity& flame);
+    void UnregisterFireHazard(FlameEntity& flame);
     void RegisterSession(SessionEntity& session) noexcept { Session = &session; }
 
     // ---- client projectile prediction, keyed by the shot sequence a pawn stamps on its shots ----
@@ -298,6 +305,8 @@ private:
     std::vector<PlayerEntity*> _playerList;
     std::vector<IPlayableEntity*> _pawnList;
     std::vector<ICollider*> _dynamicColliders;
+    std::vector<ICollider*> _hitCandidates;
+    std::vector<FlameEntity*> _fireHazards;
     std::shared_ptr<const ArenaCache> _arenaCache;
     std::vector<std::unique_ptr<IAirstrike>> _runningAirstrikes;
     std::vector<IProjectile*> _projectiles;

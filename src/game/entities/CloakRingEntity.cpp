@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/entities/PawnEntity.h"
+#include "netcode/commands/IDebugDrawer.h"
 
 namespace skyrend::game {
 
@@ -36,6 +37,18 @@ void CloakRingEntity::Reset() {
     _explodeTime = NoExplodeTime;
     _expired = false;
     ActorEntity::Reset();
+}
+
+void CloakRingEntity::DrawDebugOverlay() {
+    ActorEntity::DrawDebugOverlay();
+    vireo::IDebugDrawer* drawer = DebugDrawer();
+    if (drawer == nullptr) return;
+    const Vector2D position = Position();
+    drawer->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    drawer->DrawCircle(position.X, position.Y, CollisionRadius);
+    const Vector2D ray = Vector2D::Rotate(Vector2D(DebugRayLength, 0.0f), Angle());
+    drawer->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+    drawer->DrawRay(position.X, position.Y, ray.X, ray.Y);
 }
 
 vireo::Pooled<CloakRingEntity> CloakRingEntity::CloneEntity() const {

@@ -16,6 +16,7 @@ class CloakRingEntity final : public ActorEntity<CloakRingEntity, CloakRingNetSt
 public:
     static constexpr double PostExpireDespawnTime = 2.0;
     static constexpr double NoExplodeTime = -1.0;
+    static constexpr float DebugRayLength = 2.0f;
 
     // Template tunable.
     float CollisionRadius = 10.0f;
@@ -34,6 +35,8 @@ public:
     static bool IsCloakedFrom(SkyrendGameCore& core, PawnEntity& pawn, PawnEntity& enemy);
 
     void Reset() override;
+    // The ring's reach in white and a red ray of length 2 along its angle.
+    void DrawDebugOverlay() override;
 
 protected:
     vireo::Pooled<CloakRingEntity> CloneEntity() const override;

@@ -20,6 +20,7 @@ vireo::Pooled<FlameEntity> FlameEntity::CloneEntity() const {
 }
 
 void FlameEntity::Reset() {
+    if (SkyrendGameCore* core = GameInstance()) core->UnregisterFireHazard(*this);
     WeaponInfo = nullptr;
     _owner = {};
     _tempDamageList.clear();
@@ -30,6 +31,7 @@ void FlameEntity::OnStart() {
     PropEntity::OnStart();
     _spawnTime = Now();
     _dmgTime = -100.0;
+    if (SkyrendGameCore* core = GameInstance()) core->RegisterFireHazard(*this);
 }
 
 vireo::Pooled<ActorEntityNetState> FlameEntity::GetEntityState(const vireo::IServerClient* client,

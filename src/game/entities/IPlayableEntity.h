@@ -23,6 +23,9 @@ public:
     virtual void ServerHandleInput(vireo::DataReader& reader) = 0;
     virtual bool DisableInputs() const = 0;
     virtual void SetDisableInputs(bool disable) = 0;
+    // Server: while set, the entity ignores rewinds (and their restores) and stays in the present.
+    virtual bool DisableRewinding() const = 0;
+    virtual void SetDisableRewinding(bool disable) = 0;
     virtual bool CanCollectPickups() const = 0;
     virtual void SetCanCollectPickups(bool canCollect) = 0;
 };

@@ -344,12 +344,9 @@ void PawnEntity::OnClientUpdate(float dt) {
     PlayableEntity::OnClientUpdate(dt);
     SkyrendGameCore* core = Core();
     const bool replay = core != nullptr && core->IsReplayMode;
+    // The owning player record feeds the local pawn its input each tick; predicting here as well would
+    // play every tick's input twice.
     const bool local = IsLocalPlayerPawn();
-    if (local && !replay) {
-        if (core != nullptr && core->InputDevice() != nullptr && !DisableInputs()) {
-            ProcessInput(core->InputDevice()->CurrentInput(), dt);
-        }
-    }
     if ((!local && !_isCorrecting) || replay) {
         if (_mainContext.Character) PropEntity::SetPosition(_mainContext.Character->Position());
     }

@@ -127,7 +127,9 @@ public:
     static constexpr float MapCeilingY = 4.0f;
     static constexpr std::int32_t PityShieldDeathThreshold = 3;
     static constexpr float ReflectorFullCharge = 50.0f;
-    static constexpr float ReflectorAbsorbPercent = 0.33f;
+    // The share of a hit the reflector lets through, in percent. Whole numbers keep the truncation exact:
+    // 1 - 0.33 in single precision is 0.66999996, which took a point off every multiple of 100.
+    static constexpr std::int64_t ReflectorPassedPercent = 67;
     static constexpr float SelfHitDamageMultiplier = 0.75f;
     static constexpr float SelfHitForceMultiplier = 2.0f;
     static constexpr float TriggerHappyRechargeMultiplier = 0.6f;

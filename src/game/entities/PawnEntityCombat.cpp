@@ -513,7 +513,7 @@ void PawnEntity::ReceiveMessage(const DamageMessage& message) {
                 FireProjectile(true, counter, shot);
             }
         }
-        m.Damage = MathUtils::TruncateToInt32(static_cast<float>(m.Damage) * (1.0f - ReflectorAbsorbPercent));
+        m.Damage = static_cast<std::int32_t>(m.Damage * ReflectorPassedPercent / 100);
     }
 
     std::int32_t passed = m.Damage;

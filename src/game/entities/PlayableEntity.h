@@ -172,8 +172,8 @@ public:
     std::uint16_t SentInputSequence() const noexcept { return _sentInputSequence; }
     std::size_t BufferedInputCount() const noexcept { return _inputBuffer.Count(); }
 
-    virtual bool DisableRewinding() const { return _disableRewinding; }
-    virtual void SetDisableRewinding(bool disable) { _disableRewinding = disable; }
+    bool DisableRewinding() const override { return _disableRewinding; }
+    void SetDisableRewinding(bool disable) override { _disableRewinding = disable; }
     virtual float RewindInterpolationBackTime() const { return ClientInterpolationBackTime; }
 
     // How far in the past the owner sees other entities, in seconds.

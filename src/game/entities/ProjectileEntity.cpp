@@ -16,9 +16,7 @@
 
 namespace skyrend::game {
 
-ProjectileEntity::ProjectileEntity() {
-    _hitscanFilter = [this](ICollider& collider, GameTeam team) { return ProjectileHitscanFilter(collider, team); };
-}
+ProjectileEntity::ProjectileEntity() = default;
 
 vireo::Pooled<ProjectileEntity> ProjectileEntity::CloneEntity() const {
     vireo::Pooled<ProjectileEntity> clone = PropEntity::CloneEntity();

@@ -246,7 +246,6 @@ private:
     bool _isDoubleDamage = false;
     bool _isStuckToEntity = false;
     vireo::GameEntityReference<vireo::GameEntity> _stuckEntity;
-    HitQueries::TeamFilter _hitscanFilter;
     bool _shouldDestroyOnDespawn = false;
     bool _shouldDestroyOnPredict = false;
     std::vector<IDamageable*> _tempExplodeList;

@@ -2,8 +2,10 @@
 // first state with fast-forward, the client tick with its view events, the simulation-delay tween of
 // predicted shots, the hand-over from a prediction to the server's copy, and the despawn handshake.
 
+#include <algorithm>
 #include <cmath>
 
+#include "game/ai/SentryRobotBase.h"
 #include "game/core/IMatchClient.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
@@ -88,12 +90,14 @@ void ProjectileEntity::SetEntityState(const ProjectileEntityNetState& state, dou
         if (dynamic_cast<IMoveableEntity*>(entity) != nullptr) Stick(*entity);
     }
     if (state.IsHoming && state.HomingTargetID != vireo::NetworkEntityID::EmptyValue && core != nullptr) {
-        for (PlayerEntity* player : core->Players()) {
-            vireo::GameEntity* controlled = player->ControlledEntity();
-            if (controlled != nullptr && controlled->NetworkID().Value == state.HomingTargetID) {
-                SetHomingTarget(controlled);
-                break;
-            }
+        // The server homes onto players' entities and robots; any other id leaves the target as it was.
+        vireo::GameEntity* target = core->Engine().FindByID(vireo::NetworkEntityID{state.HomingTargetID});
+        const auto controls = [target](const PlayerEntity* player) {
+            return player->ControlledEntity() == target;
+        };
+        if (target != nullptr && (dynamic_cast<SentryRobotBase*>(target) != nullptr ||
+                                  std::ranges::any_of(core->Players(), controls))) {
+            SetHomingTarget(target);
         }
     }
     if (!_initialized) {

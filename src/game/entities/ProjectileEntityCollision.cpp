@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "game/ai/SentryRobot.h"
 #include "game/arena/Arena.h"
 #include "game/arena/ICollider.h"
 #include "game/arena/PortalAnchor.h"
@@ -14,13 +15,33 @@
 #include "game/entities/IPlayableEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/modes/IGameMode.h"
-#include "netcode/entities/IRewindableEntity.h"
 
 namespace skyrend::game {
 namespace {
 
 constexpr float SurfaceOffset = 0.01f;
 constexpr float PortalQueryHalfExtent = 1.5f;
+
+// Keeps the shooter's own entity in the present while the rest of the engine is rewound for a hit sweep:
+// the shot left from where the shooter is now. Restores the previous setting when the sweep ends.
+class RewindExclusion {
+public:
+    explicit RewindExclusion(vireo::GameEntity* shooter)
+        : _playable(dynamic_cast<IPlayableEntity*>(shooter)) {
+        if (_playable == nullptr) return;
+        _previous = _playable->DisableRewinding();
+        _playable->SetDisableRewinding(true);
+    }
+    ~RewindExclusion() {
+        if (_playable != nullptr) _playable->SetDisableRewinding(_previous);
+    }
+    RewindExclusion(const RewindExclusion&) = delete;
+    RewindExclusion& operator=(const RewindExclusion&) = delete;
+
+private:
+    IPlayableEntity* _playable;
+    bool _previous = false;
+};
 
 }  // namespace
 
@@ -173,6 +194,15 @@ bool ProjectileEntity::ProjectileHitscanFilter(ICollider& collider, GameTeam tea
     auto* damageable = dynamic_cast<IDamageable*>(&collider);
     if (damageable == nullptr) return false;
     PlayerEntity* owner = OwnerPlayer();
+    if (owner != nullptr) {
+        // Without teams nothing else keeps a player's own sentries and drones out of the player's fire.
+        const SkyrendGameCore* core = GameInstance();
+        const IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
+        if (mode == nullptr || !mode->IsTeamBased()) {
+            auto* robot = dynamic_cast<SentryRobot*>(&collider);
+            if (robot != nullptr && robot->Owner() == owner) return false;
+        }
+    }
     if (owner != nullptr && dynamic_cast<vireo::GameEntity*>(&collider) == owner->ControlledEntity()) return false;
     if (!damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
     if (auto* ownable = dynamic_cast<IOwnableEntity*>(&collider)) {
@@ -192,27 +222,25 @@ bool ProjectileEntity::CheckDamage(const Vector2D& start, const Vector2D& end) {
         return false;
     }
     vireo::GameEntity* shooter = owner->ControlledEntity();
+    const RewindExclusion exclusion(shooter);
+    // Every rewind is restored below and nothing else restores: a restore without its rewind finds no
+    // saved present and fails.
     const bool rewind = owner->OwnerClient != nullptr && shooter != nullptr && _lagCompRewindTime > 0.0f;
-    if (rewind) {
-        core->Engine().Rewind(Now() - _lagCompRewindTime);
-        // The shooter is judged where it is now: put it back at once.
-        if (auto* rewindable = dynamic_cast<vireo::IRewindableEntity*>(shooter)) {
-            if (rewindable->WasDisabled()) shooter->SetEnabled(true);
-            rewindable->Restore();
-            rewindable->SetWasDisabled(false);
-        }
-    }
+    if (rewind) core->Engine().Rewind(Now() - _lagCompRewindTime);
     HitQueries queries(*core);
+    const auto filter = [this](ICollider& collider, GameTeam team) {
+        return ProjectileHitscanFilter(collider, team);
+    };
     const float radius = _weaponInfo->ProjectileSize;
     if (_weaponInfo->IsPenetrating) {
         _rayHitList.clear();
-        queries.CheckHitscanAll(start, end, radius, false, _rayHitList, _hitscanFilter, owner->Team);
+        queries.CheckHitscanAll(start, end, radius, false, _rayHitList, filter, owner->Team);
         for (const RayHit2D& hit : _rayHitList) {
             if (auto* damageable = dynamic_cast<IDamageable*>(hit.HitCollider)) _tempCheckDamageList.push_back(damageable);
         }
     } else {
         RayHit2D hit;
-        if (queries.CheckHitscan(start, end, radius, false, hit, _hitscanFilter, owner->Team)) {
+        if (queries.CheckHitscan(start, end, radius, false, hit, filter, owner->Team)) {
             if (auto* damageable = dynamic_cast<IDamageable*>(hit.HitCollider)) {
                 SetPosition(hit.Point + hit.Normal * SurfaceOffset);
                 _tempCheckDamageList.push_back(damageable);

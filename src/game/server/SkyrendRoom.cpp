@@ -77,6 +77,10 @@ void SkyrendRoom::PostStart() {
     _services->BindCommands(*this, _gameInstance->Engine());
 }
 
+void SkyrendRoom::DrawDebugOverlay() {
+    if (_gameInstance) _gameInstance->DrawDebugOverlay();
+}
+
 void SkyrendRoom::InitGame() {
     SkyrendGameCore& core = *_gameInstance;
     core.Bots.clear();

@@ -83,6 +83,8 @@ public:
     void InitGame();
 
     SkyrendGameCore* GameInstance() noexcept { return _gameInstance.get(); }
+    // The core's overlay, when the room has a core.
+    void DrawDebugOverlay() override;
     // Work for the room thread from any thread; run in every tick.
     zarvo::CallbackDispatcher& Dispatcher() noexcept { return _dispatcher; }
 

@@ -1,5 +1,6 @@
 #include "netcode/entities/GameEngine.h"
 
+#include "netcode/commands/IDebugDrawer.h"
 #include "netcode/entities/IRewindableEntity.h"
 
 namespace vireo {
@@ -113,6 +114,15 @@ void GameEngine::Restore() {
         if (rewindable->WasDisabled()) entity->SetEnabled(true);
         rewindable->Restore();
         rewindable->SetWasDisabled(false);
+    }
+}
+
+void GameEngine::DrawDebugOverlay() {
+    if (_debugDrawer == nullptr) return;
+    for (const Pooled<GameEntity>& entity : _entities) {
+        if (!entity) continue;
+        _debugDrawer->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+        entity->DrawDebugOverlay();
     }
 }
 

@@ -85,6 +85,10 @@ public:
     void Rewind(double toTime);
     void Restore();
 
+    // With a debug drawer: every entity's overlay in list order, each starting from white so that no
+    // entity inherits the colour the previous one left set. Without one: nothing.
+    void DrawDebugOverlay();
+
     // Binds the command methods described for T to `context`, which must outlive the engine. A name bound
     // already raises the invalid-operation NetcodeError of CommandEngine::BindAll.
     template <class T>

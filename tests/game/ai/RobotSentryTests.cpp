@@ -527,5 +527,79 @@ TEST(RobotHomingTest, HomingShotsChooseEnemyRobotsButNeverTheShootersOwn) {
     }
 }
 
+// Outside team modes nothing but the owner check keeps a shot from hitting its shooter's own robots.
+TEST(RobotHitFilterTest, WithoutTeamsShotsPassTheShootersOwnRobotsAndHitOthers) {
+    RealProjectileMatch m;
+    test::ProjectileWorld& p = m.P;
+    PlayerEntity& shooter = p.World.AddHuman("Shooter", GameTeam::None, 0);
+    PlayerEntity& other = p.World.AddHuman("Other", GameTeam::None, 1);
+    SentryRobot& own = m.Sentry({5.0f, StandingY}, shooter);
+    SentryRobot& foreign = m.Sentry({10.0f, StandingY}, other);
+    p.Ticks(20);
+    ASSERT_FALSE(own.IsGhosted());
+    ASSERT_FALSE(foreign.IsGhosted());
+    const auto gun = p.Weapon(79, [](data::Weapon& w) {
+        w.Damage = 5;
+        w.ProjectileSize = 0.1f;
+    });
+    ProjectileEntity& shot = p.Fire(&shooter, gun, {0.0f, StandingY}, 0.0f, 30.0f);
+    EXPECT_FALSE(shot.ProjectileHitscanFilter(own, shooter.Team));
+    EXPECT_TRUE(shot.ProjectileHitscanFilter(foreign, shooter.Team));
+    p.Ticks(15);
+    EXPECT_EQ(own.Health(), own.MaxHealth) << "the shot flew through its shooter's sentry";
+    EXPECT_LT(foreign.Health(), foreign.MaxHealth);
+}
+
+// The server names the homing target in the state; the client's copy takes a robot as well as a player's
+// entity, even where its own search would find none (here: straight above a shot flying right).
+TEST(RobotHomingTest, AClientCopyHomesOntoTheRobotOrPawnTheServerNamed) {
+    test::ProjectileWorld p{false, ""};
+    AddRobotWeapons(*p.World.Data);
+    RegisterRobotEntities(p.World.Table);
+    PlayerEntity& shooter = p.World.AddHuman("Shooter", GameTeam::None, 0);
+    PlayerEntity& other = p.World.AddHuman("Other", GameTeam::None, 1);
+    auto& robot = p.World.Core->Instantiate<SentryRobot>(SentryMachineGunTemplateName);
+    robot.SetNetworkID({50});
+    robot.SetPosition({0.0f, 10.0f});
+    robot.SetOwner(&other);
+    PawnEntity& pawn = p.World.MakePawn(other, {2.0f, 10.0f});
+    pawn.SetNetworkID({51});
+    other.Control(&pawn);  // a reference holds the id the entity had when it was taken
+    test::DamageProbe& probe = p.Probe({-2.0f, 10.0f});  // moveable and damageable, but no one's entity
+    probe.SetNetworkID({52});
+    const auto homing = p.Weapon(78, [](data::Weapon& w) {
+        w.Force = 20.0f;
+        w.HomingStrength = 1.0f;
+    });
+    struct Case {
+        const char* Name;
+        std::uint32_t TargetID;
+        IMoveableEntity* Target;
+    };
+    std::uint32_t nextID = 100;
+    for (const Case& c : {Case{"robot", 50, &robot}, Case{"a player's pawn", 51, &pawn},
+                          Case{"anything else", 52, nullptr}, Case{"no such entity", 99, nullptr}}) {
+        ProjectileEntityNetState s;
+        s.SetPosX(0.0f);
+        s.SetPosY(3.0f);
+        s.SetVelocity({20.0f, 0.0f});
+        s.FireTime = p.World.Core->NetworkTime();
+        s.WeaponID = static_cast<std::uint16_t>(homing->ID);
+        s.WasFiredByCharacter = true;
+        s.HasInstigator = true;
+        s.InstigatorID = shooter.PlayerID;
+        s.IsHoming = true;
+        s.HomingTargetID = c.TargetID;
+        ProjectileEntity& copy = p.World.Core->Instantiate<ProjectileEntity>(p.ProjectileTemplate);
+        copy.SetNetworkID({nextID++});
+        copy.ApplyEntityState(s, p.World.Core->NetworkTime());
+        EXPECT_EQ(copy.HomingTarget(), c.Target) << c.Name;
+        if (c.Target == &robot) {
+            p.Ticks(5);
+            EXPECT_GT(copy.Velocity().Y, 0.0f) << "it turns up towards the robot";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace skyrend::game

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/arena/PlayerSpawnAnchor.h"
 #include "game/core/CoreErrors.h"
+#include "netcode/commands/RecordingDebugDrawer.h"
 #include "netcode/entities/RecordingLog.h"
 
 namespace skyrend::game {
@@ -216,6 +218,20 @@ TEST_F(ArenaPrepare, SweepAndRayNormalsFaceTheStart) {
     ASSERT_TRUE(arena.SweepCircle({0, 5}, {0, 0}, 0.5f, -1, hit));
     EXPECT_EQ(hit.Normal, Vector2D(0, 1));
     EXPECT_EQ(arena.StaticColliders().size(), 1u);
+}
+
+TEST_F(ArenaPrepare, TheOverlayDrawsEveryEdgeWithItsNormalFromTheMiddle) {
+    vireo::test::RecordingDebugDrawer drawer;
+    arena.DrawDebugOverlay(drawer);
+    EXPECT_TRUE(drawer.Calls.empty()) << "nothing before the arena is prepared";
+    SceneInfo info;
+    info.Bounds = AABB2D::FromMinMax({-10, -10}, {10, 10});
+    info.StaticCollision.push_back(test::EdgeSet({test::Box(0, 0, 2, 1)}));
+    Load(info);
+    arena.DrawDebugOverlay(drawer);
+    EXPECT_EQ(drawer.Calls, (std::vector<std::string>{"line 0 0 2 0", "ray 1 0 0 -1", "line 2 0 2 1", "ray 2 0.5 1 0",
+                                                      "line 2 1 0 1", "ray 1 1 0 1", "line 0 1 0 0",
+                                                      "ray 0 0.5 -1 0"}));
 }
 
 TEST_F(ArenaPrepare, PreparingAgainFromTheSameFileChangesNothing) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/core/KillScoring.h"
 #include "game/entities/AirstrikeController.h"
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/CombatTestSupport.h"
+#include "netcode/commands/RecordingDebugDrawer.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -141,6 +144,31 @@ TEST(CloakRingTest, ClonesTakeTheTemplatesRadius) {
     ring.SetPosition({0.0f, 0.0f});
     EXPECT_TRUE(ring.Contains({3.9f, 0.0f}));
     EXPECT_FALSE(ring.Contains({4.0f, 0.0f}));
+}
+
+// The core draws every entity's overlay from white: the ring's red ray does not tint what follows it.
+TEST(CloakRingTest, TheOverlayShowsTheReachInWhiteAndTheAngleInRed) {
+    vireo::test::RecordingDebugDrawer drawer;
+    PawnWorld world(true, {}, {}, &drawer);
+    world.AddTemplate<CloakRingEntity>("CloakRing")->CollisionRadius =
+        10.0f;  // pooled templates keep old values
+    CloakRingEntity& ring = world.Core->Instantiate<CloakRingEntity>("CloakRing");
+    ring.SetPosition({3.0f, 0.5f});
+    ring.SetAngle(0.0f);
+    world.AddHuman("after", GameTeam::None, 0);  // an entity drawn after the ring
+    world.Core->DrawDebugOverlay();
+
+    const std::vector<std::string>& calls = drawer.Calls;
+    const std::string white = vireo::test::RecordingDebugDrawer::White;
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), white);
+    const auto circle = std::find(calls.begin(), calls.end(), "circle 3 0.5 10");
+    ASSERT_NE(circle, calls.end());
+    ASSERT_GE(circle - calls.begin(), 2);
+    ASSERT_GE(calls.end() - circle, 4);
+    EXPECT_EQ(
+        std::vector<std::string>(circle - 2, circle + 4),
+        (std::vector<std::string>{white, white, "circle 3 0.5 10", "color 1 0 0 1", "ray 3 0.5 2 0", white}));
 }
 
 // --- airstrikes

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/entities/FlameEntity.h"
 #include "game/entities/PawnTestSupport.h"
 
@@ -8,8 +10,18 @@ namespace {
 
 class Flames : public ::testing::Test {
 protected:
+    // A template comes from the pool with whatever tunables an earlier test left on it.
+    static FlameEntity* DefaultTunables(FlameEntity* flame) {
+        flame->BaseDamage = 0;
+        flame->DamageInterval = 0.25f;
+        flame->Heat = 0.2f;
+        flame->Lifetime = 5.0f;
+        flame->Radius = 1.0f;
+        return flame;
+    }
+
     PawnWorld world{true};
-    FlameEntity* flameTemplate = world.AddTemplate<FlameEntity>("Flame");
+    FlameEntity* flameTemplate = DefaultTunables(world.AddTemplate<FlameEntity>("Flame"));
     PlayerEntity& owner = world.AddHuman("owner", GameTeam::Team1, 0);
     PlayerEntity& mate = world.AddHuman("mate", GameTeam::Team1, 1);
     PlayerEntity& enemy = world.AddHuman("enemy", GameTeam::Team2, 2);
@@ -68,6 +80,23 @@ TEST_F(Flames, AFlameWithoutOwnerHurtsNobody) {
     flame.SetOwner(nullptr);
     Ticks(3);
     EXPECT_EQ(foe.Health(), 100);
+}
+
+// The bots keep out of fire by reading the core's list of live flames, not by scanning every entity.
+TEST_F(Flames, TheCoreListsEachFlameFromItsStartUntilItGoesBackToItsPool) {
+    flameTemplate->Lifetime = 0.1f;
+    FlameEntity& brief = Burn({0.0f, 0.5f});
+    flameTemplate->Lifetime = 5.0f;
+    FlameEntity& lasting = Burn({5.0f, 0.5f});
+    const auto listed = [this] {
+        const auto hazards = world.Core->FireHazards();
+        return std::vector<FlameEntity*>(hazards.begin(), hazards.end());
+    };
+    EXPECT_EQ(listed(), (std::vector<FlameEntity*>{&brief, &lasting}));
+    Ticks(5);  // the brief one expired and the engine returned it to its pool
+    EXPECT_EQ(listed(), (std::vector<FlameEntity*>{&lasting}));
+    FlameEntity& next = Burn({9.0f, 0.5f});
+    EXPECT_EQ(listed(), (std::vector<FlameEntity*>{&lasting, &next}));
 }
 
 }  // namespace

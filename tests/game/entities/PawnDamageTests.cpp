@@ -59,6 +59,23 @@ TEST_F(PawnDamage, ShieldsAbsorbFirstAndTheReflectorRechargesAt50) {
     EXPECT_EQ(pawn.Health(), 60);
 }
 
+TEST_F(PawnDamage, TheReflectorPassesTwoThirdsOfEachHitTruncated) {
+    world.Data->AddPerk(15, 10);
+    struct Case {
+        std::int32_t Damage;
+        std::int32_t Passed;  // truncate(damage x 0.67)
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 1}, Case{30, 20}, Case{100, 67}, Case{149, 99}, Case{200, 134},
+                         Case{300, 201}, Case{1000, 670}}) {
+        constexpr std::int32_t Reserve = 100000;
+        pawn.SuperShield = Reserve;  // takes every passed point, so the pawn never dies
+        pawn.ApplyPerk(PerkType::Reflector);
+        pawn.ReceiveMessage(Hit(c.Damage, &enemy));
+        EXPECT_EQ(Reserve - pawn.SuperShield, c.Passed) << c.Damage;
+        EXPECT_EQ(pawn.Health(), 100) << c.Damage;
+    }
+}
+
 TEST_F(PawnDamage, MinHealthAndDeathScheduleTheRespawn) {
     pawn.MinHealth = 5;
     pawn.ReceiveMessage(Hit(500, &enemy));

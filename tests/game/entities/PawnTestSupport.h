@@ -131,7 +131,9 @@ struct PawnWorld {
     static constexpr float Dt = 1.0f / 30.0f;
 
     // `combat`: the core's makers of weapon contexts and airstrikes (none: pawns fire nothing).
-    explicit PawnWorld(bool server, const ArenaLayout& layout = {}, CombatFactories combat = {}) {
+    // `drawer`, when given, is the core's debug drawer and must outlive the world.
+    explicit PawnWorld(bool server, const ArenaLayout& layout = {}, CombatFactories combat = {},
+                       vireo::IDebugDrawer* drawer = nullptr) {
         auto config = std::make_shared<data::RoomConfig>();
         config->ID = 0;
         Data->Add(&data::StaticData::Configs, config);
@@ -159,12 +161,12 @@ struct PawnWorld {
         BotTemplate = AddTemplate<TestBot>("Bot");
         AddTemplate<TestMode>("TestMode");
         if (server) {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, nullptr, Table, std::move(combat));
+            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, drawer, Table, std::move(combat));
             Core->Init(Data, Parameters, ServerMatch::MakePlaylist(), {}, std::nullopt);
             Core->SpawnGameMode(Data->Mode(1));
             Core->GameMode()->SetState(GameState::Progress);
         } else {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Client, nullptr, Log, nullptr, Table,
+            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Client, nullptr, Log, drawer, Table,
                                                      std::move(combat));
             Core->Instantiate<SessionEntity>("SessionEntity");
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/HitQueries.h"
+#include "game/core/IInputController.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PawnTestSupport.h"
 
@@ -97,6 +98,38 @@ TEST(PlayableEntityClient, InputIsSentAtTheSendRateWithUpToTheEightNewestFrames)
             EXPECT_EQ(decoded.Frames.back().FrameNumber, newest);
         }
     }
+}
+
+// The input device the local player steers with.
+class HeldInput final : public IInputController {
+public:
+    PlayerInputState Input;
+    PlayerInputState CurrentInput() const override { return Input; }
+};
+
+TEST(PlayableEntityClient, EachCoreTickPredictsOneFrameOfTheLocalPawn) {
+    ClientPawn client;
+    HeldInput device;
+    device.Input = Input(true);
+    client.World->Core->SetInputDevice(&device);
+    // The server marks the record as this client's own and names the pawn it controls.
+    PlayerEntityNetState record;
+    record.PlayerID = client.Player.PlayerID;
+    record.Name = "p";
+    record.AvatarID = 5;
+    record.IsOwner = true;
+    record.ControlledEntity = client.Pawn.NetworkID().Value;
+    client.Player.ApplyEntityState(record, 0.0);
+    ASSERT_TRUE(client.Player.IsOwner());
+    ASSERT_EQ(client.Player.ControlledEntity(), &client.Pawn);
+
+    for (std::uint16_t tick = 1; tick <= 3; ++tick) {
+        client.World->Core->Tick(Dt);
+        EXPECT_EQ(client.Pawn.SentInputSequence(), tick) << "one frame per tick";
+        EXPECT_EQ(client.Pawn.BufferedInputCount(), tick);
+    }
+    EXPECT_EQ(client.InputMessages().size(), 3u);
+    client.World->Core->SetInputDevice(nullptr);
 }
 
 TEST(PlayableEntityClient, AfterTheServerPlayedPastItsNumbersTheClientSendsOnlyTheNewNumbers) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/entities/CombatTestSupport.h"
 #include "game/entities/ProjectileTestSupport.h"
+#include "netcode/server/FakeServerClient.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -158,6 +160,34 @@ TEST_F(ProjectileFlight, APenetratingBoomerangHitsAnEntityOnceEachWay) {
     EXPECT_EQ(near.Received.size(), 2u);
     EXPECT_EQ(far.Received.size(), 2u);
     EXPECT_EQ(shooter.TotalHits, 2);  // counted for the first victim of each leg only
+}
+
+// A connected shooter's shots sweep the match as its client saw it: every other pawn is rewound and put
+// back, while the shooter's own pawn stays where it is and is neither rewound nor restored.
+TEST(ProjectileLagCompensation, TheShooterStaysInThePresentWhileItsShotsSweepTheRewoundMatch) {
+    CombatRegistration combat;  // weapon contexts, whose round trip sets the rewind time
+    ProjectileWorld match{true, "Skyline"};
+    vireo::test::FakeServerClient connection(1, {}, {.RTT = 100.0f});
+    PlayerEntity& shooter = match.World.Core->CreatePlayer(match.World.PlayerTemplate, "shooter", 5, 1, 100,
+                                                           GameTeam::None, &connection);
+    match.World.Core->Spawn(shooter);
+    PawnEntity& pawn = match.World.MakePawn(shooter, {-40.0f, 0.6f});
+    const WeaponRef gun = match.Weapon(505, [](data::Weapon& w) { w.ProjectileSize = 0.1f; });
+    pawn.SetPrimaryWeapon(gun);
+    PawnEntity& faller = match.World.MakePawn(match.World.AddBot("faller", GameTeam::None), {-20.0f, 8.0f});
+    match.Ticks(10);  // history to rewind into, while the other pawn falls
+
+    ProjectileEntity& shot = match.Fire(&shooter, gun, {-39.0f, 20.0f}, 90.0f, 10.0f);
+    ASSERT_GT(shot.LagCompRewindTime(), 0.0f);
+    const Vector2D shooterAt = pawn.MainContext().Character->Position();
+    const Vector2D fallerAt = faller.MainContext().Character->Position();
+    EXPECT_FALSE(shot.CheckDamage(shot.Position(), shot.Position() + Vector2D(0.0f, 1.0f)));
+    EXPECT_EQ(pawn.MainContext().Character->Position(), shooterAt);
+    EXPECT_EQ(faller.MainContext().Character->Position(), fallerAt);
+    EXPECT_FALSE(pawn.DisableRewinding()) << "excluded for the sweep only";
+    match.Ticks(5);  // the shot's own sweeps
+    EXPECT_FALSE(shot.IsDestroyed());
+    EXPECT_FALSE(Logged(match.World.Log, "Failed to restore frame"));
 }
 
 // The pawn tests' arena: portal 1 at (20, 1.5) on the floor leads to portal 2; both send bodies to the right.

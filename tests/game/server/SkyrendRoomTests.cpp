@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/core/SessionEntity.h"
+#include "game/entities/CloakRingEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/server/RoomTestSupport.h"
+#include "netcode/commands/RecordingDebugDrawer.h"
 
 namespace skyrend::game::server_test {
 namespace {
@@ -262,6 +264,27 @@ TEST(RoomLifecycleTest, ClientPauseAndResumeApplyOnlyOnAnOfflineTournamentServer
         client->Send(56);
         fx.Advance(2);
     }
+}
+
+// The game server's debug display reaches the first room's match, whose entities draw their own overlays.
+TEST(RoomDebugOverlayTest, TheServersDebugDisplayDrawsTheRoomsMatch) {
+    vireo::test::RecordingDebugDrawer drawer;  // outlives the server
+    RoomFixture fx;
+    fx.f.server->Server().SetDebugDrawer(&drawer);
+    fx.AddTemplate<CloakRingEntity>("CloakRing")->CollisionRadius =
+        10.0f;  // pooled templates keep old values
+    auto room = fx.Create(RoomFixture::Custom());
+    ASSERT_NE(room, nullptr);
+    const std::size_t entities = fx.OnRoom(*room, [&] {
+        SkyrendGameCore& core = *room->GameInstance();
+        core.Instantiate<CloakRingEntity>("CloakRing").SetPosition({1.0f, 2.0f});
+        fx.f.server->Server().DrawDebugDisplay();
+        return core.Engine().Entities().size();
+    });
+    const auto whites =
+        std::count(drawer.Calls.begin(), drawer.Calls.end(), vireo::test::RecordingDebugDrawer::White);
+    EXPECT_EQ(static_cast<std::size_t>(whites), entities + 1) << "one per entity, and the ring's own";
+    EXPECT_NE(std::find(drawer.Calls.begin(), drawer.Calls.end(), "circle 1 2 10"), drawer.Calls.end());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "netcode/commands/RecordingDebugDrawer.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/entities/GameEngine.h"
 #include "netcode/entities/GameEntityReference.h"
@@ -164,6 +165,32 @@ TEST_F(GameEngineTest, RewindWithoutHistoryDisablesUntilRestore) {
     EXPECT_TRUE(young.Enabled());
     EXPECT_FALSE(young.WasDisabled());
     EXPECT_FALSE(old.Rewound);
+}
+
+TEST(GameEngineDebugOverlayTest, EveryEntityDrawsFromWhiteInListOrderAndNoDrawerDrawsNothing) {
+    test::RecordingLog log;
+    EntityTable table;
+    test::RecordingDebugDrawer drawer;
+    GameEngine engine{log, &drawer, GameContext::Server, table};
+    ToyEntity prototype;
+    ToyEntity& red = engine.Instantiate(prototype, true);
+    ToyEntity& plain = engine.Instantiate(prototype, true);
+    engine.Instantiate(prototype, false);  // disabled entities are drawn too
+    red.OnDrawDebugOverlay = [](ToyEntity& e) {
+        e.DebugDrawer()->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+        e.DebugDrawer()->DrawCircle(1.0f, 2.0f, 3.0f);
+    };
+    plain.OnDrawDebugOverlay = [](ToyEntity& e) { e.DebugDrawer()->DrawCircle(4.0f, 5.0f, 6.0f); };
+    engine.DrawDebugOverlay();
+    const std::string white = test::RecordingDebugDrawer::White;
+    EXPECT_EQ(drawer.Calls, (std::vector<std::string>{white, "color 1 0 0 1", "circle 1 2 3", white,
+                                                      "circle 4 5 6", white}));
+
+    GameEngine blind{log, nullptr, GameContext::Server, table};
+    int drawn = 0;
+    blind.Instantiate(prototype, true).OnDrawDebugOverlay = [&](ToyEntity&) { ++drawn; };
+    blind.DrawDebugOverlay();
+    EXPECT_EQ(drawn, 0);
 }
 
 TEST_F(GameEngineTest, ReferencesNeverReachADestroyedOrReusedObject) {

@@ -78,6 +78,7 @@ public:
     bool Relevant = true;
     // Test hooks and counters.
     std::function<void(ToyEntity&)> OnPreUpdate;
+    std::function<void(ToyEntity&)> OnDrawDebugOverlay;
     int PreUpdates = 0, Updates = 0, Starts = 0, Disposals = 0;
     ToyState LastApplied;
 
@@ -87,6 +88,9 @@ public:
         if (OnPreUpdate) OnPreUpdate(*this);
     }
     void Update(float) override { ++Updates; }
+    void DrawDebugOverlay() override {
+        if (OnDrawDebugOverlay) OnDrawDebugOverlay(*this);
+    }
     void Dispose() override { ++Disposals; }
     bool IsRelevantTo(const IServerClient*) const override { return Relevant; }
     std::int32_t GetUpdatePriority(const IServerClient*) const override { return Priority; }
@@ -99,6 +103,7 @@ public:
         Health = 100;
         Relevant = true;
         OnPreUpdate = nullptr;
+        OnDrawDebugOverlay = nullptr;
         PreUpdates = Updates = Starts = Disposals = 0;
         SetNetworkID({});
     }
