@@ -22,6 +22,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/input/InputSlot.h"
 #include "engine/sdl/SdlBackend.h"
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
@@ -99,7 +100,7 @@ void RegisterProjectContext() {
 // Ends the run on Ctrl-C or after a number of frames, and reports progress once a second.
 class RunControl : public zarvo::ZarvoBehaviour {
 public:
-    explicit RunControl(long frameLimit) : _frameLimit(frameLimit) {}
+    RunControl(long frameLimit, const engine::InputSystem& input) : _frameLimit(frameLimit), _input(input) {}
 
 protected:
     void Update() override {
@@ -109,12 +110,8 @@ protected:
             _sinceReport = 0;
             Log("Running: {0} frames", _frames);
         }
-        bool escape = false;
-        for (const engine::PlatformEvent& event : engine::Engine::Current()->FrameEvents()) {
-            escape = escape || (event.type == engine::PlatformEvent::Type::KeyDown &&
-                                event.key == engine::KeyCodes::Escape);
-        }
-        if (escape || g_interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) {
+        if (_input.GetKeyDown(engine::KeyCode::Escape) || g_interrupted.load() ||
+            (_frameLimit > 0 && _frames >= _frameLimit)) {
             Log("Stopping after {0} frames", _frames);
             engine::Application::Quit();
         }
@@ -122,6 +119,7 @@ protected:
 
 private:
     long _frameLimit;
+    const engine::InputSystem& _input;
     long _frames = 0;
     float _sinceReport = 0;
 };
@@ -140,20 +138,29 @@ bool HasFlag(int argc, char** argv, std::string_view flag) {
     return false;
 }
 
+// The headless backend, driving `input` from its (scripted) events.
+std::unique_ptr<engine::IPlatformBackend> Headless(engine::InputSystem& input) {
+    auto backend = std::make_unique<engine::HeadlessBackend>();
+    backend->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
+    return backend;
+}
+
 // The window backend when a display can be opened, else the headless one (said so on the console).
-std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless) {
+// Either feeds `input`.
+std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless, engine::InputSystem& input) {
     if (forceHeadless) {
         engine::Console::Log("Running headless (--headless): no window");
-        return std::make_unique<engine::HeadlessBackend>();
+        return Headless(input);
     }
     std::string error;
     if (auto window = engine::SdlBackend::Create({}, error)) {
+        window->AttachInput(input);
         engine::Console::Log("Opened a " + std::to_string(window->Width()) + "x" + std::to_string(window->Height()) +
                              " window (" + std::string(window->Name()) + ")");
         return window;
     }
     engine::Console::LogWarning("No display available (" + error + "); running headless without a window");
-    return std::make_unique<engine::HeadlessBackend>();
+    return Headless(input);
 }
 
 }  // namespace
@@ -163,14 +170,15 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnInterrupt);
     const long frames = ParseFrames(argc, argv);
 
+    engine::InputSystem input;  // outlives the engine and its backend
     engine::EngineConfig config;
-    config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"));
+    config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"), input);
     engine::Engine engine(std::move(config));
     RegisterProjectContext();
-    engine::SceneManager::RegisterScene("Boot", [frames](engine::Scene& scene) {
+    engine::SceneManager::RegisterScene("Boot", [frames, &input](engine::Scene& scene) {
         auto& object = engine::GameObject::Create("SceneContext", scene);
         object.AddComponent<zarvo::SceneContext>();
-        object.AddComponent<RunControl>(frames);
+        object.AddComponent<RunControl>(frames, input);
     });
     engine::SceneManager::LoadScene("Boot");
     engine.RunRealtime(60);

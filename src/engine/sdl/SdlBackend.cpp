@@ -9,6 +9,7 @@
 
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/StderrLogHandler.h"
+#include "engine/input/InputSlot.h"
 
 namespace engine {
 
@@ -58,6 +59,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& options, std::stri
 }
 
 SdlBackend::~SdlBackend() {
+    // The input system outlives the backend: it must not keep this window's cursor.
+    if (_input != nullptr) {
+        _input->SetCursorBackend(nullptr);
+    }
+    _inputBridge.reset();  // closes its controllers while SDL is still up
+    if (_controllersInitialised) {
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     // GL objects go while their context is still current.
     _executor.reset();
     if (_context != nullptr) {
@@ -67,6 +76,24 @@ SdlBackend::~SdlBackend() {
         SDL_DestroyWindow(_window);
     }
     SDL_Quit();
+}
+
+void SdlBackend::AttachInput(InputSystem& input) {
+    if (_input != nullptr) {
+        _input->SetCursorBackend(nullptr);
+    }
+    _inputBridge.reset();
+    // Without controllers (no joystick support on this machine) keys, mouse and touches still work.
+    if (!_controllersInitialised) {
+        _controllersInitialised = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    _input = &input;
+    _inputBridge = std::make_unique<SdlInputBridge>(input);
+    _inputBridge->SetWindowSize(_width, _height);
+    _cursor = std::make_unique<SdlCursor>(_window);
+    input.SetCursorBackend(_cursor.get());
+    // The bridge already queued this frame's events from the pump.
+    _customInput = std::make_unique<InputSystemSlot>(input, InputSystemSlot::MapEvents::No);
 }
 
 void SdlBackend::Presenter::Present() {
@@ -82,6 +109,13 @@ void SdlBackend::RefreshSize() {
 void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
+        if (_inputBridge != nullptr) {
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                RefreshSize();
+                _inputBridge->SetWindowSize(_width, _height);
+            }
+            _inputBridge->HandleEvent(e);
+        }
         PlatformEvent event;
         switch (e.type) {
             case SDL_QUIT:

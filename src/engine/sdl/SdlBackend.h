@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "engine/input/SdlInput.h"
 #include "engine/sdl/GlExecutor.h"
 #include "engine/sdl/GlFunctions.h"
 
@@ -38,6 +39,10 @@ public:
     GlExecutor& Executor() { return *_executor; }
     void SetInputDevices(std::unique_ptr<IInputDevices> input) { _customInput = std::move(input); }
     void SetAudioOutput(std::unique_ptr<IAudioOutput> audio) { _customAudio = std::move(audio); }
+    // Feeds the window's events (keys, mouse, wheel, touches, game controllers) to `input`
+    // through an SdlInputBridge, gives it this window's cursor, and fills the input-device slot
+    // so the frame loop begins the input frame before Update. `input` must outlive the backend.
+    void AttachInput(InputSystem& input);
 
     // IPlatformBackend
     std::string_view Name() const override { return "sdl2-opengl"; }
@@ -99,6 +104,10 @@ private:
     NullAudioOutput _nullAudio;
     std::unique_ptr<IInputDevices> _customInput;
     std::unique_ptr<IAudioOutput> _customAudio;
+    InputSystem* _input = nullptr;
+    std::unique_ptr<SdlInputBridge> _inputBridge;
+    std::unique_ptr<SdlCursor> _cursor;
+    bool _controllersInitialised = false;
     int _width = 0;
     int _height = 0;
     FullScreenMode _mode = FullScreenMode::Windowed;

@@ -335,5 +335,31 @@ TEST(ScreenshotTest, GlowLightsAroundItsTargetAndRenderScaleStretches) {
     ExpectProbes(scaled, camera, unlit);
 }
 
+TEST(ScreenshotTest, WindowEventsReachAnAttachedInputSystem) {
+    InputSystem input;  // outlives the window's engine
+    OPEN_WINDOW_OR_SKIP(window);
+    window.sdl->AttachInput(input);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_SPACE;
+    key.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1.0f;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    window.engine->Step(1.0f / 60.0f);
+    EXPECT_TRUE(input.GetKeyDown(KeyCode::Space));
+    EXPECT_EQ(input.MouseScrollDelta().y, 1.0f);
+    const auto events = window.engine->FrameEvents();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const PlatformEvent& e) {
+        return e.type == PlatformEvent::Type::KeyDown && e.key == KeyCodes::Space;
+    })) << "the engine's own events still arrive";
+    window.engine->Step(1.0f / 60.0f);
+    EXPECT_FALSE(input.GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(input.GetKey(KeyCode::Space));
+}
+
 }  // namespace
 }  // namespace engine
