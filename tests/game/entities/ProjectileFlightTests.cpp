@@ -165,8 +165,8 @@ TEST_F(ProjectileFlight, APenetratingBoomerangHitsAnEntityOnceEachWay) {
 // A connected shooter's shots sweep the match as its client saw it: every other pawn is rewound and put
 // back, while the shooter's own pawn stays where it is and is neither rewound nor restored.
 TEST(ProjectileLagCompensation, TheShooterStaysInThePresentWhileItsShotsSweepTheRewoundMatch) {
-    CombatRegistration combat;  // weapon contexts, whose round trip sets the rewind time
-    ProjectileWorld match{true, "Skyline"};
+    // The shipped combat makers: weapon contexts, whose round trip sets the rewind time.
+    ProjectileWorld match{true, "Skyline", {}, CombatCore()};
     vireo::test::FakeServerClient connection(1, {}, {.RTT = 100.0f});
     PlayerEntity& shooter = match.World.Core->CreatePlayer(match.World.PlayerTemplate, "shooter", 5, 1, 100,
                                                            GameTeam::None, &connection);
