@@ -1,32 +1,8 @@
 #include "online/matchmaking/MatchmakingRecords.h"
 
+#include "online/JsonFields.h"
+
 namespace skyrend::online {
-
-namespace {
-
-template <class T>
-void ReadKey(const nlohmann::json& j, const char* key, T& member) {
-    const auto found = j.find(key);
-    if (found == j.end() || found->is_null()) return;
-    found->get_to(member);
-}
-
-template <class T>
-void ReadKey(const nlohmann::json& j, const char* key, std::optional<T>& member) {
-    const auto found = j.find(key);
-    if (found == j.end() || found->is_null()) {
-        member.reset();
-        return;
-    }
-    member = found->get<T>();
-}
-
-template <class T>
-nlohmann::json Nullable(const std::optional<T>& value) {
-    return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
-}
-
-}  // namespace
 
 std::string GameServerVersionText(std::int32_t gameVersion) {
     return "1." + std::to_string(gameVersion) + ".0.0";

@@ -1,25 +1,10 @@
 #include "online/party/PartyPayloads.h"
 
+#include "online/JsonFields.h"
+
 namespace skyrend::online {
 
 namespace {
-
-template <class T>
-void ReadKey(const nlohmann::json& j, const char* key, T& member) {
-    const auto found = j.find(key);
-    if (found == j.end() || found->is_null()) return;
-    found->get_to(member);
-}
-
-template <class T>
-void ReadKey(const nlohmann::json& j, const char* key, std::optional<T>& member) {
-    const auto found = j.find(key);
-    if (found == j.end() || found->is_null()) {
-        member.reset();
-        return;
-    }
-    member = found->get<T>();
-}
 
 // Region pings travel as a JSON object of region name to milliseconds; their order is kept as listed.
 nlohmann::json WritePings(const std::optional<RegionPings>& pings) {
