@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential
+  clang
   cmake
   ninja-build
   pkg-config
@@ -27,6 +28,7 @@ PACKAGES=(
   libsdl2-image-dev
   libgl-dev
   libgl1-mesa-dri
+  libglx-mesa0
   libegl-dev
   xvfb
   xauth
