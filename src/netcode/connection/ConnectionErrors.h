@@ -19,11 +19,11 @@ public:
 
 class SocketError : public std::runtime_error {
 public:
-    SocketError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
-    int Code() const { return code_; }
+    SocketError(const std::string& message, int code) : std::runtime_error(message), _code(code) {}
+    int Code() const { return _code; }
 
 private:
-    int code_;
+    int _code;
 };
 
 }  // namespace vireo::connection
