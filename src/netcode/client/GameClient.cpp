@@ -294,7 +294,7 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
             if (generation != _generation.load() || !_client || _client->State() != ClientState::Connected) return;
             try {
                 _client->Send(packet);
-            } catch (const connection::InvalidOperationError&) {
+            } catch (const connection::InvalidConnectionOperationError&) {
                 // The connection ended between the check and the send.
             }
         },

@@ -97,7 +97,7 @@ void Client::Connect(std::span<const std::uint8_t> connectToken, bool autoTick) 
     {
         std::lock_guard state(_stateMutex);
         if (_state != ClientState::Disconnected || _isRunning) {
-            throw InvalidOperationError("Connect can only be called while disconnected");
+            throw InvalidConnectionOperationError("Connect can only be called while disconnected");
         }
     }
     JoinThreads();  // threads of an earlier connection; they may wait for the state lock, so not under it
@@ -105,7 +105,7 @@ void Client::Connect(std::span<const std::uint8_t> connectToken, bool autoTick) 
         std::lock_guard state(_stateMutex);
         _disconnectCause.reset();
         if (_state != ClientState::Disconnected || _isRunning) {
-            throw InvalidOperationError("Connect can only be called while disconnected");
+            throw InvalidConnectionOperationError("Connect can only be called while disconnected");
         }
         _keepAliveTimer = 0;
         _connectServers.clear();
@@ -187,7 +187,7 @@ void Client::PumpLoop() {
 
 void Client::Send(std::span<const std::uint8_t> payload) {
     if (_state != ClientState::Connected) {
-        throw InvalidOperationError("Send can only be called while connected");
+        throw InvalidConnectionOperationError("Send can only be called while connected");
     }
     if (payload.empty() || payload.size() > MAX_PAYLOAD_SIZE) {
         throw std::out_of_range("Payload must be 1 to 1200 bytes");

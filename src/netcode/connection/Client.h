@@ -63,10 +63,10 @@ public:
     std::function<void(std::span<const std::uint8_t> payload)> OnMessageReceived;
     std::function<void(const std::string&)> OnDebugLog;
 
-    // Raises InvalidOperationError outside Disconnected; a malformed token ends in InvalidConnectToken,
-    // a server address of an unknown type raises FormatError.
+    // Raises InvalidConnectionOperationError outside Disconnected; a malformed token ends in
+    // InvalidConnectToken, a server address of an unknown type raises FormatError.
     void Connect(std::span<const std::uint8_t> connectToken, bool autoTick = true);
-    // Any thread, only while Connected (InvalidOperationError otherwise); 1 to 1200 bytes.
+    // Any thread, only while Connected (InvalidConnectionOperationError otherwise); 1 to 1200 bytes.
     void Send(std::span<const std::uint8_t> payload);
     void Disconnect();
     void SuspendClient();

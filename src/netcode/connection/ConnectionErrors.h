@@ -7,7 +7,7 @@
 
 namespace vireo::connection {
 
-class InvalidOperationError : public std::logic_error {
+class InvalidConnectionOperationError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };

@@ -112,10 +112,10 @@ int Server::Port() const {
 
 void Server::Start(bool autoTick) {
     if (_disposed) {
-        throw InvalidOperationError("Can't restart disposed server, please create a new server");
+        throw InvalidConnectionOperationError("Can't restart disposed server, please create a new server");
     }
     if (_isRunning) {
-        throw InvalidOperationError("Server is already running");
+        throw InvalidConnectionOperationError("Server is already running");
     }
     _connectTokenHistory.Clear();
     _listenSocket->Bind(_listenEndpoint, _portMin, _portMax);
@@ -178,7 +178,7 @@ bool Server::ResumeServer() {
 
 void Server::CheckWorkThread(const char* message) const {
     if (_workThreadId.load() != std::this_thread::get_id()) {
-        throw InvalidOperationError(message);
+        throw InvalidConnectionOperationError(message);
     }
 }
 

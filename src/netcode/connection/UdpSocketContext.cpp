@@ -150,7 +150,7 @@ void UdpSocketContext::Bind(const Endpoint& address, int portMin, int portMax) {
         throw std::invalid_argument("An IPv4 socket cannot bind an IPv6 address");
     }
     if (_isOpen) {
-        throw InvalidOperationError("Socket is already bound");
+        throw InvalidConnectionOperationError("Socket is already bound");
     }
     {
         std::unique_lock lock(_socketMutex);
@@ -167,8 +167,9 @@ void UdpSocketContext::Bind(const Endpoint& address, int portMin, int portMax) {
                 }
             }
             if (!bound) {
-                throw InvalidOperationError("ERROR - Failed to bind to any port in the range " +
-                                            std::to_string(portMin) + " to " + std::to_string(portMax) + "!");
+                throw InvalidConnectionOperationError("ERROR - Failed to bind to any port in the range " +
+                                                      std::to_string(portMin) + " to " +
+                                                      std::to_string(portMax) + "!");
             }
         } else if (!BindSocketLocked(address.WithPort(static_cast<std::uint16_t>(portMin)))) {
             const int code = errno;

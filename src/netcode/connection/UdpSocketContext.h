@@ -40,7 +40,8 @@ public:
     int BoundPort() const override;
     bool IsOpen() const override { return _isOpen.load(); }
     void Close() override;
-    // Raises InvalidOperationError when no port of a range binds, SocketError when a single port does not.
+    // Raises InvalidConnectionOperationError when no port of a range binds, SocketError when a single port
+    // does not.
     void Bind(const Endpoint& address, int portMin, int portMax) override;
     void SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) override;
     bool SetSleep(bool sleep) override;
