@@ -770,7 +770,7 @@ void SkyrendRoom::ProcessRequestSpectate(const std::shared_ptr<vireo::IServerCli
 void SkyrendRoom::UpdateSpectatorList() {
     _tempSpectatorNames.clear();
     for (vireo::IServerClient* spectator : _spectators) {
-        // Each lookup copies the record under the server's UserDataLock.
+        // Each lookup copies the record under the server's user-data lock.
         const auto record = _gameServer != nullptr ? _gameServer->GetUserData(*spectator) : std::nullopt;
         if (!record || !record->Data) continue;
         if (!FindShared(*spectator)) {
