@@ -18,8 +18,8 @@
 #include "game/modes/IGameMode.h"
 #include "game/server/ClaimedUserData.h"
 #include "game/server/SkyrendServer.h"
-#include "netcode/client/BuiltinMessageTypes.h"
 #include "netcode/io/NetcodeError.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
 
 namespace skyrend::game {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "netcode/client/BuiltinMessageTypes.h"
-#include "netcode/client/MessageFraming.h"
 #include "netcode/commands/ConsoleLogger.h"
 #include "netcode/connection/ConnectionErrors.h"
 #include "netcode/io/DateTimeEx.h"
 #include "netcode/io/NetcodeError.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
+#include "netcode/messages/MessageFraming.h"
 
 namespace vireo {
 
