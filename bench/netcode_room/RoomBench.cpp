@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "netcode/client/BuiltinMessageTypes.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
 #include "netcode/server/FakeServerClient.h"
 #include "netcode/server/GameTestSupport.h"
 

@@ -315,133 +315,217 @@ HttpTransport& APIService::Transport() {
     return *_transport;
 }
 
-void APIService::SendLegacy(LegacyRequest request) {
-    if (request.EndPoint.empty()) {
-        if (_logHandler) _logHandler->LogError("Invalid endpoint string found. endpoint: {0}", request.EndPoint);
-        return;
-    }
-    if (!request.Reply) {
-        if (_logHandler) _logHandler->LogError("{0} is null! Aborting {1}", "onRequestComplete", MethodName(request.Method));
-        return;
-    }
-    const std::shared_ptr<LegacyReply> reply = request.Reply;
-    const auto context = MakeContext();
-    // Set once the request is in other hands: from then on they answer it.
-    bool handedOver = false;
-    try {
-        const std::string fullUrl = GetFullURL(request.EndPoint, true);
-        const std::string method(ToMethodString(request.Method));
-        std::optional<std::string> body = SerializeBody(request.Method, request.MakeBody);
-        LogRequestLine(method, fullUrl, body);
+// ---------------------------------------------------------------------------------------------------------
+// The request pipeline. Both conventions run the same steps (checks, address, body, request line, debug
+// failure, redirect or direct transport, the reply to a request that could not be sent); how a reply is
+// read, failed, delivered and reported is the convention's.
 
-        if (_debugFailNextRequest) {
-            _debugFailNextRequest = false;
-            context->PrepareLegacy(*reply, "{}", DebugFailureResponseStatusCode);
-            handedOver = true;
-            reply->Deliver();
-            return;
-        }
-        if (_redirect) {
-            if (!_redirectHandler) throw std::logic_error("No redirect handler is installed for legacy requests");
-            auto answered = std::make_shared<std::atomic<bool>>(false);
-            GeneralResponseHandler onAnswer = [context, reply, answered, method, fullUrl](const std::string& text, int status) {
-                if (answered->exchange(true)) return;
-                context->PostReplyLine(method, status, fullUrl, text);
-                context->PrepareLegacy(*reply, text, status);
-                reply->Deliver();
-            };
-            try {
-                _redirectHandler(request.Method, fullUrl, body, onAnswer, _defaultTimeout);
-            } catch (...) {
-                // Closing the answer first keeps a late answer from being delivered after the failure reply.
-                handedOver = answered->exchange(true);
-                throw;
-            }
-            handedOver = true;
-            return;
-        }
+class APIService::Convention {
+public:
+    virtual ~Convention() = default;
+    // The handler's name in the line that drops a request without one.
+    virtual std::string_view HandlerName() const = 0;
+    virtual bool HasReply() const = 0;
+    // A reply text and its status: a redirected answer, the debug failure or a direct reply.
+    virtual void Read(const Context& context, const std::string& text, int status) const = 0;
+    // A reply without text to read: a timeout, a transport failure, an unreadable body.
+    virtual void Fail(int status) const = 0;
+    // The reply to a request that could not be sent.
+    virtual void FailUnsent() const = 0;
+    virtual void Deliver() const = 0;
+    // A direct reply's body as text; none (logged) when it cannot be read.
+    virtual std::optional<std::string> ReceivedText(const Context& context, HttpResult& result) const = 0;
+    // A failure status with a body that may explain it.
+    virtual void ReadFailure(const Context& context, const std::string& text, int status) const = 0;
+    // The address a direct reply's log line names.
+    virtual const std::string& ReplyLineAddress(const std::string& fullUrl,
+                                                const std::string& endPoint) const = 0;
+    // Tells the error listeners about a direct reply (HTTP status `status`) that reports a failure; after
+    // Read.
+    virtual void RaiseError(const Context& context, const std::string& endPoint, int status) const = 0;
+    // Hands the request to the installed redirect handler; throws when there is none.
+    virtual void Redirect(const APIService& service, const Outgoing& request, const std::string& fullUrl,
+                          const std::optional<std::string>& body, GeneralResponseHandler onAnswer) const = 0;
+};
 
-        HttpRequest http = MakeHttpRequest(method, fullUrl, std::move(body), false);
-        const std::string endPoint = request.EndPoint;
-        const bool queued = Transport().Send(std::move(http), [context, reply, method, fullUrl, endPoint](HttpResult result) {
-            int status = APIConstants::InternalError;
-            std::string text;
-            switch (result.Outcome) {
-                case HttpOutcome::TimedOut:
-                    context->Write(LogLevel::Error, "Web timeout!");
-                    Context::FailLegacy(*reply, APIConstants::InternalError);
-                    break;
-                case HttpOutcome::Received: {
-                    status = result.StatusCode;
-                    try {
-                        text = result.ContentType == OctetStreamContentType
-                                   ? Gzip::Decompress(result.Body, context->MaxReplyBytes)
-                                   : TextOf(std::move(result.Body));
-                    } catch (const std::exception& e) {
-                        context->WriteException(e);
-                        context->PrepareLegacy(*reply, std::string(), status);
-                        break;
-                    }
-                    context->PrepareLegacy(*reply, text, status);
-                    context->PostReplyLine(method, status, fullUrl, text);
-                    context->PostDelivery([reply] { reply->Deliver(); });
-                    if (APIConstants::IsZarvoError(status) && context->Dispatcher) {
-                        std::shared_ptr<const ErrorResponse> error = reply->Get().Error;
-                        context->Dispatcher->Dispatch([event = context->PostError, endPoint, error] {
-                            if (event->HasListeners()) event->Raise(endPoint, error);
-                        });
-                    }
-                    return;
-                }
-                case HttpOutcome::FailedWithReply: {
-                    status = result.StatusCode;
-                    text = TextOf(std::move(result.Body));
-                    try {
-                        const nlohmann::json parsed = ParseReply(text);
-                        if (parsed.is_object()) reply->Read(parsed);
-                        const auto& error = reply->Get().Error;
-                        if (parsed.is_object() && error && error->PlatformCode != 0) {
-                            context->Post(LogLevel::Log, "Platform returned a custom error({0}): {1}",
-                                          {std::to_string(error->PlatformCode), error->Message});
-                        } else {
-                            context->Post(LogLevel::Error, "Web Exception: {0}", {text});
-                        }
-                    } catch (const std::exception& e) {
-                        context->PostException(e);
-                        context->Post(LogLevel::Error, "Response text that caused this exception:\n{0}", {text});
-                    }
-                    context->PrepareLegacy(*reply, text, status);
-                    break;
-                }
-                case HttpOutcome::SocketFailure:
-                case HttpOutcome::OtherFailure:
-                    context->LogTransportFailure(result);
-                    context->PrepareLegacy(*reply, text, status);
-                    break;
+struct APIService::Outgoing {
+    WebRequestMethod Method = WebRequestMethod::Post;
+    std::string EndPoint;
+    std::function<nlohmann::json()> MakeBody;
+    bool IncludeAuthHeader = false;
+    bool InsertAPIVersion = true;
+    bool LogCall = true;
+};
+
+class APIService::LegacyConvention final : public APIService::Convention {
+public:
+    explicit LegacyConvention(std::shared_ptr<LegacyReply> reply) : _reply(std::move(reply)) {}
+
+    std::string_view HandlerName() const override { return "onRequestComplete"; }
+    bool HasReply() const override { return _reply != nullptr; }
+    void Read(const APIService::Context& context, const std::string& text, int status) const override {
+        context.PrepareLegacy(*_reply, text, status);
+    }
+    void Fail(int status) const override { APIService::Context::FailLegacy(*_reply, status); }
+    void FailUnsent() const override { Fail(APIConstants::InternalError); }
+    void Deliver() const override { _reply->Deliver(); }
+
+    std::optional<std::string> ReceivedText(const APIService::Context& context,
+                                            HttpResult& result) const override {
+        try {
+            return result.ContentType == OctetStreamContentType
+                       ? Gzip::Decompress(result.Body, context.MaxReplyBytes)
+                       : TextOf(std::move(result.Body));
+        } catch (const std::exception& e) {
+            context.WriteException(e);
+            return std::nullopt;
+        }
+    }
+
+    void ReadFailure(const APIService::Context& context, const std::string& text, int status) const override {
+        try {
+            const nlohmann::json parsed = ParseReply(text);
+            if (parsed.is_object()) _reply->Read(parsed);
+            const auto& error = _reply->Get().Error;
+            if (parsed.is_object() && error && error->PlatformCode != 0) {
+                context.Post(LogLevel::Log, "Platform returned a custom error({0}): {1}",
+                             {std::to_string(error->PlatformCode), error->Message});
+            } else {
+                context.Post(LogLevel::Error, "Web Exception: {0}", {text});
             }
-            context->PostDelivery([reply] { reply->Deliver(); });
+        } catch (const std::exception& e) {
+            context.PostException(e);
+            context.Post(LogLevel::Error, "Response text that caused this exception:\n{0}", {text});
+        }
+        context.PrepareLegacy(*_reply, text, status);
+    }
+
+    const std::string& ReplyLineAddress(const std::string& fullUrl, const std::string&) const override {
+        return fullUrl;
+    }
+
+    void RaiseError(const APIService::Context& context, const std::string& endPoint,
+                    int status) const override {
+        if (!APIConstants::IsZarvoError(status) || !context.Dispatcher) return;
+        std::shared_ptr<const ErrorResponse> error = _reply->Get().Error;
+        context.Dispatcher->Dispatch([event = context.PostError, endPoint, error] {
+            if (event->HasListeners()) event->Raise(endPoint, error);
         });
-        if (!queued) throw std::runtime_error("Too many requests are waiting for the network");
-        handedOver = true;
-    } catch (const std::exception& e) {
-        if (handedOver) throw;  // a caller's handler failed; the request itself was answered
-        if (_logHandler) context->WriteException(e);
-        Context::FailLegacy(*reply, APIConstants::InternalError);
-        reply->Deliver();
     }
+
+    void Redirect(const APIService& service, const APIService::Outgoing& request, const std::string& fullUrl,
+                  const std::optional<std::string>& body, GeneralResponseHandler onAnswer) const override;
+
+private:
+    std::shared_ptr<LegacyReply> _reply;
+};
+
+class APIService::ApiConvention final : public APIService::Convention {
+public:
+    explicit ApiConvention(std::shared_ptr<ApiReply> reply) : _reply(std::move(reply)) {}
+
+    std::string_view HandlerName() const override { return "onResponse"; }
+    bool HasReply() const override { return _reply != nullptr; }
+    void Read(const APIService::Context& context, const std::string& text, int status) const override {
+        context.PopulateAPI(*_reply, status, text);
+    }
+    void Fail(int status) const override { APIService::Context::FailAPI(*_reply, status); }
+    void FailUnsent() const override {
+        Fail(APIConstants::InternalError);
+        _reply->Get().ErrorMessage = ErrorResponse::ResponseErrorMessage;
+    }
+    void Deliver() const override { _reply->Deliver(); }
+
+    std::optional<std::string> ReceivedText(const APIService::Context&, HttpResult& result) const override {
+        return TextOf(std::move(result.Body));
+    }
+
+    void ReadFailure(const APIService::Context& context, const std::string& text, int status) const override {
+        APIService::Context::FailAPI(*_reply, status);
+        try {
+            const nlohmann::json parsed = ParseReply(text);
+            if (parsed.is_object()) {
+                ReadRecord(parsed, _reply->Get());
+                // An error body without its own status keeps the HTTP status.
+                const auto found = parsed.find("status");
+                if (found == parsed.end() || found->is_null()) _reply->Get().StatusCode = status;
+                _reply->Get().ResponseText = text;
+                context.Post(LogLevel::Error, "Web Exception: {0}", {text});
+            } else {
+                context.Post(LogLevel::Error, "responseText that caused this exception:\n{0}", {text});
+            }
+        } catch (const std::exception& e) {
+            APIService::Context::FailAPI(*_reply, status);
+            context.PostException(e);
+            context.Post(LogLevel::Error, "responseText that caused this exception:\n{0}", {text});
+        }
+    }
+
+    const std::string& ReplyLineAddress(const std::string&, const std::string& endPoint) const override {
+        return endPoint;
+    }
+
+    void RaiseError(const APIService::Context& context, const std::string& endPoint, int) const override {
+        const APIResponseBase& converted = _reply->Get();
+        if (APIConstants::IsValidSuccessCode(converted.StatusCode) || !context.Dispatcher) return;
+        context.Dispatcher->Dispatch([event = context.APIRequestError, endPoint,
+                                      status = converted.StatusCode, message = converted.ErrorMessage,
+                                      stack = converted.StackTrace] {
+            if (event->HasListeners()) event->Raise(endPoint, status, message, stack);
+        });
+    }
+
+    void Redirect(const APIService& service, const APIService::Outgoing& request, const std::string& fullUrl,
+                  const std::optional<std::string>& body, GeneralResponseHandler onAnswer) const override;
+
+private:
+    std::shared_ptr<ApiReply> _reply;
+};
+
+void APIService::LegacyConvention::Redirect(const APIService& service, const APIService::Outgoing& request,
+                                            const std::string& fullUrl,
+                                            const std::optional<std::string>& body,
+                                            GeneralResponseHandler onAnswer) const {
+    if (!service._redirectHandler)
+        throw std::logic_error("No redirect handler is installed for legacy requests");
+    service._redirectHandler(request.Method, fullUrl, body, std::move(onAnswer), service._defaultTimeout);
+}
+
+void APIService::ApiConvention::Redirect(const APIService& service, const APIService::Outgoing& request,
+                                         const std::string& fullUrl, const std::optional<std::string>& body,
+                                         GeneralResponseHandler onAnswer) const {
+    if (!service._apiRedirectHandler)
+        throw std::logic_error("No redirect handler is installed for API requests");
+    service._apiRedirectHandler(request.Method, fullUrl, body, std::move(onAnswer), service._defaultTimeout,
+                                request.IncludeAuthHeader);
+}
+
+void APIService::SendLegacy(LegacyRequest request) {
+    Send(
+        Outgoing{request.Method, std::move(request.EndPoint), std::move(request.MakeBody), false, true, true},
+        std::make_shared<LegacyConvention>(std::move(request.Reply)));
 }
 
 void APIService::SendAPI(APIRequest request) {
+    Send(Outgoing{request.Method, std::move(request.EndPoint), std::move(request.MakeBody),
+                  request.IncludeAuthHeader, request.InsertAPIVersion, request.LogCall},
+         std::make_shared<ApiConvention>(std::move(request.Reply)));
+}
+
+void APIService::Send(Outgoing request, std::shared_ptr<const Convention> convention) {
     if (request.EndPoint.empty()) {
         if (_logHandler) _logHandler->LogError("Invalid endpoint string found. endpoint: {0}", request.EndPoint);
         return;
     }
-    if (!request.Reply) {
-        if (_logHandler) _logHandler->LogError("{0} is null! Aborting {1}", "onResponse", MethodName(request.Method));
+    if (!convention->HasReply()) {
+        if (_logHandler) {
+            _logHandler->LogError("{0} is null! Aborting {1}", convention->HandlerName(),
+                                  MethodName(request.Method));
+        }
         return;
     }
-    const std::shared_ptr<ApiReply> reply = request.Reply;
     const auto context = MakeContext();
+    // Set once the request is in other hands: from then on they answer it.
     bool handedOver = false;
     try {
         const std::string fullUrl = GetFullURL(request.EndPoint, request.InsertAPIVersion);
@@ -451,25 +535,25 @@ void APIService::SendAPI(APIRequest request) {
 
         if (_debugFailNextRequest) {
             _debugFailNextRequest = false;
-            context->PopulateAPI(*reply, DebugFailureResponseStatusCode, "{}");
+            convention->Read(*context, "{}", DebugFailureResponseStatusCode);
             handedOver = true;
-            reply->Deliver();
+            convention->Deliver();
             return;
         }
         const bool logCall = request.LogCall;
         if (_redirect) {
-            if (!_apiRedirectHandler) throw std::logic_error("No redirect handler is installed for API requests");
             auto answered = std::make_shared<std::atomic<bool>>(false);
-            GeneralResponseHandler onAnswer = [context, reply, answered, method, fullUrl, logCall](const std::string& text,
-                                                                                                  int status) {
+            GeneralResponseHandler onAnswer = [context, convention, answered, method, fullUrl, logCall](
+                                                  const std::string& text, int status) {
                 if (answered->exchange(true)) return;
                 if (logCall) context->PostReplyLine(method, status, fullUrl, text);
-                context->PopulateAPI(*reply, status, text);
-                reply->Deliver();
+                convention->Read(*context, text, status);
+                convention->Deliver();
             };
             try {
-                _apiRedirectHandler(request.Method, fullUrl, body, onAnswer, _defaultTimeout, request.IncludeAuthHeader);
+                convention->Redirect(*this, request, fullUrl, body, std::move(onAnswer));
             } catch (...) {
+                // Closing the answer first keeps a late answer from being delivered after the failure reply.
                 handedOver = answered->exchange(true);
                 throw;
             }
@@ -478,66 +562,47 @@ void APIService::SendAPI(APIRequest request) {
         }
 
         HttpRequest http = MakeHttpRequest(method, fullUrl, std::move(body), request.IncludeAuthHeader);
-        const std::string endPoint = request.EndPoint;
-        const bool queued = Transport().Send(std::move(http), [context, reply, method, endPoint, logCall](HttpResult result) {
-            switch (result.Outcome) {
-                case HttpOutcome::TimedOut:
-                    context->Write(LogLevel::Error, "Web timeout!");
-                    Context::FailAPI(*reply, APIConstants::InternalError);
-                    break;
-                case HttpOutcome::Received: {
-                    const std::string text = TextOf(std::move(result.Body));
-                    context->PopulateAPI(*reply, result.StatusCode, text);
-                    if (logCall) context->PostReplyLine(method, result.StatusCode, endPoint, text);
-                    context->PostDelivery([reply] { reply->Deliver(); });
-                    const APIResponseBase& converted = reply->Get();
-                    if (!APIConstants::IsValidSuccessCode(converted.StatusCode) && context->Dispatcher) {
-                        context->Dispatcher->Dispatch([event = context->APIRequestError, endPoint,
-                                                       status = converted.StatusCode, message = converted.ErrorMessage,
-                                                       stack = converted.StackTrace] {
-                            if (event->HasListeners()) event->Raise(endPoint, status, message, stack);
-                        });
-                    }
-                    return;
-                }
-                case HttpOutcome::FailedWithReply: {
-                    const std::string text = TextOf(std::move(result.Body));
-                    Context::FailAPI(*reply, result.StatusCode);
-                    try {
-                        const nlohmann::json parsed = ParseReply(text);
-                        if (parsed.is_object()) {
-                            ReadRecord(parsed, reply->Get());
-                            // An error body without its own status keeps the HTTP status.
-                            const auto status = parsed.find("status");
-                            if (status == parsed.end() || status->is_null()) reply->Get().StatusCode = result.StatusCode;
-                            reply->Get().ResponseText = text;
-                            context->Post(LogLevel::Error, "Web Exception: {0}", {text});
-                        } else {
-                            context->Post(LogLevel::Error, "responseText that caused this exception:\n{0}", {text});
+        const bool queued = Transport().Send(
+            std::move(http),
+            [context, convention, method, fullUrl, logCall, endPoint = request.EndPoint](HttpResult result) {
+                switch (result.Outcome) {
+                    case HttpOutcome::TimedOut:
+                        context->Write(LogLevel::Error, "Web timeout!");
+                        convention->Fail(APIConstants::InternalError);
+                        break;
+                    case HttpOutcome::Received: {
+                        const std::optional<std::string> text = convention->ReceivedText(*context, result);
+                        if (!text) {
+                            convention->Fail(result.StatusCode);
+                            break;
                         }
-                    } catch (const std::exception& e) {
-                        Context::FailAPI(*reply, result.StatusCode);
-                        context->PostException(e);
-                        context->Post(LogLevel::Error, "responseText that caused this exception:\n{0}", {text});
+                        convention->Read(*context, *text, result.StatusCode);
+                        if (logCall) {
+                            context->PostReplyLine(method, result.StatusCode,
+                                                   convention->ReplyLineAddress(fullUrl, endPoint), *text);
+                        }
+                        context->PostDelivery([convention] { convention->Deliver(); });
+                        convention->RaiseError(*context, endPoint, result.StatusCode);
+                        return;
                     }
-                    break;
+                    case HttpOutcome::FailedWithReply:
+                        convention->ReadFailure(*context, TextOf(std::move(result.Body)), result.StatusCode);
+                        break;
+                    case HttpOutcome::SocketFailure:
+                    case HttpOutcome::OtherFailure:
+                        context->LogTransportFailure(result);
+                        convention->Fail(APIConstants::InternalError);
+                        break;
                 }
-                case HttpOutcome::SocketFailure:
-                case HttpOutcome::OtherFailure:
-                    context->LogTransportFailure(result);
-                    Context::FailAPI(*reply, APIConstants::InternalError);
-                    break;
-            }
-            context->PostDelivery([reply] { reply->Deliver(); });
-        });
+                context->PostDelivery([convention] { convention->Deliver(); });
+            });
         if (!queued) throw std::runtime_error("Too many requests are waiting for the network");
         handedOver = true;
     } catch (const std::exception& e) {
-        if (handedOver) throw;
+        if (handedOver) throw;  // a caller's handler failed; the request itself was answered
         if (_logHandler) context->WriteException(e);
-        Context::FailAPI(*reply, APIConstants::InternalError);
-        reply->Get().ErrorMessage = ErrorResponse::ResponseErrorMessage;
-        reply->Deliver();
+        convention->FailUnsent();
+        convention->Deliver();
     }
 }
 

@@ -91,6 +91,13 @@ private:
     using PostErrorEvent = ConcurrentEvent<std::string, std::shared_ptr<const ErrorResponse>>;
     using APIRequestErrorEvent = ConcurrentEvent<std::string, int, std::string, std::string>;
 
+    // One pipeline for both request conventions; a convention says how its replies are read and reported.
+    class Convention;
+    class LegacyConvention;
+    class ApiConvention;
+    struct Outgoing;
+    void Send(Outgoing request, std::shared_ptr<const Convention> convention);
+
     std::shared_ptr<const Context> MakeContext() const;
     void LogRequestLine(std::string_view method, const std::string& fullUrl, const std::optional<std::string>& body) const;
     std::optional<std::string> SerializeBody(WebRequestMethod method, const std::function<nlohmann::json()>& makeBody) const;

@@ -31,6 +31,7 @@ void BotTaskScheduler::SetActive(std::optional<std::size_t> index) {
 const AITask* BotTaskScheduler::ActiveTask() const { return _active ? &_tasks[*_active] : nullptr; }
 
 std::optional<std::string> BotTaskScheduler::ActiveTaskName() const {
+    std::lock_guard lock(_lock);
     if (!_active) return std::nullopt;
     return _tasks[*_active].Name;
 }

@@ -4,7 +4,8 @@
 // best so far (starting from the active task's previous score) by more than SwitchMargin, so it does not
 // flicker between goals. The active task updates every UpdateInterval, and once at once when it takes over.
 //
-// Match thread only, except ActiveTaskName, which the debug overlay may call under the scheduler's lock.
+// Match thread only, except ActiveTaskName, which the debug overlay may call from its own thread: it copies
+// the name under the scheduler's lock.
 
 #include <cstddef>
 #include <functional>
@@ -45,7 +46,6 @@ public:
     const AITask* ActiveTask() const;
     std::optional<std::string> ActiveTaskName() const;
     const std::vector<AITask>& Tasks() const noexcept { return _tasks; }
-    std::mutex& Lock() const noexcept { return _lock; }
     void ResetTimers() noexcept { _lastFindNewTask = _lastUpdateTask = 0.0; }
 
 private:

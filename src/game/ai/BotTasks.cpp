@@ -401,14 +401,14 @@ void BotPlayerEntity::DrawDebugOverlay() {
     const auto* body = dynamic_cast<const IMoveableEntity*>(entity);
     const Vector2D at = body != nullptr ? body->Position() : Vector2D{};
 
-    std::lock_guard lock(_scheduler.Lock());
-    const AITask* task = _scheduler.ActiveTask();
-    if (task == nullptr) return;
+    const std::optional<std::string> taskName = _scheduler.ActiveTaskName();
+    if (!taskName) return;
     drawer->SetColor(1.0f, 1.0f, 0.0f, 1.0f);
-    const bool tour = task->Name == "GoToEveryWaypoint";
-    drawer->DrawLabel(at.X, at.Y + 2.5f,
-                      tour ? "Waypoint " + std::to_string(_lastWaypointIndex) + " to " + std::to_string(_waypointIndex)
-                           : task->Name);
+    const bool tour = *taskName == "GoToEveryWaypoint";
+    drawer->DrawLabel(
+        at.X, at.Y + 2.5f,
+        tour ? "Waypoint " + std::to_string(_lastWaypointIndex) + " to " + std::to_string(_waypointIndex)
+             : *taskName);
     if (tour) return;
     std::string label = "NO TARGET";
     if (IMoveableEntity* target = _aiEngine ? _aiEngine->Target() : nullptr) {

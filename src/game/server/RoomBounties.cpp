@@ -14,6 +14,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/GameModeLogic.h"
 #include "game/modes/IGameMode.h"
+#include "game/server/RoomMembership.h"
 #include "game/server/SkyrendRoom.h"
 
 namespace skyrend::game {
@@ -127,7 +128,7 @@ void RoomBounties::BroadcastScheduledPickupSpawns(SkyrendGameCore& game, GameSta
     }
     CoreMessages::Send(
         game.Room(), nullptr, SkyrendNetworkMessages::MsgPickupScheduleList, vireo::QoSChannel::Reliable,
-        [&](vireo::IDataWriter& writer) { SkyrendRoom::WritePickupSchedule(writer, waiting); });
+        [&](vireo::IDataWriter& writer) { RoomMembership::WritePickupSchedule(writer, waiting); });
 }
 
 void RoomBounties::WriteBountyAvailable(vireo::IDataWriter& writer, std::uint16_t targetPlayerID, std::int32_t rarity,

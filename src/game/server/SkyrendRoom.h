@@ -1,10 +1,10 @@
 #pragma once
 // One match room: a netcode room that owns one server-side game core and runs it on the room's work
 // thread. It builds the core (PostStart) and prepares the match (InitGame), ticks it in a fixed order,
-// reacts to the round's state changes, admits clients (CanAddClient), turns them into spectators or
-// players, lets them change team and leave with a rejoin memory, and tears itself down once: one room
-// plays one match. The services that later work supplies (bots, scores, loadouts, bounties, challenges,
-// chat, console commands) are reached through IRoomServices.
+// reacts to the round's state changes, admits clients (CanAddClient) and tears itself down once: one room
+// plays one match. Its RoomMembership turns clients into spectators or players, lets them change team and
+// leave with a rejoin memory. The services that later work supplies (bots, scores, loadouts, bounties,
+// challenges, chat, console commands) are reached through IRoomServices.
 //
 // Threads: everything runs on the room's work thread except CanAddClient (any thread; it reads a copy of
 // the admission facts the room refreshes under its own lock), the set-up before Start (the creator's
@@ -31,8 +31,8 @@
 #include "game/modes/ModeSpawnRules.h"
 #include "game/server/IAdmittingRoom.h"
 #include "game/server/IRoomServices.h"
-#include "game/server/JoinRequest.h"
 #include "game/server/RetryBackoff.h"
+#include "game/server/RoomMembership.h"
 #include "game/server/ServerInfo.h"
 #include "netcode/server/ServerRoomBase.h"
 
@@ -98,37 +98,33 @@ public:
     // Queues a console command text for the next tick (any thread).
     void EnqueueCommand(const std::string& command);
 
-    // ---- admission, joins, spectators and leaves ----
+    // ---- admission ----
     JoinGameStatus CanAddClient(const vireo::IServerClient& client, GameTeam preferredTeam) override;
-    // The user record and the tournament parameters of message 11.
-    static data::ServerUserData ReadUserData(vireo::DataReader& reader);
-    static data::SkillzMatchData ReadSkillzParameters(vireo::DataReader& reader);
-    void ProcessRequestJoin(const JoinRequest& request);
-    void ProcessRequestSpectate(const std::shared_ptr<vireo::IServerClient>& client);
-    void UpdateSpectatorList();
-    bool RemoveClientPlayer(vireo::IServerClient& client, bool fillInBot);
-    // Records a human's quit during play, then removes the player from the match.
-    void RemovePlayer(PlayerEntity& player);
-    void LoadSkillzMatch(const data::SkillzMatchData& matchData);
-    // False (logged) when the session's map has no survival stage.
-    bool LoadSkillzSurvivalStage();
-    // Writes the body of the pickup schedule: the spawners that hold no pickup right now.
-    static void WritePickupSchedule(vireo::IDataWriter& writer,
-                                    std::span<const ModeSpawnRules::ItemSpawner> spawners);
+    // Copies the facts CanAddClient reads; the room thread calls it after every change.
+    void RefreshAdmission();
 
-    // Room thread.
-    std::span<vireo::IServerClient* const> Spectators() const noexcept { return _spectators; }
-    std::span<const std::int32_t> QuitPlayers() const noexcept { return _quitPlayers; }
-    const std::unordered_map<std::int32_t, GameTeam>& CustomGameRejoins() const noexcept { return _customGameRejoins; }
-    PlayerEntity* PlayerOf(const vireo::IServerClient& client) const;
-    // Maps the client to `player`; a different player the client had is removed from the match first.
-    void SetClientPlayer(vireo::IServerClient& client, PlayerEntity& player);
+    // ---- joins, spectators and leaves (room thread) ----
+    RoomMembership& Membership() noexcept { return _membership; }
+    std::span<vireo::IServerClient* const> Spectators() const noexcept { return _membership.Spectators(); }
+    std::span<const std::int32_t> QuitPlayers() const noexcept { return _membership.QuitPlayers(); }
+    const std::unordered_map<std::int32_t, GameTeam>& CustomGameRejoins() const noexcept {
+        return _membership.CustomGameRejoins();
+    }
+    PlayerEntity* PlayerOf(const vireo::IServerClient& client) const { return _membership.PlayerOf(client); }
+    void SetClientPlayer(vireo::IServerClient& client, PlayerEntity& player) {
+        _membership.SetClientPlayer(client, player);
+    }
+    void RemovePlayer(PlayerEntity& player) { _membership.RemovePlayer(player); }
+
+    // ---- state lookups (room thread); none before the core exists and after the teardown ----
+    SessionEntity* Session() const;
+    IGameMode* Mode() const;
+    GameState State() const;
+    bool IsCustomSession() const;
+    std::shared_ptr<vireo::IServerClient> FindShared(const vireo::IServerClient& client) const;
 
     // ---- message handlers ----
     void HandleMsgPlayerChat(vireo::IServerClient& sender, vireo::DataReader& reader);
-    void HandleMsgRequestJoin(vireo::IServerClient& sender, vireo::DataReader& reader);
-    void HandleMsgRequestSpectate(vireo::IServerClient& sender, vireo::DataReader& reader);
-    void HandleMsgRequestTeamChange(vireo::IServerClient& sender, vireo::DataReader& reader);
     void HandleMsgSetActiveLoadout(vireo::IServerClient& sender, vireo::DataReader& reader);
     void HandleMessageEmoji(vireo::IServerClient& sender, vireo::DataReader& reader);
     void HandleClientPause(vireo::IServerClient& sender, vireo::DataReader& reader);
@@ -181,17 +177,6 @@ private:
         std::unordered_map<std::int32_t, GameTeam> Rejoins;
     };
 
-    // None before the core exists and after the teardown.
-    SessionEntity* Session() const;
-    IGameMode* Mode() const;
-    GameState State() const;
-    bool IsCustomSession() const;
-    std::shared_ptr<vireo::IServerClient> FindShared(const vireo::IServerClient& client) const;
-    PlayerEntity* CreatePlayer(const data::ServerUserData& data, GameTeam team, vireo::IServerClient& client);
-    void KickNonHostSpectators();
-    void RefreshAdmission();
-    // Tournament parameters the static data does not know are dropped (a client must not pick them freely).
-    std::optional<data::SkillzMatchData> CheckedMatchData(const data::SkillzMatchData& matchData) const;
     void AddScoreEvent(const ScoreAward& award);
     void PutStoppedStatus();
     void RetryDeListing();
@@ -202,24 +187,15 @@ private:
     std::shared_ptr<data::IAPIService> _apiService;
     std::unique_ptr<IRoomServices> _services;
 
-    std::unordered_map<const vireo::IServerClient*, PlayerEntity::PlayerRef> _playerMap;
-    std::vector<vireo::IServerClient*> _spectators;
-    std::vector<std::string> _tempSpectatorNames;
+    RoomMembership _membership{*this};
     std::mutex _commandLock;
     std::deque<std::string> _commandQueue;
-    std::mutex _joinLock;
-    std::vector<JoinRequest> _joinQueue;
-    std::mutex _spectateLock;
-    std::vector<std::shared_ptr<vireo::IServerClient>> _spectateQueue;
-    std::vector<ModeSpawnRules::ItemSpawner> _tempItemSpawners;
     bool _isTornDown = false;
     RetryBackoff _deListRetry;
     // Set by the server's dispatcher thread when a de-listing PUT failed; shared so that a late answer
     // finds it even after the room is gone.
     std::shared_ptr<std::atomic<bool>> _deListFailed = std::make_shared<std::atomic<bool>>(false);
     std::atomic<bool> _stopped{false};
-    std::vector<std::int32_t> _quitPlayers;
-    std::unordered_map<std::int32_t, GameTeam> _customGameRejoins;
     float _timeLivedWithoutPlayers = 0.0f;
     bool _hasAnyoneConnected = false;
     std::unordered_map<std::uint16_t, std::vector<MessageHandler>> _coreListeners;

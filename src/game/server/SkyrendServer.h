@@ -7,8 +7,9 @@
 //
 // Threads: approval, connection and disconnection run on the netcode server's threads; every backend answer
 // and every room removal is posted to the owner's CallbackDispatcher, which must outlive this object. The
-// per-client maps are guarded by UserDataLock; their readers get copies. ServerLock is held while a room is
-// created or removed.
+// per-client maps are guarded by the user-data lock, which never leaves this class: readers get copies and
+// writers go through UpdateUser and AdoptUserData. The server lock is held while a room is created or
+// removed.
 
 #include <atomic>
 #include <cstdint>
@@ -92,7 +93,7 @@ public:
     void Start(bool globalCheatEnable);
     void Stop();
 
-    // Builds a match room from a matchmaking record and starts it, under ServerLock. False (logged, and
+    // Builds a match room from a matchmaking record and starts it, under the server lock. False (logged, and
     // nothing left behind) for a record without "Playlist", a criterion that is not a number, or a first
     // map, stage or game mode that cannot be loaded.
     bool CreateRoom(const ServerInfo& serverInfo);
@@ -104,12 +105,12 @@ public:
     void UpdateServerObject(const ServerInfo& serverInfo, std::function<void()> onFailure = {});
     void UpdateStaticData();
 
-    // Copies taken under UserDataLock; none for an unknown client.
+    // Copies taken under the user-data lock; none for an unknown client.
     std::optional<ServerUser> GetUserData(const vireo::IServerClient& client) const;
     std::optional<std::string> GetUserParty(const vireo::IServerClient* client) const;
     // Sets the record's user data when it has none yet (a join request's record); false without a record.
     bool AdoptUserData(const vireo::IServerClient& client, std::shared_ptr<const data::ServerUserData> data);
-    // Runs `visit` on the record under UserDataLock; false without a record.
+    // Runs `visit` on the record under the user-data lock; false without a record.
     bool UpdateUser(const vireo::IServerClient& client, const std::function<void(ServerUser&)>& visit);
 
     // Netcode event handlers (public so that tests can drive them with their own approvals and clients).
@@ -124,8 +125,6 @@ public:
     bool IsSkillzServer() const noexcept { return _settings.IsSkillzServer; }
     bool IsOfflineMode() const noexcept { return _settings.OfflineMode; }
     bool IsInProcess() const noexcept { return _settings.IsInProcess; }
-    std::mutex& UserDataLock() const noexcept { return _userDataLock; }
-    std::mutex& ServerLock() noexcept { return _serverLock; }
     const std::shared_ptr<const ArenaCache>& GetArenaCache() const noexcept { return _settings.Arenas; }
     const std::shared_ptr<const data::IDataService>& DataService() const noexcept { return _settings.DataService; }
     const std::shared_ptr<data::IAPIService>& APIService() const noexcept { return _settings.APIService; }

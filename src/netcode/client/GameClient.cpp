@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "netcode/client/BuiltinMessageTypes.h"
-#include "netcode/client/MessageFraming.h"
 #include "netcode/commands/ConsoleLogger.h"
 #include "netcode/connection/ConnectionErrors.h"
 #include "netcode/io/DateTimeEx.h"
 #include "netcode/io/NetcodeError.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
+#include "netcode/messages/MessageFraming.h"
 
 namespace vireo {
 
@@ -294,7 +294,7 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
             if (generation != _generation.load() || !_client || _client->State() != ClientState::Connected) return;
             try {
                 _client->Send(packet);
-            } catch (const connection::InvalidOperationError&) {
+            } catch (const connection::InvalidConnectionOperationError&) {
                 // The connection ended between the check and the send.
             }
         },

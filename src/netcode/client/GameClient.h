@@ -28,13 +28,13 @@
 #include <vector>
 
 #include "netcode/client/IGameClient.h"
-#include "netcode/client/ListenerTable.h"
 #include "netcode/commands/NetworkMonitor.h"
 #include "netcode/connection/Client.h"
 #include "netcode/connection/EndpointSimulator.h"
 #include "netcode/connection/ReliableEndpoint.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/io/ByteBuffer.h"
+#include "netcode/messages/ListenerTable.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
 #include "netcode/snapshot/WorldSnapshot.h"
 

@@ -12,7 +12,6 @@
 
 #include "foundation/signals/Listener.h"
 #include "netcode/client/ConnectionStatus.h"
-#include "netcode/client/MulticastEvent.h"
 #include "netcode/connection/Endpoint.h"
 #include "netcode/connection/QoSChannel.h"
 #include "netcode/entities/INetworkedEntity.h"
@@ -20,6 +19,7 @@
 #include "netcode/io/DataWriter.h"
 #include "netcode/io/ISerializable.h"
 #include "netcode/io/ObjectPool.h"
+#include "netcode/messages/MulticastEvent.h"
 
 namespace vireo {
 

@@ -6,13 +6,13 @@
 namespace vireo::connection {
 
 PooledArray::PooledArray(PooledArray&& other) noexcept
-    : pool_(std::exchange(other.pool_, nullptr)), bytes_(std::move(other.bytes_)) {}
+    : _pool(std::exchange(other._pool, nullptr)), _bytes(std::move(other._bytes)) {}
 
 PooledArray& PooledArray::operator=(PooledArray&& other) noexcept {
     if (this != &other) {
         Return();
-        pool_ = std::exchange(other.pool_, nullptr);
-        bytes_ = std::move(other.bytes_);
+        _pool = std::exchange(other._pool, nullptr);
+        _bytes = std::move(other._bytes);
     }
     return *this;
 }
@@ -22,11 +22,11 @@ PooledArray::~PooledArray() {
 }
 
 void PooledArray::Return() {
-    if (pool_ != nullptr) {
-        pool_->ReturnBuffer(std::move(bytes_));
-        pool_ = nullptr;
+    if (_pool != nullptr) {
+        _pool->ReturnBuffer(std::move(_bytes));
+        _pool = nullptr;
     }
-    bytes_ = {};
+    _bytes = {};
 }
 
 BufferPool& BufferPool::Shared() {
@@ -36,9 +36,9 @@ BufferPool& BufferPool::Shared() {
 
 PooledArray BufferPool::GetBuffer(std::size_t length) {
     {
-        std::lock_guard lock(mutex_);
-        auto it = free_.find(length);
-        if (it != free_.end() && !it->second.empty()) {
+        std::lock_guard lock(_mutex);
+        auto it = _free.find(length);
+        if (it != _free.end() && !it->second.empty()) {
             std::vector<std::uint8_t> bytes = std::move(it->second.back());
             it->second.pop_back();
             return PooledArray(this, std::move(bytes));
@@ -48,15 +48,15 @@ PooledArray BufferPool::GetBuffer(std::size_t length) {
 }
 
 std::size_t BufferPool::FreeCount(std::size_t length) const {
-    std::lock_guard lock(mutex_);
-    auto it = free_.find(length);
-    return it == free_.end() ? 0 : it->second.size();
+    std::lock_guard lock(_mutex);
+    auto it = _free.find(length);
+    return it == _free.end() ? 0 : it->second.size();
 }
 
 void BufferPool::ReturnBuffer(std::vector<std::uint8_t>&& bytes) {
     std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-    std::lock_guard lock(mutex_);
-    auto& list = free_[bytes.size()];
+    std::lock_guard lock(_mutex);
+    auto& list = _free[bytes.size()];
     if (list.size() < MaxFreePerLength) {
         list.push_back(std::move(bytes));
     }

@@ -23,20 +23,20 @@ public:
     PooledArray& operator=(const PooledArray&) = delete;
     ~PooledArray();
 
-    std::uint8_t* Data() { return bytes_.data(); }
-    const std::uint8_t* Data() const { return bytes_.data(); }
-    std::size_t Size() const { return bytes_.size(); }
-    std::span<std::uint8_t> Span() { return bytes_; }
-    std::span<const std::uint8_t> Span() const { return bytes_; }
-    explicit operator bool() const { return pool_ != nullptr; }
+    std::uint8_t* Data() { return _bytes.data(); }
+    const std::uint8_t* Data() const { return _bytes.data(); }
+    std::size_t Size() const { return _bytes.size(); }
+    std::span<std::uint8_t> Span() { return _bytes; }
+    std::span<const std::uint8_t> Span() const { return _bytes; }
+    explicit operator bool() const { return _pool != nullptr; }
 
 private:
     friend class BufferPool;
-    PooledArray(BufferPool* pool, std::vector<std::uint8_t> bytes) : pool_(pool), bytes_(std::move(bytes)) {}
+    PooledArray(BufferPool* pool, std::vector<std::uint8_t> bytes) : _pool(pool), _bytes(std::move(bytes)) {}
     void Return();
 
-    BufferPool* pool_ = nullptr;
-    std::vector<std::uint8_t> bytes_;
+    BufferPool* _pool = nullptr;
+    std::vector<std::uint8_t> _bytes;
 };
 
 class BufferPool {
@@ -52,8 +52,8 @@ private:
     friend class PooledArray;
     void ReturnBuffer(std::vector<std::uint8_t>&& bytes);
 
-    mutable std::mutex mutex_;
-    std::map<std::size_t, std::vector<std::vector<std::uint8_t>>> free_;
+    mutable std::mutex _mutex;
+    std::map<std::size_t, std::vector<std::vector<std::uint8_t>>> _free;
 };
 
 }  // namespace vireo::connection

@@ -18,7 +18,7 @@ namespace vireo::connection {
 
 class ByteArrayWriter {
 public:
-    explicit ByteArrayWriter(std::span<std::uint8_t> buffer) : buffer_(buffer) {}
+    explicit ByteArrayWriter(std::span<std::uint8_t> buffer) : _buffer(buffer) {}
 
     template <std::integral T>
     void Write(T value) {
@@ -48,31 +48,31 @@ public:
     void WriteUtf16Text(std::u16string_view text);
 
     void Seek(std::size_t position) {
-        if (position > buffer_.size()) {
+        if (position > _buffer.size()) {
             throw std::out_of_range("ByteArrayWriter: seek past the end of the buffer");
         }
-        position_ = position;
+        _position = position;
     }
-    std::size_t WritePosition() const { return position_; }
-    std::size_t Capacity() const { return buffer_.size(); }
+    std::size_t WritePosition() const { return _position; }
+    std::size_t Capacity() const { return _buffer.size(); }
 
 private:
     std::uint8_t* Reserve(std::size_t count) {
-        if (count > buffer_.size() - position_) {
+        if (count > _buffer.size() - _position) {
             throw std::out_of_range("ByteArrayWriter: write past the end of the buffer");
         }
-        std::uint8_t* out = buffer_.data() + position_;
-        position_ += count;
+        std::uint8_t* out = _buffer.data() + _position;
+        _position += count;
         return out;
     }
 
-    std::span<std::uint8_t> buffer_;
-    std::size_t position_ = 0;
+    std::span<std::uint8_t> _buffer;
+    std::size_t _position = 0;
 };
 
 class ByteArrayReader {
 public:
-    explicit ByteArrayReader(std::span<const std::uint8_t> buffer) : buffer_(buffer) {}
+    explicit ByteArrayReader(std::span<const std::uint8_t> buffer) : _buffer(buffer) {}
 
     template <std::integral T>
     T Read() {
@@ -111,32 +111,32 @@ public:
     std::optional<std::u16string> ReadUtf16Text(std::size_t maxUnits);
 
     void Seek(std::size_t position) {
-        if (position > buffer_.size()) {
-            ok_ = false;
-            position_ = buffer_.size();
+        if (position > _buffer.size()) {
+            _ok = false;
+            _position = _buffer.size();
         } else {
-            position_ = position;
+            _position = position;
         }
     }
-    std::size_t ReadPosition() const { return position_; }
-    std::size_t Remaining() const { return buffer_.size() - position_; }
-    bool Ok() const { return ok_; }
-    void Fail() { ok_ = false; }
+    std::size_t ReadPosition() const { return _position; }
+    std::size_t Remaining() const { return _buffer.size() - _position; }
+    bool Ok() const { return _ok; }
+    void Fail() { _ok = false; }
 
 private:
     const std::uint8_t* Take(std::size_t count) {
-        if (!ok_ || count > buffer_.size() - position_) {
-            ok_ = false;
+        if (!_ok || count > _buffer.size() - _position) {
+            _ok = false;
             return nullptr;
         }
-        const std::uint8_t* in = buffer_.data() + position_;
-        position_ += count;
+        const std::uint8_t* in = _buffer.data() + _position;
+        _position += count;
         return in;
     }
 
-    std::span<const std::uint8_t> buffer_;
-    std::size_t position_ = 0;
-    bool ok_ = true;
+    std::span<const std::uint8_t> _buffer;
+    std::size_t _position = 0;
+    bool _ok = true;
 };
 
 inline void ByteArrayWriter::WriteUtf16Text(std::u16string_view text) {
@@ -148,9 +148,9 @@ inline void ByteArrayWriter::WriteUtf16Text(std::u16string_view text) {
 
 inline std::optional<std::u16string> ByteArrayReader::ReadUtf16Text(std::size_t maxUnits) {
     const std::int32_t count = ReadI32();
-    if (!ok_ || count < 0 || static_cast<std::size_t>(count) > maxUnits ||
+    if (!_ok || count < 0 || static_cast<std::size_t>(count) > maxUnits ||
         static_cast<std::size_t>(count) * 2 > Remaining()) {
-        ok_ = false;
+        _ok = false;
         return std::nullopt;
     }
     std::u16string text(static_cast<std::size_t>(count), u'\0');

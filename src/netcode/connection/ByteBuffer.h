@@ -22,18 +22,18 @@ public:
             throw std::out_of_range("ByteBuffer: more bytes than a packet can hold");
         }
         ByteBuffer buffer;
-        buffer.internalBuffer_ = BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES);
-        std::copy(data.begin(), data.end(), buffer.internalBuffer_.Data());
-        buffer.count_ = data.size();
+        buffer._internalBuffer = BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES);
+        std::copy(data.begin(), data.end(), buffer._internalBuffer.Data());
+        buffer._count = data.size();
         return buffer;
     }
 
-    std::span<const std::uint8_t> Data() const { return internalBuffer_.Span().first(count_); }
-    std::size_t Count() const { return count_; }
+    std::span<const std::uint8_t> Data() const { return _internalBuffer.Span().first(_count); }
+    std::size_t Count() const { return _count; }
 
 private:
-    PooledArray internalBuffer_;
-    std::size_t count_ = 0;
+    PooledArray _internalBuffer;
+    std::size_t _count = 0;
 };
 
 }  // namespace vireo::connection

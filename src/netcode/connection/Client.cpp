@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/connection/UdpSocketContext.h"
+#include "netcode/io/DateTimeEx.h"
 
 namespace vireo::connection {
 
@@ -25,9 +25,9 @@ bool InHandshake(ClientState state) {
 Client::Client(std::shared_ptr<zarvo::IZarvoLog> socketLog) : Client(SocketFactory{}, std::move(socketLog)) {}
 
 Client::Client(SocketFactory socketFactory, std::shared_ptr<zarvo::IZarvoLog> socketLog)
-    : socketFactory_(std::move(socketFactory)), socketLog_(std::move(socketLog)) {
-    if (!socketFactory_) {
-        socketFactory_ = [log = socketLog_](const Endpoint& server) -> std::unique_ptr<ISocketContext> {
+    : _socketFactory(std::move(socketFactory)), _socketLog(std::move(socketLog)) {
+    if (!_socketFactory) {
+        _socketFactory = [log = _socketLog](const Endpoint& server) -> std::unique_ptr<ISocketContext> {
             auto socket = std::make_unique<UdpSocketContext>(server.Family(), log);
             socket->Bind(Endpoint::Any(server.Family()), 0, 0);
             return socket;
@@ -41,52 +41,52 @@ Client::~Client() {
 }
 
 void Client::Shutdown() {
-    std::lock_guard state(stateMutex_);
-    if (isRunning_ && state_ == ClientState::Connected) {
+    std::lock_guard state(_stateMutex);
+    if (_isRunning && _state == ClientState::Connected) {
         for (int i = 0; i < NUM_DISCONNECT_PACKETS; ++i) {
             SendEncrypted(NetcodePacketType::ConnectionDisconnect, std::array<std::uint8_t, 1>{0});
         }
     }
-    isRunning_ = false;
-    std::lock_guard lock(threadMutex_);
-    if (socket_) {
-        socket_->Close();
-        socket_.reset();
+    _isRunning = false;
+    std::lock_guard lock(_threadMutex);
+    if (_socket) {
+        _socket->Close();
+        _socket.reset();
     }
-    sodium_memzero(clientToServerKey_.data(), clientToServerKey_.size());
-    sodium_memzero(serverToClientKey_.data(), serverToClientKey_.size());
+    sodium_memzero(_clientToServerKey.data(), _clientToServerKey.size());
+    sodium_memzero(_serverToClientKey.data(), _serverToClientKey.size());
 }
 
 void Client::JoinThreads() {
-    clientTickThread_.Join();
-    socketPumpThread_.Join();
+    _clientTickThread.Join();
+    _socketPumpThread.Join();
 }
 
 void Client::SetTickrate(int tickrate) {
     if (tickrate < 1) {
         throw std::out_of_range("tickrate");
     }
-    tickrate_ = tickrate;
+    _tickrate = tickrate;
 }
 
 int Client::Port() const {
-    std::lock_guard lock(threadMutex_);
-    return socket_ ? socket_->BoundPort() : 0;
+    std::lock_guard lock(_threadMutex);
+    return _socket ? _socket->BoundPort() : 0;
 }
 
 std::optional<std::string> Client::DisconnectCause() const {
-    std::lock_guard lock(stateMutex_);
-    return disconnectCause_;
+    std::lock_guard lock(_stateMutex);
+    return _disconnectCause;
 }
 
 std::optional<Endpoint> Client::CurrentServerEndpoint() const {
-    std::lock_guard lock(stateMutex_);
-    return currentServerEndpoint_;
+    std::lock_guard lock(_stateMutex);
+    return _currentServerEndpoint;
 }
 
 std::unique_ptr<ISocketContext> Client::MakeSocket(const Endpoint& server) {
     try {
-        return socketFactory_(server);
+        return _socketFactory(server);
     } catch (const std::exception& error) {
         DebugLog(std::string("Failed to open a socket: ") + error.what());
         return nullptr;
@@ -95,22 +95,22 @@ std::unique_ptr<ISocketContext> Client::MakeSocket(const Endpoint& server) {
 
 void Client::Connect(std::span<const std::uint8_t> connectToken, bool autoTick) {
     {
-        std::lock_guard state(stateMutex_);
-        if (state_ != ClientState::Disconnected || isRunning_) {
-            throw InvalidOperationError("Connect can only be called while disconnected");
+        std::lock_guard state(_stateMutex);
+        if (_state != ClientState::Disconnected || _isRunning) {
+            throw InvalidConnectionOperationError("Connect can only be called while disconnected");
         }
     }
     JoinThreads();  // threads of an earlier connection; they may wait for the state lock, so not under it
     {
-        std::lock_guard state(stateMutex_);
-        disconnectCause_.reset();
-        if (state_ != ClientState::Disconnected || isRunning_) {
-            throw InvalidOperationError("Connect can only be called while disconnected");
+        std::lock_guard state(_stateMutex);
+        _disconnectCause.reset();
+        if (_state != ClientState::Disconnected || _isRunning) {
+            throw InvalidConnectionOperationError("Connect can only be called while disconnected");
         }
-        keepAliveTimer_ = 0;
-        connectServers_.clear();
-        replayProtection_.Reset();
-        pendingSends_.Clear();
+        _keepAliveTimer = 0;
+        _connectServers.clear();
+        _replayProtection.Reset();
+        _pendingSends.Clear();
 
         std::optional<NetcodePublicConnectToken> token;
         if (connectToken.size() == NETCODE_CONNECT_TOKEN_PUBLIC_BYTES) {
@@ -119,65 +119,65 @@ void Client::Connect(std::span<const std::uint8_t> connectToken, bool autoTick) 
         if (!token || token->CreateTimestamp >= token->ExpireTimestamp) {
             SetState(ClientState::InvalidConnectToken);
         } else {
-            protocolID_ = token->ProtocolID;
-            timeoutSeconds_ = token->TimeoutSeconds;
-            connectionRequest_ = PacketIO::WriteConnectionRequest(token->ProtocolID, token->ExpireTimestamp,
+            _protocolID = token->ProtocolID;
+            _timeoutSeconds = token->TimeoutSeconds;
+            _connectionRequest = PacketIO::WriteConnectionRequest(token->ProtocolID, token->ExpireTimestamp,
                                                                   token->ConnectTokenSequence,
                                                                   token->PrivateConnectTokenBytes);
             for (const auto& server : token->ConnectServers) {
-                connectServers_.push_back(server.Endpoint);
+                _connectServers.push_back(server.Endpoint);
             }
-            state_ = ClientState::SendingConnectionRequest;
-            pendingDisconnectState_ = ClientState::Disconnected;
-            timer_ = 0;
-            connectionTimer_ = 0;
-            isRunning_ = true;
+            _state = ClientState::SendingConnectionRequest;
+            _pendingDisconnectState = ClientState::Disconnected;
+            _timer = 0;
+            _connectionTimer = 0;
+            _isRunning = true;
 
-            const Endpoint first = connectServers_.front();
-            connectServers_.pop_front();
+            const Endpoint first = _connectServers.front();
+            _connectServers.pop_front();
             auto socket = MakeSocket(first);
             {
-                std::lock_guard lock(threadMutex_);
-                clientToServerKey_ = token->ClientToServerKey;
-                serverToClientKey_ = token->ServerToClientKey;
-                nextPacketSequence_ = 0;
-                currentServerEndpoint_ = first;
-                socket_ = std::move(socket);
+                std::lock_guard lock(_threadMutex);
+                _clientToServerKey = token->ClientToServerKey;
+                _serverToClientKey = token->ServerToClientKey;
+                _nextPacketSequence = 0;
+                _currentServerEndpoint = first;
+                _socket = std::move(socket);
             }
             sodium_memzero(token->ClientToServerKey.data(), token->ClientToServerKey.size());
             sodium_memzero(token->ServerToClientKey.data(), token->ServerToClientKey.size());
             DebugLog("Connecting to: " + first.ToString());
 
-            hasTime_ = autoTick;
-            time_ = autoTick ? DateTimeEx::UtcNowSeconds() : 0.0;
+            _hasTime = autoTick;
+            _time = autoTick ? DateTimeEx::UtcNowSeconds() : 0.0;
             if (autoTick) {
-                clientTickThread_ = NetcodeThread(
-                    "Netcode.IO Client Tick", [this] { TickLoop(); }, socketLog_);
+                _clientTickThread = NetcodeThread(
+                    "Netcode.IO Client Tick", [this] { TickLoop(); }, _socketLog);
             }
-            socketPumpThread_ = NetcodeThread(
-                "Netcode.IO Socket Pump", [this] { PumpLoop(); }, socketLog_);
+            _socketPumpThread = NetcodeThread(
+                "Netcode.IO Socket Pump", [this] { PumpLoop(); }, _socketLog);
         }
     }
     FlushEvents();
 }
 
 void Client::TickLoop() {
-    while (isRunning_) {
+    while (_isRunning) {
         Tick(DateTimeEx::UtcNowSeconds());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / std::max(1, tickrate_.load())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / std::max(1, _tickrate.load())));
     }
 }
 
 void Client::PumpLoop() {
-    while (isRunning_) {
+    while (_isRunning) {
         {
-            std::lock_guard lock(threadMutex_);
-            if (socket_) {
-                socket_->Pump();
+            std::lock_guard lock(_threadMutex);
+            if (_socket) {
+                _socket->Pump();
             }
         }
         ByteBuffer payload;
-        while (pendingSends_.TryDequeue(payload)) {
+        while (_pendingSends.TryDequeue(payload)) {
             SendEncrypted(NetcodePacketType::ConnectionPayload, payload.Data());
             payload = ByteBuffer{};
         }
@@ -186,21 +186,21 @@ void Client::PumpLoop() {
 }
 
 void Client::Send(std::span<const std::uint8_t> payload) {
-    if (state_ != ClientState::Connected) {
-        throw InvalidOperationError("Send can only be called while connected");
+    if (_state != ClientState::Connected) {
+        throw InvalidConnectionOperationError("Send can only be called while connected");
     }
     if (payload.empty() || payload.size() > MAX_PAYLOAD_SIZE) {
         throw std::out_of_range("Payload must be 1 to 1200 bytes");
     }
-    payloadSent_ = true;
-    if (!pendingSends_.TryEnqueue(ByteBuffer::Get(payload))) {
-        ++droppedSends_;  // the pump thread has fallen behind; UDP loss semantics apply
+    _payloadSent = true;
+    if (!_pendingSends.TryEnqueue(ByteBuffer::Get(payload))) {
+        ++_droppedSends;  // the pump thread has fallen behind; UDP loss semantics apply
     }
 }
 
 void Client::Disconnect() {
     {
-        std::lock_guard state(stateMutex_);
+        std::lock_guard state(_stateMutex);
         DisconnectInto(ClientState::Disconnected);
     }
     FlushEvents();
@@ -208,11 +208,11 @@ void Client::Disconnect() {
 
 void Client::SuspendClient() {
     {
-        std::lock_guard state(stateMutex_);
+        std::lock_guard state(_stateMutex);
         DebugLog("Suspending client");
-        std::lock_guard lock(threadMutex_);
-        if (socket_) {
-            socket_->SetSleep(true);
+        std::lock_guard lock(_threadMutex);
+        if (_socket) {
+            _socket->SetSleep(true);
         }
     }
     FlushEvents();
@@ -220,7 +220,7 @@ void Client::SuspendClient() {
 
 bool Client::ResumeClient() {
     {
-        std::lock_guard state(stateMutex_);
+        std::lock_guard state(_stateMutex);
         DebugLog("Resuming client");
         StartReconnect();
     }
@@ -229,81 +229,81 @@ bool Client::ResumeClient() {
 }
 
 void Client::StartReconnect() {
-    suspended_ = false;
-    if (!currentServerEndpoint_) {
+    _suspended = false;
+    if (!_currentServerEndpoint) {
         DisconnectInto(ClientState::Disconnected);
         return;
     }
-    const Endpoint server = *currentServerEndpoint_;
-    if (InHandshake(state_)) {
+    const Endpoint server = *_currentServerEndpoint;
+    if (InHandshake(_state)) {
         // Servers refuse reassign packets for a connection that has not answered its challenge, so the
         // handshake starts over, from the same local port when it can be had again (the server's token
         // history accepts the token again only from the endpoint that first used it).
         DebugLog("Restarting handshake with " + server.ToString());
         {
-            std::lock_guard lock(threadMutex_);
-            if (!socket_ || !socket_->SetSleep(false)) {
-                socket_.reset();
+            std::lock_guard lock(_threadMutex);
+            if (!_socket || !_socket->SetSleep(false)) {
+                _socket.reset();
             }
         }
         if (!Port()) {
             auto socket = MakeSocket(server);
-            std::lock_guard lock(threadMutex_);
-            socket_ = std::move(socket);
+            std::lock_guard lock(_threadMutex);
+            _socket = std::move(socket);
         }
-        timer_ = 0;
-        connectionTimer_ = 0;
+        _timer = 0;
+        _connectionTimer = 0;
         SetState(ClientState::SendingConnectionRequest);
         return;
     }
     DebugLog("Attempting new socket reconnection to " + server.ToString());
     auto socket = MakeSocket(server);
     {
-        std::lock_guard lock(threadMutex_);
-        if (socket_) {
-            socket_->Close();
+        std::lock_guard lock(_threadMutex);
+        if (_socket) {
+            _socket->Close();
         }
-        socket_ = std::move(socket);
+        _socket = std::move(socket);
     }
-    connectionTimer_ = 0;
-    timer_ = 0;
+    _connectionTimer = 0;
+    _timer = 0;
     SetState(ClientState::Reconnecting);
 }
 
 void Client::Tick(double time) {
     {
-        std::lock_guard state(stateMutex_);
-        if (!isRunning_) {
+        std::lock_guard state(_stateMutex);
+        if (!_isRunning) {
             return;
         }
-        if (!hasTime_) {
-            time_ = time;
-            hasTime_ = true;
+        if (!_hasTime) {
+            _time = time;
+            _hasTime = true;
         }
-        dt_ = time - time_;
-        time_ = time;
-        if (suspended_) {
+        _dt = time - _time;
+        _time = time;
+        if (_suspended) {
             return;
         }
         std::vector<Datagram> received;
         {
-            std::lock_guard lock(threadMutex_);
-            if (socket_) {
-                socket_->Pump();
+            std::lock_guard lock(_threadMutex);
+            if (_socket) {
+                _socket->Pump();
                 Datagram datagram;
-                while (received.size() < 4096 && socket_->Read(datagram)) {
+                while (received.size() < 4096 && _socket->Read(datagram)) {
                     received.push_back(std::move(datagram));
                     datagram = Datagram{};
                 }
             }
         }
         for (const auto& datagram : received) {
-            if (!isRunning_) {
+            if (!_isRunning) {
                 break;
             }
             ProcessDatagram(datagram);
         }
-        switch (state_.load()) {
+        switch (_state.load()) {
             case ClientState::SendingConnectionRequest:
                 RequestStep();
                 break;
@@ -324,15 +324,15 @@ void Client::Tick(double time) {
 }
 
 void Client::ProcessDatagram(const Datagram& datagram) {
-    if (!currentServerEndpoint_ || datagram.sender != *currentServerEndpoint_) {
+    if (!_currentServerEndpoint || datagram.sender != *_currentServerEndpoint) {
         return;
     }
     const auto bytes = datagram.Bytes();
     const NetcodePacketHeader header = PacketIO::ReadHeader(bytes);
-    const ClientState state = state_.load();
+    const ClientState state = _state.load();
     std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
     const auto decrypt = [&](std::span<std::uint8_t> into) {
-        return PacketIO::DecryptPacketBody(bytes, header, protocolID_, serverToClientKey_, into);
+        return PacketIO::DecryptPacketBody(bytes, header, _protocolID, _serverToClientKey, into);
     };
     // Decrypts into plain and reads the body with the given reader; none when either fails.
     const auto open = [&](auto readBody) -> decltype(readBody(header, std::span<const std::uint8_t>{})) {
@@ -347,9 +347,9 @@ void Client::ProcessDatagram(const Datagram& datagram) {
         case NetcodePacketType::ConnectionDenied:
             // Denials carry no replay protection, so only a handshake can be ended by one.
             if (InHandshake(state) && decrypt(plain)) {
-                timer_ = 0;
-                connectionTimer_ = 0;
-                pendingDisconnectState_ = ClientState::ConnectionDenied;
+                _timer = 0;
+                _connectionTimer = 0;
+                _pendingDisconnectState = ClientState::ConnectionDenied;
                 MoveToNextServer();
             }
             break;
@@ -362,38 +362,38 @@ void Client::ProcessDatagram(const Datagram& datagram) {
                 DebugLog("Could not read challenge packet!");
                 break;
             }
-            std::copy_n(plain.begin(), challengeResponse_.size(), challengeResponse_.begin());
-            timer_ = 0;
-            connectionTimer_ = 0;
+            std::copy_n(plain.begin(), _challengeResponse.size(), _challengeResponse.begin());
+            _timer = 0;
+            _connectionTimer = 0;
             SetState(ClientState::SendingChallengeResponse);
             break;
         }
         case NetcodePacketType::ConnectionKeepAlive: {
-            if (replayProtection_.WouldBeReplay(header.SequenceNumber)) {
+            if (_replayProtection.WouldBeReplay(header.SequenceNumber)) {
                 break;
             }
             const auto keepAlive = open(PacketIO::ReadKeepAliveBody);
             if (!keepAlive) {
                 break;
             }
-            replayProtection_.AlreadyReceived(header.SequenceNumber);
+            _replayProtection.AlreadyReceived(header.SequenceNumber);
             if (state == ClientState::Connected || state == ClientState::Reconnecting) {
-                lastResponseTime_ = time_;
+                _lastResponseTime = _time;
                 if (state == ClientState::Reconnecting) {
                     DebugLog("Reconnection succeeded");
-                    keepAliveTimer_ = KeepAliveInterval;  // answer at once so the server completes the move
+                    _keepAliveTimer = KeepAliveInterval;  // answer at once so the server completes the move
                     SetState(ClientState::Connected);
                 }
             } else if (state == ClientState::SendingChallengeResponse) {
-                lastResponseTime_ = time_;
-                clientIndex_ = keepAlive->ClientIndex;
-                maxSlots_ = keepAlive->MaxSlots;
+                _lastResponseTime = _time;
+                _clientIndex = keepAlive->ClientIndex;
+                _maxSlots = keepAlive->MaxSlots;
                 SetState(ClientState::Connected);
             }
             break;
         }
         case NetcodePacketType::ConnectionPayload: {
-            if (state != ClientState::Connected || replayProtection_.WouldBeReplay(header.SequenceNumber)) {
+            if (state != ClientState::Connected || _replayProtection.WouldBeReplay(header.SequenceNumber)) {
                 break;
             }
             Message message{BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES), 0};
@@ -401,22 +401,22 @@ void Client::ProcessDatagram(const Datagram& datagram) {
             if (!length) {
                 break;
             }
-            replayProtection_.AlreadyReceived(header.SequenceNumber);
-            lastResponseTime_ = time_;
+            _replayProtection.AlreadyReceived(header.SequenceNumber);
+            _lastResponseTime = _time;
             message.size = *length;
-            pendingEvents_.emplace_back(std::move(message));
+            _pendingEvents.emplace_back(std::move(message));
             break;
         }
         case NetcodePacketType::ConnectionDisconnect: {
-            if (state != ClientState::Connected || replayProtection_.WouldBeReplay(header.SequenceNumber)) {
+            if (state != ClientState::Connected || _replayProtection.WouldBeReplay(header.SequenceNumber)) {
                 break;
             }
             const auto packet = open(PacketIO::ReadDisconnectBody);
             if (!packet) {
                 break;
             }
-            replayProtection_.AlreadyReceived(header.SequenceNumber);
-            disconnectCause_ = packet->Reason;
+            _replayProtection.AlreadyReceived(header.SequenceNumber);
+            _disconnectCause = packet->Reason;
             DisconnectInto(ClientState::Disconnected);
             break;
         }
@@ -426,59 +426,59 @@ void Client::ProcessDatagram(const Datagram& datagram) {
 }
 
 void Client::RequestStep() {
-    connectionTimer_ += dt_;
-    if (timer_ <= 0) {
-        timer_ = 1.0 / ConnectFrequency;
+    _connectionTimer += _dt;
+    if (_timer <= 0) {
+        _timer = 1.0 / ConnectFrequency;
         SendRequest();
     }
     bool open = false;
     {
-        std::lock_guard lock(threadMutex_);
-        open = socket_ && socket_->IsOpen();
+        std::lock_guard lock(_threadMutex);
+        open = _socket && _socket->IsOpen();
     }
-    if (!open || connectionTimer_ >= PreConnectTimeoutSeconds) {
+    if (!open || _connectionTimer >= PreConnectTimeoutSeconds) {
         const std::string server =
-            currentServerEndpoint_ ? currentServerEndpoint_->ToString() : std::string();
+            _currentServerEndpoint ? _currentServerEndpoint->ToString() : std::string();
         DebugLog("Connection to " + server +
                  (open ? " failed, connection timed out" : " failed, socket context closed"));
-        pendingDisconnectState_ = ClientState::ConnectionRequestTimedOut;
+        _pendingDisconnectState = ClientState::ConnectionRequestTimedOut;
         MoveToNextServer();
-        if (state_ == ClientState::SendingConnectionRequest && currentServerEndpoint_) {
-            DebugLog("Connecting to " + currentServerEndpoint_->ToString());
+        if (_state == ClientState::SendingConnectionRequest && _currentServerEndpoint) {
+            DebugLog("Connecting to " + _currentServerEndpoint->ToString());
         }
     }
-    timer_ -= dt_;
+    _timer -= _dt;
 }
 
 void Client::ResponseStep() {
-    connectionTimer_ += dt_;
-    if (timer_ <= 0) {
-        timer_ = 1.0 / ConnectFrequency;
-        SendEncrypted(NetcodePacketType::ChallengeResponse, challengeResponse_);
+    _connectionTimer += _dt;
+    if (_timer <= 0) {
+        _timer = 1.0 / ConnectFrequency;
+        SendEncrypted(NetcodePacketType::ChallengeResponse, _challengeResponse);
     }
-    if (connectionTimer_ >= PreConnectTimeoutSeconds) {
-        pendingDisconnectState_ = ClientState::ChallengeResponseTimedOut;
+    if (_connectionTimer >= PreConnectTimeoutSeconds) {
+        _pendingDisconnectState = ClientState::ChallengeResponseTimedOut;
         MoveToNextServer();
     }
-    timer_ -= dt_;
+    _timer -= _dt;
 }
 
 void Client::ConnectedStep() {
-    if (payloadSent_.exchange(false)) {
-        keepAliveTimer_ = 0;
+    if (_payloadSent.exchange(false)) {
+        _keepAliveTimer = 0;
     }
-    keepAliveTimer_ += dt_;
-    if (keepAliveTimer_ >= KeepAliveInterval) {
+    _keepAliveTimer += _dt;
+    if (_keepAliveTimer >= KeepAliveInterval) {
         SendKeepAlive();
     }
-    if (timeoutSeconds_ >= 1 && time_ - lastResponseTime_ >= timeoutSeconds_) {
+    if (_timeoutSeconds >= 1 && _time - _lastResponseTime >= _timeoutSeconds) {
         DisconnectInto(ClientState::ConnectionTimedOut);
         return;
     }
     bool closed = false;
     {
-        std::lock_guard lock(threadMutex_);
-        closed = socket_ && !socket_->IsOpen();
+        std::lock_guard lock(_threadMutex);
+        closed = _socket && !_socket->IsOpen();
     }
     if (closed) {
         DebugLog("Connection to server interrupted, socket closed itself");
@@ -487,79 +487,79 @@ void Client::ConnectedStep() {
 }
 
 void Client::ReassignStep() {
-    connectionTimer_ += dt_;
-    if (timer_ <= 0) {
-        timer_ = 1.0 / ReconnectFrequency;
+    _connectionTimer += _dt;
+    if (_timer <= 0) {
+        _timer = 1.0 / ReconnectFrequency;
         SendReassign();
     }
-    if (connectionTimer_ >= PreConnectTimeoutSeconds) {
-        timer_ = 0;
-        connectionTimer_ = 0;
+    if (_connectionTimer >= PreConnectTimeoutSeconds) {
+        _timer = 0;
+        _connectionTimer = 0;
         DisconnectInto(ClientState::ConnectionTimedOut);
     }
-    timer_ -= dt_;
+    _timer -= _dt;
 }
 
 void Client::MoveToNextServer() {
-    timer_ = 0;
-    connectionTimer_ = 0;
-    if (connectServers_.empty()) {
-        DisconnectInto(pendingDisconnectState_);
+    _timer = 0;
+    _connectionTimer = 0;
+    if (_connectServers.empty()) {
+        DisconnectInto(_pendingDisconnectState);
         return;
     }
-    const Endpoint next = connectServers_.front();
-    connectServers_.pop_front();
+    const Endpoint next = _connectServers.front();
+    _connectServers.pop_front();
     auto socket = MakeSocket(next);
     {
-        std::lock_guard lock(threadMutex_);
-        if (socket_) {
-            socket_->Close();
+        std::lock_guard lock(_threadMutex);
+        if (_socket) {
+            _socket->Close();
         }
-        socket_ = std::move(socket);
-        currentServerEndpoint_ = next;
+        _socket = std::move(socket);
+        _currentServerEndpoint = next;
     }
     SetState(ClientState::SendingConnectionRequest);
 }
 
 void Client::DisconnectInto(ClientState state) {
-    if (state_ == ClientState::Connected) {
+    if (_state == ClientState::Connected) {
         for (int i = 0; i < NUM_DISCONNECT_PACKETS; ++i) {
             SendEncrypted(NetcodePacketType::ConnectionDisconnect, std::array<std::uint8_t, 1>{0});
         }
     }
-    isRunning_ = false;
-    pendingDisconnectState_ = ClientState::Disconnected;
+    _isRunning = false;
+    _pendingDisconnectState = ClientState::Disconnected;
     SetState(state);
     {
-        std::lock_guard lock(threadMutex_);
-        if (socket_) {
-            socket_->Close();
-            socket_.reset();
+        std::lock_guard lock(_threadMutex);
+        if (_socket) {
+            _socket->Close();
+            _socket.reset();
         }
-        currentServerEndpoint_.reset();
-        sodium_memzero(clientToServerKey_.data(), clientToServerKey_.size());
-        sodium_memzero(serverToClientKey_.data(), serverToClientKey_.size());
-        nextPacketSequence_ = 0;
+        _currentServerEndpoint.reset();
+        sodium_memzero(_clientToServerKey.data(), _clientToServerKey.size());
+        sodium_memzero(_serverToClientKey.data(), _serverToClientKey.size());
+        _nextPacketSequence = 0;
     }
-    pendingSends_.Clear();
-    connectServers_.clear();
+    _pendingSends.Clear();
+    _connectServers.clear();
 }
 
 void Client::SetState(ClientState state) {
-    if (state_.exchange(state) != state) {
-        pendingEvents_.emplace_back(state);
+    if (_state.exchange(state) != state) {
+        _pendingEvents.emplace_back(state);
     }
 }
 
 void Client::DebugLog(std::string line) {
-    pendingEvents_.emplace_back(std::move(line));
+    _pendingEvents.emplace_back(std::move(line));
 }
 
 void Client::FlushEvents() {
     std::vector<Event> events;
     {
-        std::lock_guard state(stateMutex_);
-        events.swap(pendingEvents_);
+        std::lock_guard state(_stateMutex);
+        events.swap(_pendingEvents);
     }
     for (auto& event : events) {
         if (const auto* state = std::get_if<ClientState>(&event)) {
@@ -578,15 +578,15 @@ void Client::FlushEvents() {
 
 void Client::SendEncrypted(NetcodePacketType type, std::span<const std::uint8_t> body) {
     PooledArray packet = BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES);
-    std::lock_guard lock(threadMutex_);
-    if (!socket_ || !currentServerEndpoint_) {
+    std::lock_guard lock(_threadMutex);
+    if (!_socket || !_currentServerEndpoint) {
         return;
     }
-    const std::uint64_t sequence = nextPacketSequence_++;
+    const std::uint64_t sequence = _nextPacketSequence++;
     const std::size_t length =
-        PacketIO::WriteEncryptedPacket(packet.Span(), type, sequence, body, protocolID_, clientToServerKey_);
+        PacketIO::WriteEncryptedPacket(packet.Span(), type, sequence, body, _protocolID, _clientToServerKey);
     try {
-        socket_->SendTo(packet.Span().first(length), *currentServerEndpoint_);
+        _socket->SendTo(packet.Span().first(length), *_currentServerEndpoint);
     } catch (const std::exception&) {
         // A socket that cannot send is noticed by the state machine (closed socket, time-out).
     }
@@ -595,17 +595,17 @@ void Client::SendEncrypted(NetcodePacketType type, std::span<const std::uint8_t>
 void Client::SendKeepAlive() {
     std::array<std::uint8_t, PacketIO::KeepAliveBodyBytes> body{};
     ByteArrayWriter writer(body);
-    writer.WriteU32(clientIndex_.load());
-    writer.WriteU32(maxSlots_.load());
+    writer.WriteU32(_clientIndex.load());
+    writer.WriteU32(_maxSlots.load());
     SendEncrypted(NetcodePacketType::ConnectionKeepAlive, body);
-    keepAliveTimer_ = 0;
+    _keepAliveTimer = 0;
 }
 
 void Client::SendRequest() {
-    std::lock_guard lock(threadMutex_);
-    if (socket_ && currentServerEndpoint_) {
+    std::lock_guard lock(_threadMutex);
+    if (_socket && _currentServerEndpoint) {
         try {
-            socket_->SendTo(connectionRequest_, *currentServerEndpoint_);
+            _socket->SendTo(_connectionRequest, *_currentServerEndpoint);
         } catch (const std::exception&) {
             // The request step notices a socket that is not open.
         }
@@ -613,15 +613,15 @@ void Client::SendRequest() {
 }
 
 void Client::SendReassign() {
-    std::lock_guard lock(threadMutex_);
-    if (!socket_ || !currentServerEndpoint_) {
+    std::lock_guard lock(_threadMutex);
+    if (!_socket || !_currentServerEndpoint) {
         return;
     }
     std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
     const std::size_t length =
-        PacketIO::WriteReassignEndpoint(packet, nextPacketSequence_++, connectionRequest_);
+        PacketIO::WriteReassignEndpoint(packet, _nextPacketSequence++, _connectionRequest);
     try {
-        socket_->SendTo(std::span<const std::uint8_t>(packet).first(length), *currentServerEndpoint_);
+        _socket->SendTo(std::span<const std::uint8_t>(packet).first(length), *_currentServerEndpoint);
     } catch (const std::exception&) {
         // Reassign sends ignore errors; the reconnect times out if none gets through.
     }

@@ -63,27 +63,27 @@ public:
     std::function<void(std::span<const std::uint8_t> payload)> OnMessageReceived;
     std::function<void(const std::string&)> OnDebugLog;
 
-    // Raises InvalidOperationError outside Disconnected; a malformed token ends in InvalidConnectToken,
-    // a server address of an unknown type raises FormatError.
+    // Raises InvalidConnectionOperationError outside Disconnected; a malformed token ends in
+    // InvalidConnectToken, a server address of an unknown type raises FormatError.
     void Connect(std::span<const std::uint8_t> connectToken, bool autoTick = true);
-    // Any thread, only while Connected (InvalidOperationError otherwise); 1 to 1200 bytes.
+    // Any thread, only while Connected (InvalidConnectionOperationError otherwise); 1 to 1200 bytes.
     void Send(std::span<const std::uint8_t> payload);
     void Disconnect();
     void SuspendClient();
     bool ResumeClient();
     void Tick(double time);
 
-    ClientState State() const { return state_.load(); }
-    std::uint32_t ClientIndex() const { return clientIndex_.load(); }
-    std::uint32_t MaxSlots() const { return maxSlots_.load(); }
+    ClientState State() const { return _state.load(); }
+    std::uint32_t ClientIndex() const { return _clientIndex.load(); }
+    std::uint32_t MaxSlots() const { return _maxSlots.load(); }
     int Port() const;
     std::optional<std::string> DisconnectCause() const;
     std::optional<Endpoint> CurrentServerEndpoint() const;
-    int Tickrate() const { return tickrate_.load(); }
+    int Tickrate() const { return _tickrate.load(); }
     void SetTickrate(int tickrate);
-    bool Suspended() const { return suspended_.load(); }
-    void SetSuspended(bool suspended) { suspended_ = suspended; }
-    std::uint64_t DroppedSends() const { return droppedSends_.load(); }
+    bool Suspended() const { return _suspended.load(); }
+    void SetSuspended(bool suspended) { _suspended = suspended; }
+    std::uint64_t DroppedSends() const { return _droppedSends.load(); }
 
 private:
     struct Message {
@@ -113,49 +113,49 @@ private:
     void JoinThreads();
     void Shutdown();
 
-    SocketFactory socketFactory_;
-    std::shared_ptr<zarvo::IZarvoLog> socketLog_;
+    SocketFactory _socketFactory;
+    std::shared_ptr<zarvo::IZarvoLog> _socketLog;
 
     // Guards the state machine. Fields written under both locks may be read under either.
-    mutable std::recursive_mutex stateMutex_;
+    mutable std::recursive_mutex _stateMutex;
     // Guards the socket and what sending needs (server endpoint, keys, packet sequence).
-    mutable std::mutex threadMutex_;
+    mutable std::mutex _threadMutex;
 
-    std::unique_ptr<ISocketContext> socket_;
-    std::optional<Endpoint> currentServerEndpoint_;
-    NetcodeKey clientToServerKey_{};
-    NetcodeKey serverToClientKey_{};
-    std::uint64_t nextPacketSequence_ = 0;
-    std::uint64_t protocolID_ = 0;
+    std::unique_ptr<ISocketContext> _socket;
+    std::optional<Endpoint> _currentServerEndpoint;
+    NetcodeKey _clientToServerKey{};
+    NetcodeKey _serverToClientKey{};
+    std::uint64_t _nextPacketSequence = 0;
+    std::uint64_t _protocolID = 0;
 
-    std::atomic<ClientState> state_{ClientState::Disconnected};
-    ClientState pendingDisconnectState_ = ClientState::Disconnected;
-    std::optional<std::string> disconnectCause_;
-    std::atomic<bool> isRunning_{false};
-    std::atomic<bool> suspended_{false};
-    std::atomic<bool> payloadSent_{false};
-    std::atomic<int> tickrate_{DefaultTickrate};
-    std::atomic<std::uint32_t> clientIndex_{0};
-    std::atomic<std::uint32_t> maxSlots_{0};
-    std::atomic<std::uint64_t> droppedSends_{0};
+    std::atomic<ClientState> _state{ClientState::Disconnected};
+    ClientState _pendingDisconnectState = ClientState::Disconnected;
+    std::optional<std::string> _disconnectCause;
+    std::atomic<bool> _isRunning{false};
+    std::atomic<bool> _suspended{false};
+    std::atomic<bool> _payloadSent{false};
+    std::atomic<int> _tickrate{DefaultTickrate};
+    std::atomic<std::uint32_t> _clientIndex{0};
+    std::atomic<std::uint32_t> _maxSlots{0};
+    std::atomic<std::uint64_t> _droppedSends{0};
 
-    double lastResponseTime_ = 0;
-    double time_ = 0;
-    bool hasTime_ = false;
-    double dt_ = 0;
-    int timeoutSeconds_ = 0;
-    double timer_ = 0;
-    double keepAliveTimer_ = 0;
-    double connectionTimer_ = 0;
-    std::deque<Endpoint> connectServers_;
-    PacketIO::ConnectionRequestBytes connectionRequest_{};
-    std::array<std::uint8_t, PacketIO::ChallengeBodyBytes> challengeResponse_{};
-    NetcodeReplayProtection replayProtection_;
-    std::vector<Event> pendingEvents_;
+    double _lastResponseTime = 0;
+    double _time = 0;
+    bool _hasTime = false;
+    double _dt = 0;
+    int _timeoutSeconds = 0;
+    double _timer = 0;
+    double _keepAliveTimer = 0;
+    double _connectionTimer = 0;
+    std::deque<Endpoint> _connectServers;
+    PacketIO::ConnectionRequestBytes _connectionRequest{};
+    std::array<std::uint8_t, PacketIO::ChallengeBodyBytes> _challengeResponse{};
+    NetcodeReplayProtection _replayProtection;
+    std::vector<Event> _pendingEvents;
 
-    LockFreeQueue<ByteBuffer> pendingSends_{MaxPendingSends};
-    NetcodeThread clientTickThread_;
-    NetcodeThread socketPumpThread_;
+    LockFreeQueue<ByteBuffer> _pendingSends{MaxPendingSends};
+    NetcodeThread _clientTickThread;
+    NetcodeThread _socketPumpThread;
 };
 
 }  // namespace vireo::connection

@@ -6,16 +6,16 @@
 
 namespace vireo::connection {
 
-ConnectTokenHistory::ConnectTokenHistory(std::size_t entries) : entries_(std::max<std::size_t>(entries, 1)) {}
+ConnectTokenHistory::ConnectTokenHistory(std::size_t entries) : _entries(std::max<std::size_t>(entries, 1)) {}
 
 void ConnectTokenHistory::Clear() {
-    std::fill(entries_.begin(), entries_.end(), Entry{});
+    std::fill(_entries.begin(), _entries.end(), Entry{});
 }
 
 bool ConnectTokenHistory::FindOrAddConnectToken(std::span<const std::uint8_t> mac, const Endpoint& sender,
                                                 double time) {
     const bool v6 = sender.IsIPv6();
-    for (auto& entry : entries_) {
+    for (auto& entry : _entries) {
         if (entry.used && MiscUtils::CompareHMACConstantTime(entry.mac, mac)) {
             auto& slot = v6 ? entry.endpointV6 : entry.endpointV4;
             if (!slot) {
@@ -25,7 +25,7 @@ bool ConnectTokenHistory::FindOrAddConnectToken(std::span<const std::uint8_t> ma
             return *slot == sender;
         }
     }
-    auto oldest = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    auto oldest = std::min_element(_entries.begin(), _entries.end(), [](const Entry& a, const Entry& b) {
         if (a.used != b.used) {
             return !a.used;
         }

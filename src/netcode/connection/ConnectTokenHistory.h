@@ -31,7 +31,7 @@ private:
         double time = -1;
         bool used = false;
     };
-    std::vector<Entry> entries_;
+    std::vector<Entry> _entries;
 };
 
 }  // namespace vireo::connection

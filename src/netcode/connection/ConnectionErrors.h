@@ -7,7 +7,7 @@
 
 namespace vireo::connection {
 
-class InvalidOperationError : public std::logic_error {
+class InvalidConnectionOperationError : public std::logic_error {
 public:
     using std::logic_error::logic_error;
 };
@@ -19,11 +19,11 @@ public:
 
 class SocketError : public std::runtime_error {
 public:
-    SocketError(const std::string& message, int code) : std::runtime_error(message), code_(code) {}
-    int Code() const { return code_; }
+    SocketError(const std::string& message, int code) : std::runtime_error(message), _code(code) {}
+    int Code() const { return _code; }
 
 private:
-    int code_;
+    int _code;
 };
 
 }  // namespace vireo::connection

@@ -4,21 +4,21 @@ namespace vireo::connection {
 
 bool DatagramQueue::Enqueue(Datagram&& datagram) {
     std::lock_guard lock(datagram_mutex_);
-    if (datagrams_.size() >= capacity_) {
-        ++dropped_;
+    if (_datagrams.size() >= _capacity) {
+        ++_dropped;
         return false;
     }
-    datagrams_.push_back(std::move(datagram));
+    _datagrams.push_back(std::move(datagram));
     return true;
 }
 
 bool DatagramQueue::Dequeue(Datagram& datagram) {
     std::lock_guard lock(datagram_mutex_);
-    if (datagrams_.empty()) {
+    if (_datagrams.empty()) {
         return false;
     }
-    datagram = std::move(datagrams_.front());
-    datagrams_.pop_front();
+    datagram = std::move(_datagrams.front());
+    _datagrams.pop_front();
     return true;
 }
 
@@ -26,18 +26,18 @@ void DatagramQueue::Clear() {
     std::deque<Datagram> drained;
     {
         std::lock_guard lock(datagram_mutex_);
-        drained.swap(datagrams_);
+        drained.swap(_datagrams);
     }
 }
 
 std::size_t DatagramQueue::Count() const {
     std::lock_guard lock(datagram_mutex_);
-    return datagrams_.size();
+    return _datagrams.size();
 }
 
 std::uint64_t DatagramQueue::DroppedCount() const {
     std::lock_guard lock(datagram_mutex_);
-    return dropped_;
+    return _dropped;
 }
 
 }  // namespace vireo::connection

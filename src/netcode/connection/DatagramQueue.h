@@ -15,7 +15,7 @@ class DatagramQueue {
 public:
     static constexpr std::size_t DefaultCapacity = 4096;
 
-    explicit DatagramQueue(std::size_t capacity = DefaultCapacity) : capacity_(capacity) {}
+    explicit DatagramQueue(std::size_t capacity = DefaultCapacity) : _capacity(capacity) {}
 
     bool Enqueue(Datagram&& datagram);
     // Takes the oldest datagram; false when empty.
@@ -25,10 +25,10 @@ public:
     std::uint64_t DroppedCount() const;
 
 private:
-    const std::size_t capacity_;
+    const std::size_t _capacity;
     mutable std::mutex datagram_mutex_;
-    std::deque<Datagram> datagrams_;
-    std::uint64_t dropped_ = 0;
+    std::deque<Datagram> _datagrams;
+    std::uint64_t _dropped = 0;
 };
 
 }  // namespace vireo::connection

@@ -17,13 +17,13 @@ bool IsPending(std::uint32_t clientID) {
 }  // namespace
 
 EncryptionManager::EncryptionManager(int maxEntries, ConsoleSink console)
-    : entries_(static_cast<std::size_t>(std::max(maxEntries, 1))), console_(std::move(console)) {}
+    : _entries(static_cast<std::size_t>(std::max(maxEntries, 1))), _console(std::move(console)) {}
 
 void EncryptionManager::Reset() {
-    for (auto& entry : entries_) {
+    for (auto& entry : _entries) {
         Clear(entry);
     }
-    used_ = 0;
+    _used = 0;
 }
 
 void EncryptionManager::Clear(Entry& entry) {
@@ -35,15 +35,15 @@ void EncryptionManager::Clear(Entry& entry) {
 }
 
 bool EncryptionManager::IsLive(int index, double now) const {
-    const Entry& e = entries_.at(static_cast<std::size_t>(index));
+    const Entry& e = _entries.at(static_cast<std::size_t>(index));
     return (e.TimeoutSeconds < 0 || e.LastAccessTime + e.TimeoutSeconds >= now) &&
            (e.ExpireTime < 0 || e.ExpireTime >= now);
 }
 
 int EncryptionManager::FindEncryptionMapping(const Endpoint& address, double now) {
     for (const bool proposed : {false, true}) {
-        for (int i = 0; i < used_; ++i) {
-            Entry& e = entries_[static_cast<std::size_t>(i)];
+        for (int i = 0; i < _used; ++i) {
+            Entry& e = _entries[static_cast<std::size_t>(i)];
             const auto& candidate = proposed ? e.ProposedAddress : e.Address;
             if (candidate && *candidate == address && IsLive(i, now)) {
                 e.LastAccessTime = now;
@@ -56,8 +56,8 @@ int EncryptionManager::FindEncryptionMapping(const Endpoint& address, double now
 
 int EncryptionManager::FindEncryptionMappingByToken(std::span<const std::uint8_t> privateToken, double now,
                                                     bool connectedOnly) {
-    for (int i = 0; i < used_; ++i) {
-        Entry& e = entries_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < _used; ++i) {
+        Entry& e = _entries[static_cast<std::size_t>(i)];
         if (connectedOnly && IsPending(e.ClientID)) {
             continue;
         }
@@ -70,8 +70,8 @@ int EncryptionManager::FindEncryptionMappingByToken(std::span<const std::uint8_t
 }
 
 bool EncryptionManager::HasEncryptionMapping(const Endpoint& address, double now) const {
-    for (int i = 0; i < used_; ++i) {
-        const Entry& e = entries_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < _used; ++i) {
+        const Entry& e = _entries[static_cast<std::size_t>(i)];
         if (((e.Address && *e.Address == address) || (e.ProposedAddress && *e.ProposedAddress == address)) &&
             IsLive(i, now)) {
             return true;
@@ -101,30 +101,30 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
     // A negative time-out would make "LastAccessTime + time-out >= now" fail for every entry, so that each
     // retried request of a never-expiring token took a new entry; such tokens reuse any live entry instead.
     const auto reusable = [&](int i) {
-        const Entry& e = entries_[static_cast<std::size_t>(i)];
+        const Entry& e = _entries[static_cast<std::size_t>(i)];
         if (!IsPending(e.ClientID)) {
             return false;  // a connected client's keys are never replaced by a request
         }
         return timeoutSeconds >= 0 ? e.LastAccessTime + timeoutSeconds >= now : IsLive(i, now);
     };
-    for (int i = 0; i < used_; ++i) {
-        const Entry& e = entries_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < _used; ++i) {
+        const Entry& e = _entries[static_cast<std::size_t>(i)];
         if (e.Address && *e.Address == address && reusable(i)) {
-            fill(entries_[static_cast<std::size_t>(i)]);
+            fill(_entries[static_cast<std::size_t>(i)]);
             return true;
         }
     }
-    for (int i = 0; i < used_; ++i) {
+    for (int i = 0; i < _used; ++i) {
         if (reusable(i) && MiscUtils::CompareByteArraysConstantTime(
-                               entries_[static_cast<std::size_t>(i)].PrivateToken, privateToken)) {
-            fill(entries_[static_cast<std::size_t>(i)]);
+                               _entries[static_cast<std::size_t>(i)].PrivateToken, privateToken)) {
+            fill(_entries[static_cast<std::size_t>(i)]);
             return true;
         }
     }
     for (int i = 0; i < Capacity(); ++i) {
         if (!IsLive(i, now)) {
-            fill(entries_[static_cast<std::size_t>(i)]);
-            used_ = std::max(used_, i + 1);
+            fill(_entries[static_cast<std::size_t>(i)]);
+            _used = std::max(_used, i + 1);
             return true;
         }
     }
@@ -132,8 +132,8 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
 }
 
 bool EncryptionManager::RemoveEncryptionMapping(const Endpoint& address, double now) {
-    for (int i = 0; i < used_; ++i) {
-        const Entry& e = entries_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < _used; ++i) {
+        const Entry& e = _entries[static_cast<std::size_t>(i)];
         if (e.Address && *e.Address == address) {
             RemoveAt(i, now);
             return true;
@@ -143,29 +143,29 @@ bool EncryptionManager::RemoveEncryptionMapping(const Endpoint& address, double 
 }
 
 void EncryptionManager::RemoveAt(int index, double now) {
-    if (index < 0 || index >= used_) {
+    if (index < 0 || index >= _used) {
         return;
     }
-    Clear(entries_[static_cast<std::size_t>(index)]);
-    if (index + 1 == used_) {
+    Clear(_entries[static_cast<std::size_t>(index)]);
+    if (index + 1 == _used) {
         Shrink(now);
     }
 }
 
 void EncryptionManager::Shrink(double now) {
     int last = -1;
-    for (int i = 0; i < used_; ++i) {
+    for (int i = 0; i < _used; ++i) {
         if (IsLive(i, now)) {
             last = i;
         }
     }
-    used_ = last + 1;
+    _used = last + 1;
 }
 
 bool EncryptionManager::ValidIndex(int index, const char* what) const {
-    if (index < 0 || index >= used_) {
-        if (console_) {
-            console_(std::string(what) + ", invalid idx: " + std::to_string(index));
+    if (index < 0 || index >= _used) {
+        if (_console) {
+            _console(std::string(what) + ", invalid idx: " + std::to_string(index));
         }
         return false;
     }
@@ -176,7 +176,7 @@ void EncryptionManager::Touch(int index, const Endpoint& address, double now) {
     if (!ValidIndex(index, "Failed to touch encryption mapping")) {
         return;
     }
-    Entry& e = entries_[static_cast<std::size_t>(index)];
+    Entry& e = _entries[static_cast<std::size_t>(index)];
     if (e.Address && *e.Address == address) {
         e.LastAccessTime = now;
         e.ExpireTime = now + (e.TimeoutSeconds < 1 ? NETCODE_TIMEOUT_SECONDS : e.TimeoutSeconds);
@@ -185,19 +185,19 @@ void EncryptionManager::Touch(int index, const Endpoint& address, double now) {
 
 void EncryptionManager::SetExpireTime(int index, double expireTime) {
     if (ValidIndex(index, "Failed to set expire time")) {
-        entries_[static_cast<std::size_t>(index)].ExpireTime = expireTime;
+        _entries[static_cast<std::size_t>(index)].ExpireTime = expireTime;
     }
 }
 
 void EncryptionManager::SetClientID(int index, std::uint32_t clientID) {
     if (ValidIndex(index, "Failed to set client ID")) {
-        entries_[static_cast<std::size_t>(index)].ClientID = clientID;
+        _entries[static_cast<std::size_t>(index)].ClientID = clientID;
     }
 }
 
 void EncryptionManager::UpdateEndpoint(int index, const Endpoint& address) {
     if (ValidIndex(index, "Failed to update endpoint")) {
-        Entry& e = entries_[static_cast<std::size_t>(index)];
+        Entry& e = _entries[static_cast<std::size_t>(index)];
         e.Address = address;
         e.ProposedAddress.reset();
     }
@@ -205,7 +205,7 @@ void EncryptionManager::UpdateEndpoint(int index, const Endpoint& address) {
 
 void EncryptionManager::ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence) {
     if (ValidIndex(index, "Failed to update endpoint")) {
-        Entry& e = entries_[static_cast<std::size_t>(index)];
+        Entry& e = _entries[static_cast<std::size_t>(index)];
         e.ProposedAddress = address;
         e.ProposedSequence = sequence;
     }

@@ -65,19 +65,19 @@ public:
     void UpdateEndpoint(int index, const Endpoint& address);
     void ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence);
 
-    const Entry& GetEntry(int index) const { return entries_.at(static_cast<std::size_t>(index)); }
+    const Entry& GetEntry(int index) const { return _entries.at(static_cast<std::size_t>(index)); }
     bool IsLive(int index, double now) const;
-    int UsedCount() const { return used_; }
-    int Capacity() const { return static_cast<int>(entries_.size()); }
+    int UsedCount() const { return _used; }
+    int Capacity() const { return static_cast<int>(_entries.size()); }
 
 private:
     bool ValidIndex(int index, const char* what) const;
     void Clear(Entry& entry);
     void Shrink(double now);
 
-    std::vector<Entry> entries_;
-    int used_ = 0;
-    ConsoleSink console_;
+    std::vector<Entry> _entries;
+    int _used = 0;
+    ConsoleSink _console;
 };
 
 }  // namespace vireo::connection

@@ -11,17 +11,17 @@ namespace vireo::connection {
 
 Endpoint Endpoint::FromIPv4(const std::array<std::uint8_t, 4>& address, std::uint16_t port) {
     Endpoint e;
-    e.family_ = AddressFamily::IPv4;
-    std::memcpy(e.address_.data(), address.data(), 4);
-    e.port_ = port;
+    e._family = AddressFamily::IPv4;
+    std::memcpy(e._address.data(), address.data(), 4);
+    e._port = port;
     return e;
 }
 
 Endpoint Endpoint::FromIPv6(const std::array<std::uint8_t, 16>& address, std::uint16_t port) {
     Endpoint e;
-    e.family_ = AddressFamily::IPv6;
-    e.address_ = address;
-    e.port_ = port;
+    e._family = AddressFamily::IPv6;
+    e._address = address;
+    e._port = port;
     return e;
 }
 
@@ -103,22 +103,22 @@ socklen_t Endpoint::ToSockaddr(sockaddr_storage& storage, AddressFamily socketFa
     if (socketFamily == AddressFamily::IPv4) {
         sockaddr_in in{};
         in.sin_family = AF_INET;
-        in.sin_port = htons(port_);
+        in.sin_port = htons(_port);
         // An IPv6 endpoint cannot be reached from an IPv4 socket unless it is a mapped IPv4 address.
-        const std::uint8_t* src = family_ == AddressFamily::IPv4 ? address_.data() : address_.data() + 12;
+        const std::uint8_t* src = _family == AddressFamily::IPv4 ? _address.data() : _address.data() + 12;
         std::memcpy(&in.sin_addr, src, 4);
         std::memcpy(&storage, &in, sizeof(in));
         return sizeof(in);
     }
     sockaddr_in6 in6{};
     in6.sin6_family = AF_INET6;
-    in6.sin6_port = htons(port_);
-    if (family_ == AddressFamily::IPv4) {
+    in6.sin6_port = htons(_port);
+    if (_family == AddressFamily::IPv4) {
         std::uint8_t mapped[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
-        std::memcpy(mapped + 12, address_.data(), 4);
+        std::memcpy(mapped + 12, _address.data(), 4);
         std::memcpy(&in6.sin6_addr, mapped, 16);
     } else {
-        std::memcpy(&in6.sin6_addr, address_.data(), 16);
+        std::memcpy(&in6.sin6_addr, _address.data(), 16);
     }
     std::memcpy(&storage, &in6, sizeof(in6));
     return sizeof(in6);
@@ -126,12 +126,12 @@ socklen_t Endpoint::ToSockaddr(sockaddr_storage& storage, AddressFamily socketFa
 
 Endpoint Endpoint::WithPort(std::uint16_t port) const {
     Endpoint e = *this;
-    e.port_ = port;
+    e._port = port;
     return e;
 }
 
 std::span<const std::uint8_t> Endpoint::AddressBytes() const {
-    return {address_.data(), family_ == AddressFamily::IPv4 ? std::size_t{4} : std::size_t{16}};
+    return {_address.data(), _family == AddressFamily::IPv4 ? std::size_t{4} : std::size_t{16}};
 }
 
 bool Endpoint::IsAny() const {
@@ -144,31 +144,31 @@ bool Endpoint::IsAny() const {
 }
 
 bool Endpoint::IsV4MappedV6() const {
-    if (family_ != AddressFamily::IPv6) {
+    if (_family != AddressFamily::IPv6) {
         return false;
     }
     for (int i = 0; i < 10; ++i) {
-        if (address_[i] != 0) {
+        if (_address[i] != 0) {
             return false;
         }
     }
-    return address_[10] == 0xFF && address_[11] == 0xFF;
+    return _address[10] == 0xFF && _address[11] == 0xFF;
 }
 
 std::string Endpoint::AddressText() const {
     char text[INET6_ADDRSTRLEN] = {};
-    inet_ntop(family_ == AddressFamily::IPv4 ? AF_INET : AF_INET6, address_.data(), text, sizeof(text));
+    inet_ntop(_family == AddressFamily::IPv4 ? AF_INET : AF_INET6, _address.data(), text, sizeof(text));
     return text;
 }
 
 std::string Endpoint::ToString() const {
     std::string text;
-    if (family_ == AddressFamily::IPv6) {
+    if (_family == AddressFamily::IPv6) {
         text.push_back('[');
     }
     text.append(AddressText());
-    text.append(family_ == AddressFamily::IPv6 ? "]:" : ":");
-    text.append(std::to_string(port_));
+    text.append(_family == AddressFamily::IPv6 ? "]:" : ":");
+    text.append(std::to_string(_port));
     return text;
 }
 

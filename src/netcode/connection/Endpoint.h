@@ -36,20 +36,20 @@ public:
     // socket.
     socklen_t ToSockaddr(sockaddr_storage& storage, AddressFamily socketFamily) const;
 
-    AddressFamily Family() const { return family_; }
-    std::uint16_t Port() const { return port_; }
+    AddressFamily Family() const { return _family; }
+    std::uint16_t Port() const { return _port; }
     Endpoint WithPort(std::uint16_t port) const;
     // 4 bytes for IPv4, 16 for IPv6, network order.
     std::span<const std::uint8_t> AddressBytes() const;
     bool IsAny() const;
     bool IsV4MappedV6() const;
     // True for an IPv6 address that is not an IPv4 address mapped into IPv6.
-    bool IsIPv6() const { return family_ == AddressFamily::IPv6 && !IsV4MappedV6(); }
+    bool IsIPv6() const { return _family == AddressFamily::IPv6 && !IsV4MappedV6(); }
     NetcodeAddressType GetNetcodeAddressType() const {
         return IsIPv6() ? NetcodeAddressType::IPv6 : NetcodeAddressType::IPv4;
     }
     bool AddressEquals(const Endpoint& other) const {
-        return family_ == other.family_ && address_ == other.address_;
+        return _family == other._family && _address == other._address;
     }
 
     std::string AddressText() const;
@@ -58,9 +58,9 @@ public:
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
 
 private:
-    AddressFamily family_ = AddressFamily::IPv4;
-    std::array<std::uint8_t, 16> address_{};
-    std::uint16_t port_ = 0;
+    AddressFamily _family = AddressFamily::IPv4;
+    std::array<std::uint8_t, 16> _address{};
+    std::uint16_t _port = 0;
 };
 
 std::ostream& operator<<(std::ostream& os, const Endpoint& endpoint);

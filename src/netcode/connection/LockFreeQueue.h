@@ -20,24 +20,24 @@ public:
         if (capacity < 2) {
             throw std::invalid_argument("LockFreeQueue: capacity must be at least 2");
         }
-        capacity_ = std::bit_ceil(capacity);
-        mask_ = capacity_ - 1;
-        cells_ = std::make_unique<Cell[]>(capacity_);
-        for (std::size_t i = 0; i < capacity_; ++i) {
-            cells_[i].sequence.store(i, std::memory_order_relaxed);
+        _capacity = std::bit_ceil(capacity);
+        _mask = _capacity - 1;
+        _cells = std::make_unique<Cell[]>(_capacity);
+        for (std::size_t i = 0; i < _capacity; ++i) {
+            _cells[i].sequence.store(i, std::memory_order_relaxed);
         }
     }
     LockFreeQueue(const LockFreeQueue&) = delete;
     LockFreeQueue& operator=(const LockFreeQueue&) = delete;
 
     bool TryEnqueue(T&& item) {
-        std::size_t position = tail_.load(std::memory_order_relaxed);
+        std::size_t position = _tail.load(std::memory_order_relaxed);
         for (;;) {
-            Cell& cell = cells_[position & mask_];
+            Cell& cell = _cells[position & _mask];
             const std::size_t sequence = cell.sequence.load(std::memory_order_acquire);
             const auto diff = static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(position);
             if (diff == 0) {
-                if (tail_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+                if (_tail.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
                     cell.value.emplace(std::move(item));
                     cell.sequence.store(position + 1, std::memory_order_release);
                     return true;
@@ -45,29 +45,29 @@ public:
             } else if (diff < 0) {
                 return false;
             } else {
-                position = tail_.load(std::memory_order_relaxed);
+                position = _tail.load(std::memory_order_relaxed);
             }
         }
     }
 
     bool TryDequeue(T& out) {
-        std::size_t position = head_.load(std::memory_order_relaxed);
+        std::size_t position = _head.load(std::memory_order_relaxed);
         for (;;) {
-            Cell& cell = cells_[position & mask_];
+            Cell& cell = _cells[position & _mask];
             const std::size_t sequence = cell.sequence.load(std::memory_order_acquire);
             const auto diff =
                 static_cast<std::ptrdiff_t>(sequence) - static_cast<std::ptrdiff_t>(position + 1);
             if (diff == 0) {
-                if (head_.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+                if (_head.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
                     out = std::move(*cell.value);
                     cell.value.reset();
-                    cell.sequence.store(position + capacity_, std::memory_order_release);
+                    cell.sequence.store(position + _capacity, std::memory_order_release);
                     return true;
                 }
             } else if (diff < 0) {
                 return false;
             } else {
-                position = head_.load(std::memory_order_relaxed);
+                position = _head.load(std::memory_order_relaxed);
             }
         }
     }
@@ -79,7 +79,7 @@ public:
         }
     }
 
-    std::size_t Capacity() const { return capacity_; }
+    std::size_t Capacity() const { return _capacity; }
 
 private:
     struct Cell {
@@ -87,11 +87,11 @@ private:
         std::optional<T> value;
     };
 
-    std::size_t capacity_ = 0;
-    std::size_t mask_ = 0;
-    std::unique_ptr<Cell[]> cells_;
-    alignas(64) std::atomic<std::size_t> head_{0};
-    alignas(64) std::atomic<std::size_t> tail_{0};
+    std::size_t _capacity = 0;
+    std::size_t _mask = 0;
+    std::unique_ptr<Cell[]> _cells;
+    alignas(64) std::atomic<std::size_t> _head{0};
+    alignas(64) std::atomic<std::size_t> _tail{0};
 };
 
 }  // namespace vireo::connection

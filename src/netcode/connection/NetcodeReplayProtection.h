@@ -14,13 +14,13 @@ class NetcodeReplayProtection {
 public:
     NetcodeReplayProtection() { Reset(); }
 
-    void Reset() { received_.fill(Empty); }
+    void Reset() { _received.fill(Empty); }
 
     bool WouldBeReplay(std::uint64_t sequence) const {
         if ((sequence & TopBit) != 0) {
             return false;
         }
-        const std::uint64_t entry = received_[sequence % received_.size()];
+        const std::uint64_t entry = _received[sequence % _received.size()];
         return entry != Empty && entry >= sequence;
     }
 
@@ -29,7 +29,7 @@ public:
             return true;
         }
         if ((sequence & TopBit) == 0) {
-            received_[sequence % received_.size()] = sequence;
+            _received[sequence % _received.size()] = sequence;
         }
         return false;
     }
@@ -37,7 +37,7 @@ public:
 private:
     static constexpr std::uint64_t Empty = ~std::uint64_t{0};
     static constexpr std::uint64_t TopBit = std::uint64_t{1} << 63;
-    std::array<std::uint64_t, NETCODE_REPLAY_PROTECTION_BUFFER_SIZE> received_{};
+    std::array<std::uint64_t, NETCODE_REPLAY_PROTECTION_BUFFER_SIZE> _received{};
 };
 
 }  // namespace vireo::connection

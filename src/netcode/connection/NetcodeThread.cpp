@@ -38,8 +38,8 @@ std::string NetcodeThread::OsName(const std::string& name) {
 
 NetcodeThread::NetcodeThread(std::string name, std::function<void()> body,
                              std::shared_ptr<zarvo::IZarvoLog> log)
-    : name_(std::move(name)) {
-    thread_ = std::thread([osName = OsName(name_), body = std::move(body), log = std::move(log)]() {
+    : _name(std::move(name)) {
+    _thread = std::thread([osName = OsName(_name), body = std::move(body), log = std::move(log)]() {
         pthread_setname_np(pthread_self(), osName.c_str());
         if (!RaisePriority() && !priorityNoticeLogged.exchange(true) && log) {
             log->Log("Thread priority could not be raised; netcode threads run at normal priority");
@@ -50,28 +50,28 @@ NetcodeThread::NetcodeThread(std::string name, std::function<void()> body,
 
 NetcodeThread& NetcodeThread::operator=(NetcodeThread&& other) noexcept {
     if (this != &other) {
-        if (thread_.joinable() && IsCurrentThread()) {
-            thread_.detach();  // replaced from inside itself: it cannot join itself and returns soon
+        if (_thread.joinable() && IsCurrentThread()) {
+            _thread.detach();  // replaced from inside itself: it cannot join itself and returns soon
         } else {
             Join();
         }
-        name_ = std::move(other.name_);
-        thread_ = std::move(other.thread_);
+        _name = std::move(other._name);
+        _thread = std::move(other._thread);
     }
     return *this;
 }
 
 NetcodeThread::~NetcodeThread() {
-    if (thread_.joinable() && IsCurrentThread()) {
-        thread_.detach();  // a thread cannot join itself
+    if (_thread.joinable() && IsCurrentThread()) {
+        _thread.detach();  // a thread cannot join itself
         return;
     }
     Join();
 }
 
 void NetcodeThread::Join() {
-    if (thread_.joinable() && !IsCurrentThread()) {
-        thread_.join();
+    if (_thread.joinable() && !IsCurrentThread()) {
+        _thread.join();
     }
 }
 

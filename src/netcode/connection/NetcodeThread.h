@@ -27,16 +27,16 @@ public:
 
     // Waits for the thread to end; does nothing on the thread itself or when nothing runs.
     void Join();
-    bool Joinable() const { return thread_.joinable(); }
-    bool IsCurrentThread() const { return thread_.get_id() == std::this_thread::get_id(); }
-    const std::string& Name() const { return name_; }
+    bool Joinable() const { return _thread.joinable(); }
+    bool IsCurrentThread() const { return _thread.get_id() == std::this_thread::get_id(); }
+    const std::string& Name() const { return _name; }
 
     // The OS form of a thread name: at most 15 characters.
     static std::string OsName(const std::string& name);
 
 private:
-    std::string name_;
-    std::thread thread_;
+    std::string _name;
+    std::thread _thread;
 };
 
 }  // namespace vireo::connection

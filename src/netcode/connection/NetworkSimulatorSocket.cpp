@@ -22,7 +22,7 @@ std::shared_ptr<NetworkSimulatorSocketManager> NetworkSimulatorSocketManager::Cr
 }
 
 double NetworkSimulatorSocketManager::Time() const {
-    return AutoTime.load() ? DateTimeEx::UtcNowSeconds() : time_.load();
+    return AutoTime.load() ? DateTimeEx::UtcNowSeconds() : _time.load();
 }
 
 std::unique_ptr<NetworkSimulatorSocketContext> NetworkSimulatorSocketManager::CreateContext() {
@@ -30,31 +30,31 @@ std::unique_ptr<NetworkSimulatorSocketContext> NetworkSimulatorSocketManager::Cr
 }
 
 void NetworkSimulatorSocketManager::SetObserver(Observer observer) {
-    std::lock_guard lock(mutex_);
-    observer_ = std::move(observer);
+    std::lock_guard lock(_mutex);
+    _observer = std::move(observer);
 }
 
 bool NetworkSimulatorSocketManager::IsBound(const Endpoint& endpoint) const {
-    std::lock_guard lock(mutex_);
-    return sockets_.contains(KeyOf(endpoint));
+    std::lock_guard lock(_mutex);
+    return _sockets.contains(KeyOf(endpoint));
 }
 
 Endpoint NetworkSimulatorSocketManager::Register(NetworkSimulatorSocketContext* context,
                                                  const Endpoint& address, int port) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     Endpoint base = address.IsAny() ? Endpoint::Loopback(address.Family()) : address;
     if (port != 0) {
         const Endpoint endpoint = base.WithPort(static_cast<std::uint16_t>(port));
-        if (!sockets_.emplace(KeyOf(endpoint), context).second) {
+        if (!_sockets.emplace(KeyOf(endpoint), context).second) {
             throw SocketError("Simulated endpoint already bound: " + endpoint.ToString(), 0);
         }
         return endpoint;
     }
     for (int tries = 0; tries < 65536; ++tries) {
-        const std::uint16_t candidate = nextAutoPort_;
-        nextAutoPort_ = nextAutoPort_ == 65535 ? 50000 : static_cast<std::uint16_t>(nextAutoPort_ + 1);
+        const std::uint16_t candidate = _nextAutoPort;
+        _nextAutoPort = _nextAutoPort == 65535 ? 50000 : static_cast<std::uint16_t>(_nextAutoPort + 1);
         const Endpoint endpoint = base.WithPort(candidate);
-        if (sockets_.emplace(KeyOf(endpoint), context).second) {
+        if (_sockets.emplace(KeyOf(endpoint), context).second) {
             return endpoint;
         }
     }
@@ -62,96 +62,96 @@ Endpoint NetworkSimulatorSocketManager::Register(NetworkSimulatorSocketContext* 
 }
 
 void NetworkSimulatorSocketManager::Unregister(NetworkSimulatorSocketContext* context) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(sockets_, [context](const auto& entry) { return entry.second == context; });
+    std::lock_guard lock(_mutex);
+    std::erase_if(_sockets, [context](const auto& entry) { return entry.second == context; });
 }
 
 void NetworkSimulatorSocketManager::Deliver(const Endpoint& from, const Endpoint& to,
                                             std::span<const std::uint8_t> data) {
     Observer observer;
     {
-        std::lock_guard lock(mutex_);
-        observer = observer_;
+        std::lock_guard lock(_mutex);
+        observer = _observer;
     }
     if (observer) {
         observer(from, to, data);
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(_mutex);
     std::uniform_int_distribution<int> percent(0, 99);
-    if (percent(random_) < PacketLossChance.load()) {
+    if (percent(_random) < PacketLossChance.load()) {
         return;
     }
-    auto it = sockets_.find(KeyOf(to));
-    if (it == sockets_.end()) {
+    auto it = _sockets.find(KeyOf(to));
+    if (it == _sockets.end()) {
         return;
     }
     std::uniform_real_distribution<double> jitter(0.0, 1.0);
     const double now = Time();
-    const auto delay = [&] { return (LatencyMS.load() + jitter(random_) * JitterMS.load()) / 1000.0; };
+    const auto delay = [&] { return (LatencyMS.load() + jitter(_random) * JitterMS.load()) / 1000.0; };
     const std::vector<std::uint8_t> copy(data.begin(), data.end());
     it->second->Enqueue({now + delay(), copy, from});
-    if (percent(random_) < DuplicatePacketChance.load()) {
+    if (percent(_random) < DuplicatePacketChance.load()) {
         it->second->Enqueue({now + delay(), copy, from});
     }
 }
 
 NetworkSimulatorSocketContext::NetworkSimulatorSocketContext(
     std::shared_ptr<NetworkSimulatorSocketManager> manager)
-    : manager_(std::move(manager)) {}
+    : _manager(std::move(manager)) {}
 
 NetworkSimulatorSocketContext::~NetworkSimulatorSocketContext() {
     Close();
 }
 
 int NetworkSimulatorSocketContext::BoundPort() const {
-    std::lock_guard lock(mutex_);
-    return endpoint_ ? endpoint_->Port() : 0;
+    std::lock_guard lock(_mutex);
+    return _endpoint ? _endpoint->Port() : 0;
 }
 
 std::optional<Endpoint> NetworkSimulatorSocketContext::LocalEndpoint() const {
-    std::lock_guard lock(mutex_);
-    return endpoint_;
+    std::lock_guard lock(_mutex);
+    return _endpoint;
 }
 
 void NetworkSimulatorSocketContext::Close() {
-    running_ = false;
-    manager_->Unregister(this);
-    std::lock_guard lock(mutex_);
-    simulatedPackets_.clear();
+    _running = false;
+    _manager->Unregister(this);
+    std::lock_guard lock(_mutex);
+    _simulatedPackets.clear();
 }
 
 void NetworkSimulatorSocketContext::Bind(const Endpoint& address, int portMin, int /*portMax*/) {
-    const Endpoint endpoint = manager_->Register(this, address, portMin);
-    std::lock_guard lock(mutex_);
-    endpoint_ = endpoint;
-    running_ = true;
+    const Endpoint endpoint = _manager->Register(this, address, portMin);
+    std::lock_guard lock(_mutex);
+    _endpoint = endpoint;
+    _running = true;
 }
 
 void NetworkSimulatorSocketContext::SendTo(std::span<const std::uint8_t> data,
                                            const Endpoint& remoteEndpoint) {
     std::optional<Endpoint> from = LocalEndpoint();
-    if (!from || !running_) {
+    if (!from || !_running) {
         throw SocketError("Simulated socket is not bound", 0);
     }
-    manager_->Deliver(*from, remoteEndpoint, data);
+    _manager->Deliver(*from, remoteEndpoint, data);
 }
 
 void NetworkSimulatorSocketContext::Enqueue(SimulatedPacket packet) {
-    std::lock_guard lock(mutex_);
-    if (simulatedPackets_.size() < MaxInFlight) {
-        simulatedPackets_.push_back(std::move(packet));
+    std::lock_guard lock(_mutex);
+    if (_simulatedPackets.size() < MaxInFlight) {
+        _simulatedPackets.push_back(std::move(packet));
     }
 }
 
 void NetworkSimulatorSocketContext::Pump() {
-    const double now = manager_->Time();
+    const double now = _manager->Time();
     std::vector<SimulatedPacket> due;
     {
-        std::lock_guard lock(mutex_);
-        auto split = std::stable_partition(simulatedPackets_.begin(), simulatedPackets_.end(),
+        std::lock_guard lock(_mutex);
+        auto split = std::stable_partition(_simulatedPackets.begin(), _simulatedPackets.end(),
                                            [now](const SimulatedPacket& p) { return p.receiveTime <= now; });
-        std::move(simulatedPackets_.begin(), split, std::back_inserter(due));
-        simulatedPackets_.erase(simulatedPackets_.begin(), split);
+        std::move(_simulatedPackets.begin(), split, std::back_inserter(due));
+        _simulatedPackets.erase(_simulatedPackets.begin(), split);
     }
     std::stable_sort(due.begin(), due.end(), [](const SimulatedPacket& a, const SimulatedPacket& b) {
         return a.receiveTime < b.receiveTime;
@@ -165,7 +165,7 @@ void NetworkSimulatorSocketContext::Pump() {
         std::copy(packet.data.begin(), packet.data.end(), datagram.payload.Data());
         datagram.payloadSize = packet.data.size();
         datagram.sender = packet.sender;
-        datagramQueue_.Enqueue(std::move(datagram));
+        _datagramQueue.Enqueue(std::move(datagram));
     }
 }
 

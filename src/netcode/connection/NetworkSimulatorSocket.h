@@ -34,7 +34,7 @@ public:
     std::atomic<double> DuplicatePacketChance{0.0};  // percent
     std::atomic<bool> AutoTime{false};
 
-    void Update(double time) { time_.store(time); }
+    void Update(double time) { _time.store(time); }
     double Time() const;
 
     std::unique_ptr<NetworkSimulatorSocketContext> CreateContext();
@@ -47,19 +47,19 @@ public:
 
 private:
     friend class NetworkSimulatorSocketContext;
-    explicit NetworkSimulatorSocketManager(std::uint32_t seed) : random_(seed) {}
+    explicit NetworkSimulatorSocketManager(std::uint32_t seed) : _random(seed) {}
     Endpoint Register(NetworkSimulatorSocketContext* context, const Endpoint& address, int port);
     void Unregister(NetworkSimulatorSocketContext* context);
 
-    mutable std::mutex mutex_;
+    mutable std::mutex _mutex;
     // Family and address bytes, then the port.
     using Key = std::pair<std::array<std::uint8_t, 17>, std::uint16_t>;
     static Key KeyOf(const Endpoint& endpoint);
-    std::map<Key, NetworkSimulatorSocketContext*> sockets_;
-    std::uint16_t nextAutoPort_ = 50000;
-    std::mt19937 random_;
-    std::atomic<double> time_{0.0};
-    Observer observer_;
+    std::map<Key, NetworkSimulatorSocketContext*> _sockets;
+    std::uint16_t _nextAutoPort = 50000;
+    std::mt19937 _random;
+    std::atomic<double> _time{0.0};
+    Observer _observer;
 };
 
 class NetworkSimulatorSocketContext final : public ISocketContext {
@@ -68,14 +68,14 @@ public:
     ~NetworkSimulatorSocketContext() override;
 
     int BoundPort() const override;
-    bool IsOpen() const override { return running_.load(); }
+    bool IsOpen() const override { return _running.load(); }
     void Close() override;
     // An any-address binds as the loopback address of its family; port 0 takes a free port.
     void Bind(const Endpoint& address, int portMin, int portMax) override;
     // Raises SocketError when the context is not bound.
     void SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) override;
     bool SetSleep(bool) override { return true; }
-    bool Read(Datagram& datagram) override { return datagramQueue_.Dequeue(datagram); }
+    bool Read(Datagram& datagram) override { return _datagramQueue.Dequeue(datagram); }
     void Pump() override;
 
     std::optional<Endpoint> LocalEndpoint() const;
@@ -90,12 +90,12 @@ private:
     static constexpr std::size_t MaxInFlight = 4096;
     void Enqueue(SimulatedPacket packet);
 
-    std::shared_ptr<NetworkSimulatorSocketManager> manager_;
-    mutable std::mutex mutex_;
-    std::optional<Endpoint> endpoint_;
-    std::vector<SimulatedPacket> simulatedPackets_;
-    DatagramQueue datagramQueue_;
-    std::atomic<bool> running_{false};
+    std::shared_ptr<NetworkSimulatorSocketManager> _manager;
+    mutable std::mutex _mutex;
+    std::optional<Endpoint> _endpoint;
+    std::vector<SimulatedPacket> _simulatedPackets;
+    DatagramQueue _datagramQueue;
+    std::atomic<bool> _running{false};
 };
 
 }  // namespace vireo::connection

@@ -30,37 +30,37 @@ public:
     RemoteClient(const RemoteClient&) = delete;
     RemoteClient& operator=(const RemoteClient&) = delete;
 
-    std::uint64_t ClientID() const { return clientID_; }
-    int ClientIndex() const { return clientIndex_; }
+    std::uint64_t ClientID() const { return _clientID; }
+    int ClientIndex() const { return _clientIndex; }
     Endpoint RemoteEndpoint() const;
-    const UserDataBytes& UserData() const { return userData_; }
-    bool Connected() const { return connected_.load(); }
-    bool Confirmed() const { return confirmed_.load(); }
-    int TimeoutSeconds() const { return timeoutSeconds_; }
-    double LastResponseTime() const { return lastResponseTime_.load(); }
+    const UserDataBytes& UserData() const { return _userData; }
+    bool Connected() const { return _connected.load(); }
+    bool Confirmed() const { return _confirmed.load(); }
+    int TimeoutSeconds() const { return _timeoutSeconds; }
+    double LastResponseTime() const { return _lastResponseTime.load(); }
 
     // Sends a payload of 1 to 1200 bytes (std::out_of_range otherwise); dropped once disconnected.
     void SendPayload(std::span<const std::uint8_t> payload);
-    void Touch(double time) { lastResponseTime_.store(time); }
+    void Touch(double time) { _lastResponseTime.store(time); }
 
 private:
     friend class Server;
 
-    const std::uint64_t clientID_;
-    const int clientIndex_;
-    const UserDataBytes userData_;
-    const int timeoutSeconds_;
+    const std::uint64_t _clientID;
+    const int _clientIndex;
+    const UserDataBytes _userData;
+    const int _timeoutSeconds;
 
-    mutable std::mutex mutex_;
-    Server* server_;           // guarded by mutex_; cleared when the client leaves its slot
-    Endpoint remoteEndpoint_;  // guarded by mutex_
-    NetcodeKey sendKey_;       // guarded by mutex_
+    mutable std::mutex _mutex;
+    Server* _server;           // guarded by _mutex; cleared when the client leaves its slot
+    Endpoint _remoteEndpoint;  // guarded by _mutex
+    NetcodeKey _sendKey;       // guarded by _mutex
 
-    std::atomic<bool> connected_{true};
-    std::atomic<bool> confirmed_{false};
-    std::atomic<double> lastResponseTime_;
-    std::atomic<double> lastSendTime_{0.0};
-    NetcodeReplayProtection replayProtection_;  // server work thread only
+    std::atomic<bool> _connected{true};
+    std::atomic<bool> _confirmed{false};
+    std::atomic<double> _lastResponseTime;
+    std::atomic<double> _lastSendTime{0.0};
+    NetcodeReplayProtection _replayProtection;  // server work thread only
 };
 
 }  // namespace vireo::connection

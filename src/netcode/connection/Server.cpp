@@ -9,13 +9,13 @@
 
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/MiscUtils.h"
 #include "netcode/connection/NetcodeChallengeToken.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/PacketIO.h"
 #include "netcode/connection/UdpSocketContext.h"
+#include "netcode/io/DateTimeEx.h"
 
 namespace vireo::connection {
 
@@ -50,13 +50,13 @@ int CheckSlots(int maxSlots) {
 
 template <class... A>
 void Server::LogAt(NetcodeLogLevel level, std::string_view format, const A&... args) {
-    if (!log_ || LogLevel.load() < level) {
+    if (!_log || LogLevel.load() < level) {
         return;
     }
     if (level == NetcodeLogLevel::Error) {
-        log_->LogError(format, args...);
+        _log->LogError(format, args...);
     } else {
-        log_->Log(format, args...);
+        _log->Log(format, args...);
     }
 }
 
@@ -68,77 +68,77 @@ Server::Server(int maxSlots, std::string_view address, int portMin, int portMax,
 Server::Server(int maxSlots, std::unique_ptr<ISocketContext> socket, std::string_view address, int portMin,
                int portMax, std::uint64_t protocolID, std::span<const std::uint8_t> privateKey,
                std::shared_ptr<zarvo::IZarvoLog> log)
-    : log_(std::move(log)),
-      listenSocket_(std::move(socket)),
-      listenEndpoint_(ParseListenAddress(address)),
-      portMin_(portMin),
-      portMax_(portMax),
-      protocolID_(protocolID),
-      maxSlots_(CheckSlots(maxSlots)),
-      clientSlots_(static_cast<std::size_t>(maxSlots)),
-      connectTokenHistory_(static_cast<std::size_t>(maxSlots) * 8),
-      encryptionManager_(maxSlots, [this](const std::string& line) { Console(line); }),
-      privateKey_(CopyKey(privateKey)),
-      challengeKey_(KeyUtils::GenerateKey()) {
-    if (!listenSocket_) {
+    : _log(std::move(log)),
+      _listenSocket(std::move(socket)),
+      _listenEndpoint(ParseListenAddress(address)),
+      _portMin(portMin),
+      _portMax(portMax),
+      _protocolID(protocolID),
+      _maxSlots(CheckSlots(maxSlots)),
+      _clientSlots(static_cast<std::size_t>(maxSlots)),
+      _connectTokenHistory(static_cast<std::size_t>(maxSlots) * 8),
+      _encryptionManager(maxSlots, [this](const std::string& line) { Console(line); }),
+      _privateKey(CopyKey(privateKey)),
+      _challengeKey(KeyUtils::GenerateKey()) {
+    if (!_listenSocket) {
         throw std::invalid_argument("socket must not be null");
     }
-    encryptionManager_.Reset();
+    _encryptionManager.Reset();
 }
 
 Server::~Server() {
     StopInternal(false, false);
-    workThread_.Join();
-    for (auto& client : clientSlots_) {
+    _workThread.Join();
+    for (auto& client : _clientSlots) {
         if (client) {
             FreeSlot(*client);
         }
     }
-    encryptionManager_.Reset();
-    sodium_memzero(privateKey_.data(), privateKey_.size());
-    sodium_memzero(challengeKey_.data(), challengeKey_.size());
+    _encryptionManager.Reset();
+    sodium_memzero(_privateKey.data(), _privateKey.size());
+    sodium_memzero(_challengeKey.data(), _challengeKey.size());
 }
 
 void Server::SetTickrate(int tickrate) {
     if (tickrate < 1) {
         throw std::out_of_range("tickrate");
     }
-    tickrate_ = tickrate;
+    _tickrate = tickrate;
 }
 
 int Server::Port() const {
-    return listenSocket_->BoundPort();
+    return _listenSocket->BoundPort();
 }
 
 void Server::Start(bool autoTick) {
-    if (disposed_) {
-        throw InvalidOperationError("Can't restart disposed server, please create a new server");
+    if (_disposed) {
+        throw InvalidConnectionOperationError("Can't restart disposed server, please create a new server");
     }
-    if (isRunning_) {
-        throw InvalidOperationError("Server is already running");
+    if (_isRunning) {
+        throw InvalidConnectionOperationError("Server is already running");
     }
-    connectTokenHistory_.Clear();
-    listenSocket_->Bind(listenEndpoint_, portMin_, portMax_);
-    listenEndpoint_ = listenEndpoint_.WithPort(static_cast<std::uint16_t>(listenSocket_->BoundPort()));
-    LogAt(NetcodeLogLevel::Debug, "Server listening on endpoint: {0}", listenEndpoint_);
-    isRunning_ = true;
+    _connectTokenHistory.Clear();
+    _listenSocket->Bind(_listenEndpoint, _portMin, _portMax);
+    _listenEndpoint = _listenEndpoint.WithPort(static_cast<std::uint16_t>(_listenSocket->BoundPort()));
+    LogAt(NetcodeLogLevel::Debug, "Server listening on endpoint: {0}", _listenEndpoint);
+    _isRunning = true;
     if (autoTick) {
-        time_ = DateTimeEx::UtcNowSeconds();
-        workThread_ = NetcodeThread(
-            "Netcode.IO Server Work", [this] { WorkLoop(); }, log_);
+        _time = DateTimeEx::UtcNowSeconds();
+        _workThread = NetcodeThread(
+            "Netcode.IO Server Work", [this] { WorkLoop(); }, _log);
     } else {
-        workThreadId_ = std::this_thread::get_id();
+        _workThreadId = std::this_thread::get_id();
     }
 }
 
 void Server::WorkLoop() {
-    workThreadId_ = std::this_thread::get_id();
-    while (isRunning_) {
+    _workThreadId = std::this_thread::get_id();
+    while (_isRunning) {
         Tick(DateTimeEx::UtcNowSeconds());
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / std::max(1, tickrate_.load())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000 / std::max(1, _tickrate.load())));
     }
     DisconnectAll();
-    listenSocket_->Close();
+    _listenSocket->Close();
 }
 
 void Server::Stop() {
@@ -150,26 +150,26 @@ void Server::Shutdown() {
 }
 
 void Server::StopInternal(bool userTriggered, bool raiseEvent) {
-    disposed_ = true;
-    const bool wasRunning = isRunning_.exchange(false);
-    eventsDropped_ = true;
+    _disposed = true;
+    const bool wasRunning = _isRunning.exchange(false);
+    _eventsDropped = true;
     if (raiseEvent && OnServerStopped) {
         OnServerStopped(userTriggered);
     }
-    if (workThread_.Joinable()) {
-        workThread_.Join();  // the loop's end disconnects every client and closes the socket
+    if (_workThread.Joinable()) {
+        _workThread.Join();  // the loop's end disconnects every client and closes the socket
     } else if (wasRunning) {
         DisconnectAll();
-        listenSocket_->Close();
+        _listenSocket->Close();
     }
 }
 
 void Server::SuspendServer() {
-    listenSocket_->SetSleep(true);
+    _listenSocket->SetSleep(true);
 }
 
 bool Server::ResumeServer() {
-    const bool open = listenSocket_->SetSleep(false);
+    const bool open = _listenSocket->SetSleep(false);
     if (open) {
         Console("Server re-bound socket to " + std::to_string(Port()));
     }
@@ -177,8 +177,8 @@ bool Server::ResumeServer() {
 }
 
 void Server::CheckWorkThread(const char* message) const {
-    if (workThreadId_.load() != std::this_thread::get_id()) {
-        throw InvalidOperationError(message);
+    if (_workThreadId.load() != std::this_thread::get_id()) {
+        throw InvalidConnectionOperationError(message);
     }
 }
 
@@ -186,54 +186,54 @@ void Server::Disconnect(const std::shared_ptr<RemoteClient>& client, std::string
     if (!client) {
         return;
     }
-    std::lock_guard lock(pendingDisconnectsMutex_);
-    if (pendingDisconnects_.size() < MaxPendingDisconnects) {
-        pendingDisconnects_.emplace_back(client, std::move(reason));
+    std::lock_guard lock(_pendingDisconnectsMutex);
+    if (_pendingDisconnects.size() < MaxPendingDisconnects) {
+        _pendingDisconnects.emplace_back(client, std::move(reason));
     }
 }
 
 void Server::Tick(double time) {
     CheckWorkThread("Bad thread access!!");
-    if (!isRunning_) {
+    if (!_isRunning) {
         return;
     }
-    listenSocket_->Pump();
-    if (!listenSocket_->IsOpen()) {
+    _listenSocket->Pump();
+    if (!_listenSocket->IsOpen()) {
         LogAt(NetcodeLogLevel::Error, "Server shutting down: socket closed itself!");
-        disposed_ = true;
-        isRunning_ = false;
-        eventsDropped_ = true;
+        _disposed = true;
+        _isRunning = false;
+        _eventsDropped = true;
         if (OnServerStopped) {
             OnServerStopped(false);
         }
         return;
     }
-    time_ = time;
+    _time = time;
 
     std::deque<std::pair<std::shared_ptr<RemoteClient>, std::string>> disconnects;
     {
-        std::lock_guard lock(pendingDisconnectsMutex_);
-        disconnects.swap(pendingDisconnects_);
+        std::lock_guard lock(_pendingDisconnectsMutex);
+        disconnects.swap(_pendingDisconnects);
     }
     for (auto& [client, reason] : disconnects) {
-        const bool inSlot = client->clientIndex_ >= 0 && client->clientIndex_ < maxSlots_ &&
-                            clientSlots_[static_cast<std::size_t>(client->clientIndex_)] == client;
+        const bool inSlot = client->_clientIndex >= 0 && client->_clientIndex < _maxSlots &&
+                            _clientSlots[static_cast<std::size_t>(client->_clientIndex)] == client;
         if (inSlot) {
             RaiseDisconnected(client);
             DisconnectClient(client, reason);
         }
     }
 
-    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
-        const std::shared_ptr<RemoteClient> client = clientSlots_[i];
+    for (std::size_t i = 0; i < _clientSlots.size(); ++i) {
+        const std::shared_ptr<RemoteClient> client = _clientSlots[i];
         if (!client) {
             continue;
         }
-        if (time - client->lastSendTime_.load() >= KeepAliveIntervalSeconds) {
+        if (time - client->_lastSendTime.load() >= KeepAliveIntervalSeconds) {
             SendKeepAlive(*client);
         }
-        if (client->timeoutSeconds_ >= 0 &&
-            time - client->lastResponseTime_.load() >= client->timeoutSeconds_) {
+        if (client->_timeoutSeconds >= 0 &&
+            time - client->_lastResponseTime.load() >= client->_timeoutSeconds) {
             RaiseDisconnected(client);
             LogAt(NetcodeLogLevel::Debug, "Client {0} timed out", client->RemoteEndpoint());
             DisconnectClient(client, "");
@@ -241,7 +241,7 @@ void Server::Tick(double time) {
     }
 
     Datagram datagram;
-    for (std::size_t n = 0; n < MaxDatagramsPerTick && listenSocket_->Read(datagram); ++n) {
+    for (std::size_t n = 0; n < MaxDatagramsPerTick && _listenSocket->Read(datagram); ++n) {
         ProcessDatagram(datagram);
         datagram = Datagram{};
     }
@@ -280,33 +280,33 @@ void Server::ProcessDatagram(const Datagram& datagram) {
 
 void Server::ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const Endpoint& sender) {
     LogAt(NetcodeLogLevel::Debug, "Got connection request from: {0}", sender);
-    const auto request = PacketIO::ReadConnectionRequest(bytes, protocolID_);
+    const auto request = PacketIO::ReadConnectionRequest(bytes, _protocolID);
     if (!request) {
         LogAt(NetcodeLogLevel::Debug,
               "Failed to read request. Possible ProtocolID mismatch between client and server");
         return;
     }
-    const double now = time_.load();
+    const double now = _time.load();
     if (request->Expiration <= static_cast<std::uint64_t>(std::max(0.0, std::floor(now)))) {
         LogAt(NetcodeLogLevel::Debug, "Connect token expired");
         return;
     }
     const auto token = NetcodePrivateConnectToken::Decrypt(
-        request->ConnectTokenBytes, protocolID_, request->Expiration, request->TokenSequenceNum, privateKey_);
+        request->ConnectTokenBytes, _protocolID, request->Expiration, request->TokenSequenceNum, _privateKey);
     if (!token) {
         LogAt(NetcodeLogLevel::Debug, "Failed to read private token");
         return;
     }
     const bool listed =
         std::any_of(token->ConnectServers.begin(), token->ConnectServers.end(), [&](const auto& e) {
-            return MiscUtils::CompareEndpoint(e.Endpoint, listenEndpoint_, listenEndpoint_.Port());
+            return MiscUtils::CompareEndpoint(e.Endpoint, _listenEndpoint, _listenEndpoint.Port());
         });
     if (!listed) {
         LogAt(NetcodeLogLevel::Debug, "Server address not listen in token");
         return;
     }
     const auto mac = std::span<const std::uint8_t>(request->ConnectTokenBytes).last(MAC_SIZE);
-    if (!connectTokenHistory_.FindOrAddConnectToken(mac, sender, now)) {
+    if (!_connectTokenHistory.FindOrAddConnectToken(mac, sender, now)) {
         LogAt(NetcodeLogLevel::Debug, "Token already used");
         return;
     }
@@ -322,9 +322,9 @@ void Server::ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const
         return;
     }
     const double expire = token->TimeoutSeconds < 0 ? -1.0 : now + PendingMappingSeconds;
-    if (!encryptionManager_.AddEncryptionMapping(
+    if (!_encryptionManager.AddEncryptionMapping(
             sender, token->ServerToClientKey, token->ClientToServerKey, request->ConnectTokenBytes, now,
-            expire, token->TimeoutSeconds, PendingApprovalClientID, nextChallengeSequenceNumber_)) {
+            expire, token->TimeoutSeconds, PendingApprovalClientID, _nextChallengeSequenceNumber)) {
         LogAt(NetcodeLogLevel::Error, "Failed to add encryption mapping");
         return;
     }
@@ -333,7 +333,7 @@ void Server::ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const
 
 void Server::SendChallenge(const Endpoint& sender, const NetcodePrivateConnectToken& token) {
     LogAt(NetcodeLogLevel::Debug, "Sending connection challenge to {0}", sender);
-    const int mapping = encryptionManager_.FindEncryptionMapping(sender, time_.load());
+    const int mapping = _encryptionManager.FindEncryptionMapping(sender, _time.load());
     if (mapping < 0) {
         LogAt(NetcodeLogLevel::Debug, "Failed to find encryption mapping");
         return;
@@ -341,27 +341,27 @@ void Server::SendChallenge(const Endpoint& sender, const NetcodePrivateConnectTo
     NetcodeChallengeToken challenge;
     challenge.ClientID = token.ClientID;
     challenge.UserData = token.UserData;
-    const std::uint64_t challengeSequence = nextChallengeSequenceNumber_++;
-    const ChallengeTokenBytes encrypted = challenge.Encrypt(challengeSequence, challengeKey_);
+    const std::uint64_t challengeSequence = _nextChallengeSequenceNumber++;
+    const ChallengeTokenBytes encrypted = challenge.Encrypt(challengeSequence, _challengeKey);
     std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
     const std::size_t length = PacketIO::WriteChallengePacket(
-        packet, NetcodePacketType::ConnectionChallenge, nextSequenceNumber_++, challengeSequence, encrypted,
-        protocolID_, encryptionManager_.GetEntry(mapping).SendKey);
+        packet, NetcodePacketType::ConnectionChallenge, _nextSequenceNumber++, challengeSequence, encrypted,
+        _protocolID, _encryptionManager.GetEntry(mapping).SendKey);
     SendRaw(std::span<const std::uint8_t>(packet).first(length), sender);
 }
 
 void Server::ProcessConnectionResponse(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
                                        const Endpoint& sender) {
     LogAt(NetcodeLogLevel::Debug, "Got connection response from :{0}", sender);
-    const double now = time_.load();
-    const int mapping = encryptionManager_.FindEncryptionMapping(sender, now);
+    const double now = _time.load();
+    const int mapping = _encryptionManager.FindEncryptionMapping(sender, now);
     if (mapping < 0) {
         LogAt(NetcodeLogLevel::Debug, "No crytpo key for sender");
         return;
     }
-    const EncryptionManager::Entry& entry = encryptionManager_.GetEntry(mapping);
+    const EncryptionManager::Entry& entry = _encryptionManager.GetEntry(mapping);
     std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
-    const auto length = PacketIO::DecryptPacketBody(bytes, header, protocolID_, entry.ReceiveKey, plain);
+    const auto length = PacketIO::DecryptPacketBody(bytes, header, _protocolID, entry.ReceiveKey, plain);
     const auto response =
         length ? PacketIO::ReadChallengeBody(header, std::span(plain).first(*length)) : std::nullopt;
     if (!response) {
@@ -369,7 +369,7 @@ void Server::ProcessConnectionResponse(std::span<const std::uint8_t> bytes, cons
         return;
     }
     const auto challenge = NetcodeChallengeToken::Decrypt(response->ChallengeTokenBytes,
-                                                          response->ChallengeTokenSequence, challengeKey_);
+                                                          response->ChallengeTokenSequence, _challengeKey);
     if (!challenge) {
         LogAt(NetcodeLogLevel::Debug, "Failed to read challenge token");
         return;
@@ -387,7 +387,7 @@ void Server::ProcessConnectionResponse(std::span<const std::uint8_t> bytes, cons
     }
     const int older = FindClientByID(challenge->ClientID);
     if (older >= 0) {
-        const std::shared_ptr<RemoteClient> replaced = clientSlots_[static_cast<std::size_t>(older)];
+        const std::shared_ptr<RemoteClient> replaced = _clientSlots[static_cast<std::size_t>(older)];
         LogAt(NetcodeLogLevel::Info, "Client ID {0} connected from {1}, ending its older connection",
               challenge->ClientID, sender);
         RaiseDisconnected(replaced);
@@ -408,29 +408,29 @@ void Server::ProcessConnectionResponse(std::span<const std::uint8_t> bytes, cons
     init.sendKey = entry.SendKey;
     init.time = now;
     auto client = std::make_shared<RemoteClient>(this, init);
-    clientSlots_[static_cast<std::size_t>(slot)] = client;
-    encryptionManager_.SetClientID(mapping, static_cast<std::uint32_t>(slot));
+    _clientSlots[static_cast<std::size_t>(slot)] = client;
+    _encryptionManager.SetClientID(mapping, static_cast<std::uint32_t>(slot));
     SendKeepAlive(*client);
 }
 
 std::optional<Server::Sender> Server::ReplayCheck(const Endpoint& sender, std::uint64_t sequence,
                                                   const char* replayMessage) {
-    const int mapping = encryptionManager_.FindEncryptionMapping(sender, time_.load());
+    const int mapping = _encryptionManager.FindEncryptionMapping(sender, _time.load());
     if (mapping < 0) {
         LogAt(NetcodeLogLevel::Debug, "Replay protection failed to find encryption mapping");
         return std::nullopt;
     }
-    const std::uint32_t id = encryptionManager_.GetEntry(mapping).ClientID;
+    const std::uint32_t id = _encryptionManager.GetEntry(mapping).ClientID;
     if (id == PendingApprovalClientID) {
         LogAt(NetcodeLogLevel::Debug, "Replay protection failed to find client with PendingApprovalClientID");
         return std::nullopt;
     }
-    if (id >= static_cast<std::uint32_t>(maxSlots_) || !clientSlots_[id]) {
+    if (id >= static_cast<std::uint32_t>(_maxSlots) || !_clientSlots[id]) {
         LogAt(NetcodeLogLevel::Debug, "Replay protection failed to find client");
         return std::nullopt;
     }
-    Sender from{mapping, clientSlots_[id]};
-    if (from.client->replayProtection_.WouldBeReplay(sequence)) {
+    Sender from{mapping, _clientSlots[id]};
+    if (from.client->_replayProtection.WouldBeReplay(sequence)) {
         LogAt(NetcodeLogLevel::Debug, replayMessage);
         return std::nullopt;
     }
@@ -441,13 +441,13 @@ std::optional<std::size_t> Server::Authenticate(std::span<const std::uint8_t> by
                                                 const NetcodePacketHeader& header, const Sender& from,
                                                 std::span<std::uint8_t> plain) {
     const auto length = PacketIO::DecryptPacketBody(
-        bytes, header, protocolID_, encryptionManager_.GetEntry(from.mapping).ReceiveKey, plain);
+        bytes, header, _protocolID, _encryptionManager.GetEntry(from.mapping).ReceiveKey, plain);
     if (!length) {
         LogAt(NetcodeLogLevel::Debug, "Failed to decrypt");
         return std::nullopt;
     }
     // Recorded only now: a forged or damaged packet must not make the genuine one look like a replay.
-    from.client->replayProtection_.AlreadyReceived(header.SequenceNumber);
+    from.client->_replayProtection.AlreadyReceived(header.SequenceNumber);
     return length;
 }
 
@@ -455,15 +455,15 @@ bool Server::AcceptSender(const Sender& from, const Endpoint& sender) {
     if (from.client->RemoteEndpoint() == sender) {
         return true;
     }
-    const auto& proposed = encryptionManager_.GetEntry(from.mapping).ProposedAddress;
+    const auto& proposed = _encryptionManager.GetEntry(from.mapping).ProposedAddress;
     if (!proposed || *proposed != sender) {
         LogAt(NetcodeLogLevel::Debug, "Client does not match sender");
         return false;
     }
     LogAt(NetcodeLogLevel::Debug, "Client {0} moved to {1}", from.client->RemoteEndpoint(), sender);
-    encryptionManager_.UpdateEndpoint(from.mapping, sender);
-    std::lock_guard lock(from.client->mutex_);
-    from.client->remoteEndpoint_ = sender;
+    _encryptionManager.UpdateEndpoint(from.mapping, sender);
+    std::lock_guard lock(from.client->_mutex);
+    from.client->_remoteEndpoint = sender;
     return true;
 }
 
@@ -482,11 +482,11 @@ void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const Netcode
     if (!keepAlive) {
         return;
     }
-    if (keepAlive->ClientIndex >= static_cast<std::uint32_t>(maxSlots_)) {
+    if (keepAlive->ClientIndex >= static_cast<std::uint32_t>(_maxSlots)) {
         LogAt(NetcodeLogLevel::Debug, "Invalid client index");
         return;
     }
-    const auto& named = clientSlots_[keepAlive->ClientIndex];
+    const auto& named = _clientSlots[keepAlive->ClientIndex];
     if (!named) {
         LogAt(NetcodeLogLevel::Debug, "Failed to find client for endpoint");
         return;
@@ -500,18 +500,18 @@ void Server::ProcessKeepAlive(std::span<const std::uint8_t> bytes, const Netcode
     }
     const auto& client = from->client;
     Confirm(client, sender);
-    const double now = time_.load();
-    client->lastResponseTime_ = now;
-    if (client->timeoutSeconds_ >= 1) {
-        encryptionManager_.Touch(from->mapping, sender, now);
+    const double now = _time.load();
+    client->_lastResponseTime = now;
+    if (client->_timeoutSeconds >= 1) {
+        _encryptionManager.Touch(from->mapping, sender, now);
     } else {
-        encryptionManager_.SetExpireTime(from->mapping, -1);
+        _encryptionManager.SetExpireTime(from->mapping, -1);
     }
 }
 
 void Server::Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint& sender) {
-    if (!client->confirmed_.exchange(true)) {
-        ++numConnectedClients_;
+    if (!client->_confirmed.exchange(true)) {
+        ++_numConnectedClients;
         LogAt(NetcodeLogLevel::Info, "Client {0} connected", sender);
         RaiseConnected(client);
     }
@@ -533,14 +533,14 @@ void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePa
     // payloads confirm it: without that it would get a keep-alive before every payload and could not
     // take its connection to a new address after a suspension.
     Confirm(client, sender);
-    const double now = time_.load();
-    client->lastResponseTime_ = now;
-    if (client->timeoutSeconds_ >= 0) {
-        encryptionManager_.Touch(from->mapping, sender, now);
+    const double now = _time.load();
+    client->_lastResponseTime = now;
+    if (client->_timeoutSeconds >= 0) {
+        _encryptionManager.Touch(from->mapping, sender, now);
     } else {
-        encryptionManager_.SetExpireTime(from->mapping, -1);
+        _encryptionManager.SetExpireTime(from->mapping, -1);
     }
-    if (!eventsDropped_ && OnClientMessageReceived) {
+    if (!_eventsDropped && OnClientMessageReceived) {
         OnClientMessageReceived(client, std::span<const std::uint8_t>(plain).first(*length));
     }
 }
@@ -559,10 +559,10 @@ void Server::ProcessDisconnect(std::span<const std::uint8_t> bytes, const Netcod
     }
     const std::shared_ptr<RemoteClient> client = from->client;
     FreeSlot(*client);
-    const double now = time_.load();
-    encryptionManager_.RemoveAt(from->mapping, now);
-    for (const auto& other : clientSlots_) {
-        if (other && !encryptionManager_.HasEncryptionMapping(other->RemoteEndpoint(), now)) {
+    const double now = _time.load();
+    _encryptionManager.RemoveAt(from->mapping, now);
+    for (const auto& other : _clientSlots) {
+        if (other && !_encryptionManager.HasEncryptionMapping(other->RemoteEndpoint(), now)) {
             LogAt(NetcodeLogLevel::Error, "Encryption mapping removed wrong mapping!");
         }
     }
@@ -574,17 +574,17 @@ void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const Ne
                                    const Endpoint& sender) {
     LogAt(NetcodeLogLevel::Debug, "Got reconnection request from {0}", sender);
     try {
-        const auto request = PacketIO::ReadReassignEndpoint(bytes, header, protocolID_);
+        const auto request = PacketIO::ReadReassignEndpoint(bytes, header, _protocolID);
         if (!request) {
             LogAt(NetcodeLogLevel::Debug, "Failed to process update endpoint message: {0}",
                   "not a connection request");
             return;
         }
-        const double now = time_.load();
+        const double now = _time.load();
         const int mapping =
-            encryptionManager_.FindEncryptionMappingByToken(request->ConnectTokenBytes, now, true);
+            _encryptionManager.FindEncryptionMappingByToken(request->ConnectTokenBytes, now, true);
         if (mapping < 0) {
-            if (encryptionManager_.FindEncryptionMappingByToken(request->ConnectTokenBytes, now, false) >=
+            if (_encryptionManager.FindEncryptionMappingByToken(request->ConnectTokenBytes, now, false) >=
                 0) {
                 // Refused: the client restarts its handshake instead.
                 LogAt(NetcodeLogLevel::Debug,
@@ -595,20 +595,20 @@ void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const Ne
             return;
         }
         const auto token =
-            NetcodePrivateConnectToken::Decrypt(request->ConnectTokenBytes, protocolID_, request->Expiration,
-                                                request->TokenSequenceNum, privateKey_);
-        const std::uint32_t slot = encryptionManager_.GetEntry(mapping).ClientID;
+            NetcodePrivateConnectToken::Decrypt(request->ConnectTokenBytes, _protocolID, request->Expiration,
+                                                request->TokenSequenceNum, _privateKey);
+        const std::uint32_t slot = _encryptionManager.GetEntry(mapping).ClientID;
         const std::shared_ptr<RemoteClient> client =
-            slot < static_cast<std::uint32_t>(maxSlots_) ? clientSlots_[slot] : nullptr;
+            slot < static_cast<std::uint32_t>(_maxSlots) ? _clientSlots[slot] : nullptr;
         if (!token || !client || !client->Confirmed() || token->ClientID != client->ClientID()) {
             LogAt(NetcodeLogLevel::Debug, "Failed to find client");
             return;
         }
-        if (client->replayProtection_.WouldBeReplay(header.SequenceNumber)) {
+        if (client->_replayProtection.WouldBeReplay(header.SequenceNumber)) {
             LogAt(NetcodeLogLevel::Debug, "Detected replay in reassign");
             return;
         }
-        const auto& entry = encryptionManager_.GetEntry(mapping);
+        const auto& entry = _encryptionManager.GetEntry(mapping);
         if (client->RemoteEndpoint() == sender) {
             SendKeepAlive(*client);
             return;
@@ -620,7 +620,7 @@ void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const Ne
         LogAt(NetcodeLogLevel::Debug, "Updating client's endpoint");
         // The packet has no MAC, so it only proposes the address; the keep-alive sent there completes the
         // move once the client answers from it with its keys.
-        encryptionManager_.ProposeEndpoint(mapping, sender, header.SequenceNumber);
+        _encryptionManager.ProposeEndpoint(mapping, sender, header.SequenceNumber);
         SendKeepAlive(*client, &sender);
     } catch (const std::exception& error) {
         LogAt(NetcodeLogLevel::Debug, "Failed to process update endpoint message: {0}", error.what());
@@ -628,16 +628,16 @@ void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const Ne
 }
 
 void Server::SendKeepAlive(RemoteClient& client, const Endpoint* to) {
-    std::lock_guard lock(client.mutex_);
-    if (client.server_ != this) {
+    std::lock_guard lock(client._mutex);
+    if (client._server != this) {
         return;
     }
     std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
     const std::size_t length = PacketIO::WriteKeepAlivePacket(
-        packet, nextSequenceNumber_++, static_cast<std::uint32_t>(client.clientIndex_),
-        static_cast<std::uint32_t>(maxSlots_), protocolID_, client.sendKey_);
-    client.lastSendTime_ = time_.load();
-    SendRaw(std::span<const std::uint8_t>(packet).first(length), to ? *to : client.remoteEndpoint_);
+        packet, _nextSequenceNumber++, static_cast<std::uint32_t>(client._clientIndex),
+        static_cast<std::uint32_t>(_maxSlots), _protocolID, client._sendKey);
+    client._lastSendTime = _time.load();
+    SendRaw(std::span<const std::uint8_t>(packet).first(length), to ? *to : client._remoteEndpoint);
 }
 
 void Server::SendPayload(RemoteClient& client, std::span<const std::uint8_t> payload) {
@@ -649,16 +649,16 @@ void Server::SendPayloadLocked(RemoteClient& client, std::span<const std::uint8_
         throw std::out_of_range("Payload must be 1 to 1200 bytes");
     }
     std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
-    if (!client.confirmed_) {
+    if (!client._confirmed) {
         const std::size_t length = PacketIO::WriteKeepAlivePacket(
-            packet, nextSequenceNumber_++, static_cast<std::uint32_t>(client.clientIndex_),
-            static_cast<std::uint32_t>(maxSlots_), protocolID_, client.sendKey_);
-        SendRaw(std::span<const std::uint8_t>(packet).first(length), client.remoteEndpoint_);
+            packet, _nextSequenceNumber++, static_cast<std::uint32_t>(client._clientIndex),
+            static_cast<std::uint32_t>(_maxSlots), _protocolID, client._sendKey);
+        SendRaw(std::span<const std::uint8_t>(packet).first(length), client._remoteEndpoint);
     }
-    client.lastSendTime_ = time_.load();
+    client._lastSendTime = _time.load();
     const std::size_t length =
-        PacketIO::WritePayloadPacket(packet, nextSequenceNumber_++, payload, protocolID_, client.sendKey_);
-    SendRaw(std::span<const std::uint8_t>(packet).first(length), client.remoteEndpoint_);
+        PacketIO::WritePayloadPacket(packet, _nextSequenceNumber++, payload, _protocolID, client._sendKey);
+    SendRaw(std::span<const std::uint8_t>(packet).first(length), client._remoteEndpoint);
 }
 
 void Server::SendDeny(const Endpoint& to, const NetcodeKey* key) {
@@ -666,22 +666,22 @@ void Server::SendDeny(const Endpoint& to, const NetcodeKey* key) {
     if (key != nullptr) {
         sendKey = *key;
     } else {
-        const int mapping = encryptionManager_.FindEncryptionMapping(to, time_.load());
+        const int mapping = _encryptionManager.FindEncryptionMapping(to, _time.load());
         if (mapping < 0) {
             return;
         }
-        sendKey = encryptionManager_.GetEntry(mapping).SendKey;
+        sendKey = _encryptionManager.GetEntry(mapping).SendKey;
     }
     std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
     const std::size_t length =
-        PacketIO::WriteDeniedPacket(packet, nextSequenceNumber_++, protocolID_, sendKey);
+        PacketIO::WriteDeniedPacket(packet, _nextSequenceNumber++, _protocolID, sendKey);
     SendRaw(std::span<const std::uint8_t>(packet).first(length), to);
     sodium_memzero(sendKey.data(), sendKey.size());
 }
 
 void Server::SendRaw(std::span<const std::uint8_t> packet, const Endpoint& to) {
     try {
-        listenSocket_->SendTo(packet, to);
+        _listenSocket->SendTo(packet, to);
     } catch (const std::exception& error) {
         LogAt(NetcodeLogLevel::Debug, "Send to {0} failed: {1}", to, error.what());
     }
@@ -695,23 +695,23 @@ void Server::DisconnectClient(const std::shared_ptr<RemoteClient>& client, std::
 void Server::DisconnectClientUnchecked(const std::shared_ptr<RemoteClient>& client, std::string_view reason) {
     const Endpoint endpoint = client->RemoteEndpoint();
     FreeSlot(*client);
-    const double now = time_.load();
-    const int mapping = encryptionManager_.FindEncryptionMapping(endpoint, now);
+    const double now = _time.load();
+    const int mapping = _encryptionManager.FindEncryptionMapping(endpoint, now);
     if (mapping < 0) {
         return;
     }
     std::array<std::uint8_t, MAX_PACKET_BYTES> packet{};
     for (int i = 0; i < NUM_DISCONNECT_PACKETS; ++i) {
         const std::size_t length = PacketIO::WriteDisconnectPacket(
-            packet, nextSequenceNumber_++, reason, protocolID_, encryptionManager_.GetEntry(mapping).SendKey);
+            packet, _nextSequenceNumber++, reason, _protocolID, _encryptionManager.GetEntry(mapping).SendKey);
         SendRaw(std::span<const std::uint8_t>(packet).first(length), endpoint);
     }
     // Dropped at once: late packets of the old connection must not reach whoever takes the slot next.
-    encryptionManager_.RemoveAt(mapping, now);
+    _encryptionManager.RemoveAt(mapping, now);
 }
 
 void Server::DisconnectAll() {
-    for (const auto& slot : clientSlots_) {
+    for (const auto& slot : _clientSlots) {
         if (const std::shared_ptr<RemoteClient> client = slot) {
             DisconnectClientUnchecked(client, "");
         }
@@ -720,22 +720,22 @@ void Server::DisconnectAll() {
 
 void Server::FreeSlot(RemoteClient& client) {
     {
-        std::lock_guard lock(client.mutex_);
-        client.server_ = nullptr;
+        std::lock_guard lock(client._mutex);
+        client._server = nullptr;
     }
-    client.connected_ = false;
-    const auto index = static_cast<std::size_t>(client.clientIndex_);
-    if (index < clientSlots_.size() && clientSlots_[index].get() == &client) {
-        if (client.confirmed_) {
-            --numConnectedClients_;
+    client._connected = false;
+    const auto index = static_cast<std::size_t>(client._clientIndex);
+    if (index < _clientSlots.size() && _clientSlots[index].get() == &client) {
+        if (client._confirmed) {
+            --_numConnectedClients;
         }
-        clientSlots_[index].reset();
+        _clientSlots[index].reset();
     }
 }
 
 int Server::FindClientByEndpoint(const Endpoint& endpoint) const {
-    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
-        if (clientSlots_[i] && clientSlots_[i]->RemoteEndpoint() == endpoint) {
+    for (std::size_t i = 0; i < _clientSlots.size(); ++i) {
+        if (_clientSlots[i] && _clientSlots[i]->RemoteEndpoint() == endpoint) {
             return static_cast<int>(i);
         }
     }
@@ -743,8 +743,8 @@ int Server::FindClientByEndpoint(const Endpoint& endpoint) const {
 }
 
 int Server::FindClientByID(std::uint64_t clientID) const {
-    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
-        if (clientSlots_[i] && clientSlots_[i]->ClientID() == clientID) {
+    for (std::size_t i = 0; i < _clientSlots.size(); ++i) {
+        if (_clientSlots[i] && _clientSlots[i]->ClientID() == clientID) {
             return static_cast<int>(i);
         }
     }
@@ -752,8 +752,8 @@ int Server::FindClientByID(std::uint64_t clientID) const {
 }
 
 int Server::FindFreeSlot() const {
-    for (std::size_t i = 0; i < clientSlots_.size(); ++i) {
-        if (!clientSlots_[i]) {
+    for (std::size_t i = 0; i < _clientSlots.size(); ++i) {
+        if (!_clientSlots[i]) {
             return static_cast<int>(i);
         }
     }
@@ -761,42 +761,42 @@ int Server::FindFreeSlot() const {
 }
 
 void Server::RaiseConnected(const std::shared_ptr<RemoteClient>& client) {
-    if (!eventsDropped_ && OnClientConnected) {
+    if (!_eventsDropped && OnClientConnected) {
         OnClientConnected(client);
     }
 }
 
 void Server::RaiseDisconnected(const std::shared_ptr<RemoteClient>& client) {
-    if (!eventsDropped_ && OnClientDisconnected) {
+    if (!_eventsDropped && OnClientDisconnected) {
         OnClientDisconnected(client);
     }
 }
 
 void Server::Console(const std::string& line) {
-    if (log_) {
-        log_->Log("{0}", line);
+    if (_log) {
+        _log->Log("{0}", line);
     }
 }
 
 RemoteClient::RemoteClient(Server* server, const Init& init)
-    : clientID_(init.clientID),
-      clientIndex_(init.clientIndex),
-      userData_(init.userData),
-      timeoutSeconds_(init.timeoutSeconds),
-      server_(server),
-      remoteEndpoint_(init.remoteEndpoint),
-      sendKey_(init.sendKey),
-      lastResponseTime_(init.time) {}
+    : _clientID(init.clientID),
+      _clientIndex(init.clientIndex),
+      _userData(init.userData),
+      _timeoutSeconds(init.timeoutSeconds),
+      _server(server),
+      _remoteEndpoint(init.remoteEndpoint),
+      _sendKey(init.sendKey),
+      _lastResponseTime(init.time) {}
 
 Endpoint RemoteClient::RemoteEndpoint() const {
-    std::lock_guard lock(mutex_);
-    return remoteEndpoint_;
+    std::lock_guard lock(_mutex);
+    return _remoteEndpoint;
 }
 
 void RemoteClient::SendPayload(std::span<const std::uint8_t> payload) {
-    std::lock_guard lock(mutex_);
-    if (server_ != nullptr && connected_) {
-        server_->SendPayloadLocked(*this, payload);
+    std::lock_guard lock(_mutex);
+    if (_server != nullptr && _connected) {
+        _server->SendPayloadLocked(*this, payload);
     }
 }
 

@@ -91,12 +91,12 @@ public:
     void Tick(double time);
 
     int Port() const;
-    int Tickrate() const { return tickrate_.load(); }
+    int Tickrate() const { return _tickrate.load(); }
     void SetTickrate(int tickrate);
-    int NumConnectedClients() const { return numConnectedClients_.load(); }
-    int MaxSlots() const { return maxSlots_; }
-    bool IsRunning() const { return isRunning_.load(); }
-    const Endpoint& ListenEndpoint() const { return listenEndpoint_; }
+    int NumConnectedClients() const { return _numConnectedClients.load(); }
+    int MaxSlots() const { return _maxSlots; }
+    bool IsRunning() const { return _isRunning.load(); }
+    const Endpoint& ListenEndpoint() const { return _listenEndpoint; }
 
 private:
     friend class RemoteClient;
@@ -152,31 +152,31 @@ private:
     void LogAt(NetcodeLogLevel level, std::string_view format, const A&... args);
     void Console(const std::string& line);
 
-    std::shared_ptr<zarvo::IZarvoLog> log_;
-    std::unique_ptr<ISocketContext> listenSocket_;
-    Endpoint listenEndpoint_;
-    const int portMin_;
-    const int portMax_;
-    const std::uint64_t protocolID_;
-    const int maxSlots_;
-    std::vector<std::shared_ptr<RemoteClient>> clientSlots_;
-    ConnectTokenHistory connectTokenHistory_;
-    EncryptionManager encryptionManager_;
-    std::atomic<std::uint64_t> nextSequenceNumber_{0};
-    std::uint64_t nextChallengeSequenceNumber_ = 0;
-    NetcodeKey privateKey_{};
-    NetcodeKey challengeKey_{};
-    std::atomic<int> tickrate_{DefaultTickrate};
-    std::atomic<double> time_{0.0};
-    std::atomic<bool> isRunning_{false};
-    std::atomic<bool> disposed_{false};
-    std::atomic<bool> eventsDropped_{false};
-    std::atomic<int> numConnectedClients_{0};
-    std::atomic<std::thread::id> workThreadId_{};
-    bool socketClosed_ = false;
-    std::mutex pendingDisconnectsMutex_;
-    std::deque<std::pair<std::shared_ptr<RemoteClient>, std::string>> pendingDisconnects_;
-    NetcodeThread workThread_;
+    std::shared_ptr<zarvo::IZarvoLog> _log;
+    std::unique_ptr<ISocketContext> _listenSocket;
+    Endpoint _listenEndpoint;
+    const int _portMin;
+    const int _portMax;
+    const std::uint64_t _protocolID;
+    const int _maxSlots;
+    std::vector<std::shared_ptr<RemoteClient>> _clientSlots;
+    ConnectTokenHistory _connectTokenHistory;
+    EncryptionManager _encryptionManager;
+    std::atomic<std::uint64_t> _nextSequenceNumber{0};
+    std::uint64_t _nextChallengeSequenceNumber = 0;
+    NetcodeKey _privateKey{};
+    NetcodeKey _challengeKey{};
+    std::atomic<int> _tickrate{DefaultTickrate};
+    std::atomic<double> _time{0.0};
+    std::atomic<bool> _isRunning{false};
+    std::atomic<bool> _disposed{false};
+    std::atomic<bool> _eventsDropped{false};
+    std::atomic<int> _numConnectedClients{0};
+    std::atomic<std::thread::id> _workThreadId{};
+    bool _socketClosed = false;
+    std::mutex _pendingDisconnectsMutex;
+    std::deque<std::pair<std::shared_ptr<RemoteClient>, std::string>> _pendingDisconnects;
+    NetcodeThread _workThread;
 };
 
 }  // namespace vireo::connection

@@ -6,23 +6,23 @@
 #include <stdexcept>
 #include <string>
 
-#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
+#include "netcode/io/DateTimeEx.h"
 
 namespace vireo::connection {
 
 TokenFactory::TokenFactory(std::uint64_t protocolID, std::span<const std::uint8_t> privateKey)
-    : protocolID_(protocolID) {
+    : _protocolID(protocolID) {
     if (privateKey.size() != NETCODE_KEY_BYTES) {
         throw std::invalid_argument("Private key must be 32 bytes");
     }
-    std::copy(privateKey.begin(), privateKey.end(), privateKey_.begin());
+    std::copy(privateKey.begin(), privateKey.end(), _privateKey.begin());
 }
 
 TokenFactory::~TokenFactory() {
-    sodium_memzero(privateKey_.data(), privateKey_.size());
+    sodium_memzero(_privateKey.data(), _privateKey.size());
 }
 
 ConnectTokenBytes TokenFactory::GenerateConnectToken(std::span<const Endpoint> addressList, int expirySeconds,
@@ -60,14 +60,14 @@ ConnectTokenBytes TokenFactory::GenerateConnectToken(std::span<const Endpoint> a
     std::copy(userData.begin(), userData.end(), privateToken.UserData.begin());
 
     NetcodePublicConnectToken publicToken;
-    publicToken.ProtocolID = protocolID_;
+    publicToken.ProtocolID = _protocolID;
     publicToken.CreateTimestamp = DateTimeEx::ToUnixTimestamp(time);
     publicToken.ExpireTimestamp =
         expirySeconds < 0 ? ~std::uint64_t{0}
                           : publicToken.CreateTimestamp + static_cast<std::uint64_t>(expirySeconds);
     publicToken.ConnectTokenSequence = sequence;
     publicToken.PrivateConnectTokenBytes =
-        privateToken.Encrypt(protocolID_, publicToken.ExpireTimestamp, sequence, privateKey_);
+        privateToken.Encrypt(_protocolID, publicToken.ExpireTimestamp, sequence, _privateKey);
     publicToken.ConnectServers = privateToken.ConnectServers;
     publicToken.ClientToServerKey = privateToken.ClientToServerKey;
     publicToken.ServerToClientKey = privateToken.ServerToClientKey;

@@ -33,11 +33,11 @@ public:
                                            std::uint64_t clientID,
                                            std::span<const std::uint8_t> userData) const;
 
-    std::uint64_t ProtocolID() const { return protocolID_; }
+    std::uint64_t ProtocolID() const { return _protocolID; }
 
 private:
-    std::uint64_t protocolID_;
-    NetcodeKey privateKey_{};
+    std::uint64_t _protocolID;
+    NetcodeKey _privateKey{};
 };
 
 }  // namespace vireo::connection

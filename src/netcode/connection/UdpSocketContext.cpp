@@ -39,38 +39,38 @@ void SetReceiveTimeout(int fd) {
 
 UdpSocketContext::UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log,
                                    std::size_t queueCapacity)
-    : addressFamily_(family), log_(std::move(log)), datagramQueue_(queueCapacity) {
+    : _addressFamily(family), _log(std::move(log)), _datagramQueue(queueCapacity) {
     int pipeFds[2] = {-1, -1};
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         throw SocketError("Failed to create the socket wake pipe: " + ErrorText(errno), errno);
     }
-    wakeRead_ = pipeFds[0];
-    wakeWrite_ = pipeFds[1];
-    std::unique_lock lock(socketMutex_);
-    internalSocket_ = MakeSocket();
-    if (internalSocket_ < 0) {
+    _wakeRead = pipeFds[0];
+    _wakeWrite = pipeFds[1];
+    std::unique_lock lock(_socketMutex);
+    _internalSocket = MakeSocket();
+    if (_internalSocket < 0) {
         const int code = errno;
         lock.unlock();
-        close(wakeRead_);
-        close(wakeWrite_);
+        close(_wakeRead);
+        close(_wakeWrite);
         throw SocketError("Failed to create socket: " + ErrorText(code), code);
     }
 }
 
 UdpSocketContext::~UdpSocketContext() {
     Close();
-    close(wakeRead_);
-    close(wakeWrite_);
+    close(_wakeRead);
+    close(_wakeWrite);
 }
 
 int UdpSocketContext::MakeSocket() {
     LogLine("Creating new socket");
     const int fd =
-        socket(addressFamily_ == AddressFamily::IPv4 ? AF_INET : AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        socket(_addressFamily == AddressFamily::IPv4 ? AF_INET : AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return fd;
     }
-    if (addressFamily_ == AddressFamily::IPv6) {
+    if (_addressFamily == AddressFamily::IPv6) {
         const int off = 0;
         setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof(off));  // dual-stack; errors ignored
     }
@@ -84,78 +84,78 @@ int UdpSocketContext::MakeSocket() {
 }
 
 void UdpSocketContext::CloseSocketLocked() {
-    if (internalSocket_ >= 0) {
-        close(internalSocket_);
-        internalSocket_ = -1;
+    if (_internalSocket >= 0) {
+        close(_internalSocket);
+        _internalSocket = -1;
     }
 }
 
 bool UdpSocketContext::BindSocketLocked(const Endpoint& endpoint) {
-    if (internalSocket_ < 0) {
+    if (_internalSocket < 0) {
         return false;
     }
     sockaddr_storage storage{};
-    const socklen_t length = endpoint.ToSockaddr(storage, addressFamily_);
-    if (bind(internalSocket_, reinterpret_cast<const sockaddr*>(&storage), length) != 0) {
+    const socklen_t length = endpoint.ToSockaddr(storage, _addressFamily);
+    if (bind(_internalSocket, reinterpret_cast<const sockaddr*>(&storage), length) != 0) {
         return false;
     }
-    SetReceiveTimeout(internalSocket_);
+    SetReceiveTimeout(_internalSocket);
     sockaddr_storage local{};
     socklen_t localLength = sizeof(local);
-    if (getsockname(internalSocket_, reinterpret_cast<sockaddr*>(&local), &localLength) == 0) {
-        lastBoundEndpoint_ = Endpoint::FromSockaddr(local);
+    if (getsockname(_internalSocket, reinterpret_cast<sockaddr*>(&local), &localLength) == 0) {
+        _lastBoundEndpoint = Endpoint::FromSockaddr(local);
     }
     return true;
 }
 
 void UdpSocketContext::RecreateSocketLocked() {
     CloseSocketLocked();
-    internalSocket_ = MakeSocket();
-    if (!isOpen_) {
+    _internalSocket = MakeSocket();
+    if (!_isOpen) {
         return;
     }
-    const std::string target = lastBoundEndpoint_ ? lastBoundEndpoint_->ToString() : std::string("<none>");
+    const std::string target = _lastBoundEndpoint ? _lastBoundEndpoint->ToString() : std::string("<none>");
     LogLine("Re-binding socket to " + target);
-    const Endpoint endpoint = lastBoundEndpoint_.value_or(Endpoint::Any(addressFamily_));
+    const Endpoint endpoint = _lastBoundEndpoint.value_or(Endpoint::Any(_addressFamily));
     if (!BindSocketLocked(endpoint)) {
-        const std::string reason = internalSocket_ < 0 ? "no socket" : ErrorText(errno);
+        const std::string reason = _internalSocket < 0 ? "no socket" : ErrorText(errno);
         LogFailure("Failed to re-bind socket due to: " + reason +
                    " (another app may already have this port bound?) Closing connection.");
-        isOpen_ = false;
+        _isOpen = false;
         Wake();
     }
 }
 
 template <class F>
 void UdpSocketContext::WithExclusiveSocket(F&& operation) {
-    controlPending_.fetch_add(1);
+    _controlPending.fetch_add(1);
     Wake();
     {
-        std::unique_lock lock(socketMutex_);
+        std::unique_lock lock(_socketMutex);
         operation();
     }
     {
-        std::lock_guard guard(controlMutex_);
-        controlPending_.fetch_sub(1);
+        std::lock_guard guard(_controlMutex);
+        _controlPending.fetch_sub(1);
     }
-    controlDone_.notify_all();
+    _controlDone.notify_all();
 }
 
 void UdpSocketContext::Bind(const Endpoint& address, int portMin, int portMax) {
     if (portMin < 0 || portMin > 65535 || portMax < 0 || portMax > 65535) {
         throw std::out_of_range("Port out of range");
     }
-    if (addressFamily_ == AddressFamily::IPv4 && address.Family() == AddressFamily::IPv6 &&
+    if (_addressFamily == AddressFamily::IPv4 && address.Family() == AddressFamily::IPv6 &&
         !address.IsV4MappedV6()) {
         throw std::invalid_argument("An IPv4 socket cannot bind an IPv6 address");
     }
-    if (isOpen_) {
-        throw InvalidOperationError("Socket is already bound");
+    if (_isOpen) {
+        throw InvalidConnectionOperationError("Socket is already bound");
     }
     {
-        std::unique_lock lock(socketMutex_);
-        if (internalSocket_ < 0) {
-            internalSocket_ = MakeSocket();
+        std::unique_lock lock(_socketMutex);
+        if (_internalSocket < 0) {
+            _internalSocket = MakeSocket();
         }
         if (portMax > portMin) {
             bool bound = false;
@@ -163,12 +163,13 @@ void UdpSocketContext::Bind(const Endpoint& address, int portMin, int portMax) {
                 bound = BindSocketLocked(address.WithPort(static_cast<std::uint16_t>(port)));
                 if (!bound) {
                     CloseSocketLocked();
-                    internalSocket_ = MakeSocket();
+                    _internalSocket = MakeSocket();
                 }
             }
             if (!bound) {
-                throw InvalidOperationError("ERROR - Failed to bind to any port in the range " +
-                                            std::to_string(portMin) + " to " + std::to_string(portMax) + "!");
+                throw InvalidConnectionOperationError("ERROR - Failed to bind to any port in the range " +
+                                                      std::to_string(portMin) + " to " +
+                                                      std::to_string(portMax) + "!");
             }
         } else if (!BindSocketLocked(address.WithPort(static_cast<std::uint16_t>(portMin)))) {
             const int code = errno;
@@ -178,47 +179,47 @@ void UdpSocketContext::Bind(const Endpoint& address, int portMin, int portMax) {
                               code);
         }
     }
-    isOpen_ = true;
-    socketThread_ = NetcodeThread(
-        "UDPSocketContext Receive", [this] { ReceiveLoop(); }, log_);
+    _isOpen = true;
+    _socketThread = NetcodeThread(
+        "UDPSocketContext Receive", [this] { ReceiveLoop(); }, _log);
 }
 
 void UdpSocketContext::Close() {
-    isOpen_ = false;
+    _isOpen = false;
     Wake();
-    controlDone_.notify_all();
-    socketThread_.Join();
-    std::unique_lock lock(socketMutex_);
+    _controlDone.notify_all();
+    _socketThread.Join();
+    std::unique_lock lock(_socketMutex);
     CloseSocketLocked();
 }
 
 bool UdpSocketContext::SetSleep(bool sleep) {
     if (sleep) {
-        suspend_ = true;
+        _suspend = true;
         WithExclusiveSocket([this] { CloseSocketLocked(); });
         return true;
     }
     WithExclusiveSocket([this] {
-        suspend_ = false;
+        _suspend = false;
         RecreateSocketLocked();
     });
-    return isOpen_;
+    return _isOpen;
 }
 
 void UdpSocketContext::SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) {
-    std::shared_lock lock(socketMutex_);
-    if (internalSocket_ < 0) {
+    std::shared_lock lock(_socketMutex);
+    if (_internalSocket < 0) {
         LogFailure("UDPSocketContext.SendTo failed! Exception: socket is closed");
         return;
     }
-    if (addressFamily_ == AddressFamily::IPv4 && remoteEndpoint.Family() == AddressFamily::IPv6 &&
+    if (_addressFamily == AddressFamily::IPv4 && remoteEndpoint.Family() == AddressFamily::IPv6 &&
         !remoteEndpoint.IsV4MappedV6()) {
         LogFailure("UDPSocketContext.SendTo failed! Exception: IPv6 destination on an IPv4 socket");
         return;
     }
     sockaddr_storage storage{};
-    const socklen_t length = remoteEndpoint.ToSockaddr(storage, addressFamily_);
-    const ssize_t sent = sendto(internalSocket_, data.data(), data.size(), MSG_NOSIGNAL,
+    const socklen_t length = remoteEndpoint.ToSockaddr(storage, _addressFamily);
+    const ssize_t sent = sendto(_internalSocket, data.data(), data.size(), MSG_NOSIGNAL,
                                 reinterpret_cast<const sockaddr*>(&storage), length);
     if (sent < 0 && errno != ECONNREFUSED) {
         LogFailure("UDPSocketContext.SendTo failed! Exception: " + ErrorText(errno));
@@ -226,48 +227,48 @@ void UdpSocketContext::SendTo(std::span<const std::uint8_t> data, const Endpoint
 }
 
 int UdpSocketContext::BoundPort() const {
-    std::shared_lock lock(socketMutex_);
-    return lastBoundEndpoint_ ? lastBoundEndpoint_->Port() : 0;
+    std::shared_lock lock(_socketMutex);
+    return _lastBoundEndpoint ? _lastBoundEndpoint->Port() : 0;
 }
 
 std::optional<Endpoint> UdpSocketContext::LocalEndpoint() const {
-    std::shared_lock lock(socketMutex_);
-    return lastBoundEndpoint_;
+    std::shared_lock lock(_socketMutex);
+    return _lastBoundEndpoint;
 }
 
 void UdpSocketContext::ReceiveLoop() {
-    while (isOpen_) {
-        if (controlPending_.load() > 0 || suspend_) {
-            std::unique_lock guard(controlMutex_);
-            controlDone_.wait_for(guard, std::chrono::milliseconds(50),
-                                  [this] { return !isOpen_ || (controlPending_.load() == 0 && !suspend_); });
+    while (_isOpen) {
+        if (_controlPending.load() > 0 || _suspend) {
+            std::unique_lock guard(_controlMutex);
+            _controlDone.wait_for(guard, std::chrono::milliseconds(50),
+                                  [this] { return !_isOpen || (_controlPending.load() == 0 && !_suspend); });
             continue;
         }
         bool recreate = false;
         {
-            std::shared_lock lock(socketMutex_);
-            if (internalSocket_ < 0) {
+            std::shared_lock lock(_socketMutex);
+            if (_internalSocket < 0) {
                 lock.unlock();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
-            pollfd fds[2] = {{internalSocket_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+            pollfd fds[2] = {{_internalSocket, POLLIN, 0}, {_wakeRead, POLLIN, 0}};
             const int ready = poll(fds, 2, ReceiveTimeoutMs);
             if (ready > 0) {
                 if ((fds[1].revents & POLLIN) != 0) {
                     DrainWake();
                 }
                 if ((fds[0].revents & (POLLIN | POLLERR)) != 0) {
-                    recreate = !ReceiveOne(internalSocket_);
+                    recreate = !ReceiveOne(_internalSocket);
                 }
             }
         }
-        if (recreate && isOpen_) {
+        if (recreate && _isOpen) {
             WithExclusiveSocket([this] { RecreateSocketLocked(); });
         }
         std::this_thread::yield();
     }
-    std::unique_lock lock(socketMutex_);
+    std::unique_lock lock(_socketMutex);
     CloseSocketLocked();
 }
 
@@ -297,30 +298,30 @@ bool UdpSocketContext::ReceiveOne(int fd) {
     }
     datagram.payloadSize = static_cast<std::size_t>(received);
     datagram.sender = *sender;
-    datagramQueue_.Enqueue(std::move(datagram));
+    _datagramQueue.Enqueue(std::move(datagram));
     return true;
 }
 
 void UdpSocketContext::Wake() {
     const std::uint8_t byte = 1;
-    [[maybe_unused]] const ssize_t written = write(wakeWrite_, &byte, 1);  // a full pipe already wakes
+    [[maybe_unused]] const ssize_t written = write(_wakeWrite, &byte, 1);  // a full pipe already wakes
 }
 
 void UdpSocketContext::DrainWake() {
     std::uint8_t bytes[64];
-    while (read(wakeRead_, bytes, sizeof(bytes)) > 0) {
+    while (read(_wakeRead, bytes, sizeof(bytes)) > 0) {
     }
 }
 
 void UdpSocketContext::LogLine(const std::string& line) const {
-    if (log_) {
-        log_->Log("{0}", line);
+    if (_log) {
+        _log->Log("{0}", line);
     }
 }
 
 void UdpSocketContext::LogFailure(const std::string& line) const {
-    if (log_) {
-        log_->LogWarning("{0}", line);
+    if (_log) {
+        _log->LogWarning("{0}", line);
     }
 }
 

@@ -38,19 +38,20 @@ public:
     UdpSocketContext& operator=(const UdpSocketContext&) = delete;
 
     int BoundPort() const override;
-    bool IsOpen() const override { return isOpen_.load(); }
+    bool IsOpen() const override { return _isOpen.load(); }
     void Close() override;
-    // Raises InvalidOperationError when no port of a range binds, SocketError when a single port does not.
+    // Raises InvalidConnectionOperationError when no port of a range binds, SocketError when a single port
+    // does not.
     void Bind(const Endpoint& address, int portMin, int portMax) override;
     void SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) override;
     bool SetSleep(bool sleep) override;
-    bool Read(Datagram& datagram) override { return datagramQueue_.Dequeue(datagram); }
+    bool Read(Datagram& datagram) override { return _datagramQueue.Dequeue(datagram); }
     void Pump() override {}
 
-    AddressFamily Family() const { return addressFamily_; }
+    AddressFamily Family() const { return _addressFamily; }
     std::optional<Endpoint> LocalEndpoint() const;
-    std::uint64_t DroppedDatagrams() const { return datagramQueue_.DroppedCount(); }
-    const std::string& ReceiveThreadName() const { return socketThread_.Name(); }
+    std::uint64_t DroppedDatagrams() const { return _datagramQueue.DroppedCount(); }
+    const std::string& ReceiveThreadName() const { return _socketThread.Name(); }
 
 private:
     int MakeSocket();
@@ -67,22 +68,22 @@ private:
     void LogLine(const std::string& line) const;
     void LogFailure(const std::string& line) const;
 
-    const AddressFamily addressFamily_;
-    std::shared_ptr<zarvo::IZarvoLog> log_;
-    DatagramQueue datagramQueue_;
+    const AddressFamily _addressFamily;
+    std::shared_ptr<zarvo::IZarvoLog> _log;
+    DatagramQueue _datagramQueue;
 
-    mutable std::shared_mutex socketMutex_;
-    int internalSocket_ = -1;                    // guarded by socketMutex_
-    std::optional<Endpoint> lastBoundEndpoint_;  // guarded by socketMutex_
+    mutable std::shared_mutex _socketMutex;
+    int _internalSocket = -1;                    // guarded by _socketMutex
+    std::optional<Endpoint> _lastBoundEndpoint;  // guarded by _socketMutex
 
-    std::atomic<bool> isOpen_{false};
-    std::atomic<bool> suspend_{false};
-    std::atomic<int> controlPending_{0};
-    std::mutex controlMutex_;
-    std::condition_variable controlDone_;
-    int wakeRead_ = -1;
-    int wakeWrite_ = -1;
-    NetcodeThread socketThread_;
+    std::atomic<bool> _isOpen{false};
+    std::atomic<bool> _suspend{false};
+    std::atomic<int> _controlPending{0};
+    std::mutex _controlMutex;
+    std::condition_variable _controlDone;
+    int _wakeRead = -1;
+    int _wakeWrite = -1;
+    NetcodeThread _socketThread;
 };
 
 }  // namespace vireo::connection

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "netcode/client/BuiltinMessageTypes.h"
-#include "netcode/client/MessageFraming.h"
 #include "netcode/commands/ConsoleLogger.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/NetcodeError.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
+#include "netcode/messages/MessageFraming.h"
 
 namespace vireo {
 

@@ -23,12 +23,12 @@
 #include <string_view>
 #include <vector>
 
-#include "netcode/client/ListenerTable.h"
 #include "netcode/commands/NetworkMonitor.h"
 #include "netcode/connection/EndpointSimulator.h"
 #include "netcode/connection/ISocketContext.h"
 #include "netcode/connection/Server.h"
 #include "netcode/entities/EntityTable.h"
+#include "netcode/messages/ListenerTable.h"
 #include "netcode/server/IGameServer.h"
 #include "netcode/server/ServerClient.h"
 #include "netcode/server/SwappableLog.h"

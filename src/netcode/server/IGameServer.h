@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "foundation/logging/IZarvoLog.h"
-#include "netcode/client/MulticastEvent.h"
 #include "netcode/connection/QoSChannel.h"
 #include "netcode/io/DataWriter.h"
 #include "netcode/io/ObjectPool.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "netcode/server/IServerClient.h"
 #include "netcode/server/IServerRoom.h"
 #include "netcode/server/ServerClientApproval.h"

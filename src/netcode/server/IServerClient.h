@@ -14,12 +14,12 @@
 #include <span>
 #include <string>
 
-#include "netcode/client/MulticastEvent.h"
 #include "netcode/connection/Endpoint.h"
 #include "netcode/connection/QoSChannel.h"
 #include "netcode/entities/INetworkedEntity.h"
 #include "netcode/io/ObjectPool.h"
 #include "netcode/io/SequenceNumber.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "netcode/snapshot/SnapshotGenerator.h"
 #include "netcode/snapshot/WorldSnapshot.h"
 

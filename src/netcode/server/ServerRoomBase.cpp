@@ -6,10 +6,10 @@
 #include <typeinfo>
 
 #include "foundation/util/Reflection.h"
-#include "netcode/client/BuiltinMessageTypes.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/io/DateTimeEx.h"
 #include "netcode/io/NetcodeError.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
 #include "netcode/server/IGameServer.h"
 
 namespace vireo {

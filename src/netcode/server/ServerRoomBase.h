@@ -24,12 +24,12 @@
 #include <vector>
 
 #include "foundation/signals/Listener.h"
+#include "netcode/commands/CommandLexer.h"
 #include "netcode/connection/NetcodeThread.h"
 #include "netcode/entities/NetworkEntityID.h"
 #include "netcode/io/ExposableList.h"
-#include "netcode/client/ListenerTable.h"
-#include "netcode/commands/CommandLexer.h"
 #include "netcode/io/SequenceNumber.h"
+#include "netcode/messages/ListenerTable.h"
 #include "netcode/server/IServerClient.h"
 #include "netcode/server/IServerRoom.h"
 #include "netcode/server/RoomClock.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "netcode/client/MulticastEvent.h"
+#include "netcode/messages/MulticastEvent.h"
 
 namespace vireo {
 

@@ -12,7 +12,7 @@
 
 #include "data/staticdata/Region.h"
 #include "data/webservices/APIResponse.h"
-#include "netcode/client/MulticastEvent.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IMatcherService.h"
 #include "online/matchmaking/MatchmakingRecords.h"
 #include "online/matchmaking/MultiPinger.h"

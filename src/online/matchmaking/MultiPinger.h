@@ -18,7 +18,7 @@
 #include "data/staticdata/Region.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CallbackDispatcher.h"
-#include "netcode/client/MulticastEvent.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IReachabilityVerifier.h"
 
 namespace skyrend::online {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/logging/IZarvoLog.h"
-#include "netcode/client/MulticastEvent.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IPartyService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/notifications/ConnectionStatusUI.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "netcode/client/MulticastEvent.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "online/socketio/SocketIOManager.h"
 #include "online/socketio/SocketIOPacket.h"
 #include "online/socketio/SocketIOUrl.h"

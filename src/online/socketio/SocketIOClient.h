@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/logging/IZarvoLog.h"
-#include "netcode/client/MulticastEvent.h"
+#include "netcode/messages/MulticastEvent.h"
 #include "online/socketio/ISocketIOClient.h"
 #include "online/socketio/SocketIOJsonEncoder.h"
 #include "online/socketio/SocketIOManager.h"

@@ -7,6 +7,7 @@
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/server/MatchRulesTestSupport.h"
 #include "game/server/RoomBounties.h"
+#include "game/server/RoomMembership.h"
 #include "game/server/SkyrendRoom.h"
 #include "netcode/io/DataReader.h"
 
@@ -151,8 +152,9 @@ TEST(RoomBountiesMessageTest, PickupScheduleListsWaitingSpawnersQuantised) {
     none.ItemType = -1;
     ModeSpawnRules::ItemSpawner first{{}, 3.0, 18.5, false, &health};
     ModeSpawnRules::ItemSpawner second{{}, 4.0, 20.0, true, &none};
-    const auto bytes = WrittenBytes(
-        [&](vireo::IDataWriter& w) { SkyrendRoom::WritePickupSchedule(w, std::vector{first, second}); });
+    const auto bytes = WrittenBytes([&](vireo::IDataWriter& w) {
+        RoomMembership::WritePickupSchedule(w, std::vector{first, second});
+    });
     auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
     ASSERT_EQ(reader->ReadByte(), 2);
     EXPECT_EQ(reader->ReadByte(), 0);

@@ -253,7 +253,7 @@ TEST_F(ClientServerTimingTest, MalformedTokensLeaveTheClientWithoutASocket) {
     client->Connect(std::span(token).first(2047), false);
     EXPECT_EQ(client->State(), ClientState::InvalidConnectToken);
     EXPECT_EQ(client->Port(), 0);
-    EXPECT_THROW(client->Connect(token, false), InvalidOperationError);
+    EXPECT_THROW(client->Connect(token, false), InvalidConnectionOperationError);
 }
 
 TEST_F(ClientServerTimingTest, ResumeWithoutAnswerSendsReassignsFromANewPortThenTimesOut) {

@@ -134,7 +134,7 @@ TEST_P(ClientServerUdpTest, HandshakeAndPayloadEcho) {
     a.client.Disconnect();
     ASSERT_TRUE(WaitUntil([&] { return Disconnected() == 1; }));
     EXPECT_EQ(server->NumConnectedClients(), 0);
-    EXPECT_THROW(a.client.Send(Bytes{1}), InvalidOperationError);
+    EXPECT_THROW(a.client.Send(Bytes{1}), InvalidConnectionOperationError);
 }
 
 TEST_P(ClientServerUdpTest, PayloadsSentFromOtherThreadsAllArrive) {

@@ -123,7 +123,7 @@ TEST(UdpSocketContextRangeTest, NoFreePortInTheRangeRaisesTheBindError) {
     try {
         range.Bind(Endpoint::Loopback(AddressFamily::IPv4), port, port + 1);
         FAIL() << "bound a taken range";
-    } catch (const InvalidOperationError& error) {
+    } catch (const InvalidConnectionOperationError& error) {
         EXPECT_EQ(std::string(error.what()), "ERROR - Failed to bind to any port in the range " +
                                                  std::to_string(port) + " to " + std::to_string(port + 1) +
                                                  "!");

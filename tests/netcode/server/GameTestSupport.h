@@ -13,7 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include "netcode/client/BuiltinMessageTypes.h"
 #include "netcode/connection/Client.h"
 #include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/ReliableEndpoint.h"
@@ -22,6 +21,7 @@
 #include "netcode/io/BitStreamTestUtil.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriter.h"
+#include "netcode/messages/BuiltinMessageTypes.h"
 #include "netcode/server/GameServer.h"
 #include "netcode/server/RoomClock.h"
 #include "netcode/server/ServerRoomBase.h"
