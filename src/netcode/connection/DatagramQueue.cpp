@@ -1,5 +1,7 @@
 #include "netcode/connection/DatagramQueue.h"
 
+#include <algorithm>
+
 namespace vireo::connection {
 
 bool DatagramQueue::Enqueue(Datagram&& datagram) {
@@ -10,6 +12,25 @@ bool DatagramQueue::Enqueue(Datagram&& datagram) {
     }
     datagrams_.push_back(std::move(datagram));
     return true;
+}
+
+std::size_t DatagramQueue::EnqueueBatch(std::span<Datagram> datagrams) {
+    std::lock_guard lock(datagram_mutex_);
+    const std::size_t room = capacity_ > datagrams_.size() ? capacity_ - datagrams_.size() : 0;
+    const std::size_t taken = std::min(room, datagrams.size());
+    for (std::size_t i = 0; i < taken; ++i) datagrams_.push_back(std::move(datagrams[i]));
+    dropped_ += datagrams.size() - taken;
+    return taken;
+}
+
+std::size_t DatagramQueue::DequeueBatch(std::vector<Datagram>& out, std::size_t max) {
+    std::lock_guard lock(datagram_mutex_);
+    const std::size_t taken = std::min(max, datagrams_.size());
+    for (std::size_t i = 0; i < taken; ++i) {
+        out.push_back(std::move(datagrams_.front()));
+        datagrams_.pop_front();
+    }
+    return taken;
 }
 
 bool DatagramQueue::Dequeue(Datagram& datagram) {

@@ -9,13 +9,13 @@
 
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/MiscUtils.h"
 #include "netcode/connection/NetcodeChallengeToken.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/PacketIO.h"
 #include "netcode/connection/UdpSocketContext.h"
+#include "netcode/io/DateTimeEx.h"
 
 namespace vireo::connection {
 
@@ -240,11 +240,15 @@ void Server::Tick(double time) {
         }
     }
 
-    Datagram datagram;
-    for (std::size_t n = 0; n < MaxDatagramsPerTick && listenSocket_->Read(datagram); ++n) {
+    // Taken out of the member while processed, so that a handler that ticks again finds its own list.
+    std::vector<Datagram> received = std::move(receivedDatagrams_);
+    received.clear();
+    listenSocket_->ReadBatch(received, MaxDatagramsPerTick);
+    for (const Datagram& datagram : received) {
         ProcessDatagram(datagram);
-        datagram = Datagram{};
     }
+    received.clear();  // the buffers go back to their pool; the list keeps its room for the next tick
+    receivedDatagrams_ = std::move(received);
 }
 
 void Server::ProcessDatagram(const Datagram& datagram) {
@@ -523,7 +527,8 @@ void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePa
     if (!from) {
         return;
     }
-    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    // Left uninitialised: the hot path of every payload, and only the decrypted bytes are ever read.
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain;
     const auto length = Authenticate(bytes, header, *from, plain);
     if (!length || !AcceptSender(*from, sender)) {
         return;

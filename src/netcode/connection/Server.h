@@ -166,6 +166,7 @@ private:
     std::uint64_t nextChallengeSequenceNumber_ = 0;
     NetcodeKey privateKey_{};
     NetcodeKey challengeKey_{};
+    std::vector<Datagram> receivedDatagrams_;  // work thread only
     std::atomic<int> tickrate_{DefaultTickrate};
     std::atomic<double> time_{0.0};
     std::atomic<bool> isRunning_{false};
