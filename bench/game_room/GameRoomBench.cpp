@@ -161,22 +161,24 @@ constexpr LongCase LongCases[] = {
 };
 constexpr std::int32_t SurvivalModeID = 7;
 
+// Four a side; Survival's defenders are stand-ins for humans who joined Team1 and left in play.
+SoakResult Play(const LongCase& c, std::int32_t seed, double seconds) {
+    const std::int32_t pilots = c.ModeID == SurvivalModeID ? 4 : 0;
+    return MatchSoak(SoakSettings{.MapID = c.MapID,
+                                  .ModeID = c.ModeID,
+                                  .TeamSize = 4,
+                                  .Pilots = pilots,
+                                  .Seed = seed,
+                                  .SimulatedSeconds = seconds})
+        .Run();
+}
+
 void BM_MatchSoakTenMinutes(benchmark::State& state) {
     const LongCase& c = LongCases[state.range(0)];
     state.SetLabel(c.Name);
     SoakResult result;
     const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        // Survival's defenders are stand-ins for humans who joined Team1 and left in play.
-        const std::int32_t pilots = c.ModeID == SurvivalModeID ? 4 : 0;
-        result = MatchSoak(SoakSettings{.MapID = c.MapID,
-                                        .ModeID = c.ModeID,
-                                        .TeamSize = 4,
-                                        .Pilots = pilots,
-                                        .Seed = 99,
-                                        .SimulatedSeconds = 600.0})
-                     .Run();
-    }
+    for (auto _ : state) result = Play(c, 99, 600.0);
     const double cpu = ProcessCpuSeconds() - cpuBefore;
     if (result.Exceptions > 0) {
         state.SkipWithError(result.LogLines.empty() ? "the room threw" : result.LogLines.front().c_str());
@@ -206,16 +208,7 @@ BENCHMARK(BM_MatchSoakTenMinutes)
 void BM_SoakOutcomeDigest(benchmark::State& state) {
     const LongCase& c = LongCases[state.range(0)];
     SoakResult result;
-    for (auto _ : state) {
-        const std::int32_t pilots = c.ModeID == SurvivalModeID ? 4 : 0;
-        result = MatchSoak(SoakSettings{.MapID = c.MapID,
-                                        .ModeID = c.ModeID,
-                                        .TeamSize = 4,
-                                        .Pilots = pilots,
-                                        .Seed = 1234,
-                                        .SimulatedSeconds = 60.0})
-                     .Run();
-    }
+    for (auto _ : state) result = Play(c, 1234, 60.0);
     state.SetLabel(std::string(c.Name) + " digest " + std::to_string(result.OutcomeDigest()));
     state.counters["kills"] = result.Kills;
 }
