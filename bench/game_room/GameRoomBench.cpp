@@ -1,12 +1,52 @@
 // A team-deathmatch room of 16 bots on the shipped content, run in virtual time through the real room
 // and its snapshots (one spectator): the CPU the process spends per simulated second of the match (30 room
 // steps with their snapshots). Then the long soak: ten simulated minutes of each mode that plays on each
-// shipped arena, with what the match produced as counters; a room that throws fails its run.
+// shipped arena, with what the match produced as counters; a room that throws fails its run. And the
+// heap allocations of the core's hit queries in that room, counted by this binary's operator new.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include "game/core/HitQueries.h"
+#include "game/entities/IMoveableEntity.h"
 #include "game/soak/MatchSoak.h"
+
+// GCC pairs the inlined malloc of the replaced operator new with a delete it cannot see as the replacement.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+// Allocations made by this thread while counting is on; other threads (the room's, the server's) are
+// never counted.
+thread_local bool countAllocations = false;
+thread_local std::int64_t allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (countAllocations) ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace skyrend::game::soak {
 namespace {
@@ -21,31 +61,92 @@ double ProcessCpuSeconds() {
 constexpr std::int32_t TDMModeID = 2;
 constexpr std::int32_t SkylineMapID = 3;
 
-void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
-    MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
+// Builds the room and plays past the warm-up phases, into play; false (the run skipped) when it cannot.
+bool StartPlaying(MatchSoak& soak, benchmark::State& state) {
     if (!soak.Start()) {
         state.SkipWithError("the room could not be built");
-        return;
+        return false;
     }
-    // Past the warm-up phases, into play.
     bool playing = false;
     for (int second = 0; second < 60 && !playing; ++second) {
         soak.Advance(1.0, [&](SkyrendGameCore& core) {
-            playing = core.GameMode() != nullptr && GameStateExtensions::IsInProgress(core.GameMode()->State());
+            playing =
+                core.GameMode() != nullptr && GameStateExtensions::IsInProgress(core.GameMode()->State());
         });
     }
-    if (!playing) {
-        state.SkipWithError("the match did not start");
-        return;
-    }
+    if (!playing) state.SkipWithError("the match did not start");
+    return playing;
+}
+
+void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
+    MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
+    if (!StartPlaying(soak, state)) return;
     std::size_t bots = 0;
     const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) soak.Advance(1.0, [&](SkyrendGameCore& core) { bots = core.Bots.size(); });
     const double cpu = ProcessCpuSeconds() - cpuBefore;
+    if (soak.Result().RoomEndedEarly) {
+        state.SkipWithError("the room ended within the run");
+        return;
+    }
     state.counters["cpu_ms_per_simulated_s"] = cpu * 1000.0 / double(state.iterations());
     state.counters["bots"] = double(bots);
 }
-BENCHMARK(BM_TeamDeathmatchRoom16Bots)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Two minutes of play: a fixed length, as a faster room would otherwise play on past its match's end.
+BENCHMARK(BM_TeamDeathmatchRoom16Bots)->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every kind of hit query from every pawn of a 16-bot room in play, with a team filter as the shots and the
+// bots use: the heap allocations per query once the core's candidate list has grown (zero is the goal).
+void BM_HitQueryAllocations(benchmark::State& state) {
+    MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
+    if (!StartPlaying(soak, state)) return;
+    soak.Advance(3.0);  // the pawns spawned and spread out
+    std::int64_t queries = 0;
+    std::int64_t counted = 0;
+    std::int64_t hitsFound = 0;
+    std::vector<RayHit2D> hits;
+    const auto enemiesOf = [](ICollider& collider, GameTeam team) {
+        const auto* player = dynamic_cast<const PlayerEntity*>(&collider);
+        return player == nullptr || player->Team != team;
+    };
+    const auto queryAll = [&](SkyrendGameCore& core) {
+        HitQueries hitQueries(core);
+        float angle = 0.0f;
+        for (PlayerEntity* player : core.Players()) {
+            const auto* body = dynamic_cast<const IMoveableEntity*>(player->ControlledEntity());
+            if (body == nullptr) continue;
+            const Vector2D from = body->Position();
+            angle += 37.0f;
+            const Vector2D to = from + Vector2D(std::cos(angle), std::sin(angle)) * 40.0f;
+            RayHit2D hit;
+            Vector2D end;
+            hitsFound += hitQueries.CheckHitscan(from, to, 0.5f, true, hit, enemiesOf, player->Team);
+            hitsFound += hitQueries.CheckHitscan(from, to, 0.5f, false, hit, nullptr, player->Team);
+            hits.clear();
+            hitsFound += hitQueries.CheckHitscanAll(from, to, 4.0f, true, hits, enemiesOf, player->Team);
+            hitsFound += hitQueries.ProjectileScanForPlayersAndEnvironment(from, angle, 40.0f, 0.5f, end, hit,
+                                                                           player->Team, enemiesOf);
+            hitsFound += hitQueries.CheckCircle(from.X, from.Y, 3.0f);
+            queries += 5;
+        }
+    };
+    soak.Advance(MatchSoak::Step, queryAll);  // warm-up: the reused lists grow to the room's size
+    hits.reserve(64);
+    queries = 0;
+    for (auto _ : state) {
+        soak.Advance(MatchSoak::Step, [&](SkyrendGameCore& core) {
+            countAllocations = true;
+            const std::int64_t before = allocations;
+            queryAll(core);
+            counted += allocations - before;
+            countAllocations = false;
+        });
+    }
+    state.counters["allocations_per_query"] = queries > 0 ? double(counted) / double(queries) : -1.0;
+    state.counters["queries"] = double(queries);
+    state.counters["hits"] = double(hitsFound);
+}
+BENCHMARK(BM_HitQueryAllocations)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 struct LongCase {
     const char* Name;
@@ -54,24 +155,30 @@ struct LongCase {
 };
 
 constexpr LongCase LongCases[] = {
-    {"FreeForAll/Skyline", 1, 3},     {"FreeForAll/Stadium", 1, 9},
-    {"TeamDeathmatch/Skyline", 2, 3}, {"TeamDeathmatch/Stadium", 2, 9}, {"TeamDeathmatch/Bastion", 2, 20},
-    {"BattleBall/Stadium", 3, 9},     {"FuelFrenzy/Bastion", 4, 20},    {"Survival/Bastion", 7, 20},
+    {"FreeForAll/Skyline", 1, 3},     {"FreeForAll/Stadium", 1, 9},      {"TeamDeathmatch/Skyline", 2, 3},
+    {"TeamDeathmatch/Stadium", 2, 9}, {"TeamDeathmatch/Bastion", 2, 20}, {"BattleBall/Stadium", 3, 9},
+    {"FuelFrenzy/Bastion", 4, 20},    {"Survival/Bastion", 7, 20},
 };
 constexpr std::int32_t SurvivalModeID = 7;
+
+// Four a side; Survival's defenders are stand-ins for humans who joined Team1 and left in play.
+SoakResult Play(const LongCase& c, std::int32_t seed, double seconds) {
+    const std::int32_t pilots = c.ModeID == SurvivalModeID ? 4 : 0;
+    return MatchSoak(SoakSettings{.MapID = c.MapID,
+                                  .ModeID = c.ModeID,
+                                  .TeamSize = 4,
+                                  .Pilots = pilots,
+                                  .Seed = seed,
+                                  .SimulatedSeconds = seconds})
+        .Run();
+}
 
 void BM_MatchSoakTenMinutes(benchmark::State& state) {
     const LongCase& c = LongCases[state.range(0)];
     state.SetLabel(c.Name);
     SoakResult result;
     const double cpuBefore = ProcessCpuSeconds();
-    for (auto _ : state) {
-        // Survival's defenders are stand-ins for humans who joined Team1 and left in play.
-        const std::int32_t pilots = c.ModeID == SurvivalModeID ? 4 : 0;
-        result = MatchSoak(SoakSettings{.MapID = c.MapID, .ModeID = c.ModeID, .TeamSize = 4, .Pilots = pilots,
-                                        .Seed = 99, .SimulatedSeconds = 600.0})
-                     .Run();
-    }
+    for (auto _ : state) result = Play(c, 99, 600.0);
     const double cpu = ProcessCpuSeconds() - cpuBefore;
     if (result.Exceptions > 0) {
         state.SkipWithError(result.LogLines.empty() ? "the room threw" : result.LogLines.front().c_str());
@@ -83,7 +190,8 @@ void BM_MatchSoakTenMinutes(benchmark::State& state) {
         return;
     }
     state.counters["simulated_s"] = result.SimulatedSeconds;
-    state.counters["cpu_ms_per_simulated_s"] = cpu * 1000.0 / result.SimulatedSeconds / double(state.iterations());
+    state.counters["cpu_ms_per_simulated_s"] =
+        cpu * 1000.0 / result.SimulatedSeconds / double(state.iterations());
     state.counters["kills"] = result.Kills;
     state.counters["team_scores"] = result.Team1Score + result.Team2Score;
     state.counters["waves_cleared"] = result.WavesCleared;
@@ -94,6 +202,20 @@ BENCHMARK(BM_MatchSoakTenMinutes)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+
+// The outcome digest of the seeded one-minute soak of each mode on each shipped arena (the soak tests' seed),
+// to compare builds: the same code plays the same matches.
+void BM_SoakOutcomeDigest(benchmark::State& state) {
+    const LongCase& c = LongCases[state.range(0)];
+    SoakResult result;
+    for (auto _ : state) result = Play(c, 1234, 60.0);
+    state.SetLabel(std::string(c.Name) + " digest " + std::to_string(result.OutcomeDigest()));
+    state.counters["kills"] = result.Kills;
+}
+BENCHMARK(BM_SoakOutcomeDigest)
+    ->DenseRange(0, static_cast<int>(std::size(LongCases)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace skyrend::game::soak

@@ -6,15 +6,16 @@
 #include "game/ai/ITargetable.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
-#include "game/entities/FuelCellPickup.h"
 #include "game/entities/DoubleDamagePickup.h"
+#include "game/entities/EntityKinds.h"
+#include "game/entities/FuelCellPickup.h"
 #include "game/entities/HealthPickup.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/ILogicalEntity.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/entities/IPawn.h"
-#include "game/entities/PawnEntity.h"
 #include "game/entities/InvisibilityPickup.h"
+#include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ShieldPickup.h"
 #include "game/entities/SurvivalBaseEntity.h"
@@ -27,8 +28,8 @@ namespace {
 // The side an entity fights for: the survival base defends its team, everything owned fights for its
 // owner's team, anything else for none (and so is everybody's enemy).
 GameTeam TeamOf(vireo::GameEntity& entity) {
-    if (const auto* base = dynamic_cast<const SurvivalBaseEntity*>(&entity)) return base->Team();
-    if (auto* ownable = dynamic_cast<IOwnableEntity*>(&entity)) {
+    if (const auto* base = entity.As<SurvivalBaseEntity>()) return base->Team();
+    if (auto* ownable = entity.As<IOwnableEntity>()) {
         if (const PlayerEntity* owner = ownable->Owner()) return owner->Team;
     }
     return GameTeam::None;
@@ -36,7 +37,8 @@ GameTeam TeamOf(vireo::GameEntity& entity) {
 
 // A tracked pickup is kept while it exists, even when another one has come nearer.
 void Track(EntityHandle<IPickup>& tracked, IPickup* nearest) {
-    if (tracked.Get() == nullptr || nearest == nullptr || tracked.IsDestroyed()) tracked = EntityHandle<IPickup>(nearest);
+    if (tracked.Get() == nullptr || nearest == nullptr || tracked.IsDestroyed())
+        tracked = EntityHandle<IPickup>(nearest);
 }
 
 }  // namespace
@@ -55,18 +57,19 @@ AIEngine::AIEngine(vireo::GameEntity& owner, AIEngineBinding binding, const AIEn
       _settings(settings) {}
 
 AIEngine AIEngine::ForRobot(vireo::GameEntity& robot, PlayerEntity* owner, IMoveableEntity& body,
-                            ITargetter& targetter, SkyrendGameCore& core, const AnglePIDController& aimController,
-                            std::function<WeaponRef()> weapon) {
-    return AIEngine(robot, AIEngineBinding{owner, &body, &targetter, &core, &aimController, std::move(weapon)},
+                            ITargetter& targetter, SkyrendGameCore& core,
+                            const AnglePIDController& aimController, std::function<WeaponRef()> weapon) {
+    return AIEngine(robot,
+                    AIEngineBinding{owner, &body, &targetter, &core, &aimController, std::move(weapon)},
                     AIEngineSettings::Robot());
 }
 
 AIEngine AIEngine::ForBot(PlayerEntity& bot, ITargetter& targetter, const AnglePIDController& aimController) {
     vireo::GameEntity* controlled = bot.ControlledEntity();
-    auto* body = dynamic_cast<IMoveableEntity*>(controlled);
+    auto* body = KindOf<IMoveableEntity>(controlled);
     if (body == nullptr) return AIEngine(bot);
     AIEngineBinding binding{&bot, body, &targetter, bot.GameInstance(), &aimController, {}};
-    if (auto* holder = dynamic_cast<IPawn*>(controlled)) {
+    if (auto* holder = KindOf<IPawn>(controlled)) {
         binding.Weapon = [pawn = EntityHandle<IPawn>(holder)]() -> WeaponRef {
             const IPawn* current = pawn.Get();
             return current != nullptr ? current->EquippedWeapon() : nullptr;
@@ -78,7 +81,8 @@ AIEngine AIEngine::ForBot(PlayerEntity& bot, ITargetter& targetter, const AngleP
 // ---- targeting ----
 
 void AIEngine::ScanTargets(float) {
-    if (_gameEngine == nullptr || _aimController == nullptr || !_weapon || _targettingEntity == nullptr) return;
+    if (_gameEngine == nullptr || _aimController == nullptr || !_weapon || _targettingEntity == nullptr)
+        return;
     if (IsInvalidForTargeting(Target())) SetTarget(nullptr);
     if (Target() != nullptr && !(NetworkTime() > _lastScanTime + TargetScanInterval)) return;
     if (OwnerMoveable() == nullptr || OwnerPlayer() == nullptr) return;
@@ -97,7 +101,7 @@ void AIEngine::DecayAggro() {
             _aggro.erase(_aggro.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
-        const auto* pawn = dynamic_cast<const PawnEntity*>(target);
+        const auto* pawn = KindOf<const PawnEntity>(target);
         const float rate = pawn != nullptr && pawn->IsInvisible ? InvisibleTargetAggroDegradationRate
                                                                 : BaseAggroDegradationRate;
         UpdateAggro(_aggro[i], -std::min(_aggro[i].Aggro, rate * TargetScanInterval));
@@ -111,12 +115,14 @@ void AIEngine::AddCandidates(const WeaponRef& weapon) {
     for (std::size_t i = 0; i < _gameEngine->Entities().size(); ++i) {
         vireo::GameEntity* entity = _gameEngine->Entities()[i].get();
         if (entity == nullptr || entity->IsDestroyed()) continue;
-        auto* moveable = dynamic_cast<IMoveableEntity*>(entity);
-        const auto* damageable = dynamic_cast<const IDamageable*>(entity);
-        if (moveable == nullptr || damageable == nullptr || !damageable->CanTakeDamage() || !damageable->IsAlive())
+        auto* moveable = entity->As<IMoveableEntity>();
+        const auto* damageable = entity->As<IDamageable>();
+        if (moveable == nullptr || damageable == nullptr || !damageable->CanTakeDamage() ||
+            !damageable->IsAlive())
             continue;
         if (GameTeamExtensions::Compare(TeamOf(*entity), ownerPlayer->Team)) continue;
-        if (auto* ownable = dynamic_cast<IOwnableEntity*>(entity); ownable != nullptr && ownable->Owner() == ownerPlayer)
+        if (auto* ownable = entity->As<IOwnableEntity>();
+            ownable != nullptr && ownable->Owner() == ownerPlayer)
             continue;
         if (_settings.LimitAimRange) {
             float angle = 0.0f;
@@ -165,10 +171,10 @@ void AIEngine::SetTarget(IMoveableEntity* target) {
     PlayerEntity* ownerPlayer = OwnerPlayer();
     IMoveableEntity* old = Target();
     if (ownerPlayer == nullptr || target == old) return;
-    if (auto* targetable = dynamic_cast<ITargetable*>(old)) {
+    if (auto* targetable = KindOf<ITargetable>(old)) {
         if (TargetSlotManager* slots = targetable->SlotManager()) slots->Remove(ownerPlayer->Team);
     }
-    if (auto* targetable = dynamic_cast<ITargetable*>(target)) {
+    if (auto* targetable = KindOf<ITargetable>(target)) {
         if (TargetSlotManager* slots = targetable->SlotManager()) slots->Add(ownerPlayer->Team);
     }
     _previousTarget = EntityHandle<IMoveableEntity>(old);
@@ -178,12 +184,13 @@ void AIEngine::SetTarget(IMoveableEntity* target) {
 
 bool AIEngine::IsInvalidForTargeting(IMoveableEntity* target) const {
     if (target == nullptr || _ownerEntity == nullptr) return true;
-    if (const auto* damageable = dynamic_cast<const IDamageable*>(target); damageable != nullptr && !damageable->IsAlive())
+    if (const auto* damageable = KindOf<const IDamageable>(target);
+        damageable != nullptr && !damageable->IsAlive())
         return true;
-    if (const auto* entity = dynamic_cast<const vireo::GameEntity*>(target)) {
+    if (const vireo::GameEntity* entity = target->MovingEntity()) {
         if (entity->IsDestroyed() || entity->Engine() != _ownerEntity->Engine()) return true;
     }
-    auto* ownable = dynamic_cast<IOwnableEntity*>(target);
+    auto* ownable = KindOf<IOwnableEntity>(target);
     if (ownable == nullptr) return false;
     const PlayerEntity* owner = ownable->Owner();
     return owner != nullptr && owner->CompareTeam(OwnerPlayer());
@@ -229,7 +236,8 @@ void AIEngine::ResetAIEngine() {
 }
 
 TargetAggro* AIEngine::FindRecord(const IMoveableEntity& entity) {
-    const auto found = std::find_if(_aggro.begin(), _aggro.end(), [&](const TargetAggro& r) { return r.IsFor(&entity); });
+    const auto found =
+        std::find_if(_aggro.begin(), _aggro.end(), [&](const TargetAggro& r) { return r.IsFor(&entity); });
     return found != _aggro.end() ? &*found : nullptr;
 }
 
@@ -238,16 +246,25 @@ const TargetAggro* AIEngine::FindRecord(const IMoveableEntity& entity) const {
 }
 
 void AIEngine::AddTotalAggro(IMoveableEntity* target, float amount) {
-    if (auto* targetable = dynamic_cast<ITargetable*>(target)) targetable->SetTotalAggro(targetable->GetTotalAggro() + amount);
+    if (auto* targetable = KindOf<ITargetable>(target))
+        targetable->SetTotalAggro(targetable->GetTotalAggro() + amount);
 }
 
-double AIEngine::NetworkTime() const { return _gameEngine != nullptr ? _gameEngine->NetworkTime : 0.0; }
+double AIEngine::NetworkTime() const {
+    return _gameEngine != nullptr ? _gameEngine->NetworkTime : 0.0;
+}
 
-PlayerEntity* AIEngine::OwnerPlayer() const { return _ownerPlayerEntity.Get(); }
+PlayerEntity* AIEngine::OwnerPlayer() const {
+    return _ownerPlayerEntity.Get();
+}
 
-void AIEngine::SetOpponentWithBomb(PawnEntity* pawn) { _opponentWithBomb = EntityHandle<PawnEntity>(pawn); }
+void AIEngine::SetOpponentWithBomb(PawnEntity* pawn) {
+    _opponentWithBomb = EntityHandle<PawnEntity>(pawn);
+}
 
-void AIEngine::SetTeammateWithBomb(PawnEntity* pawn) { _teammateWithBomb = EntityHandle<PawnEntity>(pawn); }
+void AIEngine::SetTeammateWithBomb(PawnEntity* pawn) {
+    _teammateWithBomb = EntityHandle<PawnEntity>(pawn);
+}
 
 // ---- pickups ----
 
@@ -256,13 +273,21 @@ IPickup* AIEngine::GetClosestPickup(std::type_index pickupType) const {
                    [&](const IPickup& pickup) { return std::type_index(typeid(pickup)) == pickupType; });
 }
 
-HealthPickup* AIEngine::ClosestHealthPickup() const { return dynamic_cast<HealthPickup*>(_closestHealthPickup.Get()); }
+HealthPickup* AIEngine::ClosestHealthPickup() const {
+    return dynamic_cast<HealthPickup*>(_closestHealthPickup.Get());
+}
 
-void AIEngine::SetClosestHealthPickup(HealthPickup* pickup) { _closestHealthPickup = EntityHandle<IPickup>(pickup); }
+void AIEngine::SetClosestHealthPickup(HealthPickup* pickup) {
+    _closestHealthPickup = EntityHandle<IPickup>(pickup);
+}
 
-ShieldPickup* AIEngine::ClosestShieldPickup() const { return dynamic_cast<ShieldPickup*>(_closestShieldPickup.Get()); }
+ShieldPickup* AIEngine::ClosestShieldPickup() const {
+    return dynamic_cast<ShieldPickup*>(_closestShieldPickup.Get());
+}
 
-void AIEngine::SetClosestShieldPickup(ShieldPickup* pickup) { _closestShieldPickup = EntityHandle<IPickup>(pickup); }
+void AIEngine::SetClosestShieldPickup(ShieldPickup* pickup) {
+    _closestShieldPickup = EntityHandle<IPickup>(pickup);
+}
 
 FuelCellPickup* AIEngine::ClosestFuelCellPickup() const {
     return dynamic_cast<FuelCellPickup*>(_closestFuelCellPickup.Get());

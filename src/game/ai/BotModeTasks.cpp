@@ -40,7 +40,9 @@ SurvivalBaseEntity* SurvivalBaseOf(const SkyrendGameCore* core) {
     return mode != nullptr ? mode->Base() : nullptr;
 }
 
-PawnEntity* PawnOf(const PlayerEntity& player) { return dynamic_cast<PawnEntity*>(player.ControlledEntity()); }
+PawnEntity* PawnOf(const PlayerEntity& player) {
+    return dynamic_cast<PawnEntity*>(player.ControlledEntity());
+}
 
 const IMoveableEntity* BodyOf(const PlayerEntity& player) {
     return dynamic_cast<const IMoveableEntity*>(player.ControlledEntity());
@@ -48,31 +50,47 @@ const IMoveableEntity* BodyOf(const PlayerEntity& player) {
 
 }  // namespace
 
-bool BotPlayerEntity::InBattleBall() const { return BattleBallOf(GameInstance()) != nullptr; }
-bool BotPlayerEntity::InSurvival() const { return SurvivalOf(GameInstance()) != nullptr; }
+bool BotPlayerEntity::InBattleBall() const {
+    return BattleBallOf(GameInstance()) != nullptr;
+}
+bool BotPlayerEntity::InSurvival() const {
+    return SurvivalOf(GameInstance()) != nullptr;
+}
 
 void BotPlayerEntity::AppendModeTasks(std::vector<AITask>& tasks) {
     const auto add = [this, &tasks](const char* name, float (BotPlayerEntity::*priority)(),
                                     void (BotPlayerEntity::*update)(float)) {
-        tasks.push_back({0.0f, name, [this, priority] { return (this->*priority)(); },
-                         [this, update](float dt) { (this->*update)(dt); }, {}, {}});
+        tasks.push_back({0.0f,
+                         name,
+                         [this, priority] { return (this->*priority)(); },
+                         [this, update](float dt) { (this->*update)(dt); },
+                         {},
+                         {}});
     };
     if (InSurvival()) {
-        add("GoToPortal", &BotPlayerEntity::GetTaskGoToPortalPriority, &BotPlayerEntity::UpdateTaskGoToPortal);
-        add("EnterPortal", &BotPlayerEntity::GetTaskEnterPortalPriority, &BotPlayerEntity::UpdateTaskEnterPortal);
+        add("GoToPortal", &BotPlayerEntity::GetTaskGoToPortalPriority,
+            &BotPlayerEntity::UpdateTaskGoToPortal);
+        add("EnterPortal", &BotPlayerEntity::GetTaskEnterPortalPriority,
+            &BotPlayerEntity::UpdateTaskEnterPortal);
     }
     if (InBattleBall()) {
         add("GrabBomb", &BotPlayerEntity::GetTaskGrabBombPriority, &BotPlayerEntity::UpdateTaskGrabBomb);
-        add("CampBombSpawn", &BotPlayerEntity::GetTaskCampBombSpawnPriority, &BotPlayerEntity::UpdateTaskCampBombSpawn);
-        add(ScoreBombTaskName, &BotPlayerEntity::GetTaskScoreBombPriority, &BotPlayerEntity::UpdateTaskScoreBomb);
-        add("EscortBomb", &BotPlayerEntity::GetTaskEscortBombPriority, &BotPlayerEntity::UpdateTaskEscortBomb);
-        add("DefendGoal", &BotPlayerEntity::GetTaskDefendGoalPriority, &BotPlayerEntity::UpdateTaskDefendGoal);
+        add("CampBombSpawn", &BotPlayerEntity::GetTaskCampBombSpawnPriority,
+            &BotPlayerEntity::UpdateTaskCampBombSpawn);
+        add(ScoreBombTaskName, &BotPlayerEntity::GetTaskScoreBombPriority,
+            &BotPlayerEntity::UpdateTaskScoreBomb);
+        add("EscortBomb", &BotPlayerEntity::GetTaskEscortBombPriority,
+            &BotPlayerEntity::UpdateTaskEscortBomb);
+        add("DefendGoal", &BotPlayerEntity::GetTaskDefendGoalPriority,
+            &BotPlayerEntity::UpdateTaskDefendGoal);
     }
     if (FuelFrenzy() != nullptr) {
-        add("GrabFuelCell", &BotPlayerEntity::GetTaskGrabFuelCellPriority, &BotPlayerEntity::UpdateTaskGrabFuelCell);
+        add("GrabFuelCell", &BotPlayerEntity::GetTaskGrabFuelCellPriority,
+            &BotPlayerEntity::UpdateTaskGrabFuelCell);
         add("RetreatWithCells", &BotPlayerEntity::GetTaskRetreatWithCellsPriority,
             &BotPlayerEntity::UpdateTaskRetreatWithCells);
-        add("CampFuelSpawner", &BotPlayerEntity::GetTaskCampSpawnerPriority, &BotPlayerEntity::UpdateTaskCampSpawner);
+        add("CampFuelSpawner", &BotPlayerEntity::GetTaskCampSpawnerPriority,
+            &BotPlayerEntity::UpdateTaskCampSpawner);
         add("ProtectFuelCarrier", &BotPlayerEntity::GetTaskProtectFuelCarrierPriority,
             &BotPlayerEntity::UpdateTaskProtectFuelCarrier);
     }
@@ -102,7 +120,8 @@ void BotPlayerEntity::UpdateBattleBallState(PawnEntity& pawn) {
         float d2 = (point->Position() - position).SquareMagnitude();
         if (point->CompareTeam(Team)) {
             if (d2 < ownBest) {
-                if (opponentCarrier != nullptr) d2 = (opponentCarrier->Position() - point->Position()).SquareMagnitude();
+                if (opponentCarrier != nullptr)
+                    d2 = (opponentCarrier->Position() - point->Position()).SquareMagnitude();
                 if (d2 < ownBest) {
                     _friendlyGoalToDefend = EntityHandle<BombCapturePointEntity>(point);
                     ownBest = d2;
@@ -130,7 +149,8 @@ void BotPlayerEntity::UpdateBattleBallState(PawnEntity& pawn) {
 
 // ---- helpers ----
 
-std::int32_t BotPlayerEntity::GetTeamPlaceToPoint(const Vector2D& point, const std::vector<PlayerEntity*>* exclusions) {
+std::int32_t BotPlayerEntity::GetTeamPlaceToPoint(const Vector2D& point,
+                                                  const std::vector<PlayerEntity*>* exclusions) {
     const IMoveableEntity* body = BodyOf(*this);
     SkyrendGameCore* core = GameInstance();
     if (body == nullptr || core == nullptr) {
@@ -144,7 +164,8 @@ std::int32_t BotPlayerEntity::GetTeamPlaceToPoint(const Vector2D& point, const s
     std::int32_t place = 0;
     for (PlayerEntity* player : core->Players()) {
         if (player == nullptr || player == this || player->Team != Team) continue;
-        if (exclusions != nullptr && std::find(exclusions->begin(), exclusions->end(), player) != exclusions->end()) {
+        if (exclusions != nullptr &&
+            std::find(exclusions->begin(), exclusions->end(), player) != exclusions->end()) {
             continue;
         }
         const IMoveableEntity* other = BodyOf(*player);
@@ -234,12 +255,14 @@ void BotPlayerEntity::UpdateTaskScoreBomb(float dt) {
     Arena* arena = CurrentArena();
     zarvo::IZarvoLog* logger = Logger();
     if (core == nullptr || arena == nullptr || !arena->IsPrepared()) {
-        if (logger != nullptr) logger->LogError("Trying to score bomb before game arena has been initialized!");
+        if (logger != nullptr)
+            logger->LogError("Trying to score bomb before game arena has been initialized!");
         return;
     }
     PawnEntity* pawn = Pawn();
     if (pawn == nullptr) {
-        if (logger != nullptr) logger->LogError("Trying to score bomb while our controlled entity reference is null.");
+        if (logger != nullptr)
+            logger->LogError("Trying to score bomb while our controlled entity reference is null.");
         return;
     }
     const Vector2D p = pawn->Position();
@@ -250,15 +273,18 @@ void BotPlayerEntity::UpdateTaskScoreBomb(float dt) {
     const auto clearThrow = [&](const Vector2D& to, float arenaRadius, std::int32_t arenaMask) {
         RayHit2D arenaHit;
         if (arena->SweepCircle(p, to, arenaRadius, arenaMask, arenaHit)) return false;
-        std::vector<RayHit2D> found;
-        return !hits.CheckHitscanAll(p, to, 4.0f, true, found, enemies, Team) && found.empty();
+        _throwPathHits.clear();
+        return !hits.CheckHitscanAll(p, to, 4.0f, true, _throwPathHits, enemies, Team) &&
+               _throwPathHits.empty();
     };
 
     const float throwDistance = _botConfig.MaxBombThrowToScoreDistance;
     if (1.0f < d2 && d2 < throwDistance * throwDistance && clearThrow(c, 2.0f, CollisionUtils::MaskAll)) {
         _throwBombTarget = EntityHandle<vireo::GameEntity>(goal);
-    } else if (pawn->HealthPercent() + static_cast<float>(pawn->Shield() + pawn->SuperShield) < MaxHealthToPass) {
-        const float bombRange = pawn->BombWeapon != nullptr ? AIEngine::GetWeaponRange(*pawn->BombWeapon) : 0.0f;
+    } else if (pawn->HealthPercent() + static_cast<float>(pawn->Shield() + pawn->SuperShield) <
+               MaxHealthToPass) {
+        const float bombRange =
+            pawn->BombWeapon != nullptr ? AIEngine::GetWeaponRange(*pawn->BombWeapon) : 0.0f;
         PlayerEntity* best = nullptr;
         float bestDistance = std::numeric_limits<float>::infinity();
         for (PlayerEntity* player : core->Players()) {
@@ -267,7 +293,8 @@ void BotPlayerEntity::UpdateTaskScoreBomb(float dt) {
             if (body == nullptr) continue;
             const Vector2D at = body->Position();
             const float fromBot = (at - p).SquareMagnitude();
-            if (!((at - c).SquareMagnitude() < d2) || !(fromBot < bombRange * bombRange) || !(fromBot > 1.0f)) continue;
+            if (!((at - c).SquareMagnitude() < d2) || !(fromBot < bombRange * bombRange) || !(fromBot > 1.0f))
+                continue;
             if (!clearThrow(at, 4.0f, CollisionUtils::MaskPenetrateBridge)) continue;
             if (fromBot < bestDistance) {
                 bestDistance = fromBot;
@@ -304,14 +331,16 @@ void BotPlayerEntity::UpdateTaskEscortBomb(float dt) {
         std::vector<PlayerEntity*> exclusions;
         if (PlayerEntity* owner = carrier->Owner()) exclusions.push_back(owner);
         const bool tail = GetTeamPlaceToPoint(goal, &exclusions) >= 2;
-        RunPositionQuery(carrierAt, 2.0f * range, true, tail ? _testListTailBombCarrier : _testListEscortBombCarrier);
+        RunPositionQuery(carrierAt, 2.0f * range, true,
+                         tail ? _testListTailBombCarrier : _testListEscortBombCarrier);
     }
     FollowPath(dt);
 }
 
 float BotPlayerEntity::GetTaskDefendGoalPriority() {
     const BombCapturePointEntity* goal = _friendlyGoalToDefend.Get();
-    if (goal == nullptr || !_aiEngine || (_aiEngine->OpponentWithBomb() == nullptr && _closestBomb.Get() == nullptr)) {
+    if (goal == nullptr || !_aiEngine ||
+        (_aiEngine->OpponentWithBomb() == nullptr && _closestBomb.Get() == nullptr)) {
         return 0.0f;
     }
     switch (GetTeamPlaceToPoint(goal->Position(), nullptr)) {
@@ -358,12 +387,14 @@ float BotPlayerEntity::GetTaskGoToPortalPriority() {
     SurvivalBaseEntity* base = SurvivalBaseOf(GameInstance());
     const PawnEntity* pawn = Pawn();
     // The base's own side (bots standing in for humans) defends it: it never enters it.
-    if (base == nullptr || pawn == nullptr || Team == base->Team() || IsOtherPawnEnteringPortal()) return 0.0f;
+    if (base == nullptr || pawn == nullptr || Team == base->Team() || IsOtherPawnEnteringPortal())
+        return 0.0f;
     const float baseAggro = GetBaseAggro(*base);
     IMoveableEntity* target = _aiEngine ? _aiEngine->Target() : nullptr;
     const float targetAggro = target != nullptr ? GetBaseAggro(*target) : 5.0f;
     if (targetAggro < 2.0f * baseAggro) return 800.0f;
-    return (pawn->Position() - base->Position()).SquareMagnitude() < EnterPortalIgnoreDistance ? 800.0f : 0.0f;
+    return (pawn->Position() - base->Position()).SquareMagnitude() < EnterPortalIgnoreDistance ? 800.0f
+                                                                                               : 0.0f;
 }
 
 void BotPlayerEntity::UpdateTaskGoToPortal(float dt) {
@@ -391,7 +422,8 @@ float BotPlayerEntity::GetTaskGrabFuelCellPriority() {
 }
 
 void BotPlayerEntity::UpdateTaskGrabFuelCell(float dt) {
-    if (const FuelCellPickup* cell = _aiEngine ? _aiEngine->ClosestFuelCellPickup() : nullptr) GoTo(cell->Position(), dt);
+    if (const FuelCellPickup* cell = _aiEngine ? _aiEngine->ClosestFuelCellPickup() : nullptr)
+        GoTo(cell->Position(), dt);
 }
 
 float BotPlayerEntity::GetTaskRetreatWithCellsPriority() {

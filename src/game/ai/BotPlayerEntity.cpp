@@ -1,6 +1,7 @@
 // Lifecycle, configuration and the per-tick driver of the bot player.
 
 #include "game/ai/BotPlayerEntity.h"
+#include "game/entities/EntityKinds.h"
 
 #include <cmath>
 #include <limits>
@@ -38,11 +39,13 @@ void BotPlayerEntity::ApplyBotConfig() {
     if (core == nullptr) return;
 
     std::shared_ptr<const data::Weapon> primary = core->GameData().GetWeapon(_botConfig.PrimaryWeaponID);
-    const std::shared_ptr<const data::Weapon> secondary = core->GameData().GetWeapon(_botConfig.SecondaryWeaponID);
+    const std::shared_ptr<const data::Weapon> secondary =
+        core->GameData().GetWeapon(_botConfig.SecondaryWeaponID);
     // An unknown id would arm the bot with nothing; it keeps the loadouts it has instead.
     if (primary == nullptr || secondary == nullptr) {
-        core->Logger().LogError("Bot {0}: unknown weapon id in its configuration (primary {1}, secondary {2})",
-                                PlayerName, _botConfig.PrimaryWeaponID, _botConfig.SecondaryWeaponID);
+        core->Logger().LogError(
+            "Bot {0}: unknown weapon id in its configuration (primary {1}, secondary {2})", PlayerName,
+            _botConfig.PrimaryWeaponID, _botConfig.SecondaryWeaponID);
         return;
     }
 
@@ -62,7 +65,8 @@ void BotPlayerEntity::ApplyBotConfig() {
     }
 
     if (Loadouts.size() < static_cast<std::size_t>(LoadoutCount)) Loadouts.resize(LoadoutCount);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(LoadoutCount); ++i) Loadouts[i] = LoadoutInfo{primary, secondary};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(LoadoutCount); ++i)
+        Loadouts[i] = LoadoutInfo{primary, secondary};
 }
 
 BotPawnSettings BotPlayerEntity::PawnSettings() const {
@@ -95,7 +99,9 @@ bool BotPlayerEntity::IsGrounded() const {
     return pawn == nullptr || pawn->IsGrounded();
 }
 
-PawnEntity* BotPlayerEntity::Pawn() const { return dynamic_cast<PawnEntity*>(ControlledEntity()); }
+PawnEntity* BotPlayerEntity::Pawn() const {
+    return KindOf<PawnEntity>(ControlledEntity());
+}
 
 MatchRandom* BotPlayerEntity::Random() const {
     SkyrendGameCore* core = GameInstance();
@@ -136,7 +142,7 @@ void BotPlayerEntity::Control(vireo::GameEntity* entity) {
     if (entity == nullptr) return;
     _aiEngine.reset();
     _aiEngine.emplace(AIEngine::ForBot(*this, *this, _aimController));
-    if (auto* pawn = dynamic_cast<PawnEntity*>(entity)) ControlPawn(*pawn);
+    if (auto* pawn = KindOf<PawnEntity>(entity)) ControlPawn(*pawn);
 }
 
 void BotPlayerEntity::ControlPawn(PawnEntity& pawn) {
@@ -165,9 +171,10 @@ void BotPlayerEntity::EndControl() {
         subscribed->OnTookDamage = nullptr;
         _subscribedPawn = {};
     }
-    if (auto* pawn = dynamic_cast<PawnEntity*>(entity)) {
+    if (auto* pawn = KindOf<PawnEntity>(entity)) {
         pawn->BaseWeight = 0.0f;
-        if (auto* context = dynamic_cast<WeaponContext*>(pawn->PrimaryWeaponContext())) context->SetShotTimerDelay(0.0f);
+        if (auto* context = dynamic_cast<WeaponContext*>(pawn->PrimaryWeaponContext()))
+            context->SetShotTimerDelay(0.0f);
         pawn->CanHealthRecharge = true;
     }
     PlayerEntity::EndControl();
@@ -247,12 +254,13 @@ void BotPlayerEntity::OnServerUpdate(float dt) {
         if (_aiEngine) _aiEngine->ResetAIEngine();
         return;
     }
-    PawnEntity* pawn = dynamic_cast<PawnEntity*>(entity);
+    PawnEntity* pawn = KindOf<PawnEntity>(entity);
     if (pawn != nullptr && (pawn->IsGhosted || pawn->IsDowned || pawn->IsEnteringSurvivalBase())) {
         ClearMoves(false);
         return;
     }
-    if (const auto* damageable = dynamic_cast<IDamageable*>(entity); damageable != nullptr && !damageable->IsAlive()) {
+    if (const auto* damageable = KindOf<IDamageable>(entity);
+        damageable != nullptr && !damageable->IsAlive()) {
         if (_wasAlive) SelectRandomLoadout();
         ClearMoves(true);
         _distanceTraveled = Vector2D{};
@@ -288,16 +296,17 @@ void BotPlayerEntity::OnServerUpdate(float dt) {
 
     PlayerEntity* overrideTarget = core->Cheats().BotTargetOverride.Get();
     if (overrideTarget != nullptr && !CompareTeam(overrideTarget)) {
-        _aiEngine->SetTarget(dynamic_cast<IMoveableEntity*>(overrideTarget->ControlledEntity()));
+        _aiEngine->SetTarget(KindOf<IMoveableEntity>(overrideTarget->ControlledEntity()));
     } else {
         _aiEngine->ScanTargets(dt);
     }
 
     if (pawn != nullptr) UpdateBattleBallState(*pawn);
 
-    if (const auto* moveable = dynamic_cast<IMoveableEntity*>(entity)) {
+    if (const auto* moveable = KindOf<IMoveableEntity>(entity)) {
         const Vector2D position = moveable->Position();
-        if (!(_previousPosition == Vector2D{})) _distanceTraveled = _distanceTraveled + (_previousPosition - position);
+        if (!(_previousPosition == Vector2D{}))
+            _distanceTraveled = _distanceTraveled + (_previousPosition - position);
         _previousPosition = position;
     }
 
@@ -313,7 +322,7 @@ void BotPlayerEntity::ResolveDifficulty() {
         if (_advantage == BotAdvantage::Losing) _currentDifficulty = BotDifficulty::Hard;
         if (_advantage == BotAdvantage::Winning) _currentDifficulty = BotDifficulty::Medium;
     }
-    auto* targetPawn = _aiEngine ? dynamic_cast<PawnEntity*>(_aiEngine->Target()) : nullptr;
+    auto* targetPawn = _aiEngine ? KindOf<PawnEntity>(_aiEngine->Target()) : nullptr;
     const PlayerEntity* owner = targetPawn != nullptr ? targetPawn->Owner() : nullptr;
     if (owner != nullptr && owner->IsHuman()) {
         if (owner->Valor < 10) {

@@ -26,6 +26,7 @@
 #include "game/core/AnglePIDController.h"
 #include "game/core/BotAdvantage.h"
 #include "game/core/MatchRandom.h"
+#include "game/core/RayHit2D.h"
 #include "game/core/Vector2D.h"
 #include "game/entities/IBotPlayer.h"
 #include "game/entities/PlayerEntity.h"
@@ -113,7 +114,9 @@ public:
     bool ReplaceOnReconnect() const noexcept { return _replaceOnReconnect; }
     void SetReplaceOnReconnect(bool value) noexcept { _replaceOnReconnect = value; }
     bool IsReplacementForDisconnectedHuman() const override { return _isReplacementForDisconnectedHuman; }
-    void SetIsReplacementForDisconnectedHuman(bool value) noexcept { _isReplacementForDisconnectedHuman = value; }
+    void SetIsReplacementForDisconnectedHuman(bool value) noexcept {
+        _isReplacementForDisconnectedHuman = value;
+    }
     bool HasEnteredTeleport() const noexcept { return _hasEnteredTeleport; }
     void SetHasEnteredTeleport(bool value) noexcept { _hasEnteredTeleport = value; }
     AnglePIDController& AimController() noexcept { return _aimController; }
@@ -199,7 +202,8 @@ private:
     // The position-query step shared by the point-picking tasks: true when a query is due (the caller then
     // fills _testDetails and calls RunPositionQuery).
     bool PosQueryDue();
-    void RunPositionQuery(const Vector2D& centre, float radius, bool groundOnly, const std::vector<PosQueryTest>& tests);
+    void RunPositionQuery(const Vector2D& centre, float radius, bool groundOnly,
+                          const std::vector<PosQueryTest>& tests);
     void Wander(const std::vector<GraphNode*>& nodes, float dt);
     void GoTo(const Vector2D& point, float dt);
     float GrabPriority(IPickup* pickup, float missingFraction, float scale, float maxDistance) const;
@@ -281,6 +285,7 @@ private:
     Vector2D _distanceTraveled;
     Vector2D _previousPosition;
     std::vector<BombCapturePointEntity*> _bombCapturePts;
+    std::vector<RayHit2D> _throwPathHits;  // reused by every throw check
     EntityHandle<BombCapturePointEntity> _nearestBombCap;
     EntityHandle<BombCapturePointEntity> _friendlyGoalToDefend;
     bool _isCarryingBomb = false;

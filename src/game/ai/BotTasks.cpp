@@ -10,6 +10,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/AirstrikeController.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/HealthPickup.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IPlayableEntity.h"
@@ -82,25 +83,44 @@ void BotPlayerEntity::BuildTestLists() {
 }
 
 void BotPlayerEntity::BuildTasks() {
-    const auto priority = [this](float (BotPlayerEntity::*f)()) { return [this, f] { return (this->*f)(); }; };
-    const auto update = [this](void (BotPlayerEntity::*f)(float)) { return [this, f](float dt) { (this->*f)(dt); }; };
+    const auto priority = [this](float (BotPlayerEntity::*f)()) {
+        return [this, f] { return (this->*f)(); };
+    };
+    const auto update = [this](void (BotPlayerEntity::*f)(float)) {
+        return [this, f](float dt) { (this->*f)(dt); };
+    };
     const auto action = [this](void (BotPlayerEntity::*f)()) { return [this, f] { (this->*f)(); }; };
 
     std::vector<AITask> tasks;
-    tasks.push_back({0.0f, "Chase", priority(&BotPlayerEntity::GetTaskChasePriority),
-                     update(&BotPlayerEntity::UpdateTaskChase), {}, {}});
-    tasks.push_back({0.0f, "AirstrikeCover", priority(&BotPlayerEntity::GetTaskAirstrikeCoverPriority),
-                     update(&BotPlayerEntity::UpdateTaskAirstrikeCover), {}, {}});
-    tasks.push_back({0.0f, "Dodge", priority(&BotPlayerEntity::GetTaskDodgePriority),
-                     update(&BotPlayerEntity::UpdateTaskDodge), {}, action(&BotPlayerEntity::ExitTaskDodge)});
+    tasks.push_back({0.0f,
+                     "Chase",
+                     priority(&BotPlayerEntity::GetTaskChasePriority),
+                     update(&BotPlayerEntity::UpdateTaskChase),
+                     {},
+                     {}});
+    tasks.push_back({0.0f,
+                     "AirstrikeCover",
+                     priority(&BotPlayerEntity::GetTaskAirstrikeCoverPriority),
+                     update(&BotPlayerEntity::UpdateTaskAirstrikeCover),
+                     {},
+                     {}});
+    tasks.push_back({0.0f,
+                     "Dodge",
+                     priority(&BotPlayerEntity::GetTaskDodgePriority),
+                     update(&BotPlayerEntity::UpdateTaskDodge),
+                     {},
+                     action(&BotPlayerEntity::ExitTaskDodge)});
     tasks.push_back({0.0f, "GrabHealth", priority(&BotPlayerEntity::GetTaskGrabHealthPriority),
-                     update(&BotPlayerEntity::UpdateTaskGrabHealth), action(&BotPlayerEntity::EnterTaskGrabHealth),
+                     update(&BotPlayerEntity::UpdateTaskGrabHealth),
+                     action(&BotPlayerEntity::EnterTaskGrabHealth),
                      action(&BotPlayerEntity::ExitTaskGrabHealth)});
     tasks.push_back({0.0f, "GrabShield", priority(&BotPlayerEntity::GetTaskGrabShieldPriority),
-                     update(&BotPlayerEntity::UpdateTaskGrabShield), action(&BotPlayerEntity::EnterTaskGrabShield),
+                     update(&BotPlayerEntity::UpdateTaskGrabShield),
+                     action(&BotPlayerEntity::EnterTaskGrabShield),
                      action(&BotPlayerEntity::ExitTaskGrabShield)});
     tasks.push_back({0.0f, "GrabPowerup", priority(&BotPlayerEntity::GetTaskGrabPowerupPriority),
-                     update(&BotPlayerEntity::UpdateTaskGrabPowerup), action(&BotPlayerEntity::EnterTaskGrabPowerup),
+                     update(&BotPlayerEntity::UpdateTaskGrabPowerup),
+                     action(&BotPlayerEntity::EnterTaskGrabPowerup),
                      action(&BotPlayerEntity::ExitTaskGrabPowerup)});
     AppendModeTasks(tasks);
     _scheduler.SetTasks(std::move(tasks));
@@ -108,12 +128,18 @@ void BotPlayerEntity::BuildTasks() {
 
 void BotPlayerEntity::TourWaypoints() {
     std::vector<AITask> tasks;
-    tasks.push_back({0.0f, "GoToEveryWaypoint", [this] { return GetGoToEveryWaypointPriority(); },
-                     [this](float dt) { GoToEveryWaypoint(dt); }, {}, {}});
+    tasks.push_back({0.0f,
+                     "GoToEveryWaypoint",
+                     [this] { return GetGoToEveryWaypointPriority(); },
+                     [this](float dt) { GoToEveryWaypoint(dt); },
+                     {},
+                     {}});
     _scheduler.SetTasks(std::move(tasks));
 }
 
-void BotPlayerEntity::UpdateTasks(float dt) { _scheduler.Update(Now(), dt); }
+void BotPlayerEntity::UpdateTasks(float dt) {
+    _scheduler.Update(Now(), dt);
+}
 
 // ---- shared helpers ----
 
@@ -180,7 +206,8 @@ void BotPlayerEntity::Wander(const std::vector<GraphNode*>& nodes, float dt) {
             GoTo(*_groundTarget, dt);
             return;
         }
-        const GraphNode* node = nodes[static_cast<std::size_t>(random->Next(static_cast<std::int32_t>(nodes.size())))];
+        const GraphNode* node =
+            nodes[static_cast<std::size_t>(random->Next(static_cast<std::int32_t>(nodes.size())))];
         _groundTarget = node->Position;
         FindPath(node->Position.X, node->Position.Y);
     }
@@ -205,7 +232,7 @@ void BotPlayerEntity::UpdateTaskChase(float dt) {
     std::int32_t crowd = 0;
     for (PlayerEntity* player : core->Players()) {
         if (player == nullptr || player == this) continue;
-        const auto* body = dynamic_cast<const IMoveableEntity*>(player->ControlledEntity());
+        const auto* body = KindOf<const IMoveableEntity>(player->ControlledEntity());
         if (body == nullptr) continue;
         const float limit = CrowdDispersalDistance * CrowdDispersalDistance;
         if ((body->Position() - position).SquareMagnitude() < limit) ++crowd;
@@ -235,16 +262,18 @@ void BotPlayerEntity::UpdateTaskChase(float dt) {
                                                (ChaseApproachMaxTime - ChaseApproachMinTime));
         }
         _groundTarget.reset();
-        auto* targetPawn = dynamic_cast<PawnEntity*>(target);
+        auto* targetPawn = KindOf<PawnEntity>(target);
         const bool survival = InSurvival();
         _testDetails.OwnerPosition = position;
         _testDetails.TargetPosition = target->Position();
         _testDetails.OwnerWeaponRange = range;
         _testDetails.OwnerHealth = survival ? 0.0f : static_cast<float>(pawn->Health() + pawn->Shield());
-        _testDetails.TargetHealth =
-            survival || targetPawn == nullptr ? 0.0f : static_cast<float>(targetPawn->Health() + targetPawn->Shield());
+        _testDetails.TargetHealth = survival || targetPawn == nullptr
+                                        ? 0.0f
+                                        : static_cast<float>(targetPawn->Health() + targetPawn->Shield());
         const WeaponRef targetWeapon = targetPawn != nullptr ? targetPawn->EquippedWeapon() : nullptr;
-        _testDetails.TargetWeaponRange = targetWeapon != nullptr ? AIEngine::GetWeaponRange(*targetWeapon) : 0.0f;
+        _testDetails.TargetWeaponRange =
+            targetWeapon != nullptr ? AIEngine::GetWeaponRange(*targetWeapon) : 0.0f;
         _testDetails.Target = target;
         RunPositionQuery(target->Position(), 40.0f, true, _testListChase);
     }
@@ -274,7 +303,9 @@ void BotPlayerEntity::UpdateTaskAirstrikeCover(float dt) {
 
 // ---- dodge ----
 
-float BotPlayerEntity::GetTaskDodgePriority() { return _dodgeTimer > 0.0f ? 9999.0f : 0.0f; }
+float BotPlayerEntity::GetTaskDodgePriority() {
+    return _dodgeTimer > 0.0f ? 9999.0f : 0.0f;
+}
 
 void BotPlayerEntity::UpdateTaskDodge(float dt) {
     _input.MoveLeft = _dodgeVector.X < -0.1f;
@@ -285,17 +316,21 @@ void BotPlayerEntity::UpdateTaskDodge(float dt) {
     _dodgeTimer -= dt;
 }
 
-void BotPlayerEntity::ExitTaskDodge() { _input.Dodge = false; }
+void BotPlayerEntity::ExitTaskDodge() {
+    _input.Dodge = false;
+}
 
 // ---- pickups ----
 
-float BotPlayerEntity::GrabPriority(IPickup* pickup, float missingFraction, float scale, float maxDistance) const {
+float BotPlayerEntity::GrabPriority(IPickup* pickup, float missingFraction, float scale,
+                                    float maxDistance) const {
     const PawnEntity* pawn = Pawn();
     if (pickup == nullptr || pawn == nullptr) return 0.0f;
     const float d2 = (pickup->Position() - pawn->Position()).SquareMagnitude();
     std::int32_t attackers = 0;
     if (auto* targetable = dynamic_cast<ITargetable*>(pickup)) {
-        if (const TargetSlotManager* slots = targetable->SlotManager()) attackers = slots->GetTotalTargetting(Team);
+        if (const TargetSlotManager* slots = targetable->SlotManager())
+            attackers = slots->GetTotalTargetting(Team);
     }
     return missingFraction * scale * (1.0f - MathUtils::Clamp01(d2 / (maxDistance * maxDistance))) /
            static_cast<float>(attackers + 1);
@@ -315,8 +350,8 @@ void BotPlayerEntity::SlotPickup(IPickup* pickup, bool add) {
 float BotPlayerEntity::GetTaskGrabHealthPriority() {
     IPickup* pickup = _aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr;
     vireo::GameEntity* entity = ControlledEntity();
-    const auto* playable = dynamic_cast<const IPlayableEntity*>(entity);
-    const auto* damageable = dynamic_cast<const IDamageable*>(entity);
+    const auto* playable = KindOf<const IPlayableEntity>(entity);
+    const auto* damageable = KindOf<const IDamageable>(entity);
     if (pickup == nullptr || playable == nullptr || !playable->CanCollectPickups()) return 0.0f;
     if (damageable == nullptr || !damageable->CanTakeDamage()) return 0.0f;
     const float health = damageable->HealthPercent();
@@ -325,45 +360,62 @@ float BotPlayerEntity::GetTaskGrabHealthPriority() {
 }
 
 void BotPlayerEntity::UpdateTaskGrabHealth(float dt) {
-    if (IPickup* pickup = _aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr) GoTo(pickup->Position(), dt);
+    if (IPickup* pickup = _aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr)
+        GoTo(pickup->Position(), dt);
 }
-void BotPlayerEntity::EnterTaskGrabHealth() { SlotPickup(_aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr, true); }
-void BotPlayerEntity::ExitTaskGrabHealth() { SlotPickup(_aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr, false); }
+void BotPlayerEntity::EnterTaskGrabHealth() {
+    SlotPickup(_aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr, true);
+}
+void BotPlayerEntity::ExitTaskGrabHealth() {
+    SlotPickup(_aiEngine ? _aiEngine->ClosestHealthPickup() : nullptr, false);
+}
 
 float BotPlayerEntity::GetTaskGrabShieldPriority() {
     IPickup* pickup = _aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr;
     vireo::GameEntity* entity = ControlledEntity();
-    const auto* playable = dynamic_cast<const IPlayableEntity*>(entity);
-    auto* pawn = dynamic_cast<PawnEntity*>(entity);
+    const auto* playable = KindOf<const IPlayableEntity>(entity);
+    auto* pawn = KindOf<PawnEntity>(entity);
     if (pickup == nullptr || playable == nullptr || !playable->CanCollectPickups()) return 0.0f;
     if (pawn == nullptr || pawn->IsFullShields()) return 0.0f;
     return GrabPriority(pickup, 1.0f - pawn->ShieldPercent(), 1.5f, MaxShieldDistance);
 }
 
 void BotPlayerEntity::UpdateTaskGrabShield(float dt) {
-    if (IPickup* pickup = _aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr) GoTo(pickup->Position(), dt);
+    if (IPickup* pickup = _aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr)
+        GoTo(pickup->Position(), dt);
 }
-void BotPlayerEntity::EnterTaskGrabShield() { SlotPickup(_aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr, true); }
-void BotPlayerEntity::ExitTaskGrabShield() { SlotPickup(_aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr, false); }
+void BotPlayerEntity::EnterTaskGrabShield() {
+    SlotPickup(_aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr, true);
+}
+void BotPlayerEntity::ExitTaskGrabShield() {
+    SlotPickup(_aiEngine ? _aiEngine->ClosestShieldPickup() : nullptr, false);
+}
 
 float BotPlayerEntity::GetTaskGrabPowerupPriority() {
     IPickup* pickup = _aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr;
     vireo::GameEntity* entity = ControlledEntity();
-    if (pickup == nullptr || dynamic_cast<const IPlayableEntity*>(entity) == nullptr) return 0.0f;
-    const auto* damageable = dynamic_cast<const IDamageable*>(entity);
+    if (pickup == nullptr || KindOf<const IPlayableEntity>(entity) == nullptr) return 0.0f;
+    const auto* damageable = KindOf<const IDamageable>(entity);
     const float appeal = damageable != nullptr ? (damageable->HealthPercent() * 0.5f + 0.5f) * 2.0f : 0.0f;
     return GrabPriority(pickup, appeal, 1.0f, MaxPowerupDistance);
 }
 
 void BotPlayerEntity::UpdateTaskGrabPowerup(float dt) {
-    if (IPickup* pickup = _aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr) GoTo(pickup->Position(), dt);
+    if (IPickup* pickup = _aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr)
+        GoTo(pickup->Position(), dt);
 }
-void BotPlayerEntity::EnterTaskGrabPowerup() { SlotPickup(_aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr, true); }
-void BotPlayerEntity::ExitTaskGrabPowerup() { SlotPickup(_aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr, false); }
+void BotPlayerEntity::EnterTaskGrabPowerup() {
+    SlotPickup(_aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr, true);
+}
+void BotPlayerEntity::ExitTaskGrabPowerup() {
+    SlotPickup(_aiEngine ? _aiEngine->ClosestPowerupPickup() : nullptr, false);
+}
 
 // ---- diagnostic waypoint tour ----
 
-float BotPlayerEntity::GetGoToEveryWaypointPriority() { return 2147483648.0f; }
+float BotPlayerEntity::GetGoToEveryWaypointPriority() {
+    return 2147483648.0f;
+}
 
 void BotPlayerEntity::GoToEveryWaypoint(float dt) {
     const Arena* arena = CurrentArena();
@@ -381,7 +433,9 @@ void BotPlayerEntity::GoToEveryWaypoint(float dt) {
         } else {
             // A tool, not match play: its walk needs no replay.
             const auto span = static_cast<std::int32_t>(nodes.size()) - 1;
-            _waypointIndex = span > 0 ? static_cast<std::int32_t>(std::random_device{}() % static_cast<unsigned>(span)) : 0;
+            _waypointIndex =
+                span > 0 ? static_cast<std::int32_t>(std::random_device{}() % static_cast<unsigned>(span))
+                         : 0;
         }
         if (static_cast<std::size_t>(_waypointIndex) >= nodes.size()) _waypointIndex = 0;
         _startTime = Now();
@@ -398,7 +452,7 @@ void BotPlayerEntity::DrawDebugOverlay() {
     if (drawer == nullptr || entity == nullptr || !IsServer()) return;
     PawnEntity* pawn = Pawn();
     if (pawn != nullptr && !pawn->IsAlive()) return;
-    const auto* body = dynamic_cast<const IMoveableEntity*>(entity);
+    const auto* body = KindOf<const IMoveableEntity>(entity);
     const Vector2D at = body != nullptr ? body->Position() : Vector2D{};
 
     const std::optional<std::string> taskName = _scheduler.ActiveTaskName();
@@ -412,11 +466,11 @@ void BotPlayerEntity::DrawDebugOverlay() {
     if (tour) return;
     std::string label = "NO TARGET";
     if (IMoveableEntity* target = _aiEngine ? _aiEngine->Target() : nullptr) {
-        auto* targetPawn = dynamic_cast<PawnEntity*>(target);
+        auto* targetPawn = KindOf<PawnEntity>(target);
         const PlayerEntity* owner = targetPawn != nullptr ? targetPawn->Owner() : nullptr;
         if (owner != nullptr) {
             label = "Target: " + owner->PlayerName;
-        } else if (const auto* targetEntity = dynamic_cast<const vireo::GameEntity*>(target)) {
+        } else if (const auto* targetEntity = KindOf<const vireo::GameEntity>(target)) {
             label = "Target: " + targetEntity->Name();
         }
     }

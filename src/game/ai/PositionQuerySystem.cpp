@@ -10,6 +10,7 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/FlameEntity.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IOwnableEntity.h"
@@ -40,8 +41,8 @@ void ScorePoints(std::vector<TestPoint>& points, float testWeight, bool testFilt
 
 // Enemy by the hazard rule: an owner that is missing, or on neither the querier's team nor the querier.
 bool IsEnemyOwner(const PlayerEntity* owner, const TestDetails& details) {
-    return owner == nullptr ||
-           !PositionQuerySystem::IsFriendly(details.OwnerPlayerID, details.OwnerTeam, owner->PlayerID, owner->Team);
+    return owner == nullptr || !PositionQuerySystem::IsFriendly(details.OwnerPlayerID, details.OwnerTeam,
+                                                                owner->PlayerID, owner->Team);
 }
 
 }  // namespace
@@ -56,20 +57,21 @@ PositionQuerySystem::PositionQuerySystem(SkyrendGameCore& gameInstance, zarvo::I
     _enemyCanHitMePoints.reserve(InitialHitPointsCapacity);
 }
 
-void PositionQuerySystem::GenerateGrid(const Vector2D& spawnCenter, std::vector<TestPoint>& testPoints, float radius,
-                                       bool onlyReturnGrounded) const {
+void PositionQuerySystem::GenerateGrid(const Vector2D& spawnCenter, std::vector<TestPoint>& testPoints,
+                                       float radius, bool onlyReturnGrounded) const {
     testPoints.clear();
     const Arena* arena = CurrentArena();
     if (arena == nullptr || !arena->GetNavGraph().Graph) return;
     const float radiusSquared = radius * radius;
     for (GraphNode* node : *arena->GetNavGraph().Graph) {
         if (node == nullptr || (onlyReturnGrounded && node->NodeType != NavWaypointType::Ground)) continue;
-        if ((node->Position - spawnCenter).SquareMagnitude() < radiusSquared) testPoints.emplace_back(node, 0.0f);
+        if ((node->Position - spawnCenter).SquareMagnitude() < radiusSquared)
+            testPoints.emplace_back(node, 0.0f);
     }
 }
 
-TestPoint PositionQuerySystem::RunTests(std::vector<TestPoint>& points, std::span<const PosQueryTest> testList,
-                                        const TestDetails& details) {
+TestPoint PositionQuerySystem::RunTests(std::vector<TestPoint>& points,
+                                        std::span<const PosQueryTest> testList, const TestDetails& details) {
     for (const PosQueryTest& test : testList) test.RunTest(*this, points, details);
 
     float lowest = std::numeric_limits<float>::max();
@@ -94,8 +96,8 @@ TestPoint PositionQuerySystem::RunTests(std::vector<TestPoint>& points, std::spa
 
 // ---- tests ----
 
-void PositionQuerySystem::TestLOS(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
-                                  bool testFilters, bool useOwnerLocation) {
+void PositionQuerySystem::TestLOS(std::vector<TestPoint>& points, const TestDetails& details,
+                                  float testWeight, bool testFilters, bool useOwnerLocation) {
     const Vector2D r = Reference(details, useOwnerLocation);
     ScorePoints(points, testWeight, testFilters, [&](const TestPoint& point) -> std::optional<float> {
         if (!IsLineClear(point.Node->Position, r, details.RaycastCollisionMask)) return std::nullopt;
@@ -103,8 +105,8 @@ void PositionQuerySystem::TestLOS(std::vector<TestPoint>& points, const TestDeta
     });
 }
 
-void PositionQuerySystem::TestLOSRange(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
-                                       bool testFilters, bool useOwnerLocation) {
+void PositionQuerySystem::TestLOSRange(std::vector<TestPoint>& points, const TestDetails& details,
+                                       float testWeight, bool testFilters, bool useOwnerLocation) {
     _enemyCanHitMePoints.clear();
     const Vector2D r = Reference(details, useOwnerLocation);
     ScorePoints(points, testWeight, testFilters, [&](const TestPoint& point) -> std::optional<float> {
@@ -118,12 +120,14 @@ void PositionQuerySystem::TestLOSRange(std::vector<TestPoint>& points, const Tes
     });
 }
 
-void PositionQuerySystem::TestOptimalFiringDistance(std::vector<TestPoint>& points, const TestDetails& details,
-                                                    float testWeight, bool testFilters, bool useOwnerLocation) {
+void PositionQuerySystem::TestOptimalFiringDistance(std::vector<TestPoint>& points,
+                                                    const TestDetails& details, float testWeight,
+                                                    bool testFilters, bool useOwnerLocation) {
     const Vector2D r = Reference(details, useOwnerLocation);
     // A health lead moves the optimum nearer by 1% of the range per point; bounded so that the optimum
     // stays positive (a lead of 100 would divide by zero, a larger one would invert the preference).
-    const float h = MathUtils::Clamp(details.TargetHealth - details.OwnerHealth, MinFiringHealthTerm, MaxFiringHealthTerm);
+    const float h = MathUtils::Clamp(details.TargetHealth - details.OwnerHealth, MinFiringHealthTerm,
+                                     MaxFiringHealthTerm);
     const float optimum = details.OwnerWeaponRange * (1.0f + h / 100.0f);
     ScorePoints(points, testWeight, testFilters, [&](const TestPoint& point) -> std::optional<float> {
         const float d = (point.Node->Position - r).Magnitude();
@@ -144,8 +148,9 @@ void PositionQuerySystem::TestSafeFromHazards(std::vector<TestPoint>& points, co
     });
 }
 
-void PositionQuerySystem::TestEuclideanDistanceToPoint(std::vector<TestPoint>& points, const TestDetails& details,
-                                                       float testWeight, bool testFilters, bool useOwnerLocation) {
+void PositionQuerySystem::TestEuclideanDistanceToPoint(std::vector<TestPoint>& points,
+                                                       const TestDetails& details, float testWeight,
+                                                       bool testFilters, bool useOwnerLocation) {
     const Vector2D r = Reference(details, useOwnerLocation);
     const float leash = details.MaxDistanceTravel;
     ScorePoints(points, testWeight, testFilters, [&](const TestPoint& point) -> std::optional<float> {
@@ -175,18 +180,20 @@ void PositionQuerySystem::TestPointHighGround(std::vector<TestPoint>& points, co
     });
 }
 
-void PositionQuerySystem::TestPointMinDistanceToLine(std::vector<TestPoint>& points, const TestDetails& details,
-                                                     float testWeight, bool testFilters, bool) {
+void PositionQuerySystem::TestPointMinDistanceToLine(std::vector<TestPoint>& points,
+                                                     const TestDetails& details, float testWeight,
+                                                     bool testFilters, bool) {
     if (!((details.endPoint - details.startPoint).SquareMagnitude() > MathUtils::EPSILON)) {
         _logger.LogError(
-            "Degenerate line segment in distance to line pqs test. Ignoring this test. Just use euclidean distance, "
+            "Degenerate line segment in distance to line pqs test. Ignoring this test. Just use euclidean "
+            "distance, "
             "dummy!");
         return;
     }
     const float tolerance = details.MaxSquareDistanceFromLine;
     ScorePoints(points, testWeight, testFilters, [&](const TestPoint& point) -> std::optional<float> {
-        const Vector2D foot =
-            CollisionUtils::ClosestPointOnLine(point.Node->Position, details.startPoint, details.endPoint, false);
+        const Vector2D foot = CollisionUtils::ClosestPointOnLine(point.Node->Position, details.startPoint,
+                                                                 details.endPoint, false);
         const float squared = (point.Node->Position - foot).SquareMagnitude();
         if (testFilters && squared > tolerance) return std::nullopt;
         return 1.0f - std::min(1.0f, squared / tolerance);
@@ -195,13 +202,14 @@ void PositionQuerySystem::TestPointMinDistanceToLine(std::vector<TestPoint>& poi
 
 // ---- hazards ----
 
-bool PositionQuerySystem::IsFriendly(std::uint32_t srcPlayerID, GameTeam srcTeam, std::uint32_t targetPlayerID,
-                                     GameTeam targetTeam) noexcept {
+bool PositionQuerySystem::IsFriendly(std::uint32_t srcPlayerID, GameTeam srcTeam,
+                                     std::uint32_t targetPlayerID, GameTeam targetTeam) noexcept {
     return GameTeamExtensions::Compare(srcTeam, targetTeam) || srcPlayerID == targetPlayerID;
 }
 
 bool PositionQuerySystem::IsSafeFromHazards(const Vector2D& point, const TestDetails& details) const {
-    return !InEnemyFire(point, details) && !IsSurrounded(point, details) && !InTargetedSentryReach(point, details);
+    return !InEnemyFire(point, details) && !IsSurrounded(point, details) &&
+           !InTargetedSentryReach(point, details);
 }
 
 bool PositionQuerySystem::InEnemyFire(const Vector2D& point, const TestDetails& details) const {
@@ -219,10 +227,11 @@ bool PositionQuerySystem::IsSurrounded(const Vector2D& point, const TestDetails&
     bool enemyOnRight = false;
     bool enemyOnLeft = false;
     for (const auto& entity : _gameInstance.Engine().Entities()) {
-        auto* pawn = dynamic_cast<PawnEntity*>(entity.get());
+        auto* pawn = KindOf<PawnEntity>(entity.get());
         // A pawn without a player steers nothing and is nobody's enemy.
         const PlayerEntity* owner = pawn != nullptr ? pawn->Owner() : nullptr;
-        if (owner == nullptr || IsFriendly(details.OwnerPlayerID, details.OwnerTeam, owner->PlayerID, owner->Team))
+        if (owner == nullptr ||
+            IsFriendly(details.OwnerPlayerID, details.OwnerTeam, owner->PlayerID, owner->Team))
             continue;
         const Vector2D offset = pawn->Position() - point;
         if (offset.SquareMagnitude() > reach) continue;
@@ -235,12 +244,13 @@ bool PositionQuerySystem::IsSurrounded(const Vector2D& point, const TestDetails&
 }
 
 bool PositionQuerySystem::InTargetedSentryReach(const Vector2D& point, const TestDetails& details) const {
-    const auto* sentry = dynamic_cast<const ISentryRobot*>(details.Target);
-    auto* entity = dynamic_cast<vireo::GameEntity*>(details.Target);
-    if (sentry == nullptr || entity == nullptr || entity->IsDestroyed() || entity->Engine() != &_gameInstance.Engine())
+    const auto* sentry = KindOf<const ISentryRobot>(details.Target);
+    auto* entity = KindOf<vireo::GameEntity>(details.Target);
+    if (sentry == nullptr || entity == nullptr || entity->IsDestroyed() ||
+        entity->Engine() != &_gameInstance.Engine())
         return false;
     // Every robot has an owner; one without is judged an enemy rather than trusted.
-    auto* ownable = dynamic_cast<IOwnableEntity*>(entity);
+    auto* ownable = KindOf<IOwnableEntity>(entity);
     if (!IsEnemyOwner(ownable != nullptr ? ownable->Owner() : nullptr, details)) return false;
     const WeaponRef weapon = sentry->SentryWeapon();
     if (!weapon) return false;
@@ -249,10 +259,13 @@ bool PositionQuerySystem::InTargetedSentryReach(const Vector2D& point, const Tes
     if ((point - from).SquareMagnitude() > range * range) return false;
     Arena* arena = CurrentArena();
     RayHit2D hit;
-    return arena != nullptr && !arena->SweepCircle(from, point, SentrySweepRadius, details.RaycastCollisionMask, hit);
+    return arena != nullptr &&
+           !arena->SweepCircle(from, point, SentrySweepRadius, details.RaycastCollisionMask, hit);
 }
 
-Arena* PositionQuerySystem::CurrentArena() const { return dynamic_cast<Arena*>(&_gameInstance.GameArena()); }
+Arena* PositionQuerySystem::CurrentArena() const {
+    return dynamic_cast<Arena*>(&_gameInstance.GameArena());
+}
 
 bool PositionQuerySystem::IsLineClear(const Vector2D& from, const Vector2D& to, std::int32_t mask) const {
     Arena* arena = CurrentArena();

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "foundation/signals/Signal.h"
-#include "game/arena/ICollider.h"
 #include "game/ai/SentryRobotBase.h"
+#include "game/arena/ICollider.h"
 #include "game/core/DamageMessage.h"
 #include "game/core/GameTeam.h"
 #include "game/core/KillScoring.h"
@@ -25,6 +25,7 @@ class SentryRobot : public SentryRobotBase,
                     public IMessageHandler<DamageMessage>,
                     public ICollider {
 public:
+    vireo::GameEntity* ColliderEntity() override { return this; }
     static constexpr float GhostDuration = 0.5f;
     static constexpr std::int32_t KillScore = 100;
     static constexpr std::int32_t DefaultExplosionProjectileID = 1009;

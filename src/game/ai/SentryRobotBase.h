@@ -40,6 +40,7 @@ class SentryRobotBase : public ActorEntity<SentryRobotBase, SentryRobotNetState>
                         public ITargetter,
                         public ISentryRobot {
 public:
+    vireo::GameEntity* MovingEntity() override { return this; }
     static constexpr double POST_EXPIRE_DESPAWN_TIME = 2.0;
     static constexpr float InvisibleTargetAngleVariance = 10.0f;
     static constexpr float SpawnPassiveTime = 1.0f;
@@ -68,7 +69,8 @@ public:
     std::int32_t MaxHealth = 0;
     // 0: no weapon (no targeting, aiming or firing).
     std::int32_t WeaponID = 0;
-    // Only one aim limit applies, the minimum first: above -90 (resp. below 90) it forbids the aims beyond it.
+    // Only one aim limit applies, the minimum first: above -90 (resp. below 90) it forbids the aims beyond
+    // it.
     float MinAimAngle = -90.0f;
     float MaxAimAngle = 90.0f;
     float ShootVerticalOffset = 0.3f;

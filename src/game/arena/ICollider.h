@@ -5,9 +5,15 @@
 #include "game/arena/ICircleSweepTest.h"
 #include "game/arena/IPointTestable.h"
 #include "game/arena/IRaycastable.h"
+#include "netcode/entities/GameEntity.h"
 
 namespace skyrend::game {
 
-class ICollider : public ICircleSweepTest, public IRaycastable, public IPointTestable {};
+class ICollider : public ICircleSweepTest, public IRaycastable, public IPointTestable {
+public:
+    // The entity this is, or null (the arena). The default asks the type; entities answer themselves, so
+    // that hit filters reach the entity's kinds without a cast.
+    virtual vireo::GameEntity* ColliderEntity() { return dynamic_cast<vireo::GameEntity*>(this); }
+};
 
 }  // namespace skyrend::game

@@ -29,12 +29,12 @@
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
 #include "game/core/IArena.h"
-#include "game/core/StaticRows.h"
 #include "game/core/IMatchRules.h"
 #include "game/core/MatchRandom.h"
 #include "game/core/RoomParameters.h"
 #include "game/core/ScoreAward.h"
 #include "game/core/SessionBuilder.h"
+#include "game/core/StaticRows.h"
 #include "game/core/TeamOptInStatus.h"
 #include "game/entities/ILogicalEntity.h"
 #include "netcode/entities/EntityTable.h"
@@ -81,22 +81,25 @@ public:
 
     // Client core. The client context is required (argument-null error otherwise); `entityTable`, the
     // logger and the client must outlive the core. `factories` are this core's alone (none: bare pawns).
-    SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
-                    IMatchClient* clientContext, IInputController* inputController, zarvo::IZarvoLog& logger,
+    SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
+                    std::shared_ptr<const ArenaCache> arenaCache, IMatchClient* clientContext,
+                    IInputController* inputController, zarvo::IZarvoLog& logger,
                     vireo::IDebugDrawer* debugDrawer, vireo::EntityTable& entityTable,
                     CombatFactories factories = {});
     // Server core. The room is required (argument-null error otherwise).
-    SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
-                    IMatchRoom* room, zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
-                    vireo::EntityTable& entityTable, CombatFactories factories = {});
+    SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
+                    std::shared_ptr<const ArenaCache> arenaCache, IMatchRoom* room, zarvo::IZarvoLog& logger,
+                    vireo::IDebugDrawer* debugDrawer, vireo::EntityTable& entityTable,
+                    CombatFactories factories = {});
     ~SkyrendGameCore();
     SkyrendGameCore(const SkyrendGameCore&) = delete;
     SkyrendGameCore& operator=(const SkyrendGameCore&) = delete;
 
     // ---- set-up and arena ----
     // Server only; on a client it logs an error and does nothing.
-    void Init(std::shared_ptr<const data::IDataService> data, const RoomParameters& parameters, const data::Playlist& playlist,
-              std::vector<std::int32_t> playFilter, std::optional<DynamicSessionParameters> dynamicParameters);
+    void Init(std::shared_ptr<const data::IDataService> data, const RoomParameters& parameters,
+              const data::Playlist& playlist, std::vector<std::int32_t> playFilter,
+              std::optional<DynamicSessionParameters> dynamicParameters);
     // Throws KeyNotFoundError "Could not find map ID: <id>" for a map missing from the arena cache (nothing
     // changes then).
     void LoadMap(std::int32_t mapID);
@@ -131,14 +134,17 @@ public:
     // Server only (invalid-operation error on a client).
     void Spawn(vireo::GameEntity& entity);
     void Despawn(vireo::GameEntity& entity);
+    // Appends the engine's entities that are a T (and a T2), in engine order, from the engine's list of
+    // that kind: no cast per call.
     template <class T>
     void GetEntitiesOfType(std::vector<T*>& out) const;
     template <class T1, class T2>
     void GetEntitiesOfType(std::vector<T1*>& out) const;
     // Ids start at 1 (0 means "no player" on the wire), wrap after 65535 and skip ids still in use.
     template <class T>
-    T& CreatePlayer(const T* playerTemplate, const std::string& name, std::int32_t avatarID, std::int32_t jetpackID,
-                    std::int32_t userID, GameTeam preferredTeam, const vireo::IServerClient* ownerClient);
+    T& CreatePlayer(const T* playerTemplate, const std::string& name, std::int32_t avatarID,
+                    std::int32_t jetpackID, std::int32_t userID, GameTeam preferredTeam,
+                    const vireo::IServerClient* ownerClient);
 
     // ---- registries and lookups ----
     PlayerEntity* FindPlayerByID(std::uint16_t id) const;
@@ -277,12 +283,13 @@ private:
         IProjectile* Get() const;
     };
 
-    SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache);
+    SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
+                    std::shared_ptr<const ArenaCache> arenaCache);
     void LinkAndEnable(vireo::GameEntity& entity);
     std::uint16_t NextFreePlayerID(std::uint16_t candidate) const;
-    void InitCreatedPlayer(PlayerEntity& player, const std::string& name, std::uint16_t id, std::int32_t avatarID,
-                           std::int32_t jetpackID, std::int32_t userID, GameTeam preferredTeam,
-                           const vireo::IServerClient* ownerClient);
+    void InitCreatedPlayer(PlayerEntity& player, const std::string& name, std::uint16_t id,
+                           std::int32_t avatarID, std::int32_t jetpackID, std::int32_t userID,
+                           GameTeam preferredTeam, const vireo::IServerClient* ownerClient);
     void GameStateChangedHandler(GameState previous, GameState next);
     void OpenMapVote();
     void TeamAdvantageChangedHandler(GameTeam advantage, GameTeam disadvantage);
@@ -376,27 +383,12 @@ std::uint16_t SkyrendGameCore::NextFreeID(std::uint16_t candidate, InUse inUse) 
 
 template <class T>
 void SkyrendGameCore::GetEntitiesOfType(std::vector<T*>& out) const {
-    const auto entities = _engine->Entities();
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        if (!entities[i]) {
-            Logger().LogError("Engine entity table has a null entity! {0}", i);
-            continue;
-        }
-        if (T* typed = dynamic_cast<T*>(entities[i].get())) out.push_back(typed);
-    }
+    _engine->AppendOfKind<T>(out);
 }
 
 template <class T1, class T2>
 void SkyrendGameCore::GetEntitiesOfType(std::vector<T1*>& out) const {
-    const auto entities = _engine->Entities();
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        if (!entities[i]) {
-            Logger().LogError("Engine entity table has a null entity! {0}", i);
-            continue;
-        }
-        T1* typed = dynamic_cast<T1*>(entities[i].get());
-        if (typed != nullptr && dynamic_cast<T2*>(entities[i].get()) != nullptr) out.push_back(typed);
-    }
+    _engine->AppendOfKind<T1, T2>(out);
 }
 
 template <class T>

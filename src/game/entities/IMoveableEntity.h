@@ -3,6 +3,7 @@
 // velocity and an external push.
 
 #include "game/core/Vector2D.h"
+#include "netcode/entities/GameEntity.h"
 
 namespace skyrend::game {
 
@@ -13,6 +14,9 @@ public:
     virtual bool IsEnabled() const = 0;
     virtual Vector2D Velocity() const = 0;
     virtual void AddForce(const Vector2D& force) = 0;
+    // The entity this is, or null. The default asks the type; entities answer themselves, so that per-tick
+    // code reaches the entity's kinds without a cast.
+    virtual vireo::GameEntity* MovingEntity() { return dynamic_cast<vireo::GameEntity*>(this); }
 };
 
 }  // namespace skyrend::game

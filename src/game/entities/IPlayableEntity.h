@@ -4,7 +4,8 @@
 
 namespace vireo {
 class DataReader;
-}
+class GameEntity;
+}  // namespace vireo
 
 namespace skyrend::game {
 
@@ -15,6 +16,8 @@ class IPlayableEntity {
 public:
     virtual ~IPlayableEntity() = default;
 
+    // The entity this is (the per-tick way to its kinds).
+    virtual vireo::GameEntity& PlayableGameEntity() = 0;
     virtual void OnControlBegin(PlayerEntity& player) = 0;
     virtual void OnControlEnd(PlayerEntity& player) = 0;
     // Client: samples one input of the local player.

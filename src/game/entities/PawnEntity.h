@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/ai/ITargetable.h"
 #include "game/arena/CharacterController2D.h"
 #include "game/arena/ICollider.h"
 #include "game/core/DamageMessage.h"
@@ -26,7 +27,6 @@
 #include "game/entities/ChargeTriggerBehavior.h"
 #include "game/entities/EntityMessages.h"
 #include "game/entities/ICircleTestable.h"
-#include "game/ai/ITargetable.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPawn.h"
@@ -45,23 +45,26 @@ class JumperAnchor;
 class PortalAnchor;
 class VolumeAnchor;
 
-class PawnEntity final : public PlayableEntity<PawnEntity, PawnEntityNetState, PawnEntityFrame, InputFrameMeta>,
-                         public IPawn,
-                         public IDamageable,
-                         public ITargetable,
-                         public IMoveableEntity,
-                         public ICollider,
-                         public ICircleTestable,
-                         public IMessageHandler<DamageMessage>,
-                         public IMessageHandler<FillShieldsMessage>,
-                         public IMessageHandler<FillHealthMessage>,
-                         public IMessageHandler<UpgradeMessage>,
-                         public IMessageHandler<FillPerkChargeMessage>,
-                         public IMessageHandler<DoubleDamageMessage>,
-                         public IMessageHandler<InvisibilityMessage>,
-                         public IMessageHandler<GrabBombMessage>,
-                         public IMessageHandler<GrabFuelCellMessage> {
+class PawnEntity final
+    : public PlayableEntity<PawnEntity, PawnEntityNetState, PawnEntityFrame, InputFrameMeta>,
+      public IPawn,
+      public IDamageable,
+      public ITargetable,
+      public IMoveableEntity,
+      public ICollider,
+      public ICircleTestable,
+      public IMessageHandler<DamageMessage>,
+      public IMessageHandler<FillShieldsMessage>,
+      public IMessageHandler<FillHealthMessage>,
+      public IMessageHandler<UpgradeMessage>,
+      public IMessageHandler<FillPerkChargeMessage>,
+      public IMessageHandler<DoubleDamageMessage>,
+      public IMessageHandler<InvisibilityMessage>,
+      public IMessageHandler<GrabBombMessage>,
+      public IMessageHandler<GrabFuelCellMessage> {
 public:
+    vireo::GameEntity* MovingEntity() override { return this; }
+    vireo::GameEntity* ColliderEntity() override { return this; }
     // The state one movement step reads and writes.
     struct SimContext {
         std::optional<CharacterController2D> Character;
@@ -80,7 +83,9 @@ public:
         double TimeSinceLastStun = 10.0;
         double TimeSinceLastFuelConsume = 10.0;
 
-        bool IsStunned() const noexcept { return TimeSinceLastStun >= 0.0 && TimeSinceLastStun < StunDuration; }
+        bool IsStunned() const noexcept {
+            return TimeSinceLastStun >= 0.0 && TimeSinceLastStun < StunDuration;
+        }
     };
 
     // ---- constants ----
@@ -271,7 +276,9 @@ public:
     WeaponRef SecondaryWeapon() const override { return _secondaryWeapon; }
     void SetPrimaryWeapon(WeaponRef weapon) override;
     void SetSecondaryWeapon(WeaponRef weapon) override;
-    WeaponRef EquippedWeapon() const override { return _isSecondarySelected ? _secondaryWeapon : _primaryWeapon; }
+    WeaponRef EquippedWeapon() const override {
+        return _isSecondarySelected ? _secondaryWeapon : _primaryWeapon;
+    }
     bool IsBurning() const override { return IsIgnited; }
     void DropFuelCells() override;
 
@@ -284,8 +291,9 @@ public:
     void SetBaseWeaponMultiplier(float multiplier);
 
     // ---- movement (deterministic) ----
-    void UpdateContext(SimContext& context, const PlayerInputState& input, const PlayerInputState& previousInput,
-                       float dt, bool isReplay, const InputFrameMeta& meta);
+    void UpdateContext(SimContext& context, const PlayerInputState& input,
+                       const PlayerInputState& previousInput, float dt, bool isReplay,
+                       const InputFrameMeta& meta);
     void AddForce(const Vector2D& force) override;
     float GetTotalWeight(const SimContext& context);
     float GetForceScale();
@@ -343,7 +351,8 @@ public:
     bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) override;
 
     // ---- prediction and input (the frame operations of the input pipeline) ----
-    void ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt, bool isReplay) override;
+    void ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt,
+                           bool isReplay) override;
     void ProcessClientExtrapolatedInput(float dt) override;
     // Also sends no moves or fire while ghosted.
     PlayerInputState ClientModifyInputFrame(PlayerInputState input) const override;
@@ -370,7 +379,8 @@ public:
 
 protected:
     vireo::Pooled<PawnEntity> CloneEntity() const override;
-    vireo::Pooled<PawnEntityNetState> GetEntityState(const vireo::IServerClient* client, bool isInitialState) override;
+    vireo::Pooled<PawnEntityNetState> GetEntityState(const vireo::IServerClient* client,
+                                                     bool isInitialState) override;
     void SetEntityState(const PawnEntityNetState& state, double timestamp) override;
     void StoreFrame(const PawnEntityFrame& frame, PawnEntityNetState& state) const override;
     void OnStart() override;

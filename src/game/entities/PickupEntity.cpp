@@ -9,6 +9,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendNetworkMessages.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/ICircleTestable.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IOwnableEntity.h"
@@ -26,7 +27,8 @@ void PickupLogic::Step(SkyrendGameCore& core, Motion& motion, std::int32_t colli
     const Vector2D end = start + move;
     RayHit2D hit;
     auto* arena = dynamic_cast<Arena*>(&core.GameArena());
-    if (arena != nullptr && arena->SweepCircle(start, end, PickUpSize(core) + CollisionPadding, collisionMask, hit)) {
+    if (arena != nullptr &&
+        arena->SweepCircle(start, end, PickUpSize(core) + CollisionPadding, collisionMask, hit)) {
         motion.Position = start + move.Normalized() * hit.Distance + hit.Normal * SurfaceOffset;
         motion.Velocity = Vector2D::Reflect(motion.Velocity, hit.Normal) * CollisionBounce;
     } else {
@@ -44,10 +46,11 @@ void PickupLogic::Step(SkyrendGameCore& core, Motion& motion, std::int32_t colli
 }
 
 bool PickupLogic::Touches(IPlayableEntity& pawn, const Vector2D& centre, float radius) {
-    if (const auto* damageable = dynamic_cast<const IDamageable*>(&pawn); damageable != nullptr && !damageable->IsAlive()) {
+    if (const auto* damageable = KindOf<const IDamageable>(&pawn);
+        damageable != nullptr && !damageable->IsAlive()) {
         return false;
     }
-    const auto* testable = dynamic_cast<const ICircleTestable*>(&pawn);
+    const auto* testable = KindOf<const ICircleTestable>(&pawn);
     return testable != nullptr && testable->IntersectCircle(centre, radius);
 }
 
@@ -55,8 +58,8 @@ bool PickupLogic::TouchesLocalPlayer(const SkyrendGameCore& core, const Vector2D
     const PlayerEntity* local = core.LocalPlayer();
     if (local == nullptr) return false;
     vireo::GameEntity* controlled = local->ControlledEntity();
-    const auto* damageable = dynamic_cast<const IDamageable*>(controlled);
-    const auto* testable = dynamic_cast<const ICircleTestable*>(controlled);
+    const auto* damageable = KindOf<const IDamageable>(controlled);
+    const auto* testable = KindOf<const ICircleTestable>(controlled);
     return damageable != nullptr && damageable->IsAlive() && testable != nullptr &&
            testable->IntersectCircle(centre, radius);
 }
@@ -65,7 +68,7 @@ void PickupLogic::AnnouncePickedUp(SkyrendGameCore& core, IPlayableEntity& colle
                                    const Vector2D& position, float duration, const ItemSpawnAnchor* anchor) {
     IMatchRoom* room = core.Room();
     if (room == nullptr) return;
-    auto* ownable = dynamic_cast<IOwnableEntity*>(&collector);
+    auto* ownable = KindOf<IOwnableEntity>(&collector);
     PlayerEntity* owner = ownable != nullptr ? ownable->Owner() : nullptr;
     auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPickup));
     writer->WriteUInt16(owner != nullptr ? owner->PlayerID : 0);
@@ -73,7 +76,8 @@ void PickupLogic::AnnouncePickedUp(SkyrendGameCore& core, IPlayableEntity& colle
     writer->WriteSingle(position.X, 0.1f);
     writer->WriteSingle(position.Y, 0.1f);
     writer->WriteBool(duration > 0.0f);
-    writer->WriteInt16(static_cast<std::int16_t>(std::clamp(MathUtils::TruncateToInt32(duration), -32768, 32767)));
+    writer->WriteInt16(
+        static_cast<std::int16_t>(std::clamp(MathUtils::TruncateToInt32(duration), -32768, 32767)));
     writer->WriteBool(anchor != nullptr);
     if (anchor != nullptr) writer->WriteDouble(core.NetworkTime() + anchor->RespawnTime);
     room->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
@@ -92,7 +96,7 @@ void PickupLogic::AnnounceDespawned(SkyrendGameCore& core, SpawnItemType type, c
 
 ItemDataEntity* PickupLogic::FindItemData(SkyrendGameCore& core, std::uint32_t networkID) {
     if (networkID == vireo::NetworkEntityID::EmptyValue) return nullptr;
-    return dynamic_cast<ItemDataEntity*>(core.Engine().FindByID(vireo::NetworkEntityID{networkID}));
+    return KindOf<ItemDataEntity>(core.Engine().FindByID(vireo::NetworkEntityID{networkID}));
 }
 
 }  // namespace skyrend::game

@@ -28,8 +28,8 @@
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/ActorEntity.h"
 #include "game/entities/FixedHistory.h"
-#include "game/entities/InputQueueDeviation.h"
 #include "game/entities/IPlayableEntity.h"
+#include "game/entities/InputQueueDeviation.h"
 #include "game/entities/PlayableEntityNetState.h"
 #include "game/entities/PlayableEntityRecords.h"
 #include "game/entities/PlayerInputMessage.h"
@@ -42,9 +42,11 @@ namespace skyrend::game {
 
 template <class T, class U, class TFrame, class TMeta>
 class PlayableEntity : public ActorEntity<T, U>, public IPlayableEntity, public vireo::IRewindableEntity {
-    static_assert(std::is_base_of_v<PlayableEntityNetState, U>, "playable states derive from PlayableEntityNetState");
+    static_assert(std::is_base_of_v<PlayableEntityNetState, U>,
+                  "playable states derive from PlayableEntityNetState");
 
 public:
+    vireo::GameEntity& PlayableGameEntity() override { return *this; }
     using StoredFrame = StoredInputFrame<TFrame, TMeta>;
     using HistoryState = StoredHistoryState<TFrame>;
     using InputQueueDeviationThreshold = skyrend::game::InputQueueDeviationThreshold;
@@ -111,7 +113,8 @@ public:
         _inputBuffer.Append(frame);
 
         _inputSendTimer += dt;
-        const float interval = ClientInputSendRate > 0 ? 1.0f / static_cast<float>(ClientInputSendRate) : 0.0f;
+        const float interval =
+            ClientInputSendRate > 0 ? 1.0f / static_cast<float>(ClientInputSendRate) : 0.0f;
         if (_inputSendTimer < interval) return;
         _inputSendTimer = 0.0f;
         SendInputMessage(*core->Client(), owner->PlayerID);
@@ -139,8 +142,8 @@ public:
             queued.FrameNumber = frames[i].FrameNumber;
             _inputQueue.Append(queued);
         }
-        const auto limit = static_cast<std::size_t>(std::clamp<std::int32_t>(
-            ServerInputBufferMax, 1, static_cast<std::int32_t>(InputQueueCapacity)));
+        const auto limit = static_cast<std::size_t>(
+            std::clamp<std::int32_t>(ServerInputBufferMax, 1, static_cast<std::int32_t>(InputQueueCapacity)));
         while (_inputQueue.Count() > limit) _inputQueue.RemoveOldest();
 
         const std::int32_t queued = InputQueueCount();
@@ -150,9 +153,10 @@ public:
         if (surplus > 0) _forceExtraInputProcessing = surplus;
         if (!_isProcessingInputQueue) {
             if (zarvo::IZarvoLog* logger = this->Logger()) {
-                logger->Log("{0} ServerHandleInput Received: {1} Prev: {2} Highest: {3} Queue: {4} Deviation: {5}",
-                            this->Now(), frames[count - 1].FrameNumber, previous.Value, _receivedInputSequence.Value,
-                            queued, std::string(ToString(InputQueueDeviation())));
+                logger->Log(
+                    "{0} ServerHandleInput Received: {1} Prev: {2} Highest: {3} Queue: {4} Deviation: {5}",
+                    this->Now(), frames[count - 1].FrameNumber, previous.Value, _receivedInputSequence.Value,
+                    queued, std::string(ToString(InputQueueDeviation())));
             }
         }
     }
@@ -160,10 +164,13 @@ public:
     // ---- input bookkeeping ----
     // Server: the queue length; client: the length the server last reported.
     virtual std::int32_t InputQueueCount() const {
-        return this->IsServer() ? static_cast<std::int32_t>(_inputQueue.Count()) : _lastServerInputQueueReported;
+        return this->IsServer() ? static_cast<std::int32_t>(_inputQueue.Count())
+                                : _lastServerInputQueueReported;
     }
     virtual std::uint16_t LastInputPlayed() const { return _serverLastPlayedInputSequence; }
-    virtual std::uint16_t LastInputPlayedNonExtrapolated() const { return _serverLastPlayedNonExtrapolatedInputSequence; }
+    virtual std::uint16_t LastInputPlayedNonExtrapolated() const {
+        return _serverLastPlayedNonExtrapolatedInputSequence;
+    }
     bool LastInputIsExtrapolated() const noexcept { return _isServerExtrapolatingInput; }
     InputQueueDeviationThreshold InputQueueDeviation() const noexcept { return _inputQueueDeviation.Level(); }
     bool IsProcessingInputQueue() const noexcept { return _isProcessingInputQueue; }
@@ -190,7 +197,8 @@ public:
                 rtt = core->Client()->RTT();
             }
         }
-        return rtt * 0.001f + timestep * static_cast<float>(InputQueueCount() + 1) + RewindInterpolationBackTime();
+        return rtt * 0.001f + timestep * static_cast<float>(InputQueueCount() + 1) +
+               RewindInterpolationBackTime();
     }
 
     // Client: the meta of the newest buffered frame with that number (a zero meta and false when none).
@@ -224,7 +232,9 @@ public:
     void Restore() override {
         if (DisableRewinding()) return;
         if (!_restoreState) {
-            LogError("Failed to restore frame - no restore state was set! Did you mismatch calls to Rewind/Restore?");
+            LogError(
+                "Failed to restore frame - no restore state was set! Did you mismatch calls to "
+                "Rewind/Restore?");
             return;
         }
         SetFrame(*_restoreState);
@@ -239,7 +249,8 @@ public:
     // True when the authoritative state differs enough from the prediction to need a correction.
     virtual bool CompareDesync(const TFrame& predicted, const TFrame& authoritative) const = 0;
     // One simulation step; `replay` is true only while buffered frames are re-simulated on the client.
-    virtual void ProcessInputFrame(const PlayerInputState& input, const TMeta& meta, float dt, bool replay) = 0;
+    virtual void ProcessInputFrame(const PlayerInputState& input, const TMeta& meta, float dt,
+                                   bool replay) = 0;
     virtual void ProcessClientExtrapolatedInput(float dt) = 0;
     virtual void OnDesync(const TFrame& /*previous*/, const TFrame& /*corrected*/) {}
     // Before a replay re-simulates the frames after the acknowledged one: that frame's input, which the
@@ -414,8 +425,8 @@ private:
     // goes out: the body numbers its frames from the first, so a frame behind a jump of the counter (after
     // the server played past this client's numbers) would travel under a wrong number.
     void SendInputMessage(IMatchClient& client, std::uint16_t playerID) {
-        const auto wanted = static_cast<std::size_t>(
-            std::clamp<std::int32_t>(ClientInputSendRingBufferSize, 1, static_cast<std::int32_t>(MaxFramesPerMessage)));
+        const auto wanted = static_cast<std::size_t>(std::clamp<std::int32_t>(
+            ClientInputSendRingBufferSize, 1, static_cast<std::int32_t>(MaxFramesPerMessage)));
         const std::size_t held = _inputBuffer.Count();
         std::size_t count = 1;
         while (count < wanted && count < held) {
@@ -426,7 +437,8 @@ private:
         }
         std::array<PlayerInputState, MaxFramesPerMessage> inputs;
         for (std::size_t i = 0; i < count; ++i) inputs[i] = _inputBuffer[held - count + i].Input;
-        vireo::Pooled<vireo::DataWriter> writer = client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerInput));
+        vireo::Pooled<vireo::DataWriter> writer =
+            client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerInput));
         writer->WriteUInt16(playerID);
         PlayerInputMessage::WriteBody(*writer, _inputBuffer[held - count].FrameNumber,
                                       std::span<const PlayerInputState>(inputs.data(), count));
@@ -458,7 +470,8 @@ private:
         UpdateUploadDelay();
     }
 
-    // Takes the server's state for buffered frame `from` and re-simulates every later frame with its own step.
+    // Takes the server's state for buffered frame `from` and re-simulates every later frame with its own
+    // step.
     void Replay(std::size_t from, const TFrame& received) {
         const TFrame previous = GetFrame();
         SetFrame(received);
@@ -525,7 +538,8 @@ private:
             frame = _inputQueue.Oldest();
             _inputQueue.RemoveOldest();
         }
-        if (_hasPlayedInput && !vireo::SequenceNumber::IsNewer(frame.FrameNumber, _serverLastPlayedInputSequence)) {
+        if (_hasPlayedInput &&
+            !vireo::SequenceNumber::IsNewer(frame.FrameNumber, _serverLastPlayedInputSequence)) {
             return;
         }
         _hasPlayedInput = true;
@@ -533,8 +547,8 @@ private:
         _serverLastPlayedInputSequence = frame.FrameNumber;
         ProcessInputFrame(frame.Input, frame.Meta, dt, false);
         const PlayerInputState& in = frame.Input;
-        if (in.Dodge || in.MoveUp || in.MoveDown || in.MoveLeft || in.MoveRight || in.Fire || in.IsSecondary ||
-            in.UsePerk) {
+        if (in.Dodge || in.MoveUp || in.MoveDown || in.MoveLeft || in.MoveRight || in.Fire ||
+            in.IsSecondary || in.UsePerk) {
             owner.TouchInputIdle();
         }
     }

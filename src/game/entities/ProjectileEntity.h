@@ -48,6 +48,7 @@ class ProjectileEntity final : public PropEntity<ProjectileEntity, ProjectileEnt
                                public IOwnableEntity,
                                public IMoveableEntity {
 public:
+    vireo::GameEntity* MovingEntity() override { return this; }
     static constexpr float MaxLagCompensation = 0.4f;
     static constexpr float FastForwardSpeedThreshold = 50.0f;
     static constexpr float FastForwardTimeThreshold = 0.0f;
@@ -93,8 +94,10 @@ public:
     void SetSimDelayTime(float seconds) override { SimDelayTime = seconds; }
     // Whether the shot is a prediction follows from the context (client = prediction), not from
     // `predicted`. Without a weapon: InvalidOperationError, nothing spawned.
-    void Fire(PlayerEntity* instigator, float angle, float force, bool predicted, bool firedByCharacter) override;
-    void Fire(PlayerEntity* instigator, float angle, float force, float spin, bool predicted, bool firedByCharacter);
+    void Fire(PlayerEntity* instigator, float angle, float force, bool predicted,
+              bool firedByCharacter) override;
+    void Fire(PlayerEntity* instigator, float angle, float force, float spin, bool predicted,
+              bool firedByCharacter);
     // The id stays set even when no player has it.
     void Fire(std::int32_t instigatorID, float angle, float force, bool predicted, bool firedByCharacter);
     void Fire(PlayerEntity* instigator, const Vector2D& velocity, bool predicted, bool firedByCharacter);
@@ -119,7 +122,8 @@ public:
     // exit portal; and message 53 to every client (from-player flag false), sent by the server only.
     static const PortalAnchor* FindPortalAt(Arena& arena, const Vector2D& point, float halfExtent,
                                             std::vector<PortalAnchor*>& scratch);
-    static Vector2D PortalExitDirection(const Vector2D& velocity, const PortalAnchor& entry, const PortalAnchor& exit);
+    static Vector2D PortalExitDirection(const Vector2D& velocity, const PortalAnchor& entry,
+                                        const PortalAnchor& exit);
     static void SendPortalHit(SkyrendGameCore& core, const PortalAnchor& entry, const PortalAnchor& exit);
 
     // ---- hits (server) ----

@@ -12,6 +12,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
+#include "game/entities/EntityKinds.h"
 #include "game/entities/IPlayableEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/modes/IGameMode.h"
@@ -26,8 +27,7 @@ constexpr float PortalQueryHalfExtent = 1.5f;
 // the shot left from where the shooter is now. Restores the previous setting when the sweep ends.
 class RewindExclusion {
 public:
-    explicit RewindExclusion(vireo::GameEntity* shooter)
-        : _playable(dynamic_cast<IPlayableEntity*>(shooter)) {
+    explicit RewindExclusion(vireo::GameEntity* shooter) : _playable(KindOf<IPlayableEntity>(shooter)) {
         if (_playable == nullptr) return;
         _previous = _playable->DisableRewinding();
         _playable->SetDisableRewinding(true);
@@ -84,16 +84,17 @@ ProjectileEntity::MoveResult ProjectileEntity::Move(const Vector2D& displacement
         _lastHitNormal = hit.Normal;
         const Vector2D before = _velocity;
         const float keep = 1.0f - weapon.DrillDampening;
-        const bool canDrill =
-            weapon.IsDrilling && weapon.DrillDampening > 0.0f && weapon.DrillDampening < 1.0f && !_traversedWall;
+        const bool canDrill = weapon.IsDrilling && weapon.DrillDampening > 0.0f &&
+                              weapon.DrillDampening < 1.0f && !_traversedWall;
         bool drilling = canDrill && _inWall;
         Vector2D rayStart = start;  // where the ray of the current hit began
-        if (canDrill && !_inWall && Vector2D::Dot(_velocity.Normalized(), hit.Normal) < DrillingMaxDotProduct) {
+        if (canDrill && !_inWall &&
+            Vector2D::Dot(_velocity.Normalized(), hit.Normal) < DrillingMaxDotProduct) {
             const Vector2D from = hit.Point + hit.Normal * SurfaceOffset;
             RayHit2D probe;
             const std::int32_t crossed =
-                arena->Raycast(from, from + displacement.Normalized() * DrillingPlatformMaxThickness, CollisionMask,
-                               probe)
+                arena->Raycast(from, from + displacement.Normalized() * DrillingPlatformMaxThickness,
+                               CollisionMask, probe)
                     ? probe.TotalHits
                     : 0;
             if (crossed % 2 == 0) {
@@ -163,7 +164,8 @@ Vector2D ProjectileEntity::PortalExitDirection(const Vector2D& velocity, const P
     return Vector2D::Rotate(Vector2D(0.0f, 1.0f), a - entry.Angle + exit.Angle);
 }
 
-void ProjectileEntity::SendPortalHit(SkyrendGameCore& core, const PortalAnchor& entry, const PortalAnchor& exit) {
+void ProjectileEntity::SendPortalHit(SkyrendGameCore& core, const PortalAnchor& entry,
+                                     const PortalAnchor& exit) {
     IMatchRoom* room = core.Room();
     if (!core.IsServer() || room == nullptr) return;
     auto writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPortalHit));
@@ -191,7 +193,7 @@ bool ProjectileEntity::MoveThroughPortals(const Vector2D& point) {
 }
 
 bool ProjectileEntity::ProjectileHitscanFilter(ICollider& collider, GameTeam team) {
-    auto* damageable = dynamic_cast<IDamageable*>(&collider);
+    auto* damageable = KindOf<IDamageable>(&collider);
     if (damageable == nullptr) return false;
     PlayerEntity* owner = OwnerPlayer();
     if (owner != nullptr) {
@@ -199,13 +201,13 @@ bool ProjectileEntity::ProjectileHitscanFilter(ICollider& collider, GameTeam tea
         const SkyrendGameCore* core = GameInstance();
         const IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
         if (mode == nullptr || !mode->IsTeamBased()) {
-            auto* robot = dynamic_cast<SentryRobot*>(&collider);
+            auto* robot = KindOf<SentryRobot>(&collider);
             if (robot != nullptr && robot->Owner() == owner) return false;
         }
     }
-    if (owner != nullptr && dynamic_cast<vireo::GameEntity*>(&collider) == owner->ControlledEntity()) return false;
+    if (owner != nullptr && KindOf<vireo::GameEntity>(&collider) == owner->ControlledEntity()) return false;
     if (!damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
-    if (auto* ownable = dynamic_cast<IOwnableEntity*>(&collider)) {
+    if (auto* ownable = KindOf<IOwnableEntity>(&collider)) {
         const PlayerEntity* victimOwner = ownable->Owner();
         if (victimOwner != nullptr && victimOwner->CompareTeam(team)) return false;
     }
@@ -236,12 +238,13 @@ bool ProjectileEntity::CheckDamage(const Vector2D& start, const Vector2D& end) {
         _rayHitList.clear();
         queries.CheckHitscanAll(start, end, radius, false, _rayHitList, filter, owner->Team);
         for (const RayHit2D& hit : _rayHitList) {
-            if (auto* damageable = dynamic_cast<IDamageable*>(hit.HitCollider)) _tempCheckDamageList.push_back(damageable);
+            if (auto* damageable = KindOf<IDamageable>(hit.HitCollider))
+                _tempCheckDamageList.push_back(damageable);
         }
     } else {
         RayHit2D hit;
         if (queries.CheckHitscan(start, end, radius, false, hit, filter, owner->Team)) {
-            if (auto* damageable = dynamic_cast<IDamageable*>(hit.HitCollider)) {
+            if (auto* damageable = KindOf<IDamageable>(hit.HitCollider)) {
                 SetPosition(hit.Point + hit.Normal * SurfaceOffset);
                 _tempCheckDamageList.push_back(damageable);
             }

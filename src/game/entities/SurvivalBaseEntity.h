@@ -26,6 +26,8 @@ class SurvivalBaseEntity final : public PropEntity<SurvivalBaseEntity, SurvivalB
                                  public IMessageHandler<DamageMessage>,
                                  public IMessageHandler<FillHealthMessage> {
 public:
+    vireo::GameEntity* MovingEntity() override { return this; }
+    vireo::GameEntity* ColliderEntity() override { return this; }
     static constexpr float CollisionRadius = 1.5f;
     static constexpr std::int32_t DefaultMaxHealth = 10;
     static constexpr GameTeam DefendingTeam = GameTeam::Team1;

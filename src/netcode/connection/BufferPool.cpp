@@ -47,6 +47,26 @@ PooledArray BufferPool::GetBuffer(std::size_t length) {
     return PooledArray(this, std::vector<std::uint8_t>(length));
 }
 
+void BufferPool::FillBuffers(std::size_t length, std::span<PooledArray* const> slots) {
+    {
+        std::lock_guard lock(_mutex);
+        auto it = _free.find(length);
+        for (PooledArray* slot : slots) {
+            // A slot that holds an array keeps it (replacing it here would hand it back under this lock).
+            if (*slot || it == _free.end() || it->second.empty()) {
+                continue;
+            }
+            *slot = PooledArray(this, std::move(it->second.back()));
+            it->second.pop_back();
+        }
+    }
+    for (PooledArray* slot : slots) {
+        if (!*slot) {
+            *slot = PooledArray(this, std::vector<std::uint8_t>(length));
+        }
+    }
+}
+
 std::size_t BufferPool::FreeCount(std::size_t length) const {
     std::lock_guard lock(_mutex);
     auto it = _free.find(length);

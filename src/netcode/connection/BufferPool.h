@@ -46,6 +46,8 @@ public:
     static BufferPool& Shared();
 
     PooledArray GetBuffer(std::size_t length);
+    // Gives every empty slot an array of `length` bytes, taking the free ones under one lock.
+    void FillBuffers(std::size_t length, std::span<PooledArray* const> slots);
     std::size_t FreeCount(std::size_t length) const;
 
 private:

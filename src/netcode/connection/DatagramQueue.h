@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
+#include <vector>
 
 #include "netcode/connection/Datagram.h"
 
@@ -18,15 +20,20 @@ public:
     explicit DatagramQueue(std::size_t capacity = DefaultCapacity) : _capacity(capacity) {}
 
     bool Enqueue(Datagram&& datagram);
+    // Moves the datagrams in under one lock, in order, as far as the cap allows (the rest are counted as
+    // dropped and left as they were); how many went in.
+    std::size_t EnqueueBatch(std::span<Datagram> datagrams);
     // Takes the oldest datagram; false when empty.
     bool Dequeue(Datagram& datagram);
+    // Appends up to `max` of the oldest datagrams to `out` under one lock; how many were taken.
+    std::size_t DequeueBatch(std::vector<Datagram>& out, std::size_t max);
     void Clear();
     std::size_t Count() const;
     std::uint64_t DroppedCount() const;
 
 private:
     const std::size_t _capacity;
-    mutable std::mutex datagram_mutex_;
+    mutable std::mutex _datagramMutex;
     std::deque<Datagram> _datagrams;
     std::uint64_t _dropped = 0;
 };

@@ -3,8 +3,11 @@
 // it receives for Read, and can be put to sleep (operating-system socket closed) and woken again.
 // Implementations are safe to use from several threads at once.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "netcode/connection/Datagram.h"
 #include "netcode/connection/Endpoint.h"
@@ -26,6 +29,16 @@ public:
     virtual bool SetSleep(bool sleep) = 0;
     // Takes the oldest received datagram; false when none is queued.
     virtual bool Read(Datagram& datagram) = 0;
+    // Appends up to `max` of the oldest received datagrams to `out`, oldest first; how many were taken.
+    // The default reads them one by one.
+    virtual std::size_t ReadBatch(std::vector<Datagram>& out, std::size_t max) {
+        std::size_t taken = 0;
+        for (Datagram datagram; taken < max && Read(datagram); datagram = Datagram{}) {
+            out.push_back(std::move(datagram));
+            ++taken;
+        }
+        return taken;
+    }
     virtual void Pump() = 0;
 };
 

@@ -240,11 +240,15 @@ void Server::Tick(double time) {
         }
     }
 
-    Datagram datagram;
-    for (std::size_t n = 0; n < MaxDatagramsPerTick && _listenSocket->Read(datagram); ++n) {
+    // Taken out of the member while processed, so that a handler that ticks again finds its own list.
+    std::vector<Datagram> received = std::move(_receivedDatagrams);
+    received.clear();
+    _listenSocket->ReadBatch(received, MaxDatagramsPerTick);
+    for (const Datagram& datagram : received) {
         ProcessDatagram(datagram);
-        datagram = Datagram{};
     }
+    received.clear();  // the buffers go back to their pool; the list keeps its room for the next tick
+    _receivedDatagrams = std::move(received);
 }
 
 void Server::ProcessDatagram(const Datagram& datagram) {
@@ -523,7 +527,8 @@ void Server::ProcessPayload(std::span<const std::uint8_t> bytes, const NetcodePa
     if (!from) {
         return;
     }
-    std::array<std::uint8_t, MAX_PACKET_BYTES> plain{};
+    // Left uninitialised: the hot path of every payload, and only the decrypted bytes are ever read.
+    std::array<std::uint8_t, MAX_PACKET_BYTES> plain;
     const auto length = Authenticate(bytes, header, *from, plain);
     if (!length || !AcceptSender(*from, sender)) {
         return;

@@ -166,6 +166,7 @@ private:
     std::uint64_t _nextChallengeSequenceNumber = 0;
     NetcodeKey _privateKey{};
     NetcodeKey _challengeKey{};
+    std::vector<Datagram> _receivedDatagrams;  // work thread only
     std::atomic<int> _tickrate{DefaultTickrate};
     std::atomic<double> _time{0.0};
     std::atomic<bool> _isRunning{false};

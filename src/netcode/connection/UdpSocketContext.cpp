@@ -6,10 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/connection/ConnectionErrors.h"
@@ -237,6 +241,7 @@ std::optional<Endpoint> UdpSocketContext::LocalEndpoint() const {
 }
 
 void UdpSocketContext::ReceiveLoop() {
+    std::vector<Datagram> batch(ReceiveBatch);
     while (_isOpen) {
         if (_controlPending.load() > 0 || _suspend) {
             std::unique_lock guard(_controlMutex);
@@ -245,6 +250,7 @@ void UdpSocketContext::ReceiveLoop() {
             continue;
         }
         bool recreate = false;
+        std::size_t received = 0;
         {
             std::shared_lock lock(_socketMutex);
             if (_internalSocket < 0) {
@@ -259,46 +265,86 @@ void UdpSocketContext::ReceiveLoop() {
                     DrainWake();
                 }
                 if ((fds[0].revents & (POLLIN | POLLERR)) != 0) {
-                    recreate = !ReceiveOne(_internalSocket);
+                    recreate = !ReceiveAll(_internalSocket, batch, received);
                 }
             }
         }
         if (recreate && _isOpen) {
             WithExclusiveSocket([this] { RecreateSocketLocked(); });
+        } else if (received > 0) {
+            PauseToGather();
         }
-        std::this_thread::yield();
     }
     std::unique_lock lock(_socketMutex);
     CloseSocketLocked();
 }
 
-bool UdpSocketContext::ReceiveOne(int fd) {
-    Datagram datagram;
-    datagram.payload = BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES);
-    sockaddr_storage from{};
-    socklen_t fromLength = sizeof(from);
-    const ssize_t received =
-        recvfrom(fd, datagram.payload.Data(), datagram.payload.Size(), MSG_DONTWAIT | MSG_TRUNC,
-                 reinterpret_cast<sockaddr*>(&from), &fromLength);
-    if (received < 0) {
-        const int code = errno;
-        if (IsIgnoredReceiveError(code)) {
-            return true;
+void UdpSocketContext::PauseToGather() const {
+    // Only the wake pipe is watched, and it is not drained here: the next poll sees the wake as well.
+    pollfd wake{_wakeRead, POLLIN, 0};
+    const timespec pause{0, GatherMicroseconds * 1000};
+    ppoll(&wake, 1, &pause, nullptr);
+}
+
+bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t& received) {
+    std::array<mmsghdr, ReceiveBatch> messages{};
+    std::array<iovec, ReceiveBatch> buffers{};
+    std::array<sockaddr_storage, ReceiveBatch> senders{};
+    std::array<PooledArray*, ReceiveBatch> slots{};
+    const std::size_t size = std::min(batch.size(), ReceiveBatch);
+    for (std::size_t i = 0; i < size; ++i) {
+        slots[i] = &batch[i].payload;
+    }
+    // A control operation or Close waits for the shared lock this thread holds: leave it to them.
+    while (_isOpen && _controlPending.load() == 0) {
+        // The slots whose arrays went to the queue get new ones, under one lock of the shared pool.
+        BufferPool::Shared().FillBuffers(MAX_PACKET_BYTES, std::span(slots).first(size));
+        for (std::size_t i = 0; i < size; ++i) {
+            buffers[i] = {batch[i].payload.Data(), batch[i].payload.Size()};
+            messages[i] = {};
+            messages[i].msg_hdr.msg_name = &senders[i];
+            messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_storage);
+            messages[i].msg_hdr.msg_iov = &buffers[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
         }
-        LogFailure("Recreating socket due to SocketError: " + ErrorText(code));
-        return false;
+        const int count = recvmmsg(fd, messages.data(), static_cast<unsigned>(size), MSG_DONTWAIT, nullptr);
+        if (count < 0) {
+            const int code = errno;
+            if (code == EAGAIN || code == EWOULDBLOCK) {
+                return true;  // empty
+            }
+            if (IsIgnoredReceiveError(code)) {
+                continue;
+            }
+            LogFailure("Recreating socket due to SocketError: " + ErrorText(code));
+            return false;
+        }
+        received += static_cast<std::size_t>(count);
+        // The usable ones move to the front, in arrival order; the rest keep their arrays for the next batch.
+        std::size_t usable = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+            // Empty datagrams carry nothing; oversized ones were cut by the kernel and are dropped whole.
+            const std::size_t length = messages[i].msg_len;
+            if (length == 0 || (messages[i].msg_hdr.msg_flags & MSG_TRUNC) != 0) {
+                continue;
+            }
+            const auto sender = Endpoint::FromSockaddr(senders[i]);
+            if (!sender) {
+                continue;
+            }
+            batch[i].payloadSize = length;
+            batch[i].sender = *sender;
+            if (usable != i) {
+                std::swap(batch[usable], batch[i]);
+            }
+            ++usable;
+        }
+        // What a full queue drops keeps its array for the next batch.
+        _datagramQueue.EnqueueBatch(batch.first(usable));
+        if (static_cast<std::size_t>(count) < size) {
+            return true;  // the socket had no more
+        }
     }
-    // Empty datagrams carry nothing; oversized ones were cut by the kernel and are dropped whole.
-    if (received == 0 || static_cast<std::size_t>(received) > datagram.payload.Size()) {
-        return true;
-    }
-    auto sender = Endpoint::FromSockaddr(from);
-    if (!sender) {
-        return true;
-    }
-    datagram.payloadSize = static_cast<std::size_t>(received);
-    datagram.sender = *sender;
-    _datagramQueue.Enqueue(std::move(datagram));
     return true;
 }
 

@@ -2,8 +2,9 @@
 // A UDP socket (IPv4, or dual-stack IPv6) with its own receive thread filling a capped datagram queue.
 //
 // The receive thread waits up to 5 s for a datagram, or until a control operation (sleep, wake,
-// re-creation, close) wakes it through a self-pipe; control operations hold the socket exclusively
-// while the receive thread and senders share it, so the descriptor is never closed under a user.
+// re-creation, close) wakes it through a self-pipe; once woken by data it reads the socket empty, many
+// datagrams per system call, and queues each batch under one lock. Control operations hold the socket
+// exclusively while the receive thread and senders share it, so the descriptor is never closed under a user.
 // Receive errors other than "connection reset" and "timed out" re-create the socket on the same local
 // endpoint; when that fails the context closes itself (IsOpen turns false) and the owner notices.
 
@@ -14,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "netcode/connection/DatagramQueue.h"
 #include "netcode/connection/ISocketContext.h"
@@ -30,6 +33,12 @@ class UdpSocketContext final : public ISocketContext {
 public:
     static constexpr int ReceiveTimeoutMs = 5000;
     static constexpr int SocketBufferBytes = 4 * 1024 * 1024;
+    // Datagrams taken from the kernel per call (recvmmsg) and queued per lock.
+    static constexpr std::size_t ReceiveBatch = 64;
+    // After a drain that found datagrams, the pause before waiting again, so that the next wake-up finds a
+    // batch rather than one datagram: a wake-up costs as much as receiving several, and the owner takes
+    // the queue a tick at a time anyway. The kernel buffer holds far more than arrives meanwhile.
+    static constexpr long GatherMicroseconds = 500;
 
     explicit UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log = nullptr,
                               std::size_t queueCapacity = DatagramQueue::DefaultCapacity);
@@ -46,6 +55,9 @@ public:
     void SendTo(std::span<const std::uint8_t> data, const Endpoint& remoteEndpoint) override;
     bool SetSleep(bool sleep) override;
     bool Read(Datagram& datagram) override { return _datagramQueue.Dequeue(datagram); }
+    std::size_t ReadBatch(std::vector<Datagram>& out, std::size_t max) override {
+        return _datagramQueue.DequeueBatch(out, max);
+    }
     void Pump() override {}
 
     AddressFamily Family() const { return _addressFamily; }
@@ -59,8 +71,12 @@ private:
     bool BindSocketLocked(const Endpoint& endpoint);
     void RecreateSocketLocked();
     void ReceiveLoop();
-    // Receives one datagram if one is ready; false on an error that calls for re-creating the socket.
-    bool ReceiveOne(int fd);
+    // Receives until the socket is empty (or a control operation or Close waits), in batches; `batch`
+    // holds the arrays the next batch lands in, `received` counts the datagrams. False on an error that
+    // calls for re-creating the socket.
+    bool ReceiveAll(int fd, std::span<Datagram> batch, std::size_t& received);
+    // Waits up to GatherMicroseconds, less when a control operation wakes the thread.
+    void PauseToGather() const;
     void Wake();
     void DrainWake();
     template <class F>

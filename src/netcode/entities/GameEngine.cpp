@@ -1,5 +1,8 @@
 #include "netcode/entities/GameEngine.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "netcode/commands/IDebugDrawer.h"
 #include "netcode/entities/IRewindableEntity.h"
 
@@ -40,8 +43,15 @@ void GameEngine::Tick(float dt) {
         if (entity.Enabled() && !entity.IsDestroyed()) entity.Update(dt);
     }
     for (std::size_t i = entities.size(); i-- > 0;) {
-        if (entities[i]->IsDestroyed())
-            entities.erase(entities.begin() + std::ptrdiff_t(i));  // back to its pool
+        if (!entities[i]->IsDestroyed()) continue;
+        // Out of its kinds first: the erase hands the object back to its pool.
+        for (KindList& kind : _kinds) {
+            const auto listed =
+                std::find_if(kind.entries.rbegin(), kind.entries.rend(),
+                             [&](const KindEntry& e) { return e.entity == entities[i].get(); });
+            if (listed != kind.entries.rend()) kind.entries.erase(std::next(listed).base());
+        }
+        entities.erase(entities.begin() + std::ptrdiff_t(i));  // back to its pool
     }
     NetworkTime += dt;
 }
@@ -65,7 +75,23 @@ void GameEngine::Adopt(Pooled<GameEntity> entity, bool enable) {
     adopted.SetEnabled(enable);
     adopted._engine = this;
     _entities.Add(std::move(entity));
+    // Listed in its kinds before Start, which may already ask for them.
+    for (KindList& kind : _kinds) {
+        if (void* asKind = kind.cast(adopted)) kind.entries.push_back({&adopted, asKind});
+    }
     adopted.Start();
+}
+
+const GameEngine::KindList& GameEngine::Kind(KindCast cast) const {
+    for (const KindList& kind : _kinds) {
+        if (kind.cast == cast) return kind;
+    }
+    KindList made{cast, {}};
+    for (const Pooled<GameEntity>& entity : _entities) {
+        if (void* asKind = cast(*entity)) made.entries.push_back({entity.get(), asKind});
+    }
+    _kinds.push_back(std::move(made));
+    return _kinds.back();
 }
 
 GameEntity* GameEngine::FindByID(NetworkEntityID networkID) const {
@@ -91,27 +117,26 @@ void GameEngine::ExecuteCommand(std::string_view commandLine) {
     try {
         _cmdEngine.Execute(commandLine, Role());
     } catch (const std::exception& e) {
-        _logger.LogWarning("Failed to execute command {0}: {1}", std::string(commandLine), std::string(e.what()));
+        _logger.LogWarning("Failed to execute command {0}: {1}", std::string(commandLine),
+                           std::string(e.what()));
     }
 }
 
 void GameEngine::Rewind(double toTime) {
-    for (const Pooled<GameEntity>& entity : _entities) {
-        auto* rewindable = dynamic_cast<IRewindableEntity*>(entity.get());
-        if (rewindable == nullptr) continue;
+    for (const KindEntry& entry : Kind(&CastToKind<IRewindableEntity>).entries) {
+        auto* rewindable = static_cast<IRewindableEntity*>(entry.asKind);
         if (!rewindable->Rewind(toTime)) {
             // No frame old enough: hit tests must ignore it while rewound.
             rewindable->SetWasDisabled(true);
-            entity->SetEnabled(false);
+            entry.entity->SetEnabled(false);
         }
     }
 }
 
 void GameEngine::Restore() {
-    for (const Pooled<GameEntity>& entity : _entities) {
-        auto* rewindable = dynamic_cast<IRewindableEntity*>(entity.get());
-        if (rewindable == nullptr) continue;
-        if (rewindable->WasDisabled()) entity->SetEnabled(true);
+    for (const KindEntry& entry : Kind(&CastToKind<IRewindableEntity>).entries) {
+        auto* rewindable = static_cast<IRewindableEntity*>(entry.asKind);
+        if (rewindable->WasDisabled()) entry.entity->SetEnabled(true);
         rewindable->Restore();
         rewindable->SetWasDisabled(false);
     }

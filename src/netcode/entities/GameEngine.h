@@ -8,6 +8,7 @@
 // work thread, or the client's main thread).
 
 #include <cstddef>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,9 +101,20 @@ public:
     void ExecuteCommand(const std::string& commandName, const std::vector<std::string>& args);
     // The same with a whole command line ("/name arg ...").
     void ExecuteCommand(std::string_view commandLine);
-    bool IsCommandString(std::string_view commandName) const { return _cmdEngine.IsCommandString(commandName); }
+    bool IsCommandString(std::string_view commandName) const {
+        return _cmdEngine.IsCommandString(commandName);
+    }
 
     std::span<const Pooled<GameEntity>> Entities() const noexcept { return _entities.ReadOnlyList(); }
+    // Appends the registered entities that are a T and each of Also, in engine order (destroyed ones stay
+    // until the removal pass, as in Entities). Each kind keeps its own list, made by one cast over the
+    // entities when it is first asked for and kept by registration and the removal pass, so that asking
+    // costs no cast.
+    template <class T, class... Also>
+    void AppendOfKind(std::vector<T*>& out) const {
+        for (const KindEntry& entry : Kind(&CastToKind<T, Also...>).entries)
+            out.push_back(static_cast<T*>(entry.asKind));
+    }
     zarvo::IZarvoLog& Logger() const noexcept { return _logger; }
     IDebugDrawer* DebugDrawer() const noexcept { return _debugDrawer; }
     vireo::EntityTable& EntityTable() const noexcept { return _entityTable; }
@@ -113,10 +125,32 @@ public:
     double NetworkTime = 0.0;
 
 private:
+    // One registered entity of a kind: the entity and the same object as the kind.
+    struct KindEntry {
+        GameEntity* entity;
+        void* asKind;
+    };
+    using KindCast = void* (*)(GameEntity&);
+    struct KindList {
+        KindCast cast;  // also the kind's key: one function per kind
+        std::vector<KindEntry> entries;
+    };
+    // The entity as a T when it is a T and each of Also, else null.
+    template <class T, class... Also>
+    static void* CastToKind(GameEntity& entity) {
+        T* typed = dynamic_cast<T*>(&entity);
+        if (typed == nullptr || ((dynamic_cast<Also*>(&entity) == nullptr) || ...)) return nullptr;
+        return const_cast<void*>(static_cast<const void*>(typed));
+    }
+    const KindList& Kind(KindCast cast) const;
+
     void Adopt(Pooled<GameEntity> entity, bool enable);
     CommandContext Role() const noexcept;
 
     ExposableList<Pooled<GameEntity>> _entities;
+    // Made on first ask, hence mutable (one thread only); a deque, so a kind made while another is walked
+    // leaves that one in place.
+    mutable std::deque<KindList> _kinds;
     CommandEngine _cmdEngine;
     zarvo::IZarvoLog& _logger;
     IDebugDrawer* _debugDrawer;

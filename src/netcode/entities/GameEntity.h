@@ -7,6 +7,8 @@
 // Templates and their designer data are read from the entity manifest: "Name" and "GUID" are declared here,
 // subclasses add their own fields in Describe.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +86,18 @@ public:
     // The engine's role; Client when not registered.
     GameContext Context() const;
 
+    // The entity as a T (a class or interface it implements), or null. The type of an object never changes,
+    // so the answer of each kind is cast once per object and then looked up: the per-tick way to ask an
+    // entity's kind. Not from constructors or destructors (the object is not yet, or no longer, its type).
+    template <class T>
+    T* As() {
+        return static_cast<T*>(CastOnce(&CastTo<std::remove_const_t<T>>));
+    }
+    template <class T>
+    const T* As() const {
+        return const_cast<GameEntity*>(this)->As<T>();
+    }
+
     static bool IsValid(const GameEntity* entity) noexcept {
         return entity != nullptr && !entity->IsDestroyed();
     }
@@ -96,6 +110,22 @@ public:
 
 private:
     friend class GameEngine;
+
+    using KindCast = void* (*)(GameEntity&);
+    template <class T>
+    static void* CastTo(GameEntity& entity) {
+        return dynamic_cast<T*>(&entity);
+    }
+    void* CastOnce(KindCast cast);
+
+    // The kinds asked so far, with their answers; past the last slot the oldest answer makes room.
+    static constexpr std::size_t KindSlots = 12;
+    struct KnownKind {
+        KindCast cast = nullptr;
+        void* asKind = nullptr;
+    };
+    std::array<KnownKind, KindSlots> _knownKinds{};
+    std::uint8_t _nextKindSlot = 0;
 
     GameEngine* _engine = nullptr;
     std::uint32_t _spawnID = 0;

@@ -63,33 +63,46 @@ public:
     void SpawnPlaceholderPlayers(SkyrendRoom& room) override { _match.SpawnPlaceholderPlayers(room); }
     void FillBots(SkyrendRoom& room) override { _match.FillBots(room); }
     void RecalculateBotDifficulties(SkyrendRoom& room) override { _match.RecalculateBotDifficulties(room); }
-    void RemoveBotForPlayer(SkyrendRoom& room, GameTeam team) override { _match.RemoveBotForPlayer(room, team); }
+    void RemoveBotForPlayer(SkyrendRoom& room, GameTeam team) override {
+        _match.RemoveBotForPlayer(room, team);
+    }
     void CreateReplacementBot(SkyrendRoom& room, PlayerEntity& player) override {
         _match.CreateReplacementBot(room, player);
     }
-    void AddScoreEvent(SkyrendRoom& room, const ScoreAward& award) override { _match.AddScoreEvent(room, award); }
+    void AddScoreEvent(SkyrendRoom& room, const ScoreAward& award) override {
+        _match.AddScoreEvent(room, award);
+    }
     void SubmitScores(SkyrendRoom& room) override { _match.SubmitScores(room); }
-    void InitPlayerLoadouts(SkyrendRoom& room, PlayerEntity& player) override { _match.InitPlayerLoadouts(room, player); }
+    void InitPlayerLoadouts(SkyrendRoom& room, PlayerEntity& player) override {
+        _match.InitPlayerLoadouts(room, player);
+    }
     void SetPlayerLoadoutAndSpawn(SkyrendRoom& room, PlayerEntity& player, std::int32_t loadout) override {
         _match.SetPlayerLoadoutAndSpawn(room, player, loadout);
     }
     void UpdateBounties(SkyrendRoom& room) override { _match.UpdateBounties(room); }
     void ScheduleBounties(SkyrendRoom& room) override { _match.ScheduleBounties(room); }
-    void ScheduleBounty(SkyrendRoom& room, PlayerEntity& player) override { _match.ScheduleBounty(room, player); }
+    void ScheduleBounty(SkyrendRoom& room, PlayerEntity& player) override {
+        _match.ScheduleBounty(room, player);
+    }
     void BroadcastScheduledPickupSpawns(SkyrendRoom& room, GameState state) override {
         _match.BroadcastScheduledPickupSpawns(room, state);
     }
     void ProcessRoundEnd(SkyrendRoom& room) override { _match.ProcessRoundEnd(room); }
-    void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override {
+    void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender,
+                             vireo::DataReader& reader) override {
         _match.HandleMsgPlayerChat(room, sender, reader);
     }
-    void HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override {
+    void HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender,
+                            vireo::DataReader& reader) override {
         _match.HandleMessageEmoji(room, sender, reader);
     }
-    void HandleMsgSetActiveLoadout(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override {
+    void HandleMsgSetActiveLoadout(SkyrendRoom& room, vireo::IServerClient& sender,
+                                   vireo::DataReader& reader) override {
         _match.HandleMsgSetActiveLoadout(room, sender, reader);
     }
-    void BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) override { _match.BindCommands(room, engine); }
+    void BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) override {
+        _match.BindCommands(room, engine);
+    }
 
     MatchServices& Match() noexcept { return _match; }
 
@@ -123,6 +136,31 @@ struct SoakResult {
     bool SameOutcome(const SoakResult& other) const {
         return Players == other.Players && Team1Score == other.Team1Score && Team2Score == other.Team2Score &&
                WavesCleared == other.WavesCleared;
+    }
+
+    // One number for the outcome (FNV-1a over what SameOutcome compares, the bots and the last state), so a
+    // test can pin what a seed played and see any change of behaviour.
+    std::uint64_t OutcomeDigest() const {
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&hash](std::int64_t value) {
+            for (int i = 0; i < 8; ++i) {
+                hash ^= static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * i));
+                hash *= 1099511628211ull;
+            }
+        };
+        for (const PlayerResult& player : Players) {
+            for (const char c : player.Name) mix(c);
+            mix(static_cast<std::int64_t>(player.Team));
+            mix(player.Kills);
+            mix(player.Deaths);
+            mix(player.Score);
+        }
+        for (const std::int64_t value :
+             {std::int64_t{Team1Score}, std::int64_t{Team2Score}, std::int64_t{Kills},
+              std::int64_t{WavesCleared}, std::int64_t{BotCount}, static_cast<std::int64_t>(LastState)}) {
+            mix(value);
+        }
+        return hash;
     }
 };
 
@@ -361,7 +399,8 @@ private:
     // Every backend call fails at once, on this thread: its handling reaches the room in its next tick.
     void FailBackendCalls() {
         const auto requests = _api->Requests();
-        for (std::size_t i = _answered; i < requests.size(); ++i) server_test::FakeAPIService::Answer(requests[i], 503);
+        for (std::size_t i = _answered; i < requests.size(); ++i)
+            server_test::FakeAPIService::Answer(requests[i], 503);
         _answered = requests.size();
     }
 
@@ -375,11 +414,13 @@ private:
         _result.Team1Score = mode->Team1Score();
         _result.Team2Score = mode->Team2Score();
         // The wave in play counts from 1: the ones before it are cleared.
-        if (const auto* waves = dynamic_cast<const IWaveMode*>(mode)) _result.WavesCleared = waves->CurrentWaveNumber() - 1;
+        if (const auto* waves = dynamic_cast<const IWaveMode*>(mode))
+            _result.WavesCleared = waves->CurrentWaveNumber() - 1;
         _result.Players.clear();
         _result.Kills = 0;
         for (const PlayerEntity* player : core->Players()) {
-            _result.Players.push_back({player->PlayerName, player->Team, player->Kills, player->Deaths, player->Score});
+            _result.Players.push_back(
+                {player->PlayerName, player->Team, player->Kills, player->Deaths, player->Score});
             _result.Kills += player->Kills;
         }
         _result.BotCount = static_cast<std::int32_t>(core->Bots.size());

@@ -16,14 +16,19 @@ struct SoakCase {
     const char* Name;
     std::int32_t ModeID;
     std::int32_t MapID;
+    // What the seed played when the match code was last known good; a change of behaviour changes it.
+    std::uint64_t Digest;
 };
 
-void PrintTo(const SoakCase& c, std::ostream* out) { *out << c.Name; }
+void PrintTo(const SoakCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 std::string Describe(const SoakResult& r) {
-    std::string text = "state " + std::to_string(int(r.LastState)) + ", " + std::to_string(r.SimulatedSeconds) +
-                       " s simulated, " + std::to_string(r.BotCount) + " bots, kills " + std::to_string(r.Kills) +
-                       ", scores " + std::to_string(r.Team1Score) + ":" + std::to_string(r.Team2Score) + ", waves " +
+    std::string text = "state " + std::to_string(int(r.LastState)) + ", " +
+                       std::to_string(r.SimulatedSeconds) + " s simulated, " + std::to_string(r.BotCount) +
+                       " bots, kills " + std::to_string(r.Kills) + ", scores " +
+                       std::to_string(r.Team1Score) + ":" + std::to_string(r.Team2Score) + ", waves " +
                        std::to_string(r.WavesCleared) + ", snapshot bytes " + std::to_string(r.SnapshotBytes);
     for (const std::string& line : r.LogLines) text += "\n  " + line;
     return text;
@@ -66,15 +71,19 @@ TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
 
     const SoakResult second = MatchSoak(settings).Run();
     EXPECT_TRUE(first.SameOutcome(second)) << "the second run: " << Describe(second);
+    EXPECT_EQ(first.OutcomeDigest(), c.Digest) << "the seed no longer plays the match it played";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedArenas, MatchSoakTest,
-    ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3}, SoakCase{"FreeForAllStadium", 1, 9},
-                      SoakCase{"TeamDeathmatchSkyline", 2, 3}, SoakCase{"TeamDeathmatchStadium", 2, 9},
-                      SoakCase{"TeamDeathmatchBastion", 2, 20}, SoakCase{"BattleBallStadium", 3, 9},
-                      SoakCase{"FuelFrenzyBastion", 4, 20}, SoakCase{"SurvivalBastion", 7, 20}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(ShippedArenas, MatchSoakTest,
+                         ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3, 4618538409989807411ull},
+                                           SoakCase{"FreeForAllStadium", 1, 9, 15769193314592285612ull},
+                                           SoakCase{"TeamDeathmatchSkyline", 2, 3, 14415072798599356428ull},
+                                           SoakCase{"TeamDeathmatchStadium", 2, 9, 6711896685938621258ull},
+                                           SoakCase{"TeamDeathmatchBastion", 2, 20, 12816105811032858709ull},
+                                           SoakCase{"BattleBallStadium", 3, 9, 2275218555322745454ull},
+                                           SoakCase{"FuelFrenzyBastion", 4, 20, 14956252297286544217ull},
+                                           SoakCase{"SurvivalBastion", 7, 20, 4234501230018076395ull}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace skyrend::game::soak

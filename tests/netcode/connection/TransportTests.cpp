@@ -104,6 +104,39 @@ INSTANTIATE_TEST_SUITE_P(Families, UdpSocketContextTest,
                              return info.param == AddressFamily::IPv4 ? "IPv4" : "IPv6";
                          });
 
+// A burst read in batches: every datagram arrives whole and in order, a batch read takes at most what it
+// is asked for, and beyond the queue's cap datagrams are dropped and counted, never queued.
+TEST(UdpSocketContextBurstTest, ABurstArrivesInOrderUpToTheCapAndTheRestIsCounted) {
+    constexpr std::size_t Capacity = 100;
+    constexpr std::size_t Sent = 300;
+    UdpSocketContext receiver(AddressFamily::IPv4, nullptr, Capacity);
+    receiver.Bind(Endpoint::Loopback(AddressFamily::IPv4), 0, 0);
+    auto sender = BoundSocket(AddressFamily::IPv4);
+    const Endpoint to =
+        Endpoint::Loopback(AddressFamily::IPv4, static_cast<std::uint16_t>(receiver.BoundPort()));
+    for (std::size_t i = 0; i < Sent; ++i) {
+        const Bytes data = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7};
+        sender->SendTo(data, to);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return receiver.DroppedDatagrams() == Sent - Capacity; }));
+
+    std::vector<Datagram> read;
+    EXPECT_EQ(receiver.ReadBatch(read, 30), 30u);
+    EXPECT_EQ(receiver.ReadBatch(read, 1000), Capacity - 30);
+    ASSERT_EQ(read.size(), Capacity);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const Bytes expected = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 7};
+        EXPECT_EQ(Bytes(read[i].Bytes().begin(), read[i].Bytes().end()), expected) << "datagram " << i;
+        EXPECT_EQ(read[i].payload.Size(), MAX_PACKET_BYTES);
+    }
+    Datagram none;
+    EXPECT_FALSE(receiver.Read(none));
+
+    // Room again: the next datagram is queued.
+    sender->SendTo(Bytes{1}, to);
+    EXPECT_TRUE(Receive(receiver));
+}
+
 TEST(UdpSocketContextRangeTest, NoFreePortInTheRangeRaisesTheBindError) {
     // Two neighbouring ports held by this test.
     std::unique_ptr<UdpSocketContext> low;
@@ -181,6 +214,27 @@ TEST(BufferPoolTest, ArraysComeBackZeroedAndAreReused) {
     PooledArray moved = std::move(again);
     EXPECT_TRUE(moved);
     EXPECT_EQ(moved.Data(), address);
+}
+
+TEST(BufferPoolTest, FillingSlotsReusesFreeArraysAndLeavesFilledSlotsAlone) {
+    BufferPool& pool = BufferPool::Shared();
+    constexpr std::size_t Length = 335;
+    PooledArray held = pool.GetBuffer(Length);
+    const std::uint8_t* heldAddress = held.Data();
+    const std::uint8_t* freed = nullptr;
+    {
+        PooledArray array = pool.GetBuffer(Length);
+        freed = array.Data();
+    }
+    PooledArray empty;
+    PooledArray fresh;
+    PooledArray* slots[] = {&held, &empty, &fresh};
+    pool.FillBuffers(Length, slots);
+    EXPECT_EQ(held.Data(), heldAddress);
+    EXPECT_EQ(empty.Data(), freed);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh.Size(), Length);
+    EXPECT_EQ(pool.FreeCount(Length), 0u);
 }
 
 TEST(BufferPoolTest, KeepsAtMostItsCapOfFreeArrays) {

@@ -167,6 +167,75 @@ TEST_F(GameEngineTest, RewindWithoutHistoryDisablesUntilRestore) {
     EXPECT_FALSE(old.Rewound);
 }
 
+// The kind lists follow the engine's list: registration order, entities registered after the first ask (and
+// during a Start that asks), destroyed ones kept until the removal pass, and objects reused from a pool.
+TEST_F(GameEngineTest, KindListsKeepEngineOrderThroughSpawnsAndTheRemovalPass) {
+    RewindingToy rewindPrototype;
+    const auto rewindables = [&] {
+        std::vector<IRewindableEntity*> found;
+        engine.AppendOfKind<IRewindableEntity>(found);
+        return found;
+    };
+    const auto expected = [&] {
+        std::vector<IRewindableEntity*> found;
+        for (const auto& entity : engine.Entities()) {
+            if (auto* rewindable = dynamic_cast<IRewindableEntity*>(entity.get()))
+                found.push_back(rewindable);
+        }
+        return found;
+    };
+    RewindingToy& first = engine.Instantiate(rewindPrototype, true);
+    Add();
+    RewindingToy& second = engine.Instantiate(rewindPrototype, false);
+    EXPECT_EQ(rewindables(), expected());
+    ASSERT_EQ(rewindables().size(), 2u);
+
+    std::vector<ToyEntity*> toysSeenInTick;
+    ToyEntity& asking = Add();
+    asking.OnPreUpdate = [&](ToyEntity&) {
+        if (toysSeenInTick.empty()) {
+            ToyEntity& spawned = Add();
+            engine.AppendOfKind<ToyEntity>(toysSeenInTick);
+            EXPECT_EQ(toysSeenInTick.back(), &spawned);  // listed as soon as it is registered
+        }
+    };
+    RewindingToy& third = engine.Instantiate(rewindPrototype, true);
+    EXPECT_EQ(rewindables(), expected());
+
+    second.Destroy();
+    EXPECT_EQ(rewindables().size(), 3u) << "a destroyed entity is listed until the removal pass";
+    engine.Tick(0.1f);
+    EXPECT_EQ(rewindables(), (std::vector<IRewindableEntity*>{&first, &third}));
+    EXPECT_EQ(toysSeenInTick.size(), 3u);
+
+    RewindingToy& reused = engine.Instantiate(rewindPrototype, true);  // most likely the pooled object again
+    EXPECT_EQ(rewindables(), expected());
+    EXPECT_EQ(rewindables().back(), &reused);
+
+    std::vector<ToyEntity*> toys;
+    engine.AppendOfKind<ToyEntity, IRewindableEntity>(toys);
+    EXPECT_TRUE(toys.empty()) << "no toy is rewindable";
+}
+
+// An entity's remembered kinds answer as dynamic_cast does, also once its object is reused as a new entity.
+TEST_F(GameEngineTest, EntityKindsAnswerAsACastDoesAcrossPoolReuse) {
+    RewindingToy rewindPrototype;
+    for (int life = 0; life < 3; ++life) {
+        RewindingToy& rewinding = engine.Instantiate(rewindPrototype, true);
+        ToyEntity& toy = Add();
+        for (int ask = 0; ask < 2; ++ask) {
+            EXPECT_EQ(rewinding.As<IRewindableEntity>(), dynamic_cast<IRewindableEntity*>(&rewinding));
+            EXPECT_EQ(static_cast<GameEntity&>(rewinding).As<RewindingToy>(), &rewinding);
+            EXPECT_EQ(static_cast<const GameEntity&>(toy).As<IRewindableEntity>(), nullptr);
+            EXPECT_EQ(static_cast<GameEntity&>(toy).As<ToyEntity>(), &toy);
+            EXPECT_EQ(static_cast<GameEntity&>(toy).As<RewindingToy>(), nullptr);
+        }
+        rewinding.Destroy();
+        toy.Destroy();
+        engine.Tick(0.1f);
+    }
+}
+
 TEST(GameEngineDebugOverlayTest, EveryEntityDrawsFromWhiteInListOrderAndNoDrawerDrawsNothing) {
     test::RecordingLog log;
     EntityTable table;
@@ -306,7 +375,8 @@ TEST(GameEngineCommandFailureTest, EveryFailureIsLoggedAsAWarningAndNothingEscap
         EXPECT_EQ(entries[i].Text, expected[i]);
     }
     EXPECT_EQ(entries.back().Level, zarvo::LogLevel::Warning);
-    EXPECT_TRUE(entries.back().Text.starts_with("Failed to execute command /sv_add_bot 111")) << entries.back().Text;
+    EXPECT_TRUE(entries.back().Text.starts_with("Failed to execute command /sv_add_bot 111"))
+        << entries.back().Text;
     EXPECT_TRUE(commands.Calls.empty());
 
     // Binding a name twice is the binder's programming error, raised to the caller.
