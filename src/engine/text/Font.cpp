@@ -71,6 +71,26 @@ public:
         return found->second;
     }
 
+    float Advance(char32_t codePoint) override {
+        if (codePoint < 0x80 && _ascii[codePoint] != nullptr) {
+            return _ascii[codePoint]->advance;
+        }
+        if (const auto rendered = _glyphs.find(codePoint); rendered != _glyphs.end()) {
+            return rendered->second.advance;
+        }
+        auto found = _advances.find(codePoint);
+        if (found == _advances.end()) {
+            int minX = 0;
+            int maxX = 0;
+            int minY = 0;
+            int maxY = 0;
+            int advance = 0;
+            TTF_GlyphMetrics32(_font.get(), codePoint, &minX, &maxX, &minY, &maxY, &advance);
+            found = _advances.emplace(codePoint, static_cast<float>(advance)).first;
+        }
+        return found->second;
+    }
+
     float Kerning(char32_t left, char32_t right) override {
         return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(_font.get(), left, right));
     }
@@ -185,6 +205,7 @@ private:
     bool _bold;
     FontMetrics _metrics;
     std::unordered_map<char32_t, AtlasGlyph> _glyphs;
+    std::unordered_map<char32_t, float> _advances;
     std::array<const AtlasGlyph*, 0x80> _ascii{};
     std::vector<std::shared_ptr<Texture2D>> _pages;
     int _shelfX = 0;

@@ -95,7 +95,8 @@ struct TextLayoutEngine::Scratch {
         return g;
     }
 
-    void BuildGlyphs(const TextSettings& settings, std::string_view text, int fontSize) {
+    // Without `render` only advances are read, so sizes tried by auto-size fill no atlas pages.
+    void BuildGlyphs(const TextSettings& settings, std::string_view text, int fontSize, bool render) {
         glyphs.clear();
         Font& font = *settings.font;
         const FontMetrics baseMetrics = font.Atlas(fontSize).Metrics();
@@ -146,8 +147,9 @@ struct TextLayoutEngine::Scratch {
                     previous = 0;
                 } else {
                     g.atlas = &atlas;
-                    g.atlasGlyph = &atlas.Glyph(c);
-                    g.advance = g.atlasGlyph->advance + settings.characterSpacing;
+                    g.atlasGlyph = render ? &atlas.Glyph(c) : nullptr;
+                    g.advance =
+                        (render ? g.atlasGlyph->advance : atlas.Advance(c)) + settings.characterSpacing;
                     g.space = c == U' ' || c == 0x3000 || c == 0xA0;
                     if (g.space) {
                         g.advance += settings.wordSpacing;
@@ -261,8 +263,9 @@ struct TextLayoutEngine::Scratch {
         }
     }
 
-    void Prepare(const TextSettings& settings, std::string_view text, int fontSize, float maxWidth) {
-        BuildGlyphs(settings, text, fontSize);
+    void Prepare(const TextSettings& settings, std::string_view text, int fontSize, float maxWidth,
+                 bool render) {
+        BuildGlyphs(settings, text, fontSize, render);
         BreakLines(maxWidth, settings, fontSize);
     }
 };
@@ -296,7 +299,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         int low = std::clamp(std::min(settings.minSize, settings.maxSize), 1, 512);
         int high = std::clamp(std::max(settings.minSize, settings.maxSize), 1, 512);
         const auto fits = [&](int size) {
-            s.Prepare(settings, text, size, maxWidth);
+            s.Prepare(settings, text, size, maxWidth, false);
             return s.maxLineWidth <= rectSize.x + kFitSlack && s.totalHeight <= rectSize.y + kFitSlack;
         };
         fontSize = low;
@@ -310,7 +313,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
             }
         }
     }
-    s.Prepare(settings, text, fontSize, maxWidth);
+    s.Prepare(settings, text, fontSize, maxWidth, true);
     r.fontSize = fontSize;
     r.preferredWidth = s.maxLineWidth;
     r.preferredHeight = s.totalHeight;
@@ -418,7 +421,7 @@ Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_vi
     RichText::Parse(text, settings.richText, s.runs);
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0.0f;
     s.Prepare(settings, text, std::clamp(settings.fontSize, 1, 512),
-              wrap ? maxWidth : std::numeric_limits<float>::infinity());
+              wrap ? maxWidth : std::numeric_limits<float>::infinity(), false);
     return {s.maxLineWidth, s.totalHeight};
 }
 

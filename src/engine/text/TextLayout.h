@@ -94,6 +94,8 @@ public:
     // The glyph for a code point, rendered into a page on first use; the font's missing-glyph box
     // for one it lacks.
     virtual const AtlasGlyph& Glyph(char32_t codePoint) = 0;
+    // The glyph's advance without rendering it (for measuring at sizes that are not drawn).
+    virtual float Advance(char32_t codePoint) = 0;
     // Extra advance between two code points (kerning), usually negative or zero.
     virtual float Kerning(char32_t left, char32_t right) = 0;
     virtual const std::vector<std::shared_ptr<Texture2D>>& Pages() const = 0;

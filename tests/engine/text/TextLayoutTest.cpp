@@ -203,6 +203,20 @@ TEST_F(TextLayoutTest, AutoSizePicksTheLargestSizeThatFits) {
     EXPECT_EQ(Layout("BBBB", {5, 5}).fontSize, 32);
 }
 
+TEST_F(TextLayoutTest, MeasuringRendersNoGlyphs) {
+    // Sizes tried by auto-size and preferred sizes only read advances: no atlas pages for them.
+    settings.autoSize = true;
+    settings.minSize = 10;
+    settings.maxSize = 40;
+    const auto r = Layout("BBBB", {100, 50});
+    for (int size = 10; size <= 40; ++size) {
+        EXPECT_EQ(font->Atlas(size).Pages().empty(), size != r.fontSize) << size;
+    }
+    settings.fontSize = 50;
+    EXPECT_GT(PreferredSize(settings, "BBBB").x, 0.0f);
+    EXPECT_TRUE(font->Atlas(50).Pages().empty());
+}
+
 TEST_F(TextLayoutTest, SpacingsWidenCharactersWordsLinesAndParagraphs) {
     settings.characterSpacing = 3;
     EXPECT_EQ(PreferredSize(settings, "BBB").x, 75.0f);
