@@ -16,25 +16,18 @@ namespace {
 
 const char* const kTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// About 10,000 visible glyphs.
-std::string RichSample() {
-    const std::string line =
-        "<color=#FFAA00>Pilot</color> <b>[Clan]</b> took <size=20>the flag</size> "
-        "<sprite name=\"EmojiGold\" tint=1/> <alpha=#80>+250</alpha> <COLOR=#33CCFF80>valor</COLOR>\n";
-    std::string text;
-    while (text.size() < 10000 * line.size() / 50) {
-        text += line;
-    }
-    return text;
-}
+const std::string kLine =
+    "<color=#FFAA00>Pilot</color> <b>[Clan]</b> took <size=20>the flag</size> "
+    "<sprite name=\"EmojiGold\" tint=1/> <alpha=#80>+250</alpha> <COLOR=#33CCFF80>valor</COLOR>\n";
 
 struct Fixture {
     std::shared_ptr<engine::Font> font = engine::Font::Load(kTestFont);
     std::shared_ptr<engine::Texture2D> texture = std::make_shared<engine::Texture2D>(64, 64);
     engine::SpriteAtlas atlas;
     engine::TextSettings settings;
-    std::string text = RichSample();
+    std::string text;
 
+    // Lines are added until the layout draws 10,000 glyph quads.
     Fixture() {
         auto gold = engine::Sprite::Create(texture, {0, 0, 64, 64});
         gold->name = "EmojiGold";
@@ -43,6 +36,10 @@ struct Fixture {
         settings.fontSize = 16;
         settings.spriteLookup = engine::SpriteGlyphsFrom(atlas);
         settings.verticalOverflow = engine::VerticalWrapMode::Overflow;
+        const std::size_t perLine = engine::LayoutText(settings, kLine, {900, 100}).quads.size();
+        for (std::size_t quads = 0; quads < 10000; quads += perLine) {
+            text += kLine;
+        }
     }
 };
 
@@ -78,10 +75,10 @@ void BM_LayoutRichText_OneShot(benchmark::State& state) {
 BENCHMARK(BM_LayoutRichText_OneShot)->Unit(benchmark::kMillisecond);
 
 void BM_ParseRichText(benchmark::State& state) {
-    const std::string text = RichSample();
+    Fixture f;
     std::vector<engine::TextRun> runs;
     for (auto _ : state) {
-        engine::RichText::Parse(text, true, runs);
+        engine::RichText::Parse(f.text, true, runs);
         benchmark::DoNotOptimize(runs.data());
     }
     state.counters["runs"] = static_cast<double>(runs.size());
