@@ -1,5 +1,10 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
@@ -42,8 +47,8 @@ struct SurfaceFree {
 
 class SdlGlyphAtlas final : public GlyphAtlas {
 public:
-    SdlGlyphAtlas(TtfFontPtr font, int pixelSize, bool bold)
-        : _font(std::move(font)), _pixelSize(pixelSize), _bold(bold) {
+    SdlGlyphAtlas(TtfFontPtr font, int pixelSize, bool bold, FT_Library freetype, const std::string& path)
+        : _font(std::move(font)), _pixelSize(pixelSize), _bold(bold), _freetype(freetype), _path(path) {
         TTF_SetFontStyle(_font.get(), bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
         TTF_SetFontKerning(_font.get(), 1);
         _metrics.ascent = static_cast<float>(TTF_FontAscent(_font.get()));
@@ -87,6 +92,41 @@ public:
             int advance = 0;
             TTF_GlyphMetrics32(_font.get(), codePoint, &minX, &maxX, &minY, &maxY, &advance);
             found = _advances.emplace(codePoint, static_cast<float>(advance)).first;
+        }
+        return found->second;
+    }
+
+    void Shape(std::span<const ShapeInput> codePoints, std::vector<ShapedGlyph>& out) override {
+        out.clear();
+        if (codePoints.empty() || !OpenShaper()) {
+            return;
+        }
+        hb_buffer_t* buffer = _buffer.get();
+        hb_buffer_clear_contents(buffer);
+        for (const ShapeInput& input : codePoints) {
+            hb_buffer_add(buffer, input.codePoint, input.cluster);
+        }
+        hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+        hb_buffer_guess_segment_properties(buffer);
+        // Display order already: never let the shaper reverse a right-to-left run again.
+        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        hb_shape(_shaper.get(), buffer, nullptr, 0);
+        unsigned int count = 0;
+        const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        out.reserve(count);
+        for (unsigned int i = 0; i < count; ++i) {
+            out.push_back({infos[i].codepoint, infos[i].cluster,
+                           static_cast<float>(positions[i].x_advance) / 64.0f,
+                           Vector2{static_cast<float>(positions[i].x_offset) / 64.0f,
+                                   static_cast<float>(positions[i].y_offset) / 64.0f}});
+        }
+    }
+
+    const AtlasGlyph& GlyphByIndex(std::uint32_t glyphIndex) override {
+        auto found = _indexed.find(glyphIndex);
+        if (found == _indexed.end()) {
+            found = _indexed.emplace(glyphIndex, RenderIndex(glyphIndex)).first;
         }
         return found->second;
     }
@@ -148,22 +188,30 @@ private:
         glyph.offset = {static_cast<float>(std::min(minX, 0) + left),
                         _metrics.ascent - static_cast<float>(bottom + 1)};
         glyph.size = {static_cast<float>(width), static_cast<float>(height)};
+        Store(glyph, width, height,
+              [&](int col, int rowFromTop) { return alphaAt(left + col, top + rowFromTop); });
+        SDL_UnlockSurface(surface.get());
+        return glyph;
+    }
+
+    // Copies a bitmap (coverage by column and row from the top) into a page and sets the uv.
+    template <typename Coverage>
+    void Store(AtlasGlyph& glyph, int width, int height, Coverage coverage) {
         const auto [page, x, y] = Place(width, height);
         Texture2D& texture = *_pages[static_cast<std::size_t>(page)];
         for (int row = 0; row < height; ++row) {
             for (int col = 0; col < width; ++col) {
-                const float alpha = static_cast<float>(alphaAt(left + col, bottom - row)) / 255.0f;
+                // Pages are stored bottom row first.
+                const float alpha = static_cast<float>(coverage(col, height - 1 - row)) / 255.0f;
                 texture.SetPixel(x + col, y + row, Color{1.0f, 1.0f, 1.0f, alpha});
             }
         }
-        SDL_UnlockSurface(surface.get());
         texture.Apply();
         const float pageWidth = static_cast<float>(texture.Width());
         const float pageHeight = static_cast<float>(texture.Height());
         glyph.uv = {static_cast<float>(x) / pageWidth, static_cast<float>(y) / pageHeight,
                     static_cast<float>(width) / pageWidth, static_cast<float>(height) / pageHeight};
         glyph.page = page;
-        return glyph;
     }
 
     struct Slot {
@@ -200,9 +248,81 @@ private:
         return {static_cast<int>(_pages.size()) - 1, 0, 0};
     }
 
+    // The shaper works on its own FreeType face at the same size, opened on first use: most
+    // texts never need it.
+    bool OpenShaper() {
+        if (_shaper) {
+            return true;
+        }
+        if (_shaperFailed) {
+            return false;
+        }
+        FT_Face face = nullptr;
+        if (FT_New_Face(_freetype, _path.c_str(), 0, &face) != 0 ||
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(_pixelSize)) != 0) {
+            if (face != nullptr) {
+                FT_Done_Face(face);
+            }
+            _shaperFailed = true;
+            return false;
+        }
+        _face.reset(face);
+        // The shaper holds its own reference to the face.
+        _shaper.reset(hb_ft_font_create_referenced(face));
+        // Hinted advances, as the code-point path measures them.
+        hb_ft_font_set_load_flags(_shaper.get(), FT_LOAD_DEFAULT);
+        _buffer.reset(hb_buffer_create());
+        return true;
+    }
+
+    AtlasGlyph RenderIndex(std::uint32_t glyphIndex) {
+        AtlasGlyph glyph;
+        if (!OpenShaper() || FT_Load_Glyph(_face.get(), glyphIndex, FT_LOAD_DEFAULT) != 0) {
+            return glyph;
+        }
+        FT_GlyphSlot slot = _face->glyph;
+        if (_bold) {
+            FT_GlyphSlot_Embolden(slot);
+        }
+        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0 ||
+            slot->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+            return glyph;
+        }
+        const FT_Bitmap& bitmap = slot->bitmap;
+        const int width = static_cast<int>(bitmap.width);
+        const int height = static_cast<int>(bitmap.rows);
+        if (width == 0 || height == 0) {
+            return glyph;
+        }
+        glyph.offset = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top - height)};
+        glyph.size = {static_cast<float>(width), static_cast<float>(height)};
+        Store(glyph, width, height, [&](int col, int rowFromTop) {
+            return bitmap.buffer[static_cast<std::ptrdiff_t>(rowFromTop) * bitmap.pitch + col];
+        });
+        return glyph;
+    }
+
+    struct FaceDone {
+        void operator()(FT_Face face) const { FT_Done_Face(face); }
+    };
+    struct FontDestroy {
+        void operator()(hb_font_t* font) const { hb_font_destroy(font); }
+    };
+    struct BufferDestroy {
+        void operator()(hb_buffer_t* buffer) const { hb_buffer_destroy(buffer); }
+    };
+
     TtfFontPtr _font;
     int _pixelSize;
     bool _bold;
+    FT_Library _freetype;
+    std::string _path;
+    std::unique_ptr<FT_FaceRec_, FaceDone> _face;
+    std::unique_ptr<hb_font_t, FontDestroy> _shaper;
+    std::unique_ptr<hb_buffer_t, BufferDestroy> _buffer;
+    bool _shaperFailed = false;
+    std::unordered_map<std::uint32_t, AtlasGlyph> _indexed;
     FontMetrics _metrics;
     std::unordered_map<char32_t, AtlasGlyph> _glyphs;
     std::unordered_map<char32_t, float> _advances;
@@ -215,7 +335,13 @@ private:
 
 class SdlFont final : public Font {
 public:
-    explicit SdlFont(std::string path) : _path(std::move(path)) {}
+    explicit SdlFont(std::string path) : _path(std::move(path)) {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) {
+            throw std::runtime_error("FreeType init failed");
+        }
+        _freetype.reset(library);
+    }
 
     const std::string& Path() const override { return _path; }
 
@@ -231,7 +357,8 @@ public:
             // The file opened when the font loaded; failing now means it went away.
             throw std::runtime_error("font file became unreadable: " + _path);
         }
-        _atlases.push_back(std::make_unique<SdlGlyphAtlas>(std::move(font), pixelSize, bold));
+        _atlases.push_back(
+            std::make_unique<SdlGlyphAtlas>(std::move(font), pixelSize, bold, _freetype.get(), _path));
         return *_atlases.back();
     }
 
@@ -244,8 +371,13 @@ public:
     }
 
 private:
-    // Declared first so it is torn down after the atlases' fonts.
+    struct FreeTypeDone {
+        void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+    };
+
+    // Declared first so they are torn down after the atlases' fonts and faces.
     TtfLibrary _library;
+    std::unique_ptr<FT_LibraryRec_, FreeTypeDone> _freetype;
     std::string _path;
     std::vector<std::unique_ptr<SdlGlyphAtlas>> _atlases;
     std::shared_ptr<Material> _material;

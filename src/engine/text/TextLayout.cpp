@@ -35,6 +35,41 @@ char32_t ApplyCase(char32_t c, TextCase style) {
     return c;
 }
 
+// Code points whose drawing depends on their neighbours: combining marks and the scripts that
+// reorder, stack or join within a cluster. Runs holding one go through the shaper; the rest
+// take the faster path of one glyph per code point.
+bool NeedsShaping(char32_t c) {
+    struct Range {
+        char32_t first;
+        char32_t last;
+    };
+    static constexpr Range kRanges[] = {
+        {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05C7}, {0x0610, 0x061A},
+        {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06ED}, {0x0900, 0x0DFF},
+        {0x0E00, 0x0EFF}, {0x0F00, 0x0FFF}, {0x1000, 0x109F}, {0x1780, 0x17FF},
+        {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
+    };
+    if (c < 0x0300) {
+        return false;
+    }
+    for (const Range& r : kRanges) {
+        if (c >= r.first && c <= r.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RunNeedsShaping(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (NeedsShaping(detail::DecodeUtf8(text, at))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Characters that take no room and draw nothing: control characters, the zero-width space that
 // escaping inserts, joiners and the byte-order mark.
 bool IsInvisible(char32_t c) {
@@ -67,6 +102,7 @@ struct TextLayoutEngine::Scratch {
         float descent = 0.0f;
         float lineHeight = 0.0f;
         float spriteHeight = 0.0f;
+        Vector2 shapedOffset;  // from the shaper, added to the glyph's own offset
         Color color;
         bool space = false;
         bool lineBreak = false;
@@ -83,6 +119,8 @@ struct TextLayoutEngine::Scratch {
 
     std::vector<TextRun> runs;
     std::vector<Glyph> glyphs;
+    std::vector<ShapeInput> shapeInputs;
+    std::vector<ShapedGlyph> shaped;
     std::vector<Line> lines;
     float maxLineWidth = 0.0f;
     float totalHeight = 0.0f;
@@ -136,6 +174,11 @@ struct TextLayoutEngine::Scratch {
                 previous = 0;
                 continue;
             }
+            if (RunNeedsShaping(run.text)) {
+                AddShaped(settings, run.text, runOffset, atlas, metrics, color, render);
+                previous = 0;
+                continue;
+            }
             std::size_t at = 0;
             while (at < run.text.size()) {
                 const std::size_t start = at;
@@ -163,6 +206,38 @@ struct TextLayoutEngine::Scratch {
                 }
                 glyphs.push_back(std::move(g));
             }
+        }
+    }
+
+    void AddShaped(const TextSettings& settings, std::string_view runText, std::size_t runOffset,
+                   GlyphAtlas& atlas, const FontMetrics& metrics, Color color, bool render) {
+        shapeInputs.clear();
+        std::size_t at = 0;
+        while (at < runText.size()) {
+            const auto cluster = static_cast<std::uint32_t>(runOffset + at);
+            shapeInputs.push_back({ApplyCase(detail::DecodeUtf8(runText, at), settings.caseStyle), cluster});
+        }
+        atlas.Shape(shapeInputs, shaped);
+        for (std::size_t i = 0; i < shaped.size(); ++i) {
+            const ShapedGlyph& s = shaped[i];
+            Glyph g = Measured(metrics);
+            g.byteOffset = s.cluster;
+            g.color = color;
+            g.atlas = &atlas;
+            g.atlasGlyph = render ? &atlas.GlyphByIndex(s.glyphIndex) : nullptr;
+            g.shapedOffset = s.offset;
+            g.advance = s.advance;
+            std::size_t source = s.cluster - runOffset;
+            const char32_t c = detail::DecodeUtf8(runText, source);
+            g.space = c == U' ' || c == 0x3000 || c == 0xA0;
+            if (g.space) {
+                g.advance += settings.wordSpacing;
+            }
+            // Spacing goes between clusters, never between a base and its marks.
+            if (i + 1 == shaped.size() || shaped[i + 1].cluster != s.cluster) {
+                g.advance += settings.characterSpacing;
+            }
+            glyphs.push_back(std::move(g));
         }
     }
 
@@ -398,7 +473,8 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
             } else if (g.atlasGlyph != nullptr && g.atlasGlyph->size.x > 0.0f) {
                 const AtlasGlyph& ag = *g.atlasGlyph;
                 GlyphQuad quad;
-                quad.rect = {x + ag.offset.x, baseline + ag.offset.y, ag.size.x, ag.size.y};
+                quad.rect = {x + ag.offset.x + g.shapedOffset.x, baseline + ag.offset.y + g.shapedOffset.y,
+                             ag.size.x, ag.size.y};
                 quad.uv = ag.uv;
                 quad.color = g.color;
                 quad.texture = textureIndex(*g.atlas, ag.page);

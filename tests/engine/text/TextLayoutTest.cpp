@@ -361,6 +361,45 @@ TEST_F(TextLayoutTest, TheEngineReusesItsBuffers) {
     }
 }
 
+TEST_F(TextLayoutTest, ShapingPlacesMarksAndComposes) {
+    // q has no precomposed form with an acute: the mark is positioned over it, taking no room.
+    const auto marked = Layout("q\xCC\x81");
+    ASSERT_EQ(marked.quads.size(), 2u);
+    const float qAdvance = font->Atlas(32).Glyph(U'q').advance;
+    EXPECT_FLOAT_EQ(marked.lines[0].width, qAdvance);
+    const Rect q = marked.quads[0].rect;
+    const Rect acute = marked.quads[1].rect;
+    const float acuteCentre = acute.x + acute.width * 0.5f;
+    EXPECT_GT(acuteCentre, q.x);
+    EXPECT_LT(acuteCentre, q.XMax());
+    EXPECT_GT(acute.y, marked.lines[0].baseline + 15.0f);  // above the x-height
+    ASSERT_EQ(marked.characters.size(), 2u);
+    EXPECT_EQ(marked.characters[1].byteOffset, 0u);  // a mark belongs to its base's cluster
+
+    // e + combining acute becomes the font's precomposed glyph.
+    const auto composed = Layout("e\xCC\x81");
+    const auto precomposed = Layout("\xC3\xA9");
+    ASSERT_EQ(composed.quads.size(), 1u);
+    EXPECT_EQ(composed.quads[0].rect, precomposed.quads[0].rect);
+    EXPECT_EQ(composed.lines[0].width, precomposed.lines[0].width);
+}
+
+TEST_F(TextLayoutTest, RightToLeftTextsAreDrawnInTheGivenOrder) {
+    // Display-ordered texts as the localisation layer hands them over: Hebrew with a vowel point
+    // (shaped) and Arabic presentation forms (one glyph per code point).
+    for (const std::string text :
+         {"\xD7\xA9\xD6\xB8\xD7\x9C\xD7\x95\xD7\x9D", "\xEF\xBB\xA3\xEF\xBA\xAE\xEF\xBA\x8E"}) {
+        const auto r = Layout(text);
+        ASSERT_GE(r.characters.size(), 3u);
+        for (std::size_t i = 1; i < r.characters.size(); ++i) {
+            EXPECT_GE(r.characters[i].byteOffset, r.characters[i - 1].byteOffset);
+            EXPECT_GE(r.characters[i].rect.x, r.characters[i - 1].rect.x);
+        }
+        EXPECT_GT(r.characters.back().rect.x, r.characters.front().rect.x);
+        EXPECT_GT(r.characters.back().byteOffset, r.characters.front().byteOffset);
+    }
+}
+
 TEST_F(TextLayoutTest, FontMaterialIsSharedAndCopiesAreIndependent) {
     const auto& material = font->GetMaterial();
     ASSERT_NE(material, nullptr);
