@@ -138,12 +138,14 @@ public:
     virtual void Update(float deltaTime) = 0;
 };
 
-// UI: its events before behaviour Updates; its layout after LateUpdate, before rendering.
+// UI: its events before behaviour Updates; its layout after LateUpdate, before rendering; its
+// screen-space drawing after every camera has been recorded, before the frame is executed.
 class IUiSystem {
 public:
     virtual ~IUiSystem() = default;
     virtual void ProcessEvents(std::span<const PlatformEvent> events) = 0;
     virtual void Layout() = 0;
+    virtual void Render() {}
 };
 
 class IPlatformBackend {
