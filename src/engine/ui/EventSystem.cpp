@@ -348,10 +348,6 @@ void PointerInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameO
 
 // ---- StandaloneInputModule -------------------------------------------------------------------------
 
-float StandaloneInputModule::WheelStep(std::string_view platformName) {
-    return platformName == "OSX" || platformName == "macOS" || platformName == "Mac OS X" ? 8.0f : 32.0f;
-}
-
 void StandaloneInputModule::ActivateModule() {
     if (InputSystem* input = System() != nullptr ? System()->Input() : nullptr) {
         input->SetCursorVisible(true);
@@ -417,8 +413,8 @@ void StandaloneInputModule::ProcessTouches(InputSystem& input) {
         const Touch& touch = input.GetTouch(i);
         // Map the platform's finger id to the lowest free slot 0..9.
         int slot = -1;
-        for (std::size_t s = 0; s < _fingerIds.size(); ++s) {
-            if (_fingerIds[s] == touch.fingerId) {
+        for (std::size_t s = 0; s < _fingers.size(); ++s) {
+            if (_fingers[s].used && _fingers[s].fingerId == touch.fingerId) {
                 slot = static_cast<int>(s);
             }
         }
@@ -426,9 +422,9 @@ void StandaloneInputModule::ProcessTouches(InputSystem& input) {
             if (touch.phase != TouchPhase::Began) {
                 continue;
             }
-            for (std::size_t s = 0; s < _fingerIds.size(); ++s) {
-                if (_fingerIds[s] == -1) {
-                    _fingerIds[s] = touch.fingerId;
+            for (std::size_t s = 0; s < _fingers.size(); ++s) {
+                if (!_fingers[s].used) {
+                    _fingers[s] = {true, touch.fingerId};
                     slot = static_cast<int>(s);
                     break;
                 }
@@ -451,7 +447,7 @@ void StandaloneInputModule::ProcessTouches(InputSystem& input) {
             // A lifted finger hovers nothing; its id is free again.
             HandlePointerExitAndEnter(data, nullptr);
             _pointers.erase(slot);
-            _fingerIds[static_cast<std::size_t>(slot)] = -1;
+            _fingers[static_cast<std::size_t>(slot)].used = false;
             continue;
         }
         ProcessMove(data);

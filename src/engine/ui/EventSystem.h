@@ -267,13 +267,16 @@ class StandaloneInputModule : public PointerInputModule {
 public:
     void Process() override;
     void ActivateModule() override;
-    // Wheel steps are multiplied by this (×32; ×8 on macOS-like platforms for the scroll view).
-    static float WheelStep(std::string_view platformName);
 
 private:
     void ProcessMouse(InputSystem& input);
     void ProcessTouches(InputSystem& input);
-    std::array<int, 10> _fingerIds{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The platform finger id held in each pointer slot (any int is a valid finger id).
+    struct FingerSlot {
+        bool used = false;
+        int fingerId = 0;
+    };
+    std::array<FingerSlot, 10> _fingers{};
 };
 
 // A virtual pointer the gamepad moves over the menus: starts at the screen centre, moves

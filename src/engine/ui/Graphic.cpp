@@ -78,6 +78,9 @@ const Material& Graphic::MaterialForRendering() const {
     if (_material) {
         return *_material;
     }
+    if (const Material* own = DefaultMaterial()) {
+        return *own;
+    }
     return *detail::RenderSystem::Current().DefaultMaterial("UI/Default");
 }
 

@@ -63,8 +63,10 @@ public:
     // The graphic's own copy of its material, made on first call (a stencil or effect change
     // then touches only this graphic).
     Material& GetMaterialCopy();
-    // The material the draw uses: the own or shared one, else the UI default.
+    // The material the draw uses: the own or shared one, else DefaultMaterial(), else the UI
+    // default.
     const Material& MaterialForRendering() const;
+    virtual const Material* DefaultMaterial() const { return nullptr; }
 
     RectTransform& Rect() const;
     // Fills `mesh` in local space. Nothing drawn: leave it empty.
