@@ -40,6 +40,7 @@ struct PlatformEvent {
         FocusGained,
         Pause,  // the application goes to the background
         Resume,
+        TextEditing,  // IME composition in progress: text (empty when it ends), key = caret in it
     };
     Type type = Type::Quit;
     int key = 0;  // KeyDown/KeyUp: key code; mouse: button (1 left, 2 middle, 3 right)

@@ -256,6 +256,8 @@ void UiSystem::ProcessEvents(std::span<const PlatformEvent> events) {
         if (e.type == PlatformEvent::Type::TextInput) {
             _frameText += e.text;
             _composition.clear();
+        } else if (e.type == PlatformEvent::Type::TextEditing) {
+            _composition = e.text;
         }
     }
     if (_eventSystem != nullptr && _eventSystem->IsAlive() && _eventSystem->IsActiveAndEnabled()) {

@@ -65,9 +65,8 @@ public:
     InputSystem* Input() const { return _input; }
     // Text typed this frame (platform text events), for the focused input field.
     const std::string& FrameText() const { return _frameText; }
-    // IME composition in progress ("" when none).
+    // IME composition in progress ("" when none); committed text arrives as text input.
     const std::string& Composition() const { return _composition; }
-    void SetComposition(std::string text) { _composition = std::move(text); }
     std::span<const PlatformEvent> FrameEvents() const { return _events; }
 
     void Register(Canvas& canvas);
