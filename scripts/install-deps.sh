@@ -26,6 +26,10 @@ PACKAGES=(
   python3
   libsdl2-dev
   libsdl2-image-dev
+  libsdl2-ttf-dev
+  libharfbuzz-dev
+  libfontconfig-dev
+  fonts-dejavu-core
   libgl-dev
   libgl1-mesa-dri
   libglx-mesa0

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,21 @@ struct AtlasGlyph {
     int page = 0;
 };
 
+// Shaping input: a code point and its cluster (the byte offset it came from).
+struct ShapeInput {
+    char32_t codePoint = 0;
+    std::uint32_t cluster = 0;
+};
+
+// A glyph chosen by shaping: an index into the font, the cluster it belongs to, its advance and
+// its offset from the pen (marks over their base, for example).
+struct ShapedGlyph {
+    std::uint32_t glyphIndex = 0;
+    std::uint32_t cluster = 0;
+    float advance = 0.0f;
+    Vector2 offset;
+};
+
 // The glyphs of one font at one pixel size and style, rendered on demand into RGBA pages (white
 // with coverage in alpha, so a vertex colour tints them). Pages never move or resize: a new page
 // opens when one is full, so quads laid out earlier stay valid.
@@ -94,8 +110,15 @@ public:
     // The glyph for a code point, rendered into a page on first use; the font's missing-glyph box
     // for one it lacks.
     virtual const AtlasGlyph& Glyph(char32_t codePoint) = 0;
+    // The glyph's advance without rendering it (for measuring at sizes that are not drawn).
+    virtual float Advance(char32_t codePoint) = 0;
     // Extra advance between two code points (kerning), usually negative or zero.
     virtual float Kerning(char32_t left, char32_t right) = 0;
+    // Shapes a run with HarfBuzz, left to right whatever the script (texts arrive in display
+    // order): substitutions, ligatures, mark positioning and kerning of the font. `out` is cleared.
+    virtual void Shape(std::span<const ShapeInput> codePoints, std::vector<ShapedGlyph>& out) = 0;
+    // A glyph by its index in the font (from Shape), rendered into a page on first use.
+    virtual const AtlasGlyph& GlyphByIndex(std::uint32_t glyphIndex) = 0;
     virtual const std::vector<std::shared_ptr<Texture2D>>& Pages() const = 0;
 };
 

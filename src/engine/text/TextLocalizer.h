@@ -57,6 +57,7 @@ private:
     Resolver _resolver;
     std::vector<Entry> _entries;
     std::uint64_t _nextId = 1;
+    bool _notifying = false;
 };
 
 }  // namespace engine
