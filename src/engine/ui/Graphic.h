@@ -11,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/RenderFrame.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ struct UiMesh {
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
 };
 
-class Graphic : public Behaviour {
+class Graphic : public MonoBehaviour {
 public:
     ~Graphic() override;
 

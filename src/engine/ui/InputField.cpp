@@ -28,7 +28,8 @@ constexpr int KeyKeypadEnter = 0x40000058;
 // Decodes one code point at `i` (advancing it); an invalid byte decodes as itself, one byte.
 char32_t Decode(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
-    const std::size_t extra = b >= 0xF0 && b < 0xF8 ? 3 : (b >= 0xE0 && b < 0xF0 ? 2 : (b >= 0xC0 && b < 0xE0 ? 1 : 0));
+    const std::size_t extra =
+        b >= 0xF0 && b < 0xF8 ? 3 : (b >= 0xE0 && b < 0xF0 ? 2 : (b >= 0xC0 && b < 0xE0 ? 1 : 0));
     char32_t c = extra == 3 ? (b & 0x07u) : (extra == 2 ? (b & 0x0Fu) : (extra == 1 ? (b & 0x1Fu) : b));
     if (extra > 0 && i + extra >= s.size()) {
         ++i;
@@ -139,8 +140,8 @@ void InputField::ActivateInputField() {
     if (!IsInteractable()) {
         return;
     }
-    if (EventSystem* system = EventSystem::Current(); system != nullptr &&
-                                                      system->currentSelectedGameObject() != &GetGameObject()) {
+    if (EventSystem* system = EventSystem::Current();
+        system != nullptr && system->currentSelectedGameObject() != &GetGameObject()) {
         system->SetSelectedGameObject(&GetGameObject());
     }
     if (_focused) {
@@ -340,7 +341,8 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
                 _caret = _anchor = _anchor != _caret ? std::min(_anchor, _caret) : std::max(_caret - 1, 0);
                 break;
             case KeyRight:
-                _caret = _anchor = _anchor != _caret ? std::max(_anchor, _caret) : std::min(_caret + 1, length);
+                _caret = _anchor =
+                    _anchor != _caret ? std::max(_anchor, _caret) : std::min(_caret + 1, length);
                 break;
             case KeyHome:
                 _caret = _anchor = 0;
@@ -432,7 +434,8 @@ void InputCaret::PopulateMesh(UiMesh& mesh) const {
         float t2 = 0.0f;
         const float x0 = xAt(std::min(field->_anchor, field->_caret), bottom, top);
         const float x1 = xAt(std::max(field->_anchor, field->_caret), b2, t2);
-        mesh.AddQuad({origin.x + x0, origin.y + bottom, x1 - x0, top - bottom}, {0, 0, 1, 1}, field->selectionColor);
+        mesh.AddQuad({origin.x + x0, origin.y + bottom, x1 - x0, top - bottom}, {0, 0, 1, 1},
+                     field->selectionColor);
         return;
     }
     if (field->caretBlinkRate > 0.0f) {
@@ -442,8 +445,9 @@ void InputCaret::PopulateMesh(UiMesh& mesh) const {
         }
     }
     const float x = xAt(field->_caret, bottom, top);
-    mesh.AddQuad({origin.x + x - field->caretWidth * 0.5f, origin.y + bottom, field->caretWidth, top - bottom},
-                 {0, 0, 1, 1}, field->caretColor);
+    mesh.AddQuad(
+        {origin.x + x - field->caretWidth * 0.5f, origin.y + bottom, field->caretWidth, top - bottom},
+        {0, 0, 1, 1}, field->caretColor);
 }
 
 }  // namespace engine::ui

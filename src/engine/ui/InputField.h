@@ -32,7 +32,16 @@ class InputField final : public Selectable,
                          public IUpdateSelectedHandler,
                          public ISubmitHandler {
 public:
-    enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Pin, Password };
+    enum class ContentType {
+        Standard,
+        IntegerNumber,
+        DecimalNumber,
+        Alphanumeric,
+        Name,
+        EmailAddress,
+        Pin,
+        Password
+    };
 
     ContentType contentType = ContentType::Standard;
     // In code points; 0 = no limit.

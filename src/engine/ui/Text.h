@@ -39,6 +39,10 @@ public:
     float PreferredSize(int axis) const override;
     float FlexibleSize(int) const override { return -1.0f; }
 
+protected:
+    // Ends a term binding at once: the memory of a destroyed label outlives the call.
+    void OnDestroy() override { UnbindTerm(); }
+
 private:
     TextSettings Resolved() const;
     std::string _text;

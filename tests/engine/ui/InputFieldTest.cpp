@@ -59,13 +59,14 @@ TEST_F(InputFieldTest, FocusPutsTheCaretAtTheStartAndTypingEditsThere) {
     Type("ab");
     ui.Frame();
     EXPECT_EQ(field.text(), "abend");
-    Key(8);  // Backspace
+    Key(8);           // Backspace
     Key(0x4000004D);  // End
     Type("é");
     ui.Frame();
     EXPECT_EQ(field.text(), "aendé");
     EXPECT_EQ(field.caretPosition(), 5);
-    EXPECT_EQ(log, (std::vector<std::string>{"select:end", "changed:abend", "changed:aend", "changed:aendé"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"select:end", "changed:abend", "changed:aend", "changed:aendé"}));
 }
 
 TEST_F(InputFieldTest, ContentTypeLimitAndHookFilterTypedCharacters) {
