@@ -291,7 +291,9 @@ struct TextLayoutEngine::Scratch {
                 finish(i + 1, true);
                 continue;
             }
-            if (!g.space && x + g.advance > maxWidth + kFitSlack && i > line.begin) {
+            // A shaped cluster (a base and its marks) never splits across lines.
+            const bool sameCluster = i > 0 && glyphs[i - 1].byteOffset == g.byteOffset;
+            if (!g.space && !sameCluster && x + g.advance > maxWidth + kFitSlack && i > line.begin) {
                 if (lastBreak > line.begin) {
                     const std::size_t end = lastBreak;
                     finish(end, false);

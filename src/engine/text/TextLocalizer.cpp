@@ -58,17 +58,27 @@ void TextLocalizer::Unsubscribe(std::uint64_t id) {
 }
 
 void TextLocalizer::LanguageChanged() {
-    // By id, not iterator: a reread may subscribe (appending) or unsubscribe others.
+    // Ends the notification even when a reread throws: drops the subscriptions ended meanwhile.
+    struct Notifying {
+        TextLocalizer& self;
+        explicit Notifying(TextLocalizer& s) : self(s) { self._notifying = true; }
+        ~Notifying() {
+            self._notifying = false;
+            std::erase_if(self._entries, [](const Entry& e) { return !e.reread; });
+        }
+        Notifying(const Notifying&) = delete;
+        Notifying& operator=(const Notifying&) = delete;
+    };
+    const Notifying notifying(*this);
+    // By index and id, not iterator: a reread may subscribe (appending) or unsubscribe others.
     const std::uint64_t last = _nextId;
-    _notifying = true;
     for (std::size_t i = 0; i < _entries.size() && _entries[i].id < last; ++i) {
         if (_entries[i].reread) {
+            // A copy: the reread may subscribe and so move the entries.
             const auto reread = _entries[i].reread;
             reread();
         }
     }
-    _notifying = false;
-    std::erase_if(_entries, [](const Entry& e) { return !e.reread; });
 }
 
 std::size_t TextLocalizer::SubscriberCount() const {

@@ -43,7 +43,7 @@ public:
     [[nodiscard]] Subscription Subscribe(std::function<void()> reread);
 
     // Called by the localisation layer after the current language changed: runs every reread in
-    // subscription order. A reread may subscribe or end subscriptions.
+    // subscription order. A reread may subscribe or end subscriptions, but not switch again.
     void LanguageChanged();
     std::size_t SubscriberCount() const;
 

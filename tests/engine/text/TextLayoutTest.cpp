@@ -376,6 +376,12 @@ TEST_F(TextLayoutTest, ShapingPlacesMarksAndComposes) {
     ASSERT_EQ(marked.characters.size(), 2u);
     EXPECT_EQ(marked.characters[1].byteOffset, 0u);  // a mark belongs to its base's cluster
 
+    // Too narrow even for the base: the mark still stays on its base's line.
+    const auto narrow = Layout("q\xCC\x81q\xCC\x81", {5, 200});
+    ASSERT_EQ(narrow.lineCount, 2);
+    EXPECT_EQ(narrow.lines[0].characterCount, 2);
+    EXPECT_EQ(narrow.lines[1].characterCount, 2);
+
     // e + combining acute becomes the font's precomposed glyph.
     const auto composed = Layout("e\xCC\x81");
     const auto precomposed = Layout("\xC3\xA9");
