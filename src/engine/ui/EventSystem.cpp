@@ -181,7 +181,25 @@ void PointerInputModule::DeactivateModule() {
     ClearPointers();
 }
 
+void PointerInputModule::DropDeadObjects(PointerEventData& data) {
+    // Destroyed objects stay readable for one frame; the module runs every frame, so references
+    // are dropped before their memory goes.
+    for (GameObject** object : {&data.pointerEnter, &data.pointerPress, &data.rawPointerPress,
+                                &data.lastPress, &data.pointerDrag}) {
+        if (*object != nullptr && !(*object)->IsAlive()) {
+            *object = nullptr;
+        }
+    }
+    for (RaycastResult* hit : {&data.pointerCurrentRaycast, &data.pointerPressRaycast}) {
+        if (hit->gameObject != nullptr && !hit->gameObject->IsAlive()) {
+            *hit = RaycastResult{};
+        }
+    }
+    std::erase_if(data.hovered, [](GameObject* object) { return !object->IsAlive(); });
+}
+
 void PointerInputModule::Raycast(PointerEventData& data) {
+    DropDeadObjects(data);
     EventSystem* system = System();
     _hits.clear();
     if (system != nullptr) {

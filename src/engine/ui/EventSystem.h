@@ -257,6 +257,7 @@ protected:
     void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);
     void DeselectIfSelectionChanged(GameObject* currentOver);
     void ClearPointers();
+    static void DropDeadObjects(PointerEventData& data);
 
     std::map<int, PointerEventData> _pointers;
     std::vector<RaycastResult> _hits;

@@ -127,6 +127,9 @@ void ScrollRect::Step(float dt) {
     }
     const float offset = Offset(0.0f);
     float position = Position();
+    if (offset == 0.0f) {
+        _elasticVelocity = 0.0f;
+    }
     if (!_dragging && (offset != 0.0f || _velocity != 0.0f)) {
         if (movementType == MovementType::Elastic && offset != 0.0f) {
             // A critically damped spring back to the edge over `elasticity` seconds.

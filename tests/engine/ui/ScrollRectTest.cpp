@@ -120,6 +120,19 @@ TEST_F(ScrollRectTest, WheelStepsBy32PerNotchAndStopsAtTheEdges) {
     EXPECT_NEAR(Y(), 0.0f, 1e-3f);
 }
 
+TEST_F(ScrollRectTest, AnAutoHidingScrollbarShowsOnlyWhileTheContentOverflows) {
+    GameObject& bar = GameObject::Create("bar");
+    scroll.scrollbar = &bar;
+    ui.Frame();
+    EXPECT_TRUE(bar.ActiveSelf());
+    content.SetSizeDelta({0, 200});  // fits the 300-high view
+    ui.Frame();
+    EXPECT_FALSE(bar.ActiveSelf());
+    scroll.scrollbarVisibility = ScrollRect::ScrollbarVisibility::Permanent;
+    ui.Frame();
+    EXPECT_TRUE(bar.ActiveSelf());
+}
+
 TEST_F(ScrollRectTest, RowsForwardDragsToTheirList) {
     Image& row = UiFixture::MakeGraphic(std::string("row"), content.GetTransform(), {200, 50});
     row.GetGameObject().AddComponent<Button>();
