@@ -42,6 +42,10 @@ IPlatformBackend& Engine::Backend() {
     return _world->Backend();
 }
 
+IUiSystem* Engine::Ui() {
+    return _world->Ui();
+}
+
 std::span<const PlatformEvent> Engine::FrameEvents() const {
     return _world->FrameEvents();
 }

@@ -64,6 +64,8 @@ public:
     void RunRealtime(int targetFps);
 
     IPlatformBackend& Backend();
+    // The UI slot; nullptr when none is plugged in.
+    IUiSystem* Ui();
     // The platform events polled at the start of the current (or latest) frame.
     std::span<const PlatformEvent> FrameEvents() const;
     void SendApplicationPause(bool paused);

@@ -40,6 +40,7 @@ struct PlatformEvent {
         FocusGained,
         Pause,  // the application goes to the background
         Resume,
+        TextEditing,  // IME composition in progress: text (empty when it ends), key = caret in it
     };
     Type type = Type::Quit;
     int key = 0;  // KeyDown/KeyUp: key code; mouse: button (1 left, 2 middle, 3 right)
@@ -138,12 +139,14 @@ public:
     virtual void Update(float deltaTime) = 0;
 };
 
-// UI: its events before behaviour Updates; its layout after LateUpdate, before rendering.
+// UI: its events before behaviour Updates; its layout after LateUpdate, before rendering; its
+// screen-space drawing after every camera has been recorded, before the frame is executed.
 class IUiSystem {
 public:
     virtual ~IUiSystem() = default;
     virtual void ProcessEvents(std::span<const PlatformEvent> events) = 0;
     virtual void Layout() = 0;
+    virtual void Render() {}
 };
 
 class IPlatformBackend {

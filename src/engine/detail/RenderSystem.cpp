@@ -156,7 +156,7 @@ void RenderSystem::BeginFrameIfNeeded() {
     _frame.globals = &_globals;
 }
 
-void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame) {
+void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame, IUiSystem* ui) {
     _frameNumber = frame;
     BeginFrameIfNeeded();
     // Closed however this ends, so a throwing component cannot make frames pile up.
@@ -207,6 +207,10 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame) {
             {RenderCommand::Type::Blit, static_cast<std::uint32_t>(_frame.blits.size() - 1)});
         ReleaseTemporary(_scaledScreen);
         _scaledScreen.reset();
+    }
+    if (ui != nullptr) {
+        // Screen-space UI draws at the full resolution, over the upscaled cameras.
+        ui->Render();
     }
 
     _backend.Renderer().Execute(_frame);
@@ -469,6 +473,45 @@ void RenderSystem::EndPass(std::uint32_t passIndex) {
         _frame.calls.push_back({i, 1, item.firstIndex, item.indexCount});
     }
     pass.callCount = static_cast<std::uint32_t>(_frame.calls.size()) - pass.firstCall;
+}
+
+void RenderSystem::RecordGeometryPass(const Camera* camera, const RenderTexture* target,
+                                      const Matrix4x4& viewProjection, std::span<const DrawItem> items,
+                                      std::span<const Vertex> vertices,
+                                      std::span<const std::uint32_t> indices) {
+    BeginFrameIfNeeded();
+    if (target == nullptr) {
+        target = _screenTarget;
+    }
+    const int width = target != nullptr ? target->Width() : ScreenWidth();
+    const int height = target != nullptr ? target->Height() : ScreenHeight();
+    const std::uint32_t passIndex =
+        BeginPass(camera, target, width, height, ClearMode::None, Color::Clear(), viewProjection);
+    GeometryWriter writer(_frame);
+    const auto firstCall = static_cast<std::uint32_t>(_frame.calls.size());
+    const std::uint32_t base = writer.VertexCount();
+    std::copy(vertices.begin(), vertices.end(),
+              writer.AddVertices(static_cast<std::uint32_t>(vertices.size())));
+    for (const DrawItem& source : items) {
+        if (source.indexCount == 0 || source.firstIndex + source.indexCount > indices.size()) {
+            continue;
+        }
+        DrawItem item = source;
+        item.firstVertex = base;
+        item.vertexCount = static_cast<std::uint32_t>(vertices.size());
+        item.firstIndex = static_cast<std::uint32_t>(_frame.indices.size());
+        std::uint32_t* out = writer.AddIndices(source.indexCount);
+        for (std::uint32_t k = 0; k < source.indexCount; ++k) {
+            out[k] = base + indices[source.firstIndex + k];
+        }
+        _frame.items.push_back(item);
+        const auto at = static_cast<std::uint32_t>(_frame.items.size() - 1);
+        _frame.calls.push_back({at, 1, item.firstIndex, item.indexCount});
+    }
+    PassRecord& pass = _frame.passes[passIndex];
+    pass.itemCount = static_cast<std::uint32_t>(_frame.items.size()) - pass.firstItem;
+    pass.firstCall = firstCall;
+    pass.callCount = static_cast<std::uint32_t>(_frame.calls.size()) - firstCall;
 }
 
 void RenderSystem::Blit(const Texture* source, const RenderTexture* target, const Material* material) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,14 @@ public:
     void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
 
     // Records and executes one frame: advance renderers by dt, draw every enabled camera.
-    void RenderFrameNow(float deltaTime, std::int64_t frame);
+    // `ui` (may be nullptr) records its screen-space passes after the cameras.
+    void RenderFrameNow(float deltaTime, std::int64_t frame, IUiSystem* ui = nullptr);
+    // Records a pass of ready-made geometry (the UI's draw lists): each item is one draw call in
+    // the given order, its index range into `indices`, which index into `vertices`. Nothing is
+    // cleared; nullptr target: the screen.
+    void RecordGeometryPass(const Camera* camera, const RenderTexture* target,
+                            const Matrix4x4& viewProjection, std::span<const DrawItem> items,
+                            std::span<const Vertex> vertices, std::span<const std::uint32_t> indices);
     // Recording calls, valid during RenderFrameNow or between frames (then they open a frame of
     // their own that the next RenderFrameNow executes with the rest).
     void RenderCamera(Camera& camera);

@@ -713,7 +713,7 @@ void World::Step(float realDeltaSeconds) {
     if (_ui) {
         CallSafely(nullptr, [&] { _ui->Layout(); });
     }
-    CallSafely(nullptr, [&] { _render->RenderFrameNow(clock.deltaTime, clock.frameCount); });
+    CallSafely(nullptr, [&] { _render->RenderFrameNow(clock.deltaTime, clock.frameCount, _ui.get()); });
     _routines.Run(RoutineScheduler::Point::EndOfFrame);
     ProcessDestroys();
     ProcessSceneOps();

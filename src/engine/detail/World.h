@@ -64,6 +64,7 @@ public:
     Scene* FindScene(const std::string& name) const;
 
     IPlatformBackend& Backend() { return *_backend; }
+    IUiSystem* Ui() { return _ui.get(); }
     RenderSystem& Render() { return *_render; }
     std::span<const PlatformEvent> FrameEvents() const { return _events; }
     // Live objects of the loaded scenes, then the keep-across-loads scene, depth-first.

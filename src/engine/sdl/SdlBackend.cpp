@@ -150,6 +150,11 @@ void SdlBackend::PollEvents(std::vector<PlatformEvent>& out) {
                 event.type = PlatformEvent::Type::TextInput;
                 std::snprintf(event.text, sizeof(event.text), "%s", e.text.text);
                 break;
+            case SDL_TEXTEDITING:
+                event.type = PlatformEvent::Type::TextEditing;
+                std::snprintf(event.text, sizeof(event.text), "%s", e.edit.text);
+                event.key = e.edit.start;
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
                 event.type = PlatformEvent::Type::Pause;
                 break;

@@ -26,24 +26,13 @@
 #include "engine/PostEffects.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace engine {
 namespace {
 
-constexpr int Width = 640;
-constexpr int Height = 360;
-
-std::shared_ptr<Texture2D> Solid(Color color, int size = 4) {
-    auto texture = std::make_shared<Texture2D>(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            texture->SetPixel(x, y, color);
-        }
-    }
-    texture->SetFilterMode(FilterMode::Point);
-    return texture;
-}
+using namespace screenshot;
 
 // Copies the camera's image into its target through a plain blit (a temporary in between).
 class CopyEffect : public MonoBehaviour, public IImageEffect {
@@ -97,14 +86,7 @@ Camera& BuildScene() {
     masked.GetMaterial().SetFloat("_StencilCompareFunction", 3.0f);
 
     // Sliced: 12 px texture, 4 px blue border around magenta, stretched to 5 x 2 units.
-    auto framed = std::make_shared<Texture2D>(12, 12);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 12; ++x) {
-            const bool border = x < 4 || y < 4 || x >= 8 || y >= 8;
-            framed->SetPixel(x, y, border ? Color::Blue() : Color{1, 0, 1, 1});
-        }
-    }
-    framed->SetFilterMode(FilterMode::Point);
+    auto framed = FramedTexture();
     auto panel = Sprite::Create(framed, {0, 0, 12, 12}, {0.5f, 0.5f}, 12.0f, Vector4{4, 4, 4, 4});
     auto& sliced = AddSprite("sliced", panel, {4.5f, 2.0f, 0}, {1, 1, 1}, Color::White(), "Default");
     sliced.drawMode = SpriteDrawMode::Sliced;
@@ -155,72 +137,11 @@ Camera& BuildScene() {
     return camera;
 }
 
-void SavePng(const std::vector<std::uint8_t>& rgba, int width, int height,
-             const std::filesystem::path& path) {
-    // Rows come bottom first; PNG wants the top first.
-    std::vector<std::uint8_t> flipped(rgba.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::copy_n(
-            rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
-            flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
-    }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        flipped.data(), width, height, 32, static_cast<int>(row), SDL_PIXELFORMAT_ABGR8888);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, path.string().c_str()), 0) << IMG_GetError();
-    SDL_FreeSurface(surface);
-}
-
 struct Probe {
     const char* what;
     Vector3 world;
     Color expected;
 };
-
-// An engine on a window, or nullptr when the test must skip (the reason is in `skip`).
-struct Window {
-    std::unique_ptr<Engine> engine;
-    SdlBackend* sdl = nullptr;
-};
-
-Window OpenWindow(std::string& skip) {
-    std::string error;
-    auto backend = SdlBackend::Create({"Skyrend screenshot test", Width, Height, false}, error);
-    if (!backend) {
-        skip = "No display could be made (" + error + "); run under xvfb-run to draw the scene";
-        return {};
-    }
-    Window window;
-    window.sdl = backend.get();
-    EngineConfig config;
-    config.backend = std::move(backend);
-    window.engine = std::make_unique<Engine>(std::move(config));
-    return window;
-}
-
-#define OPEN_WINDOW_OR_SKIP(window)                                                            \
-    std::string skipReason;                                                                    \
-    Window window = OpenWindow(skipReason);                                                    \
-    if (!window.engine) {                                                                      \
-        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr) {                               \
-            FAIL() << skipReason << " (SKYREND_REQUIRE_DISPLAY is set, so this is a failure)"; \
-        }                                                                                      \
-        GTEST_SKIP() << skipReason;                                                            \
-    }
-
-// Steps a frame and returns the screen as it was drawn.
-std::vector<std::uint8_t> Capture(Window& window) {
-    window.sdl->Executor().RequestCapture();
-    window.engine->Step(1.0f / 60.0f);
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-    EXPECT_TRUE(window.sdl->Executor().TakeCapture(width, height, pixels));
-    EXPECT_EQ(width, Width);
-    EXPECT_EQ(height, Height);
-    return pixels;
-}
 
 Color PixelAt(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 world) {
     // Through the viewport: the camera may draw at a smaller, scaled size.
@@ -242,12 +163,6 @@ void ExpectProbes(const std::vector<std::uint8_t>& pixels, const Camera& camera,
         EXPECT_NEAR(got.g, probe.expected.g, Tolerance) << probe.what;
         EXPECT_NEAR(got.b, probe.expected.b, Tolerance) << probe.what;
     }
-}
-
-void Save(const std::vector<std::uint8_t>& pixels, const char* name) {
-    const std::filesystem::path png = std::filesystem::current_path() / name;
-    SavePng(pixels, Width, Height, png);
-    std::printf("screenshot written to %s\n", png.string().c_str());
 }
 
 TEST(ScreenshotTest, TestSceneMatchesAtProbePoints) {
