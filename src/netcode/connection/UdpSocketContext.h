@@ -38,7 +38,7 @@ public:
     // After a drain that found datagrams, the pause before waiting again, so that the next wake-up finds a
     // batch rather than one datagram: a wake-up costs as much as receiving several, and the owner takes
     // the queue a tick at a time anyway. The kernel buffer holds far more than arrives meanwhile.
-    static constexpr long GatherMicroseconds = 500;
+    static constexpr long GatherMicroseconds = 200;
 
     explicit UdpSocketContext(AddressFamily family, std::shared_ptr<zarvo::IZarvoLog> log = nullptr,
                               std::size_t queueCapacity = DatagramQueue::DefaultCapacity);
