@@ -13,6 +13,7 @@ if(SKYREND_SANITIZE)
 endif()
 
 find_package(Threads REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/SkyrendTestSuites.cmake)
 
 # skyrend_add_subsystem(<target> AREAS a b ... [DEPS t1 t2 ...])
 # One static library per subsystem; each area folder adds its sources with target_sources.
@@ -52,7 +53,5 @@ function(skyrend_add_test_suite target)
     endif()
   endforeach()
   _skyrend_ensure_sources(${target})
-  include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "SKYREND_CONTENT_DIR=${SKYREND_CONTENT_DIR}")
+  skyrend_register_test_suites(${target} ENVIRONMENT "SKYREND_CONTENT_DIR=${SKYREND_CONTENT_DIR}")
 endfunction()
