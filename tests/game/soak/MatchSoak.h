@@ -33,15 +33,15 @@
 #include "game/server/ServerContent.h"
 #include "game/server/ServerTestSupport.h"
 #include "game/server/SkyrendRoom.h"
-#include "netcode/entities/RecordingLog.h"
-#include "netcode/server/FakeServerClient.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/FakeServerClient.h"
+#include "support/GameTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game::soak {
 
 // What the room logs: every level counted (the room's exceptions among them), the first few error and
 // exception lines kept for the failure message; everything else is dropped, so a long match costs no memory.
-using SoakLog = vireo::test::RecordingLog;
+using SoakLog = skyrend::test::RecordingLog;
 inline std::shared_ptr<SoakLog> MakeSoakLog() {
     return std::make_shared<SoakLog>(zarvo::LogLevel::Error | zarvo::LogLevel::Exception, 20);
 }
@@ -63,33 +63,46 @@ public:
     void SpawnPlaceholderPlayers(SkyrendRoom& room) override { _match.SpawnPlaceholderPlayers(room); }
     void FillBots(SkyrendRoom& room) override { _match.FillBots(room); }
     void RecalculateBotDifficulties(SkyrendRoom& room) override { _match.RecalculateBotDifficulties(room); }
-    void RemoveBotForPlayer(SkyrendRoom& room, GameTeam team) override { _match.RemoveBotForPlayer(room, team); }
+    void RemoveBotForPlayer(SkyrendRoom& room, GameTeam team) override {
+        _match.RemoveBotForPlayer(room, team);
+    }
     void CreateReplacementBot(SkyrendRoom& room, PlayerEntity& player) override {
         _match.CreateReplacementBot(room, player);
     }
-    void AddScoreEvent(SkyrendRoom& room, const ScoreAward& award) override { _match.AddScoreEvent(room, award); }
+    void AddScoreEvent(SkyrendRoom& room, const ScoreAward& award) override {
+        _match.AddScoreEvent(room, award);
+    }
     void SubmitScores(SkyrendRoom& room) override { _match.SubmitScores(room); }
-    void InitPlayerLoadouts(SkyrendRoom& room, PlayerEntity& player) override { _match.InitPlayerLoadouts(room, player); }
+    void InitPlayerLoadouts(SkyrendRoom& room, PlayerEntity& player) override {
+        _match.InitPlayerLoadouts(room, player);
+    }
     void SetPlayerLoadoutAndSpawn(SkyrendRoom& room, PlayerEntity& player, std::int32_t loadout) override {
         _match.SetPlayerLoadoutAndSpawn(room, player, loadout);
     }
     void UpdateBounties(SkyrendRoom& room) override { _match.UpdateBounties(room); }
     void ScheduleBounties(SkyrendRoom& room) override { _match.ScheduleBounties(room); }
-    void ScheduleBounty(SkyrendRoom& room, PlayerEntity& player) override { _match.ScheduleBounty(room, player); }
+    void ScheduleBounty(SkyrendRoom& room, PlayerEntity& player) override {
+        _match.ScheduleBounty(room, player);
+    }
     void BroadcastScheduledPickupSpawns(SkyrendRoom& room, GameState state) override {
         _match.BroadcastScheduledPickupSpawns(room, state);
     }
     void ProcessRoundEnd(SkyrendRoom& room) override { _match.ProcessRoundEnd(room); }
-    void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override {
+    void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender,
+                             vireo::DataReader& reader) override {
         _match.HandleMsgPlayerChat(room, sender, reader);
     }
-    void HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override {
+    void HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender,
+                            vireo::DataReader& reader) override {
         _match.HandleMessageEmoji(room, sender, reader);
     }
-    void HandleMsgSetActiveLoadout(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override {
+    void HandleMsgSetActiveLoadout(SkyrendRoom& room, vireo::IServerClient& sender,
+                                   vireo::DataReader& reader) override {
         _match.HandleMsgSetActiveLoadout(room, sender, reader);
     }
-    void BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) override { _match.BindCommands(room, engine); }
+    void BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) override {
+        _match.BindCommands(room, engine);
+    }
 
     MatchServices& Match() noexcept { return _match; }
 
@@ -361,7 +374,8 @@ private:
     // Every backend call fails at once, on this thread: its handling reaches the room in its next tick.
     void FailBackendCalls() {
         const auto requests = _api->Requests();
-        for (std::size_t i = _answered; i < requests.size(); ++i) server_test::FakeAPIService::Answer(requests[i], 503);
+        for (std::size_t i = _answered; i < requests.size(); ++i)
+            server_test::FakeAPIService::Answer(requests[i], 503);
         _answered = requests.size();
     }
 
@@ -375,11 +389,13 @@ private:
         _result.Team1Score = mode->Team1Score();
         _result.Team2Score = mode->Team2Score();
         // The wave in play counts from 1: the ones before it are cleared.
-        if (const auto* waves = dynamic_cast<const IWaveMode*>(mode)) _result.WavesCleared = waves->CurrentWaveNumber() - 1;
+        if (const auto* waves = dynamic_cast<const IWaveMode*>(mode))
+            _result.WavesCleared = waves->CurrentWaveNumber() - 1;
         _result.Players.clear();
         _result.Kills = 0;
         for (const PlayerEntity* player : core->Players()) {
-            _result.Players.push_back({player->PlayerName, player->Team, player->Kills, player->Deaths, player->Score});
+            _result.Players.push_back(
+                {player->PlayerName, player->Team, player->Kills, player->Deaths, player->Score});
             _result.Kills += player->Kills;
         }
         _result.BotCount = static_cast<std::int32_t>(core->Bots.size());
