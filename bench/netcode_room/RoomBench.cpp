@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "netcode/messages/BuiltinMessageTypes.h"
-#include "netcode/server/FakeServerClient.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/FakeServerClient.h"
+#include "support/GameTestSupport.h"
 
 namespace vireo::test {
 namespace {
@@ -28,8 +28,8 @@ double ProcessCpuSeconds() {
 }
 
 void BM_RoomSimulatedSecond(benchmark::State& state) {
-    GameServer server(ClientCount, "127.0.0.1", 0, 0, connection::test::TestProtocolID, connection::test::TestKey(),
-                      GameServerOptions{&ToyRegistry(), nullptr});
+    GameServer server(ClientCount, "127.0.0.1", 0, 0, connection::test::TestProtocolID,
+                      connection::test::TestKey(), GameServerOptions{&ToyRegistry(), nullptr, nullptr});
     server.SetDebugLogger(std::make_shared<RecordingLog>());
     server.EntityTable().LoadTypes(ToyManifest());
     auto room = server.AddRoom<ToyRoom>(TickRate, nullptr, "");
@@ -39,8 +39,8 @@ void BM_RoomSimulatedSecond(benchmark::State& state) {
     room->Start();
     std::vector<std::shared_ptr<FakeServerClient>> clients;
     for (int i = 0; i < ClientCount; ++i) {
-        clients.push_back(std::make_shared<FakeServerClient>(1, connection::UserDataBytes{},
-                                                             CountingSpectator));
+        clients.push_back(
+            std::make_shared<FakeServerClient>(1, connection::UserDataBytes{}, CountingSpectator));
         room->AddClient(clients.back());
     }
     const double step = 1.0 / TickRate;

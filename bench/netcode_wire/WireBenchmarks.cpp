@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "netcode/entities/EntityTable.h"
-#include "netcode/entities/ToyEntities.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriter.h"
 #include "netcode/snapshot/WorldSnapshot.h"
+#include "support/ToyEntities.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "WireFuzzTargets.h"
 #include "netcode/entities/EntityTable.h"
-#include "netcode/entities/ToyEntities.h"
 #include "netcode/io/DataWriter.h"
 #include "netcode/snapshot/SerializableSnapshotBuffer.h"
 #include "netcode/snapshot/WorldSnapshot.h"
+#include "support/ToyEntities.h"
 
 namespace {
 

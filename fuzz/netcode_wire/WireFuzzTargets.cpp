@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "netcode/entities/EntityTable.h"
-#include "netcode/entities/ToyEntities.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriter.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/snapshot/SerializableSnapshotBuffer.h"
 #include "netcode/snapshot/WorldSnapshot.h"
+#include "support/ToyEntities.h"
 
 namespace vireo::fuzz {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "foundation/logging/GlobalLogger.h"
-#include "foundation/util/RecordingLog.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::localization::test {
 
@@ -34,7 +34,7 @@ protected:
 
     LocalizationPackage package;
     Loc::PackageScope scope{package};
-    zarvo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
 };
 
 }  // namespace skyrend::localization::test

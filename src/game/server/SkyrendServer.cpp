@@ -25,7 +25,8 @@ SkyrendServerSettings Checked(SkyrendServerSettings settings) {
     if (!settings.Logger) throw std::invalid_argument("SkyrendServer needs a logger");
     if (!settings.APIService) throw std::invalid_argument("SkyrendServer needs an API service");
     if (!settings.DataService) throw std::invalid_argument("SkyrendServer needs a data service");
-    if (settings.CallbackDispatcher == nullptr) throw std::invalid_argument("SkyrendServer needs a callback dispatcher");
+    if (settings.CallbackDispatcher == nullptr)
+        throw std::invalid_argument("SkyrendServer needs a callback dispatcher");
     if (!settings.Arenas) settings.Arenas = std::make_shared<const ArenaCache>();
     return settings;
 }
@@ -54,9 +55,9 @@ std::optional<TokenUser> ReadTokenUser(const vireo::ServerClientApproval& approv
 SkyrendServer::SkyrendServer(SkyrendServerSettings settings)
     : _settings(Checked(std::move(settings))), _self(std::make_shared<SkyrendServer*>(this)) {
     const std::string& address = _settings.IPv6.empty() ? _settings.IPv4 : _settings.IPv6;
-    _server = std::make_unique<vireo::GameServer>(_settings.MaxConnections, address, _settings.PortMin,
-                                                  _settings.PortMax, _settings.ProtocolID, _settings.PrivateKey,
-                                                  vireo::GameServerOptions{_settings.EntityClasses, nullptr});
+    _server = std::make_unique<vireo::GameServer>(
+        _settings.MaxConnections, address, _settings.PortMin, _settings.PortMax, _settings.ProtocolID,
+        _settings.PrivateKey, vireo::GameServerOptions{_settings.EntityClasses, nullptr, nullptr});
     _server->SetDebugLogger(_settings.Logger);
     _server->SetDebugDrawer(_settings.DebugDrawer);
     _server->OnClientConnected().Add(this, &SkyrendServer::ServerOnClientConnected);
@@ -146,7 +147,8 @@ void SkyrendServer::ServerOnApproveClient(const std::shared_ptr<vireo::ServerCli
 
 void SkyrendServer::RequestUserData(const std::shared_ptr<vireo::ServerClientApproval>& approval,
                                     std::int32_t userID, const std::string& userToken) {
-    nlohmann::json payload = {{"data", nlohmann::json::array({{{"user_id", userID}, {"user_token", userToken}}})}};
+    nlohmann::json payload = {
+        {"data", nlohmann::json::array({{{"user_id", userID}, {"user_token", userToken}}})}};
     // The answer holds the approval weakly: the netcode server drops it when the client leaves or once it
     // is decided, so an answer for a client that is gone adds no records.
     std::weak_ptr<vireo::ServerClientApproval> weakApproval = approval;
@@ -154,10 +156,12 @@ void SkyrendServer::RequestUserData(const std::shared_ptr<vireo::ServerClientApp
     zarvo::CallbackDispatcher* dispatcher = _settings.CallbackDispatcher;
     _settings.APIService->APIPost<nlohmann::json, std::vector<data::ServerUserData>>(
         data::ServerEndpoints::UserData, std::move(payload),
-        [self, dispatcher, weakApproval, userID](const data::APIResponse<std::vector<data::ServerUserData>>& response) {
+        [self, dispatcher, weakApproval,
+         userID](const data::APIResponse<std::vector<data::ServerUserData>>& response) {
             if (self.expired()) return;
             const bool queued = dispatcher->Dispatch([self, weakApproval, userID, response] {
-                if (const auto alive = self.lock()) (*alive)->OnUserDataAnswer(weakApproval, userID, response);
+                if (const auto alive = self.lock())
+                    (*alive)->OnUserDataAnswer(weakApproval, userID, response);
             });
             // An answer that cannot be handed over must not leave the client waiting for ever.
             if (!queued) {
@@ -228,13 +232,15 @@ void SkyrendServer::ServerOnClientConnected(const std::shared_ptr<vireo::IServer
     Logger().Log("[SERVER] Client connected {0}", client->ClientID());
     for (const auto& room : _server->Rooms()) {
         auto* admitting = dynamic_cast<IAdmittingRoom*>(room.get());
-        if (admitting == nullptr || admitting->CanAddClient(*client, GameTeam::None) != JoinGameStatus::Allowed) {
+        if (admitting == nullptr ||
+            admitting->CanAddClient(*client, GameTeam::None) != JoinGameStatus::Allowed) {
             continue;
         }
         try {
             room->AddClient(client);
         } catch (const vireo::NetcodeError& e) {
-            Logger().LogWarning("[SERVER] Could not add client {0} to a room: {1}", client->ClientID(), e.what());
+            Logger().LogWarning("[SERVER] Could not add client {0} to a room: {1}", client->ClientID(),
+                                e.what());
         }
         break;
     }
@@ -272,7 +278,8 @@ bool SkyrendServer::AdoptUserData(const vireo::IServerClient& client,
     });
 }
 
-bool SkyrendServer::UpdateUser(const vireo::IServerClient& client, const std::function<void(ServerUser&)>& visit) {
+bool SkyrendServer::UpdateUser(const vireo::IServerClient& client,
+                               const std::function<void(ServerUser&)>& visit) {
     std::lock_guard lock(_userDataLock);
     const auto it = _userData.find(&client);
     if (it == _userData.end()) return false;
@@ -327,7 +334,8 @@ bool SkyrendServer::CreateRoom(const ServerInfo& serverInfo) {
         room->Start();
     } catch (const std::exception& e) {
         // The room is listed but has no thread yet: it goes again before anyone can be handed to it.
-        Logger().LogError("[SERVER] Could not create the room of server object {0}: {1}", serverInfo.UID, e.what());
+        Logger().LogError("[SERVER] Could not create the room of server object {0}: {1}", serverInfo.UID,
+                          e.what());
         _server->RemoveRoom(*room);
         return false;
     }
@@ -363,14 +371,14 @@ void SkyrendServer::UpdateServerObject(const ServerInfo& serverInfo, std::functi
         [self, dispatcher,
          onFailure = std::move(onFailure)](const data::APIResponse<data::NoData>& response) {
             if (response.Success() || self.expired()) return;
-            dispatcher->Dispatch([self, onFailure, status = response.StatusCode,
-                                  text = response.ResponseText] {
-                if (const auto alive = self.lock()) {
-                    (*alive)->Logger().LogError("Failed to post server status: {0} {1}", status,
-                                                data::LogRedaction::Redact(text));
-                    if (onFailure) onFailure();
-                }
-            });
+            dispatcher->Dispatch(
+                [self, onFailure, status = response.StatusCode, text = response.ResponseText] {
+                    if (const auto alive = self.lock()) {
+                        (*alive)->Logger().LogError("Failed to post server status: {0} {1}", status,
+                                                    data::LogRedaction::Redact(text));
+                        if (onFailure) onFailure();
+                    }
+                });
         },
         true, true, true);
 }

@@ -30,8 +30,8 @@
 #include "game/server/ServerInfo.h"
 #include "game/server/ServerUser.h"
 #include "netcode/entities/EntityTable.h"
+#include "netcode/io/Clock.h"
 #include "netcode/server/GameServer.h"
-#include "netcode/server/RoomClock.h"
 
 namespace skyrend::game {
 
@@ -65,7 +65,7 @@ struct SkyrendServerSettings {
     bool IsInProcess = false;
     const vireo::EntityRegistry* EntityClasses = nullptr;
     // The time source of each new room's loop; none: the steady clock.
-    std::function<std::shared_ptr<vireo::IRoomClock>()> RoomClockFactory;
+    std::function<std::shared_ptr<vireo::IClock>()> RoomClockFactory;
     // The services of each new room (bots, scores, loadouts...); none: services that do nothing.
     std::function<std::unique_ptr<IRoomServices>()> RoomServicesFactory;
 };
@@ -126,7 +126,9 @@ public:
     bool IsOfflineMode() const noexcept { return _settings.OfflineMode; }
     bool IsInProcess() const noexcept { return _settings.IsInProcess; }
     const std::shared_ptr<const ArenaCache>& GetArenaCache() const noexcept { return _settings.Arenas; }
-    const std::shared_ptr<const data::IDataService>& DataService() const noexcept { return _settings.DataService; }
+    const std::shared_ptr<const data::IDataService>& DataService() const noexcept {
+        return _settings.DataService;
+    }
     const std::shared_ptr<data::IAPIService>& APIService() const noexcept { return _settings.APIService; }
     zarvo::IZarvoLog& Logger() const noexcept { return *_settings.Logger; }
     std::shared_ptr<zarvo::IZarvoLog> MakeRoomLogger(const std::string& serverID) const;
@@ -138,8 +140,8 @@ public:
 
 private:
     void InternalStart();
-    void ApproveForAnyRoom(vireo::ServerClientApproval& approval, std::shared_ptr<const data::ServerUserData> data,
-                           std::int32_t userID);
+    void ApproveForAnyRoom(vireo::ServerClientApproval& approval,
+                           std::shared_ptr<const data::ServerUserData> data, std::int32_t userID);
     void RequestUserData(const std::shared_ptr<vireo::ServerClientApproval>& approval, std::int32_t userID,
                          const std::string& userToken);
     void OnUserDataAnswer(const std::weak_ptr<vireo::ServerClientApproval>& approval, std::int32_t userID,

@@ -17,12 +17,18 @@ using connection::ClientState;
 
 const char* ToString(ConnectionStatus status) {
     switch (status) {
-        case ConnectionStatus::Connecting: return "Connecting";
-        case ConnectionStatus::Connected: return "Connected";
-        case ConnectionStatus::Disconnected: return "Disconnected";
-        case ConnectionStatus::TimedOut: return "TimedOut";
-        case ConnectionStatus::Denied: return "Denied";
-        case ConnectionStatus::Error: return "Error";
+        case ConnectionStatus::Connecting:
+            return "Connecting";
+        case ConnectionStatus::Connected:
+            return "Connected";
+        case ConnectionStatus::Disconnected:
+            return "Disconnected";
+        case ConnectionStatus::TimedOut:
+            return "TimedOut";
+        case ConnectionStatus::Denied:
+            return "Denied";
+        case ConnectionStatus::Error:
+            return "Error";
     }
     return "Unknown";
 }
@@ -31,17 +37,28 @@ namespace {
 
 const char* StateName(ClientState state) {
     switch (state) {
-        case ClientState::ConnectTokenExpired: return "ConnectTokenExpired";
-        case ClientState::InvalidConnectToken: return "InvalidConnectToken";
-        case ClientState::ConnectionTimedOut: return "ConnectionTimedOut";
-        case ClientState::ChallengeResponseTimedOut: return "ChallengeResponseTimedOut";
-        case ClientState::ConnectionRequestTimedOut: return "ConnectionRequestTimedOut";
-        case ClientState::ConnectionDenied: return "ConnectionDenied";
-        case ClientState::Disconnected: return "Disconnected";
-        case ClientState::SendingConnectionRequest: return "SendingConnectionRequest";
-        case ClientState::SendingChallengeResponse: return "SendingChallengeResponse";
-        case ClientState::Connected: return "Connected";
-        case ClientState::Reconnecting: return "Reconnecting";
+        case ClientState::ConnectTokenExpired:
+            return "ConnectTokenExpired";
+        case ClientState::InvalidConnectToken:
+            return "InvalidConnectToken";
+        case ClientState::ConnectionTimedOut:
+            return "ConnectionTimedOut";
+        case ClientState::ChallengeResponseTimedOut:
+            return "ChallengeResponseTimedOut";
+        case ClientState::ConnectionRequestTimedOut:
+            return "ConnectionRequestTimedOut";
+        case ClientState::ConnectionDenied:
+            return "ConnectionDenied";
+        case ClientState::Disconnected:
+            return "Disconnected";
+        case ClientState::SendingConnectionRequest:
+            return "SendingConnectionRequest";
+        case ClientState::SendingChallengeResponse:
+            return "SendingChallengeResponse";
+        case ClientState::Connected:
+            return "Connected";
+        case ClientState::Reconnecting:
+            return "Reconnecting";
     }
     return "Unknown";
 }
@@ -49,22 +66,23 @@ const char* StateName(ClientState state) {
 // The localisation key of a final state that came without the server's reason.
 std::string ReasonKey(ClientState state) {
     switch (state) {
-        case ClientState::ConnectTokenExpired: return "vireo.tokenexpired";
-        case ClientState::InvalidConnectToken: return "vireo.tokeninvalid";
-        case ClientState::ConnectionDenied: return "vireo.connectiondenied";
+        case ClientState::ConnectTokenExpired:
+            return "vireo.tokenexpired";
+        case ClientState::InvalidConnectToken:
+            return "vireo.tokeninvalid";
+        case ClientState::ConnectionDenied:
+            return "vireo.connectiondenied";
         case ClientState::ConnectionTimedOut:
         case ClientState::ChallengeResponseTimedOut:
-        case ClientState::ConnectionRequestTimedOut: return "vireo.timedout";
-        default: return "vireo.clientdisconnected";
+        case ClientState::ConnectionRequestTimedOut:
+            return "vireo.timedout";
+        default:
+            return "vireo.clientdisconnected";
     }
 }
 
 vireo::EntityTable MakeTable(const EntityRegistry* classes) {
     return classes != nullptr ? vireo::EntityTable(*classes) : vireo::EntityTable();
-}
-
-double SteadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -74,7 +92,8 @@ double SteadySeconds() {
 // endpoint's own code is still running below them.
 class GameClient::CallScope {
 public:
-    CallScope(GameClient& client, bool mayRelease) : _client(client), _lock(client._pumpMutex), _mayRelease(mayRelease) {
+    CallScope(GameClient& client, bool mayRelease)
+        : _client(client), _lock(client._pumpMutex), _mayRelease(mayRelease) {
         ++_client._callDepth;
     }
     ~CallScope() {
@@ -95,12 +114,17 @@ GameClient::GameClient(bool autoPumpMessageQueue, std::shared_ptr<zarvo::IZarvoL
       _options(std::move(options)),
       _entityTable(MakeTable(_options.EntityClasses)),
       _autoPumpMessageQueue(autoPumpMessageQueue),
-      _stopwatchStart(SteadySeconds()) {
+      _clock(ClockOrSteady(_options.Clock)),
+      _stopwatchStart(_clock->Seconds()) {
     _tickListener = _endpointSimulator.AddTickListener([this] { EndpointStep(); });
-    _messageListeners.Add(BuiltinMessageTypes::ClientApproved, GameClientMessageHandler(this, &GameClient::OnApproved));
-    _messageListeners.Add(BuiltinMessageTypes::ClientJoinedRoom, GameClientMessageHandler(this, &GameClient::OnRoomJoined));
-    _messageListeners.Add(BuiltinMessageTypes::ClientLeftRoom, GameClientMessageHandler(this, &GameClient::OnRoomLeft));
-    _messageListeners.Add(BuiltinMessageTypes::WorldSnapshot, GameClientMessageHandler(this, &GameClient::OnWorldSnapshot));
+    _messageListeners.Add(BuiltinMessageTypes::ClientApproved,
+                          GameClientMessageHandler(this, &GameClient::OnApproved));
+    _messageListeners.Add(BuiltinMessageTypes::ClientJoinedRoom,
+                          GameClientMessageHandler(this, &GameClient::OnRoomJoined));
+    _messageListeners.Add(BuiltinMessageTypes::ClientLeftRoom,
+                          GameClientMessageHandler(this, &GameClient::OnRoomLeft));
+    _messageListeners.Add(BuiltinMessageTypes::WorldSnapshot,
+                          GameClientMessageHandler(this, &GameClient::OnWorldSnapshot));
     _messageListeners.Add(BuiltinMessageTypes::Ping, GameClientMessageHandler(this, &GameClient::OnPing));
     _messageListeners.Add(BuiltinMessageTypes::Pong, GameClientMessageHandler(this, &GameClient::OnPong));
     DefineMessageName(BuiltinMessageTypes::ClientApproved, "ClientApproved");
@@ -126,11 +150,11 @@ GameClient::~GameClient() {
 }
 
 double GameClient::LocalNow() const {
-    return _options.LocalClock ? _options.LocalClock() : SteadySeconds() - _stopwatchStart;
+    return _clock->Seconds() - _stopwatchStart;
 }
 
-double GameClient::EndpointTime() {
-    return SteadySeconds();
+double GameClient::EndpointTime() const {
+    return _clock->Seconds();
 }
 
 void GameClient::ReleaseRetired() {
@@ -291,7 +315,8 @@ void GameClient::Connect(std::span<const std::uint8_t> connectToken) {
         config, EndpointTime(),
         [this, generation](std::span<const std::uint8_t> packet) {
             // Packets made while the connection client is not connected are dropped.
-            if (generation != _generation.load() || !_client || _client->State() != ClientState::Connected) return;
+            if (generation != _generation.load() || !_client || _client->State() != ClientState::Connected)
+                return;
             try {
                 _client->Send(packet);
             } catch (const connection::InvalidConnectionOperationError&) {
@@ -382,7 +407,8 @@ Pooled<DataWriter> GameClient::BeginMessage(std::uint16_t messageType) {
     Pooled<DataWriter> writer = DataWriter::Get();
     std::lock_guard lock(_pumpMutex);
     const WorldSnapshot* processed = _lastProcessedSnapshot.get();
-    MessageFraming::WriteClientHeader(*writer, messageType, processed != nullptr ? processed->Sequence().Value : 0);
+    MessageFraming::WriteClientHeader(*writer, messageType,
+                                      processed != nullptr ? processed->Sequence().Value : 0);
     return writer;
 }
 
@@ -403,8 +429,8 @@ void GameClient::SendPayload(std::span<const std::uint8_t> payload, std::int32_t
         return;
     }
     if (size > std::int32_t(payload.size())) {
-        _logger->LogError("Can't {0}. {1} ({2}) is greater than {3}.Length ({4})!", "SendPayload", "size", size,
-                          "payload", payload.size());
+        _logger->LogError("Can't {0}. {1} ({2}) is greater than {3}.Length ({4})!", "SendPayload", "size",
+                          size, "payload", payload.size());
         return;
     }
     if (size < 1) {
@@ -476,7 +502,8 @@ void GameClient::EndpointStep() {
         }
         _lastSnapLocalTime = now;
         ParseStoredSnapshot();
-    } else if (_hasReceivedInitialState && !_reconnecting && _lastSnapLocalTime < now - ReconnectAfterSeconds) {
+    } else if (_hasReceivedInitialState && !_reconnecting &&
+               _lastSnapLocalTime < now - ReconnectAfterSeconds) {
         _reconnecting = true;
         _logger->Log("Reconnecting...");
         _onReconnecting.Raise();
@@ -490,19 +517,20 @@ void GameClient::HandleConnectionState(ClientState state) {
     const std::uint64_t generation = _generation.load();
     const ConnectionStatus status = _connectionStatus;
     if (status == ConnectionStatus::Connected) {
-        const ConnectionStatus next =
-            state == ClientState::ConnectionTimedOut ? ConnectionStatus::TimedOut : ConnectionStatus::Disconnected;
+        const ConnectionStatus next = state == ClientState::ConnectionTimedOut
+                                          ? ConnectionStatus::TimedOut
+                                          : ConnectionStatus::Disconnected;
         _connectionStatus = next;
         if (std::int32_t(state) < 0) {
-            _logger->LogError("Client connection failed while connected. State: {0} Message: {1}", StateName(state),
-                              reason);
+            _logger->LogError("Client connection failed while connected. State: {0} Message: {1}",
+                              StateName(state), reason);
         }
         _onDisconnected.Raise(next, reason);
     } else if (status == ConnectionStatus::Connecting) {
         _connectionStatus = ConnectionStatus::Disconnected;
         if (std::int32_t(state) < 0) {
-            _logger->LogError("Client connection failed while connecting. State: {0} Message: {1}", StateName(state),
-                              reason);
+            _logger->LogError("Client connection failed while connecting. State: {0} Message: {1}",
+                              StateName(state), reason);
         }
         _onConnectionFailed.Raise(ConnectionStatus::Disconnected, reason);
     } else {
@@ -525,7 +553,9 @@ void GameClient::Dispatch(std::span<const std::uint8_t> payload, bool isReplay) 
         const std::uint16_t messageType = reader->ReadUInt16();
         if (_monitorTraffic) _monitorIn.CaptureMessage(messageType, std::int32_t(payload.size()) + Overhead);
         const bool captured = !isReplay && _captureMessageTypes.contains(messageType);
-        if (captured) _snapshotBuffer->CaptureMessage(ByteBuffer::Get(payload, std::int32_t(payload.size())), _networkTime);
+        if (captured)
+            _snapshotBuffer->CaptureMessage(ByteBuffer::Get(payload, std::int32_t(payload.size())),
+                                            _networkTime);
         if (!(captured && _ignoreCapturedMessages)) {
             const DataReader::ReaderState state = reader->GetState();
             const std::uint64_t generation = _generation.load();
@@ -591,7 +621,8 @@ void GameClient::OnWorldSnapshot(DataReader& reader) {
     if (!_hasReceivedInitialState) return;
     if (reader.ReadBool()) reader.ReadUInt16();
     const std::uint16_t sequence = reader.ReadUInt16();
-    if (_lastReceivedSnapshotSequence != 0 && !SequenceNumber::IsNewer(sequence, _lastReceivedSnapshotSequence))
+    if (_lastReceivedSnapshotSequence != 0 &&
+        !SequenceNumber::IsNewer(sequence, _lastReceivedSnapshotSequence))
         return;
     _lastReceivedSnapshotData = ByteBuffer::Get(_currentMessage, std::int32_t(_currentMessage.size()));
     _lastReceivedSnapshotSequence = sequence;
@@ -601,7 +632,8 @@ void GameClient::OnWorldSnapshot(DataReader& reader) {
 void GameClient::ParseStoredSnapshot() {
     WorldSnapshot* latest = _snapshotBuffer->FindRelative(0);
     if (latest == nullptr) {
-        _logger->LogError("Tried to find last snapshot, but no snapshots are in the buffer! Are we in teardown?");
+        _logger->LogError(
+            "Tried to find last snapshot, but no snapshots are in the buffer! Are we in teardown?");
         return;
     }
     if (!_lastReceivedSnapshotData) return;
@@ -626,17 +658,19 @@ void GameClient::ParseStoredSnapshot() {
             const WorldSnapshot* base = _snapshotBuffer->FindBySequence(baseSequence);
             if (base == nullptr) {
                 if (_logSnapshots) {
-                    const WorldSnapshot* oldest = _snapshotBuffer->FindRelative(_snapshotBuffer->SnapshotCount() - 1);
-                    _logger->LogWarning("No past snapshot to compare against: " + std::to_string(baseSequence) +
-                                        ", oldest is " + std::to_string(oldest != nullptr ? oldest->Sequence().Value : 0));
+                    const WorldSnapshot* oldest =
+                        _snapshotBuffer->FindRelative(_snapshotBuffer->SnapshotCount() - 1);
+                    _logger->LogWarning(
+                        "No past snapshot to compare against: " + std::to_string(baseSequence) +
+                        ", oldest is " + std::to_string(oldest != nullptr ? oldest->Sequence().Value : 0));
                 }
                 return;
             }
             sequence = reader->ReadUInt16();
             if (!SequenceNumber::IsNewer(sequence, latest->Sequence())) {
                 if (_logSnapshots) {
-                    _logger->LogWarning("Rejected snapshot " + std::to_string(sequence) + ", current latest is " +
-                                        std::to_string(latest->Sequence().Value));
+                    _logger->LogWarning("Rejected snapshot " + std::to_string(sequence) +
+                                        ", current latest is " + std::to_string(latest->Sequence().Value));
                 }
                 return;
             }
@@ -651,7 +685,8 @@ void GameClient::ParseStoredSnapshot() {
         return;
     }
     if (_logSnapshots) {
-        _logger->Log("Received snapshot " + std::to_string(sequence) + " relative to " + std::to_string(baseSequence));
+        _logger->Log("Received snapshot " + std::to_string(sequence) + " relative to " +
+                     std::to_string(baseSequence));
     }
     if (_processSnapshots && _client) AdjustClock(*snapshot);
     if (_networkTime.load() - _timeLastSentPayload.load() > AckAfterSilenceSeconds) SendAck();
@@ -679,7 +714,8 @@ void GameClient::AdjustClock(const WorldSnapshot& snapshot) {
     // Across the 16-bit wrap the plain difference would be negative: count the steps forward instead.
     std::int32_t steps = 1;
     if (_lastSnapSequenceNumber >= 0) {
-        const std::uint16_t forward = std::uint16_t(snapshot.Sequence().Value - std::uint16_t(_lastSnapSequenceNumber));
+        const std::uint16_t forward =
+            std::uint16_t(snapshot.Sequence().Value - std::uint16_t(_lastSnapSequenceNumber));
         steps = std::max<std::int32_t>(1, forward);
     }
     const double interval = (snapshot.Timestamp - _lastSnapNetworkTime) / double(steps);

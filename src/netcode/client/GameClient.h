@@ -34,6 +34,7 @@
 #include "netcode/connection/ReliableEndpoint.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/io/ByteBuffer.h"
+#include "netcode/io/Clock.h"
 #include "netcode/messages/ListenerTable.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
 #include "netcode/snapshot/WorldSnapshot.h"
@@ -45,9 +46,9 @@ struct GameClientOptions {
     const EntityRegistry* EntityClasses = nullptr;
     // Sockets for the connection client in place of UDP sockets (simulated networks).
     connection::Client::SocketFactory SocketFactory;
-    // The local clock in monotonic seconds (reconnect detection, snapshot arrival); a stopwatch started at
-    // construction when empty.
-    std::function<double()> LocalClock;
+    // The local clock (reliability endpoint, reconnect detection, snapshot arrival); the steady clock when
+    // none is given.
+    std::shared_ptr<IClock> Clock;
 };
 
 class GameClient final : public IGameClient {
@@ -161,7 +162,7 @@ private:
     void ReleaseRetired();
     void ResetSnapshotState();
     double LocalNow() const;
-    static double EndpointTime();
+    double EndpointTime() const;
 
     void OnApproved(DataReader& reader);
     void OnRoomJoined(DataReader& reader);
@@ -188,6 +189,7 @@ private:
     vireo::EntityTable _entityTable;
     std::atomic<ConnectionStatus> _connectionStatus{ConnectionStatus::Disconnected};
     std::atomic<bool> _autoPumpMessageQueue;
+    std::shared_ptr<IClock> _clock;
     double _stopwatchStart;
 
     // Serialises the pump with Connect, Disconnect and sends from other threads.

@@ -19,15 +19,17 @@ vireo::EntityTable MakeTable(const EntityRegistry* classes) {
 }  // namespace
 
 GameServer::GameServer(std::int32_t maxConnections, std::string_view publicIP, std::int32_t portMin,
-                       std::int32_t portMax, std::uint64_t protocolID, std::span<const std::uint8_t> privateKey,
-                       GameServerOptions options)
+                       std::int32_t portMax, std::uint64_t protocolID,
+                       std::span<const std::uint8_t> privateKey, GameServerOptions options)
     : _entityTable(MakeTable(options.EntityClasses)),
-      _logger(std::make_shared<SwappableLog>(std::make_shared<ConsoleLogger>())) {
-    if (privateKey.size() != connection::NETCODE_KEY_BYTES) ThrowError(ErrorKind::ArgumentOutOfRange, "privateKey");
+      _logger(std::make_shared<SwappableLog>(std::make_shared<ConsoleLogger>())),
+      _clientClock(ClockOrSteady(std::move(options.Clock))) {
+    if (privateKey.size() != connection::NETCODE_KEY_BYTES)
+        ThrowError(ErrorKind::ArgumentOutOfRange, "privateKey");
     if (maxConnections > 0) _remoteClients.resize(std::size_t(maxConnections));
     if (options.Socket) {
-        _server = std::make_unique<connection::Server>(maxConnections, std::move(options.Socket), publicIP, portMin,
-                                                       portMax, protocolID, privateKey, _logger);
+        _server = std::make_unique<connection::Server>(maxConnections, std::move(options.Socket), publicIP,
+                                                       portMin, portMax, protocolID, privateKey, _logger);
     } else {
         _server = std::make_unique<connection::Server>(maxConnections, publicIP, portMin, portMax, protocolID,
                                                        privateKey, _logger);
@@ -38,12 +40,13 @@ GameServer::GameServer(std::int32_t maxConnections, std::string_view publicIP, s
     _server->OnClientMessageReceived = [this](const auto& remote, std::span<const std::uint8_t> payload) {
         ServerOnMessageReceived(remote, payload);
     };
-    for (auto [type, name] : {std::pair<std::uint16_t, const char*>{BuiltinMessageTypes::AckSnapshot, "Snapshot Ack"},
-                              {BuiltinMessageTypes::ClientApproved, "ClientApproved"},
-                              {BuiltinMessageTypes::ClientJoinedRoom, "ClientJoinedRoom"},
-                              {BuiltinMessageTypes::ClientLeftRoom, "ClientLeftRoom"},
-                              {BuiltinMessageTypes::Ping, "Ping"},
-                              {BuiltinMessageTypes::WorldSnapshot, "Snapshot"}}) {
+    for (auto [type, name] :
+         {std::pair<std::uint16_t, const char*>{BuiltinMessageTypes::AckSnapshot, "Snapshot Ack"},
+          {BuiltinMessageTypes::ClientApproved, "ClientApproved"},
+          {BuiltinMessageTypes::ClientJoinedRoom, "ClientJoinedRoom"},
+          {BuiltinMessageTypes::ClientLeftRoom, "ClientLeftRoom"},
+          {BuiltinMessageTypes::Ping, "Ping"},
+          {BuiltinMessageTypes::WorldSnapshot, "Snapshot"}}) {
         DefineMessageName(type, name);
     }
 }
@@ -145,7 +148,8 @@ void GameServer::AddRoomInstance(const std::shared_ptr<IServerRoom>& room, std::
 }
 
 void GameServer::RemoveRoom(IServerRoom& room) {
-    if (room.Server() != this) ThrowError(ErrorKind::InvalidOperation, "Cannot remove room from server it doesn't belong to");
+    if (room.Server() != this)
+        ThrowError(ErrorKind::InvalidOperation, "Cannot remove room from server it doesn't belong to");
     const std::vector<std::shared_ptr<IServerClient>> clients = RemoteClients();
     {
         std::lock_guard membership(MembershipMutex());
@@ -194,7 +198,7 @@ bool GameServer::Resume() {
 void GameServer::ServerOnClientConnected(const std::shared_ptr<connection::RemoteClient>& remoteClient) {
     const int slot = remoteClient->ClientIndex();
     if (slot < 0 || std::size_t(slot) >= _remoteClients.size()) return;
-    auto client = std::make_shared<ServerClient>(remoteClient, _server.get(), _logger);
+    auto client = std::make_shared<ServerClient>(remoteClient, _server.get(), _logger, _clientClock);
     client->SetClientID(std::uint32_t(remoteClient->ClientID()));
     _remoteClients[std::size_t(slot)] = client;
 
@@ -202,8 +206,12 @@ void GameServer::ServerOnClientConnected(const std::shared_ptr<connection::Remot
     _onApproveClient.Raise(approval);
     switch (approval->ApprovalState()) {
         case ClientApprovalState::Pending:
-        case ClientApprovalState::Approved: HandleApprovedClient(client); break;
-        case ClientApprovalState::Denied: client->Disconnect(approval->DenyReason()); break;
+        case ClientApprovalState::Approved:
+            HandleApprovedClient(client);
+            break;
+        case ClientApprovalState::Denied:
+            client->Disconnect(approval->DenyReason());
+            break;
         case ClientApprovalState::Suspended: {
             std::lock_guard lock(_pendingMutex);
             _pendingApprovals.push_back(std::move(approval));
@@ -231,8 +239,10 @@ void GameServer::ServerOnClientDisconnected(const std::shared_ptr<connection::Re
     std::shared_ptr<ServerClient> client;
     if (slot >= 0 && std::size_t(slot) < _remoteClients.size()) client = _remoteClients[std::size_t(slot)];
     if (!client || client->RemoteClient() != remoteClient) {
-        _logger->LogWarning("{0} with Index {1} and ID {2} Disconnected but could not be cleaned up. Has it already been cleaned up?",
-                            "remoteClient", slot, remoteClient->ClientID());
+        _logger->LogWarning(
+            "{0} with Index {1} and ID {2} Disconnected but could not be cleaned up. Has it already been "
+            "cleaned up?",
+            "remoteClient", slot, remoteClient->ClientID());
         return;
     }
     {
@@ -272,9 +282,14 @@ void GameServer::EndpointTick() {
         std::lock_guard lock(_pendingMutex);
         for (const auto& approval : _pendingApprovals) {
             switch (approval->ApprovalState()) {
-                case ClientApprovalState::Approved: HandleApprovedClient(approval->Client()); break;
-                case ClientApprovalState::Denied: approval->Client()->Disconnect(approval->DenyReason()); break;
-                default: break;
+                case ClientApprovalState::Approved:
+                    HandleApprovedClient(approval->Client());
+                    break;
+                case ClientApprovalState::Denied:
+                    approval->Client()->Disconnect(approval->DenyReason());
+                    break;
+                default:
+                    break;
             }
         }
         std::erase_if(_pendingApprovals, [](const auto& approval) {
@@ -343,8 +358,8 @@ void GameServer::EndMessage(IServerClient* target, Pooled<DataWriter> writer, Qo
     target->SendPayload(bytes, std::int32_t(bytes.size()), channel);
 }
 
-void GameServer::EndMessage(std::span<const std::shared_ptr<IServerClient>> targets, Pooled<DataWriter> writer,
-                            QoSChannel channel) {
+void GameServer::EndMessage(std::span<const std::shared_ptr<IServerClient>> targets,
+                            Pooled<DataWriter> writer, QoSChannel channel) {
     writer->Flush();
     const std::span<const std::uint8_t> bytes = writer->Buffer().Bytes();
     CountSent(bytes, targets.size());

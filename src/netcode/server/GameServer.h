@@ -40,6 +40,8 @@ struct GameServerOptions {
     const EntityRegistry* EntityClasses = nullptr;
     // A socket for the transport server in place of a UDP socket (simulated networks).
     std::unique_ptr<connection::ISocketContext> Socket;
+    // Times the server clients' reliability endpoints; the steady clock when none is given.
+    std::shared_ptr<IClock> Clock;
 };
 
 class GameServer final : public IGameServer {
@@ -49,8 +51,9 @@ public:
 
     // Raises std::invalid_argument (via the transport) for a bad address or slot count and the
     // argument-out-of-range error "privateKey" for a key that is not 32 bytes.
-    GameServer(std::int32_t maxConnections, std::string_view publicIP, std::int32_t portMin, std::int32_t portMax,
-               std::uint64_t protocolID, std::span<const std::uint8_t> privateKey, GameServerOptions options = {});
+    GameServer(std::int32_t maxConnections, std::string_view publicIP, std::int32_t portMin,
+               std::int32_t portMax, std::uint64_t protocolID, std::span<const std::uint8_t> privateKey,
+               GameServerOptions options = {});
     // Stops the server and its rooms.
     ~GameServer() override;
     GameServer(const GameServer&) = delete;
@@ -120,6 +123,7 @@ private:
     MulticastEvent<> _onEndpointTick;
     vireo::EntityTable _entityTable;
     std::shared_ptr<SwappableLog> _logger;
+    std::shared_ptr<IClock> _clientClock;
     NetworkMonitor _monitorIn{"Server [Received]"};
     NetworkMonitor _monitorOut{"Server [Sent]"};
     std::atomic<bool> _monitorTraffic{false};

@@ -1,6 +1,5 @@
 #include "netcode/server/ServerClient.h"
 
-#include <chrono>
 #include <stdexcept>
 
 #include "foundation/logging/IZarvoLog.h"
@@ -10,10 +9,11 @@
 namespace vireo {
 
 ServerClient::ServerClient(std::shared_ptr<connection::RemoteClient> remoteClient, connection::Server* server,
-                           std::shared_ptr<zarvo::IZarvoLog> logger)
+                           std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IClock> clock)
     : _remoteClient(std::move(remoteClient)),
       _server(server),
       _logger(std::move(logger)),
+      _clock(ClockOrSteady(std::move(clock))),
       _endpointSim(std::make_unique<EndpointSimulator>()) {
     ReliableConfig config;
     config.Name = "server client";
@@ -27,8 +27,8 @@ ServerClient::~ServerClient() {
     _endpointSim->ClearMessageQueue();
 }
 
-double ServerClient::EndpointTime() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+double ServerClient::EndpointTime() const {
+    return _clock->Seconds();
 }
 
 std::span<const std::uint8_t> ServerClient::UserData() const {
@@ -105,7 +105,8 @@ void ServerClient::TransmitPacket(std::span<const std::uint8_t> packet) {
     try {
         _remoteClient->SendPayload(packet);
     } catch (const std::out_of_range&) {
-        if (_logger) _logger->LogError("Packet of {0} bytes does not fit a connection payload", packet.size());
+        if (_logger)
+            _logger->LogError("Packet of {0} bytes does not fit a connection payload", packet.size());
     }
 }
 

@@ -20,6 +20,7 @@
 #include "netcode/connection/ReliableEndpoint.h"
 #include "netcode/connection/RemoteClient.h"
 #include "netcode/io/ByteBuffer.h"
+#include "netcode/io/Clock.h"
 #include "netcode/server/IServerClient.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
 
@@ -40,8 +41,9 @@ public:
     static constexpr std::size_t MaxWaitingMessages = 4096;
 
     // `server` must outlive the client unless DetachServer is called first.
+    // `clock` times the reliability endpoint (the steady clock when none is given).
     ServerClient(std::shared_ptr<connection::RemoteClient> remoteClient, connection::Server* server,
-                 std::shared_ptr<zarvo::IZarvoLog> logger);
+                 std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IClock> clock = nullptr);
     ~ServerClient() override;
     ServerClient(const ServerClient&) = delete;
     ServerClient& operator=(const ServerClient&) = delete;
@@ -57,7 +59,9 @@ public:
     std::optional<connection::Endpoint> ClientEndpoint() const override;
     EndpointSimulator& EndpointSim() override { return *_endpointSim; }
     SequenceNumber LastAckedSnapshotSequence() const override { return _lastAckedSnapshotSequence.load(); }
-    void SetLastAckedSnapshotSequence(SequenceNumber sequence) override { _lastAckedSnapshotSequence = sequence; }
+    void SetLastAckedSnapshotSequence(SequenceNumber sequence) override {
+        _lastAckedSnapshotSequence = sequence;
+    }
     const WorldSnapshot* LastAckedSnapshot() const override;
     const WorldSnapshot* NewestSentSnapshot() const override { return _snapshotBuffer.FindRelative(0); }
     float RTT() const override { return _rtt.load(); }
@@ -71,7 +75,9 @@ public:
     void SendPayload(std::span<const std::uint8_t> payload, std::int32_t size, QoSChannel channel) override;
     void ReceivePacket(std::span<const std::uint8_t> packet) override;
     void UpdateEndpoint() override;
-    void AddSnapshot(Pooled<WorldSnapshot> snapshot) override { _snapshotBuffer.AddSnapshot(std::move(snapshot)); }
+    void AddSnapshot(Pooled<WorldSnapshot> snapshot) override {
+        _snapshotBuffer.AddSnapshot(std::move(snapshot));
+    }
     void PushEntityOntoQueue(INetworkedEntity* entity, bool startsAtTop) override;
     void RemoveEntityFromQueue(INetworkedEntity* entity) override { _entityUpdateQueue.Remove(entity); }
     void UpdateQueue() override { _entityUpdateQueue.UpdateQueue(); }
@@ -89,7 +95,7 @@ private:
     void TransmitPacket(std::span<const std::uint8_t> packet);
     void ReceiveMessage(std::span<const std::uint8_t> message);
     void DispatchWaitingMessages(IServerRoom* owner);
-    static double EndpointTime();
+    double EndpointTime() const;
 
     MessageReceivedEvent _onMessageReceived;
     SnapshotBuffer _snapshotBuffer{SnapshotHistory};
@@ -107,10 +113,11 @@ private:
     std::atomic<std::uint64_t> _droppedMessages{0};
 
     mutable std::mutex _endpointMutex;
-    std::unique_ptr<ReliableEndpoint> _endpoint;         // guarded by _endpointMutex
-    std::deque<Pooled<ByteBuffer>> _waitingMessages;     // guarded by _endpointMutex
+    std::unique_ptr<ReliableEndpoint> _endpoint;      // guarded by _endpointMutex
+    std::deque<Pooled<ByteBuffer>> _waitingMessages;  // guarded by _endpointMutex
     std::mutex _dispatchMutex;
     // Declared after the endpoint so that it goes first: its pending copies point at the endpoint.
+    std::shared_ptr<IClock> _clock;
     std::unique_ptr<EndpointSimulator> _endpointSim;
 };
 

@@ -17,7 +17,7 @@ namespace vireo {
 ServerRoomBase::ServerRoomBase()
     : _logger(std::make_shared<SwappableLog>(nullptr)),
       _generator(*_logger),
-      _clock(std::make_shared<SteadyRoomClock>()) {}
+      _clock(std::make_shared<SteadyClock>()) {}
 
 ServerRoomBase::~ServerRoomBase() {
     // Last resort: the owner shuts the room down before destroying it, so that no hook of a derived
@@ -41,7 +41,7 @@ IDebugDrawer* ServerRoomBase::DebugDrawer() const {
     return _parentServer != nullptr ? _parentServer->DebugDrawer() : nullptr;
 }
 
-void ServerRoomBase::SetClock(std::shared_ptr<IRoomClock> clock) {
+void ServerRoomBase::SetClock(std::shared_ptr<IClock> clock) {
     if (_started) ThrowError(ErrorKind::InvalidOperation, "The room's clock cannot change once it runs");
     if (clock) _clock = std::move(clock);
 }
@@ -79,8 +79,8 @@ void ServerRoomBase::EndMessage(IServerClient* target, Pooled<DataWriter> writer
     _parentServer->EndMessage(target, std::move(writer), channel);
 }
 
-void ServerRoomBase::EndMessage(std::span<const std::shared_ptr<IServerClient>> targets, Pooled<DataWriter> writer,
-                                QoSChannel channel) {
+void ServerRoomBase::EndMessage(std::span<const std::shared_ptr<IServerClient>> targets,
+                                Pooled<DataWriter> writer, QoSChannel channel) {
     AssertWorkThread();
     _parentServer->EndMessage(targets, std::move(writer), channel);
 }
@@ -133,7 +133,8 @@ void ServerRoomBase::Spawn(INetworkedEntity& entity) {
 void ServerRoomBase::Despawn(INetworkedEntity& entity) {
     AssertWorkThread();
     if (entity.NetworkID().IsEmpty()) {
-        _logger->LogWarning("Tried to despawn inactive entity of type " + zarvo::DemangledName(typeid(entity)));
+        _logger->LogWarning("Tried to despawn inactive entity of type " +
+                            zarvo::DemangledName(typeid(entity)));
         return;
     }
     if (!_networkedEntities.Remove(&entity)) {
@@ -145,8 +146,9 @@ void ServerRoomBase::Despawn(INetworkedEntity& entity) {
     entity.OnDespawn();
     // A restored entity is the room's own: released at the start of the next iteration, so that the code
     // that despawned it may still touch it until then.
-    const auto owned = std::find_if(_restoredEntities.begin(), _restoredEntities.end(),
-                                    [&](const Pooled<INetworkedEntity>& restored) { return restored.get() == &entity; });
+    const auto owned =
+        std::find_if(_restoredEntities.begin(), _restoredEntities.end(),
+                     [&](const Pooled<INetworkedEntity>& restored) { return restored.get() == &entity; });
     if (owned != _restoredEntities.end()) {
         _retiredEntities.push_back(std::move(*owned));
         _restoredEntities.erase(owned);
@@ -185,7 +187,8 @@ void ServerRoomBase::Init(IGameServer& server, std::int32_t tickrate, const std:
 void ServerRoomBase::Start() {
     if (_started.exchange(true)) ThrowError(ErrorKind::InvalidOperation, "The room has already been started");
     _isRunning = true;
-    _tickThread = connection::NetcodeThread("Vireo Room", [this] { WorkThread(); }, _logger);
+    _tickThread = connection::NetcodeThread(
+        "Vireo Room", [this] { WorkThread(); }, _logger);
 }
 
 void ServerRoomBase::Shutdown() {
@@ -323,7 +326,8 @@ void ServerRoomBase::SendClientSnapshots(double dt, std::int32_t snapshotRate) {
         client->SetTimeSinceLastSnapshot(client->TimeSinceLastSnapshot() + dt);
         const std::int32_t level = NextCongestionLevel(client->CongestionControlLevel(), client->RTT());
         client->SetCongestionControlLevel(level);
-        if (newest == nullptr || !Reached(client->TimeSinceLastSnapshot(), SnapshotInterval(snapshotRate, level)))
+        if (newest == nullptr ||
+            !Reached(client->TimeSinceLastSnapshot(), SnapshotInterval(snapshotRate, level)))
             continue;
         // One snapshot per world snapshot at most: two sent with one sequence would leave the room unsure
         // which of them an acknowledgement names, and deltas against the wrong one corrupt the client.
@@ -356,7 +360,8 @@ void ServerRoomBase::DisconnectAll() {
 void ServerRoomBase::HandleMessage(IServerClient& sender, std::uint16_t messageType, DataReader& reader) {
     AssertWorkThread();
     const std::uint16_t acked = reader.ReadUInt16();
-    if (SequenceNumber::IsNewer(acked, sender.LastAckedSnapshotSequence())) sender.SetLastAckedSnapshotSequence(acked);
+    if (SequenceNumber::IsNewer(acked, sender.LastAckedSnapshotSequence()))
+        sender.SetLastAckedSnapshotSequence(acked);
     const DataReader::ReaderState state = reader.GetState();
     _messageListeners.ForEach(messageType, [&](const ServerMessageHandler& handler) {
         reader.SetState(state);
@@ -420,8 +425,8 @@ void ServerRoomBase::AddRestoredEntity(const WorldSnapshot::EntityInfo& info, bo
         entity = _parentServer->EntityTable().Instantiate(info._spawnID);
     } catch (const NetcodeError& e) {
         // Logged per entity; the rest of the snapshot is still restored.
-        _logger->LogError("Could not restore entity {0} of spawn id {1}: {2}", info._entityID.Value, info._spawnID,
-                          std::string(e.what()));
+        _logger->LogError("Could not restore entity {0} of spawn id {1}: {2}", info._entityID.Value,
+                          info._spawnID, std::string(e.what()));
         return;
     }
     entity->SetNetworkID(info._entityID);
@@ -439,7 +444,8 @@ void ServerRoomBase::RestoreState(const WorldSnapshot& snapshot) {
         // the snapshot a rewind returned also brings back the entities the rewind despawned.
         _tempDestroyList.clear();
         for (INetworkedEntity* entity : _networkedEntities) {
-            if (!WorldSnapshot::EntityInfoListContains(snapshot.EntityList(), {entity->NetworkID(), entity->SpawnID()}))
+            if (!WorldSnapshot::EntityInfoListContains(snapshot.EntityList(),
+                                                       {entity->NetworkID(), entity->SpawnID()}))
                 _tempDestroyList.push_back(entity->NetworkID());
         }
         for (NetworkEntityID id : _tempDestroyList) {
@@ -469,7 +475,8 @@ bool ServerRoomBase::IsCommand(std::string_view input) const {
     return CommandLexer::IsCommandString(input);
 }
 
-void ServerRoomBase::AddCommandListener(const std::string& commandName, const ServerRoomCommandHandler& handler) {
+void ServerRoomBase::AddCommandListener(const std::string& commandName,
+                                        const ServerRoomCommandHandler& handler) {
     _cmdHandlers.Add(commandName, handler);
 }
 
@@ -497,11 +504,13 @@ void ServerRoomBase::InvokeCommand(std::string_view input) {
 
 std::int32_t ServerRoomBase::NextCongestionLevel(std::int32_t level, float rtt) {
     switch (level) {
-        case 0: return rtt >= RTT_CONGESTION_LEVEL1 ? 1 : 0;
+        case 0:
+            return rtt >= RTT_CONGESTION_LEVEL1 ? 1 : 0;
         case 1:
             if (rtt >= RTT_CONGESTION_LEVEL2) return 2;
             return rtt < RTT_CONGESTION_DISABLE ? 0 : 1;
-        default: return rtt < RTT_CONGESTION_LEVEL1 ? 1 : 2;
+        default:
+            return rtt < RTT_CONGESTION_LEVEL1 ? 1 : 2;
     }
 }
 

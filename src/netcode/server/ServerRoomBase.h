@@ -27,12 +27,12 @@
 #include "netcode/commands/CommandLexer.h"
 #include "netcode/connection/NetcodeThread.h"
 #include "netcode/entities/NetworkEntityID.h"
+#include "netcode/io/Clock.h"
 #include "netcode/io/ExposableList.h"
 #include "netcode/io/SequenceNumber.h"
 #include "netcode/messages/ListenerTable.h"
 #include "netcode/server/IServerClient.h"
 #include "netcode/server/IServerRoom.h"
-#include "netcode/server/RoomClock.h"
 #include "netcode/server/SwappableLog.h"
 #include "netcode/snapshot/SerializableSnapshotBuffer.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
@@ -75,17 +75,21 @@ public:
     void SetSnapshotRate(std::int32_t snapshotRate);
     IGameServer* Server() const override { return _parentServer; }
     zarvo::IZarvoLog& DebugLogger() const override { return *_logger; }
-    void SetDebugLogger(std::shared_ptr<zarvo::IZarvoLog> logger) override { _logger->SetTarget(std::move(logger)); }
+    void SetDebugLogger(std::shared_ptr<zarvo::IZarvoLog> logger) override {
+        _logger->SetTarget(std::move(logger));
+    }
     bool IsPaused() const override { return _isPaused.load(); }
     void SetIsPaused(bool paused) override { _isPaused = paused; }
     double Timestamp() const override { return _timestamp.load(); }
     void SetTimestamp(double timestamp) override { _timestamp = timestamp; }
-    std::span<const std::shared_ptr<IServerClient>> Clients() const override { return _clients.ReadOnlyList(); }
+    std::span<const std::shared_ptr<IServerClient>> Clients() const override {
+        return _clients.ReadOnlyList();
+    }
     IDebugDrawer* DebugDrawer() const;
     bool IsRunning() const { return _isRunning.load(); }
 
     // Before Start: the loop's time source (the steady clock unless set).
-    void SetClock(std::shared_ptr<IRoomClock> clock);
+    void SetClock(std::shared_ptr<IClock> clock);
 
     void AddMessageListener(std::uint16_t messageType, const ServerMessageHandler& handler) override;
     void RemoveMessageListener(std::uint16_t messageType, const ServerMessageHandler& handler) override;
@@ -187,7 +191,8 @@ private:
     ExposableList<INetworkedEntity*> _networkedEntities;
     // Entities made by RestoreState; the room owns them until they are despawned.
     std::vector<Pooled<INetworkedEntity>> _restoredEntities;
-    std::vector<Pooled<INetworkedEntity>> _retiredEntities;  // despawned restored entities, released next iteration
+    std::vector<Pooled<INetworkedEntity>>
+        _retiredEntities;  // despawned restored entities, released next iteration
     NetworkEntityID _nextEntityID = NetworkEntityID::Default();
     SequenceNumber _nextSnapshotSequence;
     SnapshotBuffer _worldSnapshots{WorldSnapshotHistory};
@@ -201,7 +206,7 @@ private:
     ListenerTable<std::string, ServerRoomCommandHandler> _cmdHandlers;
     std::shared_ptr<SwappableLog> _logger;
     SnapshotGenerator _generator;
-    std::shared_ptr<IRoomClock> _clock;
+    std::shared_ptr<IClock> _clock;
     std::atomic<double> _timestamp{0.0};
     double _simulationAccumulator = 0.0;
     double _pingAccumulator = 0.0;

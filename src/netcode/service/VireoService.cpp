@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <random>
 
 #include <sodium.h>
@@ -35,55 +36,52 @@ struct ScopedKey {
 
 }  // namespace
 
-VireoService::VireoService(
-    std::shared_ptr<GameClient> gameClient, std::shared_ptr<zarvo::IZarvoLog> logger,
-    std::shared_ptr<VireoSettings> settings, std::shared_ptr<ConnectedToServerSignal> connectedToServer,
-    std::shared_ptr<ConnectionFailedSignal> connectionFailed, std::shared_ptr<DisconnectedSignal> disconnected,
-    std::shared_ptr<JoinedRoomSignal> joinedRoom, std::shared_ptr<LeftRoomSignal> leftRoom,
-    std::shared_ptr<EntitySpawnedSignal> entitySpawned, std::shared_ptr<EntityDespawnedSignal> entityDespawned,
-    std::shared_ptr<EntityFacadeRemovedSignal> entityFacadeRemoved,
-    std::shared_ptr<PostEntitySpawnedSignal> postEntitySpawned,
-    std::shared_ptr<PostFacadeSpawnedSignal> postFacadeSpawned,
-    std::shared_ptr<PreEntitySnapshotReceivedSignal> preEntitySnapshotReceived,
-    std::shared_ptr<EntitySnapshotReceivedSignal> entitySnapshotReceived,
-    std::shared_ptr<ApplicationReloadSignal> applicationReload,
-    std::shared_ptr<ApplicationPausedSignal> applicationPaused, std::shared_ptr<ISceneLoader> sceneLoader,
-    std::shared_ptr<ToggleNetworkMonitorSignal> toggleNetworkMonitor, std::shared_ptr<IProjectilePool> projectilePool,
-    std::shared_ptr<ReconnectingSignal> reconnecting, std::shared_ptr<ReconnectedSignal> reconnected,
-    std::shared_ptr<ILoopbackService> loopbackService, std::shared_ptr<skyrend::data::BuildSettings> buildSettings,
-    std::shared_ptr<IGameModeFacade> gameModeFacade, std::shared_ptr<ISessionFacade> sessionFacade,
-    std::shared_ptr<RequestingGameSignal> requestingGame, std::shared_ptr<RequestJoinSignal> requestJoin)
+void VireoServiceSignals::PullInject(zarvo::IContainer& container) {
+    ConnectedToServer = container.Get<ConnectedToServerSignal>();
+    ConnectionFailed = container.Get<ConnectionFailedSignal>();
+    Disconnected = container.Get<DisconnectedSignal>();
+    JoinedRoom = container.Get<JoinedRoomSignal>();
+    LeftRoom = container.Get<LeftRoomSignal>();
+    EntitySpawned = container.Get<EntitySpawnedSignal>();
+    EntityDespawned = container.Get<EntityDespawnedSignal>();
+    EntityFacadeRemoved = container.Get<EntityFacadeRemovedSignal>();
+    PostEntitySpawned = container.Get<PostEntitySpawnedSignal>();
+    PostFacadeSpawned = container.Get<PostFacadeSpawnedSignal>();
+    PreEntitySnapshotReceived = container.Get<PreEntitySnapshotReceivedSignal>();
+    EntitySnapshotReceived = container.Get<EntitySnapshotReceivedSignal>();
+    ApplicationReload = container.Get<ApplicationReloadSignal>();
+    ApplicationPaused = container.Get<ApplicationPausedSignal>();
+    ToggleNetworkMonitor = container.Get<ToggleNetworkMonitorSignal>();
+    Reconnecting = container.Get<ReconnectingSignal>();
+    Reconnected = container.Get<ReconnectedSignal>();
+    RequestingGame = container.Get<RequestingGameSignal>();
+    RequestJoin = container.Get<RequestJoinSignal>();
+}
+
+VireoService::VireoService(std::shared_ptr<GameClient> gameClient, std::shared_ptr<zarvo::IZarvoLog> logger,
+                           std::shared_ptr<VireoSettings> settings,
+                           std::shared_ptr<VireoServiceSignals> signals,
+                           std::shared_ptr<ISceneLoader> sceneLoader,
+                           std::shared_ptr<IProjectilePool> projectilePool,
+                           std::shared_ptr<ILoopbackService> loopbackService,
+                           std::shared_ptr<skyrend::data::BuildSettings> buildSettings,
+                           std::shared_ptr<IGameModeFacade> gameModeFacade,
+                           std::shared_ptr<ISessionFacade> sessionFacade, std::shared_ptr<IClock> clock)
     : _gameClient(std::move(gameClient)),
       _logger(std::move(logger)),
       _settings(std::move(settings)),
-      _connectedToServerSignal(std::move(connectedToServer)),
-      _connectionFailedSignal(std::move(connectionFailed)),
-      _disconnectedSignal(std::move(disconnected)),
-      _joinedRoomSignal(std::move(joinedRoom)),
-      _leftRoomSignal(std::move(leftRoom)),
-      _entitySpawnedSignal(std::move(entitySpawned)),
-      _entityDespawnedSignal(std::move(entityDespawned)),
-      _entityFacadeRemovedSignal(std::move(entityFacadeRemoved)),
-      _postEntitySpawnedSignal(std::move(postEntitySpawned)),
-      _postFacadeSpawnedSignal(std::move(postFacadeSpawned)),
-      _preEntitySnapshotReceivedSignal(std::move(preEntitySnapshotReceived)),
-      _entitySnapshotReceivedSignal(std::move(entitySnapshotReceived)),
-      _applicationReloadSignal(std::move(applicationReload)),
-      _applicationPausedSignal(std::move(applicationPaused)),
+      _signals(signals ? *signals : VireoServiceSignals{}),
       _sceneLoader(std::move(sceneLoader)),
-      _toggleNetworkMonitorSignal(std::move(toggleNetworkMonitor)),
       _projectilePool(std::move(projectilePool)),
-      _reconnectingSignal(std::move(reconnecting)),
-      _reconnectedSignal(std::move(reconnected)),
       _loopbackService(std::move(loopbackService)),
       _buildSettings(std::move(buildSettings)),
       _gameModeFacade(std::move(gameModeFacade)),
       _sessionFacade(std::move(sessionFacade)),
-      _requestingGameSignal(std::move(requestingGame)),
-      _requestJoinSignal(std::move(requestJoin)) {
+      _clock(ClockOrSteady(std::move(clock))) {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not be initialised");
     if (_settings && _settings->GameServerPrivateKey())
-        _tokenFactory = std::make_unique<connection::TokenFactory>(MatchmadeProtocolID, *_settings->GameServerPrivateKey());
+        _tokenFactory = std::make_unique<connection::TokenFactory>(MatchmadeProtocolID,
+                                                                   *_settings->GameServerPrivateKey());
     // Tokens of one key must never share a sequence (it is the nonce of their sealed part).
     randombytes_buf(&_nextTokenSequence, sizeof _nextTokenSequence);
 
@@ -91,16 +89,16 @@ VireoService::VireoService(
         _gameClient->AddCaptureType(GetAwardMessage);
         _gameClient->AddCaptureType(PlayerKillMessage);
     }
-    _stopwatchStart = std::chrono::steady_clock::now();
     _lastUpdate = Now();
-    if (_toggleNetworkMonitorSignal)
-        _toggleNetworkMonitorSignal->Register(this, &VireoService::OnNetworkMonitorToggled);
+    if (_signals.ToggleNetworkMonitor)
+        _signals.ToggleNetworkMonitor->Register(this, &VireoService::OnNetworkMonitorToggled);
 
     if (_gameClient && _settings) {
         try {
             _settings->ClientNetworkSim().ApplyTo(_gameClient->Simulator());
         } catch (const std::exception& e) {
-            if (_logger) _logger->LogError("Invalid client network simulator settings: {0}", std::string(e.what()));
+            if (_logger)
+                _logger->LogError("Invalid client network simulator settings: {0}", std::string(e.what()));
         }
         _gameClient->SetLogSnapshots(_settings->LogSnapshots());
         if (!_settings->EntityManifestFile()) {
@@ -109,15 +107,18 @@ VireoService::VireoService(
             try {
                 _gameClient->EntityTable().LoadTypes(*_settings->EntityManifestFile());
             } catch (const std::exception& e) {
-                if (_logger) _logger->LogError("Failed to load the entity manifest: {0}", std::string(e.what()));
+                if (_logger)
+                    _logger->LogError("Failed to load the entity manifest: {0}", std::string(e.what()));
             }
         }
         if (!_settings->EntityManifestAsset() && _logger)
             _logger->LogError("No entity manifest asset assigned to Vireo settings!");
     }
     if (_gameClient) SubscribeClient(true);
-    if (_applicationReloadSignal) _applicationReloadSignal->Register(this, &VireoService::OnApplicationReload);
-    if (_applicationPausedSignal) _applicationPausedSignal->Register(this, &VireoService::OnApplicationPaused);
+    if (_signals.ApplicationReload)
+        _signals.ApplicationReload->Register(this, &VireoService::OnApplicationReload);
+    if (_signals.ApplicationPaused)
+        _signals.ApplicationPaused->Register(this, &VireoService::OnApplicationPaused);
     if (_sceneLoader) _sceneLoader->SceneChanged().Add(this, &VireoService::OnSceneChanged);
 }
 
@@ -141,8 +142,10 @@ void VireoService::SubscribeClient(bool subscribe) {
     hook(c.OnEntitySpawned(), GameClientEntityEvent::Handler(this, &VireoService::OnEntitySpawned));
     hook(c.OnEntityDespawned(), GameClientEntityEvent::Handler(this, &VireoService::OnEntityDespawned));
     hook(c.OnPostEntitySpawned(), GameClientEntityEvent::Handler(this, &VireoService::OnPostEntitySpawned));
-    hook(c.OnPreSnapshotReceived(), GameClientPreSnapshotEvent::Handler(this, &VireoService::OnPreSnapshotReceived));
-    hook(c.OnEntitySnapshotReceived(), GameClientEntityEvent::Handler(this, &VireoService::OnSnapshotReceived));
+    hook(c.OnPreSnapshotReceived(),
+         GameClientPreSnapshotEvent::Handler(this, &VireoService::OnPreSnapshotReceived));
+    hook(c.OnEntitySnapshotReceived(),
+         GameClientEntityEvent::Handler(this, &VireoService::OnSnapshotReceived));
     hook(c.OnReconnecting(), GameClientEvent::Handler(this, &VireoService::OnReconnecting));
     hook(c.OnReconnected(), GameClientEvent::Handler(this, &VireoService::OnReconnected));
 }
@@ -174,11 +177,13 @@ void VireoService::Dispose() {
         SubscribeClient(false);
         _gameClient->Disconnect();
     }
-    if (_applicationReloadSignal) _applicationReloadSignal->UnRegister(this, &VireoService::OnApplicationReload);
-    if (_applicationPausedSignal) _applicationPausedSignal->UnRegister(this, &VireoService::OnApplicationPaused);
+    if (_signals.ApplicationReload)
+        _signals.ApplicationReload->UnRegister(this, &VireoService::OnApplicationReload);
+    if (_signals.ApplicationPaused)
+        _signals.ApplicationPaused->UnRegister(this, &VireoService::OnApplicationPaused);
     if (_sceneLoader) _sceneLoader->SceneChanged().Remove(this, &VireoService::OnSceneChanged);
-    if (_toggleNetworkMonitorSignal)
-        _toggleNetworkMonitorSignal->UnRegister(this, &VireoService::OnNetworkMonitorToggled);
+    if (_signals.ToggleNetworkMonitor)
+        _signals.ToggleNetworkMonitor->UnRegister(this, &VireoService::OnNetworkMonitorToggled);
     if (ServerShutdownSignal) ServerShutdownSignal->UnRegister(this, &VireoService::OnServerShutdown);
     if (Reachability) Reachability->StatusChanged().Remove(this, &VireoService::OnNetworkStatusChanged);
     MatcherService.reset();
@@ -188,7 +193,7 @@ void VireoService::Dispose() {
 }
 
 double VireoService::Now() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - _stopwatchStart).count();
+    return _clock->Seconds();
 }
 
 GameClient& VireoService::RequireClient(const char* text) const {
@@ -277,8 +282,8 @@ std::optional<connection::ConnectTokenBytes> VireoService::GenerateConnectToken(
             userData = connection::ConnectTokenUserData::WriteUserIDOnly(userID);
         } else {
             std::optional<std::string> invite = PartyService ? PartyService->InviteCode() : std::nullopt;
-            userData = connection::ConnectTokenUserData::Write(userID, PlayerCache ? PlayerCache->UserJWT() : "",
-                                                               invite.value_or(""));
+            userData = connection::ConnectTokenUserData::Write(
+                userID, PlayerCache ? PlayerCache->UserJWT() : "", invite.value_or(""));
         }
         const auto created = std::chrono::system_clock::time_point(std::chrono::seconds(createdSeconds));
         return _tokenFactory->GenerateConnectToken(addressList, created, expiry, ServerTimeoutTime,
@@ -351,7 +356,7 @@ void VireoService::ConnectLoopback(const char* logText) {
 }
 
 void VireoService::ConnectToLoopback() {
-    Fire(_requestingGameSignal);
+    Fire(_signals.RequestingGame);
     const skyrend::data::BuildSettings defaults;
     const skyrend::data::BuildSettings& build = _buildSettings ? *_buildSettings : defaults;
     std::int32_t map = std::int32_t(build.LoopbackMap);
@@ -372,11 +377,15 @@ void VireoService::ConnectToLoopback() {
 
 void VireoService::ConnectToPractice(const skyrend::data::UserLoadoutData& loadoutOverride,
                                      std::int32_t perkOverrideID) {
-    Fire(_requestingGameSignal);
-    const RoomParameters parameters{{"Playlist", 0},           {"GameMode", 9},
-                                    {"Map", 99},               {"PlayerCount", 2},
-                                    {"AreSpectatorsAllowed", 0}, {"IsPrivate", 1},
-                                    {"AutoFillBots", 1},       {"NeverLeaveSkirmish", 1},
+    Fire(_signals.RequestingGame);
+    const RoomParameters parameters{{"Playlist", 0},
+                                    {"GameMode", 9},
+                                    {"Map", 99},
+                                    {"PlayerCount", 2},
+                                    {"AreSpectatorsAllowed", 0},
+                                    {"IsPrivate", 1},
+                                    {"AutoFillBots", 1},
+                                    {"NeverLeaveSkirmish", 1},
                                     {"PerkChargeMultiplier", 200.0f}};
     _loadoutOverride = loadoutOverride;
     _perkOverrideID = perkOverrideID;
@@ -389,7 +398,7 @@ void VireoService::ConnectToSkillz(const std::string& matchID, const std::option
     _isSkillzBuild = true;
     const std::optional<std::int32_t> gameMode = parameters.GetInt("GameMode");
     if (!gameMode && _logger) _logger->LogError("No game mode provided for Match ID: {0}", matchID);
-    Fire(_requestingGameSignal);
+    Fire(_signals.RequestingGame);
     if (gameMode == SurvivalGameMode) {
         if (!StartLoopback(parameters, true)) return;
         ConnectLoopback("Connecting to Skillz Loopback");
@@ -415,7 +424,8 @@ void VireoService::ConnectToSkillz(const std::string& matchID, const std::option
 skyrend::data::ServerUserData VireoService::CreateOfflineUserData() const {
     using skyrend::data::EnvironmentTarget;
     skyrend::data::ServerUserData record;
-    const EnvironmentTarget target = _buildSettings ? _buildSettings->EnvironmentTarget : EnvironmentTarget::sandbox;
+    const EnvironmentTarget target =
+        _buildSettings ? _buildSettings->EnvironmentTarget : EnvironmentTarget::sandbox;
     record.IsAdmin = (target == EnvironmentTarget::sandbox || target == EnvironmentTarget::dev ||
                       target == EnvironmentTarget::skillzdev)
                          ? 1
@@ -460,26 +470,31 @@ void VireoService::Disconnect() {
     GameClient& client = RequireClient("Trying to disconnect, but Vireo client was not injected");
     const ConnectionStatus status = client.Status();
     if (status == ConnectionStatus::Disconnected) return;
-    if (_logger) _logger->Log("Disconnecting from Game Server, client status: {0}", std::string(ToString(status)));
+    if (_logger)
+        _logger->Log("Disconnecting from Game Server, client status: {0}", std::string(ToString(status)));
     client.Disconnect();
 }
 
 // ---- messages ----
 
 Pooled<DataWriter> VireoService::BeginMessage(std::uint16_t messageID) {
-    return RequireClient("Trying to begin message, but Vireo client was not injected").BeginMessage(messageID);
+    return RequireClient("Trying to begin message, but Vireo client was not injected")
+        .BeginMessage(messageID);
 }
 
 void VireoService::EndMessage(Pooled<DataWriter> writer, QoSChannel qosChannel) {
-    RequireClient("Trying to end message, but Vireo client was not injected").EndMessage(std::move(writer), qosChannel);
+    RequireClient("Trying to end message, but Vireo client was not injected")
+        .EndMessage(std::move(writer), qosChannel);
 }
 
-void VireoService::AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& messageHandler) {
+void VireoService::AddMessageListener(std::uint16_t messageType,
+                                      const GameClientMessageHandler& messageHandler) {
     RequireClient("Trying to add a message listener, but the Vireo client was not injected")
         .AddMessageListener(messageType, messageHandler);
 }
 
-void VireoService::RemoveMessageListener(std::uint16_t messageType, const GameClientMessageHandler& messageHandler) {
+void VireoService::RemoveMessageListener(std::uint16_t messageType,
+                                         const GameClientMessageHandler& messageHandler) {
     RequireClient("Trying to remove a message listener, but the Vireo client was not injected")
         .RemoveMessageListener(messageType, messageHandler);
 }
@@ -496,49 +511,51 @@ void VireoService::OnConnectedToServer() {
     if (!_spawnedFacades.empty()) {
         if (_logger)
             _logger->LogWarning(
-                "Connected to server but spawned facades still has entries in it (should be empty?), clearing "
+                "Connected to server but spawned facades still has entries in it (should be empty?), "
+                "clearing "
                 "spawned facades");
         _spawnedFacades.clear();
     }
-    Fire(_connectedToServerSignal);
-    Fire(_toggleNetworkMonitorSignal, GameplaySettings ? GameplaySettings->NetworkMonitor() : false);
-    if (_loopbackService && _loopbackService->IsRunning()) Fire(_requestJoinSignal, JoinTeamNone);
+    Fire(_signals.ConnectedToServer);
+    Fire(_signals.ToggleNetworkMonitor, GameplaySettings ? GameplaySettings->NetworkMonitor() : false);
+    if (_loopbackService && _loopbackService->IsRunning()) Fire(_signals.RequestJoin, JoinTeamNone);
 }
 
 void VireoService::OnConnectionFailed(ConnectionStatus status, const std::string& message) {
     if (_logger)
-        _logger->LogError("Failed to connect to game server: {0}: {1}", std::string(ToString(status)), message);
+        _logger->LogError("Failed to connect to game server: {0}: {1}", std::string(ToString(status)),
+                          message);
     if (BlockingMessage) {
         const char* key = message == CustomInProgressKey ? CustomInProgressKey : ConnectServerFailedKey;
         BlockingMessage->Display(Localization ? Localization->Translate(key) : std::string(key),
                                  FailureMessageSeconds);
     }
-    Fire(_connectionFailedSignal, status, message);
+    Fire(_signals.ConnectionFailed, status, message);
     _loadoutOverride.reset();
     _perkOverrideID.reset();
 }
 
 void VireoService::OnDisconnected(ConnectionStatus status, const std::string& message) {
-    Fire(_disconnectedSignal, status, message);
-    Fire(_toggleNetworkMonitorSignal, false);
+    Fire(_signals.Disconnected, status, message);
+    Fire(_signals.ToggleNetworkMonitor, false);
     _loadoutOverride.reset();
     _perkOverrideID.reset();
 }
 
 void VireoService::OnJoinedRoom(DataReader::ReaderState state, DataReader& reader) {
-    Fire(_joinedRoomSignal, state, std::ref(reader));
+    Fire(_signals.JoinedRoom, state, std::ref(reader));
 }
 
 void VireoService::OnLeftRoom() {
-    Fire(_leftRoomSignal);
+    Fire(_signals.LeftRoom);
 }
 
 void VireoService::OnReconnecting() {
-    Fire(_reconnectingSignal, false);
+    Fire(_signals.Reconnecting, false);
 }
 
 void VireoService::OnReconnected() {
-    Fire(_reconnectedSignal);
+    Fire(_signals.Reconnected);
 }
 
 void VireoService::OnSceneChanged(const std::string& oldScene, const std::string& newScene) {
@@ -565,7 +582,8 @@ void VireoService::OnApplicationPaused(bool paused) {
 
 void VireoService::OnNetworkStatusChanged(ReachabilityStatus status) {
     if (!_gameClient) return;
-    const DeviceReachability reach = Reachability ? Reachability->Reachability() : DeviceReachability::NotReachable;
+    const DeviceReachability reach =
+        Reachability ? Reachability->Reachability() : DeviceReachability::NotReachable;
     if (status != ReachabilityStatus::Verified && reach != DeviceReachability::LocalAreaNetwork)
         _gameClient->SuspendClient();
     if (status != ReachabilityStatus::Offline) _gameClient->ResumeClient();
@@ -577,7 +595,8 @@ void VireoService::OnServerShutdown(bool userTriggered) {
                             _gameClient != nullptr);
     if (!_gameClient || userTriggered) return;
     const ConnectionStatus status = _gameClient->Status();
-    if (status == ConnectionStatus::Connecting || status == ConnectionStatus::Connected) _gameClient->Disconnect();
+    if (status == ConnectionStatus::Connecting || status == ConnectionStatus::Connected)
+        _gameClient->Disconnect();
 }
 
 void VireoService::OnNetworkMonitorToggled(bool enabled) {
@@ -611,7 +630,9 @@ IEntityFacade* VireoService::InstantiateFacade(INetworkedEntity& entity) {
         facade->SetEntity(entity);
         return facade;
     } catch (const std::exception& e) {
-        if (_logger) _logger->LogError("Failed to spawn facade for spawn ID {0}: {1}", entity.SpawnID(), std::string(e.what()));
+        if (_logger)
+            _logger->LogError("Failed to spawn facade for spawn ID {0}: {1}", entity.SpawnID(),
+                              std::string(e.what()));
         return nullptr;
     }
 }
@@ -623,7 +644,8 @@ void VireoService::AddFacade(INetworkedEntity& entity, IEntityFacade& facade) {
             const IEntityFacade* old = existing->second;
             const std::string oldType = old != nullptr ? ShortTypeName(typeid(*old)) : "null";
             _logger->LogError(
-                "Tried to register facade with network ID that already exists in facade map! Did we fail to clean "
+                "Tried to register facade with network ID that already exists in facade map! Did we fail to "
+                "clean "
                 "up all old facades? Existing facade type: {0} New entity type: {1}",
                 oldType, zarvo::DemangledName(typeid(entity).name()));
         }
@@ -653,11 +675,11 @@ void VireoService::OnEntitySpawned(INetworkedEntity& entity) {
     else if (kind == EntityKind::Session && _sessionFacade)
         RegisterFacade(entity, *_sessionFacade);
     SpawnEntityFacade(entity);
-    Fire(_entitySpawnedSignal, std::ref(entity));
+    Fire(_signals.EntitySpawned, std::ref(entity));
 }
 
 void VireoService::OnPostEntitySpawned(INetworkedEntity& entity) {
-    Fire(_postEntitySpawnedSignal, std::ref(entity));
+    Fire(_signals.PostEntitySpawned, std::ref(entity));
     const bool isProjectile = KindOf(entity) == EntityKind::Projectile;
     if (IEntityFacade* facade = GetEntityFacade(entity)) {
         if (isProjectile) {
@@ -668,14 +690,14 @@ void VireoService::OnPostEntitySpawned(INetworkedEntity& entity) {
         } else {
             facade->OnEntitySpawned();
         }
-        Fire(_postFacadeSpawnedSignal, std::ref(entity));
+        Fire(_signals.PostFacadeSpawned, std::ref(entity));
         return;
     }
     if (!isProjectile) return;
     if (IProjectileFacade* pooled = SpawnPooledProjectile(entity)) {
         AddFacade(entity, *pooled);
         pooled->OnEntitySpawned();
-        Fire(_postFacadeSpawnedSignal, std::ref(entity));
+        Fire(_signals.PostFacadeSpawned, std::ref(entity));
     }
 }
 
@@ -684,25 +706,25 @@ void VireoService::OnPreSnapshotReceived(INetworkedEntity& entity, const ISerial
     IEntityFacade* facade = GetEntityFacade(entity);
     if (facade == nullptr) return;
     facade->OnPreSnapshotReceived(previous, next);
-    Fire(_preEntitySnapshotReceivedSignal, std::ref(entity), previous, std::cref(next));
+    Fire(_signals.PreEntitySnapshotReceived, std::ref(entity), previous, std::cref(next));
 }
 
 void VireoService::OnSnapshotReceived(INetworkedEntity& entity) {
     IEntityFacade* facade = GetEntityFacade(entity);
     if (facade == nullptr) return;
     facade->OnSnapshotReceived();
-    Fire(_entitySnapshotReceivedSignal, std::ref(entity));
+    Fire(_signals.EntitySnapshotReceived, std::ref(entity));
 }
 
 void VireoService::OnEntityDespawned(INetworkedEntity& entity) {
     if (IEntityFacade* facade = GetEntityFacade(entity)) {
-        Fire(_entityFacadeRemovedSignal, std::ref(entity));
+        Fire(_signals.EntityFacadeRemoved, std::ref(entity));
         facade->OnEntityDespawned();
         // The view object may have unregistered itself meanwhile.
         auto it = _spawnedFacades.find(entity.NetworkID());
         if (it != _spawnedFacades.end() && it->second == facade) _spawnedFacades.erase(it);
     }
-    Fire(_entityDespawnedSignal, std::ref(entity));
+    Fire(_signals.EntityDespawned, std::ref(entity));
 }
 
 void VireoService::SetSpawnFacades(bool value) {
@@ -719,7 +741,7 @@ void VireoService::SetSpawnFacades(bool value) {
         if (entity == nullptr || GetEntityFacade(*entity) != nullptr) continue;
         if (IEntityFacade* facade = SpawnEntityFacade(*entity)) {
             facade->OnEntitySpawned();
-            Fire(_postFacadeSpawnedSignal, std::ref(*entity));
+            Fire(_signals.PostFacadeSpawned, std::ref(*entity));
         }
     }
     _gameClient->UpdateNetworkTime();
@@ -733,10 +755,12 @@ IEntityFacade* VireoService::GetEntityFacade(const INetworkedEntity& entity) con
 void VireoService::DespawnFacade(INetworkedEntity& entity) {
     IEntityFacade* facade = GetEntityFacade(entity);
     if (facade == nullptr) {
-        if (_logger) _logger->LogWarning("SPAWNED FACADE WILL NOT BE DESPAWN NETWORK ID {0}", entity.NetworkID().Value);
+        if (_logger)
+            _logger->LogWarning("SPAWNED FACADE WILL NOT BE DESPAWN NETWORK ID {0}",
+                                entity.NetworkID().Value);
         return;
     }
-    Fire(_entityFacadeRemovedSignal, std::ref(entity));
+    Fire(_signals.EntityFacadeRemoved, std::ref(entity));
     facade->OnEntityDespawned();
     auto it = _spawnedFacades.find(entity.NetworkID());
     if (it != _spawnedFacades.end() && it->second == facade) _spawnedFacades.erase(it);
@@ -745,7 +769,7 @@ void VireoService::DespawnFacade(INetworkedEntity& entity) {
 void VireoService::UnregisterFacade(INetworkedEntity& entity) {
     auto it = _spawnedFacades.find(entity.NetworkID());
     if (it == _spawnedFacades.end()) return;
-    Fire(_entityFacadeRemovedSignal, std::ref(entity));
+    Fire(_signals.EntityFacadeRemoved, std::ref(entity));
     _spawnedFacades.erase(entity.NetworkID());
 }
 
@@ -764,7 +788,7 @@ IProjectileFacade* VireoService::SpawnFakeProjectile(INetworkedEntity* projectil
     if (projectile != nullptr) {
         facade = SpawnPooledProjectile(*projectile);
         if (facade != nullptr) facade->OnEntitySpawned();
-        Fire(_postEntitySpawnedSignal, std::ref(*projectile));
+        Fire(_signals.PostEntitySpawned, std::ref(*projectile));
     }
     return facade;
 }
@@ -780,20 +804,12 @@ void VireoService::ClearObjects() {
 void VireoService::Describe(zarvo::TypeBuilder<VireoService>& t) {
     t.Name("VireoService")
         .Base<IVireoService>()
-        .Constructor<std::shared_ptr<GameClient>, std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<VireoSettings>,
-                     std::shared_ptr<ConnectedToServerSignal>, std::shared_ptr<ConnectionFailedSignal>,
-                     std::shared_ptr<DisconnectedSignal>, std::shared_ptr<JoinedRoomSignal>,
-                     std::shared_ptr<LeftRoomSignal>, std::shared_ptr<EntitySpawnedSignal>,
-                     std::shared_ptr<EntityDespawnedSignal>, std::shared_ptr<EntityFacadeRemovedSignal>,
-                     std::shared_ptr<PostEntitySpawnedSignal>, std::shared_ptr<PostFacadeSpawnedSignal>,
-                     std::shared_ptr<PreEntitySnapshotReceivedSignal>, std::shared_ptr<EntitySnapshotReceivedSignal>,
-                     std::shared_ptr<ApplicationReloadSignal>, std::shared_ptr<ApplicationPausedSignal>,
-                     std::shared_ptr<ISceneLoader>, std::shared_ptr<ToggleNetworkMonitorSignal>,
-                     std::shared_ptr<IProjectilePool>, std::shared_ptr<ReconnectingSignal>,
-                     std::shared_ptr<ReconnectedSignal>, std::shared_ptr<ILoopbackService>,
-                     std::shared_ptr<skyrend::data::BuildSettings>, std::shared_ptr<IGameModeFacade>,
-                     std::shared_ptr<ISessionFacade>, std::shared_ptr<RequestingGameSignal>,
-                     std::shared_ptr<RequestJoinSignal>>();
+        .Constructor<std::shared_ptr<GameClient>, std::shared_ptr<zarvo::IZarvoLog>,
+                     std::shared_ptr<VireoSettings>, std::shared_ptr<VireoServiceSignals>,
+                     std::shared_ptr<ISceneLoader>, std::shared_ptr<IProjectilePool>,
+                     std::shared_ptr<ILoopbackService>, std::shared_ptr<skyrend::data::BuildSettings>,
+                     std::shared_ptr<IGameModeFacade>, std::shared_ptr<ISessionFacade>,
+                     std::shared_ptr<IClock>>();
 }
 
 }  // namespace vireo

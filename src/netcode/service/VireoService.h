@@ -9,7 +9,6 @@
 //
 // Has no thread and holds no lock; everything runs inside Tick or inside the call that caused it.
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include "foundation/util/ILocalization.h"
 #include "netcode/client/GameClient.h"
 #include "netcode/connection/TokenFactory.h"
+#include "netcode/io/Clock.h"
 #include "netcode/service/EntityKinds.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IGameplaySettings.h"
@@ -42,6 +42,32 @@
 #include "netcode/service/VireoSignals.h"
 
 namespace vireo {
+
+// The signals the netcode service fires or listens to; any may be absent, and the service then skips it.
+// Bound in the container, it fills itself there with the signals that are bound (PullInject).
+struct VireoServiceSignals final : zarvo::IPullInject {
+    std::shared_ptr<ConnectedToServerSignal> ConnectedToServer;
+    std::shared_ptr<ConnectionFailedSignal> ConnectionFailed;
+    std::shared_ptr<DisconnectedSignal> Disconnected;
+    std::shared_ptr<JoinedRoomSignal> JoinedRoom;
+    std::shared_ptr<LeftRoomSignal> LeftRoom;
+    std::shared_ptr<EntitySpawnedSignal> EntitySpawned;
+    std::shared_ptr<EntityDespawnedSignal> EntityDespawned;
+    std::shared_ptr<EntityFacadeRemovedSignal> EntityFacadeRemoved;
+    std::shared_ptr<PostEntitySpawnedSignal> PostEntitySpawned;
+    std::shared_ptr<PostFacadeSpawnedSignal> PostFacadeSpawned;
+    std::shared_ptr<PreEntitySnapshotReceivedSignal> PreEntitySnapshotReceived;
+    std::shared_ptr<EntitySnapshotReceivedSignal> EntitySnapshotReceived;
+    std::shared_ptr<ApplicationReloadSignal> ApplicationReload;
+    std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
+    std::shared_ptr<ToggleNetworkMonitorSignal> ToggleNetworkMonitor;
+    std::shared_ptr<ReconnectingSignal> Reconnecting;
+    std::shared_ptr<ReconnectedSignal> Reconnected;
+    std::shared_ptr<RequestingGameSignal> RequestingGame;
+    std::shared_ptr<RequestJoinSignal> RequestJoin;
+
+    void PullInject(zarvo::IContainer& container) override;
+};
 
 class VireoService final : public IVireoService,
                            public zarvo::ITickable,
@@ -63,26 +89,14 @@ public:
     static constexpr const char* CustomInProgressKey = "matchmaking.fail.custominprogress";
     static constexpr const char* ConnectServerFailedKey = "matchmaking.fail.connectserver";
 
+    // `clock` drives the network clock between snapshots; the steady clock when none is given.
     VireoService(std::shared_ptr<GameClient> gameClient, std::shared_ptr<zarvo::IZarvoLog> logger,
-                 std::shared_ptr<VireoSettings> settings, std::shared_ptr<ConnectedToServerSignal> connectedToServer,
-                 std::shared_ptr<ConnectionFailedSignal> connectionFailed,
-                 std::shared_ptr<DisconnectedSignal> disconnected, std::shared_ptr<JoinedRoomSignal> joinedRoom,
-                 std::shared_ptr<LeftRoomSignal> leftRoom, std::shared_ptr<EntitySpawnedSignal> entitySpawned,
-                 std::shared_ptr<EntityDespawnedSignal> entityDespawned,
-                 std::shared_ptr<EntityFacadeRemovedSignal> entityFacadeRemoved,
-                 std::shared_ptr<PostEntitySpawnedSignal> postEntitySpawned,
-                 std::shared_ptr<PostFacadeSpawnedSignal> postFacadeSpawned,
-                 std::shared_ptr<PreEntitySnapshotReceivedSignal> preEntitySnapshotReceived,
-                 std::shared_ptr<EntitySnapshotReceivedSignal> entitySnapshotReceived,
-                 std::shared_ptr<ApplicationReloadSignal> applicationReload,
-                 std::shared_ptr<ApplicationPausedSignal> applicationPaused,
-                 std::shared_ptr<ISceneLoader> sceneLoader,
-                 std::shared_ptr<ToggleNetworkMonitorSignal> toggleNetworkMonitor,
-                 std::shared_ptr<IProjectilePool> projectilePool, std::shared_ptr<ReconnectingSignal> reconnecting,
-                 std::shared_ptr<ReconnectedSignal> reconnected, std::shared_ptr<ILoopbackService> loopbackService,
+                 std::shared_ptr<VireoSettings> settings, std::shared_ptr<VireoServiceSignals> signals,
+                 std::shared_ptr<ISceneLoader> sceneLoader, std::shared_ptr<IProjectilePool> projectilePool,
+                 std::shared_ptr<ILoopbackService> loopbackService,
                  std::shared_ptr<skyrend::data::BuildSettings> buildSettings,
-                 std::shared_ptr<IGameModeFacade> gameModeFacade, std::shared_ptr<ISessionFacade> sessionFacade,
-                 std::shared_ptr<RequestingGameSignal> requestingGame, std::shared_ptr<RequestJoinSignal> requestJoin);
+                 std::shared_ptr<IGameModeFacade> gameModeFacade,
+                 std::shared_ptr<ISessionFacade> sessionFacade, std::shared_ptr<IClock> clock = nullptr);
     ~VireoService() override;
     VireoService(const VireoService&) = delete;
     VireoService& operator=(const VireoService&) = delete;
@@ -140,12 +154,14 @@ public:
 
     Pooled<DataWriter> BeginMessage(std::uint16_t messageID) override;
     void EndMessage(Pooled<DataWriter> writer, QoSChannel qosChannel) override;
-    void AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& messageHandler) override;
-    void RemoveMessageListener(std::uint16_t messageType, const GameClientMessageHandler& messageHandler) override;
+    void AddMessageListener(std::uint16_t messageType,
+                            const GameClientMessageHandler& messageHandler) override;
+    void RemoveMessageListener(std::uint16_t messageType,
+                               const GameClientMessageHandler& messageHandler) override;
 
     // The token for `addressList` in its order; none with `error` set when one cannot be made.
-    std::optional<connection::ConnectTokenBytes> GenerateConnectToken(std::span<const connection::Endpoint> addressList,
-                                                                      std::string& error);
+    std::optional<connection::ConnectTokenBytes> GenerateConnectToken(
+        std::span<const connection::Endpoint> addressList, std::string& error);
     // Stable: IPv6 (not IPv4-mapped) addresses first when preferIPv6, else IPv4 first.
     static void SortAddresses(std::vector<connection::Endpoint>& addresses, bool preferIPv6);
     static bool IsValidIPV4(std::string_view ipString);
@@ -174,7 +190,8 @@ private:
     void OnReconnected();
     void OnEntitySpawned(INetworkedEntity& entity);
     void OnPostEntitySpawned(INetworkedEntity& entity);
-    void OnPreSnapshotReceived(INetworkedEntity& entity, const ISerializable* previous, const ISerializable& next);
+    void OnPreSnapshotReceived(INetworkedEntity& entity, const ISerializable* previous,
+                               const ISerializable& next);
     void OnSnapshotReceived(INetworkedEntity& entity);
     void OnEntityDespawned(INetworkedEntity& entity);
     void OnSceneChanged(const std::string& oldScene, const std::string& newScene);
@@ -195,36 +212,18 @@ private:
     std::shared_ptr<GameClient> _gameClient;
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<VireoSettings> _settings;
-    std::shared_ptr<ConnectedToServerSignal> _connectedToServerSignal;
-    std::shared_ptr<ConnectionFailedSignal> _connectionFailedSignal;
-    std::shared_ptr<DisconnectedSignal> _disconnectedSignal;
-    std::shared_ptr<JoinedRoomSignal> _joinedRoomSignal;
-    std::shared_ptr<LeftRoomSignal> _leftRoomSignal;
-    std::shared_ptr<EntitySpawnedSignal> _entitySpawnedSignal;
-    std::shared_ptr<EntityDespawnedSignal> _entityDespawnedSignal;
-    std::shared_ptr<EntityFacadeRemovedSignal> _entityFacadeRemovedSignal;
-    std::shared_ptr<PostEntitySpawnedSignal> _postEntitySpawnedSignal;
-    std::shared_ptr<PostFacadeSpawnedSignal> _postFacadeSpawnedSignal;
-    std::shared_ptr<PreEntitySnapshotReceivedSignal> _preEntitySnapshotReceivedSignal;
-    std::shared_ptr<EntitySnapshotReceivedSignal> _entitySnapshotReceivedSignal;
-    std::shared_ptr<ApplicationReloadSignal> _applicationReloadSignal;
-    std::shared_ptr<ApplicationPausedSignal> _applicationPausedSignal;
+    VireoServiceSignals _signals;
     std::shared_ptr<ISceneLoader> _sceneLoader;
-    std::shared_ptr<ToggleNetworkMonitorSignal> _toggleNetworkMonitorSignal;
     std::shared_ptr<IProjectilePool> _projectilePool;
-    std::shared_ptr<ReconnectingSignal> _reconnectingSignal;
-    std::shared_ptr<ReconnectedSignal> _reconnectedSignal;
     std::shared_ptr<ILoopbackService> _loopbackService;
     std::shared_ptr<skyrend::data::BuildSettings> _buildSettings;
     std::shared_ptr<IGameModeFacade> _gameModeFacade;
     std::shared_ptr<ISessionFacade> _sessionFacade;
-    std::shared_ptr<RequestingGameSignal> _requestingGameSignal;
-    std::shared_ptr<RequestJoinSignal> _requestJoinSignal;
+    std::shared_ptr<IClock> _clock;
 
     std::unique_ptr<connection::TokenFactory> _tokenFactory;
     std::uint64_t _nextTokenSequence = 0;
     bool _autoTickNetworkTime = false;
-    std::chrono::steady_clock::time_point _stopwatchStart;
     double _lastUpdate = 0.0;
     bool _isSkillzBuild = false;
     std::optional<skyrend::data::UserLoadoutData> _loadoutOverride;

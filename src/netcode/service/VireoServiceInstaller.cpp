@@ -19,7 +19,8 @@ public:
     zarvo::ObjectRef Create() override {
         GameClientOptions options;
         options.EntityClasses = _classes;
-        auto client = std::make_shared<GameClient>(false, _container->Get<zarvo::IZarvoLog>(), std::move(options));
+        auto client =
+            std::make_shared<GameClient>(false, _container->Get<zarvo::IZarvoLog>(), std::move(options));
         return zarvo::ObjectRef::From<GameClient>(std::move(client));
     }
 
@@ -39,11 +40,13 @@ void VireoServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     // The projectile view-object depot and pool belong to the presentation layer, which binds them.
     BindSignals<PawnStuckChangedSignal, ConnectedToServerSignal, ConnectionFailedSignal, DisconnectedSignal,
                 ReconnectingSignal, ReconnectedSignal, JoinedRoomSignal, LeftRoomSignal, EntitySpawnedSignal,
-                EntityDespawnedSignal, EntityFacadeRemovedSignal, PostFacadeSpawnedSignal, PostEntitySpawnedSignal,
-                PreEntitySnapshotReceivedSignal, EntitySnapshotReceivedSignal, ToggleNetworkMonitorSignal,
-                LoopbackServerShutdownSignal>(container);
+                EntityDespawnedSignal, EntityFacadeRemovedSignal, PostFacadeSpawnedSignal,
+                PostEntitySpawnedSignal, PreEntitySnapshotReceivedSignal, EntitySnapshotReceivedSignal,
+                ToggleNetworkMonitorSignal, LoopbackServerShutdownSignal>(container);
     if (VireoSettingsAsset) container.Bind<VireoSettings>().AsSingle(VireoSettingsAsset);
-    container.Bind<GameClient>().ToFactory<GameClient>(std::make_shared<GameClientProvider>(container, EntityClasses));
+    container.Bind<GameClient>().ToFactory<GameClient>(
+        std::make_shared<GameClientProvider>(container, EntityClasses));
+    container.BindSelf<VireoServiceSignals>();
     container.Bind<IVireoService>().AsSingle<VireoService>();
 }
 

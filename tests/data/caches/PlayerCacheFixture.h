@@ -12,9 +12,9 @@
 #include "data/caches/AlertService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/DataService.h"
-#include "engine/EngineTestSupport.h"
 #include "foundation/util/InMemoryLocalization.h"
-#include "foundation/util/RecordingLog.h"
+#include "support/EngineTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::data::playertest {
 
@@ -56,7 +56,9 @@ public:
 // Signal firings and added alerts in the order they happened.
 struct EventTrace {
     std::vector<std::string> events;
-    void OnWeaponUnlocked(const std::int32_t& id) { events.push_back("WeaponUnlocked:" + std::to_string(id)); }
+    void OnWeaponUnlocked(const std::int32_t& id) {
+        events.push_back("WeaponUnlocked:" + std::to_string(id));
+    }
     void OnPerkUnlocked(const std::int32_t& id) { events.push_back("PerkUnlocked:" + std::to_string(id)); }
     void OnCurrencyUpdated() { events.push_back("CurrencyUpdated"); }
     void OnAlertAdded(const AlertType& type, const std::int32_t& id) {
@@ -94,19 +96,19 @@ protected:
 
     void LoadPlayer(const char* document = PlayerDocument) {
         cache->UpdateUserData(ParseRecord<UserData>(document));
-        log->entries.clear();
+        log->Clear();
     }
     void Apply(std::vector<InventoryUpdate> updates) { cache->ProcessInventoryUpdates(std::move(updates)); }
     std::vector<std::string> Errors() const {
         std::vector<std::string> errors;
-        for (const auto& entry : log->entries) {
+        for (const auto& entry : log->Lines()) {
             if (entry.rfind("Error: ", 0) == 0) errors.push_back(entry);
         }
         return errors;
     }
 
-    std::shared_ptr<zarvo::test::RecordingLog> log = std::make_shared<zarvo::test::RecordingLog>();
-    std::shared_ptr<zarvo::test::RecordingLog> dataLog = std::make_shared<zarvo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> dataLog = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<DataService> dataService = std::make_shared<DataService>(dataLog);
     std::shared_ptr<Pathing> pathing = std::make_shared<Pathing>(log);
     std::shared_ptr<PlayerCache> cache = std::make_shared<PlayerCache>(log, pathing, dataService);
@@ -116,7 +118,8 @@ protected:
     std::shared_ptr<CurrencyUpdatedSignal> currencyUpdated = std::make_shared<CurrencyUpdatedSignal>();
     std::shared_ptr<CountingUserSettings> settings = std::make_shared<CountingUserSettings>();
     std::shared_ptr<AccruedPlayerStats> stats = std::make_shared<AccruedPlayerStats>();
-    std::shared_ptr<zarvo::InMemoryLocalization> localization = std::make_shared<zarvo::InMemoryLocalization>();
+    std::shared_ptr<zarvo::InMemoryLocalization> localization =
+        std::make_shared<zarvo::InMemoryLocalization>();
     EventTrace trace;
 };
 

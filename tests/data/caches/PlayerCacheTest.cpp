@@ -62,7 +62,7 @@ TEST_F(PlayerCacheTest, ANewRareWeaponIsAppendedAlertedAndCounted) {
     EXPECT_THAT(trace.events, ElementsAre("AlertAdded:1:12"));
     EXPECT_TRUE(alerts->HasAlert(AlertType::Weapon, 12));
     ExpectTotals(cache->GetPlayerWeaponTotals(4), 0, 2, 2);
-    EXPECT_THAT(log->entries, ElementsAre("Log: 1 Inventory Update:\nweapons(12).amount = 1\n"));
+    EXPECT_THAT(log->Lines(), ElementsAre("Log: 1 Inventory Update:\nweapons(12).amount = 1\n"));
 }
 
 TEST_F(PlayerCacheTest, TheReactionTableRaisesTheRightAlertsAndUnlocks) {
@@ -98,12 +98,14 @@ TEST_F(PlayerCacheTest, CurrencyChangesFireOnceAfterTheWholeList) {
     struct Seen {
         PlayerCache* cache;
         std::vector<std::pair<int, int>> balances;
-        void OnCurrency() { balances.emplace_back(cache->UserData->Profile->Gold, cache->UserData->Profile->XP); }
+        void OnCurrency() {
+            balances.emplace_back(cache->UserData->Profile->Gold, cache->UserData->Profile->XP);
+        }
     } seen{cache.get(), {}};
     currencyUpdated->AddListener(zarvo::Listener<>(&seen, &Seen::OnCurrency));
     Apply({{"profile.gold", 500}, {"profile.xp", 20}});
     EXPECT_THAT(seen.balances, ElementsAre(std::pair<int, int>(500, 20)));
-    EXPECT_EQ(log->entries.front(), "Log: 2 Inventory Updates:\nprofile.gold = 500\nprofile.xp = 20\n");
+    EXPECT_EQ(log->Lines().front(), "Log: 2 Inventory Updates:\nprofile.gold = 500\nprofile.xp = 20\n");
     Apply({{"profile.shards", 5}});
     EXPECT_EQ(seen.balances.size(), 1u);
     currencyUpdated->RemoveListener(zarvo::Listener<>(&seen, &Seen::OnCurrency));
@@ -126,7 +128,7 @@ TEST_F(PlayerCacheTest, AnEmptyListOnlyRecountsAndAnAbsentOneDoesNothing) {
     ExpectTotals(cache->GetPlayerWeaponTotals(4), 0, 1, 2);
     cache->ProcessInventoryUpdates(std::vector<InventoryUpdate>{});
     ExpectTotals(cache->GetPlayerWeaponTotals(4), 0, 0, 2);
-    EXPECT_THAT(log->entries, IsEmpty());
+    EXPECT_THAT(log->Lines(), IsEmpty());
     EXPECT_THAT(trace.events, IsEmpty());
 }
 
@@ -149,8 +151,9 @@ TEST_F(PlayerCacheTest, LookupsFindTheFirstRecordAndAnswerAbsentOtherwise) {
     cache->UpdateWeaponTypeXP(4, 33);
     EXPECT_EQ(cache->GetWeaponType(4)->XP, 33);
     EXPECT_EQ(cache->GetUniqueMedalCount(), 1);
-    EXPECT_EQ(PlayerCache::FindCurrency({{CurrencyType::gold, 5}, {CurrencyType::shards, 7}, {CurrencyType::shards, 9}},
-                                        CurrencyType::shards),
+    EXPECT_EQ(PlayerCache::FindCurrency(
+                  {{CurrencyType::gold, 5}, {CurrencyType::shards, 7}, {CurrencyType::shards, 9}},
+                  CurrencyType::shards),
               7);
     EXPECT_EQ(PlayerCache::FindCurrency({}, CurrencyType::gold), 0);
     EXPECT_FALSE(cache->GetPlayerWeaponTotals(99).has_value());
@@ -184,9 +187,10 @@ TEST_F(PlayerCacheTest, DailyDealsExpiryComesFromTheDailyDealsSlot) {
         const char* slots;
         const char* error;
     };
-    for (const Case& c : {Case{R"([null, {"bundle_id": 200, "expires": 9}])", "Error: Empty dynamic store slot in slot 0!"},
-                          Case{R"([{"bundle_id": 999}])", "Error: Invalid bundle in slot 0 with ID 999"},
-                          Case{R"([{"bundle_id": 100}])", nullptr}}) {
+    for (const Case& c :
+         {Case{R"([null, {"bundle_id": 200, "expires": 9}])", "Error: Empty dynamic store slot in slot 0!"},
+          Case{R"([{"bundle_id": 999}])", "Error: Invalid bundle in slot 0 with ID 999"},
+          Case{R"([{"bundle_id": 100}])", nullptr}}) {
         SCOPED_TRACE(c.slots);
         LoadPlayer((std::string(R"({"profile": {}, "store_slots": )") + c.slots + "}").c_str());
         EXPECT_EQ(cache->GetDailyDealsExpirationTime(), 0);
@@ -220,7 +224,8 @@ TEST_F(PlayerCacheTest, PerUserSettingsAreCreatedOnceAndSavedOnRequest) {
     const auto entry = cache->GetOrCreateUserSettings();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->ID, 42);
-    EXPECT_TRUE(entry->ReadMessages.empty() && entry->CompletedTutorials.empty() && entry->CustomizeHUDElements.empty());
+    EXPECT_TRUE(entry->ReadMessages.empty() && entry->CompletedTutorials.empty() &&
+                entry->CustomizeHUDElements.empty());
     EXPECT_EQ(settings->IndividualUserSettings.size(), 1u);
     EXPECT_EQ(cache->GetOrCreateUserSettings(), entry);
     EXPECT_EQ(settings->saves, savesBefore);
@@ -234,7 +239,8 @@ TEST_F(PlayerCacheTest, PerUserSettingsAreCreatedOnceAndSavedOnRequest) {
 
     cache->UserSettings.reset();
     EXPECT_EQ(cache->GetOrCreateUserSettings(), nullptr);
-    EXPECT_THAT(Errors(), ElementsAre("Error: GetOrCreateSettings failed: Usersettings has not been initialized."));
+    EXPECT_THAT(Errors(),
+                ElementsAre("Error: GetOrCreateSettings failed: Usersettings has not been initialized."));
 }
 
 // The preferences live in this test's own data folder: an engine's shutdown saves and forgets the ones
@@ -299,7 +305,8 @@ TEST_F(PlayModePreferencesTest, PlaylistSelectionFollowsThePlayMode) {
         std::int32_t playlist;
     };
     cache->SaveVersusPlaylistSelection(5);
-    for (const Case& c : {Case{PlayModeType::Versus, 5}, Case{PlayModeType::Survival, 2}, Case{PlayModeType::Custom, 0}}) {
+    for (const Case& c :
+         {Case{PlayModeType::Versus, 5}, Case{PlayModeType::Survival, 2}, Case{PlayModeType::Custom, 0}}) {
         cache->SavePlayModeSelection(c.mode);
         EXPECT_EQ(cache->GetPlaylistSelection(), c.playlist);
     }

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "data/caches/RemoteCache.h"
-#include "netcode/entities/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::data::test {
 
-using vireo::test::RecordingLog;
+using skyrend::test::RecordingLog;
 
 class FakeClientAPI final : public IClientAPIService {
 public:
@@ -30,15 +30,25 @@ public:
     std::vector<APIResponseHandler<NoData>> leaveClan;
     std::vector<APIResponseHandler<UserData>> resume;
 
-    void GetUserData(std::int32_t id, APIResponseHandler<ProfileData> h) override { userData.emplace_back(id, std::move(h)); }
-    void AddFriend(std::int32_t, ResponseHandler<RequestFriendResponse> h) override { addFriend.push_back(std::move(h)); }
+    void GetUserData(std::int32_t id, APIResponseHandler<ProfileData> h) override {
+        userData.emplace_back(id, std::move(h));
+    }
+    void AddFriend(std::int32_t, ResponseHandler<RequestFriendResponse> h) override {
+        addFriend.push_back(std::move(h));
+    }
     void RemoveFriend(std::int32_t, ResponseHandler<RequestFriendResponse>) override {}
-    void GetSuggestedFriends(ResponseHandler<RequestSuggestedFriendsResponse> h) override { suggestedFriends.push_back(std::move(h)); }
+    void GetSuggestedFriends(ResponseHandler<RequestSuggestedFriendsResponse> h) override {
+        suggestedFriends.push_back(std::move(h));
+    }
     void SearchClan(const std::string&, APIResponseHandler<SearchClanData>) override {}
-    void GetSuggestedClans(APIResponseHandler<SearchClanData> h) override { suggestedClans.push_back(std::move(h)); }
+    void GetSuggestedClans(APIResponseHandler<SearchClanData> h) override {
+        suggestedClans.push_back(std::move(h));
+    }
     void CreateClan(const ClanData&, APIResponseHandler<CreateClanData>) override {}
     void EditClan(const ClanData&, APIResponseHandler<ClanEditData>) override {}
-    void GetClanData(std::int32_t id, APIResponseHandler<data::GetClanData> h) override { clanData.emplace_back(id, std::move(h)); }
+    void GetClanData(std::int32_t id, APIResponseHandler<data::GetClanData> h) override {
+        clanData.emplace_back(id, std::move(h));
+    }
     void LeaveClan(APIResponseHandler<NoData> h) override { leaveClan.push_back(std::move(h)); }
     void Resume(APIResponseHandler<UserData> h) override { resume.push_back(std::move(h)); }
     void AddUserDataReceived(const zarvo::Listener<>& h) override { userDataReceived.Register(h); }
@@ -72,7 +82,8 @@ public:
 class FakeTelemetry final : public ITelemetryService {
 public:
     std::vector<std::vector<std::int32_t>> calls;
-    void FriendRequestResponse(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, AnalyticsRequestType t) override {
+    void FriendRequestResponse(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                               AnalyticsRequestType t) override {
         calls.push_back({a, b, c, d, static_cast<std::int32_t>(t)});
     }
 };
@@ -83,14 +94,22 @@ struct EventRecorder {
 
     void FriendListChanged() { events.push_back("FriendListChanged"); }
     void UserUpdated(const std::shared_ptr<RemoteUserData>& u) { events.push_back("UserUpdated:" + Id(u)); }
-    void InboxMessageAdded(const std::shared_ptr<InboxData>& m) { events.push_back("InboxMessageAdded:" + m->ID); }
+    void InboxMessageAdded(const std::shared_ptr<InboxData>& m) {
+        events.push_back("InboxMessageAdded:" + m->ID);
+    }
     void InboxMessageRemoved(const std::string& id) { events.push_back("InboxMessageRemoved:" + id); }
     void InboxMessageSeen(const std::string& id) { events.push_back("InboxMessageSeen:" + id); }
-    void FriendRequestRemoved(const std::int32_t& id) { events.push_back("FriendRequestInboxMessageRemoved:" + std::to_string(id)); }
+    void FriendRequestRemoved(const std::int32_t& id) {
+        events.push_back("FriendRequestInboxMessageRemoved:" + std::to_string(id));
+    }
     void ClanJoined() { events.push_back("ClanJoined"); }
     void ClanLeft() { events.push_back("ClanLeft"); }
-    void ClanMemberAdded(const std::shared_ptr<RemoteUserData>& u) { events.push_back("ClanMemberAdded:" + Id(u)); }
-    void ClanMemberRemoved(const std::int32_t& id) { events.push_back("ClanMemberRemoved:" + std::to_string(id)); }
+    void ClanMemberAdded(const std::shared_ptr<RemoteUserData>& u) {
+        events.push_back("ClanMemberAdded:" + Id(u));
+    }
+    void ClanMemberRemoved(const std::int32_t& id) {
+        events.push_back("ClanMemberRemoved:" + std::to_string(id));
+    }
     void SuggestedClans(const APIResponse<SearchClanData>&) { events.push_back("SuggestedClansReceived"); }
     void NewInstall() { events.push_back("NewInstallReceived"); }
     void Reload() { events.push_back("ApplicationReload"); }
@@ -126,7 +145,8 @@ inline std::shared_ptr<UserPresenceData> Presence(std::int32_t userID, std::stri
     return presence;
 }
 
-inline std::shared_ptr<InboxData> Message(std::string id, std::string type, std::shared_ptr<ProfileData> sender,
+inline std::shared_ptr<InboxData> Message(std::string id, std::string type,
+                                          std::shared_ptr<ProfileData> sender,
                                           std::shared_ptr<ClanData> clan = nullptr,
                                           std::shared_ptr<UserPresenceData> presence = nullptr) {
     auto message = std::make_shared<InboxData>();
@@ -195,7 +215,9 @@ protected:
         rtn->Fire(name, std::any(std::move(payload)));
     }
 
-    const std::vector<std::string>& ReadList() { return playerCache->GetOrCreateUserSettings()->ReadMessages; }
+    const std::vector<std::string>& ReadList() {
+        return playerCache->GetOrCreateUserSettings()->ReadMessages;
+    }
     bool IsRead(const std::string& id) {
         const auto& read = ReadList();
         return std::find(read.begin(), read.end(), id) != read.end();
@@ -216,7 +238,8 @@ protected:
     std::shared_ptr<FakeTelemetry> telemetry = std::make_shared<FakeTelemetry>();
     std::shared_ptr<ApplicationPausedSignal> paused = std::make_shared<ApplicationPausedSignal>();
     std::shared_ptr<ApplicationReloadSignal> reload = std::make_shared<ApplicationReloadSignal>();
-    std::shared_ptr<ChallengeProgressChangedSignal> challenges = std::make_shared<ChallengeProgressChangedSignal>();
+    std::shared_ptr<ChallengeProgressChangedSignal> challenges =
+        std::make_shared<ChallengeProgressChangedSignal>();
     EventRecorder recorder;
     RemoteCache cache;
 };

@@ -4,8 +4,8 @@
 
 #include "data/settings/BuildSettings.h"
 #include "engine/Engine.h"
-#include "engine/EngineTestSupport.h"
 #include "foundation/di/Container.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::data {
 namespace {
@@ -32,9 +32,10 @@ TEST(EnvironmentTargetTest, ProductionAndTournamentTargets) {
         bool prod;
         bool skillz;
     };
-    for (const Case& c : {Case{EnvironmentTarget::sandbox, false, false}, Case{EnvironmentTarget::stg, false, false},
-                          Case{EnvironmentTarget::prod, true, false}, Case{EnvironmentTarget::skillzdev, false, true},
-                          Case{EnvironmentTarget::skillzprod, true, true}}) {
+    for (const Case& c :
+         {Case{EnvironmentTarget::sandbox, false, false}, Case{EnvironmentTarget::stg, false, false},
+          Case{EnvironmentTarget::prod, true, false}, Case{EnvironmentTarget::skillzdev, false, true},
+          Case{EnvironmentTarget::skillzprod, true, true}}) {
         SCOPED_TRACE(std::string(EnumName(c.target)));
         EXPECT_EQ(EnvironmentTargetExtensions::IsProd(c.target), c.prod);
         EXPECT_EQ(EnvironmentTargetExtensions::IsSkillz(c.target), c.skillz);
@@ -65,8 +66,9 @@ TEST(BuildSettingsTest, ConstructorsGiveTheirDefaults) {
 TEST(BuildSettingsTest, ReadsEnumerationsByNumberOrName) {
     for (const char* target : {R"(3)", R"("prod")"}) {
         SCOPED_TRACE(target);
-        const auto settings = BuildSettings::FromJson(nlohmann::json::parse(std::string(R"({"EnvironmentTarget": )") + target +
-                                                                            R"(, "LoopbackMap": "Moon", "LoopbackGameMode": 7})"));
+        const auto settings = BuildSettings::FromJson(
+            nlohmann::json::parse(std::string(R"({"EnvironmentTarget": )") + target +
+                                  R"(, "LoopbackMap": "Moon", "LoopbackGameMode": 7})"));
         EXPECT_EQ(settings->EnvironmentTarget, EnvironmentTarget::prod);
         EXPECT_EQ(settings->LoopbackMap, LoopbackMap::Moon);
         EXPECT_EQ(settings->LoopbackGameMode, LoopbackGameMode::Survival);
@@ -76,11 +78,13 @@ TEST(BuildSettingsTest, ReadsEnumerationsByNumberOrName) {
     EXPECT_EQ(named->LogSettings->LogLevel, zarvo::LogLevel::Warning | zarvo::LogLevel::Error);
     EXPECT_EQ(named->APISettings->AuthenticationType, AuthenticationType::android);
     EXPECT_EQ(named->APISettings->JsonNullValueHandling, NullValueHandling::Include);
-    EXPECT_THROW(BuildSettings::FromJson(nlohmann::json::parse(R"({"EnvironmentTarget": "nowhere"})")), RecordFormatError);
+    EXPECT_THROW(BuildSettings::FromJson(nlohmann::json::parse(R"({"EnvironmentTarget": "nowhere"})")),
+                 RecordFormatError);
 }
 
 TEST(BuildSettingsTest, MissingMembersStayAbsentAndTheRecordRoundTrips) {
-    const auto sparse = BuildSettings::FromJson(nlohmann::json::parse(R"({"PushAPIKey": "k", "Unknown": 1})"));
+    const auto sparse =
+        BuildSettings::FromJson(nlohmann::json::parse(R"({"PushAPIKey": "k", "Unknown": 1})"));
     EXPECT_EQ(sparse->FeatureSettings, nullptr);
     EXPECT_EQ(sparse->APISettings, nullptr);
     EXPECT_EQ(sparse->PushAPIKey, "k");
@@ -102,7 +106,8 @@ TEST(BuildSettingsTest, MissingMembersStayAbsentAndTheRecordRoundTrips) {
 TEST_F(BuildSettingsResourceTest, AMissingResourceIsReportedAndNothingIsBound) {
     zarvo::Container container;
     EXPECT_EQ(InstallBuildSettings(container), nullptr);
-    EXPECT_TRUE(console.Contains(LogType::Error, "Build settings could not be found.  Publish build settings."));
+    EXPECT_TRUE(
+        console.Contains(LogType::Error, "Build settings could not be found.  Publish build settings."));
     EXPECT_EQ(container.Get<BuildSettings>(), nullptr);
 }
 
@@ -112,12 +117,15 @@ TEST_F(BuildSettingsResourceTest, MissingSubRecordsAreReportedAndTheRestIsBound)
     const auto settings = InstallBuildSettings(container);
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(container.Build<BuildSettings>(), settings);
-    EXPECT_TRUE(console.Contains(LogType::Error, "API settings could not be found.  Publish build settings."));
-    EXPECT_TRUE(console.Contains(LogType::Error, "Log settings could not be found.  Publish build settings."));
+    EXPECT_TRUE(
+        console.Contains(LogType::Error, "API settings could not be found.  Publish build settings."));
+    EXPECT_TRUE(
+        console.Contains(LogType::Error, "Log settings could not be found.  Publish build settings."));
 }
 
 TEST_F(BuildSettingsResourceTest, APISettingsTakeThePlatformAndLogSettingsAreTheLevelSource) {
-    Publish(R"({"APISettings": {"APIURL": "https://api/", "GameVersion": 7, "AuthenticationType": 2, "IsEditor": true},
+    Publish(
+        R"({"APISettings": {"APIURL": "https://api/", "GameVersion": 7, "AuthenticationType": 2, "IsEditor": true},
                 "LogSettings": {"LogLevel": 9}})");
     zarvo::Container container;
     ASSERT_NE(InstallBuildSettings(container), nullptr);
@@ -125,7 +133,8 @@ TEST_F(BuildSettingsResourceTest, APISettingsTakeThePlatformAndLogSettingsAreThe
     EXPECT_EQ(api->GameVersion, 7);
     EXPECT_EQ(api->AuthenticationType, PlatformAuthenticationType());
     EXPECT_FALSE(api->IsEditor);
-    EXPECT_EQ(container.Build<zarvo::ILogSettings>()->GetLogLevel(), zarvo::LogLevel::Log | zarvo::LogLevel::Error);
+    EXPECT_EQ(container.Build<zarvo::ILogSettings>()->GetLogLevel(),
+              zarvo::LogLevel::Log | zarvo::LogLevel::Error);
     EXPECT_EQ(console.Count(LogType::Error), 0u);
 }
 

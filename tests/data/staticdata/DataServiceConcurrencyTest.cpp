@@ -25,7 +25,7 @@ TEST(DataServiceConcurrencyTest, EightReadersSeeConsistentTablesWhileConfigureRu
         "badges": [{"id": 5, "name": "other"}]
     })";
 
-    DataService service(std::make_shared<zarvo::test::RecordingLog>());
+    DataService service(std::make_shared<skyrend::test::RecordingLog>());
     auto fixture = test::ParseFixture();
     service.Configure(fixture);
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/staticdata/DataService.h"
-#include "foundation/util/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::data::test {
 

@@ -17,7 +17,7 @@ using test::ParseFixture;
 
 class DataServiceTest : public testing::Test {
 protected:
-    std::shared_ptr<zarvo::test::RecordingLog> log = std::make_shared<zarvo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     DataService service{log};
 };
 
@@ -56,7 +56,7 @@ TEST_F(DataServiceTest, BeforeConfigureAndAfterDisposeEverythingIsAbsent) {
 
 TEST_F(DataServiceTest, ConfigureLogsEveryRowProblemInOrder) {
     service.Configure(ParseFixture());
-    EXPECT_EQ(log->entries, FixtureLog());
+    EXPECT_EQ(log->Lines(), FixtureLog());
 }
 
 TEST_F(DataServiceTest, LookupsFollowTheFirstWinsAndLinkRules) {
@@ -113,11 +113,11 @@ TEST_F(DataServiceTest, ConfiguringTheSameDocumentAgainKeepsRowsAndLinks) {
     auto type = weapon->WeaponType;
     auto goals = service.GetWeaponType(100)->WeaponGoals;
     auto parsed = service.GetGameMode(2)->ParsedMapIDs;
-    log->entries.clear();
+    log->Clear();
 
     service.Configure(document);
 
-    EXPECT_EQ(log->entries, FixtureLog());
+    EXPECT_EQ(log->Lines(), FixtureLog());
     EXPECT_EQ(service.GetWeapon(2), weapon);
     EXPECT_EQ(service.GetWeapon(2)->WeaponType, type);
     EXPECT_EQ(service.GetWeapon(2)->StockWeapon(), service.GetWeapon(1));
@@ -146,7 +146,7 @@ TEST_F(DataServiceTest, ANewDocumentReplacesTheOldOneWholeWhileHandedOutListsSta
 }
 
 // A logger that throws on one kind of line: a way to make a build fail half-way.
-class FailingLog : public zarvo::test::RecordingLog {
+class FailingLog : public skyrend::test::RecordingLog {
 public:
     using RecordingLog::LogError;
     std::string failOn;
@@ -216,7 +216,7 @@ TEST_F(DataServiceTest, CDNURLCanBeRewritten) {
 TEST_F(DataServiceTest, EmptyPilotAndWeaponListsAreSilentAndNewsIsIndependent) {
     service.Configure(
         ParseRecord<StaticData>(R"({"avatars": [], "weapons": [], "avatartypes": [{"id": 1}]})"));
-    for (const std::string& entry : log->entries) {
+    for (const std::string& entry : log->Lines()) {
         EXPECT_EQ(entry.find("Avatar:"), std::string::npos) << entry;
         EXPECT_EQ(entry.find("Type: Avatar "), std::string::npos) << entry;
         EXPECT_EQ(entry.find("Type: Weapon "), std::string::npos) << entry;

@@ -10,7 +10,7 @@
 
 #include "data/staticdata/DataService.h"
 #include "foundation/util/ParseUtility.h"
-#include "foundation/util/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::data {
 namespace {
@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(file) << path;
         std::stringstream text;
         text << file.rdbuf();
-        log = std::make_shared<zarvo::test::RecordingLog>();
+        log = std::make_shared<skyrend::test::RecordingLog>();
         service = std::make_unique<DataService>(log);
         service->Configure(ParseRecord<StaticData>(text.str()));
     }
@@ -35,12 +35,12 @@ protected:
         log.reset();
     }
 
-    static inline std::shared_ptr<zarvo::test::RecordingLog> log;
+    static inline std::shared_ptr<skyrend::test::RecordingLog> log;
     static inline std::unique_ptr<DataService> service;
 };
 
 TEST_F(DefaultStaticDataTest, ConfiguresWithoutAnyErrorOrMissingLink) {
-    EXPECT_TRUE(log->entries.empty()) << log->entries.front();
+    EXPECT_TRUE(log->Lines().empty()) << log->Lines().front();
     for (const auto& weapon : *service->Weapons()) {
         if (weapon->WeaponTypeID == 0) continue;
         EXPECT_TRUE(weapon->WeaponType) << weapon->ID;

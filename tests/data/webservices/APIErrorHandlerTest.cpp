@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/webservices/APIErrorHandler.h"
-#include "foundation/util/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::data {
 namespace {
@@ -19,10 +19,10 @@ public:
 };
 
 TEST(APIErrorHandlerTest, ShowsFailuresExceptForTheCallsThatReportTheirOwn) {
-    auto log = std::make_shared<zarvo::test::RecordingLog>();
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
     auto boxes = std::make_shared<ShownBoxes>();
     APIErrorHandler handler(log, nullptr, boxes);
-    EXPECT_EQ(log->entries, (std::vector<std::string>{"Error: Unable to find api service!"}));
+    EXPECT_EQ(log->Lines(), (std::vector<std::string>{"Error: Unable to find api service!"}));
     auto error = std::make_shared<ErrorResponse>();
     error->Message = "api/store.invalidItem";
     for (const char* silent : {"/api/account/access", "/api/static/data", "/api/user/edit/alias"}) {
@@ -31,8 +31,8 @@ TEST(APIErrorHandlerTest, ShowsFailuresExceptForTheCallsThatReportTheirOwn) {
     EXPECT_TRUE(boxes->shown.empty());
     handler.OnPostError("/api/user/store/get", error);
     handler.OnPostError("/api/user/store/get", nullptr);
-    EXPECT_EQ(boxes->shown, (std::vector<std::pair<std::string, std::string>>{{"Error", "api/store.invalidItem"},
-                                                                               {"Error", "Unknown error occurred"}}));
+    EXPECT_EQ(boxes->shown, (std::vector<std::pair<std::string, std::string>>{
+                                {"Error", "api/store.invalidItem"}, {"Error", "Unknown error occurred"}}));
 }
 
 }  // namespace

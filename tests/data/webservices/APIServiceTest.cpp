@@ -16,9 +16,9 @@
 namespace skyrend::data {
 namespace {
 
+using skyrend::test::RecordingLog;
 using test::MakeSettings;
 using test::NamePayload;
-using test::RecordingLog;
 using zarvo::LogLevel;
 
 struct RedirectCall {
@@ -80,17 +80,21 @@ TEST_P(FullAddressTest, BuildsFromTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FullAddressTest,
-    ::testing::Values(AddressCase{"Plain", "https://h", "/api/static/data", true, "https://h/v12/api/static/data"},
-                      AddressCase{"TrailingSlash", "https://h/", "/api/static/data", true, "https://h/v12/api/static/data"},
-                      AddressCase{"OnlyOneSlashRemoved", "https://h//", "/api/x", true, "https://h//v12/api/x"},
-                      AddressCase{"LeadingSlashAdded", "https://h", "api/static/data", true, "https://h/v12/api/static/data"},
-                      AddressCase{"Unversioned", "https://h/", "portal/servers/", false, "https://h/portal/servers/"}),
+    ::testing::Values(
+        AddressCase{"Plain", "https://h", "/api/static/data", true, "https://h/v12/api/static/data"},
+        AddressCase{"TrailingSlash", "https://h/", "/api/static/data", true, "https://h/v12/api/static/data"},
+        AddressCase{"OnlyOneSlashRemoved", "https://h//", "/api/x", true, "https://h//v12/api/x"},
+        AddressCase{"LeadingSlashAdded", "https://h", "api/static/data", true,
+                    "https://h/v12/api/static/data"},
+        AddressCase{"Unversioned", "https://h/", "portal/servers/", false, "https://h/portal/servers/"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(APIServiceRedirectTest, LegacyCallsAreAlwaysVersionedAndAPICallsOnRequest) {
     service->Get<Response>("api/user/a", [](const Response&) {});
-    service->APIGet<NoData>("matcher/b", [](const APIResponse<NoData>&) {}, true, false);
-    service->APIPost<NamePayload, NoData>("api/user/c", NamePayload{"Ann", {}}, [](const APIResponse<NoData>&) {});
+    service->APIGet<NoData>(
+        "matcher/b", [](const APIResponse<NoData>&) {}, true, false);
+    service->APIPost<NamePayload, NoData>("api/user/c", NamePayload{"Ann", {}},
+                                          [](const APIResponse<NoData>&) {});
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].Url, "https://backend.test/v12/api/user/a");
     EXPECT_FALSE(calls[0].Payload.has_value());
@@ -115,13 +119,15 @@ struct LegacyCase {
     bool logsConversionError;
 };
 
-class LegacyConversionTest : public APIServiceRedirectTest, public ::testing::WithParamInterface<LegacyCase> {};
+class LegacyConversionTest : public APIServiceRedirectTest,
+                             public ::testing::WithParamInterface<LegacyCase> {};
 
 TEST_P(LegacyConversionTest, ReadsTheEnvelope) {
     const LegacyCase& c = GetParam();
     std::vector<RequestFriendResponse> replies;
-    service->Post<NamePayload, RequestFriendResponse>("/api/friend/1/add", NamePayload{"Ann", {}},
-                                                       [&](const RequestFriendResponse& r) { replies.push_back(r); });
+    service->Post<NamePayload, RequestFriendResponse>(
+        "/api/friend/1/add", NamePayload{"Ann", {}},
+        [&](const RequestFriendResponse& r) { replies.push_back(r); });
     ASSERT_EQ(calls.size(), 1u);
     calls[0].Answer(c.text, c.status);
     dispatcher->Update();
@@ -134,7 +140,8 @@ TEST_P(LegacyConversionTest, ReadsTheEnvelope) {
     EXPECT_EQ(reply.StatusCode, c.status);
     EXPECT_EQ(reply.ResponseText, c.text);
     EXPECT_EQ(reply.Error ? reply.Error->Message : std::string(), c.errorMessage);
-    const auto lines = test::LinesContaining(*log, "PrepareResponse Called with statusCode: " + std::to_string(c.status));
+    const auto lines =
+        test::LinesContaining(*log, "PrepareResponse Called with statusCode: " + std::to_string(c.status));
     EXPECT_EQ(lines.size(), c.logsConversionError ? 1u : 0u);
 }
 
@@ -147,14 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
         LegacyCase{"EmptyText", "", 200, false, false, false, "api/responseerror", false},
         LegacyCase{"NotJson", "<html>", 200, false, false, false, "api/responseerror", true},
         LegacyCase{"WrongShape", R"({"success":"yes"})", 200, false, false, false, "api/responseerror", true},
-        LegacyCase{"BackendError", R"({"success":false,"error":{"platform_code":3,"message":"api/auth.invalidDeviceId"}})",
+        LegacyCase{"BackendError",
+                   R"({"success":false,"error":{"platform_code":3,"message":"api/auth.invalidDeviceId"}})",
                    401, true, false, false, "api/auth.invalidDeviceId", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(APIServiceRedirectTest, LegacyReplyCarriesItsData) {
     std::optional<RequestFriendResponse> reply;
     service->Post<NamePayload, RequestFriendResponse>("/api/friend/1/add", NamePayload{},
-                                                       [&](const RequestFriendResponse& r) { reply = r; });
+                                                      [&](const RequestFriendResponse& r) { reply = r; });
     calls.at(0).Answer(R"({"success":true,"data":{"friend_id":9}})", 200);
     ASSERT_TRUE(reply && reply->Data);
     EXPECT_EQ(reply->Data->FriendID, 9);
@@ -176,8 +184,8 @@ class APIConversionTest : public APIServiceRedirectTest, public ::testing::WithP
 TEST_P(APIConversionTest, ReadsDataOrErrorObject) {
     const APICase& c = GetParam();
     std::vector<APIResponse<ProfileData>> replies;
-    service->APIPost<NamePayload, ProfileData>("/api/user/5/data", NamePayload{},
-                                                [&](const APIResponse<ProfileData>& r) { replies.push_back(r); });
+    service->APIPost<NamePayload, ProfileData>(
+        "/api/user/5/data", NamePayload{}, [&](const APIResponse<ProfileData>& r) { replies.push_back(r); });
     calls.at(0).Answer(c.text, c.status);
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0].Data != nullptr, c.hasData);
@@ -187,26 +195,29 @@ TEST_P(APIConversionTest, ReadsDataOrErrorObject) {
     EXPECT_EQ(replies[0].ResponseText, c.responseText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, APIConversionTest,
-    ::testing::Values(
-        APICase{"Ok", 200, R"({"user_id":5,"alias":"Ann"})", true, true, 200, "", R"({"user_id":5,"alias":"Ann"})"},
-        APICase{"NoContent", 204, "", false, true, 204, "", ""},
-        APICase{"OkEmptyBody", 200, "", false, false, 200, "", ""},
-        APICase{"OkNullBody", 200, "null", false, false, 200, "", "null"},
-        APICase{"ErrorObject", 404, R"({"status":404,"message":"api/user.notFound","stack":"s"})", false, false, 404,
-                "api/user.notFound", R"({"status":404,"message":"api/user.notFound","stack":"s"})"},
-        APICase{"ErrorEmptyBody", 404, "", false, false, 404, "", ""},
-        APICase{"OkNotJson", 200, "<html>", false, false, 500, "", ""},
-        APICase{"ErrorNotJson", 401, "<html>", false, false, 401, "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, APIConversionTest,
+                         ::testing::Values(APICase{"Ok", 200, R"({"user_id":5,"alias":"Ann"})", true, true,
+                                                   200, "", R"({"user_id":5,"alias":"Ann"})"},
+                                           APICase{"NoContent", 204, "", false, true, 204, "", ""},
+                                           APICase{"OkEmptyBody", 200, "", false, false, 200, "", ""},
+                                           APICase{"OkNullBody", 200, "null", false, false, 200, "", "null"},
+                                           APICase{
+                                               "ErrorObject", 404,
+                                               R"({"status":404,"message":"api/user.notFound","stack":"s"})",
+                                               false, false, 404, "api/user.notFound",
+                                               R"({"status":404,"message":"api/user.notFound","stack":"s"})"},
+                                           APICase{"ErrorEmptyBody", 404, "", false, false, 404, "", ""},
+                                           APICase{"OkNotJson", 200, "<html>", false, false, 500, "", ""},
+                                           APICase{"ErrorNotJson", 401, "<html>", false, false, 401, "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- one-shot failure, dropped requests, preparation failures ---------------------------------------
 
 TEST_F(APIServiceRedirectTest, DebugFailNextRequestFailsExactlyOneRequestAtOnce) {
     service->SetDebugFailNextRequest(true);
     std::vector<Response> legacy;
-    service->Post<NamePayload, Response>("/api/x", NamePayload{}, [&](const Response& r) { legacy.push_back(r); });
+    service->Post<NamePayload, Response>("/api/x", NamePayload{},
+                                         [&](const Response& r) { legacy.push_back(r); });
     ASSERT_EQ(legacy.size(), 1u);  // before Post returned
     EXPECT_EQ(legacy[0].StatusCode, 404);
     EXPECT_TRUE(legacy[0].HasData);
@@ -223,7 +234,8 @@ TEST_F(APIServiceRedirectTest, DebugFailNextRequestFailsExactlyOneRequestAtOnce)
     EXPECT_EQ(api[0].ResponseText, "{}");
     EXPECT_EQ(api[0].Data, nullptr);
 
-    service->Post<NamePayload, Response>("/api/x", NamePayload{}, [&](const Response& r) { legacy.push_back(r); });
+    service->Post<NamePayload, Response>("/api/x", NamePayload{},
+                                         [&](const Response& r) { legacy.push_back(r); });
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(legacy.size(), 1u);
 }
@@ -235,11 +247,14 @@ TEST_F(APIServiceRedirectTest, RequestsWithoutPathOrHandlerAreDroppedWithOneErro
     };
     int answered = 0;
     const std::vector<Case> cases = {
-        {[&] { service->Post<NamePayload, Response>("", NamePayload{}, [&](const Response&) { ++answered; }); },
+        {[&] {
+             service->Post<NamePayload, Response>("", NamePayload{}, [&](const Response&) { ++answered; });
+         },
          "Invalid endpoint string found. endpoint: "},
         {[&] { service->APIGet<NoData>("", [&](const APIResponse<NoData>&) { ++answered; }); },
          "Invalid endpoint string found. endpoint: "},
-        {[&] { service->Put<NamePayload, Response>("/api/x", NamePayload{}, {}); }, "onRequestComplete is null! Aborting Put"},
+        {[&] { service->Put<NamePayload, Response>("/api/x", NamePayload{}, {}); },
+         "onRequestComplete is null! Aborting Put"},
         {[&] { service->APIDelete<NoData>("/api/x", {}); }, "onResponse is null! Aborting Delete"},
     };
     for (const Case& c : cases) {
@@ -260,7 +275,8 @@ TEST_F(APIServiceRedirectTest, FailureWhilePreparingAnswersOnceWithAFailedReply)
     std::vector<Response> legacy;
     service->Post<NamePayload, Response>("/api/x", notUtf8, [&](const Response& r) { legacy.push_back(r); });
     std::vector<APIResponse<NoData>> api;
-    service->APIPost<NamePayload, NoData>("/api/y", notUtf8, [&](const APIResponse<NoData>& r) { api.push_back(r); });
+    service->APIPost<NamePayload, NoData>("/api/y", notUtf8,
+                                          [&](const APIResponse<NoData>& r) { api.push_back(r); });
 
     EXPECT_TRUE(calls.empty());
     ASSERT_EQ(legacy.size(), 1u);
@@ -277,7 +293,8 @@ TEST_F(APIServiceRedirectTest, FailureWhilePreparingAnswersOnceWithAFailedReply)
 TEST_F(APIServiceRedirectTest, RedirectHandlerFailingBeforeItAnswersGivesOneFailedReply) {
     GeneralResponseHandler late;
     service->RedirectPost(
-        [&](WebRequestMethod, const std::string&, const std::optional<std::string>&, GeneralResponseHandler answer, int) {
+        [&](WebRequestMethod, const std::string&, const std::optional<std::string>&,
+            GeneralResponseHandler answer, int) {
             late = std::move(answer);
             throw std::runtime_error("routine could not start");
         },
@@ -290,7 +307,8 @@ TEST_F(APIServiceRedirectTest, RedirectHandlerFailingBeforeItAnswersGivesOneFail
     EXPECT_EQ(replies.size(), 1u);
 
     std::vector<APIResponse<NoData>> api;
-    service->APIGet<NoData>("/api/y", [&](const APIResponse<NoData>& r) { api.push_back(r); });  // no API handler
+    service->APIGet<NoData>("/api/y",
+                            [&](const APIResponse<NoData>& r) { api.push_back(r); });  // no API handler
     ASSERT_EQ(api.size(), 1u);
     EXPECT_EQ(api[0].StatusCode, 500);
 }
@@ -301,14 +319,17 @@ TEST_F(APIServiceRedirectTest, LogsRequestAndReplyLines) {
     service->Post<NamePayload, Response>("/api/user/x", NamePayload{"Ann", {}}, [](const Response&) {});
     calls.at(0).Answer(R"({"success":true})", 200);
     dispatcher->Update();
-    service->APIGet<NoData>("/api/quiet", [](const APIResponse<NoData>&) {}, false, true, false);
+    service->APIGet<NoData>(
+        "/api/quiet", [](const APIResponse<NoData>&) {}, false, true, false);
     calls.at(1).Answer("{}", 200);
     dispatcher->Update();
 
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           "Data service not injected!", "Storage Service is null",
-                           "API POST Request https://backend.test/v12/api/user/x\nPayload: {\"name\":\"Ann\"}",
-                           "API POST Response (200) https://backend.test/v12/api/user/x\nPayload: {\"success\":true}"}));
+    EXPECT_EQ(
+        Texts(),
+        (std::vector<std::string>{
+            "Data service not injected!", "Storage Service is null",
+            "API POST Request https://backend.test/v12/api/user/x\nPayload: {\"name\":\"Ann\"}",
+            "API POST Response (200) https://backend.test/v12/api/user/x\nPayload: {\"success\":true}"}));
 }
 
 TEST_F(APIServiceRedirectTest, EditorWrapsLinesAndReplyPayloadIsCapped) {
@@ -324,7 +345,8 @@ TEST_F(APIServiceRedirectTest, EditorWrapsLinesAndReplyPayloadIsCapped) {
     EXPECT_EQ(request[0], "<color=#bbbbbb>API GET Request https://backend.test/v12/api/big</color>");
     const auto reply = test::LinesContaining(*log, "Response (200)");
     ASSERT_EQ(reply.size(), 1u);
-    const std::string head = "<color=#bbbbbb>API GET Response (200) https://backend.test/v12/api/big</color>\nPayload: ";
+    const std::string head =
+        "<color=#bbbbbb>API GET Response (200) https://backend.test/v12/api/big</color>\nPayload: ";
     ASSERT_EQ(reply[0].substr(0, head.size()), head);
     EXPECT_EQ(reply[0].size() - head.size(), APIService::MaxLogResponseLength);
 }
@@ -334,8 +356,9 @@ TEST_F(APIServiceRedirectTest, AuthenticationCallLogsNoCredential) {
     auth.AuthPayload.UserID = 7;
     auth.AuthPayload.UserToken = "tok-4f9a-secret";
     service->Post<UserDataPayload, Response>("/api/account/authenticate", auth, [](const Response&) {});
-    calls.at(0).Answer(R"({"success":true,"data":{"jwt":"eyJ-jwt-secret","user_token":"tok-4f9a-secret","kestro_code":"kc-secret"}})",
-                       200);
+    calls.at(0).Answer(
+        R"({"success":true,"data":{"jwt":"eyJ-jwt-secret","user_token":"tok-4f9a-secret","kestro_code":"kc-secret"}})",
+        200);
     service->Post<UserDataPayload, RequestFriendResponse>("/api/account/authenticate", auth,
                                                           [](const RequestFriendResponse&) {});
     calls.at(1).Answer(R"({"success":"no","jwt":"eyJ-jwt-secret"})", 200);  // a conversion failure line

@@ -7,8 +7,8 @@
 
 #include "data/webservices/APIErrorKeys.h"
 #include "data/webservices/ClientRig.h"
-#include "data/webservices/WebTestSupport.h"
 #include "data/webservices/ErrorResponseExtensions.h"
+#include "data/webservices/WebTestSupport.h"
 #include "foundation/util/InMemoryLocalization.h"
 
 namespace skyrend::data::clienttest {
@@ -32,7 +32,8 @@ protected:
 
 TEST_F(ClientAPIServiceTest, CallsGoToTheVersionedBaseWithTheirPaths) {
     rig.server.Route("POST", ClientRig::Versioned("/api/user/77/data"), Json(200, R"({"user_id": 77})"));
-    rig.server.Route("POST", ClientRig::Versioned("/api/friend/5/request/accept"), Json(200, R"({"success": true})"));
+    rig.server.Route("POST", ClientRig::Versioned("/api/friend/5/request/accept"),
+                     Json(200, R"({"success": true})"));
     Answer<APIResponse<ProfileData>> profile;
     Answer<RequestFriendResponse> accepted;
     rig.client->GetUserData(77, profile.Handler());
@@ -85,7 +86,8 @@ TEST_F(ClientAPIServiceTest, DirectRepliesFollowTheirOwnSuccessRule) {
         {Json(204, ""), true, 204, false, ""},
         {Json(200, ""), false, 200, false, ""},
         {Json(200, R"({"user_id": 3})"), true, 200, true, ""},
-        {Json(404, R"({"status": 404, "message": "api/userNotFound"})"), false, 404, false, "api/userNotFound"},
+        {Json(404, R"({"status": 404, "message": "api/userNotFound"})"), false, 404, false,
+         "api/userNotFound"},
         {Json(200, "not json"), false, 500, false, ""},
     };
     for (const Case& c : cases) {
@@ -146,7 +148,7 @@ TEST_F(ClientAPIServiceTest, ALoginStoresTheIdentityTheJwtAndTheServerTime) {
     EXPECT_EQ(body["data"]["game_version"], ClientRig::GameVersion);
     EXPECT_EQ(body["data"]["device_id"], "device-1");
     // No credential reaches the log.
-    for (const auto& entry : rig.log->entries) {
+    for (const auto& entry : rig.log->Lines()) {
         EXPECT_THAT(entry, Not(HasSubstr("device-1")));
         EXPECT_THAT(entry, Not(HasSubstr("secret-user-token")));
         EXPECT_THAT(entry, Not(HasSubstr("jwt-token")));
@@ -159,24 +161,27 @@ TEST_F(ClientAPIServiceTest, OnlyASuccessfulLoginAnnouncesTheUser) {
         CannedReply reply;
         bool logsError;
     };
-    for (const Case& c : {Case{Json(200, R"({"success": false})"), false}, Case{Json(500, R"({"success": true})"), false},
-                          Case{Json(200, R"({"success": true, "data": {"jwt": "x"}})"), true}}) {
+    for (const Case& c :
+         {Case{Json(200, R"({"success": false})"), false}, Case{Json(500, R"({"success": true})"), false},
+          Case{Json(200, R"({"success": true, "data": {"jwt": "x"}})"), true}}) {
         SCOPED_TRACE(c.reply.Body);
-        rig.log->entries.clear();
+        rig.log->Clear();
         rig.server.Route("POST", ClientRig::Versioned("/api/account/access"), c.reply);
         int announced = 0;
         struct Listener {
             int* count;
             void On(const std::int32_t&) { ++*count; }
         } listener{&announced};
-        rig.client->AddUserAuthenticated(ClientAPIService::UserAuthenticatedHandler(&listener, &Listener::On));
+        rig.client->AddUserAuthenticated(
+            ClientAPIService::UserAuthenticatedHandler(&listener, &Listener::On));
         Answer<AccountAccessResponse> answer;
         rig.client->Authenticate("device-1", "", "", answer.Handler());
         ASSERT_TRUE(rig.StepUntil([&] { return answer.calls == 1; }));
         EXPECT_EQ(announced, 0);
         EXPECT_TRUE(rig.cache->UserJWT().empty());
         EXPECT_EQ(rig.Logged("Unable to authenticate user! StatusCode: 200"), c.logsError);
-        rig.client->RemoveUserAuthenticated(ClientAPIService::UserAuthenticatedHandler(&listener, &Listener::On));
+        rig.client->RemoveUserAuthenticated(
+            ClientAPIService::UserAuthenticatedHandler(&listener, &Listener::On));
     }
 }
 
@@ -189,22 +194,24 @@ TEST(ClientAPIServiceLoginOrderTest, AReplyOlderThanTheLatestLoginIsDropped) {
     ClientRig rig(options);
     Gate firstReply;
     std::atomic<int> served{0};
-    rig.server.Route("POST", ClientRig::Versioned("/api/account/access"), [&](const ReceivedRequest& request) {
-        const auto body = nlohmann::json::parse(request.Body);
-        const bool first = body["data"]["device_id"] == "first";
-        if (first) firstReply.Wait();
-        ++served;
-        return Json(200, nlohmann::json{{"success", true},
-                                        {"data",
-                                         {{"auth", {{"user_id", first ? 1 : 2}}},
-                                          {"jwt", first ? "old" : "new"},
-                                          {"client_request_time", body["data"]["client_request_time"]}}}}
-                             .dump());
-    });
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/account/access"), [&](const ReceivedRequest& request) {
+            const auto body = nlohmann::json::parse(request.Body);
+            const bool first = body["data"]["device_id"] == "first";
+            if (first) firstReply.Wait();
+            ++served;
+            return Json(200, nlohmann::json{{"success", true},
+                                            {"data",
+                                             {{"auth", {{"user_id", first ? 1 : 2}}},
+                                              {"jwt", first ? "old" : "new"},
+                                              {"client_request_time", body["data"]["client_request_time"]}}}}
+                                 .dump());
+        });
     Answer<AccountAccessResponse> older;
     Answer<AccountAccessResponse> newer;
     rig.client->Authenticate("first", "", "", older.Handler());
-    ASSERT_TRUE(rig.StepUntil([&] { return rig.RequestsTo(ClientRig::Versioned("/api/account/access")).size() == 1; }));
+    ASSERT_TRUE(rig.StepUntil(
+        [&] { return rig.RequestsTo(ClientRig::Versioned("/api/account/access")).size() == 1; }));
     rig.client->Authenticate("second", "", "", newer.Handler());
     ASSERT_TRUE(rig.StepUntil([&] { return newer.calls == 1; }));
     firstReply.Open();
@@ -230,8 +237,9 @@ TEST_F(ClientAPIServiceTest, TheOfflineLoginAnswersAtOnce) {
 
 TEST_F(ClientAPIServiceTest, InitializeStoresTheUserDataAndAnnouncesIt) {
     rig.LogIn();
-    rig.server.Route("POST", ClientRig::Versioned("/api/user/initialize"),
-                     Json(200, R"({"success": true, "data": {"profile": {"user_id": 42, "gold": 9}, "loadouts": []}})"));
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/user/initialize"),
+        Json(200, R"({"success": true, "data": {"profile": {"user_id": 42, "gold": 9}, "loadouts": []}})"));
     int received = 0;
     struct Listener {
         int* count;
@@ -259,14 +267,19 @@ TEST_F(ClientAPIServiceTest, TheJwtHeaderGoesOnlyWithJwtCalls) {
     rig.client->EditBadge(1, [&](const auto&) { ++answers; });
     rig.client->GetUserData(42, [&](const auto&) { ++answers; });
     ASSERT_TRUE(rig.StepUntil([&] { return answers == 3; }));
-    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/challenge/refresh"))[0].Header("authorization"), "jwt tok");
-    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/edit/badge"))[0].Header("authorization"), std::nullopt);
-    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/42/data"))[0].Header("authorization"), std::nullopt);
-    for (const auto& request : rig.server.Requests()) EXPECT_EQ(request.Header("content-type"), "application/json");
+    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/challenge/refresh"))[0].Header("authorization"),
+              "jwt tok");
+    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/edit/badge"))[0].Header("authorization"),
+              std::nullopt);
+    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/42/data"))[0].Header("authorization"),
+              std::nullopt);
+    for (const auto& request : rig.server.Requests())
+        EXPECT_EQ(request.Header("content-type"), "application/json");
 }
 
 TEST_F(ClientAPIServiceTest, BodiesGoAsUtf8) {
-    rig.server.Route("POST", ClientRig::Versioned("/api/user/edit/alias"), Json(200, R"({"alias": "Pilöt ✈"})"));
+    rig.server.Route("POST", ClientRig::Versioned("/api/user/edit/alias"),
+                     Json(200, R"({"alias": "Pilöt ✈"})"));
     Answer<APIResponse<UserEditAliasData>> answer;
     rig.client->EditPlayerAlias("Pilöt ✈", answer.Handler());
     ASSERT_TRUE(rig.StepUntil([&] { return answer.calls == 1; }));
@@ -309,16 +322,18 @@ TEST_F(ClientAPIServiceTest, ServerErrorsBecome503WithTheirOwnBody) {
 }
 
 TEST_F(ClientAPIServiceTest, EachEditAnswersItsOwnCallbackAndLoadoutsKeepTheirNames) {
-    rig.HoldUserData(R"({"profile": {"user_id": 42}, "loadouts": [{"id": 1, "name": "Main"}, {"id": 2, "name": "Alt"}]})");
-    rig.server.Route("POST", ClientRig::Versioned("/api/user/edit/loadout"), [](const ReceivedRequest& request) {
-        const auto sent = nlohmann::json::parse(request.Body)["data"];
-        return Json(200, nlohmann::json{{"success", true},
-                                        {"data",
-                                         {{"loadout_id", sent["id"]},
-                                          {"primary_id", sent["primary_id"]},
-                                          {"secondary_id", sent["secondary_id"]}}}}
-                             .dump());
-    });
+    rig.HoldUserData(
+        R"({"profile": {"user_id": 42}, "loadouts": [{"id": 1, "name": "Main"}, {"id": 2, "name": "Alt"}]})");
+    rig.server.Route("POST", ClientRig::Versioned("/api/user/edit/loadout"),
+                     [](const ReceivedRequest& request) {
+                         const auto sent = nlohmann::json::parse(request.Body)["data"];
+                         return Json(200, nlohmann::json{{"success", true},
+                                                         {"data",
+                                                          {{"loadout_id", sent["id"]},
+                                                           {"primary_id", sent["primary_id"]},
+                                                           {"secondary_id", sent["secondary_id"]}}}}
+                                              .dump());
+                     });
     Answer<EditLoadoutResponse> first;
     Answer<EditLoadoutResponse> second;
     rig.client->EditLoadout(1, 11, 21, first.Handler());
@@ -348,15 +363,20 @@ TEST_F(ClientAPIServiceTest, ProfileEditsChangeTheCachedProfileOnlyOnSuccess) {
     ASSERT_TRUE(rig.StepUntil([&] { return answers == 2; }));
     EXPECT_EQ(rig.cache->UserData->Profile->AvatarID, 8);
     EXPECT_EQ(rig.cache->UserData->Profile->Perk1ID, 1);
-    EXPECT_EQ(BodyOf("/api/user/edit/perk")["data"], (nlohmann::json{{"perk1_id", 5}, {"perk2_id", 6}, {"perk3_id", 7}}));
+    EXPECT_EQ(BodyOf("/api/user/edit/perk")["data"],
+              (nlohmann::json{{"perk1_id", 5}, {"perk2_id", 6}, {"perk3_id", 7}}));
 }
 
 TEST_F(ClientAPIServiceTest, RewardRepliesApplyTheirInventoryOnlyWhenTheySucceed) {
     rig.HoldUserData(R"({"profile": {"user_id": 42, "gold": 10}})");
-    rig.server.Route("POST", ClientRig::Versioned("/api/user/milestone/collect"),
-                     Json(200, R"({"success": true, "inventory": [{"path": "profile.gold", "amount": 60}], "data": []})"));
-    rig.server.Route("POST", ClientRig::Versioned("/api/clan/edit-name"),
-                     Json(400, R"({"status": 400, "message": "api/clan.nameTooShort", "inventory": [{"path": "profile.gold", "amount": 0}]})"));
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/user/milestone/collect"),
+        Json(200, R"({"success": true, "inventory": [{"path": "profile.gold", "amount": 60}], "data": []})"));
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/clan/edit-name"),
+        Json(
+            400,
+            R"({"status": 400, "message": "api/clan.nameTooShort", "inventory": [{"path": "profile.gold", "amount": 0}]})"));
     Answer<CollectMilestoneResponse> milestone;
     rig.client->CollectMilestone(milestone.Handler());
     ASSERT_TRUE(rig.StepUntil([&] { return milestone.calls == 1; }));
@@ -393,7 +413,8 @@ TEST_F(ClientAPIServiceTest, ChallengeRefreshKeepsTheListWhenItFails) {
         EXPECT_EQ(ids, c.ids);
         EXPECT_EQ(changed, before + 1);
     }
-    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/challenge/refresh"))[0].Body, R"({"user_id":42})");
+    EXPECT_EQ(rig.RequestsTo(ClientRig::Versioned("/api/user/challenge/refresh"))[0].Body,
+              R"({"user_id":42})");
     rig.client->ChallengesChangedSignal().RemoveListener(zarvo::Listener<>(&listener, &Listener::On));
 }
 
@@ -401,8 +422,9 @@ TEST_F(ClientAPIServiceTest, CollectingAChallengeWithoutAListLeavesTheCache) {
     rig.HoldUserData(R"({"profile": {"user_id": 42, "gold": 1}, "challenges": [{"id": 1}]})");
     rig.server.Route("POST", ClientRig::Versioned("/api/user/challenge/collect"),
                      Json(200, R"({"inventory": [{"path": "profile.gold", "amount": 5}]})"));
-    rig.server.Route("POST", ClientRig::Versioned("/api/user/challenge/skip"),
-                     Json(200, R"({"challenges": [{"id": 2}], "inventory": [{"path": "profile.gold", "amount": 3}]})"));
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/user/challenge/skip"),
+        Json(200, R"({"challenges": [{"id": 2}], "inventory": [{"path": "profile.gold", "amount": 3}]})"));
     Challenge challenge;
     challenge.ID = 1;
     Answer<APIResponse<CollectChallengeResponse>> collected;
@@ -437,20 +459,23 @@ TEST_F(ClientAPIServiceTest, RequestBodiesCarryTheirDocumentedValues) {
     rig.client->GameInvite(7, "srv", count);
     rig.client->PurchaseWithGameCurrency(CurrencyType::gold, 30, count);
     ASSERT_TRUE(rig.StepUntil([&] { return answers == 7; }));
-    EXPECT_EQ(BodyOf("/api/user/save-preferences")["data"]["alerts"], (nlohmann::json{{"None", nlohmann::json::array()}}));
+    EXPECT_EQ(BodyOf("/api/user/save-preferences")["data"]["alerts"],
+              (nlohmann::json{{"None", nlohmann::json::array()}}));
     EXPECT_EQ(BodyOf("/api/clan/create")["data"]["type"], 2);
     EXPECT_EQ(BodyOf("/api/party/reject-invite"), (nlohmann::json{{"uid", 0}, {"mute", true}}));
     EXPECT_EQ(BodyOf("/api/user/search")["data"], (nlohmann::json{{"alias", "ace"}, {"max_user", 0}}));
     EXPECT_EQ(BodyOf("/api/user/search")["auth"]["user_id"], 42);
     EXPECT_EQ(BodyOf("/api/presence/42/update")["status"], 3);
     EXPECT_EQ(BodyOf("/api/friend/game/invite")["data"]["friend_ids"], (nlohmann::json{7}));
-    EXPECT_EQ(BodyOf("/api/user/purchase/with-game-currency")["data"], (nlohmann::json{{"currency", 2}, {"bundle_id", 30}}));
+    EXPECT_EQ(BodyOf("/api/user/purchase/with-game-currency")["data"],
+              (nlohmann::json{{"currency", 2}, {"bundle_id", 30}}));
 }
 
 TEST_F(ClientAPIServiceTest, AccountCallsSpellEnumerationsByName) {
     rig.settings->AuthenticationType = AuthenticationType::android;
-    rig.server.Route("POST", ClientRig::Versioned("/api/account/check-platform"),
-                     Json(200, R"({"success": true, "data": {"account_status": "consolidated", "user_id": 9}})"));
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/account/check-platform"),
+        Json(200, R"({"success": true, "data": {"account_status": "consolidated", "user_id": 9}})"));
     Answer<AccountCheckPlatformResponse> answer;
     rig.client->CheckPlatform("device-1", "p-1", "steam", answer.Handler());
     ASSERT_TRUE(rig.StepUntil([&] { return answer.calls == 1; }));
@@ -459,8 +484,9 @@ TEST_F(ClientAPIServiceTest, AccountCallsSpellEnumerationsByName) {
 }
 
 TEST_F(ClientAPIServiceTest, NewsGoesToTheDataService) {
-    rig.server.Route("POST", ClientRig::Versioned("/api/static/news"),
-                     Json(200, R"({"success": true, "data": {"news": [{"id": 1}, {"id": 2}], "events": []}})"));
+    rig.server.Route(
+        "POST", ClientRig::Versioned("/api/static/news"),
+        Json(200, R"({"success": true, "data": {"news": [{"id": 1}, {"id": 2}], "events": []}})"));
     Answer<NewsResponse> answer;
     rig.client->GetNews(answer.Handler());
     ASSERT_TRUE(rig.StepUntil([&] { return answer.calls == 1; }));
@@ -491,14 +517,16 @@ TEST_F(ClientAPIServiceTest, MatchmakingPathsAndTheirHeaders) {
 
 TEST_F(ClientAPIServiceTest, AlertsAreSavedOncePerFrame) {
     rig.HoldUserData(R"({"profile": {"user_id": 42}, "preferences": {"alerts": {}}})");
-    rig.server.Route("POST", ClientRig::Versioned("/api/user/save-preferences"), Json(200, R"({"success": true})"));
+    rig.server.Route("POST", ClientRig::Versioned("/api/user/save-preferences"),
+                     Json(200, R"({"success": true})"));
     rig.alerts->AddAlert(AlertType::Weapon, 12);
     rig.alerts->AddAlert(AlertType::Weapon, 12);
     rig.alerts->AddAlert(AlertType::Badge, 5);
     rig.alerts->RemoveAlert(AlertType::Badge, 5);
     rig.alerts->LateTick();
     rig.alerts->LateTick();
-    ASSERT_TRUE(rig.StepUntil([&] { return rig.client->RequestCount() == 0 && !rig.server.Requests().empty(); }));
+    ASSERT_TRUE(
+        rig.StepUntil([&] { return rig.client->RequestCount() == 0 && !rig.server.Requests().empty(); }));
     const auto saves = rig.RequestsTo(ClientRig::Versioned("/api/user/save-preferences"));
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(saves[0].Body)["data"]["alerts"]["Weapon"], (nlohmann::json{12}));

@@ -18,11 +18,12 @@
 #include "data/staticdata/DataService.h"
 #include "data/webservices/APIService.h"
 #include "data/webservices/ClientAPIService.h"
-#include "data/webservices/TestHttpServer.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Installers.h"
-#include "foundation/util/RecordingLog.h"
+#include "support/RecordingLog.h"
+#include "support/TestHttpServer.h"
+#include "support/WaitUntil.h"
 
 namespace skyrend::data::clienttest {
 
@@ -70,8 +71,8 @@ public:
         auto& holder = engine::GameObject::Create("Routines");
         starter = &holder.AddComponent<zarvo::CoroutineStarter>();
         std::shared_ptr<zarvo::CoroutineStarter> host(starter, [](zarvo::CoroutineStarter*) {});
-        client = std::make_shared<ClientAPIService>(log, settings, access, cache, serverTime, api, host, reload,
-                                                    dataService, std::move(options));
+        client = std::make_shared<ClientAPIService>(log, settings, access, cache, serverTime, api, host,
+                                                    reload, dataService, std::move(options));
         alerts->ClientAPIService = client;
     }
     ~ClientRig() {
@@ -82,16 +83,15 @@ public:
     }
 
     // Steps 16 ms frames (and the dispatcher) until `done` holds or the limit of real time passes.
-    bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
-                   float frameSeconds = 0.016f) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            engine.Step(frameSeconds);
-            dispatcher->Update();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    bool StepUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10), float frameSeconds = 0.016f) {
+        return skyrend::test::WaitUntil(
+            [&] {
+                engine.Step(frameSeconds);
+                dispatcher->Update();
+                return done();
+            },
+            limit, std::chrono::milliseconds(1));
     }
     void StepFrames(int frames, float frameSeconds = 0.016f) {
         for (int i = 0; i < frames; ++i) {
@@ -106,9 +106,11 @@ public:
         }
         return found;
     }
-    static std::string Versioned(const std::string& path) { return "/v" + std::to_string(GameVersion) + path; }
+    static std::string Versioned(const std::string& path) {
+        return "/v" + std::to_string(GameVersion) + path;
+    }
     bool Logged(const std::string& fragment) const {
-        for (const auto& entry : log->entries) {
+        for (const auto& entry : log->Lines()) {
             if (entry.find(fragment) != std::string::npos) return true;
         }
         return false;
@@ -117,13 +119,14 @@ public:
     void LogIn(std::int32_t userID = 42, const std::string& jwt = "jwt-token") {
         server.Route("POST", Versioned("/api/account/access"), [userID, jwt](const ReceivedRequest& request) {
             const auto body = nlohmann::json::parse(request.Body);
-            return Json(200, nlohmann::json{{"success", true},
-                                            {"data",
-                                             {{"auth", {{"user_id", userID}, {"user_token", "secret-user-token"}}},
-                                              {"jwt", jwt},
-                                              {"current_time", 1700000000},
-                                              {"client_request_time", body["data"]["client_request_time"]}}}}
-                                 .dump());
+            return Json(200,
+                        nlohmann::json{{"success", true},
+                                       {"data",
+                                        {{"auth", {{"user_id", userID}, {"user_token", "secret-user-token"}}},
+                                         {"jwt", jwt},
+                                         {"current_time", 1700000000},
+                                         {"client_request_time", body["data"]["client_request_time"]}}}}
+                            .dump());
         });
         bool done = false;
         client->Authenticate("device-1", "", "", [&done](const AccountAccessResponse&) { done = true; });
@@ -134,9 +137,10 @@ public:
 
     engine::Engine engine;
     TestHttpServer server;
-    std::shared_ptr<zarvo::test::RecordingLog> log = std::make_shared<zarvo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<APISettings> settings = std::make_shared<APISettings>();
-    std::shared_ptr<DataService> dataService = std::make_shared<DataService>(std::make_shared<zarvo::test::RecordingLog>());
+    std::shared_ptr<DataService> dataService =
+        std::make_shared<DataService>(std::make_shared<skyrend::test::RecordingLog>());
     std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
     std::shared_ptr<APIService> api;
     std::shared_ptr<Pathing> pathing = std::make_shared<Pathing>(log);
@@ -144,8 +148,8 @@ public:
     std::shared_ptr<AlertService> alerts = std::make_shared<AlertService>();
     std::shared_ptr<ServerTime> serverTime = std::make_shared<ServerTime>([] { return 1.0f; });
     std::shared_ptr<ApplicationReloadSignal> reload = std::make_shared<ApplicationReloadSignal>();
-    std::shared_ptr<AccountAccessPayload> access =
-        std::make_shared<AccountAccessPayload>(AccountAccessPayload{{}, std::make_shared<ClientAuthenticationPayload>()});
+    std::shared_ptr<AccountAccessPayload> access = std::make_shared<AccountAccessPayload>(
+        AccountAccessPayload{{}, std::make_shared<ClientAuthenticationPayload>()});
     zarvo::CoroutineStarter* starter = nullptr;
     std::shared_ptr<ClientAPIService> client;
 };

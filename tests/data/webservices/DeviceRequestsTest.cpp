@@ -43,13 +43,14 @@ protected:
     std::shared_ptr<Reply> Start(WebRequestMethod method, const std::string& path, int timeoutMS = 30000,
                                  std::optional<std::string> payload = std::nullopt) {
         auto reply = std::make_shared<Reply>();
-        device->Start(*host, method, server.BaseUrl() + path, payload,
-                      [reply](const std::string& text, int status) {
-                          EXPECT_EQ(reply->status, -1) << "answered twice";
-                          reply->text = text;
-                          reply->status = status;
-                      },
-                      timeoutMS, false);
+        device->Start(
+            *host, method, server.BaseUrl() + path, payload,
+            [reply](const std::string& text, int status) {
+                EXPECT_EQ(reply->status, -1) << "answered twice";
+                reply->text = text;
+                reply->status = status;
+            },
+            timeoutMS, false);
         return reply;
     }
     bool StepUntil(const std::function<bool()>& done, float frameSeconds = 0.016f,
@@ -63,7 +64,7 @@ protected:
         return true;
     }
     bool Logged(const std::string& fragment) const {
-        for (const auto& entry : log->entries) {
+        for (const auto& entry : log->Lines()) {
             if (entry.find(fragment) != std::string::npos) return true;
         }
         return false;
@@ -81,8 +82,9 @@ protected:
     TestHttpServer server;
     Gate held;
     std::atomic<int> arrived{0};
-    std::shared_ptr<zarvo::test::RecordingLog> log = std::make_shared<zarvo::test::RecordingLog>();
-    std::shared_ptr<DataService> dataService = std::make_shared<DataService>(std::make_shared<zarvo::test::RecordingLog>());
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+    std::shared_ptr<DataService> dataService =
+        std::make_shared<DataService>(std::make_shared<skyrend::test::RecordingLog>());
     std::shared_ptr<DeviceRequests> device =
         std::make_shared<DeviceRequests>(log, dataService, nullptr, 10.0f, HttpTransportOptions{});
     zarvo::CoroutineStarter* host = nullptr;
@@ -90,8 +92,9 @@ protected:
 
 TEST_F(DeviceRequestsTest, TheLimitComesFromTheGameConfiguration) {
     EXPECT_EQ(device->Limit(), 10);
-    for (const auto& [document, limit] : {std::pair<const char*, int>{R"({"gameconfig": {"max_client_concurrent_requests": 0}})", 10},
-                                          {R"({"gameconfig": {"max_client_concurrent_requests": 3}})", 3}}) {
+    for (const auto& [document, limit] :
+         {std::pair<const char*, int>{R"({"gameconfig": {"max_client_concurrent_requests": 0}})", 10},
+          {R"({"gameconfig": {"max_client_concurrent_requests": 3}})", 3}}) {
         dataService->Configure(ParseRecord<StaticData>(document));
         EXPECT_EQ(device->Limit(), limit) << document;
     }
@@ -109,9 +112,11 @@ TEST_F(DeviceRequestsTest, ElevenRunAtTheLimitOfTenAndATwelfthGivesUpAfterTheThr
     EXPECT_EQ(waiting->status, -1);
     engine.Step(0.5f);
     EXPECT_EQ(waiting->status, 503);
-    EXPECT_EQ(nlohmann::json::parse(waiting->text), (nlohmann::json{{"success", false}, {"error", {{"code", 503}}}}));
+    EXPECT_EQ(nlohmann::json::parse(waiting->text),
+              (nlohmann::json{{"success", false}, {"error", {{"code", 503}}}}));
     EXPECT_EQ(device->RequestCount(), 11);
-    EXPECT_TRUE(Logged("Error: Network throttle timout during GET to " + server.BaseUrl() + "/slow, waiting on 11 request(s)"));
+    EXPECT_TRUE(Logged("Error: Network throttle timout during GET to " + server.BaseUrl() +
+                       "/slow, waiting on 11 request(s)"));
     held.Open();
     ASSERT_TRUE(StepUntil([&] { return device->RequestCount() == 0; }));
     for (const auto& reply : running) EXPECT_EQ(reply->status, 200);
@@ -160,19 +165,21 @@ TEST_F(DeviceRequestsTest, ClientErrorsPassThroughAndNoReplyGivesStatusZero) {
         deadAddress = gone.BaseUrl();
     }
     auto refused = std::make_shared<Reply>();
-    device->Start(*host, WebRequestMethod::Post, deadAddress + "/x", std::string("{}"),
-                  [refused](const std::string& text, int status) {
-                      refused->text = text;
-                      refused->status = status;
-                  },
-                  30000, false);
+    device->Start(
+        *host, WebRequestMethod::Post, deadAddress + "/x", std::string("{}"),
+        [refused](const std::string& text, int status) {
+            refused->text = text;
+            refused->status = status;
+        },
+        30000, false);
     ASSERT_TRUE(StepUntil([&] { return refused->status != -1; }));
     EXPECT_EQ(refused->status, 0);
     EXPECT_TRUE(refused->text.empty());
 }
 
 TEST_F(DeviceRequestsTest, TimeOutsAreAppliedInWholeSeconds) {
-    for (const auto& [milliseconds, seconds] : {std::pair{30000, 30}, std::pair{1500, 1}, std::pair{999, 1}, std::pair{0, 1}}) {
+    for (const auto& [milliseconds, seconds] :
+         {std::pair{30000, 30}, std::pair{1500, 1}, std::pair{999, 1}, std::pair{0, 1}}) {
         EXPECT_EQ(DeviceRequests::TimeoutSecondsFor(milliseconds), seconds) << milliseconds;
     }
     server.Route("GET", "/stall", CannedReply{200, "", "application/json", Stall::BeforeHeaders});

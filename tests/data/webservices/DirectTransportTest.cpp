@@ -12,17 +12,17 @@
 #include "data/webservices/APIService.h"
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/SocialResponses.h"
-#include "data/webservices/TestCertificate.h"
-#include "data/webservices/TestHttpServer.h"
 #include "data/webservices/WebTestSupport.h"
+#include "support/TestCertificate.h"
+#include "support/TestHttpServer.h"
 
 namespace skyrend::data {
 namespace {
 
 using namespace std::chrono_literals;
+using skyrend::test::RecordingLog;
 using test::CannedReply;
 using test::NamePayload;
-using test::RecordingLog;
 using test::Stall;
 using test::TestHttpServer;
 using zarvo::LogLevel;
@@ -31,7 +31,8 @@ struct ErrorEvents {
     void OnPostError(const std::string& endPoint, const std::shared_ptr<const ErrorResponse>& error) {
         postErrors.emplace_back(endPoint, error ? error->Message : std::string("<none>"));
     }
-    void OnAPIRequestError(const std::string& endPoint, const int& status, const std::string& message, const std::string&) {
+    void OnAPIRequestError(const std::string& endPoint, const int& status, const std::string& message,
+                           const std::string&) {
         apiErrors.push_back(endPoint + " " + std::to_string(status) + " " + message);
     }
     std::vector<std::pair<std::string, std::string>> postErrors;
@@ -41,8 +42,8 @@ struct ErrorEvents {
 class DirectTransportTest : public ::testing::Test {
 protected:
     void MakeService(std::string baseUrl, int timeoutMS = 5000, HttpTransportOptions options = {}) {
-        service = std::make_unique<APIService>(log, nullptr, nullptr, test::MakeSettings(baseUrl), dispatcher, timeoutMS,
-                                               std::move(options));
+        service = std::make_unique<APIService>(log, nullptr, nullptr, test::MakeSettings(baseUrl), dispatcher,
+                                               timeoutMS, std::move(options));
         service->AddPostError(PostErrorHandler(&events, &ErrorEvents::OnPostError));
         service->AddAPIRequestError(APIRequestErrorHandler(&events, &ErrorEvents::OnAPIRequestError));
     }
@@ -52,7 +53,8 @@ protected:
     template <class TResponse = Response>
     TResponse PostAndWait(const std::string& path, NamePayload payload = {}) {
         std::vector<TResponse> replies;
-        service->Post<NamePayload, TResponse>(path, std::move(payload), [&](const TResponse& r) { replies.push_back(r); });
+        service->Post<NamePayload, TResponse>(path, std::move(payload),
+                                              [&](const TResponse& r) { replies.push_back(r); });
         EXPECT_TRUE(test::PumpUntil(*dispatcher, [&] { return !replies.empty(); }));
         test::PumpFor(*dispatcher, 30ms);
         EXPECT_EQ(replies.size(), 1u);
@@ -62,8 +64,9 @@ protected:
     template <class TData>
     APIResponse<TData> APIPostAndWait(const std::string& path, bool includeAuthHeader = false) {
         std::vector<APIResponse<TData>> replies;
-        service->APIPost<NamePayload, TData>(path, NamePayload{"Ann", {}},
-                                              [&](const APIResponse<TData>& r) { replies.push_back(r); }, includeAuthHeader);
+        service->APIPost<NamePayload, TData>(
+            path, NamePayload{"Ann", {}}, [&](const APIResponse<TData>& r) { replies.push_back(r); },
+            includeAuthHeader);
         EXPECT_TRUE(test::PumpUntil(*dispatcher, [&] { return !replies.empty(); }));
         test::PumpFor(*dispatcher, 30ms);
         EXPECT_EQ(replies.size(), 1u);
@@ -90,7 +93,8 @@ struct LegacyReplyCase {
     std::optional<std::string> event;  // PostError's error message, "<none>" when it carried none
 };
 
-class DirectLegacyReplyTest : public DirectTransportTest, public ::testing::WithParamInterface<LegacyReplyCase> {};
+class DirectLegacyReplyTest : public DirectTransportTest,
+                              public ::testing::WithParamInterface<LegacyReplyCase> {};
 
 TEST_P(DirectLegacyReplyTest, DeliversOneConvertedReply) {
     const LegacyReplyCase& c = GetParam();
@@ -114,24 +118,56 @@ TEST_P(DirectLegacyReplyTest, DeliversOneConvertedReply) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, DirectLegacyReplyTest,
     ::testing::Values(
-        LegacyReplyCase{"OkNullData", {200, R"({"success":true,"data":null})"}, 200, true, "", "API POST Response (200)", std::nullopt},
-        LegacyReplyCase{"Created", {201, R"({"success":true,"data":{}})"}, 201, false, "", "API POST Response (201)", "<none>"},
-        LegacyReplyCase{"NoContent", {204, ""}, 204, false, "api/responseerror", "API POST Response (204)", "api/responseerror"},
-        LegacyReplyCase{"UnauthorizedPlainError",
-                        {401, R"({"success":false,"error":{"platform_code":0,"message":"api/auth.expired"}})"},
-                        401, false, "api/auth.expired",
-                        R"(Web Exception: {"success":false,"error":{"platform_code":0,"message":"api/auth.expired"}})",
+        LegacyReplyCase{"OkNullData",
+                        {200, R"({"success":true,"data":null})"},
+                        200,
+                        true,
+                        "",
+                        "API POST Response (200)",
                         std::nullopt},
+        LegacyReplyCase{"Created",
+                        {201, R"({"success":true,"data":{}})"},
+                        201,
+                        false,
+                        "",
+                        "API POST Response (201)",
+                        "<none>"},
+        LegacyReplyCase{"NoContent",
+                        {204, ""},
+                        204,
+                        false,
+                        "api/responseerror",
+                        "API POST Response (204)",
+                        "api/responseerror"},
+        LegacyReplyCase{
+            "UnauthorizedPlainError",
+            {401, R"({"success":false,"error":{"platform_code":0,"message":"api/auth.expired"}})"},
+            401,
+            false,
+            "api/auth.expired",
+            R"(Web Exception: {"success":false,"error":{"platform_code":0,"message":"api/auth.expired"}})",
+            std::nullopt},
         LegacyReplyCase{"UnauthorizedPlatformError",
                         {401, R"({"success":false,"error":{"platform_code":7,"message":"api/auth.banned"}})"},
-                        401, false, "api/auth.banned", "Platform returned a custom error(7): api/auth.banned", std::nullopt},
-        LegacyReplyCase{"NotFoundEmpty", {404, ""}, 404, false, "api/responseerror", "Web Exception: ", std::nullopt},
-        LegacyReplyCase{"ServerErrorNotJson", {500, "<html>oops</html>", "text/html"}, 500, false, "api/responseerror",
-                        "Response text that caused this exception:\n<html>oops</html>", std::nullopt}),
+                        401,
+                        false,
+                        "api/auth.banned",
+                        "Platform returned a custom error(7): api/auth.banned",
+                        std::nullopt},
+        LegacyReplyCase{
+            "NotFoundEmpty", {404, ""}, 404, false, "api/responseerror", "Web Exception: ", std::nullopt},
+        LegacyReplyCase{"ServerErrorNotJson",
+                        {500, "<html>oops</html>", "text/html"},
+                        500,
+                        false,
+                        "api/responseerror",
+                        "Response text that caused this exception:\n<html>oops</html>",
+                        std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DirectTransportTest, LegacyGzipReplyIsDecompressedAndAPIReplyIsNot) {
-    server->Route("POST", "/v12/api/friend/42/add", CannedReply{200, test::GzipFriendReply(), "application/octet-stream"});
+    server->Route("POST", "/v12/api/friend/42/add",
+                  CannedReply{200, test::GzipFriendReply(), "application/octet-stream"});
     const auto legacy = PostAndWait<RequestFriendResponse>("/api/friend/42/add");
     EXPECT_TRUE(legacy.Success());
     ASSERT_NE(legacy.Data, nullptr);
@@ -194,25 +230,40 @@ TEST_P(DirectAPIReplyTest, DeliversOneConvertedReply) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, DirectAPIReplyTest,
-    ::testing::Values(
-        APIReplyCase{"Ok", {200, R"({"user_id":3})"}, 200, true, "", std::nullopt},
-        APIReplyCase{"OkNullData", {200, "null"}, 200, false, "", std::nullopt},
-        APIReplyCase{"NoContent", {204, ""}, 204, true, "", std::nullopt},
-        APIReplyCase{"MultipleChoices", {300, R"({"status":300,"message":"api/pick.one"})"}, 300, false, "api/pick.one",
-                     "/api/user/3/data 300 api/pick.one"},
-        APIReplyCase{"UnauthorizedWithStatus", {401, R"({"status":401,"message":"api/auth.expired","messageParams":["x"]})"},
-                     401, false, "api/auth.expired", std::nullopt},
-        APIReplyCase{"NotFoundWithoutStatus", {404, R"({"message":"api/user.notFound"})"}, 404, false, "api/user.notFound",
-                     std::nullopt},
-        APIReplyCase{"UnauthorizedEmptyBody", {401, ""}, 401, false, "", std::nullopt}),
+    ::testing::Values(APIReplyCase{"Ok", {200, R"({"user_id":3})"}, 200, true, "", std::nullopt},
+                      APIReplyCase{"OkNullData", {200, "null"}, 200, false, "", std::nullopt},
+                      APIReplyCase{"NoContent", {204, ""}, 204, true, "", std::nullopt},
+                      APIReplyCase{"MultipleChoices",
+                                   {300, R"({"status":300,"message":"api/pick.one"})"},
+                                   300,
+                                   false,
+                                   "api/pick.one",
+                                   "/api/user/3/data 300 api/pick.one"},
+                      APIReplyCase{
+                          "UnauthorizedWithStatus",
+                          {401, R"({"status":401,"message":"api/auth.expired","messageParams":["x"]})"},
+                          401,
+                          false,
+                          "api/auth.expired",
+                          std::nullopt},
+                      APIReplyCase{"NotFoundWithoutStatus",
+                                   {404, R"({"message":"api/user.notFound"})"},
+                                   404,
+                                   false,
+                                   "api/user.notFound",
+                                   std::nullopt},
+                      APIReplyCase{"UnauthorizedEmptyBody", {401, ""}, 401, false, "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- time-outs and failures without a reply --------------------------------------------------------------
 
 TEST_F(DirectTransportTest, StalledRepliesTimeOutOnceWithinTheDeadline) {
     MakeService(server->BaseUrl(), 1000);
-    server->Route("POST", "/v12/api/headers", CannedReply{200, "{}", "application/json", Stall::BeforeHeaders});
-    server->Route("POST", "/v12/api/body", CannedReply{200, R"({"success":true,"data":"..."})", "application/json", Stall::DuringBody});
+    server->Route("POST", "/v12/api/headers",
+                  CannedReply{200, "{}", "application/json", Stall::BeforeHeaders});
+    server->Route(
+        "POST", "/v12/api/body",
+        CannedReply{200, R"({"success":true,"data":"..."})", "application/json", Stall::DuringBody});
 
     for (const char* path : {"/api/headers", "/api/body"}) {
         const auto before = log->Count(LogLevel::Error, "Web timeout!");
@@ -252,18 +303,22 @@ TEST_F(DirectTransportTest, RefusedConnectionGivesAFailedReplyAndTheException) {
 }
 
 TEST_F(DirectTransportTest, NoCredentialReachesAnyLogLine) {
-    const std::string secretReply = R"({"success":false,"jwt":"eyJ-jwt-secret","user_token":"tok-secret","error":{"message":"api/x"}})";
+    const std::string secretReply =
+        R"({"success":false,"jwt":"eyJ-jwt-secret","user_token":"tok-secret","error":{"message":"api/x"}})";
     server->Route("POST", "/v12/api/account/authenticate", CannedReply{200, secretReply});
     server->Route("POST", "/v12/api/account/denied", CannedReply{401, secretReply});
     server->Route("POST", "/v12/api/account/broken", CannedReply{500, R"({"kestro_token":"kt-secret",)"});
-    server->Route("POST", "/v12/api/account/bad", CannedReply{200, R"({"success":"x","redeem_key":"rk-secret"})"});
+    server->Route("POST", "/v12/api/account/bad",
+                  CannedReply{200, R"({"success":"x","redeem_key":"rk-secret"})"});
 
     UserDataPayload auth;
     auth.AuthPayload.UserID = 3;
     auth.AuthPayload.UserToken = "tok-secret";
-    for (const char* path : {"/api/account/authenticate", "/api/account/denied", "/api/account/broken", "/api/account/bad"}) {
+    for (const char* path :
+         {"/api/account/authenticate", "/api/account/denied", "/api/account/broken", "/api/account/bad"}) {
         std::vector<Response> replies;
-        service->Post<UserDataPayload, Response>(path, auth, [&](const Response& r) { replies.push_back(r); });
+        service->Post<UserDataPayload, Response>(path, auth,
+                                                 [&](const Response& r) { replies.push_back(r); });
         ASSERT_TRUE(test::PumpUntil(*dispatcher, [&] { return !replies.empty(); })) << path;
     }
     service->SetJWTAuthToken("eyJ-jwt-secret");
@@ -281,7 +336,8 @@ TEST_F(DirectTransportTest, ReplyLargerThanTheCapIsAFailureWithoutReply) {
     HttpTransportOptions options;
     options.MaxReplyBytes = 1024;
     MakeService(server->BaseUrl(), 5000, options);
-    server->Route("POST", "/v12/api/big", CannedReply{200, R"({"success":true,"data":")" + std::string(4096, 'x') + "\"}"});
+    server->Route("POST", "/v12/api/big",
+                  CannedReply{200, R"({"success":true,"data":")" + std::string(4096, 'x') + "\"}"});
     const Response reply = PostAndWait("/api/big");
     EXPECT_EQ(reply.StatusCode, 500);
     EXPECT_FALSE(reply.HasData);
@@ -309,11 +365,14 @@ TEST(DirectTransportTlsTest, VerifiesTheCertificateChainAndHostName) {
         auto log = std::make_shared<RecordingLog>();
         auto dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
         HttpTransportOptions options;
-        options.CAInfoPath = c.trustCertificate ? certificate.CertificatePath() : "/nonexistent/skyrend-ca.pem";
-        APIService service(log, nullptr, nullptr, test::MakeSettings(server.BaseUrl()), dispatcher, 5000, options);
+        options.CAInfoPath =
+            c.trustCertificate ? certificate.CertificatePath() : "/nonexistent/skyrend-ca.pem";
+        APIService service(log, nullptr, nullptr, test::MakeSettings(server.BaseUrl()), dispatcher, 5000,
+                           options);
 
         std::vector<Response> replies;
-        service.Post<NamePayload, Response>("/api/ping", NamePayload{}, [&](const Response& r) { replies.push_back(r); });
+        service.Post<NamePayload, Response>("/api/ping", NamePayload{},
+                                            [&](const Response& r) { replies.push_back(r); });
         ASSERT_TRUE(test::PumpUntil(*dispatcher, [&] { return !replies.empty(); })) << c.name;
         EXPECT_EQ(replies[0].Success(), c.succeeds) << c.name;
         EXPECT_EQ(server.Requests().size(), c.succeeds ? 1u : 0u) << c.name;

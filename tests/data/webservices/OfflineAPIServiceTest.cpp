@@ -14,7 +14,7 @@
 namespace skyrend::data {
 namespace {
 
-using test::RecordingLog;
+using skyrend::test::RecordingLog;
 
 class OfflineAPIServiceTest : public ::testing::Test {
 protected:
@@ -49,7 +49,8 @@ TEST_F(OfflineAPIServiceTest, WithoutACopyItLogsAndStillAnswersStaticData) {
     for (bool early : {true, false}) {
         std::vector<StaticDataResponse> replies;
         service->GetStaticData(
-            [&](const Response& r) { replies.push_back(dynamic_cast<const StaticDataResponse&>(r)); }, early, true);
+            [&](const Response& r) { replies.push_back(dynamic_cast<const StaticDataResponse&>(r)); }, early,
+            true);
         ASSERT_EQ(replies.size(), 1u);  // at once, on this thread
         EXPECT_TRUE(replies[0].Success());
         EXPECT_EQ(replies[0].ResponseText, "StaticDataNoChanges");
@@ -63,7 +64,8 @@ TEST_F(OfflineAPIServiceTest, AnswersNoOtherRequest) {
     int answered = 0;
     service->Post<test::NamePayload, Response>("/api/x", {}, [&](const Response&) { ++answered; });
     service->Get<Response>("/api/x", [&](const Response&) { ++answered; });
-    service->APIPost<test::NamePayload, NoData>("/api/x", {}, [&](const APIResponse<NoData>&) { ++answered; });
+    service->APIPost<test::NamePayload, NoData>("/api/x", {},
+                                                [&](const APIResponse<NoData>&) { ++answered; });
     service->APIDelete<NoData>("/api/x", [&](const APIResponse<NoData>&) { ++answered; });
     dispatcher->Update();
     EXPECT_EQ(answered, 0);
@@ -83,7 +85,9 @@ TEST_F(OfflineAPIServiceTest, PrepareResponseOnlyReadsTheText) {
 TEST_F(OfflineAPIServiceTest, UnreadableCopyLeavesTheDataServiceUnconfigured) {
     ASSERT_TRUE(StaticDataFile::Write(*storage, settings->StaticDataFileName, "{not json").IsSuccess());
     auto service = MakeService();
-    EXPECT_EQ(test::LinesContaining(*log, "Cached StaticDataResponse json string could not be deserialized. Exception: ").size(),
+    EXPECT_EQ(test::LinesContaining(
+                  *log, "Cached StaticDataResponse json string could not be deserialized. Exception: ")
+                  .size(),
               1u);
     EXPECT_EQ(dataService->CDNURL(), std::nullopt);
 }

@@ -12,15 +12,15 @@
 #include "data/storage/StorageService.h"
 #include "data/webservices/APIService.h"
 #include "data/webservices/StaticDataFile.h"
-#include "data/webservices/TestHttpServer.h"
 #include "data/webservices/WebTestSupport.h"
+#include "support/TestHttpServer.h"
 
 namespace skyrend::data {
 namespace {
 
 using namespace std::chrono_literals;
+using skyrend::test::RecordingLog;
 using test::CannedReply;
-using test::RecordingLog;
 using test::TestHttpServer;
 
 constexpr const char* StaticDataPath = "/v12/api/static/data";
@@ -40,12 +40,13 @@ protected:
     // The "data" member of the n-th request's body.
     nlohmann::json RequestData(std::size_t index) const {
         const auto requests = server.Requests();
-        return index < requests.size() ? nlohmann::json::parse(requests[index].Body).at("data") : nlohmann::json();
+        return index < requests.size() ? nlohmann::json::parse(requests[index].Body).at("data")
+                                       : nlohmann::json();
     }
 
     // Each call is answered once by the backend, plus once early when it asks for that and a copy exists.
-    void FetchAndWait(APIService& service, std::vector<std::string>& texts, bool early = false, bool raw = false,
-                      bool hasCopy = false) {
+    void FetchAndWait(APIService& service, std::vector<std::string>& texts, bool early = false,
+                      bool raw = false, bool hasCopy = false) {
         const std::size_t expected = texts.size() + 1 + (early && hasCopy ? 1 : 0);
         service.GetStaticData([&](const Response& r) { texts.push_back(r.ResponseText); }, early, raw);
         ASSERT_TRUE(test::PumpUntil(*dispatcher, [&] { return texts.size() >= expected; }));
@@ -119,7 +120,8 @@ TEST_F(StaticDataFetchTest, FailedRepliesKeepTheStoredDocument) {
     };
     const Case cases[] = {
         {{500, R"({"success":false})"}, "Response was not successful! Success: False Code: 500"},
-        {{200, R"({"success":false,"data":{"hash":"hx"}})"}, "Response was not successful! Success: False Code: 200"},
+        {{200, R"({"success":false,"data":{"hash":"hx"}})"},
+         "Response was not successful! Success: False Code: 200"},
         {{200, R"({"success":true,"data":null})"}, "Static data is null! Success: True Code: 200"},
     };
     ASSERT_TRUE(StaticDataFile::Write(*storage, "StaticData.dat", DocumentH0).IsSuccess());
@@ -138,7 +140,8 @@ TEST_F(StaticDataFetchTest, FailedRepliesKeepTheStoredDocument) {
 }
 
 TEST_F(StaticDataFetchTest, UnwritableCopyLeavesTheNewDocumentUnused) {
-    std::filesystem::create_directories(folder.Path() / "root" / "AppData" / "Blocked");  // a folder where the file goes
+    std::filesystem::create_directories(folder.Path() / "root" / "AppData" /
+                                        "Blocked");  // a folder where the file goes
     server.Route("POST", StaticDataPath, CannedReply{200, DocumentH1});
     auto service = MakeService("Blocked");
     std::vector<std::string> texts;
@@ -158,7 +161,8 @@ TEST_F(StaticDataFetchTest, EveryRequestAnswersItsOwnHandlerAndNoHandlerStillCon
     service->GetStaticData([&](const Response&) { ++first; });
     service->GetStaticData([&](const Response&) { ++second; });
     service->GetStaticData({});
-    ASSERT_TRUE(test::PumpUntil(*dispatcher, [&] { return first + second == 2 && server.Requests().size() == 3; }));
+    ASSERT_TRUE(
+        test::PumpUntil(*dispatcher, [&] { return first + second == 2 && server.Requests().size() == 3; }));
     test::PumpFor(*dispatcher, 100ms);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);

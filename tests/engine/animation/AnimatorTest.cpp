@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/animation/Animator.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/audio/AudioTestSupport.h"
 #include "engine/audio/OpenAlOutput.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

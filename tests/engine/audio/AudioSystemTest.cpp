@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/audio/AudioTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

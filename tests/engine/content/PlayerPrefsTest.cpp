@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/PlayerPrefs.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

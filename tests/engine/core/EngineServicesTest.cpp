@@ -4,12 +4,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/animation/AnimationSlot.h"
 #include "engine/audio/AudioSlot.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
 #include "engine/physics/PhysicsSlot.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/Application.h"
-#include "engine/EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/ObjectRef.h"
 #include "engine/SceneManager.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

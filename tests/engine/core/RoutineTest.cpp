@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

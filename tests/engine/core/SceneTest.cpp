@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/SceneManager.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

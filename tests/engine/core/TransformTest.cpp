@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/input/InputActions.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/input/InputActions.h"
 #include "engine/input/SdlInput.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::test {
 namespace {

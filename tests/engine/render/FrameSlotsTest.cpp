@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/Application.h"
-#include "engine/EngineTestSupport.h"
 #include "engine/Screen.h"
 #include "engine/render/RenderTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine {
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "foundation/di/Container.h"
+#include "support/RecordingLog.h"
 
 namespace zarvo {
 namespace {
@@ -14,31 +15,7 @@ class Pooled : public MonoPoolable {};
 
 class PlainPooled : public Poolable {};
 
-class RecordingLog : public IZarvoLog {
-public:
-    using IZarvoLog::Log;
-    using IZarvoLog::LogError;
-    using IZarvoLog::LogException;
-    using IZarvoLog::LogWarning;
-    std::vector<std::string> lines;
-    void SetLogLevel(LogLevel) override {}
-    void SetUserID(std::int32_t) override {}
-    void Log(std::string_view f, const LogArgs& a) override { lines.push_back(Render(f, a)); }
-    void LogError(std::string_view f, const LogArgs& a) override { lines.push_back("E " + Render(f, a)); }
-    void LogWarning(std::string_view f, const LogArgs& a) override { lines.push_back("W " + Render(f, a)); }
-    void LogException(const std::exception& e) override { lines.push_back(e.what()); }
-    void LogException(std::string_view f, const LogArgs& a) override { lines.push_back(Render(f, a)); }
-
-private:
-    static std::string Render(std::string_view f, const LogArgs& a) {
-        std::string s(f);
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            const std::string key = "{" + std::to_string(i) + "}";
-            if (auto p = s.find(key); p != std::string::npos) s.replace(p, key.size(), a[i]);
-        }
-        return s;
-    }
-};
+using skyrend::test::RecordingLog;
 
 class FactoryTest : public ::testing::Test {
 protected:
@@ -81,9 +58,9 @@ TEST_F(FactoryTest, ClearDestroysCopiesInUseAndPrintShowsTheFlags) {
     factory.PrintPoolDetails();  // no logger: nothing happens
     factory.Logger = log;
     factory.PrintPoolDetails();
-    ASSERT_EQ(log->lines.size(), 2u);
-    EXPECT_THAT(log->lines[0], ::testing::HasSubstr("PoolSize: 4 Total: 4"));
-    EXPECT_EQ(log->lines[1], "1 0 0 1");
+    ASSERT_EQ(log->Lines().size(), 2u);
+    EXPECT_THAT(log->Lines()[0], ::testing::HasSubstr("PoolSize: 4 Total: 4"));
+    EXPECT_EQ(log->Lines()[1], "Log: 1 0 0 1");
 
     factory.Clear();
     Frame();
@@ -109,8 +86,8 @@ TEST_F(FactoryTest, DepotKeysPackIdAndVariantAndMissesAreLogged) {
     EXPECT_EQ(depot.Spawn(2), nullptr);
     EXPECT_EQ(depot.Spawn(9), nullptr);
     depot.Despawn(9, nullptr);
-    EXPECT_THAT(log->lines, ::testing::ElementsAre("E This should never happen when spawning! Hash: 9",
-                                                   "E Unable to despawn due to cache miss! Hash: 9"));
+    EXPECT_THAT(log->Lines(), ::testing::ElementsAre("Error: This should never happen when spawning! Hash: 9",
+                                                     "Error: Unable to despawn due to cache miss! Hash: 9"));
 }
 
 TEST_F(FactoryTest, ObjectFactoryBuildsThroughTheContainer) {

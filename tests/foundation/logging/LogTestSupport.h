@@ -15,6 +15,7 @@
 
 #include "engine/Console.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "support/EngineTestSupport.h"
 
 namespace zarvo::testing {
 
@@ -79,25 +80,7 @@ public:
     MOCK_METHOD(void, LogException, (std::string_view, const LogArgs&), (override));
 };
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device random;
-        _path = std::filesystem::temp_directory_path() / ("skyrend-logging-" + std::to_string(random()));
-        std::filesystem::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using engine::test::TempDir;
 
 inline std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

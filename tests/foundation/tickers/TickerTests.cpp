@@ -14,8 +14,8 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/tickers/MonoTicker.h"
 #include "foundation/util/DevelopmentBuild.h"
-#include "foundation/util/RecordingLog.h"
 #include "foundation/util/Reflection.h"
+#include "support/RecordingLog.h"
 
 namespace zarvo {
 namespace {
@@ -122,11 +122,11 @@ public:
 };
 
 TEST_F(TickerTest, DevelopmentBuildsWarnOfDuplicatesAndStillAddThem) {
-    test::RecordingLog warnings;
+    skyrend::test::RecordingLog warnings;
     GlobalLogger::Set(&warnings);
     Probe a(log, "A");
     ticker.Add(&a);
-    EXPECT_TRUE(warnings.entries.empty());
+    EXPECT_TRUE(warnings.Lines().empty());
     ticker.Add(&a);
     Spinner& spinner = engine::GameObject::Create("Spinner").AddComponent<Spinner>();
     ticker.Add(&spinner);
@@ -138,11 +138,11 @@ TEST_F(TickerTest, DevelopmentBuildsWarnOfDuplicatesAndStillAddThem) {
                " Name: " + name;
     };
     if constexpr (IsDevelopmentBuild) {
-        EXPECT_THAT(warnings.entries, ElementsAre(warning(typeid(ITickable), typeid(Probe), ""),
+        EXPECT_THAT(warnings.Lines(), ElementsAre(warning(typeid(ITickable), typeid(Probe), ""),
                                                   warning(typeid(ILateTickable), typeid(Probe), ""),
                                                   warning(typeid(ITickable), typeid(Spinner), "Spinner")));
     } else {
-        EXPECT_TRUE(warnings.entries.empty());
+        EXPECT_TRUE(warnings.Lines().empty());
     }
     EXPECT_THAT(Frame(), ElementsAre("A", "A", "late A", "late A"));
     EXPECT_EQ(Ticker::GetMonoTicker()->TickableCount(), 4u);

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "engine/EngineTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace zarvo {
 namespace {

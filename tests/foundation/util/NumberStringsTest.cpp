@@ -10,9 +10,9 @@
 #include "foundation/util/LUTUtility.h"
 #include "foundation/util/NumberExtensions.h"
 #include "foundation/util/ParseUtility.h"
-#include "foundation/util/RecordingLog.h"
 #include "foundation/util/TimerTextNoAlloc.h"
 #include "foundation/util/UIUtilities.h"
+#include "support/RecordingLog.h"
 
 namespace zarvo {
 namespace {
@@ -24,12 +24,12 @@ using ::testing::IsEmpty;
 class LUTUtilityTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        log = std::make_shared<test::RecordingLog>();
+        log = std::make_shared<skyrend::test::RecordingLog>();
         LUTUtility::Init(log);
     }
-    void SetUp() override { log->entries.clear(); }
+    void SetUp() override { log->Clear(); }
 
-    static inline std::shared_ptr<test::RecordingLog> log;
+    static inline std::shared_ptr<skyrend::test::RecordingLog> log;
 };
 
 TEST_F(LUTUtilityTest, IntegersInsideTheTableComeFromItAndOthersAreWarnedAndFormatted) {
@@ -48,13 +48,13 @@ TEST_F(LUTUtilityTest, IntegersInsideTheTableComeFromItAndOthersAreWarnedAndForm
         {std::numeric_limits<int>::min(), "-2147483648", false},
     };
     for (const Case& c : cases) {
-        log->entries.clear();
+        log->Clear();
         EXPECT_EQ(LUTUtility::GetIntStringFromLUT(c.value), c.text);
         if (c.warned) {
-            EXPECT_THAT(log->entries, ElementsAre("Warning: Value " + std::string(c.text) +
+            EXPECT_THAT(log->Lines(), ElementsAre("Warning: Value " + std::string(c.text) +
                                                   " is not contained in the integer LUT"));
         } else {
-            EXPECT_THAT(log->entries, IsEmpty()) << c.value;
+            EXPECT_THAT(log->Lines(), IsEmpty()) << c.value;
         }
     }
 }
@@ -63,12 +63,12 @@ TEST_F(LUTUtilityTest, OnlyExactTenthsAreInTheFloatTable) {
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(0.0f), "0.0");
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(0.3f), "0.3");
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(20.9f), "20.9");
-    EXPECT_THAT(log->entries, IsEmpty());
+    EXPECT_THAT(log->Lines(), IsEmpty());
 
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(21.0f), "21.0");
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(0.05f), "0.1");
     EXPECT_EQ(LUTUtility::GetFloatStringFromLUT(1234.56f), "1,234.6");
-    EXPECT_THAT(log->entries,
+    EXPECT_THAT(log->Lines(),
                 ElementsAre("Warning: Value 21 is not contained in the floating point LUT",
                             "Warning: Value 0.05 is not contained in the floating point LUT",
                             "Warning: Value 1234.56 is not contained in the floating point LUT"));
@@ -85,7 +85,7 @@ TEST_F(LUTUtilityTest, ClockTextsUpTo2959ThenTheSpanWithoutHours) {
         EXPECT_EQ(LUTUtility::GetMinuteAndSecondsString(c.seconds), c.text) << c.seconds;
     }
     EXPECT_THAT(
-        log->entries,
+        log->Lines(),
         ElementsAre("Warning: GetMinuteAndSecondsString called with 1800 which exceeds the limit of: 1800",
                     "Warning: GetMinuteAndSecondsString called with 3600 which exceeds the limit of: 1800",
                     "Warning: GetMinuteAndSecondsString called with 3725 which exceeds the limit of: 1800"));
@@ -111,17 +111,17 @@ TEST_F(LUTUtilityTest, TimerTextShowsWholeSecondsAndMillisecondsWithoutLeadingZe
 }
 
 TEST(ParseUtilityTest, CommaDelimitedIntegersReuseAMatchingArrayAndLogBadPieces) {
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     std::vector<int> array(3, -1);
     const int* storage = array.data();
     ParseUtility::ParseCommaDelimitedIntString(&log, "1, 2 ,+3", array);
     EXPECT_THAT(array, ElementsAre(1, 2, 3));
     EXPECT_EQ(array.data(), storage) << "an array of the right length is reused";
-    EXPECT_THAT(log.entries, IsEmpty());
+    EXPECT_THAT(log.Lines(), IsEmpty());
 
     ParseUtility::ParseCommaDelimitedIntString(&log, "1,,3,x,-7,99999999999", array);
     EXPECT_THAT(array, ElementsAre(1, 0, 3, 0, -7, 0));
-    EXPECT_THAT(log.entries, ElementsAre("Error: subString[1] :  could not be parsed!",
+    EXPECT_THAT(log.Lines(), ElementsAre("Error: subString[1] :  could not be parsed!",
                                          "Error: subString[3] : x could not be parsed!",
                                          "Error: subString[5] : 99999999999 could not be parsed!"));
 

@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "engine/Console.h"
-#include "engine/EngineTestSupport.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/Currencies.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/PaletteJson.h"
-#include "foundation/util/RecordingLog.h"
 #include "foundation/util/UIUtilities.h"
+#include "support/EngineTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace zarvo {
 namespace {
@@ -36,7 +36,7 @@ protected:
     void SetUp() override { GlobalLogger::Set(&_log); }
     void TearDown() override { GlobalLogger::ClearIfCurrent(&_log); }
 
-    test::RecordingLog _log;
+    skyrend::test::RecordingLog _log;
     const CustomColors _colors = CustomColors::Load();
 };
 
@@ -60,12 +60,12 @@ TEST_F(PaletteTest, RarityBundleAndGameModeLookupsWithTheirFallbacks) {
 
     EXPECT_EQ(_colors.GetBundleColor(StoreBundleColorSet::Paragon), _colors.StoreEntryParagon());
     EXPECT_EQ(_colors.GetGameModeColor(GameModeType::Infected), PaletteJson::ParseColor("#8BC34AFF"));
-    EXPECT_THAT(_log.entries, IsEmpty());
+    EXPECT_THAT(_log.Lines(), IsEmpty());
 
     EXPECT_EQ(_colors.GetBundleColor(static_cast<StoreBundleColorSet>(0)), _colors.StoreEntryCommon());
     EXPECT_EQ(_colors.GetGameModeColor(GameModeType::Practice), Color::Black());
     EXPECT_EQ(_colors.GetGameModeColor(GameModeType::FTUE), Color::Black());
-    EXPECT_THAT(_log.entries,
+    EXPECT_THAT(_log.Lines(),
                 ElementsAre("Error: GetBundleColor called with invalid StoreBundleColorSet: 0!",
                             "Error: GetGameModeColor called with invalid GameModeType: Practice!",
                             "Error: GetGameModeColor called with invalid GameModeType: FTUE!"));

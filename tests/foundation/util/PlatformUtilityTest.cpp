@@ -6,7 +6,6 @@
 
 #include "engine/Console.h"
 #include "engine/Engine.h"
-#include "engine/EngineTestSupport.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Transform.h"
@@ -19,6 +18,7 @@
 #include "foundation/util/SceneObjectUtility.h"
 #include "foundation/util/UIUtilities.h"
 #include "foundation/util/ZarvoScreenRect.h"
+#include "support/EngineTestSupport.h"
 
 namespace zarvo {
 namespace {

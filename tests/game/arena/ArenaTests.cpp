@@ -17,8 +17,8 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/arena/PlayerSpawnAnchor.h"
 #include "game/core/CoreErrors.h"
-#include "netcode/commands/RecordingDebugDrawer.h"
-#include "netcode/entities/RecordingLog.h"
+#include "support/RecordingDebugDrawer.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game {
 namespace {
@@ -37,7 +37,7 @@ T& Add(SceneInfo& info, Vector2D position, std::string tag = "") {
 
 class ArenaPrepare : public ::testing::Test {
 protected:
-    vireo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     Arena arena{log};
 
     // A floor whose top is y = 0 from x = -60 to 60, and a ceiling whose underside is y = 4 over x 10..20.
@@ -83,7 +83,7 @@ TEST_F(ArenaPrepare, ATwoWayGroundLinkOf25BecomesAChainOfFiveNodes) {
     test::LinkBothWays(info, 0, 1);
     test::AddWaypoint(info, Type::Ground, {20, 1}, {3});  // one way only: stays whole
     test::AddWaypoint(info, Type::Ground, {45, 1});
-    test::AddWaypoint(info, Type::Flying, {-40, 26});     // ground to flying: never split
+    test::AddWaypoint(info, Type::Flying, {-40, 26});  // ground to flying: never split
     test::LinkBothWays(info, 0, 4);
     Load(info);
 
@@ -96,9 +96,11 @@ TEST_F(ArenaPrepare, ATwoWayGroundLinkOf25BecomesAChainOfFiveNodes) {
     while (current != nodes[1]) {
         ASSERT_GE(current->NodeID, 5);
         ASSERT_EQ(current->Neighbors.size(), 2u);
-        EXPECT_NE(std::find(current->Neighbors.begin(), current->Neighbors.end(), previous), current->Neighbors.end());
+        EXPECT_NE(std::find(current->Neighbors.begin(), current->Neighbors.end(), previous),
+                  current->Neighbors.end());
         xs.push_back(current->Position.X);
-        const GraphNode* next = current->Neighbors[0] == previous ? current->Neighbors[1] : current->Neighbors[0];
+        const GraphNode* next =
+            current->Neighbors[0] == previous ? current->Neighbors[1] : current->Neighbors[0];
         previous = current;
         current = next;
     }
@@ -116,8 +118,8 @@ TEST_F(ArenaPrepare, HighAndLowGroundAreTheOuterQuartersOfTheMiddleHalf) {
     info.StaticCollision.push_back(test::EdgeSet({test::Box(-50, 19, 50, 20)}));
     for (const float x : {-40.0f, 10.0f, -10.0f, 0.0f, 40.0f}) test::AddWaypoint(info, Type::Ground, {x, 1});
     for (const float x : {-40.0f, 5.0f, -5.0f, 40.0f}) test::AddWaypoint(info, Type::Ground, {x, 21});
-    test::AddWaypoint(info, Type::Ground, {0, 11});     // mid height: neither
-    test::AddWaypoint(info, Type::Flying, {0, 40});     // not ground: ignored
+    test::AddWaypoint(info, Type::Ground, {0, 11});  // mid height: neither
+    test::AddWaypoint(info, Type::Flying, {0, 40});  // not ground: ignored
     Load(info);
 
     std::vector<float> low;
@@ -229,9 +231,9 @@ TEST_F(ArenaPrepare, TheOverlayDrawsEveryEdgeWithItsNormalFromTheMiddle) {
     info.StaticCollision.push_back(test::EdgeSet({test::Box(0, 0, 2, 1)}));
     Load(info);
     arena.DrawDebugOverlay(drawer);
-    EXPECT_EQ(drawer.Calls, (std::vector<std::string>{"line 0 0 2 0", "ray 1 0 0 -1", "line 2 0 2 1", "ray 2 0.5 1 0",
-                                                      "line 2 1 0 1", "ray 1 1 0 1", "line 0 1 0 0",
-                                                      "ray 0 0.5 -1 0"}));
+    EXPECT_EQ(drawer.Calls,
+              (std::vector<std::string>{"line 0 0 2 0", "ray 1 0 0 -1", "line 2 0 2 1", "ray 2 0.5 1 0",
+                                        "line 2 1 0 1", "ray 1 1 0 1", "line 0 1 0 0", "ray 0 0.5 -1 0"}));
 }
 
 TEST_F(ArenaPrepare, PreparingAgainFromTheSameFileChangesNothing) {
@@ -295,7 +297,7 @@ TEST_F(ArenaPrepare, ExtremeLinksAreLeftWholeInsteadOfSplitForever) {
 // The shipped arena is shared by a client core and a room: both query it at once while a third thread
 // reloads and re-prepares it from the same file.
 TEST(ArenaThreads, ConcurrentQueriesSeeTheSameResultsAsOneThread) {
-    vireo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     Arena arena(log);
     const std::vector<std::uint8_t> bytes = test::ReadBytes(test::ContentDir() / "Arena" / "Skyline.dat");
     arena.LoadSceneInfo(bytes);

@@ -8,7 +8,7 @@
 #include "ArenaTestSupport.h"
 #include "game/arena/Arena.h"
 #include "game/arena/CharacterController2D.h"
-#include "netcode/entities/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game {
 namespace {
@@ -18,7 +18,7 @@ constexpr float SteepLimit = 0.8660254f;  // radians
 
 class Controller : public ::testing::Test {
 protected:
-    vireo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     Arena arena{log};
 
     // A floor with its top at y = 0 left of x = 0 and, right of it, a slope rising at `degrees` from (0, 0);
@@ -27,9 +27,9 @@ protected:
         const float rise = 20.0f * std::tan(degrees * 3.14159265f / 180.0f);
         SceneInfo info;
         info.Bounds = AABB2D::FromMinMax({-40, -10}, {40, 40});
-        info.StaticCollision.push_back(test::EdgeSet({test::Polygon({{0, 0}, {20, 0}, {20, rise}}),
-                                                      test::Box(-20, -1, 0, 0), test::Box(-20, 30, 20, 31),
-                                                      test::Box(-11, 0, -10, 30)}));
+        info.StaticCollision.push_back(
+            test::EdgeSet({test::Polygon({{0, 0}, {20, 0}, {20, rise}}), test::Box(-20, -1, 0, 0),
+                           test::Box(-20, 30, 20, 31), test::Box(-11, 0, -10, 30)}));
         arena.LoadSceneInfo(info.ToBytes());
         arena.PrepareArena();
         tangent = std::tan(degrees * 3.14159265f / 180.0f);

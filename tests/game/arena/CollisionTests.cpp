@@ -11,7 +11,7 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/arena/PolygonCollider.h"
 #include "game/arena/StaticPolygonCollision.h"
-#include "netcode/entities/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game {
 namespace {
@@ -40,7 +40,9 @@ TEST(CollisionUtils, CircleAgainstCircle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         float t = -1;
-        EXPECT_EQ(CollisionUtils::SweepCircleCircle(c.CentreA, c.RadiusA, c.VelocityA, c.CentreB, 1, {0, 0}, t), c.Hit);
+        EXPECT_EQ(
+            CollisionUtils::SweepCircleCircle(c.CentreA, c.RadiusA, c.VelocityA, c.CentreB, 1, {0, 0}, t),
+            c.Hit);
         EXPECT_FLOAT_EQ(t, c.T);
     }
 }
@@ -110,15 +112,16 @@ TEST_F(ColliderSets, EmptySetsAndMissesReportInfiniteDistance) {
 
 TEST_F(ColliderSets, BridgeLayerIsIgnoredByPenetratingQueries) {
     std::vector<ICollider*> colliders{&bridge};
-    EXPECT_FALSE(CollisionUtils::RaycastCollisionSet({-5, 0}, {5, 0}, CollisionUtils::MaskPenetrateBridge, colliders));
+    EXPECT_FALSE(
+        CollisionUtils::RaycastCollisionSet({-5, 0}, {5, 0}, CollisionUtils::MaskPenetrateBridge, colliders));
     EXPECT_TRUE(CollisionUtils::RaycastCollisionSet({-5, 0}, {5, 0}, CollisionUtils::MaskAll, colliders));
 }
 
 TEST_F(ColliderSets, SetAllAppendsEveryHitInListOrder) {
     std::vector<ICollider*> colliders{&nearer, &bridge, &first};
     std::vector<RayHit2D> hits(1);
-    EXPECT_TRUE(CollisionUtils::SweepCircleCollisionSetAll({-8, 0}, {8, 0}, 0.5f, CollisionUtils::MaskPenetrateBridge,
-                                                           colliders, hits));
+    EXPECT_TRUE(CollisionUtils::SweepCircleCollisionSetAll(
+        {-8, 0}, {8, 0}, 0.5f, CollisionUtils::MaskPenetrateBridge, colliders, hits));
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[1].HitCollider, &nearer);
     EXPECT_EQ(hits[2].HitCollider, &first);
@@ -163,12 +166,13 @@ TEST(PolygonCollider, IsTurnedAndMovedAsAWhole) {
 
 class EdgeSet : public ::testing::Test {
 protected:
-    vireo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     StaticPolygonCollision MakeSet(const std::vector<PolygonShapeInfo>& polygons) {
         AABB2D box = polygons[0].Bounds();
         for (const PolygonShapeInfo& p : polygons) box = box.Encompass(p.Bounds());
         StaticPolygonCollision set(log, box, 32, 32);
-        for (const PolygonShapeInfo& p : polygons) set.AddContour(p.Contour, p.Position, p.Angle, p.CollisionMask);
+        for (const PolygonShapeInfo& p : polygons)
+            set.AddContour(p.Contour, p.Position, p.Angle, p.CollisionMask);
         return set;
     }
 };
@@ -227,10 +231,11 @@ TEST_F(EdgeSet, InvalidQueriesAreLoggedAndMiss) {
     EXPECT_FALSE(set.SweepCircle({NaN, -5}, {0, 0}, 0.5f, -1, hit));
     EXPECT_FALSE(set.Raycast({0, -5}, {0, NaN}, -1, hit));
     EXPECT_FALSE(set.Raycast({NaN, -5}, {0, 0}, -1, hit));
-    const std::vector<vireo::test::RecordingLog::Entry> entries = log.Entries();
+    const std::vector<skyrend::test::RecordingLog::Entry> entries = log.Entries();
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].Text,
-              "SweepCircle constructed invalid AABB (circle start: X: 0 Y: -5, circle end: X: 0 Y: 0 StackTrace: at "
+              "SweepCircle constructed invalid AABB (circle start: X: 0 Y: -5, circle end: X: 0 Y: 0 "
+              "StackTrace: at "
               "StaticPolygonCollision.SweepCircle)");
     EXPECT_EQ(entries[2].Text, "Raycast created invalid AABB (ray start: X: 0 Y: -5, ray end: X: 0 Y: nan)");
     EXPECT_THROW(set.ContainsPoint({0, 0}), NotImplementedError);

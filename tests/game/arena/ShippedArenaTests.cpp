@@ -17,7 +17,7 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/arena/ItemSpawnAnchor.h"
 #include "game/arena/PlayerSpawnAnchor.h"
-#include "netcode/entities/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game {
 namespace {
@@ -33,7 +33,7 @@ std::vector<PlayerSpawnAnchor*> Spawns(Arena& arena, GameTeam team) {
 
 class ShippedArena : public ::testing::TestWithParam<std::string> {
 protected:
-    vireo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     Arena arena{log};
 
     void SetUp() override {
@@ -63,10 +63,12 @@ TEST_P(ShippedArena, HasSpawnsItemsAndAKillHeightInsideItsBounds) {
     EXPECT_GE(items.size(), 4u);
     std::vector<SceneAnchor*> anchors;
     arena.FindAnchorsOfType(anchors);
-    for (const SceneAnchor* anchor : anchors) EXPECT_TRUE(arena.Bounds().Contains(anchor->Position)) << anchor->Name;
+    for (const SceneAnchor* anchor : anchors)
+        EXPECT_TRUE(arena.Bounds().Contains(anchor->Position)) << anchor->Name;
     std::vector<PortalAnchor*> portals;
     arena.FindAnchorsOfType(portals);
-    for (const PortalAnchor* portal : portals) EXPECT_NE(portal->DestinationPortalAnchor, nullptr) << portal->Name;
+    for (const PortalAnchor* portal : portals)
+        EXPECT_NE(portal->DestinationPortalAnchor, nullptr) << portal->Name;
     std::vector<JumperAnchor*> jumpers;
     arena.FindAnchorsOfType(jumpers);
     EXPECT_GE(jumpers.size(), 2u);
@@ -78,7 +80,8 @@ TEST_P(ShippedArena, EverySpawnAndItemCanBeReachedFromTheFirstTeamSpawn) {
     std::vector<SceneAnchor*> targets;
     arena.FindAnchorsOfType(targets);
     std::erase_if(targets, [](SceneAnchor* anchor) {
-        return dynamic_cast<PlayerSpawnAnchor*>(anchor) == nullptr && dynamic_cast<ItemSpawnAnchor*>(anchor) == nullptr;
+        return dynamic_cast<PlayerSpawnAnchor*>(anchor) == nullptr &&
+               dynamic_cast<ItemSpawnAnchor*>(anchor) == nullptr;
     });
     for (const SceneAnchor* target : targets) {
         std::vector<PathWaypoint> path;
@@ -88,7 +91,8 @@ TEST_P(ShippedArena, EverySpawnAndItemCanBeReachedFromTheFirstTeamSpawn) {
         }
     }
     std::vector<PathWaypoint> across;
-    ASSERT_TRUE(arena.FindPath(start, Spawns(arena, GameTeam::Team2).front()->Position, across, {}, 1.0f, {}));
+    ASSERT_TRUE(
+        arena.FindPath(start, Spawns(arena, GameTeam::Team2).front()->Position, across, {}, 1.0f, {}));
     EXPECT_GE(across.size(), 5u);
 }
 
@@ -139,9 +143,8 @@ TEST_P(ShippedArena, IsAMapOfTheStaticData) {
     if (!in) GTEST_SKIP() << "no static data document";
     const nlohmann::json data = nlohmann::json::parse(in);
     const auto& maps = data.at("maps");
-    EXPECT_TRUE(std::any_of(maps.begin(), maps.end(), [&](const nlohmann::json& map) {
-        return map.value("asset", "") == GetParam();
-    }));
+    EXPECT_TRUE(std::any_of(maps.begin(), maps.end(),
+                            [&](const nlohmann::json& map) { return map.value("asset", "") == GetParam(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ShippedArena, ::testing::ValuesIn(test::ShippedArenaNames()),
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Content, ShippedArena, ::testing::ValuesIn(test::Shippe
 
 class ShippedArenaModes : public ::testing::Test {
 protected:
-    vireo::test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     Arena arena{log};
     void Load(const std::string& name) {
         arena.LoadSceneInfo(test::ReadBytes(test::ContentDir() / "Arena" / (name + ".dat")));
@@ -167,7 +170,8 @@ TEST_F(ShippedArenaModes, StadiumHasBombSpawnsAndACapturePointNearEachTeamsSpawn
     ASSERT_EQ(points.size(), 2u);
     std::sort(points.begin(), points.end(), [](auto* l, auto* r) { return l->Position.X < r->Position.X; });
     // The leftmost capture point is Team1's; battle ball spawns a team within 18 units of its own point.
-    for (const auto& [team, point] : {std::pair{GameTeam::Team1, points[0]}, std::pair{GameTeam::Team2, points[1]}}) {
+    for (const auto& [team, point] :
+         {std::pair{GameTeam::Team1, points[0]}, std::pair{GameTeam::Team2, points[1]}}) {
         const std::vector<PlayerSpawnAnchor*> spawns = Spawns(arena, team);
         ASSERT_FALSE(spawns.empty());
         for (const PlayerSpawnAnchor* spawn : spawns) {
@@ -191,7 +195,8 @@ TEST_F(ShippedArenaModes, BastionHasTheSurvivalBaseWithRoomToMoveAndAFuelSpawner
     for (const ItemSpawnAnchor* item : items) {
         RayHit2D hit;
         const float distance = (item->Position - base[0]->Position).Magnitude();
-        if (arena.Raycast(item->Position, item->Position + Vector2D(0, -3), -1, hit) && distance > 20 && distance < 60) {
+        if (arena.Raycast(item->Position, item->Position + Vector2D(0, -3), -1, hit) && distance > 20 &&
+            distance < 60) {
             ++basePoints;
         }
     }

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/DataService.h"
 #include "game/core/IAirstrike.h"
 #include "game/core/IArena.h"
 #include "game/core/IMatchClient.h"
-#include "data/staticdata/DataService.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
@@ -26,7 +26,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/GameModeBase.h"
 #include "netcode/entities/EntityTable.h"
-#include "netcode/entities/RecordingLog.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game::test {
 
@@ -42,7 +42,7 @@ private:
     std::array<std::uint64_t, 8> _slots{};  // 8-byte slots: a handle bound to a reference must be aligned
 };
 
-using RecordingLog = vireo::test::RecordingLog;
+using RecordingLog = skyrend::test::RecordingLog;
 
 // The flushed bytes of whatever `write` puts into a fresh writer.
 template <class F>
@@ -166,7 +166,8 @@ public:
     }
 
     // Delivers a client message body to the core's listeners.
-    void Deliver(std::uint16_t type, const vireo::IServerClient& sender, const std::vector<std::uint8_t>& body) {
+    void Deliver(std::uint16_t type, const vireo::IServerClient& sender,
+                 const std::vector<std::uint8_t>& body) {
         for (MessageHandler& handler : Listeners[type]) {
             vireo::Pooled<vireo::DataReader> reader =
                 vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
@@ -182,7 +183,8 @@ public:
     }
 
 private:
-    void Record(vireo::Pooled<vireo::DataWriter> writer, vireo::QoSChannel channel, const vireo::IServerClient* target) {
+    void Record(vireo::Pooled<vireo::DataWriter> writer, vireo::QoSChannel channel,
+                const vireo::IServerClient* target) {
         writer->Flush();
         const auto bytes = writer->Buffer().Bytes();
         Sent.push_back({_pendingTypes.front(), channel, target, {bytes.begin(), bytes.end()}});
@@ -219,7 +221,8 @@ struct StubFrame {
 struct StubMeta {};
 
 // A pawn that only records what the core and the player set on it.
-class StubPawn final : public PlayableEntity<StubPawn, PlayableEntityNetState, StubFrame, StubMeta>, public IPawn {
+class StubPawn final : public PlayableEntity<StubPawn, PlayableEntityNetState, StubFrame, StubMeta>,
+                       public IPawn {
 public:
     std::int32_t MaxHealth = 0;
     bool CanHealthRecharge = false;
@@ -280,7 +283,9 @@ public:
 
     StubFrame GetFrame() const override { return {Position()}; }
     void SetFrame(const StubFrame& frame) override { SetPosition(frame.Position); }
-    StubFrame ReadFrame(const PlayableEntityNetState& state) const override { return {{state.PosX(), state.PosY()}}; }
+    StubFrame ReadFrame(const PlayableEntityNetState& state) const override {
+        return {{state.PosX(), state.PosY()}};
+    }
     StubFrame InterpolateFrame(const StubFrame& from, const StubFrame& to, float, float t) const override {
         return {Vector2D::Lerp(from.Position, to.Position, t)};
     }
@@ -361,7 +366,9 @@ public:
     std::int32_t PerkChargeTierRequirement() const override { return Settings.PerkTier; }
     bool SupportsPerks() const override { return Settings.SupportsPerks; }
     void OnPlayerAdded(PlayerEntity& player) override { Hooks.push_back("added " + player.PlayerName); }
-    void OnPlayerPawnCreated(PlayerEntity& player, IPlayableEntity&) override { Hooks.push_back("pawn " + player.PlayerName); }
+    void OnPlayerPawnCreated(PlayerEntity& player, IPlayableEntity&) override {
+        Hooks.push_back("pawn " + player.PlayerName);
+    }
 
     using GameModeBase::TickSubmergedHeight;
     void SetAdvantage(GameTeam advantage, GameTeam disadvantage) {
@@ -401,8 +408,12 @@ struct ServerMatch {
     TestBot* BotTemplate = nullptr;
     std::unique_ptr<SkyrendGameCore> Core;
     data::Playlist Playlist = MakePlaylist();
-    RoomParameters Parameters{.IsCustom = false, .IsPrivate = false, .AllowSpectatorsPastSkirmish = false,
-                              .Tickrate = 30, .Timestep = 1.0f / 30.0f, .CustomHostUserID = 0};
+    RoomParameters Parameters{.IsCustom = false,
+                              .IsPrivate = false,
+                              .AllowSpectatorsPastSkirmish = false,
+                              .Tickrate = 30,
+                              .Timestep = 1.0f / 30.0f,
+                              .CustomHostUserID = 0};
 
     ServerMatch() {
         auto config = std::make_shared<data::RoomConfig>();
@@ -461,14 +472,15 @@ struct ServerMatch {
         return raw;
     }
 
-    void Init(std::optional<DynamicSessionParameters> dynamic = std::nullopt, std::vector<std::int32_t> filter = {}) {
+    void Init(std::optional<DynamicSessionParameters> dynamic = std::nullopt,
+              std::vector<std::int32_t> filter = {}) {
         Core->Init(Data, Parameters, Playlist, std::move(filter), dynamic);
     }
 
     PlayerEntity& AddHuman(const std::string& name, GameTeam team = GameTeam::Team1,
                            const vireo::IServerClient* client = nullptr) {
-        PlayerEntity& player = Core->CreatePlayer(PlayerTemplate, name, 5, 1, 100 + int(Core->Players().size()), team,
-                                                  client);
+        PlayerEntity& player =
+            Core->CreatePlayer(PlayerTemplate, name, 5, 1, 100 + int(Core->Players().size()), team, client);
         Core->Spawn(player);
         return player;
     }
@@ -536,8 +548,12 @@ public:
     void CompleteTeamOptIn(SkyrendGameCore&, GameTeam team) override {
         Calls.push_back("CompleteTeamOptIn " + std::to_string(int(team)));
     }
-    void OptOutAlreadyDisconnectedPlayers(SkyrendGameCore&) override { Calls.push_back("OptOutDisconnected"); }
-    void OptOutLeavingPlayer(SkyrendGameCore&, PlayerEntity& p) override { Calls.push_back("OptOut " + p.PlayerName); }
+    void OptOutAlreadyDisconnectedPlayers(SkyrendGameCore&) override {
+        Calls.push_back("OptOutDisconnected");
+    }
+    void OptOutLeavingPlayer(SkyrendGameCore&, PlayerEntity& p) override {
+        Calls.push_back("OptOut " + p.PlayerName);
+    }
     void BroadcastUpdatedVotes(SkyrendGameCore&) override { Calls.push_back("BroadcastVotes"); }
     void ResetMedals() override { Calls.push_back("ResetMedals"); }
     void ProcessAirstrikeEnd(SkyrendGameCore&, IAirstrike& airstrike) override;

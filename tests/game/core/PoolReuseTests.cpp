@@ -45,7 +45,7 @@
 #include "game/modes/GameModePractice.h"
 #include "game/modes/GameModeSurvival.h"
 #include "game/modes/GameModeTDM.h"
-#include "netcode/io/PoolTestSupport.h"
+#include "support/PoolTestSupport.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -108,9 +108,9 @@ TEST(PoolReuse, EveryPublicFieldOfAReturnedPawnIsBackToItsDefault) {
         {"CanConsumeFuel", &PawnEntity::CanConsumeFuel},
     };
     const Number numbers[] = {
-        {"TotalAggro", &PawnEntity::TotalAggro},       {"BaseWeight", &PawnEntity::BaseWeight},
+        {"TotalAggro", &PawnEntity::TotalAggro},         {"BaseWeight", &PawnEntity::BaseWeight},
         {"GroundFriction", &PawnEntity::GroundFriction}, {"AirFriction", &PawnEntity::AirFriction},
-        {"MaxStepDown", &PawnEntity::MaxStepDown},     {"CorrectionTime", &PawnEntity::CorrectionTime},
+        {"MaxStepDown", &PawnEntity::MaxStepDown},       {"CorrectionTime", &PawnEntity::CorrectionTime},
     };
 
     DrainedPool<PawnEntity> drained;

@@ -15,7 +15,8 @@ using test::PawnWorld;
 
 // A server match with "A" (Team1, with a pawn) and "B" (Team2, dead: no pawn).
 struct CommandMatch {
-    explicit CommandMatch(bool server = true, CombatFactories combat = {}) : World(server, {}, std::move(combat)) {
+    explicit CommandMatch(bool server = true, CombatFactories combat = {})
+        : World(server, {}, std::move(combat)) {
         A = &World.AddHuman("A", GameTeam::Team1, 0);
         B = &World.AddHuman("B", GameTeam::Team2, 1);
         Pawn = &World.MakePawn(*A, {0.0f, 2.0f});
@@ -220,7 +221,7 @@ TEST(SkyrendCoreCommandsTest, RefreshSecondaryReArmsTheSecondaryOnTheServerOnly)
 TEST(SkyrendCoreCommandsTest, RequestSpectateSendsOneMessageFromAClient) {
     test::ServerMatch match;
     test::FakeClient client;
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     SkyrendGameCore clientCore(match.Data, match.Arenas, &client, nullptr, log, nullptr, match.Table);
     clientCore.Engine().ExecuteCommand("/cl_request_spectate");
     EXPECT_EQ(client.SentCount, 1);

@@ -9,7 +9,7 @@
 #include "game/entities/AirstrikeController.h"
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/CombatTestSupport.h"
-#include "netcode/commands/RecordingDebugDrawer.h"
+#include "support/RecordingDebugDrawer.h"
 
 namespace skyrend::game::test {
 namespace {

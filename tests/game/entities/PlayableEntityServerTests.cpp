@@ -33,26 +33,23 @@ struct ServerPawn {
 
     // One message of `inputs.size()` consecutive frames from `first`, as the client sends it.
     void Send(std::uint16_t first, const std::vector<PlayerInputState>& inputs) {
-        const auto body = WrittenBytes([&](vireo::IDataWriter& w) { PlayerInputMessage::WriteBody(w, first, inputs); });
+        const auto body =
+            WrittenBytes([&](vireo::IDataWriter& w) { PlayerInputMessage::WriteBody(w, first, inputs); });
         SendBody(body);
     }
     void Send(std::uint16_t first, std::size_t count, PlayerInputState input = {}) {
         Send(first, std::vector<PlayerInputState>(count, input));
     }
     void SendBody(const std::vector<std::uint8_t>& body) {
-        vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+        vireo::Pooled<vireo::DataReader> reader =
+            vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
         Pawn.ServerHandleInput(*reader);
     }
     void Tick(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) World->Core->Tick(Dt);
     }
     float X() const { return Pawn.MainContext().Character->Position().X; }
-    bool Logged(const std::string& text) const {
-        for (const auto& entry : World->Log.Entries()) {
-            if (entry.Text.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& text) const { return World->Log.Contains(text); }
 };
 
 TEST(PlayableEntityServer, ABurstAboveTheWindowIsPlayedAtOnceAndTheQueueKeepsTheNewest) {
@@ -139,8 +136,8 @@ TEST(PlayableEntityServer, ExtrapolationEndsAfterItsTimeAndAMessageRestartsPlayb
     const auto next = static_cast<std::uint16_t>(stopped + 1);
     server.Send(next, 1, Right());
     EXPECT_FALSE(server.Pawn.IsProcessingInputQueue());
-    EXPECT_TRUE(server.Logged("ServerHandleInput Received: " + std::to_string(next) + " Prev: 0 Highest: " + std::to_string(next) +
-                              " Queue: 1 Deviation: Low"));
+    EXPECT_TRUE(server.Logged("ServerHandleInput Received: " + std::to_string(next) +
+                              " Prev: 0 Highest: " + std::to_string(next) + " Queue: 1 Deviation: Low"));
     server.Send(static_cast<std::uint16_t>(next + 1), 1, Right());
     EXPECT_TRUE(server.Pawn.IsProcessingInputQueue());
     server.Tick();
@@ -319,7 +316,8 @@ TEST(InputQueueDeviationMeterTest, TheLevelFollowsTheSpreadOfTheLast128Samples) 
     // A level holds while the samples average 0. Spikes of 20 keep the deviation at High (1.76 with a single
     // one left) all the way until the last leaves the window.
     InputQueueDeviationMeter meter;
-    for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i) meter.Update(i % 2 == 0 ? 0 : 20);
+    for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i)
+        meter.Update(i % 2 == 0 ? 0 : 20);
     ASSERT_EQ(meter.Level(), InputQueueDeviationThreshold::High);
     for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i) meter.Update(0);
     EXPECT_EQ(meter.Level(), InputQueueDeviationThreshold::High);

@@ -8,7 +8,7 @@
 
 #include "game/entities/CombatTestSupport.h"
 #include "game/entities/ProjectileTestSupport.h"
-#include "netcode/server/FakeServerClient.h"
+#include "support/FakeServerClient.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -187,7 +187,7 @@ TEST(ProjectileLagCompensation, TheShooterStaysInThePresentWhileItsShotsSweepThe
     EXPECT_FALSE(pawn.DisableRewinding()) << "excluded for the sweep only";
     match.Ticks(5);  // the shot's own sweeps
     EXPECT_FALSE(shot.IsDestroyed());
-    EXPECT_FALSE(Logged(match.World.Log, "Failed to restore frame"));
+    EXPECT_FALSE(match.World.Log.Contains("Failed to restore frame"));
 }
 
 // The pawn tests' arena: portal 1 at (20, 1.5) on the floor leads to portal 2; both send bodies to the right.

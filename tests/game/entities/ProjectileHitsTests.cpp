@@ -44,8 +44,8 @@ TEST_F(ProjectileHits, AreaDamageFallsOffWithDistanceAndPassesThroughWalls) {
         std::int32_t Damage;
         Vector2D Push;
     };
-    for (const Expected& e : {Expected{&centre, 100, {0.0f, 10.0f}}, Expected{&belowPlatform, 50, {0.0f, -5.0f}},
-                              Expected{&rim, 0, {0.0f, 0.0f}}}) {
+    for (const Expected& e : {Expected{&centre, 100, {0.0f, 10.0f}},
+                              Expected{&belowPlatform, 50, {0.0f, -5.0f}}, Expected{&rim, 0, {0.0f, 0.0f}}}) {
         ASSERT_EQ(e.Probe->Received.size(), 1u);
         const DamageMessage& m = e.Probe->Received[0];
         EXPECT_EQ(m.Damage, e.Damage);
@@ -77,7 +77,8 @@ TEST_F(ProjectileHits, AChainSendsOneDestroyMessagePerDetonatedProjectile) {
     const WeaponRef mine = Rocket(602, 5.0f, true);
     ProjectileEntity& first = match.Fire(&shooter, mine, {-40.0f, 5.0f}, 0.0f, 0.0f);
     ProjectileEntity& second = match.Fire(&shooter, mine, {-37.0f, 5.0f}, 0.0f, 0.0f);
-    ProjectileEntity& third = match.Fire(&shooter, mine, {-33.0f, 5.0f}, 0.0f, 0.0f);  // reached from the second
+    ProjectileEntity& third =
+        match.Fire(&shooter, mine, {-33.0f, 5.0f}, 0.0f, 0.0f);  // reached from the second
     ProjectileEntity& apart = match.Fire(&shooter, mine, {-20.0f, 5.0f}, 0.0f, 0.0f);
     const std::uint32_t secondID = second.NetworkID().Value;
     const std::uint32_t thirdID = third.NetworkID().Value;
@@ -85,7 +86,8 @@ TEST_F(ProjectileHits, AChainSendsOneDestroyMessagePerDetonatedProjectile) {
     std::vector<std::uint32_t> destroyed;
     for (const SentMessage& m : match.World.Room.SentOfType(MessageId(M::MsgDestroyProjectile))) {
         EXPECT_EQ(m.Channel, vireo::QoSChannel::Reliable);
-        destroyed.push_back(vireo::DataReader::Get(m.Body, static_cast<std::int32_t>(m.Body.size()))->ReadUInt32());
+        destroyed.push_back(
+            vireo::DataReader::Get(m.Body, static_cast<std::int32_t>(m.Body.size()))->ReadUInt32());
     }
     EXPECT_EQ(destroyed, (std::vector<std::uint32_t>{secondID, thirdID}));
     EXPECT_TRUE(second.IsDestroyed());
@@ -231,7 +233,7 @@ TEST_F(ProjectileHits, AMissingFlameTemplateFailsTheLoadAndIsSkippedInAMatch) {
     EXPECT_NO_THROW(match.Ticks(3));
     EXPECT_TRUE(p.IsDestroyed());
     EXPECT_TRUE(match.Live<FlameEntity>().empty());
-    EXPECT_TRUE(Logged(match.World.Log, "Missing or invalid flame entity template reference"));
+    EXPECT_TRUE(match.World.Log.Contains("Missing or invalid flame entity template reference"));
 }
 
 }  // namespace

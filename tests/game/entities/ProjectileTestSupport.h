@@ -45,10 +45,12 @@ public:
     bool IsOwnedBy(const vireo::IServerClient*) override { return false; }
     void ReceiveMessage(const DamageMessage& message) override { Received.push_back(message); }
 
-    bool SweepCircle(const Vector2D& start, const Vector2D& end, float radius, std::int32_t, RayHit2D& hit) override {
+    bool SweepCircle(const Vector2D& start, const Vector2D& end, float radius, std::int32_t,
+                     RayHit2D& hit) override {
         hit = RayHit2D{};
         float t = 0.0f;
-        if (!CollisionUtils::SweepCircleCircle(start, radius, end - start, Position(), Size, Vector2D::Zero, t)) {
+        if (!CollisionUtils::SweepCircleCircle(start, radius, end - start, Position(), Size, Vector2D::Zero,
+                                               t)) {
             return false;
         }
         const Vector2D path = end - start;
@@ -101,13 +103,6 @@ struct ProjectileEventLog {
 
 inline constexpr const char* FlameGUID = "flame-template-guid";
 
-inline bool Logged(const RecordingLog& log, std::string_view text) {
-    for (const auto& entry : log.Entries()) {
-        if (entry.Text.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 struct ProjectileWorld {
     PawnWorld World;
     FlameEntity* FlameTemplate = nullptr;
@@ -141,7 +136,8 @@ struct ProjectileWorld {
         }
     }
 
-    std::shared_ptr<data::Weapon> Weapon(std::int32_t id, const std::function<void(data::Weapon&)>& configure) {
+    std::shared_ptr<data::Weapon> Weapon(std::int32_t id,
+                                         const std::function<void(data::Weapon&)>& configure) {
         auto weapon = World.Data->AddWeapon(id, 1);
         weapon->Damage = 10;
         weapon->ExplodeTime = 3.0f;
@@ -149,8 +145,8 @@ struct ProjectileWorld {
         return weapon;
     }
 
-    ProjectileEntity& Fire(PlayerEntity* owner, const WeaponRef& weapon, Vector2D at, float angle, float speed,
-                           std::uint8_t shotSequence = 0) {
+    ProjectileEntity& Fire(PlayerEntity* owner, const WeaponRef& weapon, Vector2D at, float angle,
+                           float speed, std::uint8_t shotSequence = 0) {
         ProjectileEntity& projectile = World.Core->Instantiate<ProjectileEntity>(ProjectileTemplate);
         projectile.SetLaunchPosition(at);
         projectile.SetWeaponInfo(weapon);

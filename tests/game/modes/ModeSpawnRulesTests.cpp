@@ -11,13 +11,6 @@
 namespace skyrend::game::test {
 namespace {
 
-bool Logged(const RecordingLog& log, const std::string& part) {
-    for (const auto& entry : log.Entries()) {
-        if (entry.Text.find(part) != std::string::npos) return true;
-    }
-    return false;
-}
-
 TEST(ModeSpawnRulesTest, ThePowerupSettingFiltersItemKinds) {
     RecordingLog log;
     struct Case {
@@ -39,7 +32,7 @@ TEST(ModeSpawnRulesTest, ThePowerupSettingFiltersItemKinds) {
         EXPECT_EQ(ModeSpawnRules::IsSpawnAllowedByPowerupSetting(c.Setting, anchor, log), c.Allowed)
             << static_cast<int>(c.Setting) << " / " << static_cast<int>(c.Type);
     }
-    EXPECT_TRUE(Logged(log, "Unhandled powerup setting: "));
+    EXPECT_TRUE(log.Contains("Unhandled powerup setting: "));
 }
 
 class SpawnChoice : public ::testing::Test {
@@ -58,7 +51,9 @@ protected:
 
     void SetUp() override { rules.Initialize(*world.Core); }
 
-    float X(const PlayerSpawnAnchor* anchor) const { return anchor != nullptr ? anchor->Position.X : -999.0f; }
+    float X(const PlayerSpawnAnchor* anchor) const {
+        return anchor != nullptr ? anchor->Position.X : -999.0f;
+    }
 };
 
 TEST_F(SpawnChoice, TheLightestFreeAnchorWins) {
@@ -72,10 +67,11 @@ TEST_F(SpawnChoice, TheLightestFreeAnchorWins) {
         Vector2D OtherAt;
         float Expected;
     };
-    for (const Case& c : {Case{"away from the death spot and an enemy", {0.0f, 0.5f}, &enemy, {-55.0f, 0.5f}, 60.0f},
-                          Case{"an enemy 20 away weighs, a far one does not", {60.0f, 0.5f}, &enemy, {-40.0f, 0.5f}, 0.0f},
-                          Case{"an anchor held by a live pawn is filtered", {-60.0f, 0.5f}, &mate, {60.0f, 0.5f}, 0.0f},
-                          Case{"a mate within 1 weighs", {0.0f, 0.5f}, &mate, {-60.5f, 0.5f}, 60.0f}}) {
+    for (const Case& c :
+         {Case{"away from the death spot and an enemy", {0.0f, 0.5f}, &enemy, {-55.0f, 0.5f}, 60.0f},
+          Case{"an enemy 20 away weighs, a far one does not", {60.0f, 0.5f}, &enemy, {-40.0f, 0.5f}, 0.0f},
+          Case{"an anchor held by a live pawn is filtered", {-60.0f, 0.5f}, &mate, {60.0f, 0.5f}, 0.0f},
+          Case{"a mate within 1 weighs", {0.0f, 0.5f}, &mate, {-60.5f, 0.5f}, 60.0f}}) {
         PawnEntity& own = world.MakePawn(player, c.Own);
         own.SetHealth(0.0f);
         PawnEntity& other = world.MakePawn(*c.Other, c.OtherAt);
@@ -140,17 +136,17 @@ TEST_F(SpawnChoice, ASentryOffThePlayersSideWeighsLikeAnEnemy) {
 TEST_F(SpawnChoice, AllOccupiedFallsBackToARandomAnchorAndNoAnchorsGiveNone) {
     const auto accept = [](PlayerEntity&, const PlayerSpawnAnchor&, double) { return false; };
     EXPECT_NE(rules.GetSpawnPoint(*world.Core, player, accept), nullptr);
-    EXPECT_TRUE(Logged(world.Log, "Failed to locate a spawn point for player p (team: 1)"));
+    EXPECT_TRUE(world.Log.Contains("Failed to locate a spawn point for player p (team: 1)"));
     ModeSpawnRules empty;
     EXPECT_EQ(empty.GetSpawnPoint(*world.Core, player), nullptr);
-    EXPECT_TRUE(Logged(world.Log, "Map has no spawns! Players will be unable to spawn correctly"));
+    EXPECT_TRUE(world.Log.Contains("Map has no spawns! Players will be unable to spawn correctly"));
 }
 
 TEST_F(SpawnChoice, UnsupportedPickupKindsAreRefused) {
     ItemSpawnAnchor anchor;
     anchor.ItemType = static_cast<std::int32_t>(SpawnItemType::FuelCell);
     EXPECT_EQ(rules.SpawnPickup(*world.Core, anchor), nullptr);
-    EXPECT_TRUE(Logged(world.Log, "Trying to spawn unsupported pickup type FuelCell"));
+    EXPECT_TRUE(world.Log.Contains("Trying to spawn unsupported pickup type FuelCell"));
 }
 
 }  // namespace

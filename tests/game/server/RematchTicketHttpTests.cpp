@@ -13,13 +13,13 @@
 
 #include "data/settings/APISettings.h"
 #include "data/webservices/APIService.h"
-#include "data/webservices/TestHttpServer.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/server/MatchRulesTestSupport.h"
 #include "game/server/MatchServices.h"
 #include "game/server/RematchOptIn.h"
 #include "game/server/RematchTicket.h"
 #include "game/server/RematchTicketTestSupport.h"
+#include "support/TestHttpServer.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -69,7 +69,7 @@ protected:
 
     // Declared first: the service's transport holds connections to it.
     data::test::TestHttpServer Http;
-    std::shared_ptr<vireo::test::RecordingLog> log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
     std::shared_ptr<data::APIService> api = std::make_shared<data::APIService>(
         log, nullptr, nullptr,

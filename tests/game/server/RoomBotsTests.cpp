@@ -7,13 +7,13 @@
 
 #include "data/settings/APISettings.h"
 #include "data/webservices/APIService.h"
-#include "data/webservices/TestHttpServer.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "game/core/SessionEntity.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/server/RoomBots.h"
 #include "game/server/RoomTestSupport.h"
+#include "support/TestHttpServer.h"
 
 namespace skyrend::game::server_test {
 namespace {
@@ -166,7 +166,8 @@ TEST_F(RoomBotsTest, ABotGetsAPawnOnlyInAGameplayState) {
 TEST_F(RoomBotsTest, TheConsoleFormSetsTheFacingHealthAndSelfDamageOfItsBot) {
     Build(RoomFixture::Custom());
     On([&] {
-        BotPlayerEntity* left = bots->CreateBot("nowhere", false, 250, false, true, true, std::string("Target"));
+        BotPlayerEntity* left =
+            bots->CreateBot("nowhere", false, 250, false, true, true, std::string("Target"));
         ASSERT_NE(left, nullptr);
         const BotConfig config = left->GetBotConfig();
         EXPECT_EQ(config.SpawnAngle, 180.0f);
@@ -189,7 +190,8 @@ TEST_F(RoomBotsTest, TheConsoleFormSetsTheFacingHealthAndSelfDamageOfItsBot) {
 }
 
 TEST_F(RoomBotsTest, TheBotOfALeavingHumanKeepsItsIdentityStatisticsAndDuringPlayItsPawn) {
-    const std::vector<StateCase> cases{  // Expected: the bot takes the human's pawn
+    const std::vector<StateCase> cases{
+        // Expected: the bot takes the human's pawn
         {"Progress", &IGameMode::BeginProgress, true},
         {"Starting", &IGameMode::BeginStarting, false},
     };
@@ -396,10 +398,11 @@ protected:
             fx.data->Add(&data::StaticData::Maps, firstMap);
         }
         Build(record);
-        api = std::make_shared<data::APIService>(fx.f.log, nullptr, nullptr,
-                                                 std::make_shared<data::APISettings>("StaticData.json", http.BaseUrl(), "",
-                                                                                     12, data::AuthenticationType::desktop),
-                                                 apiDispatcher);
+        api = std::make_shared<data::APIService>(
+            fx.f.log, nullptr, nullptr,
+            std::make_shared<data::APISettings>("StaticData.json", http.BaseUrl(), "", 12,
+                                                data::AuthenticationType::desktop),
+            apiDispatcher);
         api->SetJWTAuthToken("srv.jwt.token");
         On([&] { room->SetAPIService(api); });
     }
@@ -437,7 +440,8 @@ protected:
 TEST_F(PlaceholderTest, MatchmadeUsersGetPlaceholdersOnTheirTeamsAndTheRoomFillsUp) {
     nlohmann::json ann = UserRecord(21, "ann");
     ann["party_id"] = "P1";
-    http.Route("POST", Path, data::test::CannedReply{200, nlohmann::json::array({ann, UserRecord(23, "cid")}).dump()});
+    http.Route("POST", Path,
+               data::test::CannedReply{200, nlohmann::json::array({ann, UserRecord(23, "cid")}).dump()});
     BuildMatchmade();
     ASSERT_TRUE(SpawnAndWait([&] { return Core().Players().size() == 6; }));
 
@@ -470,15 +474,20 @@ TEST_F(PlaceholderTest, MatchmadeUsersGetPlaceholdersOnTheirTeamsAndTheRoomFills
         EXPECT_EQ(Core().Bots.size(), 6u);
         EXPECT_FALSE(Core().SkipMapVote);
     });
-    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Log, "Creating placeholder bot for ann (user ID 21) on team Team1"), 1);
-    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Log, "Creating placeholder bot for cid (user ID 23) on team Team2"), 1);
+    EXPECT_EQ(
+        fx.f.log->Count(zarvo::LogLevel::Log, "Creating placeholder bot for ann (user ID 21) on team Team1"),
+        1);
+    EXPECT_EQ(
+        fx.f.log->Count(zarvo::LogLevel::Log, "Creating placeholder bot for cid (user ID 23) on team Team2"),
+        1);
 }
 
 TEST_F(PlaceholderTest, AFailedRequestIsLoggedAndTheRoomFillsWithOrdinaryBots) {
     http.Route("POST", Path, data::test::CannedReply{500, R"({"status":500,"message":"api/server.down"})"});
     BuildMatchmade();
     ASSERT_TRUE(SpawnAndWait([&] { return Core().Players().size() == 6; }));
-    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Error, "=== /server/user/data call failed: api/server.down ==="), 1);
+    EXPECT_EQ(
+        fx.f.log->Count(zarvo::LogLevel::Error, "=== /server/user/data call failed: api/server.down ==="), 1);
     On([&] {
         for (PlayerEntity* bot : Core().Bots) EXPECT_FALSE(AsBot(bot).IsReplacementForDisconnectedHuman());
     });
@@ -501,7 +510,8 @@ TEST_F(PlaceholderTest, ASoloNewcomerGetsEasyTeammatesAndATeamDeathmatchOnTheFir
         SCOPED_TRACE(c.Name);
         if (room) fx.OnRoom(*room, [&] { bots.reset(); });
         http.Route("POST", Path,
-                   data::test::CannedReply{200, nlohmann::json::array({UserRecord(21, "ann", c.Valor, c.TotalGames)}).dump()});
+                   data::test::CannedReply{
+                       200, nlohmann::json::array({UserRecord(21, "ann", c.Valor, c.TotalGames)}).dump()});
         BuildMatchmade({{0, {21}}});
         // Plain variables, not a structured binding: clang 14 cannot capture bindings in a lambda.
         const auto before = On([&] { return std::pair(Core().CurrentMap()->ID, Core().Session->ModeID); });

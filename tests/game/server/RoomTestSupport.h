@@ -13,7 +13,7 @@
 #include "game/core/CoreTestSupport.h"
 #include "game/server/ServerTestSupport.h"
 #include "game/server/SkyrendRoom.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 
 namespace skyrend::game::server_test {
 
@@ -50,7 +50,9 @@ public:
         _calls->Add("LoadoutAndSpawn " + player.PlayerName + " " + std::to_string(index));
     }
     void ScheduleBounties(SkyrendRoom&) override { _calls->Add("ScheduleBounties"); }
-    void ScheduleBounty(SkyrendRoom&, PlayerEntity& player) override { _calls->Add("ScheduleBounty " + player.PlayerName); }
+    void ScheduleBounty(SkyrendRoom&, PlayerEntity& player) override {
+        _calls->Add("ScheduleBounty " + player.PlayerName);
+    }
     void BroadcastScheduledPickupSpawns(SkyrendRoom&, GameState state) override {
         _calls->Add("PickupSpawns " + std::to_string(int(state)));
     }
@@ -125,11 +127,13 @@ struct RoomFixture {
         vireo::Pooled<T> entity = vireo::ObjectPool<T>::Get();
         entity->SetName(name);
         T* raw = entity.get();
-        f.server->Server().EntityTable().RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
+        f.server->Server().EntityTable().RegisterEntityTemplate(
+            vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
         return raw;
     }
 
-    static ServerInfo Record(std::vector<std::pair<std::string, nlohmann::json>> criteria, std::string uid = "srv-1") {
+    static ServerInfo Record(std::vector<std::pair<std::string, nlohmann::json>> criteria,
+                             std::string uid = "srv-1") {
         ServerInfo info;
         info.UID = std::move(uid);
         info.ShortCode = "ABCD";
@@ -164,7 +168,8 @@ struct RoomFixture {
     // offline and tournament: no user data unless an alias is given), then lets the room take it in.
     std::shared_ptr<FakeClient> Connect(std::uint32_t userID, const std::string& alias = "") {
         const bool online = !f.server->IsOfflineMode() && !f.server->IsSkillzServer();
-        auto client = std::make_shared<FakeClient>(userID, TokenData(std::int32_t(userID), online ? "x.y.z" : ""));
+        auto client =
+            std::make_shared<FakeClient>(userID, TokenData(std::int32_t(userID), online ? "x.y.z" : ""));
         const std::size_t asked = f.api->Requests().size();
         const auto approval = f.Approve(client);  // held until the backend's answer is handled
         if (online) {
@@ -212,26 +217,27 @@ struct RoomFixture {
 
 // Message 11 as a client writes it: the team, then on an offline or tournament server its user record,
 // then on a tournament server the match parameters.
-inline std::function<void(vireo::DataWriter&)> JoinBody(GameTeam team, const data::ServerUserData* user = nullptr,
-                                                       const data::SkillzMatchData* match = nullptr) {
-    return [team, user = user ? std::optional(*user) : std::nullopt, match = match ? std::optional(*match) : std::nullopt](
-               vireo::DataWriter& w) {
+inline std::function<void(vireo::DataWriter&)> JoinBody(GameTeam team,
+                                                        const data::ServerUserData* user = nullptr,
+                                                        const data::SkillzMatchData* match = nullptr) {
+    return [team, user = user ? std::optional(*user) : std::nullopt,
+            match = match ? std::optional(*match) : std::nullopt](vireo::DataWriter& w) {
         w.WriteBits(static_cast<std::uint32_t>(team), 4);
         if (user) {
             w.WriteInt32(user->IsAdmin);
             w.WriteInt32(user->UserID);
             w.WriteString(user->Alias);
-            for (std::int32_t value : {user->LevelID, user->XP, user->LeagueID, user->Valor, user->BadgeID,
-                                       user->AvatarID, user->AvatarTypeUpgradeLevelID, user->JetID, user->Perk1ID,
-                                       user->Perk2ID, user->Perk3ID, user->BountyRarity, user->BountyTime,
-                                       user->TotalGames, user->PlayShards}) {
+            for (std::int32_t value :
+                 {user->LevelID, user->XP, user->LeagueID, user->Valor, user->BadgeID, user->AvatarID,
+                  user->AvatarTypeUpgradeLevelID, user->JetID, user->Perk1ID, user->Perk2ID, user->Perk3ID,
+                  user->BountyRarity, user->BountyTime, user->TotalGames, user->PlayShards}) {
                 w.WriteInt32(value);
             }
             const auto& loadouts = user->Loadout ? *user->Loadout : std::vector<data::UserLoadoutData>{};
             w.WriteInt32(std::int32_t(loadouts.size()));
             for (const auto& l : loadouts) {
-                for (std::int32_t value : {l.ID, l.PrimaryID, l.PrimaryUpgradeLevelID, l.SecondaryID,
-                                           l.SecondaryUpgradeLevelID}) {
+                for (std::int32_t value :
+                     {l.ID, l.PrimaryID, l.PrimaryUpgradeLevelID, l.SecondaryID, l.SecondaryUpgradeLevelID}) {
                     w.WriteInt32(value);
                 }
             }
@@ -270,7 +276,9 @@ inline JoinResponse ReadJoinResponse(const std::vector<std::uint8_t>& message) {
     return response;
 }
 
-inline bool ReadGranted(const std::vector<std::uint8_t>& message) { return MessageReader(message)->ReadBool(); }
+inline bool ReadGranted(const std::vector<std::uint8_t>& message) {
+    return MessageReader(message)->ReadBool();
+}
 
 inline std::vector<std::string> ReadSpectatorList(const std::vector<std::uint8_t>& message) {
     vireo::Pooled<vireo::DataReader> r = MessageReader(message);

@@ -17,16 +17,16 @@
 #include "game/server/IAdmittingRoom.h"
 #include "game/server/SkyrendServer.h"
 #include "netcode/connection/ConnectTokenUserData.h"
-#include "netcode/connection/ConnectionTestSupport.h"
-#include "netcode/entities/RecordingLog.h"
-#include "netcode/server/FakeServerClient.h"
 #include "netcode/server/IServerClient.h"
 #include "netcode/server/ServerClientApproval.h"
 #include "netcode/server/ServerRoomBase.h"
+#include "support/ConnectionTestSupport.h"
+#include "support/FakeServerClient.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game::server_test {
 
-using vireo::test::RecordingLog;
+using skyrend::test::RecordingLog;
 
 class FakeAPIService final : public data::IAPIService {
 public:
@@ -86,7 +86,7 @@ public:
 };
 
 inline vireo::connection::UserDataBytes TokenData(std::int32_t userID, std::string_view jwt,
-                                                 std::string_view invite = "SQUAD1") {
+                                                  std::string_view invite = "SQUAD1") {
     return vireo::connection::ConnectTokenUserData::Write(userID, jwt, invite);
 }
 

@@ -4,7 +4,7 @@
 #include "game/entities/CloakRingEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/server/RoomTestSupport.h"
-#include "netcode/commands/RecordingDebugDrawer.h"
+#include "support/RecordingDebugDrawer.h"
 
 namespace skyrend::game::server_test {
 namespace {
@@ -48,11 +48,12 @@ TEST(CreateRoomTest, BuildsTheFirstModeAndMapFromTheRecord) {
     const std::vector<Case> cases{
         {"custom room", false, RoomFixture::Custom(2, 3), 2, 3, 0, true, GameState::Skirmish, "2"},
         {"public room starts on the first mode and map", false,
-         RoomFixture::Record({{"Playlist", 3}, {"GameMode", 4}, {"Map", 12}}), 2, 7, 0, false, std::nullopt, "4"},
+         RoomFixture::Record({{"Playlist", 3}, {"GameMode", 4}, {"Map", 12}}), 2, 7, 0, false, std::nullopt,
+         "4"},
         {"custom survival loads the stage of its map", false, RoomFixture::Custom(7, 12), 7, 12, 5, true,
          GameState::Skirmish, "7"},
-        {"tournament server ignores the record's mode and map", true, RoomFixture::Custom(4, 12), 2, 7, 0, true,
-         GameState::Skirmish, "4"},
+        {"tournament server ignores the record's mode and map", true, RoomFixture::Custom(4, 12), 2, 7, 0,
+         true, GameState::Skirmish, "4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -169,7 +170,8 @@ TEST(RoomLifecycleTest, AFailedDeListingIsRetriedWithBackOffUntilItGoesThroughOr
         bool GivenUp;
     };
     const std::string givenUp = "[SERVER] The server record is still listed after 4 de-listing attempts";
-    for (const Case& c : {Case{"the third attempt goes through", 2, 3, false}, Case{"four failures", 4, 4, true}}) {
+    for (const Case& c :
+         {Case{"the third attempt goes through", 2, 3, false}, Case{"four failures", 4, 4, true}}) {
         SCOPED_TRACE(c.Name);
         RoomFixture fx(true);
         // A public round's game over lasts long enough for every retry.
@@ -181,8 +183,9 @@ TEST(RoomLifecycleTest, AFailedDeListingIsRetriedWithBackOffUntilItGoesThroughOr
             core.GameMode()->EndGame();
             return core.NetworkTime();
         });
-        // Every PUT is answered as soon as it is seen; the room learns of a failure in its next tick. Times are
-        // the match's network time (slowed down at game over), read while the room waits for its next step.
+        // Every PUT is answered as soon as it is seen; the room learns of a failure in its next tick. Times
+        // are the match's network time (slowed down at game over), read while the room waits for its next
+        // step.
         std::vector<double> putAt;  // seconds after the game ended
         for (int step = 0; step < 30 * 60 && putAt.size() < c.Puts + 1; ++step) {
             std::vector<data::APIRequest> puts;
@@ -199,7 +202,8 @@ TEST(RoomLifecycleTest, AFailedDeListingIsRetriedWithBackOffUntilItGoesThroughOr
         }
         ASSERT_EQ(putAt.size(), c.Puts);
         const double expected[] = {0.0, 2.0, 6.0, 14.0};
-        for (std::size_t i = 0; i < putAt.size(); ++i) EXPECT_NEAR(putAt[i], expected[i], 0.25) << "attempt " << i;
+        for (std::size_t i = 0; i < putAt.size(); ++i)
+            EXPECT_NEAR(putAt[i], expected[i], 0.25) << "attempt " << i;
         EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Error, givenUp), c.GivenUp ? 1 : 0);
         EXPECT_FALSE(room->IsTornDown());
     }
@@ -248,14 +252,16 @@ TEST(RoomLifecycleTest, EnteringProgressInAPvEModeGivesHumansTheSurvivalLoadout)
 }
 
 TEST(RoomLifecycleTest, ClientPauseAndResumeApplyOnlyOnAnOfflineTournamentServer) {
-    for (auto [offline, skillz, pauses] : {std::tuple{true, true, true}, std::tuple{false, true, false},
-                                           std::tuple{true, false, false}}) {
+    for (auto [offline, skillz, pauses] :
+         {std::tuple{true, true, true}, std::tuple{false, true, false}, std::tuple{true, false, false}}) {
         SCOPED_TRACE(testing::Message() << "offline " << offline << " tournament " << skillz);
         RoomFixture fx(offline, skillz);
         auto room = fx.Create(RoomFixture::Custom());
         ASSERT_NE(room, nullptr);
         auto client = fx.Connect(11, "host");
-        const auto pauseState = [&] { return fx.OnRoom(*room, [&] { return room->GameInstance()->GameMode()->PauseState(); }); };
+        const auto pauseState = [&] {
+            return fx.OnRoom(*room, [&] { return room->GameInstance()->GameMode()->PauseState(); });
+        };
         fx.OnRoom(*room, [&] { room->GameInstance()->GameMode()->BeginProgress(); });
         const ModePauseState before = pauseState();
         client->Send(55);

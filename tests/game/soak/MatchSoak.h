@@ -33,15 +33,15 @@
 #include "game/server/ServerContent.h"
 #include "game/server/ServerTestSupport.h"
 #include "game/server/SkyrendRoom.h"
-#include "netcode/entities/RecordingLog.h"
-#include "netcode/server/FakeServerClient.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/FakeServerClient.h"
+#include "support/GameTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::game::soak {
 
 // What the room logs: every level counted (the room's exceptions among them), the first few error and
 // exception lines kept for the failure message; everything else is dropped, so a long match costs no memory.
-using SoakLog = vireo::test::RecordingLog;
+using SoakLog = skyrend::test::RecordingLog;
 inline std::shared_ptr<SoakLog> MakeSoakLog() {
     return std::make_shared<SoakLog>(zarvo::LogLevel::Error | zarvo::LogLevel::Exception, 20);
 }

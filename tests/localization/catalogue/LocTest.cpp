@@ -56,9 +56,9 @@ TEST_F(LocTranslate, ValuesAreNeverReadAsPlaceholders) {
 TEST_F(LocTranslate, AnEleventhValueIsLoggedAndDropped) {
     const std::vector<std::string> values{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "eleventh"};
     EXPECT_EQ(Text(Loc::Translate("test.ten", values)), "abcdefghij");
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_NE(log.entries[0].find("Warning: "), std::string::npos);
-    EXPECT_NE(log.entries[0].find("eleventh"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("Warning: "), std::string::npos);
+    EXPECT_NE(log.Lines()[0].find("eleventh"), std::string::npos);
 }
 
 TEST_F(LocTranslate, UnknownAndUnclosedPlaceholdersStayAsWritten) {

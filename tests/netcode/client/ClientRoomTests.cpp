@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "netcode/client/GameClient.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 
 namespace vireo::test {
 namespace {
@@ -110,7 +110,9 @@ TEST_F(ClientRoomTest, AcknowledgementsMoveTheDeltaBaseForward) {
         return found;
     };
     ASSERT_TRUE(StepUntil([&] { return room->Ticks >= 30; }));
-    ASSERT_TRUE(StepUntil([&] { return SequenceNumber::IsNewer(server.Client(0)->LastAckedSnapshotSequence(), joinAck + 10); }));
+    ASSERT_TRUE(StepUntil([&] {
+        return SequenceNumber::IsNewer(server.Client(0)->LastAckedSnapshotSequence(), joinAck + 10);
+    }));
     // The bases trail the acknowledgements by a round trip, however many steps a loaded machine takes for it.
     ASSERT_TRUE(StepUntil([&] {
         const std::vector<int> seen = bases();
@@ -138,7 +140,8 @@ TEST_F(ClientRoomTest, AClientMovedToAnotherRoomStartsAfreshThere) {
     ASSERT_TRUE(StepUntil([&] { return events.Joins == 2; }, secondClock.get()));
     ASSERT_NE(ClientToy(1), nullptr);
     const std::int32_t joinedX = ClientToy(1)->X;
-    ASSERT_TRUE(StepUntil([&] { return ClientToy(1) != nullptr && ClientToy(1)->X >= joinedX + 5; }, secondClock.get()));
+    ASSERT_TRUE(StepUntil([&] { return ClientToy(1) != nullptr && ClientToy(1)->X >= joinedX + 5; },
+                          secondClock.get()));
     EXPECT_EQ(client.NetworkedEntities().size(), 2u);
     server.server.RemoveRoom(*second);
 }

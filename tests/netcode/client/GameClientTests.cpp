@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "netcode/client/GameClient.h"
-#include "netcode/server/GameTestSupport.h"
 #include "netcode/snapshot/SnapshotTestWorld.h"
+#include "support/GameTestSupport.h"
+#include "support/SteppedClock.h"
 
 namespace vireo::test {
 namespace {
@@ -82,7 +83,8 @@ struct ServerTap {
 class GameClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server.server.AddMessageListener(BuiltinMessageTypes::AckSnapshot, ServerMessageHandler(&tap, &ServerTap::OnAck));
+        server.server.AddMessageListener(BuiltinMessageTypes::AckSnapshot,
+                                         ServerMessageHandler(&tap, &ServerTap::OnAck));
         server.server.AddMessageListener(ChatType, ServerMessageHandler(&tap, &ServerTap::OnChat));
         client.EntityTable().LoadTypes(ToyManifest());
         events.Subscribe(client);
@@ -116,9 +118,9 @@ protected:
     ServerTap tap;
     SnapshotTestWorld world;
     EventLog events;
-    double localNow = 0.0;
+    std::shared_ptr<skyrend::test::SteppedClock> clock = std::make_shared<skyrend::test::SteppedClock>(0.0);
     std::shared_ptr<RecordingLog> clientLog = std::make_shared<RecordingLog>();
-    GameClient client{false, clientLog, GameClientOptions{&ToyRegistry(), {}, [this] { return localNow; }}};
+    GameClient client{false, clientLog, GameClientOptions{&ToyRegistry(), {}, clock}};
 };
 
 TEST_F(GameClientTest, ApprovalGivesTheTokensClientID) {
@@ -131,8 +133,8 @@ TEST_F(GameClientTest, JoinSpawnsTheRoomsEntitiesAndHandsTheJoinDataToTheListene
     world.AddToy(1, 5);
     world.AddMarker(2, "flag");
     Join(10, 2.0);
-    EXPECT_EQ(events.Lines, (std::vector<std::string>{"joined", "spawn 1", "spawn 2", "pre 1", "pre 2", "post 1",
-                                                      "post 2", "state 1", "state 2"}));
+    EXPECT_EQ(events.Lines, (std::vector<std::string>{"joined", "spawn 1", "spawn 2", "pre 1", "pre 2",
+                                                      "post 1", "post 2", "state 1", "state 2"}));
     EXPECT_EQ(events.JoinText, ToyRoom::JoinText);
     ASSERT_NE(ClientToy(1), nullptr);
     EXPECT_EQ(ClientToy(1)->X, 5);
@@ -165,7 +167,8 @@ TEST_F(GameClientTest, TimeScaleFollowsTheSnapshotSpacingPerSequenceStep) {
         double Scale;
     };
     // 1/30 per step is 1.0, also over two steps at once; one step of 1/25 s is 1.2.
-    const Case cases[] = {{101, 1.0 / 30, 1.0}, {102, 2.0 / 30, 1.0}, {104, 4.0 / 30, 1.0}, {105, 4.0 / 30 + 0.04, 1.2}};
+    const Case cases[] = {
+        {101, 1.0 / 30, 1.0}, {102, 2.0 / 30, 1.0}, {104, 4.0 / 30, 1.0}, {105, 4.0 / 30 + 0.04, 1.2}};
     for (const Case& c : cases) {
         Deliver(FullSnapshotMessage(*world.Snapshot(c.Sequence, c.Time)));
         EXPECT_NEAR(client.TimeScale(), c.Scale, 1e-9) << c.Sequence;
@@ -211,17 +214,18 @@ TEST_F(GameClientTest, SilenceOfMoreThanASecondRaisesReconnectingOnceAndTheNextS
     world.AddToy(1);
     Join(10, 0.0);
     events.Lines.clear();
-    localNow = 1.0;
+    clock->Advance(1.0);
     client.PumpMessageQueue();
     EXPECT_EQ(events.Count("reconnecting"), 0);
-    localNow = 1.01;
+    clock->Advance(0.01);
     client.PumpMessageQueue();
     client.PumpMessageQueue();
     EXPECT_EQ(events.Lines, std::vector<std::string>{"reconnecting"});
     EXPECT_TRUE(clientLog->Count(zarvo::LogLevel::Log, "Reconnecting...") == 1);
 
     Deliver(FullSnapshotMessage(*world.Snapshot(11, 1.0 / 30)));
-    EXPECT_EQ(events.Lines, (std::vector<std::string>{"reconnecting", "reconnected", "pre 1 +prev", "state 1"}));
+    EXPECT_EQ(events.Lines,
+              (std::vector<std::string>{"reconnecting", "reconnected", "pre 1 +prev", "state 1"}));
 }
 
 TEST_F(GameClientTest, OnlyTheNewestSnapshotBetweenTwoPumpsIsParsedAndOlderOnesAreIgnored) {
@@ -252,8 +256,14 @@ TEST_F(GameClientTest, DeltasApplyAgainstTheirBaseAndAMissingBaseDropsTheSnapsho
     toy.X = 9;
     Deliver(DeltaSnapshotMessage(*world.Snapshot(12, 2.0 / 30), *unknownBase));
     EXPECT_EQ(ClientToy(1)->X, 8);
-    EXPECT_EQ(clientLog->Count(zarvo::LogLevel::Warning, "No past snapshot to compare against: 99, oldest is 10"), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(
+        clientLog->Count(zarvo::LogLevel::Warning, "No past snapshot to compare against: 99, oldest is 10"),
+        1);
+    // An acknowledgement would have left before this message, on the same socket.
+    Pooled<DataWriter> chat = client.BeginMessage(ChatType);
+    chat->WriteInt32(0);
+    client.EndMessage(std::move(chat), QoSChannel::Reliable);
+    ASSERT_TRUE(PumpUntil([&] { return tap.Chats == 1; }));
     EXPECT_EQ(tap.Acks.load(), 0);
 }
 
@@ -342,7 +352,9 @@ TEST_F(GameClientTest, SendingOutsideConnectedIsLoggedAndDropped) {
     client.SendPayload(empty, 0, QoSChannel::Unreliable);
     EXPECT_EQ(clientLog->Count(zarvo::LogLevel::Error, "Can't SendPayload. size (0) is invalid!"), 1);
     client.SendPayload(empty, 5, QoSChannel::Unreliable);
-    EXPECT_EQ(clientLog->Count(zarvo::LogLevel::Error, "Can't SendPayload. size (5) is greater than payload.Length (4)!"), 1);
+    EXPECT_EQ(clientLog->Count(zarvo::LogLevel::Error,
+                               "Can't SendPayload. size (5) is greater than payload.Length (4)!"),
+              1);
 }
 
 TEST_F(GameClientTest, AMalformedMessageIsLoggedAndDropped) {
@@ -366,7 +378,8 @@ TEST(GameClientConnectTest, AnInvalidTokenEndsInConnectionFailedWithItsKey) {
         client.PumpMessageQueue();
         return !events.Failures.empty();
     }));
-    EXPECT_EQ(events.Failures[0], std::make_pair(ConnectionStatus::Disconnected, std::string("vireo.tokeninvalid")));
+    EXPECT_EQ(events.Failures[0],
+              std::make_pair(ConnectionStatus::Disconnected, std::string("vireo.tokeninvalid")));
     EXPECT_EQ(client.Status(), ConnectionStatus::Disconnected);
     EXPECT_THROW(client.Connect({}), NetcodeError);
 }

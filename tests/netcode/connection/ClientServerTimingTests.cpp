@@ -15,10 +15,11 @@
 
 #include "netcode/connection/Client.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/NetworkSimulatorSocket.h"
 #include "netcode/connection/PacketIO.h"
 #include "netcode/connection/Server.h"
+#include "support/ConnectionTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace vireo::connection {
 namespace {
@@ -160,7 +161,7 @@ protected:
     // lie far in this clock's future.
     double now = 1'000'000.0;
     std::shared_ptr<NetworkSimulatorSocketManager> manager = NetworkSimulatorSocketManager::Create();
-    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::unique_ptr<Server> server;
     std::vector<std::shared_ptr<RemoteClient>> connected;
     std::vector<std::shared_ptr<RemoteClient>> disconnected;

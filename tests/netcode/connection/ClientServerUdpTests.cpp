@@ -11,10 +11,11 @@
 
 #include "netcode/connection/Client.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/PacketIO.h"
 #include "netcode/connection/Server.h"
 #include "netcode/connection/UdpSocketContext.h"
+#include "support/ConnectionTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace vireo::connection {
 namespace {
@@ -104,7 +105,7 @@ protected:
         return connected.at(index);
     }
 
-    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::mutex mutex;
     std::vector<std::shared_ptr<RemoteClient>> connected;
     std::vector<std::shared_ptr<RemoteClient>> disconnected;
@@ -249,7 +250,7 @@ TEST_P(ClientServerUdpTest, ReplayedConnectionRequestFromAnotherAddressChangesNo
     for (int i = 0; i < 5; ++i) {
         raw.SendTo(request, ServerEndpoint());
     }
-    ASSERT_TRUE(WaitUntil([&] { return log->Count("Token already used") >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return log->CountContaining("Token already used") >= 5; }));
     Datagram answer;
     EXPECT_FALSE(raw.Read(answer));
     EXPECT_TRUE(a.Echo(Bytes{9, 9}));

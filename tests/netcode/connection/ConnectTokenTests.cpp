@@ -9,11 +9,11 @@
 #include "netcode/connection/ByteArrayReaderWriter.h"
 #include "netcode/connection/ConnectTokenUserData.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/NetcodeChallengeToken.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/connection/TokenFactory.h"
+#include "support/ConnectionTestSupport.h"
 
 namespace vireo::connection {
 namespace {

@@ -12,6 +12,7 @@
 #include "netcode/connection/EndpointSimulator.h"
 #include "netcode/connection/ReliableEndpoint.h"
 #include "netcode/io/NetcodeError.h"
+#include "support/WaitUntil.h"
 
 namespace vireo {
 namespace {
@@ -264,11 +265,8 @@ protected:
         });
     }
     bool WaitForTicks(int count) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (ticks.load() < count && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return ticks.load() >= count;
+        return skyrend::test::WaitUntil([&] { return ticks.load() >= count; }, std::chrono::seconds(5),
+                                        std::chrono::milliseconds(1));
     }
 
     std::atomic<int> ticks{0};
@@ -320,10 +318,8 @@ TEST_F(PumpThreadTest, DeliversDueCopiesWithoutManualPumps) {
     sim.Start();
     // The pump thread delivers into `target`; the endpoint is only touched there from now on.
     sender.SendMessage(Bytes{1}, QoSChannel::Unreliable);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (received.load() == 0 && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    skyrend::test::WaitUntil([&] { return received.load() != 0; }, std::chrono::seconds(5),
+                             std::chrono::milliseconds(1));
     sim.Stop();
     EXPECT_EQ(received.load(), 1);
 }

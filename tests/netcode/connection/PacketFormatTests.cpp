@@ -8,11 +8,11 @@
 
 #include "netcode/connection/Aead.h"
 #include "netcode/connection/ByteArrayReaderWriter.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/MiscUtils.h"
 #include "netcode/connection/NetcodeReplayProtection.h"
 #include "netcode/connection/PacketIO.h"
 #include "netcode/connection/Server.h"
+#include "support/ConnectionTestSupport.h"
 
 namespace vireo::connection {
 namespace {

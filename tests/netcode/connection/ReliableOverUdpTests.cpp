@@ -8,11 +8,12 @@
 #include <thread>
 
 #include "netcode/connection/Client.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/ReliableEndpoint.h"
 #include "netcode/connection/ReliableTestSupport.h"
 #include "netcode/connection/RemoteClient.h"
 #include "netcode/connection/Server.h"
+#include "support/ConnectionTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace vireo {
 namespace {
@@ -51,7 +52,7 @@ TEST(ReliableOverUdpTest, FragmentedReliableMessagesCrossTheConnectionLayerBothW
     std::mutex mutex;
     std::shared_ptr<connection::RemoteClient> remote;
 
-    auto log = std::make_shared<connection::test::CapturingLog>();
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
     connection::Server server(4, "127.0.0.1", 0, 0, connection::test::TestProtocolID,
                               connection::test::TestKey(), log);
     server.OnClientConnected = [&](const std::shared_ptr<connection::RemoteClient>& client) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "netcode/connection/ConnectTokenHistory.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/EncryptionManager.h"
+#include "support/ConnectionTestSupport.h"
 
 namespace vireo::connection {
 namespace {

@@ -10,12 +10,12 @@
 
 #include "netcode/connection/BufferPool.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/DatagramQueue.h"
 #include "netcode/connection/LockFreeQueue.h"
 #include "netcode/connection/NetcodeThread.h"
 #include "netcode/connection/NetworkSimulatorSocket.h"
 #include "netcode/connection/UdpSocketContext.h"
+#include "support/ConnectionTestSupport.h"
 
 namespace vireo::connection {
 namespace {
@@ -59,12 +59,12 @@ TEST_P(UdpSocketContextTest, SleepClosesTheSocketAndWakingRebindsTheSamePort) {
     const Endpoint to = Endpoint::Loopback(GetParam(), static_cast<std::uint16_t>(port));
     ASSERT_TRUE(b->SetSleep(true));
     a->SendTo(Bytes{9}, to);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     Datagram datagram;
     EXPECT_FALSE(b->Read(datagram));
     ASSERT_TRUE(b->SetSleep(false));
     EXPECT_EQ(b->BoundPort(), port);
     a->SendTo(Bytes{7}, to);
+    // The first datagram after waking is the new one: what was sent while asleep was never queued.
     const auto woken = Receive(*b);
     ASSERT_TRUE(woken);
     EXPECT_EQ(woken->Bytes()[0], 7);

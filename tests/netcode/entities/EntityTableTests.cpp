@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "netcode/entities/EntityTable.h"
-#include "netcode/entities/ToyEntities.h"
 #include "netcode/io/ExpectError.h"
+#include "support/ToyEntities.h"
 
 namespace vireo {
 namespace {

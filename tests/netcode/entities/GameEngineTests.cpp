@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "netcode/commands/RecordingDebugDrawer.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/entities/GameEngine.h"
 #include "netcode/entities/GameEntityReference.h"
-#include "netcode/entities/RecordingLog.h"
-#include "netcode/entities/ToyEntities.h"
 #include "netcode/io/ExpectError.h"
+#include "support/RecordingDebugDrawer.h"
+#include "support/RecordingLog.h"
+#include "support/ToyEntities.h"
 
 namespace vireo {
 namespace {
@@ -25,7 +25,7 @@ using test::ToyEntity;
 
 class GameEngineTest : public ::testing::Test {
 protected:
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     EntityTable table;
     GameEngine engine{log, nullptr, GameContext::Server, table};
     ToyEntity prototype;
@@ -237,7 +237,7 @@ TEST_F(GameEngineTest, EntityKindsAnswerAsACastDoesAcrossPoolReuse) {
 }
 
 TEST(GameEngineDebugOverlayTest, EveryEntityDrawsFromWhiteInListOrderAndNoDrawerDrawsNothing) {
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     EntityTable table;
     test::RecordingDebugDrawer drawer;
     GameEngine engine{log, &drawer, GameContext::Server, table};
@@ -327,7 +327,7 @@ void PrintTo(const EngineCommandCase& c, std::ostream* os) {
 
 class GameEngineCommandTest : public ::testing::TestWithParam<EngineCommandCase> {
 protected:
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     EntityTable table;
     GameEngine engine{log, nullptr, GetParam().Role, table};
     MatchCommands commands;
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Roles, GameEngineCommandTest,
                          [](const auto& info) { return std::string(RoleName(info.param.Role)); });
 
 TEST(GameEngineCommandFailureTest, EveryFailureIsLoggedAsAWarningAndNothingEscapes) {
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     EntityTable table;
     GameEngine engine{log, nullptr, GameContext::Server, table};
     MatchCommands commands;
@@ -368,7 +368,7 @@ TEST(GameEngineCommandFailureTest, EveryFailureIsLoggedAsAWarningAndNothingEscap
         "Failed to execute command /sv_fail: no bots left",
         "Failed to execute command hello /sv_pause: Attempted to invoke command with non-command string",
     };
-    const std::vector<test::RecordingLog::Entry> entries = log.Entries();
+    const std::vector<skyrend::test::RecordingLog::Entry> entries = log.Entries();
     ASSERT_EQ(entries.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(entries[i].Level, zarvo::LogLevel::Warning);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "netcode/io/BitStreamTestUtil.h"
 #include "netcode/io/ExpectError.h"
+#include "support/BitStreamTestUtil.h"
 
 namespace vireo {
 namespace {

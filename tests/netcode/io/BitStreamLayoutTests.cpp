@@ -8,7 +8,7 @@
 #include <string>
 
 #include "netcode/io/BitCodec.h"
-#include "netcode/io/BitStreamTestUtil.h"
+#include "support/BitStreamTestUtil.h"
 
 namespace vireo {
 namespace {

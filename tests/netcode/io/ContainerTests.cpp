@@ -15,7 +15,7 @@
 #include "netcode/io/ExposableList.h"
 #include "netcode/io/ListTable.h"
 #include "netcode/io/ObjectPool.h"
-#include "netcode/io/PoolTestSupport.h"
+#include "support/PoolTestSupport.h"
 
 namespace vireo {
 namespace {

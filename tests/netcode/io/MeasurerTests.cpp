@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "netcode/io/BitStreamTestUtil.h"
 #include "netcode/io/DataWriteMeasurer.h"
 #include "netcode/io/ExpectError.h"
+#include "support/BitStreamTestUtil.h"
 
 namespace vireo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/Console.h"
 #include "netcode/client/GameClient.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 
 namespace vireo::test {
 namespace {
@@ -27,9 +27,15 @@ struct Approver {
             Seen.push_back(approval);
         }
         switch (Decision) {
-            case Mode::Suspend: approval->Suspend(); break;
-            case Mode::Deny: approval->Deny("api/auth.banned"); break;
-            case Mode::Approve: approval->Approve(); break;
+            case Mode::Suspend:
+                approval->Suspend();
+                break;
+            case Mode::Deny:
+                approval->Deny("api/auth.banned");
+                break;
+            case Mode::Approve:
+                approval->Approve();
+                break;
         }
     }
     std::shared_ptr<ServerClientApproval> Get(std::size_t index) {
@@ -53,7 +59,9 @@ public:
         std::lock_guard lock(mutex);
         lines.emplace_back(message);
     }
-    void LogException(const std::exception& e, const engine::Object*) override { LogFormat({}, nullptr, e.what()); }
+    void LogException(const std::exception& e, const engine::Object*) override {
+        LogFormat({}, nullptr, e.what());
+    }
     std::vector<std::string> Lines() {
         std::lock_guard lock(mutex);
         return lines;
@@ -199,8 +207,9 @@ TEST_F(GameServerTest, ServerListenersOfOneTypeAllReadTheMessageFromItsFirstBody
     ASSERT_TRUE(PumpUntil(*client, [&] { return listeners.Count() == 2; }));
     EXPECT_EQ(listeners.Seen, (std::vector<std::string>{"first 11 1234", "second 11 1234"}));
     server.server.RemoveMessageListener(30, ServerMessageHandler(&listeners, &ServerListeners::Second));
-    EXPECT_THROW(server.server.RemoveMessageListener(30, ServerMessageHandler(&listeners, &ServerListeners::Second)),
-                 NetcodeError);
+    EXPECT_THROW(
+        server.server.RemoveMessageListener(30, ServerMessageHandler(&listeners, &ServerListeners::Second)),
+        NetcodeError);
 }
 
 TEST_F(GameServerTest, AMalformedMessageIsDroppedAndTheClientStaysServed) {
@@ -209,7 +218,8 @@ TEST_F(GameServerTest, AMalformedMessageIsDroppedAndTheClientStaysServed) {
     auto client = MakeClient();
     client->Connect(server.Token(12));
     ASSERT_TRUE(PumpUntil(*client, [&] { return client->Status() == ConnectionStatus::Connected; }));
-    client->EndMessage(client->BeginMessage(30), QoSChannel::Reliable);  // no body: the listener reads past it
+    client->EndMessage(client->BeginMessage(30),
+                       QoSChannel::Reliable);  // no body: the listener reads past it
     Pooled<DataWriter> writer = client->BeginMessage(30);
     writer->WriteInt32(5);
     client->EndMessage(std::move(writer), QoSChannel::Reliable);

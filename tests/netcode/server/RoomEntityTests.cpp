@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "netcode/server/FakeServerClient.h"
-#include "netcode/server/GameTestSupport.h"
+#include "support/FakeServerClient.h"
+#include "support/GameTestSupport.h"
 
 namespace vireo::test {
 namespace {
@@ -24,7 +24,8 @@ TEST_F(RoomEntityTest, SpawnHandsOutIdsSkippingTheOnesInUse) {
     EXPECT_EQ(room->Toys[1]->NetworkID().Value, 2u);
     // A restored entity holds id 4 (out of the counter's order); the counter steps over it.
     Pooled<WorldSnapshot> snapshot = WorldSnapshot::Get(SequenceNumber(1));
-    for (INetworkedEntity* entity : room->NetworkedEntities()) snapshot->AddEntity(entity, nullptr, true, true);
+    for (INetworkedEntity* entity : room->NetworkedEntities())
+        snapshot->AddEntity(entity, nullptr, true, true);
     ToyEntity& restored = *room->Toys[1];
     const NetworkEntityID kept = restored.NetworkID();
     restored.SetNetworkID({4});
@@ -40,7 +41,9 @@ TEST_F(RoomEntityTest, SpawnHandsOutIdsSkippingTheOnesInUse) {
 TEST_F(RoomEntityTest, SpawningTwiceAndDespawningStrangersAreLoggedAndIgnored) {
     ToyEntity& toy = *room->Toys[0];
     room->Spawn(toy);
-    EXPECT_EQ(server.log->Count(zarvo::LogLevel::Warning, "Tried to spawn an entity which has already been spawned"), 1);
+    EXPECT_EQ(server.log->Count(zarvo::LogLevel::Warning,
+                                "Tried to spawn an entity which has already been spawned"),
+              1);
     EXPECT_EQ(toy.NetworkID().Value, 1u);
 
     Pooled<ToyEntity> stranger = server.server.EntityTable().Instantiate<ToyEntity>(0);
@@ -50,7 +53,9 @@ TEST_F(RoomEntityTest, SpawningTwiceAndDespawningStrangersAreLoggedAndIgnored) {
               1);
     stranger->SetNetworkID({77});
     room->Despawn(*stranger);
-    EXPECT_EQ(server.log->Count(zarvo::LogLevel::Error, "Tried to despawn entity from room it does not exist in"), 1);
+    EXPECT_EQ(
+        server.log->Count(zarvo::LogLevel::Error, "Tried to despawn entity from room it does not exist in"),
+        1);
 
     room->Despawn(toy);
     EXPECT_TRUE(toy.NetworkID().IsEmpty());
@@ -79,7 +84,9 @@ TEST_F(RoomEntityTest, RestoringRecreatesAndRemovesEntitiesAndAppliesTheirStates
     odd->AddEntity(clone, nullptr, true, true);
     odd->RemoveInfoByNetworkID({1});
     room->RestoreState(*odd);
-    EXPECT_EQ(server.log->Count(zarvo::LogLevel::Error, "Found entity state in snapshot not contained in snapshot header"), 1);
+    EXPECT_EQ(server.log->Count(zarvo::LogLevel::Error,
+                                "Found entity state in snapshot not contained in snapshot header"),
+              1);
 }
 
 TEST_F(RoomEntityTest, AnEntityTheTableCannotMakeIsLoggedAndTheRestIsRestored) {
@@ -99,7 +106,8 @@ TEST_F(RoomEntityTest, AnEntityTheTableCannotMakeIsLoggedAndTheRestIsRestored) {
     EXPECT_EQ(room->NetworkedEntities()[0]->NetworkID().Value, 1u);
     int refused = 0;
     for (const auto& entry : server.log->Entries())
-        refused += entry.Level == zarvo::LogLevel::Error && entry.Text.starts_with("Could not restore entity 9 of spawn id 99: ");
+        refused += entry.Level == zarvo::LogLevel::Error &&
+                   entry.Text.starts_with("Could not restore entity 9 of spawn id 99: ");
     EXPECT_EQ(refused, 1);
 }
 
@@ -187,12 +195,14 @@ TEST_F(RoomEntityTest, AClientBelongsToOneRoomAtATime) {
             EXPECT_STREQ(e.what(), text);
         }
     };
-    expectRefusal([&] { room->RemoveClient(client); }, "Cannot remove client from room it hasn't been added to");
+    expectRefusal([&] { room->RemoveClient(client); },
+                  "Cannot remove client from room it hasn't been added to");
     room->AddClient(client);
     EXPECT_EQ(client->Room(), room.get());
     expectRefusal([&] { room->AddClient(client); }, "Client is already in room");
     expectRefusal([&] { other->AddClient(client); }, "Client is already in a room");
-    expectRefusal([&] { other->RemoveClient(client); }, "Cannot remove client from room it hasn't been added to");
+    expectRefusal([&] { other->RemoveClient(client); },
+                  "Cannot remove client from room it hasn't been added to");
     room->RemoveClient(client);
     EXPECT_EQ(client->Room(), nullptr);
     other->AddClient(client);

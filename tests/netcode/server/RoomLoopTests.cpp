@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "netcode/server/GameTestSupport.h"
+#include "support/GameTestSupport.h"
 
 namespace vireo::test {
 namespace {
@@ -28,7 +28,8 @@ protected:
         peer.client.Connect(server.Token(clientID));
         ASSERT_TRUE(WaitUntil([&] { return server.ConnectedCount() > before; }));
         ASSERT_TRUE(Advance(1));
-        ASSERT_TRUE(peer.PumpUntil([&] { return !peer.Messages(BuiltinMessageTypes::ClientJoinedRoom).empty(); }));
+        ASSERT_TRUE(
+            peer.PumpUntil([&] { return !peer.Messages(BuiltinMessageTypes::ClientJoinedRoom).empty(); }));
         ASSERT_EQ(server.room->Ticks.load(), 1);
     }
     static std::uint16_t JoinSequence(const ReceivedMessage& join) {
@@ -37,7 +38,9 @@ protected:
         reader->ReadSingle();
         return reader->ReadUInt16();
     }
-    std::size_t SnapshotsOf(BarePeer& peer) { return peer.Messages(BuiltinMessageTypes::WorldSnapshot).size(); }
+    std::size_t SnapshotsOf(BarePeer& peer) {
+        return peer.Messages(BuiltinMessageTypes::WorldSnapshot).size();
+    }
 
     TestServer server;
 };
@@ -98,7 +101,8 @@ TEST_F(RoomLoopTest, AClientAddedBeforeTheFirstStepWaitsForTheFirstWorldSnapshot
     EXPECT_EQ(room->Joined.load(), 0);
     ASSERT_TRUE(Advance(1));
     EXPECT_EQ(room->Joined.load(), 1);
-    ASSERT_TRUE(peer.PumpUntil([&] { return !peer.Messages(BuiltinMessageTypes::ClientJoinedRoom).empty(); }));
+    ASSERT_TRUE(
+        peer.PumpUntil([&] { return !peer.Messages(BuiltinMessageTypes::ClientJoinedRoom).empty(); }));
     // The join carries the room's clock, its full snapshot and then the room's own join data.
     Bytes join = peer.Messages(BuiltinMessageTypes::ClientJoinedRoom)[0].Payload;
     Pooled<DataReader> reader = DataReader::Get(join, std::int32_t(join.size()));
@@ -122,9 +126,11 @@ TEST_F(RoomLoopTest, PingsGoOutEverySecondOfLoopTimeAlsoWhilePaused) {
     peer.Pump();
     EXPECT_EQ(peer.Messages(BuiltinMessageTypes::Ping).size(), before);
     ASSERT_TRUE(Advance(1, 0.25));
-    ASSERT_TRUE(peer.PumpUntil([&] { return peer.Messages(BuiltinMessageTypes::Ping).size() == before + 1; }));
+    ASSERT_TRUE(
+        peer.PumpUntil([&] { return peer.Messages(BuiltinMessageTypes::Ping).size() == before + 1; }));
     ASSERT_TRUE(Advance(4, 0.25));
-    ASSERT_TRUE(peer.PumpUntil([&] { return peer.Messages(BuiltinMessageTypes::Ping).size() == before + 2; }));
+    ASSERT_TRUE(
+        peer.PumpUntil([&] { return peer.Messages(BuiltinMessageTypes::Ping).size() == before + 2; }));
     EXPECT_EQ(room->Ticks.load(), 1);
 }
 
@@ -136,9 +142,8 @@ TEST_F(RoomLoopTest, WithoutAcknowledgementsDeltasStayOnTheJoinSnapshotUntilItLe
     ASSERT_TRUE(Advance(70));
     ASSERT_TRUE(peer.PumpUntil([&] { return SnapshotsOf(peer) >= 70; }));
     std::vector<ReceivedMessage> snapshots = peer.Messages(BuiltinMessageTypes::WorldSnapshot);
-    std::sort(snapshots.begin(), snapshots.end(), [](const auto& a, const auto& b) {
-        return SequenceNumber::IsNewer(b.Sequence, a.Sequence);
-    });
+    std::sort(snapshots.begin(), snapshots.end(),
+              [](const auto& a, const auto& b) { return SequenceNumber::IsNewer(b.Sequence, a.Sequence); });
     for (std::size_t i = 0; i < snapshots.size(); ++i) {
         EXPECT_EQ(snapshots[i].Sequence, std::uint16_t(joinSequence + 1 + i));
         if (i < std::size_t(ServerClient::SnapshotHistory)) {

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "netcode/server/GameTestSupport.h"
 #include "netcode/service/ServiceTestSupport.h"
+#include "support/GameTestSupport.h"
+#include "support/SteppedClock.h"
 
 namespace vireo::test {
 
@@ -52,7 +53,8 @@ public:
         settings->SetGameServerPrivateKeyText(options.GameServerKeyText);
         settings->SetEntityManifestFile(ToyManifest());
         settings->SetEntityManifestAsset(ToyManifestAsset());
-        if (options.WithClient) client = std::make_shared<GameClient>(false, log, GameClientOptions{&ToyRegistry(), {}, {}});
+        if (options.WithClient)
+            client = std::make_shared<GameClient>(false, log, GameClientOptions{&ToyRegistry(), {}, {}});
 
         connected->Register(&recorder, &SignalRecorder::OnConnected);
         failed->Register(&recorder, &SignalRecorder::OnFailed);
@@ -68,10 +70,28 @@ public:
         snapshot->Register(&recorder, &SignalRecorder::OnSnapshot);
         monitor->Register(&recorder, &SignalRecorder::OnMonitor);
 
-        service = std::make_shared<VireoService>(
-            client, log, settings, connected, failed, disconnected, joined, left, spawned, despawned, facadeRemoved,
-            postEntity, postFacade, preSnapshot, snapshot, reload, paused, sceneLoader, monitor, pool, reconnecting,
-            reconnected, loopback, buildSettings, gameModeFacade, sessionFacade, requestingGame, requestJoin);
+        auto signals = std::make_shared<VireoServiceSignals>();
+        signals->ConnectedToServer = connected;
+        signals->ConnectionFailed = failed;
+        signals->Disconnected = disconnected;
+        signals->JoinedRoom = joined;
+        signals->LeftRoom = left;
+        signals->EntitySpawned = spawned;
+        signals->EntityDespawned = despawned;
+        signals->EntityFacadeRemoved = facadeRemoved;
+        signals->PostEntitySpawned = postEntity;
+        signals->PostFacadeSpawned = postFacade;
+        signals->PreEntitySnapshotReceived = preSnapshot;
+        signals->EntitySnapshotReceived = snapshot;
+        signals->ApplicationReload = reload;
+        signals->ApplicationPaused = paused;
+        signals->ToggleNetworkMonitor = monitor;
+        signals->Reconnecting = reconnecting;
+        signals->Reconnected = reconnected;
+        signals->RequestingGame = requestingGame;
+        signals->RequestJoin = requestJoin;
+        service = std::make_shared<VireoService>(client, log, settings, signals, sceneLoader, pool, loopback,
+                                                 buildSettings, gameModeFacade, sessionFacade, clock);
         service->ServerShutdownSignal = serverShutdown;
         service->BlockingMessage = blockingMessage;
         service->PlayerCache = playerCache;
@@ -102,6 +122,8 @@ public:
     }
 
     Journal journal;
+    // The service's clock: the network clock moves between snapshots only when the test steps it.
+    std::shared_ptr<skyrend::test::SteppedClock> clock = std::make_shared<skyrend::test::SteppedClock>();
     std::shared_ptr<RecordingLog> log = std::make_shared<RecordingLog>();
     std::shared_ptr<VireoSettings> settings = std::make_shared<VireoSettings>();
     std::shared_ptr<GameClient> client;
@@ -115,7 +137,8 @@ public:
     std::shared_ptr<EntityFacadeRemovedSignal> facadeRemoved = std::make_shared<EntityFacadeRemovedSignal>();
     std::shared_ptr<PostEntitySpawnedSignal> postEntity = std::make_shared<PostEntitySpawnedSignal>();
     std::shared_ptr<PostFacadeSpawnedSignal> postFacade = std::make_shared<PostFacadeSpawnedSignal>();
-    std::shared_ptr<PreEntitySnapshotReceivedSignal> preSnapshot = std::make_shared<PreEntitySnapshotReceivedSignal>();
+    std::shared_ptr<PreEntitySnapshotReceivedSignal> preSnapshot =
+        std::make_shared<PreEntitySnapshotReceivedSignal>();
     std::shared_ptr<EntitySnapshotReceivedSignal> snapshot = std::make_shared<EntitySnapshotReceivedSignal>();
     std::shared_ptr<ApplicationReloadSignal> reload = std::make_shared<ApplicationReloadSignal>();
     std::shared_ptr<ApplicationPausedSignal> paused = std::make_shared<ApplicationPausedSignal>();
@@ -125,12 +148,14 @@ public:
     std::shared_ptr<ReconnectingSignal> reconnecting = std::make_shared<ReconnectingSignal>();
     std::shared_ptr<ReconnectedSignal> reconnected = std::make_shared<ReconnectedSignal>();
     std::shared_ptr<TestLoopback> loopback = std::make_shared<TestLoopback>();
-    std::shared_ptr<skyrend::data::BuildSettings> buildSettings = std::make_shared<skyrend::data::BuildSettings>();
+    std::shared_ptr<skyrend::data::BuildSettings> buildSettings =
+        std::make_shared<skyrend::data::BuildSettings>();
     std::shared_ptr<TestGameModeFacade> gameModeFacade = std::make_shared<TestGameModeFacade>();
     std::shared_ptr<TestSessionFacade> sessionFacade = std::make_shared<TestSessionFacade>();
     std::shared_ptr<RequestingGameSignal> requestingGame = std::make_shared<RequestingGameSignal>();
     std::shared_ptr<RequestJoinSignal> requestJoin = std::make_shared<RequestJoinSignal>();
-    std::shared_ptr<LoopbackServerShutdownSignal> serverShutdown = std::make_shared<LoopbackServerShutdownSignal>();
+    std::shared_ptr<LoopbackServerShutdownSignal> serverShutdown =
+        std::make_shared<LoopbackServerShutdownSignal>();
     std::shared_ptr<TestBlockingMessage> blockingMessage = std::make_shared<TestBlockingMessage>();
     std::shared_ptr<skyrend::data::PlayerCache> playerCache = std::make_shared<skyrend::data::PlayerCache>();
     std::shared_ptr<skyrend::data::ServerTime> serverTime =
@@ -145,7 +170,7 @@ class MatchServer {
 public:
     MatchServer()
         : server(8, "127.0.0.1", 0, 0, VireoService::MatchmadeProtocolID, GameServerKey(),
-                 GameServerOptions{&ToyRegistry(), nullptr}) {
+                 GameServerOptions{&ToyRegistry(), nullptr, nullptr}) {
         server.SetDebugLogger(log);
         server.EntityTable().LoadTypes(ToyManifest());
         server.OnClientConnected().Add(this, &MatchServer::Connected);
@@ -171,7 +196,8 @@ private:
 // A private preference folder for the process (the store is read once, on first use).
 inline void UseTemporaryPreferences() {
     static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() / ("skyrend_service_tests_" + std::to_string(::getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("skyrend_service_tests_" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         ::setenv("SKYREND_DATA_DIR", path.c_str(), 1);
         return path;

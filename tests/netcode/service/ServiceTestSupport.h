@@ -14,11 +14,13 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
-#include "netcode/entities/RecordingLog.h"
-#include "netcode/entities/ToyEntities.h"
 #include "netcode/service/VireoService.h"
+#include "support/RecordingLog.h"
+#include "support/ToyEntities.h"
 
 namespace vireo::test {
+
+using skyrend::test::RecordingLog;
 
 using Journal = std::vector<std::string>;
 
@@ -63,7 +65,8 @@ public:
 };
 inline constexpr const char* ToyFacadePath = "Tests/ToyFacade";
 inline void RegisterToyFacadePrefab() {
-    engine::Resources::RegisterPrefab(ToyFacadePath, engine::Prefab("ToyFacade", [](engine::GameObject& object) {
+    engine::Resources::RegisterPrefab(ToyFacadePath,
+                                      engine::Prefab("ToyFacade", [](engine::GameObject& object) {
                                           object.AddComponent<ToyFacadeComponent>();
                                       }));
 }
@@ -107,7 +110,9 @@ public:
         return Made.back().get();
     }
     void Clear() override { Out->push_back("pool Clear"); }
-    void LoadPlayerProjectiles(const INetworkedEntity& player) override { Out->push_back("pool LoadPlayer " + Tag(player)); }
+    void LoadPlayerProjectiles(const INetworkedEntity& player) override {
+        Out->push_back("pool LoadPlayer " + Tag(player));
+    }
     void LoadSpecialWeapons() override { Out->push_back("pool LoadSpecial"); }
 };
 
@@ -158,16 +163,28 @@ public:
     std::vector<ConnectionStatus> FailStatuses;
     std::vector<std::string> FailMessages;
 
-    void OnConnected() { ++Connected; _out->push_back("signal Connected"); }
+    void OnConnected() {
+        ++Connected;
+        _out->push_back("signal Connected");
+    }
     void OnFailed(ConnectionStatus s, const std::string& m) {
         ++Failed;
         FailStatuses.push_back(s);
         FailMessages.push_back(m);
         _out->push_back("signal ConnectionFailed");
     }
-    void OnDisconnected(ConnectionStatus, const std::string&) { ++Disconnects; _out->push_back("signal Disconnected"); }
-    void OnJoined(DataReader::ReaderState, DataReader&) { ++Joins; _out->push_back("signal JoinedRoom"); }
-    void OnLeft() { ++Leaves; _out->push_back("signal LeftRoom"); }
+    void OnDisconnected(ConnectionStatus, const std::string&) {
+        ++Disconnects;
+        _out->push_back("signal Disconnected");
+    }
+    void OnJoined(DataReader::ReaderState, DataReader&) {
+        ++Joins;
+        _out->push_back("signal JoinedRoom");
+    }
+    void OnLeft() {
+        ++Leaves;
+        _out->push_back("signal LeftRoom");
+    }
     void OnSpawned(INetworkedEntity& e) { _out->push_back("signal EntitySpawned " + Tag(e)); }
     void OnDespawned(INetworkedEntity& e) { _out->push_back("signal EntityDespawned " + Tag(e)); }
     void OnFacadeRemoved(INetworkedEntity& e) { _out->push_back("signal EntityFacadeRemoved " + Tag(e)); }

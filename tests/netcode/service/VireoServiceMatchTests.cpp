@@ -27,6 +27,7 @@ protected:
     bool StepUntil(const std::function<bool()>& done) {
         return WaitUntil([&] {
             if (!server.clock->Advance(Step)) return false;
+            rig.clock->Advance(Step);
             rig.service->Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             rig.service->Tick();
@@ -36,9 +37,12 @@ protected:
     }
     void ConnectAndJoin() {
         rig.service->Connect(std::vector<connection::Endpoint>{server.Address()});
-        ASSERT_TRUE(StepUntil([&] { return rig.recorder.Joins == 1 && rig.client->NetworkedEntities().size() == 2; }));
+        ASSERT_TRUE(StepUntil(
+            [&] { return rig.recorder.Joins == 1 && rig.client->NetworkedEntities().size() == 2; }));
     }
-    ToyEntity* ClientToy(std::uint32_t id) { return dynamic_cast<ToyEntity*>(rig.client->FindEntityByID({id})); }
+    ToyEntity* ClientToy(std::uint32_t id) {
+        return dynamic_cast<ToyEntity*>(rig.client->FindEntityByID({id}));
+    }
 
     engine::Engine engine;
     MatchServer server;
@@ -65,18 +69,18 @@ TEST_F(VireoServiceMatchTest, EntitiesOfAConnectGetViewObjectsOnlyOnceSpawningIs
     rig.service->SetSpawnFacades(true);
     // Both toys are spawn id 0 (the toy room spawns toys only), which has the template.
     EXPECT_EQ(ToyFacadeComponent::Made, 2);
-    EXPECT_EQ(rig.journal, (Journal{"facade SetEntity 1", "facade OnEntitySpawned 1", "signal PostFacadeSpawned 1",
-                                    "facade SetEntity 2", "facade OnEntitySpawned 2", "signal PostFacadeSpawned 2"}));
+    EXPECT_EQ(rig.journal,
+              (Journal{"facade SetEntity 1", "facade OnEntitySpawned 1", "signal PostFacadeSpawned 1",
+                       "facade SetEntity 2", "facade OnEntitySpawned 2", "signal PostFacadeSpawned 2"}));
     // A second switch-on makes nothing.
     rig.service->SetSpawnFacades(true);
     EXPECT_EQ(ToyFacadeComponent::Made, 2);
 
     rig.journal.clear();
     ASSERT_TRUE(StepUntil([&] { return !rig.Lines("signal EntitySnapshotReceived 2").empty(); }));
-    const std::vector<std::string> expectedPerEntity = {"facade OnPreSnapshotReceived 1",
-                                                        "signal PreEntitySnapshotReceived 1",
-                                                        "facade OnSnapshotReceived 1",
-                                                        "signal EntitySnapshotReceived 1"};
+    const std::vector<std::string> expectedPerEntity = {
+        "facade OnPreSnapshotReceived 1", "signal PreEntitySnapshotReceived 1", "facade OnSnapshotReceived 1",
+        "signal EntitySnapshotReceived 1"};
     std::vector<std::string> firstEntity;
     for (const auto& line : rig.journal)
         if (line.size() > 2 && line.ends_with(" 1")) firstEntity.push_back(line);
@@ -97,10 +101,15 @@ TEST_F(VireoServiceMatchTest, AnEntitySpawnedWithSpawningOnGoesThroughTheFixedOr
     std::vector<std::string> toy1;
     for (const auto& line : rig.journal)
         if (line.ends_with(" 1")) toy1.push_back(line);
-    const std::vector<std::string> expected = {
-        "facade SetEntity 1",           "signal EntitySpawned 1",       "facade OnPreSnapshotReceived(first) 1",
-        "signal PreEntitySnapshotReceived 1", "signal PostEntitySpawned 1", "facade OnEntitySpawned 1",
-        "signal PostFacadeSpawned 1",   "facade OnSnapshotReceived 1", "signal EntitySnapshotReceived 1"};
+    const std::vector<std::string> expected = {"facade SetEntity 1",
+                                               "signal EntitySpawned 1",
+                                               "facade OnPreSnapshotReceived(first) 1",
+                                               "signal PreEntitySnapshotReceived 1",
+                                               "signal PostEntitySpawned 1",
+                                               "facade OnEntitySpawned 1",
+                                               "signal PostFacadeSpawned 1",
+                                               "facade OnSnapshotReceived 1",
+                                               "signal EntitySnapshotReceived 1"};
     ASSERT_GE(toy1.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(toy1.begin(), toy1.begin() + expected.size()), expected);
 }
@@ -117,7 +126,8 @@ TEST_F(VireoServiceMatchTest, DisconnectDespawnsThenRaisesTheMappedSignals) {
     ASSERT_GE(rig.journal.size(), 2u);
     EXPECT_EQ(rig.journal[rig.journal.size() - 2], "signal LeftRoom");
     EXPECT_EQ(rig.journal.back(), "signal Disconnected");
-    EXPECT_EQ(rig.recorder.MonitorToggles, (std::vector<bool>{false, false}));  // on connect (setting off), then off
+    EXPECT_EQ(rig.recorder.MonitorToggles,
+              (std::vector<bool>{false, false}));  // on connect (setting off), then off
     // A second disconnect while disconnected logs and raises nothing.
     const std::size_t lines = rig.journal.size();
     const std::size_t logs = rig.log->Entries().size();
@@ -151,11 +161,11 @@ TEST_F(VireoServiceMatchTest, AReloadTearsTheConnectionDownAndNoStaleCallbackFol
     EXPECT_EQ(rig.recorder.Joins, 1);
 }
 
-TEST_F(VireoServiceMatchTest, TheNetworkClockRunsWithRealTimeBetweenSnapshotsButNotOverAPause) {
+TEST_F(VireoServiceMatchTest, TheNetworkClockRunsWithTheClockBetweenSnapshotsButNotOverAPause) {
     ASSERT_NO_FATAL_FAILURE(ConnectAndJoin());
     EXPECT_TRUE(rig.service->AutoTickNetworkTime());
     rig.paused->Fire(true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    rig.clock->Advance(0.3);
     rig.paused->Fire(false);
     const double before = rig.service->NetworkTime();
     rig.service->Tick();
@@ -192,7 +202,9 @@ TEST_F(VireoServiceMatchTest, OnlyALoopbackShutdownTheUserDidNotAskForDropsTheCo
     rig.serverShutdown->Fire(false);
     EXPECT_EQ(rig.client->Status(), ConnectionStatus::Disconnected);
     EXPECT_EQ(rig.recorder.Disconnects, 1);
-    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Warning, "Detected server shutdown. User triggered: False Client exists: True"), 1);
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Warning,
+                             "Detected server shutdown. User triggered: False Client exists: True"),
+              1);
 }
 
 }  // namespace

@@ -12,12 +12,8 @@ namespace {
 
 using connection::Endpoint;
 
-Endpoint V4(const char* text) { return *Endpoint::Parse(text, 5000); }
-
-bool NoLogContains(const RecordingLog& log, const std::string& secret) {
-    for (const auto& entry : log.Entries())
-        if (entry.Text.find(secret) != std::string::npos) return false;
-    return true;
+Endpoint V4(const char* text) {
+    return *Endpoint::Parse(text, 5000);
 }
 
 class VireoServiceTest : public ::testing::Test {
@@ -33,7 +29,8 @@ protected:
 };
 
 TEST(VireoServiceAddressTest, ThePreferredFamilyComesFirstAndMappedAddressesCountAsIPv4) {
-    const Endpoint a = V4("10.0.0.1"), b = V4("2001:db8::1"), mapped = V4("::ffff:10.0.0.2"), c = V4("10.0.0.3");
+    const Endpoint a = V4("10.0.0.1"), b = V4("2001:db8::1"), mapped = V4("::ffff:10.0.0.2"),
+                   c = V4("10.0.0.3");
     struct Case {
         std::vector<Endpoint> In;
         bool PreferIPv6;
@@ -73,12 +70,13 @@ TEST_F(VireoServiceTest, ATournamentBuildStampsTokensWithTheDeviceClock) {
     ServiceRig rig(RigOptions{.WithServerTime = false});
     rig.service->ConnectToSkillz("match-1", "127.0.0.1", "5000", RoomParameters{{"GameMode", 1}});
     rig.service->Disconnect();
-    const auto now = std::uint64_t(std::chrono::duration_cast<std::chrono::seconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count());
+    const auto now = std::uint64_t(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     const auto token = Token(rig);
     EXPECT_NEAR(double(token.CreateTimestamp), double(now), 5.0);
-    EXPECT_EQ(token.ExpireTimestamp - token.CreateTimestamp, std::uint64_t(VireoService::SkillzTokenExpirationTime));
+    EXPECT_EQ(token.ExpireTimestamp - token.CreateTimestamp,
+              std::uint64_t(VireoService::SkillzTokenExpirationTime));
 }
 
 TEST_F(VireoServiceTest, AConnectThatCannotMakeItsTokenFailsAtOnceThroughTheFailurePath) {
@@ -101,10 +99,11 @@ TEST_F(VireoServiceTest, AConnectThatCannotMakeItsTokenFailsAtOnceThroughTheFail
         EXPECT_EQ(rig.client->Status(), ConnectionStatus::Disconnected);
         ASSERT_EQ(rig.blockingMessage->Shown.size(), 1u);
         EXPECT_EQ(rig.blockingMessage->Shown[0],
-                  std::make_pair(std::string(VireoService::ConnectServerFailedKey), VireoService::FailureMessageSeconds));
+                  std::make_pair(std::string(VireoService::ConnectServerFailedKey),
+                                 VireoService::FailureMessageSeconds));
         EXPECT_EQ(rig.log->Entries().back().Level, zarvo::LogLevel::Error);
         EXPECT_EQ(rig.log->Entries().back().Text.rfind("Failed to connect to game server: Error: ", 0), 0u);
-        EXPECT_TRUE(NoLogContains(*rig.log, Base64(GameServerKey())));
+        EXPECT_TRUE(!rig.log->Contains(Base64(GameServerKey())));
     }
 }
 
@@ -122,13 +121,22 @@ TEST_F(VireoServiceTest, LoopbackStartsCarryTheirParameterMapsAndAFreshKeyEachTi
     EXPECT_EQ(local.Playlist, VireoService::LoopbackPlaylistID);
     EXPECT_TRUE(local.Offline);
     EXPECT_FALSE(local.Skillz);
-    EXPECT_EQ(local.Parameters, (RoomParameters{{"Playlist", 0}, {"GameMode", 5}, {"Map", 3}, {"PlayerCount", 8},
-                                                 {"AreSpectatorsAllowed", 1}, {"IsPrivate", 0}}));
+    EXPECT_EQ(local.Parameters, (RoomParameters{{"Playlist", 0},
+                                                {"GameMode", 5},
+                                                {"Map", 3},
+                                                {"PlayerCount", 8},
+                                                {"AreSpectatorsAllowed", 1},
+                                                {"IsPrivate", 0}}));
     const auto& practice = rig.loopback->Starts[1];
-    EXPECT_EQ(practice.Parameters,
-              (RoomParameters{{"Playlist", 0}, {"GameMode", 9}, {"Map", 99}, {"PlayerCount", 2},
-                              {"AreSpectatorsAllowed", 0}, {"IsPrivate", 1}, {"AutoFillBots", 1},
-                              {"NeverLeaveSkirmish", 1}, {"PerkChargeMultiplier", 200.0f}}));
+    EXPECT_EQ(practice.Parameters, (RoomParameters{{"Playlist", 0},
+                                                   {"GameMode", 9},
+                                                   {"Map", 99},
+                                                   {"PlayerCount", 2},
+                                                   {"AreSpectatorsAllowed", 0},
+                                                   {"IsPrivate", 1},
+                                                   {"AutoFillBots", 1},
+                                                   {"NeverLeaveSkirmish", 1},
+                                                   {"PerkChargeMultiplier", 200.0f}}));
     EXPECT_NE(local.Key, practice.Key);
     EXPECT_NE(local.Key, connection::NetcodeKey{});
     EXPECT_EQ(rig.client->Status(), ConnectionStatus::Connecting);
@@ -163,9 +171,12 @@ TEST_F(VireoServiceTest, ATournamentSurvivalMatchRunsOnTheLoopbackServer) {
 TEST_F(VireoServiceTest, EnvironmentTargetsDecideTheAdminFlag) {
     using skyrend::data::EnvironmentTarget;
     ServiceRig rig;
-    for (auto [target, admin] : {std::pair{EnvironmentTarget::sandbox, 1}, {EnvironmentTarget::dev, 1},
-                                 {EnvironmentTarget::skillzdev, 1}, {EnvironmentTarget::stg, 0},
-                                 {EnvironmentTarget::prod, 0}, {EnvironmentTarget::skillzprod, 0}}) {
+    for (auto [target, admin] : {std::pair{EnvironmentTarget::sandbox, 1},
+                                 {EnvironmentTarget::dev, 1},
+                                 {EnvironmentTarget::skillzdev, 1},
+                                 {EnvironmentTarget::stg, 0},
+                                 {EnvironmentTarget::prod, 0},
+                                 {EnvironmentTarget::skillzprod, 0}}) {
         rig.buildSettings->EnvironmentTarget = target;
         EXPECT_EQ(rig.service->CreateOfflineUserData().IsAdmin, admin);
     }
@@ -193,7 +204,8 @@ TEST_F(VireoRegistryTest, GameModeAndSessionFacadesAreRegisteredAtSpawnAndSurviv
     ToyEntity& plain = Toy(3, 1);
     rig.kinds->Kinds = {{1, EntityKind::GameMode}, {2, EntityKind::Session}};
     TestGameModeFacade other;
-    for (ToyEntity* e : {&mode, &session}) rig.client->OnEntitySpawned().Raise(std::ref(static_cast<INetworkedEntity&>(*e)));
+    for (ToyEntity* e : {&mode, &session})
+        rig.client->OnEntitySpawned().Raise(std::ref(static_cast<INetworkedEntity&>(*e)));
     rig.service->RegisterFacade(plain, other);
     EXPECT_EQ(rig.service->GetEntityFacade(mode), rig.gameModeFacade.get());
     EXPECT_EQ(rig.service->GetEntityFacade(session), rig.sessionFacade.get());
@@ -223,21 +235,26 @@ TEST_F(VireoRegistryTest, RegistrationNeedsAManifestEntryAndDespawningAnUnknownO
     rig.service->RegisterFacade(known, facade);
     rig.service->UnregisterFacade(known);
     EXPECT_EQ(rig.service->GetEntityFacade(known), nullptr);
-    EXPECT_EQ(rig.Lines("signal EntityFacadeRemoved"), (std::vector<std::string>{"signal EntityFacadeRemoved 10"}));
-    EXPECT_TRUE(rig.Lines("facade OnEntityDespawned").empty());  // unregistering tells the view object nothing
+    EXPECT_EQ(rig.Lines("signal EntityFacadeRemoved"),
+              (std::vector<std::string>{"signal EntityFacadeRemoved 10"}));
+    EXPECT_TRUE(
+        rig.Lines("facade OnEntityDespawned").empty());  // unregistering tells the view object nothing
 }
 
 TEST_F(VireoRegistryTest, ProjectilesGetPooledViewObjectsOnceTheirWeaponIsLoaded) {
     rig.kinds->VisualID = 3;
-    rig.kinds->Kinds = {{20, EntityKind::Projectile}, {21, EntityKind::Projectile}, {22, EntityKind::Projectile}};
+    rig.kinds->Kinds = {
+        {20, EntityKind::Projectile}, {21, EntityKind::Projectile}, {22, EntityKind::Projectile}};
     ToyEntity& early = Toy(20, 1);
     ToyEntity& later = Toy(21, 1);
     PostSpawn(early);
     EXPECT_EQ(rig.service->GetEntityFacade(early), nullptr);
     PostSpawn(later);
     EXPECT_NE(rig.service->GetEntityFacade(later), nullptr);
-    EXPECT_EQ(rig.Lines("signal PostFacadeSpawned"), (std::vector<std::string>{"signal PostFacadeSpawned 21"}));
-    EXPECT_EQ(rig.Lines("facade"), (std::vector<std::string>{"facade SetEntity 21", "facade OnEntitySpawned 21"}));
+    EXPECT_EQ(rig.Lines("signal PostFacadeSpawned"),
+              (std::vector<std::string>{"signal PostFacadeSpawned 21"}));
+    EXPECT_EQ(rig.Lines("facade"),
+              (std::vector<std::string>{"facade SetEntity 21", "facade OnEntitySpawned 21"}));
 
     // A projectile bound to a view object that is not a projectile one: logged, and the signal still fires.
     ToyEntity& odd = Toy(22, 1);
@@ -263,7 +280,8 @@ TEST(VireoServiceWithoutClientTest, CallsThatNeedTheClientAreProgrammingErrors) 
     const std::vector<std::pair<std::function<void()>, std::string>> calls = {
         {[&] { (void)s.ProcessSnapshots(); }, "Vireo client was not injected"},
         {[&] { (void)s.NetworkTime(); }, "Vireo client was not injected"},
-        {[&] { s.Connect(std::span<const std::uint8_t>()); }, "Trying to connect, but Vireo client was not injected"},
+        {[&] { s.Connect(std::span<const std::uint8_t>()); },
+         "Trying to connect, but Vireo client was not injected"},
         {[&] { s.Disconnect(); }, "Trying to disconnect, but Vireo client was not injected"},
         {[&] { (void)s.BeginMessage(9); }, "Trying to begin message, but Vireo client was not injected"},
         {[&] { s.AddMessageListener(9, {}); },

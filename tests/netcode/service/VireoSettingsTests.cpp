@@ -65,9 +65,8 @@ TEST(VireoSettingsTest, TheServiceAppliesSimulatorSettingsAndTheManifestToItsCli
     auto settings = std::make_shared<VireoSettings>();
     settings->SetClientNetworkSim(NetworkSimSettings(true, 120, 15, 5, 2));
     settings->SetLogSnapshots(true);
-    VireoService service(client, log, settings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    VireoService service(client, log, settings, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr);
     EXPECT_TRUE(client->Simulator().Enabled());
     EXPECT_EQ(client->Simulator().BaseLatency(), 120);
     EXPECT_EQ(client->Simulator().PingJitter(), 15);

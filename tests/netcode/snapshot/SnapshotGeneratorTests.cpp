@@ -7,10 +7,10 @@
 #include <set>
 #include <vector>
 
-#include "netcode/entities/RecordingLog.h"
 #include "netcode/io/ExpectError.h"
 #include "netcode/snapshot/SnapshotGenerator.h"
 #include "netcode/snapshot/SnapshotTestWorld.h"
+#include "support/RecordingLog.h"
 
 namespace vireo {
 namespace {
@@ -19,7 +19,7 @@ using test::ExpectError;
 
 class SnapshotGeneratorTest : public ::testing::Test {
 protected:
-    test::RecordingLog log;
+    skyrend::test::RecordingLog log;
     test::SnapshotTestWorld world;
     SnapshotGenerator generator{log};
     EntityPriorityQueue queue;

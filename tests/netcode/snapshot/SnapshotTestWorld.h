@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "netcode/entities/EntityTable.h"
-#include "netcode/entities/ToyEntities.h"
-#include "netcode/io/BitStreamTestUtil.h"
 #include "netcode/snapshot/WorldSnapshot.h"
+#include "support/BitStreamTestUtil.h"
+#include "support/ToyEntities.h"
 
 namespace vireo::test {
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "netcode/entities/RecordingLog.h"
 #include "online/matchmaking/MatcherTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<FakeReachability> reachability = std::make_shared<FakeReachability>();
     std::shared_ptr<ManualLookup> lookup = std::make_shared<ManualLookup>();
     std::shared_ptr<ManualPings> pings = std::make_shared<ManualPings>();
-    std::shared_ptr<vireo::test::RecordingLog> log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     MultiPinger pinger{dispatcher, reachability, lookup, pings, log};
     int completions = 0;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "netcode/entities/RecordingLog.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/notifications/PresenceService.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -32,7 +32,7 @@ protected:
         return out;
     }
     std::shared_ptr<FakePresenceEnvironment> environment = std::make_shared<FakePresenceEnvironment>();
-    std::shared_ptr<vireo::test::RecordingLog> log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     PresenceService presence{environment, log};
 };
 

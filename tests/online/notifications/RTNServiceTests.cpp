@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "netcode/entities/RecordingLog.h"
 #include "online/notifications/RTNService.h"
 #include "online/socketio/ScriptedSocket.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -41,7 +41,7 @@ protected:
     }
 
     std::shared_ptr<FakeRTNEnvironment> environment = std::make_shared<FakeRTNEnvironment>();
-    std::shared_ptr<vireo::test::RecordingLog> log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<RTNEventReceivedSignal> signal = std::make_shared<RTNEventReceivedSignal>();
     ScriptedSocket* socket = nullptr;
     std::unique_ptr<RTNService> service;

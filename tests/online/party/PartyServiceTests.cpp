@@ -2,9 +2,9 @@
 
 #include <regex>
 
-#include "netcode/entities/RecordingLog.h"
 #include "online/party/PartyService.h"
 #include "online/socketio/ScriptedSocket.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -77,7 +77,7 @@ protected:
     }
 
     std::shared_ptr<FakePartyEnvironment> environment = std::make_shared<FakePartyEnvironment>();
-    std::shared_ptr<vireo::test::RecordingLog> log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     ScriptedSocket* socket = nullptr;
     std::unique_ptr<PartyService> service;
     std::vector<PartyResponse> responses;

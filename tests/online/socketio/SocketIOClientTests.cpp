@@ -4,9 +4,9 @@
 #include <functional>
 #include <thread>
 
-#include "netcode/entities/RecordingLog.h"
 #include "online/socketio/NodePeer.h"
 #include "online/socketio/SocketIOClient.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::online {
 namespace {
@@ -67,7 +67,7 @@ protected:
     }
 
     test::NodePeer Peer{PeerPath};
-    std::shared_ptr<vireo::test::RecordingLog> Log = std::make_shared<vireo::test::RecordingLog>();
+    std::shared_ptr<skyrend::test::RecordingLog> Log = std::make_shared<skyrend::test::RecordingLog>();
     SocketIOClient Client{Log};
     std::vector<SocketIOPacket> Hellos;
     int Connects = 0;
@@ -160,7 +160,7 @@ TEST_F(SocketIOClientTest, ALostLinkReconnectsByItself) {
 }
 
 TEST(SocketIOClientErrors, AFailedConnectionLogsASocketErrorAndNeverConnects) {
-    auto log = std::make_shared<vireo::test::RecordingLog>();
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
     SocketIOClient client(log);
     // Port 9 (discard) on loopback: nothing listens in the test environment.
     client.Connect("http://127.0.0.1:9/socket.io/", {{"jwt_token", "secret-token"}});

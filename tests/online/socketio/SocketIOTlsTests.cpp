@@ -7,10 +7,10 @@
 #include <iterator>
 #include <thread>
 
-#include "data/webservices/TestCertificate.h"
-#include "netcode/entities/RecordingLog.h"
 #include "online/socketio/NodePeer.h"
 #include "online/socketio/SocketIOClient.h"
+#include "support/RecordingLog.h"
+#include "support/TestCertificate.h"
 
 namespace skyrend::online {
 namespace {
@@ -40,7 +40,7 @@ TEST(SocketIOTls, ConnectsOnlyToAVerifiedCertificateForTheHost) {
         SocketIOOptions options;
         if (c.TrustTheCertificate)
             options.ExtraCertificateAuthorityPem = ReadFile(certificate.CertificatePath());
-        auto log = std::make_shared<vireo::test::RecordingLog>();
+        auto log = std::make_shared<skyrend::test::RecordingLog>();
         SocketIOClient client(log, options);
         std::vector<SocketIOPacket> hellos;
         client.Connect(peer.BaseUrl() + "/socket.io/", {});

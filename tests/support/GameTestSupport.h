@@ -14,26 +14,28 @@
 #include <vector>
 
 #include "netcode/connection/Client.h"
-#include "netcode/connection/ConnectionTestSupport.h"
 #include "netcode/connection/ReliableEndpoint.h"
-#include "netcode/entities/RecordingLog.h"
-#include "netcode/entities/ToyEntities.h"
-#include "netcode/io/BitStreamTestUtil.h"
+#include "netcode/io/Clock.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriter.h"
 #include "netcode/messages/BuiltinMessageTypes.h"
 #include "netcode/server/GameServer.h"
-#include "netcode/server/RoomClock.h"
 #include "netcode/server/ServerRoomBase.h"
 #include "netcode/snapshot/WorldSnapshot.h"
+#include "support/BitStreamTestUtil.h"
+#include "support/ConnectionTestSupport.h"
+#include "support/RecordingLog.h"
+#include "support/ToyEntities.h"
 
 namespace vireo::test {
+
+using skyrend::test::RecordingLog;
 
 using connection::test::WaitUntil;
 
 // Virtual time for a room's loop: the loop parks in Sleep until the test advances the clock, so each
 // Advance runs the loop until it sleeps again, with exactly the dt the test chose.
-class ManualRoomClock final : public IRoomClock {
+class ManualRoomClock final : public IClock {
 public:
     double Seconds() override {
         std::lock_guard lock(_mutex);
@@ -56,12 +58,14 @@ public:
     // False when the loop did not park again within the time-out (it ended, or is stuck).
     bool Advance(double seconds, std::chrono::milliseconds timeout = DefaultTimeout) {
         std::unique_lock lock(_mutex);
-        if (!_changed.wait_for(lock, timeout, [&] { return _parked || _interrupted; }) || _interrupted) return false;
+        if (!_changed.wait_for(lock, timeout, [&] { return _parked || _interrupted; }) || _interrupted)
+            return false;
         const long before = _sleeps;
         _now += seconds;
         _release = true;
         _changed.notify_all();
-        return _changed.wait_for(lock, timeout, [&] { return _sleeps > before || _interrupted; }) && !_interrupted;
+        return _changed.wait_for(lock, timeout, [&] { return _sleeps > before || _interrupted; }) &&
+               !_interrupted;
     }
     bool WaitParked() {
         std::unique_lock lock(_mutex);
@@ -135,7 +139,7 @@ class TestServer {
 public:
     explicit TestServer(int slots = 8)
         : server(slots, "127.0.0.1", 0, 0, connection::test::TestProtocolID, connection::test::TestKey(),
-                 GameServerOptions{&ToyRegistry(), nullptr}) {
+                 GameServerOptions{&ToyRegistry(), nullptr, nullptr}) {
         server.SetDebugLogger(log);
         server.EntityTable().LoadTypes(ToyManifest());
         server.OnClientConnected().Add(this, &TestServer::Connected);
@@ -145,8 +149,8 @@ public:
     ~TestServer() { server.Stop(); }
 
     connection::ConnectTokenBytes Token(std::uint64_t clientID) {
-        const connection::Endpoint at = connection::Endpoint::Loopback(connection::AddressFamily::IPv4,
-                                                                       std::uint16_t(server.Port()));
+        const connection::Endpoint at =
+            connection::Endpoint::Loopback(connection::AddressFamily::IPv4, std::uint16_t(server.Port()));
         return connection::test::MakeToken({at}, clientID);
     }
     std::shared_ptr<IServerClient> Client(std::size_t index) {
@@ -204,8 +208,9 @@ struct ReceivedMessage {
 class BarePeer {
 public:
     BarePeer()
-        : endpoint(ReliableConfig{}, Now(), [this](std::span<const std::uint8_t> packet) { Transmit(packet); },
-                   [this](std::span<const std::uint8_t> message) { Receive(message); }) {
+        : endpoint(
+              ReliableConfig{}, Now(), [this](std::span<const std::uint8_t> packet) { Transmit(packet); },
+              [this](std::span<const std::uint8_t> message) { Receive(message); }) {
         client.OnMessageReceived = [this](std::span<const std::uint8_t> payload) {
             std::lock_guard lock(mutex);
             packets.emplace_back(payload.begin(), payload.end());

@@ -1,4 +1,4 @@
-#include "data/webservices/TestHttpServer.h"
+#include "support/TestHttpServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +35,8 @@ struct TestHttpServer::Impl {
         ReceivedRequest received{request.method, request.path, request.body, {}};
         for (const auto& [name, value] : request.headers) {
             std::string lower = name;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             received.Headers[lower] = value;
         }
         Handler handler;
@@ -69,13 +70,15 @@ struct TestHttpServer::Impl {
                                           });
             return;
         }
-        if (!reply.Body.empty() || !reply.ContentType.empty()) response.set_content(reply.Body, reply.ContentType);
+        if (!reply.Body.empty() || !reply.ContentType.empty())
+            response.set_content(reply.Body, reply.ContentType);
     }
 };
 
 TestHttpServer::TestHttpServer(std::optional<TlsFiles> tls) : _impl(std::make_unique<Impl>()) {
     if (tls) {
-        _impl->Server = std::make_unique<httplib::SSLServer>(tls->CertificatePath.c_str(), tls->PrivateKeyPath.c_str());
+        _impl->Server =
+            std::make_unique<httplib::SSLServer>(tls->CertificatePath.c_str(), tls->PrivateKeyPath.c_str());
         _impl->Tls = true;
     } else {
         _impl->Server = std::make_unique<httplib::Server>();

@@ -1,4 +1,4 @@
-#include "data/webservices/TestCertificate.h"
+#include "support/TestCertificate.h"
 
 #include <memory>
 #include <random>
@@ -52,7 +52,8 @@ TestCertificate::TestCertificate(const std::string& subjectAltNames) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
     Require(X509_set_pubkey(cert.get(), key.get()) == 1, "public key");
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Skyrend Test"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Skyrend Test"), -1, -1, 0);
     Require(X509_set_issuer_name(cert.get(), name) == 1, "issuer");
     AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");
@@ -63,8 +64,8 @@ TestCertificate::TestCertificate(const std::string& subjectAltNames) {
     BioPtr certFile(BIO_new_file(CertificatePath().c_str(), "w"));
     Require(certFile != nullptr && PEM_write_bio_X509(certFile.get(), cert.get()) == 1, "certificate file");
     BioPtr keyFile(BIO_new_file(PrivateKeyPath().c_str(), "w"));
-    Require(keyFile != nullptr &&
-                PEM_write_bio_PrivateKey(keyFile.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1,
+    Require(keyFile != nullptr && PEM_write_bio_PrivateKey(keyFile.get(), key.get(), nullptr, nullptr, 0,
+                                                           nullptr, nullptr) == 1,
             "key file");
 }
 

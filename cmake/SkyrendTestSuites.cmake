@@ -1,0 +1,39 @@
+# Test registration: one ctest entry per GoogleTest suite (a large suite in parts of at most
+# SKYREND_TEST_PART_SIZE cases), so that one sanitized process runs many cases instead of one process
+# starting per case. The entries are read from the executable's own list (--gtest_list_tests) when ctest
+# runs and the executable is newer than the last list. A single case still runs on its own with
+# `<executable> --gtest_filter=Suite.Case`.
+#
+# skyrend_register_test_suites(<target> [ENVIRONMENT NAME=value ...] [TIMEOUT seconds])
+
+set(SKYREND_TEST_PART_SIZE 40 CACHE STRING "Most test cases that one ctest entry runs")
+set(_skyrend_list_suites_script ${CMAKE_CURRENT_LIST_DIR}/SkyrendListSuites.cmake)
+
+function(skyrend_register_test_suites target)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  set(list_file ${base}_suites.cmake)
+  # The environment travels as one bracket argument per entry.
+  set(env_args "")
+  foreach(entry IN LISTS ARG_ENVIRONMENT)
+    string(APPEND env_args " [==[${entry}]==]")
+  endforeach()
+  string(CONCAT content
+    "set(_exe [==[$<TARGET_FILE:${target}>]==])\n"
+    "if(NOT EXISTS \"\${_exe}\")\n"
+    "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+    "else()\n"
+    "  if(NOT EXISTS [==[${list_file}]==] OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${_exe}\"\n"
+    "     OR NOT [==[${list_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    include([==[${_skyrend_list_suites_script}]==])\n"
+    "    skyrend_write_suite_tests(${target} \"\${_exe}\" [==[${list_file}]==] [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "      ${ARG_TIMEOUT} ${SKYREND_TEST_PART_SIZE}${env_args})\n"
+    "  endif()\n"
+    "  include([==[${list_file}]==])\n"
+    "endif()\n")
+  file(GENERATE OUTPUT ${base}_include.cmake CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_include.cmake)
+endfunction()
