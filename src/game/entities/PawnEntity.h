@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/ai/ITargetable.h"
 #include "game/arena/CharacterController2D.h"
 #include "game/arena/ICollider.h"
 #include "game/core/DamageMessage.h"
@@ -26,15 +27,14 @@
 #include "game/entities/ChargeTriggerBehavior.h"
 #include "game/entities/EntityMessages.h"
 #include "game/entities/ICircleTestable.h"
-#include "game/ai/ITargetable.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPawn.h"
 #include "game/entities/IWeaponContext.h"
 #include "game/entities/PawnEntityFrame.h"
-#include "game/entities/PawnEntityNetState.h"
 #include "game/entities/PerkType.h"
 #include "game/entities/PlayableEntity.h"
+#include "game/netstate/PawnEntityNetState.h"
 #include "netcode/entities/IRewindableEntity.h"
 
 namespace skyrend::game {

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/CoreTestSupport.h"
-#include "game/entities/ActorEntityNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriteMeasurer.h"
 

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "game/core/MathUtils.h"
-#include "game/core/SessionEntityNetState.h"
-#include "game/entities/ActorEntityNetState.h"
-#include "game/entities/PawnEntityNetState.h"
-#include "game/entities/PlayableEntityNetState.h"
-#include "game/entities/PlayerEntityNetState.h"
-#include "game/entities/PropEntityNetState.h"
-#include "game/modes/GameModeNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 #include "game/netstate/GameModeBattleBallNetState.h"
+#include "game/netstate/GameModeNetState.h"
 #include "game/netstate/GameModeSurvivalNetState.h"
 #include "game/netstate/NetStateTestSupport.h"
+#include "game/netstate/PawnEntityNetState.h"
 #include "game/netstate/PickupEntityNetState.h"
+#include "game/netstate/PlayableEntityNetState.h"
+#include "game/netstate/PlayerEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
+#include "game/netstate/SessionEntityNetState.h"
 #include "netcode/io/NetcodeError.h"
 
 namespace skyrend::game::test {

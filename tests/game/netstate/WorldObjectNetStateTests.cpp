@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "game/entities/ItemDataEntityNetState.h"
-#include "game/entities/SurvivalBaseEntityNetState.h"
 #include "game/netstate/BombCapturePointNetState.h"
 #include "game/netstate/CloakRingNetState.h"
+#include "game/netstate/ItemDataEntityNetState.h"
 #include "game/netstate/NetStateTestSupport.h"
 #include "game/netstate/SentryRobotNetState.h"
+#include "game/netstate/SurvivalBaseEntityNetState.h"
 
 namespace skyrend::game::test {
 namespace {
