@@ -6,6 +6,7 @@
 #include "game/arena/FixedCircleSweep.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/MathUtils.h"
+#include "game/core/PlayerDamageMessage.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/IProjectile.h"
@@ -81,17 +82,10 @@ void SentryRobot::BroadcastDamage(const DamageMessage& message, std::uint32_t ne
     IMatchRoom* room = core != nullptr ? core->Room() : nullptr;
     if (room == nullptr) return;
     const PlayerEntity* owner = Owner();
-    vireo::Pooled<vireo::DataWriter> writer = room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerDamage));
-    writer->WriteVarUInt16(static_cast<std::uint16_t>(std::clamp(message.Damage, 0, 65535)));
-    writer->WriteBool(false);
-    writer->WriteUInt16(owner != nullptr ? owner->PlayerID : 0);
-    writer->WriteUInt32(networkID);
-    writer->WriteBool(message.Instigator != nullptr);
-    if (message.Instigator != nullptr) writer->WriteUInt16(message.Instigator->PlayerID);
-    auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(message.Projectile);
-    writer->WriteBool(projectileEntity != nullptr);
-    if (projectileEntity != nullptr) {
-        writer->WriteUInt32(projectileEntity->NetworkID().Value);
+    PlayerDamageMessage report = PlayerDamageMessage::Of(PlayerDamageForm::Robot, message);
+    report.PlayerID = owner != nullptr ? owner->PlayerID : 0;
+    report.EntityID = networkID;
+    if (auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(message.Projectile)) {
         const Vector2D projectilePosition = message.Projectile->CurrentPosition();
         Vector2D offset = projectilePosition - Position();
         if (std::isnan(offset.X) || std::isnan(offset.Y)) {
@@ -99,9 +93,11 @@ void SentryRobot::BroadcastDamage(const DamageMessage& message, std::uint32_t ne
                                     Position().ToString(), projectilePosition.ToString());
             offset = Vector2D::Zero;
         }
-        writer->WriteSingle(offset.X, 0.1f);
-        writer->WriteSingle(offset.Y, 0.1f);
+        report.Projectile = PlayerDamageMessage::ProjectileHit{projectileEntity->NetworkID().Value, offset};
     }
+    vireo::Pooled<vireo::DataWriter> writer =
+        room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerDamage));
+    report.Write(*writer);
     room->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
 }
 

@@ -4,6 +4,7 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/MathUtils.h"
+#include "game/core/PlayerDamageMessage.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPlayableEntity.h"
@@ -85,24 +86,14 @@ void HitQueries::HandleMsgPlayerInput(const vireo::IServerClient& sender, vireo:
 
 void HitQueries::HandleMsgPlayerDamage(vireo::DataReader& reader) {
     try {
-        reader.ReadVarUInt16();
-        if (!reader.ReadBool()) return;
-        const std::uint16_t playerID = reader.ReadUInt16();
+        const std::optional<PlayerDamageMessage> report = PlayerDamageMessage::ReadPawnForm(reader);
+        if (!report) return;
         PlayerEntity* local = _core.LocalPlayer();
-        if (local == nullptr || local->PlayerID != playerID) return;
-        if (reader.ReadBool()) reader.ReadUInt16();
-        if (reader.ReadBool()) reader.ReadUInt16();
-        if (reader.ReadBool()) {
-            reader.ReadUInt32();
-            reader.ReadSingle(0.1f);
-            reader.ReadSingle(0.1f);
+        if (local == nullptr || local->PlayerID != report->PlayerID) return;
+        if (report->Push.SquareMagnitude() <= 0.0f) return;
+        if (auto* pawn = dynamic_cast<PawnEntity*>(local->ControlledEntity())) {
+            pawn->StorePush(report->InputSequence, report->Push);
         }
-        const float x = reader.ReadSingle(0.01f);
-        const float y = reader.ReadSingle(0.01f);
-        const std::uint16_t sequence = reader.ReadUInt16();
-        const Vector2D push(x, y);
-        if (push.SquareMagnitude() <= 0.0f) return;
-        if (auto* pawn = dynamic_cast<PawnEntity*>(local->ControlledEntity())) pawn->StorePush(sequence, push);
     } catch (const vireo::NetcodeError&) {
         _core.Logger().LogWarning("Dropped a malformed player damage message");
     }

@@ -8,9 +8,9 @@
 
 #include "game/core/MutatorType.h"
 #include "game/core/PowerupSetting.h"
-#include "game/core/SessionEntityNetState.h"
 #include "game/core/StaticRows.h"
 #include "game/entities/LogicalEntity.h"
+#include "game/netstate/SessionEntityNetState.h"
 
 namespace skyrend::game {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "game/core/SkyrendGameCore.h"
-#include "game/entities/ActorEntityNetState.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/PropEntity.h"
+#include "game/netstate/ActorEntityNetState.h"
 #include "netcode/entities/GameEntityReference.h"
 
 namespace skyrend::game {

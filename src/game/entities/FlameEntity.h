@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/core/StaticRows.h"
-#include "game/entities/ActorEntityNetState.h"
 #include "game/entities/IDamageable.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/PropEntity.h"
+#include "game/netstate/ActorEntityNetState.h"
 
 namespace skyrend::game {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "game/entities/ItemDataEntityNetState.h"
 #include "game/entities/LogicalEntity.h"
+#include "game/netstate/ItemDataEntityNetState.h"
 
 namespace skyrend::game {
 

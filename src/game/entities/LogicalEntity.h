@@ -6,7 +6,7 @@
 // hook when the entity is destroyed; a server entity should be despawned before it is destroyed.
 
 #include "game/entities/ILogicalEntity.h"
-#include "game/entities/LogicalEntityNetState.h"
+#include "game/netstate/LogicalEntityNetState.h"
 #include "netcode/entities/GameEngine.h"
 #include "netcode/entities/GameEntityOf.h"
 

@@ -32,9 +32,9 @@
 #include "game/entities/IPawn.h"
 #include "game/entities/IWeaponContext.h"
 #include "game/entities/PawnEntityFrame.h"
-#include "game/entities/PawnEntityNetState.h"
 #include "game/entities/PerkType.h"
 #include "game/entities/PlayableEntity.h"
+#include "game/netstate/PawnEntityNetState.h"
 #include "netcode/entities/IRewindableEntity.h"
 
 namespace skyrend::game {

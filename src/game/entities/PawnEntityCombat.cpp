@@ -12,6 +12,7 @@
 #include "game/core/IMatchRoom.h"
 #include "game/core/KillScoring.h"
 #include "game/core/MathUtils.h"
+#include "game/core/PlayerDamageMessage.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/CloakRingEntity.h"
@@ -440,26 +441,17 @@ void PawnEntity::SendDamageMessage(const DamageMessage& m) {
     SkyrendGameCore* core = Core();
     PlayerEntity* owner = Owner();
     if (core == nullptr || core->Room() == nullptr || owner == nullptr) return;
-    auto writer = core->Room()->BeginMessage(MessageId(M::MsgPlayerDamage));
-    writer->WriteVarUInt16(static_cast<std::uint16_t>(std::clamp(m.Damage, 0, 65535)));
-    writer->WriteBool(true);
-    writer->WriteUInt16(owner->PlayerID);
-    writer->WriteBool(m.Instigator != nullptr);
-    if (m.Instigator != nullptr) writer->WriteUInt16(m.Instigator->PlayerID);
-    writer->WriteBool(m.WeaponInfo != nullptr);
-    if (m.WeaponInfo) writer->WriteUInt16(static_cast<std::uint16_t>(m.WeaponInfo->ID));
-    auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(m.Projectile);
-    writer->WriteBool(projectileEntity != nullptr);
-    if (projectileEntity != nullptr) {
-        writer->WriteUInt32(projectileEntity->NetworkID().Value);
+    PlayerDamageMessage report = PlayerDamageMessage::Of(PlayerDamageForm::Pawn, m);
+    report.PlayerID = owner->PlayerID;
+    if (auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(m.Projectile)) {
         Vector2D offset;
         if (const auto* moving = dynamic_cast<IMoveableEntity*>(m.Projectile)) offset = moving->Position() - Position();
-        writer->WriteSingle(offset.X, 0.1f);
-        writer->WriteSingle(offset.Y, 0.1f);
+        report.Projectile = PlayerDamageMessage::ProjectileHit{projectileEntity->NetworkID().Value, offset};
     }
-    writer->WriteSingle(m.ForcePush.X, 0.01f);
-    writer->WriteSingle(m.ForcePush.Y, 0.01f);
-    writer->WriteUInt16(LastInputPlayed());
+    report.Push = m.ForcePush;
+    report.InputSequence = LastInputPlayed();
+    auto writer = core->Room()->BeginMessage(MessageId(M::MsgPlayerDamage));
+    report.Write(*writer);
     core->Room()->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
 }
 

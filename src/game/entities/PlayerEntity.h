@@ -16,9 +16,9 @@
 #include "game/core/LoadoutInfo.h"
 #include "game/core/StaticRows.h"
 #include "game/entities/LogicalEntity.h"
-#include "game/entities/PlayerEntityNetState.h"
 #include "game/entities/PlayerInputState.h"
 #include "game/entities/RoundChallengeProgress.h"
+#include "game/netstate/PlayerEntityNetState.h"
 #include "netcode/entities/GameEntityReference.h"
 
 namespace skyrend::game {

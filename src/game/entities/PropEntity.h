@@ -6,7 +6,7 @@
 #include "game/core/MathUtils.h"
 #include "game/core/Vector2D.h"
 #include "game/entities/LogicalEntity.h"
-#include "game/entities/PropEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
 
 namespace skyrend::game {
 

@@ -6,6 +6,7 @@
 
 #include "game/arena/FixedCircleSweep.h"
 #include "game/core/IMatchRoom.h"
+#include "game/core/PlayerDamageMessage.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/IProjectile.h"
@@ -120,20 +121,9 @@ void SurvivalBaseEntity::BroadcastDamage(const DamageMessage& message, std::uint
     SkyrendGameCore* core = GameInstance();
     IMatchRoom* room = core != nullptr ? core->Room() : nullptr;
     if (room == nullptr) return;
-    vireo::Pooled<vireo::DataWriter> writer =
-        room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerDamage));
-    writer->WriteVarUInt16(static_cast<std::uint16_t>(std::clamp(message.Damage, 0, 65535)));
-    writer->WriteBool(false);
-    writer->WriteUInt16(0);
-    writer->WriteUInt32(networkID);
-    writer->WriteBool(message.Instigator != nullptr);
-    if (message.Instigator != nullptr) writer->WriteUInt16(message.Instigator->PlayerID);
-    writer->WriteBool(message.WeaponInfo != nullptr);
-    if (message.WeaponInfo) writer->WriteUInt16(static_cast<std::uint16_t>(message.WeaponInfo->ID));
-    auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(message.Projectile);
-    writer->WriteBool(projectileEntity != nullptr);
-    if (projectileEntity != nullptr) {
-        writer->WriteUInt32(projectileEntity->NetworkID().Value);
+    PlayerDamageMessage report = PlayerDamageMessage::Of(PlayerDamageForm::SurvivalBase, message);
+    report.EntityID = networkID;
+    if (auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(message.Projectile)) {
         Vector2D projectilePosition;
         if (const auto* moving = dynamic_cast<const IMoveableEntity*>(message.Projectile))
             projectilePosition = moving->Position();
@@ -144,9 +134,11 @@ void SurvivalBaseEntity::BroadcastDamage(const DamageMessage& message, std::uint
                 PositionText(Position()), PositionText(projectilePosition));
             offset = Vector2D::Zero;
         }
-        writer->WriteSingle(offset.X, 0.1f);
-        writer->WriteSingle(offset.Y, 0.1f);
+        report.Projectile = PlayerDamageMessage::ProjectileHit{projectileEntity->NetworkID().Value, offset};
     }
+    vireo::Pooled<vireo::DataWriter> writer =
+        room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgPlayerDamage));
+    report.Write(*writer);
     room->EndMessage(std::move(writer), vireo::QoSChannel::Unreliable);
 }
 

@@ -14,7 +14,7 @@
 #include "game/entities/IDamageable.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/PropEntity.h"
-#include "game/entities/SurvivalBaseEntityNetState.h"
+#include "game/netstate/SurvivalBaseEntityNetState.h"
 #include "netcode/entities/GameEntityReference.h"
 
 namespace skyrend::game {

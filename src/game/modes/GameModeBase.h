@@ -5,7 +5,7 @@
 
 #include "game/entities/LogicalEntity.h"
 #include "game/modes/GameModeLogic.h"
-#include "game/modes/GameModeNetState.h"
+#include "game/netstate/GameModeNetState.h"
 
 namespace skyrend::game {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/modes/GameModeNetState.h"
 #include "game/modes/IGameMode.h"
 #include "game/modes/ModeSpawnRules.h"
+#include "game/netstate/GameModeNetState.h"
 
 namespace vireo {
 class GameEngine;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/entities/PropEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -16,11 +16,13 @@ public:
     std::uint32_t Team = 0;
     bool HasBomb = false;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const BombCapturePointNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const BombCapturePointNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = BombCapturePointNetState;
+        PropEntityNetState::Fields(v);
+        v(&S::Team, netfields::BitsCoder{TeamBits});
+        v(&S::HasBomb);
+    }
 };
 
 }  // namespace skyrend::game

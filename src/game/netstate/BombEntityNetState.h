@@ -16,11 +16,13 @@ public:
     std::uint32_t Team = 0;
     double SelfDestructTime = 0.0;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const BombEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const BombEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = BombEntityNetState;
+        PickupEntityNetState::Fields(v);
+        v(&S::Team, netfields::BitsCoder{TeamBits});
+        v(&S::SelfDestructTime);
+    }
 };
 
 }  // namespace skyrend::game

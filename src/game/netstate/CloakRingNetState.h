@@ -2,7 +2,7 @@
 // The network state of a cloak ring: the actor state, then whether the ring has expired (one plain bit in
 // both forms).
 
-#include "game/entities/ActorEntityNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -10,11 +10,11 @@ class CloakRingNetState : public NetStateOf<CloakRingNetState, ActorEntityNetSta
 public:
     bool Destroyed = false;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const CloakRingNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const CloakRingNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        ActorEntityNetState::Fields(v);
+        v(&CloakRingNetState::Destroyed);
+    }
 };
 
 }  // namespace skyrend::game

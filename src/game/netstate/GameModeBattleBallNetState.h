@@ -2,7 +2,7 @@
 // The battle-ball mode's round state: the mode state, then the network time at which the bomb respawns
 // (Double / DoubleDelta).
 
-#include "game/modes/GameModeNetState.h"
+#include "game/netstate/GameModeNetState.h"
 
 namespace skyrend::game {
 
@@ -10,11 +10,11 @@ class GameModeBattleBallNetState : public NetStateOf<GameModeBattleBallNetState,
 public:
     double BombRespawnTime = 0.0;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const GameModeBattleBallNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const GameModeBattleBallNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        GameModeNetState::Fields(v);
+        v(&GameModeBattleBallNetState::BombRespawnTime);
+    }
 };
 
 }  // namespace skyrend::game

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/modes/GameModeNetState.h"
+#include "game/netstate/GameModeNetState.h"
 
 namespace skyrend::game {
 
@@ -15,11 +15,15 @@ public:
     std::int32_t Variants = 0;
     double SurvivedTime = 0.0;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const GameModeSurvivalNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const GameModeSurvivalNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = GameModeSurvivalNetState;
+        GameModeNetState::Fields(v);
+        v(&S::Wave);
+        v(&S::EnemiesLeft);
+        v(&S::Variants);
+        v(&S::SurvivedTime);
+    }
 };
 
 }  // namespace skyrend::game

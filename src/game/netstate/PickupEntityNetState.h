@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/core/Vector2D.h"
-#include "game/entities/PropEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -29,11 +29,20 @@ public:
     Vector2D Velocity() const noexcept;
     void SetVelocity(const Vector2D& value) noexcept;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const PickupEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const PickupEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = PickupEntityNetState;
+        PropEntityNetState::Fields(v);
+        v(&S::LinkedEntityID);
+        v(&S::_PrecisePosX);
+        v(&S::_PrecisePosY);
+        v(&S::IsDropped);
+        v(&S::IsAwake);
+        v.Guarded(&S::IsAwake, [](const auto& awake) {
+            awake(&S::_VelX);
+            awake(&S::_VelY);
+        });
+    }
 };
 
 }  // namespace skyrend::game

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/core/Vector2D.h"
-#include "game/entities/PropEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -47,11 +47,27 @@ public:
     float SpinTwist() const noexcept;
     void SetSpinTwist(float value) noexcept;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const ProjectileEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const ProjectileEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = ProjectileEntityNetState;
+        PropEntityNetState::Fields(v);
+        v(&S::_VelX);
+        v(&S::_VelY);
+        v(&S::IsWallStuck);
+        v(&S::FireTime);
+        v(&S::WeaponID);
+        v(&S::_SpinTwist);
+        v(&S::WasFiredByCharacter);
+        v(&S::IsFragment);
+        v(&S::HasInstigator);
+        v(&S::IsOwner);
+        v(&S::IsStuck);
+        v(&S::IsHoming);
+        v.Guarded(&S::HasInstigator, [](const auto& g) { g(&S::InstigatorID); });
+        v.Guarded(&S::IsOwner, [](const auto& g) { g(&S::ShotSequence); });
+        v.Guarded(&S::IsStuck, [](const auto& g) { g(&S::StuckToID); });
+        v.Guarded(&S::IsHoming, [](const auto& g) { g(&S::HomingTargetID); });
+    }
 };
 
 }  // namespace skyrend::game

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/entities/ActorEntityNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -17,11 +17,16 @@ public:
     bool Destroyed = false;
     bool IsEnteringPortal = false;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const SentryRobotNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const SentryRobotNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = SentryRobotNetState;
+        ActorEntityNetState::Fields(v);
+        v(&S::ShotSequence);
+        v(&S::Health);
+        v(&S::MaxHealth);
+        v(&S::Destroyed);
+        v(&S::IsEnteringPortal);
+    }
 };
 
 }  // namespace skyrend::game

@@ -52,8 +52,8 @@ struct SentryMatch {
         AddRobotWeapons(*W.World.Data);
         RegisterRobotEntities(W.World.Table);
         W.World.Core->Session->WeaponForceScale = 1.0f;
-        W.World.Core->Engine().NetworkTime = 1.0;  // explode times are only armed above 0
-        W.World.Core->GameMode()->BeginProgress();   // a full round ahead: no end-of-match slow motion
+        W.World.Core->Engine().NetworkTime = 1.0;   // explode times are only armed above 0
+        W.World.Core->GameMode()->BeginProgress();  // a full round ahead: no end-of-match slow motion
         Owner = &W.World.AddHuman("Owner", GameTeam::Team1, 0);
         Teammate = &W.World.AddHuman("Mate", GameTeam::Team1, 1);
         Enemy = &W.World.AddHuman("Enemy", GameTeam::Team2, 2);
@@ -112,7 +112,9 @@ struct RealProjectileMatch {
     }
 };
 
-float AngleGap(float a, float b) { return std::fabs(AnglePIDController::NormalizeAngle(a - b)); }
+float AngleGap(float a, float b) {
+    return std::fabs(AnglePIDController::NormalizeAngle(a - b));
+}
 
 TEST(SentryRobotTest, StaysGhostedWhileFallingAndForHalfASecondOnTheGround) {
     SentryMatch m;
@@ -167,7 +169,8 @@ TEST(SentryRobotTest, TurnsTowardATargetInSightAndFiresShotsOwnedByItsOwner) {
         EXPECT_FALSE(shot.DoubleDamage);
         EXPECT_NEAR(shot.Position.Y, sentry.Position().Y + sentry.ShootVerticalOffset, 1e-3f);
     }
-    EXPECT_LT(AngleGap(launched.back().Angle, sentry.TargetAngle()), 3.0f) << "late shots leave along the aim";
+    EXPECT_LT(AngleGap(launched.back().Angle, sentry.TargetAngle()), 3.0f)
+        << "late shots leave along the aim";
     EXPECT_EQ(sentry.ShotCount(), static_cast<std::uint8_t>(launched.size()));
 }
 
@@ -194,7 +197,8 @@ TEST(SentryRobotTest, AnAimLimitNeitherAimsNorFiresIntoTheForbiddenArc) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         SentryMatch m;
-        m.Core().Engine().EntityTable().FindByName<SentryRobot>(SentryMachineGunTemplateName)->MaxAimAngle = 45.0f;
+        m.Core().Engine().EntityTable().FindByName<SentryRobot>(SentryMachineGunTemplateName)->MaxAimAngle =
+            45.0f;
         // A hovering enemy drone: flyers keep still without navigation nodes.
         auto& drone = m.Drop<DroneRobot>(DroneMachineGunTemplateName, c.Target, 100.0f, m.Enemy);
         SentryRobot& sentry = m.DropSentry({0.0f, StandingY});
@@ -202,7 +206,8 @@ TEST(SentryRobotTest, AnAimLimitNeitherAimsNorFiresIntoTheForbiddenArc) {
         m.StepSeconds(3.0);
         ASSERT_EQ(drone.Position(), c.Target);
         std::size_t sentryShots = 0;
-        for (const test::LaunchRecord& shot : RecordingProjectile::Launched()) sentryShots += shot.Instigator == m.Owner;
+        for (const test::LaunchRecord& shot : RecordingProjectile::Launched())
+            sentryShots += shot.Instigator == m.Owner;
         EXPECT_EQ(sentryShots > 0, c.Fires);
         if (!c.Fires) {
             EXPECT_EQ(sentry.TargetAngle(), 0.0f) << "keeps its last valid aim";
@@ -300,6 +305,10 @@ TEST(SentryRobotTest, ADamageMessageCarriesTheProjectileAndItsOffset) {
     EXPECT_NEAR(reader->ReadSingle(0.1f), 3.0f, 0.05f);
     EXPECT_NEAR(reader->ReadSingle(0.1f), 2.0f - sentry.Position().Y, 0.05f);
     EXPECT_LT(reader->BitsRemaining(), 32) << "only the padding of the last word is left";
+    EXPECT_EQ(sent[0].Body,
+              (std::vector<std::uint8_t>{0x80, 0x00, 0x00, 0x19, 0xc0, 0x02, 0x00, 0x00, 0x00, 0x00,
+                                         0xa0, 0x00, 0x00, 0x0f, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x18}))
+        << "the recorded bytes";
 }
 
 TEST(SentryRobotTest, AHumanKillIsAwardedAndExplodesTheSentry) {
@@ -368,7 +377,7 @@ TEST(SentryRobotTest, ThePvEUpgradeRaisesHealthByFifteenPercentPerLevel) {
 TEST(SentryRobotTest, RewindMovesToTheNewestEntryNotAfterTheTimeAndRestoreComesBack) {
     SentryMatch m;
     SentryRobot& sentry = m.DropSentry({0.0f, 10.0f});  // falling: every entry has its own height
-    const double first = m.Now();  // the time of the first entry
+    const double first = m.Now();                       // the time of the first entry
     m.Step(300);
     ASSERT_EQ(sentry.RewindHistoryCount(), SentryRobotBase::RewindBufferSize);
     const Vector2D now = sentry.Position();
@@ -377,7 +386,8 @@ TEST(SentryRobotTest, RewindMovesToTheNewestEntryNotAfterTheTimeAndRestoreComesB
     EXPECT_EQ(sentry.Position(), now);
     sentry.Restore();
 
-    const char* mismatch = "Failed to restore frame - no restore state was set! Did you mismatch calls to Rewind/Restore?";
+    const char* mismatch =
+        "Failed to restore frame - no restore state was set! Did you mismatch calls to Rewind/Restore?";
     const int logged = m.W.World.Log.Count(zarvo::LogLevel::Error, mismatch);
     sentry.Restore();
     EXPECT_EQ(m.W.World.Log.Count(zarvo::LogLevel::Error, mismatch), logged + 1);

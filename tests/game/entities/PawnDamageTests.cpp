@@ -5,8 +5,8 @@
 #include "game/arena/CollisionUtils.h"
 #include "game/core/HitQueries.h"
 #include "game/core/KillScoring.h"
-#include "game/entities/SurvivalBaseEntity.h"
 #include "game/entities/PawnTestSupport.h"
+#include "game/entities/SurvivalBaseEntity.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -53,7 +53,7 @@ TEST_F(PawnDamage, ShieldsAbsorbFirstAndTheReflectorRechargesAt50) {
     ASSERT_FLOAT_EQ(pawn.ReflectorCharge(), 50.0f);
     pawn.ReceiveMessage(Hit(30, &enemy));  // 50 -> 20
     EXPECT_FLOAT_EQ(pawn.ReflectorCharge(), 20.0f);
-    EXPECT_EQ(pawn.Health(), 80);  // truncate(30 x 0.67)
+    EXPECT_EQ(pawn.Health(), 80);          // truncate(30 x 0.67)
     pawn.ReceiveMessage(Hit(30, &enemy));  // 20 - 30 <= 0: full again
     EXPECT_FLOAT_EQ(pawn.ReflectorCharge(), 50.0f);
     EXPECT_EQ(pawn.Health(), 60);
@@ -143,6 +143,20 @@ TEST_F(PawnDamage, Message21IsBitExact) {
         w.WriteUInt16(0);
     });
     EXPECT_EQ(sent[0].Body, expected);
+}
+
+TEST_F(PawnDamage, Message21WithEveryOptionalBlockKeepsItsRecordedBytes) {
+    world.AddTemplate<TestProjectile>("Projectile");
+    auto& projectile = world.Core->Instantiate<TestProjectile>("Projectile");
+    world.Core->Spawn(projectile);
+    auto weapon = world.Data->AddWeapon(77, 3);
+    for (int i = 0; i < 3; ++i) pawn.ProcessInputFrame({}, {}, PawnWorld::Dt, false);
+    pawn.ReceiveMessage(DamageMessage(300, 0.0f, false, &enemy, &projectile, weapon, {-0.25f, 7.5f}));
+    const auto sent = world.Room.SentOfType(21);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Body, (std::vector<std::uint8_t>{0x00, 0x80, 0x02, 0xac, 0x09, 0xe0, 0x00, 0xc0,
+                                                       0x00, 0x00, 0x00, 0xb0, 0x00, 0x00, 0x00, 0x60,
+                                                       0xb8, 0x8b, 0x64, 0x10, 0x00, 0x00, 0x00, 0x00}));
 }
 
 TEST_F(PawnDamage, HeatIgnitesWithinOneSecondAndStunStartsLate) {
@@ -243,10 +257,10 @@ TEST_F(PawnDamage, RespawnAppliesThePityShieldOutsideDuelsAndTheInfectedRule) {
         std::int32_t Shield;
         bool Zombie;
     };
-    for (const Case& c : {Case{"free for all, third death", 1, 3, true, 50, false},
-                          Case{"free for all, second death", 1, 2, false, 0, false},
-                          Case{"duel", 3, 3, false, 0, false}, Case{"infected, died", 4, 0, true, 0, true},
-                          Case{"infected, not died", 4, 0, false, 0, false}}) {
+    for (const Case& c :
+         {Case{"free for all, third death", 1, 3, true, 50, false},
+          Case{"free for all, second death", 1, 2, false, 0, false}, Case{"duel", 3, 3, false, 0, false},
+          Case{"infected, died", 4, 0, true, 0, true}, Case{"infected, not died", 4, 0, false, 0, false}}) {
         world.Core->Session->ModeID = c.ModeID;
         victim.ConsecutiveDeaths = c.ConsecutiveDeaths;
         victim.HasDiedThisRound = c.DiedThisRound;
@@ -300,12 +314,14 @@ TEST_F(PawnDamage, InputFromAClientThatDoesNotOwnThePlayerIsIgnored) {
         PlayerInputMessage::WriteBody(w, 1, frames);
     });
     for (const auto& [client, queued] : {std::pair{2u, 0}, std::pair{0u, 1}}) {
-        vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+        vireo::Pooled<vireo::DataReader> reader =
+            vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
         queries.HandleMsgPlayerInput(*world.Clients.Handle(client), *reader);
         EXPECT_EQ(pawn.InputQueueCount(), queued) << client;
     }
     bool logged = false;
-    for (const auto& entry : world.Log.Entries()) logged |= entry.Text.find("Input for Player ID") != std::string::npos;
+    for (const auto& entry : world.Log.Entries())
+        logged |= entry.Text.find("Input for Player ID") != std::string::npos;
     EXPECT_TRUE(logged);
     const std::vector<std::uint8_t> truncated(body.begin(), body.begin() + 3);
     vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(truncated, 3);

@@ -111,6 +111,9 @@ TEST(SurvivalBaseEntityTest, ProjectileHitsCarryTheWeaponAndTheOffset) {
     // The test projectile reports no position, so the offset is the origin seen from the base.
     EXPECT_NEAR(r->ReadSingle(0.1f), -3.0f, 0.1f);
     EXPECT_NEAR(r->ReadSingle(0.1f), -4.0f, 0.1f);
+    EXPECT_EQ(sent[0].Body, (Bytes{0x00, 0x00, 0x00, 0x03, 0xc0, 0x01, 0x00, 0x00, 0x50, 0x05,
+                                   0xa0, 0x00, 0x61, 0x00, 0x00, 0x00, 0x00, 0x28, 0x84, 0x07}))
+        << "the recorded bytes";
 }
 
 TEST(SurvivalBaseEntityTest, ANaNOffsetIsSentAsZeroAndLogged) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/CoreTestSupport.h"
-#include "game/entities/ActorEntityNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/DataWriteMeasurer.h"
 
@@ -38,7 +39,9 @@ std::vector<std::uint8_t> FullBytes(const S& state) {
 
 template <class S>
 std::vector<std::uint8_t> DeltaBytes(const S& state, const S& base) {
-    return WrittenBytes([&](vireo::IDataWriter& w) { state.DeltaSerialize(static_cast<const vireo::ISerializable&>(base), w); });
+    return WrittenBytes([&](vireo::IDataWriter& w) {
+        state.DeltaSerialize(static_cast<const vireo::ISerializable&>(base), w);
+    });
 }
 
 template <class S>
@@ -53,7 +56,9 @@ void DecodeDelta(const std::vector<std::uint8_t>& bytes, const S& base, S& into)
     into.DeltaDeserialize(static_cast<const vireo::ISerializable&>(base), *reader);
 }
 
-// Field values that each change with probability 1/2, so deltas mix unchanged and changed fields.
+// Field values that each change with probability 1/2, so deltas mix unchanged and changed fields. The values
+// are mapped from the engine's raw output by hand (the standard distributions differ between libraries), so
+// a seed gives the same records everywhere and recorded wire images stay valid.
 class FieldShaker {
 public:
     explicit FieldShaker(std::uint32_t seed) : _rng(seed) {}
@@ -63,17 +68,19 @@ public:
     template <class T>
     void Int(T& field, T min = std::numeric_limits<T>::min(), T max = std::numeric_limits<T>::max()) {
         if (!Coin()) return;
-        std::uniform_int_distribution<std::int64_t> d(min, max);
-        field = static_cast<T>(d(_rng));
+        const auto span =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - static_cast<std::int64_t>(min)) + 1;
+        const std::uint64_t raw = (static_cast<std::uint64_t>(_rng()) << 32) | _rng();
+        field = static_cast<T>(static_cast<std::int64_t>(min) + static_cast<std::int64_t>(raw % span));
     }
     void Bool(bool& field) {
         if (Coin()) field = !field;
     }
     void Double(double& field) {
-        if (Coin()) field = std::uniform_real_distribution<double>(-1e6, 1e6)(_rng);
+        if (Coin()) field = -1e6 + 2e6 * Unit();
     }
     void Float(float& field, float min, float max) {
-        if (Coin()) field = std::uniform_real_distribution<float>(min, max)(_rng);
+        if (Coin()) field = static_cast<float>(min + (static_cast<double>(max) - min) * Unit());
     }
     void String(std::string& field) {
         static const std::vector<std::string> texts{"", "Ace", "\xC3\xBCn\xC3\xAF", std::string(300, 'x')};
@@ -81,6 +88,9 @@ public:
     }
 
 private:
+    // In [0, 1).
+    double Unit() { return static_cast<double>(_rng()) / 4294967296.0; }
+
     std::mt19937 _rng;
 };
 
@@ -117,6 +127,56 @@ void ExpectSequenceRoundTrips(std::uint32_t seed, Shake shake) {
         sent = next;
         received = decoded;
     }
+}
+
+// The recorded wire image of a record: its full form and its delta against a base, as hex.
+struct WireImage {
+    std::string Full;
+    std::string Delta;
+    bool operator==(const WireImage&) const = default;
+};
+
+inline std::string Hex(const std::vector<std::uint8_t>& bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    for (std::uint8_t b : bytes) {
+        text += Digits[b >> 4];
+        text += Digits[b & 15];
+    }
+    return text;
+}
+
+inline void PrintTo(const WireImage& image, std::ostream* os) {
+    *os << "{\"" << image.Full << "\", \"" << image.Delta << "\"}";
+}
+
+// A base and its successor with fixed field values from `seed`; `pin` then sets the flags that choose a form.
+template <class S, class Shake, class Pin>
+WireImage RecordedImage(std::uint32_t seed, Shake shake, Pin pin) {
+    FieldShaker shaker(seed);
+    S base;
+    shake(base, shaker);
+    shake(base, shaker);
+    S next = base;
+    shake(next, shaker);
+    pin(base, next);
+    return {Hex(FullBytes(next)), Hex(DeltaBytes(next, base))};
+}
+
+template <class S, class Shake>
+WireImage RecordedImage(std::uint32_t seed, Shake shake) {
+    return RecordedImage<S>(seed, shake, [](S&, S&) {});
+}
+
+// One recorded form of a record: the image the current code writes must stay byte for byte what it was.
+struct WireImageCase {
+    const char* Name;
+    WireImage Actual;
+    WireImage Expected;
+};
+
+inline void ExpectRecordedImages(const std::vector<WireImageCase>& cases) {
+    for (const WireImageCase& c : cases) EXPECT_EQ(c.Actual, c.Expected) << c.Name;
 }
 
 }  // namespace skyrend::game::test

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "game/core/MathUtils.h"
-#include "game/core/SessionEntityNetState.h"
-#include "game/entities/ActorEntityNetState.h"
-#include "game/entities/PawnEntityNetState.h"
-#include "game/entities/PlayableEntityNetState.h"
-#include "game/entities/PlayerEntityNetState.h"
-#include "game/entities/PropEntityNetState.h"
-#include "game/modes/GameModeNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 #include "game/netstate/GameModeBattleBallNetState.h"
+#include "game/netstate/GameModeNetState.h"
 #include "game/netstate/GameModeSurvivalNetState.h"
-#include "game/netstate/PickupEntityNetState.h"
 #include "game/netstate/NetStateTestSupport.h"
+#include "game/netstate/PawnEntityNetState.h"
+#include "game/netstate/PickupEntityNetState.h"
+#include "game/netstate/PlayableEntityNetState.h"
+#include "game/netstate/PlayerEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
+#include "game/netstate/SessionEntityNetState.h"
 #include "netcode/io/NetcodeError.h"
 
 namespace skyrend::game::test {
@@ -44,8 +44,9 @@ void Shake(PawnEntityNetState& s, FieldShaker& f) {
     Shake(static_cast<PlayableEntityNetState&>(s), f);
     for (std::uint16_t PawnEntityNetState::*u16 :
          {&PawnEntityNetState::Health, &PawnEntityNetState::MaxHealth, &PawnEntityNetState::PrimaryWeaponID,
-          &PawnEntityNetState::SecondaryWeaponID, &PawnEntityNetState::PrimaryAmmo, &PawnEntityNetState::SecondaryAmmo,
-          &PawnEntityNetState::KillerID, &PawnEntityNetState::KillerWeaponID}) {
+          &PawnEntityNetState::SecondaryWeaponID, &PawnEntityNetState::PrimaryAmmo,
+          &PawnEntityNetState::SecondaryAmmo, &PawnEntityNetState::KillerID,
+          &PawnEntityNetState::KillerWeaponID}) {
         f.Int(s.*u16);
     }
     for (std::uint8_t PawnEntityNetState::*u8 :
@@ -53,15 +54,29 @@ void Shake(PawnEntityNetState& s, FieldShaker& f) {
           &PawnEntityNetState::ShotSequence, &PawnEntityNetState::NumCarriedFuelCells}) {
         f.Int(s.*u8);
     }
-    for (bool PawnEntityNetState::*flag :
-         {&PawnEntityNetState::IsGibbed, &PawnEntityNetState::SelectedWeapon, &PawnEntityNetState::IsWeaponHoldingFire,
-          &PawnEntityNetState::IsWeaponOverheated, &PawnEntityNetState::OnFire, &PawnEntityNetState::IsStunned,
-          &PawnEntityNetState::IsCarryingBomb, &PawnEntityNetState::MoveLeft, &PawnEntityNetState::MoveRight,
-          &PawnEntityNetState::Jetpacking, &PawnEntityNetState::WasGrounded, &PawnEntityNetState::IsDodging,
-          &PawnEntityNetState::IsGhosted, &PawnEntityNetState::IsInvisible, &PawnEntityNetState::IsDoubleDamage,
-          &PawnEntityNetState::IsJetpackDeath, &PawnEntityNetState::IsPerkActive, &PawnEntityNetState::IsTeleporting,
-          &PawnEntityNetState::IsZombie, &PawnEntityNetState::IsEnteringSurvivalBase, &PawnEntityNetState::IsDowned,
-          &PawnEntityNetState::WasSliding, &PawnEntityNetState::WasTouchingJumper}) {
+    for (bool PawnEntityNetState::*flag : {&PawnEntityNetState::IsGibbed,
+                                           &PawnEntityNetState::SelectedWeapon,
+                                           &PawnEntityNetState::IsWeaponHoldingFire,
+                                           &PawnEntityNetState::IsWeaponOverheated,
+                                           &PawnEntityNetState::OnFire,
+                                           &PawnEntityNetState::IsStunned,
+                                           &PawnEntityNetState::IsCarryingBomb,
+                                           &PawnEntityNetState::MoveLeft,
+                                           &PawnEntityNetState::MoveRight,
+                                           &PawnEntityNetState::Jetpacking,
+                                           &PawnEntityNetState::WasGrounded,
+                                           &PawnEntityNetState::IsDodging,
+                                           &PawnEntityNetState::IsGhosted,
+                                           &PawnEntityNetState::IsInvisible,
+                                           &PawnEntityNetState::IsDoubleDamage,
+                                           &PawnEntityNetState::IsJetpackDeath,
+                                           &PawnEntityNetState::IsPerkActive,
+                                           &PawnEntityNetState::IsTeleporting,
+                                           &PawnEntityNetState::IsZombie,
+                                           &PawnEntityNetState::IsEnteringSurvivalBase,
+                                           &PawnEntityNetState::IsDowned,
+                                           &PawnEntityNetState::WasSliding,
+                                           &PawnEntityNetState::WasTouchingJumper}) {
         f.Bool(s.*flag);
     }
     for (std::int32_t PawnEntityNetState::*fixed :
@@ -71,9 +86,9 @@ void Shake(PawnEntityNetState& s, FieldShaker& f) {
         f.Int(s.*fixed);
     }
     for (double PawnEntityNetState::*time :
-         {&PawnEntityNetState::DownedEndTime, &PawnEntityNetState::RespawnTime, &PawnEntityNetState::PerkEndTime,
-          &PawnEntityNetState::TimeSinceLastDodge, &PawnEntityNetState::TimeSinceLastPortal,
-          &PawnEntityNetState::TimeSinceLastStun}) {
+         {&PawnEntityNetState::DownedEndTime, &PawnEntityNetState::RespawnTime,
+          &PawnEntityNetState::PerkEndTime, &PawnEntityNetState::TimeSinceLastDodge,
+          &PawnEntityNetState::TimeSinceLastPortal, &PawnEntityNetState::TimeSinceLastStun}) {
         f.Double(s.*time);
     }
     // Whole steps of the delta form's 0.001, so a changed radius arrives exactly as sent.
@@ -159,9 +174,9 @@ void Shake(SessionEntityNetState& s, FieldShaker& f) {
     f.Bool(s.IsCustom);
     f.Bool(s.IsPrivate);
     f.Bool(s.AllowSpectatorsPastSkirmish);
-    for (std::int32_t* field : {&s.Tickrate, &s._Timestep, &s.CustomGameHostUserID, &s.MinPlayers, &s.MaxPlayers,
-                                &s.MaxSpectators, &s.MutatorID, &s.ModeID, &s.MaxRounds, &s.TimeLimitSeconds,
-                                &s.GoalLimit, &s.GoalType, &s.MapID}) {
+    for (std::int32_t* field :
+         {&s.Tickrate, &s._Timestep, &s.CustomGameHostUserID, &s.MinPlayers, &s.MaxPlayers, &s.MaxSpectators,
+          &s.MutatorID, &s.ModeID, &s.MaxRounds, &s.TimeLimitSeconds, &s.GoalLimit, &s.GoalType, &s.MapID}) {
         f.Int(*field);
     }
 }
@@ -185,6 +200,127 @@ TEST(NetStateWire, RandomFullAndDeltaSequencesRoundTrip) {
     }
 }
 
+// --- recorded wire images -------------------------------------------------------------------------------
+
+template <class S>
+WireImage Image(
+    std::uint32_t seed, void (*pin)(S&, S&) = [](S&, S&) {}) {
+    return RecordedImage<S>(
+        seed, [](S& s, FieldShaker& f) { Shake(s, f); }, pin);
+}
+
+template <class S>
+void Owners(S& base, S& next, bool baseOwner, bool nextOwner) {
+    base.IsOwner = baseOwner;
+    next.IsOwner = nextOwner;
+}
+
+TEST(NetStateWire, RecordsKeepTheirRecordedBytes) {
+    using Playable = PlayableEntityNetState;
+    using Pawn = PawnEntityNetState;
+    using Mode = GameModeNetState;
+    using Pickup = PickupEntityNetState;
+    ExpectRecordedImages({
+        {"prop",
+         Image<PropEntityNetState>(21),
+         {"c35e2eb8e002cc5141bcb0ec00000080", "1037745b9e6c5e600018e04e"}},
+        {"actor",
+         RecordedImage<ActorEntityNetState>(22, ShakeActor),
+         {"6aef07faa282e2d48160302e8076134000000050", "7b8150e7a038b5da2d7eacbe68373b3800000005"}},
+        {"playable, owner after owner",
+         Image<Playable>(23, [](Playable& b, Playable& n) { Owners(b, n, true, true); }),
+         {"5d0188e78255d86233b876aa003ad6813b60353400588587", "5f5aa0df3f4fed3762ca39ec00008000"}},
+        {"playable, owner after other",
+         Image<Playable>(23, [](Playable& b, Playable& n) { Owners(b, n, false, true); }),
+         {"5d0188e78255d86233b876aa003ad6813b60353400588587", "5f5aa0df3f4fed3778b839ec00008055"}},
+        {"playable, other client",
+         Image<Playable>(23, [](Playable& b, Playable& n) { Owners(b, n, true, false); }),
+         {"5d0188e78255d86233b876aa003ad68120603534", "5f5aa0df3f4fed37000038ec"}},
+        {"pawn, owner after owner",
+         Image<Pawn>(24, [](Pawn& b, Pawn& n) { Owners(b, n, true, true); }),
+         {"df01d0ba03cc4ae1afa9f5ff8e1000417c3c821ecf1c70965701149807d47eca500a707e328f541148300032d2179dd64f"
+          "a0be30f05a5b6f1508f4693ef11681d0110ce07761010891120ce0bd0f80b4f47627a07e0a08fd07b46efe2e11bb4bc6aa"
+          "860efed5028d858172dd08602c4a76c6732418004a056d7a6c1d08005247748c061ca03e50cb00000020",
+          "870164f51507d0bb01b7c0555a491541826de6caf23bdff364faf900dc27de52013a820140f06b00fae9edeeef9e1a10a5"
+          "174867079788dd188b5209f11c09022075d49a68c0810003d5b1c700000000"}},
+        {"pawn, owner after other",
+         Image<Pawn>(24, [](Pawn& b, Pawn& n) { Owners(b, n, false, true); }),
+         {"df01d0ba03cc4ae1afa9f5ff8e1000417c3c821ecf1c70965701149807d47eca500a707e328f541148300032d2179dd64f"
+          "a0be30f05a5b6f1508f4693ef11681d0110ce07761010891120ce0bd0f80b4f47627a07e0a08fd07b46efe2e11bb4bc6aa"
+          "860efed5028d858172dd08602c4a76c6732418004a056d7a6c1d08005247748c061ca03e50cb00000020",
+          "870164f5551e8fa005dc02576b2555040bb6992bc8ef7ccf91e9e703e03ef14608d0110ce0776101b491120ca0bd0f80fd"
+          "f47627fe7e0a084b07b46e0e2e11bb8dc6aa86ddfed5024a8581722408602c0576c6731d18004a476d7a6c1c080052cb74"
+          "8c0620a03e50"}},
+        {"pawn, other client",
+         Image<Pawn>(24, [](Pawn& b, Pawn& n) { Owners(b, n, true, false); }),
+         {"df01d0ba03cc4ae1afa9f5ff8e10004139e02c090228309fa8fd94af14e0fc0e1ea922a0600064642f3aad91407d61a4b5"
+          "b6de9e10e8d3e00020022b",
+          "800164f5b805aeaa4aaa080a6c3357d6dff99e17d3cf079000008022"}},
+        {"mode, teams after teams",
+         Image<Mode>(25, [](Mode& b, Mode& n) { b.IsTeamBased = n.IsTeamBased = true; }),
+         {"1f06004ef9c00028f2ff25dd7d012d68761f301d6ee00e2046090210000008cb", "93a90a82000000c0"}},
+        {"mode, teams after none",
+         Image<Mode>(25,
+                     [](Mode& b, Mode& n) {
+                         b.IsTeamBased = false;
+                         n.IsTeamBased = true;
+                     }),
+         {"1f06004ef9c00028f2ff25dd7d012d68761f301d6ee00e2046090210000008cb", "d3d10b820062f70100000080"}},
+        {"mode, no teams",
+         Image<Mode>(25,
+                     [](Mode& b, Mode& n) {
+                         b.IsTeamBased = true;
+                         n.IsTeamBased = false;
+                     }),
+         {"1f06004ef9c00028f2ff25dd5b012d680840b881202c1b25", "00000882"}},
+        {"survival mode",
+         Image<GameModeSurvivalNetState>(26),
+         {"bbacd2364d2602cf23c100e3ad3ebf5379c1f66bb878b7a4000000000300000084569bc27b9f3905a501067c4100a8e400"
+          "31ea1a",
+          "774b9a036cddba8b006050dd"}},
+        {"battle-ball mode",
+         Image<GameModeBattleBallNetState>(27),
+         {"af8fdf11f38405b22d4100f9f6608243aa0021270317b0a9004f387911d40602000000000000000000000000",
+          "ffff7ffdff7fff879efdc3ff31d0381cb8804d553ce1e41b501b080000000044"}},
+        {"pickup, awake after awake",
+         Image<Pickup>(28, [](Pickup& b, Pickup& n) { b.IsAwake = n.IsAwake = true; }),
+         {"0001cc856264bc790271da40b47f9bb55c28aa61057510492e28a58ee9cbb6d073535d01000002d8",
+          "fda82d2ceb82667071528db9f682e7f7485fb685cf4d750d00000860"}},
+        {"pickup, awake after asleep",
+         Image<Pickup>(28,
+                       [](Pickup& b, Pickup& n) {
+                           b.IsAwake = false;
+                           n.IsAwake = true;
+                       }),
+         {"0001cc856264bc790271da40b47f9bb55c28aa61057510492e28a58ee9cbb6d073535d01000002d8",
+          "fda82d2ceb82667071528db9ed82e7f790be6c0b3d37d51500002080"}},
+        {"pickup, asleep",
+         Image<Pickup>(28,
+                       [](Pickup& b, Pickup& n) {
+                           b.IsAwake = true;
+                           n.IsAwake = false;
+                       }),
+         {"0001cc856264bc790271da40b47f9bb55c28aa61057510492c28a58e", "fda82d2ceb82667071528db9c082e7f7"}},
+        {"player",
+         Image<PlayerEntityNetState>(29,
+                                     [](PlayerEntityNetState& b, PlayerEntityNetState& n) {
+                                         b.Name = "Ace";
+                                         n.Name = "Bo";
+                                         b.ClanTag = n.ClanTag = "\xC3\xBCn";
+                                     }),
+         {"d2aa98f3d6d084071470ef1fdbb90990eabcd0ddff202f6fc0ca5cb920400e60c6ba6f426c516702a9e283e6c00176296e"
+          "bcc360feba27007ad5413ccc00ffb1405f9dd8de55dc4d010031c0bf0dde63d4014024132601024a9b5bd407aeb1073fd4"
+          "a1222f036abb0000029e",
+          "fbd7b0293e9206dc009991fd4208244f3c3d2f6f4f21d00e8378fc7514e57d9cfb582918cdf0ede0b9e300f57d709c00aa"
+          "1678af52f90f8002e8bc0300000000"}},
+        {"session",
+         Image<SessionEntityNetState>(30),
+         {"db6d49bfa4f71590a63fa06f1f10fe63d2298d21efe79703d678078b8081c06e977539174f29de00673e107e2050543ea9"
+          "492b03fa9c089a00049a80",
+          "b8b7e9a234b202b547c0a7f0c2ef29c5ded3dc072a2b02fe2bb08f6e00ca43ef00000018"}},
+    });
+}
+
 // --- sizes of records identical to their base ----------------------------------------------------------
 
 struct SizeCase {
@@ -205,19 +341,35 @@ std::int32_t UnchangedBits(std::function<void(S&)> setup = {}) {
 TEST(NetStateWire, RecordsEqualToTheirBaseCostOneBitPerField) {
     const std::vector<SizeCase> cases{
         {"prop", [] { return UnchangedBits<PropEntityNetState>(); }, 4},
-        {"actor", [] { ActorEntityNetState s; s.IsOwner = true; return DeltaBits(s, s); }, 6},
-        {"playable, other client", [] { return UnchangedBits<PlayableEntityNetState>([](auto& s) { s.IsOwner = false; }); }, 6},
-        {"playable, owner", [] { return UnchangedBits<PlayableEntityNetState>([](auto& s) { s.IsOwner = true; }); }, 9},
-        {"pawn, other client", [] { return UnchangedBits<PawnEntityNetState>([](auto& s) { s.IsOwner = false; }); }, 40},
-        {"pawn, owner", [] { return UnchangedBits<PawnEntityNetState>([](auto& s) { s.IsOwner = true; }); }, 40 + 3 + 16},
+        {"actor",
+         [] {
+             ActorEntityNetState s;
+             s.IsOwner = true;
+             return DeltaBits(s, s);
+         },
+         6},
+        {"playable, other client",
+         [] { return UnchangedBits<PlayableEntityNetState>([](auto& s) { s.IsOwner = false; }); }, 6},
+        {"playable, owner",
+         [] { return UnchangedBits<PlayableEntityNetState>([](auto& s) { s.IsOwner = true; }); }, 9},
+        {"pawn, other client",
+         [] { return UnchangedBits<PawnEntityNetState>([](auto& s) { s.IsOwner = false; }); }, 40},
+        {"pawn, owner", [] { return UnchangedBits<PawnEntityNetState>([](auto& s) { s.IsOwner = true; }); },
+         40 + 3 + 16},
         {"player", [] { return UnchangedBits<PlayerEntityNetState>(); }, 44},
-        {"mode, team based", [] { return UnchangedBits<GameModeNetState>([](auto& s) { s.IsTeamBased = true; }); }, 10},
-        {"mode, no teams", [] { return UnchangedBits<GameModeNetState>([](auto& s) { s.IsTeamBased = false; }); }, 8},
-        {"battle ball", [] { return UnchangedBits<GameModeBattleBallNetState>([](auto& s) { s.IsTeamBased = true; }); }, 11},
-        {"survival", [] { return UnchangedBits<GameModeSurvivalNetState>([](auto& s) { s.IsTeamBased = false; }); }, 12},
+        {"mode, team based",
+         [] { return UnchangedBits<GameModeNetState>([](auto& s) { s.IsTeamBased = true; }); }, 10},
+        {"mode, no teams",
+         [] { return UnchangedBits<GameModeNetState>([](auto& s) { s.IsTeamBased = false; }); }, 8},
+        {"battle ball",
+         [] { return UnchangedBits<GameModeBattleBallNetState>([](auto& s) { s.IsTeamBased = true; }); }, 11},
+        {"survival",
+         [] { return UnchangedBits<GameModeSurvivalNetState>([](auto& s) { s.IsTeamBased = false; }); }, 12},
         {"session", [] { return UnchangedBits<SessionEntityNetState>(); }, 16},
-        {"pickup, asleep", [] { return UnchangedBits<PickupEntityNetState>([](auto& s) { s.IsAwake = false; }); }, 9},
-        {"pickup, awake", [] { return UnchangedBits<PickupEntityNetState>([](auto& s) { s.IsAwake = true; }); }, 11},
+        {"pickup, asleep",
+         [] { return UnchangedBits<PickupEntityNetState>([](auto& s) { s.IsAwake = false; }); }, 9},
+        {"pickup, awake",
+         [] { return UnchangedBits<PickupEntityNetState>([](auto& s) { s.IsAwake = true; }); }, 11},
     };
     for (const SizeCase& c : cases) EXPECT_EQ(c.Bits(), c.Expected) << c.Name;
 }
@@ -409,7 +561,8 @@ TEST(NetStateWire, ClonesFromAUsedPoolCopyEveryFieldBehindClearFlags) {
     EXPECT_EQ(typed._VelY, -4);
     EXPECT_EQ(typed.LinkedEntityID, 0u);
     EXPECT_EQ(FullBytes(typed), FullBytes(source));
-    EXPECT_NE(dynamic_cast<const GameModeSurvivalNetState*>(GameModeSurvivalNetState{}.Clone().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const GameModeSurvivalNetState*>(GameModeSurvivalNetState{}.Clone().get()),
+              nullptr);
 }
 
 // --- malformed records ---------------------------------------------------------------------------------
@@ -424,10 +577,34 @@ TEST(NetStateWire, CutRecordsAreErrors) {
     PickupEntityNetState pickup;
     pickup.IsAwake = true;
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
-        {"player", [&] { auto b = FullBytes(player); b.resize(b.size() - 8); PlayerEntityNetState r; DecodeFull(b, r); }},
-        {"player delta", [&] { auto b = DeltaBytes(player, PlayerEntityNetState{}); b.resize(b.size() - 8); PlayerEntityNetState r; DecodeDelta(b, PlayerEntityNetState{}, r); }},
-        {"mode", [&] { auto b = FullBytes(mode); b.resize(b.size() - 8); GameModeSurvivalNetState r; DecodeFull(b, r); }},
-        {"pickup", [&] { auto b = FullBytes(pickup); b.resize(4); PickupEntityNetState r; DecodeFull(b, r); }},
+        {"player",
+         [&] {
+             auto b = FullBytes(player);
+             b.resize(b.size() - 8);
+             PlayerEntityNetState r;
+             DecodeFull(b, r);
+         }},
+        {"player delta",
+         [&] {
+             auto b = DeltaBytes(player, PlayerEntityNetState{});
+             b.resize(b.size() - 8);
+             PlayerEntityNetState r;
+             DecodeDelta(b, PlayerEntityNetState{}, r);
+         }},
+        {"mode",
+         [&] {
+             auto b = FullBytes(mode);
+             b.resize(b.size() - 8);
+             GameModeSurvivalNetState r;
+             DecodeFull(b, r);
+         }},
+        {"pickup",
+         [&] {
+             auto b = FullBytes(pickup);
+             b.resize(4);
+             PickupEntityNetState r;
+             DecodeFull(b, r);
+         }},
     };
     for (const auto& [name, decode] : cases) EXPECT_THROW(decode(), vireo::NetcodeError) << name;
 }

@@ -19,7 +19,8 @@ void Shake(ProjectileEntityNetState& s, FieldShaker& f) {
     f.Double(s.FireTime);
     f.Int(s.WeaponID);
     f.Int(s._SpinTwist);
-    for (bool* flag : {&s.WasFiredByCharacter, &s.IsFragment, &s.HasInstigator, &s.IsOwner, &s.IsStuck, &s.IsHoming}) {
+    for (bool* flag :
+         {&s.WasFiredByCharacter, &s.IsFragment, &s.HasInstigator, &s.IsOwner, &s.IsStuck, &s.IsHoming}) {
         f.Bool(*flag);
     }
     f.Int(s.InstigatorID);
@@ -48,6 +49,60 @@ TEST(ProjectileNetState, RandomFullAndDeltaChainsRoundTrip) {
                                                            [](auto& s, FieldShaker& f) { Shake(s, f); });
         ExpectSequenceRoundTrips<BombEntityNetState>(seed, [](auto& s, FieldShaker& f) { Shake(s, f); });
     }
+}
+
+template <class S>
+WireImage Image(std::uint32_t seed, void (*pin)(S&, S&)) {
+    return RecordedImage<S>(
+        seed, [](S& s, FieldShaker& f) { Shake(s, f); }, pin);
+}
+
+// Every guard flag of a projectile set (or cleared) at once.
+void Guards(ProjectileEntityNetState& s, bool set) {
+    s.HasInstigator = s.IsOwner = s.IsStuck = s.IsHoming = set;
+}
+
+TEST(ProjectileNetState, RecordsKeepTheirRecordedBytes) {
+    using Shot = ProjectileEntityNetState;
+    using Bomb = BombEntityNetState;
+    ExpectRecordedImages({
+        {"projectile, groups after groups",
+         Image<Shot>(41,
+                     [](Shot& b, Shot& n) {
+                         Guards(b, true);
+                         Guards(n, true);
+                     }),
+         {"5e029b88806ee9fa49611e8040bd2dae6e7d961dd08d2008a40401f8283f0e1004f801045d9eec3c1d9625e80050f8bc",
+          "0701dce938f25ffd001fba9101829420df80a5f2aecff8b00eec3c1500500015"}},
+        {"projectile, groups after none",
+         Image<Shot>(41,
+                     [](Shot& b, Shot& n) {
+                         Guards(b, false);
+                         Guards(n, true);
+                     }),
+         {"5e029b88806ee9fa49611e8040bd2dae6e7d961dd08d2008a40401f8283f0e1004f801045d9eec3c1d9625e80050f8bc",
+          "0701dce938f25ffd001fba9101829420df80a5f2c9ce43805982dee585cfdb6100000000"}},
+        {"projectile, no groups",
+         Image<Shot>(41,
+                     [](Shot& b, Shot& n) {
+                         Guards(b, true);
+                         Guards(n, false);
+                     }),
+         {"5e029b88806ee9fa49611e8040bd2dae6e7d961dd08d2008a40401f8283f0e1000800104",
+          "0701dce938f25ffd001fba9101829420d880a5f200000000"}},
+        {"bomb, awake after awake",
+         Image<Bomb>(42, [](Bomb& b, Bomb& n) { b.IsAwake = n.IsAwake = true; }),
+         {"f8ca13818000f8ed0080a514451e840ed8e31a58d201cf8a81546cc2d864fdf02e5b0902000000b0",
+          "b29afb5af06b6ee0593f220c568200360000accb"}},
+        {"bomb, asleep",
+         Image<Bomb>(42,
+                     [](Bomb& b, Bomb& n) {
+                         b.IsAwake = true;
+                         n.IsAwake = false;
+                     }),
+         {"f8ca13818000f8ed0080a514451e840ef5c319582508609300c0ba6c",
+          "b29afb5af06b6ee064fd080c5b0902d80000b02e"}},
+    });
 }
 
 TEST(ProjectileNetState, UnchangedRecordsCostOneBitPerFieldAndFlag) {
@@ -123,7 +178,8 @@ TEST(ProjectileNetState, DeltaAgainstAnotherRecordClassFailsAndCutRecordsAreErro
     vireo::DataWriteMeasurer measurer;
     EXPECT_THROW(projectile.DeltaSerialize(static_cast<const vireo::ISerializable&>(bomb), measurer),
                  vireo::NetcodeError);
-    EXPECT_THROW(bomb.DeltaSerialize(static_cast<const vireo::ISerializable&>(pickup), measurer), vireo::NetcodeError);
+    EXPECT_THROW(bomb.DeltaSerialize(static_cast<const vireo::ISerializable&>(pickup), measurer),
+                 vireo::NetcodeError);
 
     projectile.HasInstigator = projectile.IsHoming = true;
     projectile.HomingTargetID = 1u << 30;

@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "game/entities/ItemDataEntityNetState.h"
-#include "game/entities/SurvivalBaseEntityNetState.h"
 #include "game/netstate/BombCapturePointNetState.h"
 #include "game/netstate/CloakRingNetState.h"
+#include "game/netstate/ItemDataEntityNetState.h"
 #include "game/netstate/NetStateTestSupport.h"
 #include "game/netstate/SentryRobotNetState.h"
+#include "game/netstate/SurvivalBaseEntityNetState.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -69,6 +69,31 @@ std::int32_t UnchangedBits() {
     S state;
     Shake(state, shaker);
     return DeltaBits(state, state);
+}
+
+template <class S>
+WireImage Image(std::uint32_t seed) {
+    return RecordedImage<S>(seed, [](S& s, FieldShaker& f) { Shake(s, f); });
+}
+
+TEST(WorldObjectNetState, RecordsKeepTheirRecordedBytes) {
+    ExpectRecordedImages({
+        {"capture point",
+         Image<BombCapturePointNetState>(31),
+         {"f754c1001600817500438213", "7c40cc1400000006"}},
+        {"cloak ring",
+         Image<CloakRingNetState>(32),
+         {"7502b4d983f6e2646877ef22a1301f01000000c0", "00000000"}},
+        {"robot",
+         Image<SentryRobotNetState>(33),
+         {"6c426100fe6d016d5380b23a0d60415230b90e1000000018", "0848e92bd4927a1050b9e81c000030e0"}},
+        {"survival base",
+         Image<SurvivalBaseEntityNetState>(34),
+         {"d502d3ea00f041fcf4323be621f4d8c05740b81d0060c0dc", "b3bebc5b7c6d7c40db3bb04600000484"}},
+        {"item data",
+         Image<ItemDataEntityNetState>(35),
+         {"41fc705ca73b2e01df1bc12f4ba07ef1e00b5ddb00000070", "d73c9976d7f6ea00001cf842"}},
+    });
 }
 
 TEST(WorldObjectNetState, RecordsEqualToTheirBaseCostOneBitPerField) {

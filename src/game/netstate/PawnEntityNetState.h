@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/core/Vector2D.h"
-#include "game/entities/PlayableEntityNetState.h"
+#include "game/netstate/PlayableEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -95,15 +95,52 @@ public:
     Vector2D CorrectionVelocity() const noexcept { return {CorrectionVelX(), CorrectionVelY()}; }
     void SetCorrectionVelocity(const Vector2D& value) noexcept;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const PawnEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const PawnEntityNetState& prev, vireo::DataReader& reader);
-
-private:
-    void WriteOwnerBlock(vireo::IDataWriter& writer) const;
-    void ReadOwnerBlock(vireo::DataReader& reader);
+    // The fields in wire order, visited by member pointer so that the four forms cannot drift apart.
+    template <class V>
+    static void Fields(const V& v) {
+        using S = PawnEntityNetState;
+        PlayableEntityNetState::Fields(v);
+        v(&S::Health);
+        v(&S::MaxHealth);
+        v(&S::IsGibbed);
+        v(&S::Shield);
+        v(&S::SuperShield);
+        v(&S::ReflectorCharge);
+        v(&S::PrimaryWeaponID);
+        v(&S::SecondaryWeaponID);
+        v(&S::SelectedWeapon);
+        v(&S::IsWeaponHoldingFire);
+        v(&S::IsWeaponOverheated);
+        v(&S::ShotSequence);
+        for (bool S::*flag : {&S::OnFire, &S::IsStunned, &S::IsCarryingBomb, &S::MoveLeft, &S::MoveRight,
+                              &S::Jetpacking, &S::WasGrounded, &S::IsDodging, &S::IsGhosted, &S::IsInvisible,
+                              &S::IsDoubleDamage, &S::IsJetpackDeath, &S::IsPerkActive, &S::IsTeleporting,
+                              &S::IsZombie, &S::IsEnteringSurvivalBase, &S::IsDowned}) {
+            v(flag);
+        }
+        v(&S::DownedEndTime);
+        v(&S::_VelX);
+        v(&S::_VelY);
+        v(&S::NumCarriedFuelCells);
+        v(&S::Radius, netfields::SingleInStepsCoder{RadiusDeltaPrecision});
+        v.Guarded(&S::IsOwner, [](const auto& owner) {
+            owner(&S::RespawnTime);
+            owner(&S::PerkEndTime);
+            owner(&S::PrimaryAmmo);
+            owner(&S::SecondaryAmmo);
+            for (std::int32_t S::*fixed : {&S::_Fuel, &S::_CorrectionPosX, &S::_CorrectionPosY,
+                                           &S::_CorrectionVelX, &S::_CorrectionVelY}) {
+                owner(fixed);
+            }
+            owner(&S::WasSliding);
+            owner(&S::WasTouchingJumper);
+            owner(&S::TimeSinceLastDodge);
+            owner(&S::TimeSinceLastPortal);
+            owner(&S::TimeSinceLastStun);
+            owner(&S::KillerID);
+            owner(&S::KillerWeaponID);
+        });
+    }
 };
 
 }  // namespace skyrend::game

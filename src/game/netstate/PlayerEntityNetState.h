@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <string>
 
-#include "game/entities/LogicalEntityNetState.h"
+#include "game/netstate/LogicalEntityNetState.h"
 
 namespace skyrend::game {
 
 class PlayerEntityNetState : public NetStateOf<PlayerEntityNetState, LogicalEntityNetState> {
 public:
+    static constexpr std::int32_t TeamBits = 4;
+
     std::uint32_t ControlledEntity = 0;
     std::uint32_t Team = 0;
     std::uint8_t Kills = 0;
@@ -49,11 +51,45 @@ public:
     bool IsOwner = false;
     std::uint8_t PerkCharge = 0;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const PlayerEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const PlayerEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = PlayerEntityNetState;
+        LogicalEntityNetState::Fields(v);
+        v(&S::ControlledEntity);
+        v(&S::Team, netfields::BitsCoder{TeamBits});
+        v(&S::Kills);
+        v(&S::Deaths);
+        v(&S::Assists);
+        v(&S::Score);
+        v(&S::Suicides);
+        v(&S::Caps);
+        v(&S::Grabs);
+        v(&S::Drops);
+        v(&S::DamageDealt);
+        v(&S::Valor);
+        v(&S::SpreeCount);
+        v(&S::Name);
+        v(&S::PlayerID);
+        v(&S::UserID);
+        v(&S::BadgeID);
+        v(&S::IsPassHolder);
+        v(&S::ClanTag);
+        v(&S::ClanTagSymbol);
+        v(&S::ClanTagColor1);
+        v(&S::ClanTagColor2);
+        v(&S::Rank);
+        v(&S::AvatarID);
+        v(&S::JetpackID);
+        v(&S::WeaponID);
+        v(&S::Perk1ID);
+        v(&S::Perk2ID);
+        v(&S::Perk3ID);
+        v(&S::PerkCharge);
+        v(&S::IsReady);
+        v(&S::LoadoutWeaponIDs);
+        v(&S::LoadoutUpgradeLevelIDs);
+        v(&S::IsOwner);
+    }
 };
 
 }  // namespace skyrend::game

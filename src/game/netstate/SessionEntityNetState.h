@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/entities/LogicalEntityNetState.h"
+#include "game/netstate/LogicalEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -33,11 +33,27 @@ public:
     float Timestep() const noexcept;
     void SetTimestep(float value) noexcept;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const SessionEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const SessionEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = SessionEntityNetState;
+        LogicalEntityNetState::Fields(v);
+        v(&S::IsCustom);
+        v(&S::IsPrivate);
+        v(&S::AllowSpectatorsPastSkirmish);
+        v(&S::Tickrate);
+        v(&S::_Timestep);
+        v(&S::CustomGameHostUserID);
+        v(&S::MinPlayers);
+        v(&S::MaxPlayers);
+        v(&S::MaxSpectators);
+        v(&S::MutatorID);
+        v(&S::ModeID);
+        v(&S::MaxRounds);
+        v(&S::TimeLimitSeconds);
+        v(&S::GoalLimit);
+        v(&S::GoalType);
+        v(&S::MapID);
+    }
 };
 
 }  // namespace skyrend::game

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/entities/LogicalEntityNetState.h"
+#include "game/netstate/LogicalEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -22,11 +22,15 @@ public:
     float FireRateMultiplier() const noexcept;
     void SetFireRateMultiplier(float value) noexcept;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const ItemDataEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const ItemDataEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = ItemDataEntityNetState;
+        LogicalEntityNetState::Fields(v);
+        v(&S::ItemType);
+        v(&S::MaxHealthIncrease);
+        v(&S::_DamageMultiplier);
+        v(&S::_FireRateMultiplier);
+    }
 };
 
 }  // namespace skyrend::game

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/entities/LogicalEntityNetState.h"
+#include "game/netstate/LogicalEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -27,11 +27,15 @@ public:
     // Throws for an angle outside [0, 360].
     void SetAngle(float value);
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const PropEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const PropEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = PropEntityNetState;
+        LogicalEntityNetState::Fields(v);
+        v(&S::VisualID);
+        v(&S::_PosX);
+        v(&S::_PosY);
+        v(&S::_Angle);
+    }
 };
 
 }  // namespace skyrend::game

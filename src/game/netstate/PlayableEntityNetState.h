@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/entities/ActorEntityNetState.h"
+#include "game/netstate/ActorEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -16,15 +16,16 @@ public:
     bool LastInputIsExtrapolated = false;
     std::uint8_t InputQueueCount = 0;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const PlayableEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const PlayableEntityNetState& prev, vireo::DataReader& reader);
-
-private:
-    void WriteOwnerBlock(vireo::IDataWriter& writer) const;
-    void ReadOwnerBlock(vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = PlayableEntityNetState;
+        ActorEntityNetState::Fields(v);
+        v.Guarded(&S::IsOwner, [](const auto& owner) {
+            owner(&S::LastProcessedInputSequence);
+            owner(&S::LastInputIsExtrapolated);
+            owner(&S::InputQueueCount);
+        });
+    }
 };
 
 }  // namespace skyrend::game

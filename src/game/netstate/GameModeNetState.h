@@ -6,13 +6,15 @@
 
 #include <cstdint>
 
-#include "game/entities/LogicalEntityNetState.h"
+#include "game/netstate/LogicalEntityNetState.h"
 
 namespace skyrend::game {
 
 class GameModeNetState : public NetStateOf<GameModeNetState, LogicalEntityNetState> {
 public:
     static constexpr float SubmergedHeightPrecision = 0.01f;
+    static constexpr std::int32_t GamePhaseBits = 5;
+    static constexpr std::int32_t PauseStateBits = 2;
 
     std::uint32_t GamePhase = 0;
     std::uint32_t PauseState = 0;
@@ -28,11 +30,23 @@ public:
     float SubmergedHeight() const noexcept;
     void SetSubmergedHeight(float value) noexcept;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const GameModeNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const GameModeNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = GameModeNetState;
+        LogicalEntityNetState::Fields(v);
+        v(&S::GamePhase, netfields::BitsCoder{GamePhaseBits});
+        v(&S::PauseState, netfields::BitsCoder{PauseStateBits});
+        v(&S::Round);
+        v(&S::GameTime);
+        v(&S::TimerStopped);
+        v(&S::_SubmergedHeight);
+        v(&S::IsTeamBased);
+        v.Guarded(&S::IsTeamBased, [](const auto& teams) {
+            teams(&S::Team1Score);
+            teams(&S::Team2Score);
+        });
+        v(&S::PauseTime);
+    }
 };
 
 }  // namespace skyrend::game

@@ -2,12 +2,14 @@
 // Base of every network state of the game's entities. It carries nothing on the wire. Each state class has
 // its own pool (records keep their field values when pooled; builders set every field they send), a full
 // form, and a delta form against a base record of the same class (or a class derived from it) that begins
-// with its base class's delta. A delta base of another class is an invalid operation.
+// with its base class's delta. A delta base of another class is an invalid operation. Each class lists its
+// fields once (`Fields`, see NetStateFields.h); its four forms are derived from that list.
 
+#include "game/netstate/NetStateFields.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/IDataWriter.h"
-#include "netcode/io/ISerializable.h"
 #include "netcode/io/IPoolable.h"
+#include "netcode/io/ISerializable.h"
 #include "netcode/io/NetcodeError.h"
 #include "netcode/io/ObjectPool.h"
 
@@ -25,6 +27,10 @@ public:
 
     void WriteDelta(const LogicalEntityNetState&, vireo::IDataWriter&) const {}
     void ReadDelta(const LogicalEntityNetState&, vireo::DataReader&) {}
+
+    // Nothing on the wire; every record's field list begins with its base class's.
+    template <class V>
+    static void Fields(const V&) {}
 };
 
 // The typed view of a delta base; a base of another class is an invalid operation without a message.
@@ -43,11 +49,24 @@ vireo::Pooled<vireo::ISerializable> ClonePooledState(const T& state) {
     return copy;
 }
 
-// The class-level plumbing every state class shares: its delta forms check the base's class and hand on
-// to the typed WriteDelta / ReadDelta of Derived, and its clone is a pooled copy of its exact class.
+// The class-level plumbing every state class shares: its full and typed delta forms are visits of
+// Derived::Fields, its untyped delta forms check the base's class and hand on to the typed ones, and its
+// clone is a pooled copy of its exact class.
 template <class Derived, class Base>
 class NetStateOf : public Base {
 public:
+    void Serialize(vireo::IDataWriter& writer) const override {
+        netfields::WriteFull(static_cast<const Derived&>(*this), writer);
+    }
+    void Deserialize(vireo::DataReader& reader) override {
+        netfields::ReadFull(static_cast<Derived&>(*this), reader);
+    }
+    void WriteDelta(const Derived& prev, vireo::IDataWriter& writer) const {
+        netfields::WriteDelta(static_cast<const Derived&>(*this), prev, writer);
+    }
+    void ReadDelta(const Derived& prev, vireo::DataReader& reader) {
+        netfields::ReadDelta(static_cast<Derived&>(*this), prev, reader);
+    }
     void DeltaSerialize(const vireo::ISerializable& prev, vireo::IDataWriter& writer) const override {
         static_cast<const Derived&>(*this).WriteDelta(NetStateBase<Derived>(prev), writer);
     }

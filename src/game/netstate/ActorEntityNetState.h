@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/entities/PropEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -13,11 +13,13 @@ public:
     std::uint16_t OwnerID = 0;
     bool IsOwner = false;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const ActorEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const ActorEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = ActorEntityNetState;
+        PropEntityNetState::Fields(v);
+        v(&S::OwnerID);
+        v(&S::IsOwner);
+    }
 };
 
 }  // namespace skyrend::game

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/entities/PropEntityNetState.h"
+#include "game/netstate/PropEntityNetState.h"
 
 namespace skyrend::game {
 
@@ -14,11 +14,14 @@ public:
     std::uint16_t MaxHealth = 0;
     bool EnemyEntering = false;
 
-    void Serialize(vireo::IDataWriter& writer) const override;
-    void Deserialize(vireo::DataReader& reader) override;
-
-    void WriteDelta(const SurvivalBaseEntityNetState& prev, vireo::IDataWriter& writer) const;
-    void ReadDelta(const SurvivalBaseEntityNetState& prev, vireo::DataReader& reader);
+    template <class V>
+    static void Fields(const V& v) {
+        using S = SurvivalBaseEntityNetState;
+        PropEntityNetState::Fields(v);
+        v(&S::Health);
+        v(&S::MaxHealth);
+        v(&S::EnemyEntering);
+    }
 };
 
 }  // namespace skyrend::game

@@ -1,0 +1,275 @@
+#pragma once
+// One description per network-state record. A record lists its fields once, in wire order, in a static
+// `Fields(v)` that begins with its base class's list; the full form, the delta form and both readers are
+// visits of that list, so they cannot drift apart.
+//
+//   v(&S::Field)            the field with the default coder of its type (below)
+//   v(&S::Field, coder)     the field with an explicit coder (bit count, delta steps, arrays)
+//   v.Guarded(&S::Flag, b)  block b (a generic lambda over the visitor) only while Flag is set; in a delta it
+//                           is delta-coded when the base's Flag was set too and written in full when it was
+//                           not. Flag itself travels earlier in the list.
+//
+// A coder gives Write / Read for the full form and WriteDelta / ReadDelta against the base's value.
+// "Expect unchanged" marks delta fields that usually keep their value: one bit when they do.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "netcode/io/DataReader.h"
+#include "netcode/io/IDataWriter.h"
+#include "netcode/io/MathUtils.h"
+
+namespace skyrend::game::netfields {
+
+// ---- coders ----
+
+struct BoolCoder {
+    void Write(vireo::IDataWriter& w, bool value) const { w.WriteBool(value); }
+    void Read(vireo::DataReader& r, bool& value) const { value = r.ReadBool(); }
+    void WriteDelta(vireo::IDataWriter& w, bool, bool value) const { w.WriteBool(value); }
+    void ReadDelta(vireo::DataReader& r, bool, bool& value) const { value = r.ReadBool(); }
+};
+
+struct ByteCoder {
+    void Write(vireo::IDataWriter& w, std::uint8_t value) const { w.WriteByte(value); }
+    void Read(vireo::DataReader& r, std::uint8_t& value) const { value = r.ReadByte(); }
+    void WriteDelta(vireo::IDataWriter& w, std::uint8_t base, std::uint8_t value) const {
+        w.WriteByteDelta(base, value);
+    }
+    void ReadDelta(vireo::DataReader& r, std::uint8_t base, std::uint8_t& value) const {
+        value = r.ReadByteDelta(base);
+    }
+};
+
+// An integer: variable length in the full form, an "expect unchanged" delta.
+template <class T, void (vireo::IDataWriter::*FullWrite)(T),
+          void (vireo::IDataWriter::*ChangeWrite)(T, T, bool), T (vireo::DataReader::*FullRead)(),
+          T (vireo::DataReader::*ChangeRead)(T, bool)>
+struct VarIntCoder {
+    bool ExpectUnchanged = true;
+    void Write(vireo::IDataWriter& w, T value) const { (w.*FullWrite)(value); }
+    void Read(vireo::DataReader& r, T& value) const { value = (r.*FullRead)(); }
+    void WriteDelta(vireo::IDataWriter& w, T base, T value) const {
+        (w.*ChangeWrite)(base, value, ExpectUnchanged);
+    }
+    void ReadDelta(vireo::DataReader& r, T base, T& value) const {
+        value = (r.*ChangeRead)(base, ExpectUnchanged);
+    }
+};
+
+using VarUInt16Coder =
+    VarIntCoder<std::uint16_t, &vireo::IDataWriter::WriteVarUInt16, &vireo::IDataWriter::WriteUInt16Delta,
+                &vireo::DataReader::ReadVarUInt16, &vireo::DataReader::ReadUInt16Delta>;
+using VarInt16Coder =
+    VarIntCoder<std::int16_t, &vireo::IDataWriter::WriteVarInt16, &vireo::IDataWriter::WriteInt16Delta,
+                &vireo::DataReader::ReadVarInt16, &vireo::DataReader::ReadInt16Delta>;
+using VarUInt32Coder =
+    VarIntCoder<std::uint32_t, &vireo::IDataWriter::WriteVarUInt32, &vireo::IDataWriter::WriteUInt32Delta,
+                &vireo::DataReader::ReadVarUInt32, &vireo::DataReader::ReadUInt32Delta>;
+// Also the fixed-point fields: they are stored as steps of their precision and travel as integers.
+using VarInt32Coder =
+    VarIntCoder<std::int32_t, &vireo::IDataWriter::WriteVarInt32, &vireo::IDataWriter::WriteInt32Delta,
+                &vireo::DataReader::ReadVarInt32, &vireo::DataReader::ReadInt32Delta>;
+
+struct DoubleCoder {
+    void Write(vireo::IDataWriter& w, double value) const { w.WriteDouble(value); }
+    void Read(vireo::DataReader& r, double& value) const { value = r.ReadDouble(); }
+    void WriteDelta(vireo::IDataWriter& w, double base, double value) const {
+        w.WriteDoubleDelta(base, value);
+    }
+    void ReadDelta(vireo::DataReader& r, double base, double& value) const {
+        value = r.ReadDoubleDelta(base);
+    }
+};
+
+struct StringCoder {
+    void Write(vireo::IDataWriter& w, const std::string& value) const { w.WriteString(value); }
+    void Read(vireo::DataReader& r, std::string& value) const { value = r.ReadString(); }
+    void WriteDelta(vireo::IDataWriter& w, const std::string& base, const std::string& value) const {
+        w.WriteStringDelta(base, value);
+    }
+    void ReadDelta(vireo::DataReader& r, const std::string& base, std::string& value) const {
+        value = r.ReadStringDelta(base);
+    }
+};
+
+// The low `Count` bits in the full form, the whole value as a UInt32 delta.
+struct BitsCoder : VarUInt32Coder {
+    explicit BitsCoder(std::int32_t count) : Count(count) {}
+    std::int32_t Count;
+    void Write(vireo::IDataWriter& w, std::uint32_t value) const { w.WriteBits(value, Count); }
+    void Read(vireo::DataReader& r, std::uint32_t& value) const { value = r.ReadBits(Count); }
+};
+
+// A raw float in the full form, steps of `Precision` in deltas.
+struct SingleInStepsCoder {
+    float Precision = 0.001f;
+    bool ExpectUnchanged = true;
+    void Write(vireo::IDataWriter& w, float value) const { w.WriteSingle(value); }
+    void Read(vireo::DataReader& r, float& value) const { value = r.ReadSingle(); }
+    void WriteDelta(vireo::IDataWriter& w, float base, float value) const {
+        w.WriteSingleDelta(base, value, Precision, ExpectUnchanged);
+    }
+    // An unchanged value keeps the base's exact value, which may have arrived unquantised in full.
+    void ReadDelta(vireo::DataReader& r, float base, float& value) const {
+        if (ExpectUnchanged && !r.ReadBool()) {
+            value = base;
+            return;
+        }
+        const std::int32_t steps = vireo::MathUtils::EncodeFloat(base, Precision);
+        value = vireo::MathUtils::DecodeFloat(r.ReadInt32Delta(steps, false), Precision);
+    }
+};
+
+template <class T>
+struct DefaultCoderOf;
+template <>
+struct DefaultCoderOf<bool> {
+    using Type = BoolCoder;
+};
+template <>
+struct DefaultCoderOf<std::uint8_t> {
+    using Type = ByteCoder;
+};
+template <>
+struct DefaultCoderOf<std::uint16_t> {
+    using Type = VarUInt16Coder;
+};
+template <>
+struct DefaultCoderOf<std::int16_t> {
+    using Type = VarInt16Coder;
+};
+template <>
+struct DefaultCoderOf<std::uint32_t> {
+    using Type = VarUInt32Coder;
+};
+template <>
+struct DefaultCoderOf<std::int32_t> {
+    using Type = VarInt32Coder;
+};
+template <>
+struct DefaultCoderOf<double> {
+    using Type = DoubleCoder;
+};
+template <>
+struct DefaultCoderOf<std::string> {
+    using Type = StringCoder;
+};
+// Each element in turn, element against element in deltas.
+template <class T, std::size_t N>
+struct DefaultCoderOf<std::array<T, N>> {
+    struct Type {
+        typename DefaultCoderOf<T>::Type Element{};
+        void Write(vireo::IDataWriter& w, const std::array<T, N>& value) const {
+            for (const T& item : value) Element.Write(w, item);
+        }
+        void Read(vireo::DataReader& r, std::array<T, N>& value) const {
+            for (T& item : value) Element.Read(r, item);
+        }
+        void WriteDelta(vireo::IDataWriter& w, const std::array<T, N>& base,
+                        const std::array<T, N>& value) const {
+            for (std::size_t i = 0; i < N; ++i) Element.WriteDelta(w, base[i], value[i]);
+        }
+        void ReadDelta(vireo::DataReader& r, const std::array<T, N>& base, std::array<T, N>& value) const {
+            for (std::size_t i = 0; i < N; ++i) Element.ReadDelta(r, base[i], value[i]);
+        }
+    };
+};
+
+template <class T>
+using DefaultCoder = typename DefaultCoderOf<T>::Type;
+
+// ---- the four visits ----
+
+template <class S>
+struct FullWriter {
+    const S& State;
+    vireo::IDataWriter& Writer;
+    template <class C, class T, class Coder = DefaultCoder<T>>
+    void operator()(T C::*field, Coder coder = {}) const {
+        coder.Write(Writer, State.*field);
+    }
+    template <class C, class Block>
+    void Guarded(bool C::*flag, Block block) const {
+        if (State.*flag) block(*this);
+    }
+};
+
+template <class S>
+struct FullReader {
+    S& State;
+    vireo::DataReader& Reader;
+    template <class C, class T, class Coder = DefaultCoder<T>>
+    void operator()(T C::*field, Coder coder = {}) const {
+        coder.Read(Reader, State.*field);
+    }
+    // The flag has been read already. A clear flag leaves the block's fields as they were.
+    template <class C, class Block>
+    void Guarded(bool C::*flag, Block block) const {
+        if (State.*flag) block(*this);
+    }
+};
+
+template <class S>
+struct DeltaWriter {
+    const S& State;
+    const S& Base;
+    vireo::IDataWriter& Writer;
+    template <class C, class T, class Coder = DefaultCoder<T>>
+    void operator()(T C::*field, Coder coder = {}) const {
+        coder.WriteDelta(Writer, Base.*field, State.*field);
+    }
+    template <class C, class Block>
+    void Guarded(bool C::*flag, Block block) const {
+        if (!(State.*flag)) return;
+        if (Base.*flag) {
+            block(*this);
+        } else {
+            block(FullWriter<S>{State, Writer});
+        }
+    }
+};
+
+template <class S>
+struct DeltaReader {
+    S& State;
+    const S& Base;
+    vireo::DataReader& Reader;
+    template <class C, class T, class Coder = DefaultCoder<T>>
+    void operator()(T C::*field, Coder coder = {}) const {
+        coder.ReadDelta(Reader, Base.*field, State.*field);
+    }
+    template <class C, class Block>
+    void Guarded(bool C::*flag, Block block) const {
+        if (!(State.*flag)) return;
+        if (Base.*flag) {
+            block(*this);
+        } else {
+            block(FullReader<S>{State, Reader});
+        }
+    }
+};
+
+template <class S>
+void WriteFull(const S& state, vireo::IDataWriter& writer) {
+    S::Fields(FullWriter<S>{state, writer});
+}
+
+template <class S>
+void ReadFull(S& state, vireo::DataReader& reader) {
+    S::Fields(FullReader<S>{state, reader});
+}
+
+template <class S>
+void WriteDelta(const S& state, const S& base, vireo::IDataWriter& writer) {
+    S::Fields(DeltaWriter<S>{state, base, writer});
+}
+
+template <class S>
+void ReadDelta(S& state, const S& base, vireo::DataReader& reader) {
+    S::Fields(DeltaReader<S>{state, base, reader});
+}
+
+}  // namespace skyrend::game::netfields

@@ -1,0 +1,14 @@
+#include "game/netstate/SessionEntityNetState.h"
+
+#include "netcode/io/MathUtils.h"
+
+namespace skyrend::game {
+
+float SessionEntityNetState::Timestep() const noexcept {
+    return vireo::MathUtils::DecodeFloat(_Timestep, TimestepPrecision);
+}
+void SessionEntityNetState::SetTimestep(float value) noexcept {
+    _Timestep = vireo::MathUtils::EncodeFloat(value, TimestepPrecision);
+}
+
+}  // namespace skyrend::game
