@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential
   clang
+  clang-format
   cmake
   ninja-build
   pkg-config

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the dependencies, checks that the tree also builds with clang and that the run command starts
-# the game, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
+# Installs the dependencies, checks the sources' format, checks that the tree also builds with clang and
+# that the run command starts the game, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
 # The tests run under xvfb-run (a virtual X display with Mesa's software OpenGL), so the screenshot
 # tests draw for real; SKYREND_REQUIRE_DISPLAY makes them fail rather than skip if no window opens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Every C++ source must match .clang-format before anything is built.
+bash scripts/check-format.sh
 # Sanitized builds of the larger translation units take up to ~3 GiB each: keep the jobs within memory.
 mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
 jobs=$(( mem_gib / 3 ))
