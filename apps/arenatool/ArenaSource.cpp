@@ -101,7 +101,9 @@ public:
         return Integer(min, max);
     }
 
-    float FloatOr(std::string_view key, float fallback) const { return Has(key) ? (*this)[key].Float() : fallback; }
+    float FloatOr(std::string_view key, float fallback) const {
+        return Has(key) ? (*this)[key].Float() : fallback;
+    }
     Vector2D VectorOr(std::string_view key, const Vector2D& fallback) const {
         return Has(key) ? (*this)[key].Vector() : fallback;
     }
@@ -119,11 +121,11 @@ private:
 constexpr std::int64_t MinInt32 = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t MaxInt32 = std::numeric_limits<std::int32_t>::max();
 
-const std::map<std::string, std::int64_t, std::less<>> TeamNames = {
-    {"None", 0}, {"Team1", 1}, {"Team2", 2}, {"Team3", 4}, {"Team4", 8}, {"All", 255}};
+const std::map<std::string, std::int64_t, std::less<>> TeamNames = {{"None", 0},  {"Team1", 1}, {"Team2", 2},
+                                                                    {"Team3", 4}, {"Team4", 8}, {"All", 255}};
 const std::map<std::string, std::int64_t, std::less<>> ItemTypeNames = {
-    {"None", -1},        {"Health", 0}, {"Shields", 1}, {"DoubleDamage", 2}, {"Invisibility", 3},
-    {"PerkCharge", 4},   {"FuelCell", 5}, {"Weapon", 6},  {"Upgrade", 7},     {"WaveContinue", 8}};
+    {"None", -1},      {"Health", 0},   {"Shields", 1}, {"DoubleDamage", 2}, {"Invisibility", 3},
+    {"PerkCharge", 4}, {"FuelCell", 5}, {"Weapon", 6},  {"Upgrade", 7},      {"WaveContinue", 8}};
 const std::map<std::string, std::int64_t, std::less<>> WaypointTypeNames = {
     {"Ground", 0}, {"Flying", 1}, {"JumpPad", 2}, {"Portal", 3}};
 
@@ -140,11 +142,13 @@ const std::vector<std::string_view>& AnchorKeys(std::string_view kind) {
         {"BombCapture", BaseAnchorKeys},
         {"KillHeight", BaseAnchorKeys},
         {"PlayerSpawn", {"kind", "name", "tag", "position", "team"}},
-        {"ItemSpawn", {"kind", "name", "tag", "position", "itemType", "minInitialSpawnTime", "maxInitialSpawnTime",
-                       "respawnTime"}},
+        {"ItemSpawn",
+         {"kind", "name", "tag", "position", "itemType", "minInitialSpawnTime", "maxInitialSpawnTime",
+          "respawnTime"}},
         {"Jumper", {"kind", "name", "tag", "position", "jumperId", "force", "rotation"}},
-        {"Portal", {"kind", "name", "tag", "position", "portalId", "destinationPortalId", "extents", "force",
-                    "rotation"}},
+        {"Portal",
+         {"kind", "name", "tag", "position", "portalId", "destinationPortalId", "extents", "force",
+          "rotation"}},
         {"Volume", {"kind", "name", "tag", "position", "damage", "canGib", "force", "extents", "rotation"}},
     };
     const auto it = keys.find(kind);
@@ -172,7 +176,8 @@ std::unique_ptr<game::SceneAnchor> MakeAnchor(const Node& node) {
     } else if (kind == "ItemSpawn") {
         auto item = std::make_unique<game::ItemSpawnAnchor>();
         if (node.Has("itemType")) {
-            item->ItemType = static_cast<std::int32_t>(node["itemType"].Enum(ItemTypeNames, MinInt32, MaxInt32));
+            item->ItemType =
+                static_cast<std::int32_t>(node["itemType"].Enum(ItemTypeNames, MinInt32, MaxInt32));
         }
         item->MinInitialSpawnTime = node.FloatOr("minInitialSpawnTime", item->MinInitialSpawnTime);
         item->MaxInitialSpawnTime = node.FloatOr("maxInitialSpawnTime", item->MaxInitialSpawnTime);
@@ -180,15 +185,18 @@ std::unique_ptr<game::SceneAnchor> MakeAnchor(const Node& node) {
         anchor = std::move(item);
     } else if (kind == "Jumper") {
         auto jumper = std::make_unique<game::JumperAnchor>();
-        if (node.Has("jumperId")) jumper->JumperID = static_cast<std::int32_t>(node["jumperId"].Integer(0, 255));
+        if (node.Has("jumperId"))
+            jumper->JumperID = static_cast<std::int32_t>(node["jumperId"].Integer(0, 255));
         jumper->Force = node.FloatOr("force", jumper->Force);
         jumper->Angle = node.FloatOr("rotation", 0.0f);
         anchor = std::move(jumper);
     } else if (kind == "Portal") {
         auto portal = std::make_unique<game::PortalAnchor>();
-        if (node.Has("portalId")) portal->PortalID = static_cast<std::int32_t>(node["portalId"].Integer(0, 255));
+        if (node.Has("portalId"))
+            portal->PortalID = static_cast<std::int32_t>(node["portalId"].Integer(0, 255));
         if (node.Has("destinationPortalId")) {
-            portal->DestinationPortalID = static_cast<std::int32_t>(node["destinationPortalId"].Integer(0, 255));
+            portal->DestinationPortalID =
+                static_cast<std::int32_t>(node["destinationPortalId"].Integer(0, 255));
         }
         portal->Extents = node.VectorOr("extents", portal->Extents);
         portal->Angle = node.FloatOr("rotation", 0.0f);
@@ -197,7 +205,8 @@ std::unique_ptr<game::SceneAnchor> MakeAnchor(const Node& node) {
     } else {
         auto volume = std::make_unique<game::VolumeAnchor>();
         volume->Extents = node.VectorOr("extents", volume->Extents);
-        if (node.Has("damage")) volume->Damage = static_cast<std::int32_t>(node["damage"].Integer(MinInt32, MaxInt32));
+        if (node.Has("damage"))
+            volume->Damage = static_cast<std::int32_t>(node["damage"].Integer(MinInt32, MaxInt32));
         if (node.Has("canGib")) volume->CanGib = node["canGib"].Bool();
         volume->Angle = node.FloatOr("rotation", 0.0f);
         volume->Force = node.FloatOr("force", volume->Force);
@@ -252,7 +261,8 @@ std::unique_ptr<game::ShapeInfo> MakeShape(const Node& node) {
         set->Position = node.VectorOr("position", Vector2D::Zero);
         set->Angle = node.FloatOr("rotation", 0.0f);
         set->CollisionMask = Mask(node);
-        for (const Node& polygon : node["polygons"].Items()) set->Polygons.push_back(MakePolygon(polygon, false));
+        for (const Node& polygon : node["polygons"].Items())
+            set->Polygons.push_back(MakePolygon(polygon, false));
         return set;
     }
     node["kind"].Fail("unknown shape kind \"" + kind + "\"");
@@ -260,7 +270,8 @@ std::unique_ptr<game::ShapeInfo> MakeShape(const Node& node) {
 
 // NavWaypoint.AddNeighbor: a link is listed once.
 void AddNeighbor(game::SceneNavigationWaypoint& waypoint, std::int32_t neighbor) {
-    if (std::find(waypoint.Neighbors.begin(), waypoint.Neighbors.end(), neighbor) == waypoint.Neighbors.end()) {
+    if (std::find(waypoint.Neighbors.begin(), waypoint.Neighbors.end(), neighbor) ==
+        waypoint.Neighbors.end()) {
         waypoint.Neighbors.push_back(neighbor);
     }
 }
@@ -272,9 +283,11 @@ void ReadNavigation(const Node& root, game::SceneInfo& info) {
         node.RequireObject({"name", "id", "type", "position", "neighbors"});
         const std::string name = node["name"].String();
         const auto index = static_cast<std::int32_t>(info.Navigation.Waypoints.size());
-        if (!positions.emplace(name, index).second) node["name"].Fail("duplicate waypoint name \"" + name + "\"");
+        if (!positions.emplace(name, index).second)
+            node["name"].Fail("duplicate waypoint name \"" + name + "\"");
         game::SceneNavigationWaypoint& waypoint = info.Navigation.Waypoints.emplace_back();
-        waypoint.WaypointID = node.Has("id") ? static_cast<std::int32_t>(node["id"].Integer(MinInt32, MaxInt32)) : index;
+        waypoint.WaypointID =
+            node.Has("id") ? static_cast<std::int32_t>(node["id"].Integer(MinInt32, MaxInt32)) : index;
         waypoint.Type = node.Has("type")
                             ? static_cast<game::NavWaypointType>(node["type"].Enum(WaypointTypeNames, 0, 3))
                             : game::NavWaypointType::Ground;
@@ -307,7 +320,8 @@ void ReadNavigation(const Node& root, game::SceneInfo& info) {
 
 game::SceneInfo CompileArenaSource(const nlohmann::json& source) {
     const Node root(source, "arena");
-    root.RequireObject({"name", "description", "bounds", "camera", "anchors", "shapes", "waypoints", "links"});
+    root.RequireObject(
+        {"name", "description", "bounds", "camera", "anchors", "shapes", "waypoints", "links"});
     game::SceneInfo info;
 
     const Node bounds = root["bounds"];

@@ -25,7 +25,9 @@ std::string Number(float value) {
     return std::string(buffer, result.ptr);
 }
 
-std::string Point(const Vector2D& v) { return "(" + Number(v.X) + ", " + Number(v.Y) + ")"; }
+std::string Point(const Vector2D& v) {
+    return "(" + Number(v.X) + ", " + Number(v.Y) + ")";
+}
 
 std::string Quoted(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
@@ -33,10 +35,14 @@ std::string Quoted(const std::string& text) {
 
 const char* WaypointTypeName(game::NavWaypointType type) {
     switch (type) {
-        case game::NavWaypointType::Ground: return "Ground";
-        case game::NavWaypointType::Flying: return "Flying";
-        case game::NavWaypointType::JumpPad: return "JumpPad";
-        case game::NavWaypointType::Portal: return "Portal";
+        case game::NavWaypointType::Ground:
+            return "Ground";
+        case game::NavWaypointType::Flying:
+            return "Flying";
+        case game::NavWaypointType::JumpPad:
+            return "JumpPad";
+        case game::NavWaypointType::Portal:
+            return "Portal";
     }
     return "Unknown";
 }
@@ -46,15 +52,17 @@ std::string AnchorFields(const game::SceneAnchor& anchor) {
     if (const auto* spawn = dynamic_cast<const game::PlayerSpawnAnchor*>(&anchor)) {
         text += " team=" + std::to_string(static_cast<int>(spawn->Team));
     } else if (const auto* item = dynamic_cast<const game::ItemSpawnAnchor*>(&anchor)) {
-        text += " itemType=" + std::to_string(item->ItemType) + " initial=" + Number(item->MinInitialSpawnTime) + ".." +
-                Number(item->MaxInitialSpawnTime) + " respawn=" + Number(item->RespawnTime);
+        text += " itemType=" + std::to_string(item->ItemType) +
+                " initial=" + Number(item->MinInitialSpawnTime) + ".." + Number(item->MaxInitialSpawnTime) +
+                " respawn=" + Number(item->RespawnTime);
     } else if (const auto* jumper = dynamic_cast<const game::JumperAnchor*>(&anchor)) {
         text += " jumperId=" + std::to_string(jumper->JumperID) + " force=" + Number(jumper->Force) +
                 " angle=" + Number(jumper->Angle);
     } else if (const auto* portal = dynamic_cast<const game::PortalAnchor*>(&anchor)) {
         text += " portalId=" + std::to_string(portal->PortalID) +
-                " destination=" + std::to_string(portal->DestinationPortalID) + " extents=" + Point(portal->Extents) +
-                " force=" + Number(portal->Force) + " angle=" + Number(portal->Angle);
+                " destination=" + std::to_string(portal->DestinationPortalID) +
+                " extents=" + Point(portal->Extents) + " force=" + Number(portal->Force) +
+                " angle=" + Number(portal->Angle);
     } else if (const auto* volume = dynamic_cast<const game::VolumeAnchor*>(&anchor)) {
         text += " extents=" + Point(volume->Extents) + " damage=" + std::to_string(volume->Damage) +
                 " canGib=" + (volume->CanGib ? "true" : "false") + " force=" + Number(volume->Force) +
@@ -84,8 +92,9 @@ std::string DumpSceneInfo(const game::SceneInfo& info) {
     out += "anchors " + std::to_string(info.Anchors.size()) + "\n";
     for (std::size_t i = 0; i < info.Anchors.size(); ++i) {
         const game::SceneAnchor& anchor = *info.Anchors[i];
-        out += "  [" + std::to_string(i) + "] " + std::string(anchor.TypeName()) + " name=" + Quoted(anchor.Name) +
-               " tag=" + Quoted(anchor.Tag) + " position=" + Point(anchor.Position) + AnchorFields(anchor) + "\n";
+        out += "  [" + std::to_string(i) + "] " + std::string(anchor.TypeName()) +
+               " name=" + Quoted(anchor.Name) + " tag=" + Quoted(anchor.Tag) +
+               " position=" + Point(anchor.Position) + AnchorFields(anchor) + "\n";
     }
 
     out += "waypoints " + std::to_string(info.Navigation.Waypoints.size()) + "\n";

@@ -35,7 +35,9 @@ enum ExitCode : int {
 
 std::atomic<bool> stopRequested{false};
 
-extern "C" void RequestStop(int) { stopRequested = true; }
+extern "C" void RequestStop(int) {
+    stopRequested = true;
+}
 
 std::filesystem::path ContentDir(const game::DedicatedServerSettings& settings) {
     if (!settings.ContentDir.empty()) return settings.ContentDir;
@@ -68,15 +70,17 @@ int Run(const std::filesystem::path& settingsPath) {
     auto dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
     std::shared_ptr<data::IAPIService> api;
     if (settings.Server.OfflineMode) {
-        api = std::make_shared<data::OfflineAPIService>(log, nullptr, data, std::make_shared<data::APISettings>(),
-                                                        dispatcher);
+        api = std::make_shared<data::OfflineAPIService>(log, nullptr, data,
+                                                        std::make_shared<data::APISettings>(), dispatcher);
     } else {
         api = std::make_shared<data::APIService>(
             log, nullptr, data,
-            std::make_shared<data::APISettings>("StaticData.json", settings.APIURL, "", settings.Server.GameVersion,
+            std::make_shared<data::APISettings>("StaticData.json", settings.APIURL, "",
+                                                settings.Server.GameVersion,
                                                 data::AuthenticationType::desktop),
             dispatcher);
-        if (const char* token = std::getenv(game::DedicatedServerSettings::APITokenVariable)) api->SetJWTAuthToken(token);
+        if (const char* token = std::getenv(game::DedicatedServerSettings::APITokenVariable))
+            api->SetJWTAuthToken(token);
     }
 
     game::SkyrendServerSettings server = std::move(settings.Server);

@@ -155,8 +155,9 @@ std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless, engi
     std::string error;
     if (auto window = engine::SdlBackend::Create({}, error)) {
         window->AttachInput(input);
-        engine::Console::Log("Opened a " + std::to_string(window->Width()) + "x" + std::to_string(window->Height()) +
-                             " window (" + std::string(window->Name()) + ")");
+        engine::Console::Log("Opened a " + std::to_string(window->Width()) + "x" +
+                             std::to_string(window->Height()) + " window (" + std::string(window->Name()) +
+                             ")");
         return window;
     }
     engine::Console::LogWarning("No display available (" + error + "); running headless without a window");

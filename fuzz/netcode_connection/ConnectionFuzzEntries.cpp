@@ -6,12 +6,12 @@
 
 #include "netcode/connection/ByteArrayReaderWriter.h"
 #include "netcode/connection/ConnectionErrors.h"
-#include "netcode/io/DateTimeEx.h"
 #include "netcode/connection/NetcodePrivateConnectToken.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/connection/NetworkSimulatorSocket.h"
 #include "netcode/connection/PacketIO.h"
 #include "netcode/connection/Server.h"
+#include "netcode/io/DateTimeEx.h"
 
 namespace vireo::connection::fuzz {
 

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 std::atomic<ILogHandler*> g_handler{nullptr};
 std::atomic<ILogHandler*> g_default{nullptr};
-}
+}  // namespace
 
 const char* ToString(LogType type) {
     switch (type) {

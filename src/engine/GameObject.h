@@ -3,8 +3,8 @@
 // GameObject::Create (or Object::Instantiate) and owned by the engine; it owns its components.
 
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -67,7 +67,8 @@ bool AlertService::HasAvatarAlertForPilot(std::int32_t avatarTypeID) const {
     const auto avatars = DataService ? DataService->Avatars() : nullptr;
     if (!avatars) return false;
     for (const auto& avatar : *avatars) {
-        if (avatar && avatar->AvatarTypeID == avatarTypeID && HasAlert(AlertType::Avatar, avatar->ID)) return true;
+        if (avatar && avatar->AvatarTypeID == avatarTypeID && HasAlert(AlertType::Avatar, avatar->ID))
+            return true;
     }
     return false;
 }

@@ -89,14 +89,16 @@ const Pathing::KeyTable& Pathing::GetTable(const zarvo::TypeInfo& type, bool pre
 void Pathing::BuildTable(const zarvo::TypeInfo& type, bool preCache) {
     if (_cachedTypes.contains(&type) || _building.contains(&type)) return;
     if (!preCache && _logger) {
-        _logger->LogWarning("A pathing table was built at runtime (all types should be pre-cached at startup): {0}",
-                            zarvo::LogArgs{type.Name});
+        _logger->LogWarning(
+            "A pathing table was built at runtime (all types should be pre-cached at startup): {0}",
+            zarvo::LogArgs{type.Name});
     }
     _building.insert(&type);
     KeyTable table;
     for (const FieldInfo& field : type.Fields) {
         table.emplace(field.Key, &field);
-        if (preCache && field.Navigation.RecordType != nullptr) BuildTable(*field.Navigation.RecordType(), true);
+        if (preCache && field.Navigation.RecordType != nullptr)
+            BuildTable(*field.Navigation.RecordType(), true);
     }
     _building.erase(&type);
     _cachedTypes.emplace(&type, std::move(table));
@@ -153,23 +155,24 @@ std::pair<std::optional<std::string>, std::int32_t> Pathing::ParseArrayToken(std
     return {std::move(key), ParseInt32(token.substr(open + 1, close - open - 1)).value_or(-1)};
 }
 
-RecordRef Pathing::GetArrayElementByID(const RecordRef& record, const std::optional<std::string>& key, std::int32_t id,
-                                       bool create) {
+RecordRef Pathing::GetArrayElementByID(const RecordRef& record, const std::optional<std::string>& key,
+                                       std::int32_t id, bool create) {
     if (record.Object == nullptr) return {};
     const FieldInfo* field = key ? Find(*TableOf(record), *key) : nullptr;
     if (field == nullptr) {
-        Error("Could not parse array element [" + std::to_string(id) + "] because the array could not be found: " +
-              key.value_or(std::string()));
+        Error("Could not parse array element [" + std::to_string(id) +
+              "] because the array could not be found: " + key.value_or(std::string()));
         return {};
     }
     const zarvo::FieldNavigation& navigation = field->Navigation;
     if (navigation.Shape != FieldShape::Sequence) {
-        Error("Could not parse token [" + *key + "] because it was expected to be an array but wasn't: " +
-              zarvo::NameOf(field->Type));
+        Error("Could not parse token [" + *key +
+              "] because it was expected to be an array but wasn't: " + zarvo::NameOf(field->Type));
         return {};
     }
     if (navigation.Kind != ValueKind::Record) {
-        Error("Could not parse array element [" + std::to_string(id) + "] because the array holds no records: " + *key);
+        Error("Could not parse array element [" + std::to_string(id) +
+              "] because the array holds no records: " + *key);
         return {};
     }
     void* member = field->Address(record.Object);
@@ -199,7 +202,8 @@ std::int32_t Pathing::GetInt32(const RecordRef& record, std::span<const std::str
 nlohmann::json Pathing::GetToken(RecordRef record, std::span<const std::string> tokens, std::size_t index) {
     for (;;) {
         if (record.Object == nullptr || tokens.empty()) {
-            Error("Could not parse path [" + Join(tokens) + "] in " + (record.Object ? record.TypeName : std::string()));
+            Error("Could not parse path [" + Join(tokens) + "] in " +
+                  (record.Object ? record.TypeName : std::string()));
             return nullptr;
         }
         if (index >= tokens.size()) {
@@ -222,8 +226,8 @@ nlohmann::json Pathing::GetToken(RecordRef record, std::span<const std::string> 
             return nullptr;
         }
         if (field->Navigation.Shape == FieldShape::Sequence) {
-            Error("Could not parse token [" + token + "] because it wasn't expected to be an array but was: " +
-                  zarvo::NameOf(field->Type));
+            Error("Could not parse token [" + token +
+                  "] because it wasn't expected to be an array but was: " + zarvo::NameOf(field->Type));
             return nullptr;
         }
         if (index + 1 < tokens.size()) {
@@ -246,7 +250,8 @@ void Pathing::SetToken(RecordRef record, std::span<const std::string> tokens, st
                        const nlohmann::json& value) {
     for (;;) {
         if (record.Object == nullptr || index >= tokens.size()) {
-            Error("Could not parse path [" + Join(tokens) + "] in " + (record.Object ? record.TypeName : std::string()));
+            Error("Could not parse path [" + Join(tokens) + "] in " +
+                  (record.Object ? record.TypeName : std::string()));
             return;
         }
         const std::string& token = tokens[index];
@@ -258,13 +263,13 @@ void Pathing::SetToken(RecordRef record, std::span<const std::string> tokens, st
         }
         const FieldInfo* field = Find(*TableOf(record), token);
         if (field == nullptr) {
-            Error("Could not parse token [" + token + "] because the property wasn't found in type " + record.TypeName +
-                  ", path: " + Join(tokens));
+            Error("Could not parse token [" + token + "] because the property wasn't found in type " +
+                  record.TypeName + ", path: " + Join(tokens));
             return;
         }
         if (field->Navigation.Shape == FieldShape::Sequence) {
-            Error("Could not parse token [" + token + "] because it wasn't expected to be an array but was: " +
-                  zarvo::NameOf(field->Type));
+            Error("Could not parse token [" + token +
+                  "] because it wasn't expected to be an array but was: " + zarvo::NameOf(field->Type));
             return;
         }
         if (index + 1 < tokens.size()) {
@@ -321,8 +326,10 @@ std::optional<std::int32_t> Pathing::ToInt32(const nlohmann::json& value) {
     constexpr auto Min = std::numeric_limits<std::int32_t>::min();
     constexpr auto Max = std::numeric_limits<std::int32_t>::max();
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return 0;
-        case nlohmann::json::value_t::boolean: return value.get<bool>() ? 1 : 0;
+        case nlohmann::json::value_t::null:
+            return 0;
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>() ? 1 : 0;
         case nlohmann::json::value_t::number_integer: {
             const auto number = value.get<std::int64_t>();
             if (number < Min || number > Max) return std::nullopt;
@@ -338,18 +345,25 @@ std::optional<std::int32_t> Pathing::ToInt32(const nlohmann::json& value) {
             if (!std::isfinite(rounded) || rounded < Min || rounded > Max) return std::nullopt;
             return static_cast<std::int32_t>(rounded);
         }
-        case nlohmann::json::value_t::string: return ParseInt32(value.get_ref<const std::string&>());
-        default: return std::nullopt;
+        case nlohmann::json::value_t::string:
+            return ParseInt32(value.get_ref<const std::string&>());
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<bool> Pathing::ToBoolean(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return false;
-        case nlohmann::json::value_t::boolean: return value.get<bool>();
-        case nlohmann::json::value_t::number_integer: return value.get<std::int64_t>() != 0;
-        case nlohmann::json::value_t::number_unsigned: return value.get<std::uint64_t>() != 0;
-        case nlohmann::json::value_t::number_float: return value.get<double>() != 0.0;
+        case nlohmann::json::value_t::null:
+            return false;
+        case nlohmann::json::value_t::boolean:
+            return value.get<bool>();
+        case nlohmann::json::value_t::number_integer:
+            return value.get<std::int64_t>() != 0;
+        case nlohmann::json::value_t::number_unsigned:
+            return value.get<std::uint64_t>() != 0;
+        case nlohmann::json::value_t::number_float:
+            return value.get<double>() != 0.0;
         case nlohmann::json::value_t::string: {
             std::string text(Trim(value.get_ref<const std::string&>()));
             for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -357,7 +371,8 @@ std::optional<bool> Pathing::ToBoolean(const nlohmann::json& value) {
             if (text == "false") return false;
             return std::nullopt;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 

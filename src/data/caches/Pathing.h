@@ -73,8 +73,8 @@ public:
 
     // The element of the sequence under `key` whose id is `id`; when missing and `create`, a new element
     // with that id appended at the end. None (Object null) otherwise.
-    RecordRef GetArrayElementByID(const RecordRef& record, const std::optional<std::string>& key, std::int32_t id,
-                                  bool create);
+    RecordRef GetArrayElementByID(const RecordRef& record, const std::optional<std::string>& key,
+                                  std::int32_t id, bool create);
 
     // The value at the path as JSON (null when the walk found none).
     nlohmann::json GetValue(const RecordRef& record, std::string_view path);

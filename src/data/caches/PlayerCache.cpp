@@ -46,7 +46,8 @@ std::vector<std::string_view> SplitCommas(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        parts.push_back(
+            text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return parts;
         start = comma + 1;
     }
@@ -98,7 +99,8 @@ PlayerCache::~PlayerCache() = default;
 
 void PlayerCache::Describe(zarvo::TypeBuilder<PlayerCache>& t) {
     t.Name("PlayerCache")
-        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<data::Pathing>, std::shared_ptr<IDataService>>()
+        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<data::Pathing>,
+                     std::shared_ptr<IDataService>>()
         .Inject("WeaponUnlockedSignal", &PlayerCache::WeaponUnlockedSignal)
         .Inject("PerkUnlockedSignal", &PlayerCache::PerkUnlockedSignal)
         .Inject("CurrencyUpdatedSignal", &PlayerCache::CurrencyUpdatedSignal)
@@ -159,9 +161,11 @@ std::int32_t PlayerCache::UserID() const {
 void PlayerCache::ProcessInventoryUpdates(const std::optional<std::vector<InventoryUpdate>>& updates) {
     if (!updates) return;
     if (!updates->empty() && Logger) {
-        std::string message = updates->size() == 1 ? "1 Inventory Update:\n"
-                                                   : std::to_string(updates->size()) + " Inventory Updates:\n";
-        for (const InventoryUpdate& update : *updates) message += update.Path + " = " + AmountText(update.Amount) + "\n";
+        std::string message = updates->size() == 1
+                                  ? "1 Inventory Update:\n"
+                                  : std::to_string(updates->size()) + " Inventory Updates:\n";
+        for (const InventoryUpdate& update : *updates)
+            message += update.Path + " = " + AmountText(update.Amount) + "\n";
         Logger->Log("{0}", zarvo::LogArgs{message});
     }
     bool currencyChanged = false;
@@ -169,7 +173,9 @@ void PlayerCache::ProcessInventoryUpdates(const std::optional<std::vector<Invent
         const std::vector<std::string> tokens = data::Pathing::Split(update.Path);
         if (Pathing) Pathing->SetToken(UserDataRef(), tokens, 0, update.Amount);
         if (tokens.size() < 2) {
-            if (Logger) Logger->LogError("Could not parse empty path for {0}", zarvo::LogArgs{zarvo::TypeOf<InventoryUpdate>().Name});
+            if (Logger)
+                Logger->LogError("Could not parse empty path for {0}",
+                                 zarvo::LogArgs{zarvo::TypeOf<InventoryUpdate>().Name});
             continue;
         }
         if (!currencyChanged && tokens[0] == "profile" && (tokens[1] == "gold" || tokens[1] == "paragon")) {
@@ -301,7 +307,8 @@ void PlayerCache::RecountJetTotal() {
     _playerJetpackTotal = PlayerWeaponRarityData(0, count, max);
 }
 
-std::shared_ptr<const Weapon> PlayerCache::GetWeaponFromPath(std::string_view path, const nlohmann::json& amount) {
+std::shared_ptr<const Weapon> PlayerCache::GetWeaponFromPath(std::string_view path,
+                                                             const nlohmann::json& amount) {
     const std::vector<std::string> tokens = data::Pathing::Split(path);
     if (Pathing) Pathing->SetToken(UserDataRef(), tokens, 0, amount);
     const PathToken first = data::Pathing::PathifyToken(tokens.front());
@@ -446,7 +453,8 @@ void PlayerCache::SaveUserSettings() {
 }
 
 PlayModeType PlayerCache::GetPlayModeSelection() const {
-    return static_cast<PlayModeType>(PreferenceOr(PlayModeSelectedKey, static_cast<int>(PlayModeType::Versus)));
+    return static_cast<PlayModeType>(
+        PreferenceOr(PlayModeSelectedKey, static_cast<int>(PlayModeType::Versus)));
 }
 
 void PlayerCache::SavePlayModeSelection(PlayModeType mode) {
@@ -463,7 +471,8 @@ std::vector<zarvo::GameModeType> PlayerCache::GetVersusModeSelection() const {
     const std::string stored = StoredVersusModes();  // the parts are views into it
     for (std::string_view part : SplitCommas(stored)) {
         const auto value = ParseInt(part);
-        if (value && *value > 0 && IsGameModeMember(*value)) modes.push_back(static_cast<GameModeType>(*value));
+        if (value && *value > 0 && IsGameModeMember(*value))
+            modes.push_back(static_cast<GameModeType>(*value));
     }
     return modes;
 }
@@ -481,7 +490,8 @@ std::string PlayerCache::GetVersusModeSelectionString() const {
     const std::int32_t playlistID = GetVersusPlaylistSelection();
     if (playlistID != DefaultVersusPlaylist && DataService) {
         if (const auto playlist = DataService->GetPlaylist(playlistID)) {
-            if (const auto first = ParseInt(SplitCommas(playlist->GameModeList).front())) return std::to_string(*first);
+            if (const auto first = ParseInt(SplitCommas(playlist->GameModeList).front()))
+                return std::to_string(*first);
         }
     }
     return StoredVersusModes();
@@ -505,9 +515,12 @@ void PlayerCache::SaveSurvivalStageSelection(std::int32_t stageID) {
 
 std::int32_t PlayerCache::GetPlaylistSelection() const {
     switch (GetPlayModeSelection()) {
-        case PlayModeType::Versus: return GetVersusPlaylistSelection();
-        case PlayModeType::Survival: return 2;
-        default: return 0;
+        case PlayModeType::Versus:
+            return GetVersusPlaylistSelection();
+        case PlayModeType::Survival:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -518,7 +531,8 @@ nlohmann::json PlayerCache::GetCustomGameModeSelection() const {
 }
 
 void PlayerCache::SaveCustomModeSelection(const nlohmann::json& parameters) {
-    SetPreference(CustomModeSelectedKey, parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    SetPreference(CustomModeSelectedKey,
+                  parameters.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace skyrend::data

@@ -14,12 +14,13 @@ constexpr std::array<std::string_view, 6> InternalMessageTypes{"friend-request-s
                                                                "member-kicked",       "member-joined"};
 
 constexpr std::array<std::string_view, 12> InboxEventNames{
-    "friend-request-sent",    "friend-request-received", "friend-request-accepted", "member-request-sent",
+    "friend-request-sent",     "friend-request-received", "friend-request-accepted", "member-request-sent",
     "member-request-received", "member-request-accepted", "clan-invite-sent",        "clan-invite-received",
-    "clan-invite-accepted",   "game-invite-sent",        "game-invite-received",    "member-joined"};
+    "clan-invite-accepted",    "game-invite-sent",        "game-invite-received",    "member-joined"};
 
-constexpr std::array<std::string_view, 6> SquadEventNames{"party-invite",       "cancel-party-invite", "ask-to-join",
-                                                          "cancel-ask-to-join", "reject-ask-to-join",  "self-online"};
+constexpr std::array<std::string_view, 6> SquadEventNames{"party-invite",       "cancel-party-invite",
+                                                          "ask-to-join",        "cancel-ask-to-join",
+                                                          "reject-ask-to-join", "self-online"};
 
 template <std::size_t N>
 bool IsOneOf(std::string_view value, const std::array<std::string_view, N>& names) {
@@ -70,13 +71,15 @@ void RemoteCache::Initialize() {
     if (!_lifetime) _lifetime = std::make_shared<int>(0);
     if (RTNEventReceivedSignal) RTNEventReceivedSignal->Register(this, &RemoteCache::OnRTNEventReceived);
     if (ApplicationPausedSignal) ApplicationPausedSignal->Register(this, &RemoteCache::OnAppPaused);
-    if (APIService) APIService->AddUserDataReceived(zarvo::Listener<>(this, &RemoteCache::OnLocalUserDataReceived));
+    if (APIService)
+        APIService->AddUserDataReceived(zarvo::Listener<>(this, &RemoteCache::OnLocalUserDataReceived));
 }
 
 void RemoteCache::Dispose() {
     if (RTNEventReceivedSignal) RTNEventReceivedSignal->UnRegister(this, &RemoteCache::OnRTNEventReceived);
     if (ApplicationPausedSignal) ApplicationPausedSignal->UnRegister(this, &RemoteCache::OnAppPaused);
-    if (APIService) APIService->RemoveUserDataReceived(zarvo::Listener<>(this, &RemoteCache::OnLocalUserDataReceived));
+    if (APIService)
+        APIService->RemoveUserDataReceived(zarvo::Listener<>(this, &RemoteCache::OnLocalUserDataReceived));
     _lifetime.reset();
 }
 
@@ -139,7 +142,8 @@ std::shared_ptr<RemoteClanData> RemoteCache::GetClan(std::int32_t clanID) const 
 bool RemoteCache::IsClanStale(const RemoteClanData& remoteClan) const {
     if (remoteClan.LastUpdatedTime == 0) return true;
     std::int64_t now = 0;
-    return ServerTime && ServerTime->TryGetServerTime(now) && remoteClan.LastUpdatedTime + ClanRefreshSeconds < now;
+    return ServerTime && ServerTime->TryGetServerTime(now) &&
+           remoteClan.LastUpdatedTime + ClanRefreshSeconds < now;
 }
 
 bool RemoteCache::IsInternalMessage(std::string_view type) {
@@ -158,18 +162,22 @@ std::vector<std::shared_ptr<InboxData>> RemoteCache::GetInbox() const {
     return shown;
 }
 
-std::shared_ptr<InboxData> RemoteCache::GetMessageFromUserOfType(std::int32_t userID, std::string_view inviteType) const {
+std::shared_ptr<InboxData> RemoteCache::GetMessageFromUserOfType(std::int32_t userID,
+                                                                 std::string_view inviteType) const {
     for (const auto& message : _inbox) {
-        if (message->Type == inviteType && message->Profile && message->Profile->UserID == userID && !IsRead(message->ID)) {
+        if (message->Type == inviteType && message->Profile && message->Profile->UserID == userID &&
+            !IsRead(message->ID)) {
             return message;
         }
     }
     return nullptr;
 }
 
-std::shared_ptr<InboxData> RemoteCache::GetMessageFromClanOfType(std::int32_t clanID, std::string_view inviteType) const {
+std::shared_ptr<InboxData> RemoteCache::GetMessageFromClanOfType(std::int32_t clanID,
+                                                                 std::string_view inviteType) const {
     for (const auto& message : _inbox) {
-        if (message->Type == inviteType && message->Clan && message->Clan->ClanID == clanID && !IsRead(message->ID)) {
+        if (message->Type == inviteType && message->Clan && message->Clan->ClanID == clanID &&
+            !IsRead(message->ID)) {
             return message;
         }
     }
@@ -180,7 +188,8 @@ std::vector<std::shared_ptr<InboxData>> RemoteCache::GetAllMessagesOfType(std::s
     return GetAllMessagesOfType(std::vector<std::string>{std::string(inviteType)});
 }
 
-std::vector<std::shared_ptr<InboxData>> RemoteCache::GetAllMessagesOfType(const std::vector<std::string>& inviteTypes) const {
+std::vector<std::shared_ptr<InboxData>> RemoteCache::GetAllMessagesOfType(
+    const std::vector<std::string>& inviteTypes) const {
     std::vector<std::shared_ptr<InboxData>> found;
     std::set<std::string> ids;
     for (const auto& message : _inbox) {
@@ -202,7 +211,8 @@ bool RemoteCache::IsLocalClanmate(std::int32_t userID) const {
 
 std::vector<std::int32_t> RemoteCache::GetClanmates() const {
     const auto clan = GetLocalClan();
-    return clan ? std::vector<std::int32_t>(clan->Members.begin(), clan->Members.end()) : std::vector<std::int32_t>{};
+    return clan ? std::vector<std::int32_t>(clan->Members.begin(), clan->Members.end())
+                : std::vector<std::int32_t>{};
 }
 
 bool RemoteCache::HasBeenNotified(const std::string& inboxID) const {
@@ -256,7 +266,8 @@ void RemoteCache::AddFriend(const std::shared_ptr<ProfileData>& friendProfile) {
     _friends.insert(friendProfile->UserID);
 }
 
-void RemoteCache::SetClan(const std::shared_ptr<ClanData>& clanData, bool isFullClan, const ProfileList& members) {
+void RemoteCache::SetClan(const std::shared_ptr<ClanData>& clanData, bool isFullClan,
+                          const ProfileList& members) {
     if (!clanData) {
         if (Logger) Logger->LogError("Null clan", LogArgs{});
         return;
@@ -305,14 +316,17 @@ void RemoteCache::InitializeCache() {
 
     if (userData->ClanData && userData->ClanData->Clan) {
         SetClan(userData->ClanData->Clan, true, userData->ClanData->Members);
-        for (const auto& presence : userData->ClanMemberPresences.value_or(std::vector<std::shared_ptr<UserPresenceData>>{})) {
-            if (presence && presence->UserID != localID) GetOrCreateUser(presence->UserID)->Presence = presence;
+        for (const auto& presence :
+             userData->ClanMemberPresences.value_or(std::vector<std::shared_ptr<UserPresenceData>>{})) {
+            if (presence && presence->UserID != localID)
+                GetOrCreateUser(presence->UserID)->Presence = presence;
         }
     }
 
     if (userData->Friends && !userData->Friends->empty()) {
         for (const auto& friendProfile : *userData->Friends) AddFriend(friendProfile);
-        for (const auto& presence : userData->FriendPresences.value_or(std::vector<std::shared_ptr<UserPresenceData>>{})) {
+        for (const auto& presence :
+             userData->FriendPresences.value_or(std::vector<std::shared_ptr<UserPresenceData>>{})) {
             if (!presence) continue;
             if (const auto user = GetCachedUser(presence->UserID)) {
                 user->Presence = presence;
@@ -353,7 +367,8 @@ void RemoteCache::OnLocalUserDataReceived() {
 
 void RemoteCache::OnAppPaused(bool paused) {
     if (paused || !LocalUserData() || !APIService) return;
-    APIService->Resume(Guarded([this](const APIResponse<UserData>& response) { OnResumeDataReceived(response); }));
+    APIService->Resume(
+        Guarded([this](const APIResponse<UserData>& response) { OnResumeDataReceived(response); }));
 }
 
 void RemoteCache::OnResumeDataReceived(const APIResponse<UserData>& response) {
@@ -367,7 +382,8 @@ void RemoteCache::OnResumeDataReceived(const APIResponse<UserData>& response) {
         return;
     }
     if (!response.Success()) {
-        if (Logger) Logger->LogError("Failed to resume: {0}at: {1}", response.ErrorMessage, response.StackTrace);
+        if (Logger)
+            Logger->LogError("Failed to resume: {0}at: {1}", response.ErrorMessage, response.StackTrace);
         return;
     }
     userData->ClanMemberPresences = response.Data->ClanMemberPresences;
@@ -381,8 +397,8 @@ void RemoteCache::ProcessInboxMessage(const std::shared_ptr<InboxData>& data, bo
     if (!data) return;
     // The same message may come again (a refill on resume, a repeated notification): it is kept and
     // announced once.
-    if (!data->ID.empty() &&
-        std::any_of(_inbox.begin(), _inbox.end(), [&data](const auto& message) { return message->ID == data->ID; })) {
+    if (!data->ID.empty() && std::any_of(_inbox.begin(), _inbox.end(),
+                                         [&data](const auto& message) { return message->ID == data->ID; })) {
         return;
     }
     _inbox.push_back(data);
@@ -406,7 +422,8 @@ void RemoteCache::ProcessInboxMessage(const std::shared_ptr<InboxData>& data, bo
                 if (!IsRead(data->ID) && user && !user->Presence) MarkAsReadInternal(*data);
             } else {
                 MarkAllAsRead([&data, sender](const InboxData& message) {
-                    return message.Type == "game-invite-received" && SenderID(message) == sender && message.ID != data->ID;
+                    return message.Type == "game-invite-received" && SenderID(message) == sender &&
+                           message.ID != data->ID;
                 });
             }
         }
@@ -431,7 +448,8 @@ void RemoteCache::ProcessFriendAccepted(const std::shared_ptr<InboxData>& accept
     const std::int32_t friendID = acceptData->Profile->UserID;
     bool localPlayerReceived = false;
     for (const auto& message : std::vector(_inbox)) {
-        const bool request = message->Type == "friend-request-sent" || message->Type == "friend-request-received";
+        const bool request =
+            message->Type == "friend-request-sent" || message->Type == "friend-request-received";
         if (request && SenderID(*message) == friendID && !IsRead(message->ID)) {
             localPlayerReceived = localPlayerReceived || message->Type == "friend-request-received";
             MarkAsReadInternal(*message);
@@ -443,8 +461,9 @@ void RemoteCache::ProcessFriendAccepted(const std::shared_ptr<InboxData>& accept
     AddFriend(acceptData->Profile);
     if (TelemetryService) {
         const auto local = LocalProfile();
-        TelemetryService->FriendRequestResponse(local ? local->UserID : 0, local ? local->LevelID : 0, friendID,
-                                                acceptData->Profile->LevelID, AnalyticsRequestType::Accept);
+        TelemetryService->FriendRequestResponse(local ? local->UserID : 0, local ? local->LevelID : 0,
+                                                friendID, acceptData->Profile->LevelID,
+                                                AnalyticsRequestType::Accept);
     }
     FriendListChanged.Fire();
 }
@@ -508,7 +527,8 @@ void RemoteCache::OnMemberJoinedAndFullClanReceived(const std::shared_ptr<Remote
     }
     if (data::UserData* userData = LocalUserData()) {
         if (userData->Profile) userData->Profile->ClanID = clanData->Clan->ClanID;
-        userData->ClanData = std::make_shared<ClanWithMembersData>(ClanWithMembersData{clanData->Clan, std::move(roster)});
+        userData->ClanData =
+            std::make_shared<ClanWithMembersData>(ClanWithMembersData{clanData->Clan, std::move(roster)});
     }
     ClanJoined.Fire();
 }
@@ -518,7 +538,8 @@ void RemoteCache::ProcessMemberOrClanRequestAccepted(const std::shared_ptr<Inbox
     if (acceptData->Profile) {
         const std::int32_t sender = acceptData->Profile->UserID;
         for (const auto& message : std::vector(_inbox)) {
-            const bool kind = message->Type == "member-request-sent" || message->Type == "clan-invite-received";
+            const bool kind =
+                message->Type == "member-request-sent" || message->Type == "clan-invite-received";
             if (kind && SenderID(*message) == sender && !IsRead(message->ID)) MarkAsReadInternal(*message);
         }
     }
@@ -548,7 +569,8 @@ void RemoteCache::ProcessMemberLeft(std::int32_t userID) {
 
 void RemoteCache::ProcessFriendRemoved(const FriendRemovedData& data) {
     const std::int32_t removed = data.UserID;
-    MarkAllAsRead([removed](const InboxData& message) { return SenderID(message) == removed && message.Profile; });
+    MarkAllAsRead(
+        [removed](const InboxData& message) { return SenderID(message) == removed && message.Profile; });
     _friends.erase(removed);
     FriendListChanged.Fire();
 }
@@ -564,7 +586,8 @@ void RemoteCache::ProcessChallengesUpdated(const ChallengeProgressChangedRespons
 void RemoteCache::ProcessGameInviteExpired(const GameInviteExpiredData& expiredData) {
     const std::string serverID = expiredData.ServerID;
     MarkAllAsRead([&serverID](const InboxData& message) {
-        return message.Type == "game-invite-received" && message.Presence && message.Presence->ServerID == serverID;
+        return message.Type == "game-invite-received" && message.Presence &&
+               message.Presence->ServerID == serverID;
     });
 }
 
@@ -579,7 +602,8 @@ void RemoteCache::MarkAsReadInternal(const InboxData& data) {
         }
     }
     if (IsInternalMessage(data.Type)) return;
-    if (data.Type == "friend-request-received" && data.Profile) FriendRequestInboxMessageRemoved.Fire(data.Profile->UserID);
+    if (data.Type == "friend-request-received" && data.Profile)
+        FriendRequestInboxMessageRemoved.Fire(data.Profile->UserID);
     InboxMessageRemoved.Fire(data.ID);
 }
 
@@ -596,7 +620,8 @@ void RemoteCache::MarkAsRead(const std::shared_ptr<InboxData>& data) {
         return;
     }
     if (!PlayerCache) {
-        if (Logger) Logger->LogError("RemoteCache::MarkAsRead called prior to playercache initializing!", LogArgs{});
+        if (Logger)
+            Logger->LogError("RemoteCache::MarkAsRead called prior to playercache initializing!", LogArgs{});
         return;
     }
     if (!AccountSettings()) {
@@ -631,7 +656,8 @@ void RemoteCache::MarkAsSeen(const std::string& inboxID) {
 
 void RemoteCache::CleanInboxMessageRecord(std::vector<std::string>& list) const {
     for (std::size_t i = list.size(); i-- > 0;) {
-        const bool inInbox = std::any_of(_inbox.begin(), _inbox.end(), [&](const auto& message) { return message->ID == list[i]; });
+        const bool inInbox = std::any_of(_inbox.begin(), _inbox.end(),
+                                         [&](const auto& message) { return message->ID == list[i]; });
         if (!inInbox) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
@@ -645,12 +671,14 @@ void RemoteCache::RequestFullUser(std::int32_t userID, RequestFullHandler callba
         return;
     }
     if (!APIService) return;
-    APIService->GetUserData(userID, Guarded([this, callback = std::move(callback)](const APIResponse<ProfileData>& response) {
-                                OnRemoteUserDataReceived(response, callback);
-                            }));
+    APIService->GetUserData(
+        userID, Guarded([this, callback = std::move(callback)](const APIResponse<ProfileData>& response) {
+            OnRemoteUserDataReceived(response, callback);
+        }));
 }
 
-void RemoteCache::OnRemoteUserDataReceived(const APIResponse<ProfileData>& response, const RequestFullHandler& callback) {
+void RemoteCache::OnRemoteUserDataReceived(const APIResponse<ProfileData>& response,
+                                           const RequestFullHandler& callback) {
     if (response.Success() && response.Data) {
         SetUser(response.Data, true);
         if (callback) callback(GetCachedUser(response.Data->UserID));
@@ -666,9 +694,11 @@ void RemoteCache::RequestFullClanWithMembers(std::int32_t clanID, RequestFullCla
         return;
     }
     if (!APIService) return;
-    APIService->GetClanData(clanID, Guarded([this, callback = std::move(callback)](const APIResponse<data::GetClanData>& response) {
-                                OnRemoteClanDataReceived(response, callback);
-                            }));
+    APIService->GetClanData(
+        clanID,
+        Guarded([this, callback = std::move(callback)](const APIResponse<data::GetClanData>& response) {
+            OnRemoteClanDataReceived(response, callback);
+        }));
 }
 
 void RemoteCache::OnRemoteClanDataReceived(const APIResponse<data::GetClanData>& response,
@@ -689,12 +719,14 @@ void RemoteCache::OnRemoteClanDataReceived(const APIResponse<data::GetClanData>&
 
 void RemoteCache::SendFriendRequest(std::int32_t userID, ResponseHandler<RequestFriendResponse> onResponse) {
     if (!APIService) return;
-    APIService->AddFriend(userID, Guarded([this, onResponse = std::move(onResponse)](const RequestFriendResponse& response) {
-                              OnFriendAdded(response, onResponse);
-                          }));
+    APIService->AddFriend(
+        userID, Guarded([this, onResponse = std::move(onResponse)](const RequestFriendResponse& response) {
+            OnFriendAdded(response, onResponse);
+        }));
 }
 
-void RemoteCache::OnFriendAdded(const RequestFriendResponse& response, const ResponseHandler<RequestFriendResponse>& callback) {
+void RemoteCache::OnFriendAdded(const RequestFriendResponse& response,
+                                const ResponseHandler<RequestFriendResponse>& callback) {
     if (response.Success() && response.Data && _suggestedFriendsCache) {
         auto& list = *_suggestedFriendsCache;
         for (std::size_t i = list.size(); i-- > 0;) {
@@ -713,48 +745,51 @@ void RemoteCache::RemoveFriend(std::int32_t userID, ResponseHandler<RequestFrien
 
 void RemoteCache::SearchClan(const std::string& searchQuery, APIResponseHandler<SearchClanData> onSearched) {
     if (!APIService) return;
-    APIService->SearchClan(searchQuery,
-                           Guarded([this, onSearched = std::move(onSearched)](const APIResponse<SearchClanData>& response) {
-                               if (response.Success() && response.Data && response.Data->Clans) {
-                                   for (const auto& clan : *response.Data->Clans) SetClan(clan, true);
-                               }
-                               if (onSearched) onSearched(response);
-                           }));
+    APIService->SearchClan(
+        searchQuery,
+        Guarded([this, onSearched = std::move(onSearched)](const APIResponse<SearchClanData>& response) {
+            if (response.Success() && response.Data && response.Data->Clans) {
+                for (const auto& clan : *response.Data->Clans) SetClan(clan, true);
+            }
+            if (onSearched) onSearched(response);
+        }));
 }
 
 void RemoteCache::CreateClan(const ClanData& clan, APIResponseHandler<CreateClanData> onResponse) {
     if (!APIService) return;
-    APIService->CreateClan(clan,
-                           Guarded([this, onResponse = std::move(onResponse)](const APIResponse<CreateClanData>& response) {
-                               if (response.Success() && response.Data && response.Data->ClanData) {
-                                   SetLocalClan(response.Data->ClanData->Clan, response.Data->ClanData->Members);
-                               }
-                               if (onResponse) onResponse(response);
-                           }));
+    APIService->CreateClan(
+        clan,
+        Guarded([this, onResponse = std::move(onResponse)](const APIResponse<CreateClanData>& response) {
+            if (response.Success() && response.Data && response.Data->ClanData) {
+                SetLocalClan(response.Data->ClanData->Clan, response.Data->ClanData->Members);
+            }
+            if (onResponse) onResponse(response);
+        }));
 }
 
 void RemoteCache::EditClan(const ClanData& clan, APIResponseHandler<ClanEditData> onResponse) {
     if (!APIService) return;
-    APIService->EditClan(clan,
-                         Guarded([this, onResponse = std::move(onResponse)](const APIResponse<ClanEditData>& response) {
-                             if (response.Success() && response.Data && response.Data->Clan) {
-                                 SetLocalClan(response.Data->Clan->Clan, response.Data->Clan->Members);
-                             }
-                             if (onResponse) onResponse(response);
-                         }));
+    APIService->EditClan(
+        clan, Guarded([this, onResponse = std::move(onResponse)](const APIResponse<ClanEditData>& response) {
+            if (response.Success() && response.Data && response.Data->Clan) {
+                SetLocalClan(response.Data->Clan->Clan, response.Data->Clan->Members);
+            }
+            if (onResponse) onResponse(response);
+        }));
 }
 
 void RemoteCache::LeaveClan(APIResponseHandler<NoData> onResponse) {
     if (!APIService) return;
-    APIService->LeaveClan(Guarded([this, onResponse = std::move(onResponse)](const APIResponse<NoData>& response) {
-        if (response.Success()) {
-            MarkAllAsRead([](const InboxData& message) {
-                return message.Type == "clan-invite-sent" || message.Type == "clan-invite-accepted" ||
-                       message.Type == "member-request-received";
-            });
-        }
-        if (onResponse) onResponse(response);
-    }));
+    APIService->LeaveClan(
+        Guarded([this, onResponse = std::move(onResponse)](const APIResponse<NoData>& response) {
+            if (response.Success()) {
+                MarkAllAsRead([](const InboxData& message) {
+                    return message.Type == "clan-invite-sent" || message.Type == "clan-invite-accepted" ||
+                           message.Type == "member-request-received";
+                });
+            }
+            if (onResponse) onResponse(response);
+        }));
 }
 
 void RemoteCache::GetSuggestedClans(APIResponseHandler<SearchClanData> onResponse) {
@@ -766,9 +801,10 @@ void RemoteCache::GetSuggestedClans(APIResponseHandler<SearchClanData> onRespons
     }
     _updateSuggestedClansTimer = now + MinUpdateSuggestedClansInterval;
     if (!APIService) return;
-    APIService->GetSuggestedClans(Guarded([this, onResponse = std::move(onResponse)](const APIResponse<SearchClanData>& response) {
-        OnGetSuggestedClans(response, onResponse);
-    }));
+    APIService->GetSuggestedClans(
+        Guarded([this, onResponse = std::move(onResponse)](const APIResponse<SearchClanData>& response) {
+            OnGetSuggestedClans(response, onResponse);
+        }));
 }
 
 void RemoteCache::OnGetSuggestedClans(const APIResponse<SearchClanData>& response,
@@ -797,7 +833,8 @@ void RemoteCache::GetSuggestedFriends(SuggestedFriendsHandler onResponse) {
         }));
 }
 
-void RemoteCache::OnGetSuggestedFriends(const RequestSuggestedFriendsResponse& response, const SuggestedFriendsHandler& callback) {
+void RemoteCache::OnGetSuggestedFriends(const RequestSuggestedFriendsResponse& response,
+                                        const SuggestedFriendsHandler& callback) {
     std::vector<std::shared_ptr<ProfileData>> profiles;
     if (response.Success() && response.Profiles) {
         for (const auto& profile : *response.Profiles) {
@@ -822,9 +859,11 @@ void RemoteCache::OnRTNEventReceived(const std::string& eventName, const std::an
     } else if (eventName == "member-left" || eventName == "member-kicked") {
         if (const auto removed = PayloadAs<FriendRemovedData>(eventData)) ProcessMemberLeft(removed->UserID);
     } else if (eventName == "game-invite-expired") {
-        if (const auto expired = PayloadAs<GameInviteExpiredData>(eventData)) ProcessGameInviteExpired(*expired);
+        if (const auto expired = PayloadAs<GameInviteExpiredData>(eventData))
+            ProcessGameInviteExpired(*expired);
     } else if (eventName == "challenges") {
-        if (const auto challenges = PayloadAs<ChallengeProgressChangedResponse>(eventData)) ProcessChallengesUpdated(*challenges);
+        if (const auto challenges = PayloadAs<ChallengeProgressChangedResponse>(eventData))
+            ProcessChallengesUpdated(*challenges);
     } else if (eventName == "new-install-attributed") {
         if (const auto installs = PayloadAs<NewInstallReceivedData>(eventData)) {
             if (const auto profile = LocalProfile()) {
@@ -836,7 +875,9 @@ void RemoteCache::OnRTNEventReceived(const std::string& eventName, const std::an
     } else if (IsOneOf(eventName, SquadEventNames)) {
         // The squad service handles these.
     } else if (eventName == "event") {
-        if (Logger) Logger->LogError("Received RTN event with invalid type string, check above log for details!", LogArgs{});
+        if (Logger)
+            Logger->LogError("Received RTN event with invalid type string, check above log for details!",
+                             LogArgs{});
     } else if (Logger) {
         Logger->LogError("Unsupported event: {0}", eventName);
     }
@@ -851,11 +892,14 @@ void RemoteCache::ProcessPresenceUpdate(const std::string& eventName, const std:
     const std::int32_t userID = update->Presence->UserID;
     const auto user = GetCachedUser(userID);
     if (!user) {
-        if (Logger) Logger->LogError("Received status update from someone who is not in our user list: {0}", userID);
+        if (Logger)
+            Logger->LogError("Received status update from someone who is not in our user list: {0}", userID);
         return;
     }
     if (eventName == "friend-online" && !IsFriend(userID)) {
-        if (Logger) Logger->LogError("Received status update from someone who is not in our friend list: {0}", userID);
+        if (Logger)
+            Logger->LogError("Received status update from someone who is not in our friend list: {0}",
+                             userID);
         return;
     }
     user->Presence = update->Presence;

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "data/caches/CacheSignals.h"
-#include "data/caches/ServerTime.h"
 #include "data/caches/ITelemetryService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteUserData.h"
+#include "data/caches/ServerTime.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/webservices/IClientAPIService.h"
 #include "foundation/di/IDisposable.h"
@@ -36,12 +36,12 @@ namespace skyrend::data {
 
 class RemoteCache : public zarvo::IInitialize, public zarvo::IDisposable {
 public:
-    using RequestFullHandler = std::function<void(std::shared_ptr<RemoteUserData>)>;        // none on failure
-    using RequestFullClanHandler = std::function<void(std::shared_ptr<RemoteClanData>)>;    // none on failure
+    using RequestFullHandler = std::function<void(std::shared_ptr<RemoteUserData>)>;      // none on failure
+    using RequestFullClanHandler = std::function<void(std::shared_ptr<RemoteClanData>)>;  // none on failure
     using MessageCheckHandler = std::function<bool(const InboxData&)>;
     using SuggestedFriendsHandler = std::function<void(const std::vector<std::shared_ptr<ProfileData>>&)>;
 
-    static constexpr double ProfileRequestMinInterval = 300.0;        // game seconds
+    static constexpr double ProfileRequestMinInterval = 300.0;         // game seconds
     static constexpr std::int64_t ClanRefreshSeconds = 300;            // server seconds
     static constexpr double MinUpdateSuggestedClansInterval = 300.0;   // server seconds
     static constexpr double MinUpdateSuggestedFriendsInterval = 60.0;  // server seconds
@@ -86,10 +86,13 @@ public:
     bool IsClanStale(const RemoteClanData& remoteClan) const;
     std::vector<std::shared_ptr<InboxData>> GetInbox() const;
     bool ShouldShowToUser(const InboxData& data) const;
-    std::shared_ptr<InboxData> GetMessageFromUserOfType(std::int32_t userID, std::string_view inviteType) const;
-    std::shared_ptr<InboxData> GetMessageFromClanOfType(std::int32_t clanID, std::string_view inviteType) const;
+    std::shared_ptr<InboxData> GetMessageFromUserOfType(std::int32_t userID,
+                                                        std::string_view inviteType) const;
+    std::shared_ptr<InboxData> GetMessageFromClanOfType(std::int32_t clanID,
+                                                        std::string_view inviteType) const;
     std::vector<std::shared_ptr<InboxData>> GetAllMessagesOfType(std::string_view inviteType) const;
-    std::vector<std::shared_ptr<InboxData>> GetAllMessagesOfType(const std::vector<std::string>& inviteTypes) const;
+    std::vector<std::shared_ptr<InboxData>> GetAllMessagesOfType(
+        const std::vector<std::string>& inviteTypes) const;
     static bool IsInternalMessage(std::string_view type);
     bool IsFriend(std::int32_t userID) const { return _friends.contains(userID); }
     std::vector<std::int32_t> GetFriends() const { return {_friends.begin(), _friends.end()}; }
@@ -118,7 +121,8 @@ public:
     std::shared_ptr<RemoteUserData> GetOrCreateUser(std::int32_t userID);
     std::shared_ptr<RemoteClanData> GetOrCreateClan(std::int32_t clanID);
     void AddFriend(const std::shared_ptr<ProfileData>& friendProfile);
-    void SetClan(const std::shared_ptr<ClanData>& clanData, bool isFullClan, const ProfileList& members = std::nullopt);
+    void SetClan(const std::shared_ptr<ClanData>& clanData, bool isFullClan,
+                 const ProfileList& members = std::nullopt);
     void SetLocalClan(const std::shared_ptr<ClanData>& clan, const ProfileList& members);
     void ClearLocalClan();
 
@@ -164,11 +168,16 @@ private:
     void ProcessGameInviteExpired(const GameInviteExpiredData& expiredData);
     void ProcessPresenceUpdate(const std::string& eventName, const std::any& eventData);
 
-    void OnRemoteUserDataReceived(const APIResponse<ProfileData>& response, const RequestFullHandler& callback);
-    void OnRemoteClanDataReceived(const APIResponse<data::GetClanData>& response, const RequestFullClanHandler& callback);
-    void OnFriendAdded(const RequestFriendResponse& response, const ResponseHandler<RequestFriendResponse>& callback);
-    void OnGetSuggestedClans(const APIResponse<SearchClanData>& response, const APIResponseHandler<SearchClanData>& callback);
-    void OnGetSuggestedFriends(const RequestSuggestedFriendsResponse& response, const SuggestedFriendsHandler& callback);
+    void OnRemoteUserDataReceived(const APIResponse<ProfileData>& response,
+                                  const RequestFullHandler& callback);
+    void OnRemoteClanDataReceived(const APIResponse<data::GetClanData>& response,
+                                  const RequestFullClanHandler& callback);
+    void OnFriendAdded(const RequestFriendResponse& response,
+                       const ResponseHandler<RequestFriendResponse>& callback);
+    void OnGetSuggestedClans(const APIResponse<SearchClanData>& response,
+                             const APIResponseHandler<SearchClanData>& callback);
+    void OnGetSuggestedFriends(const RequestSuggestedFriendsResponse& response,
+                               const SuggestedFriendsHandler& callback);
 
     std::map<std::int32_t, std::shared_ptr<RemoteUserData>> _users;
     std::vector<std::shared_ptr<InboxData>> _inbox;

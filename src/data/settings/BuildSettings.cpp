@@ -78,8 +78,9 @@ void BuildSettings::Describe(zarvo::TypeBuilder<BuildSettings>& t) {
 }
 
 std::shared_ptr<BuildSettings> BuildSettings::FromJson(const nlohmann::json& document) {
-    auto settings = std::make_shared<BuildSettings>(nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt,
-                                                    nullptr, data::LoopbackGameMode{}, data::LoopbackMap::Random);
+    auto settings =
+        std::make_shared<BuildSettings>(nullptr, nullptr, nullptr, nullptr, nullptr, std::nullopt, nullptr,
+                                        data::LoopbackGameMode{}, data::LoopbackMap::Random);
     if (document.is_object()) {
         auto api = document.find("APISettings");
         if (api != document.end() && api->is_object()) {
@@ -140,7 +141,8 @@ std::shared_ptr<BuildSettings> InstallBuildSettings(zarvo::IContainer& container
     }
     if (settings->LogSettings) {
         container.Bind<zarvo::LogSettings>().AsSingle(settings->LogSettings);
-        container.Bind<zarvo::ILogSettings>().AsSingle(std::shared_ptr<zarvo::ILogSettings>(settings->LogSettings));
+        container.Bind<zarvo::ILogSettings>().AsSingle(
+            std::shared_ptr<zarvo::ILogSettings>(settings->LogSettings));
     } else {
         engine::Console::LogError(BuildSettings::MissingLogSettingsMessage);
     }
@@ -166,7 +168,9 @@ constexpr std::array<std::pair<LogLevel, std::string_view>, 6> LogLevelNames{{
 
 LogLevel ReadLogLevel(const json& j) {
     if (j.is_number_integer()) return static_cast<LogLevel>(j.get<std::int32_t>());
-    if (!j.is_string()) throw skyrend::data::RecordFormatError(std::string("LogLevel: expected a number or level names, found ") + j.type_name());
+    if (!j.is_string())
+        throw skyrend::data::RecordFormatError(
+            std::string("LogLevel: expected a number or level names, found ") + j.type_name());
     const std::string& text = j.get_ref<const std::string&>();
     LogLevel level = LogLevel::None;
     std::size_t start = 0;
@@ -183,7 +187,8 @@ LogLevel ReadLogLevel(const json& j) {
                 known = true;
             }
         }
-        if (!known) throw skyrend::data::RecordFormatError("LogLevel: unknown level \"" + std::string(name) + "\"");
+        if (!known)
+            throw skyrend::data::RecordFormatError("LogLevel: unknown level \"" + std::string(name) + "\"");
         start = end + 1;
     }
     return level;
@@ -191,7 +196,8 @@ LogLevel ReadLogLevel(const json& j) {
 
 }  // namespace
 
-void adl_serializer<std::shared_ptr<zarvo::LogSettings>>::to_json(json& j, const std::shared_ptr<zarvo::LogSettings>& settings) {
+void adl_serializer<std::shared_ptr<zarvo::LogSettings>>::to_json(
+    json& j, const std::shared_ptr<zarvo::LogSettings>& settings) {
     if (!settings) {
         j = nullptr;
         return;
@@ -201,16 +207,20 @@ void adl_serializer<std::shared_ptr<zarvo::LogSettings>>::to_json(json& j, const
              {"PrintStackTrace", settings->PrintStackTrace}};
 }
 
-void adl_serializer<std::shared_ptr<zarvo::LogSettings>>::from_json(const json& j, std::shared_ptr<zarvo::LogSettings>& settings) {
+void adl_serializer<std::shared_ptr<zarvo::LogSettings>>::from_json(
+    const json& j, std::shared_ptr<zarvo::LogSettings>& settings) {
     if (j.is_null()) {
         settings.reset();
         return;
     }
-    if (!j.is_object()) throw skyrend::data::RecordFormatError(std::string("LogSettings: expected a JSON object, found ") + j.type_name());
+    if (!j.is_object())
+        throw skyrend::data::RecordFormatError(std::string("LogSettings: expected a JSON object, found ") +
+                                               j.type_name());
     auto read = std::make_shared<zarvo::LogSettings>();
     if (auto it = j.find("ApiKey"); it != j.end() && !it->is_null()) read->ApiKey = it->get<std::string>();
     if (auto it = j.find("LogLevel"); it != j.end() && !it->is_null()) read->LogLevel = ReadLogLevel(*it);
-    if (auto it = j.find("PrintStackTrace"); it != j.end() && !it->is_null()) read->PrintStackTrace = it->get<bool>();
+    if (auto it = j.find("PrintStackTrace"); it != j.end() && !it->is_null())
+        read->PrintStackTrace = it->get<bool>();
     settings = std::move(read);
 }
 

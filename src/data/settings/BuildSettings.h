@@ -32,9 +32,12 @@ namespace skyrend::data {
 class BuildSettings {
 public:
     static constexpr std::string_view ResourcePath = "Settings/BuildSettings";
-    static constexpr std::string_view MissingSettingsMessage = "Build settings could not be found.  Publish build settings.";
-    static constexpr std::string_view MissingAPISettingsMessage = "API settings could not be found.  Publish build settings.";
-    static constexpr std::string_view MissingLogSettingsMessage = "Log settings could not be found.  Publish build settings.";
+    static constexpr std::string_view MissingSettingsMessage =
+        "Build settings could not be found.  Publish build settings.";
+    static constexpr std::string_view MissingAPISettingsMessage =
+        "API settings could not be found.  Publish build settings.";
+    static constexpr std::string_view MissingLogSettingsMessage =
+        "Log settings could not be found.  Publish build settings.";
 
     // Every sub-record and text absent, loopback mode and map 0, and API settings with empty texts, game
     // version -1 and the desktop authentication type.
@@ -44,7 +47,8 @@ public:
                   std::shared_ptr<data::CrashReportSettings> crashReportSettings,
                   std::shared_ptr<data::APISettings> apiSettings,
                   std::shared_ptr<data::FeatureSettings> featureSettings,
-                  std::shared_ptr<data::AnalyticsSettings> analyticsSettings, std::optional<std::string> pushAPIKey,
+                  std::shared_ptr<data::AnalyticsSettings> analyticsSettings,
+                  std::optional<std::string> pushAPIKey,
                   std::shared_ptr<data::PublishingSettings> publishingSettings,
                   data::LoopbackGameMode loopbackGameMode, data::LoopbackMap loopbackMap);
     // A placeholder the boot sequence refuses: every level logged with stack traces, default crash-report

@@ -20,7 +20,9 @@ template <class E>
 struct EnumNames;  // static constexpr std::array<std::pair<E, std::string_view>, N> Table;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Table; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::Table;
+};
 
 // The member's name; empty for a value outside the table.
 template <NamedEnum E>
@@ -57,7 +59,7 @@ struct ByName {
     E Value{};
 
     ByName() = default;
-    ByName(E value) : Value(value) {}  // NOLINT(google-explicit-constructor): reads like the enum itself
+    ByName(E value) : Value(value) {}     // NOLINT(google-explicit-constructor): reads like the enum itself
     operator E() const { return Value; }  // NOLINT(google-explicit-constructor)
     friend bool operator==(const ByName&, const ByName&) = default;
     // An exact match for a comparison with the enumeration, which the two conversions make ambiguous.

@@ -15,7 +15,9 @@ struct APIConstants {
 
     // Legacy replies count every status but 200 as an error.
     static constexpr bool IsZarvoError(int statusCode) { return statusCode != StatusOK; }
-    static constexpr bool IsValidSuccessCode(int statusCode) { return statusCode >= 200 && statusCode <= 299; }
+    static constexpr bool IsValidSuccessCode(int statusCode) {
+        return statusCode >= 200 && statusCode <= 299;
+    }
 };
 
 }  // namespace skyrend::data

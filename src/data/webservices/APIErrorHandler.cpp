@@ -4,7 +4,8 @@
 
 namespace skyrend::data {
 
-APIErrorHandler::APIErrorHandler(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IAPIService> apiService,
+APIErrorHandler::APIErrorHandler(std::shared_ptr<zarvo::IZarvoLog> logger,
+                                 std::shared_ptr<IAPIService> apiService,
                                  std::shared_ptr<IMessageBox> messageBox)
     : _logger(std::move(logger)), _apiService(std::move(apiService)), _messageBox(std::move(messageBox)) {
     if (_apiService) {
@@ -21,15 +22,19 @@ APIErrorHandler::~APIErrorHandler() {
 
 void APIErrorHandler::Describe(zarvo::TypeBuilder<APIErrorHandler>& t) {
     t.Name("APIErrorHandler")
-        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IAPIService>, std::shared_ptr<IMessageBox>>();
+        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IAPIService>,
+                     std::shared_ptr<IMessageBox>>();
 }
 
-void APIErrorHandler::OnPostError(const std::string& endPoint, const std::shared_ptr<const ErrorResponse>& error) {
-    if (endPoint == ClientEndpoints::AccountEndpoints::Access || endPoint == SharedEndpoints::StaticDataEndPoints::StaticData ||
+void APIErrorHandler::OnPostError(const std::string& endPoint,
+                                  const std::shared_ptr<const ErrorResponse>& error) {
+    if (endPoint == ClientEndpoints::AccountEndpoints::Access ||
+        endPoint == SharedEndpoints::StaticDataEndPoints::StaticData ||
         endPoint == ClientEndpoints::UserEndpoints::EditAlias) {
         return;
     }
-    if (_messageBox) _messageBox->Show(Title, error ? error->Message : std::string(UnknownError), MessageBoxType::Confirm);
+    if (_messageBox)
+        _messageBox->Show(Title, error ? error->Message : std::string(UnknownError), MessageBoxType::Confirm);
 }
 
 void APIErrorHandler::Dispose() {

@@ -38,7 +38,9 @@ struct APIResponse : APIResponseBase {
         ResponseText = std::move(responseText);
     }
 
-    bool Success() const { return (StatusCode >= 200 && StatusCode <= 299 && Data != nullptr) || StatusCode == 204; }
+    bool Success() const {
+        return (StatusCode >= 200 && StatusCode <= 299 && Data != nullptr) || StatusCode == 204;
+    }
 };
 
 // The data of a reply that carries no record of its own: any 2xx JSON object reads as one.

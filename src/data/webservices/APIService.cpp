@@ -30,10 +30,14 @@ public:
 
 std::string_view MethodName(WebRequestMethod method) {
     switch (method) {
-        case WebRequestMethod::Post: return "Post";
-        case WebRequestMethod::Put: return "Put";
-        case WebRequestMethod::Get: return "Get";
-        case WebRequestMethod::Delete: return "Delete";
+        case WebRequestMethod::Post:
+            return "Post";
+        case WebRequestMethod::Put:
+            return "Put";
+        case WebRequestMethod::Get:
+            return "Get";
+        case WebRequestMethod::Delete:
+            return "Delete";
     }
     return "Unknown";
 }
@@ -85,10 +89,18 @@ struct APIService::Context {
 
     static void WriteTo(zarvo::IZarvoLog& log, LogLevel level, std::string_view format, const LogArgs& args) {
         switch (level) {
-            case LogLevel::Error: log.LogError(format, args); break;
-            case LogLevel::Warning: log.LogWarning(format, args); break;
-            case LogLevel::Exception: log.LogException(format, args); break;
-            default: log.Log(format, args); break;
+            case LogLevel::Error:
+                log.LogError(format, args);
+                break;
+            case LogLevel::Warning:
+                log.LogWarning(format, args);
+                break;
+            case LogLevel::Exception:
+                log.LogException(format, args);
+                break;
+            default:
+                log.Log(format, args);
+                break;
         }
     }
 
@@ -96,7 +108,9 @@ struct APIService::Context {
     void Write(LogLevel level, std::string_view format, LogArgs args = {}) const {
         if (Log) WriteTo(*Log, level, format, Redacted(std::move(args)));
     }
-    void WriteException(const std::exception& e) const { Write(LogLevel::Exception, "{0}", {LogRedaction::ExceptionText(e)}); }
+    void WriteException(const std::exception& e) const {
+        Write(LogLevel::Exception, "{0}", {LogRedaction::ExceptionText(e)});
+    }
 
     // On the main thread, through the dispatcher; written at once when there is none.
     void Post(LogLevel level, std::string_view format, LogArgs args = {}) const {
@@ -110,15 +124,20 @@ struct APIService::Context {
             WriteTo(*log, level, format, safe);
         });
     }
-    void PostException(const std::exception& e) const { Post(LogLevel::Exception, "{0}", {LogRedaction::ExceptionText(e)}); }
+    void PostException(const std::exception& e) const {
+        Post(LogLevel::Exception, "{0}", {LogRedaction::ExceptionText(e)});
+    }
 
-    std::string Wrap(std::string line) const { return IsEditor ? "<color=#bbbbbb>" + line + "</color>" : line; }
+    std::string Wrap(std::string line) const {
+        return IsEditor ? "<color=#bbbbbb>" + line + "</color>" : line;
+    }
 
     // Only through the dispatcher: without one the line is not written.
-    void PostReplyLine(std::string_view method, int status, const std::string& address, const std::string& text) const {
+    void PostReplyLine(std::string_view method, int status, const std::string& address,
+                       const std::string& text) const {
         if (!Log || !Dispatcher) return;
-        std::string line = Wrap(zarvo::SubstitutePlaceholders("API {0} Response ({1}) {2}",
-                                                              {std::string(method), std::to_string(status), address}));
+        std::string line = Wrap(zarvo::SubstitutePlaceholders(
+            "API {0} Response ({1}) {2}", {std::string(method), std::to_string(status), address}));
         if (!text.empty()) {
             line += "\nPayload: ";
             line += Truncate(LogRedaction::Redact(text), MaxLogResponseLength);
@@ -144,7 +163,8 @@ struct APIService::Context {
                 reply.Get().Initialize(true, status);
             }
         } catch (const std::exception& e) {
-            Post(LogLevel::Error, PrepareLineFormat, {"PrepareResponse", std::to_string(status), text, LogRedaction::ExceptionText(e)});
+            Post(LogLevel::Error, PrepareLineFormat,
+                 {"PrepareResponse", std::to_string(status), text, LogRedaction::ExceptionText(e)});
             FailLegacy(reply, status);
         }
         reply.Get().ResponseText = text;
@@ -196,7 +216,8 @@ struct APIService::Context {
 
 // ---------------------------------------------------------------------------------------------------------
 
-APIService::APIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<IStorageService> storageService,
+APIService::APIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
+                       std::shared_ptr<IStorageService> storageService,
                        std::shared_ptr<IDataService> dataService, std::shared_ptr<APISettings> settings,
                        std::shared_ptr<zarvo::CallbackDispatcher> callbackDispatcher, int defaultTimeout,
                        HttpTransportOptions transportOptions)
@@ -232,10 +253,18 @@ void APIService::Dispose() {
     _dataService.reset();
 }
 
-void APIService::AddPostError(const PostErrorHandler& handler) { _postError->Add(handler); }
-void APIService::RemovePostError(const PostErrorHandler& handler) { _postError->Remove(handler); }
-void APIService::AddAPIRequestError(const APIRequestErrorHandler& handler) { _apiRequestError->Add(handler); }
-void APIService::RemoveAPIRequestError(const APIRequestErrorHandler& handler) { _apiRequestError->Remove(handler); }
+void APIService::AddPostError(const PostErrorHandler& handler) {
+    _postError->Add(handler);
+}
+void APIService::RemovePostError(const PostErrorHandler& handler) {
+    _postError->Remove(handler);
+}
+void APIService::AddAPIRequestError(const APIRequestErrorHandler& handler) {
+    _apiRequestError->Add(handler);
+}
+void APIService::RemoveAPIRequestError(const APIRequestErrorHandler& handler) {
+    _apiRequestError->Remove(handler);
+}
 
 void APIService::ReloadSettings() {
     if (!_settings) {
@@ -514,7 +543,8 @@ void APIService::SendAPI(APIRequest request) {
 
 void APIService::Send(Outgoing request, std::shared_ptr<const Convention> convention) {
     if (request.EndPoint.empty()) {
-        if (_logHandler) _logHandler->LogError("Invalid endpoint string found. endpoint: {0}", request.EndPoint);
+        if (_logHandler)
+            _logHandler->LogError("Invalid endpoint string found. endpoint: {0}", request.EndPoint);
         return;
     }
     if (!convention->HasReply()) {
@@ -611,12 +641,12 @@ void APIService::Send(Outgoing request, std::shared_ptr<const Convention> conven
 
 void APIService::ReadStaticDataCopy() {
     if (!_settings || !_storageService) return;
-    _cachedStaticData = StaticDataFile::ReadDocument(*_storageService, _settings->StaticDataFileName, _logHandler.get(),
-                                                     "No static data found in storage");
+    _cachedStaticData = StaticDataFile::ReadDocument(*_storageService, _settings->StaticDataFileName,
+                                                     _logHandler.get(), "No static data found in storage");
 }
 
-void APIService::GetStaticData(ResponseHandler<Response> onStaticDataReceived, bool shouldRespondEarlyIfCached,
-                               bool requestRawCompressed) {
+void APIService::GetStaticData(ResponseHandler<Response> onStaticDataReceived,
+                               bool shouldRespondEarlyIfCached, bool requestRawCompressed) {
     if (shouldRespondEarlyIfCached && _cachedStaticData) {
         StaticDataResponse early;
         early.Initialize(true, APIConstants::StatusOK);
@@ -653,9 +683,12 @@ void APIService::ConfigureDataService(const std::shared_ptr<StaticData>& documen
 void APIService::OnStaticDataReceived(StaticDataResponse reply, const ResponseHandler<Response>& handler) {
     auto log = _logHandler;
     if (!reply.Success()) {
-        if (log) log->LogError("Response was not successful! Success: {0} Code: {1}", reply.APISuccess, reply.StatusCode);
+        if (log)
+            log->LogError("Response was not successful! Success: {0} Code: {1}", reply.APISuccess,
+                          reply.StatusCode);
     } else if (!reply.StaticData) {
-        if (log) log->LogError("Static data is null! Success: {0} Code: {1}", reply.APISuccess, reply.StatusCode);
+        if (log)
+            log->LogError("Static data is null! Success: {0} Code: {1}", reply.APISuccess, reply.StatusCode);
     } else if (reply.StaticData->Cached) {
         if (reply.ResponseText == StaticDataLocalCache) {
             if (log) log->Log("Reading Static data from local cache", LogArgs{});
@@ -665,7 +698,8 @@ void APIService::OnStaticDataReceived(StaticDataResponse reply, const ResponseHa
             if (log) log->Log("Local static data was already latest", LogArgs{});
         }
     } else if (_storageService && _settings) {
-        const StorageResponse written = StaticDataFile::Write(*_storageService, _settings->StaticDataFileName, reply.ResponseText);
+        const StorageResponse written =
+            StaticDataFile::Write(*_storageService, _settings->StaticDataFileName, reply.ResponseText);
         if (!written.IsSuccess()) {
             if (log) log->LogError("Unable to write static data. Response: {0}", written.ToString());
         } else {

@@ -42,8 +42,8 @@ public:
     // Missing collaborators are logged and tolerated. Reads the static data copy.
     APIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<IStorageService> storageService,
                std::shared_ptr<IDataService> dataService, std::shared_ptr<APISettings> settings,
-               std::shared_ptr<zarvo::CallbackDispatcher> callbackDispatcher, int defaultTimeout = DefaultTimeoutMS,
-               HttpTransportOptions transportOptions = {});
+               std::shared_ptr<zarvo::CallbackDispatcher> callbackDispatcher,
+               int defaultTimeout = DefaultTimeoutMS, HttpTransportOptions transportOptions = {});
     ~APIService() override;
     APIService(const APIService&) = delete;
     APIService& operator=(const APIService&) = delete;
@@ -63,8 +63,8 @@ public:
 
     // With a stored document and shouldRespondEarlyIfCached, the handler is first called before this
     // returns, from the copy; each backend reply goes to the handler of the call that asked for it.
-    void GetStaticData(ResponseHandler<Response> onStaticDataReceived, bool shouldRespondEarlyIfCached = false,
-                       bool requestRawCompressed = false) override;
+    void GetStaticData(ResponseHandler<Response> onStaticDataReceived,
+                       bool shouldRespondEarlyIfCached = false, bool requestRawCompressed = false) override;
 
     void ReloadSettings() override;
     std::string GetCDNLocation() const override;
@@ -99,10 +99,12 @@ private:
     void Send(Outgoing request, std::shared_ptr<const Convention> convention);
 
     std::shared_ptr<const Context> MakeContext() const;
-    void LogRequestLine(std::string_view method, const std::string& fullUrl, const std::optional<std::string>& body) const;
-    std::optional<std::string> SerializeBody(WebRequestMethod method, const std::function<nlohmann::json()>& makeBody) const;
-    HttpRequest MakeHttpRequest(std::string_view method, const std::string& fullUrl, std::optional<std::string> body,
-                                bool includeAuthHeader) const;
+    void LogRequestLine(std::string_view method, const std::string& fullUrl,
+                        const std::optional<std::string>& body) const;
+    std::optional<std::string> SerializeBody(WebRequestMethod method,
+                                             const std::function<nlohmann::json()>& makeBody) const;
+    HttpRequest MakeHttpRequest(std::string_view method, const std::string& fullUrl,
+                                std::optional<std::string> body, bool includeAuthHeader) const;
     HttpTransport& Transport();
     void ReadStaticDataCopy();
     void OnStaticDataReceived(StaticDataResponse reply, const ResponseHandler<Response>& handler);

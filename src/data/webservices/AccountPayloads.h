@@ -22,9 +22,9 @@ struct ClientAuthenticationPayload {
     std::int32_t GameVersion = 0;
     data::DeviceType DeviceType;
     std::string DeviceID;
-    std::string KestroID;     // the maker's account id of a logged-in account, else empty
-    std::string KestroToken;  // that account's token, else empty
-    std::string Locale;       // the platform's culture, such as "en-US"
+    std::string KestroID;                // the maker's account id of a logged-in account, else empty
+    std::string KestroToken;             // that account's token, else empty
+    std::string Locale;                  // the platform's culture, such as "en-US"
     std::int64_t ClientRequestTime = 0;  // milliseconds since 1970-01-01 UTC
 
     static void Describe(zarvo::TypeBuilder<ClientAuthenticationPayload>& t) {

@@ -13,7 +13,9 @@ struct BaseRTNData {
 
     std::string ID;
 
-    static void Describe(zarvo::TypeBuilder<BaseRTNData>& t) { t.Name("BaseRTNData").Field("id", &BaseRTNData::ID); }
+    static void Describe(zarvo::TypeBuilder<BaseRTNData>& t) {
+        t.Name("BaseRTNData").Field("id", &BaseRTNData::ID);
+    }
 };
 
 }  // namespace skyrend::data

@@ -41,7 +41,9 @@ struct ClanWithMembersData {
     ProfileList Members;
 
     static void Describe(zarvo::TypeBuilder<ClanWithMembersData>& t) {
-        t.Name("ClanWithMembersData").Field("clan", &ClanWithMembersData::Clan).Field("members", &ClanWithMembersData::Members);
+        t.Name("ClanWithMembersData")
+            .Field("clan", &ClanWithMembersData::Clan)
+            .Field("members", &ClanWithMembersData::Members);
     }
 };
 

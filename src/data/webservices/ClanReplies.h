@@ -23,14 +23,18 @@ struct CreateClanData {
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
 
     static void Describe(zarvo::TypeBuilder<CreateClanData>& t) {
-        t.Name("CreateClanData").Field("clan", &CreateClanData::ClanData).Field("inventory", &CreateClanData::InventoryUpdates);
+        t.Name("CreateClanData")
+            .Field("clan", &CreateClanData::ClanData)
+            .Field("inventory", &CreateClanData::InventoryUpdates);
     }
 };
 
 struct ClanEditData {
     std::shared_ptr<ClanWithMembersData> Clan;
 
-    static void Describe(zarvo::TypeBuilder<ClanEditData>& t) { t.Name("ClanEditData").Field("clan", &ClanEditData::Clan); }
+    static void Describe(zarvo::TypeBuilder<ClanEditData>& t) {
+        t.Name("ClanEditData").Field("clan", &ClanEditData::Clan);
+    }
 };
 
 struct GetClanData {

@@ -21,7 +21,9 @@ struct ClanDataOperations {
     static std::shared_ptr<ClanData> Clone(const ClanData& clan) { return std::make_shared<ClanData>(clan); }
     static bool CanInviteUsers(const ClanData& clan, std::int32_t userID) { return clan.OwnerID == userID; }
     // Anyone may ask to join a clan that is not closed.
-    static bool CanRequestJoin(const ClanData& clan, std::int32_t /*userID*/) { return clan.ClanType != ClanType::Closed; }
+    static bool CanRequestJoin(const ClanData& clan, std::int32_t /*userID*/) {
+        return clan.ClanType != ClanType::Closed;
+    }
 };
 
 }  // namespace skyrend::data

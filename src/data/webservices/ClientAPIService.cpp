@@ -13,7 +13,8 @@ namespace {
 using Endpoints = ClientEndpoints;
 
 std::int64_t SystemUnixTimeMS() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -44,10 +45,12 @@ std::string ClientEndpoints::Format(std::string_view path, std::int64_t id) {
     return formatted;
 }
 
-ClientAPIService::ClientAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<APISettings> settings,
+ClientAPIService::ClientAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
+                                   std::shared_ptr<APISettings> settings,
                                    std::shared_ptr<AccountAccessPayload> accountAccessPayload,
                                    std::shared_ptr<data::PlayerCache> playerCache,
-                                   std::shared_ptr<data::ServerTime> serverTime, std::shared_ptr<IAPIService> apiService,
+                                   std::shared_ptr<data::ServerTime> serverTime,
+                                   std::shared_ptr<IAPIService> apiService,
                                    std::shared_ptr<zarvo::CoroutineStarter> coroutineStarter,
                                    std::shared_ptr<ApplicationReloadSignal> applicationReloadedSignal,
                                    std::shared_ptr<IDataService> dataService, ClientAPIServiceOptions options)
@@ -60,12 +63,14 @@ ClientAPIService::ClientAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
       _coroutineStarter(std::move(coroutineStarter)),
       _applicationReloadedSignal(std::move(applicationReloadedSignal)),
       _dataService(std::move(dataService)),
-      _unixTimeMS(options.UnixTimeMS ? std::move(options.UnixTimeMS) : std::function<std::int64_t()>(&SystemUnixTimeMS)),
+      _unixTimeMS(options.UnixTimeMS ? std::move(options.UnixTimeMS)
+                                     : std::function<std::int64_t()>(&SystemUnixTimeMS)),
       _locale(options.Locale.empty() ? PlatformLocale() : std::move(options.Locale)),
       _challengesChangedSignal(std::make_shared<data::ChallengesChangedSignal>()),
       _challengeSkippedSignal(std::make_shared<data::ChallengeSkippedSignal>()) {
     _device = std::make_shared<DeviceRequests>(_logHandler, _dataService, _apiService,
-                                               options.SimultaneousRequestTimeoutSeconds, std::move(options.Transport));
+                                               options.SimultaneousRequestTimeoutSeconds,
+                                               std::move(options.Transport));
     if (_coroutineStarter && _apiService) {
         // The handlers reach only the routines' own state and host, never this service.
         _apiService->RedirectPost(
@@ -78,11 +83,13 @@ ClientAPIService::ClientAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
                                                          const std::optional<std::string>& payload,
                                                          GeneralResponseHandler handler, int timeOutMS,
                                                          bool includeAuthHeader) {
-                device->Start(*host, method, fullURL, payload, std::move(handler), timeOutMS, includeAuthHeader);
+                device->Start(*host, method, fullURL, payload, std::move(handler), timeOutMS,
+                              includeAuthHeader);
             });
     }
     if (_applicationReloadedSignal) {
-        _applicationReloadedSignal->AddListener(zarvo::Listener<>(this, &ClientAPIService::OnApplicationReloaded));
+        _applicationReloadedSignal->AddListener(
+            zarvo::Listener<>(this, &ClientAPIService::OnApplicationReloaded));
     }
 }
 
@@ -92,15 +99,17 @@ ClientAPIService::~ClientAPIService() {
 
 void ClientAPIService::Describe(zarvo::TypeBuilder<ClientAPIService>& t) {
     t.Name("ClientAPIService")
-        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<APISettings>, std::shared_ptr<AccountAccessPayload>,
-                     std::shared_ptr<data::PlayerCache>, std::shared_ptr<data::ServerTime>, std::shared_ptr<IAPIService>,
+        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<APISettings>,
+                     std::shared_ptr<AccountAccessPayload>, std::shared_ptr<data::PlayerCache>,
+                     std::shared_ptr<data::ServerTime>, std::shared_ptr<IAPIService>,
                      std::shared_ptr<zarvo::CoroutineStarter>, std::shared_ptr<ApplicationReloadSignal>,
                      std::shared_ptr<IDataService>>();
 }
 
 void ClientAPIService::Dispose() {
     if (_applicationReloadedSignal) {
-        _applicationReloadedSignal->RemoveListener(zarvo::Listener<>(this, &ClientAPIService::OnApplicationReloaded));
+        _applicationReloadedSignal->RemoveListener(
+            zarvo::Listener<>(this, &ClientAPIService::OnApplicationReloaded));
     }
     _applicationReloadedSignal.reset();
     if (_device) _device->Dispose();
@@ -130,19 +139,24 @@ void ClientAPIService::OnWebRequestRedirected(WebRequestMethod method, const std
 
 void ClientAPIService::OnAPIWebRequestRedirected(WebRequestMethod method, const std::string& fullURL,
                                                  const std::optional<std::string>& payload,
-                                                 GeneralResponseHandler handler, int timeOutMS, bool includeAuthHeader) {
+                                                 GeneralResponseHandler handler, int timeOutMS,
+                                                 bool includeAuthHeader) {
     InternalWebRequest(method, fullURL, payload, std::move(handler), timeOutMS, includeAuthHeader);
 }
 
 void ClientAPIService::InternalWebRequest(WebRequestMethod method, const std::string& url,
-                                          const std::optional<std::string>& payload, GeneralResponseHandler onResponse,
-                                          int timeoutMS, bool includeAuthHeader) {
+                                          const std::optional<std::string>& payload,
+                                          GeneralResponseHandler onResponse, int timeoutMS,
+                                          bool includeAuthHeader) {
     if (!_coroutineStarter) {
-        if (_logHandler) _logHandler->LogError("Unable to run request {0} to {1}: no routine host", static_cast<int>(method), url);
+        if (_logHandler)
+            _logHandler->LogError("Unable to run request {0} to {1}: no routine host",
+                                  static_cast<int>(method), url);
         if (onResponse) onResponse(std::string(), APIConstants::ServiceUnavailable);
         return;
     }
-    _device->Start(*_coroutineStarter, method, url, payload, std::move(onResponse), timeoutMS, includeAuthHeader);
+    _device->Start(*_coroutineStarter, method, url, payload, std::move(onResponse), timeoutMS,
+                   includeAuthHeader);
 }
 
 std::string ClientAPIService::CDNURL() const {
@@ -176,9 +190,12 @@ void ClientAPIService::ReplaceChallenges(const std::optional<ChallengeList>& cha
 // --- authentication and account -----------------------------------------------------------------------
 
 void ClientAPIService::Authenticate(const std::string& deviceID, const std::string& kestroID,
-                                    const std::string& kestroToken, ResponseHandler<AccountAccessResponse> onAuthenticated) {
+                                    const std::string& kestroToken,
+                                    ResponseHandler<AccountAccessResponse> onAuthenticated) {
     if (!_accountAccessPayload || !_accountAccessPayload->Data || !_settings) {
-        if (_logHandler) _logHandler->LogError("Failed to authenticate user! Invalid account access payload.", zarvo::LogArgs{});
+        if (_logHandler)
+            _logHandler->LogError("Failed to authenticate user! Invalid account access payload.",
+                                  zarvo::LogArgs{});
         return;
     }
     data::ClientAuthenticationPayload& data = *_accountAccessPayload->Data;
@@ -192,7 +209,8 @@ void ClientAPIService::Authenticate(const std::string& deviceID, const std::stri
     data.DeviceType = DeviceTypeName();
     LegacyPost<AccountAccessPayload, AccountAccessResponse>(
         Endpoints::AccountEndpoints::Access, *_accountAccessPayload,
-        [self = weak_from_this(), callback = std::move(onAuthenticated)](const AccountAccessResponse& response) {
+        [self = weak_from_this(),
+         callback = std::move(onAuthenticated)](const AccountAccessResponse& response) {
             if (const auto service = self.lock()) {
                 service->OnAuthenticationReceived(response, callback);
             } else if (callback) {
@@ -228,7 +246,8 @@ void ClientAPIService::OnAuthenticationReceived(const AccountAccessResponse& res
     if (callback) callback(response);
 }
 
-void ClientAPIService::AuthenticateOffline(std::int32_t userID, ResponseHandler<AccountAccessResponse> onAuthenticated) {
+void ClientAPIService::AuthenticateOffline(std::int32_t userID,
+                                           ResponseHandler<AccountAccessResponse> onAuthenticated) {
     if (_logHandler) _logHandler->Log("Offline Account/Access", zarvo::LogArgs{});
     _clientAuthenticationPayload = AuthPayload{};
     _clientAuthenticationPayload.UserID = userID;
@@ -255,8 +274,9 @@ void ClientAPIService::Initialize(ResponseHandler<GetUserDataResponse> onInitial
                     service->_playerCache->UpdateUserData(response.Data);
                     service->_userDataReceived.Fire();
                 } else if (service->_logHandler) {
-                    service->_logHandler->LogError("Unable to retrieve user data! Error: {0}",
-                                                   response.Error ? response.Error->ToString() : std::string("NULL"));
+                    service->_logHandler->LogError(
+                        "Unable to retrieve user data! Error: {0}",
+                        response.Error ? response.Error->ToString() : std::string("NULL"));
                 }
             }
             if (callback) callback(response);
@@ -264,23 +284,26 @@ void ClientAPIService::Initialize(ResponseHandler<GetUserDataResponse> onInitial
 }
 
 void ClientAPIService::Resume(APIResponseHandler<data::UserData> onResumed) {
-    DirectPost<GenericAuthPayload, data::UserData>(Endpoints::UserEndpoints::Resume, AuthBody(), std::move(onResumed));
+    DirectPost<GenericAuthPayload, data::UserData>(Endpoints::UserEndpoints::Resume, AuthBody(),
+                                                   std::move(onResumed));
 }
 
 void ClientAPIService::CheckPlatform(const std::string& deviceID, const std::string& platformID,
-                                     const std::string& platformType, ResponseHandler<AccountCheckPlatformResponse> handler) {
+                                     const std::string& platformType,
+                                     ResponseHandler<AccountCheckPlatformResponse> handler) {
     AccountCheckPlatformPayload body;
     body.Data = {deviceID, DeviceTypeName(), platformID, platformType};
-    LegacyPost<AccountCheckPlatformPayload, AccountCheckPlatformResponse>(Endpoints::AccountEndpoints::CheckPlatform,
-                                                                          std::move(body), std::move(handler));
+    LegacyPost<AccountCheckPlatformPayload, AccountCheckPlatformResponse>(
+        Endpoints::AccountEndpoints::CheckPlatform, std::move(body), std::move(handler));
 }
 
-void ClientAPIService::Switch(const std::string& deviceID, const std::string& platformID, const std::string& platformType,
+void ClientAPIService::Switch(const std::string& deviceID, const std::string& platformID,
+                              const std::string& platformType,
                               ResponseHandler<AccountSwitchResponse> handler) {
     AccountSwitchPayload body;
     body.Data = {deviceID, DeviceTypeName(), platformID, platformType};
-    LegacyPost<AccountSwitchPayload, AccountSwitchResponse>(Endpoints::AccountEndpoints::Switch, std::move(body),
-                                                            std::move(handler));
+    LegacyPost<AccountSwitchPayload, AccountSwitchResponse>(Endpoints::AccountEndpoints::Switch,
+                                                            std::move(body), std::move(handler));
 }
 
 void ClientAPIService::LogIn(const std::string& deviceID, const std::string& kestroID,
@@ -291,28 +314,29 @@ void ClientAPIService::LogIn(const std::string& deviceID, const std::string& kes
                                                           std::move(handler));
 }
 
-void ClientAPIService::Register(const std::string& deviceID, const std::string& kestroID, bool registerNewsletter,
-                                ResponseHandler<AccountRegisterResponse> handler) {
+void ClientAPIService::Register(const std::string& deviceID, const std::string& kestroID,
+                                bool registerNewsletter, ResponseHandler<AccountRegisterResponse> handler) {
     AccountRegisterPayload body;
     body.Data = {deviceID, DeviceTypeName(), kestroID, registerNewsletter};
-    LegacyPost<AccountRegisterPayload, AccountRegisterResponse>(Endpoints::AccountEndpoints::Register, std::move(body),
-                                                                std::move(handler));
+    LegacyPost<AccountRegisterPayload, AccountRegisterResponse>(Endpoints::AccountEndpoints::Register,
+                                                                std::move(body), std::move(handler));
 }
 
-void ClientAPIService::Verify(const std::string& deviceID, const std::string& kestroID, const std::string& kestroCode,
-                              bool rememberMe, ResponseHandler<AccountVerifyResponse> handler) {
+void ClientAPIService::Verify(const std::string& deviceID, const std::string& kestroID,
+                              const std::string& kestroCode, bool rememberMe,
+                              ResponseHandler<AccountVerifyResponse> handler) {
     AccountVerifyPayload body;
     body.Data = {deviceID, DeviceTypeName(), kestroID, kestroCode, rememberMe};
-    LegacyPost<AccountVerifyPayload, AccountVerifyResponse>(Endpoints::AccountEndpoints::Verify, std::move(body),
-                                                            std::move(handler));
+    LegacyPost<AccountVerifyPayload, AccountVerifyResponse>(Endpoints::AccountEndpoints::Verify,
+                                                            std::move(body), std::move(handler));
 }
 
 void ClientAPIService::LogOut(const std::string& deviceID, const std::string& kestroID,
                               ResponseHandler<AccountLogoutResponse> handler) {
     AccountLogoutPayload body;
     body.Data = {deviceID, DeviceTypeName(), kestroID};
-    LegacyPost<AccountLogoutPayload, AccountLogoutResponse>(Endpoints::AccountEndpoints::Logout, std::move(body),
-                                                            std::move(handler));
+    LegacyPost<AccountLogoutPayload, AccountLogoutResponse>(Endpoints::AccountEndpoints::Logout,
+                                                            std::move(body), std::move(handler));
 }
 
 // --- the player's own state ------------------------------------------------------------------------------
@@ -325,7 +349,8 @@ void ClientAPIService::EditLoadout(std::int32_t id, std::int32_t primaryID, std:
             const auto service = self.lock();
             const auto& cache = service ? service->_playerCache : nullptr;
             const auto& userData = cache ? cache->UserData : nullptr;
-            if (response.Success() && response.Data && userData && userData->Loadouts && !userData->Loadouts->empty()) {
+            if (response.Success() && response.Data && userData && userData->Loadouts &&
+                !userData->Loadouts->empty()) {
                 LoadoutData loadout;
                 loadout.ID = response.Data->LoadoutID;
                 loadout.PrimaryID = response.Data->PrimaryID;
@@ -344,7 +369,8 @@ void ClientAPIService::EditPerk(std::int32_t perk1ID, std::int32_t perk2ID, std:
         Endpoints::UserEndpoints::EditPerk, AuthBody(EditPerkData{perk1ID, perk2ID, perk3ID}),
         [self = weak_from_this(), callback = std::move(callback)](const EditPerkResponse& response) {
             const auto service = self.lock();
-            const auto& userData = service && service->_playerCache ? service->_playerCache->UserData : nullptr;
+            const auto& userData =
+                service && service->_playerCache ? service->_playerCache->UserData : nullptr;
             if (response.Success() && response.Data && userData && userData->Profile) {
                 userData->Profile->Perk1ID = response.Data->Perk1ID;
                 userData->Profile->Perk2ID = response.Data->Perk2ID;
@@ -359,7 +385,8 @@ void ClientAPIService::EditAvatar(std::int32_t avatarID, ResponseHandler<EditAva
         Endpoints::UserEndpoints::EditAvatar, AuthBody(EditAvatarData{avatarID}),
         [self = weak_from_this(), callback = std::move(callback)](const EditAvatarResponse& response) {
             const auto service = self.lock();
-            const auto& userData = service && service->_playerCache ? service->_playerCache->UserData : nullptr;
+            const auto& userData =
+                service && service->_playerCache ? service->_playerCache->UserData : nullptr;
             if (response.Success() && response.Data && userData && userData->Profile) {
                 userData->Profile->AvatarID = response.Data->AvatarID;
             }
@@ -368,27 +395,32 @@ void ClientAPIService::EditAvatar(std::int32_t avatarID, ResponseHandler<EditAva
 }
 
 void ClientAPIService::EditBadge(std::int32_t badgeID, ResponseHandler<EditBadgeResponse> callback) {
-    LegacyPost<EditBadgePayload, EditBadgeResponse>(Endpoints::UserEndpoints::EditBadge, AuthBody(BadgeData{badgeID}),
-                                                    std::move(callback));
+    LegacyPost<EditBadgePayload, EditBadgeResponse>(Endpoints::UserEndpoints::EditBadge,
+                                                    AuthBody(BadgeData{badgeID}), std::move(callback));
 }
 
-void ClientAPIService::EditPlayerAlias(const std::string& name, APIResponseHandler<UserEditAliasData> callback) {
-    DirectPost<EditAliasPayload, UserEditAliasData>(Endpoints::UserEndpoints::EditAlias, AuthBody(EditData{name}),
+void ClientAPIService::EditPlayerAlias(const std::string& name,
+                                       APIResponseHandler<UserEditAliasData> callback) {
+    DirectPost<EditAliasPayload, UserEditAliasData>(Endpoints::UserEndpoints::EditAlias,
+                                                    AuthBody(EditData{name}),
                                                     ApplyingDirectInventory(std::move(callback)));
 }
 
-void ClientAPIService::EquipPilotItems(std::vector<EquipPilotItemData> items, ResponseHandler<EquipPilotItemResponse> callback) {
-    LegacyPost<EquipPilotItemPayload, EquipPilotItemResponse>(Endpoints::UserEndpoints::Equip, AuthBody(std::move(items)),
-                                                              ApplyingInventory(std::move(callback)));
+void ClientAPIService::EquipPilotItems(std::vector<EquipPilotItemData> items,
+                                       ResponseHandler<EquipPilotItemResponse> callback) {
+    LegacyPost<EquipPilotItemPayload, EquipPilotItemResponse>(
+        Endpoints::UserEndpoints::Equip, AuthBody(std::move(items)), ApplyingInventory(std::move(callback)));
 }
 
-void ClientAPIService::UpgradeWeapon(std::int32_t weaponTypeID, APIResponseHandler<UpgradeResponse> callback) {
+void ClientAPIService::UpgradeWeapon(std::int32_t weaponTypeID,
+                                     APIResponseHandler<UpgradeResponse> callback) {
     DirectPost<UpgradeWeaponPayload, UpgradeResponse>(Endpoints::UserEndpoints::UpgradeWeapon,
                                                       AuthBody(UpgradeWeaponData{weaponTypeID}),
                                                       ApplyingDirectInventory(std::move(callback)));
 }
 
-void ClientAPIService::UpgradeAvatar(std::int32_t avatarTypeID, APIResponseHandler<UpgradeResponse> callback) {
+void ClientAPIService::UpgradeAvatar(std::int32_t avatarTypeID,
+                                     APIResponseHandler<UpgradeResponse> callback) {
     DirectPost<UpgradeAvatarPayload, UpgradeResponse>(Endpoints::UserEndpoints::UpgradeAvatar,
                                                       AuthBody(UpgradeAvatarData{avatarTypeID}),
                                                       ApplyingDirectInventory(std::move(callback)));
@@ -407,8 +439,8 @@ void ClientAPIService::SaveUserPreferences(const std::shared_ptr<RemoteUserPrefe
     if (preferences && preferences->Alerts.empty()) preferences->Alerts[AlertType::None] = {};
     // The body is a copy: later changes to the preferences belong to the next save.
     auto copy = preferences ? std::make_shared<RemoteUserPreferences>(*preferences) : nullptr;
-    LegacyPost<UserPreferencesPayload, Response>(Endpoints::UserEndpoints::SavePreferences, AuthBody(std::move(copy)),
-                                                 std::move(callback));
+    LegacyPost<UserPreferencesPayload, Response>(Endpoints::UserEndpoints::SavePreferences,
+                                                 AuthBody(std::move(copy)), std::move(callback));
 }
 
 void ClientAPIService::RefreshDynamicStore(ResponseHandler<GetDynamicStoreResponse> callback) {
@@ -436,37 +468,39 @@ void ClientAPIService::CollectChromaPromotion(ResponseHandler<CollectChromaRespo
 }
 
 void ClientAPIService::CollectMilestone(ResponseHandler<CollectMilestoneResponse> callback) {
-    LegacyPost<GenericAuthPayload, CollectMilestoneResponse>(Endpoints::UserEndpoints::CollectMilestone, AuthBody(),
-                                                             ApplyingInventory(std::move(callback)));
+    LegacyPost<GenericAuthPayload, CollectMilestoneResponse>(
+        Endpoints::UserEndpoints::CollectMilestone, AuthBody(), ApplyingInventory(std::move(callback)));
 }
 
 void ClientAPIService::CollectStageReward(ResponseHandler<CollectStageRewardResponse> callback) {
-    LegacyPost<GenericAuthPayload, CollectStageRewardResponse>(Endpoints::UserEndpoints::CollectStageReward, AuthBody(),
-                                                               ApplyingInventory(std::move(callback)));
+    LegacyPost<GenericAuthPayload, CollectStageRewardResponse>(
+        Endpoints::UserEndpoints::CollectStageReward, AuthBody(), ApplyingInventory(std::move(callback)));
 }
 
-void ClientAPIService::CollectSeasonTier(bool collectPass, ResponseHandler<CollectSeasonTierResponse> callback) {
+void ClientAPIService::CollectSeasonTier(bool collectPass,
+                                         ResponseHandler<CollectSeasonTierResponse> callback) {
     CollectSeasonTierPayload body;
     body.CollectPass = collectPass;
     body.Auth = _clientAuthenticationPayload;
-    LegacyPost<CollectSeasonTierPayload, CollectSeasonTierResponse>(Endpoints::UserEndpoints::CollectSeasonTier,
-                                                                    std::move(body), ApplyingInventory(std::move(callback)));
+    LegacyPost<CollectSeasonTierPayload, CollectSeasonTierResponse>(
+        Endpoints::UserEndpoints::CollectSeasonTier, std::move(body), ApplyingInventory(std::move(callback)));
 }
 
 void ClientAPIService::CollectSeasonReward(ResponseHandler<CollectSeasonRewardResponse> callback) {
-    LegacyPost<GenericAuthPayload, CollectSeasonRewardResponse>(Endpoints::UserEndpoints::CollectSeasonReward, AuthBody(),
-                                                                ApplyingInventory(std::move(callback)));
+    LegacyPost<GenericAuthPayload, CollectSeasonRewardResponse>(
+        Endpoints::UserEndpoints::CollectSeasonReward, AuthBody(), ApplyingInventory(std::move(callback)));
 }
 
 void ClientAPIService::SkipSeasonTier(ResponseHandler<SkipSeasonTierResponse> callback) {
-    LegacyPost<GenericAuthPayload, SkipSeasonTierResponse>(Endpoints::UserEndpoints::SkipSeasonTier, AuthBody(),
-                                                           ApplyingInventory(std::move(callback)));
+    LegacyPost<GenericAuthPayload, SkipSeasonTierResponse>(
+        Endpoints::UserEndpoints::SkipSeasonTier, AuthBody(), ApplyingInventory(std::move(callback)));
 }
 
 void ClientAPIService::RefreshChallenges(APIResponseHandler<ChallengeList> callback) {
     JwtPost<RefreshChallengesData, ChallengeList>(
         Endpoints::UserEndpoints::RefreshChallenges, RefreshChallengesData{CachedUserID()},
-        [self = weak_from_this(), callback = std::move(callback)](const APIResponse<ChallengeList>& response) {
+        [self = weak_from_this(),
+         callback = std::move(callback)](const APIResponse<ChallengeList>& response) {
             const auto service = self.lock();
             // A failed refresh keeps the list the player already has.
             if (service && response.Success() && response.Data) service->ReplaceChallenges(*response.Data);
@@ -475,10 +509,12 @@ void ClientAPIService::RefreshChallenges(APIResponseHandler<ChallengeList> callb
         });
 }
 
-void ClientAPIService::SkipChallenge(const Challenge& challenge, APIResponseHandler<SkipChallengeResponse> callback) {
+void ClientAPIService::SkipChallenge(const Challenge& challenge,
+                                     APIResponseHandler<SkipChallengeResponse> callback) {
     JwtPost<SkipChallengesPayload, SkipChallengeResponse>(
         Endpoints::UserEndpoints::SkipChallenge, SkipChallengesPayload{challenge.ID},
-        [self = weak_from_this(), callback = std::move(callback)](const APIResponse<SkipChallengeResponse>& response) {
+        [self = weak_from_this(),
+         callback = std::move(callback)](const APIResponse<SkipChallengeResponse>& response) {
             const auto service = self.lock();
             if (service && response.Data && response.Data->Challenges) {
                 service->ReplaceChallenges(response.Data->Challenges);
@@ -489,10 +525,12 @@ void ClientAPIService::SkipChallenge(const Challenge& challenge, APIResponseHand
         });
 }
 
-void ClientAPIService::CollectChallenge(const Challenge& challenge, APIResponseHandler<CollectChallengeResponse> callback) {
+void ClientAPIService::CollectChallenge(const Challenge& challenge,
+                                        APIResponseHandler<CollectChallengeResponse> callback) {
     JwtPost<CollectChallengePayload, CollectChallengeResponse>(
         Endpoints::UserEndpoints::CollectChallenge, CollectChallengePayload{challenge.ID},
-        [self = weak_from_this(), callback = std::move(callback)](const APIResponse<CollectChallengeResponse>& response) {
+        [self = weak_from_this(),
+         callback = std::move(callback)](const APIResponse<CollectChallengeResponse>& response) {
             const auto service = self.lock();
             if (service && response.Data && response.Data->Challenges) {
                 service->ReplaceChallenges(response.Data->Challenges);
@@ -509,12 +547,13 @@ void ClientAPIService::RedeemAd(ResponseHandler<RedeemAdResponse> callback) {
                                                   ApplyingInventory(std::move(callback)));
 }
 
-void ClientAPIService::RedeemKey(const std::string& key, APIResponseHandler<responses::RedeemKeyData> callback) {
+void ClientAPIService::RedeemKey(const std::string& key,
+                                 APIResponseHandler<responses::RedeemKeyData> callback) {
     RedeemKeyPayload body;
     body.Data.Key = key;
     body.Auth = _clientAuthenticationPayload;
-    DirectPost<RedeemKeyPayload, responses::RedeemKeyData>(Endpoints::UserEndpoints::RedeemKey, std::move(body),
-                                                           std::move(callback));
+    DirectPost<RedeemKeyPayload, responses::RedeemKeyData>(Endpoints::UserEndpoints::RedeemKey,
+                                                           std::move(body), std::move(callback));
 }
 
 void ClientAPIService::GetNews(ResponseHandler<NewsResponse> callback) {
@@ -524,7 +563,8 @@ void ClientAPIService::GetNews(ResponseHandler<NewsResponse> callback) {
             const auto service = self.lock();
             if (service && service->_dataService && response.Data) {
                 service->_dataService->SetNews(response.Data->News.value_or(std::vector<NewsData>{}));
-                service->_dataService->SetEvents(response.Data->Events.value_or(std::vector<VersusEventData>{}));
+                service->_dataService->SetEvents(
+                    response.Data->Events.value_or(std::vector<VersusEventData>{}));
             }
             if (callback) callback(response);
         });
@@ -536,51 +576,53 @@ void ClientAPIService::GetCurrentSeason(ResponseHandler<CurrentSeasonResponse> c
 }
 
 void ClientAPIService::GetUserData(std::int32_t userID, APIResponseHandler<ProfileData> callback) {
-    DirectPost<GenericAuthPayload, ProfileData>(Endpoints::Format(Endpoints::UserEndpoints::UserData, userID), AuthBody(),
-                                                std::move(callback));
+    DirectPost<GenericAuthPayload, ProfileData>(Endpoints::Format(Endpoints::UserEndpoints::UserData, userID),
+                                                AuthBody(), std::move(callback));
 }
 
 // --- social ----------------------------------------------------------------------------------------------
 
 void ClientAPIService::AddFriend(std::int32_t userID, ResponseHandler<RequestFriendResponse> callback) {
-    LegacyPost<GenericAuthPayload, RequestFriendResponse>(Endpoints::Format(Endpoints::FriendEndpoints::Add, userID),
-                                                          AuthBody(), std::move(callback));
+    LegacyPost<GenericAuthPayload, RequestFriendResponse>(
+        Endpoints::Format(Endpoints::FriendEndpoints::Add, userID), AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::RemoveFriend(std::int32_t userID, ResponseHandler<RequestFriendResponse> callback) {
-    LegacyPost<GenericAuthPayload, RequestFriendResponse>(Endpoints::Format(Endpoints::FriendEndpoints::Remove, userID),
-                                                          AuthBody(), std::move(callback));
+    LegacyPost<GenericAuthPayload, RequestFriendResponse>(
+        Endpoints::Format(Endpoints::FriendEndpoints::Remove, userID), AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::AcceptFriend(std::int32_t userID, ResponseHandler<RequestFriendResponse> callback) {
-    LegacyPost<GenericAuthPayload, RequestFriendResponse>(Endpoints::Format(Endpoints::FriendEndpoints::Accept, userID),
-                                                          AuthBody(), std::move(callback));
+    LegacyPost<GenericAuthPayload, RequestFriendResponse>(
+        Endpoints::Format(Endpoints::FriendEndpoints::Accept, userID), AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::DenyFriend(std::int32_t userID, ResponseHandler<RequestFriendResponse> callback) {
-    LegacyPost<GenericAuthPayload, RequestFriendResponse>(Endpoints::Format(Endpoints::FriendEndpoints::Deny, userID),
-                                                          AuthBody(), std::move(callback));
+    LegacyPost<GenericAuthPayload, RequestFriendResponse>(
+        Endpoints::Format(Endpoints::FriendEndpoints::Deny, userID), AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::UploadFriends(std::vector<std::string> friends, const std::string& platformType,
                                      ResponseHandler<RequestFriendResponse> callback) {
-    LegacyPost<UploadFriendsPayload, RequestFriendResponse>(Endpoints::FriendEndpoints::Upload,
-                                                            AuthBody(UploadFriendsData{std::move(friends), platformType}),
-                                                            std::move(callback));
+    LegacyPost<UploadFriendsPayload, RequestFriendResponse>(
+        Endpoints::FriendEndpoints::Upload, AuthBody(UploadFriendsData{std::move(friends), platformType}),
+        std::move(callback));
 }
 
 void ClientAPIService::GetSuggestedFriends(ResponseHandler<RequestSuggestedFriendsResponse> callback) {
-    LegacyPost<GenericAuthPayload, RequestSuggestedFriendsResponse>(Endpoints::FriendEndpoints::GetSuggested, AuthBody(),
-                                                                    std::move(callback));
+    LegacyPost<GenericAuthPayload, RequestSuggestedFriendsResponse>(Endpoints::FriendEndpoints::GetSuggested,
+                                                                    AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::GameInvite(std::vector<std::int32_t> userIDs, const std::string& serverID,
                                   ResponseHandler<Response> callback) {
     LegacyPost<GameInvitePayload, Response>(Endpoints::FriendEndpoints::GameInvite,
-                                            AuthBody(GameInviteData{serverID, std::move(userIDs)}), std::move(callback));
+                                            AuthBody(GameInviteData{serverID, std::move(userIDs)}),
+                                            std::move(callback));
 }
 
-void ClientAPIService::GameInvite(std::int32_t userID, const std::string& serverID, ResponseHandler<Response> callback) {
+void ClientAPIService::GameInvite(std::int32_t userID, const std::string& serverID,
+                                  ResponseHandler<Response> callback) {
     GameInvite(std::vector<std::int32_t>{userID}, serverID, std::move(callback));
 }
 
@@ -590,61 +632,72 @@ void ClientAPIService::CreateFriendLink(ResponseHandler<FriendLinkResponse> call
 }
 
 void ClientAPIService::AcceptFriendLink(const std::string& code, ResponseHandler<Response> callback) {
-    LegacyPost<AcceptFriendLinkPayload, Response>(Endpoints::FriendEndpoints::AcceptLink, AuthBody(AcceptFriendLinkData{code}),
-                                                  std::move(callback));
+    LegacyPost<AcceptFriendLinkPayload, Response>(Endpoints::FriendEndpoints::AcceptLink,
+                                                  AuthBody(AcceptFriendLinkData{code}), std::move(callback));
 }
 
 void ClientAPIService::CollectInstall(ResponseHandler<CollectInstallResponse> callback) {
-    LegacyPost<GenericAuthPayload, CollectInstallResponse>(Endpoints::FriendEndpoints::CollectInstall, AuthBody(),
-                                                           ApplyingInventory(std::move(callback)));
+    LegacyPost<GenericAuthPayload, CollectInstallResponse>(
+        Endpoints::FriendEndpoints::CollectInstall, AuthBody(), ApplyingInventory(std::move(callback)));
 }
 
 void ClientAPIService::SearchUser(const std::string& alias, APIResponseHandler<SearchUserData> callback) {
-    JwtPost<SearchUserPayload, SearchUserData>(Endpoints::UserEndpoints::Search, AuthBody(payloads::SearchUserData{alias, 0}),
+    JwtPost<SearchUserPayload, SearchUserData>(
+        Endpoints::UserEndpoints::Search, AuthBody(payloads::SearchUserData{alias, 0}), std::move(callback));
+}
+
+void ClientAPIService::SearchClan(const std::string& searchQuery,
+                                  APIResponseHandler<SearchClanData> callback) {
+    JwtPost<SearchClanPayload, SearchClanData>(Endpoints::ClanEndpoints::Search,
+                                               AuthBody(payloads::SearchClanData{searchQuery}),
                                                std::move(callback));
 }
 
-void ClientAPIService::SearchClan(const std::string& searchQuery, APIResponseHandler<SearchClanData> callback) {
-    JwtPost<SearchClanPayload, SearchClanData>(Endpoints::ClanEndpoints::Search,
-                                               AuthBody(payloads::SearchClanData{searchQuery}), std::move(callback));
-}
-
 void ClientAPIService::CreateClan(const ClanData& clan, APIResponseHandler<CreateClanData> callback) {
-    payloads::CreateClanData data{clan.Name,       clan.Motto,     clan.tag,       clan.MinValor,
-                                  clan.LocationID, static_cast<std::int32_t>(clan.ClanType),
-                                  clan.TagSymbol,  clan.TagColor1, clan.TagColor2};
+    payloads::CreateClanData data{clan.Name,      clan.Motto,      clan.tag,
+                                  clan.MinValor,  clan.LocationID, static_cast<std::int32_t>(clan.ClanType),
+                                  clan.TagSymbol, clan.TagColor1,  clan.TagColor2};
     DirectPost<CreateClanPayload, CreateClanData>(Endpoints::ClanEndpoints::Create, AuthBody(std::move(data)),
                                                   ApplyingDirectInventory(std::move(callback)));
 }
 
 void ClientAPIService::EditClan(const ClanData& clan, APIResponseHandler<ClanEditData> callback) {
-    payloads::EditClanData data{clan.ClanID, clan.Motto,     clan.MinValor,  clan.LocationID,
-                                static_cast<std::int32_t>(clan.ClanType), clan.TagSymbol, clan.TagColor1,
+    payloads::EditClanData data{clan.ClanID,
+                                clan.Motto,
+                                clan.MinValor,
+                                clan.LocationID,
+                                static_cast<std::int32_t>(clan.ClanType),
+                                clan.TagSymbol,
+                                clan.TagColor1,
                                 clan.TagColor2};
-    DirectPost<EditClanPayload, ClanEditData>(Endpoints::ClanEndpoints::Edit, AuthBody(std::move(data)), std::move(callback));
+    DirectPost<EditClanPayload, ClanEditData>(Endpoints::ClanEndpoints::Edit, AuthBody(std::move(data)),
+                                              std::move(callback));
 }
 
 void ClientAPIService::EditClanName(std::int32_t clanID, const std::string& clanName,
                                     APIResponseHandler<responses::EditClanNameData> callback) {
-    DirectPost<EditClanNamePayload, responses::EditClanNameData>(Endpoints::ClanEndpoints::EditName,
-                                                                 AuthBody(payloads::EditClanNameData{clanID, clanName}),
-                                                                 ApplyingDirectInventory(std::move(callback)));
+    DirectPost<EditClanNamePayload, responses::EditClanNameData>(
+        Endpoints::ClanEndpoints::EditName, AuthBody(payloads::EditClanNameData{clanID, clanName}),
+        ApplyingDirectInventory(std::move(callback)));
 }
 
-void ClientAPIService::EditClanTag(std::int32_t clanID, const std::string& tag, std::int32_t symbol, std::int32_t color1,
-                                   std::int32_t color2, APIResponseHandler<responses::EditClanTagData> callback) {
+void ClientAPIService::EditClanTag(std::int32_t clanID, const std::string& tag, std::int32_t symbol,
+                                   std::int32_t color1, std::int32_t color2,
+                                   APIResponseHandler<responses::EditClanTagData> callback) {
     DirectPost<EditClanTagPayload, responses::EditClanTagData>(
-        Endpoints::ClanEndpoints::EditTag, AuthBody(payloads::EditClanTagData{clanID, tag, symbol, color1, color2}),
+        Endpoints::ClanEndpoints::EditTag,
+        AuthBody(payloads::EditClanTagData{clanID, tag, symbol, color1, color2}),
         ApplyingDirectInventory(std::move(callback)));
 }
 
 void ClientAPIService::GetSuggestedClans(APIResponseHandler<SearchClanData> callback) {
-    DirectPost<GenericAuthPayload, SearchClanData>(Endpoints::ClanEndpoints::GetSuggested, AuthBody(), std::move(callback));
+    DirectPost<GenericAuthPayload, SearchClanData>(Endpoints::ClanEndpoints::GetSuggested, AuthBody(),
+                                                   std::move(callback));
 }
 
 void ClientAPIService::JoinClan(std::int32_t clanID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::Join, clanID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::Join, clanID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::LeaveClan(APIResponseHandler<NoData> callback) {
@@ -652,73 +705,78 @@ void ClientAPIService::LeaveClan(APIResponseHandler<NoData> callback) {
 }
 
 void ClientAPIService::GetClanData(std::int32_t clanID, APIResponseHandler<data::GetClanData> callback) {
-    DirectPost<GenericAuthPayload, data::GetClanData>(Endpoints::Format(Endpoints::ClanEndpoints::Data, clanID), AuthBody(),
-                                                      std::move(callback));
+    DirectPost<GenericAuthPayload, data::GetClanData>(
+        Endpoints::Format(Endpoints::ClanEndpoints::Data, clanID), AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::AcceptClanInvite(std::int32_t clanID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::AcceptInvite, clanID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::AcceptInvite, clanID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::DenyClanInvite(std::int32_t clanID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::DenyInvite, clanID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::DenyInvite, clanID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::AcceptClanMember(std::int32_t userID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::AcceptMember, userID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::AcceptMember, userID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::DenyClanMember(std::int32_t userID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::DenyMember, userID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::DenyMember, userID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::RemoveClanMember(std::int32_t userID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::RemoveMember, userID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::RemoveMember, userID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::InviteClanMember(std::int32_t userID, APIResponseHandler<NoData> callback) {
-    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::InviteMember, userID), AuthBody(),
-                                           std::move(callback));
+    DirectPost<GenericAuthPayload, NoData>(Endpoints::Format(Endpoints::ClanEndpoints::InviteMember, userID),
+                                           AuthBody(), std::move(callback));
 }
 
 void ClientAPIService::CreateClanLink(APIResponseHandler<FriendLinkData> callback) {
-    DirectPost<GenericAuthPayload, FriendLinkData>(Endpoints::ClanEndpoints::CreateLink, AuthBody(), std::move(callback));
+    DirectPost<GenericAuthPayload, FriendLinkData>(Endpoints::ClanEndpoints::CreateLink, AuthBody(),
+                                                   std::move(callback));
 }
 
 void ClientAPIService::AcceptClanLink(const std::string& code, APIResponseHandler<NoData> callback) {
-    DirectPost<AcceptFriendLinkPayload, NoData>(Endpoints::ClanEndpoints::AcceptLink, AuthBody(AcceptFriendLinkData{code}),
-                                                std::move(callback));
+    DirectPost<AcceptFriendLinkPayload, NoData>(Endpoints::ClanEndpoints::AcceptLink,
+                                                AuthBody(AcceptFriendLinkData{code}), std::move(callback));
 }
 
-void ClientAPIService::SetPresence(const SetUserPresencePayload& presenceData, APIResponseHandler<NoData> callback) {
-    JwtPost<SetUserPresencePayload, NoData>(Endpoints::Format(Endpoints::PresenceEndpoints::Update, CachedUserID()),
-                                            presenceData, std::move(callback));
+void ClientAPIService::SetPresence(const SetUserPresencePayload& presenceData,
+                                   APIResponseHandler<NoData> callback) {
+    JwtPost<SetUserPresencePayload, NoData>(
+        Endpoints::Format(Endpoints::PresenceEndpoints::Update, CachedUserID()), presenceData,
+        std::move(callback));
 }
 
 void ClientAPIService::RejectPartyInvite(bool mute, APIResponseHandler<NoData> callback) {
-    JwtPost<RejectPartyInviteData, NoData>(Endpoints::PartyEndpoints::RejectInvite, RejectPartyInviteData{0, mute},
-                                           std::move(callback));
+    JwtPost<RejectPartyInviteData, NoData>(Endpoints::PartyEndpoints::RejectInvite,
+                                           RejectPartyInviteData{0, mute}, std::move(callback));
 }
 
 void ClientAPIService::AskToJoin(std::int32_t userID, APIResponseHandler<NoData> callback) {
-    JwtPost<AskToJoinData, NoData>(Endpoints::PartyEndpoints::AskToJoin, AskToJoinData{userID}, std::move(callback));
+    JwtPost<AskToJoinData, NoData>(Endpoints::PartyEndpoints::AskToJoin, AskToJoinData{userID},
+                                   std::move(callback));
 }
 
 void ClientAPIService::RejectAskToJoin(std::int32_t userID, bool mute, APIResponseHandler<NoData> callback) {
-    JwtPost<RejectPartyInviteData, NoData>(Endpoints::PartyEndpoints::RejectAskToJoin, RejectPartyInviteData{userID, mute},
-                                           std::move(callback));
+    JwtPost<RejectPartyInviteData, NoData>(Endpoints::PartyEndpoints::RejectAskToJoin,
+                                           RejectPartyInviteData{userID, mute}, std::move(callback));
 }
 
 void ClientAPIService::CancelAskToJoin(APIResponseHandler<NoData> callback) {
     JwtDelete<NoData>(Endpoints::PartyEndpoints::CancelAskToJoin, std::move(callback));
 }
 
-void ClientAPIService::DeleteSelfFromMatcherTicket(std::string_view ticketID, APIResponseHandler<NoData> callback) {
+void ClientAPIService::DeleteSelfFromMatcherTicket(std::string_view ticketID,
+                                                   APIResponseHandler<NoData> callback) {
     JwtDelete<NoData>("/matcher/tickets/" + EscapeSegment(ticketID) + "/user", std::move(callback));
 }
 
@@ -728,7 +786,8 @@ std::string ClientAPIService::EscapeSegment(std::string_view segment) {
     for (const char c : segment) {
         const auto byte = static_cast<unsigned char>(c);
         const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
         if (unreserved) {
             escaped += c;
         } else {

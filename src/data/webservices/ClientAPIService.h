@@ -75,8 +75,9 @@ public:
     // With a routine starter, every request of the transport is carried out by the device routine.
     ClientAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<APISettings> settings,
                      std::shared_ptr<AccountAccessPayload> accountAccessPayload,
-                     std::shared_ptr<data::PlayerCache> playerCache, std::shared_ptr<data::ServerTime> serverTime,
-                     std::shared_ptr<IAPIService> apiService, std::shared_ptr<zarvo::CoroutineStarter> coroutineStarter,
+                     std::shared_ptr<data::PlayerCache> playerCache,
+                     std::shared_ptr<data::ServerTime> serverTime, std::shared_ptr<IAPIService> apiService,
+                     std::shared_ptr<zarvo::CoroutineStarter> coroutineStarter,
                      std::shared_ptr<ApplicationReloadSignal> applicationReloadedSignal,
                      std::shared_ptr<IDataService> dataService, ClientAPIServiceOptions options = {});
     ~ClientAPIService() override;
@@ -88,23 +89,34 @@ public:
 
     // --- shared by all calls ---
     const AuthPayload& ClientAuthenticationPayload() const { return _clientAuthenticationPayload; }
-    void SetClientAuthenticationPayload(AuthPayload payload) { _clientAuthenticationPayload = std::move(payload); }
+    void SetClientAuthenticationPayload(AuthPayload payload) {
+        _clientAuthenticationPayload = std::move(payload);
+    }
     bool HasClientAuthentication() const { return _hasClientAuthentication; }
     std::string CDNURL() const;
     std::string PlatformURL() const;
     void ReloadSettings();
     // Answers first from the stored copy and asks for the compressed form.
     void GetStaticData(ResponseHandler<Response> handler);
-    void AddUserAuthenticated(const UserAuthenticatedHandler& handler) { _userAuthenticated.AddListener(handler); }
-    void RemoveUserAuthenticated(const UserAuthenticatedHandler& handler) { _userAuthenticated.RemoveListener(handler); }
-    void AddUserDataReceived(const UserDataReceivedHandler& handler) override { _userDataReceived.AddListener(handler); }
-    void RemoveUserDataReceived(const UserDataReceivedHandler& handler) override { _userDataReceived.RemoveListener(handler); }
+    void AddUserAuthenticated(const UserAuthenticatedHandler& handler) {
+        _userAuthenticated.AddListener(handler);
+    }
+    void RemoveUserAuthenticated(const UserAuthenticatedHandler& handler) {
+        _userAuthenticated.RemoveListener(handler);
+    }
+    void AddUserDataReceived(const UserDataReceivedHandler& handler) override {
+        _userDataReceived.AddListener(handler);
+    }
+    void RemoveUserDataReceived(const UserDataReceivedHandler& handler) override {
+        _userDataReceived.RemoveListener(handler);
+    }
     data::ChallengesChangedSignal& ChallengesChangedSignal() { return *_challengesChangedSignal; }
     data::ChallengeSkippedSignal& ChallengeSkippedSignal() { return *_challengeSkippedSignal; }
 
     template <class TPayload, class TResponse>
     void Post(std::string path, TPayload payload, ResponseHandler<TResponse> handler) {
-        if (_apiService) _apiService->Post<TPayload, TResponse>(std::move(path), std::move(payload), std::move(handler));
+        if (_apiService)
+            _apiService->Post<TPayload, TResponse>(std::move(path), std::move(payload), std::move(handler));
     }
     template <class TResponse>
     TResponse PrepareResponse(const std::string& text, int statusCode) {
@@ -112,22 +124,25 @@ public:
     }
 
     // --- authentication and account ---
-    void Authenticate(const std::string& deviceID, const std::string& kestroID, const std::string& kestroToken,
-                      ResponseHandler<AccountAccessResponse> onAuthenticated);
+    void Authenticate(const std::string& deviceID, const std::string& kestroID,
+                      const std::string& kestroToken, ResponseHandler<AccountAccessResponse> onAuthenticated);
     // Offline play: answers at once with the identity (user token "offline"); JWT and clock untouched.
     void AuthenticateOffline(std::int32_t userID, ResponseHandler<AccountAccessResponse> onAuthenticated);
     void Initialize(ResponseHandler<GetUserDataResponse> onInitialized);
     void Resume(APIResponseHandler<data::UserData> onResumed) override;
-    void CheckPlatform(const std::string& deviceID, const std::string& platformID, const std::string& platformType,
+    void CheckPlatform(const std::string& deviceID, const std::string& platformID,
+                       const std::string& platformType,
                        ResponseHandler<AccountCheckPlatformResponse> handler);
     void Switch(const std::string& deviceID, const std::string& platformID, const std::string& platformType,
                 ResponseHandler<AccountSwitchResponse> handler);
-    void LogIn(const std::string& deviceID, const std::string& kestroID, ResponseHandler<AccountLoginResponse> handler);
+    void LogIn(const std::string& deviceID, const std::string& kestroID,
+               ResponseHandler<AccountLoginResponse> handler);
     void Register(const std::string& deviceID, const std::string& kestroID, bool registerNewsletter,
                   ResponseHandler<AccountRegisterResponse> handler);
     void Verify(const std::string& deviceID, const std::string& kestroID, const std::string& kestroCode,
                 bool rememberMe, ResponseHandler<AccountVerifyResponse> handler);
-    void LogOut(const std::string& deviceID, const std::string& kestroID, ResponseHandler<AccountLogoutResponse> handler);
+    void LogOut(const std::string& deviceID, const std::string& kestroID,
+                ResponseHandler<AccountLogoutResponse> handler);
 
     // --- the player's own state ---
     void EditLoadout(std::int32_t id, std::int32_t primaryID, std::int32_t secondaryID,
@@ -137,13 +152,15 @@ public:
     void EditAvatar(std::int32_t avatarID, ResponseHandler<EditAvatarResponse> callback);
     void EditBadge(std::int32_t badgeID, ResponseHandler<EditBadgeResponse> callback);
     void EditPlayerAlias(const std::string& name, APIResponseHandler<UserEditAliasData> callback);
-    void EquipPilotItems(std::vector<EquipPilotItemData> items, ResponseHandler<EquipPilotItemResponse> callback);
+    void EquipPilotItems(std::vector<EquipPilotItemData> items,
+                         ResponseHandler<EquipPilotItemResponse> callback);
     void UpgradeWeapon(std::int32_t weaponTypeID, APIResponseHandler<UpgradeResponse> callback);
     void UpgradeAvatar(std::int32_t avatarTypeID, APIResponseHandler<UpgradeResponse> callback);
     // The reply is ignored.
     void RegisterNotificationToken(const std::string& playerID);
     // An empty alert table gets an empty list under None first, so the table is never sent empty.
-    void SaveUserPreferences(const std::shared_ptr<RemoteUserPreferences>& preferences, ResponseHandler<Response> callback);
+    void SaveUserPreferences(const std::shared_ptr<RemoteUserPreferences>& preferences,
+                             ResponseHandler<Response> callback);
     void RefreshDynamicStore(ResponseHandler<GetDynamicStoreResponse> callback);
     void PurchaseWithGameCurrency(std::int32_t currency, std::int32_t bundleID,
                                   ResponseHandler<PurchaseWithGameCurrencyResponse> callback);
@@ -174,7 +191,8 @@ public:
     void UploadFriends(std::vector<std::string> friends, const std::string& platformType,
                        ResponseHandler<RequestFriendResponse> callback);
     void GetSuggestedFriends(ResponseHandler<RequestSuggestedFriendsResponse> callback) override;
-    void GameInvite(std::vector<std::int32_t> userIDs, const std::string& serverID, ResponseHandler<Response> callback);
+    void GameInvite(std::vector<std::int32_t> userIDs, const std::string& serverID,
+                    ResponseHandler<Response> callback);
     void GameInvite(std::int32_t userID, const std::string& serverID, ResponseHandler<Response> callback);
     void CreateFriendLink(ResponseHandler<FriendLinkResponse> callback);
     void AcceptFriendLink(const std::string& code, ResponseHandler<Response> callback);
@@ -245,9 +263,11 @@ public:
 
 private:
     void OnApplicationReloaded();
-    void OnAuthenticationReceived(const AccountAccessResponse& response, const ResponseHandler<AccountAccessResponse>& callback);
-    void InternalWebRequest(WebRequestMethod method, const std::string& url, const std::optional<std::string>& payload,
-                            GeneralResponseHandler onResponse, int timeoutMS, bool includeAuthHeader);
+    void OnAuthenticationReceived(const AccountAccessResponse& response,
+                                  const ResponseHandler<AccountAccessResponse>& callback);
+    void InternalWebRequest(WebRequestMethod method, const std::string& url,
+                            const std::optional<std::string>& payload, GeneralResponseHandler onResponse,
+                            int timeoutMS, bool includeAuthHeader);
     std::int32_t CachedUserID() const { return _playerCache ? _playerCache->UserID() : 0; }
     GenericAuthPayload AuthBody() const { return GenericAuthPayload{{}, _clientAuthenticationPayload}; }
     template <class TData>
@@ -262,7 +282,8 @@ private:
         Post<TPayload, TResponse>(std::move(path), std::move(payload), std::move(callback));
     }
     template <class TPayload, class TData>
-    void DirectPost(std::string path, TPayload payload, APIResponseHandler<TData> callback, bool includeAuthHeader = false) {
+    void DirectPost(std::string path, TPayload payload, APIResponseHandler<TData> callback,
+                    bool includeAuthHeader = false) {
         if (_apiService) {
             _apiService->APIPost<TPayload, TData>(std::move(path), std::move(payload), std::move(callback),
                                                   includeAuthHeader, true, true);
@@ -278,7 +299,8 @@ private:
     }
     template <class TData>
     void JwtDelete(std::string path, APIResponseHandler<TData> callback) {
-        if (_apiService) _apiService->APIDelete<TData>(std::move(path), std::move(callback), true, true, true);
+        if (_apiService)
+            _apiService->APIDelete<TData>(std::move(path), std::move(callback), true, true, true);
     }
 
     // Wraps a callback so that a successful reply's inventory updates reach the player cache first.
@@ -314,7 +336,8 @@ private:
 template <class TResponse>
 ResponseHandler<TResponse> ClientAPIService::ApplyingInventory(ResponseHandler<TResponse> callback) {
     return [self = weak_from_this(), callback = std::move(callback)](const TResponse& response) {
-        if (const auto service = self.lock(); service && response.Success()) service->ApplyInventory(response.InventoryUpdates);
+        if (const auto service = self.lock(); service && response.Success())
+            service->ApplyInventory(response.InventoryUpdates);
         if (callback) callback(response);
     };
 }

@@ -51,7 +51,8 @@ private:
     void Update(Change change) {
         List current = _handlers.load();
         for (;;) {
-            auto next = current ? std::make_shared<std::vector<Handler>>(*current) : std::make_shared<std::vector<Handler>>();
+            auto next = current ? std::make_shared<std::vector<Handler>>(*current)
+                                : std::make_shared<std::vector<Handler>>();
             change(*next);
             if (_handlers.compare_exchange_weak(current, List(std::move(next)))) return;
         }

@@ -39,10 +39,14 @@ private:
 
 std::optional<std::string> HttpMethodOf(WebRequestMethod method) {
     switch (method) {
-        case WebRequestMethod::Post: return "POST";
-        case WebRequestMethod::Put: return "PUT";
-        case WebRequestMethod::Get: return "GET";
-        case WebRequestMethod::Delete: return "DELETE";
+        case WebRequestMethod::Post:
+            return "POST";
+        case WebRequestMethod::Put:
+            return "PUT";
+        case WebRequestMethod::Get:
+            return "GET";
+        case WebRequestMethod::Delete:
+            return "DELETE";
     }
     return std::nullopt;
 }
@@ -74,7 +78,9 @@ struct DeviceRequests::Call {
 
 // One request in flight. Released however its routine ends, and only against the count it was taken from.
 struct DeviceRequests::Slot {
-    explicit Slot(DeviceRequests& owner) : Owner(owner), Generation(owner._generation) { ++Owner._requestCount; }
+    explicit Slot(DeviceRequests& owner) : Owner(owner), Generation(owner._generation) {
+        ++Owner._requestCount;
+    }
     ~Slot() {
         if (Owner._generation == Generation) --Owner._requestCount;
     }
@@ -85,7 +91,8 @@ struct DeviceRequests::Slot {
     std::uint64_t Generation;
 };
 
-DeviceRequests::DeviceRequests(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IDataService> dataService,
+DeviceRequests::DeviceRequests(std::shared_ptr<zarvo::IZarvoLog> logger,
+                               std::shared_ptr<IDataService> dataService,
                                const std::shared_ptr<IAPIService>& apiService, float throttleTimeoutSeconds,
                                HttpTransportOptions transportOptions)
     : _logger(std::move(logger)),
@@ -99,7 +106,7 @@ DeviceRequests::~DeviceRequests() = default;
 int DeviceRequests::Limit() const {
     const auto config = _dataService ? _dataService->GameConfig() : nullptr;
     return config && config->MaxClientConcurrentRequests > 0 ? config->MaxClientConcurrentRequests
-                                                              : DefaultSimultaneousRequestLimit;
+                                                             : DefaultSimultaneousRequestLimit;
 }
 
 void DeviceRequests::Reset() {
@@ -131,13 +138,14 @@ std::string DeviceRequests::ThrottleBody() {
 
 std::string DeviceRequests::ServerErrorBody(const std::string& message) {
     // Written with the JSON writer, so any message text survives; invalid UTF-8 is replaced.
-    return nlohmann::json{{"success", false}, {"error", {{"code", APIConstants::InternalError}, {"message", message}}}}
+    return nlohmann::json{{"success", false},
+                          {"error", {{"code", APIConstants::InternalError}, {"message", message}}}}
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void DeviceRequests::Start(engine::MonoBehaviour& host, WebRequestMethod method, const std::string& url,
-                           const std::optional<std::string>& payload, GeneralResponseHandler onResponse, int timeoutMS,
-                           bool includeAuthHeader) {
+                           const std::optional<std::string>& payload, GeneralResponseHandler onResponse,
+                           int timeoutMS, bool includeAuthHeader) {
     if (_disposed) return;
     auto call = std::make_shared<Call>();
     call->Method = method;
@@ -198,7 +206,8 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
     request.TimeoutMS = TimeoutSecondsFor(call->TimeoutMS) * 1000;
 
     auto box = std::make_shared<ReplyBox>();
-    if (!self->Transport().Send(std::move(request), [box](HttpResult result) { box->Put(std::move(result)); })) {
+    if (!self->Transport().Send(std::move(request),
+                                [box](HttpResult result) { box->Put(std::move(result)); })) {
         call->Answer(std::string(), APIConstants::ServiceUnavailable);
         co_return;
     }
@@ -208,7 +217,8 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
     }
     HttpResult result = box->Take();
 
-    const bool replied = result.Outcome == HttpOutcome::Received || result.Outcome == HttpOutcome::FailedWithReply;
+    const bool replied =
+        result.Outcome == HttpOutcome::Received || result.Outcome == HttpOutcome::FailedWithReply;
     const int responseCode = replied ? result.StatusCode : 0;
     if (responseCode < 500) {
         std::string text = std::move(result.Body);
@@ -216,7 +226,8 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
             try {
                 text = Gzip::Decompress(text, self->_transportOptions.MaxReplyBytes);
             } catch (const std::exception& e) {
-                self->Error("Unable to decompress the reply of {0} to {1}: {2}", {MethodText(call->Method), call->Url, e.what()});
+                self->Error("Unable to decompress the reply of {0} to {1}: {2}",
+                            {MethodText(call->Method), call->Url, e.what()});
                 call->Answer(std::string(), APIConstants::InternalError);
                 co_return;
             }
@@ -224,7 +235,8 @@ engine::Routine DeviceRequests::Run(std::shared_ptr<DeviceRequests> self, std::s
         call->Answer(text, responseCode);
         co_return;
     }
-    const std::string error = result.Error.empty() ? "HTTP/1.1 " + std::to_string(responseCode) : result.Error;
+    const std::string error =
+        result.Error.empty() ? "HTTP/1.1 " + std::to_string(responseCode) : result.Error;
     const std::array<std::string, 3> progress = ProgressTexts(result.Progress);
     self->Error(
         "Network error for {0} to {1}, duration = {2}s, simultaneous requests = {3}, response code = {4}, "

@@ -40,7 +40,8 @@ public:
     DeviceRequests(const DeviceRequests&) = delete;
     DeviceRequests& operator=(const DeviceRequests&) = delete;
 
-    // Starts the request's routine on the host; answers at once with an empty 503 when the host cannot run it.
+    // Starts the request's routine on the host; answers at once with an empty 503 when the host cannot run
+    // it.
     void Start(engine::MonoBehaviour& host, WebRequestMethod method, const std::string& url,
                const std::optional<std::string>& payload, GeneralResponseHandler onResponse, int timeoutMS,
                bool includeAuthHeader);

@@ -12,7 +12,7 @@
 namespace skyrend::data {
 
 struct OfferDetails {
-    std::string OfferName;     // a term key; "offer.league" and "offer.lvl" say what TriggerValue is
+    std::string OfferName;          // a term key; "offer.league" and "offer.lvl" say what TriggerValue is
     std::int32_t TriggerValue = 0;  // a league id or a player level
     std::string DiscountValue;      // shown as it is
     std::string DiscountText;       // a term key

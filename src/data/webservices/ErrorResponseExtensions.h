@@ -12,8 +12,10 @@
 namespace skyrend::data {
 
 struct ErrorResponseExtensions {
-    static std::string ToUserFacingString(const ErrorResponse& error, const zarvo::ILocalization& localization);
-    static std::string ToUserFacingErrorString(const Response& response, const zarvo::ILocalization& localization);
+    static std::string ToUserFacingString(const ErrorResponse& error,
+                                          const zarvo::ILocalization& localization);
+    static std::string ToUserFacingErrorString(const Response& response,
+                                               const zarvo::ILocalization& localization);
     static std::string ToUserFacingErrorString(const APIResponseBase& response,
                                                const zarvo::ILocalization& localization);
 };

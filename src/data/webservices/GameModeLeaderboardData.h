@@ -36,7 +36,7 @@ struct GameModeRankingData {
     std::int32_t Wins = 0;
     std::shared_ptr<UserProfile> User;
 
-    float WLRatio() const;        // 0 without games
+    float WLRatio() const;         // 0 without games
     std::int32_t WLScore() const;  // 2 × wins − games
 
     static void Describe(zarvo::TypeBuilder<GameModeRankingData>& t) {

@@ -17,7 +17,8 @@ class GenericResponse : public IResponse {
 public:
     // A failure with its text.
     explicit GenericResponse(std::string errorMessage) : _errorMessage(std::move(errorMessage)) {}
-    GenericResponse(bool success, std::string errorMessage) : _success(success), _errorMessage(std::move(errorMessage)) {}
+    GenericResponse(bool success, std::string errorMessage)
+        : _success(success), _errorMessage(std::move(errorMessage)) {}
 
     static GenericResponse Successful() { return GenericResponse(true, {}); }
 

@@ -55,7 +55,8 @@ std::string Gzip::Decompress(std::string_view compressed, std::size_t maxBytes) 
         stream->avail_out = static_cast<uInt>(chunk.size());
         status = inflate(stream.get(), Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
-            throw GzipError(std::string("Corrupt gzip data: ") + (stream->msg ? stream->msg : "inflate failed"));
+            throw GzipError(std::string("Corrupt gzip data: ") +
+                            (stream->msg ? stream->msg : "inflate failed"));
         }
         const std::size_t produced = chunk.size() - stream->avail_out;
         if (output.size() + produced > maxBytes) {

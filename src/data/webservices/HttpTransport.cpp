@@ -200,7 +200,8 @@ void HttpTransport::Start(Pending pending) {
     set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get()));
     set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->Error));
     if (request.Body) {
-        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body->size())));
+        set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request.Body->size())));
         set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.Body->data()));
     }
     if (request.Method == "GET") {
@@ -250,8 +251,8 @@ void HttpTransport::Finish(void* easy, int code) {
     } else {
         long osError = 0;
         curl_easy_getinfo(transfer->Easy.get(), CURLINFO_OS_ERRNO, &osError);
-        const bool networkDown = curlCode == CURLE_COULDNT_CONNECT &&
-                                 (osError == ENETUNREACH || osError == ENETDOWN);
+        const bool networkDown =
+            curlCode == CURLE_COULDNT_CONNECT && (osError == ENETUNREACH || osError == ENETDOWN);
         result.Outcome = networkDown ? HttpOutcome::SocketFailure : HttpOutcome::OtherFailure;
         result.Error = std::string(curl_easy_strerror(curlCode));
         if (transfer->Error[0] != '\0') {

@@ -46,9 +46,9 @@ struct HttpProgress {
 struct HttpResult {
     HttpOutcome Outcome = HttpOutcome::OtherFailure;
     int StatusCode = 0;
-    std::string ContentType;  // the reply's header value as sent
-    std::string Body;         // raw bytes
-    std::string Error;        // failure description; empty for replies
+    std::string ContentType;               // the reply's header value as sent
+    std::string Body;                      // raw bytes
+    std::string Error;                     // failure description; empty for replies
     std::optional<HttpProgress> Progress;  // none when the request never got a transfer handle
 };
 

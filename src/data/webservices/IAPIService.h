@@ -29,11 +29,11 @@ namespace skyrend::data {
 // Receives the raw reply text and status of a request run by a redirect handler; call it exactly once.
 using GeneralResponseHandler = std::function<void(const std::string& response, int responseCode)>;
 using RedirectHandler = std::function<void(WebRequestMethod method, const std::string& fullUrl,
-                                           const std::optional<std::string>& payload, GeneralResponseHandler handler,
-                                           int timeoutMS)>;
-using APIRedirectHandler = std::function<void(WebRequestMethod method, const std::string& fullUrl,
-                                              const std::optional<std::string>& payload,
-                                              GeneralResponseHandler handler, int timeoutMS, bool includeAuthHeader)>;
+                                           const std::optional<std::string>& payload,
+                                           GeneralResponseHandler handler, int timeoutMS)>;
+using APIRedirectHandler = std::function<void(
+    WebRequestMethod method, const std::string& fullUrl, const std::optional<std::string>& payload,
+    GeneralResponseHandler handler, int timeoutMS, bool includeAuthHeader)>;
 using PostErrorHandler = zarvo::Listener<std::string, std::shared_ptr<const ErrorResponse>>;
 using APIRequestErrorHandler = zarvo::Listener<std::string, int, std::string, std::string>;
 
@@ -147,7 +147,8 @@ public:
     virtual void SetDebugFailNextRequest(bool fail) = 0;
 
     // The handler (may be empty) receives the StaticDataResponse.
-    virtual void GetStaticData(ResponseHandler<Response> onStaticDataReceived, bool shouldRespondEarlyIfCached = false,
+    virtual void GetStaticData(ResponseHandler<Response> onStaticDataReceived,
+                               bool shouldRespondEarlyIfCached = false,
                                bool requestRawCompressed = false) = 0;
 
     template <class TPayload, class TResponse>
@@ -162,18 +163,21 @@ public:
     }
     template <class TResponse>
     void Get(std::string endPoint, ResponseHandler<TResponse> onGetComplete) {
-        SendLegacy(MakeLegacy<TResponse>(WebRequestMethod::Get, std::move(endPoint), {}, std::move(onGetComplete)));
+        SendLegacy(
+            MakeLegacy<TResponse>(WebRequestMethod::Get, std::move(endPoint), {}, std::move(onGetComplete)));
     }
     template <class TResponse>
     void Delete(std::string endPoint, ResponseHandler<TResponse> onDeleteComplete) {
-        SendLegacy(MakeLegacy<TResponse>(WebRequestMethod::Delete, std::move(endPoint), {}, std::move(onDeleteComplete)));
+        SendLegacy(MakeLegacy<TResponse>(WebRequestMethod::Delete, std::move(endPoint), {},
+                                         std::move(onDeleteComplete)));
     }
 
     template <class TPayload, class TData>
     void APIPost(std::string endPoint, TPayload payload, APIResponseHandler<TData> onResponse,
                  bool includeAuthHeader = false, bool insertAPIVersion = true, bool logCall = true) {
-        SendAPI(MakeAPI<TData>(WebRequestMethod::Post, std::move(endPoint), detail::BodyOf(std::move(payload)),
-                               std::move(onResponse), includeAuthHeader, insertAPIVersion, logCall));
+        SendAPI(MakeAPI<TData>(WebRequestMethod::Post, std::move(endPoint),
+                               detail::BodyOf(std::move(payload)), std::move(onResponse), includeAuthHeader,
+                               insertAPIVersion, logCall));
     }
     template <class TPayload, class TData>
     void APIPut(std::string endPoint, TPayload payload, APIResponseHandler<TData> onResponse,
@@ -216,17 +220,19 @@ public:
 private:
     template <class TResponse>
     static LegacyRequest MakeLegacy(WebRequestMethod method, std::string endPoint,
-                                    std::function<nlohmann::json()> makeBody, ResponseHandler<TResponse> handler) {
+                                    std::function<nlohmann::json()> makeBody,
+                                    ResponseHandler<TResponse> handler) {
         LegacyRequest request{method, std::move(endPoint), std::move(makeBody), nullptr};
         if (handler) request.Reply = std::make_shared<detail::LegacyReplyOf<TResponse>>(std::move(handler));
         return request;
     }
     template <class TData>
-    static APIRequest MakeAPI(WebRequestMethod method, std::string endPoint, std::function<nlohmann::json()> makeBody,
-                              APIResponseHandler<TData> handler, bool includeAuthHeader, bool insertAPIVersion,
-                              bool logCall) {
-        APIRequest request{method, std::move(endPoint), std::move(makeBody), nullptr,
-                           includeAuthHeader, insertAPIVersion, logCall};
+    static APIRequest MakeAPI(WebRequestMethod method, std::string endPoint,
+                              std::function<nlohmann::json()> makeBody, APIResponseHandler<TData> handler,
+                              bool includeAuthHeader, bool insertAPIVersion, bool logCall) {
+        APIRequest request{method,  std::move(endPoint), std::move(makeBody),
+                           nullptr, includeAuthHeader,   insertAPIVersion,
+                           logCall};
         if (handler) request.Reply = std::make_shared<detail::ApiReplyOf<TData>>(std::move(handler));
         return request;
     }

@@ -28,7 +28,8 @@ public:
     virtual void AddFriend(std::int32_t userID, ResponseHandler<RequestFriendResponse> onResponse) = 0;
     virtual void RemoveFriend(std::int32_t userID, ResponseHandler<RequestFriendResponse> onResponse) = 0;
     virtual void GetSuggestedFriends(ResponseHandler<RequestSuggestedFriendsResponse> onResponse) = 0;
-    virtual void SearchClan(const std::string& searchQuery, APIResponseHandler<SearchClanData> onResponse) = 0;
+    virtual void SearchClan(const std::string& searchQuery,
+                            APIResponseHandler<SearchClanData> onResponse) = 0;
     virtual void GetSuggestedClans(APIResponseHandler<SearchClanData> onResponse) = 0;
     virtual void CreateClan(const ClanData& clan, APIResponseHandler<CreateClanData> onResponse) = 0;
     virtual void EditClan(const ClanData& clan, APIResponseHandler<ClanEditData> onResponse) = 0;

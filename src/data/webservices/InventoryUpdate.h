@@ -15,7 +15,9 @@ struct InventoryUpdate {
     nlohmann::json Amount;
 
     static void Describe(zarvo::TypeBuilder<InventoryUpdate>& t) {
-        t.Name("InventoryUpdate").Field("path", &InventoryUpdate::Path).Field("amount", &InventoryUpdate::Amount);
+        t.Name("InventoryUpdate")
+            .Field("path", &InventoryUpdate::Path)
+            .Field("amount", &InventoryUpdate::Amount);
     }
 };
 

@@ -17,7 +17,9 @@ struct SeasonData {
     std::optional<std::vector<std::shared_ptr<UserProfile>>> PreviousWinners;
 
     static void Describe(zarvo::TypeBuilder<SeasonData>& t) {
-        t.Name("SeasonData").Field("id", &SeasonData::ID).Field("previous_winners", &SeasonData::PreviousWinners);
+        t.Name("SeasonData")
+            .Field("id", &SeasonData::ID)
+            .Field("previous_winners", &SeasonData::PreviousWinners);
     }
 };
 

@@ -110,7 +110,8 @@ std::string LogRedaction::Redact(std::string_view text) {
                     if (colon < text.size() && text[colon] == ':') valueStart = SkipBlanks(text, colon + 1);
                 }
             }
-        } else if (*key == "authorization" && (pos == 0 || !std::isalnum(static_cast<unsigned char>(text[pos - 1])))) {
+        } else if (*key == "authorization" &&
+                   (pos == 0 || !std::isalnum(static_cast<unsigned char>(text[pos - 1])))) {
             // A header line: "Authorization: jwt ..." up to the end of the line.
             const std::size_t colon = SkipBlanks(text, keyEnd);
             if (colon < text.size() && text[colon] == ':') {

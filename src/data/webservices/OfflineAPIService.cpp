@@ -13,7 +13,8 @@ using zarvo::LogArgs;
 
 OfflineAPIService::OfflineAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
                                      std::shared_ptr<IStorageService> storageService,
-                                     std::shared_ptr<IDataService> dataService, std::shared_ptr<APISettings> settings,
+                                     std::shared_ptr<IDataService> dataService,
+                                     std::shared_ptr<APISettings> settings,
                                      std::shared_ptr<zarvo::CallbackDispatcher> callbackDispatcher)
     : _logHandler(std::move(logHandler)),
       _storageService(std::move(storageService)),
@@ -31,9 +32,9 @@ OfflineAPIService::OfflineAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandle
 
 void OfflineAPIService::LoadStoredDocument() {
     if (!_settings || !_storageService) return;
-    const std::shared_ptr<StaticData> document = StaticDataFile::ReadDocument(
-        *_storageService, _settings->StaticDataFileName, _logHandler.get(),
-        "No static data found in storage. Cannot continue boot.");
+    const std::shared_ptr<StaticData> document =
+        StaticDataFile::ReadDocument(*_storageService, _settings->StaticDataFileName, _logHandler.get(),
+                                     "No static data found in storage. Cannot continue boot.");
     if (!document || !_dataService) return;
     try {
         _dataService->Configure(document);
@@ -65,7 +66,9 @@ void OfflineAPIService::PrepareLegacyReply(LegacyReply& reply, const std::string
         const nlohmann::json parsed = nlohmann::json::parse(responseText);
         if (parsed.is_object()) reply.Read(parsed);
     } catch (const std::exception& e) {
-        if (_logHandler) _logHandler->LogError("{0}", LogArgs{"PrepareResponse could not read the reply: " + LogRedaction::ExceptionText(e)});
+        if (_logHandler)
+            _logHandler->LogError("{0}", LogArgs{"PrepareResponse could not read the reply: " +
+                                                 LogRedaction::ExceptionText(e)});
     }
 }
 

@@ -19,7 +19,8 @@ namespace skyrend::data {
 
 class OfflineAPIService final : public IAPIService {
 public:
-    OfflineAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<IStorageService> storageService,
+    OfflineAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
+                      std::shared_ptr<IStorageService> storageService,
                       std::shared_ptr<IDataService> dataService, std::shared_ptr<APISettings> settings,
                       std::shared_ptr<zarvo::CallbackDispatcher> callbackDispatcher);
 
@@ -29,7 +30,9 @@ public:
     void AddPostError(const PostErrorHandler& handler) override { _postError.Add(handler); }
     void RemovePostError(const PostErrorHandler& handler) override { _postError.Remove(handler); }
     void AddAPIRequestError(const APIRequestErrorHandler& handler) override { _apiRequestError.Add(handler); }
-    void RemoveAPIRequestError(const APIRequestErrorHandler& handler) override { _apiRequestError.Remove(handler); }
+    void RemoveAPIRequestError(const APIRequestErrorHandler& handler) override {
+        _apiRequestError.Remove(handler);
+    }
 
     const std::string& JWTAuthToken() const override { return _jwtAuthToken; }
     void SetJWTAuthToken(std::string token) override { _jwtAuthToken = std::move(token); }
@@ -37,8 +40,8 @@ public:
     void SetDebugFailNextRequest(bool fail) override { _debugFailNextRequest = fail; }
 
     // Answers at once, on the calling thread, with success, "StaticDataNoChanges" and no document.
-    void GetStaticData(ResponseHandler<Response> onStaticDataReceived, bool shouldRespondEarlyIfCached = false,
-                       bool requestRawCompressed = false) override;
+    void GetStaticData(ResponseHandler<Response> onStaticDataReceived,
+                       bool shouldRespondEarlyIfCached = false, bool requestRawCompressed = false) override;
 
     void ReloadSettings() override {}
     std::string GetCDNLocation() const override { return {}; }

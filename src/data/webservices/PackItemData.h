@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "data/staticdata/StoreBundleItemType.h"
 #include "data/staticdata/RecordJson.h"
+#include "data/staticdata/StoreBundleItemType.h"
 
 namespace skyrend::data {
 

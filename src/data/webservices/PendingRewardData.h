@@ -39,10 +39,14 @@ struct PendingRewardData {
 
     // Throws nlohmann::json::parse_error or RecordFormatError when the text is not such an object: the
     // caller must check.
-    std::shared_ptr<PendingRewardPayload> ParsePayload() const { return ParseRecord<PendingRewardPayload>(Payload); }
+    std::shared_ptr<PendingRewardPayload> ParsePayload() const {
+        return ParseRecord<PendingRewardPayload>(Payload);
+    }
 
     static void Describe(zarvo::TypeBuilder<PendingRewardData>& t) {
-        t.Name("PendingRewardData").Field("id", &PendingRewardData::ID).Field("payload", &PendingRewardData::Payload);
+        t.Name("PendingRewardData")
+            .Field("id", &PendingRewardData::ID)
+            .Field("payload", &PendingRewardData::Payload);
     }
 };
 

@@ -12,7 +12,9 @@ struct PlayerAvatarData {
     bool IsOwned = false;
 
     static void Describe(zarvo::TypeBuilder<PlayerAvatarData>& t) {
-        t.Name("PlayerAvatarData").Field("id", &PlayerAvatarData::ID).Field("is_owned", &PlayerAvatarData::IsOwned);
+        t.Name("PlayerAvatarData")
+            .Field("id", &PlayerAvatarData::ID)
+            .Field("is_owned", &PlayerAvatarData::IsOwned);
     }
 };
 

@@ -11,13 +11,14 @@ namespace skyrend::data {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> AlertTypeNames{"WeaponType", "Weapon", "Avatar", "JetTrail", "Perk",
-                                                          "Badge",      "Skin",   "SquadChatMessage", "Medal",
-                                                          "None"};
+constexpr std::array<std::string_view, 10> AlertTypeNames{
+    "WeaponType", "Weapon", "Avatar",           "JetTrail", "Perk",
+    "Badge",      "Skin",   "SquadChatMessage", "Medal",    "None"};
 
 std::string AlertTypeName(AlertType type) {
     const auto index = static_cast<std::size_t>(type);
-    return index < AlertTypeNames.size() ? std::string(AlertTypeNames[index]) : std::to_string(static_cast<int>(type));
+    return index < AlertTypeNames.size() ? std::string(AlertTypeNames[index])
+                                         : std::to_string(static_cast<int>(type));
 }
 
 AlertType ParseAlertType(const std::string& key) {

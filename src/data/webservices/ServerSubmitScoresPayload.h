@@ -16,7 +16,9 @@ struct ChallengeDelta {
     std::int32_t Delta = 0;  // progress gained in the match
 
     static void Describe(zarvo::TypeBuilder<ChallengeDelta>& t) {
-        t.Name("ChallengeDelta").Field("challenge_id", &ChallengeDelta::ChallengeID).Field("delta", &ChallengeDelta::Delta);
+        t.Name("ChallengeDelta")
+            .Field("challenge_id", &ChallengeDelta::ChallengeID)
+            .Field("delta", &ChallengeDelta::Delta);
     }
 };
 

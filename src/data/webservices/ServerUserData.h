@@ -79,7 +79,9 @@ public:
     int IndexOf(std::int32_t userID) const;
 
     static void Describe(zarvo::TypeBuilder<ServerAuthenticateUserResponse>& t) {
-        t.Name("ServerAuthenticateUserResponse").Base<Response>().Field("data", &ServerAuthenticateUserResponse::Data);
+        t.Name("ServerAuthenticateUserResponse")
+            .Base<Response>()
+            .Field("data", &ServerAuthenticateUserResponse::Data);
     }
 };
 

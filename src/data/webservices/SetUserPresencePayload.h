@@ -21,8 +21,8 @@ struct SetUserPresencePayload {
     // False for an absent other payload; the time stamp is not compared.
     bool Equals(const SetUserPresencePayload* other) const {
         return other != nullptr && Status == other->Status && GameModeID == other->GameModeID &&
-               ServerID == other->ServerID && PartyCount == other->PartyCount && IsCustom == other->IsCustom &&
-               IsPrivate == other->IsPrivate;
+               ServerID == other->ServerID && PartyCount == other->PartyCount &&
+               IsCustom == other->IsCustom && IsPrivate == other->IsPrivate;
     }
 
     static void Describe(zarvo::TypeBuilder<SetUserPresencePayload>& t) {

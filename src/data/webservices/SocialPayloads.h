@@ -26,7 +26,9 @@ struct GameInviteData {
     std::vector<std::int32_t> FriendIDs;
 
     static void Describe(zarvo::TypeBuilder<GameInviteData>& t) {
-        t.Name("GameInviteData").Field("server_id", &GameInviteData::ServerID).Field("friend_ids", &GameInviteData::FriendIDs);
+        t.Name("GameInviteData")
+            .Field("server_id", &GameInviteData::ServerID)
+            .Field("friend_ids", &GameInviteData::FriendIDs);
     }
 };
 
@@ -49,14 +51,18 @@ struct SearchUserData {
     std::int32_t MaxUser = 0;  // always 0: the backend's own limit
 
     static void Describe(zarvo::TypeBuilder<SearchUserData>& t) {
-        t.Name("SearchUserData").Field("alias", &SearchUserData::Alias).Field("max_user", &SearchUserData::MaxUser);
+        t.Name("SearchUserData")
+            .Field("alias", &SearchUserData::Alias)
+            .Field("max_user", &SearchUserData::MaxUser);
     }
 };
 
 struct SearchClanData {
     std::string Name;  // the search text
 
-    static void Describe(zarvo::TypeBuilder<SearchClanData>& t) { t.Name("SearchClanData").Field("name", &SearchClanData::Name); }
+    static void Describe(zarvo::TypeBuilder<SearchClanData>& t) {
+        t.Name("SearchClanData").Field("name", &SearchClanData::Name);
+    }
 };
 
 struct CreateClanData {
@@ -114,7 +120,9 @@ struct EditClanNameData {
     std::string Name;
 
     static void Describe(zarvo::TypeBuilder<EditClanNameData>& t) {
-        t.Name("EditClanNameData").Field("clan_id", &EditClanNameData::ClanID).Field("name", &EditClanNameData::Name);
+        t.Name("EditClanNameData")
+            .Field("clan_id", &EditClanNameData::ClanID)
+            .Field("name", &EditClanNameData::Name);
     }
 };
 

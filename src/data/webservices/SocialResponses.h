@@ -35,7 +35,9 @@ public:
     ProfileList Profiles;
 
     static void Describe(zarvo::TypeBuilder<RequestSuggestedFriendsResponse>& t) {
-        t.Name("RequestSuggestedFriendsResponse").Base<Response>().Field("data", &RequestSuggestedFriendsResponse::Profiles);
+        t.Name("RequestSuggestedFriendsResponse")
+            .Base<Response>()
+            .Field("data", &RequestSuggestedFriendsResponse::Profiles);
     }
 };
 
@@ -51,7 +53,9 @@ public:
 struct JoinClanData {
     std::shared_ptr<ClanData> Clan;
 
-    static void Describe(zarvo::TypeBuilder<JoinClanData>& t) { t.Name("JoinClanData").Field("clan", &JoinClanData::Clan); }
+    static void Describe(zarvo::TypeBuilder<JoinClanData>& t) {
+        t.Name("JoinClanData").Field("clan", &JoinClanData::Clan);
+    }
 };
 
 }  // namespace skyrend::data

@@ -13,7 +13,7 @@ namespace skyrend::data {
 
 struct PartyInviteData : BaseRTNData {
     std::string PartyID;
-    std::string InviteCode;  // the squad's join code
+    std::string InviteCode;                // the squad's join code
     std::shared_ptr<ProfileData> Profile;  // the inviting user
 
     static void Describe(zarvo::TypeBuilder<PartyInviteData>& t) {
@@ -63,7 +63,9 @@ struct AskToJoinCancelledData : BaseRTNData {
 struct AskToJoinData {
     std::int32_t UserID = 0;  // whose squad the local player asks to join
 
-    static void Describe(zarvo::TypeBuilder<AskToJoinData>& t) { t.Name("AskToJoinData").Field("uid", &AskToJoinData::UserID); }
+    static void Describe(zarvo::TypeBuilder<AskToJoinData>& t) {
+        t.Name("AskToJoinData").Field("uid", &AskToJoinData::UserID);
+    }
 };
 
 // Body of rejecting an invite (UserID left 0) and of rejecting an ask-to-join.
@@ -72,7 +74,9 @@ struct RejectPartyInviteData {
     bool Mute = false;
 
     static void Describe(zarvo::TypeBuilder<RejectPartyInviteData>& t) {
-        t.Name("RejectPartyInviteData").Field("uid", &RejectPartyInviteData::UserID).Field("mute", &RejectPartyInviteData::Mute);
+        t.Name("RejectPartyInviteData")
+            .Field("uid", &RejectPartyInviteData::UserID)
+            .Field("mute", &RejectPartyInviteData::Mute);
     }
 };
 

@@ -9,14 +9,16 @@
 
 namespace skyrend::data {
 
-StorageResponse StaticDataFile::Write(IStorageService& storage, std::string_view fileName, const std::string& text) {
+StorageResponse StaticDataFile::Write(IStorageService& storage, std::string_view fileName,
+                                      const std::string& text) {
     if (IStorageService::IsTextFileName(fileName)) {
         return storage.Write(text, LocationDirectory::AppData, fileName);
     }
     return storage.Write(StaticDataFile{text}, LocationDirectory::AppData, fileName);
 }
 
-StorageResponse StaticDataFile::Read(IStorageService& storage, std::string_view fileName, std::optional<std::string>& text) {
+StorageResponse StaticDataFile::Read(IStorageService& storage, std::string_view fileName,
+                                     std::optional<std::string>& text) {
     text.reset();
     if (IStorageService::IsTextFileName(fileName)) {
         return storage.Read(text, LocationDirectory::AppData, fileName);
@@ -28,7 +30,8 @@ StorageResponse StaticDataFile::Read(IStorageService& storage, std::string_view 
 }
 
 std::shared_ptr<StaticData> StaticDataFile::ReadDocument(IStorageService& storage, std::string_view fileName,
-                                                         zarvo::IZarvoLog* log, std::string_view missingMessage) {
+                                                         zarvo::IZarvoLog* log,
+                                                         std::string_view missingMessage) {
     std::optional<std::string> text;
     const StorageResponse result = Read(storage, fileName, text);
     if (!result.IsSuccess() || !text) {
@@ -41,8 +44,10 @@ std::shared_ptr<StaticData> StaticDataFile::ReadDocument(IStorageService& storag
         return stored.StaticData;
     } catch (const std::exception& e) {
         if (log) {
-            log->LogWarning("{0}", zarvo::LogArgs{"Cached StaticDataResponse json string could not be deserialized. Exception: " +
-                                                  LogRedaction::ExceptionText(e)});
+            log->LogWarning(
+                "{0}", zarvo::LogArgs{
+                           "Cached StaticDataResponse json string could not be deserialized. Exception: " +
+                           LogRedaction::ExceptionText(e)});
         }
         return nullptr;
     }

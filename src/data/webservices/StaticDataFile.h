@@ -24,8 +24,10 @@ struct StaticDataFile {
     void ReadBinary(BinaryReader& reader, std::uint32_t /*version*/) { Text = reader.ReadString(); }
 
     // In location AppData.
-    static StorageResponse Write(IStorageService& storage, std::string_view fileName, const std::string& text);
-    static StorageResponse Read(IStorageService& storage, std::string_view fileName, std::optional<std::string>& text);
+    static StorageResponse Write(IStorageService& storage, std::string_view fileName,
+                                 const std::string& text);
+    static StorageResponse Read(IStorageService& storage, std::string_view fileName,
+                                std::optional<std::string>& text);
 
     // The document of the stored reply, or none: a missing or unreadable file logs `missingMessage`, a
     // reply that does not parse logs a warning.

@@ -17,7 +17,9 @@ struct StaticDataHash {
     bool RawCompressed = false;       // asks for a gzip reply
 
     static void Describe(zarvo::TypeBuilder<StaticDataHash>& t) {
-        t.Name("StaticDataHash").Field("hash", &StaticDataHash::Hash).Field("raw_compressed", &StaticDataHash::RawCompressed);
+        t.Name("StaticDataHash")
+            .Field("hash", &StaticDataHash::Hash)
+            .Field("raw_compressed", &StaticDataHash::RawCompressed);
     }
 };
 

@@ -53,14 +53,18 @@ struct RedeemKeyPayload : Payload {
     AuthPayload Auth;
 
     static void Describe(zarvo::TypeBuilder<RedeemKeyPayload>& t) {
-        t.Name("RedeemKeyPayload").Field("data", &RedeemKeyPayload::Data).Field("auth", &RedeemKeyPayload::Auth);
+        t.Name("RedeemKeyPayload")
+            .Field("data", &RedeemKeyPayload::Data)
+            .Field("auth", &RedeemKeyPayload::Auth);
     }
 };
 
 struct RedeemAdData {
     std::string Type = "pack";  // the only kind the client redeems
 
-    static void Describe(zarvo::TypeBuilder<RedeemAdData>& t) { t.Name("RedeemAdData").Field("type", &RedeemAdData::Type); }
+    static void Describe(zarvo::TypeBuilder<RedeemAdData>& t) {
+        t.Name("RedeemAdData").Field("type", &RedeemAdData::Type);
+    }
 };
 
 struct RedeemAdPayload : Payload {
@@ -76,7 +80,8 @@ struct RegisterNotificationData {
     std::string NotificationToken;  // the push service's id of this installation
 
     static void Describe(zarvo::TypeBuilder<RegisterNotificationData>& t) {
-        t.Name("RegisterNotificationData").Field("notification_token", &RegisterNotificationData::NotificationToken);
+        t.Name("RegisterNotificationData")
+            .Field("notification_token", &RegisterNotificationData::NotificationToken);
     }
 };
 
@@ -95,14 +100,18 @@ struct RegisterNotificationPayload : Payload {
 struct BadgeData {
     std::int32_t BadgeID = 0;
 
-    static void Describe(zarvo::TypeBuilder<BadgeData>& t) { t.Name("BadgeData").Field("badge_id", &BadgeData::BadgeID); }
+    static void Describe(zarvo::TypeBuilder<BadgeData>& t) {
+        t.Name("BadgeData").Field("badge_id", &BadgeData::BadgeID);
+    }
 };
 
 // The data of the avatar-edit reply.
 struct AvatarData {
     std::int32_t AvatarID = 0;
 
-    static void Describe(zarvo::TypeBuilder<AvatarData>& t) { t.Name("AvatarData").Field("avatar_id", &AvatarData::AvatarID); }
+    static void Describe(zarvo::TypeBuilder<AvatarData>& t) {
+        t.Name("AvatarData").Field("avatar_id", &AvatarData::AvatarID);
+    }
 };
 
 }  // namespace skyrend::data

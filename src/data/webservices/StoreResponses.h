@@ -90,7 +90,10 @@ struct Reward {
     std::int32_t Amount = 0;
 
     static void Describe(zarvo::TypeBuilder<Reward>& t) {
-        t.Name("Reward").Field("type", &Reward::Type).Field("id", &Reward::ID).Field("amount", &Reward::Amount);
+        t.Name("Reward")
+            .Field("type", &Reward::Type)
+            .Field("id", &Reward::ID)
+            .Field("amount", &Reward::Amount);
     }
 };
 

@@ -13,7 +13,8 @@
 namespace skyrend::data {
 
 class PurchasedWithGameCurrencySignal
-    : public zarvo::Signal<std::shared_ptr<const StoreBundleData>, std::vector<StoreBundleItemData>, zarvo::CurrencyType> {};
+    : public zarvo::Signal<std::shared_ptr<const StoreBundleData>, std::vector<StoreBundleItemData>,
+                           zarvo::CurrencyType> {};
 
 class BadgeChangedSignal : public zarvo::Signal<std::int32_t> {};
 

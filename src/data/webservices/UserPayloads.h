@@ -66,7 +66,9 @@ struct EditAvatarData {
 struct EditData {
     std::string Alias;
 
-    static void Describe(zarvo::TypeBuilder<EditData>& t) { t.Name("EditData").Field("alias", &EditData::Alias); }
+    static void Describe(zarvo::TypeBuilder<EditData>& t) {
+        t.Name("EditData").Field("alias", &EditData::Alias);
+    }
 };
 
 struct EquipPilotItemData {

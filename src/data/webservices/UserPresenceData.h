@@ -10,7 +10,13 @@
 
 namespace skyrend::data {
 
-enum class UserPresenceStatus : std::int32_t { Offline = 0, InMenus = 1, Matchmaking = 2, InGame = 3, EndRoundResults = 4 };
+enum class UserPresenceStatus : std::int32_t {
+    Offline = 0,
+    InMenus = 1,
+    Matchmaking = 2,
+    InGame = 3,
+    EndRoundResults = 4
+};
 
 struct UserPresenceData {
     UserPresenceStatus Status = UserPresenceStatus::Offline;

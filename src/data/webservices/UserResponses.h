@@ -39,7 +39,9 @@ public:
     InventoryUpdateList InventoryUpdates;
 
     static void Describe(zarvo::TypeBuilder<InventoryResponse>& t) {
-        t.Name(Name::Value).template Base<Response>().Field("inventory", &InventoryResponse::InventoryUpdates);
+        t.Name(Name::Value)
+            .template Base<Response>()
+            .Field("inventory", &InventoryResponse::InventoryUpdates);
     }
 };
 
@@ -59,13 +61,27 @@ public:
 };
 
 namespace reply_names {
-struct EquipPilotItem { static constexpr const char* Value = "EquipPilotItemResponse"; };
-struct SkipSeasonTier { static constexpr const char* Value = "SkipSeasonTierResponse"; };
-struct CollectChroma { static constexpr const char* Value = "CollectChromaResponse"; };
-struct CollectMilestone { static constexpr const char* Value = "CollectMilestoneResponse"; };
-struct CollectStageReward { static constexpr const char* Value = "CollectStageRewardResponse"; };
-struct CollectSeasonTier { static constexpr const char* Value = "CollectSeasonTierResponse"; };
-struct CollectSeasonReward { static constexpr const char* Value = "CollectSeasonRewardResponse"; };
+struct EquipPilotItem {
+    static constexpr const char* Value = "EquipPilotItemResponse";
+};
+struct SkipSeasonTier {
+    static constexpr const char* Value = "SkipSeasonTierResponse";
+};
+struct CollectChroma {
+    static constexpr const char* Value = "CollectChromaResponse";
+};
+struct CollectMilestone {
+    static constexpr const char* Value = "CollectMilestoneResponse";
+};
+struct CollectStageReward {
+    static constexpr const char* Value = "CollectStageRewardResponse";
+};
+struct CollectSeasonTier {
+    static constexpr const char* Value = "CollectSeasonTierResponse";
+};
+struct CollectSeasonReward {
+    static constexpr const char* Value = "CollectSeasonRewardResponse";
+};
 }  // namespace reply_names
 
 using EquipPilotItemResponse = InventoryResponse<reply_names::EquipPilotItem>;
@@ -137,12 +153,24 @@ public:
 };
 
 namespace reply_names {
-struct EditLoadout { static constexpr const char* Value = "EditLoadoutResponse"; };
-struct EditPerk { static constexpr const char* Value = "EditPerkResponse"; };
-struct EditAvatar { static constexpr const char* Value = "EditAvatarResponse"; };
-struct EditBadge { static constexpr const char* Value = "EditBadgeResponse"; };
-struct CurrentSeason { static constexpr const char* Value = "CurrentSeasonResponse"; };
-struct News { static constexpr const char* Value = "NewsResponse"; };
+struct EditLoadout {
+    static constexpr const char* Value = "EditLoadoutResponse";
+};
+struct EditPerk {
+    static constexpr const char* Value = "EditPerkResponse";
+};
+struct EditAvatar {
+    static constexpr const char* Value = "EditAvatarResponse";
+};
+struct EditBadge {
+    static constexpr const char* Value = "EditBadgeResponse";
+};
+struct CurrentSeason {
+    static constexpr const char* Value = "CurrentSeasonResponse";
+};
+struct News {
+    static constexpr const char* Value = "NewsResponse";
+};
 }  // namespace reply_names
 
 using EditLoadoutResponse = DataResponse<LoadoutReponse, reply_names::EditLoadout>;

@@ -10,9 +10,9 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include "foundation/util/SourceLocation.h"
 #include <stdexcept>
 #include <string>
+#include "foundation/util/SourceLocation.h"
 
 namespace zarvo {
 
@@ -38,8 +38,7 @@ public:
     CallbackDispatcher& operator=(const CallbackDispatcher&) = delete;
 
     // Any thread. False (and nothing queued) when the queue is full or the dispatcher was disposed.
-    bool Dispatch(std::function<void()> handler,
-                  SourceLocation caller = SourceLocation::current());
+    bool Dispatch(std::function<void()> handler, SourceLocation caller = SourceLocation::current());
 
     // Owner's thread only. Runs the entries queued at the start of the pass, most recent first.
     // When one throws, the pass ends with a CallbackException; the entries of the pass that had not

@@ -53,76 +53,101 @@ struct AliasPalette {
 };
 
 // X(data key, accessor) for every plain colour that has an accessor, in declaration order.
-#define ZARVO_CUSTOM_COLORS_NAMED(X)                                                                                     \
-    X(_invalid, Invalid)                                                                                                 \
-    X(_disabled, Disabled) X(_black, Black) X(_white, White) X(_yellow, Yellow) X(_lightGrey, LightGrey) X(              \
-        _grey, Grey) X(_darkGray, DarkGrey) X(_red, Red) X(_blue, Blue) X(_green, Green) X(_gold, Gold)                  \
-        X(_purple, Purple) X(_yellowName, YellowName) X(_redNames, RedNames) X(_blueNames, BlueNames) X(                 \
-            _ownOutline, OwnOutline) X(_enemyOutline, EnemyOutline) X(_teamOutline,                                      \
-                                                                      TeamOutline) X(_targetedOutline,                   \
-                                                                                     TargetedOutline)                    \
-            X(_damageReceived, DamageReceived) X(_damageDealt, DamageDealt) X(_categoryBar, CategoryBar) X(              \
-                _categoryTrim, CategoryTrim) X(_playerInvisibleColor, InvisibilityTint)                                  \
-                X(_modScreenWhite, ModScreenWhite) X(_muzzle, Muzzle) X(_killed, Killed) X(_died, Died) X(               \
-                    _activatePerk, ActivatePerk) X(_pickedUpShield,                                                      \
-                                                   PickedUpShield) X(_pickupUpDoubleDamage, PickedUpDoubleDamage)        \
-                    X(_pickedUpInvisibility, PickedUpInvisibility) X(_pickedUpHealth, PickedUpHealth) X(                 \
-                        _shieldText, ShieldText) X(_doubleDamageText, DoubleDamageText)                                  \
-                        X(_invisibilityText, InvisibilityText) X(_healthText, HealthText) X(                             \
-                            _perkCooldown, PerkCooldown) X(_scoreboardTeam1, ScoreboardTeam1)                            \
-                            X(_scoreboardTeam2, ScoreboardTeam2) X(_leagueTierI, LeagueTierI) X(                         \
-                                _leagueTierII, LeagueTierII) X(_leagueTierIII,                                           \
-                                                               LeagueTierIII) X(_leagueTierIV, LeagueTierIV)             \
-                                X(_leagueTierV, LeagueTierV) X(_leagueTierVI, LeagueTierVI) X(                           \
-                                    _leagueTierVII,                                                                      \
-                                    LeagueTierVII) X(_leagueTierVIII,                                                    \
-                                                     LeagueTierVIII) X(_lockedLeagueIcon, LockedLeagueIcon)              \
-                                    X(_redModStat, RedModStat) X(_greenModStat, GreenModStat) X(                         \
-                                        _upgradeBackingStat,                                                             \
-                                        UpgradeBackingStat) X(_profilePositiveColor, ProfilePositiveColor)               \
-                                        X(_profileNegativeColor, ProfileNegativeColor) X(                                \
-                                            _leaderboardHighlightColor,                                                  \
-                                            LeaderboardHighlightColor) X(_leaderboardUnexpandedColor,                    \
-                                                                         LeaderboardUnexpandedColor)                     \
-                                            X(_leaderbaordExpandedColor, LeaderbaordExpandedColor) X(                    \
-                                                _leaderboardGoldColor,                                                   \
-                                                LeaderboardGoldColor) X(_leaderboardSilverColor, LeaderboardSilverColor) \
-                                                X(_leaderboardBronzeColor, LeaderboardBronzeColor) X(                    \
-                                                    _leaderboardDefaultEntryBackgroundColor,                             \
-                                                    LeaderboardDefaultEntryBackgroundColor)                              \
-                                                    X(_leaderboardLocalPlayerEntryBackgroundColor,                       \
-                                                      LeaderboardLocalPlayerEntryBackgroundColor)                        \
-                                                        X(_defaultPlayerEntryNameColor,                                  \
-                                                          DefaultPlayerEntryNameColor) X(_localPlayerEntryNameColor,     \
-                                                                                         LocalPlayerEntryNameColor)      \
-                                                            X(_friendOnlineColor, FriendOnlineColor) X(                  \
-                                                                _friendInGameColor,                                      \
-                                                                FriendInGameColor) X(_friendOfflineColor,                \
-                                                                                     FriendOfflineColor)                 \
-                                                                X(_badgeLockedTintColor, BadgeLockedTintColor) X(        \
-                                                                    _medalLockedTintColor,                               \
-                                                                    MedalLockedTintColor)                                \
-                                                                    X(_storeEntryFreeBacking,                            \
-                                                                      StoreEntryFreeBacking)                             \
-                                                                        X(_storeEntryCommon, StoreEntryCommon) X(        \
-                                                                            _storeEntryRare, StoreEntryRare)             \
-                                                                            X(_storeEntryEpic, StoreEntryEpic) X(        \
-                                                                                _storeEntryLegendary,                    \
-                                                                                StoreEntryLegendary)                     \
-                                                                                X(_storeEntryBlueprint,                  \
-                                                                                  StoreEntryBlueprint)                   \
-                                                                                    X(_storeEntryGold,                   \
-                                                                                      StoreEntryGold)                    \
-                                                                                        X(_storeEntryParagon,            \
-                                                                                          StoreEntryParagon)             \
-                                                                                            X(_storeEntryShardDoublers,  \
-                                                                                              StoreEntryShardDoublers)
+// clang-format off
+#define ZARVO_CUSTOM_COLORS_NAMED(X)                                                           \
+    X(_invalid, Invalid)                                                                       \
+    X(_disabled, Disabled)                                                                     \
+    X(_black, Black)                                                                           \
+    X(_white, White)                                                                           \
+    X(_yellow, Yellow)                                                                         \
+    X(_lightGrey, LightGrey)                                                                   \
+    X(_grey, Grey)                                                                             \
+    X(_darkGray, DarkGrey)                                                                     \
+    X(_red, Red)                                                                               \
+    X(_blue, Blue)                                                                             \
+    X(_green, Green)                                                                           \
+    X(_gold, Gold)                                                                             \
+    X(_purple, Purple)                                                                         \
+    X(_yellowName, YellowName)                                                                 \
+    X(_redNames, RedNames)                                                                     \
+    X(_blueNames, BlueNames)                                                                   \
+    X(_ownOutline, OwnOutline)                                                                 \
+    X(_enemyOutline, EnemyOutline)                                                             \
+    X(_teamOutline, TeamOutline)                                                               \
+    X(_targetedOutline, TargetedOutline)                                                       \
+    X(_damageReceived, DamageReceived)                                                         \
+    X(_damageDealt, DamageDealt)                                                               \
+    X(_categoryBar, CategoryBar)                                                               \
+    X(_categoryTrim, CategoryTrim)                                                             \
+    X(_playerInvisibleColor, InvisibilityTint)                                                 \
+    X(_modScreenWhite, ModScreenWhite)                                                         \
+    X(_muzzle, Muzzle)                                                                         \
+    X(_killed, Killed)                                                                         \
+    X(_died, Died)                                                                             \
+    X(_activatePerk, ActivatePerk)                                                             \
+    X(_pickedUpShield, PickedUpShield)                                                         \
+    X(_pickupUpDoubleDamage, PickedUpDoubleDamage)                                             \
+    X(_pickedUpInvisibility, PickedUpInvisibility)                                             \
+    X(_pickedUpHealth, PickedUpHealth)                                                         \
+    X(_shieldText, ShieldText)                                                                 \
+    X(_doubleDamageText, DoubleDamageText)                                                     \
+    X(_invisibilityText, InvisibilityText)                                                     \
+    X(_healthText, HealthText)                                                                 \
+    X(_perkCooldown, PerkCooldown)                                                             \
+    X(_scoreboardTeam1, ScoreboardTeam1)                                                       \
+    X(_scoreboardTeam2, ScoreboardTeam2)                                                       \
+    X(_leagueTierI, LeagueTierI)                                                               \
+    X(_leagueTierII, LeagueTierII)                                                             \
+    X(_leagueTierIII, LeagueTierIII)                                                           \
+    X(_leagueTierIV, LeagueTierIV)                                                             \
+    X(_leagueTierV, LeagueTierV)                                                               \
+    X(_leagueTierVI, LeagueTierVI)                                                             \
+    X(_leagueTierVII, LeagueTierVII)                                                           \
+    X(_leagueTierVIII, LeagueTierVIII)                                                         \
+    X(_lockedLeagueIcon, LockedLeagueIcon)                                                     \
+    X(_redModStat, RedModStat)                                                                 \
+    X(_greenModStat, GreenModStat)                                                             \
+    X(_upgradeBackingStat, UpgradeBackingStat)                                                 \
+    X(_profilePositiveColor, ProfilePositiveColor)                                             \
+    X(_profileNegativeColor, ProfileNegativeColor)                                             \
+    X(_leaderboardHighlightColor, LeaderboardHighlightColor)                                   \
+    X(_leaderboardUnexpandedColor, LeaderboardUnexpandedColor)                                 \
+    X(_leaderbaordExpandedColor, LeaderbaordExpandedColor)                                     \
+    X(_leaderboardGoldColor, LeaderboardGoldColor)                                             \
+    X(_leaderboardSilverColor, LeaderboardSilverColor)                                         \
+    X(_leaderboardBronzeColor, LeaderboardBronzeColor)                                         \
+    X(_leaderboardDefaultEntryBackgroundColor, LeaderboardDefaultEntryBackgroundColor)         \
+    X(_leaderboardLocalPlayerEntryBackgroundColor, LeaderboardLocalPlayerEntryBackgroundColor) \
+    X(_defaultPlayerEntryNameColor, DefaultPlayerEntryNameColor)                               \
+    X(_localPlayerEntryNameColor, LocalPlayerEntryNameColor)                                   \
+    X(_friendOnlineColor, FriendOnlineColor)                                                   \
+    X(_friendInGameColor, FriendInGameColor)                                                   \
+    X(_friendOfflineColor, FriendOfflineColor)                                                 \
+    X(_badgeLockedTintColor, BadgeLockedTintColor)                                             \
+    X(_medalLockedTintColor, MedalLockedTintColor)                                             \
+    X(_storeEntryFreeBacking, StoreEntryFreeBacking)                                           \
+    X(_storeEntryCommon, StoreEntryCommon)                                                     \
+    X(_storeEntryRare, StoreEntryRare)                                                         \
+    X(_storeEntryEpic, StoreEntryEpic)                                                         \
+    X(_storeEntryLegendary, StoreEntryLegendary)                                               \
+    X(_storeEntryBlueprint, StoreEntryBlueprint)                                               \
+    X(_storeEntryGold, StoreEntryGold)                                                         \
+    X(_storeEntryParagon, StoreEntryParagon)                                                   \
+    X(_storeEntryShardDoublers, StoreEntryShardDoublers)
+// clang-format on
 
 // Plain colours read only inside the palette.
-#define ZARVO_CUSTOM_COLORS_UNNAMED(X)                                                      \
-    X(_teal)                                                                                \
-    X(_deathmatchModeColor) X(_fuelFrenzyModeColor) X(_battleBallColor) X(_freeForAllColor) \
-        X(_survivalColor) X(_duelColor) X(_infectedColor)
+// clang-format off
+#define ZARVO_CUSTOM_COLORS_UNNAMED(X) \
+    X(_teal)                           \
+    X(_deathmatchModeColor)            \
+    X(_fuelFrenzyModeColor)            \
+    X(_battleBallColor)                \
+    X(_freeForAllColor)                \
+    X(_survivalColor)                  \
+    X(_duelColor)                      \
+    X(_infectedColor)
+// clang-format on
 
 class CustomColors {
 public:

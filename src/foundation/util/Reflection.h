@@ -401,7 +401,9 @@ template <class T>
 class TypeBuilder;
 
 template <class R>
-concept DescribedRecord = requires(TypeBuilder<R>& builder) { R::Describe(builder); };
+concept DescribedRecord = requires(TypeBuilder<R>& builder) {
+    R::Describe(builder);
+};
 
 template <class E>
 constexpr ValueKind ValueKindOf() {
@@ -454,7 +456,9 @@ FieldNavigation MakeFieldNavigation() {
         navigation.Shape = FieldShape::Record;
         navigation.Kind = ValueKind::Record;
         navigation.RecordType = [] { return &TypeOf<R>(); };
-        navigation.RecordOf = [](void* member) -> void* { return RecordSlot<M>::Get(*static_cast<M*>(member)); };
+        navigation.RecordOf = [](void* member) -> void* {
+            return RecordSlot<M>::Get(*static_cast<M*>(member));
+        };
     } else if constexpr (IsOptionalVector<M>::value) {
         using E = typename M::value_type::value_type;
         navigation.Shape = FieldShape::Sequence;

@@ -96,8 +96,8 @@ public:
 
     // A robot's engine: `owner` is the robot's owning player (may be none, which leaves it inert).
     static AIEngine ForRobot(vireo::GameEntity& robot, PlayerEntity* owner, IMoveableEntity& body,
-                             ITargetter& targetter, SkyrendGameCore& core, const AnglePIDController& aimController,
-                             std::function<WeaponRef()> weapon);
+                             ITargetter& targetter, SkyrendGameCore& core,
+                             const AnglePIDController& aimController, std::function<WeaponRef()> weapon);
     // A bot's engine over its controlled entity and that entity's equipped weapon; inert while the bot
     // controls nothing.
     static AIEngine ForBot(PlayerEntity& bot, ITargetter& targetter, const AnglePIDController& aimController);
@@ -159,8 +159,8 @@ public:
     // The same, leading a target moving at `targetVelocity`; a falling target's lead stops
     // `maxVerticalFall` below it (pass the largest float for no floor).
     static bool GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& targetPosition,
-                               const Vector2D& targetVelocity, float projectileVelocity, float projectileGravity,
-                               float maxVerticalFall, float& launchAngle);
+                               const Vector2D& targetVelocity, float projectileVelocity,
+                               float projectileGravity, float maxVerticalFall, float& launchAngle);
     // Whether a shot from the owner's body at `launchAngle` passes within `threshold` of the target before
     // it expires or is blocked, simulated in steps of the settings' arc step.
     bool CheckProjectileArc(float launchAngle, float force, float gravity, float lifetime,

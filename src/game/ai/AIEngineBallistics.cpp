@@ -16,12 +16,14 @@ namespace {
 constexpr float DebugArcStep = 0.1f;
 constexpr float DebugArcDuration = 5.0f;
 
-bool IsZeroGravity(float gravity) noexcept { return MathUtils::ApproximatelyZero(gravity); }
+bool IsZeroGravity(float gravity) noexcept {
+    return MathUtils::ApproximatelyZero(gravity);
+}
 
 }  // namespace
 
-bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& targetPosition, float projectileVelocity,
-                              float projectileGravity, float& launchAngle) {
+bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& targetPosition,
+                              float projectileVelocity, float projectileGravity, float& launchAngle) {
     launchAngle = 0.0f;
     if (IsZeroGravity(projectileGravity)) return true;
     const Vector2D d = targetPosition - ownerPosition;
@@ -37,8 +39,8 @@ bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& tar
 }
 
 bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& targetPosition,
-                              const Vector2D& targetVelocity, float projectileVelocity, float projectileGravity,
-                              float maxVerticalFall, float& launchAngle) {
+                              const Vector2D& targetVelocity, float projectileVelocity,
+                              float projectileGravity, float maxVerticalFall, float& launchAngle) {
     const Vector2D d = targetPosition - ownerPosition;
     Vector2D velocity = targetVelocity;
     if (velocity.Y < 0.0f && maxVerticalFall < 10.0f) {
@@ -46,7 +48,8 @@ bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& tar
         const float t = d.Magnitude() / projectileVelocity;
         const float predicted = targetPosition.Y + velocity.Y * t;
         const float floor = targetPosition.Y - maxVerticalFall;
-        if (predicted < floor) velocity = velocity * (1.0f - (predicted - floor) / (predicted - targetPosition.Y));
+        if (predicted < floor)
+            velocity = velocity * (1.0f - (predicted - floor) / (predicted - targetPosition.Y));
     }
     if (IsZeroGravity(projectileGravity)) {
         const float t = d.Magnitude() / projectileVelocity;
@@ -65,7 +68,8 @@ bool AIEngine::GetLaunchAngle(const Vector2D& ownerPosition, const Vector2D& tar
     const float t = MathUtils::Abs(d.X) / (MathUtils::Cos(direct * MathUtils::Deg2Rad) * projectileVelocity);
     const Vector2D lead = targetPosition + velocity * (s * t);
     float led = 0.0f;
-    launchAngle = GetLaunchAngle(ownerPosition, lead, projectileVelocity, projectileGravity, led) ? led : direct;
+    launchAngle =
+        GetLaunchAngle(ownerPosition, lead, projectileVelocity, projectileGravity, led) ? led : direct;
     return true;
 }
 
@@ -99,7 +103,8 @@ bool AIEngine::CheckProjectileArc(float launchAngle, float force, float gravity,
             elapsed += step;
         } while (elapsed < lifetime);
     }
-    return (p - targetPosition).SquareMagnitude() < threshold * threshold && HasLOS(p, targetPosition, hitPos);
+    return (p - targetPosition).SquareMagnitude() < threshold * threshold &&
+           HasLOS(p, targetPosition, hitPos);
 }
 
 bool AIEngine::HasLOS(const Vector2D& targetPos) const {
@@ -116,15 +121,17 @@ bool AIEngine::HasLOS(const Vector2D& startPos, const Vector2D& targetPos, Vecto
         return false;
     }
     RayHit2D hit;
-    const bool blocked =
-        _settings.UseProjectileSweep
-            ? arena->SweepCircle(startPos, targetPos, LOSSweepRadius, CollisionUtils::MaskPenetrateBridge, hit)
-            : arena->Raycast(startPos, targetPos, CollisionUtils::MaskPenetrateBridge, hit);
+    const bool blocked = _settings.UseProjectileSweep
+                             ? arena->SweepCircle(startPos, targetPos, LOSSweepRadius,
+                                                  CollisionUtils::MaskPenetrateBridge, hit)
+                             : arena->Raycast(startPos, targetPos, CollisionUtils::MaskPenetrateBridge, hit);
     hitPos = blocked ? hit.Point + hit.Normal * HitPointPullOut : targetPos;
     return !blocked;
 }
 
-float AIEngine::GetWeaponRange(const data::Weapon& weapon) { return std::min(weapon.Range(), MaxDistanceFire); }
+float AIEngine::GetWeaponRange(const data::Weapon& weapon) {
+    return std::min(weapon.Range(), MaxDistanceFire);
+}
 
 void AIEngine::DebugProjectileArc(float projectileSpeed, float projectileGravity, float launchAngle) const {
     const IMoveableEntity* body = OwnerMoveable();

@@ -22,9 +22,13 @@ namespace {
 
 constexpr float NoFallLimit = std::numeric_limits<float>::max();
 
-float LookAngle(const PawnEntity& pawn) { return pawn.GetFrame().LookAngle; }
+float LookAngle(const PawnEntity& pawn) {
+    return pawn.GetFrame().LookAngle;
+}
 
-std::int32_t Ammo(const IWeaponContext* context) { return context != nullptr ? context->AmmoRemaining() : 0; }
+std::int32_t Ammo(const IWeaponContext* context) {
+    return context != nullptr ? context->AmmoRemaining() : 0;
+}
 
 }  // namespace
 
@@ -39,7 +43,8 @@ TargetAggro BotPlayerEntity::ChooseTarget(std::span<const TargetAggro> aggro, fl
         if (target == nullptr || !(entry.Aggro > min)) continue;
         if (auto* targetable = dynamic_cast<ITargetable*>(target)) {
             const TargetSlotManager* slots = targetable->SlotManager();
-            if (slots != nullptr && slots->GetTotalTargetting(Team) > crowdLimit && !(entry.Aggro > 1.0f)) continue;
+            if (slots != nullptr && slots->GetTotalTargetting(Team) > crowdLimit && !(entry.Aggro > 1.0f))
+                continue;
         }
         result = TargetAggro(target, entry.Aggro);
         min = entry.Aggro;
@@ -67,7 +72,8 @@ float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
                 const Vector2D goalAt = goal->Position();
                 const float span = (goalAt - enemyGoal->Position()).Magnitude();
                 if (MathUtils::NonZero(span)) {
-                    bombTerm = (1.0f - (targetPawn->Position() - goalAt).Magnitude() / span) * BombCarrierAggroBonus;
+                    bombTerm =
+                        (1.0f - (targetPawn->Position() - goalAt).Magnitude() / span) * BombCarrierAggroBonus;
                 }
             }
         }
@@ -78,13 +84,15 @@ float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
     const bool los = _aiEngine && _aiEngine->HasLOS(position);
     PawnEntity* pawn = Pawn();
     double reference = 2500.0;
-    if (targetPawn != nullptr && (targetPawn->IsInvisible || (pawn != nullptr && targetPawn->IsCloakedFrom(*pawn)))) {
+    if (targetPawn != nullptr &&
+        (targetPawn->IsInvisible || (pawn != nullptr && targetPawn->IsCloakedFrom(*pawn)))) {
         reference = 64.0;
     }
     const Vector2D from = pawn != nullptr ? pawn->Position() : position;
     float d2 = (position - from).SquareMagnitude();
     if (MathUtils::ApproximatelyZero(d2)) d2 = MathUtils::EPSILON;
-    auto f = static_cast<float>((los ? 2.0 : 1.0) * std::log(static_cast<double>(d2) / reference) / -3.218876);
+    auto f =
+        static_cast<float>((los ? 2.0 : 1.0) * std::log(static_cast<double>(d2) / reference) / -3.218876);
     if (cells > 0) {
         f *= 1.0f + 0.1f * static_cast<float>(cells);
         if (LosingFuelOvertime()) f *= 2.0f;
@@ -126,22 +134,25 @@ void BotPlayerEntity::UpdateAiming(float dt) {
             AIEngine::GetLaunchAngle(position, ThrowAimPoint(), Vector2D{}, pawn->BombWeapon->Force,
                                      pawn->BombWeapon->ForceGravity, NoFallLimit, angle);
         }
-    } else if (target != nullptr && (target->Position() - position).SquareMagnitude() <= aimRange * aimRange) {
+    } else if (target != nullptr &&
+               (target->Position() - position).SquareMagnitude() <= aimRange * aimRange) {
         const float d2 = (target->Position() - position).SquareMagnitude();
-        float spread = _botConfig.InaccuracyMaxAngle *
-                       (1.0f + 0.002f * (target->Velocity().SquareMagnitude() + pawn->Velocity().SquareMagnitude())) /
-                       (1.0f + 0.002f * d2);
+        float spread =
+            _botConfig.InaccuracyMaxAngle *
+            (1.0f + 0.002f * (target->Velocity().SquareMagnitude() + pawn->Velocity().SquareMagnitude())) /
+            (1.0f + 0.002f * d2);
         auto* targetPawn = dynamic_cast<PawnEntity*>(target);
         if (targetPawn != nullptr && (targetPawn->IsInvisible || targetPawn->IsCloakedFrom(*pawn))) {
             spread *= InvisibleTargetInaccuracyMultiplier;
         }
         MatchRandom* random = Random();
         const double r = random != nullptr ? random->NextDouble() : 0.5;
-        _currentInaccuracyAngle += spread * static_cast<float>((r - 0.5) * dt) * InaccuracyPropagationMultiplier;
+        _currentInaccuracyAngle +=
+            spread * static_cast<float>((r - 0.5) * dt) * InaccuracyPropagationMultiplier;
         _currentInaccuracyAngle = std::clamp(_currentInaccuracyAngle, -std::fabs(spread), std::fabs(spread));
         float launch = 0.0f;
-        AIEngine::GetLaunchAngle(position, target->Position(), target->Velocity(), weapon->Force, weapon->ForceGravity,
-                                 NoFallLimit, launch);
+        AIEngine::GetLaunchAngle(position, target->Position(), target->Velocity(), weapon->Force,
+                                 weapon->ForceGravity, NoFallLimit, launch);
         angle = launch + _currentInaccuracyAngle;
     } else {
         _currentInaccuracyAngle = 0.0f;
@@ -170,8 +181,9 @@ void BotPlayerEntity::UpdateFiring() {
 
     if (_isCarryingBomb && _throwBombTarget.Get() != nullptr) {
         const WeaponRef& bomb = pawn->BombWeapon;
-        if (bomb != nullptr && _aiEngine->CheckProjectileArc(LookAngle(*pawn), bomb->Force, bomb->ForceGravity,
-                                                             bomb->ExplodeTime, ThrowAimPoint(), 3.0f)) {
+        if (bomb != nullptr &&
+            _aiEngine->CheckProjectileArc(LookAngle(*pawn), bomb->Force, bomb->ForceGravity,
+                                          bomb->ExplodeTime, ThrowAimPoint(), 3.0f)) {
             if (!_input.IsSecondary) {
                 _input.IsSecondary = true;
                 _input.Fire = true;
@@ -224,7 +236,8 @@ void BotPlayerEntity::UpdateFiring() {
 
     const WeaponRef weapon = pawn->EquippedWeapon();
     const float range = weapon != nullptr ? AIEngine::GetWeaponRange(*weapon) : 0.0f;
-    const bool inRange = std::fabs(d.Y) < AIEngine::MaxDistanceFireVertical && d.Magnitude() < range + _botConfig.FiringRangePadding;
+    const bool inRange = std::fabs(d.Y) < AIEngine::MaxDistanceFireVertical &&
+                         d.Magnitude() < range + _botConfig.FiringRangePadding;
     const bool loaded = Ammo(_input.IsSecondary ? secondary : primary) >= 1;
     _input.Fire = weapon != nullptr && loaded && inRange && now >= _lastWeaponSwitch + 0.25 &&
                   _aiEngine->CheckProjectileArc(LookAngle(*pawn), weapon->Force, weapon->ForceGravity,
@@ -273,8 +286,8 @@ void BotPlayerEntity::ScanProjectiles() {
     IProjectile* projectile = GetNearestProjectile(s);
     const WeaponRef weapon = projectile != nullptr ? projectile->ProjectileWeapon() : nullptr;
     if (weapon == nullptr || weapon->Damage < std::min(pawn->Health() + pawn->Shield(), 50)) return;
-    const float radius = weapon->IsExploding ? weapon->DamageRadius * ExplosiveAvoidRadiusMultiplier
-                                             : NonExplosiveAvoidRadius;
+    const float radius =
+        weapon->IsExploding ? weapon->DamageRadius * ExplosiveAvoidRadiusMultiplier : NonExplosiveAvoidRadius;
     if (!(s < radius * radius)) return;
     const float dist = std::sqrt(s);
     const Vector2D at = projectile->CurrentPosition();

@@ -22,7 +22,9 @@ float ZeroBelowThreshold(float value) {
     return std::fabs(value) < BotPlayerEntity::MinDistanceThreshold ? 0.0f : value;
 }
 
-bool HasNavigation(const Arena* arena) { return arena != nullptr && arena->IsPrepared() && arena->GetNavGraph().Graph; }
+bool HasNavigation(const Arena* arena) {
+    return arena != nullptr && arena->IsPrepared() && arena->GetNavGraph().Graph;
+}
 
 // Where a path search should start from so that its first node is the nearest one the pawn can reach in a
 // straight line. The nearest node alone can lie behind the ledge the pawn stands on: each re-plan would pick
@@ -60,7 +62,8 @@ void BotPlayerEntity::FindPath(float x, float y) {
     if (pawn == nullptr || core == nullptr || !HasNavigation(arena)) return;
     const double now = Now();
     const bool grounded = pawn->IsGrounded();
-    if (!_path.empty() && now < _lastPathfindTime + (grounded ? IntervalFindPath : IntervalAerialFindPath)) return;
+    if (!_path.empty() && now < _lastPathfindTime + (grounded ? IntervalFindPath : IntervalAerialFindPath))
+        return;
     _lastPathfindTime = now;
     const bool hadPath = !_path.empty();
 
@@ -75,8 +78,9 @@ void BotPlayerEntity::FindPath(float x, float y) {
     }
     _currentNodeIndex = 0;
     if (!hadPath) return;
-    const auto same = std::find_if(_path.begin(), _path.end(),
-                                   [this](const PathWaypoint& w) { return w.Position == _targetNode.Position; });
+    const auto same = std::find_if(_path.begin(), _path.end(), [this](const PathWaypoint& w) {
+        return w.Position == _targetNode.Position;
+    });
     if (same != _path.end()) _currentNodeIndex = static_cast<std::int32_t>(same - _path.begin());
 }
 
@@ -85,7 +89,8 @@ bool BotPlayerEntity::CheckDirectReach(const Vector2D& point, float radiusScale)
     Arena* arena = CurrentArena();
     if (pawn == nullptr || arena == nullptr || !arena->IsPrepared()) return false;
     RayHit2D hit;
-    return !arena->SweepCircle(pawn->Position(), point, pawn->Radius() * radiusScale, CollisionUtils::MaskAll, hit);
+    return !arena->SweepCircle(pawn->Position(), point, pawn->Radius() * radiusScale, CollisionUtils::MaskAll,
+                               hit);
 }
 
 void BotPlayerEntity::ForceFuelRecharge(float fuelPercentNeeded) {
@@ -99,9 +104,11 @@ void BotPlayerEntity::ForceFuelRecharge(float fuelPercentNeeded) {
         _forceWaitRecharge = 0.0;
         return;
     }
-    const double untilRegen = std::max(0.0, session->FuelRegenDelay - pawn->MainContext().TimeSinceLastFuelConsume);
-    _forceWaitRecharge = Now() + untilRegen +
-                         (fuelPercentNeeded - fuel) * static_cast<float>(pilot->Fuel) / session->FuelRegenAmount;
+    const double untilRegen =
+        std::max(0.0, session->FuelRegenDelay - pawn->MainContext().TimeSinceLastFuelConsume);
+    _forceWaitRecharge =
+        Now() + untilRegen +
+        (fuelPercentNeeded - fuel) * static_cast<float>(pilot->Fuel) / session->FuelRegenAmount;
 }
 
 void BotPlayerEntity::FollowPath(float dt) {
@@ -109,8 +116,8 @@ void BotPlayerEntity::FollowPath(float dt) {
     const double now = Now();
     const bool grounded = IsGrounded();
     const Vector2D position = pawn != nullptr ? pawn->Position() : Vector2D{};
-    const bool mustMove =
-        (grounded || _targetNode.Position.Y - position.Y > 0.0f) && _targetNode.Type != NavWaypointType::Flying;
+    const bool mustMove = (grounded || _targetNode.Position.Y - position.Y > 0.0f) &&
+                          _targetNode.Type != NavWaypointType::Flying;
 
     if (_path.empty() || !(now >= _forceWaitRecharge || mustMove)) {
         if (grounded) {
@@ -135,10 +142,13 @@ void BotPlayerEntity::FollowPath(float dt) {
     braking = {ZeroBelowThreshold(braking.X), ZeroBelowThreshold(braking.Y)};
     const auto last = static_cast<std::int32_t>(_path.size()) - 1;
     _currentNodeIndex = std::clamp(_currentNodeIndex, 0, last);
-    const auto at = [this](std::int32_t i) -> const PathWaypoint& { return _path[static_cast<std::size_t>(i)]; };
+    const auto at = [this](std::int32_t i) -> const PathWaypoint& {
+        return _path[static_cast<std::size_t>(i)];
+    };
 
     float climb = 0.0f;
-    for (std::int32_t i = _currentNodeIndex; i <= 3 && i < last && at(i).Type == NavWaypointType::Flying; ++i) {
+    for (std::int32_t i = _currentNodeIndex; i <= 3 && i < last && at(i).Type == NavWaypointType::Flying;
+         ++i) {
         climb = at(i).Position.Y - position.Y;
     }
 
@@ -151,14 +161,16 @@ void BotPlayerEntity::FollowPath(float dt) {
         bool passed = false;
         switch (current.Type) {
             case NavWaypointType::JumpPad:
-                passed = std::fabs(v.X) < 0.75f && std::fabs(v.Y) < radius + std::fabs(pawn->Velocity().Y) * 0.1f;
+                passed =
+                    std::fabs(v.X) < 0.75f && std::fabs(v.Y) < radius + std::fabs(pawn->Velocity().Y) * 0.1f;
                 break;
             case NavWaypointType::Flying:
                 passed = m < 10.0f ? (CheckDirectReach(next.Position, 1.0f) || m < radius) : m < radius;
                 break;
             case NavWaypointType::Ground:
-                passed = grounded || std::fabs(v.X) < 6.0f ? (CheckDirectReach(next.Position, 1.0f) || m < radius)
-                                                           : m < radius;
+                passed = grounded || std::fabs(v.X) < 6.0f
+                             ? (CheckDirectReach(next.Position, 1.0f) || m < radius)
+                             : m < radius;
                 break;
             case NavWaypointType::Portal:
                 passed = false;
@@ -168,7 +180,8 @@ void BotPlayerEntity::FollowPath(float dt) {
         ++_currentNodeIndex;
     }
 
-    if (at(_currentNodeIndex).Type == NavWaypointType::Flying && !CheckDirectReach(at(_currentNodeIndex).Position, 0.5f)) {
+    if (at(_currentNodeIndex).Type == NavWaypointType::Flying &&
+        !CheckDirectReach(at(_currentNodeIndex).Position, 0.5f)) {
         for (std::int32_t idx = _currentNodeIndex; idx >= 1; --idx) {
             if (CheckDirectReach(at(idx).Position, 0.5f)) {
                 ResetPath();
@@ -187,7 +200,8 @@ void BotPlayerEntity::FollowPath(float dt) {
     t = {ZeroBelowThreshold(t.X), ZeroBelowThreshold(t.Y)};
 
     SkyrendGameCore* core = GameInstance();
-    const float playerRadius = core != nullptr && core->Session != nullptr ? core->Session->PlayerRadius : 0.0f;
+    const float playerRadius =
+        core != nullptr && core->Session != nullptr ? core->Session->PlayerRadius : 0.0f;
     bool left = false;
     bool right = false;
     if (grounded || std::fabs(t.X) >= playerRadius) {
@@ -197,7 +211,8 @@ void BotPlayerEntity::FollowPath(float dt) {
 
     bool up = false;
     const bool overTarget = t.Y < radius + MinDistanceNodeReached && std::fabs(t.X) < 2.0f - 0.5f * t.Y;
-    if (!overTarget && t.Y > braking.Y && (!grounded || _targetNode.Type == NavWaypointType::Flying || t.Y > 5.0f)) {
+    if (!overTarget && t.Y > braking.Y &&
+        (!grounded || _targetNode.Type == NavWaypointType::Flying || t.Y > 5.0f)) {
         if (climb > 1.1f * pawn->GetFlyingRange()) {
             ForceFuelRecharge(1.0f);
         } else {
@@ -212,7 +227,8 @@ void BotPlayerEntity::FollowPath(float dt) {
         const Vector2D d = t.Normalized();
         const float a = std::fabs(d.X);
         const Vector2D move = Vector2D{left ? -1.0f : (right ? 1.0f : 0.0f), up ? 1.0f : 0.0f}.Normalized();
-        if ((a > 0.9f || a < 0.1f || (0.63f < a && a < 0.77f)) && Vector2D::Dot(d, move) > 0.8f) _input.Dodge = true;
+        if ((a > 0.9f || a < 0.1f || (0.63f < a && a < 0.77f)) && Vector2D::Dot(d, move) > 0.8f)
+            _input.Dodge = true;
     } else {
         _input.Dodge = false;
     }
@@ -242,7 +258,8 @@ void BotPlayerEntity::Strafe(float dt) {
 
     bool canLeft = false;
     bool canRight = false;
-    const GraphNode* node = HasNavigation(arena) ? arena->GetNavGraph().GetClosestNode(pawn->Position()) : nullptr;
+    const GraphNode* node =
+        HasNavigation(arena) ? arena->GetNavGraph().GetClosestNode(pawn->Position()) : nullptr;
     if (node != nullptr && node->NodeType == NavWaypointType::Ground) {
         for (const GraphNode* neighbour : node->Neighbors) {
             if (neighbour == nullptr || neighbour->NodeType != NavWaypointType::Ground) continue;

@@ -15,7 +15,9 @@ void BotTaskScheduler::SetTasks(std::vector<AITask> tasks) {
     if (_tasks.front().EnterState) _tasks.front().EnterState();
 }
 
-void BotTaskScheduler::DropActiveTask() { SetActive(std::nullopt); }
+void BotTaskScheduler::DropActiveTask() {
+    SetActive(std::nullopt);
+}
 
 void BotTaskScheduler::Clear() {
     std::lock_guard lock(_lock);
@@ -28,7 +30,9 @@ void BotTaskScheduler::SetActive(std::optional<std::size_t> index) {
     _active = index;
 }
 
-const AITask* BotTaskScheduler::ActiveTask() const { return _active ? &_tasks[*_active] : nullptr; }
+const AITask* BotTaskScheduler::ActiveTask() const {
+    return _active ? &_tasks[*_active] : nullptr;
+}
 
 std::optional<std::string> BotTaskScheduler::ActiveTaskName() const {
     std::lock_guard lock(_lock);

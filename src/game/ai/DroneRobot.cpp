@@ -11,7 +11,9 @@ namespace {
 constexpr FlyingRobot::Steering DroneSteering{true, true, false};
 }  // namespace
 
-vireo::Pooled<SentryRobotBase> DroneRobot::NewInstance() const { return vireo::ObjectPool<DroneRobot>::Get(); }
+vireo::Pooled<SentryRobotBase> DroneRobot::NewInstance() const {
+    return vireo::ObjectPool<DroneRobot>::Get();
+}
 
 void DroneRobot::OnStart() {
     FlyingRobot::OnStart();

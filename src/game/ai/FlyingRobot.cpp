@@ -48,7 +48,9 @@ void FlyingRobot::Reset() {
     SentryRobot::Reset();
 }
 
-void FlyingRobot::AddForce(const Vector2D& force) { SentryRobot::AddForce(force * PushFactor); }
+void FlyingRobot::AddForce(const Vector2D& force) {
+    SentryRobot::AddForce(force * PushFactor);
+}
 
 void FlyingRobot::SimulatePhysics(float dt) {
     CharacterController2D* body = Body();
@@ -152,7 +154,8 @@ void FlyingRobot::FollowPath(float dt, const Steering& steering) {
     if (engine->HasLOS(position, aim, blocked)) {
         _lastNodeVisibleTime = Now();
         while (_currentNodeIndex < last &&
-               engine->HasLOS(position, _path[static_cast<std::size_t>(_currentNodeIndex) + 1].Position, blocked)) {
+               engine->HasLOS(position, _path[static_cast<std::size_t>(_currentNodeIndex) + 1].Position,
+                              blocked)) {
             ++_currentNodeIndex;
             aim = _path[static_cast<std::size_t>(_currentNodeIndex)].Position;
         }
@@ -165,9 +168,10 @@ void FlyingRobot::FollowPath(float dt, const Steering& steering) {
     const Vector2D toAim = aim - position;
     const Vector2D dir = toAim.Normalized();
     const float squareDistance = toAim.SquareMagnitude();
-    const float desiredSpeed = steering.SlowNearWaypoint && squareDistance < SlowDownSquareDistance
-                                   ? MaxMovementSpeed * (0.5f + 0.5f * squareDistance / SlowDownSquareDistance)
-                                   : MaxMovementSpeed;
+    const float desiredSpeed =
+        steering.SlowNearWaypoint && squareDistance < SlowDownSquareDistance
+            ? MaxMovementSpeed * (0.5f + 0.5f * squareDistance / SlowDownSquareDistance)
+            : MaxMovementSpeed;
     Vector2D velocity = Velocity();
     const float thrust = std::min(desiredSpeed - Vector2D::Dot(velocity, dir), MovementAcceleration * dt);
 
@@ -181,7 +185,8 @@ void FlyingRobot::FollowPath(float dt, const Steering& steering) {
         probe = MaxBrakeProbe;
     }
     RayHit2D wall;
-    if (probe > 0.0f && SweepHits(position, position + velocity.Normalized() * probe, CollisionRadius, wall)) {
+    if (probe > 0.0f &&
+        SweepHits(position, position + velocity.Normalized() * probe, CollisionRadius, wall)) {
         const float k = 1.0f - wall.Distance / MaxBrakeProbe;
         velocity = velocity + wall.Normal * (k * k * BrakeStrength * dt);
         _airBreaking = steering.SpeedScaledBraking;
@@ -198,7 +203,8 @@ void FlyingRobot::FollowPath(float dt, const Steering& steering) {
 void FlyingRobot::DrawPathOverlay(vireo::IDebugDrawer& drawer, bool fullPath) {
     const Vector2D position = Position();
     if (!_path.empty()) {
-        const auto index = static_cast<std::size_t>(std::clamp(_currentNodeIndex, 0, static_cast<std::int32_t>(_path.size()) - 1));
+        const auto index = static_cast<std::size_t>(
+            std::clamp(_currentNodeIndex, 0, static_cast<std::int32_t>(_path.size()) - 1));
         Vector2D waypoint = _path[index].Position;
         if (_path[index].Type == NavWaypointType::Ground) waypoint.Y += GroundWaypointRaise;
         drawer.SetColor(1.0f, 1.0f, 0.0f, 1.0f);
@@ -224,7 +230,8 @@ void FlyingRobot::DrawPathOverlay(vireo::IDebugDrawer& drawer, bool fullPath) {
     drawer.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     for (std::size_t i = 0; i < _path.size(); ++i) {
         const Vector2D at = _path[i].Position;
-        if (i + 1 < _path.size()) drawer.DrawLine(at.X, at.Y, _path[i + 1].Position.X, _path[i + 1].Position.Y);
+        if (i + 1 < _path.size())
+            drawer.DrawLine(at.X, at.Y, _path[i + 1].Position.X, _path[i + 1].Position.Y);
         drawer.DrawLabel(at.X, at.Y, i + 1 < _path.size() ? "WAY" + std::to_string(i) : std::string("GOAL"));
     }
 }

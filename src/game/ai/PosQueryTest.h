@@ -14,16 +14,19 @@ class PositionQuerySystem;
 
 class PosQueryTest {
 public:
-    using TestFunction = void (PositionQuerySystem::*)(std::vector<TestPoint>& points, const TestDetails& details,
-                                                       float testWeight, bool testFilters, bool useOwnerLocation);
+    using TestFunction = void (PositionQuerySystem::*)(std::vector<TestPoint>& points,
+                                                       const TestDetails& details, float testWeight,
+                                                       bool testFilters, bool useOwnerLocation);
 
-    PosQueryTest(TestFunction testFunction, float testWeight, bool testFilters, bool useOwnerLocation) noexcept
+    PosQueryTest(TestFunction testFunction, float testWeight, bool testFilters,
+                 bool useOwnerLocation) noexcept
         : _testFunction(testFunction),
           _testWeight(testWeight),
           _testFilters(testFilters),
           _useOwnerLocation(useOwnerLocation) {}
 
-    void RunTest(PositionQuerySystem& system, std::vector<TestPoint>& points, const TestDetails& details) const;
+    void RunTest(PositionQuerySystem& system, std::vector<TestPoint>& points,
+                 const TestDetails& details) const;
 
     float TestWeight() const noexcept { return _testWeight; }
     bool TestFilters() const noexcept { return _testFilters; }

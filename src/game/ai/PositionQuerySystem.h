@@ -50,25 +50,25 @@ public:
                        const TestDetails& details);
 
     // The tests. R is details.OwnerPosition with `useOwnerLocation`, else details.TargetPosition.
-    void TestLOS(std::vector<TestPoint>& points, const TestDetails& details, float testWeight, bool testFilters,
-                 bool useOwnerLocation);
+    void TestLOS(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
+                 bool testFilters, bool useOwnerLocation);
     // Also rebuilds EnemyCanHitMePoints: the visible points within the target's weapon range.
-    void TestLOSRange(std::vector<TestPoint>& points, const TestDetails& details, float testWeight, bool testFilters,
-                      bool useOwnerLocation);
-    void TestOptimalFiringDistance(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
-                                   bool testFilters, bool useOwnerLocation);
+    void TestLOSRange(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
+                      bool testFilters, bool useOwnerLocation);
+    void TestOptimalFiringDistance(std::vector<TestPoint>& points, const TestDetails& details,
+                                   float testWeight, bool testFilters, bool useOwnerLocation);
     void TestSafeFromHazards(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
                              bool testFilters, bool useOwnerLocation);
-    void TestEuclideanDistanceToPoint(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
-                                      bool testFilters, bool useOwnerLocation);
+    void TestEuclideanDistanceToPoint(std::vector<TestPoint>& points, const TestDetails& details,
+                                      float testWeight, bool testFilters, bool useOwnerLocation);
     // R is not used: a point fails when it lies beyond the target as seen from the owner.
     void TestPathPassesTarget(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
                               bool testFilters, bool useOwnerLocation);
     void TestPointHighGround(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
                              bool testFilters, bool useOwnerLocation);
     // Logs an error and changes nothing for a line whose two points coincide.
-    void TestPointMinDistanceToLine(std::vector<TestPoint>& points, const TestDetails& details, float testWeight,
-                                    bool testFilters, bool useOwnerLocation);
+    void TestPointMinDistanceToLine(std::vector<TestPoint>& points, const TestDetails& details,
+                                    float testWeight, bool testFilters, bool useOwnerLocation);
 
     // Same side: the team values share a bit, or the player ids are equal.
     static bool IsFriendly(std::uint32_t srcPlayerID, GameTeam srcTeam, std::uint32_t targetPlayerID,

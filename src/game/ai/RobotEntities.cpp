@@ -70,14 +70,22 @@ vireo::Pooled<SentryRobotBase> MakeRobot(const RobotTemplate& entry) {
 
 std::optional<std::string_view> RobotTemplateForPerk(PerkType perk) noexcept {
     switch (perk) {
-        case PerkType::SentryMachinegun: return SentryMachineGunTemplateName;
-        case PerkType::SentryRocket: return SentryRocketTemplateName;
-        case PerkType::SentryRailgun: return SentryRailgunTemplateName;
-        case PerkType::DroneMachinegun: return DroneMachineGunTemplateName;
-        case PerkType::DroneLightning: return DroneLightningTemplateName;
-        case PerkType::DroneRocket: return DroneRocketTemplateName;
-        case PerkType::DroneFlame: return DroneFlameTemplateName;
-        default: return std::nullopt;
+        case PerkType::SentryMachinegun:
+            return SentryMachineGunTemplateName;
+        case PerkType::SentryRocket:
+            return SentryRocketTemplateName;
+        case PerkType::SentryRailgun:
+            return SentryRailgunTemplateName;
+        case PerkType::DroneMachinegun:
+            return DroneMachineGunTemplateName;
+        case PerkType::DroneLightning:
+            return DroneLightningTemplateName;
+        case PerkType::DroneRocket:
+            return DroneRocketTemplateName;
+        case PerkType::DroneFlame:
+            return DroneFlameTemplateName;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -25,12 +25,14 @@ GameTeam SentryRobot::Team() {
 
 // ---- hit tests ----
 
-bool SentryRobot::SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t,
-                              RayHit2D& hit) {
-    return SweepAgainstFixedCircle(sweepStart, sweepEnd, radius, Position(), CollisionRadius, false, *this, hit);
+bool SentryRobot::SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius,
+                              std::int32_t, RayHit2D& hit) {
+    return SweepAgainstFixedCircle(sweepStart, sweepEnd, radius, Position(), CollisionRadius, false, *this,
+                                   hit);
 }
 
-bool SentryRobot::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) {
+bool SentryRobot::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask,
+                          RayHit2D& hit) {
     return SweepCircle(rayStart, rayEnd, 0.0f, mask, hit);
 }
 
@@ -45,7 +47,8 @@ void SentryRobot::ReceiveMessage(const DamageMessage& message) {
     if (core == nullptr || !core->IsServer() || IsDestroyed() || Health() == 0) return;
     DamageMessage m = message;
     PlayerEntity* owner = Owner();
-    if (m.Instigator != nullptr && owner != nullptr && (m.Instigator == owner || m.Instigator->CompareTeam(owner))) {
+    if (m.Instigator != nullptr && owner != nullptr &&
+        (m.Instigator == owner || m.Instigator->CompareTeam(owner))) {
         m.Damage = 0;
     }
     if (IsGhosted()) {
@@ -60,7 +63,8 @@ void SentryRobot::ReceiveMessage(const DamageMessage& message) {
     BroadcastDamage(m, networkID);
     if (Health() > 0) return;
     if (PlayerEntity* killer = m.Instigator; killer != nullptr && killer->IsHuman()) {
-        KillScoring::GiveAward(*core, *killer, owner, ActionType(), KillScore, m.WeaponInfo ? m.WeaponInfo->ID : 0);
+        KillScoring::GiveAward(*core, *killer, owner, ActionType(), KillScore,
+                               m.WeaponInfo ? m.WeaponInfo->ID : 0);
         core->Rules().ProcessRobotDestroyed(*core, *killer, ActionType() == AwardActionType::DroneDestroyed,
                                             m.WeaponInfo);
     }
@@ -89,8 +93,9 @@ void SentryRobot::BroadcastDamage(const DamageMessage& message, std::uint32_t ne
         const Vector2D projectilePosition = message.Projectile->CurrentPosition();
         Vector2D offset = projectilePosition - Position();
         if (std::isnan(offset.X) || std::isnan(offset.Y)) {
-            core->Logger().LogError("Sentry calculated NaN offset values! sentry pos: {0} projectile pos: {1}",
-                                    Position().ToString(), projectilePosition.ToString());
+            core->Logger().LogError(
+                "Sentry calculated NaN offset values! sentry pos: {0} projectile pos: {1}",
+                Position().ToString(), projectilePosition.ToString());
             offset = Vector2D::Zero;
         }
         report.Projectile = PlayerDamageMessage::ProjectileHit{projectileEntity->NetworkID().Value, offset};
@@ -103,7 +108,8 @@ void SentryRobot::BroadcastDamage(const DamageMessage& message, std::uint32_t ne
 
 void SentryRobot::Explode() {
     if (IsDestroyed()) return;
-    if (_sentryExplosionWeapon) LaunchProjectile(_sentryExplosionWeapon, SentryWeapon(), Position(), Angle(), 1.0f);
+    if (_sentryExplosionWeapon)
+        LaunchProjectile(_sentryExplosionWeapon, SentryWeapon(), Position(), Angle(), 1.0f);
     SetIsEnteringPortal(false);
     SentryRobotBase::Explode();
 }
@@ -141,18 +147,22 @@ void SentryRobot::OnServerUpdate(float dt) {
 void SentryRobot::Reset() {
     OnTookDamage.RemoveListener({this, &SentryRobot::OnOwnDamage});
     // A robot of a torn-down match returns here without its destroy hook.
-    if (SkyrendGameCore* core = GameInstance(); core != nullptr && _registered) core->UnregisterCollider(*this);
+    if (SkyrendGameCore* core = GameInstance(); core != nullptr && _registered)
+        core->UnregisterCollider(*this);
     _sentryExplosionWeapon = nullptr;
     _ghostExpireTimer = 0.0f;
     _registered = false;
     SentryRobotBase::Reset();
 }
 
-vireo::Pooled<SentryRobotBase> SentryRobot::NewInstance() const { return vireo::ObjectPool<SentryRobot>::Get(); }
+vireo::Pooled<SentryRobotBase> SentryRobot::NewInstance() const {
+    return vireo::ObjectPool<SentryRobot>::Get();
+}
 
 vireo::Pooled<SentryRobotBase> SentryRobot::CloneEntity() const {
     vireo::Pooled<SentryRobotBase> clone = SentryRobotBase::CloneEntity();
-    if (auto* robot = dynamic_cast<SentryRobot*>(clone.get())) robot->SentryExplosionProjectileID = SentryExplosionProjectileID;
+    if (auto* robot = dynamic_cast<SentryRobot*>(clone.get()))
+        robot->SentryExplosionProjectileID = SentryExplosionProjectileID;
     return clone;
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "game/arena/Arena.h"
-#include "netcode/commands/IDebugDrawer.h"
 #include "game/core/MathUtils.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/entities/ProjectileTemplates.h"
 #include "game/modes/IGameMode.h"
+#include "netcode/commands/IDebugDrawer.h"
 
 namespace skyrend::game {
 
@@ -21,20 +21,23 @@ void SentryRobotBase::SetOwner(PlayerEntity* owner) {
     ActorEntity::SetOwner(owner);
     SkyrendGameCore* core = GameInstance();
     if (core == nullptr) return;
-    _aiEngine = std::make_unique<AIEngine>(AIEngine::ForRobot(*this, owner, *this, *this, *core, _aimController,
-                                                              [this] { return SentryWeapon(); }));
+    _aiEngine = std::make_unique<AIEngine>(AIEngine::ForRobot(
+        *this, owner, *this, *this, *core, _aimController, [this] { return SentryWeapon(); }));
     const IGameMode* mode = core->GameMode();
     if (owner == nullptr || mode == nullptr || !mode->IsPvE()) return;
     const std::int32_t level = owner->AvatarTypeUpgradeLevelID;
     if (_weapon) {
-        if (const WeaponRef weapon = core->GameData().GetWeapon(WeaponID)) _weapon->Reset(weapon->ApplyUpgrades(level));
+        if (const WeaponRef weapon = core->GameData().GetWeapon(WeaponID))
+            _weapon->Reset(weapon->ApplyUpgrades(level));
     }
     MaxHealth += static_cast<std::int32_t>(static_cast<float>(MaxHealth) * HealthIncreasePerLevel *
                                            static_cast<float>(level));
     _health = MaxHealth;
 }
 
-void SentryRobotBase::SetExplodeTime(float time) { _explodeTime = Now() + static_cast<double>(time); }
+void SentryRobotBase::SetExplodeTime(float time) {
+    _explodeTime = Now() + static_cast<double>(time);
+}
 
 void SentryRobotBase::Explode() {
     if (IsDestroyed()) return;
@@ -49,7 +52,9 @@ void SentryRobotBase::SetIsEnteringPortal(bool entering) {
 
 // ---- body ----
 
-Vector2D SentryRobotBase::Position() const { return _physics ? _physics->Position() : PropEntity::Position(); }
+Vector2D SentryRobotBase::Position() const {
+    return _physics ? _physics->Position() : PropEntity::Position();
+}
 
 void SentryRobotBase::SetPosition(const Vector2D& position) {
     PropEntity::SetPosition(position);
@@ -105,7 +110,9 @@ bool SentryRobotBase::Rewind(double toTime) {
 void SentryRobotBase::Restore() {
     if (!_restoreState) {
         if (zarvo::IZarvoLog* logger = Logger()) {
-            logger->LogError("Failed to restore frame - no restore state was set! Did you mismatch calls to Rewind/Restore?");
+            logger->LogError(
+                "Failed to restore frame - no restore state was set! Did you mismatch calls to "
+                "Rewind/Restore?");
         }
         return;
     }
@@ -144,7 +151,9 @@ float SentryRobotBase::GetBaseAggro(IMoveableEntity& entity) {
     return 1.0f - MathUtils::Clamp01((entity.Position() - Position()).SquareMagnitude() / (range * range));
 }
 
-WeaponRef SentryRobotBase::SentryWeapon() const { return _weapon ? _weapon->WeaponInfo() : nullptr; }
+WeaponRef SentryRobotBase::SentryWeapon() const {
+    return _weapon ? _weapon->WeaponInfo() : nullptr;
+}
 
 void SentryRobotBase::ApplyAimLimits() {
     if (MinAimAngle > -90.0f) {
@@ -175,8 +184,9 @@ void SentryRobotBase::UpdateAimAndFire(float dt) {
                                          weapon->ForceGravity, std::numeric_limits<float>::max(), angle) &&
                 _aimController.ValidAngle(angle)) {
                 _targetAngle = angle;
-                firing = _aiEngine->CheckProjectileArc(angle, weapon->Force, weapon->ForceGravity, weapon->ExplodeTime,
-                                                       targetPosition, ProjectileArcThreshold);
+                firing = _aiEngine->CheckProjectileArc(angle, weapon->Force, weapon->ForceGravity,
+                                                       weapon->ExplodeTime, targetPosition,
+                                                       ProjectileArcThreshold);
             }
             const auto* pawn = dynamic_cast<const PawnEntity*>(target);
             if (pawn != nullptr && pawn->IsInvisible && core != nullptr) {
@@ -196,7 +206,8 @@ void SentryRobotBase::FireQueuedShots() {
     const WeaponRef weapon = _weapon->WeaponInfo();
     WeaponQueuedProjectile shot;
     while (_weapon->DequeueProjectile(shot)) {
-        if (weapon) LaunchProjectile(weapon, nullptr, shot.ShootPos, shot.ShootAngle + shot.AngleOffset, shot.Force);
+        if (weapon)
+            LaunchProjectile(weapon, nullptr, shot.ShootPos, shot.ShootAngle + shot.AngleOffset, shot.Force);
         ++_shotCount;
     }
 }
@@ -214,7 +225,8 @@ bool SentryRobotBase::LaunchProjectile(const WeaponRef& weapon, const WeaponRef&
     projectile->SetWeaponInfo(weapon);
     projectile->SetDoubleDamage(false);
     if (parentWeapon) {
-        if (auto* entity = dynamic_cast<ProjectileEntity*>(projectile)) entity->SetParentWeaponInfo(parentWeapon);
+        if (auto* entity = dynamic_cast<ProjectileEntity*>(projectile))
+            entity->SetParentWeaponInfo(parentWeapon);
     }
     projectile->Fire(Owner(), angle, force, false, false);
     return true;
@@ -325,7 +337,9 @@ void SentryRobotBase::DrawDebugOverlay() {
 
 // ---- templates and replication ----
 
-vireo::Pooled<SentryRobotBase> SentryRobotBase::NewInstance() const { return vireo::ObjectPool<SentryRobotBase>::Get(); }
+vireo::Pooled<SentryRobotBase> SentryRobotBase::NewInstance() const {
+    return vireo::ObjectPool<SentryRobotBase>::Get();
+}
 
 vireo::Pooled<SentryRobotBase> SentryRobotBase::CloneEntity() const {
     vireo::Pooled<SentryRobotBase> clone = NewInstance();

@@ -5,10 +5,10 @@
 #include "game/ai/PositionQuerySystem.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
-#include "netcode/commands/IDebugDrawer.h"
 #include "game/entities/SurvivalBaseEntity.h"
 #include "game/modes/IGameMode.h"
 #include "game/modes/IWaveMode.h"
+#include "netcode/commands/IDebugDrawer.h"
 
 namespace skyrend::game {
 
@@ -16,7 +16,9 @@ namespace {
 constexpr FlyingRobot::Steering SuicideSteering{false, false, true};
 }  // namespace
 
-vireo::Pooled<SentryRobotBase> SuicideRobot::NewInstance() const { return vireo::ObjectPool<SuicideRobot>::Get(); }
+vireo::Pooled<SentryRobotBase> SuicideRobot::NewInstance() const {
+    return vireo::ObjectPool<SuicideRobot>::Get();
+}
 
 void SuicideRobot::OnStart() {
     FlyingRobot::OnStart();

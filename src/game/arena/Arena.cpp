@@ -19,7 +19,8 @@ constexpr float LargestFloat = 3.4028235e38f;
 
 // The arena's nearest-hit rule over any collider list: normals face the start of the motion.
 void FaceStart(bool hitFound, const Vector2D& start, const Vector2D& end, RayHit2D& hit) noexcept {
-    if (hitFound && Vector2D::Dot(end - start, hit.Normal) > 0.0f) hit.Normal = Vector2D(-hit.Normal.X, -hit.Normal.Y);
+    if (hitFound && Vector2D::Dot(end - start, hit.Normal) > 0.0f)
+        hit.Normal = Vector2D(-hit.Normal.X, -hit.Normal.Y);
 }
 
 bool RaycastColliders(std::span<ICollider* const> colliders, const Vector2D& start, const Vector2D& end,
@@ -92,12 +93,14 @@ std::unique_ptr<Arena::Prepared> Arena::Build(const std::shared_ptr<SceneInfo>& 
                                  CollisionUtils::MaskAll, hit)) {
                 position.Y = hit.Point.Y + 1.0f;
             }
-            headRoom = RaycastColliders(p->StaticColliders, position, position + Vector2D(0.0f, HeadRoomProbe),
-                                        CollisionUtils::MaskAll, hit)
-                           ? hit.Distance - 1.0f
-                           : HeadRoomProbe;
+            headRoom =
+                RaycastColliders(p->StaticColliders, position, position + Vector2D(0.0f, HeadRoomProbe),
+                                 CollisionUtils::MaskAll, hit)
+                    ? hit.Distance - 1.0f
+                    : HeadRoomProbe;
         }
-        p->Nodes.push_back(GraphNode{static_cast<std::int32_t>(i), waypoints[i].Type, position, {}, headRoom});
+        p->Nodes.push_back(
+            GraphNode{static_cast<std::int32_t>(i), waypoints[i].Type, position, {}, headRoom});
     }
 
     // 5: links as stored (indices were validated when the file was read).
@@ -123,15 +126,18 @@ std::unique_ptr<Arena::Prepared> Arena::Build(const std::shared_ptr<SceneInfo>& 
             if (!(length > GroundNodesMaxSpacing) || length == MathUtils::Infinity) continue;
             if (added == MaxSplitNodes) {
                 if (!limitLogged) {
-                    _logger.LogWarning("Navigation graph split limit of {0} nodes reached; long ground links left whole",
-                                       MaxSplitNodes);
+                    _logger.LogWarning(
+                        "Navigation graph split limit of {0} nodes reached; long ground links left whole",
+                        MaxSplitNodes);
                     limitLogged = true;
                 }
                 continue;
             }
-            GraphNode& middle = p->Nodes.emplace_back(GraphNode{next++, NavWaypointType::Ground,
+            GraphNode& middle = p->Nodes.emplace_back(GraphNode{next++,
+                                                                NavWaypointType::Ground,
                                                                 a.Position + (b.Position - a.Position) * 0.5f,
-                                                                {&a, &b}, (a.HeadRoom + b.HeadRoom) * 0.5f});
+                                                                {&a, &b},
+                                                                (a.HeadRoom + b.HeadRoom) * 0.5f});
             ++added;
             std::replace(b.Neighbors.begin(), b.Neighbors.end(), &a, &middle);
             a.Neighbors[x] = &middle;
@@ -210,8 +216,8 @@ std::unique_ptr<Arena::Prepared> Arena::Build(const std::shared_ptr<SceneInfo>& 
 bool Arena::SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
                         RayHit2D& hit) {
     std::lock_guard lock(_mutex);
-    const bool hitFound =
-        CollisionUtils::SweepCircleCollisionSet(sweepStart, sweepEnd, radius, mask, _prepared->StaticColliders, hit);
+    const bool hitFound = CollisionUtils::SweepCircleCollisionSet(sweepStart, sweepEnd, radius, mask,
+                                                                  _prepared->StaticColliders, hit);
     FaceStart(hitFound, sweepStart, sweepEnd, hit);
     return hitFound;
 }
@@ -226,7 +232,9 @@ bool Arena::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32
     return CollisionUtils::RaycastCollisionSet(rayStart, rayEnd, mask, _prepared->StaticColliders);
 }
 
-bool Arena::ContainsPoint(const Vector2D&) { throw NotImplementedError("Arena does not support ContainsPoint"); }
+bool Arena::ContainsPoint(const Vector2D&) {
+    throw NotImplementedError("Arena does not support ContainsPoint");
+}
 
 void Arena::FindAnchorsWithTag(std::string_view tag, std::vector<SceneAnchor*>& output) const {
     std::lock_guard lock(_mutex);
@@ -236,8 +244,8 @@ void Arena::FindAnchorsWithTag(std::string_view tag, std::vector<SceneAnchor*>& 
 }
 
 template <class T>
-void Arena::QueryHash(std::optional<SpatialHash<T>> Prepared::*hash, std::vector<T*>& output, const AABB2D& box,
-                      std::string_view notLoadedText) {
+void Arena::QueryHash(std::optional<SpatialHash<T>> Prepared::*hash, std::vector<T*>& output,
+                      const AABB2D& box, std::string_view notLoadedText) {
     std::lock_guard lock(_mutex);
     std::optional<SpatialHash<T>>& target = (*_prepared).*hash;
     if (!target.has_value()) {
@@ -260,10 +268,12 @@ void Arena::QueryPortals(std::vector<PortalAnchor*>& output, const AABB2D& box) 
     QueryHash(&Prepared::Portals, output, box, "Cannot query jumpers, scene is not loaded");
 }
 
-bool Arena::FindPath(const Vector2D& startPosition, const Vector2D& endPosition, std::vector<PathWaypoint>& outPath,
-                     std::span<const TestPoint> testPoints, float currentFuel, const Vector2D& currentVelocity) {
+bool Arena::FindPath(const Vector2D& startPosition, const Vector2D& endPosition,
+                     std::vector<PathWaypoint>& outPath, std::span<const TestPoint> testPoints,
+                     float currentFuel, const Vector2D& currentVelocity) {
     std::lock_guard lock(_mutex);
-    return _prepared->Finder->FindPath(startPosition, endPosition, outPath, testPoints, currentFuel, currentVelocity);
+    return _prepared->Finder->FindPath(startPosition, endPosition, outPath, testPoints, currentFuel,
+                                       currentVelocity);
 }
 
 AABB2D Arena::Bounds() const {

@@ -87,8 +87,9 @@ public:
 
     // The path search under the arena's lock (Pathfinder::FindPath). Throws InvalidOperationError
     // "Graph is null!" before the arena is prepared.
-    bool FindPath(const Vector2D& startPosition, const Vector2D& endPosition, std::vector<PathWaypoint>& outPath,
-                  std::span<const TestPoint> testPoints, float currentFuel, const Vector2D& currentVelocity);
+    bool FindPath(const Vector2D& startPosition, const Vector2D& endPosition,
+                  std::vector<PathWaypoint>& outPath, std::span<const TestPoint> testPoints,
+                  float currentFuel, const Vector2D& currentVelocity);
 
     AABB2D Bounds() const override;
     Vector2D CameraSpawnPosition() const;

@@ -16,7 +16,9 @@ constexpr float SixtyDegrees = 1.0471976f;
 CharacterController2D::CharacterController2D(ICollider& staticCollision, float radius) noexcept
     : _collision(&staticCollision), _radius(radius) {}
 
-float CharacterController2D::Slope() const { return _hitGround ? MathUtils::Acos(_lastRayHit.Normal.Y) : 0.0f; }
+float CharacterController2D::Slope() const {
+    return _hitGround ? MathUtils::Acos(_lastRayHit.Normal.Y) : 0.0f;
+}
 
 bool CharacterController2D::Sweep(const Vector2D& start, const Vector2D& delta, bool record, int& iterations,
                                   Vector2D& position, Vector2D& velocity) {
@@ -30,7 +32,8 @@ bool CharacterController2D::Sweep(const Vector2D& start, const Vector2D& delta, 
     velocity = delta;
     // Twice the displacement, so contacts just beyond this step are seen and the skin can be kept.
     RayHit2D hit;
-    if (!_collision->SweepCircle(start, start + delta * 2.0f, _radius, CollisionUtils::MaskAll, hit)) return false;
+    if (!_collision->SweepCircle(start, start + delta * 2.0f, _radius, CollisionUtils::MaskAll, hit))
+        return false;
     const float length = delta.Magnitude();
     if (hit.Distance > length + Skin) return false;
 
@@ -88,7 +91,8 @@ void CharacterController2D::Move(const Vector2D& delta, bool preventSliding, boo
     }
 
     // Steep ground: slide the whole requested displacement along it. In regrounding mode the normal tested
-    // here is the one an earlier move recorded, because neither the horizontal sweep nor the step down records.
+    // here is the one an earlier move recorded, because neither the horizontal sweep nor the step down
+    // records.
     if (_hitGround && MathUtils::Acos(_lastRayHit.Normal.Y) > MathUtils::Sin(SixtyDegrees)) {
         const Vector2D n = _lastRayHit.Normal;
         const Vector2D slide = delta - n * Vector2D::Dot(n, delta);

@@ -10,7 +10,8 @@ bool CircleCollider::SweepCircle(const Vector2D& sweepStart, const Vector2D& swe
     if ((mask & _mask) == 0) return false;
     const Vector2D v = sweepEnd - sweepStart;
     float t = 0.0f;
-    const bool hitFound = CollisionUtils::SweepCircleCircle(sweepStart, radius, v, _position, _radius, Vector2D::Zero, t);
+    const bool hitFound =
+        CollisionUtils::SweepCircleCircle(sweepStart, radius, v, _position, _radius, Vector2D::Zero, t);
     // Filled on a miss too: callers that ignore the result still read a defined record.
     hit.Point = sweepStart + v * t;
     hit.TotalHits = 0;
@@ -20,7 +21,8 @@ bool CircleCollider::SweepCircle(const Vector2D& sweepStart, const Vector2D& swe
     return hitFound;
 }
 
-bool CircleCollider::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) {
+bool CircleCollider::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask,
+                             RayHit2D& hit) {
     return SweepCircle(rayStart, rayEnd, 0.0f, mask, hit);
 }
 

@@ -46,8 +46,9 @@ float CollisionUtils::DistanceToLine(const Vector2D& point, const Vector2D& p1, 
     return (point - ClosestPointOnLine(point, p1, p2, clamp)).Magnitude();
 }
 
-bool CollisionUtils::SweepPointInfiniteLine(const Vector2D& p, const Vector2D& velocity, const Vector2D& lineStart,
-                                            const Vector2D& lineDirection, float& t) noexcept {
+bool CollisionUtils::SweepPointInfiniteLine(const Vector2D& p, const Vector2D& velocity,
+                                            const Vector2D& lineStart, const Vector2D& lineDirection,
+                                            float& t) noexcept {
     t = 0.0f;
     const Vector2D n(lineDirection.Y, -lineDirection.X);
     const float dist = Vector2D::Dot(n, p) - Vector2D::Dot(n, lineStart);
@@ -57,8 +58,9 @@ bool CollisionUtils::SweepPointInfiniteLine(const Vector2D& p, const Vector2D& v
     return t <= 1.0f;
 }
 
-bool CollisionUtils::SweepPointLineSegment(const Vector2D& start, const Vector2D& end, const Vector2D& lineStart,
-                                           const Vector2D& lineEnd, float& t) noexcept {
+bool CollisionUtils::SweepPointLineSegment(const Vector2D& start, const Vector2D& end,
+                                           const Vector2D& lineStart, const Vector2D& lineEnd,
+                                           float& t) noexcept {
     const Vector2D v = end - start;
     const float len = (lineEnd - lineStart).Magnitude();
     const Vector2D dir = (lineEnd - lineStart) / len;

@@ -23,7 +23,8 @@ public:
 
     static Vector2D ClosestPointOnLine(const Vector2D& point, const Vector2D& p1, const Vector2D& p2,
                                        bool clamp) noexcept;
-    static float DistanceToLine(const Vector2D& point, const Vector2D& p1, const Vector2D& p2, bool clamp) noexcept;
+    static float DistanceToLine(const Vector2D& point, const Vector2D& p1, const Vector2D& p2,
+                                bool clamp) noexcept;
 
     // `lineDirection` is a unit vector. A point that starts on the line, moves parallel or moves away misses.
     static bool SweepPointInfiniteLine(const Vector2D& p, const Vector2D& velocity, const Vector2D& lineStart,
@@ -47,8 +48,9 @@ public:
 
     // Nearest hit over the colliders; on equal distances the earlier collider stays. With no hit the
     // result is false and hit.Distance is +infinity.
-    static bool SweepCircleCollisionSet(const Vector2D& start, const Vector2D& end, float radius, std::int32_t mask,
-                                        std::span<ICollider* const> colliders, RayHit2D& hit);
+    static bool SweepCircleCollisionSet(const Vector2D& start, const Vector2D& end, float radius,
+                                        std::int32_t mask, std::span<ICollider* const> colliders,
+                                        RayHit2D& hit);
     // Appends every collider's hit, in list order; `hits` is not cleared.
     static bool SweepCircleCollisionSetAll(const Vector2D& start, const Vector2D& end, float radius,
                                            std::int32_t mask, std::span<ICollider* const> colliders,

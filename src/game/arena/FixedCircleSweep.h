@@ -11,8 +11,9 @@ namespace skyrend::game {
 // Sweeps a circle of `radius` from `start` to `end` against the circle at `centre`: true on a hit. `hit` is
 // filled on a miss too, as every collider of the core does; `pointOnRay` puts the hit point on the swept
 // path instead of the collider's rim.
-inline bool SweepAgainstFixedCircle(const Vector2D& start, const Vector2D& end, float radius, const Vector2D& centre,
-                                    float circleRadius, bool pointOnRay, ICollider& collider, RayHit2D& hit) {
+inline bool SweepAgainstFixedCircle(const Vector2D& start, const Vector2D& end, float radius,
+                                    const Vector2D& centre, float circleRadius, bool pointOnRay,
+                                    ICollider& collider, RayHit2D& hit) {
     const Vector2D move = end - start;
     float t = 0.0f;
     const bool hitFound =

@@ -12,8 +12,8 @@ namespace skyrend::game {
 class ICircleSweepTest {
 public:
     virtual ~ICircleSweepTest() = default;
-    virtual bool SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius, std::int32_t mask,
-                             RayHit2D& hit) = 0;
+    virtual bool SweepCircle(const Vector2D& sweepStart, const Vector2D& sweepEnd, float radius,
+                             std::int32_t mask, RayHit2D& hit) = 0;
 };
 
 }  // namespace skyrend::game

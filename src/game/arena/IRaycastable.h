@@ -12,7 +12,8 @@ namespace skyrend::game {
 class IRaycastable {
 public:
     virtual ~IRaycastable() = default;
-    virtual bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) = 0;
+    virtual bool Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask,
+                         RayHit2D& hit) = 0;
 };
 
 }  // namespace skyrend::game

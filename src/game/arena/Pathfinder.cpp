@@ -8,13 +8,21 @@
 namespace skyrend::game {
 
 Pathfinder::PathNode::PathNode(GraphNode* node, const GraphNode& goal, std::int32_t id) noexcept
-    : SrcNode(node), ParentID(-1), CostSoFar(0.0f), HCost((goal.Position - node->Position).Magnitude()),
-      FuelRemaining(1.0f), ID(id) {}
+    : SrcNode(node),
+      ParentID(-1),
+      CostSoFar(0.0f),
+      HCost((goal.Position - node->Position).Magnitude()),
+      FuelRemaining(1.0f),
+      ID(id) {}
 
 Pathfinder::PathNode::PathNode(GraphNode* node, const PathNode& parent, std::int32_t id, float traversalCost,
                                const GraphNode& goal) noexcept
-    : SrcNode(node), ParentID(parent.ID), CostSoFar(parent.CostSoFar + traversalCost),
-      HCost((goal.Position - node->Position).Magnitude()), FuelRemaining(parent.FuelRemaining), ID(id) {}
+    : SrcNode(node),
+      ParentID(parent.ID),
+      CostSoFar(parent.CostSoFar + traversalCost),
+      HCost((goal.Position - node->Position).Magnitude()),
+      FuelRemaining(parent.FuelRemaining),
+      ID(id) {}
 
 // ---- open list ----
 
@@ -83,7 +91,8 @@ void Pathfinder::OpenList::SiftDown(const PathNode& record) noexcept {
     if (_count > 1) {
         std::size_t i = 1;
         while (true) {
-            if (i + 1 < _count && !(_items[i].F() - _items[i + 1].F() < 0.0f)) ++i;  // the right child wins ties
+            if (i + 1 < _count && !(_items[i].F() - _items[i + 1].F() < 0.0f))
+                ++i;  // the right child wins ties
             if (moving.F() - _items[i].F() < 0.0f) break;
             _items[c] = _items[i];
             c = i;

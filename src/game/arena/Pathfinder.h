@@ -41,7 +41,9 @@ public:
 
         float F() const noexcept { return CostSoFar + HCost; }
         std::size_t NeighborCount() const noexcept { return SrcNode->Neighbors.size(); }
-        friend bool operator==(const PathNode& a, const PathNode& b) noexcept { return a.SrcNode == b.SrcNode; }
+        friend bool operator==(const PathNode& a, const PathNode& b) noexcept {
+            return a.SrcNode == b.SrcNode;
+        }
 
         GraphNode* SrcNode = nullptr;
         std::int32_t ParentID = -1;
@@ -86,8 +88,9 @@ public:
     // the node nearest `endPosition` is found within 1000 pops; the path ends with a waypoint at
     // `endPosition` (head room 0, fuel 0). Otherwise returns false and leaves `outPath` alone. Throws
     // InvalidOperationError "Graph is null!" for a graph without a node list.
-    bool FindPath(const Vector2D& startPosition, const Vector2D& endPosition, std::vector<PathWaypoint>& outPath,
-                  std::span<const TestPoint> testPoints, float currentFuel, const Vector2D& currentVelocity);
+    bool FindPath(const Vector2D& startPosition, const Vector2D& endPosition,
+                  std::vector<PathWaypoint>& outPath, std::span<const TestPoint> testPoints,
+                  float currentFuel, const Vector2D& currentVelocity);
 
     const NavGraph& Graph() const noexcept { return _navGraph; }
 

@@ -48,7 +48,8 @@ bool PolygonCollider::SweepCircle(const Vector2D& sweepStart, const Vector2D& sw
             edge.Normal);
         float t = 0.0f;
         Vector2D contact;
-        if (!CollisionUtils::SweepCircleLineSegment(sweepStart, sweepEnd, radius, edge.A, edge.B, t, contact)) {
+        if (!CollisionUtils::SweepCircleLineSegment(sweepStart, sweepEnd, radius, edge.A, edge.B, t,
+                                                    contact)) {
             continue;
         }
         result = true;
@@ -67,7 +68,8 @@ bool PolygonCollider::SweepCircle(const Vector2D& sweepStart, const Vector2D& sw
     return result;
 }
 
-bool PolygonCollider::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask, RayHit2D& hit) {
+bool PolygonCollider::Raycast(const Vector2D& rayStart, const Vector2D& rayEnd, std::int32_t mask,
+                              RayHit2D& hit) {
     hit = RayHit2D{};
     if ((mask & _mask) == 0) return false;
     const Vector2D ray = rayEnd - rayStart;

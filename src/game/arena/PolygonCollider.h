@@ -14,7 +14,8 @@ namespace skyrend::game {
 
 class PolygonCollider final : public IStaticCollider {
 public:
-    PolygonCollider(std::vector<Vector2D> contour, const Vector2D& position, float angle, std::int32_t mask = -1);
+    PolygonCollider(std::vector<Vector2D> contour, const Vector2D& position, float angle,
+                    std::int32_t mask = -1);
 
     std::int32_t ColliderMask() const override { return _mask; }
     void SetColliderMask(std::int32_t mask) override { _mask = mask; }

@@ -96,8 +96,10 @@ void SceneInfo::Deserialize(vireo::DataReader& reader) {
     std::int32_t polygonSets = 0;
     for (std::int32_t i = 0; i < shapeCount; ++i) {
         std::unique_ptr<ShapeInfo> shape = registry.MakeShape(reader.ReadString());
-        if (dynamic_cast<StaticPolygonShapeInfo*>(shape.get()) != nullptr && ++polygonSets > MaxStaticPolygonSets) {
-            throw SceneInfoError("More than " + std::to_string(MaxStaticPolygonSets) + " static polygon sets");
+        if (dynamic_cast<StaticPolygonShapeInfo*>(shape.get()) != nullptr &&
+            ++polygonSets > MaxStaticPolygonSets) {
+            throw SceneInfoError("More than " + std::to_string(MaxStaticPolygonSets) +
+                                 " static polygon sets");
         }
         shape->Deserialize(reader);
         shapes.push_back(std::move(shape));

@@ -35,7 +35,9 @@ public:
     SceneInfo& operator=(SceneInfo&&) noexcept = default;
 
     // Forces the registry of record types to be built.
-    static const SceneInfoReflectionHelper& ReflectionHelper() { return SceneInfoReflectionHelper::Instance(); }
+    static const SceneInfoReflectionHelper& ReflectionHelper() {
+        return SceneInfoReflectionHelper::Instance();
+    }
 
     // The caller creates and flushes the writer.
     void Serialize(vireo::IDataWriter& writer) const;

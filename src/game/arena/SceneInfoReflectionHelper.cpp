@@ -59,7 +59,8 @@ std::span<const SceneInfoReflectionHelper::Entry> SceneInfoReflectionHelper::Ent
     return Table();
 }
 
-const SceneInfoReflectionHelper::Entry* SceneInfoReflectionHelper::Find(std::string_view fullName) const noexcept {
+const SceneInfoReflectionHelper::Entry* SceneInfoReflectionHelper::Find(
+    std::string_view fullName) const noexcept {
     for (const Entry& entry : Table()) {
         if (entry.FullName == fullName) return &entry;
     }

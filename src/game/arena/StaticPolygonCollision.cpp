@@ -84,8 +84,9 @@ bool StaticPolygonCollision::SweepCircle(const Vector2D& sweepStart, const Vecto
     AABB2D box = AABB2D::FromMinMax(sweepStart, sweepEnd);
     box.Extents = box.Extents + Vector2D::One * radius;
     if (Vector2D::IsNaN(box.Extents) || Vector2D::IsNaN(sweepStart)) {
-        _logger.LogError("SweepCircle constructed invalid AABB (circle start: {0}, circle end: {1} StackTrace: {2})",
-                         sweepStart.ToString(), sweepEnd.ToString(), "at StaticPolygonCollision.SweepCircle");
+        _logger.LogError(
+            "SweepCircle constructed invalid AABB (circle start: {0}, circle end: {1} StackTrace: {2})",
+            sweepStart.ToString(), sweepEnd.ToString(), "at StaticPolygonCollision.SweepCircle");
         return false;
     }
     _hash.Query(box, _scratch, true);
@@ -100,7 +101,8 @@ bool StaticPolygonCollision::SweepCircle(const Vector2D& sweepStart, const Vecto
         if (Vector2D::Dot(n, delta) >= FacingThreshold) continue;
         float t = 0.0f;
         Vector2D contact;
-        if (!CollisionUtils::SweepCircleLineSegment(sweepStart, sweepEnd, radius, edge->P1, edge->P2, t, contact)) {
+        if (!CollisionUtils::SweepCircleLineSegment(sweepStart, sweepEnd, radius, edge->P1, edge->P2, t,
+                                                    contact)) {
             continue;
         }
         ++count;
@@ -115,7 +117,9 @@ bool StaticPolygonCollision::SweepCircle(const Vector2D& sweepStart, const Vecto
         }
         // Hit at the same time: the edge the circle meets most head-on wins.
         const float d2 = Vector2D::Dot(
-            (CollisionUtils::ClosestPointOnLine(sweepStart, edge->P1, edge->P2, true) - sweepStart).Normalized(), n);
+            (CollisionUtils::ClosestPointOnLine(sweepStart, edge->P1, edge->P2, true) - sweepStart)
+                .Normalized(),
+            n);
         if (d2 <= bestDot) {
             best = t;
             point = contact;

@@ -13,7 +13,8 @@ AABB2D StaticPolygonShapeInfo::Bounds() const {
 }
 
 std::unique_ptr<IStaticCollider> StaticPolygonShapeInfo::CreateShape(zarvo::IZarvoLog& logger) const {
-    auto collision = std::make_unique<StaticPolygonCollision>(logger, Bounds(), HashCells, HashCells, CollisionMask);
+    auto collision =
+        std::make_unique<StaticPolygonCollision>(logger, Bounds(), HashCells, HashCells, CollisionMask);
     for (const PolygonShapeInfo& polygon : Polygons) {
         collision->AddContour(polygon.Contour, polygon.Position, polygon.Angle, polygon.CollisionMask);
     }

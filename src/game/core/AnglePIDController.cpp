@@ -27,7 +27,8 @@ bool AnglePIDController::ArcIntersect(float a1, float a2, float b1, float b2) {
     a2 = MathUtils::WrapAngle(a2);
     b1 = MathUtils::WrapAngle(b1);
     b2 = MathUtils::WrapAngle(b2);
-    return AngleInArc(b1, a1, a2) || AngleInArc(b2, a1, a2) || AngleInArc(a1, b1, b2) || AngleInArc(a2, b1, b2);
+    return AngleInArc(b1, a1, a2) || AngleInArc(b2, a1, a2) || AngleInArc(a1, b1, b2) ||
+           AngleInArc(a2, b1, b2);
 }
 
 bool AnglePIDController::ValidAngle(float angle) const {

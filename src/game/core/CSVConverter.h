@@ -14,7 +14,10 @@ class CSVConverter {
 public:
     template <class T>
     static constexpr bool CanConvert() noexcept {
-        return requires { typename T::value_type; } && !std::is_same_v<T, std::string>;
+        return requires {
+            typename T::value_type;
+        }
+        &&!std::is_same_v<T, std::string>;
     }
     static constexpr bool CanWrite = false;
 

@@ -4,8 +4,8 @@
 
 namespace skyrend::game {
 
-void CoreMessages::WriteGetAwardAction(vireo::IDataWriter& writer, std::uint8_t awardAction, std::int16_t points,
-                                       std::int16_t affectedPlayerID) {
+void CoreMessages::WriteGetAwardAction(vireo::IDataWriter& writer, std::uint8_t awardAction,
+                                       std::int16_t points, std::int16_t affectedPlayerID) {
     writer.WriteByte(static_cast<std::uint8_t>(AwardMessageType::Action));
     writer.WriteByte(awardAction);
     writer.WriteVarInt16(points);
@@ -18,8 +18,8 @@ void CoreMessages::WriteGetAwardMedal(vireo::IDataWriter& writer, std::uint8_t m
     writer.WriteVarInt16(points);
 }
 
-void CoreMessages::WritePlayerKill(vireo::IDataWriter& writer, std::uint16_t victimPlayerID, std::int32_t weaponID,
-                                   const std::optional<ProjectileKill>& projectile,
+void CoreMessages::WritePlayerKill(vireo::IDataWriter& writer, std::uint16_t victimPlayerID,
+                                   std::int32_t weaponID, const std::optional<ProjectileKill>& projectile,
                                    const std::optional<Killer>& killer) {
     writer.WriteUInt16(victimPlayerID);
     writer.WriteInt32(weaponID);
@@ -39,9 +39,12 @@ void CoreMessages::WriteAirstrikeBegin(vireo::IDataWriter& writer, std::uint16_t
     writer.WriteUInt16(instigatorPlayerID);
 }
 
-void CoreMessages::WriteBountyLost(vireo::IDataWriter& writer, bool expired) { writer.WriteBool(expired); }
+void CoreMessages::WriteBountyLost(vireo::IDataWriter& writer, bool expired) {
+    writer.WriteBool(expired);
+}
 
-void CoreMessages::WriteLoadoutUsed(vireo::IDataWriter& writer, std::uint16_t playerID, std::uint8_t loadoutIndex) {
+void CoreMessages::WriteLoadoutUsed(vireo::IDataWriter& writer, std::uint16_t playerID,
+                                    std::uint8_t loadoutIndex) {
     writer.WriteUInt16(playerID);
     writer.WriteByte(loadoutIndex);
 }

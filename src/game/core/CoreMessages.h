@@ -56,8 +56,9 @@ struct CoreMessages {
     // 17, medal form.
     static void WriteGetAwardMedal(vireo::IDataWriter& writer, std::uint8_t medal, std::int16_t points);
     // 20. `weaponID` is 0 without a weapon record.
-    static void WritePlayerKill(vireo::IDataWriter& writer, std::uint16_t victimPlayerID, std::int32_t weaponID,
-                                const std::optional<ProjectileKill>& projectile, const std::optional<Killer>& killer);
+    static void WritePlayerKill(vireo::IDataWriter& writer, std::uint16_t victimPlayerID,
+                                std::int32_t weaponID, const std::optional<ProjectileKill>& projectile,
+                                const std::optional<Killer>& killer);
     // 25.
     static void WriteAirstrikeBegin(vireo::IDataWriter& writer, std::uint16_t instigatorPlayerID);
     // 31 has an empty body.
@@ -65,12 +66,14 @@ struct CoreMessages {
     // 32: one bit, 1 when the bounty expired, 0 when the target left the match.
     static void WriteBountyLost(vireo::IDataWriter& writer, bool expired);
     // 43.
-    static void WriteLoadoutUsed(vireo::IDataWriter& writer, std::uint16_t playerID, std::uint8_t loadoutIndex);
+    static void WriteLoadoutUsed(vireo::IDataWriter& writer, std::uint16_t playerID,
+                                 std::uint8_t loadoutIndex);
     // 44: target scale and the tween-in, tween-out and hold durations in seconds.
-    static void WriteTimeScaleChanged(vireo::IDataWriter& writer, float target, float inDuration, float outDuration,
-                                      float holdDuration);
+    static void WriteTimeScaleChanged(vireo::IDataWriter& writer, float target, float inDuration,
+                                      float outDuration, float holdDuration);
     // 52. More than 255 entries cannot be encoded: ArgumentOutOfRangeError "entries".
-    static void WriteChallengeProgress(vireo::IDataWriter& writer, std::span<const ChallengeProgressEntry> entries);
+    static void WriteChallengeProgress(vireo::IDataWriter& writer,
+                                       std::span<const ChallengeProgressEntry> entries);
 };
 
 }  // namespace skyrend::game

@@ -24,13 +24,20 @@ struct DamageMessage {
     Vector2D ForcePush;
 
     DamageMessage() = default;
-    DamageMessage(std::int32_t damage, float stunFactor, bool canGib, PlayerEntity* instigator, IProjectile* projectile,
-                  WeaponRef weapon, Vector2D forcePush)
-        : DamageMessage(damage, stunFactor, 0.0f, canGib, instigator, projectile, std::move(weapon), forcePush) {}
+    DamageMessage(std::int32_t damage, float stunFactor, bool canGib, PlayerEntity* instigator,
+                  IProjectile* projectile, WeaponRef weapon, Vector2D forcePush)
+        : DamageMessage(damage, stunFactor, 0.0f, canGib, instigator, projectile, std::move(weapon),
+                        forcePush) {}
     DamageMessage(std::int32_t damage, float stunFactor, float heat, bool canGib, PlayerEntity* instigator,
                   IProjectile* projectile, WeaponRef weapon, Vector2D forcePush)
-        : Damage(damage), Heat(heat), StunFactor(stunFactor), Instigator(instigator), Projectile(projectile),
-          WeaponInfo(std::move(weapon)), CanGib(canGib), ForcePush(forcePush) {}
+        : Damage(damage),
+          Heat(heat),
+          StunFactor(stunFactor),
+          Instigator(instigator),
+          Projectile(projectile),
+          WeaponInfo(std::move(weapon)),
+          CanGib(canGib),
+          ForcePush(forcePush) {}
 };
 
 }  // namespace skyrend::game

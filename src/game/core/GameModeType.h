@@ -3,8 +3,8 @@
 // answer by it too).
 
 #include "foundation/util/GameEnums.h"
-#include "game/core/StaticRows.h"
 #include "game/core/PowerupSetting.h"
+#include "game/core/StaticRows.h"
 
 namespace skyrend::game {
 

@@ -18,7 +18,8 @@ enum class GameState : std::int32_t {
 
 struct GameStateExtensions {
     static constexpr bool IsInProgress(GameState state) noexcept {
-        return state == GameState::Progress || state == GameState::Overtime || state == GameState::SuddenDeath;
+        return state == GameState::Progress || state == GameState::Overtime ||
+               state == GameState::SuddenDeath;
     }
     // The states in which players fight and score.
     static constexpr bool IsGameplay(GameState state) noexcept {

@@ -72,10 +72,11 @@ void HitQueries::HandleMsgPlayerInput(const vireo::IServerClient& sender, vireo:
         if (player == nullptr) return;
         if (player->OwnerClient != &sender) {
             const IMatchRoom* room = _core.Room();
-            _core.Logger().LogError("Input for Player ID {0} received from Client ID: {1} instead of expected Client ID: {2}",
-                                    playerID, room != nullptr ? room->ClientID(sender) : 0u,
-                                    room != nullptr && player->OwnerClient != nullptr ? room->ClientID(*player->OwnerClient)
-                                                                                      : 0u);
+            _core.Logger().LogError(
+                "Input for Player ID {0} received from Client ID: {1} instead of expected Client ID: {2}",
+                playerID, room != nullptr ? room->ClientID(sender) : 0u,
+                room != nullptr && player->OwnerClient != nullptr ? room->ClientID(*player->OwnerClient)
+                                                                  : 0u);
             return;
         }
         if (IPlayableEntity* playable = player->ControlledPlayable()) playable->ServerHandleInput(reader);

@@ -60,7 +60,8 @@ public:
     virtual std::unique_ptr<IMapVote> CreateMapVote(SkyrendGameCore&) { return nullptr; }
 
     // Room handlers of messages 26, 29 and 47.
-    virtual void HandleRequestMapVoteCandidates(SkyrendGameCore&, const vireo::IServerClient&, vireo::DataReader&) {}
+    virtual void HandleRequestMapVoteCandidates(SkyrendGameCore&, const vireo::IServerClient&,
+                                                vireo::DataReader&) {}
     virtual void HandleMapVote(SkyrendGameCore&, const vireo::IServerClient&, vireo::DataReader&) {}
     virtual void HandleOptIn(SkyrendGameCore&, const vireo::IServerClient&, vireo::DataReader&) {}
 
@@ -72,13 +73,15 @@ public:
 
     // Challenge rules: the match events that advance the players' round challenges.
     virtual void ProcessKill(SkyrendGameCore&, const PlayerDeathInfo&) {}
-    virtual void ProcessAssist(SkyrendGameCore&, PlayerEntity& /*assistant*/, const WeaponRef&, PlayerEntity& /*victim*/) {}
+    virtual void ProcessAssist(SkyrendGameCore&, PlayerEntity& /*assistant*/, const WeaponRef&,
+                               PlayerEntity& /*victim*/) {}
     virtual void ProcessMedal(SkyrendGameCore&, PlayerEntity&, std::int32_t /*medal*/) {}
     virtual void ProcessBountyCaptured(SkyrendGameCore&, const PlayerDeathInfo&) {}
     virtual void ProcessDamageDealt(SkyrendGameCore&, const DamageMessage&, PlayerEntity& /*victim*/) {}
     virtual void ProcessShieldBreak(SkyrendGameCore&, const DamageMessage&, PlayerEntity& /*victim*/) {}
     virtual void ProcessPickUp(SkyrendGameCore&, PlayerEntity&, std::int32_t /*pickupType*/) {}
-    virtual void ProcessGoalScored(SkyrendGameCore&, PlayerEntity&, float /*goalDistSqr*/, bool /*isBombBounced*/) {}
+    virtual void ProcessGoalScored(SkyrendGameCore&, PlayerEntity&, float /*goalDistSqr*/,
+                                   bool /*isBombBounced*/) {}
     virtual void ProcessGoalAssist(SkyrendGameCore&, PlayerEntity&) {}
     // A sentry (isDrone false) or drone robot destroyed by `destroyer`.
     virtual void ProcessRobotDestroyed(SkyrendGameCore&, PlayerEntity& /*destroyer*/, bool /*isDrone*/,
@@ -89,7 +92,8 @@ public:
     // there are none.
     // A bot player with `config`, at `spawnPoint` (the core's choice when none); it gets a pawn only in a
     // gameplay state.
-    virtual PlayerEntity* CreateBot(SkyrendGameCore&, const PlayerSpawnAnchor* /*spawnPoint*/, const BotConfig&) {
+    virtual PlayerEntity* CreateBot(SkyrendGameCore&, const PlayerSpawnAnchor* /*spawnPoint*/,
+                                    const BotConfig&) {
         return nullptr;
     }
     // The player record of one survival drone ("DRONE", Team2); the caller gives it its pawn.

@@ -26,9 +26,13 @@ namespace {
 
 using M = SkyrendNetworkMessages;
 
-float XPBase(const SkyrendGameCore& core) { return core.Session != nullptr ? core.Session->XPBase : 0.0f; }
+float XPBase(const SkyrendGameCore& core) {
+    return core.Session != nullptr ? core.Session->XPBase : 0.0f;
+}
 
-std::int32_t WeaponID(const WeaponRef& weapon) { return weapon ? weapon->ID : 0; }
+std::int32_t WeaponID(const WeaponRef& weapon) {
+    return weapon ? weapon->ID : 0;
+}
 
 void AddScore(SkyrendGameCore& core, PlayerEntity& player, std::int32_t points) {
     player.Score += points;
@@ -43,13 +47,19 @@ std::int32_t KillScoring::GetXP(const SkyrendGameCore& core, float fraction) {
 
 ScoreActionType KillScoring::ScoreActionOf(AwardActionType award) noexcept {
     switch (award) {
-        case AwardActionType::Kill: return ScoreActionType::Kill;
-        case AwardActionType::Assist: return ScoreActionType::Assist;
-        case AwardActionType::Savior: return ScoreActionType::Savior;
-        case AwardActionType::Avenger: return ScoreActionType::Avenger;
+        case AwardActionType::Kill:
+            return ScoreActionType::Kill;
+        case AwardActionType::Assist:
+            return ScoreActionType::Assist;
+        case AwardActionType::Savior:
+            return ScoreActionType::Savior;
+        case AwardActionType::Avenger:
+            return ScoreActionType::Avenger;
         case AwardActionType::SentryDestroyed:
-        case AwardActionType::DroneDestroyed: return ScoreActionType::Destroy;
-        default: return ScoreActionType::None;
+        case AwardActionType::DroneDestroyed:
+            return ScoreActionType::Destroy;
+        default:
+            return ScoreActionType::None;
     }
 }
 
@@ -78,7 +88,8 @@ void KillScoring::GiveMedal(SkyrendGameCore& core, PlayerEntity& player, std::in
     }
     const auto points = static_cast<std::int32_t>(std::trunc(medal->XPMultiplier * XPBase(core)));
     AddScore(core, player, points);
-    core.OnScoreAwarded.Fire(ScoreAward{&player, nullptr, ScoreType::Medal, ScoreActionType::None, medalID, points});
+    core.OnScoreAwarded.Fire(
+        ScoreAward{&player, nullptr, ScoreType::Medal, ScoreActionType::None, medalID, points});
     if (player.OwnerClient != nullptr) {
         CoreMessages::Send(core.Room(), player.OwnerClient, M::MsgGetAward, vireo::QoSChannel::Unreliable,
                            [&](vireo::IDataWriter& writer) {
@@ -143,7 +154,8 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
             for (PlayerEntity* saved : victims) {
                 if (saved == nullptr || saved == killer) continue;
                 auto* damageable = dynamic_cast<IDamageable*>(saved->ControlledEntity());
-                if (damageable != nullptr && damageable->IsAlive() && damageable->HealthPercent() <= SaviorHealthShare) {
+                if (damageable != nullptr && damageable->IsAlive() &&
+                    damageable->HealthPercent() <= SaviorHealthShare) {
                     GiveAward(core, *killer, nullptr, AwardActionType::Savior, GetXP(core, 0.5f), weaponID);
                 }
             }
@@ -173,8 +185,9 @@ void KillScoring::NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo
         }
         std::span<const CoreMessages::ChallengeProgressEntry> progress = entries;
         if (progress.size() > CoreMessages::MaxChallengeEntries) {
-            core.Logger().LogWarning("Challenge progress of player {0} holds {1} entries; sending the first {2}",
-                                     victim.PlayerID, progress.size(), CoreMessages::MaxChallengeEntries);
+            core.Logger().LogWarning(
+                "Challenge progress of player {0} holds {1} entries; sending the first {2}", victim.PlayerID,
+                progress.size(), CoreMessages::MaxChallengeEntries);
             progress = progress.first(CoreMessages::MaxChallengeEntries);
         }
         CoreMessages::Send(

@@ -52,9 +52,10 @@ struct KillScoring {
     static ScoreActionType ScoreActionOf(AwardActionType award) noexcept;
     // The session's XPBase x fraction, truncated toward zero.
     static std::int32_t GetXP(const SkyrendGameCore& core, float fraction);
-    // Adds the points, then (server only, else InvalidOperationError) tells the player's client during gameplay.
-    static void GiveAward(SkyrendGameCore& core, PlayerEntity& player, PlayerEntity* affected, AwardActionType award,
-                          std::int32_t points, std::int32_t weaponID);
+    // Adds the points, then (server only, else InvalidOperationError) tells the player's client during
+    // gameplay.
+    static void GiveAward(SkyrendGameCore& core, PlayerEntity& player, PlayerEntity* affected,
+                          AwardActionType award, std::int32_t points, std::int32_t weaponID);
     // Server only (InvalidOperationError before anything happens on a client).
     static void GiveMedal(SkyrendGameCore& core, PlayerEntity& player, std::int32_t medalID);
     static void NotifyPlayerDeath(SkyrendGameCore& core, const PlayerDeathInfo& info);
@@ -68,8 +69,8 @@ struct KillScoring {
     static void StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType);
     // Nothing when the instigator controls no entity; otherwise runs the strike the core's airstrike maker
     // makes (none without one) and broadcasts message 25.
-    static void StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType, bool facingLeft,
-                               const AABB2D& bounds);
+    static void StartAirstrike(SkyrendGameCore& core, PlayerEntity& instigator, std::int32_t perkType,
+                               bool facingLeft, const AABB2D& bounds);
 };
 
 }  // namespace skyrend::game

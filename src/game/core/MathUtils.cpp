@@ -12,16 +12,30 @@ namespace {
 constexpr float HugeAngleBound = 1.0e6f;
 }  // namespace
 
-float MathUtils::Sqrt(float x) noexcept { return std::sqrt(x); }
-float MathUtils::Floor(float x) noexcept { return std::floor(x); }
-float MathUtils::Ceil(float x) noexcept { return std::ceil(x); }
+float MathUtils::Sqrt(float x) noexcept {
+    return std::sqrt(x);
+}
+float MathUtils::Floor(float x) noexcept {
+    return std::floor(x);
+}
+float MathUtils::Ceil(float x) noexcept {
+    return std::ceil(x);
+}
 float MathUtils::Pow(float x, float e) noexcept {
     return static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(e)));
 }
-float MathUtils::Cos(float radians) noexcept { return static_cast<float>(std::cos(static_cast<double>(radians))); }
-float MathUtils::Sin(float radians) noexcept { return static_cast<float>(std::sin(static_cast<double>(radians))); }
-float MathUtils::Acos(float x) noexcept { return static_cast<float>(std::acos(static_cast<double>(x))); }
-float MathUtils::Atan(float x) noexcept { return static_cast<float>(std::atan(static_cast<double>(x))); }
+float MathUtils::Cos(float radians) noexcept {
+    return static_cast<float>(std::cos(static_cast<double>(radians)));
+}
+float MathUtils::Sin(float radians) noexcept {
+    return static_cast<float>(std::sin(static_cast<double>(radians)));
+}
+float MathUtils::Acos(float x) noexcept {
+    return static_cast<float>(std::acos(static_cast<double>(x)));
+}
+float MathUtils::Atan(float x) noexcept {
+    return static_cast<float>(std::atan(static_cast<double>(x)));
+}
 float MathUtils::Atan2(float y, float x) noexcept {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
@@ -77,7 +91,8 @@ float MathUtils::DecodeFloat(std::int32_t encoded, float min, float max, float p
     return (max - min) * (static_cast<float>(encoded) * precision) + min;
 }
 
-Vector2D MathUtils::ProjectRayOntoCircle(const Vector2D& origin, const Vector2D& direction, float radius) noexcept {
+Vector2D MathUtils::ProjectRayOntoCircle(const Vector2D& origin, const Vector2D& direction,
+                                         float radius) noexcept {
     const float a = direction.SquareMagnitude();
     const float b = 2.0f * Vector2D::Dot(direction, origin);
     const float c = origin.SquareMagnitude() - radius * radius;

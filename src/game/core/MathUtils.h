@@ -68,7 +68,8 @@ public:
 
     // The far intersection of origin + direction * t with the circle of `radius` around (0, 0); the ray is
     // expected to start inside the circle.
-    static Vector2D ProjectRayOntoCircle(const Vector2D& origin, const Vector2D& direction, float radius) noexcept;
+    static Vector2D ProjectRayOntoCircle(const Vector2D& origin, const Vector2D& direction,
+                                         float radius) noexcept;
     // value - trunc(value / length) * length: a negative value gives a result in (-length, 0].
     static float Repeat(float value, float length) noexcept;
 

@@ -37,7 +37,8 @@ WeaponRef DrawWeapon(const data::IDataService& data, MatchRandom& random, std::i
     std::vector<WeaponRef> candidates;
     if (const auto weapons = data.Weapons()) {
         for (const auto& weapon : *weapons) {
-            if (weapon && weapon->WeaponTypeID == typeID && weapon->RarityID == 1) candidates.push_back(weapon);
+            if (weapon && weapon->WeaponTypeID == typeID && weapon->RarityID == 1)
+                candidates.push_back(weapon);
         }
     }
     if (candidates.empty()) return nullptr;
@@ -46,7 +47,8 @@ WeaponRef DrawWeapon(const data::IDataService& data, MatchRandom& random, std::i
 
 }  // namespace
 
-PowerupSetting MutatorTypeExtensions::GetPowerupSetting(MutatorType mutator, PowerupSetting setting) noexcept {
+PowerupSetting MutatorTypeExtensions::GetPowerupSetting(MutatorType mutator,
+                                                        PowerupSetting setting) noexcept {
     switch (mutator) {
         case MutatorType::Instagib:
         case MutatorType::Transfusion:
@@ -74,8 +76,8 @@ bool MutatorTypeExtensions::OverridesLoadouts(MutatorType mutator) noexcept {
     }
 }
 
-void MutatorTypeExtensions::InitLoadouts(MutatorType mutator, PlayerEntity& player, const data::IDataService& data,
-                                         MatchRandom& random) {
+void MutatorTypeExtensions::InitLoadouts(MutatorType mutator, PlayerEntity& player,
+                                         const data::IDataService& data, MatchRandom& random) {
     if (!OverridesLoadouts(mutator)) return;
     player.Loadouts.clear();
     for (int i = 0; i < 3; ++i) player.Loadouts.push_back(GetMutatorLoadout(mutator, data, random));
@@ -86,11 +88,21 @@ LoadoutInfo MutatorTypeExtensions::GetMutatorLoadout(MutatorType mutator, const 
                                                      MatchRandom& random) {
     TypePair types;
     switch (mutator) {
-        case MutatorType::Instagib: types = {11, 22}; break;
-        case MutatorType::LoadoutHavoc: types = {14, 21}; break;
-        case MutatorType::LoadoutNightfall: types = {12, 25}; break;
-        case MutatorType::LoadoutIronbark: types = {3, 30}; break;
-        case MutatorType::LoadoutWildfyre: types = {20, 24}; break;
+        case MutatorType::Instagib:
+            types = {11, 22};
+            break;
+        case MutatorType::LoadoutHavoc:
+            types = {14, 21};
+            break;
+        case MutatorType::LoadoutNightfall:
+            types = {12, 25};
+            break;
+        case MutatorType::LoadoutIronbark:
+            types = {3, 30};
+            break;
+        case MutatorType::LoadoutWildfyre:
+            types = {20, 24};
+            break;
         case MutatorType::LoadoutRandom:
             types.Primary = DrawWeaponType(data, random, true);
             types.Secondary = DrawWeaponType(data, random, false);
@@ -108,15 +120,21 @@ LoadoutInfo MutatorTypeExtensions::GetMutatorLoadout(MutatorType mutator, const 
 std::int32_t MutatorTypeExtensions::GetMutatorPerk(MutatorType mutator, const data::IDataService& data,
                                                    MatchRandom& random) {
     switch (mutator) {
-        case MutatorType::Instagib: return PerkSuperSpeed;
-        case MutatorType::LoadoutHavoc: return PerkSelfHeal;
-        case MutatorType::LoadoutNightfall: return PerkSuperShield;
-        case MutatorType::LoadoutIronbark: return PerkTriggerHappy;
-        case MutatorType::LoadoutWildfyre: return PerkAirstrikeNapalm;
+        case MutatorType::Instagib:
+            return PerkSuperSpeed;
+        case MutatorType::LoadoutHavoc:
+            return PerkSelfHeal;
+        case MutatorType::LoadoutNightfall:
+            return PerkSuperShield;
+        case MutatorType::LoadoutIronbark:
+            return PerkTriggerHappy;
+        case MutatorType::LoadoutWildfyre:
+            return PerkAirstrikeNapalm;
         case MutatorType::LoadoutRandom: {
             const auto perks = data.Perks();
             if (!perks || perks->empty()) return PerkNone;
-            const auto& perk = (*perks)[static_cast<std::size_t>(random.Next(static_cast<std::int32_t>(perks->size())))];
+            const auto& perk =
+                (*perks)[static_cast<std::size_t>(random.Next(static_cast<std::int32_t>(perks->size())))];
             return perk ? perk->ID : PerkNone;
         }
         default:

@@ -33,14 +33,20 @@ enum class MutatorType : std::int32_t {
 
 struct MutatorTypeExtensions {
     static PowerupSetting GetPowerupSetting(MutatorType mutator, PowerupSetting setting) noexcept;
-    static bool AllowsHealthRecharge(MutatorType mutator) noexcept { return mutator != MutatorType::Transfusion; }
+    static bool AllowsHealthRecharge(MutatorType mutator) noexcept {
+        return mutator != MutatorType::Transfusion;
+    }
     static bool OverridesLoadouts(MutatorType mutator) noexcept;
     // For the loadout-overriding mutators: three drawn loadouts and the mutator's perk replace the player's.
-    static void InitLoadouts(MutatorType mutator, PlayerEntity& player, const data::IDataService& data, MatchRandom& random);
+    static void InitLoadouts(MutatorType mutator, PlayerEntity& player, const data::IDataService& data,
+                             MatchRandom& random);
     // Draws in this order: primary type, secondary type (LoadoutRandom only), primary weapon, secondary
-    // weapon, each among rarity-1 weapons of the type. A draw with nothing to choose from leaves its slot empty.
-    static LoadoutInfo GetMutatorLoadout(MutatorType mutator, const data::IDataService& data, MatchRandom& random);
-    static std::int32_t GetMutatorPerk(MutatorType mutator, const data::IDataService& data, MatchRandom& random);
+    // weapon, each among rarity-1 weapons of the type. A draw with nothing to choose from leaves its slot
+    // empty.
+    static LoadoutInfo GetMutatorLoadout(MutatorType mutator, const data::IDataService& data,
+                                         MatchRandom& random);
+    static std::int32_t GetMutatorPerk(MutatorType mutator, const data::IDataService& data,
+                                       MatchRandom& random);
     static float GetPerkChargeMultiplier(MutatorType mutator) noexcept {
         return mutator == MutatorType::FastUltimate ? 3.0f : 1.0f;
     }

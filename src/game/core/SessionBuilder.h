@@ -3,8 +3,8 @@
 // record, the map, the playlist and the per-match overrides.
 
 #include "game/core/DynamicSessionParameters.h"
-#include "game/core/StaticRows.h"
 #include "game/core/RoomParameters.h"
+#include "game/core/StaticRows.h"
 
 namespace skyrend::game {
 

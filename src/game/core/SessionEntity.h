@@ -56,7 +56,6 @@ struct SessionSettings {
     float KillScoreMultiplier = 1.0f;
     std::int32_t WaveCompleteBonus = 0;
     std::int32_t EnemyAmountDifficulty = 0;
-
 };
 
 class SessionEntity : public LogicalEntity<SessionEntity, SessionEntityNetState>, public SessionSettings {
@@ -66,7 +65,7 @@ public:
 protected:
     void OnStart() override;
     vireo::Pooled<SessionEntityNetState> GetEntityState(const vireo::IServerClient* client,
-                                                       bool isInitialState) override;
+                                                        bool isInitialState) override;
     void SetEntityState(const SessionEntityNetState& state, double timestamp) override;
 };
 

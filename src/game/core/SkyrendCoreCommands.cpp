@@ -88,7 +88,8 @@ void SkyrendCoreCommands::RefreshSecondary(std::uint16_t playerID) {
 }
 
 void SkyrendCoreCommands::SetRegenMultiplier(std::uint16_t playerID, float multiplier, bool secondary) {
-    if (IWeaponContext* context = WeaponContextOf(playerID, secondary)) context->SetRegenMultiplier(multiplier);
+    if (IWeaponContext* context = WeaponContextOf(playerID, secondary))
+        context->SetRegenMultiplier(multiplier);
 }
 
 void SkyrendCoreCommands::SetBotTarget(std::uint16_t playerID) {

@@ -33,7 +33,8 @@ std::mutex SkyrendGameCore::_debugDrawerLock;
 namespace {
 
 constexpr const char* ServerOnlyText = "ApplySessionEntityValues can only be executed on the server";
-constexpr std::array<GameTeam, 4> OptInTeams{GameTeam::Team1, GameTeam::Team2, GameTeam::Team3, GameTeam::Team4};
+constexpr std::array<GameTeam, 4> OptInTeams{GameTeam::Team1, GameTeam::Team2, GameTeam::Team3,
+                                             GameTeam::Team4};
 
 // The current arena before a map is loaded: no geometry.
 class EmptyArena final : public IArena {
@@ -54,14 +55,15 @@ void EraseFirst(std::vector<T*>& list, T* item) {
 
 std::int32_t SkyrendGameCore::NextProcessSeed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto millisecond = static_cast<std::int32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
+    const auto millisecond =
+        static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000);
     std::int32_t unset = -1;
     _nextRandSeed.compare_exchange_strong(unset, millisecond);
     return _nextRandSeed.fetch_add(1) + 1;
 }
 
-SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache)
+SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
+                                 std::shared_ptr<const ArenaCache> arenaCache)
     : _arenaCache(std::move(arenaCache)),
       _arena(std::make_shared<EmptyArena>()),
       _data(std::move(data)),
@@ -75,15 +77,17 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
     _localRand = _rand.get();
 }
 
-SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
-                                 IMatchClient* clientContext, IInputController* inputController,
-                                 zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
-                                 vireo::EntityTable& entityTable, CombatFactories factories)
+SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
+                                 std::shared_ptr<const ArenaCache> arenaCache, IMatchClient* clientContext,
+                                 IInputController* inputController, zarvo::IZarvoLog& logger,
+                                 vireo::IDebugDrawer* debugDrawer, vireo::EntityTable& entityTable,
+                                 CombatFactories factories)
     : SkyrendGameCore(std::move(data), std::move(arenaCache)) {
     if (clientContext == nullptr) throw ArgumentNullError("clientContext", "Value cannot be null.");
     _client = clientContext;
     _factories = std::move(factories);
-    _engine = std::make_unique<vireo::GameEngine>(logger, debugDrawer, vireo::GameContext::Client, entityTable);
+    _engine =
+        std::make_unique<vireo::GameEngine>(logger, debugDrawer, vireo::GameContext::Client, entityTable);
     _commands = std::make_unique<SkyrendCoreCommands>(*this);
     _engine->BindCommands(*_commands);
     _inputController = inputController;
@@ -92,14 +96,16 @@ SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
         [this](vireo::DataReader& reader) { HitQueries(*this).HandleMsgPlayerDamage(reader); });
 }
 
-SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data, std::shared_ptr<const ArenaCache> arenaCache,
-                                 IMatchRoom* room, zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
+SkyrendGameCore::SkyrendGameCore(std::shared_ptr<const data::IDataService> data,
+                                 std::shared_ptr<const ArenaCache> arenaCache, IMatchRoom* room,
+                                 zarvo::IZarvoLog& logger, vireo::IDebugDrawer* debugDrawer,
                                  vireo::EntityTable& entityTable, CombatFactories factories)
     : SkyrendGameCore(std::move(data), std::move(arenaCache)) {
     if (room == nullptr) throw ArgumentNullError("room", "Value cannot be null.");
     _room = room;
     _factories = std::move(factories);
-    _engine = std::make_unique<vireo::GameEngine>(logger, debugDrawer, vireo::GameContext::Server, entityTable);
+    _engine =
+        std::make_unique<vireo::GameEngine>(logger, debugDrawer, vireo::GameContext::Server, entityTable);
     _commands = std::make_unique<SkyrendCoreCommands>(*this);
     _engine->BindCommands(*_commands);
     using M = SkyrendNetworkMessages;
@@ -132,7 +138,8 @@ PositionQuerySystem& SkyrendGameCore::PositionQuerySys() {
 
 SkyrendGameCore::~SkyrendGameCore() {
     if (_client != nullptr && _playerDamageListener) {
-        _client->RemoveMessageListener(MessageId(SkyrendNetworkMessages::MsgPlayerDamage), *_playerDamageListener);
+        _client->RemoveMessageListener(MessageId(SkyrendNetworkMessages::MsgPlayerDamage),
+                                       *_playerDamageListener);
     }
     if (_mode != nullptr) {
         _mode->GameStateChanged().UnRegister(this, &SkyrendGameCore::GameStateChangedHandler);
@@ -252,7 +259,8 @@ void SkyrendGameCore::Tick(float dt) {
             }
         }
         // The window is the unscaled step wide while time advances by the scaled step.
-        if (_optOutFreezeTime >= now - dt && _optOutFreezeTime < now) _rules->OptOutAlreadyDisconnectedPlayers(*this);
+        if (_optOutFreezeTime >= now - dt && _optOutFreezeTime < now)
+            _rules->OptOutAlreadyDisconnectedPlayers(*this);
     } else if (ClientUploadDelayed != _previousClientInputDelayed) {
         _previousClientInputDelayed = ClientUploadDelayed;
         OnClientInputDelayed.Fire(ClientUploadDelayed);
@@ -280,7 +288,8 @@ void SkyrendGameCore::StepTimeScale(float dt) {
             _tweenReverseDelay > 0.0f ? _tweenTimeScaleTweenInDuration : _tweenTimeScaleTweenOutDuration;
         _tweenTimeScaleLerpFactor = duration > 0.0f ? _tweenTimeScaleLerpFactor - dt / duration : 0.0f;
         if (_tweenTimeScaleLerpFactor < 0.0f) _tweenTimeScaleLerpFactor = 0.0f;
-        TimeScale = _tweenTargetTimeScale + (_tweenPreviousTimeScale - _tweenTargetTimeScale) * _tweenTimeScaleLerpFactor;
+        TimeScale = _tweenTargetTimeScale +
+                    (_tweenPreviousTimeScale - _tweenTargetTimeScale) * _tweenTimeScaleLerpFactor;
     }
 }
 
@@ -394,12 +403,24 @@ const std::vector<PlayerEntity*>& SkyrendGameCore::GetSortedPlayers(PlayerCompar
     return _tempPlayerSortBuffer;
 }
 
-void SkyrendGameCore::RegisterPawn(IPlayableEntity& pawn) { _pawnList.push_back(&pawn); }
-void SkyrendGameCore::UnregisterPawn(IPlayableEntity& pawn) { EraseFirst(_pawnList, &pawn); }
-void SkyrendGameCore::RegisterProjectile(IProjectile& projectile) { _projectiles.push_back(&projectile); }
-void SkyrendGameCore::UnregisterProjectile(IProjectile& projectile) { EraseFirst(_projectiles, &projectile); }
-void SkyrendGameCore::RegisterCollider(ICollider& collider) { _dynamicColliders.push_back(&collider); }
-void SkyrendGameCore::UnregisterCollider(ICollider& collider) { EraseFirst(_dynamicColliders, &collider); }
+void SkyrendGameCore::RegisterPawn(IPlayableEntity& pawn) {
+    _pawnList.push_back(&pawn);
+}
+void SkyrendGameCore::UnregisterPawn(IPlayableEntity& pawn) {
+    EraseFirst(_pawnList, &pawn);
+}
+void SkyrendGameCore::RegisterProjectile(IProjectile& projectile) {
+    _projectiles.push_back(&projectile);
+}
+void SkyrendGameCore::UnregisterProjectile(IProjectile& projectile) {
+    EraseFirst(_projectiles, &projectile);
+}
+void SkyrendGameCore::RegisterCollider(ICollider& collider) {
+    _dynamicColliders.push_back(&collider);
+}
+void SkyrendGameCore::UnregisterCollider(ICollider& collider) {
+    EraseFirst(_dynamicColliders, &collider);
+}
 void SkyrendGameCore::RegisterFireHazard(FlameEntity& flame) {
     _fireHazards.push_back(&flame);
 }
@@ -409,7 +430,9 @@ void SkyrendGameCore::UnregisterFireHazard(FlameEntity& flame) {
 
 // ---- client projectile prediction ----
 
-IProjectile* SkyrendGameCore::TrackedProjectile::Get() const { return Entity.Get() != nullptr ? Projectile : nullptr; }
+IProjectile* SkyrendGameCore::TrackedProjectile::Get() const {
+    return Entity.Get() != nullptr ? Projectile : nullptr;
+}
 
 namespace {
 
@@ -457,21 +480,26 @@ void SkyrendGameCore::RemovePredictedProjectile(std::uint8_t shotSequence) {
     DestroyEntityOf(*predicted);
 }
 
-void SkyrendGameCore::RemoveRealProjectile(std::uint8_t shotSequence) { _realProjectiles.erase(shotSequence); }
+void SkyrendGameCore::RemoveRealProjectile(std::uint8_t shotSequence) {
+    _realProjectiles.erase(shotSequence);
+}
 
 void SkyrendGameCore::FlushPredictedProjectiles() {
     _localProjectiles.clear();
     _realProjectiles.clear();
 }
 
-double SkyrendGameCore::RandomRange(double min, double max) { return min + (max - min) * _rand->NextDouble(); }
+double SkyrendGameCore::RandomRange(double min, double max) {
+    return min + (max - min) * _rand->NextDouble();
+}
 
 // ---- game mode lifecycle ----
 
 void SkyrendGameCore::SpawnGameMode(const data::GameMode& info) {
     // The template is checked before anything changes, so a bad record never leaves the match without a mode.
     const vireo::INetworkedEntity* modeTemplate = _engine->EntityTable().FindByName(info.Asset);
-    if (modeTemplate == nullptr) throw InvalidOperationError("Failed to find game mode template " + info.Asset);
+    if (modeTemplate == nullptr)
+        throw InvalidOperationError("Failed to find game mode template " + info.Asset);
     if (dynamic_cast<const IGameMode*>(modeTemplate) == nullptr) {
         throw InvalidOperationError("Entity template " + info.Asset + " is not a game mode type");
     }
@@ -558,9 +586,11 @@ void SkyrendGameCore::GameStateChangedHandler(GameState previous, GameState next
     } else if (previous == GameState::MapVote) {
         if (_votingController) {
             const IMapVote::Choice choice = _votingController->SelectWinningVote();
-            Logger().Log("Selected Mode: {0} Map: {1} Mutator: {2}", choice.ModeID, choice.MapID, choice.MutatorID);
+            Logger().Log("Selected Mode: {0} Map: {1} Mutator: {2}", choice.ModeID, choice.MapID,
+                         choice.MutatorID);
             const std::shared_ptr<const data::GameMode> mode = _data->GetGameMode(choice.ModeID);
-            if (!mode) throw KeyNotFoundError("Could not find game mode ID: " + std::to_string(choice.ModeID));
+            if (!mode)
+                throw KeyNotFoundError("Could not find game mode ID: " + std::to_string(choice.ModeID));
             if (_mode != nullptr) _mode->Teardown();
             LoadMap(choice.MapID);
             SpawnGameMode(*mode);
@@ -568,8 +598,11 @@ void SkyrendGameCore::GameStateChangedHandler(GameState previous, GameState next
     } else if (next == GameState::Skirmish && SkipMapVote && !_playFilter.empty()) {
         std::vector<int> modeIDs;
         zarvo::ParseUtility::ParseCommaDelimitedIntString(&Logger(), _playlist.GameModeList, modeIDs);
-        const std::shared_ptr<const data::GameMode> mode = modeIDs.empty() ? nullptr : _data->GetGameMode(modeIDs.front());
-        if (!mode) throw KeyNotFoundError("Could not find the game mode of playlist " + std::to_string(_playlist.ID));
+        const std::shared_ptr<const data::GameMode> mode =
+            modeIDs.empty() ? nullptr : _data->GetGameMode(modeIDs.front());
+        if (!mode)
+            throw KeyNotFoundError("Could not find the game mode of playlist " +
+                                   std::to_string(_playlist.ID));
         if (_mode != nullptr) _mode->Teardown();
         if (_playlist.ID == StagePlaylistID) {
             LoadStage(_playFilter.front());
@@ -579,7 +612,8 @@ void SkyrendGameCore::GameStateChangedHandler(GameState previous, GameState next
         SpawnGameMode(*mode);
     }
     if (next == GameState::GameOver && GameStateExtensions::IsGameplay(previous)) {
-        ChangeTimeScale(SlowMoTimeScale, SlowMoEndGameTweenDuration, SlowMoEndGameTweenDuration, SlowMoEndGameDuration);
+        ChangeTimeScale(SlowMoTimeScale, SlowMoEndGameTweenDuration, SlowMoEndGameTweenDuration,
+                        SlowMoEndGameDuration);
     } else {
         ChangeTimeScale(1.0f);
     }
@@ -608,13 +642,15 @@ void SkyrendGameCore::RegisterPlayer(PlayerEntity& player) {
         const std::lock_guard lock(_playerMapMonitor);
         const auto found = _playerMap.find(player.PlayerID);
         if (found != _playerMap.end() && found->second != &player) {
-            throw InvalidOperationError("Attempted to register player with ID that belongs to another player!");
+            throw InvalidOperationError(
+                "Attempted to register player with ID that belongs to another player!");
         }
     }
     if (std::find(_playerList.begin(), _playerList.end(), &player) != _playerList.end()) return;
     if (player.IsHuman()) {
         ++HumanPlayerCount;
-        if (IsServer() && player.OwnerClient != nullptr) player.PartyCode = _room->GetUserParty(*player.OwnerClient);
+        if (IsServer() && player.OwnerClient != nullptr)
+            player.PartyCode = _room->GetUserParty(*player.OwnerClient);
     }
     {
         const std::lock_guard lock(_playerMapMonitor);
@@ -659,7 +695,8 @@ void SkyrendGameCore::RemovePlayer(PlayerEntity& player) {
 void SkyrendGameCore::RemoveBot(PlayerEntity& bot) {
     RemovePlayer(bot);
     if (const auto* botPlayer = dynamic_cast<const IBotPlayer*>(&bot)) {
-        if (std::shared_ptr<const data::BotData> source = botPlayer->SourceBot()) AvailableBots.push_back(source);
+        if (std::shared_ptr<const data::BotData> source = botPlayer->SourceBot())
+            AvailableBots.push_back(source);
     }
     EraseFirst(Bots, &bot);
 }
@@ -680,7 +717,8 @@ void SkyrendGameCore::RemoveBotsFromTeam(std::int32_t count, GameTeam team) {
 
 GameTeam SkyrendGameCore::AutoAssignTeam() const {
     const auto count = [this](GameTeam team) {
-        return std::count_if(_playerList.begin(), _playerList.end(), [team](const PlayerEntity* p) { return p->Team == team; });
+        return std::count_if(_playerList.begin(), _playerList.end(),
+                             [team](const PlayerEntity* p) { return p->Team == team; });
     };
     return count(GameTeam::Team1) < count(GameTeam::Team2) ? GameTeam::Team1 : GameTeam::Team2;
 }
@@ -705,7 +743,8 @@ IPlayableEntity& SkyrendGameCore::CreatePawn(PlayerEntity& player, std::optional
     if (const auto* bot = dynamic_cast<const IBotPlayer*>(&player)) {
         const BotPawnSettings settings = bot->PawnSettings();
         if (settings.MaxHealth > 0) pawn.SetMaxHealth(settings.MaxHealth);
-        pawn.SetCanHealthRecharge(settings.CanHealthRecharge && MutatorTypeExtensions::AllowsHealthRecharge(mutator));
+        pawn.SetCanHealthRecharge(settings.CanHealthRecharge &&
+                                  MutatorTypeExtensions::AllowsHealthRecharge(mutator));
         pawn.SetDisableSelfDamage(!settings.CanDamageItself);
         pawn.SetSuppressRespawn(settings.SuppressSpawns);
         playable.SetCanCollectPickups(settings.CanCollectPickups);
@@ -776,8 +815,10 @@ void SkyrendGameCore::ClearOwnablesFor(PlayerEntity& owner) {
     }
 }
 
-void SkyrendGameCore::HandleMsgPlayerIsReadySet(const vireo::IServerClient& sender, vireo::DataReader& reader) {
-    if (_mode == nullptr || Session == nullptr || !Session->IsCustom || _mode->State() != GameState::Skirmish) return;
+void SkyrendGameCore::HandleMsgPlayerIsReadySet(const vireo::IServerClient& sender,
+                                                vireo::DataReader& reader) {
+    if (_mode == nullptr || Session == nullptr || !Session->IsCustom || _mode->State() != GameState::Skirmish)
+        return;
     if (static_cast<std::int32_t>(_room->ClientID(sender)) == Session->CustomGameHostUserID) {
         _mode->BeginStarting();
         return;

@@ -61,19 +61,21 @@ enum class SkyrendNetworkMessages : std::uint16_t {
     MsgClientResume = 56,
 };
 
-constexpr std::uint16_t MessageId(SkyrendNetworkMessages type) noexcept { return static_cast<std::uint16_t>(type); }
+constexpr std::uint16_t MessageId(SkyrendNetworkMessages type) noexcept {
+    return static_cast<std::uint16_t>(type);
+}
 
 enum class MessageDirection : std::uint8_t { ClientToServer, ServerToClient, Both, None };
 
 // Who writes a message body.
 enum class MessageWriter : std::uint8_t {
-    Client,          // the client's match service
-    Room,            // the server room and its match flow
-    ClientAndRoom,   // the client, relayed by the room
-    Core,            // the simulation core
-    Entities,        // pawns, projectiles, pickups, bombs, robots, the survival base
-    Modes,           // battle ball and fuel frenzy
-    Nobody,          // reserved
+    Client,         // the client's match service
+    Room,           // the server room and its match flow
+    ClientAndRoom,  // the client, relayed by the room
+    Core,           // the simulation core
+    Entities,       // pawns, projectiles, pickups, bombs, robots, the survival base
+    Modes,          // battle ball and fuel frenzy
+    Nobody,         // reserved
 };
 
 struct MessageInfo {

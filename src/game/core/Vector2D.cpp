@@ -17,7 +17,9 @@ const Vector2D Vector2D::Left{-1.0f, 0.0f};
 
 namespace {
 
-std::uint32_t FloatHash(float value) noexcept { return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value); }
+std::uint32_t FloatHash(float value) noexcept {
+    return value == 0.0f ? 0u : std::bit_cast<std::uint32_t>(value);
+}
 
 void AppendFloat(std::string& out, float value) {
     char buffer[32];
@@ -27,7 +29,9 @@ void AppendFloat(std::string& out, float value) {
 
 }  // namespace
 
-float Vector2D::Magnitude() const noexcept { return MathUtils::Sqrt(X * X + Y * Y); }
+float Vector2D::Magnitude() const noexcept {
+    return MathUtils::Sqrt(X * X + Y * Y);
+}
 
 Vector2D Vector2D::Normalized() const noexcept {
     const float m = Magnitude();
@@ -50,7 +54,8 @@ Vector2D Vector2D::Reflect(const Vector2D& v, const Vector2D& normal) noexcept {
 }
 
 bool Vector2D::Equals(const Vector2D& other) const noexcept {
-    return MathUtils::Abs(X - other.X) < MathUtils::EPSILON && MathUtils::Abs(Y - other.Y) < MathUtils::EPSILON;
+    return MathUtils::Abs(X - other.X) < MathUtils::EPSILON &&
+           MathUtils::Abs(Y - other.Y) < MathUtils::EPSILON;
 }
 
 bool operator!=(const Vector2D& a, const Vector2D& b) noexcept {
@@ -69,6 +74,8 @@ std::string Vector2D::ToString() const {
     return text;
 }
 
-std::ostream& operator<<(std::ostream& out, const Vector2D& v) { return out << v.ToString(); }
+std::ostream& operator<<(std::ostream& out, const Vector2D& v) {
+    return out << v.ToString();
+}
 
 }  // namespace skyrend::game

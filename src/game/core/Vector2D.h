@@ -48,12 +48,20 @@ struct Vector2D {
     // "X: <x> Y: <y>" with the shortest round-trip form of each number.
     std::string ToString() const;
 
-    friend Vector2D operator+(const Vector2D& a, const Vector2D& b) noexcept { return {a.X + b.X, a.Y + b.Y}; }
-    friend Vector2D operator-(const Vector2D& a, const Vector2D& b) noexcept { return {a.X - b.X, a.Y - b.Y}; }
+    friend Vector2D operator+(const Vector2D& a, const Vector2D& b) noexcept {
+        return {a.X + b.X, a.Y + b.Y};
+    }
+    friend Vector2D operator-(const Vector2D& a, const Vector2D& b) noexcept {
+        return {a.X - b.X, a.Y - b.Y};
+    }
     friend Vector2D operator*(const Vector2D& v, float s) noexcept { return {v.X * s, v.Y * s}; }
-    friend Vector2D operator*(const Vector2D& a, const Vector2D& b) noexcept { return {a.X * b.X, a.Y * b.Y}; }
+    friend Vector2D operator*(const Vector2D& a, const Vector2D& b) noexcept {
+        return {a.X * b.X, a.Y * b.Y};
+    }
     friend Vector2D operator/(const Vector2D& v, float s) noexcept { return {v.X / s, v.Y / s}; }
-    friend Vector2D operator/(const Vector2D& a, const Vector2D& b) noexcept { return {a.X / b.X, a.Y / b.Y}; }
+    friend Vector2D operator/(const Vector2D& a, const Vector2D& b) noexcept {
+        return {a.X / b.X, a.Y / b.Y};
+    }
     friend bool operator==(const Vector2D& a, const Vector2D& b) noexcept { return a.Equals(b); }
     friend bool operator!=(const Vector2D& a, const Vector2D& b) noexcept;
 };

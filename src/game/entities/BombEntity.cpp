@@ -24,7 +24,8 @@ constexpr float PortalMarginExtra = 0.5f;
 void SendBombResetMessage(SkyrendGameCore& core) {
     IMatchRoom* room = core.Room();
     if (room == nullptr) return;
-    room->EndMessage(room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgBombReset)), vireo::QoSChannel::Reliable);
+    room->EndMessage(room->BeginMessage(MessageId(SkyrendNetworkMessages::MsgBombReset)),
+                     vireo::QoSChannel::Reliable);
 }
 
 void SendBombExplodedMessage(SkyrendGameCore& core, const Vector2D& position) {
@@ -65,8 +66,8 @@ void BombEntity::OnStart() {
     if (core == nullptr) return;
     _bombWeapon = core->GameData().GetWeapon(BombWeaponID);
     _bombExplosion = core->GameData().GetWeapon(BombExplosionID);
-    _projectileTemplate =
-        dynamic_cast<const ProjectileEntity*>(core->Engine().EntityTable().FindByName(ProjectileTemplateName));
+    _projectileTemplate = dynamic_cast<const ProjectileEntity*>(
+        core->Engine().EntityTable().FindByName(ProjectileTemplateName));
 }
 
 void BombEntity::SetHolder(PlayerEntity& holder) {
@@ -76,7 +77,9 @@ void BombEntity::SetHolder(PlayerEntity& holder) {
     Team = holder.Team;
 }
 
-void BombEntity::SetResetTime(double seconds) { SelfDestructTime = Now() + seconds; }
+void BombEntity::SetResetTime(double seconds) {
+    SelfDestructTime = Now() + seconds;
+}
 
 PlayerEntity* BombEntity::LastHolder() const {
     SkyrendGameCore* core = GameInstance();
@@ -92,7 +95,9 @@ float BombEntity::PickUpSize() const {
     return core != nullptr && core->Session != nullptr ? core->Session->PickUpSize : 0.0f;
 }
 
-float BombEntity::Radius() const { return PickUpSize() + (_bombWeapon ? _bombWeapon->ProjectileSize : 0.0f); }
+float BombEntity::Radius() const {
+    return PickUpSize() + (_bombWeapon ? _bombWeapon->ProjectileSize : 0.0f);
+}
 
 bool BombEntity::CanPickUp(vireo::GameEntity& entity) const {
     if (_exploded) return false;
@@ -101,8 +106,8 @@ bool BombEntity::CanPickUp(vireo::GameEntity& entity) const {
 }
 
 void BombEntity::CreateExplosionProjectile(SkyrendGameCore& core, std::uint16_t instigatorID,
-                                           const ProjectileEntity* projectileTemplate, const WeaponRef& weapon,
-                                           const Vector2D& position, float angle) {
+                                           const ProjectileEntity* projectileTemplate,
+                                           const WeaponRef& weapon, const Vector2D& position, float angle) {
     if (projectileTemplate == nullptr || !weapon) {
         core.Logger().LogError("Bomb explosion needs the \"{0}\" template and weapon {1}",
                                std::string(ProjectileTemplateName), BombExplosionID);
@@ -129,7 +134,8 @@ void BombEntity::Motion(float dt) {
     if (arena != nullptr && arena->SweepCircle(from, to, Radius(), CollisionMask, hit)) {
         SetPosition(from + (to - from).Normalized() * hit.Distance + hit.Normal * SurfaceOffset);
         if (!MoveThroughPortals()) {
-            _velocity = Vector2D::Reflect(_velocity, hit.Normal) * (_bombWeapon ? _bombWeapon->ForceBounce : 0.0f);
+            _velocity =
+                Vector2D::Reflect(_velocity, hit.Normal) * (_bombWeapon ? _bombWeapon->ForceBounce : 0.0f);
             if (_velocity.SquareMagnitude() >= MinBounceThresholdSqr) {
                 if (!IsServer()) {
                     _events->OnClientBombBounced.Fire(hit.Normal);
@@ -155,7 +161,8 @@ bool BombEntity::MoveThroughPortals() {
     auto* arena = core != nullptr ? dynamic_cast<Arena*>(&core->GameArena()) : nullptr;
     if (arena == nullptr) return false;
     const float margin = Radius() + PortalMarginExtra;
-    const PortalAnchor* entry = ProjectileEntity::FindPortalAt(*arena, Position(), margin, _tempPortalAnchors);
+    const PortalAnchor* entry =
+        ProjectileEntity::FindPortalAt(*arena, Position(), margin, _tempPortalAnchors);
     if (entry == nullptr || entry->DestinationPortalAnchor == nullptr) return false;
     const PortalAnchor& exit = *entry->DestinationPortalAnchor;
     const Vector2D direction = ProjectileEntity::PortalExitDirection(_velocity, *entry, exit);
@@ -181,7 +188,8 @@ void BombEntity::OnServerUpdate(float dt) {
     }
     if (SelfDestructTime > 0.0 && SelfDestructTime <= Now()) {
         _exploded = true;
-        CreateExplosionProjectile(*core, _instigatorID, _projectileTemplate, _bombExplosion, Position(), Angle());
+        CreateExplosionProjectile(*core, _instigatorID, _projectileTemplate, _bombExplosion, Position(),
+                                  Angle());
         DespawnBomb();
         return;
     }
@@ -199,7 +207,8 @@ void BombEntity::DespawnBomb() {
     Destroy();
 }
 
-vireo::Pooled<BombEntityNetState> BombEntity::GetEntityState(const vireo::IServerClient* client, bool isInitialState) {
+vireo::Pooled<BombEntityNetState> BombEntity::GetEntityState(const vireo::IServerClient* client,
+                                                             bool isInitialState) {
     vireo::Pooled<BombEntityNetState> state = PropEntity::GetEntityState(client, isInitialState);
     BombEntityNetState& s = *state;
     s.LinkedEntityID = 0;

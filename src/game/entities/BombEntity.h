@@ -51,10 +51,11 @@ public:
     void SetResetTime(double seconds);
     PlayerEntity* LastHolder() const;
     double SelfDestructTimeLeft() const;
-    // Only a living, unghosted pawn more than a second after its own throw, and only before the bomb exploded.
+    // Only a living, unghosted pawn more than a second after its own throw, and only before the bomb
+    // exploded.
     bool CanPickUp(vireo::GameEntity& entity) const;
-    // Fires a projectile of `weapon` at `position` for the player id (force 1, not fired by a character), whose
-    // own flight then deals the weapon's area damage. Nothing without a template or weapon.
+    // Fires a projectile of `weapon` at `position` for the player id (force 1, not fired by a character),
+    // whose own flight then deals the weapon's area damage. Nothing without a template or weapon.
     static void CreateExplosionProjectile(SkyrendGameCore& core, std::uint16_t instigatorID,
                                           const ProjectileEntity* projectileTemplate, const WeaponRef& weapon,
                                           const Vector2D& position, float angle);
@@ -76,7 +77,8 @@ public:
 
 protected:
     vireo::Pooled<BombEntity> CloneEntity() const override;
-    vireo::Pooled<BombEntityNetState> GetEntityState(const vireo::IServerClient* client, bool isInitialState) override;
+    vireo::Pooled<BombEntityNetState> GetEntityState(const vireo::IServerClient* client,
+                                                     bool isInitialState) override;
     void SetEntityState(const BombEntityNetState& state, double timestamp) override;
     void OnStart() override;
     void OnServerUpdate(float dt) override;

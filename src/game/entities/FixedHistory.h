@@ -33,7 +33,8 @@ public:
     // Drops the oldest entry; nothing when empty.
     void RemoveOldest() {
         if (_count == 0) return;
-        std::move(_entries.begin() + 1, _entries.begin() + static_cast<std::ptrdiff_t>(_count), _entries.begin());
+        std::move(_entries.begin() + 1, _entries.begin() + static_cast<std::ptrdiff_t>(_count),
+                  _entries.begin());
         --_count;
     }
 

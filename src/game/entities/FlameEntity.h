@@ -36,7 +36,8 @@ public:
 
 protected:
     vireo::Pooled<FlameEntity> CloneEntity() const override;
-    vireo::Pooled<ActorEntityNetState> GetEntityState(const vireo::IServerClient* client, bool isInitialState) override;
+    vireo::Pooled<ActorEntityNetState> GetEntityState(const vireo::IServerClient* client,
+                                                      bool isInitialState) override;
     void SetEntityState(const ActorEntityNetState& state, double timestamp) override;
     void OnStart() override;
     void OnServerUpdate(float dt) override;

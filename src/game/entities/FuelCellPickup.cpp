@@ -20,7 +20,8 @@ void FuelCellPickup::OnPickupDespawn() {
     SkyrendGameCore* core = GameInstance();
     PickupEntity::OnPickupDespawn();
     if (core == nullptr) return;
-    if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) mode->SendMessage(FuelCellDespawnedMsg{});
+    if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode()))
+        mode->SendMessage(FuelCellDespawnedMsg{});
 }
 
 PlayerEntity* FuelCellPickup::ClosestPlayer(GameTeam team) const {

@@ -22,7 +22,8 @@ public:
     virtual void SetSourceAnchor(const ItemSpawnAnchor* anchor) = 0;
     virtual void SetWasDropped(bool dropped) = 0;
     // Awake and moving, expiring at `despawnTime` (-1: never), with a timed effect of `duration` seconds.
-    virtual void Drop(const Vector2D& velocity, double despawnTime, float duration, std::int32_t visualID) = 0;
+    virtual void Drop(const Vector2D& velocity, double despawnTime, float duration,
+                      std::int32_t visualID) = 0;
 
     virtual SpawnItemType PickupType() const = 0;
     // Server: the living pawns that overlapped it on its last tick without collecting it (compare them, do

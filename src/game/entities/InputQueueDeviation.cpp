@@ -6,9 +6,12 @@ namespace skyrend::game {
 
 const char* ToString(InputQueueDeviationThreshold level) noexcept {
     switch (level) {
-        case InputQueueDeviationThreshold::Low: return "Low";
-        case InputQueueDeviationThreshold::Mid: return "Mid";
-        case InputQueueDeviationThreshold::High: return "High";
+        case InputQueueDeviationThreshold::Low:
+            return "Low";
+        case InputQueueDeviationThreshold::Mid:
+            return "Mid";
+        case InputQueueDeviationThreshold::High:
+            return "High";
     }
     return "Unknown";
 }

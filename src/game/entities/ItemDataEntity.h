@@ -17,7 +17,7 @@ public:
 
 protected:
     vireo::Pooled<ItemDataEntityNetState> GetEntityState(const vireo::IServerClient* client,
-                                                        bool isInitialState) override {
+                                                         bool isInitialState) override {
         vireo::Pooled<ItemDataEntityNetState> state = LogicalEntity::GetEntityState(client, isInitialState);
         state->ItemType = ItemType;
         state->MaxHealthIncrease = MaxHealthIncrease;

@@ -14,7 +14,8 @@ namespace skyrend::game {
 
 template <class T, class U>
 class LogicalEntity : public vireo::GameEntityOf<T, U>, public ILogicalEntity {
-    static_assert(std::is_base_of_v<LogicalEntityNetState, U>, "entity states derive from LogicalEntityNetState");
+    static_assert(std::is_base_of_v<LogicalEntityNetState, U>,
+                  "entity states derive from LogicalEntityNetState");
 
 public:
     SkyrendGameCore* GameInstance() const override { return _gameInstance; }

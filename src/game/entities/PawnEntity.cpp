@@ -30,7 +30,9 @@ using M = SkyrendNetworkMessages;
 // Static collision of a pawn whose core has no loaded arena: nothing to hit.
 class NoCollision final : public ICollider {
 public:
-    bool SweepCircle(const Vector2D&, const Vector2D&, float, std::int32_t, RayHit2D&) override { return false; }
+    bool SweepCircle(const Vector2D&, const Vector2D&, float, std::int32_t, RayHit2D&) override {
+        return false;
+    }
     bool Raycast(const Vector2D&, const Vector2D&, std::int32_t, RayHit2D&) override { return false; }
     bool ContainsPoint(const Vector2D&) override { return false; }
 };
@@ -40,10 +42,14 @@ NoCollision& EmptyCollision() {
     return collision;
 }
 
-float WeaponWeight(const WeaponRef& weapon) { return weapon ? weapon->Weight : 0.0f; }
+float WeaponWeight(const WeaponRef& weapon) {
+    return weapon ? weapon->Weight : 0.0f;
+}
 
 // max(value - weight, 1): every speed or force the weight reduces.
-float Weighted(float value, float weight) { return std::max(value - weight, 1.0f); }
+float Weighted(float value, float weight) {
+    return std::max(value - weight, 1.0f);
+}
 
 }  // namespace
 
@@ -70,9 +76,13 @@ GameTeam PawnEntity::Team() {
     return owner != nullptr ? owner->Team : GameTeam::None;
 }
 
-std::int32_t PawnEntity::Health() const noexcept { return static_cast<std::int32_t>(std::trunc(_health)); }
+std::int32_t PawnEntity::Health() const noexcept {
+    return static_cast<std::int32_t>(std::trunc(_health));
+}
 
-void PawnEntity::SetHealth(float health) { _health = std::min(static_cast<float>(MaxHealth), health); }
+void PawnEntity::SetHealth(float health) {
+    _health = std::min(static_cast<float>(MaxHealth), health);
+}
 
 float PawnEntity::HealthPercent() const {
     return MaxHealth != 0 ? _health / static_cast<float>(MaxHealth) : 0.0f;
@@ -235,7 +245,8 @@ void PawnEntity::OnDestroy() {
         }
         if (IsServer() && _mainContext.IsCarryingBomb && core->GameMode() != nullptr) {
             const auto r = core->RNG().NextDouble();
-            DropBombMessage drop{Owner(), Position(), Vector2D(static_cast<float>(r * 2.0 - 1.0) * 5.0f, 8.0f), false};
+            DropBombMessage drop{Owner(), Position(),
+                                 Vector2D(static_cast<float>(r * 2.0 - 1.0) * 5.0f, 8.0f), false};
             if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) mode->SendMessage(drop);
         }
     }
@@ -246,7 +257,9 @@ void PawnEntity::PreUpdate(float dt) {
     _updatedThisFrame = false;
 }
 
-void PawnEntity::DrawDebugOverlay() { PlayableEntity::DrawDebugOverlay(); }
+void PawnEntity::DrawDebugOverlay() {
+    PlayableEntity::DrawDebugOverlay();
+}
 
 void PawnEntity::SetOwner(PlayerEntity* owner) {
     PlayableEntity::SetOwner(owner);
@@ -308,7 +321,8 @@ void PawnEntity::OnServerUpdate(float dt) {
         UpdateKillHeight(dt);
         UpdateEnteringSurvivalBase();
         if (_hasDoubleDamage && now >= _doubleDamageExpireTime) _hasDoubleDamage = false;
-        if (IsInvisible && mutator != MutatorType::Camouflaged && now >= _invisibleExpireTime) IsInvisible = false;
+        if (IsInvisible && mutator != MutatorType::Camouflaged && now >= _invisibleExpireTime)
+            IsInvisible = false;
         if (_activePerk != PerkType::None && now >= _activePerkExpireTime) DisableActivePerk();
         if (_fuelCellsCarried > 0 && now >= _fuelCellNextAward) {
             _fuelCellNextAward = now + FuelCellHoldAwardInterval;
@@ -318,8 +332,8 @@ void PawnEntity::OnServerUpdate(float dt) {
             }
         }
         const bool modeAllows = mode == nullptr || mode->CanHealthRecharge();
-        if (CanHealthRecharge && modeAllows && _health < static_cast<float>(MaxHealth) && now >= _healthRegenTime &&
-            core->Session != nullptr) {
+        if (CanHealthRecharge && modeAllows && _health < static_cast<float>(MaxHealth) &&
+            now >= _healthRegenTime && core->Session != nullptr) {
             const float rate = _activePerk == PerkType::SelfHeal ? SelfHealRegenMultiplier : 1.0f;
             _health = std::min(static_cast<float>(MaxHealth),
                                _health + static_cast<float>(MaxHealth) / 100.0f * rate *
@@ -368,7 +382,8 @@ float PawnEntity::GetTotalWeight(const SimContext& context) {
     if (context.IsCarryingBomb) weight += BombWeight;
     if (context.IsPerkActive) {
         PlayerEntity* owner = Owner();
-        if (owner != nullptr && owner->EquippedPerk && owner->EquippedPerk->ID == static_cast<std::int32_t>(PerkType::SuperSpeed)) {
+        if (owner != nullptr && owner->EquippedPerk &&
+            owner->EquippedPerk->ID == static_cast<std::int32_t>(PerkType::SuperSpeed)) {
             weight += SuperspeedWeight;
         }
     }
@@ -445,7 +460,8 @@ void PawnEntity::UpdateContext(SimContext& context, const PlayerInputState& inpu
         const float achieved = (character.Position().X - xBefore) / dt;
         if (std::fabs(achieved) < std::fabs(context.Velocity.X)) context.Velocity.X = achieved;
     }
-    if (!context.WasGrounded && character.HitCeiling() && context.Velocity.Y > 25.0f) context.Velocity.Y = 25.0f;
+    if (!context.WasGrounded && character.HitCeiling() && context.Velocity.Y > 25.0f)
+        context.Velocity.Y = 25.0f;
 
     context.WasSliding = ApplySliding(context, input, dt);
     if (!context.WasSliding) ApplyFriction(context, input, dt);
@@ -480,7 +496,8 @@ void PawnEntity::ApplyInput(SimContext& context, const PlayerInputState& input,
     float speed = pilot->Speed * (grounded ? GroundSpeedMultiplier : FlySpeedMultiplier);
     if (IsZombie) speed *= ZombieSpeedMultiplier;
     speed = Weighted(speed, weight);
-    float run = grounded ? session->RunForce : session->FlyForce * (superSpeed ? SuperSpeedFlyForceMultiplier : 1.0f);
+    float run =
+        grounded ? session->RunForce : session->FlyForce * (superSpeed ? SuperSpeedFlyForceMultiplier : 1.0f);
     float jetMax = Weighted(session->JetMaxSpeed, weight);
     float jump = Weighted(session->JumpForce, weight);
     float dodge = Weighted(session->DodgeForce, weight);
@@ -524,7 +541,8 @@ void PawnEntity::ApplyInput(SimContext& context, const PlayerInputState& input,
                 const float r = context.Character->Radius();
                 const Vector2D centre = context.Character->Position();
                 RayHit2D hit;
-                if (StaticCollision().Raycast(centre, centre + Vector2D(0.0f, -4.0f * r), CollisionUtils::MaskAll, hit)) {
+                if (StaticCollision().Raycast(centre, centre + Vector2D(0.0f, -4.0f * r),
+                                              CollisionUtils::MaskAll, hit)) {
                     boost = std::max(0.0f, hit.Distance - 2.0f * r) * 4.0f / (2.0f * r) + 1.0f;
                 }
                 thrust *= boost;
@@ -558,8 +576,10 @@ void PawnEntity::ApplyInput(SimContext& context, const PlayerInputState& input,
         context.Velocity.Y = context.Velocity.Y * (k + 1.0f) * DodgeVerticalVelocityDampener;
         if (context.WasGrounded && d.Y <= 0.0f) d.Y = DodgeGroundHop;
         float force = dodge;
-        if ((_activePerk == PerkType::Melee || IsZombie) && _meleeWeapon) force += forceScale * _meleeWeapon->Force;
-        context.Velocity = context.Velocity + d.Normalized() * force * (1.0f - 0.025f * context.Velocity.Magnitude());
+        if ((_activePerk == PerkType::Melee || IsZombie) && _meleeWeapon)
+            force += forceScale * _meleeWeapon->Force;
+        context.Velocity =
+            context.Velocity + d.Normalized() * force * (1.0f - 0.025f * context.Velocity.Magnitude());
         context.WasGrounded = false;
         context.TimeSinceLastDodge = 0.0;
         _meleeQueuedHitList.clear();
@@ -608,7 +628,8 @@ void PawnEntity::ApplyJumpers(SimContext& context) {
             context.WasGrounded = false;
         }
         if (IsServer()) {
-            if (SkyrendGameCore* core = Core(); core != nullptr && core->Room() != nullptr && Owner() != nullptr) {
+            if (SkyrendGameCore* core = Core();
+                core != nullptr && core->Room() != nullptr && Owner() != nullptr) {
                 auto writer = core->Room()->BeginMessage(MessageId(M::MsgJumperHit));
                 writer->WriteUInt16(Owner()->PlayerID);
                 writer->WriteUInt16(static_cast<std::uint16_t>(touched->JumperID));
@@ -634,7 +655,8 @@ void PawnEntity::ApplyVolumes(SimContext& context, float dt) {
         if (!volume->Bounds().Contains(context.Character->Position())) continue;
         if (volume->Force != 0.0f) {
             const float effective = DodgeEffectTime(context, dt);
-            const Vector2D push = Vector2D::Rotate(Vector2D(0.0f, 1.0f), volume->Angle) * volume->Force * forceScale;
+            const Vector2D push =
+                Vector2D::Rotate(Vector2D(0.0f, 1.0f), volume->Angle) * volume->Force * forceScale;
             context.VolumeVelocity = context.VolumeVelocity + push;
             context.Velocity = context.Velocity + push * effective;
             if (context.WasGrounded && push.Y > gravity) context.WasGrounded = false;
@@ -666,7 +688,8 @@ void PawnEntity::ApplyPortals(SimContext& context) {
     arena->QueryPortals(_tempPortalAnchors, box);
     for (PortalAnchor* portal : _tempPortalAnchors) {
         if (!portal->Bounds().Intersects(box)) continue;
-        if (sinceLastPortal <= TeleportStateTime + TeleportCooldownTime || portal->DestinationPortalAnchor == nullptr) {
+        if (sinceLastPortal <= TeleportStateTime + TeleportCooldownTime ||
+            portal->DestinationPortalAnchor == nullptr) {
             return;
         }
         const PortalAnchor& destination = *portal->DestinationPortalAnchor;
@@ -707,13 +730,14 @@ bool PawnEntity::ApplySliding(SimContext& context, const PlayerInputState& input
         const Vector2D n = character.SurfaceNormal();
         if (context.TimeSinceLastDodge < DodgeEffectDuration()) {
             const float c = Vector2D::Dot(context.Velocity.Normalized(), n);
-            context.Velocity =
-                context.Velocity + Vector2D::Reflect(context.Velocity, n) * std::fabs(c * c * c) * (1.0f + CeilingBounceMultiplier);
+            context.Velocity = context.Velocity + Vector2D::Reflect(context.Velocity, n) *
+                                                      std::fabs(c * c * c) * (1.0f + CeilingBounceMultiplier);
         }
         const data::AvatarType* pilot = PilotType();
         const float speed = pilot != nullptr ? pilot->Speed : 0.0f;
         if (std::fabs(context.Velocity.X) < speed * FlySpeedMultiplier) {
-            context.Velocity.X += character.Velocity().X * SlopeSlideFactorCeiling * CeilingSlideBoost * std::fabs(n.X);
+            context.Velocity.X +=
+                character.Velocity().X * SlopeSlideFactorCeiling * CeilingSlideBoost * std::fabs(n.X);
         }
         if (!input.MoveUp) context.Velocity.Y = character.Velocity().Y / dt;
         character.Move(character.Velocity(), false, false);
@@ -755,14 +779,16 @@ void PawnEntity::ApplyFriction(SimContext& context, const PlayerInputState& inpu
     }
 
     const float softV = Weighted(verticalMultiplier * session->JetMaxSpeed, weight);
-    const float hardV = Weighted(verticalMultiplier * session->JetMaxSpeed * VerticalSpeedLimitMultiplier, weight);
+    const float hardV =
+        Weighted(verticalMultiplier * session->JetMaxSpeed * VerticalSpeedLimitMultiplier, weight);
     float& vy = context.Velocity.Y;
     if (std::fabs(vy) > softV) {
         const float q = softV == hardV ? 1.0f : (std::fabs(vy) - softV) / (hardV - softV);
         vy -= q * friction * (vy > 0.0f ? 1.0f : -1.0f) * dt;
         if (std::fabs(vy) < softV) vy = softV * (vy > 0.0f ? 1.0f : (vy < 0.0f ? -1.0f : 0.0f));
     }
-    if (vy > 0.0f && context.Character->Position().Y > _arenaCeilingY - MapCeilingY) vy += vy * -CeilingDampener * dt;
+    if (vy > 0.0f && context.Character->Position().Y > _arenaCeilingY - MapCeilingY)
+        vy += vy * -CeilingDampener * dt;
 }
 
 void PawnEntity::AddForce(const Vector2D& force) {

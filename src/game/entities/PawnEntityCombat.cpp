@@ -34,25 +34,36 @@ using M = SkyrendNetworkMessages;
 constexpr const char* ProjectileTemplateName = "Projectile";
 constexpr const char* CloakRingTemplateName = "CloakRing";
 
-ILaunchableProjectile* NewProjectile(SkyrendGameCore& core) { return InstantiateProjectile(core, ProjectileTemplateName); }
+ILaunchableProjectile* NewProjectile(SkyrendGameCore& core) {
+    return InstantiateProjectile(core, ProjectileTemplateName);
+}
 
 const char* PerkTypeName(PerkType type) {
     switch (type) {
-        case PerkType::SentryMachinegun: return "SentryMachinegun";
-        case PerkType::SentryRocket: return "SentryRocket";
-        case PerkType::SentryRailgun: return "SentryRailgun";
-        case PerkType::DroneMachinegun: return "DroneMachinegun";
-        case PerkType::DroneLightning: return "DroneLightning";
-        case PerkType::DroneRocket: return "DroneRocket";
-        case PerkType::DroneFlame: return "DroneFlame";
-        default: return "Unknown";
+        case PerkType::SentryMachinegun:
+            return "SentryMachinegun";
+        case PerkType::SentryRocket:
+            return "SentryRocket";
+        case PerkType::SentryRailgun:
+            return "SentryRailgun";
+        case PerkType::DroneMachinegun:
+            return "DroneMachinegun";
+        case PerkType::DroneLightning:
+            return "DroneLightning";
+        case PerkType::DroneRocket:
+            return "DroneRocket";
+        case PerkType::DroneFlame:
+            return "DroneFlame";
+        default:
+            return "Unknown";
     }
 }
 
 // An entity from `entityTemplate` at the pawn, owned by its player, for the perk's duration, with the perk id
 // as visual id.
 template <class T>
-void SpawnPerkEntity(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk, const T& entityTemplate) {
+void SpawnPerkEntity(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk,
+                     const T& entityTemplate) {
     T& entity = core.Instantiate<T>(&entityTemplate);
     entity.SetPosition(pawn.Position());
     entity.SetOwner(pawn.Owner());
@@ -73,8 +84,10 @@ void SpawnCloakRing(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& p
 }
 
 // A robot from the template `templateName`; false when the table holds no robot of that name.
-bool SpawnRobot(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk, std::string_view templateName) {
-    const auto* robotTemplate = dynamic_cast<const SentryRobotBase*>(core.Engine().EntityTable().FindByName(templateName));
+bool SpawnRobot(PawnEntity& pawn, SkyrendGameCore& core, const data::Perk& perk,
+                std::string_view templateName) {
+    const auto* robotTemplate =
+        dynamic_cast<const SentryRobotBase*>(core.Engine().EntityTable().FindByName(templateName));
     if (robotTemplate == nullptr) return false;
     SpawnPerkEntity(pawn, core, perk, *robotTemplate);
     return true;
@@ -104,7 +117,8 @@ void TakeWeapon(PawnEntity& pawn, SkyrendGameCore& core, WeaponPickup& pickup) {
     if (PlayerEntity* owner = pawn.Owner()) {
         const auto index = static_cast<std::size_t>(owner->SelectedLoadoutIndex);
         if (owner->SelectedLoadoutIndex >= 0 && index < owner->Loadouts.size()) {
-            (primary ? owner->Loadouts[index].PrimaryWeapon : owner->Loadouts[index].SecondaryWeapon) = weapon;
+            (primary ? owner->Loadouts[index].PrimaryWeapon : owner->Loadouts[index].SecondaryWeapon) =
+                weapon;
         }
     }
     pickup.OnPickedUp(pawn);
@@ -134,10 +148,12 @@ void PawnEntity::SetSecondaryWeapon(WeaponRef weapon) {
 
 void PawnEntity::SetBaseWeaponMultiplier(float multiplier) {
     _baseReloadMultiplier = multiplier;
-    const float primary = _activePerk == PerkType::TriggerHappy ? multiplier * TriggerHappyRechargeMultiplier : multiplier;
+    const float primary =
+        _activePerk == PerkType::TriggerHappy ? multiplier * TriggerHappyRechargeMultiplier : multiplier;
     SkyrendGameCore* core = Core();
-    const float secondaryScale =
-        core != nullptr && core->GameMode() != nullptr ? core->GameMode()->SecondaryRechargeMultiplier() : 1.0f;
+    const float secondaryScale = core != nullptr && core->GameMode() != nullptr
+                                     ? core->GameMode()->SecondaryRechargeMultiplier()
+                                     : 1.0f;
     if (_primaryWeaponContext) _primaryWeaponContext->SetMultiplier(primary);
     if (_secondaryWeaponContext) _secondaryWeaponContext->SetMultiplier(primary * secondaryScale);
 }
@@ -156,7 +172,8 @@ float PawnEntity::GetWeaponOffset(const data::Weapon* weapon) {
 Vector2D PawnEntity::GetShootOffset(const data::Weapon* weapon, float angle, const Vector2D& offset) {
     const Vector2D origin(0.0f, offset.Y + GetWeaponOffset(weapon));
     const Vector2D direction = Vector2D::Rotate(Vector2D(1.0f, 0.0f), angle);
-    const float radius = (_mainContext.Character ? _mainContext.Character->Radius() : _radius) - 0.01f - offset.X;
+    const float radius =
+        (_mainContext.Character ? _mainContext.Character->Radius() : _radius) - 0.01f - offset.X;
     return MathUtils::ProjectRayOntoCircle(origin, direction, radius);
 }
 
@@ -256,7 +273,8 @@ void PawnEntity::FireProjectile(bool isServer, const WeaponRef& weapon, const We
 void PawnEntity::ThrowBomb(float angle, float charge) {
     SkyrendGameCore* core = Core();
     if (core == nullptr || !BombWeapon) return;
-    const float force = (BombWeapon->ForceBase + (BombWeapon->Force - BombWeapon->ForceBase) * charge) * GetForceScale();
+    const float force =
+        (BombWeapon->ForceBase + (BombWeapon->Force - BombWeapon->ForceBase) * charge) * GetForceScale();
     const Vector2D velocity = Vector2D::Rotate(Vector2D(1.0f, 0.0f), angle) * force;
     if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) {
         mode->SendMessage(DropBombMessage{Owner(), Position(), velocity, true});
@@ -299,7 +317,8 @@ void PawnEntity::ApplyPerk(PerkType perkType) {
         case PerkType::DroneLightning:
         case PerkType::DroneRocket:
         case PerkType::DroneFlame:
-            if (const auto name = RobotTemplateForPerk(perkType); !name || !SpawnRobot(*this, *core, *perk, *name)) {
+            if (const auto name = RobotTemplateForPerk(perkType);
+                !name || !SpawnRobot(*this, *core, *perk, *name)) {
                 LogError("Unsupported robot type: {0}", PerkTypeName(perkType));
             }
             break;
@@ -355,7 +374,9 @@ void PawnEntity::PickUpHovered() {
     core->GetEntitiesOfType<IPickup>(_pickupsHovered);
     for (IPickup* pickup : _pickupsHovered) {
         const auto& hovering = pickup->HoveringEntities();
-        if (std::find(hovering.begin(), hovering.end(), static_cast<IPlayableEntity*>(this)) == hovering.end()) continue;
+        if (std::find(hovering.begin(), hovering.end(), static_cast<IPlayableEntity*>(this)) ==
+            hovering.end())
+            continue;
         if (!pickup->CanPickUp(*this)) continue;
         // Any other kind is left where it lies, and still ends the search. The wave-continue marker stays
         // too: it only tells the mode that this player wants the next wave.
@@ -404,7 +425,9 @@ void PawnEntity::MeleeSweep(SimContext& context) {
     const Vector2D p = context.Character->Position();
     forOtherPawns([&](PlayerEntity& player, PawnEntity& pawn) {
         const std::int32_t id = player.PlayerID;
-        if (std::find(_meleeQueuedHitList.begin(), _meleeQueuedHitList.end(), id) != _meleeQueuedHitList.end()) return;
+        if (std::find(_meleeQueuedHitList.begin(), _meleeQueuedHitList.end(), id) !=
+            _meleeQueuedHitList.end())
+            return;
         RayHit2D hit;
         if (pawn.SweepCircle(p, p, _meleeWeapon->ProjectileSize, CollisionUtils::MaskAll, hit)) {
             _meleeQueuedHitList.push_back(id);
@@ -422,15 +445,17 @@ void PawnEntity::ExecuteMeleeHits() {
     SkyrendGameCore* core = Core();
     if (core == nullptr || !_meleeWeapon) return;
     for (const std::int32_t id : _meleeQueuedHitList) {
-        if (std::find(_meleeExecutedHitList.begin(), _meleeExecutedHitList.end(), id) != _meleeExecutedHitList.end()) {
+        if (std::find(_meleeExecutedHitList.begin(), _meleeExecutedHitList.end(), id) !=
+            _meleeExecutedHitList.end()) {
             continue;
         }
         _meleeExecutedHitList.push_back(id);
         PlayerEntity* player = core->FindPlayerByID(static_cast<std::uint16_t>(id));
         auto* pawn = player != nullptr ? dynamic_cast<PawnEntity*>(player->ControlledEntity()) : nullptr;
         if (pawn == nullptr) continue;
-        pawn->ReceiveMessage(DamageMessage(_meleeWeapon->Damage, 0.0f, 0.0f, _meleeWeapon->CanGib, Owner(), nullptr,
-                                           _meleeWeapon, Velocity().Normalized() * _meleeWeapon->HitKnockback));
+        pawn->ReceiveMessage(DamageMessage(_meleeWeapon->Damage, 0.0f, 0.0f, _meleeWeapon->CanGib, Owner(),
+                                           nullptr, _meleeWeapon,
+                                           Velocity().Normalized() * _meleeWeapon->HitKnockback));
     }
 }
 
@@ -445,7 +470,8 @@ void PawnEntity::SendDamageMessage(const DamageMessage& m) {
     report.PlayerID = owner->PlayerID;
     if (auto* projectileEntity = dynamic_cast<vireo::GameEntity*>(m.Projectile)) {
         Vector2D offset;
-        if (const auto* moving = dynamic_cast<IMoveableEntity*>(m.Projectile)) offset = moving->Position() - Position();
+        if (const auto* moving = dynamic_cast<IMoveableEntity*>(m.Projectile))
+            offset = moving->Position() - Position();
         report.Projectile = PlayerDamageMessage::ProjectileHit{projectileEntity->NetworkID().Value, offset};
     }
     report.Push = m.ForcePush;
@@ -493,8 +519,9 @@ void PawnEntity::ReceiveMessage(const DamageMessage& message) {
         _reflectorCharge -= static_cast<float>(m.Damage);
         if (_reflectorCharge <= 0.0f) {
             _reflectorCharge = ReflectorFullCharge;
-            const auto* target = m.Instigator != nullptr ? dynamic_cast<IMoveableEntity*>(m.Instigator->ControlledEntity())
-                                                         : nullptr;
+            const auto* target = m.Instigator != nullptr
+                                     ? dynamic_cast<IMoveableEntity*>(m.Instigator->ControlledEntity())
+                                     : nullptr;
             const WeaponRef counter = core->GameData().GetWeapon(ReflectorWeaponID);
             if (target != nullptr && target->Position() != Vector2D::Zero && counter) {
                 const Vector2D d = target->Position() - Position();
@@ -531,8 +558,8 @@ void PawnEntity::ReceiveMessage(const DamageMessage& message) {
         m.Instigator->DamageDealt += passed + std::min(0, static_cast<std::int32_t>(std::trunc(_health)));
     }
     const double regenDelay = _activePerk == PerkType::SelfHeal ? SelfHealRegenDelay
-                              : core->Session != nullptr     ? core->Session->HealthRegenDelay
-                                                             : 0.0;
+                              : core->Session != nullptr        ? core->Session->HealthRegenDelay
+                                                                : 0.0;
     _healthRegenTime = Now() + regenDelay;
     if (_health > 0.0f) return;
     Die(m);
@@ -545,9 +572,11 @@ void PawnEntity::Die(const DamageMessage& m) {
     const double now = Now();
     owner->HasDiedThisRound = true;
 
-    if (m.WeaponInfo && m.WeaponInfo->ID == MeleeWeaponID && m.Instigator != nullptr && m.Instigator->HasDiedThisRound) {
+    if (m.WeaponInfo && m.WeaponInfo->ID == MeleeWeaponID && m.Instigator != nullptr &&
+        m.Instigator->HasDiedThisRound) {
         m.Instigator->HasDiedThisRound = false;
-        if (auto* pawn = dynamic_cast<PawnEntity*>(m.Instigator->ControlledEntity()); pawn != nullptr && pawn->IsAlive()) {
+        if (auto* pawn = dynamic_cast<PawnEntity*>(m.Instigator->ControlledEntity());
+            pawn != nullptr && pawn->IsAlive()) {
             pawn->IsZombie = false;
         }
     }
@@ -575,7 +604,8 @@ void PawnEntity::Die(const DamageMessage& m) {
     _health = 0.0f;
     // A charging shot goes off with its base force.
     if (const WeaponRef selected = EquippedWeapon(); selected && selected->ShootCharge > 0.0f) {
-        IWeaponContext* context = _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
+        IWeaponContext* context =
+            _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
         if (context != nullptr) {
             context->SetFire(false);
             context->Update(0.0f);
@@ -599,7 +629,8 @@ void PawnEntity::Die(const DamageMessage& m) {
         }
     }
     if (_hasDoubleDamage) {
-        DropPickup("DoubleDamagePickup", _doubleDamageExpireTime, static_cast<float>(_doubleDamageExpireTime - now), 0);
+        DropPickup("DoubleDamagePickup", _doubleDamageExpireTime,
+                   static_cast<float>(_doubleDamageExpireTime - now), 0);
     }
     const MutatorType mutator = core->Session != nullptr ? core->Session->MutatorType : MutatorType::None;
     if (mutator == MutatorType::Transfusion || (mode != nullptr && mode->DropHealthPickupOnDeath())) {
@@ -610,7 +641,8 @@ void PawnEntity::Die(const DamageMessage& m) {
     if (_mainContext.IsCarryingBomb) {
         const auto r = static_cast<float>(core->RNG().NextDouble());
         if (auto* modeEntity = dynamic_cast<ILogicalEntity*>(mode)) {
-            modeEntity->SendMessage(DropBombMessage{owner, Position(), Vector2D((r * 2.0f - 1.0f) * 5.0f, 8.0f), false});
+            modeEntity->SendMessage(
+                DropBombMessage{owner, Position(), Vector2D((r * 2.0f - 1.0f) * 5.0f, 8.0f), false});
         }
         _mainContext.IsCarryingBomb = false;
         if (m.Instigator != nullptr && now > owner->LastTimeBombCarrierKillAward + 10.0) {
@@ -665,8 +697,8 @@ void PawnEntity::SpawnJetpackDeath() {
     const auto r = static_cast<float>(core->RNG().NextDouble());
     projectile.SetLaunchPosition(Position());
     projectile.SetWeaponInfo(blast);
-    projectile.Fire(Owner(), Velocity() * JetpackDeathVelocityInheritance + Vector2D(0.0f, blast->Force), r * 6.0f - 3.0f,
-                    false, false);
+    projectile.Fire(Owner(), Velocity() * JetpackDeathVelocityInheritance + Vector2D(0.0f, blast->Force),
+                    r * 6.0f - 3.0f, false, false);
 }
 
 void PawnEntity::DropFuelCells() {
@@ -679,7 +711,8 @@ void PawnEntity::DropFuelCells() {
     }
     if (cells > 0 && core != nullptr) {
         if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) {
-            mode->SendMessage(PlayerDroppedFuelCellMsg{owner != nullptr ? owner->Team : GameTeam::None, cells});
+            mode->SendMessage(
+                PlayerDroppedFuelCellMsg{owner != nullptr ? owner->Team : GameTeam::None, cells});
         }
     }
     _fuelCellsCarried = 0;
@@ -701,7 +734,8 @@ void PawnEntity::Ignite(const WeaponRef& weapon, PlayerEntity* instigator) {
 
 void PawnEntity::ApplyStun(float) {
     _mainContext.TimeSinceLastStun = -StunStartTime;
-    if (const data::AvatarType* pilot = PilotType()) ConsumeFuel(_mainContext, static_cast<float>(pilot->Fuel));
+    if (const data::AvatarType* pilot = PilotType())
+        ConsumeFuel(_mainContext, static_cast<float>(pilot->Fuel));
     _shield = 0;
     SuperShield = 0;
 }
@@ -735,17 +769,19 @@ void PawnEntity::UpdateKillHeight(float dt) {
 void PawnEntity::UpdateEnteringSurvivalBase() {
     SkyrendGameCore* core = Core();
     PlayerEntity* owner = Owner();
-    if (core == nullptr || owner == nullptr || owner->IsHuman() || dynamic_cast<IWaveMode*>(core->GameMode()) == nullptr)
+    if (core == nullptr || owner == nullptr || owner->IsHuman() ||
+        dynamic_cast<IWaveMode*>(core->GameMode()) == nullptr)
         return;
     std::vector<SurvivalBaseEntity*> bases;
     core->GetEntitiesOfType(bases);
-    const auto standing = std::find_if(bases.begin(), bases.end(), [](const SurvivalBaseEntity* b) { return b->IsAlive(); });
+    const auto standing =
+        std::find_if(bases.begin(), bases.end(), [](const SurvivalBaseEntity* b) { return b->IsAlive(); });
     if (standing == bases.end()) return;
     SurvivalBaseEntity& base = **standing;
     // One pawn at a time; the defending side (a bot standing in for a human) never enters its own base.
     const vireo::GameEntity* inside = base.EnteringPawn.Get();
-    const bool entering = owner->Team != base.Team() && (inside == nullptr || inside == this) &&
-                          base.ContainsPoint(Position());
+    const bool entering =
+        owner->Team != base.Team() && (inside == nullptr || inside == this) && base.ContainsPoint(Position());
     if (entering && !_isEnteringSurvivalBase) _scheduledEnterSurvivalBase = Now() + EnterSurvivalBaseDuration;
     _isEnteringSurvivalBase = entering;
     if (!entering) {
@@ -786,16 +822,18 @@ void PawnEntity::Respawn() {
             return;
         }
         if (mode != nullptr && mode->IsTeamBased() && owner->Team == GameTeam::None) {
-            LogError("{0}", "Player " + owner->PlayerName +
-                                " was not assigned to a team, but is playing in a team-based mode! Forcing team and "
-                                "picking new spawn point");
+            LogError("{0}",
+                     "Player " + owner->PlayerName +
+                         " was not assigned to a team, but is playing in a team-based mode! Forcing team and "
+                         "picking new spawn point");
             owner->Team = core->AutoAssignTeam();
             spawn = core->GetSpawnPoint(*owner);
         }
     }
     if (spawn != nullptr) {
         SetPosition(spawn->Position);
-        SetAngle(spawn->Position.X <= core->GameArena().Bounds().Max().X / 2.0f ? FacingRightAngle : FacingLeftAngle);
+        SetAngle(spawn->Position.X <= core->GameArena().Bounds().Max().X / 2.0f ? FacingRightAngle
+                                                                                : FacingLeftAngle);
     }
     SetVelocity(Vector2D::Zero);
     _mainContext.IsCarryingBomb = _mainContext.IsPerkActive = false;
@@ -839,7 +877,8 @@ void PawnEntity::Respawn() {
     if (owner != nullptr) owner->LastTimeBombCarrierKillAward = 0.0;
 
     const GameModeType modeType = ModeTypeOf(*core);
-    if (owner != nullptr && owner->ConsecutiveDeaths >= PityShieldDeathThreshold && modeType != GameModeType::Duel) {
+    if (owner != nullptr && owner->ConsecutiveDeaths >= PityShieldDeathThreshold &&
+        modeType != GameModeType::Duel) {
         ReceiveMessage(FillShieldsMessage{MaxShield()});
     }
     if (mutator == MutatorType::HighOctane) {

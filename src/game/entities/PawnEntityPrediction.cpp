@@ -16,8 +16,12 @@ std::int64_t Truncated(float value) {
     if (std::isnan(value)) return 0;
     return static_cast<std::int64_t>(std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0));
 }
-std::uint8_t LowBits8(float value) { return static_cast<std::uint8_t>(Truncated(value) & 0xFF); }
-std::uint16_t LowBits16(float value) { return static_cast<std::uint16_t>(Truncated(value) & 0xFFFF); }
+std::uint8_t LowBits8(float value) {
+    return static_cast<std::uint8_t>(Truncated(value) & 0xFF);
+}
+std::uint16_t LowBits16(float value) {
+    return static_cast<std::uint16_t>(Truncated(value) & 0xFFFF);
+}
 
 void CopyFrameToContext(const PawnEntityFrame& frame, PawnEntity::SimContext& context) {
     if (context.Character) context.Character->SetPosition(frame.Position);
@@ -38,9 +42,11 @@ void CopyFrameToContext(const PawnEntityFrame& frame, PawnEntity::SimContext& co
 // ---------------------------------------------------------------------------------------------------------
 // Playing input frames
 
-void PawnEntity::ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt, bool isReplay) {
+void PawnEntity::ProcessInputFrame(const PlayerInputState& input, const InputFrameMeta& meta, float dt,
+                                   bool isReplay) {
     UpdateContext(_mainContext, input, _prevInput, dt, isReplay, meta);
-    if (_mainContext.IsPerkActive && Now() >= _activePerkExpireTime && IsServer()) _mainContext.IsPerkActive = false;
+    if (_mainContext.IsPerkActive && Now() >= _activePerkExpireTime && IsServer())
+        _mainContext.IsPerkActive = false;
     if (IsAlive()) {
         if (!isReplay) UpdateWeapon(input, dt);
         if (IsServer() && !IsZombie && !isReplay) UsePerkAndPickUp(input);
@@ -87,8 +93,8 @@ void PawnEntity::ProcessClientExtrapolatedInput(float dt) {
         return;
     }
     UpdateContext(_secondaryContext, guess, _prevInput, dt, false, {});
-    PropEntity::SetPosition(
-        Vector2D::Lerp(_secondaryContext.Character->Position(), _mainContext.Character->Position(), _correctionT));
+    PropEntity::SetPosition(Vector2D::Lerp(_secondaryContext.Character->Position(),
+                                           _mainContext.Character->Position(), _correctionT));
     _correctionT += CorrectionTime > 0.0f ? dt / CorrectionTime : 1.0f;
     if (_correctionT >= 1.0f) {
         _correctionT = 1.0f;
@@ -202,20 +208,24 @@ PawnEntityFrame PawnEntity::ReadFrame(const PawnEntityNetState& state) const {
     return frame;
 }
 
-PawnEntityFrame PawnEntity::InterpolateFrame(const PawnEntityFrame& lhs, const PawnEntityFrame& rhs, float duration,
-                                             float t) const {
+PawnEntityFrame PawnEntity::InterpolateFrame(const PawnEntityFrame& lhs, const PawnEntityFrame& rhs,
+                                             float duration, float t) const {
     PawnEntityFrame frame = rhs;
     frame.Velocity = (rhs.Position - lhs.Position) / duration;
-    if (Vector2D::IsNaN(frame.Velocity) || !std::isfinite(frame.Velocity.X) || !std::isfinite(frame.Velocity.Y)) {
+    if (Vector2D::IsNaN(frame.Velocity) || !std::isfinite(frame.Velocity.X) ||
+        !std::isfinite(frame.Velocity.Y)) {
         frame.Velocity = Vector2D::Zero;
     }
     const bool turnsAround = (lhs.LookAngle > 90.0f && lhs.LookAngle < 270.0f && rhs.LookAngle == 0.0f) ||
                              ((lhs.LookAngle > 270.0f || lhs.LookAngle < 90.0f) && rhs.LookAngle == 180.0f);
     frame.LookAngle = turnsAround ? rhs.LookAngle : MathUtils::LerpAngle(lhs.LookAngle, rhs.LookAngle, t);
     frame.Position = Vector2D::Lerp(lhs.Position, rhs.Position, t);
-    frame.TimeSinceLastDodge = MathUtils::Lerp(lhs.TimeSinceLastDodge, rhs.TimeSinceLastDodge, static_cast<double>(t));
-    frame.TimeSinceLastPortal = MathUtils::Lerp(lhs.TimeSinceLastPortal, rhs.TimeSinceLastPortal, static_cast<double>(t));
-    frame.TimeSinceLastStun = MathUtils::Lerp(lhs.TimeSinceLastStun, rhs.TimeSinceLastStun, static_cast<double>(t));
+    frame.TimeSinceLastDodge =
+        MathUtils::Lerp(lhs.TimeSinceLastDodge, rhs.TimeSinceLastDodge, static_cast<double>(t));
+    frame.TimeSinceLastPortal =
+        MathUtils::Lerp(lhs.TimeSinceLastPortal, rhs.TimeSinceLastPortal, static_cast<double>(t));
+    frame.TimeSinceLastStun =
+        MathUtils::Lerp(lhs.TimeSinceLastStun, rhs.TimeSinceLastStun, static_cast<double>(t));
     frame.Fuel = 50.0f;
     frame.TimeSinceLastFuelConsume = 0.0;
     return frame;
@@ -252,7 +262,8 @@ void PawnEntity::StorePush(std::uint16_t frameNumber, const Vector2D& push) {
 
 bool PawnEntity::Rewind(double toTime) {
     if (_mainContext.Character) {
-        _mainContext.Character->SetRadius(_radius * std::min(2.0f, _mainContext.Velocity.Magnitude() * 0.05f + 1.0f));
+        _mainContext.Character->SetRadius(_radius *
+                                          std::min(2.0f, _mainContext.Velocity.Magnitude() * 0.05f + 1.0f));
     }
     return PlayableEntity::Rewind(toTime);
 }
@@ -265,7 +276,8 @@ void PawnEntity::Restore() {
 // ---------------------------------------------------------------------------------------------------------
 // Network state
 
-vireo::Pooled<PawnEntityNetState> PawnEntity::GetEntityState(const vireo::IServerClient* client, bool isInitialState) {
+vireo::Pooled<PawnEntityNetState> PawnEntity::GetEntityState(const vireo::IServerClient* client,
+                                                             bool isInitialState) {
     vireo::Pooled<PawnEntityNetState> state = PlayableEntity::GetEntityState(client, isInitialState);
     // Rounded up, so that a living pawn never shows 0; a dead one (health at or below 0) shows 0.
     state->Health = _health > 0.0f ? LowBits16(std::ceil(_health)) : 0;
@@ -292,7 +304,8 @@ vireo::Pooled<PawnEntityNetState> PawnEntity::GetEntityState(const vireo::IServe
     state->IsWeaponHoldingFire = _prevInput.Fire;
     state->ShotSequence = _shotID;
     state->SelectedWeapon = _isSecondarySelected;
-    IWeaponContext* selected = _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
+    IWeaponContext* selected =
+        _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
     state->IsWeaponOverheated = selected != nullptr && selected->IsOverheated();
     state->IsTeleporting = IsTeleporting();
     state->IsStunned = IsStunned();
@@ -337,7 +350,8 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
         DisableActivePerk();
     } else if (!perkWasRunning && _isPerkActive) {
         PlayerEntity* owner = Owner();
-        if (owner != nullptr && owner->EquippedPerk) ApplyPerk(static_cast<PerkType>(owner->EquippedPerk->ID));
+        if (owner != nullptr && owner->EquippedPerk)
+            ApplyPerk(static_cast<PerkType>(owner->EquippedPerk->ID));
     }
     VisualID = state.VisualID;
 
@@ -364,7 +378,8 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
         _prevInput.Fire = state.IsWeaponHoldingFire;
         _shotID = state.ShotSequence;
         _isSecondarySelected = state.SelectedWeapon;
-        IWeaponContext* selected = _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
+        IWeaponContext* selected =
+            _isSecondarySelected ? _secondaryWeaponContext.get() : _primaryWeaponContext.get();
         if (selected != nullptr) selected->SetOverheated(state.IsWeaponOverheated);
         _isTeleportingRemoteState = state.IsTeleporting;
         return;
@@ -373,15 +388,17 @@ void PawnEntity::SetEntityState(const PawnEntityNetState& state, double timestam
     const double roundTrip =
         (core != nullptr && core->Client() != nullptr ? core->Client()->RTT() : 0.0f) * 0.001 + 0.5;
     if (_primaryWeaponContext) _primaryWeaponContext->UpdateAmmo(state.PrimaryAmmo, timestamp - roundTrip);
-    if (_secondaryWeaponContext) _secondaryWeaponContext->UpdateAmmo(state.SecondaryAmmo, timestamp - roundTrip);
+    if (_secondaryWeaponContext)
+        _secondaryWeaponContext->UpdateAmmo(state.SecondaryAmmo, timestamp - roundTrip);
     if (timestamp > _timeLastModifiedShootCount + roundTrip && state.ShotSequence != _shotID) {
         _shotID = state.ShotSequence;
         _rng.SetSeed(_shotID);
     }
-    _killer = PlayerEntity::PlayerRef(core != nullptr && state.KillerID != 0 ? core->FindPlayerByID(state.KillerID)
-                                                                              : nullptr);
-    _killerWeapon = core != nullptr && state.KillerWeaponID != 0 ? core->GameData().GetWeapon(state.KillerWeaponID)
-                                                                 : nullptr;
+    _killer = PlayerEntity::PlayerRef(
+        core != nullptr && state.KillerID != 0 ? core->FindPlayerByID(state.KillerID) : nullptr);
+    _killerWeapon = core != nullptr && state.KillerWeaponID != 0
+                        ? core->GameData().GetWeapon(state.KillerWeaponID)
+                        : nullptr;
 }
 
 }  // namespace skyrend::game

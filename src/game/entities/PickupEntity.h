@@ -93,7 +93,9 @@ public:
     void SetDespawnTime(double time) noexcept { _despawnTime = time; }
     ItemDataEntity* LinkedEntity() const { return _linkedEntity.Get(); }
     // Link a spawned item-data entity: the reference keeps the network id it has now.
-    void SetLinkedEntity(ItemDataEntity* entity) { _linkedEntity = vireo::GameEntityReference<ItemDataEntity>(entity); }
+    void SetLinkedEntity(ItemDataEntity* entity) {
+        _linkedEntity = vireo::GameEntityReference<ItemDataEntity>(entity);
+    }
 
     virtual bool AutoPickup() const { return true; }
     bool CanPickUp(IPlayableEntity& entity) override { return entity.CanCollectPickups(); }
@@ -146,7 +148,7 @@ protected:
     }
 
     vireo::Pooled<PickupEntityNetState> GetEntityState(const vireo::IServerClient* client,
-                                                      bool isInitialState) override {
+                                                       bool isInitialState) override {
         vireo::Pooled<PickupEntityNetState> state = Base::GetEntityState(client, isInitialState);
         const ItemDataEntity* linked = LinkedEntity();
         state->LinkedEntityID = linked != nullptr ? linked->NetworkID().Value : 0;
@@ -163,7 +165,8 @@ protected:
         const std::uint32_t current = linked != nullptr ? linked->NetworkID().Value : 0;
         SkyrendGameCore* core = this->GameInstance();
         if (state.LinkedEntityID != current) {
-            SetLinkedEntity(core != nullptr ? PickupLogic::FindItemData(*core, state.LinkedEntityID) : nullptr);
+            SetLinkedEntity(core != nullptr ? PickupLogic::FindItemData(*core, state.LinkedEntityID)
+                                            : nullptr);
         }
         this->SetPosition(state.PrecisePosition());
         _isSleeping = !state.IsAwake;
@@ -200,8 +203,8 @@ protected:
     void OnClientUpdate(float dt) override {
         Base::OnClientUpdate(dt);
         SkyrendGameCore* core = this->GameInstance();
-        IsIntersectingLocalPlayer =
-            core != nullptr && PickupLogic::TouchesLocalPlayer(*core, Position(), PickupLogic::PickUpSize(*core));
+        IsIntersectingLocalPlayer = core != nullptr && PickupLogic::TouchesLocalPlayer(
+                                                           *core, Position(), PickupLogic::PickUpSize(*core));
     }
 
     void RemoveFromMatch(SkyrendGameCore& core) {

@@ -65,7 +65,8 @@ void PlayerEntity::InitPlayer(const std::string& name, std::uint16_t id, std::in
     JetpackID = jetpackID;
     Team = preferredTeam;
     SelectedLoadoutIndex = 0;
-    if (ownerClient != nullptr && mode != nullptr && mode->IsPvE()) SelectedLoadoutIndex = SurvivalLoadoutIndex;
+    if (ownerClient != nullptr && mode != nullptr && mode->IsPvE())
+        SelectedLoadoutIndex = SurvivalLoadoutIndex;
     _timeLastInput = Now();
     if (core != nullptr) core->RegisterPlayer(*this);
     _timeLastChangeTeam = NeverTime;
@@ -139,7 +140,8 @@ void PlayerEntity::ResetStats() {
     _recentKillers.clear();
 }
 
-void PlayerEntity::InitChallenges(const std::optional<std::vector<std::shared_ptr<data::Challenge>>>& challenges) {
+void PlayerEntity::InitChallenges(
+    const std::optional<std::vector<std::shared_ptr<data::Challenge>>>& challenges) {
     if (!challenges) {
         if (zarvo::IZarvoLog* logger = Logger()) logger->LogError("User challenges is null!");
         return;
@@ -233,9 +235,13 @@ IPlayableEntity* PlayerEntity::ControlledPlayable() const {
     return dynamic_cast<IPlayableEntity*>(_controlledEntity.Get());
 }
 
-IPawn* PlayerEntity::ControlledPawn() const { return dynamic_cast<IPawn*>(_controlledEntity.Get()); }
+IPawn* PlayerEntity::ControlledPawn() const {
+    return dynamic_cast<IPawn*>(_controlledEntity.Get());
+}
 
-bool PlayerEntity::IsOwner() const { return IsServer() ? OwnerClient == nullptr : _isOwner; }
+bool PlayerEntity::IsOwner() const {
+    return IsServer() ? OwnerClient == nullptr : _isOwner;
+}
 
 PlayerInputState PlayerEntity::GetInput() const {
     SkyrendGameCore* core = GameInstance();
@@ -270,9 +276,15 @@ void PlayerEntity::OnServerUpdate(float dt) {
 float PlayerEntity::Accuracy() const noexcept {
     return TotalShotsFired == 0 ? 0.0f : static_cast<float>(TotalHits) / static_cast<float>(TotalShotsFired);
 }
-float PlayerEntity::TimeIdle() const { return static_cast<float>(Now() - _timeLastInput); }
-float PlayerEntity::TimePlaying() const { return static_cast<float>(Now() - TimeStartedPlaying); }
-float PlayerEntity::TimeSinceLastChangedTeam() const { return static_cast<float>(Now() - _timeLastChangeTeam); }
+float PlayerEntity::TimeIdle() const {
+    return static_cast<float>(Now() - _timeLastInput);
+}
+float PlayerEntity::TimePlaying() const {
+    return static_cast<float>(Now() - TimeStartedPlaying);
+}
+float PlayerEntity::TimeSinceLastChangedTeam() const {
+    return static_cast<float>(Now() - _timeLastChangeTeam);
+}
 
 std::shared_ptr<const data::AvatarType> PlayerEntity::AvatarType() const {
     const IGameMode* mode = Mode();
@@ -286,7 +298,8 @@ void PlayerEntity::SetAvatarID(std::int32_t avatarID) {
     if (avatarID < 1 || core == nullptr) return;
     const data::IDataService& data = core->GameData();
     const std::shared_ptr<const data::Avatar> avatar = data.GetAvatar(avatarID);
-    const std::shared_ptr<const data::AvatarType> type = avatar ? data.GetAvatarType(avatar->AvatarTypeID) : nullptr;
+    const std::shared_ptr<const data::AvatarType> type =
+        avatar ? data.GetAvatarType(avatar->AvatarTypeID) : nullptr;
     _avatarType = type ? type->ApplyUpgrades(AvatarTypeUpgradeLevelID) : nullptr;
 }
 
@@ -298,8 +311,9 @@ bool PlayerEntity::IsIgnited() const {
 std::int32_t PlayerEntity::PartySize() const {
     SkyrendGameCore* core = GameInstance();
     if (PartyCode.empty() || core == nullptr) return 1;
-    return static_cast<std::int32_t>(std::count_if(core->Players().begin(), core->Players().end(),
-                                                   [&](const PlayerEntity* p) { return p->PartyCode == PartyCode; }));
+    return static_cast<std::int32_t>(
+        std::count_if(core->Players().begin(), core->Players().end(),
+                      [&](const PlayerEntity* p) { return p->PartyCode == PartyCode; }));
 }
 
 void PlayerEntity::SetBountyTarget(PlayerEntity* target) {
@@ -310,7 +324,9 @@ void PlayerEntity::SetBountyTarget(PlayerEntity* target) {
 
 // ---- input and team ----
 
-void PlayerEntity::TouchInputIdle() { _timeLastInput = Now(); }
+void PlayerEntity::TouchInputIdle() {
+    _timeLastInput = Now();
+}
 
 void PlayerEntity::SwitchTeam(GameTeam team) {
     Team = team;
@@ -320,7 +336,9 @@ void PlayerEntity::SwitchTeam(GameTeam team) {
 bool PlayerEntity::CompareTeam(const PlayerEntity* other) const noexcept {
     return other != nullptr && GameTeamExtensions::Compare(Team, other->Team);
 }
-bool PlayerEntity::CompareTeam(GameTeam team) const noexcept { return GameTeamExtensions::Compare(Team, team); }
+bool PlayerEntity::CompareTeam(GameTeam team) const noexcept {
+    return GameTeamExtensions::Compare(Team, team);
+}
 
 // ---- counters ----
 
@@ -376,8 +394,8 @@ void PlayerEntity::UpdateVictimList(PlayerEntity& victim) {
 }
 
 void PlayerEntity::UpdateKillList(PlayerEntity& victim) {
-    const auto found =
-        std::find_if(_kills.begin(), _kills.end(), [&](const KillEntry& k) { return k.Victim.Get() == &victim; });
+    const auto found = std::find_if(_kills.begin(), _kills.end(),
+                                    [&](const KillEntry& k) { return k.Victim.Get() == &victim; });
     if (found != _kills.end()) {
         found->Time = Now();
         return;
@@ -419,9 +437,15 @@ void PlayerEntity::GetRecentKillers(std::vector<PlayerEntity*>& out) const {
     }
 }
 
-void PlayerEntity::ClearDamageList() { _damagerList.clear(); }
-void PlayerEntity::ClearVictimList() { _victims.clear(); }
-void PlayerEntity::ClearRecentKillers() { _recentKillers.clear(); }
+void PlayerEntity::ClearDamageList() {
+    _damagerList.clear();
+}
+void PlayerEntity::ClearVictimList() {
+    _victims.clear();
+}
+void PlayerEntity::ClearRecentKillers() {
+    _recentKillers.clear();
+}
 void PlayerEntity::ClearKillList() {
     _kills.clear();
     KillStreak = 0;
@@ -511,7 +535,8 @@ void PlayerEntity::UpdateEquippedPerk() {
     if (PerkCharge > r && Perk2ID == 0) PerkCharge = r;
     const std::int32_t tier = PerkCharge / r;
     const std::int32_t selected = tier == 2 ? Perk2ID : (tier == 3 ? Perk3ID : Perk1ID);
-    if (EquippedPerk == nullptr || EquippedPerk->ID != selected) EquippedPerk = core->GameData().GetPerk(selected);
+    if (EquippedPerk == nullptr || EquippedPerk->ID != selected)
+        EquippedPerk = core->GameData().GetPerk(selected);
 }
 
 // ---- loadouts ----
@@ -519,15 +544,17 @@ void PlayerEntity::UpdateEquippedPerk() {
 const LoadoutInfo& PlayerEntity::GetLoadout(std::int32_t index) const {
     if (index >= 0 && index < static_cast<std::int32_t>(Loadouts.size())) return Loadouts[std::size_t(index)];
     if (zarvo::IZarvoLog* logger = Logger()) {
-        logger->LogWarning("Tried to retrieve invalid loadout index {0} for player {1} (userID: {2}, is human: {3})",
-                           index, PlayerName, UserID, IsHuman());
+        logger->LogWarning(
+            "Tried to retrieve invalid loadout index {0} for player {1} (userID: {2}, is human: {3})", index,
+            PlayerName, UserID, IsHuman());
     }
     return Loadouts.empty() ? EmptyLoadout() : Loadouts.front();
 }
 
 void PlayerEntity::SelectLoadout(std::int32_t index) {
     const auto used = [this](std::int32_t i) {
-        return std::find(_usedLoadoutIndexes.begin(), _usedLoadoutIndexes.end(), i) != _usedLoadoutIndexes.end();
+        return std::find(_usedLoadoutIndexes.begin(), _usedLoadoutIndexes.end(), i) !=
+               _usedLoadoutIndexes.end();
     };
     if (!used(index)) {
         SelectedLoadoutIndex = index;
@@ -552,7 +579,8 @@ WeaponRef PlayerEntity::GetWeaponInLoadout(std::int32_t weaponID) const {
     WeaponRef found;
     for (const LoadoutInfo& loadout : Loadouts) {
         if (loadout.PrimaryWeapon && loadout.PrimaryWeapon->ID == weaponID) found = loadout.PrimaryWeapon;
-        if (loadout.SecondaryWeapon && loadout.SecondaryWeapon->ID == weaponID) found = loadout.SecondaryWeapon;
+        if (loadout.SecondaryWeapon && loadout.SecondaryWeapon->ID == weaponID)
+            found = loadout.SecondaryWeapon;
     }
     return found;
 }
@@ -565,7 +593,8 @@ std::int32_t PlayerEntity::GetWeaponUpgradeLevel(std::int32_t weaponID) const {
 void PlayerEntity::OverrideSurvivalWeapon(WeaponRef weapon) {
     if (SurvivalLoadoutIndex >= static_cast<std::int32_t>(Loadouts.size())) {
         if (zarvo::IZarvoLog* logger = Logger()) {
-            logger->LogError("Cannot override survival weapon, this player only has {0} loadouts", Loadouts.size());
+            logger->LogError("Cannot override survival weapon, this player only has {0} loadouts",
+                             Loadouts.size());
         }
         return;
     }
@@ -632,8 +661,9 @@ vireo::Pooled<PlayerEntityNetState> PlayerEntity::GetEntityState(const vireo::IS
         // that sent none) is reported once, not at the snapshot rate.
         zarvo::IZarvoLog* logger = Logger();
         if (logger != nullptr && !InvalidLoadoutIndexReported) {
-            logger->LogError("Selected Loadout Index of {0} is invalid for Loadout count of {1} for Player ID {2}",
-                             index, count, PlayerID);
+            logger->LogError(
+                "Selected Loadout Index of {0} is invalid for Loadout count of {1} for Player ID {2}", index,
+                count, PlayerID);
             InvalidLoadoutIndexReported = true;
         }
         index = 0;
@@ -694,8 +724,9 @@ void PlayerEntity::ApplyControlledEntityFromState(std::uint32_t networkID) {
     const vireo::GameEntity* current = ControlledEntity();
     if (current != nullptr && current->NetworkID().Value == networkID) return;
     if (IPlayableEntity* old = ControlledPlayable()) old->OnControlEnd(*this);
-    vireo::GameEntity* found =
-        networkID != 0 && Engine() != nullptr ? Engine()->FindByID(vireo::NetworkEntityID{networkID}) : nullptr;
+    vireo::GameEntity* found = networkID != 0 && Engine() != nullptr
+                                   ? Engine()->FindByID(vireo::NetworkEntityID{networkID})
+                                   : nullptr;
     if (auto* playable = dynamic_cast<IPlayableEntity*>(found)) playable->OnControlBegin(*this);
     _controlledEntity = vireo::GameEntityReference<vireo::GameEntity>(found);
 }
@@ -720,7 +751,8 @@ void PlayerEntity::ApplyLoadoutsFromState(const PlayerEntityNetState& s) {
     IPawn* pawn = ControlledPawn();
     if (pawn == nullptr || !pawn->PrimaryWeapon() || !pawn->SecondaryWeapon()) return;
     if (WeaponRef primary = GetWeaponInLoadout(pawn->PrimaryWeapon()->ID)) pawn->SetPrimaryWeapon(primary);
-    if (WeaponRef secondary = GetWeaponInLoadout(pawn->SecondaryWeapon()->ID)) pawn->SetSecondaryWeapon(secondary);
+    if (WeaponRef secondary = GetWeaponInLoadout(pawn->SecondaryWeapon()->ID))
+        pawn->SetSecondaryWeapon(secondary);
 }
 
 }  // namespace skyrend::game

@@ -132,7 +132,8 @@ public:
     void OnLeftGame();
     void ResetStats();
     void ResetStatsRound();
-    // Appends one progress entry per challenge, in order; none (logged) when the user data has no challenge list.
+    // Appends one progress entry per challenge, in order; none (logged) when the user data has no challenge
+    // list.
     void InitChallenges(const std::optional<std::vector<std::shared_ptr<data::Challenge>>>& challenges);
     void CopyFrom(const PlayerEntity& other, bool copyLoadouts);
 
@@ -149,7 +150,9 @@ public:
     float TimeIdle() const;
     float TimePlaying() const;
     float TimeSinceLastChangedTeam() const;
-    std::int32_t RoundDeaths() const noexcept { return static_cast<std::int32_t>(_usedLoadoutIndexes.size()); }
+    std::int32_t RoundDeaths() const noexcept {
+        return static_cast<std::int32_t>(_usedLoadoutIndexes.size());
+    }
     const LoadoutInfo& ActiveLoadout() const { return GetLoadout(SelectedLoadoutIndex); }
     // Upgraded pilot type in PvE modes, the base-stats type otherwise.
     std::shared_ptr<const data::AvatarType> AvatarType() const;
@@ -217,7 +220,7 @@ protected:
     void OnServerUpdate(float dt) override;
     void OnClientUpdate(float dt) override;
     vireo::Pooled<PlayerEntityNetState> GetEntityState(const vireo::IServerClient* client,
-                                                      bool isInitialState) override;
+                                                       bool isInitialState) override;
     void SetEntityState(const PlayerEntityNetState& state, double timestamp) override;
 
 private:

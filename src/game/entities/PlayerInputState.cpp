@@ -82,9 +82,10 @@ void PlayerInputState::DeserializeDelta(PlayerInputState prev, vireo::DataReader
 }
 
 std::string PlayerInputState::ToString() const {
-    static constexpr std::array<const char*, 9> Names{"Up ",         "Down ",    "Left ",  "Right ", "Fire ",
-                                                      "FireCancel ", "IsSecondary ", "UsePerk ", "Dodge "};
-    const std::array<bool, 9> flags{MoveUp, MoveDown, MoveLeft, MoveRight, Fire, FireCancel, IsSecondary, UsePerk, Dodge};
+    static constexpr std::array<const char*, 9> Names{
+        "Up ", "Down ", "Left ", "Right ", "Fire ", "FireCancel ", "IsSecondary ", "UsePerk ", "Dodge "};
+    const std::array<bool, 9> flags{MoveUp,     MoveDown,    MoveLeft, MoveRight, Fire,
+                                    FireCancel, IsSecondary, UsePerk,  Dodge};
     std::string text;
     for (std::size_t i = 0; i < flags.size(); ++i) {
         if (flags[i]) text += Names[i];

@@ -3,9 +3,9 @@
 //
 // Full form (25 bits): the nine flags, then the angle wrapped into [0, 360] in 16 bits at 0.01 degree,
 // truncated. Delta form (at least 3 bits) against the previous frame: a movement-changed and an
-// action-changed bit, the changed groups' flags, then the angle quantised at 0.01 as an Int32 delta, unwrapped.
-// A receiver that decoded a truncated full frame keeps that offset in the frames decoded after it, since the
-// sender differences against its own unquantised angles; the next full frame realigns both ends.
+// action-changed bit, the changed groups' flags, then the angle quantised at 0.01 as an Int32 delta,
+// unwrapped. A receiver that decoded a truncated full frame keeps that offset in the frames decoded after it,
+// since the sender differences against its own unquantised angles; the next full frame realigns both ends.
 
 #include <string>
 

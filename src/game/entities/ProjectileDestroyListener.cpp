@@ -17,7 +17,9 @@ ProjectileDestroyListener::ProjectileDestroyListener(SkyrendGameCore& core, IMat
           HandleMsgDestroyProjectile(core, reader);
       })) {}
 
-ProjectileDestroyListener::~ProjectileDestroyListener() { _client.RemoveMessageListener(DestroyProjectileType, _listener); }
+ProjectileDestroyListener::~ProjectileDestroyListener() {
+    _client.RemoveMessageListener(DestroyProjectileType, _listener);
+}
 
 void ProjectileDestroyListener::HandleMsgDestroyProjectile(SkyrendGameCore& core, vireo::DataReader& reader) {
     std::uint32_t id = 0;
@@ -30,7 +32,8 @@ void ProjectileDestroyListener::HandleMsgDestroyProjectile(SkyrendGameCore& core
     if (id == vireo::NetworkEntityID::EmptyValue) return;
     auto* projectile = dynamic_cast<ProjectileEntity*>(core.Engine().FindByID(vireo::NetworkEntityID{id}));
     if (projectile == nullptr || projectile->IsDestroyed()) return;
-    projectile->ClientExplodeProjectile(ProjectileExplodeCause::Expired, projectile->CalculateNormalDirection(), true);
+    projectile->ClientExplodeProjectile(ProjectileExplodeCause::Expired,
+                                        projectile->CalculateNormalDirection(), true);
 }
 
 }  // namespace skyrend::game

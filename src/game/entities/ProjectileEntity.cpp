@@ -94,7 +94,8 @@ void ProjectileEntity::OnDestroy() {
     SkyrendGameCore* core = GameInstance();
     if (core == nullptr) return;
     core->UnregisterProjectile(*this);
-    if (!IsServer() && !_isPredicted && IsLocalPlayer(OwnerPlayer())) core->RemoveRealProjectile(_shotSequence);
+    if (!IsServer() && !_isPredicted && IsLocalPlayer(OwnerPlayer()))
+        core->RemoveRealProjectile(_shotSequence);
 }
 
 std::int32_t ProjectileEntity::GetUpdatePriority(const vireo::IServerClient*) const {
@@ -144,9 +145,13 @@ float ProjectileEntity::GetHeat() const {
     return _weaponInfo && _weaponInfo->IsIncendiary ? 2.0f / _weaponInfo->ShootInterval : 0.0f;
 }
 
-Vector2D ProjectileEntity::CalculateNormalDirection() const { return Vector2D::Rotate(FaceRight, Angle() + 180.0f); }
+Vector2D ProjectileEntity::CalculateNormalDirection() const {
+    return Vector2D::Rotate(FaceRight, Angle() + 180.0f);
+}
 
-IMoveableEntity* ProjectileEntity::HomingTarget() const { return dynamic_cast<IMoveableEntity*>(_homingTarget.Get()); }
+IMoveableEntity* ProjectileEntity::HomingTarget() const {
+    return dynamic_cast<IMoveableEntity*>(_homingTarget.Get());
+}
 
 void ProjectileEntity::SetHomingTarget(vireo::GameEntity* target) {
     _homingTarget = vireo::GameEntityReference<vireo::GameEntity>(target);
@@ -180,7 +185,8 @@ void ProjectileEntity::Fire(PlayerEntity* instigator, float angle, float force, 
     FireCommon(angle, force, spin, firedByCharacter);
 }
 
-void ProjectileEntity::Fire(std::int32_t instigatorID, float angle, float force, bool, bool firedByCharacter) {
+void ProjectileEntity::Fire(std::int32_t instigatorID, float angle, float force, bool,
+                            bool firedByCharacter) {
     SkyrendGameCore* core = GameInstance();
     PlayerEntity* found = core != nullptr && instigatorID >= 0 && instigatorID <= 0xFFFF
                               ? core->FindPlayerByID(static_cast<std::uint16_t>(instigatorID))
@@ -198,7 +204,8 @@ void ProjectileEntity::Fire(PlayerEntity* instigator, const Vector2D& velocity, 
 void ProjectileEntity::Fire(PlayerEntity* instigator, const Vector2D& velocity, float spin, bool,
                             bool firedByCharacter) {
     SetOwner(instigator);
-    FireCommon(std::atan2(velocity.Y, velocity.X) * MathUtils::Rad2Deg, velocity.Magnitude(), spin, firedByCharacter);
+    FireCommon(std::atan2(velocity.Y, velocity.X) * MathUtils::Rad2Deg, velocity.Magnitude(), spin,
+               firedByCharacter);
 }
 
 void ProjectileEntity::FireCommon(float angle, float force, float spin, bool firedByCharacter) {
@@ -225,8 +232,10 @@ void ProjectileEntity::FireCommon(float angle, float force, float spin, bool fir
                          ? dynamic_cast<PawnEntity*>(owner->ControlledEntity())
                          : nullptr;
         if (pawn != nullptr) {
-            const bool secondary = pawn->SecondaryWeapon() && pawn->EquippedWeapon() == pawn->SecondaryWeapon();
-            IWeaponContext* context = secondary ? pawn->SecondaryWeaponContext() : pawn->PrimaryWeaponContext();
+            const bool secondary =
+                pawn->SecondaryWeapon() && pawn->EquippedWeapon() == pawn->SecondaryWeapon();
+            IWeaponContext* context =
+                secondary ? pawn->SecondaryWeaponContext() : pawn->PrimaryWeaponContext();
             const float rewind = context != nullptr ? context->GetServerRewindTime() : 0.0f;
             _lagCompRewindTime = MathUtils::Clamp(rewind, 0.0f, MaxLagCompensation);
         }
@@ -372,7 +381,8 @@ void ProjectileEntity::OnServerUpdate(float dt) {
         _stickExplodeTimer -= dt;
         if (_stickExplodeTimer <= 0.0f) {
             if (_weaponInfo->DamageRadius > 0.0f) {
-                Explode(OwnerPlayer(), _weaponInfo->DamageRadius, _weaponInfo->Damage, nullptr, KillWeaponInfo());
+                Explode(OwnerPlayer(), _weaponInfo->DamageRadius, _weaponInfo->Damage, nullptr,
+                        KillWeaponInfo());
             }
             ServerExplodeProjectile();
         }
@@ -382,8 +392,9 @@ void ProjectileEntity::OnServerUpdate(float dt) {
     UpdateVelocity(dt);
     const Vector2D sweepStart = Position();
     const Vector2D flightVelocity = _velocity;
-    const Vector2D direction =
-        MathUtils::ApproximatelyZero(flightVelocity.SquareMagnitude()) ? Vector2D::Zero : flightVelocity.Normalized();
+    const Vector2D direction = MathUtils::ApproximatelyZero(flightVelocity.SquareMagnitude())
+                                   ? Vector2D::Zero
+                                   : flightVelocity.Normalized();
     MoveResult move;
     bool stoppedAtWall = false;
     if (!_wallStuck) {

@@ -55,7 +55,7 @@ vireo::Pooled<ProjectileEntityNetState> ProjectileEntity::GetEntityState(const v
     if (_serializecount == 0 && Now() - _fireTime > LateFirstStateSeconds) {
         if (zarvo::IZarvoLog* logger = Logger()) {
             logger->Log("WTF!?? Time behind on server: {0} ms",
-                            static_cast<std::int64_t>((Now() - _fireTime) * 1000.0));
+                        static_cast<std::int64_t>((Now() - _fireTime) * 1000.0));
         }
     }
     ++_serializecount;
@@ -103,8 +103,9 @@ void ProjectileEntity::SetEntityState(const ProjectileEntityNetState& state, dou
     if (!_initialized) {
         if (_triedUpdateCount > 0) {
             if (zarvo::IZarvoLog* logger = Logger()) {
-                logger->LogWarning("Projectile attempted to update for {0} ticks before receiving initial state",
-                                   _triedUpdateCount);
+                logger->LogWarning(
+                    "Projectile attempted to update for {0} ticks before receiving initial state",
+                    _triedUpdateCount);
             }
         }
         SetPosition(Vector2D(state.PosX(), state.PosY()));
@@ -122,7 +123,8 @@ void ProjectileEntity::SetEntityState(const ProjectileEntityNetState& state, dou
             IMatchClient* client = core->Client();
             double lag = (state.IsOwner && client != nullptr ? client->RTT() * 0.001 : 0.0) +
                          (core->NetworkTime() - state.FireTime) + 2.0 * step;
-            if (lag >= FastForwardTimeThreshold && _currentSpeed <= FastForwardSpeedThreshold && step > 0.0f) {
+            if (lag >= FastForwardTimeThreshold && _currentSpeed <= FastForwardSpeedThreshold &&
+                step > 0.0f) {
                 while (lag >= step && !IsDestroyed()) {
                     OnClientUpdate(step);
                     lag -= step;
@@ -139,7 +141,8 @@ void ProjectileEntity::CopyPredictedProjectile(IProjectile& predicted) {
     if (other == nullptr) return;
     _fireTime = other->_fireTime;
     // The prediction already pushed the local pilot: no second push.
-    if (other->_exploded) ClientExplodeProjectile(ProjectileExplodeCause::Despawn, CalculateNormalDirection(), false);
+    if (other->_exploded)
+        ClientExplodeProjectile(ProjectileExplodeCause::Despawn, CalculateNormalDirection(), false);
     SetPosition(other->Position());
     _velocity = other->_velocity;
     _timeLived = other->_timeLived;
@@ -173,7 +176,8 @@ void ProjectileEntity::OnClientUpdate(float dt) {
     SkyrendGameCore* core = GameInstance();
     if (core == nullptr || core->GameMode() == nullptr || IsDestroyed()) return;
     if (SimDelayTime > 0.0f) {
-        if (SimDelayTweenTimeElapsed <= 0.0f) SimDelayTweenPerFrame = core->Timestep() / (2.0f * SimDelayTime);
+        if (SimDelayTweenTimeElapsed <= 0.0f)
+            SimDelayTweenPerFrame = core->Timestep() / (2.0f * SimDelayTime);
         const float rate = 0.8f + (0.2f - 0.8f) * SimDelayTweenTimeElapsed;
         const float taken = std::min(SimDelayTime, rate * dt);
         SimDelayTime -= taken;
@@ -244,7 +248,8 @@ void ProjectileEntity::ClientFlight(float dt) {
             Fragment(flightVelocity, move.Normal);
             ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, move.Normal, true);
         }
-        if (!weapon.IsSticky) ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, move.Normal, true);
+        if (!weapon.IsSticky)
+            ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, move.Normal, true);
     }
     if (wasInWall && !_inWall) _events->OnClientProjectileExitedWall.Fire(_lastHitNormal);
     if (!wasInWall && _inWall) _events->OnClientProjectileEnteredWall.Fire(move.Normal);
@@ -261,7 +266,8 @@ void ProjectileEntity::ClientFlight(float dt) {
                 _events->OnClientPredictedProjectileDamaged.Fire(offset, victim, owner);
             }
             if (!weapon.IsPenetrating) {
-                ClientExplodeProjectile(ProjectileExplodeCause::HitDamageable, CalculateNormalDirection(), true);
+                ClientExplodeProjectile(ProjectileExplodeCause::HitDamageable, CalculateNormalDirection(),
+                                        true);
             }
         } else if (IsLocalPlayer(owner) && !_tempCheckDamageList.empty()) {
             if (auto* entity = dynamic_cast<vireo::GameEntity*>(_tempCheckDamageList.front())) Stick(*entity);

@@ -38,7 +38,8 @@ float ProjectileEntity::KnockbackStrength() const {
 }
 
 void ProjectileEntity::Deliver(IDamageable& victim, const DamageMessage& message) {
-    if (auto* handler = dynamic_cast<IMessageHandler<DamageMessage>*>(&victim)) handler->ReceiveMessage(message);
+    if (auto* handler = dynamic_cast<IMessageHandler<DamageMessage>*>(&victim))
+        handler->ReceiveMessage(message);
 }
 
 void ProjectileEntity::DirectHit(IDamageable& victim, const Vector2D& flightDirection) {
@@ -56,7 +57,8 @@ void ProjectileEntity::DirectHit(IDamageable& victim, const Vector2D& flightDire
                                   KillWeaponInfo(), flightDirection * KnockbackStrength()));
     if (_tempHitList.empty() && weapon.WeaponTypeID != 0 && owner != nullptr) ++owner->TotalHits;
     _tempHitList.insert(&victim);
-    if (weapon.DamageRadius > 0.0f) Explode(owner, weapon.DamageRadius, weapon.Damage, &victim, KillWeaponInfo());
+    if (weapon.DamageRadius > 0.0f)
+        Explode(owner, weapon.DamageRadius, weapon.Damage, &victim, KillWeaponInfo());
 }
 
 void ProjectileEntity::StickToVictim(IDamageable& victim) {
@@ -71,16 +73,17 @@ void ProjectileEntity::DetonateStuck(vireo::GameEntity& entity) {
     if (weapon.DamageRadius <= 0.0f) return;
     auto* damageable = dynamic_cast<IDamageable*>(&entity);
     if (damageable != nullptr) {
-        Deliver(*damageable, DamageMessage(ScaledDamage(static_cast<float>(weapon.Damage)), weapon.IsStun ? 1.0f : 0.0f,
-                                           GetHeat(), weapon.CanGib, OwnerPlayer(), this, KillWeaponInfo(),
-                                           Vector2D(0.0f, 10.0f)));
+        Deliver(*damageable, DamageMessage(ScaledDamage(static_cast<float>(weapon.Damage)),
+                                           weapon.IsStun ? 1.0f : 0.0f, GetHeat(), weapon.CanGib,
+                                           OwnerPlayer(), this, KillWeaponInfo(), Vector2D(0.0f, 10.0f)));
     }
     Explode(OwnerPlayer(), weapon.DamageRadius, weapon.Damage, damageable, KillWeaponInfo());
 }
 
 void ProjectileEntity::EndOfFlightAtWall(const Vector2D& velocity, const Vector2D& normal) {
     const data::Weapon& weapon = *_weaponInfo;
-    if (weapon.DamageRadius > 0.0f) Explode(OwnerPlayer(), weapon.DamageRadius, weapon.Damage, nullptr, KillWeaponInfo());
+    if (weapon.DamageRadius > 0.0f)
+        Explode(OwnerPlayer(), weapon.DamageRadius, weapon.Damage, nullptr, KillWeaponInfo());
     if (weapon.IsFragmenting) {
         if (weapon.IsIncendiary) {
             Carpet(Position(), normal);
@@ -98,12 +101,13 @@ void ProjectileEntity::EndOfFlightAtWall(const Vector2D& velocity, const Vector2
 
 void ProjectileEntity::EndOfFlightByExpiry(const Vector2D& velocity) {
     const data::Weapon& weapon = *_weaponInfo;
-    if (weapon.DamageRadius > 0.0f) Explode(OwnerPlayer(), weapon.DamageRadius, weapon.Damage, nullptr, KillWeaponInfo());
+    if (weapon.DamageRadius > 0.0f)
+        Explode(OwnerPlayer(), weapon.DamageRadius, weapon.Damage, nullptr, KillWeaponInfo());
     if (weapon.IsFragmenting && !weapon.IsIncendiary) Fragment(velocity, std::nullopt);
 }
 
-void ProjectileEntity::Explode(PlayerEntity* instigator, float radius, std::int32_t damage, IDamageable* ignore,
-                               const WeaponRef& killWeapon) {
+void ProjectileEntity::Explode(PlayerEntity* instigator, float radius, std::int32_t damage,
+                               IDamageable* ignore, const WeaponRef& killWeapon) {
     _hasExploded = true;
     const Vector2D centre = Position();
     if (Vector2D::IsNaN(centre)) {
@@ -125,18 +129,17 @@ void ProjectileEntity::Explode(PlayerEntity* instigator, float radius, std::int3
         if (d > radius) continue;
         const float falloff = 1.0f - d / radius;
         const Vector2D direction = MathUtils::ApproximatelyZero(d) ? Vector2D(0.0f, 1.0f) : offset / d;
-        Deliver(*candidate,
-                DamageMessage(ScaledDamage(falloff * static_cast<float>(damage)), weapon.IsStun ? falloff : 0.0f,
-                              falloff * heat, false, instigator, this, killWeapon,
-                              direction.Normalized() * (falloff * knockback)));
+        Deliver(*candidate, DamageMessage(ScaledDamage(falloff * static_cast<float>(damage)),
+                                          weapon.IsStun ? falloff : 0.0f, falloff * heat, false, instigator,
+                                          this, killWeapon, direction.Normalized() * (falloff * knockback)));
     }
     if (!weapon.IsExploding) return;
     // Candidates first: detonations destroy projectiles, which leave the core's list.
     _tempChainExplodeList.clear();
     for (IProjectile* other : core->Projectiles()) {
         auto* projectile = dynamic_cast<ProjectileEntity*>(other);
-        if (projectile == nullptr || projectile == this || projectile->IsDestroyed() || !projectile->_weaponInfo ||
-            !projectile->_weaponInfo->IsExploding) {
+        if (projectile == nullptr || projectile == this || projectile->IsDestroyed() ||
+            !projectile->_weaponInfo || !projectile->_weaponInfo->IsExploding) {
             continue;
         }
         if ((projectile->Position() - centre).SquareMagnitude() <= radius * radius) {
@@ -174,7 +177,8 @@ void ProjectileEntity::Fragment(const Vector2D& velocity, std::optional<Vector2D
     const Vector2D side(dir.Y, -dir.X);
     _rng.SetSeed(static_cast<std::uint32_t>(_shotSequence) * 256u);
     if (child->ShootAmount < 1) return;
-    const auto* source = dynamic_cast<const ProjectileEntity*>(&core->Engine().EntityTable().FindBySpawnID(SpawnID()));
+    const auto* source =
+        dynamic_cast<const ProjectileEntity*>(&core->Engine().EntityTable().FindBySpawnID(SpawnID()));
     if (source == nullptr) return;
     PlayerEntity* owner = OwnerPlayer();
     auto* pawn = owner != nullptr ? dynamic_cast<PawnEntity*>(owner->ControlledEntity()) : nullptr;
@@ -225,7 +229,8 @@ void ProjectileEntity::WalkCarpet(Vector2D p, Vector2D t, Vector2D n, float sign
             p = target;
         }
         RayHit2D surface;
-        if (!arena->Raycast(p, p - n * CarpetFloorProbe, CollisionMask, surface) || surface.Normal.Y <= 0.0f) return;
+        if (!arena->Raycast(p, p - n * CarpetFloorProbe, CollisionMask, surface) || surface.Normal.Y <= 0.0f)
+            return;
         SpawnFlame(surface.Point);
         p = surface.Point + surface.Normal * CarpetLift;
         t = Vector2D(surface.Normal.Y, -surface.Normal.X);

@@ -9,11 +9,13 @@ namespace skyrend::game {
 namespace {
 
 template <class T>
-void AddTemplateUnlessPresent(vireo::EntityTable& table, const char* name, std::string_view flameTemplateGUID) {
+void AddTemplateUnlessPresent(vireo::EntityTable& table, const char* name,
+                              std::string_view flameTemplateGUID) {
     if (table.FindByName(name) != nullptr) return;
     vireo::Pooled<T> entity = vireo::ObjectPool<T>::Get();
     entity->SetName(name);
-    if constexpr (std::is_same_v<T, ProjectileEntity>) entity->FlameEntityTemplate = std::string(flameTemplateGUID);
+    if constexpr (std::is_same_v<T, ProjectileEntity>)
+        entity->FlameEntityTemplate = std::string(flameTemplateGUID);
     table.RegisterEntityTemplate(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
 }
 
@@ -29,11 +31,13 @@ void ValidateProjectileTemplates(const vireo::EntityTable& table) {
     for (std::uint32_t id = 0; id < table.Count(); ++id) {
         const auto* projectile = dynamic_cast<const ProjectileEntity*>(&table.FindBySpawnID(id));
         if (projectile == nullptr) continue;
-        const bool found = !projectile->FlameEntityTemplate.empty() &&
-                           dynamic_cast<const FlameEntity*>(table.FindByGUID(projectile->FlameEntityTemplate)) != nullptr;
+        const bool found =
+            !projectile->FlameEntityTemplate.empty() &&
+            dynamic_cast<const FlameEntity*>(table.FindByGUID(projectile->FlameEntityTemplate)) != nullptr;
         if (!found) {
-            throw InvalidOperationError("Missing or invalid flame entity template reference (projectile template " +
-                                        projectile->Name() + ")");
+            throw InvalidOperationError(
+                "Missing or invalid flame entity template reference (projectile template " +
+                projectile->Name() + ")");
         }
     }
 }

@@ -21,8 +21,9 @@ public:
         _position = position;
         if (Vector2D::IsNaN(position)) {
             if (zarvo::IZarvoLog* logger = this->Logger()) {
-                logger->LogError("Something tried to assign a NaN position to this PropEntity!! Stack trace: {0}",
-                                 this->Name());
+                logger->LogError(
+                    "Something tried to assign a NaN position to this PropEntity!! Stack trace: {0}",
+                    this->Name());
             }
         }
     }

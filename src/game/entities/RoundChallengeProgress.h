@@ -20,7 +20,9 @@ struct RoundChallengeProgress {
         return RoundChallengeProgress{challenge.ID, challenge.Type, challenge.Conditions, 0};
     }
     // "(id: +delta)"
-    std::string ToString() const { return "(" + std::to_string(ID) + ": +" + std::to_string(DeltaProgress) + ")"; }
+    std::string ToString() const {
+        return "(" + std::to_string(ID) + ": +" + std::to_string(DeltaProgress) + ")";
+    }
 };
 
 }  // namespace skyrend::game

@@ -20,12 +20,18 @@ constexpr float ThrownScoreDistanceSqr = 2.0f;
 
 const char* TeamName(GameTeam team) {
     switch (team) {
-        case GameTeam::None: return "None";
-        case GameTeam::Team1: return "Team1";
-        case GameTeam::Team2: return "Team2";
-        case GameTeam::Team3: return "Team3";
-        case GameTeam::Team4: return "Team4";
-        case GameTeam::All: return "All";
+        case GameTeam::None:
+            return "None";
+        case GameTeam::Team1:
+            return "Team1";
+        case GameTeam::Team2:
+            return "Team2";
+        case GameTeam::Team3:
+            return "Team3";
+        case GameTeam::Team4:
+            return "Team4";
+        case GameTeam::All:
+            return "All";
     }
     return "?";
 }
@@ -98,8 +104,8 @@ void BombCapturePointEntity::Score() {
     if (auto* mode = dynamic_cast<ILogicalEntity*>(core->GameMode())) {
         mode->SendMessage(PlayerCapturedBombMessage{_scoringPlayerID, _scoringTeam, this, _bombDunked});
     }
-    const auto* projectileTemplate =
-        dynamic_cast<const ProjectileEntity*>(core->Engine().EntityTable().FindByName(ExplosionProjectileName));
+    const auto* projectileTemplate = dynamic_cast<const ProjectileEntity*>(
+        core->Engine().EntityTable().FindByName(ExplosionProjectileName));
     BombEntity::CreateExplosionProjectile(*core, _scoringPlayerID, projectileTemplate,
                                           core->GameData().GetWeapon(ExplosionWeaponID), Position(), Angle());
     GameModeBattleBall::SendExplodedMessage(*core, Position().X, Position().Y);
@@ -114,8 +120,8 @@ void BombCapturePointEntity::DrawDebugOverlay() {
     drawer->DrawLabel(Position().X, Position().Y, TeamName(_team));
 }
 
-vireo::Pooled<BombCapturePointNetState> BombCapturePointEntity::GetEntityState(const vireo::IServerClient* client,
-                                                                               bool isInitialState) {
+vireo::Pooled<BombCapturePointNetState> BombCapturePointEntity::GetEntityState(
+    const vireo::IServerClient* client, bool isInitialState) {
     vireo::Pooled<BombCapturePointNetState> state = PropEntity::GetEntityState(client, isInitialState);
     state->Team = static_cast<std::uint32_t>(_team);
     state->HasBomb = _hasBomb;

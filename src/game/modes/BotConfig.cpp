@@ -26,7 +26,8 @@ constexpr std::array<DifficultyRow, 9> DifficultyTable{{
 void ApplyTable(BotConfig& config, BotDifficulty difficulty) {
     const auto column = static_cast<std::int32_t>(difficulty);
     if (column < 0 || column >= 4) return;
-    for (const DifficultyRow& row : DifficultyTable) config.*row.Field = row.Values[static_cast<std::size_t>(column)];
+    for (const DifficultyRow& row : DifficultyTable)
+        config.*row.Field = row.Values[static_cast<std::size_t>(column)];
 }
 
 void ResetScalesAndFlags(BotConfig& config) {

@@ -32,7 +32,9 @@ void BroadcastReliable(SkyrendGameCore& core, SkyrendNetworkMessages type, Body&
     room->EndMessage(std::move(writer), vireo::QoSChannel::Reliable);
 }
 
-const Arena* ArenaOf(const SkyrendGameCore& core) { return dynamic_cast<const Arena*>(&core.GameArena()); }
+const Arena* ArenaOf(const SkyrendGameCore& core) {
+    return dynamic_cast<const Arena*>(&core.GameArena());
+}
 
 }  // namespace
 
@@ -40,7 +42,9 @@ void GameModeBattleBall::SendExplodedMessage(SkyrendGameCore& core, float x, flo
     SendBombExplodedMessage(core, Vector2D(x, y));
 }
 
-void GameModeBattleBall::SendResetMessage(SkyrendGameCore& core) { SendBombResetMessage(core); }
+void GameModeBattleBall::SendResetMessage(SkyrendGameCore& core) {
+    SendBombResetMessage(core);
+}
 
 void GameModeBattleBall::Reset() {
     GameModeTeamBase::Reset();
@@ -122,7 +126,9 @@ BombCapturePointEntity* GameModeBattleBall::CapturePointOf(GameTeam team) const 
     return found != _teamCapturePointLookup.end() ? found->second : nullptr;
 }
 
-double GameModeBattleBall::BombRespawnTimeLeft() const { return BombRespawnTime - GameModeLogic::Now(); }
+double GameModeBattleBall::BombRespawnTimeLeft() const {
+    return BombRespawnTime - GameModeLogic::Now();
+}
 
 void GameModeBattleBall::OnStateChanged(GameState newState) {
     GameModeTeamBase::OnStateChanged(newState);
@@ -166,8 +172,8 @@ void GameModeBattleBall::SpawnBomb() {
         core->Logger().LogError("Missing entity template {0}", BombName);
         return;
     }
-    const SceneAnchor* anchor =
-        _bombSpawns[static_cast<std::size_t>(core->RNG().Next(static_cast<std::int32_t>(_bombSpawns.size())))];
+    const SceneAnchor* anchor = _bombSpawns[static_cast<std::size_t>(
+        core->RNG().Next(static_cast<std::int32_t>(_bombSpawns.size())))];
     BombEntity& bomb = core->Instantiate<BombEntity>(bombTemplate);
     bomb.SetPosition(anchor->Position);
     core->Spawn(bomb);
@@ -217,14 +223,16 @@ void GameModeBattleBall::ReceiveMessage(const DropBombMessage& message) {
     if (message.Player != nullptr) {
         const std::uint16_t id = message.Player->PlayerID;
         const auto team = static_cast<std::uint16_t>(message.Player->Team);
-        BroadcastReliable(*core, SkyrendNetworkMessages::MsgBombDropped, [id, team](vireo::IDataWriter& writer) {
-            writer.WriteUInt16(id);
-            writer.WriteUInt16(team);
-        });
+        BroadcastReliable(*core, SkyrendNetworkMessages::MsgBombDropped,
+                          [id, team](vireo::IDataWriter& writer) {
+                              writer.WriteUInt16(id);
+                              writer.WriteUInt16(team);
+                          });
     }
 }
 
-void GameModeBattleBall::AwardPassAwards(PlayerEntity* passer, PlayerEntity* receiver, const Vector2D& position) {
+void GameModeBattleBall::AwardPassAwards(PlayerEntity* passer, PlayerEntity* receiver,
+                                         const Vector2D& position) {
     SkyrendGameCore* core = ModeCore();
     if (core == nullptr || passer == nullptr || receiver == nullptr || passer->PlayerID == receiver->PlayerID)
         return;
@@ -242,8 +250,10 @@ void GameModeBattleBall::AwardPassAwards(PlayerEntity* passer, PlayerEntity* rec
     if (sameTeam || now <= receiver->LastTimePickupAward + PickupCooldownDuration) return;
     const GameTeam defended = receiver->Team == GameTeam::Team1 ? GameTeam::Team2 : GameTeam::Team1;
     const BombCapturePointEntity* point = CapturePointOf(defended);
-    const bool save = point != nullptr && (point->Position() - position).SquareMagnitude() < GoalSaveMaxDistanceSqr;
-    KillScoring::GiveAward(*core, *receiver, passer, save ? AwardActionType::NiceSave : AwardActionType::BombPickup,
+    const bool save =
+        point != nullptr && (point->Position() - position).SquareMagnitude() < GoalSaveMaxDistanceSqr;
+    KillScoring::GiveAward(*core, *receiver, passer,
+                           save ? AwardActionType::NiceSave : AwardActionType::BombPickup,
                            KillScoring::GetXP(*core, save ? 1.0f : 0.5f), 0);
     receiver->LastTimePickupAward = now;
 }
@@ -255,7 +265,8 @@ void GameModeBattleBall::ReceiveMessage(const PlayerCapturedBombMessage& message
     const double lastBounceTime = LastBounceTime;
     const double lastDropTime = _lastDropTime;
     AddScore(message.Team);
-    const std::uint32_t pointID = message.CapturePoint != nullptr ? message.CapturePoint->NetworkID().Value : 0;
+    const std::uint32_t pointID =
+        message.CapturePoint != nullptr ? message.CapturePoint->NetworkID().Value : 0;
     BroadcastReliable(*core, SkyrendNetworkMessages::MsgBombScored, [&](vireo::IDataWriter& writer) {
         writer.WriteUInt16(message.PlayerID);
         writer.WriteUInt32(pointID);
@@ -263,8 +274,10 @@ void GameModeBattleBall::ReceiveMessage(const PlayerCapturedBombMessage& message
     PlayerEntity* scorer = core->FindPlayerByID(message.PlayerID);
     if (scorer != nullptr) {
         scorer->AddCapture();
-        KillScoring::GiveAward(*core, *scorer, nullptr, AwardActionType::Goal, KillScoring::GetXP(*core, 3.0f), 0);
-        const Vector2D pointPosition = message.CapturePoint != nullptr ? message.CapturePoint->Position() : Vector2D::Zero;
+        KillScoring::GiveAward(*core, *scorer, nullptr, AwardActionType::Goal,
+                               KillScoring::GetXP(*core, 3.0f), 0);
+        const Vector2D pointPosition =
+            message.CapturePoint != nullptr ? message.CapturePoint->Position() : Vector2D::Zero;
         core->Rules().ProcessGoalScored(*core, *scorer, (_lastDropPosition - pointPosition).SquareMagnitude(),
                                         lastBounceTime > lastDropTime);
     }
@@ -273,8 +286,8 @@ void GameModeBattleBall::ReceiveMessage(const PlayerCapturedBombMessage& message
     if (assistant != nullptr && assistant->PlayerID != message.PlayerID &&
         core->FindPlayerByID(assistant->PlayerID) == assistant && assistant->CompareTeam(message.Team) &&
         GameModeLogic::Now() < windowStart + AssistMaxDuration) {
-        KillScoring::GiveAward(*core, *assistant, scorer, AwardActionType::GoalAssist, KillScoring::GetXP(*core, 1.0f),
-                               0);
+        KillScoring::GiveAward(*core, *assistant, scorer, AwardActionType::GoalAssist,
+                               KillScoring::GetXP(*core, 1.0f), 0);
         core->Rules().ProcessGoalAssist(*core, *assistant);
     }
 }
@@ -286,13 +299,13 @@ bool GameModeBattleBall::FilterSpawnPoint(SkyrendGameCore& core, PlayerEntity& p
         return false;
     }
     const BombCapturePointEntity* point = CapturePointOf(player.Team);
-    return point != nullptr &&
-           (point->Position() - anchor.Position).Magnitude() < MaxRadiusToCapturePoint;
+    return point != nullptr && (point->Position() - anchor.Position).Magnitude() < MaxRadiusToCapturePoint;
 }
 
-vireo::Pooled<GameModeBattleBallNetState> GameModeBattleBall::GetEntityState(const vireo::IServerClient* client,
-                                                                             bool isInitialState) {
-    vireo::Pooled<GameModeBattleBallNetState> state = GameModeTeamBase::GetEntityState(client, isInitialState);
+vireo::Pooled<GameModeBattleBallNetState> GameModeBattleBall::GetEntityState(
+    const vireo::IServerClient* client, bool isInitialState) {
+    vireo::Pooled<GameModeBattleBallNetState> state =
+        GameModeTeamBase::GetEntityState(client, isInitialState);
     state->BombRespawnTime = BombRespawnTime;
     return state;
 }

@@ -2,9 +2,9 @@
 // Battle ball: two teams, one bomb in play at a time. The bomb spawns at a random "BombSpawn" anchor 10 s
 // after the previous one is gone (the game timer stands still meanwhile); pawns pick it up, carry it, throw
 // it or drop it when they die, and a team scores by bringing it into the capture point the other team
-// defends (the leftmost point is Team1's, the next Team2's). Pick-ups, passes, interceptions, saves, goals and
-// assists pay awards; messages 37 to 41 tell clients about the bomb. A tie at the time limit goes to a 60 s
-// sudden death. Server room thread; clients mirror the state.
+// defends (the leftmost point is Team1's, the next Team2's). Pick-ups, passes, interceptions, saves, goals
+// and assists pay awards; messages 37 to 41 tell clients about the bomb. A tie at the time limit goes to a 60
+// s sudden death. Server room thread; clients mirror the state.
 
 #include <cstdint>
 #include <map>

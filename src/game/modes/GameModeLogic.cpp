@@ -16,7 +16,9 @@ namespace skyrend::game {
 
 namespace {
 
-bool ByScoreDescending(const PlayerEntity& a, const PlayerEntity& b) { return a.Score > b.Score; }
+bool ByScoreDescending(const PlayerEntity& a, const PlayerEntity& b) {
+    return a.Score > b.Score;
+}
 
 }  // namespace
 
@@ -58,7 +60,9 @@ void GameModeLogic::AddGameTime(double seconds) {
     if (_gameTimer + seconds > 0.0) _gameTimer += seconds;
 }
 
-float GameModeLogic::GetRespawnTime(const PlayerEntity& player) const { return player.IsHuman() ? 15.0f : 5.0f; }
+float GameModeLogic::GetRespawnTime(const PlayerEntity& player) const {
+    return player.IsHuman() ? 15.0f : 5.0f;
+}
 
 // ---- lifecycle glue ----
 
@@ -276,7 +280,8 @@ void GameModeLogic::BeginReconnectResume() {
 void GameModeLogic::ForfeitGame() {
     SkyrendGameCore* core = ModeCore();
     if (!IsTeamBased()) {
-        if (zarvo::IZarvoLog* logger = ModeLogger()) logger->LogError("Forfeit not supported yet for this mode.");
+        if (zarvo::IZarvoLog* logger = ModeLogger())
+            logger->LogError("Forfeit not supported yet for this mode.");
         EndGame();
         return;
     }
@@ -299,8 +304,12 @@ void GameModeLogic::ForfeitGame() {
 
 void GameModeLogic::AddScore(GameTeam team) {
     switch (team) {
-        case GameTeam::Team1: ++_team1Score; return;
-        case GameTeam::Team2: ++_team2Score; return;
+        case GameTeam::Team1:
+            ++_team1Score;
+            return;
+        case GameTeam::Team2:
+            ++_team2Score;
+            return;
         case GameTeam::None:
             if (zarvo::IZarvoLog* logger = ModeLogger()) {
                 logger->LogError("Tried to add score for None team, this is not valid!");
@@ -313,8 +322,12 @@ void GameModeLogic::AddScore(GameTeam team) {
 
 void GameModeLogic::RemoveScore(GameTeam team) {
     switch (team) {
-        case GameTeam::Team1: --_team1Score; return;
-        case GameTeam::Team2: --_team2Score; return;
+        case GameTeam::Team1:
+            --_team1Score;
+            return;
+        case GameTeam::Team2:
+            --_team2Score;
+            return;
         case GameTeam::None:
             if (zarvo::IZarvoLog* logger = ModeLogger()) {
                 logger->LogError("Tried to remove score for None team, this is not valid!");
@@ -325,7 +338,9 @@ void GameModeLogic::RemoveScore(GameTeam team) {
     }
 }
 
-void GameModeLogic::FireTeamAdvantageEvent() { _teamAdvantageChanged->Fire(_advantageTeam, _disadvantageTeam); }
+void GameModeLogic::FireTeamAdvantageEvent() {
+    _teamAdvantageChanged->Fire(_advantageTeam, _disadvantageTeam);
+}
 
 BotAdvantage GameModeLogic::GetTeamAdvantage(GameTeam team) const {
     if (team == _advantageTeam) return BotAdvantage::Winning;
@@ -446,7 +461,8 @@ void GameModeLogic::ServerUpdateRunning(float dt) {
             break;
         case GameState::Skirmish: {
             if (session != nullptr && session->NeverLeaveSkirmish) break;
-            if (session != nullptr && session->IsCustom && !(session->Skillz && core->HumanPlayerCount >= 1)) break;
+            if (session != nullptr && session->IsCustom && !(session->Skillz && core->HumanPlayerCount >= 1))
+                break;
             if (!AutoStartFromSkirmish()) break;
             const std::int32_t minPlayers = session != nullptr ? session->MinPlayers : 0;
             if (core->HumanPlayerCount >= minPlayers) BeginStarting();
@@ -471,7 +487,8 @@ void GameModeLogic::ServerUpdateRunning(float dt) {
             break;
         case GameState::Overtime:
             GameTick(dt);
-            if (_gameState != GameState::Idle && (GameTimer() <= 0.0 || IsGoalReached())) EndRoundAndMaybeGame();
+            if (_gameState != GameState::Idle && (GameTimer() <= 0.0 || IsGoalReached()))
+                EndRoundAndMaybeGame();
             break;
         case GameState::SuddenDeath:
             GameTick(dt);
@@ -489,7 +506,8 @@ void GameModeLogic::ServerUpdateRunning(float dt) {
 
 void GameModeLogic::TickSubmergedHeight() {
     SkyrendGameCore* core = ModeCore();
-    if (core == nullptr || core->Session == nullptr || core->Session->MutatorType != MutatorType::Submerged) return;
+    if (core == nullptr || core->Session == nullptr || core->Session->MutatorType != MutatorType::Submerged)
+        return;
     const float floor = core->GameArena().Bounds().Min().Y;
     if (!GameStateExtensions::IsInProgress(_gameState)) {
         _submergedHeight = floor;
@@ -500,7 +518,8 @@ void GameModeLogic::TickSubmergedHeight() {
     const float e = r < 10.0 ? 0.0f : static_cast<float>((r - 10.0) / 50.0);
     const auto cycle = static_cast<std::int64_t>(t / 60.0);
     const float top = floor + SubmergedMaxHeight;
-    _submergedHeight = cycle % 2 == 0 ? MathUtils::Lerp(floor, top, e) : MathUtils::Lerp(floor, top, 1.0f - e);
+    _submergedHeight =
+        cycle % 2 == 0 ? MathUtils::Lerp(floor, top, e) : MathUtils::Lerp(floor, top, 1.0f - e);
 }
 
 // ---- network state ----

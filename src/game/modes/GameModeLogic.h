@@ -115,7 +115,9 @@ public:
     void Teardown() override;
     bool CanPauseGameMode() const;
     // The arena's item spawners with their schedules (server).
-    const std::vector<ModeSpawnRules::ItemSpawner>& ItemSpawners() const noexcept { return _spawnRules.ItemSpawners(); }
+    const std::vector<ModeSpawnRules::ItemSpawner>& ItemSpawners() const noexcept {
+        return _spawnRules.ItemSpawners();
+    }
     void ForfeitGame();
 
     // Team 1 or 2 only; None is logged and ignored.

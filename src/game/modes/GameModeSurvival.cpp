@@ -23,7 +23,9 @@
 namespace skyrend::game {
 namespace {
 
-PawnEntity* PawnOf(const PlayerEntity& player) { return dynamic_cast<PawnEntity*>(player.ControlledEntity()); }
+PawnEntity* PawnOf(const PlayerEntity& player) {
+    return dynamic_cast<PawnEntity*>(player.ControlledEntity());
+}
 
 bool HasLivingPawn(const PlayerEntity& player) {
     const PawnEntity* pawn = PawnOf(player);
@@ -39,11 +41,16 @@ bool ControlsLivingEnemy(const PlayerEntity& player) {
 
 const char* WaveTypeName(WaveType type) {
     switch (type) {
-        case WaveType::Easy: return "Easy";
-        case WaveType::Medium: return "Medium";
-        case WaveType::Hard: return "Hard";
-        case WaveType::Boss: return "Boss";
-        case WaveType::SuicideRobot: return "SuicideRobot";
+        case WaveType::Easy:
+            return "Easy";
+        case WaveType::Medium:
+            return "Medium";
+        case WaveType::Hard:
+            return "Hard";
+        case WaveType::Boss:
+            return "Boss";
+        case WaveType::SuicideRobot:
+            return "SuicideRobot";
     }
     return "Unknown";
 }
@@ -97,7 +104,8 @@ void GameModeSurvival::OnStart() {
         core->Logger().LogError("No Survival Base anchor found on map!");
     } else {
         _baseSpawner = bases.front();
-        if (const auto* baseTemplate = core->Engine().EntityTable().FindByName<SurvivalBaseEntity>(SurvivalBaseName)) {
+        if (const auto* baseTemplate =
+                core->Engine().EntityTable().FindByName<SurvivalBaseEntity>(SurvivalBaseName)) {
             SurvivalBaseEntity& base = core->Instantiate<SurvivalBaseEntity>(baseTemplate);
             base.SetPosition(_baseSpawner->Position);
             core->Spawn(base);
@@ -116,12 +124,14 @@ void GameModeSurvival::OnStart() {
         for (const ItemSpawnAnchor* item : items) {
             RayHit2D hit;
             const Vector2D from = item->Position;
-            if (!arena->Raycast(from, from + Vector2D(0.0f, -BaseProbeDepth), CollisionUtils::MaskAll, hit)) continue;
+            if (!arena->Raycast(from, from + Vector2D(0.0f, -BaseProbeDepth), CollisionUtils::MaskAll, hit))
+                continue;
             if ((from - _baseSpawner->Position).SquareMagnitude() > maxSqr) continue;
             _baseSpawnPoints.push_back(hit.Point + Vector2D(0.0f, BaseHeightAboveGround));
         }
     }
-    _wavesRandom = std::make_unique<MatchRandom>(core->LocalRNG().Next(std::numeric_limits<std::int32_t>::max()));
+    _wavesRandom =
+        std::make_unique<MatchRandom>(core->LocalRNG().Next(std::numeric_limits<std::int32_t>::max()));
     _waves = std::make_unique<SurvivalWaves>(*_wavesRandom);
 }
 
@@ -132,7 +142,9 @@ std::int32_t GameModeSurvival::HumanPlayerCount() const {
     return core != nullptr ? core->HumanPlayerCount : 0;
 }
 
-float GameModeSurvival::WaveDifficultyMultiplier() const { return 1.0f + static_cast<float>(Wave / 5) * 0.125f; }
+float GameModeSurvival::WaveDifficultyMultiplier() const {
+    return 1.0f + static_cast<float>(Wave / 5) * 0.125f;
+}
 
 float GameModeSurvival::HealthMultiplier() const {
     return (0.6f + 0.4f * static_cast<float>(HumanPlayerCount())) * WaveDifficultyMultiplier() *
@@ -165,7 +177,8 @@ void GameModeSurvival::OnStateChanged(GameState newState) {
     if (newState == GameState::Starting) {
         SpawnBotPool();
     } else if (newState == GameState::Progress && _prevState == GameState::Starting) {
-        if (SurvivalBaseEntity* base = _survivalBase.Get()) base->SendMessage(FillHealthMessage{base->MaxHealth});
+        if (SurvivalBaseEntity* base = _survivalBase.Get())
+            base->SendMessage(FillHealthMessage{base->MaxHealth});
         StartWave(0);
     }
     _prevState = newState;
@@ -215,9 +228,9 @@ void GameModeSurvival::StartWave(std::int32_t wave) {
     _currentWave = _waves->GenerateWave(enemies, StageID(), Wave);
     Variants = static_cast<std::int32_t>(_waves->GenerateVariants(HumanPlayerCount(), StageID(), Wave));
     core->Logger().Log("Starting {0} Wave: {1} Enemies: {2} Players: {3} Difficulty {4}",
-                           std::string(WaveTypeName(_currentWave.Type)), Wave + 1,
-                           static_cast<std::int32_t>(_currentWave.Bots.size()), HumanPlayerCount(),
-                           WaveDifficultyMultiplier());
+                       std::string(WaveTypeName(_currentWave.Type)), Wave + 1,
+                       static_cast<std::int32_t>(_currentWave.Bots.size()), HumanPlayerCount(),
+                       WaveDifficultyMultiplier());
     if (Wave >= 1 && base != nullptr) MoveBase();
 }
 
@@ -229,7 +242,8 @@ void GameModeSurvival::MoveBase() {
     const Vector2D current = base->Position();
     for (const Vector2D& point : _baseSpawnPoints) {
         const float distance = (point - current).Magnitude();
-        if (distance > MinBaseRepositionDistance && distance < MaxBaseRepositionDistance) candidates.push_back(point);
+        if (distance > MinBaseRepositionDistance && distance < MaxBaseRepositionDistance)
+            candidates.push_back(point);
     }
     if (candidates.empty()) {
         core->Logger().LogError("No valid spawn anchors to move the base to");
@@ -321,8 +335,10 @@ void GameModeSurvival::SpawnSuicideRobot() {
     SkyrendGameCore* core = ModeCore();
     if (core == nullptr) return;
     _lastWaveSpawn = Wave;
-    if (PlayerEntity* drone = core->Rules().CreateSuicideRobotPlayer(*core, PoolBotConfig(BotType::SuicideRobot))) {
-        const auto* robotTemplate = core->Engine().EntityTable().FindByName<SentryRobotBase>(SuicideRobotName);
+    if (PlayerEntity* drone =
+            core->Rules().CreateSuicideRobotPlayer(*core, PoolBotConfig(BotType::SuicideRobot))) {
+        const auto* robotTemplate =
+            core->Engine().EntityTable().FindByName<SentryRobotBase>(SuicideRobotName);
         if (robotTemplate != nullptr) {
             SentryRobotBase& robot = core->Instantiate<SentryRobotBase>(robotTemplate);
             const PlayerSpawnAnchor* spawn = core->GetSpawnPoint(*drone);
@@ -396,7 +412,8 @@ void GameModeSurvival::EndWave() {
     _timeToAdvanceWave = now + WaveIntermissionDuration;
     core->ChangeTimeScale(WaveEndTimeScale, 0.1f, 1.0f, 0.5f);
 
-    const double left = std::clamp(MaxDurationForTimeBonus - (now - _waveStartTime), 0.0, MaxDurationForTimeBonus);
+    const double left =
+        std::clamp(MaxDurationForTimeBonus - (now - _waveStartTime), 0.0, MaxDurationForTimeBonus);
     const auto timePoints = static_cast<std::int32_t>(10.0 * std::ceil(left));
     const std::vector<PlayerEntity*> players(core->Players().begin(), core->Players().end());
     if (timePoints >= 1) {
@@ -425,7 +442,8 @@ void GameModeSurvival::PlayerIsReady(const vireo::GameEntity& pawn) {
     SkyrendGameCore* core = ModeCore();
     if (core == nullptr) return;
     const std::uint32_t id = pawn.NetworkID().Value;
-    if (std::find(_playersReady.begin(), _playersReady.end(), id) == _playersReady.end()) _playersReady.push_back(id);
+    if (std::find(_playersReady.begin(), _playersReady.end(), id) == _playersReady.end())
+        _playersReady.push_back(id);
     if (static_cast<std::int32_t>(_playersReady.size()) >= HumanPlayerCount()) {
         _timeToAdvanceWave = GameModeLogic::Now() + WaveStartDuration;
         DespawnPickups();
@@ -471,8 +489,8 @@ void GameModeSurvival::OnPlayerDied(const PlayerDeathInfo& death) {
     }
 }
 
-bool GameModeSurvival::FilterSpawnPoint(SkyrendGameCore& core, PlayerEntity& player, const PlayerSpawnAnchor& anchor,
-                                        double timeInProgress) {
+bool GameModeSurvival::FilterSpawnPoint(SkyrendGameCore& core, PlayerEntity& player,
+                                        const PlayerSpawnAnchor& anchor, double timeInProgress) {
     if (!GameModeTeamBase::FilterSpawnPoint(core, player, anchor, timeInProgress)) return false;
     const SurvivalBaseEntity* base = _survivalBase.Get();
     // Without a base the match ends at once; any anchor will do until then.
@@ -481,7 +499,8 @@ bool GameModeSurvival::FilterSpawnPoint(SkyrendGameCore& core, PlayerEntity& pla
     return distance > MinSpawnDistanceFromBase && distance < MaxSpawnDistanceFromBase;
 }
 
-float GameModeSurvival::GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player, const PlayerSpawnAnchor& anchor) {
+float GameModeSurvival::GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player,
+                                       const PlayerSpawnAnchor& anchor) {
     const auto random = static_cast<float>(core.LocalRNG().NextDouble());
     const SurvivalBaseEntity* base = _survivalBase.Get();
     if (base == nullptr) return random;

@@ -82,7 +82,8 @@ public:
 
     bool FilterSpawnPoint(SkyrendGameCore& core, PlayerEntity& player, const PlayerSpawnAnchor& anchor,
                           double timeInProgress) override;
-    float GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player, const PlayerSpawnAnchor& anchor) override;
+    float GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player,
+                         const PlayerSpawnAnchor& anchor) override;
     void OnPlayerDied(const PlayerDeathInfo& death) override;
     void InitLoadouts(PlayerEntity& player) override;
 

@@ -4,6 +4,11 @@
 
 namespace skyrend::game {
 
-enum class ModePauseState : std::int32_t { Running = 0, ReconnectPaused = 1, ReconnectResuming = 2, ManualPaused = 3 };
+enum class ModePauseState : std::int32_t {
+    Running = 0,
+    ReconnectPaused = 1,
+    ReconnectResuming = 2,
+    ManualPaused = 3
+};
 
 }  // namespace skyrend::game

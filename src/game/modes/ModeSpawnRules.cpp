@@ -28,39 +28,59 @@ namespace {
 
 const char* PickupTemplateName(SpawnItemType type) {
     switch (type) {
-        case SpawnItemType::Health: return "HealthPickup";
-        case SpawnItemType::Shields: return "ShieldPickup";
-        case SpawnItemType::DoubleDamage: return "DoubleDamagePickup";
-        case SpawnItemType::Invisibility: return "InvisibilityPickup";
-        case SpawnItemType::PerkCharge: return "PerkChargePickup";
-        default: return nullptr;
+        case SpawnItemType::Health:
+            return "HealthPickup";
+        case SpawnItemType::Shields:
+            return "ShieldPickup";
+        case SpawnItemType::DoubleDamage:
+            return "DoubleDamagePickup";
+        case SpawnItemType::Invisibility:
+            return "InvisibilityPickup";
+        case SpawnItemType::PerkCharge:
+            return "PerkChargePickup";
+        default:
+            return nullptr;
     }
 }
 
 std::string ItemTypeName(SpawnItemType type) {
     switch (type) {
-        case SpawnItemType::None: return "None";
-        case SpawnItemType::Health: return "Health";
-        case SpawnItemType::Shields: return "Shields";
-        case SpawnItemType::DoubleDamage: return "DoubleDamage";
-        case SpawnItemType::Invisibility: return "Invisibility";
-        case SpawnItemType::PerkCharge: return "PerkCharge";
-        case SpawnItemType::FuelCell: return "FuelCell";
-        case SpawnItemType::Weapon: return "Weapon";
-        case SpawnItemType::Upgrade: return "Upgrade";
-        case SpawnItemType::WaveContinue: return "WaveContinue";
+        case SpawnItemType::None:
+            return "None";
+        case SpawnItemType::Health:
+            return "Health";
+        case SpawnItemType::Shields:
+            return "Shields";
+        case SpawnItemType::DoubleDamage:
+            return "DoubleDamage";
+        case SpawnItemType::Invisibility:
+            return "Invisibility";
+        case SpawnItemType::PerkCharge:
+            return "PerkCharge";
+        case SpawnItemType::FuelCell:
+            return "FuelCell";
+        case SpawnItemType::Weapon:
+            return "Weapon";
+        case SpawnItemType::Upgrade:
+            return "Upgrade";
+        case SpawnItemType::WaveContinue:
+            return "WaveContinue";
     }
     return std::to_string(static_cast<std::int32_t>(type));
 }
 
-bool IsDefensive(SpawnItemType type) { return type == SpawnItemType::Health || type == SpawnItemType::Shields; }
+bool IsDefensive(SpawnItemType type) {
+    return type == SpawnItemType::Health || type == SpawnItemType::Shields;
+}
 
 bool IsOffensive(SpawnItemType type) {
     return type == SpawnItemType::DoubleDamage || type == SpawnItemType::Invisibility ||
            type == SpawnItemType::PerkCharge;
 }
 
-Arena* ArenaOf(SkyrendGameCore& core) { return dynamic_cast<Arena*>(&core.GameArena()); }
+Arena* ArenaOf(SkyrendGameCore& core) {
+    return dynamic_cast<Arena*>(&core.GameArena());
+}
 
 const Vector2D* PawnPosition(const PlayerEntity& player, Vector2D& storage) {
     const auto* moving = dynamic_cast<const IMoveableEntity*>(player.ControlledEntity());
@@ -83,7 +103,8 @@ void DespawnAll(SkyrendGameCore& core) {
 
 double ModeSpawnRules::InitialSpawnTime(SkyrendGameCore& core, const ItemSpawnAnchor& anchor) const {
     return core.NetworkTime() + MathUtils::Lerp(static_cast<double>(anchor.MinInitialSpawnTime),
-                                                static_cast<double>(anchor.MaxInitialSpawnTime), core.RNG().NextDouble());
+                                                static_cast<double>(anchor.MaxInitialSpawnTime),
+                                                core.RNG().NextDouble());
 }
 
 void ModeSpawnRules::Initialize(SkyrendGameCore& core) {
@@ -98,7 +119,8 @@ void ModeSpawnRules::Initialize(SkyrendGameCore& core) {
                          static_cast<SpawnItemType>(anchor->ItemType)) != ExcludeItemSpawnAnchors.end();
     });
     _itemSpawners.clear();
-    const PowerupSetting setting = core.Session != nullptr ? core.Session->PowerupSetting : PowerupSetting::AllOn;
+    const PowerupSetting setting =
+        core.Session != nullptr ? core.Session->PowerupSetting : PowerupSetting::AllOn;
     for (const ItemSpawnAnchor* anchor : _itemSpawnAnchors) {
         if (!IsSpawnAllowedByPowerupSetting(setting, *anchor, core.Logger())) continue;
         ItemSpawner spawner;
@@ -114,10 +136,14 @@ bool ModeSpawnRules::IsSpawnAllowedByPowerupSetting(PowerupSetting setting, cons
                                                     zarvo::IZarvoLog& log) {
     const auto type = static_cast<SpawnItemType>(anchor.ItemType);
     switch (setting) {
-        case PowerupSetting::AllOn: return true;
-        case PowerupSetting::DefensiveOnly: return !IsOffensive(type);
-        case PowerupSetting::OffensiveOnly: return !IsDefensive(type);
-        case PowerupSetting::AllOff: return false;
+        case PowerupSetting::AllOn:
+            return true;
+        case PowerupSetting::DefensiveOnly:
+            return !IsOffensive(type);
+        case PowerupSetting::OffensiveOnly:
+            return !IsDefensive(type);
+        case PowerupSetting::AllOff:
+            return false;
     }
     log.LogError("{0}", "Unhandled powerup setting: " + std::to_string(static_cast<std::int32_t>(setting)));
     return false;
@@ -143,10 +169,12 @@ const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPoint(SkyrendGameCore& core, Pl
     }
     if (best != nullptr) return best;
     core.Logger().LogWarning(
-        "Failed to locate a spawn point for player {0} (team: {1}). Were they all occupied?\nSelecting a random "
+        "Failed to locate a spawn point for player {0} (team: {1}). Were they all occupied?\nSelecting a "
+        "random "
         "spawn point as a fallback.",
         player.PlayerName, static_cast<std::int32_t>(player.Team));
-    return _spawnAnchors[static_cast<std::size_t>(core.RNG().Next(static_cast<std::int32_t>(_spawnAnchors.size())))];
+    return _spawnAnchors[static_cast<std::size_t>(
+        core.RNG().Next(static_cast<std::int32_t>(_spawnAnchors.size())))];
 }
 
 const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPointByName(std::string_view name) const {
@@ -159,7 +187,8 @@ const PlayerSpawnAnchor* ModeSpawnRules::GetSpawnPointByName(std::string_view na
 bool ModeSpawnRules::FilterSpawnPoint(SkyrendGameCore& core, const PlayerSpawnAnchor& anchor) const {
     if (HitQueries(core).CheckCircle(anchor.Position.X, anchor.Position.Y, SpawnClearRadius)) return false;
     const bool submerged = core.Session != nullptr && core.Session->MutatorType == MutatorType::Submerged;
-    if (submerged && core.GameMode() != nullptr && anchor.Position.Y < core.GameMode()->SubmergedHeight()) return false;
+    if (submerged && core.GameMode() != nullptr && anchor.Position.Y < core.GameMode()->SubmergedHeight())
+        return false;
     return true;
 }
 

@@ -59,8 +59,8 @@ public:
 
     // The accepted anchor of lowest weight (the first on a tie); a random anchor when none is accepted; none
     // (logged) when the arena has no spawn anchors.
-    const PlayerSpawnAnchor* GetSpawnPoint(SkyrendGameCore& core, PlayerEntity& player, const SpawnFilter& filter = {},
-                                           const SpawnWeight& weight = {});
+    const PlayerSpawnAnchor* GetSpawnPoint(SkyrendGameCore& core, PlayerEntity& player,
+                                           const SpawnFilter& filter = {}, const SpawnWeight& weight = {});
     const PlayerSpawnAnchor* GetSpawnPointByName(std::string_view name) const;
     bool FilterSpawnPoint(SkyrendGameCore& core, const PlayerSpawnAnchor& anchor) const;
     float GetSpawnWeight(SkyrendGameCore& core, PlayerEntity& player, const PlayerSpawnAnchor& anchor) const;

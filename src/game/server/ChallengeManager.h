@@ -52,7 +52,8 @@ public:
     static void ProcessAirstrikeEnd(SkyrendGameCore& core, IAirstrike& airstrike);
     static void ProcessRoundEnd(SkyrendGameCore& core);
     static void ProcessPickUp(SkyrendGameCore& core, PlayerEntity& subject, std::int32_t pickupType);
-    static void ProcessGoalScored(SkyrendGameCore& core, PlayerEntity& scorer, float goalDistSqr, bool isBombBounced);
+    static void ProcessGoalScored(SkyrendGameCore& core, PlayerEntity& scorer, float goalDistSqr,
+                                  bool isBombBounced);
     static void ProcessGoalAssist(SkyrendGameCore& core, PlayerEntity& assistant);
     static void ProcessShieldBreak(SkyrendGameCore& core, const DamageMessage& info, PlayerEntity& victim);
 
@@ -60,13 +61,17 @@ public:
     static void ProcessChallenge(const ChallengeEvent& event);
     // An empty list passes; unknown types and malformed single-value conditions are logged and pass.
     static bool CheckConditions(const RoundChallengeProgress& challenge, const ChallengeEvent& event);
-    static bool HasAnyValidPowerUp(const PawnEntity& subjectChar, const std::vector<std::int32_t>& validPowerUps);
+    static bool HasAnyValidPowerUp(const PawnEntity& subjectChar,
+                                   const std::vector<std::int32_t>& validPowerUps);
     // Ranks count from 1; a player level with the N-th counts as within the top N.
-    static bool IsInMatchTopKills(SkyrendGameCore& core, const PlayerEntity& player, std::int32_t minTopKillRank);
-    static bool IsInMatchTopDeaths(SkyrendGameCore& core, const PlayerEntity& player, std::int32_t minTopDeathRank);
+    static bool IsInMatchTopKills(SkyrendGameCore& core, const PlayerEntity& player,
+                                  std::int32_t minTopKillRank);
+    static bool IsInMatchTopDeaths(SkyrendGameCore& core, const PlayerEntity& player,
+                                   std::int32_t minTopDeathRank);
     static bool IsInMatchBottomDeaths(SkyrendGameCore& core, const PlayerEntity& player,
                                       std::int32_t minBottomDeathRank);
-    static bool IsInTeamTopScore(SkyrendGameCore& core, const PlayerEntity& player, std::int32_t minTeamTopScoreRank);
+    static bool IsInTeamTopScore(SkyrendGameCore& core, const PlayerEntity& player,
+                                 std::int32_t minTeamTopScoreRank);
     static bool IsWinner(SkyrendGameCore& core, const PlayerEntity& player);
 };
 

@@ -86,13 +86,15 @@ std::vector<std::uint8_t> DedicatedServerSettings::ParseKey(std::string_view hex
     for (std::size_t i = 0; i < PrivateKeyBytes; ++i) {
         const int high = HexDigit(hex[2 * i]);
         const int low = HexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0) throw DedicatedServerSettingsError("The private key must be 64 hexadecimal digits");
+        if (high < 0 || low < 0)
+            throw DedicatedServerSettingsError("The private key must be 64 hexadecimal digits");
         key[i] = static_cast<std::uint8_t>(high * 16 + low);
     }
     return key;
 }
 
-DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file, const char* environmentKey) {
+DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file,
+                                                      const char* environmentKey) {
     if (!file.is_object()) throw DedicatedServerSettingsError("The settings file must hold a JSON object");
     DedicatedServerSettings s;
     SkyrendServerSettings& server = s.Server;
@@ -119,15 +121,17 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     s.PortFile = portFile;
 
     if (server.PortMin > server.PortMax) {
-        throw DedicatedServerSettingsError("Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535");
+        throw DedicatedServerSettingsError(
+            "Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535");
     }
     if (!server.OfflineMode && s.APIURL.empty()) {
         throw DedicatedServerSettingsError("Setting \"APIURL\" is required unless \"OfflineMode\" is true");
     }
     if (key.empty() && environmentKey != nullptr) key = environmentKey;
     if (key.empty()) {
-        throw DedicatedServerSettingsError(std::string("No private key: set \"PrivateKey\" or the environment variable ") +
-                                           PrivateKeyVariable);
+        throw DedicatedServerSettingsError(
+            std::string("No private key: set \"PrivateKey\" or the environment variable ") +
+            PrivateKeyVariable);
     }
     server.PrivateKey = ParseKey(key);
 
@@ -141,7 +145,8 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
         try {
             s.Rooms.push_back(room.get<ServerInfo>());
         } catch (const nlohmann::json::exception& e) {
-            throw DedicatedServerSettingsError(std::string("A record of \"Rooms\" does not read: ") + e.what());
+            throw DedicatedServerSettingsError(std::string("A record of \"Rooms\" does not read: ") +
+                                               e.what());
         }
     }
     return s;
@@ -155,7 +160,8 @@ DedicatedServerSettings DedicatedServerSettings::ReadFile(const std::filesystem:
     try {
         file = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        throw DedicatedServerSettingsError("The settings file " + path.string() + " is not JSON: " + e.what());
+        throw DedicatedServerSettingsError("The settings file " + path.string() +
+                                           " is not JSON: " + e.what());
     }
     return Read(file, environmentKey);
 }

@@ -45,7 +45,8 @@ std::vector<std::int32_t> ParseModes(std::string_view list) {
         const std::string_view piece = list.substr(start, comma - start);
         int value = 0;
         if (!zarvo::ParseUtility::TryParseInt(piece, value)) {
-            throw std::invalid_argument("Game mode list entry \"" + std::string(piece) + "\" is not a number");
+            throw std::invalid_argument("Game mode list entry \"" + std::string(piece) +
+                                        "\" is not a number");
         }
         modes.push_back(value);
         start = comma + 1;
@@ -69,10 +70,13 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
     for (const PlayerEntity* player : _gameInstance.Players()) {
         if (player == nullptr) continue;
         const auto* bot = dynamic_cast<const IBotPlayer*>(player);
-        if (player->IsHuman() || (bot != nullptr && bot->IsReplacementForDisconnectedHuman())) humans.push_back(player);
+        if (player->IsHuman() || (bot != nullptr && bot->IsReplacementForDisconnectedHuman()))
+            humans.push_back(player);
     }
-    const bool team1 = std::any_of(humans.begin(), humans.end(), [](auto* p) { return p->Team == GameTeam::Team1; });
-    const bool team2 = std::any_of(humans.begin(), humans.end(), [](auto* p) { return p->Team == GameTeam::Team2; });
+    const bool team1 =
+        std::any_of(humans.begin(), humans.end(), [](auto* p) { return p->Team == GameTeam::Team1; });
+    const bool team2 =
+        std::any_of(humans.begin(), humans.end(), [](auto* p) { return p->Team == GameTeam::Team2; });
     const bool allTeamsHaveHumans = team1 && team2;
     std::int32_t minValor = humans.empty() ? 0 : INT_MAX;
     for (const PlayerEntity* human : humans) minValor = std::min(minValor, human->Valor);
@@ -92,7 +96,8 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
         if (parties || minValor <= 10) EraseFirst(modes, FreeForAll);
     }
     logger.Log(
-        "VoteChoices - Humans: {0}  Players: {1}  allTeamsHaveHumans: {2}  MinValor: {3}  Parties: {4}  Modes: {5}  "
+        "VoteChoices - Humans: {0}  Players: {1}  allTeamsHaveHumans: {2}  MinValor: {3}  Parties: {4}  "
+        "Modes: {5}  "
         "StartingModeList: {6}",
         humans.size(), _gameInstance.Players().size(), allTeamsHaveHumans, minValor, parties, modes.size(),
         _playlist.GameModeList);
@@ -103,8 +108,9 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
             if (data.GetGameMode(id)) filtered.push_back(id);
         }
         if (filtered.empty()) {
-            logger.LogError("Invalid Game Mode ID list with Play Filter: {0} - Reverting to regular behavior.",
-                            Joined(_playFilter));
+            logger.LogError(
+                "Invalid Game Mode ID list with Play Filter: {0} - Reverting to regular behavior.",
+                Joined(_playFilter));
         } else {
             modes = std::move(filtered);
         }
@@ -117,7 +123,8 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
     std::vector<MapVoteCandidate> candidates;
     for (std::int32_t modeID : modes) {
         const auto mode = data.GetGameMode(modeID);
-        if (!mode) throw std::invalid_argument("Unknown game mode in the playlist: " + std::to_string(modeID));
+        if (!mode)
+            throw std::invalid_argument("Unknown game mode in the playlist: " + std::to_string(modeID));
         for (std::int32_t mapID : mode->ParsedMapIDs) candidates.push_back({modeID, mapID, 0});
     }
 
@@ -129,8 +136,8 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
     const auto weightOf = [&](const MapVoteCandidate& candidate) {
         const auto found = weights.find(candidate.MapID);
         if (found == weights.end()) {
-            throw std::invalid_argument("Game mode " + std::to_string(candidate.ModeID) + " lists unknown map " +
-                                        std::to_string(candidate.MapID));
+            throw std::invalid_argument("Game mode " + std::to_string(candidate.ModeID) +
+                                        " lists unknown map " + std::to_string(candidate.MapID));
         }
         return found->second;
     };
@@ -140,7 +147,8 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
         if (pending.empty()) {
             std::vector<std::pair<std::int32_t, std::int32_t>> keyed;
             for (std::int32_t mode : modes) keyed.emplace_back(local.Next(INT_MAX), mode);
-            std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::stable_sort(keyed.begin(), keyed.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
             for (const auto& [key, mode] : keyed) pending.push_back(mode);
         }
         const std::int32_t mode = pending.front();
@@ -155,7 +163,8 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
         }
         std::int64_t sum = 0;
         for (const MapVoteCandidate& candidate : ofMode) sum += weightOf(candidate);
-        const std::int32_t v = shared.Next(static_cast<std::int32_t>(std::min<std::int64_t>(sum + 1, INT_MAX)));
+        const std::int32_t v =
+            shared.Next(static_cast<std::int32_t>(std::min<std::int64_t>(sum + 1, INT_MAX)));
         const MapVoteCandidate* chosen = nullptr;
         if (v >= 1) {
             std::int64_t running = 0;
@@ -167,17 +176,20 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
                 }
             }
         }
-        if (chosen == nullptr) chosen = &ofMode[static_cast<std::size_t>(local.Next(static_cast<std::int32_t>(ofMode.size())))];
+        if (chosen == nullptr)
+            chosen = &ofMode[static_cast<std::size_t>(local.Next(static_cast<std::int32_t>(ofMode.size())))];
         const MapVoteCandidate pick = *chosen;
         _voteChoices.push_back(pick);
         EraseFirst(pending, mode);
         candidates.erase(std::find(candidates.begin(), candidates.end(), pick));
     }
-    if (_voteChoices.empty()) throw std::runtime_error("No map vote choices: the playlist's modes list no maps");
+    if (_voteChoices.empty())
+        throw std::runtime_error("No map vote choices: the playlist's modes list no maps");
 
     SessionEntity* session = _gameInstance.Session;
     if (session != nullptr && static_cast<std::int32_t>(session->MutatorType) >= 1) {
-        for (MapVoteCandidate& choice : _voteChoices) choice.MutatorID = static_cast<std::int32_t>(session->MutatorType);
+        for (MapVoteCandidate& choice : _voteChoices)
+            choice.MutatorID = static_cast<std::int32_t>(session->MutatorType);
     } else {
         const double d = shared.NextDouble();
         const auto config = data.GameConfig();
@@ -192,7 +204,8 @@ void MapVotingController::CreateVoteChoices(zarvo::IZarvoLog& logger) {
                 }
             }
             if (!eligible.empty()) {
-                const std::int32_t p = shared.Next(static_cast<std::int32_t>(std::min<std::int64_t>(total, INT_MAX)));
+                const std::int32_t p =
+                    shared.Next(static_cast<std::int32_t>(std::min<std::int64_t>(total, INT_MAX)));
                 if (p >= 1) {
                     std::int64_t running = 0;
                     for (const auto& mutator : eligible) {
@@ -215,12 +228,15 @@ void MapVotingController::SetVote(std::int32_t playerID, std::int32_t voteIndex)
     _playerVotes.emplace(playerID, voteIndex);  // the first vote stands
 }
 
-void MapVotingController::ClearVote(std::uint16_t playerID) { _playerVotes.erase(playerID); }
+void MapVotingController::ClearVote(std::uint16_t playerID) {
+    _playerVotes.erase(playerID);
+}
 
 const std::vector<std::int32_t>& MapVotingController::GetVotes() {
     std::fill(_tempVotes.begin(), _tempVotes.end(), 0);
     for (const auto& [player, index] : _playerVotes) {
-        if (index >= 0 && static_cast<std::size_t>(index) < _tempVotes.size()) ++_tempVotes[static_cast<std::size_t>(index)];
+        if (index >= 0 && static_cast<std::size_t>(index) < _tempVotes.size())
+            ++_tempVotes[static_cast<std::size_t>(index)];
     }
     return _tempVotes;
 }
@@ -234,13 +250,16 @@ MapVoteCandidate MapVotingController::SelectWinningVote() {
         if (counts[i] == best) tied.push_back(i);
     }
     std::size_t index = 0;
-    if (!tied.empty()) index = tied[static_cast<std::size_t>(_gameInstance.RNG().Next(static_cast<std::int32_t>(tied.size())))];
+    if (!tied.empty())
+        index =
+            tied[static_cast<std::size_t>(_gameInstance.RNG().Next(static_cast<std::int32_t>(tied.size())))];
     // Building never leaves the choices empty; a default winner keeps the callers safe all the same.
     _winningCandidate = index < _voteChoices.size() ? _voteChoices[index] : MapVoteCandidate{};
     return _winningCandidate;
 }
 
-void MapVotingController::WriteCandidates(vireo::IDataWriter& writer, const std::vector<MapVoteCandidate>& choices) {
+void MapVotingController::WriteCandidates(vireo::IDataWriter& writer,
+                                          const std::vector<MapVoteCandidate>& choices) {
     writer.WriteByte(static_cast<std::uint8_t>(choices.size() & 0xFF));
     for (const MapVoteCandidate& choice : choices) {
         writer.WriteInt32(choice.MapID);

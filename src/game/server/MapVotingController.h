@@ -24,7 +24,8 @@ class MapVotingController final : public IMapVote {
 public:
     static constexpr std::size_t MaxVoteCandidates = 4;
 
-    MapVotingController(SkyrendGameCore& gameInstance, data::Playlist playlist, std::vector<std::int32_t> playFilter);
+    MapVotingController(SkyrendGameCore& gameInstance, data::Playlist playlist,
+                        std::vector<std::int32_t> playFilter);
 
     const std::vector<MapVoteCandidate>& VoteChoices() const noexcept { return _voteChoices; }
 

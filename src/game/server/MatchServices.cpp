@@ -26,7 +26,8 @@ std::shared_ptr<const data::ServerUserData> UserDataOf(SkyrendRoom& room, const 
 
 // Runs `work` on the room thread if the services still exist when the reply comes.
 template <class Work>
-void OnRoomThread(const std::weak_ptr<MatchServices*>& self, zarvo::CallbackDispatcher& dispatcher, Work work) {
+void OnRoomThread(const std::weak_ptr<MatchServices*>& self, zarvo::CallbackDispatcher& dispatcher,
+                  Work work) {
     if (self.expired()) return;
     dispatcher.Dispatch([self, work = std::move(work)]() mutable {
         if (const auto alive = self.lock()) work(**alive);
@@ -35,24 +36,25 @@ void OnRoomThread(const std::weak_ptr<MatchServices*>& self, zarvo::CallbackDisp
 
 }  // namespace
 
-decltype(RematchTicket::Context::Post) MatchServices::TicketPoster(std::shared_ptr<data::IAPIService> api,
-                                                                  std::shared_ptr<const data::IDataService> data) {
-    return [api = std::move(api), data = std::move(data)](const CreateTicketRequest& request,
-                                                          std::function<void(std::optional<std::string>)> done) {
+decltype(RematchTicket::Context::Post) MatchServices::TicketPoster(
+    std::shared_ptr<data::IAPIService> api, std::shared_ptr<const data::IDataService> data) {
+    return [api = std::move(api), data = std::move(data)](
+               const CreateTicketRequest& request, std::function<void(std::optional<std::string>)> done) {
         CreateTicketRequest checked = request;
         const auto regions = data != nullptr ? data->Regions() : nullptr;
         std::erase_if(checked.Statistics, [&](const MatchmakingParameter& statistic) {
             const std::string_view name = statistic.Name;
             if (!name.starts_with(PingStatisticPrefix)) return false;
             const std::string_view region = name.substr(PingStatisticPrefix.size());
-            return regions == nullptr || std::none_of(regions->begin(), regions->end(), [&](const data::Region& known) {
-                       return known.Name == region;
-                   });
+            return regions == nullptr ||
+                   std::none_of(regions->begin(), regions->end(),
+                                [&](const data::Region& known) { return known.Name == region; });
         });
         api->APIPost<CreateTicketRequest, nlohmann::json>(
             RematchTicket::TicketsPath, checked,
             [done](const data::APIResponse<nlohmann::json>& response) {
-                if (response.Success() && response.Data->contains("uid") && (*response.Data)["uid"].is_string()) {
+                if (response.Success() && response.Data->contains("uid") &&
+                    (*response.Data)["uid"].is_string()) {
                     done((*response.Data)["uid"].get<std::string>());
                 } else {
                     done(std::nullopt);
@@ -82,7 +84,8 @@ void MatchServices::OnGameCreated(SkyrendRoom& room, SkyrendGameCore& core) {
         const_cast<vireo::IServerClient&>(client).Disconnect(reason);
     };
     if (const auto& api = room.APIService()) {
-        ticket.Post = TicketPoster(api, room.GameServer() != nullptr ? room.GameServer()->DataService() : nullptr);
+        ticket.Post =
+            TicketPoster(api, room.GameServer() != nullptr ? room.GameServer()->DataService() : nullptr);
     }
     rules->SetTicketContext(std::move(ticket));
     core.SetRules(std::move(rules));
@@ -110,11 +113,13 @@ void MatchServices::SubmitScores(SkyrendRoom& room) {
     const auto& api = room.APIService();
     if (api && !api->JWTAuthToken().empty()) {
         const std::weak_ptr<MatchServices*> self = _self;
-        submitter = [api, self, &room](const data::ServerSubmitScoresPayload& payload, ScoreLedger::ReplyHandler handler) {
+        submitter = [api, self, &room](const data::ServerSubmitScoresPayload& payload,
+                                       ScoreLedger::ReplyHandler handler) {
             api->APIPost<data::ServerSubmitScoresPayload, std::vector<data::ServerScoreResponseUserData>>(
                 data::ServerEndpoints::SubmitScores, payload,
                 [self, &room, handler](const ScoreLedger::ScoreReply& reply) {
-                    OnRoomThread(self, room.Dispatcher(), [handler, reply](MatchServices&) { handler(reply); });
+                    OnRoomThread(self, room.Dispatcher(),
+                                 [handler, reply](MatchServices&) { handler(reply); });
                 },
                 true);
         };
@@ -130,7 +135,8 @@ void MatchServices::SetPlayerLoadoutAndSpawn(SkyrendRoom&, PlayerEntity& player,
     if (_loadouts) _loadouts->SetPlayerLoadoutAndSpawn(player, loadout);
 }
 
-void MatchServices::HandleMsgSetActiveLoadout(SkyrendRoom&, vireo::IServerClient& sender, vireo::DataReader& reader) {
+void MatchServices::HandleMsgSetActiveLoadout(SkyrendRoom&, vireo::IServerClient& sender,
+                                              vireo::DataReader& reader) {
     if (_loadouts) _loadouts->HandleMsgSetActiveLoadout(sender, reader);
 }
 
@@ -143,7 +149,8 @@ void MatchServices::UpdateBounties(SkyrendRoom& room) {
 
 void MatchServices::ScheduleBounties(SkyrendRoom& room) {
     if (SkyrendGameCore* core = room.GameInstance()) {
-        RoomBounties::ScheduleBounties(*core, [&room](const PlayerEntity& player) { return UserDataOf(room, player); });
+        RoomBounties::ScheduleBounties(
+            *core, [&room](const PlayerEntity& player) { return UserDataOf(room, player); });
     }
 }
 
@@ -152,7 +159,8 @@ void MatchServices::ScheduleBounty(SkyrendRoom& room, PlayerEntity& player) {
 }
 
 void MatchServices::BroadcastScheduledPickupSpawns(SkyrendRoom& room, GameState state) {
-    if (SkyrendGameCore* core = room.GameInstance()) RoomBounties::BroadcastScheduledPickupSpawns(*core, state);
+    if (SkyrendGameCore* core = room.GameInstance())
+        RoomBounties::BroadcastScheduledPickupSpawns(*core, state);
 }
 
 void MatchServices::ProcessRoundEnd(SkyrendRoom& room) {
@@ -179,11 +187,13 @@ void MatchServices::CreateReplacementBot(SkyrendRoom&, PlayerEntity& player) {
     if (_bots) _bots->CreateBot(player);
 }
 
-void MatchServices::HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) {
+void MatchServices::HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender,
+                                        vireo::DataReader& reader) {
     RoomChat::HandleMsgPlayerChat(room, sender, reader);
 }
 
-void MatchServices::HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) {
+void MatchServices::HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender,
+                                       vireo::DataReader& reader) {
     RoomChat::HandleMessageEmoji(room, sender, reader);
 }
 
@@ -195,13 +205,15 @@ void MatchServices::BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) {
     if (server != nullptr) {
         context.Arenas = server->GetArenaCache();
         context.RefreshStaticData = [server] { server->UpdateStaticData(); };
-        context.UpdateUser = [server](const vireo::IServerClient& client, const std::function<void(ServerUser&)>& visit) {
+        context.UpdateUser = [server](const vireo::IServerClient& client,
+                                      const std::function<void(ServerUser&)>& visit) {
             return server->UpdateUser(client, visit);
         };
     }
     context.Disconnect = [&room](const vireo::IServerClient& target, const std::string& reason) {
         const auto clients = room.Clients();
-        const auto found = std::find_if(clients.begin(), clients.end(), [&](const auto& c) { return c.get() == &target; });
+        const auto found =
+            std::find_if(clients.begin(), clients.end(), [&](const auto& c) { return c.get() == &target; });
         if (found != clients.end()) std::shared_ptr<vireo::IServerClient>(*found)->Disconnect(reason);
     };
     context.SetPlayerLoadoutAndSpawn = [this](PlayerEntity& player, std::int32_t loadout) {
@@ -215,8 +227,8 @@ void MatchServices::BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) {
                                  bool allowHealthRecharge, bool suppressSpawns, bool disableSelfDamage,
                                  const std::optional<std::string>& nameOverride) {
         if (_bots) {
-            _bots->CreateBot(spawnName, facingRight, health, allowHealthRecharge, suppressSpawns, disableSelfDamage,
-                             nameOverride);
+            _bots->CreateBot(spawnName, facingRight, health, allowHealthRecharge, suppressSpawns,
+                             disableSelfDamage, nameOverride);
         }
     };
     _commands = std::make_unique<RoomCommands>(*core, std::move(context));

@@ -32,7 +32,8 @@ public:
 
     void InitPlayerLoadouts(SkyrendRoom& room, PlayerEntity& player) override;
     void SetPlayerLoadoutAndSpawn(SkyrendRoom& room, PlayerEntity& player, std::int32_t loadout) override;
-    void HandleMsgSetActiveLoadout(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override;
+    void HandleMsgSetActiveLoadout(SkyrendRoom& room, vireo::IServerClient& sender,
+                                   vireo::DataReader& reader) override;
 
     void UpdateBounties(SkyrendRoom& room) override;
     void ScheduleBounties(SkyrendRoom& room) override;
@@ -47,15 +48,17 @@ public:
     void RemoveBotForPlayer(SkyrendRoom& room, GameTeam team) override;
     void CreateReplacementBot(SkyrendRoom& room, PlayerEntity& player) override;
 
-    void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override;
-    void HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender, vireo::DataReader& reader) override;
+    void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender,
+                             vireo::DataReader& reader) override;
+    void HandleMessageEmoji(SkyrendRoom& room, vireo::IServerClient& sender,
+                            vireo::DataReader& reader) override;
     // The commands live as long as these services, which outlive the room's core and its engine.
     void BindCommands(SkyrendRoom& room, vireo::GameEngine& engine) override;
 
     // Posts rematch tickets through `api`. The "ping:<region>" statistics come from what clients report, so
     // only regions the static data knows are sent (none without a region table).
-    static decltype(RematchTicket::Context::Post) TicketPoster(std::shared_ptr<data::IAPIService> api,
-                                                               std::shared_ptr<const data::IDataService> data);
+    static decltype(RematchTicket::Context::Post) TicketPoster(
+        std::shared_ptr<data::IAPIService> api, std::shared_ptr<const data::IDataService> data);
 
     ScoreLedger& Ledger() noexcept { return _ledger; }
     RoomLoadouts* Loadouts() noexcept { return _loadouts ? &*_loadouts : nullptr; }

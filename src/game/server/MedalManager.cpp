@@ -29,8 +29,9 @@ constexpr StreakMedal KillStreakMedals[] = {
     {3, AwardMedalType::KillingSpree}, {6, AwardMedalType::Rampage},       {10, AwardMedalType::Unstoppable},
     {15, AwardMedalType::Massacre},    {20, AwardMedalType::Supernatural}, {25, AwardMedalType::Doomslayer},
 };
-constexpr StreakMedal AssistStreakMedals[] = {
-    {3, AwardMedalType::Assistant}, {6, AwardMedalType::Accomplice}, {10, AwardMedalType::FriendsWithBenefits}};
+constexpr StreakMedal AssistStreakMedals[] = {{3, AwardMedalType::Assistant},
+                                              {6, AwardMedalType::Accomplice},
+                                              {10, AwardMedalType::FriendsWithBenefits}};
 constexpr StreakMedal ChainMedals[] = {
     {2, AwardMedalType::DoubleKill}, {3, AwardMedalType::TripleKill}, {4, AwardMedalType::UltraKill},
     {5, AwardMedalType::Bloodbath},  {6, AwardMedalType::Medieval},   {7, AwardMedalType::Grindhouse},
@@ -43,7 +44,9 @@ AwardMedalType MedalFor(const StreakMedal (&table)[N], std::int32_t count) {
     return found != std::end(table) ? found->Medal : AwardMedalType::Invalid;
 }
 
-PawnEntity* PawnOf(const PlayerEntity& player) { return dynamic_cast<PawnEntity*>(player.ControlledEntity()); }
+PawnEntity* PawnOf(const PlayerEntity& player) {
+    return dynamic_cast<PawnEntity*>(player.ControlledEntity());
+}
 
 }  // namespace
 
@@ -68,8 +71,8 @@ void MedalManager::OnPlayerDied(const PlayerDeathInfo& info) {
     if (victim.IsOnKillSpree) SpreeEnd(victim, instigator);
     ProjectileMedals(info);
     if (instigator != nullptr) {
-        if (PawnEntity* pawn = PawnOf(*instigator); pawn != nullptr && !pawn->IsAlive() &&
-                                                    now - pawn->TimeDied <= FromTheGraveWindow) {
+        if (PawnEntity* pawn = PawnOf(*instigator);
+            pawn != nullptr && !pawn->IsAlive() && now - pawn->TimeDied <= FromTheGraveWindow) {
             Give(*instigator, AwardMedalType::FromTheGrave);
         }
     } else if (victim.ConsecutiveSuicides == MindTheGapSuicides) {
@@ -77,7 +80,8 @@ void MedalManager::OnPlayerDied(const PlayerDeathInfo& info) {
     }
     if (instigator != nullptr) {
         Nemesis(victim, *instigator);
-        if (PawnEntity* pawn = PawnOf(victim); pawn != nullptr && now - pawn->ScheduledRespawnTime < TooSoonWindow) {
+        if (PawnEntity* pawn = PawnOf(victim);
+            pawn != nullptr && now - pawn->ScheduledRespawnTime < TooSoonWindow) {
             Give(victim, AwardMedalType::TooSoon);
         }
         IncendiaryKills(*instigator);
@@ -126,7 +130,8 @@ void MedalManager::ProjectileMedals(const PlayerDeathInfo& info) {
     const bool ordinary = weapon != nullptr && weapon->WeaponTypeID != 0;
 
     if (ordinary && instigator != nullptr &&
-        (projectile->CurrentPosition() - projectile->StartPosition()).SquareMagnitude() >= LongshotDistanceSqr) {
+        (projectile->CurrentPosition() - projectile->StartPosition()).SquareMagnitude() >=
+            LongshotDistanceSqr) {
         Give(*instigator, weapon->IsExploding ? AwardMedalType::HailMary : AwardMedalType::Longshot);
     }
 
@@ -183,15 +188,17 @@ void MedalManager::Nemesis(PlayerEntity& victim, PlayerEntity& instigator) {
 void MedalManager::IncendiaryKills(PlayerEntity& instigator) {
     _tempRecentKills.clear();
     instigator.GetKills(_tempRecentKills, IncendiaryWindow);
-    if (_tempRecentKills.size() == 3 &&
-        std::all_of(_tempRecentKills.begin(), _tempRecentKills.end(), [](const PlayerEntity::PlayerKillInfo& kill) {
-            return kill.Weapon != nullptr && kill.Weapon->IsIncendiary;
-        })) {
+    if (_tempRecentKills.size() == 3 && std::all_of(_tempRecentKills.begin(), _tempRecentKills.end(),
+                                                    [](const PlayerEntity::PlayerKillInfo& kill) {
+                                                        return kill.Weapon != nullptr &&
+                                                               kill.Weapon->IsIncendiary;
+                                                    })) {
         Give(instigator, AwardMedalType::PorkChopSandwhiches);
     }
 }
 
-bool MedalManager::CheckAndAwardConsecutiveKills(PlayerEntity& player, std::int32_t killCount, double lastKillTime) {
+bool MedalManager::CheckAndAwardConsecutiveKills(PlayerEntity& player, std::int32_t killCount,
+                                                 double lastKillTime) {
     const bool closed = _gameInstance.NetworkTime() - lastKillTime >= ConsecutiveKillInterval;
     if (killCount >= 1 && closed) Give(player, MedalFor(ChainMedals, killCount));
     return closed;

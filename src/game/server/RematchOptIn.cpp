@@ -21,7 +21,9 @@ std::optional<std::string> PartyOf(const PlayerEntity& player) {
     return player.PartyCode.empty() ? std::nullopt : std::optional<std::string>(player.PartyCode);
 }
 
-std::string TeamText(GameTeam team) { return std::to_string(static_cast<int>(team)); }
+std::string TeamText(GameTeam team) {
+    return std::to_string(static_cast<int>(team));
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ void RematchOptIn::HandleMsgOptIn(SkyrendGameCore& core, const vireo::IServerCli
         return;
     }
     if (core.OptInStatus(player->Team).State == OptInCompletionState::Complete) {
-        core.Logger().LogWarning("MsgOptIn received from player whose team's opt-in time has run out. Ignoring.");
+        core.Logger().LogWarning(
+            "MsgOptIn received from player whose team's opt-in time has run out. Ignoring.");
         return;
     }
     OptInVoteData data{OptInVote::Waiting, std::nullopt, player->Team, PartyOf(*player)};
@@ -73,7 +76,8 @@ void RematchOptIn::HandleMsgOptIn(SkyrendGameCore& core, const vireo::IServerCli
             for (std::uint8_t i = 0; i < count; ++i) {
                 std::string region = reader.ReadString();
                 const std::int32_t ping = reader.ReadInt32(PingMin, PingMax);
-                const auto same = std::find_if(pings.begin(), pings.end(), [&](const auto& p) { return p.first == region; });
+                const auto same = std::find_if(pings.begin(), pings.end(),
+                                               [&](const auto& p) { return p.first == region; });
                 if (same != pings.end()) {
                     same->second = ping;  // a repeated region keeps its last ping
                 } else {
@@ -89,7 +93,8 @@ void RematchOptIn::HandleMsgOptIn(SkyrendGameCore& core, const vireo::IServerCli
     SetOptInForPlayer(core, player, std::move(data), true);
 }
 
-bool RematchOptIn::IsAnyoneInPartyOptedOut(SkyrendGameCore& core, const std::optional<std::string>& partyCode) const {
+bool RematchOptIn::IsAnyoneInPartyOptedOut(SkyrendGameCore& core,
+                                           const std::optional<std::string>& partyCode) const {
     if (!partyCode) return false;
     for (const PlayerEntity* player : core.Players()) {
         if (player == nullptr || !player->IsHuman() || player->PartyCode != *partyCode) continue;
@@ -105,8 +110,9 @@ void RematchOptIn::SetOptInForPlayer(SkyrendGameCore& core, PlayerEntity* player
         core.Logger().LogWarning("SkyrendGameCore.SetOptInForPlayer called with a null player! Ignoring.");
         return;
     }
-    core.Logger().Log("{0}.{1} for player: {2} with ID: {3}. Vote: {4}", "SkyrendGameCore", "SetOptInForPlayer",
-                      player->PlayerName, player->PlayerID, static_cast<int>(optInData.Vote));
+    core.Logger().Log("{0}.{1} for player: {2} with ID: {3}. Vote: {4}", "SkyrendGameCore",
+                      "SetOptInForPlayer", player->PlayerName, player->PlayerID,
+                      static_cast<int>(optInData.Vote));
     if (IsAnyoneInPartyOptedOut(core, PartyOf(*player))) {
         core.Logger().Log("SkyrendGameCore.SetOptInForPlayer Player has opted out partymates. Ignoring.");
         return;
@@ -115,7 +121,8 @@ void RematchOptIn::SetOptInForPlayer(SkyrendGameCore& core, PlayerEntity* player
     Record(player->PlayerID, std::move(optInData));
     if (vote == OptInVote::No && player->IsInParty()) {
         for (PlayerEntity* mate : core.Players()) {
-            if (mate == nullptr || mate == player || !mate->IsHuman() || mate->PartyCode != player->PartyCode) continue;
+            if (mate == nullptr || mate == player || !mate->IsHuman() || mate->PartyCode != player->PartyCode)
+                continue;
             RecordNo(*mate);
             core.Logger().Log("{0}.{1} Also opting out partymate: {2} with ID: {3}", "SkyrendGameCore",
                               "SetOptInForPlayer", mate->PlayerName, mate->PlayerID);
@@ -126,7 +133,8 @@ void RematchOptIn::SetOptInForPlayer(SkyrendGameCore& core, PlayerEntity* player
             status.State = OptInCompletionState::CountingDown;
             status.CompletionTime = core.NetworkTime() + SkyrendGameCore::OptInCompletionDuration;
             IGameMode* mode = core.GameMode();
-            if (mode != nullptr && mode->GameTimer() < MinGameOverTime) mode->AddGameTime(MinGameOverTime - mode->GameTimer());
+            if (mode != nullptr && mode->GameTimer() < MinGameOverTime)
+                mode->AddGameTime(MinGameOverTime - mode->GameTimer());
         }
     }
     if (autoBroadcast && !TryCompleteTeamOptIn(core, player->Team)) BroadcastOptInVotes(core);
@@ -136,7 +144,8 @@ bool RematchOptIn::TryCompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
     core.Logger().Log("{0}.{1} Team: {2}", "SkyrendGameCore", "TryCompleteTeamOptIn", TeamText(team));
     bool all = true;
     for (const PlayerEntity* player : core.Players()) {
-        if (player != nullptr && player->IsHuman() && player->Team == team && VoteOf(player->PlayerID) == nullptr) {
+        if (player != nullptr && player->IsHuman() && player->Team == team &&
+            VoteOf(player->PlayerID) == nullptr) {
             all = false;
         }
     }
@@ -151,7 +160,8 @@ void RematchOptIn::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
     core.Logger().Log("{0}.{1} Team: {2}", "SkyrendGameCore", "CompleteTeamOptIn", TeamText(team));
     TeamOptInStatus& status = core.OptInStatus(team);
     if (status.State == OptInCompletionState::Complete) {
-        core.Logger().LogWarning("SkyrendGameCore.CompleteTeamOptIn called on team that was already completed. Ignoring.");
+        core.Logger().LogWarning(
+            "SkyrendGameCore.CompleteTeamOptIn called on team that was already completed. Ignoring.");
         return;
     }
     status.State = OptInCompletionState::Complete;
@@ -162,7 +172,8 @@ void RematchOptIn::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
         const OptInVoteData* vote = VoteOf(player->PlayerID);
         if (vote != nullptr && vote->Vote == OptInVote::Yes) continue;
         core.Logger().LogWarning(
-            "{0}.{1} Team member without Yes opt-in: {2} with ID: {3} is in a party ({4}). Opting out all partymates.",
+            "{0}.{1} Team member without Yes opt-in: {2} with ID: {3} is in a party ({4}). Opting out all "
+            "partymates.",
             "SkyrendGameCore", "CompleteTeamOptIn", player->PlayerName, player->PlayerID, player->PartyCode);
         std::int32_t others = 0;
         for (PlayerEntity* mate : players) {
@@ -173,7 +184,8 @@ void RematchOptIn::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
             RecordNo(*mate);
             ++others;
         }
-        core.Logger().Log("{0}.{1} Found {2} other party members.", "SkyrendGameCore", "CompleteTeamOptIn", others);
+        core.Logger().Log("{0}.{1} Found {2} other party members.", "SkyrendGameCore", "CompleteTeamOptIn",
+                          others);
     }
     BroadcastOptInVotes(core);
 
@@ -193,7 +205,8 @@ void RematchOptIn::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
                            vireo::QoSChannel::Reliable, [](vireo::IDataWriter&) {});
     }
     if (host == nullptr) {
-        core.Logger().Log("SkyrendGameCore.CompleteTeamOptIn No ticket host found for team. Not creating a ticket.");
+        core.Logger().Log(
+            "SkyrendGameCore.CompleteTeamOptIn No ticket host found for team. Not creating a ticket.");
         return;
     }
     if (_createTicket) _createTicket(core, *host);
@@ -215,7 +228,8 @@ void RematchOptIn::OptOutAlreadyDisconnectedPlayers(SkyrendGameCore& core) {
         if (bot == nullptr || !bot->IsReplacementForDisconnectedHuman()) continue;
         core.Logger().Log("{0}.{1} Player {2} {3} was disconnected.", "SkyrendGameCore",
                           "OptOutAlreadyDisconnectedPlayers", player->PlayerName, player->PlayerID);
-        SetOptInForPlayer(core, player, OptInVoteData{OptInVote::No, std::nullopt, player->Team, PartyOf(*player)}, true);
+        SetOptInForPlayer(core, player,
+                          OptInVoteData{OptInVote::No, std::nullopt, player->Team, PartyOf(*player)}, true);
         any = true;
     }
     if (!any) return;
@@ -225,7 +239,8 @@ void RematchOptIn::OptOutAlreadyDisconnectedPlayers(SkyrendGameCore& core) {
 }
 
 void RematchOptIn::OptOutLeavingPlayer(SkyrendGameCore& core, PlayerEntity& player) {
-    SetOptInForPlayer(core, &player, OptInVoteData{OptInVote::No, std::nullopt, player.Team, PartyOf(player)}, true);
+    SetOptInForPlayer(core, &player, OptInVoteData{OptInVote::No, std::nullopt, player.Team, PartyOf(player)},
+                      true);
 }
 
 void RematchOptIn::WriteOptInsUpdated(vireo::IDataWriter& writer,

@@ -18,7 +18,7 @@ namespace vireo {
 class DataReader;
 class IDataWriter;
 class IServerClient;
-}
+}  // namespace vireo
 
 namespace skyrend::game {
 
@@ -44,7 +44,8 @@ public:
         : _createTicket(std::move(createAndBroadcastTicketID)) {}
 
     void HandleMsgOptIn(SkyrendGameCore& core, const vireo::IServerClient& sender, vireo::DataReader& reader);
-    void SetOptInForPlayer(SkyrendGameCore& core, PlayerEntity* player, OptInVoteData optInData, bool autoBroadcast);
+    void SetOptInForPlayer(SkyrendGameCore& core, PlayerEntity* player, OptInVoteData optInData,
+                           bool autoBroadcast);
     bool IsAnyoneInPartyOptedOut(SkyrendGameCore& core, const std::optional<std::string>& partyCode) const;
     bool TryCompleteTeamOptIn(SkyrendGameCore& core, GameTeam team);
     void CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team);

@@ -49,10 +49,14 @@ void to_json(nlohmann::json& j, const TicketUser& user) {
 }
 
 void to_json(nlohmann::json& j, const CreateTicketRequest& request) {
-    j = {{"teamSize", request.TeamSize},         {"numTeams", request.NumTeams},
-         {"users", request.Users},               {"hostUid", request.HostUID},
-         {"criteria", request.Criteria},         {"statistics", request.Statistics},
-         {"maxSearchTime", request.MaxSearchTime}, {"fastForwardTime", request.FastForwardTime}};
+    j = {{"teamSize", request.TeamSize},
+         {"numTeams", request.NumTeams},
+         {"users", request.Users},
+         {"hostUid", request.HostUID},
+         {"criteria", request.Criteria},
+         {"statistics", request.Statistics},
+         {"maxSearchTime", request.MaxSearchTime},
+         {"fastForwardTime", request.FastForwardTime}};
 }
 
 bool RematchTicket::TryPopulateStatsAndUsersForOptInMatching(SkyrendGameCore& core, const RematchOptIn& optIn,
@@ -71,13 +75,15 @@ bool RematchTicket::TryPopulateStatsAndUsersForOptInMatching(SkyrendGameCore& co
     const auto n = static_cast<std::int32_t>(voters.size());
     if (n == 0) {
         core.Logger().LogWarning(
-            "SkyrendGameCore.TryPopulateStatsAndUsersForOptInMatching optInCount is zero! Cannot Populate stats and "
+            "SkyrendGameCore.TryPopulateStatsAndUsersForOptInMatching optInCount is zero! Cannot Populate "
+            "stats and "
             "users if there are no opted in users.");
         return false;
     }
     for (const auto& [player, vote] : voters) {
         if (vote->RegionPings) {
-            for (const auto& [region, ping] : *vote->RegionPings) Add(Statistic(statistics, "ping:" + region), ping / n);
+            for (const auto& [region, ping] : *vote->RegionPings)
+                Add(Statistic(statistics, "ping:" + region), ping / n);
         }
         Add(Statistic(statistics, "Level"), player->LevelID / n);
         Add(Statistic(statistics, "Valor"), player->Valor / n);
@@ -97,9 +103,12 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
 
     CreateTicketRequest request;
     request.Statistics = {{"GameServerVersion", version}, {"Playlist", playlist}, {"PlayFilter", playFilter}};
-    request.Criteria = {
-        {"GameServerVersion", version}, {"Playlist", playlist}, {"PlayFilter", playFilter}, {"Mutator", mutator}};
-    if (!TryPopulateStatsAndUsersForOptInMatching(core, optIn, ticketHost.Team, request.Statistics, request.Users)) {
+    request.Criteria = {{"GameServerVersion", version},
+                        {"Playlist", playlist},
+                        {"PlayFilter", playFilter},
+                        {"Mutator", mutator}};
+    if (!TryPopulateStatsAndUsersForOptInMatching(core, optIn, ticketHost.Team, request.Statistics,
+                                                  request.Users)) {
         core.Logger().LogError("SkyrendGameCore.CreateAndBroadcastTicketID failed!");
         return;
     }
@@ -116,8 +125,9 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
     for (const PlayerEntity* player : core.Players()) {
         if (player == nullptr || player->OwnerClient == nullptr || room == nullptr) continue;
         const std::uint32_t clientID = room->ClientID(*player->OwnerClient);
-        if (std::any_of(request.Users.begin(), request.Users.end(),
-                        [&](const TicketUser& u) { return static_cast<std::uint32_t>(u.UserID) == clientID; })) {
+        if (std::any_of(request.Users.begin(), request.Users.end(), [&](const TicketUser& u) {
+                return static_cast<std::uint32_t>(u.UserID) == clientID;
+            })) {
             recipients.push_back(clientID);
         }
     }

@@ -58,12 +58,13 @@ public:
         std::function<void(const vireo::IServerClient&, const std::string& reason)> Disconnect;
     };
 
-    static void CreateAndBroadcastTicketID(SkyrendGameCore& core, const RematchOptIn& optIn, PlayerEntity& ticketHost,
-                                           const Context& context);
-    // Appends "Level", "Valor" and "ping:<region>" (per-voter truncated quotients) and builds the users of the
-    // team's Yes votes; false without any.
+    static void CreateAndBroadcastTicketID(SkyrendGameCore& core, const RematchOptIn& optIn,
+                                           PlayerEntity& ticketHost, const Context& context);
+    // Appends "Level", "Valor" and "ping:<region>" (per-voter truncated quotients) and builds the users of
+    // the team's Yes votes; false without any.
     static bool TryPopulateStatsAndUsersForOptInMatching(SkyrendGameCore& core, const RematchOptIn& optIn,
-                                                         GameTeam team, std::vector<MatchmakingParameter>& statistics,
+                                                         GameTeam team,
+                                                         std::vector<MatchmakingParameter>& statistics,
                                                          std::vector<TicketUser>& users);
 };
 

@@ -39,9 +39,12 @@ GameState StateOf(const SkyrendGameCore& core) {
 
 const char* TeamName(GameTeam team) {
     switch (team) {
-        case GameTeam::Team1: return "Team1";
-        case GameTeam::Team2: return "Team2";
-        default: return "None";
+        case GameTeam::Team1:
+            return "Team1";
+        case GameTeam::Team2:
+            return "Team2";
+        default:
+            return "None";
     }
 }
 
@@ -95,8 +98,8 @@ PlayerEntity* RoomBots::CreatePlayer(const data::ServerUserData& userData, std::
     if (core == nullptr) return nullptr;
     const auto* source = core->Engine().EntityTable().FindByName<PlayerEntity>(templateName);
     if (source == nullptr) {
-        core->Logger().LogError("[SERVER] No player template \"{0}\", cannot add {1}", std::string(templateName),
-                                userData.Alias);
+        core->Logger().LogError("[SERVER] No player template \"{0}\", cannot add {1}",
+                                std::string(templateName), userData.Alias);
         return nullptr;
     }
     PlayerEntity& player = core->CreatePlayer(source, userData.Alias, userData.AvatarID, userData.JetID,
@@ -108,13 +111,15 @@ PlayerEntity* RoomBots::CreatePlayer(const data::ServerUserData& userData, std::
     return &player;
 }
 
-PlayerEntity* RoomBots::CreatePlayer(const std::string& name, std::int32_t userID, std::string_view templateName,
-                                     GameTeam preferredTeam, vireo::IServerClient* client) {
+PlayerEntity* RoomBots::CreatePlayer(const std::string& name, std::int32_t userID,
+                                     std::string_view templateName, GameTeam preferredTeam,
+                                     vireo::IServerClient* client) {
     SkyrendGameCore* core = Core();
     if (core == nullptr) return nullptr;
     const auto* source = core->Engine().EntityTable().FindByName<PlayerEntity>(templateName);
     if (source == nullptr) {
-        core->Logger().LogError("[SERVER] No player template \"{0}\", cannot add {1}", std::string(templateName), name);
+        core->Logger().LogError("[SERVER] No player template \"{0}\", cannot add {1}",
+                                std::string(templateName), name);
         return nullptr;
     }
     PlayerEntity& player = core->CreatePlayer(source, name, 0, 0, userID, preferredTeam, client);
@@ -159,7 +164,8 @@ std::shared_ptr<const data::BotData> RoomBots::TakeIdentity() {
     auto identity = std::make_shared<data::BotData>();
     identity->UserID = -number;
     identity->Name = "Bot" + std::to_string(number);
-    core.Logger().LogWarning("[SERVER] The bot identity pool is empty; made the identity {0}", identity->Name);
+    core.Logger().LogWarning("[SERVER] The bot identity pool is empty; made the identity {0}",
+                             identity->Name);
     return identity;
 }
 
@@ -185,7 +191,9 @@ const PlayerSpawnAnchor* RoomBots::ListBot(BotPlayerEntity& bot, const PlayerSpa
     return spawnPoint != nullptr ? spawnPoint : core.GetSpawnPoint(bot);
 }
 
-bool RoomBots::InGameplay() const { return GameStateExtensions::IsGameplay(StateOf(*Core())); }
+bool RoomBots::InGameplay() const {
+    return GameStateExtensions::IsGameplay(StateOf(*Core()));
+}
 
 void RoomBots::FillBots() {
     SkyrendGameCore* core = Core();
@@ -197,7 +205,9 @@ void RoomBots::FillBots() {
     }
 }
 
-BotPlayerEntity* RoomBots::CreateBot() { return CreateBot(nullptr, BotConfig::FromDifficulty(BotDifficulty::Medium)); }
+BotPlayerEntity* RoomBots::CreateBot() {
+    return CreateBot(nullptr, BotConfig::FromDifficulty(BotDifficulty::Medium));
+}
 
 BotPlayerEntity* RoomBots::CreateBot(const PlayerSpawnAnchor* spawnPoint, BotConfig config) {
     SkyrendGameCore* core = Core();
@@ -273,7 +283,8 @@ BotPlayerEntity* RoomBots::CreateBotForPlayer(const data::ServerUserData& userDa
 BotPlayerEntity* RoomBots::CreateSuicideRobotPlayer(BotConfig config) {
     SkyrendGameCore* core = Core();
     if (core == nullptr) return nullptr;
-    BotPlayerEntity* bot = CreatePooledBot([](const data::BotData&) { return std::string(DroneName); }, GameTeam::Team2, config);
+    BotPlayerEntity* bot =
+        CreatePooledBot([](const data::BotData&) { return std::string(DroneName); }, GameTeam::Team2, config);
     if (bot == nullptr) return nullptr;
     core->Bots.push_back(bot);
     core->EnableAITasks(*bot);
@@ -345,7 +356,8 @@ void RoomBots::SpawnPlaceholderPlayers() {
                 RoomBots& bots = **alive;
                 if (!response.Success() || !response.Data) {
                     if (SkyrendGameCore* core = bots.Core()) {
-                        core->Logger().LogError("=== /server/user/data call failed: {0} ===", response.ErrorMessage);
+                        core->Logger().LogError("=== /server/user/data call failed: {0} ===",
+                                                response.ErrorMessage);
                     }
                     bots.FillBots();
                     return;
@@ -356,7 +368,8 @@ void RoomBots::SpawnPlaceholderPlayers() {
         true);
 }
 
-void RoomBots::OnPlaceholderRecords(const std::vector<data::ServerUserData>& users, const Placeholders& request) {
+void RoomBots::OnPlaceholderRecords(const std::vector<data::ServerUserData>& users,
+                                    const Placeholders& request) {
     SkyrendGameCore* core = Core();
     if (core == nullptr) return;
     GameTeam lastTeam = GameTeam::None;
@@ -364,12 +377,12 @@ void RoomBots::OnPlaceholderRecords(const std::vector<data::ServerUserData>& use
         if (core->FindPlayerByUserID(user.UserID) != nullptr) continue;
         const std::optional<GameTeam> team = request.TeamOf(user.UserID);
         if (!team) {
-            core->Logger().LogWarning("[SERVER] The backend sent the record of user {0}, who was not asked for",
-                                      user.UserID);
+            core->Logger().LogWarning(
+                "[SERVER] The backend sent the record of user {0}, who was not asked for", user.UserID);
             continue;
         }
-        core->Logger().Log("Creating placeholder bot for {0} (user ID {1}) on team {2}", user.Alias, user.UserID,
-                           TeamName(*team));
+        core->Logger().Log("Creating placeholder bot for {0} (user ID {1}) on team {2}", user.Alias,
+                           user.UserID, TeamName(*team));
         if (CreateBotForPlayer(user, *team) != nullptr) lastTeam = *team;
     }
     FillBots();
@@ -378,10 +391,13 @@ void RoomBots::OnPlaceholderRecords(const std::vector<data::ServerUserData>& use
     if (solo.Valor <= NewPlayerMaxValor) {
         for (PlayerEntity* player : core->Bots) {
             auto* bot = dynamic_cast<IBotPlayer*>(player);
-            if (bot != nullptr && GameTeamExtensions::Compare(player->Team, lastTeam)) bot->SetDifficulty(BotDifficulty::Easy);
+            if (bot != nullptr && GameTeamExtensions::Compare(player->Team, lastTeam))
+                bot->SetDifficulty(BotDifficulty::Easy);
         }
     }
-    if (RoomCriteria::GetInt(_room.GetServerInfo(), "Playlist") != NewPlayerPlaylistID || solo.TotalGames != 0) return;
+    if (RoomCriteria::GetInt(_room.GetServerInfo(), "Playlist") != NewPlayerPlaylistID ||
+        solo.TotalGames != 0)
+        return;
     core->SkipMapVote = true;
     IGameMode* mode = core->GameMode();
     const auto modeRecord = core->GameData().GetGameMode(SkipVoteModeID);
@@ -390,8 +406,9 @@ void RoomBots::OnPlaceholderRecords(const std::vector<data::ServerUserData>& use
     if (mode == nullptr || !modeRecord) return;
     // Checked before the running mode goes: a server without that map keeps its match.
     if (!arenas || !arenas->contains(SkipVoteMapID)) {
-        core->Logger().LogError("[SERVER] Cannot load map {0} for a new player's first game; the room keeps its match",
-                                SkipVoteMapID);
+        core->Logger().LogError(
+            "[SERVER] Cannot load map {0} for a new player's first game; the room keeps its match",
+            SkipVoteMapID);
         return;
     }
     mode->Teardown();

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "data/webservices/ServerUserData.h"
-#include "game/core/StaticRows.h"
 #include "game/core/GameTeam.h"
+#include "game/core/StaticRows.h"
 #include "game/modes/BotConfig.h"
 
 namespace vireo {

@@ -20,18 +20,28 @@
 namespace skyrend::game {
 namespace {
 
-bool IsCustom(const SkyrendGameCore& game) { return game.Session != nullptr && game.Session->IsCustom; }
+bool IsCustom(const SkyrendGameCore& game) {
+    return game.Session != nullptr && game.Session->IsCustom;
+}
 
 std::string_view StateName(GameState state) {
     switch (state) {
-        case GameState::Idle: return "Idle";
-        case GameState::MapVote: return "MapVote";
-        case GameState::Skirmish: return "Skirmish";
-        case GameState::Starting: return "Starting";
-        case GameState::Progress: return "Progress";
-        case GameState::Overtime: return "Overtime";
-        case GameState::SuddenDeath: return "SuddenDeath";
-        case GameState::GameOver: return "GameOver";
+        case GameState::Idle:
+            return "Idle";
+        case GameState::MapVote:
+            return "MapVote";
+        case GameState::Skirmish:
+            return "Skirmish";
+        case GameState::Starting:
+            return "Starting";
+        case GameState::Progress:
+            return "Progress";
+        case GameState::Overtime:
+            return "Overtime";
+        case GameState::SuddenDeath:
+            return "SuddenDeath";
+        case GameState::GameOver:
+            return "GameOver";
     }
     return "Unknown";
 }
@@ -58,7 +68,8 @@ void RoomBounties::ScheduleBounty(SkyrendGameCore& game, PlayerEntity& player) {
     player.BountyScheduledTime = start;
 }
 
-void RoomBounties::UpdateBounties(SkyrendGameCore& game, const UserDataLookup& userData, double lastTickTime) {
+void RoomBounties::UpdateBounties(SkyrendGameCore& game, const UserDataLookup& userData,
+                                  double lastTickTime) {
     const IGameMode* mode = game.GameMode();
     const double now = game.NetworkTime();
     for (PlayerEntity* player : game.Players()) {
@@ -67,7 +78,8 @@ void RoomBounties::UpdateBounties(SkyrendGameCore& game, const UserDataLookup& u
         if (player->BountyTarget() != nullptr) {
             if (data != nullptr && now >= player->BountyTargetExpireTime && data->BountyTime > 0) {
                 game.Logger().Log(
-                    "Player bounty expired {0}. Was set to activate at: {1}, set to expire at: {2}, time since "
+                    "Player bounty expired {0}. Was set to activate at: {1}, set to expire at: {2}, time "
+                    "since "
                     "activation is: {3}",
                     player->PlayerName, player->BountyScheduledTime, player->BountyTargetExpireTime,
                     lastTickTime - player->BountyScheduledTime);
@@ -80,8 +92,9 @@ void RoomBounties::UpdateBounties(SkyrendGameCore& game, const UserDataLookup& u
             }
             continue;
         }
-        if (player->WaitingToAssignBounty && mode != nullptr && GameStateExtensions::IsInProgress(mode->State()) &&
-            now >= player->BountyScheduledTime && data != nullptr && player->BountyScheduledTime > 0.0) {
+        if (player->WaitingToAssignBounty && mode != nullptr &&
+            GameStateExtensions::IsInProgress(mode->State()) && now >= player->BountyScheduledTime &&
+            data != nullptr && player->BountyScheduledTime > 0.0) {
             AssignBountyTarget(game, *player, data->BountyRarity, data->BountyTime);
             player->WaitingToAssignBounty = false;
         }
@@ -97,10 +110,9 @@ void RoomBounties::AssignBountyTarget(SkyrendGameCore& game, PlayerEntity& playe
         if (other->NumAssassins < 1 && other->IsHuman()) candidates.push_back(other);
         if (leastHunted == nullptr || other->NumAssassins < leastHunted->NumAssassins) leastHunted = other;
     }
-    PlayerEntity* target = candidates.empty()
-                               ? leastHunted
-                               : candidates[static_cast<std::size_t>(game.RNG().Next(
-                                     static_cast<std::int32_t>(candidates.size())))];
+    PlayerEntity* target = candidates.empty() ? leastHunted
+                                              : candidates[static_cast<std::size_t>(game.RNG().Next(
+                                                    static_cast<std::int32_t>(candidates.size())))];
     if (target == nullptr) {
         game.Logger().LogWarning("Attempted to schedule a bounty while there were no valid bounty targets");
         return;
@@ -122,7 +134,8 @@ void RoomBounties::BroadcastScheduledPickupSpawns(SkyrendGameCore& game, GameSta
     if (GameStateExtensions::IsInProgress(newState)) {
         if (const auto* mode = dynamic_cast<const GameModeLogic*>(game.GameMode())) {
             for (const ModeSpawnRules::ItemSpawner& spawner : mode->ItemSpawners()) {
-                if (spawner.ItemRef.Get() == nullptr && spawner.SourceAnchor != nullptr) waiting.push_back(spawner);
+                if (spawner.ItemRef.Get() == nullptr && spawner.SourceAnchor != nullptr)
+                    waiting.push_back(spawner);
             }
         }
     }
@@ -131,8 +144,8 @@ void RoomBounties::BroadcastScheduledPickupSpawns(SkyrendGameCore& game, GameSta
         [&](vireo::IDataWriter& writer) { RoomMembership::WritePickupSchedule(writer, waiting); });
 }
 
-void RoomBounties::WriteBountyAvailable(vireo::IDataWriter& writer, std::uint16_t targetPlayerID, std::int32_t rarity,
-                                        double expireTime, std::int32_t duration) {
+void RoomBounties::WriteBountyAvailable(vireo::IDataWriter& writer, std::uint16_t targetPlayerID,
+                                        std::int32_t rarity, double expireTime, std::int32_t duration) {
     writer.WriteUInt16(targetPlayerID);
     writer.WriteVarInt32(rarity);
     writer.WriteDouble(expireTime);

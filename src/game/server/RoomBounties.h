@@ -37,8 +37,8 @@ struct RoomBounties {
                                    std::int32_t expireTime);
     static void BroadcastScheduledPickupSpawns(SkyrendGameCore& game, GameState newState);
 
-    static void WriteBountyAvailable(vireo::IDataWriter& writer, std::uint16_t targetPlayerID, std::int32_t rarity,
-                                     double expireTime, std::int32_t duration);
+    static void WriteBountyAvailable(vireo::IDataWriter& writer, std::uint16_t targetPlayerID,
+                                     std::int32_t rarity, double expireTime, std::int32_t duration);
 };
 
 }  // namespace skyrend::game

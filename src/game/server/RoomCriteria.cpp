@@ -32,11 +32,13 @@ std::int32_t RoomCriteria::GetInt(const ServerInfo& info, std::string_view name)
     const nlohmann::json& value = criterion->Value;
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (value.is_number_integer() || value.is_number_unsigned()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int32_t>::max())) {
             throw NotANumber(name, value);
         }
         const std::int64_t number = value.get<std::int64_t>();
-        if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+        if (number < std::numeric_limits<std::int32_t>::min() ||
+            number > std::numeric_limits<std::int32_t>::max()) {
             throw NotANumber(name, value);
         }
         return static_cast<std::int32_t>(number);
@@ -46,7 +48,8 @@ std::int32_t RoomCriteria::GetInt(const ServerInfo& info, std::string_view name)
         const std::string& text = value.get_ref<const std::string&>();
         std::int32_t number = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty()) throw NotANumber(name, value);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty())
+            throw NotANumber(name, value);
         return number;
     }
     throw NotANumber(name, value);
@@ -62,7 +65,8 @@ float RoomCriteria::GetFloat(const ServerInfo& info, std::string_view name) {
         const std::string& text = value.get_ref<const std::string&>();
         float number = 0.0f;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty()) throw NotANumber(name, value);
+        if (error != std::errc() || end != text.data() + text.size() || text.empty())
+            throw NotANumber(name, value);
         return number;
     }
     throw NotANumber(name, value);

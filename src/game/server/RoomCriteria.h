@@ -37,7 +37,9 @@ public:
     // even), a bool is 0 or 1, a text must hold a whole number. RoomCriteriaError otherwise.
     static std::int32_t GetInt(const ServerInfo& info, std::string_view name);
     static float GetFloat(const ServerInfo& info, std::string_view name);
-    static bool Has(const ServerInfo& info, std::string_view name) { return info.FindCriterion(name) != nullptr; }
+    static bool Has(const ServerInfo& info, std::string_view name) {
+        return info.FindCriterion(name) != nullptr;
+    }
 
     // Throws RoomCriteriaError for a record without "Playlist" or with a criterion that is not a number.
     static RoomSetup Read(const ServerInfo& info, const data::IDataService& data, std::int32_t tickrate,

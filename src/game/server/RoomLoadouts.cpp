@@ -45,7 +45,9 @@ std::int32_t Spread(std::int32_t average, double r, float variance) {
     return average + static_cast<std::int32_t>(std::trunc((2.0 * r - 1.0) * static_cast<double>(half)));
 }
 
-std::int32_t Capped(std::int32_t level, std::int32_t cap) { return cap > 0 && cap < level ? cap : level; }
+std::int32_t Capped(std::int32_t level, std::int32_t cap) {
+    return cap > 0 && cap < level ? cap : level;
+}
 
 WeaponRef Upgraded(const data::IDataService& data, std::int32_t weaponID, std::int32_t level) {
     const auto weapon = data.GetWeapon(weaponID);
@@ -157,9 +159,11 @@ void RoomLoadouts::InitRandomLoadouts(PlayerEntity& player) {
     _tempLoadoutPrimaryWeapons.clear();
     _tempLoadoutSecondaryWeapons.clear();
     FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutPrimaryWeapons, true, filterLevel, filterValor, data);
-    FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutSecondaryWeapons, false, filterLevel, filterValor, data);
+    FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutSecondaryWeapons, false, filterLevel, filterValor,
+                  data);
     if (_tempLoadoutPrimaryWeapons.empty()) {
-        _game.Logger().LogError("FATAL ERROR - Could not find any primary weapons to choose from! Check static data DB.");
+        _game.Logger().LogError(
+            "FATAL ERROR - Could not find any primary weapons to choose from! Check static data DB.");
     }
     if (_tempLoadoutSecondaryWeapons.empty()) {
         _game.Logger().LogError(
@@ -181,7 +185,8 @@ void RoomLoadouts::InitRandomLoadouts(PlayerEntity& player) {
     }
     player.ChangePerk(perks[0], perks[1], perks[2]);
 
-    auto badge = PickRandom(random, data.Badges(), [&](const data::Badge& b) { return b.RarityID <= maxRarity; });
+    auto badge =
+        PickRandom(random, data.Badges(), [&](const data::Badge& b) { return b.RarityID <= maxRarity; });
     if (!badge) badge = PickRandom(random, data.Badges(), [](const data::Badge&) { return true; });
     if (badge) player.BadgeID = badge->ID;
 
@@ -196,9 +201,11 @@ void RoomLoadouts::InitRandomLoadouts(PlayerEntity& player) {
 
 void RoomLoadouts::ApplyMatchOverrides(PlayerEntity& player) {
     if (_game.Session != nullptr) {
-        MutatorTypeExtensions::InitLoadouts(_game.Session->MutatorType, player, _game.GameData(), _game.RNG());
+        MutatorTypeExtensions::InitLoadouts(_game.Session->MutatorType, player, _game.GameData(),
+                                            _game.RNG());
     }
-    if (IGameMode* mode = _game.GameMode(); mode != nullptr && mode->OverridesLoadouts()) mode->InitLoadouts(player);
+    if (IGameMode* mode = _game.GameMode(); mode != nullptr && mode->OverridesLoadouts())
+        mode->InitLoadouts(player);
 }
 
 void RoomLoadouts::InitLoadouts(PlayerEntity& player, const data::ServerUserData& userData) {
@@ -247,12 +254,14 @@ void RoomLoadouts::RefreshLoadouts() {
 void RoomLoadouts::SetPlayerLoadoutAndSpawn(PlayerEntity& player, std::int32_t loadout) {
     player.SelectLoadout(loadout);
     auto* pawn = dynamic_cast<PawnEntity*>(player.ControlledEntity());
-    if (pawn != nullptr && !pawn->SuppressRespawn && !pawn->IsAlive()) pawn->SetScheduledRespawnTime(_game.NetworkTime());
+    if (pawn != nullptr && !pawn->SuppressRespawn && !pawn->IsAlive())
+        pawn->SetScheduledRespawnTime(_game.NetworkTime());
 }
 
 void RoomLoadouts::HandleMsgSetActiveLoadout(const vireo::IServerClient& sender, vireo::DataReader& reader) {
     if (reader.BitsRemaining() < MessageBits) {
-        _game.Logger().LogWarning("[SERVER] Dropped a malformed loadout change of {0} bits", reader.BitsRemaining());
+        _game.Logger().LogWarning("[SERVER] Dropped a malformed loadout change of {0} bits",
+                                  reader.BitsRemaining());
         return;
     }
     const std::uint16_t playerID = reader.ReadUInt16();

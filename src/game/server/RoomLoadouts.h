@@ -1,8 +1,8 @@
 #pragma once
-// Kits of the players of one room: a human's from its server data (within the survival stage's upgrade cap), a
-// random kit otherwise, its strength following the room's humans and its weapons dealt from two decks the room
-// shares; then the match mutator and the mode may replace them. Also message 16, the switch of the active
-// loadout. Room work thread only.
+// Kits of the players of one room: a human's from its server data (within the survival stage's upgrade cap),
+// a random kit otherwise, its strength following the room's humans and its weapons dealt from two decks the
+// room shares; then the match mutator and the mode may replace them. Also message 16, the switch of the
+// active loadout. Room work thread only.
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,7 @@
 namespace vireo {
 class DataReader;
 class IServerClient;
-}
+}  // namespace vireo
 
 namespace skyrend::game {
 
@@ -33,7 +33,8 @@ public:
     // The server's record of the client that owns a player; none when the client is gone.
     using UserDataLookup = std::function<std::shared_ptr<const data::ServerUserData>(const PlayerEntity&)>;
 
-    RoomLoadouts(SkyrendGameCore& game, UserDataLookup userData) : _game(game), _userData(std::move(userData)) {}
+    RoomLoadouts(SkyrendGameCore& game, UserDataLookup userData)
+        : _game(game), _userData(std::move(userData)) {}
 
     bool RandomizeLoadouts() const noexcept { return _randomizeLoadouts; }
     void SetRandomizeLoadouts(bool randomize) noexcept { _randomizeLoadouts = randomize; }
@@ -45,8 +46,9 @@ public:
     void SetPlayerLoadoutAndSpawn(PlayerEntity& player, std::int32_t loadout);
     void HandleMsgSetActiveLoadout(const vireo::IServerClient& sender, vireo::DataReader& reader);
 
-    static void FilterWeapons(const std::vector<std::shared_ptr<data::Weapon>>& src, WeaponList& dest, bool isPrimary,
-                              std::int32_t levelID, std::int32_t valor, const data::IDataService& data);
+    static void FilterWeapons(const std::vector<std::shared_ptr<data::Weapon>>& src, WeaponList& dest,
+                              bool isPrimary, std::int32_t levelID, std::int32_t valor,
+                              const data::IDataService& data);
     // Deals the top of the deck, reshuffling it from `allWeapons` when it is empty; none without candidates.
     WeaponRef GetNextWeapon(WeaponList& weaponPool, const WeaponList& allWeapons);
     static std::int32_t GetRarityFromValor(std::int32_t valor) noexcept;

@@ -67,15 +67,16 @@ void ScoreLedger::AddScoreEvent(SkyrendGameCore& core, const ScoreAward& award) 
         itemID = victimID;
     }
     if (!user.IsHuman()) return;
-    AddScore({static_cast<std::int32_t>(award.Type), static_cast<std::int32_t>(award.Action), itemID, 1, award.Points,
-              user.UserID});
+    AddScore({static_cast<std::int32_t>(award.Type), static_cast<std::int32_t>(award.Action), itemID, 1,
+              award.Points, user.UserID});
 }
 
 void ScoreLedger::AddScore(const data::ServerSubmitUserScoreInfo& scoreInfo) {
-    const auto same = std::find_if(_scores.begin(), _scores.end(), [&](const data::ServerSubmitUserScoreInfo& entry) {
-        return entry.UserID == scoreInfo.UserID && entry.ItemID == scoreInfo.ItemID &&
-               entry.Action == scoreInfo.Action && entry.Type == scoreInfo.Type;
-    });
+    const auto same =
+        std::find_if(_scores.begin(), _scores.end(), [&](const data::ServerSubmitUserScoreInfo& entry) {
+            return entry.UserID == scoreInfo.UserID && entry.ItemID == scoreInfo.ItemID &&
+                   entry.Action == scoreInfo.Action && entry.Type == scoreInfo.Type;
+        });
     if (same == _scores.end()) {
         _scores.push_back(scoreInfo);
     } else {
@@ -83,7 +84,8 @@ void ScoreLedger::AddScore(const data::ServerSubmitUserScoreInfo& scoreInfo) {
     }
 }
 
-void ScoreLedger::GetChallengeDeltas(std::vector<data::ChallengeDelta>& challenges, const PlayerEntity& player) {
+void ScoreLedger::GetChallengeDeltas(std::vector<data::ChallengeDelta>& challenges,
+                                     const PlayerEntity& player) {
     for (const RoundChallengeProgress& progress : player.RoundChallengeProgresses) {
         if (progress.DeltaProgress >= 1) challenges.push_back({progress.ID, progress.DeltaProgress});
     }
@@ -125,8 +127,9 @@ void ScoreLedger::SubmitScores(SkyrendGameCore& core, const SubmitContext& conte
         stats.Challenges = std::move(challenges);
         stats.LastWave = lastWave;
         if (!(timePlaying > 0.0f)) {
-            core.Logger().LogError("Player has a negative time playing!! {0} - time playing: {1}, time started: {2}",
-                                   player->Name(), timePlaying, player->TimeStartedPlaying);
+            core.Logger().LogError(
+                "Player has a negative time playing!! {0} - time playing: {1}, time started: {2}",
+                player->Name(), timePlaying, player->TimeStartedPlaying);
         }
         _tempRoundStats.push_back(std::move(stats));
     }
@@ -175,7 +178,8 @@ void ScoreLedger::OnSubmitScores(SkyrendGameCore& core, const ScoreReply& respon
         _pending.reset();
         _scores.clear();
         for (const data::ServerScoreResponseUserData& user : *response.Data) {
-            core.Logger().Log("User data: ID {0} Level {1} Won Bounty {2}", user.UserID, user.LevelID, user.WonBounty);
+            core.Logger().Log("User data: ID {0} Level {1} Won Bounty {2}", user.UserID, user.LevelID,
+                              user.WonBounty);
             SendRoundStats(core, user);
         }
         return;
@@ -198,8 +202,9 @@ void ScoreLedger::SendRoundStats(SkyrendGameCore& core, const data::ServerScoreR
     const PlayerEntity* player = core.FindPlayerByUserID(data.UserID);
     IMatchRoom* room = core.Room();
     if (player == nullptr || player->OwnerClient == nullptr || room == nullptr) return;
-    const auto stats = std::find_if(_tempRoundStats.begin(), _tempRoundStats.end(),
-                                    [&](const data::ServerSubmitUserStatsInfo& s) { return s.UserID == data.UserID; });
+    const auto stats =
+        std::find_if(_tempRoundStats.begin(), _tempRoundStats.end(),
+                     [&](const data::ServerSubmitUserStatsInfo& s) { return s.UserID == data.UserID; });
     std::vector<PartyEntry> party;
     for (const PlayerEntity* member : core.Players()) {
         if (member != nullptr && CountsAsUser(*member)) party.push_back({member->UserID, member->PartyCode});
@@ -214,11 +219,13 @@ void ScoreLedger::SendRoundStats(SkyrendGameCore& core, const data::ServerScoreR
 }
 
 void ScoreLedger::WriteRoundStats(vireo::IDataWriter& writer, const data::ServerSubmitUserStatsInfo& stats,
-                                  const data::ServerScoreResponseUserData& reply, const std::vector<PartyEntry>& party) {
+                                  const data::ServerScoreResponseUserData& reply,
+                                  const std::vector<PartyEntry>& party) {
     writer.WriteBool(stats.Won);
     writer.WriteBool(stats.Tied);
-    for (std::int32_t value : {stats.LastWave, stats.Kills, stats.Deaths, stats.Assists, stats.Suicides, stats.Medals,
-                               stats.Score, stats.Accuracy, stats.Killstreak, reply.ValorDelta, reply.EventBonus}) {
+    for (std::int32_t value :
+         {stats.LastWave, stats.Kills, stats.Deaths, stats.Assists, stats.Suicides, stats.Medals, stats.Score,
+          stats.Accuracy, stats.Killstreak, reply.ValorDelta, reply.EventBonus}) {
         writer.WriteInt32(value);
     }
     writer.WriteBool(stats.HasBounty);

@@ -46,7 +46,8 @@ public:
     };
 
     static constexpr std::int32_t MaxSubmitAttempts = RetryBackoff::DefaultMaxAttempts;
-    static constexpr double FirstRetryDelay = RetryBackoff::DefaultFirstDelay;  // doubles with every further attempt
+    static constexpr double FirstRetryDelay =
+        RetryBackoff::DefaultFirstDelay;  // doubles with every further attempt
 
     // The core's score-awarded event.
     void AddScoreEvent(SkyrendGameCore& core, const ScoreAward& award);
@@ -63,10 +64,13 @@ public:
     static void GetChallengeDeltas(std::vector<data::ChallengeDelta>& challenges, const PlayerEntity& player);
     // Message 28's body.
     static void WriteRoundStats(vireo::IDataWriter& writer, const data::ServerSubmitUserStatsInfo& stats,
-                                const data::ServerScoreResponseUserData& reply, const std::vector<PartyEntry>& party);
+                                const data::ServerScoreResponseUserData& reply,
+                                const std::vector<PartyEntry>& party);
 
     const std::vector<data::ServerSubmitUserScoreInfo>& Scores() const noexcept { return _scores; }
-    const std::vector<data::ServerSubmitUserStatsInfo>& RoundStats() const noexcept { return _tempRoundStats; }
+    const std::vector<data::ServerSubmitUserStatsInfo>& RoundStats() const noexcept {
+        return _tempRoundStats;
+    }
     bool IsSubmissionPending() const noexcept { return _pending.has_value(); }
 
 private:

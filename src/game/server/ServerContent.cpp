@@ -98,7 +98,8 @@ std::shared_ptr<data::DataService> ServerContent::LoadStaticData(const std::file
 }
 
 std::shared_ptr<ArenaCache> ServerContent::LoadArenas(const std::filesystem::path& contentDir,
-                                                      const data::IDataService& data, zarvo::IZarvoLog& logger) {
+                                                      const data::IDataService& data,
+                                                      zarvo::IZarvoLog& logger) {
     auto cache = std::make_shared<ArenaCache>();
     const auto maps = data.Maps();
     if (!maps) return cache;
@@ -112,7 +113,8 @@ std::shared_ptr<ArenaCache> ServerContent::LoadArenas(const std::filesystem::pat
         const std::string bytes = ReadText(path);
         auto arena = std::make_shared<Arena>(logger);
         try {
-            arena->LoadSceneInfo(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+            arena->LoadSceneInfo(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         } catch (const std::exception& e) {
             throw ServerContentError("Cannot read the arena " + path.string() + ": " + e.what());
         }

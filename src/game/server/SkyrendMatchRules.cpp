@@ -31,10 +31,13 @@ MapVotingController* Vote(SkyrendGameCore& core) {
 
 SkyrendMatchRules::SkyrendMatchRules(SkyrendGameCore& core)
     : _medals(core), _optIn([this](SkyrendGameCore& match, PlayerEntity& host) {
-          if (_ticketContext.Post) RematchTicket::CreateAndBroadcastTicketID(match, _optIn, host, _ticketContext);
+          if (_ticketContext.Post)
+              RematchTicket::CreateAndBroadcastTicketID(match, _optIn, host, _ticketContext);
       }) {}
 
-void SkyrendMatchRules::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) { _optIn.CompleteTeamOptIn(core, team); }
+void SkyrendMatchRules::CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) {
+    _optIn.CompleteTeamOptIn(core, team);
+}
 void SkyrendMatchRules::OptOutAlreadyDisconnectedPlayers(SkyrendGameCore& core) {
     _optIn.OptOutAlreadyDisconnectedPlayers(core);
 }
@@ -77,7 +80,8 @@ void SkyrendMatchRules::BroadcastUpdatedVotes(SkyrendGameCore& core) {
         [vote](vireo::IDataWriter& writer) { MapVotingController::WriteVotes(writer, vote->GetVotes()); });
 }
 
-void SkyrendMatchRules::HandleRequestMapVoteCandidates(SkyrendGameCore& core, const vireo::IServerClient& sender,
+void SkyrendMatchRules::HandleRequestMapVoteCandidates(SkyrendGameCore& core,
+                                                       const vireo::IServerClient& sender,
                                                        vireo::DataReader&) {
     MapVotingController* vote = Vote(core);
     if (vote == nullptr) return;
@@ -107,8 +111,12 @@ bool SkyrendMatchRules::CheckAndAwardConsecutiveKills(PlayerEntity& player, std:
                                                       double lastKillTime) {
     return _medals.CheckAndAwardConsecutiveKills(player, killCount, lastKillTime);
 }
-void SkyrendMatchRules::ResetMedals() { _medals.Reset(); }
-void SkyrendMatchRules::OnPlayerDied(SkyrendGameCore&, const PlayerDeathInfo& info) { _medals.OnPlayerDied(info); }
+void SkyrendMatchRules::ResetMedals() {
+    _medals.Reset();
+}
+void SkyrendMatchRules::OnPlayerDied(SkyrendGameCore&, const PlayerDeathInfo& info) {
+    _medals.OnPlayerDied(info);
+}
 
 void SkyrendMatchRules::ProcessKill(SkyrendGameCore& core, const PlayerDeathInfo& info) {
     ChallengeManager::ProcessKill(core, info);
@@ -123,10 +131,12 @@ void SkyrendMatchRules::ProcessMedal(SkyrendGameCore& core, PlayerEntity& player
 void SkyrendMatchRules::ProcessBountyCaptured(SkyrendGameCore& core, const PlayerDeathInfo& info) {
     ChallengeManager::ProcessBountyCaptured(core, info);
 }
-void SkyrendMatchRules::ProcessDamageDealt(SkyrendGameCore& core, const DamageMessage& damage, PlayerEntity& victim) {
+void SkyrendMatchRules::ProcessDamageDealt(SkyrendGameCore& core, const DamageMessage& damage,
+                                           PlayerEntity& victim) {
     ChallengeManager::ProcessDamageDealt(core, damage, victim);
 }
-void SkyrendMatchRules::ProcessShieldBreak(SkyrendGameCore& core, const DamageMessage& damage, PlayerEntity& victim) {
+void SkyrendMatchRules::ProcessShieldBreak(SkyrendGameCore& core, const DamageMessage& damage,
+                                           PlayerEntity& victim) {
     ChallengeManager::ProcessShieldBreak(core, damage, victim);
 }
 void SkyrendMatchRules::ProcessPickUp(SkyrendGameCore& core, PlayerEntity& player, std::int32_t pickupType) {

@@ -25,16 +25,19 @@ public:
     void CompleteTeamOptIn(SkyrendGameCore& core, GameTeam team) override;
     void OptOutAlreadyDisconnectedPlayers(SkyrendGameCore& core) override;
     void OptOutLeavingPlayer(SkyrendGameCore& core, PlayerEntity& player) override;
-    void HandleOptIn(SkyrendGameCore& core, const vireo::IServerClient& sender, vireo::DataReader& reader) override;
+    void HandleOptIn(SkyrendGameCore& core, const vireo::IServerClient& sender,
+                     vireo::DataReader& reader) override;
 
     void MapVoteTimerCheck(SkyrendGameCore& core) override;
     void BroadcastUpdatedVotes(SkyrendGameCore& core) override;
     std::unique_ptr<IMapVote> CreateMapVote(SkyrendGameCore& core) override;
     void HandleRequestMapVoteCandidates(SkyrendGameCore& core, const vireo::IServerClient& sender,
                                         vireo::DataReader& reader) override;
-    void HandleMapVote(SkyrendGameCore& core, const vireo::IServerClient& sender, vireo::DataReader& reader) override;
+    void HandleMapVote(SkyrendGameCore& core, const vireo::IServerClient& sender,
+                       vireo::DataReader& reader) override;
 
-    bool CheckAndAwardConsecutiveKills(PlayerEntity& player, std::int32_t killCount, double lastKillTime) override;
+    bool CheckAndAwardConsecutiveKills(PlayerEntity& player, std::int32_t killCount,
+                                       double lastKillTime) override;
     void ResetMedals() override;
     void OnPlayerDied(SkyrendGameCore& core, const PlayerDeathInfo& info) override;
 
@@ -43,16 +46,20 @@ public:
                        PlayerEntity& victim) override;
     void ProcessMedal(SkyrendGameCore& core, PlayerEntity& player, std::int32_t medal) override;
     void ProcessBountyCaptured(SkyrendGameCore& core, const PlayerDeathInfo& info) override;
-    void ProcessDamageDealt(SkyrendGameCore& core, const DamageMessage& damage, PlayerEntity& victim) override;
-    void ProcessShieldBreak(SkyrendGameCore& core, const DamageMessage& damage, PlayerEntity& victim) override;
+    void ProcessDamageDealt(SkyrendGameCore& core, const DamageMessage& damage,
+                            PlayerEntity& victim) override;
+    void ProcessShieldBreak(SkyrendGameCore& core, const DamageMessage& damage,
+                            PlayerEntity& victim) override;
     void ProcessPickUp(SkyrendGameCore& core, PlayerEntity& player, std::int32_t pickupType) override;
-    void ProcessGoalScored(SkyrendGameCore& core, PlayerEntity& scorer, float goalDistSqr, bool isBombBounced) override;
+    void ProcessGoalScored(SkyrendGameCore& core, PlayerEntity& scorer, float goalDistSqr,
+                           bool isBombBounced) override;
     void ProcessGoalAssist(SkyrendGameCore& core, PlayerEntity& assistant) override;
     void ProcessRobotDestroyed(SkyrendGameCore& core, PlayerEntity& destroyer, bool isDrone,
                                const WeaponRef& weapon) override;
     void ProcessAirstrikeEnd(SkyrendGameCore& core, IAirstrike& airstrike) override;
 
-    PlayerEntity* CreateBot(SkyrendGameCore& core, const PlayerSpawnAnchor* spawnPoint, const BotConfig& config) override;
+    PlayerEntity* CreateBot(SkyrendGameCore& core, const PlayerSpawnAnchor* spawnPoint,
+                            const BotConfig& config) override;
     PlayerEntity* CreateSuicideRobotPlayer(SkyrendGameCore& core, const BotConfig& config) override;
 
 private:

@@ -50,9 +50,9 @@ void SkyrendRoom::OnRoomStarted() {
 
 void SkyrendRoom::PostStart() {
     if (_gameServer == nullptr) throw std::logic_error("A room is built by its game server");
-    _gameInstance = std::make_unique<SkyrendGameCore>(_gameServer->DataService(), _gameServer->GetArenaCache(), this,
-                                                      DebugLogger(), DebugDrawer(), Server()->EntityTable(),
-                                                      CombatEntityFactories());
+    _gameInstance = std::make_unique<SkyrendGameCore>(
+        _gameServer->DataService(), _gameServer->GetArenaCache(), this, DebugLogger(), DebugDrawer(),
+        Server()->EntityTable(), CombatEntityFactories());
     _gameInstance->SetTickrate(Tickrate());
     _gameInstance->OnExecuteCommand.Register(this, &SkyrendRoom::EnqueueCommand);
     _services->OnGameCreated(*this, *_gameInstance);
@@ -87,7 +87,9 @@ void SkyrendRoom::InitGame() {
     RefreshAdmission();
 }
 
-void SkyrendRoom::AddScoreEvent(const ScoreAward& award) { _services->AddScoreEvent(*this, award); }
+void SkyrendRoom::AddScoreEvent(const ScoreAward& award) {
+    _services->AddScoreEvent(*this, award);
+}
 
 void SkyrendRoom::OnRoomStopped() {
     // The netcode server shuts a room down again each time it stops.
@@ -110,7 +112,9 @@ SessionEntity* SkyrendRoom::Session() const {
     return _gameInstance && !_isTornDown ? _gameInstance->Session : nullptr;
 }
 
-IGameMode* SkyrendRoom::Mode() const { return _gameInstance && !_isTornDown ? _gameInstance->GameMode() : nullptr; }
+IGameMode* SkyrendRoom::Mode() const {
+    return _gameInstance && !_isTornDown ? _gameInstance->GameMode() : nullptr;
+}
 
 GameState SkyrendRoom::State() const {
     const IGameMode* mode = Mode();
@@ -140,7 +144,8 @@ void SkyrendRoom::RefreshAdmission() {
         facts.AllowSpectatorsPastSkirmish = session->AllowSpectatorsPastSkirmish;
     }
     if (_gameInstance && !_isTornDown) {
-        for (const PlayerEntity* player : _gameInstance->Players()) facts.PlayerUserIDs.insert(player->UserID);
+        for (const PlayerEntity* player : _gameInstance->Players())
+            facts.PlayerUserIDs.insert(player->UserID);
     }
     facts.Rejoins = _membership.CustomGameRejoins();
     std::lock_guard lock(_admissionLock);
@@ -151,7 +156,8 @@ void SkyrendRoom::RefreshAdmission() {
 
 void SkyrendRoom::EndMessage(const vireo::IServerClient& target, vireo::Pooled<vireo::DataWriter> writer,
                              vireo::QoSChannel channel) {
-    if (const auto client = FindShared(target)) ServerRoomBase::EndMessage(client.get(), std::move(writer), channel);
+    if (const auto client = FindShared(target))
+        ServerRoomBase::EndMessage(client.get(), std::move(writer), channel);
 }
 
 void SkyrendRoom::AddMessageListener(std::uint16_t type, MessageHandler handler) {
@@ -160,7 +166,8 @@ void SkyrendRoom::AddMessageListener(std::uint16_t type, MessageHandler handler)
 
 std::int32_t SkyrendRoom::ExpectedPlayerCount() const {
     std::int32_t count = 0;
-    for (const MatchmakingTeam& team : _serverInfo.Teams) count += static_cast<std::int32_t>(team.Members.size());
+    for (const MatchmakingTeam& team : _serverInfo.Teams)
+        count += static_cast<std::int32_t>(team.Members.size());
     return count;
 }
 
@@ -169,8 +176,10 @@ std::string SkyrendRoom::GetUserParty(const vireo::IServerClient& client) const 
     return _gameServer->GetUserParty(&client).value_or(std::string());
 }
 
-void SkyrendRoom::HandleMessage(vireo::IServerClient& sender, std::uint16_t messageType, vireo::DataReader& reader) {
-    if (messageType >= FirstGameMessage && _gameServer != nullptr && !_gameServer->GetUserData(sender)) return;
+void SkyrendRoom::HandleMessage(vireo::IServerClient& sender, std::uint16_t messageType,
+                                vireo::DataReader& reader) {
+    if (messageType >= FirstGameMessage && _gameServer != nullptr && !_gameServer->GetUserData(sender))
+        return;
     const vireo::DataReader::ReaderState start = reader.GetState();
     ServerRoomBase::HandleMessage(sender, messageType, reader);
     const auto found = _coreListeners.find(messageType);
@@ -262,7 +271,8 @@ void SkyrendRoom::OnGameStateChanged(GameState previous, GameState current) {
         if (const IGameMode* mode = Mode(); mode != nullptr && mode->IsPvE()) {
             for (PlayerEntity* player : std::vector<PlayerEntity*>(_gameInstance->Players().begin(),
                                                                    _gameInstance->Players().end())) {
-                if (player->IsHuman()) _services->SetPlayerLoadoutAndSpawn(*this, *player, SurvivalLoadoutSelectionIndex);
+                if (player->IsHuman())
+                    _services->SetPlayerLoadoutAndSpawn(*this, *player, SurvivalLoadoutSelectionIndex);
             }
         }
     }
@@ -276,7 +286,8 @@ void SkyrendRoom::OnGameStateChanged(GameState previous, GameState current) {
 
 void SkyrendRoom::Teardown() {
     if (_isTornDown) return;
-    for (const auto& client : std::vector<std::shared_ptr<vireo::IServerClient>>(Clients().begin(), Clients().end())) {
+    for (const auto& client :
+         std::vector<std::shared_ptr<vireo::IServerClient>>(Clients().begin(), Clients().end())) {
         client->Disconnect("");
     }
     if (_gameInstance) {

@@ -154,7 +154,8 @@ public:
     std::string GetUserParty(const vireo::IServerClient& client) const override;
 
     // Game messages of a client the server holds no record of are dropped silently.
-    void HandleMessage(vireo::IServerClient& sender, std::uint16_t messageType, vireo::DataReader& reader) override;
+    void HandleMessage(vireo::IServerClient& sender, std::uint16_t messageType,
+                       vireo::DataReader& reader) override;
 
 protected:
     void OnRoomStarted() override;

@@ -28,7 +28,8 @@ class EntityTable;
 
 using GameClientConnectHandler = zarvo::Listener<>;
 // (reader state at the start of the room's join data, the reader)
-using GameClientJoinedRoomHandler = zarvo::Listener<DataReader::ReaderState, std::reference_wrapper<DataReader>>;
+using GameClientJoinedRoomHandler =
+    zarvo::Listener<DataReader::ReaderState, std::reference_wrapper<DataReader>>;
 using GameClientLeftRoomHandler = zarvo::Listener<>;
 // (status, message): a localisation key or the server's reason
 using GameClientConnectFailedHandler = zarvo::Listener<ConnectionStatus, std::string>;
@@ -83,7 +84,8 @@ public:
     virtual float RTT() const = 0;
     virtual std::optional<connection::Endpoint> CurrentEndpoint() const = 0;
     virtual void AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) = 0;
-    virtual void RemoveMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) = 0;
+    virtual void RemoveMessageListener(std::uint16_t messageType,
+                                       const GameClientMessageHandler& handler) = 0;
     virtual void SetMessageQueueRunning(bool running) = 0;
     virtual void PumpMessageQueue() = 0;
     virtual void UpdateNetworkTime() = 0;

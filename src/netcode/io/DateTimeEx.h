@@ -17,6 +17,8 @@ inline std::uint64_t ToUnixTimestamp(std::chrono::system_clock::time_point time)
     return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
 }
 
-inline double UtcNowSeconds() { return GetTotalSeconds(std::chrono::system_clock::now()); }
+inline double UtcNowSeconds() {
+    return GetTotalSeconds(std::chrono::system_clock::now());
+}
 
 }  // namespace vireo::DateTimeEx

@@ -97,7 +97,7 @@ public:
         }
         object->DisposeHeld();
         object->Reset();
-        if constexpr (requires(T& returned) { T::RenewPooled(returned); }) T::RenewPooled(*object);
+        if constexpr (requires(T & returned) { T::RenewPooled(returned); }) T::RenewPooled(*object);
         object->SetIsPooled(true);
         ObjectPool& pool = Instance();
         std::lock_guard lock(pool._mutex);

@@ -83,8 +83,8 @@ public:
 
     virtual Pooled<DataWriter> BeginMessage(std::uint16_t messageType) = 0;
     virtual void EndMessage(IServerClient* target, Pooled<DataWriter> writer, QoSChannel channel) = 0;
-    virtual void EndMessage(std::span<const std::shared_ptr<IServerClient>> targets, Pooled<DataWriter> writer,
-                            QoSChannel channel) = 0;
+    virtual void EndMessage(std::span<const std::shared_ptr<IServerClient>> targets,
+                            Pooled<DataWriter> writer, QoSChannel channel) = 0;
     // To every accepted client.
     virtual void EndMessage(Pooled<DataWriter> writer, QoSChannel channel) = 0;
 };

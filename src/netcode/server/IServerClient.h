@@ -33,7 +33,8 @@ public:
     // (sender, complete message)
     using ServerClientMessageHandler =
         zarvo::Listener<std::reference_wrapper<IServerClient>, std::span<const std::uint8_t>>;
-    using MessageReceivedEvent = MulticastEvent<std::reference_wrapper<IServerClient>, std::span<const std::uint8_t>>;
+    using MessageReceivedEvent =
+        MulticastEvent<std::reference_wrapper<IServerClient>, std::span<const std::uint8_t>>;
 
     virtual ~IServerClient() = default;
 
@@ -64,7 +65,8 @@ public:
     // Percent, as the reliability endpoint measures it.
     virtual float PacketLoss() const = 0;
 
-    virtual void SendPayload(std::span<const std::uint8_t> payload, std::int32_t size, QoSChannel channel) = 0;
+    virtual void SendPayload(std::span<const std::uint8_t> payload, std::int32_t size,
+                             QoSChannel channel) = 0;
     virtual void ReceivePacket(std::span<const std::uint8_t> packet) = 0;
     virtual void UpdateEndpoint() = 0;
     virtual void AddSnapshot(Pooled<WorldSnapshot> snapshot) = 0;

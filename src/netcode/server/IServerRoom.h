@@ -25,7 +25,8 @@ class IGameServer;
 class IServerClient;
 
 // (sender, reader standing after the message header); for server-level and room-level message listeners.
-using ServerMessageHandler = zarvo::Listener<std::reference_wrapper<IServerClient>, std::reference_wrapper<DataReader>>;
+using ServerMessageHandler =
+    zarvo::Listener<std::reference_wrapper<IServerClient>, std::reference_wrapper<DataReader>>;
 
 class IServerRoom {
 public:
@@ -49,8 +50,8 @@ public:
     // To every joined client.
     virtual void EndMessage(Pooled<DataWriter> writer, QoSChannel channel) = 0;
     virtual void EndMessage(IServerClient* target, Pooled<DataWriter> writer, QoSChannel channel) = 0;
-    virtual void EndMessage(std::span<const std::shared_ptr<IServerClient>> targets, Pooled<DataWriter> writer,
-                            QoSChannel channel) = 0;
+    virtual void EndMessage(std::span<const std::shared_ptr<IServerClient>> targets,
+                            Pooled<DataWriter> writer, QoSChannel channel) = 0;
     // Any thread: the client belongs to the room at once and joins at the next step with a world snapshot.
     virtual void AddClient(const std::shared_ptr<IServerClient>& client) = 0;
     virtual void RemoveClient(const std::shared_ptr<IServerClient>& client) = 0;

@@ -9,10 +9,14 @@ namespace vireo {
 
 const char* ToString(ClientApprovalState state) {
     switch (state) {
-        case ClientApprovalState::Suspended: return "Suspended";
-        case ClientApprovalState::Pending: return "Pending";
-        case ClientApprovalState::Approved: return "Approved";
-        case ClientApprovalState::Denied: return "Denied";
+        case ClientApprovalState::Suspended:
+            return "Suspended";
+        case ClientApprovalState::Pending:
+            return "Pending";
+        case ClientApprovalState::Approved:
+            return "Approved";
+        case ClientApprovalState::Denied:
+            return "Denied";
     }
     return "Unknown";
 }

@@ -29,16 +29,24 @@ public:
         return _target;
     }
 
-    void SetLogLevel(zarvo::LogLevel level) override { if (auto target = Target()) target->SetLogLevel(level); }
-    void SetUserID(std::int32_t userID) override { if (auto target = Target()) target->SetUserID(userID); }
-    void Log(std::string_view format, const zarvo::LogArgs& args) override { if (auto target = Target()) target->Log(format, args); }
+    void SetLogLevel(zarvo::LogLevel level) override {
+        if (auto target = Target()) target->SetLogLevel(level);
+    }
+    void SetUserID(std::int32_t userID) override {
+        if (auto target = Target()) target->SetUserID(userID);
+    }
+    void Log(std::string_view format, const zarvo::LogArgs& args) override {
+        if (auto target = Target()) target->Log(format, args);
+    }
     void LogError(std::string_view format, const zarvo::LogArgs& args) override {
         if (auto target = Target()) target->LogError(format, args);
     }
     void LogWarning(std::string_view format, const zarvo::LogArgs& args) override {
         if (auto target = Target()) target->LogWarning(format, args);
     }
-    void LogException(const std::exception& exception) override { if (auto target = Target()) target->LogException(exception); }
+    void LogException(const std::exception& exception) override {
+        if (auto target = Target()) target->LogException(exception);
+    }
     void LogException(std::string_view format, const zarvo::LogArgs& args) override {
         if (auto target = Target()) target->LogException(format, args);
     }

@@ -9,7 +9,8 @@
 
 namespace vireo {
 
-EntityAsset::EntityAsset(const EntityRegistry& classes, std::shared_ptr<zarvo::IZarvoLog> logger, std::string name)
+EntityAsset::EntityAsset(const EntityRegistry& classes, std::shared_ptr<zarvo::IZarvoLog> logger,
+                         std::string name)
     : Name(std::move(name)), _classes(&classes), _logger(std::move(logger)) {}
 
 const engine::Prefab* EntityAsset::Facade() const {
@@ -18,7 +19,8 @@ const engine::Prefab* EntityAsset::Facade() const {
 
 void EntityAsset::ChangeType(std::string_view typeName) {
     const EntityRegistry::Entry* entry = _classes->Find(typeName);
-    if (entry == nullptr) throw std::invalid_argument("Not a networked entity type: " + std::string(typeName));
+    if (entry == nullptr)
+        throw std::invalid_argument("Not a networked entity type: " + std::string(typeName));
     if (_entityInstance) {
         const INetworkedEntity& current = *_entityInstance;
         if (typeid(current) == entry->Info->Id) return;
@@ -94,13 +96,15 @@ nlohmann::json EntityAsset::ToJson() const {
                           {"EntityGUID", EntityGUID}};
 }
 
-std::shared_ptr<EntityManifest> EntityManifest::FromJson(const nlohmann::json& j, const EntityRegistry& classes,
+std::shared_ptr<EntityManifest> EntityManifest::FromJson(const nlohmann::json& j,
+                                                         const EntityRegistry& classes,
                                                          std::shared_ptr<zarvo::IZarvoLog> logger) {
     if (!j.is_array()) throw std::invalid_argument("The entity manifest asset is not a JSON array");
     auto manifest = std::make_shared<EntityManifest>();
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_object())
-            throw std::invalid_argument("Entity manifest asset entry " + std::to_string(i) + " is not an object");
+            throw std::invalid_argument("Entity manifest asset entry " + std::to_string(i) +
+                                        " is not an object");
         manifest->Entities.push_back(EntityAsset::FromJson(j[i], classes, logger));
     }
     return manifest;

@@ -27,7 +27,8 @@ public:
     static constexpr const char* SerializeFailedText = "Failed to serialize entity: ";
 
     // `classes` must outlive the asset; `logger` may be null.
-    EntityAsset(const EntityRegistry& classes, std::shared_ptr<zarvo::IZarvoLog> logger, std::string name = {});
+    EntityAsset(const EntityRegistry& classes, std::shared_ptr<zarvo::IZarvoLog> logger,
+                std::string name = {});
 
     std::string Name;
     std::string TypeName;

@@ -8,8 +8,18 @@
 
 namespace vireo {
 
-enum class ReachabilityStatus : std::int32_t { Offline = 0, PendingVerification = 1, Error = 2, Mismatch = 3, Verified = 4 };
-enum class DeviceReachability : std::int32_t { NotReachable = 0, CarrierDataNetwork = 1, LocalAreaNetwork = 2 };
+enum class ReachabilityStatus : std::int32_t {
+    Offline = 0,
+    PendingVerification = 1,
+    Error = 2,
+    Mismatch = 3,
+    Verified = 4
+};
+enum class DeviceReachability : std::int32_t {
+    NotReachable = 0,
+    CarrierDataNetwork = 1,
+    LocalAreaNetwork = 2
+};
 
 class IReachabilityVerifier {
 public:

@@ -43,7 +43,8 @@ public:
     virtual void ConnectViaMatchmaking(std::int32_t playlistID) = 0;
     virtual void ConnectToLoopback() = 0;
     virtual void ConnectToSkillz(const std::string& matchID, const std::optional<std::string>& ip,
-                                 const std::optional<std::string>& port, const RoomParameters& parameters) = 0;
+                                 const std::optional<std::string>& port,
+                                 const RoomParameters& parameters) = 0;
     virtual void ConnectToPractice(const skyrend::data::UserLoadoutData& loadoutOverride,
                                    std::int32_t perkOverrideID) = 0;
     // The record a join request to the loopback server carries.
@@ -68,8 +69,10 @@ public:
 
     virtual Pooled<DataWriter> BeginMessage(std::uint16_t messageID) = 0;
     virtual void EndMessage(Pooled<DataWriter> writer, QoSChannel qosChannel) = 0;
-    virtual void AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& messageHandler) = 0;
-    virtual void RemoveMessageListener(std::uint16_t messageType, const GameClientMessageHandler& messageHandler) = 0;
+    virtual void AddMessageListener(std::uint16_t messageType,
+                                    const GameClientMessageHandler& messageHandler) = 0;
+    virtual void RemoveMessageListener(std::uint16_t messageType,
+                                       const GameClientMessageHandler& messageHandler) = 0;
 };
 
 }  // namespace vireo

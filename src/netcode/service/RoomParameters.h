@@ -17,7 +17,8 @@ using RoomParameterValue = std::variant<std::int32_t, float>;
 class RoomParameters {
 public:
     RoomParameters() = default;
-    RoomParameters(std::initializer_list<std::pair<std::string, RoomParameterValue>> entries) : _entries(entries) {}
+    RoomParameters(std::initializer_list<std::pair<std::string, RoomParameterValue>> entries)
+        : _entries(entries) {}
 
     // Replaces the value of an existing name in place.
     void Set(std::string name, RoomParameterValue value) {

@@ -32,7 +32,8 @@ engine::Routine VireoGameplayInjector::ReturnToMenusAfterLoading() {
 void VireoGameplayInjector::OnSceneChanged(const std::string&, const std::string& newScene) {
     if (newScene != GameplaySceneName || !ProjectilePool) return;
     if (SkyrendClientService) {
-        for (const INetworkedEntity& player : SkyrendClientService->Players()) ProjectilePool->LoadPlayerProjectiles(player);
+        for (const INetworkedEntity& player : SkyrendClientService->Players())
+            ProjectilePool->LoadPlayerProjectiles(player);
     }
     ProjectilePool->LoadSpecialWeapons();
 }
@@ -45,14 +46,16 @@ engine::Routine VireoGameplayInjector::DoQuickStart() {
     if (CozyBarPressedSignal) CozyBarPressedSignal->Fire();
     co_yield engine::WaitForSeconds{0.5f};
     if (RequestLoadoutSignal) RequestLoadoutSignal->Fire(1);
-    for (const char* line : {"/sv_add_time -10", "/sv_add_bot 100", "/sv_bot_difficulty still", "/sv_idle_time 86400"}) {
+    for (const char* line :
+         {"/sv_add_time -10", "/sv_add_bot 100", "/sv_bot_difficulty still", "/sv_idle_time 86400"}) {
         co_yield engine::WaitForNextFrame{};
         if (SendChatMessageSignal) SendChatMessageSignal->Fire(std::string(line));
     }
 }
 
 void VireoGameplayInjector::Dispose() {
-    if (SceneLoader && _listening) SceneLoader->SceneChanged().Remove(this, &VireoGameplayInjector::OnSceneChanged);
+    if (SceneLoader && _listening)
+        SceneLoader->SceneChanged().Remove(this, &VireoGameplayInjector::OnSceneChanged);
     _listening = false;
 }
 

@@ -13,8 +13,8 @@
 #include "netcode/service/IProjectilePool.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/ISkyrendClientService.h"
-#include "netcode/service/MatchmakingContext.h"
 #include "netcode/service/IVireoService.h"
+#include "netcode/service/MatchmakingContext.h"
 #include "netcode/service/VireoSignals.h"
 
 namespace vireo {
@@ -25,7 +25,8 @@ class VireoGameplayInjector : public zarvo::ZarvoBehaviour,
                               public zarvo::IDisposable {
 public:
     static constexpr const char* GameOverWarning =
-        "Gameplay scene was loaded into a game over state.  We will return to the menus scene as soon as scene "
+        "Gameplay scene was loaded into a game over state.  We will return to the menus scene as soon as "
+        "scene "
         "load finishes.";
 
     // Pulled from the container (PullInject); any may be absent.

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 #include <sodium.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/Resources.h"
 
@@ -67,7 +67,8 @@ void VireoSettings::OnAfterDeserialize() {
     if (key) Wipe(*key);
 }
 
-std::shared_ptr<VireoSettings> VireoSettings::FromJson(const nlohmann::json& document, const EntityRegistry& classes,
+std::shared_ptr<VireoSettings> VireoSettings::FromJson(const nlohmann::json& document,
+                                                       const EntityRegistry& classes,
                                                        std::shared_ptr<zarvo::IZarvoLog> logger) {
     if (!document.is_object()) throw std::invalid_argument("The netcode settings are not a JSON object");
     auto settings = std::make_shared<VireoSettings>();

@@ -34,9 +34,13 @@ public:
 
     std::uint64_t ProtocolID() const { return _protocolID; }
     // The decoded loopback key text: empty for the empty text, none when the text is not Base64.
-    const std::optional<std::vector<std::uint8_t>>& LoopbackPrivateKey() const { return _loopbackPrivateBytes; }
+    const std::optional<std::vector<std::uint8_t>>& LoopbackPrivateKey() const {
+        return _loopbackPrivateBytes;
+    }
     // None when the text is empty, not Base64 or does not decode to exactly 32 bytes.
-    const std::optional<connection::NetcodeKey>& GameServerPrivateKey() const { return _gameServerPrivateBytes; }
+    const std::optional<connection::NetcodeKey>& GameServerPrivateKey() const {
+        return _gameServerPrivateBytes;
+    }
     const std::optional<std::string>& EntityManifestFile() const { return _entityManifestFile; }
     const std::shared_ptr<EntityManifest>& EntityManifestAsset() const { return _entityManifestAsset; }
     const NetworkSimSettings& ClientNetworkSim() const { return _clientNetworkSim; }
@@ -50,16 +54,20 @@ public:
     void SetLoopbackPrivateKeyText(std::string base64);
     void SetGameServerPrivateKeyText(std::string base64);
     void SetEntityManifestFile(std::optional<std::string> text) { _entityManifestFile = std::move(text); }
-    void SetEntityManifestAsset(std::shared_ptr<EntityManifest> asset) { _entityManifestAsset = std::move(asset); }
+    void SetEntityManifestAsset(std::shared_ptr<EntityManifest> asset) {
+        _entityManifestAsset = std::move(asset);
+    }
     void SetClientNetworkSim(NetworkSimSettings settings) { _clientNetworkSim = settings; }
 
     // Reads a settings document. "EntityManifestFile" and "EntityManifestAsset" name resources (loaded
     // here; a missing resource leaves the field unset). Throws std::invalid_argument or a JSON error for
     // a member of the wrong shape.
-    static std::shared_ptr<VireoSettings> FromJson(const nlohmann::json& document, const EntityRegistry& classes,
+    static std::shared_ptr<VireoSettings> FromJson(const nlohmann::json& document,
+                                                   const EntityRegistry& classes,
                                                    std::shared_ptr<zarvo::IZarvoLog> logger);
     // The resource, or null (logged) when it is missing or unreadable.
-    static std::shared_ptr<VireoSettings> Load(const EntityRegistry& classes, std::shared_ptr<zarvo::IZarvoLog> logger,
+    static std::shared_ptr<VireoSettings> Load(const EntityRegistry& classes,
+                                               std::shared_ptr<zarvo::IZarvoLog> logger,
                                                std::string_view resourcePath = ResourcePath);
 
     // Standard Base64 with padding; none for anything else.

@@ -43,7 +43,6 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
-
 }  // namespace
 
 std::string_view ToString(MatcherState state) {

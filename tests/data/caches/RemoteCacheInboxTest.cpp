@@ -8,18 +8,22 @@ TEST_F(RemoteCacheTest, GameInvitesShowOnlyTheNewestPerSenderWithAPresence) {
     auto withPresence = Profile(5);
     auto withoutPresence = Profile(6);
     userData->ClanMemberPresences = std::vector{Presence(5)};
-    userData->ClanData = std::make_shared<ClanWithMembersData>(ClanWithMembersData{Clan(50), std::vector{Profile(5, 50)}});
+    userData->ClanData =
+        std::make_shared<ClanWithMembersData>(ClanWithMembersData{Clan(50), std::vector{Profile(5, 50)}});
     userData->Profile->ClanID = 50;
-    userData->Inbox = std::vector{Message("g1", "game-invite-received", withPresence, nullptr, Presence(5, "s1")),
-                                  Message("g2", "game-invite-received", withoutPresence)};
+    userData->Inbox =
+        std::vector{Message("g1", "game-invite-received", withPresence, nullptr, Presence(5, "s1")),
+                    Message("g2", "game-invite-received", withoutPresence)};
     LoadUserData();
     EXPECT_EQ(InboxIDs(), std::vector<std::string>{"g1"});
     EXPECT_TRUE(IsRead("g2"));
 
-    Notify("game-invite-received", Message("g3", "game-invite-received", Profile(5, 50), nullptr, Presence(5, "s2")));
+    Notify("game-invite-received",
+           Message("g3", "game-invite-received", Profile(5, 50), nullptr, Presence(5, "s2")));
     EXPECT_EQ(InboxIDs(), std::vector<std::string>{"g3"});
     EXPECT_EQ(cache.GetCachedUser(5)->Presence->ServerID, "s2");  // a clanmate's presence comes along
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"InboxMessageRemoved:g1", "UserUpdated:5", "InboxMessageAdded:g3"}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"InboxMessageRemoved:g1", "UserUpdated:5", "InboxMessageAdded:g3"}));
 
     auto expired = std::make_shared<GameInviteExpiredData>();
     expired->ServerID = "s2";
@@ -41,9 +45,10 @@ TEST_F(RemoteCacheTest, AcceptedFriendRequestIsShownOnlyWhenTheLocalPlayerSentIt
     EXPECT_TRUE(IsRead("s1"));
     EXPECT_FALSE(IsRead("a2"));
 
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"FriendRequestInboxMessageRemoved:7", "InboxMessageRemoved:r1",
-                                                         "InboxMessageRemoved:a1", "FriendListChanged", "FriendListChanged",
-                                                         "InboxMessageAdded:a2"}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"FriendRequestInboxMessageRemoved:7", "InboxMessageRemoved:r1",
+                                        "InboxMessageRemoved:a1", "FriendListChanged", "FriendListChanged",
+                                        "InboxMessageAdded:a2"}));
     EXPECT_EQ(cache.GetFriends(), (std::vector<std::int32_t>{7, 8}));
     EXPECT_EQ(InboxIDs(), (std::vector<std::string>{"a0", "a2"}));
     ASSERT_EQ(telemetry->calls.size(), 2u);
@@ -53,8 +58,8 @@ TEST_F(RemoteCacheTest, AcceptedFriendRequestIsShownOnlyWhenTheLocalPlayerSentIt
 TEST_F(RemoteCacheTest, MemberLeavingRaisesItsEventsByWhoLeft) {
     clock.Set(100);
     userData->Profile->ClanID = 50;
-    userData->ClanData = std::make_shared<ClanWithMembersData>(
-        ClanWithMembersData{Clan(50, LocalID), std::vector{Profile(LocalID, 50), Profile(8, 50), Profile(9, 50)}});
+    userData->ClanData = std::make_shared<ClanWithMembersData>(ClanWithMembersData{
+        Clan(50, LocalID), std::vector{Profile(LocalID, 50), Profile(8, 50), Profile(9, 50)}});
     userData->Friends = std::vector{Profile(9, 50)};
     LoadUserData();
 
@@ -72,7 +77,8 @@ TEST_F(RemoteCacheTest, MemberLeavingRaisesItsEventsByWhoLeft) {
 
     left->UserID = LocalID;
     Notify("member-left", left);
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"ClanMemberRemoved:1", "ClanLeft", "UserUpdated:1"}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"ClanMemberRemoved:1", "ClanLeft", "UserUpdated:1"}));
     EXPECT_EQ(userData->Profile->ClanID, 0);
     EXPECT_EQ(userData->ClanData, nullptr);
     EXPECT_EQ(cache.GetClan(50)->Clan->OwnerID, 0);
@@ -135,13 +141,16 @@ TEST_F(RemoteCacheTest, ReadNotifiedAndSeenRecordsSaveWhenTheyChange) {
     EXPECT_TRUE(cache.HasBeenNotified("m1"));
     EXPECT_TRUE(cache.HasBeenSeen("m1"));
     EXPECT_EQ(settings->saves, saves + 3);
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"InboxMessageRemoved:m1", "InboxMessageSeen:m1", "InboxMessageSeen:m1"}));
-    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Attempted to mark null inboxdata as read in remotecache!"), 1);
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"InboxMessageRemoved:m1", "InboxMessageSeen:m1",
+                                                         "InboxMessageSeen:m1"}));
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Attempted to mark null inboxdata as read in remotecache!"),
+              1);
     EXPECT_TRUE(IsRead("m2"));  // accept messages of clan requests are never shown
 }
 
 TEST_F(RemoteCacheTest, LeavingAClanReadsItsPendingClanMessages) {
-    userData->Inbox = std::vector{Message("a", "clan-invite-sent", Profile(5)), Message("b", "member-request-received", Profile(6)),
+    userData->Inbox = std::vector{Message("a", "clan-invite-sent", Profile(5)),
+                                  Message("b", "member-request-received", Profile(6)),
                                   Message("c", "friend-request-received", Profile(7))};
     LoadUserData();
     int answered = 0;
@@ -173,14 +182,19 @@ TEST_F(RemoteCacheTest, PresenceNotificationsUpdateWhomTheirNameAllows) {
     EXPECT_EQ(cache.GetCachedUser(4)->Presence->Status, UserPresenceStatus::InGame);
     EXPECT_EQ(cache.GetCachedUser(3)->Profile->DataLastLogin, 777);
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"UserUpdated:4", "UserUpdated:3"}));
-    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Received status update from someone who is not in our friend list: 4"), 1);
-    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Received status update from someone who is not in our user list: 55"), 1);
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error,
+                         "Received status update from someone who is not in our friend list: 4"),
+              1);
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error,
+                         "Received status update from someone who is not in our user list: 55"),
+              1);
     EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Online status could not be casted"), 1);
 }
 
 TEST_F(RemoteCacheTest, NotificationDispatchByName) {
     userData->Friends = std::vector{Profile(3)};
-    userData->Inbox = std::vector{Message("f", "friend-request-received", Profile(3)), Message("h", "challenges", nullptr)};
+    userData->Inbox =
+        std::vector{Message("f", "friend-request-received", Profile(3)), Message("h", "challenges", nullptr)};
     LoadUserData();
 
     auto removed = std::make_shared<FriendRemovedData>();
@@ -208,12 +222,17 @@ TEST_F(RemoteCacheTest, NotificationDispatchByName) {
     Notify("friend-request-received", removed);  // a payload of another type is ignored
     rtn->Fire("event", std::any());
     rtn->Fire("nonsense", std::any());
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"FriendRequestInboxMessageRemoved:3", "InboxMessageRemoved:f",
-                                                         "FriendListChanged", "ChallengeProgressChanged",
-                                                         "InboxMessageRemoved:h", "NewInstallReceived"}));
-    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Received RTN event with invalid type string, check above log for details!"), 1);
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"FriendRequestInboxMessageRemoved:3", "InboxMessageRemoved:f",
+                                        "FriendListChanged", "ChallengeProgressChanged",
+                                        "InboxMessageRemoved:h", "NewInstallReceived"}));
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error,
+                         "Received RTN event with invalid type string, check above log for details!"),
+              1);
     EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Unsupported event: nonsense"), 1);
-    EXPECT_EQ(cache.GetAllMessagesOfType(std::vector<std::string>{"friend-request-received", "challenges"}).size(), 0u);
+    EXPECT_EQ(
+        cache.GetAllMessagesOfType(std::vector<std::string>{"friend-request-received", "challenges"}).size(),
+        0u);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST_F(RemoteCacheTest, ClanStoredBeforeTheServerTimeWasKnownIsFetchedEveryTime)
     reply->Members = std::vector{Profile(8, 50)};
     for (int round = 0; round < 2; ++round) {
         std::vector<std::shared_ptr<RemoteClanData>> answers;
-        cache.RequestFullClanWithMembers(50, [&](std::shared_ptr<RemoteClanData> c) { answers.push_back(c); });
+        cache.RequestFullClanWithMembers(50,
+                                         [&](std::shared_ptr<RemoteClanData> c) { answers.push_back(c); });
         ASSERT_EQ(api->clanData.size(), static_cast<std::size_t>(round + 1));
         api->clanData.back().second(Ok(reply));
         ASSERT_EQ(answers.size(), 1u);
@@ -54,8 +55,10 @@ TEST_F(RemoteCacheTest, ProfileThrottleHoldsForProfileRequestMinIntervalAndSurvi
 
 TEST_F(RemoteCacheTest, EachFullProfileReplyGoesToItsOwnCaller) {
     std::vector<std::string> answers;
-    cache.RequestFullUser(5, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back("a:" + EventRecorder::Id(u)); });
-    cache.RequestFullUser(6, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back("b:" + EventRecorder::Id(u)); });
+    cache.RequestFullUser(
+        5, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back("a:" + EventRecorder::Id(u)); });
+    cache.RequestFullUser(
+        6, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back("b:" + EventRecorder::Id(u)); });
     ASSERT_EQ(api->userData.size(), 2u);
     api->userData[1].second(Ok(Profile(6)));
     api->userData[0].second(Failed<ProfileData>());
@@ -63,7 +66,8 @@ TEST_F(RemoteCacheTest, EachFullProfileReplyGoesToItsOwnCaller) {
     EXPECT_EQ(cache.GetUserState(6), 2);
     EXPECT_EQ(cache.GetUserState(5), 0);
 
-    cache.RequestFullUser(6, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back("c:" + EventRecorder::Id(u)); });
+    cache.RequestFullUser(
+        6, [&](std::shared_ptr<RemoteUserData> u) { answers.push_back("c:" + EventRecorder::Id(u)); });
     EXPECT_EQ(api->userData.size(), 2u);  // a cached full profile is answered at once
     EXPECT_EQ(answers.back(), "c:6");
     cache.SetUser(Profile(6), false);  // a partial profile replaces the full one
@@ -93,7 +97,8 @@ TEST_F(RemoteCacheTest, SuggestedClansAreServedFromTheCacheForItsInterval) {
     ASSERT_EQ(api->suggestedClans.size(), 2u);
     api->suggestedClans[1](Ok(suggestions));
     EXPECT_TRUE(cache.GetClan(71)->IsFullClan);
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"SuggestedClansReceived", "SuggestedClansReceived"}));
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"SuggestedClansReceived", "SuggestedClansReceived"}));
 
     clock.Set(10299);
     cache.GetSuggestedClans(count);
@@ -169,8 +174,10 @@ TEST_F(RemoteCacheTest, FillTakesFriendsClanAndInboxFromTheLocalUserData) {
     EXPECT_EQ(cache.GetUserState(LocalID), 2);
     EXPECT_EQ(cache.GetUserState(30), 1);
     EXPECT_EQ(InboxIDs(), std::vector<std::string>{"m1"});
-    EXPECT_EQ(ReadList(), std::vector<std::string>{"m2"});  // ids of messages no longer in the inbox are dropped
-    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"UserUpdated:8", "FriendListChanged", "InboxMessageAdded:m1"}));
+    EXPECT_EQ(ReadList(),
+              std::vector<std::string>{"m2"});  // ids of messages no longer in the inbox are dropped
+    EXPECT_EQ(recorder.Take(),
+              (std::vector<std::string>{"UserUpdated:8", "FriendListChanged", "InboxMessageAdded:m1"}));
     EXPECT_GE(settings->saves, 1);
 
     // A new load starts from nothing.

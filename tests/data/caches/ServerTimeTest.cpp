@@ -36,7 +36,8 @@ TEST_F(ServerTimeTest, AdvancesWithRealTimeAndTruncatesTheElapsedPart) {
         float readAt;
         std::int64_t expectedMS;
     };
-    for (const Case& c : {Case{5.0f, Stamp * 1000}, Case{5.75f, Stamp * 1000 + 750}, Case{5.9995f, Stamp * 1000 + 999}}) {
+    for (const Case& c :
+         {Case{5.0f, Stamp * 1000}, Case{5.75f, Stamp * 1000 + 750}, Case{5.9995f, Stamp * 1000 + 999}}) {
         SCOPED_TRACE(c.readAt);
         realtime = c.readAt;
         EXPECT_EQ(Milliseconds(), c.expectedMS);

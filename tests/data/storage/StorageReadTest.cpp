@@ -62,8 +62,9 @@ TEST_F(StorageReadTest, ReadsAnswerSuccessErrorOrFileNotFound) {
         const char* name;
         StatusCode code;
     };
-    for (const Case& c : {Case{"shape.json", StatusCode::Error}, Case{"absent.json", StatusCode::FileNotFound},
-                          Case{"absent.dat", StatusCode::FileNotFound}}) {
+    for (const Case& c :
+         {Case{"shape.json", StatusCode::Error}, Case{"absent.json", StatusCode::FileNotFound},
+          Case{"absent.dat", StatusCode::FileNotFound}}) {
         SCOPED_TRACE(c.name);
         std::optional<ProfileData> profile = ProfileData{};
         StorageResponse read = storage().Read(profile, LocationDirectory::AppData, c.name);

@@ -40,7 +40,8 @@ TEST(ServerRecordsTest, UserDataWithoutClanHasNone) {
         EXPECT_EQ(user.Clan, nullptr) << text;
         EXPECT_FALSE(Written(user).contains("clan"));
     }
-    const auto withClan = Read<ServerUserData>(R"({"clan":{"clan_id":9,"tag":"AB","date_created":1700000000123},"is_admin":1})");
+    const auto withClan = Read<ServerUserData>(
+        R"({"clan":{"clan_id":9,"tag":"AB","date_created":1700000000123},"is_admin":1})");
     ASSERT_NE(withClan.Clan, nullptr);
     EXPECT_EQ(withClan.Clan->tag, "AB");
     EXPECT_EQ(withClan.Clan->DateCreated, 1700000000123);
@@ -53,7 +54,8 @@ TEST(ServerRecordsTest, IndexOfFindsTheFirstRecordOfTheUser) {
         int userID;
         int expected;
     };
-    for (const Case& c : {Case{R"({"success":true})", 4, -1}, Case{R"({"data":[{"user_id":3},{"user_id":4},{"user_id":4}]})", 4, 1},
+    for (const Case& c : {Case{R"({"success":true})", 4, -1},
+                          Case{R"({"data":[{"user_id":3},{"user_id":4},{"user_id":4}]})", 4, 1},
                           Case{R"({"data":[{"user_id":3}]})", 5, -1}}) {
         EXPECT_EQ(Read<ServerAuthenticateUserResponse>(c.text).IndexOf(c.userID), c.expected) << c.text;
     }
@@ -63,7 +65,8 @@ TEST(ServerRecordsTest, SubmitScoresQuitsAreAnEmptyListOrLeftOut) {
     ServerSubmitScoresPayload payload;
     payload.Data.ServerID = "srv-1";
     payload.Data.Quits = std::vector<std::int32_t>{};
-    payload.Data.Stats = std::vector{ServerSubmitUserStatsInfo{.UserID = 7, .Challenges = std::vector{ChallengeDelta{12, 3}}}};
+    payload.Data.Stats =
+        std::vector{ServerSubmitUserStatsInfo{.UserID = 7, .Challenges = std::vector{ChallengeDelta{12, 3}}}};
     const json body = Written(payload);
     EXPECT_EQ(body["data"]["quits"], json::array());
     EXPECT_EQ(body["data"]["stats"][0]["challenges"][0], json::parse(R"({"challenge_id":12,"delta":3})"));
@@ -92,7 +95,8 @@ TEST(ProfileRecordsTest, AverageKDRatioCountsNoDeathsAsOne) {
 }
 
 TEST(ProfileRecordsTest, KeysAndDefaults) {
-    const auto profile = Read<ProfileData>(R"({"user_id":3,"valor_ranked":"#12","played_together":4,"log_level":true,"shards_play":9})");
+    const auto profile = Read<ProfileData>(
+        R"({"user_id":3,"valor_ranked":"#12","played_together":4,"log_level":true,"shards_play":9})");
     EXPECT_EQ(profile.ValorRanked, "#12");
     EXPECT_EQ(profile.GamesPlayedWithLocalUser, 4);
     EXPECT_TRUE(profile.OverrideLogLevel);
@@ -122,8 +126,8 @@ TEST(PreferencesTest, AlertListsPerKind) {
 }
 
 TEST(PreferencesTest, JsonUsesCamelCaseKeysAndKindNames) {
-    const auto preferences =
-        Read<RemoteUserPreferences>(R"({"alerts":{"Weapon":[5,6],"2":[7]},"newsViewed":1700000000000,"hasSentDayOneRetention":true})");
+    const auto preferences = Read<RemoteUserPreferences>(
+        R"({"alerts":{"Weapon":[5,6],"2":[7]},"newsViewed":1700000000000,"hasSentDayOneRetention":true})");
     EXPECT_TRUE(preferences.ContainsAlert(AlertType::Weapon, 6));
     EXPECT_TRUE(preferences.ContainsAlert(AlertType::Avatar, 7));
     EXPECT_EQ(preferences.LastViewedNewsID, 1700000000000);
@@ -141,7 +145,8 @@ TEST(StoreRecordsTest, RankingScores) {
         int score;
         float ratio;
     };
-    for (const Case& c : {Case{7, 10, 4, 0.7f}, Case{0, 3, -3, 0.0f}, Case{3, 4, 2, 0.75f}, Case{0, 0, 0, 0.0f}}) {
+    for (const Case& c :
+         {Case{7, 10, 4, 0.7f}, Case{0, 3, -3, 0.0f}, Case{3, 4, 2, 0.75f}, Case{0, 0, 0, 0.0f}}) {
         GameModeRankingData row;
         row.Wins = c.wins;
         row.GamesPlayed = c.games;
@@ -160,7 +165,8 @@ TEST(StoreRecordsTest, RequestBodies) {
     key.Data.Key = "K-1";
     EXPECT_EQ(Written(key)["data"], json::parse(R"({"redeem_key":"K-1"})"));
 
-    const auto redeemed = Read<responses::RedeemKeyData>(R"({"success":true,"inventory":[{"path":"gold","amount":5}]})");
+    const auto redeemed =
+        Read<responses::RedeemKeyData>(R"({"success":true,"inventory":[{"path":"gold","amount":5}]})");
     ASSERT_TRUE(redeemed.InventoryUpdates);
     EXPECT_EQ(redeemed.InventoryUpdates->at(0).Path, "gold");
     const auto purchase = Read<PurchaseWithGameCurrencyResponse>(
@@ -172,7 +178,8 @@ TEST(StoreRecordsTest, RequestBodies) {
 }
 
 TEST(SquadRecordsTest, PayloadKeys) {
-    const auto invite = Read<PartyInviteData>(R"({"id":"n1","party":"p-9","code":"XK3","user":{"user_id":5}})");
+    const auto invite =
+        Read<PartyInviteData>(R"({"id":"n1","party":"p-9","code":"XK3","user":{"user_id":5}})");
     EXPECT_EQ(invite.ID, "n1");
     EXPECT_EQ(invite.PartyID, "p-9");
     EXPECT_EQ(invite.InviteCode, "XK3");

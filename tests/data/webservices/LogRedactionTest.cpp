@@ -25,9 +25,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RedactionCase{"AuthPayload", R"({"auth":{"user_id":7,"user_token":"abc123"}})",
                       R"({"auth":{"user_id":7,"user_token":"***"}})"},
-        RedactionCase{"EveryKey",
-                      R"({"jwt":"a","kestro_token":"b","kestro_code":"c","redeem_key":"d","notification_token":"e","device_id":"f"})",
-                      R"({"jwt":"***","kestro_token":"***","kestro_code":"***","redeem_key":"***","notification_token":"***","device_id":"***"})"},
+        RedactionCase{
+            "EveryKey",
+            R"({"jwt":"a","kestro_token":"b","kestro_code":"c","redeem_key":"d","notification_token":"e","device_id":"f"})",
+            R"({"jwt":"***","kestro_token":"***","kestro_code":"***","redeem_key":"***","notification_token":"***","device_id":"***"})"},
         RedactionCase{"BlanksAndEscapedQuote", R"({ "jwt" : "x\"y\\", "alias":"Ann"})",
                       R"({ "jwt" : "***", "alias":"Ann"})"},
         RedactionCase{"CaseOfKey", R"({"JWT":"tok"})", R"({"JWT":"***"})"},
@@ -41,12 +42,15 @@ INSTANTIATE_TEST_SUITE_P(
         RedactionCase{"HeaderLine", "Authorization: jwt eyJhbGciOi.payload.sig\r\nHost: x",
                       "Authorization: ***\r\nHost: x"},
         RedactionCase{"CutOffStringMaskedToTheEnd", R"({"jwt":"abc)", R"({"jwt":"***)"},
-        RedactionCase{"PlainText", "API POST Request https://h/v1/api/x", "API POST Request https://h/v1/api/x"}),
+        RedactionCase{"PlainText", "API POST Request https://h/v1/api/x",
+                      "API POST Request https://h/v1/api/x"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogRedactionExceptionTextTest, CutsTheParserQuoteOfTheText) {
-    const std::runtime_error error("[json.exception.parse_error.101] parse error at line 1: syntax error; last read: '\"secr'");
-    EXPECT_EQ(LogRedaction::ExceptionText(error), "[json.exception.parse_error.101] parse error at line 1: syntax error");
+    const std::runtime_error error(
+        "[json.exception.parse_error.101] parse error at line 1: syntax error; last read: '\"secr'");
+    EXPECT_EQ(LogRedaction::ExceptionText(error),
+              "[json.exception.parse_error.101] parse error at line 1: syntax error");
 }
 
 }  // namespace

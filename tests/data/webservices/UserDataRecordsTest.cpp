@@ -117,12 +117,15 @@ TEST(UserDataRecordsTest, LeaderboardsAndReplyRecords) {
         "gamemodes": [{"gamemode_id": 2}]}})");
     EXPECT_EQ(season->Data->SeasonData->PreviousWinners->front()->Alias, "Ace");
     EXPECT_EQ((*season->Data->Survival)[0]->Rankings->front()->Users->front()->UserID, 8);
-    const auto alias = ParseRecord<UserEditAliasData>(R"({"alias": "Ace", "bad_word": true, "inventory": []})");
+    const auto alias =
+        ParseRecord<UserEditAliasData>(R"({"alias": "Ace", "bad_word": true, "inventory": []})");
     EXPECT_TRUE(alias->BadWord);
-    const auto checked = ParseRecord<AccountCheckPlatformResponse>(R"({"data": {"account_status": "consolidated"}})");
+    const auto checked =
+        ParseRecord<AccountCheckPlatformResponse>(R"({"data": {"account_status": "consolidated"}})");
     EXPECT_EQ(checked->Data->AccountStatus, AccountStatus::consolidated);
     EXPECT_EQ(WriteRecord(*checked->Data)["account_status"], "consolidated");
-    EXPECT_THROW(ParseRecord<AccountCheckPlatformResponse>(R"({"data": {"account_status": "lost"}})"), RecordFormatError);
+    EXPECT_THROW(ParseRecord<AccountCheckPlatformResponse>(R"({"data": {"account_status": "lost"}})"),
+                 RecordFormatError);
 }
 
 }  // namespace

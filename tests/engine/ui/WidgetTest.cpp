@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTestSupport.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/physics/BoxCollider.h"
@@ -13,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTestSupport.h"
 #include "engine/ui/UiUtilities.h"
+#include "support/EngineTestSupport.h"
 
 namespace engine::ui {
 namespace {

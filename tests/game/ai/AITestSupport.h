@@ -26,7 +26,8 @@ public:
         Thresholds.push_back(minAggroNeeded);
         const TargetAggro* best = nullptr;
         for (const TargetAggro& record : aggro) {
-            if (record.Aggro > minAggroNeeded && (best == nullptr || record.Aggro > best->Aggro)) best = &record;
+            if (record.Aggro > minAggroNeeded && (best == nullptr || record.Aggro > best->Aggro))
+                best = &record;
         }
         return best != nullptr ? *best : TargetAggro{};
     }
@@ -68,8 +69,9 @@ struct AIWorld {
     // An engine of `settings` for the bot that controls `body`.
     AIEngine EngineFor(PawnEntity& body, const AIEngineSettings& settings) {
         PlayerEntity& player = *body.Owner();
-        return AIEngine(player, AIEngineBinding{&player, &body, &Owner, World.Core.get(), &Aim, [this] { return Gun; }},
-                        settings);
+        return AIEngine(
+            player, AIEngineBinding{&player, &body, &Owner, World.Core.get(), &Aim, [this] { return Gun; }},
+            settings);
     }
     // A pickup from the template `name` (registered first when missing) lying at `at`.
     template <class T>

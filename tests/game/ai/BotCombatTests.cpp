@@ -42,10 +42,10 @@ TEST(BotCombat, BaseAggroFallsWithTheLogOfDistanceAndRisesWithLostHealth) {
         float Expected;
     };
     const Case cases[] = {
-        {10.0f, false, 100.0f, 2.0f},   // a fifth of 50 with line of sight: 2 x 1
-        {50.0f, false, 100.0f, 0.0f},   // the reference distance
-        {10.0f, false, 50.0f, 2.25f},   // half health adds 0.5 x 0.5
-        {1.6f, true, 100.0f, 2.0f},     // invisible: the reference is 8
+        {10.0f, false, 100.0f, 2.0f},  // a fifth of 50 with line of sight: 2 x 1
+        {50.0f, false, 100.0f, 0.0f},  // the reference distance
+        {10.0f, false, 50.0f, 2.25f},  // half health adds 0.5 x 0.5
+        {1.6f, true, 100.0f, 2.0f},    // invisible: the reference is 8
         {8.0f, true, 100.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -212,7 +212,7 @@ TEST(BotDodging, TheDodgeTaskRulesUntilItsTimerRunsOutAndMovesAwayFromTheShot) {
     EXPECT_TRUE(dodging.Dodge);
     EXPECT_TRUE(dodging.MoveRight);  // away from a shot on the left
     EXPECT_FALSE(dodging.MoveLeft);
-    EXPECT_TRUE(dodging.MoveUp);     // the shot is level with the pawn
+    EXPECT_TRUE(dodging.MoveUp);  // the shot is level with the pawn
 
     // Each update takes one tick's dt off the 0.5 s timer: about fifteen updates, a tenth of a second apart.
     int ticks = 0;

@@ -9,7 +9,8 @@ namespace {
 
 struct TableColumn {
     BotDifficulty Difficulty;
-    std::array<float, 9> Values;  // dodge, secondary, padding, inaccuracy, sentry, health check, aim, distance, throw
+    std::array<float, 9>
+        Values;  // dodge, secondary, padding, inaccuracy, sentry, health check, aim, distance, throw
 };
 
 constexpr std::array<TableColumn, 5> Columns{{
@@ -21,8 +22,9 @@ constexpr std::array<TableColumn, 5> Columns{{
 }};
 
 std::array<float, 9> TableFields(const BotConfig& c) {
-    return {c.DodgeUseChance, c.SecondaryUseChance, c.FiringRangePadding, c.InaccuracyMaxAngle, c.SentryAggro,
-            c.HealthCheckTime, c.MinAimTime, c.MinDistance, c.MaxBombThrowToScoreDistance};
+    return {c.DodgeUseChance,     c.SecondaryUseChance, c.FiringRangePadding,
+            c.InaccuracyMaxAngle, c.SentryAggro,        c.HealthCheckTime,
+            c.MinAimTime,         c.MinDistance,        c.MaxBombThrowToScoreDistance};
 }
 
 // A record with every field away from its default, so a field that is wrongly touched shows.

@@ -75,8 +75,8 @@ TEST(BotFuelFrenzyTasks, ABotInFuelFrenzyTakesTheFourFuelTasksAfterTheCommonOnes
     std::vector<std::string> names;
     for (const AITask& task : bot.Scheduler().Tasks()) names.push_back(task.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Chase", "AirstrikeCover", "Dodge", "GrabHealth", "GrabShield",
-                                               "GrabPowerup", "GrabFuelCell", "RetreatWithCells", "CampFuelSpawner",
-                                               "ProtectFuelCarrier"}));
+                                               "GrabPowerup", "GrabFuelCell", "RetreatWithCells",
+                                               "CampFuelSpawner", "ProtectFuelCarrier"}));
 }
 
 // The bot (Team1) stands at x = -30 on the floor; a teammate, an enemy and a loose cell stand where the case
@@ -96,19 +96,22 @@ TEST(BotFuelFrenzyTasks, PrioritiesFollowTheCellsTheLeadAndTheDistances) {
     const Case cases[] = {
         {"nearest of its team to a cell", 0, std::nullopt, 0, 0, -20.0f, false, 800.0f, 0.0f, 0.0f, 0.5f},
         {"a teammate nearer the cell", 0, -19.0f, 0, 0, -20.0f, false, 0.0f, 0.0f, 0.0f, 0.5f},
-        {"a teammate nearer, the bot within slotting reach", 0, -25.0f, 0, 0, -24.0f, false, 800.0f, 0.0f, 0.0f,
-         0.5f},
+        {"a teammate nearer, the bot within slotting reach", 0, -25.0f, 0, 0, -24.0f, false, 800.0f, 0.0f,
+         0.0f, 0.5f},
         {"no cell known", 0, std::nullopt, 0, 0, std::nullopt, false, 0.0f, 0.0f, 0.0f, 0.5f},
-        {"two cells, below the goal in a tie", 2, std::nullopt, 0, 2, std::nullopt, false, 0.0f, 0.0f, 0.0f, 0.5f},
+        {"two cells, below the goal in a tie", 2, std::nullopt, 0, 2, std::nullopt, false, 0.0f, 0.0f, 0.0f,
+         0.5f},
         {"four cells stop the chase", 4, std::nullopt, 0, 4, std::nullopt, false, 0.0f, 0.0f, 0.0f, 0.0f},
         {"six cells head home", 6, std::nullopt, 0, 6, std::nullopt, false, 0.0f, 2.0f, 0.0f, 0.0f},
         {"holding with a cell retreats", 1, -25.0f, 3, 0, std::nullopt, true, 0.0f, 900.0f,
          2.0f * (1.0f - 25.0f / 900.0f) * 3.0f, 0.5f},
         {"a carrier of three protects nobody", 3, -25.0f, 3, 0, std::nullopt, true, 0.0f, 900.0f, 0.0f, 0.5f},
-        {"an ally of two is not worth guarding", 1, -25.0f, 2, 0, std::nullopt, true, 0.0f, 900.0f, 0.0f, 0.5f},
-        {"losing the hold: the cell by distance and the chase", 0, std::nullopt, 0, 3, -26.0f, true, 60.0f, 0.0f,
-         0.0f, 50.0f},
-        {"losing the hold, a cell beyond ten units", 0, std::nullopt, 0, 3, -15.0f, true, 0.0f, 0.0f, 0.0f, 50.0f},
+        {"an ally of two is not worth guarding", 1, -25.0f, 2, 0, std::nullopt, true, 0.0f, 900.0f, 0.0f,
+         0.5f},
+        {"losing the hold: the cell by distance and the chase", 0, std::nullopt, 0, 3, -26.0f, true, 60.0f,
+         0.0f, 0.0f, 50.0f},
+        {"losing the hold, a cell beyond ten units", 0, std::nullopt, 0, 3, -15.0f, true, 0.0f, 0.0f, 0.0f,
+         50.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -116,7 +119,8 @@ TEST(BotFuelFrenzyTasks, PrioritiesFollowTheCellsTheLeadAndTheDistances) {
         BotPlayerEntity& bot = fuel.StillBot("bot", GameTeam::Team1, -30.0f);
         FuelWorld::GiveCells(BotWorld::PawnOf(bot), c.BotCells);
         if (c.MateX) {
-            FuelWorld::GiveCells(BotWorld::PawnOf(fuel.StillBot("mate", GameTeam::Team1, *c.MateX)), c.MateCells);
+            FuelWorld::GiveCells(BotWorld::PawnOf(fuel.StillBot("mate", GameTeam::Team1, *c.MateX)),
+                                 c.MateCells);
         }
         PawnEntity& enemy = fuel.w.AddHumanPawn("enemy", GameTeam::Team2, {40.0f, FuelWorld::FloorY}, 1000);
         FuelWorld::GiveCells(enemy, c.EnemyCells);

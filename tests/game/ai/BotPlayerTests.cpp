@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "game/ai/BotTestSupport.h"
 #include "data/staticdata/Weapon.h"
+#include "game/ai/BotTestSupport.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -29,8 +29,8 @@ TEST(BotPlayer, EffectiveDifficultyFollowsAdvantageAndAHumanTargetsValor) {
         {BotDifficulty::Tutorial, BotAdvantage::None, 50, BotDifficulty::Easy},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.Requested) << " " << int(c.Advantage) << " "
-                                        << c.TargetValor.value_or(-1));
+        SCOPED_TRACE(testing::Message()
+                     << int(c.Requested) << " " << int(c.Advantage) << " " << c.TargetValor.value_or(-1));
         BotWorld w;
         BotPlayerEntity& bot = w.AddArmedBot("bot", GameTeam::Team1, {0.0f, 0.6f});
         bot.SetDifficulty(c.Requested);

@@ -48,8 +48,8 @@ TEST(BotTasks, TheChaseRangeShrinksAfterTenSecondsOnTheSameTarget) {
 }
 
 // A battle-ball match on a floor (top y = 0) with goals at x = -30 (Team1's) and 30, `goalHeight` above the
-// floor, and one bomb anchor at (0, 3); the bomb is in play once the match runs. The bomb is thrown at up to 30 units/s after a full
-// one-second charge and never goes off by itself while held.
+// floor, and one bomb anchor at (0, 3); the bomb is in play once the match runs. The bomb is thrown at up to
+// 30 units/s after a full one-second charge and never goes off by itself while held.
 struct BallWorld {
     BotWorld w;
     std::shared_ptr<data::Weapon> BombWeapon = w.World.Data->AddWeapon(BombEntity::BombWeaponID, 90);
@@ -135,8 +135,8 @@ TEST(BotBattleBallTasks, TheTwoNearestOfATeamGoForTheBombAndOthersOnlyWithinTenU
     std::vector<std::string> names;
     for (const AITask& task : rival.Scheduler().Tasks()) names.push_back(task.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"Chase", "AirstrikeCover", "Dodge", "GrabHealth", "GrabShield",
-                                               "GrabPowerup", "GrabBomb", "CampBombSpawn", "ScoreBomb", "EscortBomb",
-                                               "DefendGoal"}));
+                                               "GrabPowerup", "GrabBomb", "CampBombSpawn", "ScoreBomb",
+                                               "EscortBomb", "DefendGoal"}));
     ball.w.Run(2 * PawnWorld::Dt);  // the first update rescores at once
     ASSERT_NE(ball.Mode().Bomb(), nullptr);
 
@@ -176,7 +176,8 @@ TEST(BotBattleBallTasks, TheNearestDefenderGuardsTheLineFromItsGoalToTheEnemyCar
     const Vector2D goal = ball.Mode().CapturePointOf(GameTeam::Team1)->Position();
     EXPECT_EQ(details.startPoint, goal);
     EXPECT_EQ(details.OwnerPosition, goal);
-    EXPECT_LT((details.TargetPosition - carrier.Position()).Magnitude(), 0.1f) << "where the carrier was at the query";
+    EXPECT_LT((details.TargetPosition - carrier.Position()).Magnitude(), 0.1f)
+        << "where the carrier was at the query";
     EXPECT_EQ(details.endPoint, details.TargetPosition);
     EXPECT_EQ(details.MaxSquareDistanceFromLine, 64.0f);
 }
@@ -247,7 +248,8 @@ TEST(BotBattleBallTasks, TeammatesOfTheCarrierEscortItTowardsTheGoalItAttacks) {
     EXPECT_EQ(BotWorld::PriorityOf(rival, "EscortBomb"), 0.0f) << "an enemy carries it";
     ASSERT_EQ(escort.Scheduler().ActiveTaskName(), "EscortBomb");
     const TestDetails& details = escort.QueryDetails();
-    EXPECT_LT((details.OwnerPosition - carrier.Position()).Magnitude(), 0.1f) << "where the carrier was at the query";
+    EXPECT_LT((details.OwnerPosition - carrier.Position()).Magnitude(), 0.1f)
+        << "where the carrier was at the query";
     EXPECT_EQ(details.TargetPosition, ball.Mode().CapturePointOf(GameTeam::Team2)->Position());
     EXPECT_EQ(details.OwnerWeaponRange, AIEngine::GetWeaponRange(*ball.w.Gun));
 }

@@ -70,7 +70,9 @@ struct BotWorld {
         human.Valor = valor;
         return MakePawn(human, position);
     }
-    static PawnEntity& PawnOf(PlayerEntity& player) { return dynamic_cast<PawnEntity&>(*player.ControlledEntity()); }
+    static PawnEntity& PawnOf(PlayerEntity& player) {
+        return dynamic_cast<PawnEntity&>(*player.ControlledEntity());
+    }
 
     void Run(double seconds) {
         const auto ticks = static_cast<int>(seconds / PawnWorld::Dt + 0.5);

@@ -34,7 +34,8 @@ protected:
         return points;
     }
     // The score one test gives a single point at `at`; NaN when the point was removed.
-    float Score(TestFn test, const TestDetails& details, Vector2D at, bool filters = false, bool ownerLocation = false) {
+    float Score(TestFn test, const TestDetails& details, Vector2D at, bool filters = false,
+                bool ownerLocation = false) {
         std::vector<TestPoint> points = Points({at});
         (pqs.*test)(points, details, 1.0f, filters, ownerLocation);
         return points.empty() ? std::nanf("") : points[0].Score;
@@ -63,26 +64,81 @@ TEST_F(PositionQueryTest, EachTestScoresAPointByItsRule) {
     };
     const float removed = std::nanf("");
     const Case cases[] = {
-        {"optimal distance, at the range", &PositionQuerySystem::TestOptimalFiringDistance, &firing, {4, 0}, false, 1.0f},
-        {"optimal distance, nearer", &PositionQuerySystem::TestOptimalFiringDistance, &firing, {2, 0}, false, 0.75f},
-        {"optimal distance, farther", &PositionQuerySystem::TestOptimalFiringDistance, &firing, {6, 0}, false, 0.5f},
-        {"optimal distance, beyond range filtered", &PositionQuerySystem::TestOptimalFiringDistance, &firing, {6, 0},
-         true, removed},
-        {"optimal distance, too high filtered", &PositionQuerySystem::TestOptimalFiringDistance, &firing, {0, 3}, true,
+        {"optimal distance, at the range",
+         &PositionQuerySystem::TestOptimalFiringDistance,
+         &firing,
+         {4, 0},
+         false,
+         1.0f},
+        {"optimal distance, nearer",
+         &PositionQuerySystem::TestOptimalFiringDistance,
+         &firing,
+         {2, 0},
+         false,
+         0.75f},
+        {"optimal distance, farther",
+         &PositionQuerySystem::TestOptimalFiringDistance,
+         &firing,
+         {6, 0},
+         false,
+         0.5f},
+        {"optimal distance, beyond range filtered",
+         &PositionQuerySystem::TestOptimalFiringDistance,
+         &firing,
+         {6, 0},
+         true,
+         removed},
+        {"optimal distance, too high filtered",
+         &PositionQuerySystem::TestOptimalFiringDistance,
+         &firing,
+         {0, 3},
+         true,
          0.875f},
         {"line, off by 3", &PositionQuerySystem::TestPointMinDistanceToLine, &line, {5, 3}, false, 0.91f},
-        {"line, on its extension", &PositionQuerySystem::TestPointMinDistanceToLine, &line, {15, 0}, false, 1.0f},
-        {"line, beyond the tolerance filtered", &PositionQuerySystem::TestPointMinDistanceToLine, &line, {5, 11}, true,
+        {"line, on its extension",
+         &PositionQuerySystem::TestPointMinDistanceToLine,
+         &line,
+         {15, 0},
+         false,
+         1.0f},
+        {"line, beyond the tolerance filtered",
+         &PositionQuerySystem::TestPointMinDistanceToLine,
+         &line,
+         {5, 11},
+         true,
          removed},
-        {"distance, 10 of 50", &PositionQuerySystem::TestEuclideanDistanceToPoint, &plain, {0, 15}, false, 0.8f},
-        {"distance, past the leash", &PositionQuerySystem::TestEuclideanDistanceToPoint, &plain, {0, 60}, true, removed},
-        {"distance, past the leash unfiltered", &PositionQuerySystem::TestEuclideanDistanceToPoint, &plain, {0, 60},
-         false, 0.0f},
+        {"distance, 10 of 50",
+         &PositionQuerySystem::TestEuclideanDistanceToPoint,
+         &plain,
+         {0, 15},
+         false,
+         0.8f},
+        {"distance, past the leash",
+         &PositionQuerySystem::TestEuclideanDistanceToPoint,
+         &plain,
+         {0, 60},
+         true,
+         removed},
+        {"distance, past the leash unfiltered",
+         &PositionQuerySystem::TestEuclideanDistanceToPoint,
+         &plain,
+         {0, 60},
+         false,
+         0.0f},
         {"path, short of the target", &PositionQuerySystem::TestPathPassesTarget, &route, {5, 0}, true, 1.0f},
         {"path, past the target", &PositionQuerySystem::TestPathPassesTarget, &route, {15, 0}, true, removed},
-        {"high ground, half the height", &PositionQuerySystem::TestPointHighGround, &plain, {0, 17.5f}, false, 0.5f},
+        {"high ground, half the height",
+         &PositionQuerySystem::TestPointHighGround,
+         &plain,
+         {0, 17.5f},
+         false,
+         0.5f},
         {"high ground, below", &PositionQuerySystem::TestPointHighGround, &plain, {0, 0}, false, -0.2f},
-        {"high ground, not high enough filtered", &PositionQuerySystem::TestPointHighGround, &plain, {0, 17.5f}, true,
+        {"high ground, not high enough filtered",
+         &PositionQuerySystem::TestPointHighGround,
+         &plain,
+         {0, 17.5f},
+         true,
          removed},
     };
     for (const Case& c : cases) {
@@ -175,7 +231,8 @@ TEST_F(PositionQueryTest, APointIsUnsafeBetweenEnemiesOrInEnemyFire) {
     FlameEntity& flame = w.World.Core->Instantiate<FlameEntity>("Flame");
     flame.SetPosition({-50, 1});
     flame.Radius = 2.0f;
-    for (const auto& [owner, safe] : {std::pair<PlayerEntity*, bool>{&foe, false}, {&me, true}, {&mate, true}}) {
+    for (const auto& [owner, safe] :
+         {std::pair<PlayerEntity*, bool>{&foe, false}, {&me, true}, {&mate, true}}) {
         flame.SetOwner(owner);
         EXPECT_EQ(pqs.IsSafeFromHazards({-49, 2}, details), safe) << owner->PlayerName;
     }
@@ -209,7 +266,8 @@ TEST_F(PositionQueryTest, TheBestPointIsChosenAfterNormalisingAndTiesChooseNothi
     EXPECT_FLOAT_EQ(averse[1].Score, 0.0f);
 
     for (std::vector<TestPoint> tie : {Points({{5, 5}}), Points({{5, 5}, {-5, 5}}), Points({})}) {
-        EXPECT_EQ(pqs.RunTests(tie, std::vector{nearIsGood}, details).Node, nullptr) << tie.size() << " points";
+        EXPECT_EQ(pqs.RunTests(tie, std::vector{nearIsGood}, details).Node, nullptr)
+            << tie.size() << " points";
     }
     std::vector<TestPoint> hidden = Points({{85, 5}, {86, 5}});
     EXPECT_EQ(pqs.RunTests(hidden, std::vector{sight, nearIsGood}, details).Node, nullptr);
@@ -223,9 +281,10 @@ TEST_F(PositionQueryTest, DegenerateLineIsReportedAndIgnored) {
     pqs.TestPointMinDistanceToLine(points, details, 1.0f, true, false);
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].Score, 0.0f);
-    EXPECT_EQ(w.World.Log.Count(zarvo::LogLevel::Error,
-                                "Degenerate line segment in distance to line pqs test. Ignoring this test. Just use "
-                                "euclidean distance, dummy!"),
+    EXPECT_EQ(w.World.Log.Count(
+                  zarvo::LogLevel::Error,
+                  "Degenerate line segment in distance to line pqs test. Ignoring this test. Just use "
+                  "euclidean distance, dummy!"),
               1);
 }
 

@@ -45,8 +45,9 @@ std::vector<std::uint8_t> GridArena() {
     constexpr int Rows = 3;
     for (int row = 0; row < Rows; ++row) {
         for (int column = 0; column < Columns; ++column) {
-            test::AddWaypoint(info, NavWaypointType::Flying,
-                              {-40.0f + GridStep * static_cast<float>(column), 3.0f + GridStep * static_cast<float>(row)});
+            test::AddWaypoint(
+                info, NavWaypointType::Flying,
+                {-40.0f + GridStep * static_cast<float>(column), 3.0f + GridStep * static_cast<float>(row)});
         }
     }
     for (int row = 0; row < Rows; ++row) {
@@ -194,7 +195,10 @@ TEST(SuicideRobotTest, OnlyAFullSecondOfContactEntersTheBase) {
         bool Damaged;
     };
     const Case cases[] = {
-        {"0.9 s, leave, 0.9 s", false, {{{0.5f, 0.0f}, 0.9}, {{5.0f, 0.0f}, 0.2}, {{0.5f, 0.0f}, 0.9}}, false},
+        {"0.9 s, leave, 0.9 s",
+         false,
+         {{{0.5f, 0.0f}, 0.9}, {{5.0f, 0.0f}, 0.2}, {{0.5f, 0.0f}, 0.9}},
+         false},
         {"0.9 s, leave, 1.1 s", false, {{{0.5f, 0.0f}, 0.9}, {{5.0f, 0.0f}, 0.2}, {{0.5f, 0.0f}, 1.1}}, true},
         {"just outside 1.5", false, {{{1.55f, 0.0f}, 2.0}}, false},
         {"owned by a human", true, {{{0.5f, 0.0f}, 2.0}}, false},
@@ -203,8 +207,9 @@ TEST(SuicideRobotTest, OnlyAFullSecondOfContactEntersTheBase) {
         SCOPED_TRACE(c.Name);
         FlyerMatch m(true);
         SurvivalBaseEntity& base = m.Base({0.0f, 7.0f});
-        PlayerEntity& owner = c.HumanOwner ? static_cast<PlayerEntity&>(m.W.World.AddHuman("Human", GameTeam::Team2, 0))
-                                           : m.W.World.AddBot("DRONE", GameTeam::Team2);
+        PlayerEntity& owner =
+            c.HumanOwner ? static_cast<PlayerEntity&>(m.W.World.AddHuman("Human", GameTeam::Team2, 0))
+                         : m.W.World.AddBot("DRONE", GameTeam::Team2);
         auto& robot = m.Spawn<SuicideRobot>(SuicideRobotTemplateName, base.Position(), owner);
         owner.Control(&robot);
         bool entered = false;
@@ -217,7 +222,8 @@ TEST(SuicideRobotTest, OnlyAFullSecondOfContactEntersTheBase) {
             }
         }
         EXPECT_EQ(robot.IsDestroyed(), c.Damaged);
-        EXPECT_EQ(base.Health, SurvivalBaseEntity::DefaultMaxHealth - (c.Damaged ? SuicideRobot::BaseDamage : 0));
+        EXPECT_EQ(base.Health,
+                  SurvivalBaseEntity::DefaultMaxHealth - (c.Damaged ? SuicideRobot::BaseDamage : 0));
         EXPECT_EQ(entered, !c.HumanOwner && c.Phases.front().Offset.X < FlyingRobot::EnterPortalDistanceMin);
     }
 }

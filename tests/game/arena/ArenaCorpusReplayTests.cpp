@@ -24,7 +24,8 @@ TEST(ArenaCorpusReplay, EverySeedAndEveryCutOfIt) {
         EXPECT_NO_THROW(fuzz::FuzzArenaLoad(bytes)) << file.path();
         // A seed cut anywhere is a truncated download the loader must reject cleanly.
         for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
-            EXPECT_NO_THROW(fuzz::FuzzArenaLoad(std::span(bytes).first(cut))) << file.path() << " cut at " << cut;
+            EXPECT_NO_THROW(fuzz::FuzzArenaLoad(std::span(bytes).first(cut)))
+                << file.path() << " cut at " << cut;
         }
         ++files;
     }

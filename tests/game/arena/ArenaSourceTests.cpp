@@ -120,18 +120,24 @@ TEST(ArenaSource, RejectsWhatTheFormatCannotHoldAndNamesThePlace) {
     const std::vector<Case> cases = {
         {R"("anchors": [{"kind": "Jumper", "position": [0, 0], "jumperId": 256}])",
          "arena.anchors[0].jumperId: expected an integer from 0 to 255"},
-        {R"("anchors": [{"kind": "BombSpawn", "position": [0, 0], "tag": "x"}])", "arena.anchors[0].tag: unknown key"},
-        {R"("anchors": [{"kind": "Spawn", "position": [0, 0]}])", "arena.anchors[0].kind: unknown anchor kind"},
+        {R"("anchors": [{"kind": "BombSpawn", "position": [0, 0], "tag": "x"}])",
+         "arena.anchors[0].tag: unknown key"},
+        {R"("anchors": [{"kind": "Spawn", "position": [0, 0]}])",
+         "arena.anchors[0].kind: unknown anchor kind"},
         {R"("anchors": [{"kind": "Empty"}])", "arena.anchors[0].position: missing"},
-        {R"("anchors": [{"kind": "PlayerSpawn", "position": [0, 0], "team": "Red"}])", "unknown name \"Red\""},
-        {R"("anchors": [{"kind": "Empty", "position": [0, 1e39]}])", "expected a finite single-precision number"},
+        {R"("anchors": [{"kind": "PlayerSpawn", "position": [0, 0], "team": "Red"}])",
+         "unknown name \"Red\""},
+        {R"("anchors": [{"kind": "Empty", "position": [0, 1e39]}])",
+         "expected a finite single-precision number"},
         {R"("anchors": [{"kind": "Empty", "position": [0]}])", "expected [x, y]"},
         {R"("shapes": [{"kind": "Polygon", "points": [[0, 0]]}])", "a polygon needs at least 2 points"},
         {R"("shapes": [{"kind": "Circle", "position": [0, 0], "radius": 0}])", "expected a positive radius"},
-        {R"("waypoints": [{"name": "a", "position": [0, 0], "neighbors": ["z"]}])", "no waypoint named \"z\""},
+        {R"("waypoints": [{"name": "a", "position": [0, 0], "neighbors": ["z"]}])",
+         "no waypoint named \"z\""},
         {R"("waypoints": [{"name": "a", "position": [0, 0]}, {"name": "a", "position": [1, 0]}])",
          "duplicate waypoint name"},
-        {R"("links": [["a"]], "waypoints": [{"name": "a", "position": [0, 0]}])", "expected [\"from\", \"to\"]"},
+        {R"("links": [["a"]], "waypoints": [{"name": "a", "position": [0, 0]}])",
+         "expected [\"from\", \"to\"]"},
         {R"("colour": "red")", "arena.colour: unknown key"},
     };
     for (const Case& c : cases) {
@@ -148,11 +154,13 @@ TEST(ArenaSource, RejectsWhatTheFormatCannotHoldAndNamesThePlace) {
 }
 
 TEST(ArenaSourceDump, ListsEveryFieldAndEscapesNames) {
-    SceneInfo info = Compile(R"("anchors": [{"kind": "Volume", "name": "v", "position": [1.5, -2], "damage": 3}],
+    SceneInfo info =
+        Compile(R"("anchors": [{"kind": "Volume", "name": "v", "position": [1.5, -2], "damage": 3}],
         "waypoints": [{"name": "a", "position": [0, 0], "neighbors": ["a"]}])");
     info.Anchors[0]->Name = "\x1b[31mred";
     const std::string dump = DumpSceneInfo(info);
-    EXPECT_NE(dump.find("SkyrendGame.Core.VolumeAnchor name=\"\\u001b[31mred\" tag=\"\" position=(1.5, -2) extents=(1, 1) "
+    EXPECT_NE(dump.find("SkyrendGame.Core.VolumeAnchor name=\"\\u001b[31mred\" tag=\"\" position=(1.5, -2) "
+                        "extents=(1, 1) "
                         "damage=3 canGib=false force=10 angle=0"),
               std::string::npos)
         << dump;

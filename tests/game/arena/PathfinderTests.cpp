@@ -191,7 +191,8 @@ protected:
 TEST_F(Diamond, TestPointScoresFavourAndAvoidNodes) {
     EXPECT_EQ(Via({TestPoint(&a, 2.0f)}), a.Position);
     EXPECT_EQ(Via({TestPoint(&a, 0.5f)}), b.Position);
-    EXPECT_EQ(Via({TestPoint(&b, 2.0f), TestPoint(&b, 0.01f)}), b.Position) << "the first matching point counts";
+    EXPECT_EQ(Via({TestPoint(&b, 2.0f), TestPoint(&b, 0.01f)}), b.Position)
+        << "the first matching point counts";
 }
 
 TEST(Pathfinder, ACheaperLaterRouteReplacesTheFirstRecord) {
@@ -253,7 +254,8 @@ TEST(Pathfinder, ASearchStopsAfterAThousandPops) {
         for (int i = 0; i + 1 < length; ++i) Graph::Link(g.Nodes[i], g.Nodes[i + 1]);
         Pathfinder finder(g.Nav);
         std::vector<PathWaypoint> path;
-        EXPECT_EQ(finder.FindPath({0, 0}, {static_cast<float>(length - 1), 0}, path, {}, 1.0f, {}), length < 1000);
+        EXPECT_EQ(finder.FindPath({0, 0}, {static_cast<float>(length - 1), 0}, path, {}, 1.0f, {}),
+                  length < 1000);
         // The finder is reused: a short search right after still works.
         EXPECT_TRUE(finder.FindPath({0, 0}, {3, 0}, path, {}, 1.0f, {}));
         EXPECT_EQ(path.size(), 5u);

@@ -201,7 +201,8 @@ TEST(SceneInfoFormat, AVolumeAnchorPutsLaterFieldsOneBitOffTheWordGrid) {
 }
 
 TEST(SceneInfoFormat, CornersWrittenReversedReadAsTheSameBox) {
-    const std::vector<std::uint8_t> bytes = BitBuilder().Vec(3, 3).Vec(1, 1).Int(0).Int(0).Int(0).Vec(0, 0).Bytes();
+    const std::vector<std::uint8_t> bytes =
+        BitBuilder().Vec(3, 3).Vec(1, 1).Int(0).Int(0).Int(0).Vec(0, 0).Bytes();
     const SceneInfo read = SceneInfo::FromBytes(bytes);
     EXPECT_EQ(read.Bounds.Center, Vector2D(2, 2));
     EXPECT_EQ(read.Bounds.Extents, Vector2D(1, 1));
@@ -263,7 +264,9 @@ struct BadFile {
     const char* Message;
 };
 
-BitBuilder Header(std::int32_t anchors) { return std::move(BitBuilder().Vec(0, 0).Vec(1, 1).Int(anchors)); }
+BitBuilder Header(std::int32_t anchors) {
+    return std::move(BitBuilder().Vec(0, 0).Vec(1, 1).Int(anchors));
+}
 
 std::vector<BadFile> BadFiles() {
     std::vector<BadFile> cases;
@@ -274,7 +277,8 @@ std::vector<BadFile> BadFiles() {
         std::move(Header(1).String("SkyrendGame.Core.Nothing").String("").String("").Vec(0, 0)),
         "Unknown scene record type \"SkyrendGame.Core.Nothing\"");
     add("shape in the anchor list",
-        std::move(Header(1).String(CircleShapeInfo::FullName).String("").String("").Vec(0, 0)), "is not an anchor");
+        std::move(Header(1).String(CircleShapeInfo::FullName).String("").String("").Vec(0, 0)),
+        "is not an anchor");
     add("anchor in the shape list",
         std::move(Header(0).Int(0).Int(1).String(SceneAnchor::FullName).Vec(0, 0).Float(0).Int(-1)),
         "is not a shape");
@@ -288,23 +292,55 @@ std::vector<BadFile> BadFiles() {
     add("link count beyond the data", std::move(Header(0).Int(1).Int(0).Int(0).Vec(0, 0).Int(100000)),
         "Waypoint link count 100000 exceeds the data left");
     add("link past the waypoint list",
-        std::move(Header(0).Int(2).Int(0).Int(0).Vec(0, 0).Int(1).Int(5).Int(1).Int(0).Vec(1, 1).Int(0).Int(0).Vec(0, 0)),
+        std::move(
+            Header(0).Int(2).Int(0).Int(0).Vec(0, 0).Int(1).Int(5).Int(1).Int(0).Vec(1, 1).Int(0).Int(0).Vec(
+                0, 0)),
         "Waypoint 0 links to waypoint 5, but there are 2");
     add("negative link", std::move(Header(0).Int(1).Int(0).Int(0).Vec(0, 0).Int(1).Int(-1).Int(0).Vec(0, 0)),
         "links to waypoint -1");
     add("negative shape count", std::move(Header(0).Int(0).Int(-2)), "Invalid Shape count -2");
     add("polygon without points",
-        std::move(Header(0).Int(0).Int(1).String(PolygonShapeInfo::FullName).Vec(0, 0).Float(0).Int(-1).Int(0).Vec(0, 0)),
+        std::move(Header(0)
+                      .Int(0)
+                      .Int(1)
+                      .String(PolygonShapeInfo::FullName)
+                      .Vec(0, 0)
+                      .Float(0)
+                      .Int(-1)
+                      .Int(0)
+                      .Vec(0, 0)),
         "Polygon shape has no contour points");
     add("point count beyond the data",
-        std::move(Header(0).Int(0).Int(1).String(PolygonShapeInfo::FullName).Vec(0, 0).Float(0).Int(-1).Int(99999)),
+        std::move(
+            Header(0).Int(0).Int(1).String(PolygonShapeInfo::FullName).Vec(0, 0).Float(0).Int(-1).Int(99999)),
         "Polygon point count 99999 exceeds the data left");
     add("polygon count beyond the data",
-        std::move(Header(0).Int(0).Int(1).String(StaticPolygonShapeInfo::FullName).Vec(0, 0).Float(0).Int(-1).Int(500)),
+        std::move(Header(0)
+                      .Int(0)
+                      .Int(1)
+                      .String(StaticPolygonShapeInfo::FullName)
+                      .Vec(0, 0)
+                      .Float(0)
+                      .Int(-1)
+                      .Int(500)),
         "Polygon count 500 exceeds the data left");
     add("empty polygon inside a set",
-        std::move(Header(0).Int(0).Int(1).String(StaticPolygonShapeInfo::FullName).Vec(0, 0).Float(0).Int(-1).Int(1)
-                      .Vec(0, 0).Float(0).Int(-1).Int(0).Vec(0, 0).Vec(0, 0).Vec(0, 0).Vec(0, 0)),
+        std::move(Header(0)
+                      .Int(0)
+                      .Int(1)
+                      .String(StaticPolygonShapeInfo::FullName)
+                      .Vec(0, 0)
+                      .Float(0)
+                      .Int(-1)
+                      .Int(1)
+                      .Vec(0, 0)
+                      .Float(0)
+                      .Int(-1)
+                      .Int(0)
+                      .Vec(0, 0)
+                      .Vec(0, 0)
+                      .Vec(0, 0)
+                      .Vec(0, 0)),
         "Polygon shape has no contour points");
     BitBuilder sets = Header(0).Int(0).Int(SceneInfo::MaxStaticPolygonSets + 1);
     for (int i = 0; i <= SceneInfo::MaxStaticPolygonSets; ++i) {

@@ -5,8 +5,8 @@
 
 #include "game/core/CoreErrors.h"
 #include "game/core/CoreMessages.h"
-#include "game/core/SkyrendNetworkMessages.h"
 #include "game/core/CoreTestSupport.h"
+#include "game/core/SkyrendNetworkMessages.h"
 
 namespace skyrend::game {
 namespace {
@@ -26,13 +26,14 @@ TEST(CoreMessagesTest, GoldenBodies) {
     const CoreMessages::Killer killer{3, 4};
     const std::vector<CoreMessages::ChallengeProgressEntry> entries{{101, 3}, {202, -1}};
     const std::vector<Case> cases{
-        {"17 action", [](auto& w) { CoreMessages::WriteGetAwardAction(w, 3, 150, -1); },
+        {"17 action",
+         [](auto& w) { CoreMessages::WriteGetAwardAction(w, 3, 150, -1); },
          {0x00, 0x4B, 0x03, 0x00, 0x00, 0x80, 0xFF, 0xFF}},
         {"17 medal", [](auto& w) { CoreMessages::WriteGetAwardMedal(w, 12, -25); }, {0x80, 0x8C, 0x0C, 0x01}},
         {"20 projectile and killer",
          [&](auto& w) { CoreMessages::WritePlayerKill(w, 7, 1013, projectile, killer); },
-         {0x00, 0x00, 0x07, 0x00, 0x81, 0x80, 0xF5, 0x03, 0xFA, 0x00, 0x82, 0x01, 0x0C, 0x00, 0x94, 0x21, 0x00, 0x00,
-          0x10, 0x00}},
+         {0x00, 0x00, 0x07, 0x00, 0x81, 0x80, 0xF5, 0x03, 0xFA, 0x00,
+          0x82, 0x01, 0x0C, 0x00, 0x94, 0x21, 0x00, 0x00, 0x10, 0x00}},
         {"20 no projectile, no killer",
          [](auto& w) { CoreMessages::WritePlayerKill(w, 7, 0, std::nullopt, std::nullopt); },
          {0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
@@ -41,12 +42,14 @@ TEST(CoreMessagesTest, GoldenBodies) {
         {"32 expired", [](auto& w) { CoreMessages::WriteBountyLost(w, true); }, {0x00, 0x00, 0x00, 0x80}},
         {"32 left", [](auto& w) { CoreMessages::WriteBountyLost(w, false); }, {0x00, 0x00, 0x00, 0x00}},
         {"43", [](auto& w) { CoreMessages::WriteLoadoutUsed(w, 7, 2); }, {0x00, 0x02, 0x07, 0x00}},
-        {"44", [](auto& w) { CoreMessages::WriteTimeScaleChanged(w, 0.25f, 0.5f, 0.5f, 8.0f); },
-         {0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x41, 0x00, 0x00,
-          0x00, 0x00}},
-        {"52", [&](auto& w) { CoreMessages::WriteChallengeProgress(w, entries); },
-         {0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00, 0x00, 0x03, 0xFF, 0xFF, 0xFF, 0xCA, 0x00, 0x00,
-          0x00, 0xFF}},
+        {"44",
+         [](auto& w) { CoreMessages::WriteTimeScaleChanged(w, 0.25f, 0.5f, 0.5f, 8.0f); },
+         {0x00, 0x00, 0x80, 0x3E, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00,
+          0x00, 0x3F, 0x00, 0x00, 0x00, 0x41, 0x00, 0x00, 0x00, 0x00}},
+        {"52",
+         [&](auto& w) { CoreMessages::WriteChallengeProgress(w, entries); },
+         {0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x65, 0x00, 0x00,
+          0x00, 0x03, 0xFF, 0xFF, 0xFF, 0xCA, 0x00, 0x00, 0x00, 0xFF}},
     };
     for (const Case& c : cases) EXPECT_EQ(WrittenBytes(c.Write), c.Expected) << c.Name;
 }
@@ -91,13 +94,14 @@ TEST(MessageCatalogueTest, CoversEightToFiftySixInOrder) {
         MessageDirection Direction;
         MessageWriter Writer;
     };
-    for (const Case& c : {Case{8, "MsgPlayerInput", MessageDirection::ClientToServer, MessageWriter::Client},
-                          Case{10, "MsgPlayerChat", MessageDirection::Both, MessageWriter::ClientAndRoom},
-                          Case{17, "MsgGetAward", MessageDirection::ServerToClient, MessageWriter::Core},
-                          Case{36, "MsgPlayerIsReadySet", MessageDirection::ClientToServer, MessageWriter::Client},
-                          Case{44, "MsgTimeScaleChanged", MessageDirection::ServerToClient, MessageWriter::Core},
-                          Case{54, "MsgTeleportExit", MessageDirection::None, MessageWriter::Nobody},
-                          Case{56, "MsgClientResume", MessageDirection::ClientToServer, MessageWriter::Room}}) {
+    for (const Case& c :
+         {Case{8, "MsgPlayerInput", MessageDirection::ClientToServer, MessageWriter::Client},
+          Case{10, "MsgPlayerChat", MessageDirection::Both, MessageWriter::ClientAndRoom},
+          Case{17, "MsgGetAward", MessageDirection::ServerToClient, MessageWriter::Core},
+          Case{36, "MsgPlayerIsReadySet", MessageDirection::ClientToServer, MessageWriter::Client},
+          Case{44, "MsgTimeScaleChanged", MessageDirection::ServerToClient, MessageWriter::Core},
+          Case{54, "MsgTeleportExit", MessageDirection::None, MessageWriter::Nobody},
+          Case{56, "MsgClientResume", MessageDirection::ClientToServer, MessageWriter::Room}}) {
         const auto info = SkyrendMessageCatalogue::Find(c.Id);
         ASSERT_TRUE(info) << c.Id;
         EXPECT_EQ(info->Name, c.Name);

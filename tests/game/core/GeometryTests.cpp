@@ -32,7 +32,8 @@ TEST(MathUtilsTest, AngleTables) {
         float In;
         float Wrapped;
     };
-    for (const Case& c : {Case{-720, 0}, Case{360, 360}, Case{720, 360}, Case{-90, 270}, Case{725, 5}, Case{0, 0}}) {
+    for (const Case& c :
+         {Case{-720, 0}, Case{360, 360}, Case{720, 360}, Case{-90, 270}, Case{725, 5}, Case{0, 0}}) {
         EXPECT_EQ(MathUtils::WrapAngle(c.In), c.Wrapped) << c.In;
     }
     struct Delta {
@@ -47,7 +48,8 @@ TEST(MathUtilsTest, AngleTables) {
 
 TEST(MathUtilsTest, HugeAndNonFiniteAnglesReturnWithoutLooping) {
     EXPECT_TRUE(std::isnan(MathUtils::WrapAngle(Nan)));
-    EXPECT_EQ(MathUtils::WrapAngle(std::numeric_limits<float>::infinity()), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(MathUtils::WrapAngle(std::numeric_limits<float>::infinity()),
+              std::numeric_limits<float>::infinity());
     const float wrapped = MathUtils::WrapAngle(1.0e30f);
     EXPECT_GE(wrapped, 0.0f);
     EXPECT_LE(wrapped, 360.0f);
@@ -143,7 +145,7 @@ TEST(AABB2DTest, SegmentSlabTest) {
     EXPECT_TRUE(box.IntersectsLineSegment({-1, 1}, {3, 1}, t));
     EXPECT_EQ(t, 1.0f);
     EXPECT_TRUE(box.IntersectsLineSegment({1, 1}, {5, 1}, t));
-    EXPECT_EQ(t, -1.0f);  // starts inside
+    EXPECT_EQ(t, -1.0f);                                           // starts inside
     EXPECT_FALSE(box.IntersectsLineSegment({-3, 1}, {-2, 1}, t));  // the box lies ahead, past the end
     EXPECT_EQ(t, 3.0f);
     EXPECT_FALSE(box.IntersectsLineSegment({3, 1}, {4, 1}, t));  // the box lies behind

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "game/core/CoreTestSupport.h"
 #include "game/core/GameModeType.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
 #include "game/core/MatchRandom.h"
 #include "game/core/MutatorType.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/core/CoreTestSupport.h"
 
 namespace skyrend::game {
 namespace {
@@ -18,11 +18,11 @@ TEST(MatchEnumerationsTest, StateGroupsAndTeamBits) {
         GameState State;
         bool InProgress, Gameplay, MapActive;
     };
-    for (const Case& c : {Case{GameState::Idle, false, false, false}, Case{GameState::MapVote, false, false, false},
-                          Case{GameState::Skirmish, false, true, true}, Case{GameState::Starting, false, false, true},
-                          Case{GameState::Progress, true, true, true}, Case{GameState::Overtime, true, true, true},
-                          Case{GameState::SuddenDeath, true, true, true},
-                          Case{GameState::GameOver, false, false, false}}) {
+    for (const Case& c :
+         {Case{GameState::Idle, false, false, false}, Case{GameState::MapVote, false, false, false},
+          Case{GameState::Skirmish, false, true, true}, Case{GameState::Starting, false, false, true},
+          Case{GameState::Progress, true, true, true}, Case{GameState::Overtime, true, true, true},
+          Case{GameState::SuddenDeath, true, true, true}, Case{GameState::GameOver, false, false, false}}) {
         EXPECT_EQ(GameStateExtensions::IsInProgress(c.State), c.InProgress) << int(c.State);
         EXPECT_EQ(GameStateExtensions::IsGameplay(c.State), c.Gameplay) << int(c.State);
         EXPECT_EQ(GameStateExtensions::IsMapActive(c.State), c.MapActive) << int(c.State);
@@ -88,8 +88,8 @@ TEST(MutatorRulesTest, PowerupsRechargeAndPerkCharging) {
 class MutatorLoadoutTest : public ::testing::Test {
 protected:
     MutatorLoadoutTest() {
-        for (auto [type, primary] : {std::pair{11, true}, std::pair{14, true}, std::pair{22, false},
-                                     std::pair{21, false}}) {
+        for (auto [type, primary] :
+             {std::pair{11, true}, std::pair{14, true}, std::pair{22, false}, std::pair{21, false}}) {
             data.AddWeaponType(type, primary);
             data.AddWeapon(1000 + type * 10, type);
         }
@@ -99,7 +99,8 @@ protected:
     }
     static std::vector<std::pair<int, int>> Pairs(const PlayerEntity& player) {
         std::vector<std::pair<int, int>> pairs;
-        for (const LoadoutInfo& l : player.Loadouts) pairs.emplace_back(l.PrimaryWeapon->ID, l.SecondaryWeapon->ID);
+        for (const LoadoutInfo& l : player.Loadouts)
+            pairs.emplace_back(l.PrimaryWeapon->ID, l.SecondaryWeapon->ID);
         return pairs;
     }
     TestStaticData data;
@@ -114,7 +115,8 @@ TEST_F(MutatorLoadoutTest, FixedMutatorDrawsRarityOneWeaponsOfItsTypes) {
     EXPECT_EQ(loadout.SecondaryWeapon->ID, 1220);
     EXPECT_EQ(MutatorTypeExtensions::GetMutatorPerk(MutatorType::Instagib, data, random), 1);
     // A mutator naming types the data lacks leaves the slots empty instead of failing.
-    const LoadoutInfo missing = MutatorTypeExtensions::GetMutatorLoadout(MutatorType::LoadoutIronbark, data, random);
+    const LoadoutInfo missing =
+        MutatorTypeExtensions::GetMutatorLoadout(MutatorType::LoadoutIronbark, data, random);
     EXPECT_FALSE(missing.PrimaryWeapon || missing.SecondaryWeapon);
     EXPECT_FALSE(MutatorTypeExtensions::GetMutatorLoadout(MutatorType::Blackout, data, random).PrimaryWeapon);
 }

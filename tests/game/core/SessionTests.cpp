@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/core/CoreTestSupport.h"
 #include "game/core/SessionBuilder.h"
 #include "game/core/SessionEntity.h"
 #include "netcode/io/DataWriteMeasurer.h"
-#include "game/core/CoreTestSupport.h"
 
 namespace skyrend::game {
 namespace {
@@ -49,7 +49,8 @@ TEST_F(SessionBuilderTest, RoomConfigurationAndModeRecord) {
 
 TEST_F(SessionBuilderTest, FillBotsFollowsCustomUnlessOverridden) {
     for (bool custom : {false, true}) {
-        builder.ApplyServerParameters(RoomParameters{.IsCustom = custom, .Tickrate = 60, .Timestep = 1.0f / 60});
+        builder.ApplyServerParameters(
+            RoomParameters{.IsCustom = custom, .Tickrate = 60, .Timestep = 1.0f / 60});
         EXPECT_EQ(session->FillBots, !custom);
         EXPECT_EQ(session->Tickrate, 60);
     }

@@ -23,7 +23,7 @@ TEST(XORShiftRNGTest, KnownSequenceFromSeedOne) {
 
 TEST(XORShiftRNGTest, StepKeepsTheBitsAbove31) {
     EXPECT_EQ(XORShiftRNG::Step(0x12345678u), 0xA2DB5AA5u);  // the plain 32-bit step would give 0x87985AA5
-    const std::uint32_t small = 0x0007FFFFu;               // below 2^19 both variants agree
+    const std::uint32_t small = 0x0007FFFFu;                 // below 2^19 both variants agree
     const std::uint32_t plain = [](std::uint32_t x) {
         x ^= x << 13;
         x ^= x >> 17;
@@ -49,7 +49,8 @@ TEST(AnglePIDControllerTest, ArcMembershipExcludesTheEnds) {
         bool Inside;
     };
     for (const Case& c : {Case{0, -10, 10, true}, Case{180, -10, 10, false}, Case{10, -10, 10, false},
-                          Case{355, -10, 10, true}, Case{350, -10, 10, false}, Case{90, 80, 100, true}, Case{270, 80, 100, false}}) {
+                          Case{355, -10, 10, true}, Case{350, -10, 10, false}, Case{90, 80, 100, true},
+                          Case{270, 80, 100, false}}) {
         EXPECT_EQ(AnglePIDController::AngleInArc(c.Angle, c.A, c.B), c.Inside) << c.Angle;
     }
     EXPECT_EQ(AnglePIDController::NormalizeAngle(540), 180.0f);

@@ -8,9 +8,9 @@
 #include "game/arena/Arena.h"
 #include "game/arena/SceneInfo.h"
 #include "game/core/CoreMessages.h"
+#include "game/core/CoreTestSupport.h"
 #include "game/core/DefaultResourceLoader.h"
 #include "game/core/SkyrendNetworkMessages.h"
-#include "game/core/CoreTestSupport.h"
 
 namespace skyrend::game {
 namespace {
@@ -24,11 +24,11 @@ constexpr float Step = 1.0f / 30.0f;
 TEST(SkyrendGameCoreTest, RequiresItsContextAndSeedsConsecutively) {
     ServerMatch match;
     FakeClient client;
-    EXPECT_THROW(SkyrendGameCore(match.Data, match.Arenas, static_cast<IMatchRoom*>(nullptr), match.Log, nullptr,
-                                 match.Table),
-                 ArgumentNullError);
-    EXPECT_THROW(SkyrendGameCore(match.Data, match.Arenas, static_cast<IMatchClient*>(nullptr), nullptr, match.Log,
+    EXPECT_THROW(SkyrendGameCore(match.Data, match.Arenas, static_cast<IMatchRoom*>(nullptr), match.Log,
                                  nullptr, match.Table),
+                 ArgumentNullError);
+    EXPECT_THROW(SkyrendGameCore(match.Data, match.Arenas, static_cast<IMatchClient*>(nullptr), nullptr,
+                                 match.Log, nullptr, match.Table),
                  ArgumentNullError);
     SkyrendGameCore first(match.Data, match.Arenas, &client, nullptr, match.Log, nullptr, match.Table);
     SkyrendGameCore second(match.Data, match.Arenas, &match.Room, match.Log, nullptr, match.Table);
@@ -62,7 +62,8 @@ TEST(SkyrendGameCoreTest, InitIsServerOnlyAndNeedsTheSessionTemplate) {
     FakeClient client;
     SkyrendGameCore clientCore(match.Data, match.Arenas, &client, nullptr, match.Log, nullptr, match.Table);
     clientCore.Init(match.Data, match.Parameters, match.Playlist, {}, std::nullopt);
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error, "ApplySessionEntityValues can only be executed on the server"),
+    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error,
+                              "ApplySessionEntityValues can only be executed on the server"),
               1);
     EXPECT_EQ(clientCore.Session, nullptr);
 
@@ -154,7 +155,8 @@ TEST(TimeScaleTest, GameOverSlowMotionTweensHoldsAndReturns) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].Channel, vireo::QoSChannel::Reliable);
     EXPECT_EQ(sent[0].Target, nullptr);
-    EXPECT_EQ(sent[0].Body, WrittenBytes([](auto& w) { CoreMessages::WriteTimeScaleChanged(w, 0.25f, 0.5f, 0.5f, 8); }));
+    EXPECT_EQ(sent[0].Body,
+              WrittenBytes([](auto& w) { CoreMessages::WriteTimeScaleChanged(w, 0.25f, 0.5f, 0.5f, 8); }));
 
     std::vector<float> scales;
     for (int i = 0; i < 300; ++i) {
@@ -234,8 +236,8 @@ TEST(PlayerRegistryTest, AutoAssignTeamPrefersTheSmallerTeamAndTiesGoToTeam2) {
         int Team1, Team2;
         GameTeam Expected;
     };
-    for (const Case& c : {Case{2, 2, GameTeam::Team2}, Case{1, 2, GameTeam::Team1}, Case{0, 0, GameTeam::Team2},
-                          Case{3, 1, GameTeam::Team2}}) {
+    for (const Case& c : {Case{2, 2, GameTeam::Team2}, Case{1, 2, GameTeam::Team1},
+                          Case{0, 0, GameTeam::Team2}, Case{3, 1, GameTeam::Team2}}) {
         ServerMatch match;
         match.Init();
         for (int i = 0; i < c.Team1; ++i) match.AddHuman("t1", GameTeam::Team1);
@@ -370,8 +372,9 @@ TEST(CreatePawnTest, ClearingOwnablesDespawnsThePawns) {
     match.Core->ClearAllOwnables();
     EXPECT_TRUE(pawnB->IsDestroyed());
     EXPECT_TRUE(match.Core->RunningAirstrikes().empty());
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Warning,
-                              "Tried to destroy entity before despawning it. This is a bad idea and should be fixed."),
+    EXPECT_EQ(match.Log.Count(
+                  zarvo::LogLevel::Warning,
+                  "Tried to destroy entity before despawning it. This is a bad idea and should be fixed."),
               0);
     match.Core->Tick(Step);
     EXPECT_TRUE(match.Core->Pawns().empty());
@@ -454,7 +457,9 @@ protected:
         return p;
     }
     void Created(IProjectile* const& p, const bool& seen) { events.push_back({"created", p, seen}); }
-    void Replaced(IProjectile* const& predicted, IProjectile* const&) { events.push_back({"replaced", predicted, false}); }
+    void Replaced(IProjectile* const& predicted, IProjectile* const&) {
+        events.push_back({"replaced", predicted, false});
+    }
     void Destroyed(IProjectile* const& p) { events.push_back({"destroyed", p, false}); }
 
     struct Event {
@@ -518,8 +523,9 @@ TEST(ReadyMessageTest, HostOrAllPlayersReadyStartTheCustomGame) {
         bool Starts;
     };
     const auto readyBody = WrittenBytes([](auto& w) { w.WriteBool(true); });
-    for (const Case& c : {Case{"host, empty body", true, {}, true}, Case{"guest ready", false, readyBody, false},
-                          Case{"guest, malformed", false, {}, false}}) {
+    for (const Case& c :
+         {Case{"host, empty body", true, {}, true}, Case{"guest ready", false, readyBody, false},
+          Case{"guest, malformed", false, {}, false}}) {
         ServerMatch match;
         TestClients clients;
         match.Room.ClientIDs = {{clients.Handle(0), 500}, {clients.Handle(1), 501}};

@@ -69,7 +69,8 @@ TEST_F(Bomb, TheThrowerCannotCatchItAgainWithinASecondButOthersCanAtOnce) {
 TEST_F(Bomb, OfTwoPawnsTouchingItTheEarlierInThePawnListGetsIt) {
     PawnEntity& first = Pilot(thrower, {0.0f, 1.0f});
     PawnEntity& second = Pilot(rival, {0.3f, 1.0f});
-    match.Ticks(1);  // past network time 0, where a pawn that never threw (thrown at -1 s) may not pick up yet
+    match.Ticks(
+        1);  // past network time 0, where a pawn that never threw (thrown at -1 s) may not pick up yet
     BombEntity& bomb = Drop({0.15f, 1.0f}, nullptr);
     match.Ticks(1);
     EXPECT_TRUE(bomb.IsDestroyed());
@@ -117,7 +118,8 @@ TEST_F(Bomb, ASelfDestructResetsThenExplodesCreditingNobody) {
     EXPECT_EQ(*(reset + 1), MessageId(M::MsgBombExploded));
     const SentMessage exploded = match.World.Room.SentOfType(MessageId(M::MsgBombExploded)).at(0);
     EXPECT_EQ(exploded.Channel, vireo::QoSChannel::Reliable);
-    const auto reader = vireo::DataReader::Get(exploded.Body, static_cast<std::int32_t>(exploded.Body.size()));
+    const auto reader =
+        vireo::DataReader::Get(exploded.Body, static_cast<std::int32_t>(exploded.Body.size()));
     EXPECT_NEAR(reader->ReadSingle(0.01f), 20.0f, 0.011f);
     match.Ticks(2);  // the explosion's own flight deals the damage
     ASSERT_EQ(probe.Received.size(), 1u);

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/CoreTestSupport.h"
 #include "game/entities/EntityMessages.h"
 #include "game/entities/ItemDataEntity.h"
 #include "game/entities/PortalEntity.h"
-#include "game/core/CoreTestSupport.h"
 #include "netcode/io/DataWriteMeasurer.h"
 
 namespace skyrend::game {
@@ -18,13 +18,16 @@ constexpr const char* NotDespawnedWarning =
     "Tried to destroy entity before despawning it. This is a bad idea and should be fixed.";
 
 // Counts its branches and handles one message type.
-class BranchEntity final : public PropEntity<BranchEntity, PropEntityNetState>, public IMessageHandler<FillHealthMessage> {
+class BranchEntity final : public PropEntity<BranchEntity, PropEntityNetState>,
+                           public IMessageHandler<FillHealthMessage> {
 public:
     int Starts = 0, PreServer = 0, PreClient = 0, Server = 0, Client = 0, Destroys = 0;
     std::int32_t Healed = 0;
     SkyrendGameCore* CoreAtStart = nullptr;
     void ReceiveMessage(const FillHealthMessage& message) override { Healed += message.Amount; }
-    vireo::Pooled<PropEntityNetState> StateFor(const vireo::IServerClient* client) { return GetEntityState(client, true); }
+    vireo::Pooled<PropEntityNetState> StateFor(const vireo::IServerClient* client) {
+        return GetEntityState(client, true);
+    }
     void Apply(const PropEntityNetState& state) { SetEntityState(state, 0.0); }
     void Reset() override {
         PropEntity::Reset();
@@ -47,7 +50,8 @@ protected:
 
 class EntityBaseTest : public ::testing::Test {
 protected:
-    EntityBaseTest() : clientCore(match.Data, match.Arenas, &client, nullptr, match.Log, nullptr, match.Table) {
+    EntityBaseTest()
+        : clientCore(match.Data, match.Arenas, &client, nullptr, match.Log, nullptr, match.Table) {
         branchTemplate = match.AddTemplate<BranchEntity>("Branch");
     }
     ServerMatch match;
@@ -126,9 +130,10 @@ TEST_F(EntityBaseTest, PropStateWrapsTheAngleAndKeepsNaNPositions) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     prop.SetPosition({nan, 0});
     EXPECT_TRUE(std::isnan(prop.Position().X));
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error,
-                              "Something tried to assign a NaN position to this PropEntity!! Stack trace: Branch"),
-              1);
+    EXPECT_EQ(
+        match.Log.Count(zarvo::LogLevel::Error,
+                        "Something tried to assign a NaN position to this PropEntity!! Stack trace: Branch"),
+        1);
 }
 
 TEST_F(EntityBaseTest, SharedLevelDeltasCostOneBitPerField) {
@@ -234,7 +239,8 @@ TEST_F(EntityBaseTest, PlayableStateCarriesTheInputBlockForTheOwnerOnly) {
     mine->DeltaSerialize(static_cast<const vireo::ISerializable&>(*mine), staying);
     EXPECT_EQ(turning.BitsWritten(), 6 + 25);
     EXPECT_EQ(staying.BitsWritten(), 6 + 3);
-    const auto bytes = WrittenBytes([&](auto& w) { mine->DeltaSerialize(static_cast<const vireo::ISerializable&>(*theirs), w); });
+    const auto bytes = WrittenBytes(
+        [&](auto& w) { mine->DeltaSerialize(static_cast<const vireo::ISerializable&>(*theirs), w); });
     auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
     PlayableEntityNetState read;
     read.DeltaDeserialize(static_cast<const vireo::ISerializable&>(*theirs), *reader);
@@ -266,7 +272,8 @@ TEST_F(EntityBaseTest, PlayableClonesCopyTunablesAndStatesCloneWhole) {
     EXPECT_EQ(typed.VisualID, 9);
     EXPECT_EQ(typed.OwnerID, 4);
     EXPECT_EQ(typed.InputQueueCount, 3);
-    EXPECT_EQ(WrittenBytes([&](auto& w) { typed.Serialize(w); }), WrittenBytes([&](auto& w) { state.Serialize(w); }));
+    EXPECT_EQ(WrittenBytes([&](auto& w) { typed.Serialize(w); }),
+              WrittenBytes([&](auto& w) { state.Serialize(w); }));
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(KillScoringTest, KillPointsFollowTheKillMultiplierAndABotVictimsXPMultipl
 }
 
 TEST_F(KillScoringTest, TheVictimGetsItsRoundChallengeProgressBeforeTheKillBroadcast) {
-    victim.RoundChallengeProgresses = {{11, data::ChallengeType::Kill, {}, 2}, {12, data::ChallengeType::Assist, {}, 5}};
+    victim.RoundChallengeProgresses = {{11, data::ChallengeType::Kill, {}, 2},
+                                       {12, data::ChallengeType::Assist, {}, 5}};
     struct Case {
         const char* Name;
         bool Custom;
@@ -134,9 +135,11 @@ TEST_F(KillScoringTest, TheVictimGetsItsRoundChallengeProgressBeforeTheKillBroad
         EXPECT_EQ(progress[0].Body, expected) << c.Name;
         std::vector<std::uint16_t> order;
         for (const SentMessage& m : world.Room.Sent) {
-            if (m.Type == MessageId(M::MsgChallengeProgress) || m.Type == MessageId(M::MsgPlayerKill)) order.push_back(m.Type);
+            if (m.Type == MessageId(M::MsgChallengeProgress) || m.Type == MessageId(M::MsgPlayerKill))
+                order.push_back(m.Type);
         }
-        EXPECT_EQ(order, (std::vector<std::uint16_t>{MessageId(M::MsgChallengeProgress), MessageId(M::MsgPlayerKill)}))
+        EXPECT_EQ(order, (std::vector<std::uint16_t>{MessageId(M::MsgChallengeProgress),
+                                                     MessageId(M::MsgPlayerKill)}))
             << c.Name;
     }
 }

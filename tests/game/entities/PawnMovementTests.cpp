@@ -41,7 +41,8 @@ TEST(PawnDeterminism, ServerAndClientReachBitIdenticalPositions) {
     layout.Jumper = {-30.0f, 0.6f};
     PawnWorld server(true, layout);
     PawnWorld client(false, layout);
-    for (PawnWorld* world : {&server, &client}) world->PawnTemplate->SlopeSlideThreshold = 30.0f;  // the 40 degree ramp slides
+    for (PawnWorld* world : {&server, &client})
+        world->PawnTemplate->SlopeSlideThreshold = 30.0f;  // the 40 degree ramp slides
     PlayerEntity& serverPlayer = server.AddHuman("p", GameTeam::None, 0);
     PlayerEntity& clientPlayer = client.AddHuman("p", GameTeam::None, 0);
     client.Core->SetLocalPlayer(clientPlayer.PlayerID);
@@ -64,21 +65,24 @@ TEST(PawnDeterminism, ServerAndClientReachBitIdenticalPositions) {
         const auto body = WrittenBytes([&](vireo::IDataWriter& writer) {
             PlayerInputMessage::WriteBody(writer, number, std::span<const PlayerInputState>(&input, 1));
         });
-        vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+        vireo::Pooled<vireo::DataReader> reader =
+            vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
         authority.ServerHandleInput(*reader);
         server.Core->Tick(Dt);
 
         const Vector2D a = authority.MainContext().Character->Position();
         const Vector2D b = predicted.MainContext().Character->Position();
         ASSERT_EQ(server.Core->TimeScale, 1.0f) << "frame " << frame;
-        ASSERT_EQ(std::memcmp(&a, &b, sizeof(Vector2D)), 0) << "frame " << frame << ": (" << a.X << ", " << a.Y << ") vs (" << b.X << ", " << b.Y << ")";
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof(Vector2D)), 0)
+            << "frame " << frame << ": (" << a.X << ", " << a.Y << ") vs (" << b.X << ", " << b.Y << ")";
         ASSERT_EQ(authority.MainContext().Fuel, predicted.MainContext().Fuel);
         jumped |= !authority.IsGrounded();
         teleported |= authority.MainContext().TimeSinceLastPortal < 0.5;
         slid |= authority.MainContext().WasSliding;
         highest = std::max(highest, a.Y);
         if (frame % 15 == 0) {
-            trace += " " + std::to_string(frame) + ":" + std::to_string(int(a.X)) + "," + std::to_string(int(a.Y));
+            trace +=
+                " " + std::to_string(frame) + ":" + std::to_string(int(a.X)) + "," + std::to_string(int(a.Y));
         }
     }
     EXPECT_TRUE(jumped);
@@ -151,7 +155,8 @@ TEST_F(PawnMovement, PortalsHaveAOneSecondCooldown) {
     PawnEntity& pawn = world.MakePawn(player, {20.0f, 1.5f});
     Play(pawn, Input(false, false, false));
     ASSERT_EQ(world.Room.SentOfType(53).size(), 1u);
-    EXPECT_NEAR(pawn.MainContext().Character->Position().X, -19.25f + 12.0f * Dt, 1e-3f);  // moved on in the same step
+    EXPECT_NEAR(pawn.MainContext().Character->Position().X, -19.25f + 12.0f * Dt,
+                1e-3f);  // moved on in the same step
     // Back into a portal 0.9 s later: nothing; after more than 1 s: teleported again.
     for (const auto& [frames, expected] : {std::pair{27, 1u}, std::pair{4, 2u}}) {
         Play(pawn, Input(false, false, false), frames);

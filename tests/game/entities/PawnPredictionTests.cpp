@@ -66,7 +66,8 @@ TEST_F(PawnPrediction, ADesyncReplaysLaterFramesWithTheirPushesAndBlends) {
     // The server reports a knock-back applied at frame 3; the client stores it for replays.
     const auto body = PlayerDamageBody(player.PlayerID, {0.0f, 6.0f}, 3);
     HitQueries queries(*world.Core);
-    vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
+    vireo::Pooled<vireo::DataReader> reader =
+        vireo::DataReader::Get(body, static_cast<std::int32_t>(body.size()));
     queries.HandleMsgPlayerDamage(*reader);
     InputFrameMeta meta;
     ASSERT_TRUE(pawn.GetMeta(3, meta));
@@ -106,7 +107,8 @@ TEST_F(PawnPrediction, TheClientCoreHandsMessage21PushesToTheLocalPawnUntilItIsG
     EXPECT_NEAR(meta.AddForce.X, -4.0f, 0.01f);
     const auto listener = world.Client.Listeners[type].begin()->first;
     world.Core.reset();
-    EXPECT_EQ(world.Client.Removed, (std::vector<std::pair<std::uint16_t, IMatchClient::ListenerID>>{{type, listener}}));
+    EXPECT_EQ(world.Client.Removed,
+              (std::vector<std::pair<std::uint16_t, IMatchClient::ListenerID>>{{type, listener}}));
 }
 
 TEST_F(PawnPrediction, AimChangeWrapsAndGhostsSendNoMovement) {
@@ -121,8 +123,8 @@ TEST_F(PawnPrediction, AimChangeWrapsAndGhostsSendNoMovement) {
     pawn.IsGhosted = true;
     const PlayerInputState all{true, true, true, true, true, true, true, true, true, 5.0f};
     const PlayerInputState sent = pawn.ClientModifyInputFrame(all);
-    EXPECT_FALSE(sent.MoveUp || sent.MoveDown || sent.MoveLeft || sent.MoveRight || sent.Fire || sent.IsSecondary ||
-                 sent.Dodge);
+    EXPECT_FALSE(sent.MoveUp || sent.MoveDown || sent.MoveLeft || sent.MoveRight || sent.Fire ||
+                 sent.IsSecondary || sent.Dodge);
     EXPECT_TRUE(sent.FireCancel && sent.UsePerk);
 }
 
@@ -137,7 +139,8 @@ TEST(PawnStateTest, TheBuilderRoundsHealthUpAndSendsVelocityOfALivingPawnOnlyToI
         std::uint16_t Sent;
         bool OthersSeeVelocity;
     };
-    for (const Case c : {Case{99.2f, 100, false}, Case{0.3f, 1, false}, Case{0.0f, 0, true}, Case{-20.0f, 0, true}}) {
+    for (const Case c :
+         {Case{99.2f, 100, false}, Case{0.3f, 1, false}, Case{0.0f, 0, true}, Case{-20.0f, 0, true}}) {
         pawn.SetHealth(c.Health);
         pawn.SetVelocity({3.0f, -2.0f});
         const auto mine = pawn.BuildEntityState(owner);
@@ -146,7 +149,8 @@ TEST(PawnStateTest, TheBuilderRoundsHealthUpAndSendsVelocityOfALivingPawnOnlyToI
         EXPECT_EQ(theirs->Health, c.Sent) << c.Health;
         EXPECT_EQ(mine->Velocity(), Vector2D(3.0f, -2.0f)) << c.Health;
         EXPECT_EQ(mine->CorrectionVelocity(), Vector2D(3.0f, -2.0f)) << c.Health;
-        EXPECT_EQ(theirs->Velocity(), c.OthersSeeVelocity ? Vector2D(3.0f, -2.0f) : Vector2D::Zero) << c.Health;
+        EXPECT_EQ(theirs->Velocity(), c.OthersSeeVelocity ? Vector2D(3.0f, -2.0f) : Vector2D::Zero)
+            << c.Health;
     }
 }
 
@@ -224,7 +228,8 @@ TEST(PawnStateTest, TheNetworkStateRoundTrips) {
     state.KillerID = 9;
     const auto bytes = WrittenBytes([&](vireo::IDataWriter& w) { state.Serialize(w); });
     PawnEntityNetState read;
-    vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
+    vireo::Pooled<vireo::DataReader> reader =
+        vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
     read.Deserialize(*reader);
     EXPECT_EQ(read.Health, 73);
     EXPECT_EQ(read.Shield, 12);

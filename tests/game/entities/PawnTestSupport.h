@@ -4,12 +4,13 @@
 // make players and live pawns.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/arena/Arena.h"
+#include "game/arena/ArenaTestSupport.h"
 #include "game/arena/JumperAnchor.h"
 #include "game/arena/KillHeightAnchor.h"
 #include "game/arena/PlayerSpawnAnchor.h"
@@ -17,7 +18,6 @@
 #include "game/arena/VolumeAnchor.h"
 #include "game/core/CoreTestSupport.h"
 #include "game/entities/PawnEntity.h"
-#include "game/arena/ArenaTestSupport.h"
 
 namespace skyrend::game::test {
 
@@ -37,7 +37,8 @@ struct ArenaLayout {
 inline std::shared_ptr<Arena> MakeArena(zarvo::IZarvoLog& log, const ArenaLayout& layout = {}) {
     SceneInfo info;
     info.Bounds = AABB2D::FromMinMax({-120, -20}, {120, 60});
-    info.StaticCollision.push_back(EdgeSet({Box(-100, -5, 100, 0), Polygon({{60, 0}, {80, 0}, {80, 16.78f}})}));
+    info.StaticCollision.push_back(
+        EdgeSet({Box(-100, -5, 100, 0), Polygon({{60, 0}, {80, 0}, {80, 16.78f}})}));
     auto jumper = std::make_unique<JumperAnchor>();
     jumper->Position = layout.Jumper;
     jumper->JumperID = 7;
@@ -49,7 +50,8 @@ inline std::shared_ptr<Arena> MakeArena(zarvo::IZarvoLog& log, const ArenaLayout
     volume->Damage = layout.VolumeDamage;
     volume->Force = layout.VolumeForce;
     info.Anchors.push_back(std::move(volume));
-    for (const auto& [position, id, destination] : {std::tuple{layout.PortalA, 1, 2}, std::tuple{layout.PortalB, 2, 1}}) {
+    for (const auto& [position, id, destination] :
+         {std::tuple{layout.PortalA, 1, 2}, std::tuple{layout.PortalB, 2, 1}}) {
         auto portal = std::make_unique<PortalAnchor>();
         portal->Position = position;
         portal->PortalID = id;
@@ -126,8 +128,12 @@ struct PawnWorld {
     PawnEntity* PawnTemplate = nullptr;
     TestClients Clients;
     std::unique_ptr<SkyrendGameCore> Core;
-    RoomParameters Parameters{.IsCustom = false, .IsPrivate = false, .AllowSpectatorsPastSkirmish = false,
-                              .Tickrate = 30, .Timestep = 1.0f / 30.0f, .CustomHostUserID = 0};
+    RoomParameters Parameters{.IsCustom = false,
+                              .IsPrivate = false,
+                              .AllowSpectatorsPastSkirmish = false,
+                              .Tickrate = 30,
+                              .Timestep = 1.0f / 30.0f,
+                              .CustomHostUserID = 0};
     static constexpr float Dt = 1.0f / 30.0f;
 
     // `combat`: the core's makers of weapon contexts and airstrikes (none: pawns fire nothing).
@@ -161,7 +167,8 @@ struct PawnWorld {
         BotTemplate = AddTemplate<TestBot>("Bot");
         AddTemplate<TestMode>("TestMode");
         if (server) {
-            Core = std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, drawer, Table, std::move(combat));
+            Core =
+                std::make_unique<SkyrendGameCore>(Data, Arenas, &Room, Log, drawer, Table, std::move(combat));
             Core->Init(Data, Parameters, ServerMatch::MakePlaylist(), {}, std::nullopt);
             Core->SpawnGameMode(Data->Mode(1));
             Core->GameMode()->SetState(GameState::Progress);

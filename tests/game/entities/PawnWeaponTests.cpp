@@ -171,8 +171,8 @@ TEST_F(PawnWeapons, TheCloakRingPerkPlacesAnOwnedRingForItsDuration) {
     EXPECT_DOUBLE_EQ(rings[0]->ExplodeTime(), world.Core->NetworkTime() + 6.0);
 }
 
-// Each core makes its combat pieces with the makers it was built with: two matches side by side never use each
-// other's, and a core built after others without makers has none, whatever ran in the process before.
+// Each core makes its combat pieces with the makers it was built with: two matches side by side never use
+// each other's, and a core built after others without makers has none, whatever ran in the process before.
 TEST(CombatMakers, BelongToTheCoreTheyWereBuiltWith) {
     int firstMade = 0;
     int secondMade = 0;

@@ -27,7 +27,8 @@ struct Message22 {
 };
 
 Message22 ReadPickupMessage(const SentMessage& sent) {
-    vireo::Pooled<vireo::DataReader> r = vireo::DataReader::Get(sent.Body, static_cast<std::int32_t>(sent.Body.size()));
+    vireo::Pooled<vireo::DataReader> r =
+        vireo::DataReader::Get(sent.Body, static_cast<std::int32_t>(sent.Body.size()));
     Message22 m;
     m.PlayerID = r->ReadUInt16();
     m.Type = r->ReadUInt16();
@@ -83,10 +84,10 @@ TEST_F(Pickups, TheFirstQualifyingPawnInListOrderCollects) {
         PawnEntity* Collector;
         std::vector<PawnEntity*> Hovering;
     };
-    for (const Case& c : {Case{"both hurt", 50, 50, &firstPawn, {}},
-                          Case{"first at full health", 100, 50, &secondPawn, {}},
-                          Case{"first dead", 0, 50, &secondPawn, {}},
-                          Case{"both at full health", 100, 100, nullptr, {&firstPawn, &secondPawn}}}) {
+    for (const Case& c :
+         {Case{"both hurt", 50, 50, &firstPawn, {}}, Case{"first at full health", 100, 50, &secondPawn, {}},
+          Case{"first dead", 0, 50, &secondPawn, {}},
+          Case{"both at full health", 100, 100, nullptr, {&firstPawn, &secondPawn}}}) {
         world.Room.Sent.clear();
         firstPawn.SetHealth(c.FirstHealth);
         secondPawn.SetHealth(c.SecondHealth);
@@ -108,7 +109,8 @@ TEST_F(Pickups, TheFirstQualifyingPawnInListOrderCollects) {
         EXPECT_EQ(ReadPickupMessage(announced[0]).PlayerID, c.Collector->Owner()->PlayerID) << c.Name;
         EXPECT_EQ(c.Collector->Health(), 100) << c.Name;
         PawnEntity* other = c.Collector == &firstPawn ? &secondPawn : &firstPawn;
-        EXPECT_EQ(other->Health(), static_cast<std::int32_t>(other == &firstPawn ? c.FirstHealth : c.SecondHealth))
+        EXPECT_EQ(other->Health(),
+                  static_cast<std::int32_t>(other == &firstPawn ? c.FirstHealth : c.SecondHealth))
             << c.Name;
         Tick();
     }
@@ -205,7 +207,8 @@ TEST_F(Pickups, ADroppedPickupFallsBouncesAndComesToRestOnTheFloor) {
 }
 
 TEST_F(Pickups, TheNetworkStateCarriesThePrecisePlaceAndVelocityWhileAwake) {
-    ItemDataEntity& item = world.Core->Instantiate<ItemDataEntity>(world.AddTemplate<ItemDataEntity>("ItemData"));
+    ItemDataEntity& item =
+        world.Core->Instantiate<ItemDataEntity>(world.AddTemplate<ItemDataEntity>("ItemData"));
     world.Core->Spawn(item);
     UpgradePickup& pickup = Place<UpgradePickup>("UpgradePickup", {1.23456f, 2.5f});
     pickup.Drop({3.0f, -4.0f}, -1.0, 0.0f, 2);
@@ -274,8 +277,9 @@ TEST(PickupClientTest, OnlyMarksWhetherTheLocalPawnTouchesIt) {
         float Health;
         bool Touching;
     };
-    for (const Case& c : {Case{"touching", {0.5f, 0.6f}, 50.0f, true}, Case{"apart", {5.0f, 0.6f}, 50.0f, false},
-                          Case{"dead", {0.5f, 0.6f}, 0.0f, false}}) {
+    for (const Case& c :
+         {Case{"touching", {0.5f, 0.6f}, 50.0f, true}, Case{"apart", {5.0f, 0.6f}, 50.0f, false},
+          Case{"dead", {0.5f, 0.6f}, 0.0f, false}}) {
         pickup.PlaceAt(c.At);
         pawn.SetHealth(c.Health);
         client.Core->Tick(PawnWorld::Dt);

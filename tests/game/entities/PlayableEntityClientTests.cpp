@@ -57,7 +57,8 @@ struct ClientPawn {
 };
 
 // A state for `pawn`'s owner that reports `played` as the server's last played frame.
-vireo::Pooled<PawnEntityNetState> OwnerState(const PlayerEntity& player, std::uint16_t played, bool extrapolated) {
+vireo::Pooled<PawnEntityNetState> OwnerState(const PlayerEntity& player, std::uint16_t played,
+                                             bool extrapolated) {
     vireo::Pooled<PawnEntityNetState> state = vireo::ObjectPool<PawnEntityNetState>::Get();
     *state = PawnEntityNetState{};
     state->IsOwner = true;
@@ -90,7 +91,8 @@ TEST(PlayableEntityClient, InputIsSentAtTheSendRateWithUpToTheEightNewestFrames)
             const DecodedInputMessage decoded = Decode(sent[m]);
             EXPECT_EQ(decoded.PlayerID, client.Player.PlayerID);
             const std::size_t newest = (m + 1) * (12 / c.Messages) - 1;  // the frame just predicted
-            ASSERT_EQ(decoded.Frames.size(), std::min<std::size_t>(newest + 1, 8)) << c.Rate << " message " << m;
+            ASSERT_EQ(decoded.Frames.size(), std::min<std::size_t>(newest + 1, 8))
+                << c.Rate << " message " << m;
             for (const InputFrame& frame : decoded.Frames) {
                 EXPECT_LE(frame.FrameNumber, newest);
                 EXPECT_EQ(frame.Input.MoveRight, frame.FrameNumber % 3 == 0) << "frame " << frame.FrameNumber;
@@ -193,7 +195,9 @@ TEST(PlayableEntityClient, AnAcknowledgedMismatchReplaysTheLaterFramesToTheServe
         vireo::Pooled<PawnEntityNetState> acknowledged;
         for (int frame = 0; frame < 10; ++frame) {
             predicted.ProcessInput(Input(frame < 7, frame >= 3 && frame < 6), Dt);
-            if (frame == 2) predicted.PlaceAt(predicted.MainContext().Character->Position() + Vector2D(nudge, 0.0f), 0.0f);
+            if (frame == 2)
+                predicted.PlaceAt(predicted.MainContext().Character->Position() + Vector2D(nudge, 0.0f),
+                                  0.0f);
             const SentMessage& message = client.World->Client.Sent.back();
             vireo::Pooled<vireo::DataReader> reader =
                 vireo::DataReader::Get(message.Body, static_cast<std::int32_t>(message.Body.size()));
@@ -231,8 +235,8 @@ TEST(PlayableEntityClient, TheUploadDelayFlagClearsMovesAndFireUntilTheServerPla
 
     PlayerInputState all{true, true, true, true, true, true, true, true, true, 45.0f};
     const PlayerInputState sent = client.Pawn.ClientModifyInputFrame(all);
-    EXPECT_FALSE(sent.MoveUp || sent.MoveDown || sent.MoveLeft || sent.MoveRight || sent.Fire || sent.IsSecondary ||
-                 sent.Dodge);
+    EXPECT_FALSE(sent.MoveUp || sent.MoveDown || sent.MoveLeft || sent.MoveRight || sent.Fire ||
+                 sent.IsSecondary || sent.Dodge);
     EXPECT_TRUE(sent.FireCancel && sent.UsePerk);
     EXPECT_EQ(sent.Angle, 45.0f);
 

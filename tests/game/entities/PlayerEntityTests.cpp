@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/core/CoreTestSupport.h"
 #include "game/core/IInputController.h"
 #include "netcode/io/DataWriteMeasurer.h"
-#include "game/core/CoreTestSupport.h"
 
 namespace skyrend::game {
 namespace {
@@ -34,8 +34,8 @@ TEST_F(PlayerEntityTest, PerkTiersFollowTheChargeAndTheIdsSet) {
         std::int32_t Perk2, Perk3, Charge;
         std::int32_t ExpectedCharge, ExpectedPerk;
     };
-    for (const Case& c : {Case{0, 0, 20, 4, 1}, Case{2, 3, 9, 9, 2}, Case{2, 3, 12, 12, 3}, Case{2, 0, 20, 8, 2},
-                          Case{2, 3, 3, 3, 1}}) {
+    for (const Case& c : {Case{0, 0, 20, 4, 1}, Case{2, 3, 9, 9, 2}, Case{2, 3, 12, 12, 3},
+                          Case{2, 0, 20, 8, 2}, Case{2, 3, 3, 3, 1}}) {
         ServerMatch local;
         local.ModeTemplate->Settings.PerkTier = 4;
         for (int id : {1, 2, 3}) local.Data->AddPerk(id, 6);
@@ -110,8 +110,9 @@ TEST_F(PlayerEntityTest, SelectLoadoutSkipsUsedOnes) {
     EXPECT_EQ(player.GetWeaponInLoadout(1012), match.Data->GetWeapon(1012));
     EXPECT_EQ(player.GetWeaponUpgradeLevel(4242), 0);
     EXPECT_EQ(&player.GetLoadout(7), &player.Loadouts[0]);
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Warning,
-                              "Tried to retrieve invalid loadout index 7 for player p (userID: 100, is human: True)"),
+    EXPECT_EQ(match.Log.Count(
+                  zarvo::LogLevel::Warning,
+                  "Tried to retrieve invalid loadout index 7 for player p (userID: 100, is human: True)"),
               1);
 }
 
@@ -270,10 +271,12 @@ TEST_F(PlayerEntityTest, InvalidSelectedLoadoutFallsBackToTheFirst) {
     player.SelectedLoadoutIndex = 5;
     const auto state = player.GetState(nullptr, true);
     EXPECT_EQ(dynamic_cast<const PlayerEntityNetState&>(*state).WeaponID, 1000);
-    EXPECT_TRUE(dynamic_cast<const PlayerEntityNetState&>(*state).IsOwner);  // a recording snapshot owns everyone
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error,
-                              "Selected Loadout Index of 5 is invalid for Loadout count of 3 for Player ID 1"),
-              1);
+    EXPECT_TRUE(
+        dynamic_cast<const PlayerEntityNetState&>(*state).IsOwner);  // a recording snapshot owns everyone
+    EXPECT_EQ(
+        match.Log.Count(zarvo::LogLevel::Error,
+                        "Selected Loadout Index of 5 is invalid for Loadout count of 3 for Player ID 1"),
+        1);
     vireo::DataWriteMeasurer measurer;
     state->DeltaSerialize(*state, measurer);
     EXPECT_EQ(measurer.BitsWritten(), 44);

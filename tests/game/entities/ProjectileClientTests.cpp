@@ -25,8 +25,8 @@ protected:
     void SetUp() override { match.World.Core->SetLocalPlayer(me.PlayerID); }
 
     // The server's start state of a shot fired at `fireTime`.
-    ProjectileEntityNetState StartState(const PlayerEntity& owner, bool ownersCopy, Vector2D at, Vector2D velocity,
-                                        double fireTime, std::uint8_t shotSequence = 0) {
+    ProjectileEntityNetState StartState(const PlayerEntity& owner, bool ownersCopy, Vector2D at,
+                                        Vector2D velocity, double fireTime, std::uint8_t shotSequence = 0) {
         ProjectileEntityNetState s;
         s.SetPosX(at.X);
         s.SetPosY(at.Y);
@@ -58,10 +58,10 @@ struct ReplacementLog {
         core.OnPredictedProjectileCreated.Register(+[](IProjectile* const&, const bool& alreadyExists) {
             Sink->push_back(alreadyExists ? "created, already there" : "created");
         });
-        core.OnPredictedProjectileReplaced.Register(+[](IProjectile* const&, IProjectile* const&) {
-            Sink->push_back("replaced");
-        });
-        core.OnPredictedProjectileDestroyed.Register(+[](IProjectile* const&) { Sink->push_back("destroyed"); });
+        core.OnPredictedProjectileReplaced.Register(
+            +[](IProjectile* const&, IProjectile* const&) { Sink->push_back("replaced"); });
+        core.OnPredictedProjectileDestroyed.Register(
+            +[](IProjectile* const&) { Sink->push_back("destroyed"); });
     }
     ~ReplacementLog() { Sink = nullptr; }
 };
@@ -184,7 +184,8 @@ TEST(ProjectileFragments, ServerAndClientMakeTheSameFragments) {
         for (const ProjectileEntity* p : match.Live()) {
             if (p->IsFragment()) out.push_back({p->ShotSequence(), p->StartPos(), p->Velocity()});
         }
-        std::sort(out.begin(), out.end(), [](const Fragment& a, const Fragment& b) { return a.Sequence < b.Sequence; });
+        std::sort(out.begin(), out.end(),
+                  [](const Fragment& a, const Fragment& b) { return a.Sequence < b.Sequence; });
         return out;
     };
     const std::vector<Fragment> onServer = fragmentsOf(true);

@@ -37,7 +37,8 @@ std::shared_ptr<Arena> MakeBallArena(zarvo::IZarvoLog& log, bool withBombSpawns)
     return test::MakeFloorArena(log, std::move(anchors), {-25.0f, 0.0f, 25.0f});
 }
 
-// A battle-ball server match (XP base 100, 300 s) with two Team1 humans (red, pink) and one Team2 human (blue).
+// A battle-ball server match (XP base 100, 300 s) with two Team1 humans (red, pink) and one Team2 human
+// (blue).
 struct BallMatch {
     explicit BallMatch(bool withBombSpawns = true) {
         // Award cooldowns count from time 0, so the match starts well after it.
@@ -67,9 +68,15 @@ struct BallMatch {
     void Run(double seconds) {
         for (int i = 0, steps = static_cast<int>(seconds / test::PawnWorld::Dt + 0.5); i < steps; ++i) Step();
     }
-    void Grab(PlayerEntity& player, Vector2D at) { mode().ReceiveMessage(PlayerGrabbedBombMessage{&player, at}); }
-    void Throw(PlayerEntity& player, Vector2D at) { mode().ReceiveMessage(DropBombMessage{&player, at, {}, true}); }
-    void Drop(PlayerEntity& player, Vector2D at) { mode().ReceiveMessage(DropBombMessage{&player, at, {}, false}); }
+    void Grab(PlayerEntity& player, Vector2D at) {
+        mode().ReceiveMessage(PlayerGrabbedBombMessage{&player, at});
+    }
+    void Throw(PlayerEntity& player, Vector2D at) {
+        mode().ReceiveMessage(DropBombMessage{&player, at, {}, true});
+    }
+    void Drop(PlayerEntity& player, Vector2D at) {
+        mode().ReceiveMessage(DropBombMessage{&player, at, {}, false});
+    }
     std::vector<test::SentMessage> Sent(SkyrendNetworkMessages type) const {
         std::vector<test::SentMessage> out;
         for (const auto& sent : world.Room.Sent)
@@ -79,7 +86,8 @@ struct BallMatch {
     std::vector<BombEntity*> Bombs() const {
         std::vector<BombEntity*> bombs;
         world.Core->GetEntitiesOfType(bombs);
-        std::erase_if(bombs, [](BombEntity* b) { return !vireo::GameEntity::IsValid(b) || b->NetworkID().IsEmpty(); });
+        std::erase_if(
+            bombs, [](BombEntity* b) { return !vireo::GameEntity::IsValid(b) || b->NetworkID().IsEmpty(); });
         return bombs;
     }
 
@@ -235,7 +243,8 @@ TEST(BattleBallTest, AHeldBombExplodesAfterOneSecondAndAnnouncesTheGoal) {
     EXPECT_EQ(m.red->Score, 300);  // Goal: 3 x XP base
     // Scoring an empty point is refused with a log line.
     goal.Score();
-    EXPECT_EQ(m.world.Log.Count(zarvo::LogLevel::Error, "The bomb must be inside the capture point to score!"), 1);
+    EXPECT_EQ(
+        m.world.Log.Count(zarvo::LogLevel::Error, "The bomb must be inside the capture point to score!"), 1);
     EXPECT_EQ(m.mode().Team1Score(), 1);
 }
 
@@ -283,7 +292,10 @@ TEST(BattleBallTest, ATeammatesThrowPaysAPassWithinTenSeconds) {
         BallMatch m;
         m.Grab(*m.red, {0.0f, 0.5f});
         const Vector2D from{-5.0f, 0.5f};
-        if (c.Thrown) m.Throw(*m.red, from); else m.Drop(*m.red, from);
+        if (c.Thrown)
+            m.Throw(*m.red, from);
+        else
+            m.Drop(*m.red, from);
         m.Run(c.Delay);
         m.Grab(*m.pink, from + Vector2D(c.Distance, 0.0f));
         EXPECT_EQ(m.red->Score, c.PasserPoints);
@@ -357,8 +369,9 @@ TEST(BattleBallTest, TheLastPasserAssistsAGoalWithinTenSeconds) {
         m.mode().ReceiveMessage(PlayerCapturedBombMessage{m.red->PlayerID, GameTeam::Team1, &goal, c.Dunked});
         EXPECT_EQ(m.pink->Score, c.Assists ? 125 : 25);
         const std::vector<std::string> expected =
-            c.Assists ? std::vector<std::string>{"goal red " + std::string(c.Dunked ? "900" : "100"), "assist pink"}
-                      : std::vector<std::string>{"goal red " + std::string(c.Dunked ? "900" : "100")};
+            c.Assists
+                ? std::vector<std::string>{"goal red " + std::string(c.Dunked ? "900" : "100"), "assist pink"}
+                : std::vector<std::string>{"goal red " + std::string(c.Dunked ? "900" : "100")};
         EXPECT_EQ(m.rules->Calls, expected);
     }
 }
@@ -383,7 +396,11 @@ TEST(BattleBallTest, PlayersSpawnWithinEighteenUnitsOfTheirOwnGoal) {
         float X;
         PlayerEntity* Player;
         bool Accepted;
-    } cases[] = {{-25.0f, m.red, true}, {-12.5f, m.red, true}, {-11.5f, m.red, false}, {25.0f, m.red, false}, {25.0f, m.blue, true}};
+    } cases[] = {{-25.0f, m.red, true},
+                 {-12.5f, m.red, true},
+                 {-11.5f, m.red, false},
+                 {25.0f, m.red, false},
+                 {25.0f, m.blue, true}};
     for (const auto& c : cases) {
         anchor.Position = {c.X, 0.5f};
         EXPECT_EQ(m.mode().FilterSpawnPoint(*m.world.Core, *c.Player, anchor, 100.0), c.Accepted) << c.X;
@@ -416,7 +433,8 @@ TEST(BattleBallTest, ClientsMirrorTheRespawnTimeAndTheGoals) {
     EXPECT_DOUBLE_EQ(clientMode.BombRespawnTime, 42.5);
     // Without the server's goal lookup the spawn filter refuses and says why.
     PlayerSpawnAnchor anchor;
-    EXPECT_FALSE(clientMode.FilterSpawnPoint(*client.Core, client.AddHuman("x", GameTeam::Team1, 0), anchor, 0.0));
+    EXPECT_FALSE(
+        clientMode.FilterSpawnPoint(*client.Core, client.AddHuman("x", GameTeam::Team1, 0), anchor, 0.0));
     EXPECT_EQ(client.Log.Count(zarvo::LogLevel::Error, "Capture point lookup table not set up."), 1);
 }
 

@@ -23,7 +23,8 @@ namespace skyrend::game::test {
 
 // A prepared arena: a floor whose top is y = 0 over x -100..100, the given anchors, then player spawn anchors
 // standing on the floor at `spawnXs`.
-inline std::shared_ptr<Arena> MakeFloorArena(zarvo::IZarvoLog& log, std::vector<std::unique_ptr<SceneAnchor>> anchors,
+inline std::shared_ptr<Arena> MakeFloorArena(zarvo::IZarvoLog& log,
+                                             std::vector<std::unique_ptr<SceneAnchor>> anchors,
                                              std::initializer_list<float> spawnXs) {
     SceneInfo info;
     info.Bounds = AABB2D::FromMinMax({-120, -20}, {120, 60});

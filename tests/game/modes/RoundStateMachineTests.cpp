@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/CoreTestSupport.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "netcode/io/DataWriteMeasurer.h"
-#include "game/core/CoreTestSupport.h"
 
 namespace skyrend::game {
 namespace {
@@ -95,8 +95,12 @@ TEST_F(RoundStateMachineTest, PublicMatchWalk) {
     const auto scaleMessages = match.Room.SentOfType(MessageId(SkyrendNetworkMessages::MsgTimeScaleChanged));
     EXPECT_EQ(std::count_if(scaleMessages.begin(), scaleMessages.end(),
                             [](const SentMessage& m) {
-                                return m.Body == WrittenBytes([](auto& w) { w.WriteSingle(0.25f); w.WriteSingle(0.5f);
-                                                                            w.WriteSingle(0.5f); w.WriteSingle(8.0f); });
+                                return m.Body == WrittenBytes([](auto& w) {
+                                           w.WriteSingle(0.25f);
+                                           w.WriteSingle(0.5f);
+                                           w.WriteSingle(0.5f);
+                                           w.WriteSingle(8.0f);
+                                       });
                             }),
               1);
 
@@ -138,7 +142,9 @@ TEST_F(RoundStateMachineTest, FailingVoteLeavesTheModeInPlace) {
     match.Core->SpawnGameMode(match.Data->Mode(1));
     TestMode* mode = &match.Mode();
     EXPECT_EQ(match.Core->VotingController(), nullptr);
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Exception, "Failed to create map vote choices: no maps to vote on\n"), 1);
+    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Exception,
+                              "Failed to create map vote choices: no maps to vote on\n"),
+              1);
     RunUntilState(GameState::Idle);
     EXPECT_EQ(&match.Mode(), mode);
 }
@@ -149,16 +155,17 @@ TEST_F(RoundStateMachineTest, TiesGoToOvertimeOrSuddenDeath) {
         bool Tied;
         bool SuddenDeath;
         bool TieBreaker;
-        double UntieAfter;  // seconds into the extra phase; < 0: stays tied
-        GameState Extra;    // state after the time limit
+        double UntieAfter;    // seconds into the extra phase; < 0: stays tied
+        GameState Extra;      // state after the time limit
         double ExtraSeconds;  // until game over
     };
-    for (const Case& c : {Case{"no tie", false, false, true, -1, GameState::GameOver, 0},
-                          Case{"overtime, still tied", true, false, true, -1, GameState::Overtime, 30},
-                          Case{"overtime, untied", true, false, true, 3, GameState::Overtime, 30},
-                          Case{"sudden death breaks the tie", true, true, true, 3, GameState::SuddenDeath, 3},
-                          Case{"sudden death without tie breaker", true, true, false, 3, GameState::SuddenDeath, 30},
-                          Case{"sudden death, still tied", true, true, true, -1, GameState::SuddenDeath, 30}}) {
+    for (const Case& c :
+         {Case{"no tie", false, false, true, -1, GameState::GameOver, 0},
+          Case{"overtime, still tied", true, false, true, -1, GameState::Overtime, 30},
+          Case{"overtime, untied", true, false, true, 3, GameState::Overtime, 30},
+          Case{"sudden death breaks the tie", true, true, true, 3, GameState::SuddenDeath, 3},
+          Case{"sudden death without tie breaker", true, true, false, 3, GameState::SuddenDeath, 30},
+          Case{"sudden death, still tied", true, true, true, -1, GameState::SuddenDeath, 30}}) {
         SCOPED_TRACE(c.Name);
         ServerMatch local;
         local.ModeTemplate->Settings.Tied = c.Tied;
@@ -222,7 +229,9 @@ TEST_F(RoundStateMachineTest, ResultsInModesWithoutTeams) {
     Start();
     TestMode& mode = match.Mode();
     EXPECT_EQ(mode.GetWinningTeam(), GameTeam::None);
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error, "SkyrendGameCore.GetWinningTeam called while in a non-TeamBased game mode!"), 1);
+    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error,
+                              "SkyrendGameCore.GetWinningTeam called while in a non-TeamBased game mode!"),
+              1);
     PlayerEntity& human = *match.Core->Players()[0];
     PlayerEntity& other = match.AddHuman("other");
     PlayerEntity& third = match.AddHuman("third");
@@ -236,7 +245,8 @@ TEST_F(RoundStateMachineTest, ResultsInModesWithoutTeams) {
     auto stranger = vireo::ObjectPool<PlayerEntity>::Get();
     EXPECT_EQ(mode.GetPlayerPlacement(*stranger), 1);
     mode.AddScore(GameTeam::None);
-    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error, "Tried to add score for None team, this is not valid!"), 1);
+    EXPECT_EQ(match.Log.Count(zarvo::LogLevel::Error, "Tried to add score for None team, this is not valid!"),
+              1);
     EXPECT_THROW(mode.AddScore(GameTeam::Team3), InvalidOperationError);
 }
 
@@ -268,7 +278,7 @@ TEST_F(RoundStateMachineTest, ReconnectPauseLengthAndForfeit) {
         const int steps = local.RunUntil([&] { return mode.State() == GameState::GameOver; });
         EXPECT_NEAR(steps * Step, c.PauseSeconds, StepTolerance);
         EXPECT_NEAR(gameTimer, 300.0, 1e-6);  // the phase timer stood still meanwhile
-        EXPECT_EQ(replacement.Score, 0);     // forfeit: bots lose their points, the human's team wins
+        EXPECT_EQ(replacement.Score, 0);      // forfeit: bots lose their points, the human's team wins
         EXPECT_EQ(mode.Team2Score(), 1);
         EXPECT_EQ(mode.Team1Score(), 0);
     }

@@ -34,7 +34,8 @@ std::shared_ptr<Arena> MakeSurvivalArena(zarvo::IZarvoLog& log, bool withBase) {
         base->Position = {0.0f, 1.75f};
         anchors.push_back(std::move(base));
     }
-    for (Vector2D at : {Vector2D(10, 1), Vector2D(25, 1), Vector2D(45, 1), Vector2D(-65, 1), Vector2D(-20, 10)}) {
+    for (Vector2D at :
+         {Vector2D(10, 1), Vector2D(25, 1), Vector2D(45, 1), Vector2D(-65, 1), Vector2D(-20, 10)}) {
         auto item = std::make_unique<ItemSpawnAnchor>();
         item->Position = at;
         item->MinInitialSpawnTime = item->MaxInitialSpawnTime = 1000.0f;
@@ -97,7 +98,9 @@ struct SurvivalMatch {
         }
         return out;
     }
-    static void Kill(PawnEntity& pawn) { pawn.SendMessage(DamageMessage(100000, 0, false, nullptr, nullptr, nullptr, {})); }
+    static void Kill(PawnEntity& pawn) {
+        pawn.SendMessage(DamageMessage(100000, 0, false, nullptr, nullptr, nullptr, {}));
+    }
     // Kills every enemy as soon as it can be hit until the wave is over.
     void ClearWave() {
         RunUntil(
@@ -113,7 +116,8 @@ struct SurvivalMatch {
         float target = 1.0f;
         for (const auto& sent : world.Room.Sent) {
             if (sent.Type != MessageId(SkyrendNetworkMessages::MsgTimeScaleChanged)) continue;
-            target = vireo::DataReader::Get(sent.Body, static_cast<std::int32_t>(sent.Body.size()))->ReadSingle();
+            target =
+                vireo::DataReader::Get(sent.Body, static_cast<std::int32_t>(sent.Body.size()))->ReadSingle();
         }
         return target;
     }
@@ -199,7 +203,8 @@ TEST(SurvivalTest, TheWaveRevivesPoolBotsOneByOneWithScaledStrength) {
     ASSERT_EQ(bot.ConfigsSet.size(), 1u);
     const BotConfig stageConfig = SurvivalWaves::GetBotConfig(bot.Config.Type, StageID);
     const float health = (0.6f + 0.4f) * 2.0f;  // one human, stage difficulty 2, wave 0
-    EXPECT_EQ(bot.Config.MaxHealth, static_cast<std::int32_t>(health * static_cast<float>(stageConfig.MaxHealth)));
+    EXPECT_EQ(bot.Config.MaxHealth,
+              static_cast<std::int32_t>(health * static_cast<float>(stageConfig.MaxHealth)));
     EXPECT_FLOAT_EQ(bot.Config.WeaponDamageScale, stageConfig.WeaponDamageScale * (0.1f + 0.4f) * 2.0f);
     EXPECT_EQ(m.LivingEnemies()[0]->MaxHealth, bot.Config.MaxHealth);
     EXPECT_FLOAT_EQ(m.LivingEnemies()[0]->Radius(), stageConfig.Radius);
@@ -254,14 +259,16 @@ TEST(SurvivalTest, ADeadDefendingBotIsNeverRevivedAsAnEnemy) {
         auto* pawn = dynamic_cast<PawnEntity*>(bot->ControlledEntity());
         if (pawn == nullptr) pawn = dynamic_cast<PawnEntity*>(&m.world.Core->CreatePawn(*bot, std::nullopt));
         ASSERT_NE(pawn, nullptr);
-        if (pawn->IsAlive()) pawn->ReceiveMessage(DamageMessage(100000, 0, false, pool.front(), nullptr, nullptr, {}));
+        if (pawn->IsAlive())
+            pawn->ReceiveMessage(DamageMessage(100000, 0, false, pool.front(), nullptr, nullptr, {}));
         ASSERT_FALSE(pawn->IsAlive());
         pawn->TimeDied = bot->Team == GameTeam::Team2 ? m.now() : m.now() - 10.0;
     }
     m.RunUntil([&] { return m.mode().State() == GameState::Progress; });
     m.Step();
     for (PlayerEntity* defender : defenders) {
-        EXPECT_FALSE(dynamic_cast<PawnEntity&>(*defender->ControlledEntity()).IsAlive()) << defender->PlayerName;
+        EXPECT_FALSE(dynamic_cast<PawnEntity&>(*defender->ControlledEntity()).IsAlive())
+            << defender->PlayerName;
     }
     EXPECT_TRUE(m.LivingEnemies().empty());
     m.Run(3.0);
@@ -304,7 +311,8 @@ TEST(SurvivalTest, ClearingAWavePaysTheTimeAndCompletionBonuses) {
         m.world.Core->Session->WaveCompleteBonus = c.CompleteBonus;
         m.StartMatch();
         const double started = m.now();
-        if (c.BaseHit) m.mode().Base()->SendMessage(DamageMessage(1, 0, false, nullptr, nullptr, nullptr, {}));
+        if (c.BaseHit)
+            m.mode().Base()->SendMessage(DamageMessage(1, 0, false, nullptr, nullptr, nullptr, {}));
         m.Run(c.ClearAfter - (m.now() - started));
         PlayerEntity& human = *m.people[0];
         human.Score = 0;
@@ -506,7 +514,8 @@ TEST(SurvivalTest, AnAttackingBotInsideTheBaseForThreeSecondsTakesOneHealthAndDi
         SurvivalMatch m;
         m.mode().BeginProgress();  // no wave: only this pawn is about
         SurvivalBaseEntity& base = *m.mode().Base();
-        PlayerEntity& owner = c.Human ? m.world.AddHuman("raider", c.Team, 5) : m.world.AddBot("raider", c.Team);
+        PlayerEntity& owner =
+            c.Human ? m.world.AddHuman("raider", c.Team, 5) : m.world.AddBot("raider", c.Team);
         PawnEntity& pawn = m.world.MakePawn(owner, {0.0f, 1.0f});
         pawn.SetDisableSelfDamage(true);  // as for every wave bot
         m.Step();

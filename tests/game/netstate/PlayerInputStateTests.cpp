@@ -69,8 +69,8 @@ TEST(PlayerInputState, FullAngleIsWrappedAndTruncated) {
         float Sent;
         float Read;
     };
-    for (const Case c : {Case{-90.0f, 270.0f}, Case{45.678f, 45.67f}, Case{0.009f, 0.0f}, Case{360.0f, 360.0f},
-                         Case{725.0f, 5.0f}, Case{INFINITY, 0.0f}}) {
+    for (const Case c : {Case{-90.0f, 270.0f}, Case{45.678f, 45.67f}, Case{0.009f, 0.0f},
+                         Case{360.0f, 360.0f}, Case{725.0f, 5.0f}, Case{INFINITY, 0.0f}}) {
         EXPECT_NEAR(ReadFull(Full(PlayerInputState{.Angle = c.Sent})).Angle, c.Read, 1e-4f) << c.Sent;
     }
 }

@@ -30,10 +30,14 @@ protected:
         return ChallengeManager::CheckConditions(Challenge(ChallengeType::Kill, {condition}), event);
     }
     std::int32_t Progress(const PlayerEntity& player) const {
-        return player.RoundChallengeProgresses.empty() ? 0 : player.RoundChallengeProgresses.front().DeltaProgress;
+        return player.RoundChallengeProgresses.empty()
+                   ? 0
+                   : player.RoundChallengeProgresses.front().DeltaProgress;
     }
-    void Kill(PlayerEntity& victim, PlayerEntity* instigator, IProjectile* projectile = nullptr, WeaponRef weapon = {}) {
-        KillScoring::NotifyPlayerDeath(*match.World.Core, PlayerDeathInfo{&victim, instigator, projectile, weapon});
+    void Kill(PlayerEntity& victim, PlayerEntity* instigator, IProjectile* projectile = nullptr,
+              WeaponRef weapon = {}) {
+        KillScoring::NotifyPlayerDeath(*match.World.Core,
+                                       PlayerDeathInfo{&victim, instigator, projectile, weapon});
     }
 
     RulesMatch match;
@@ -58,7 +62,8 @@ TEST_F(ChallengeManagerTest, OnlyHumansOutsideCustomGamesAdvance) {
 }
 
 TEST_F(ChallengeManagerTest, AKillFeedsKillThenTheVictimsFuelCells) {
-    hunter.RoundChallengeProgresses = {Challenge(ChallengeType::FuelCellCarrierKill), Challenge(ChallengeType::Kill)};
+    hunter.RoundChallengeProgresses = {Challenge(ChallengeType::FuelCellCarrierKill),
+                                       Challenge(ChallengeType::Kill)};
     Kill(prey, &hunter);
     EXPECT_EQ(hunter.RoundChallengeProgresses[0].DeltaProgress, 0) << "a victim carrying no cell adds 0";
     preyPawn.ReceiveMessage(GrabFuelCellMessage{});
@@ -75,8 +80,8 @@ TEST_F(ChallengeManagerTest, KillDistanceComesFromAProjectileOfARealWeapon) {
         std::int32_t WeaponTypeID;
         bool Advances;
     };
-    for (const Case& c : {Case{"projectile of a weapon type", true, 3, true}, Case{"special weapon", true, 0, false},
-                          Case{"no projectile", false, 3, false}}) {
+    for (const Case& c : {Case{"projectile of a weapon type", true, 3, true},
+                          Case{"special weapon", true, 0, false}, Case{"no projectile", false, 3, false}}) {
         hunter.RoundChallengeProgresses = {Challenge(ChallengeType::Kill, {{C::DistanceMin, {10}}})};
         FakeProjectile shot;
         shot.Weapon = MakeWeapon({.WeaponTypeID = c.WeaponTypeID});
@@ -106,22 +111,37 @@ TEST_F(ChallengeManagerTest, ConditionTable) {
         {"weapon without a weapon", {C::Weapon, {500}}, none, false},
         {"weapon", {C::Weapon, {500}}, [](auto& e) { e.Weapon = MakeWeapon({}, 500); }, true},
         {"fuel 49.9 % under 50", {C::JetFuelMax, {50}}, [this](auto&) { hunterPawn.SetFuel(49.9f); }, true},
-        {"fuel 50 % not under 50", {C::JetFuelMax, {50}}, [this](auto&) { hunterPawn.SetFuel(50.0f); }, false},
+        {"fuel 50 % not under 50",
+         {C::JetFuelMax, {50}},
+         [this](auto&) { hunterPawn.SetFuel(50.0f); },
+         false},
         {"distance exactly 10", {C::DistanceMin, {10}}, [](auto& e) { e.DistSqr = 100.0f; }, true},
         {"distance short of 10", {C::DistanceMin, {10}}, [](auto& e) { e.DistSqr = 99.9f; }, false},
         {"team fuel cells outside fuel frenzy", {C::TeamFuelCellsMin, {0}}, none, false},
         {"sentry type for a player kill", {C::VictimSentryType, {0}}, none, false},
         {"drone destroyed", {C::VictimSentryType, {1}}, [](auto& e) { e.VictimSentryIsDrone = true; }, true},
-        {"sentry is not a drone", {C::VictimSentryType, {1}}, [](auto& e) { e.VictimSentryIsDrone = false; }, false},
+        {"sentry is not a drone",
+         {C::VictimSentryType, {1}},
+         [](auto& e) { e.VictimSentryIsDrone = false; },
+         false},
         {"pickup double damage", {C::PickUpType, {0}}, [](auto& e) { e.PickupType = 2; }, true},
-        {"pickup invisibility wanted, perk charge got", {C::PickUpType, {1}}, [](auto& e) { e.PickupType = 4; }, false},
-        {"power up invisible", {C::IsPowerUpActive, {1}}, [this](auto&) { hunterPawn.IsInvisible = true; }, true},
+        {"pickup invisibility wanted, perk charge got",
+         {C::PickUpType, {1}},
+         [](auto& e) { e.PickupType = 4; },
+         false},
+        {"power up invisible",
+         {C::IsPowerUpActive, {1}},
+         [this](auto&) { hunterPawn.IsInvisible = true; },
+         true},
         {"power up double damage missing", {C::IsPowerUpActive, {0, 7}}, none, false},
         {"grounded", {C::IsGrounded, {1}}, none, true},
         {"alive wanted dead", {C::IsAlive, {0}}, none, false},
         {"party of one", {C::PartySizeMin, {1}}, none, true},
         {"avatar type", {C::AvatarType, {1}}, none, true},
-        {"game winning needs a goal", {C::IsGameWinning, {}}, [](auto& e) { e.CouldBeGameWinning = true; }, false},
+        {"game winning needs a goal",
+         {C::IsGameWinning, {}},
+         [](auto& e) { e.CouldBeGameWinning = true; },
+         false},
         {"bomb bounced", {C::BombBounced, {}}, [](auto& e) { e.IsBombBounced = true; }, true},
         {"time elapsed", {C::TimeElapsedMax, {1000}}, none, true},
         {"single value missing passes", {C::IsGrounded, {}}, none, true},
@@ -135,11 +155,14 @@ TEST_F(ChallengeManagerTest, ConditionTable) {
         c.Setup(event);
         EXPECT_EQ(Passes(c.Condition, event), c.Passes) << c.Name;
     }
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error,
-                                    "IsGrounded requires a single value; 1 for grounded, 0 for flying. Received 0 "
-                                    "values, ignoring condition!"),
-              1);
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error, "Condition: Squad is not handled! Ignoring condition."), 1);
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Error,
+                              "IsGrounded requires a single value; 1 for grounded, 0 for flying. Received 0 "
+                              "values, ignoring condition!"),
+        1);
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Error, "Condition: Squad is not handled! Ignoring condition."),
+        1);
 }
 
 TEST_F(ChallengeManagerTest, TheFirstFailingConditionDecides) {
@@ -156,10 +179,12 @@ TEST_F(ChallengeManagerTest, RankTestsCountTiesAsWithinAndWarnForLargeRanks) {
     EXPECT_TRUE(ChallengeManager::IsInMatchTopKills(*match.World.Core, hunter, 1));
     EXPECT_FALSE(ChallengeManager::IsInMatchTopKills(*match.World.Core, prey, 1));
     EXPECT_TRUE(ChallengeManager::IsInMatchTopKills(*match.World.Core, prey, 2)) << "level with the second";
-    EXPECT_TRUE(ChallengeManager::IsInMatchTopKills(*match.World.Core, prey, 3)) << "rank at the player count";
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Warning,
-                                    "ChallengeManager.IsInMatchTopKills called with minTopKillRank greater than total "
-                                    "player count. This will always return true."),
+    EXPECT_TRUE(ChallengeManager::IsInMatchTopKills(*match.World.Core, prey, 3))
+        << "rank at the player count";
+    EXPECT_EQ(match.World.Log.Count(
+                  zarvo::LogLevel::Warning,
+                  "ChallengeManager.IsInMatchTopKills called with minTopKillRank greater than total "
+                  "player count. This will always return true."),
               1);
     hunter.Deaths = 0;
     prey.Deaths = 4;
@@ -212,10 +237,11 @@ TEST_F(ChallengeManagerTest, RoundEndSkipsAPlayerWithoutAPawnWithAnError) {
     ChallengeManager::ProcessRoundEnd(*match.World.Core);
     EXPECT_EQ(Progress(hunter), 1);
     EXPECT_EQ(Progress(prey), 0);
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error,
-                                    "prey (101) got to end of round while not controlling an entity! Aborting "
-                                    "ProcessRoundEnd"),
-              1);
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Error,
+                              "prey (101) got to end of round while not controlling an entity! Aborting "
+                              "ProcessRoundEnd"),
+        1);
 }
 
 TEST_F(ChallengeManagerTest, PickUpsCountPowerUpsAndFuelCellsOnly) {

@@ -41,7 +41,8 @@ constexpr const char* KeyHex = "000102030405060708090a0b0c0d0e0f1011121314151617
 
 nlohmann::json MinimalSettings() {
     return {{"OfflineMode", true},
-            {"Rooms", nlohmann::json::array({{{"uid", "room-1"}, {"criteria", {{{"name", "Playlist"}, {"value", 0}}}}}})}};
+            {"Rooms", nlohmann::json::array(
+                          {{{"uid", "room-1"}, {"criteria", {{{"name", "Playlist"}, {"value", 0}}}}}})}};
 }
 
 TEST(DedicatedServerSettingsTest, ReadsTheFileAndTakesTheKeyFromTheFileOrTheEnvironment) {
@@ -195,15 +196,16 @@ TEST(ServerContentTest, RegistersATemplateOfEveryKindTheMatchEntitiesInstantiate
 class ServerProcess {
 public:
     explicit ServerProcess(nlohmann::json settings, const char* environmentKey = nullptr)
-        : _dir(std::filesystem::temp_directory_path() / ("skyrend-server-test-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(_next++))) {
+        : _dir(std::filesystem::temp_directory_path() /
+               ("skyrend-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(_next++))) {
         std::filesystem::create_directories(_dir);
         settings["PortFile"] = (_dir / "port").string();
         std::ofstream(_dir / "settings.json") << settings.dump(2);
         // Only the key variable and what the sanitizers and content lookup need reach the child.
         std::vector<std::string> environment;
         if (environmentKey != nullptr) {
-            environment.push_back(std::string(DedicatedServerSettings::PrivateKeyVariable) + "=" + environmentKey);
+            environment.push_back(std::string(DedicatedServerSettings::PrivateKeyVariable) + "=" +
+                                  environmentKey);
         }
         for (const char* name : {"SKYREND_CONTENT_DIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"}) {
             if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
@@ -217,7 +219,8 @@ public:
         const std::string log = (_dir / "out.log").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         if (::posix_spawn(&_pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) _pid = -1;
         posix_spawn_file_actions_destroy(&actions);
@@ -253,7 +256,8 @@ public:
     }
     // The exit code, or -2 when the process is still running after the time-out.
     int WaitForExit() {
-        for (int i = 0; i < 1000 && !HasExited(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 1000 && !HasExited(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return _exited ? _exitCode : -2;
     }
     void Signal(int signal) { ::kill(_pid, signal); }
@@ -323,11 +327,12 @@ TEST(DedicatedServerProcessTest, AnOfflineClientConnectsAndItsJoinRequestIsAnswe
     const int port = server.WaitForPort();
     ASSERT_GT(port, 0) << server.Output();
 
-    const auto at = vireo::connection::Endpoint::Loopback(vireo::connection::AddressFamily::IPv4, std::uint16_t(port));
+    const auto at =
+        vireo::connection::Endpoint::Loopback(vireo::connection::AddressFamily::IPv4, std::uint16_t(port));
     vireo::connection::TokenFactory factory(vireo::connection::test::TestProtocolID, key);
     const std::vector<vireo::connection::Endpoint> servers{at};
-    const auto token = factory.GenerateConnectToken(servers, 600, vireo::connection::NETCODE_TIMEOUT_SECONDS, 41, 41,
-                                                    TokenData(41, ""));
+    const auto token = factory.GenerateConnectToken(servers, 600, vireo::connection::NETCODE_TIMEOUT_SECONDS,
+                                                    41, 41, TokenData(41, ""));
     auto log = std::make_shared<RecordingLog>();
     vireo::GameClient client(false, log);
     client.SetDiscardSnapshots(true);
@@ -345,7 +350,8 @@ TEST(DedicatedServerProcessTest, AnOfflineClientConnectsAndItsJoinRequestIsAnswe
     };
     ASSERT_TRUE(pumpUntil([&] { return probe.Joined; })) << server.Output();
 
-    vireo::Pooled<vireo::DataWriter> writer = client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgRequestJoin));
+    vireo::Pooled<vireo::DataWriter> writer =
+        client.BeginMessage(MessageId(SkyrendNetworkMessages::MsgRequestJoin));
     const auto user = User(41, "pilot");
     JoinBody(GameTeam::Team1, &user)(*writer);
     client.EndMessage(std::move(writer), vireo::QoSChannel::Reliable);

@@ -123,8 +123,9 @@ TEST_F(MapVotingTest, VersusPlaylistDropsModesThePlayersCannotFill) {
 
     auto filtered = Controller(SkyrendServer::DefaultVersusPlaylistID, "2", {77, 78});
     filtered.CreateVoteChoices(match.World.Log);
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error,
-                                    "Invalid Game Mode ID list with Play Filter: 77,78 - Reverting to regular behavior."),
+    EXPECT_EQ(match.World.Log.Count(
+                  zarvo::LogLevel::Error,
+                  "Invalid Game Mode ID list with Play Filter: 77,78 - Reverting to regular behavior."),
               1);
     auto byFilter = Controller(SkyrendServer::DefaultVersusPlaylistID, "2", {5, 77});
     byFilter.CreateVoteChoices(match.World.Log);
@@ -221,7 +222,8 @@ TEST_F(MapVotingTest, VoteMessagesThroughTheRules) {
         data::Playlist playlist;
         playlist.ID = 7;
         playlist.GameModeList = "2";
-        return std::make_unique<MapVotingController>(*match.World.Core, playlist, std::vector<std::int32_t>{});
+        return std::make_unique<MapVotingController>(*match.World.Core, playlist,
+                                                     std::vector<std::int32_t>{});
     };
     const auto deliver = [&](std::uint16_t type, const std::vector<std::uint8_t>& bytes) {
         for (const auto& handler : match.World.Room.Listeners[type]) {
@@ -230,7 +232,8 @@ TEST_F(MapVotingTest, VoteMessagesThroughTheRules) {
         }
     };
     deliver(MessageId(SkyrendNetworkMessages::MsgRequestMapVoteCandidates), {});
-    EXPECT_TRUE(match.World.Room.SentOfType(MessageId(SkyrendNetworkMessages::MsgMapVoteCandidateResponse)).empty())
+    EXPECT_TRUE(
+        match.World.Room.SentOfType(MessageId(SkyrendNetworkMessages::MsgMapVoteCandidateResponse)).empty())
         << "outside MapVote";
 
     match.World.Core->GameMode()->BeginMapVote();
@@ -241,7 +244,8 @@ TEST_F(MapVotingTest, VoteMessagesThroughTheRules) {
         match.World.Room.SentOfType(MessageId(SkyrendNetworkMessages::MsgMapVoteCandidateResponse));
     ASSERT_EQ(response.size(), 1u);
     EXPECT_EQ(response[0].Target, voter.OwnerClient);
-    auto candidates = vireo::DataReader::Get(response[0].Body, static_cast<std::int32_t>(response[0].Body.size()));
+    auto candidates =
+        vireo::DataReader::Get(response[0].Body, static_cast<std::int32_t>(response[0].Body.size()));
     ASSERT_EQ(candidates->ReadByte(), 4);
     for (const MapVoteCandidate& choice : controller->VoteChoices()) {
         EXPECT_EQ(candidates->ReadInt32(), choice.MapID);
@@ -256,7 +260,8 @@ TEST_F(MapVotingTest, VoteMessagesThroughTheRules) {
         });
     };
     EXPECT_EQ(voteBody(0, 0).size(), 4u) << "17 bits of id + 1, then a byte";
-    deliver(MessageId(SkyrendNetworkMessages::MsgMapVote), voteBody(voter.PlayerID + 1, 1));  // not the sender's
+    deliver(MessageId(SkyrendNetworkMessages::MsgMapVote),
+            voteBody(voter.PlayerID + 1, 1));  // not the sender's
     EXPECT_TRUE(match.World.Room.SentOfType(MessageId(SkyrendNetworkMessages::MsgMapVotesUpdated)).empty());
     deliver(MessageId(SkyrendNetworkMessages::MsgMapVote), voteBody(voter.PlayerID, 1));
     const auto updated = match.World.Room.SentOfType(MessageId(SkyrendNetworkMessages::MsgMapVotesUpdated));

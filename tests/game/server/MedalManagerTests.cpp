@@ -14,8 +14,10 @@ using Medals = std::vector<AwardMedalType>;
 
 class MedalManagerTest : public ::testing::Test {
 protected:
-    void Kill(PlayerEntity& victim, PlayerEntity* instigator, IProjectile* projectile = nullptr, WeaponRef weapon = {}) {
-        KillScoring::NotifyPlayerDeath(*match.World.Core, PlayerDeathInfo{&victim, instigator, projectile, weapon});
+    void Kill(PlayerEntity& victim, PlayerEntity* instigator, IProjectile* projectile = nullptr,
+              WeaponRef weapon = {}) {
+        KillScoring::NotifyPlayerDeath(*match.World.Core,
+                                       PlayerDeathInfo{&victim, instigator, projectile, weapon});
     }
     std::vector<std::vector<std::uint8_t>> Bodies(M type) const {
         std::vector<std::vector<std::uint8_t>> out;
@@ -84,7 +86,8 @@ TEST_F(MedalManagerTest, ASpreeEndedByNobodyPaysNoKilljoy) {
     EXPECT_EQ(end[0], WrittenBytes([&](vireo::IDataWriter& w) {
                   w.WriteUInt16(killer.PlayerID);
                   w.WriteBool(false);
-              })) << "no killer id follows";
+              }))
+        << "no killer id follows";
     for (const auto& [who, id] : match.Medals) EXPECT_NE(id, static_cast<std::int32_t>(A::Killjoy));
 }
 
@@ -115,17 +118,19 @@ TEST_F(MedalManagerTest, KillChainsCloseThreeSecondsAfterTheLastKill) {
         bool Closed;
         Medals Awarded;
     };
-    for (const Case& c : {Case{1, 5.0, true, {}}, Case{2, 2.9, false, {}}, Case{2, 3.0, true, {A::DoubleKill}},
-                          Case{4, 10.0, true, {A::UltraKill}}, Case{7, 3.5, true, {A::Grindhouse}},
-                          Case{8, 3.5, true, {}}}) {
+    for (const Case& c :
+         {Case{1, 5.0, true, {}}, Case{2, 2.9, false, {}}, Case{2, 3.0, true, {A::DoubleKill}},
+          Case{4, 10.0, true, {A::UltraKill}}, Case{7, 3.5, true, {A::Grindhouse}}, Case{8, 3.5, true, {}}}) {
         match.Clear();
         const double now = match.World.Core->NetworkTime();
-        EXPECT_EQ(Manager().CheckAndAwardConsecutiveKills(killer, c.Kills, now - c.SecondsSinceLastKill), c.Closed)
+        EXPECT_EQ(Manager().CheckAndAwardConsecutiveKills(killer, c.Kills, now - c.SecondsSinceLastKill),
+                  c.Closed)
             << c.Kills << " kills";
         EXPECT_EQ(match.MedalsOf(killer), c.Awarded) << c.Kills << " kills";
     }
     match.Clear();
-    EXPECT_TRUE(Manager().CheckAndAwardConsecutiveKills(killer, 3, 0.0)) << "a last kill time of 0 closes at once";
+    EXPECT_TRUE(Manager().CheckAndAwardConsecutiveKills(killer, 3, 0.0))
+        << "a last kill time of 0 closes at once";
     EXPECT_EQ(match.MedalsOf(killer), (Medals{A::TripleKill}));
 }
 
@@ -189,10 +194,10 @@ TEST_F(MedalManagerTest, TimingMedalsHaveTheirBoundaries) {
         double VictimRespawnedAgo;
         Medals KillerGets, VictimGets;
     };
-    for (const Case& c : {Case{"from the grave at 0.25 s", 0.25, 100.0, {A::FromTheGrave}, {}},
-                          Case{"too late for the grave", 0.26, 100.0, {}, {}},
-                          Case{"too soon", -1.0, 3.9, {}, {A::TooSoon}},
-                          Case{"4 s after respawn is not too soon", -1.0, 4.0, {}, {}}}) {
+    for (const Case& c :
+         {Case{"from the grave at 0.25 s", 0.25, 100.0, {A::FromTheGrave}, {}},
+          Case{"too late for the grave", 0.26, 100.0, {}, {}}, Case{"too soon", -1.0, 3.9, {}, {A::TooSoon}},
+          Case{"4 s after respawn is not too soon", -1.0, 4.0, {}, {}}}) {
         match.Clear();
         killerPawn.SetHealth(c.KillerDiedAgo >= 0.0 ? 0.0f : 100.0f);
         killerPawn.TimeDied = now - std::max(c.KillerDiedAgo, 0.0);
@@ -227,7 +232,8 @@ TEST_F(MedalManagerTest, ThreeIncendiaryKillsWithinThreeSeconds) {
         std::vector<WeaponRef> Weapons;  // the killer's equipped weapon at each kill
         bool Awarded;
     };
-    for (const Case& c : {Case{"all incendiary", {fire, fire, fire}, true}, Case{"one plain", {fire, plain, fire}, false}}) {
+    for (const Case& c :
+         {Case{"all incendiary", {fire, fire, fire}, true}, Case{"one plain", {fire, plain, fire}, false}}) {
         killer.ClearKillList();
         match.Clear();
         PlayerEntity* targets[] = {&victim, &other, &fourth};

@@ -22,18 +22,20 @@ protected:
     RematchOptInTest() {
         Core().GameMode()->SetState(GameState::GameOver);
         optIn = &match.Rules->OptIn();
-        match.Rules->SetTicketContext({&server,
-                                       [this](const CreateTicketRequest& request, auto reply) {
-                                           Tickets.push_back(json(request));
-                                           Replies.push_back(std::move(reply));
-                                       },
-                                       [this](std::function<void()> work) { Queued.push_back(std::move(work)); },
-                                       [this](const vireo::IServerClient& client, const std::string& reason) {
-                                           Disconnected.emplace_back(&client, reason);
-                                       }});
+        match.Rules->SetTicketContext(
+            {&server,
+             [this](const CreateTicketRequest& request, auto reply) {
+                 Tickets.push_back(json(request));
+                 Replies.push_back(std::move(reply));
+             },
+             [this](std::function<void()> work) { Queued.push_back(std::move(work)); },
+             [this](const vireo::IServerClient& client, const std::string& reason) {
+                 Disconnected.emplace_back(&client, reason);
+             }});
     }
     SkyrendGameCore& Core() { return *match.World.Core; }
-    PlayerEntity& Human(const std::string& name, GameTeam team, std::size_t client, const std::string& party = {}) {
+    PlayerEntity& Human(const std::string& name, GameTeam team, std::size_t client,
+                        const std::string& party = {}) {
         PlayerEntity& p = match.World.AddHuman(name, team, client);
         p.PartyCode = party;
         match.World.Room.ClientIDs[p.OwnerClient] = static_cast<std::uint32_t>(p.UserID);
@@ -47,10 +49,11 @@ protected:
     OptInCompletionState State(GameTeam team) { return Core().OptInStatus(team).State; }
     std::size_t Sent(M type) const { return match.World.Room.SentOfType(MessageId(type)).size(); }
     void Vote(PlayerEntity& p, OptInVote vote) {
-        optIn->SetOptInForPlayer(Core(), &p, OptInVoteData{vote, std::nullopt, p.Team,
-                                                             p.PartyCode.empty() ? std::nullopt
-                                                                                 : std::optional(p.PartyCode)},
-                                 true);
+        optIn->SetOptInForPlayer(
+            Core(), &p,
+            OptInVoteData{vote, std::nullopt, p.Team,
+                          p.PartyCode.empty() ? std::nullopt : std::optional(p.PartyCode)},
+            true);
     }
 
     RulesMatch match;
@@ -152,7 +155,8 @@ TEST_F(RematchOptInTest, LeaversAndReplacedPlayersAreVotedNoAfterTheFreezeOnly) 
     EXPECT_DOUBLE_EQ(freeze, Core().NetworkTime() + SkyrendGameCore::OptOutFreezeDuration);
     while (Core().NetworkTime() < freeze + 0.5) Core().Tick(PawnWorld::Dt);
     EXPECT_EQ(VoteOf(standIn), OptInVote::No);
-    EXPECT_EQ(State(GameTeam::Team2), OptInCompletionState::Complete) << "a team without humans completes at once";
+    EXPECT_EQ(State(GameTeam::Team2), OptInCompletionState::Complete)
+        << "a team without humans completes at once";
     Core().RemovePlayer(leaves);
     EXPECT_NE(optIn->VoteOf(leaves.PlayerID), nullptr);
     EXPECT_FALSE(HasVote(stays));
@@ -184,7 +188,8 @@ TEST_F(RematchOptInTest, OptInMessagesInAndOut) {
     const OptInVoteData* vote = optIn->VoteOf(a.PlayerID);
     ASSERT_NE(vote, nullptr);
     ASSERT_TRUE(vote->RegionPings.has_value());
-    EXPECT_EQ(*vote->RegionPings, (std::vector<std::pair<std::string, std::int32_t>>{{"eu", 45}, {"us", 120}}));
+    EXPECT_EQ(*vote->RegionPings,
+              (std::vector<std::pair<std::string, std::int32_t>>{{"eu", 45}, {"us", 120}}));
 
     const auto updated = match.World.Room.SentOfType(MessageId(M::MsgOptInsUpdated));
     ASSERT_EQ(updated.size(), 1u);
@@ -211,7 +216,8 @@ TEST_F(RematchOptInTest, TicketGoldenRequestAndDelivery) {
 
     match.World.Room.Sent.clear();
     Replies[0]("T-42");
-    EXPECT_TRUE(match.World.Room.SentOfType(MessageId(M::MsgMatchmakingTicketID)).empty()) << "only on the room thread";
+    EXPECT_TRUE(match.World.Room.SentOfType(MessageId(M::MsgMatchmakingTicketID)).empty())
+        << "only on the room thread";
     ASSERT_EQ(Queued.size(), 1u);
     Queued[0]();
     const auto ids = match.World.Room.SentOfType(MessageId(M::MsgMatchmakingTicketID));
@@ -241,9 +247,10 @@ TEST_F(RematchOptInTest, ATeamCompletingWithoutAYesGetsNoTicket) {
     EXPECT_EQ(State(GameTeam::Team1), OptInCompletionState::Complete);
     EXPECT_EQ(Sent(M::MsgOptInsCompleted), 1u);
     EXPECT_TRUE(Tickets.empty());
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Log,
-                                    "SkyrendGameCore.CompleteTeamOptIn No ticket host found for team. Not creating a "
-                                    "ticket."),
+    EXPECT_EQ(match.World.Log.Count(
+                  zarvo::LogLevel::Log,
+                  "SkyrendGameCore.CompleteTeamOptIn No ticket host found for team. Not creating a "
+                  "ticket."),
               1);
 }
 

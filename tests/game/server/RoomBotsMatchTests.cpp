@@ -18,14 +18,17 @@ protected:
         ASSERT_TRUE(soak.Start());
         bool gameplay = false;
         for (int second = 0; second < 60 && !gameplay; ++second) {
-            soak.Advance(1.0, [&](SkyrendGameCore& core) { gameplay = GameStateExtensions::IsGameplay(State(core)); });
+            soak.Advance(
+                1.0, [&](SkyrendGameCore& core) { gameplay = GameStateExtensions::IsGameplay(State(core)); });
         }
         ASSERT_TRUE(gameplay);
     }
     static GameState State(SkyrendGameCore& core) {
         return core.GameMode() != nullptr ? core.GameMode()->State() : GameState::Idle;
     }
-    void OnRoom(const std::function<void(SkyrendGameCore&, RoomBots&)>& work) { ASSERT_TRUE(soak.OnRoomThread(work)); }
+    void OnRoom(const std::function<void(SkyrendGameCore&, RoomBots&)>& work) {
+        ASSERT_TRUE(soak.OnRoomThread(work));
+    }
 
     MatchSoak soak{SoakSettings{.MapID = 3, .ModeID = 2, .TeamSize = 4, .Seed = 5}};
 };
@@ -34,9 +37,11 @@ TEST_F(RoomBotsMatchTest, TheRoomFillsWithRealBotsAndTheConsoleBotFacesTheWayItW
     OnRoom([](SkyrendGameCore& core, RoomBots& bots) {
         EXPECT_EQ(core.Players().size(), 8u);
         EXPECT_EQ(core.Bots.size(), 8u);
-        for (const PlayerEntity* bot : core.Bots) EXPECT_NE(dynamic_cast<const BotPlayerEntity*>(bot), nullptr);
+        for (const PlayerEntity* bot : core.Bots)
+            EXPECT_NE(dynamic_cast<const BotPlayerEntity*>(bot), nullptr);
 
-        BotPlayerEntity* left = bots.CreateBot("Spawn_Team1_Floor", false, 250, true, false, true, std::nullopt);
+        BotPlayerEntity* left =
+            bots.CreateBot("Spawn_Team1_Floor", false, 250, true, false, true, std::nullopt);
         ASSERT_NE(left, nullptr);
         auto* pawn = dynamic_cast<PawnEntity*>(left->ControlledEntity());
         ASSERT_NE(pawn, nullptr);
@@ -53,7 +58,8 @@ TEST_F(RoomBotsMatchTest, TheRoomFillsWithRealBotsAndTheConsoleBotFacesTheWayItW
         ASSERT_NE(modePawn, nullptr);
         EXPECT_EQ(modePawn->Angle(), PawnEntity::FacingUpAngle);
 
-        PlayerEntity* drone = core.Rules().CreateSuicideRobotPlayer(core, BotConfig::FromDifficulty(BotDifficulty::Easy));
+        PlayerEntity* drone =
+            core.Rules().CreateSuicideRobotPlayer(core, BotConfig::FromDifficulty(BotDifficulty::Easy));
         ASSERT_NE(drone, nullptr);
         EXPECT_EQ(drone->PlayerName, RoomBots::DroneName);
         EXPECT_EQ(drone->ControlledEntity(), nullptr);

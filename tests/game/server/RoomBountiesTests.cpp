@@ -25,7 +25,8 @@ protected:
         Data[&hunter] = Record(true, 3, 30);
         for (PlayerEntity* p : {&enemy, &friendly}) Data[p] = Record(false, 0, 0);
     }
-    static std::shared_ptr<const data::ServerUserData> Record(bool hasBounty, std::int32_t rarity, std::int32_t time) {
+    static std::shared_ptr<const data::ServerUserData> Record(bool hasBounty, std::int32_t rarity,
+                                                              std::int32_t time) {
         auto data = std::make_shared<data::ServerUserData>();
         data->HasBounty = hasBounty;
         data->BountyRarity = rarity;
@@ -54,7 +55,8 @@ TEST_F(RoomBountiesTest, ABountyStartsInTheFirst90SecondsButNotWithin10SecondsOf
     Core().Engine().NetworkTime = phaseStarted + 85.0;
     RoomBounties::ScheduleBounty(Core(), hunter);
     EXPECT_TRUE(hunter.WaitingToAssignBounty);
-    EXPECT_DOUBLE_EQ(hunter.BountyScheduledTime, phaseStarted + 95.0) << "any offset lands inside the minimum delay";
+    EXPECT_DOUBLE_EQ(hunter.BountyScheduledTime, phaseStarted + 95.0)
+        << "any offset lands inside the minimum delay";
 
     Core().Engine().NetworkTime = phaseStarted;
     bool sawLaterStart = false;
@@ -109,7 +111,8 @@ TEST_F(RoomBountiesTest, ADueBountyWaitsForTheRoundThenNamesAnEnemyAndExpires) {
     const auto lost = Sent(M::MsgBountyLost);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].Target, hunter.OwnerClient);
-    EXPECT_EQ(lost[0].Body, WrittenBytes([](vireo::IDataWriter& w) { CoreMessages::WriteBountyLost(w, true); }))
+    EXPECT_EQ(lost[0].Body,
+              WrittenBytes([](vireo::IDataWriter& w) { CoreMessages::WriteBountyLost(w, true); }))
         << "BountyExpired";
     EXPECT_EQ(hunter.BountyTarget(), nullptr);
     EXPECT_EQ(enemy.NumAssassins, 0);
@@ -133,16 +136,18 @@ TEST_F(RoomBountiesTest, TargetsAreUnhuntedHumansThenTheLeastHuntedEnemyThenNobo
     RoomBounties::AssignBountyTarget(Core(), other, 1, 30);
     EXPECT_EQ(other.BountyTarget(), &enemy) << "the unhunted human enemy, not the bot";
     RoomBounties::AssignBountyTarget(Core(), hunter, 1, 30);
-    EXPECT_EQ(hunter.BountyTarget(), &bot) << "every human enemy is hunted: the fewest hunters, a bot if need be";
+    EXPECT_EQ(hunter.BountyTarget(), &bot)
+        << "every human enemy is hunted: the fewest hunters, a bot if need be";
 
     PlayerEntity& loner = match.World.AddHuman("loner", GameTeam::Team1, 5);
     Core().RemovePlayer(enemy);
     Core().RemovePlayer(bot);
     RoomBounties::AssignBountyTarget(Core(), loner, 1, 30);
     EXPECT_EQ(loner.BountyTarget(), nullptr);
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Warning,
-                                    "Attempted to schedule a bounty while there were no valid bounty targets"),
-              1);
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Warning,
+                              "Attempted to schedule a bounty while there were no valid bounty targets"),
+        1);
 }
 
 TEST(RoomBountiesMessageTest, PickupScheduleListsWaitingSpawnersQuantised) {
@@ -172,7 +177,8 @@ TEST_F(RoomBountiesTest, OutsideAPlayingStateTheScheduleIsEmpty) {
     EXPECT_EQ(sent[0].Target, nullptr);
     EXPECT_EQ(sent[0].Channel, vireo::QoSChannel::Reliable);
     EXPECT_EQ(sent[0].Body, WrittenBytes([](vireo::IDataWriter& w) { w.WriteByte(0); }));
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Log, "Broadcasting pickups, state changed to: GameOver"), 1);
+    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Log, "Broadcasting pickups, state changed to: GameOver"),
+              1);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ protected:
         versus->Name = "Versus";
         data.Add(&data::StaticData::Playlists, versus);
     }
-    RoomSetup Read(const ServerInfo& info, bool skillz = false) { return RoomCriteria::Read(info, data, 30, skillz); }
+    RoomSetup Read(const ServerInfo& info, bool skillz = false) {
+        return RoomCriteria::Read(info, data, 30, skillz);
+    }
 
     test::TestStaticData data;
 };
@@ -42,8 +44,13 @@ TEST_F(RoomCriteriaTest, ARecordWithoutPlaylistBuildsNothing) {
 }
 
 TEST_F(RoomCriteriaTest, APublicRoomStartsInTheTutorialTDMWithOnlyAMutatorOverride) {
-    const RoomSetup plain = Read(Record({{"Playlist", 5}, {"GameMode", 4}, {"Map", 12}, {"PlayerCount", 8},
-                                         {"Duration", 300}, {"IsPrivate", 1}, {"AreSpectatorsAllowed", 1}}));
+    const RoomSetup plain = Read(Record({{"Playlist", 5},
+                                         {"GameMode", 4},
+                                         {"Map", 12},
+                                         {"PlayerCount", 8},
+                                         {"Duration", 300},
+                                         {"IsPrivate", 1},
+                                         {"AreSpectatorsAllowed", 1}}));
     EXPECT_FALSE(plain.Parameters.IsCustom);
     EXPECT_TRUE(plain.Parameters.IsPrivate);
     EXPECT_TRUE(plain.Parameters.AllowSpectatorsPastSkirmish);
@@ -64,17 +71,35 @@ TEST_F(RoomCriteriaTest, APublicRoomStartsInTheTutorialTDMWithOnlyAMutatorOverri
     const DynamicSessionParameters& o = *mutated.Overrides;
     EXPECT_TRUE(o.HasMutatorType);
     EXPECT_EQ(o.MutatorType, static_cast<MutatorType>(3));
-    const bool others[] = {o.HasDurationSeconds, o.HasPowerupSetting, o.HasGoalLimit, o.HasFuelCap, o.HasFillBots,
-                           o.HasMaxRounds, o.HasPerkChargeMultiplier, o.Skillz, o.NeverLeaveSkirmish, o.HasSeed,
-                           o.HasKillScoreMultiplier, o.HasWaveCompleteBonus, o.HasWaveDifficulty,
-                           o.HasEnemyAmountDifficulty, o.PauseOnDisconnect};
+    const bool others[] = {o.HasDurationSeconds,
+                           o.HasPowerupSetting,
+                           o.HasGoalLimit,
+                           o.HasFuelCap,
+                           o.HasFillBots,
+                           o.HasMaxRounds,
+                           o.HasPerkChargeMultiplier,
+                           o.Skillz,
+                           o.NeverLeaveSkirmish,
+                           o.HasSeed,
+                           o.HasKillScoreMultiplier,
+                           o.HasWaveCompleteBonus,
+                           o.HasWaveDifficulty,
+                           o.HasEnemyAmountDifficulty,
+                           o.PauseOnDisconnect};
     for (bool set : others) EXPECT_FALSE(set) << "only the mutator is set";
 }
 
 TEST_F(RoomCriteriaTest, ACustomRoomTakesEveryPresentOverride) {
-    const RoomSetup setup = Read(Record({{"Playlist", 0}, {"GameMode", 7}, {"Map", 12}, {"Duration", 240},
-                                         {"Powerups", 3}, {"GoalLimit", 25}, {"KillScoreMultiplier", 1.5},
-                                         {"Seed", "42"}, {"WaveDifficulty", 2.5}, {"PauseOnDisconnect", true},
+    const RoomSetup setup = Read(Record({{"Playlist", 0},
+                                         {"GameMode", 7},
+                                         {"Map", 12},
+                                         {"Duration", 240},
+                                         {"Powerups", 3},
+                                         {"GoalLimit", 25},
+                                         {"KillScoreMultiplier", 1.5},
+                                         {"Seed", "42"},
+                                         {"WaveDifficulty", 2.5},
+                                         {"PauseOnDisconnect", true},
                                          {"NeverLeaveSkirmish", 1}},
                                         99));
     EXPECT_TRUE(setup.Parameters.IsCustom);
@@ -113,8 +138,17 @@ TEST_F(RoomCriteriaTest, CriterionValuesConvertOrFailClearly) {
         std::optional<std::int32_t> Expected;  // none: refused
     };
     const Case cases[] = {
-        {nullptr, 0},  {7, 7},         {-3, -3},       {2.5, 2},        {3.5, 4},         {true, 1},
-        {"12", 12},    {"12x", {}},    {"", {}},        {5000000000LL, {}}, {nlohmann::json::array(), {}},
+        {nullptr, 0},
+        {7, 7},
+        {-3, -3},
+        {2.5, 2},
+        {3.5, 4},
+        {true, 1},
+        {"12", 12},
+        {"12x", {}},
+        {"", {}},
+        {5000000000LL, {}},
+        {nlohmann::json::array(), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Value.dump());

@@ -23,7 +23,8 @@ PlayerView ViewPlayer(RoomFixture& fx, SkyrendRoom& room, const FakeClient& clie
     return fx.OnRoom(room, [&] {
         PlayerView view;
         if (const PlayerEntity* player = room.PlayerOf(client)) {
-            view = {true, player->PlayerName, player->Team, player->PlayerID, player->ControlledEntity() != nullptr};
+            view = {true, player->PlayerName, player->Team, player->PlayerID,
+                    player->ControlledEntity() != nullptr};
         }
         return view;
     });
@@ -74,8 +75,9 @@ TEST_F(CustomRoomTest, AJoinRequestIsAnsweredWithThePlayerInTheNextTick) {
     EXPECT_EQ(player.Name, "ace");
     EXPECT_EQ(player.Team, GameTeam::Team2);
     EXPECT_TRUE(player.HasPawn);  // Skirmish: the map is active
-    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Warning,
-                              "[SERVER] Ignoring join request from player with ClientID: 21. Already has a player!"),
+    EXPECT_EQ(fx.f.log->Count(
+                  zarvo::LogLevel::Warning,
+                  "[SERVER] Ignoring join request from player with ClientID: 21. Already has a player!"),
               1);
     // The record a client sends about itself names no other user and grants no rights.
     const auto record = fx.f.server->GetUserData(*client);
@@ -223,7 +225,9 @@ TEST_F(CustomRoomTest, AdmissionFollowsTheRoundAndTheRoom) {
     EXPECT_EQ(room->CanAddClient(returning, GameTeam::None), JoinGameStatus::Allowed);  // has a player
     SetState(&IGameMode::EndGame);
     EXPECT_EQ(room->CanAddClient(newcomer, GameTeam::None), JoinGameStatus::LastMinute);
-    EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Warning, "Room can't add player 30 because room is in game over"), 1);
+    EXPECT_EQ(
+        fx.f.log->Count(zarvo::LogLevel::Warning, "Room can't add player 30 because room is in game over"),
+        1);
 }
 
 TEST(RoomAdmissionTest, AnInProgressCustomGameAdmitsOnlyWhereTheSessionAllows) {
@@ -234,7 +238,8 @@ TEST(RoomAdmissionTest, AnInProgressCustomGameAdmitsOnlyWhereTheSessionAllows) {
     };
     const std::vector<Case> cases{
         {"plain custom game", RoomFixture::Custom(), JoinGameStatus::InProgress},
-        {"spectators past skirmish", RoomFixture::Custom(2, 3, {{"AreSpectatorsAllowed", 1}}), JoinGameStatus::Allowed},
+        {"spectators past skirmish", RoomFixture::Custom(2, 3, {{"AreSpectatorsAllowed", 1}}),
+         JoinGameStatus::Allowed},
         {"tournament session", RoomFixture::Custom(2, 3, {{"Skillz", 1}}), JoinGameStatus::Allowed},
         {"public game", RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}}), JoinGameStatus::Allowed},
     };
@@ -256,7 +261,11 @@ TEST_F(CustomRoomTest, ALeaverOfARoundInProgressIsRememberedUntilGameOver) {
     const auto rejoins = fx.OnRoom(*room, [&] { return room->CustomGameRejoins(); });
     EXPECT_EQ(rejoins, (std::unordered_map<std::int32_t, GameTeam>{{21, GameTeam::Team2}}));
     EXPECT_EQ(fx.calls->Count("ReplacementBot ace"), 0);  // no PauseOnDisconnect in a custom game
-    EXPECT_EQ(fx.OnRoom(*room, [&] { return std::vector<std::int32_t>(room->QuitPlayers().begin(), room->QuitPlayers().end()); }),
+    EXPECT_EQ(fx.OnRoom(*room,
+                        [&] {
+                            return std::vector<std::int32_t>(room->QuitPlayers().begin(),
+                                                             room->QuitPlayers().end());
+                        }),
               std::vector<std::int32_t>{21});
 
     const FakeClient returning(21);
@@ -338,7 +347,8 @@ TEST_F(CustomRoomTest, TheHostsLeaveHandsTheRoomOnAndTheLastLeaveEndsIt) {
     EXPECT_EQ(fx.OnRoom(*room, [&] { return room->GameInstance()->Session->CustomGameHostUserID; }), 12);
     bool put = false;
     for (const auto& request : fx.f.api->Requests()) {
-        put = put || (request.Method == data::WebRequestMethod::Put && request.MakeBody().at("hostUid") == 12);
+        put =
+            put || (request.Method == data::WebRequestMethod::Put && request.MakeBody().at("hostUid") == 12);
     }
     EXPECT_TRUE(put);
     EXPECT_FALSE(room->IsTornDown());
@@ -375,7 +385,7 @@ TEST_F(CustomRoomTest, ATeamChangeNeedsTheOwnerSkirmishAndTenSecondsSinceTheLast
         fx.Advance(2);
         return ViewPlayer(fx, *room, *client).Team;
     };
-    EXPECT_EQ(change(*other, GameTeam::Team2), GameTeam::Team1);   // not the owner
+    EXPECT_EQ(change(*other, GameTeam::Team2), GameTeam::Team1);  // not the owner
     EXPECT_EQ(change(*client, GameTeam::Team2), GameTeam::Team2);
     EXPECT_EQ(change(*client, GameTeam::Team1), GameTeam::Team2);  // too soon
     fx.AdvanceSeconds(10.5);
@@ -398,7 +408,8 @@ TEST(RoomSpectatorTest, SpectatorSeatsLimitSpectatorsOnly) {
     auto second = fx.Connect(32, "w2");
     auto third = fx.Connect(33, "w3");
     fx.Advance(2);
-    for (auto& [client, granted] : {std::pair{first, true}, std::pair{second, true}, std::pair{third, false}}) {
+    for (auto& [client, granted] :
+         {std::pair{first, true}, std::pair{second, true}, std::pair{third, false}}) {
         const auto responses = client->Received(MessageId(M::MsgSpectateResponse));
         ASSERT_EQ(responses.size(), 1u);
         EXPECT_EQ(ReadGranted(responses[0]), granted);

@@ -14,8 +14,8 @@ class RoomLoadoutsTest : public ::testing::Test {
 protected:
     RoomLoadoutsTest() {
         auto& data = *match.World.Data;
-        for (const auto& [typeID, primary, level] :
-             {std::tuple{2, true, 1}, std::tuple{6, false, 1}, std::tuple{30, true, 6}, std::tuple{31, false, 40}}) {
+        for (const auto& [typeID, primary, level] : {std::tuple{2, true, 1}, std::tuple{6, false, 1},
+                                                     std::tuple{30, true, 6}, std::tuple{31, false, 40}}) {
             auto type = data.AddWeaponType(typeID, primary);
             type->LevelID = level;
             type->RarityID = 1;
@@ -50,7 +50,8 @@ protected:
 };
 
 TEST(RoomLoadoutsRarityTest, RarityFromValor) {
-    for (const auto& [valor, rarity] : {std::pair{0, 1}, {499, 1}, {500, 2}, {999, 2}, {1000, 3}, {1499, 3}, {1500, 4}}) {
+    for (const auto& [valor, rarity] :
+         {std::pair{0, 1}, {499, 1}, {500, 2}, {999, 2}, {1000, 3}, {1499, 3}, {1500, 4}}) {
         EXPECT_EQ(RoomLoadouts::GetRarityFromValor(valor), rarity) << valor;
     }
 }
@@ -62,14 +63,16 @@ TEST_F(RoomLoadoutsTest, LowLevelsCarryTutorialWeaponsOnly) {
     };
     for (const Case& c : {Case{5, {200, 201}}, Case{6, {200, 201, 3000}}, Case{40, {200, 201, 3000}}}) {
         RoomLoadouts::WeaponList primaries;
-        RoomLoadouts::FilterWeapons(*match.World.Data->Weapons(), primaries, true, c.Level, 0, *match.World.Data);
+        RoomLoadouts::FilterWeapons(*match.World.Data->Weapons(), primaries, true, c.Level, 0,
+                                    *match.World.Data);
         std::set<std::int32_t> ids;
         for (const WeaponRef& w : primaries) ids.insert(w->ID);
         EXPECT_EQ(ids, c.Primaries) << "level " << c.Level;
     }
     for (const auto& [level, count] : {std::pair{39, 2u}, std::pair{40, 3u}}) {
         RoomLoadouts::WeaponList secondaries;
-        RoomLoadouts::FilterWeapons(*match.World.Data->Weapons(), secondaries, false, level, 0, *match.World.Data);
+        RoomLoadouts::FilterWeapons(*match.World.Data->Weapons(), secondaries, false, level, 0,
+                                    *match.World.Data);
         EXPECT_EQ(secondaries.size(), count) << "type 31 needs level 40; level " << level;
     }
     RoomLoadouts::WeaponList rare;
@@ -129,10 +132,11 @@ TEST_F(RoomLoadoutsTest, HumansGetTheirOwnKitOrARandomOneWhenRandomised) {
     PlayerEntity& human = match.World.AddHuman("h", GameTeam::None, 0);
     loadouts.InitLoadouts(human);
     EXPECT_TRUE(human.Loadouts.empty());
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Warning,
-                                    "Tried to assign loadout to player that had no user data, they've probably "
-                                    "disconnected"),
-              1);
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Warning,
+                              "Tried to assign loadout to player that had no user data, they've probably "
+                              "disconnected"),
+        1);
 
     auto user = std::make_shared<data::ServerUserData>();
     user->Loadout = std::vector<data::UserLoadoutData>{{1, 201, 601, 3, 4}, {2, 3000, 3100, 0, 0}};
@@ -191,7 +195,8 @@ TEST_F(RoomLoadoutsTest, MessageSixteenOnlyForTheSendersOwnPlayer) {
     PlayerEntity& other = match.World.AddHuman("other", GameTeam::None, 1);
     PawnEntity& pawn = match.Pawn(owner, {0.0f, 0.6f});
     for (PlayerEntity* p : {&owner, &other}) {
-        p->Loadouts.assign(3, LoadoutInfo{match.World.Data->GetWeapon(201), match.World.Data->GetWeapon(601)});
+        p->Loadouts.assign(3,
+                           LoadoutInfo{match.World.Data->GetWeapon(201), match.World.Data->GetWeapon(601)});
     }
     pawn.SetHealth(0.0f);
     pawn.ScheduledRespawnTime = 1e9;
@@ -211,14 +216,16 @@ TEST_F(RoomLoadoutsTest, MessageSixteenOnlyForTheSendersOwnPlayer) {
                                     "[SERVER] Client requested loadout change for player they don't own"),
               1);
     send(*owner.OwnerClient, body(999, 2));
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Warning,
-                                    "[SERVER] Client requested loadout change for player which doesn't exist"),
-              1);
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Warning,
+                              "[SERVER] Client requested loadout change for player which doesn't exist"),
+        1);
     send(*owner.OwnerClient, {0x01});
     EXPECT_EQ(owner.SelectedLoadoutIndex, 0) << "a cut message changes nothing";
     send(*owner.OwnerClient, body(owner.PlayerID, 2));
     EXPECT_EQ(owner.SelectedLoadoutIndex, 2);
-    EXPECT_DOUBLE_EQ(pawn.ScheduledRespawnTime, match.World.Core->NetworkTime()) << "the dead pawn respawns now";
+    EXPECT_DOUBLE_EQ(pawn.ScheduledRespawnTime, match.World.Core->NetworkTime())
+        << "the dead pawn respawns now";
 }
 
 }  // namespace

@@ -15,16 +15,18 @@ namespace {
 using nlohmann::json;
 using Reply = ScoreLedger::ScoreReply;
 
-ScoreAward Award(PlayerEntity* player, PlayerEntity* affected, ScoreType type, ScoreActionType action, std::int32_t id,
-                 std::int32_t points) {
+ScoreAward Award(PlayerEntity* player, PlayerEntity* affected, ScoreType type, ScoreActionType action,
+                 std::int32_t id, std::int32_t points) {
     return ScoreAward{player, affected, type, action, id, points};
 }
 
-Reply Answer(int status, std::vector<data::ServerScoreResponseUserData> users = {}, std::string message = {}) {
+Reply Answer(int status, std::vector<data::ServerScoreResponseUserData> users = {},
+             std::string message = {}) {
     Reply reply;
     reply.StatusCode = status;
     reply.ErrorMessage = std::move(message);
-    if (status >= 200 && status < 300) reply.Data = std::make_shared<std::vector<data::ServerScoreResponseUserData>>(users);
+    if (status >= 200 && status < 300)
+        reply.Data = std::make_shared<std::vector<data::ServerScoreResponseUserData>>(users);
     return reply;
 }
 
@@ -94,7 +96,8 @@ TEST_F(ScoreLedgerTest, SubmissionGoldenBody) {
     ava.TotalShotsFired = 3;
     ava.TotalHits = 2;
     ava.BestKillSpree = 3;
-    ava.RoundChallengeProgresses = {{5, data::ChallengeType::Kill, {}, 2}, {6, data::ChallengeType::Assist, {}, 0}};
+    ava.RoundChallengeProgresses = {{5, data::ChallengeType::Kill, {}, 2},
+                                    {6, data::ChallengeType::Assist, {}, 0}};
     ava.BountyResultValue = BountyResult{11, true, {}};
     ledger.AddScoreEvent(core, Award(&ava, &bo, ScoreType::Action, ScoreActionType::Kill, 77, 100));
     core.RemovePlayer(cy);
@@ -122,7 +125,8 @@ TEST_F(ScoreLedgerTest, SubmissionGoldenBody) {
 }
 
 TEST_F(ScoreLedgerTest, WithoutAJWTNothingIsPostedAndTheLedgerIsCleared) {
-    ledger.AddScoreEvent(*match.World.Core, Award(&ava, &bo, ScoreType::Action, ScoreActionType::Kill, 77, 100));
+    ledger.AddScoreEvent(*match.World.Core,
+                         Award(&ava, &bo, ScoreType::Action, ScoreActionType::Kill, 77, 100));
     ledger.SubmitScores(*match.World.Core, {}, nullptr);
     EXPECT_TRUE(ledger.Scores().empty());
     EXPECT_FALSE(ledger.IsSubmissionPending());
@@ -143,13 +147,16 @@ TEST_F(ScoreLedgerTest, AFailedSubmissionIsRetriedWithBackOffAndThenLost) {
         core.Engine().NetworkTime += 0.5;
         ledger.Update(core);
         if (Handlers.size() > postedAt.size()) postedAt.push_back(core.NetworkTime());
-        EXPECT_EQ(ledger.Scores().size(), ledger.IsSubmissionPending() ? 1u : 0u) << "kept while retries remain";
+        EXPECT_EQ(ledger.Scores().size(), ledger.IsSubmissionPending() ? 1u : 0u)
+            << "kept while retries remain";
     }
     EXPECT_EQ(postedAt, (std::vector<double>{10.0, 12.0, 16.0, 24.0}));
     EXPECT_EQ(Bodies.size(), 4u);
     EXPECT_EQ(Bodies[3], Bodies[0]) << "every attempt posts the same body";
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error, "Failed to submit scores. Code: 500 Message: boom"), 4);
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error, "Scores of this match are lost after 4 submission attempts"),
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Error, "Failed to submit scores. Code: 500 Message: boom"), 4);
+    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error,
+                                    "Scores of this match are lost after 4 submission attempts"),
               1);
     EXPECT_TRUE(ledger.Scores().empty());
 }
@@ -158,7 +165,9 @@ TEST_F(ScoreLedgerTest, ARetryThatSucceedsSendsTheRoundStats) {
     SkyrendGameCore& core = *match.World.Core;
     ledger.SubmitScores(core, {}, Keeping());
     Handlers[0](Answer(503));
-    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error, "Failed to submit scores. Error object null. Code: 503"), 1);
+    EXPECT_EQ(match.World.Log.Count(zarvo::LogLevel::Error,
+                                    "Failed to submit scores. Error object null. Code: 503"),
+              1);
     core.Engine().NetworkTime += 2.0;
     ledger.Update(core);
     ASSERT_EQ(Handlers.size(), 2u);
@@ -188,8 +197,9 @@ TEST(ScoreLedgerMessageTest, RoundStatsBitLayout) {
     reply.SquadSizeBonusXPPercent = 0.25f;
     reply.InventoryUpdates = std::vector<data::InventoryUpdate>{
         {"a", json(12.5)}, {"b", json("text")}, {"c", json(7)}, {"d", json()}};
-    const auto bytes = WrittenBytes(
-        [&](vireo::IDataWriter& w) { ScoreLedger::WriteRoundStats(w, stats, reply, {{11, "SQ"}, {12, ""}}); });
+    const auto bytes = WrittenBytes([&](vireo::IDataWriter& w) {
+        ScoreLedger::WriteRoundStats(w, stats, reply, {{11, "SQ"}, {12, ""}});
+    });
     auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
     EXPECT_TRUE(reader->ReadBool());
     EXPECT_FALSE(reader->ReadBool());
@@ -221,8 +231,9 @@ TEST(ScoreLedgerMessageTest, RoundStatsBitLayout) {
     EXPECT_EQ(reader->ReadInt32(), 0) << "a missing amount is 0";
     EXPECT_LT(reader->BitsRemaining(), 8) << "only the last byte's padding is left";
 
-    const auto short_ = WrittenBytes(
-        [&](vireo::IDataWriter& w) { ScoreLedger::WriteRoundStats(w, stats, data::ServerScoreResponseUserData{}, {}); });
+    const auto short_ = WrittenBytes([&](vireo::IDataWriter& w) {
+        ScoreLedger::WriteRoundStats(w, stats, data::ServerScoreResponseUserData{}, {});
+    });
     auto tail = vireo::DataReader::Get(short_, static_cast<std::int32_t>(short_.size()));
     for (int i = 0; i < 2 + 11 * 32 + 2 + 32 + 64; ++i) tail->ReadBits(1);
     EXPECT_EQ(tail->ReadByte(), 0);

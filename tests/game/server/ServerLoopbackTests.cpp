@@ -43,7 +43,8 @@ TEST_F(ServerLoopbackTest, AClientVouchedForByTheBackendConnectsAndJoinsTheRoom)
     client.Connect(Token(21, "a.b.c"));
     ASSERT_TRUE(WaitUntil([&] { return f.api->Requests().size() == 1; }));
     EXPECT_EQ(client.Status(), vireo::ConnectionStatus::Connecting);
-    FakeAPIService::Answer(f.api->Requests()[0], 200, nlohmann::json::array({{{"user_id", 21}, {"alias", "ace"}}}));
+    FakeAPIService::Answer(f.api->Requests()[0], 200,
+                           nlohmann::json::array({{{"user_id", 21}, {"alias", "ace"}}}));
     ASSERT_TRUE(PumpUntil(client, [&] { return client.Status() == vireo::ConnectionStatus::Connected; }));
     ASSERT_TRUE(WaitUntil([&] { return f.server->Server().RemoteClients().size() == 1; }));
     const auto serverClient = f.server->Server().RemoteClients()[0];

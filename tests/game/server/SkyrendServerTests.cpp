@@ -73,7 +73,8 @@ TEST(SkyrendServerApprovalTest, TheBackendRecordOfTheTokensUserApprovesOnTheDisp
               nlohmann::json::parse(R"({"data":[{"user_id":7,"user_token":"secret.jwt.value"}]})"));
     EXPECT_EQ(approval->ApprovalState(), ClientApprovalState::Suspended);
 
-    FakeAPIService::Answer(request, 200, nlohmann::json::array({UserRecord(3, "other"), UserRecord(7, "pilot", "P-9")}));
+    FakeAPIService::Answer(request, 200,
+                           nlohmann::json::array({UserRecord(3, "other"), UserRecord(7, "pilot", "P-9")}));
     EXPECT_EQ(approval->ApprovalState(), ClientApprovalState::Suspended) << "decided on the dispatcher only";
     f.dispatcher.Update();
     EXPECT_EQ(approval->ApprovalState(), ClientApprovalState::Approved);
@@ -172,7 +173,8 @@ TEST(SkyrendServerConnectionTest, AConnectedClientGoesToTheFirstAdmittingRoomOrI
     EXPECT_FALSE(f.server->GetUserData(*client));
     EXPECT_FALSE(f.server->GetUserParty(client.get()));
     EXPECT_FALSE(f.server->GetUserParty(nullptr));
-    EXPECT_EQ(f.log->Count(zarvo::LogLevel::Warning, "SkyrendServer.GetUserParty called with null client!"), 1);
+    EXPECT_EQ(f.log->Count(zarvo::LogLevel::Warning, "SkyrendServer.GetUserParty called with null client!"),
+              1);
 }
 
 TEST(SkyrendServerRoomsTest, RemovingTheLastRoomStopsTheServerAndASecondRequestIsHarmless) {

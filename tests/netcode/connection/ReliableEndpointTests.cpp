@@ -50,9 +50,12 @@ struct UnreliableCase {
 
 const char* ChannelName(QoSChannel channel) {
     switch (channel) {
-        case QoSChannel::Reliable: return "Reliable";
-        case QoSChannel::Unreliable: return "Unreliable";
-        case QoSChannel::UnreliableOrdered: return "UnreliableOrdered";
+        case QoSChannel::Reliable:
+            return "Reliable";
+        case QoSChannel::Unreliable:
+            return "Unreliable";
+        case QoSChannel::UnreliableOrdered:
+            return "UnreliableOrdered";
     }
     return "Unknown";
 }

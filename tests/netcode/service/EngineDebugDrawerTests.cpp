@@ -19,7 +19,8 @@ namespace {
 class EngineDebugDrawerTest : public ::testing::Test {
 protected:
     EngineDebugDrawerTest() {
-        auto backend = std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1280, 720, true});
+        auto backend =
+            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1280, 720, true});
         _backend = backend.get();
         engine::EngineConfig config;
         config.backend = std::move(backend);

@@ -25,7 +25,8 @@ class VireoGameplayInjectorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UseTemporaryPreferences(); }
     void SetUp() override {
-        rig.service->Connect(connection::test::MakeToken({connection::Endpoint::Loopback(connection::AddressFamily::IPv4, 9)}, 1));
+        rig.service->Connect(connection::test::MakeToken(
+            {connection::Endpoint::Loopback(connection::AddressFamily::IPv4, 9)}, 1));
         ASSERT_FALSE(rig.service->SpawnFacades());
         injector = &engine::GameObject::Create("Injector").AddComponent<VireoGameplayInjector>();
         injector->VireoService = rig.service;
@@ -59,7 +60,8 @@ TEST_F(VireoGameplayInjectorTest, OnlyEnteringGameplayPreloadsTheProjectiles) {
         rig.sceneLoader->Changed.Raise(std::string(from), std::string(to));
     EXPECT_TRUE(rig.Lines("pool Load").empty());
     rig.sceneLoader->Changed.Raise(std::string("LoadingScreen"), std::string("Gameplay"));
-    EXPECT_EQ(rig.Lines("pool Load"), (std::vector<std::string>{"pool LoadPlayer 5", "pool LoadPlayer 6", "pool LoadSpecial"}));
+    EXPECT_EQ(rig.Lines("pool Load"),
+              (std::vector<std::string>{"pool LoadPlayer 5", "pool LoadPlayer 6", "pool LoadSpecial"}));
     injector->Dispose();
     rig.sceneLoader->Changed.Raise(std::string("LoadingScreen"), std::string("Gameplay"));
     EXPECT_EQ(rig.Lines("pool Load").size(), 3u);
@@ -73,7 +75,8 @@ TEST_F(VireoGameplayInjectorTest, AMatchAlreadyOverReturnsToTheRewardsScreenOnce
     EXPECT_TRUE(rig.sceneLoader->MenuLoads.empty());
     rig.sceneLoader->Loading = false;
     for (int frame = 0; frame < 3; ++frame) engine.Step(0.016f);
-    EXPECT_EQ(rig.sceneLoader->MenuLoads, (std::vector<std::pair<ScreenId, bool>>{{ScreenId::EndRoundRewards, true}}));
+    EXPECT_EQ(rig.sceneLoader->MenuLoads,
+              (std::vector<std::pair<ScreenId, bool>>{{ScreenId::EndRoundRewards, true}}));
 }
 
 TEST_F(VireoGameplayInjectorTest, TheQuickStartMarksTheMatchAsRestoredBeforeJoining) {
