@@ -206,7 +206,7 @@ bool ReadAll(int fd, void* data, std::size_t size) {
         }
         try {
             for (; sent < due; ++sent) clients[static_cast<std::size_t>(sent % clientCount)]->Send(payload);
-        } catch (const InvalidOperationError&) {
+        } catch (const InvalidConnectionOperationError&) {
             std::_Exit(0);  // the server went away
         }
         if (rate == 0) std::this_thread::yield();
