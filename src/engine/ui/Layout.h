@@ -9,6 +9,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Geometry.h"
+#include "engine/text/TextLayout.h"
 
 namespace engine::ui {
 
@@ -59,18 +60,8 @@ struct RectOffset {
     int Vertical() const { return top + bottom; }
 };
 
-// The nine alignments, row by row from the top.
-enum class Alignment {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+// The nine alignments, row by row from the top: the same set a text aligns by.
+using Alignment = TextAnchor;
 
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutController {
 public:
