@@ -3,6 +3,8 @@
 # that the run command starts the game, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
 # The tests run under xvfb-run (a virtual X display with Mesa's software OpenGL), so the screenshot
 # tests draw for real; SKYREND_REQUIRE_DISPLAY makes them fail rather than skip if no window opens.
+# -noreset: by default Xvfb resets when its last client disconnects and refuses connections meanwhile,
+# so a test that opens a window right after another closed one could find no display on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -21,9 +23,9 @@ cmake --build --preset clang -j "$jobs"
 # The README's run command, for a few frames: it must build the game and exit 0, without a display
 # (headless) and in a window on a virtual display.
 env -u DISPLAY bash scripts/run.sh --frames 30
-xvfb-run -a -s "-screen 0 1280x720x24" ./build/release/apps/skyrend/skyrend --frames 30
+xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ./build/release/apps/skyrend/skyrend --frames 30
 echo "run command: the game ran 30 frames headless and in a window, and exited 0 both times"
 
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
-SKYREND_REQUIRE_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset ci -j "$(nproc)"
+SKYREND_REQUIRE_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --preset ci -j "$(nproc)"
