@@ -40,6 +40,9 @@ PACKAGES=(
   libopenal-dev
   libsndfile1-dev
   libbullet-dev
+  libzstd-dev
+  libcairo2-dev
+  libstb-dev
 )
 # The socket.io test peer needs npm; a Node.js that brings its own npm (not Debian's build) conflicts with
 # the Debian package, so it is only asked for when no npm is on the path.
