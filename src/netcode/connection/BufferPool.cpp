@@ -6,13 +6,16 @@
 namespace vireo::connection {
 
 PooledArray::PooledArray(PooledArray&& other) noexcept
-    : _pool(std::exchange(other._pool, nullptr)), _bytes(std::move(other._bytes)) {}
+    : _pool(std::exchange(other._pool, nullptr)),
+      _bytes(std::move(other._bytes)),
+      _dirty(std::exchange(other._dirty, 0)) {}
 
 PooledArray& PooledArray::operator=(PooledArray&& other) noexcept {
     if (this != &other) {
         Return();
         _pool = std::exchange(other._pool, nullptr);
         _bytes = std::move(other._bytes);
+        _dirty = std::exchange(other._dirty, 0);
     }
     return *this;
 }
@@ -23,10 +26,11 @@ PooledArray::~PooledArray() {
 
 void PooledArray::Return() {
     if (_pool != nullptr) {
-        _pool->ReturnBuffer(std::move(_bytes));
+        _pool->ReturnBuffer(std::move(_bytes), _dirty);
         _pool = nullptr;
     }
     _bytes = {};
+    _dirty = 0;
 }
 
 BufferPool& BufferPool::Shared() {
@@ -73,8 +77,8 @@ std::size_t BufferPool::FreeCount(std::size_t length) const {
     return it == _free.end() ? 0 : it->second.size();
 }
 
-void BufferPool::ReturnBuffer(std::vector<std::uint8_t>&& bytes) {
-    std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+void BufferPool::ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty) {
+    std::fill_n(bytes.begin(), static_cast<std::ptrdiff_t>(std::min(dirty, bytes.size())), std::uint8_t{0});
     std::lock_guard lock(_mutex);
     auto& list = _free[bytes.size()];
     if (list.size() < MaxFreePerLength) {

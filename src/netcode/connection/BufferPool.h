@@ -1,7 +1,10 @@
 #pragma once
 // Process-wide pool of byte arrays by exact length, so that steady traffic allocates nothing.
-// Arrays come back zeroed; at most MaxFreePerLength free arrays are kept per length.
+// Arrays come back zeroed; at most MaxFreePerLength free arrays are kept per length. Zeroing on return
+// costs a 2 KB write per datagram, so a writer that knows which prefix it wrote can say so and only
+// that prefix is zeroed.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -30,13 +33,21 @@ public:
     std::span<const std::uint8_t> Span() const { return _bytes; }
     explicit operator bool() const { return _pool != nullptr; }
 
+    // Only for an array that has not been written since it came from the pool (so it is all zero):
+    // from now on its writer reports each write with Wrote(), and only the reported prefix is zeroed on
+    // return. Without this call the whole array is zeroed.
+    void TrackWrites() { _dirty = 0; }
+    void Wrote(std::size_t length) { _dirty = std::max(_dirty, std::min(length, _bytes.size())); }
+
 private:
     friend class BufferPool;
-    PooledArray(BufferPool* pool, std::vector<std::uint8_t> bytes) : _pool(pool), _bytes(std::move(bytes)) {}
+    PooledArray(BufferPool* pool, std::vector<std::uint8_t> bytes)
+        : _pool(pool), _bytes(std::move(bytes)), _dirty(_bytes.size()) {}
     void Return();
 
     BufferPool* _pool = nullptr;
     std::vector<std::uint8_t> _bytes;
+    std::size_t _dirty = 0;  // the leading bytes that may be non-zero
 };
 
 class BufferPool {
@@ -52,7 +63,7 @@ public:
 
 private:
     friend class PooledArray;
-    void ReturnBuffer(std::vector<std::uint8_t>&& bytes);
+    void ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty);
 
     mutable std::mutex _mutex;
     std::map<std::size_t, std::vector<std::vector<std::uint8_t>>> _free;

@@ -287,9 +287,10 @@ void UdpSocketContext::PauseToGather() const {
 }
 
 bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t& received) {
-    std::array<mmsghdr, ReceiveBatch> messages{};
-    std::array<iovec, ReceiveBatch> buffers{};
-    std::array<sockaddr_storage, ReceiveBatch> senders{};
+    // Left uninitialised (13 KB per call): every slot in use is set before each receive.
+    std::array<mmsghdr, ReceiveBatch> messages;
+    std::array<iovec, ReceiveBatch> buffers;
+    std::array<sockaddr_storage, ReceiveBatch> senders;
     std::array<PooledArray*, ReceiveBatch> slots{};
     const std::size_t size = std::min(batch.size(), ReceiveBatch);
     for (std::size_t i = 0; i < size; ++i) {
@@ -297,9 +298,17 @@ bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t
     }
     // A control operation or Close waits for the shared lock this thread holds: leave it to them.
     while (_isOpen && _controlPending.load() == 0) {
-        // The slots whose arrays went to the queue get new ones, under one lock of the shared pool.
+        // The slots whose arrays went to the queue get new ones, under one lock of the shared pool. Only the
+        // kernel writes them, so each is zeroed on return only as far as datagrams filled it.
+        std::array<bool, ReceiveBatch> refilled{};
+        for (std::size_t i = 0; i < size; ++i) {
+            refilled[i] = !batch[i].payload;
+        }
         BufferPool::Shared().FillBuffers(MAX_PACKET_BYTES, std::span(slots).first(size));
         for (std::size_t i = 0; i < size; ++i) {
+            if (refilled[i]) {
+                batch[i].payload.TrackWrites();
+            }
             buffers[i] = {batch[i].payload.Data(), batch[i].payload.Size()};
             messages[i] = {};
             messages[i].msg_hdr.msg_name = &senders[i];
@@ -325,6 +334,7 @@ bool UdpSocketContext::ReceiveAll(int fd, std::span<Datagram> batch, std::size_t
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
             // Empty datagrams carry nothing; oversized ones were cut by the kernel and are dropped whole.
             const std::size_t length = messages[i].msg_len;
+            batch[i].payload.Wrote(length);  // a cut datagram filled the whole array: Wrote clamps to it
             if (length == 0 || (messages[i].msg_hdr.msg_flags & MSG_TRUNC) != 0) {
                 continue;
             }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <thread>
@@ -235,6 +236,43 @@ TEST(BufferPoolTest, FillingSlotsReusesFreeArraysAndLeavesFilledSlotsAlone) {
     ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh.Size(), Length);
     EXPECT_EQ(pool.FreeCount(Length), 0u);
+}
+
+// The receive path reports what the kernel wrote; whatever a tracked array's writer reported is zero
+// again when the array next leaves the pool, and an array nobody tracks is zeroed whole.
+TEST(BufferPoolTest, TrackedArraysComeBackZeroedAsFarAsTheyWereWritten) {
+    BufferPool& pool = BufferPool::Shared();
+    constexpr std::size_t Length = 336;
+    struct Case {
+        const char* name;
+        bool tracked;
+        std::size_t reported;
+        std::size_t written;
+    };
+    const Case cases[] = {
+        {"untracked writes anywhere", false, 0, Length},
+        {"tracked prefix", true, 100, 100},
+        {"a shorter later report keeps the longer", true, 60, 100},
+        {"a report past the end clamps to the array", true, 5000, Length},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PooledArray array = pool.GetBuffer(Length);
+            if (c.tracked) {
+                array.TrackWrites();
+            }
+            std::fill_n(array.Data(), c.written, std::uint8_t{0xAB});
+            if (c.tracked) {
+                array.Wrote(c.written);
+                array.Wrote(c.reported);
+            }
+            PooledArray moved = std::move(array);  // the report travels with the array
+        }
+        const PooledArray again = pool.GetBuffer(Length);
+        EXPECT_EQ(std::count(again.Data(), again.Data() + Length, std::uint8_t{0}),
+                  static_cast<std::ptrdiff_t>(Length));
+    }
 }
 
 TEST(BufferPoolTest, KeepsAtMostItsCapOfFreeArrays) {
