@@ -8,6 +8,8 @@ namespace skyrend::app {
 
 namespace {
 
+constexpr int MaxUniqueClips = 31;
+
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
@@ -126,7 +128,9 @@ int AudioService::PlayBody(const AudioEvent& audioEvent, bool isLocalPlayerOutpu
             InternalAudioEvent* instance = spawned.Instance;
             id = spawned.Id;
             // Marked before the clip starts: a clip that cannot start may release the instance at once.
-            if (audioEvent._modeType == AudioModeType::RandomlyUnique) instance->UniquelyPlayed().SetTrue(i);
+            if (audioEvent._modeType == AudioModeType::RandomlyUnique && n <= MaxUniqueClips) {
+                instance->UniquelyPlayed().SetTrue(i);
+            }
             instance->Play(clips[static_cast<std::size_t>(i)], spawned.Source, &audioEvent, !audioEvent._loop,
                            group);
             return id;
@@ -254,8 +258,14 @@ void AudioService::PlayAgain(InternalAudioEvent& instance) {
             return;
         }
         case AudioModeType::RandomlyUnique: {
+            // The mask holds 31 usable bits (offsets wrap beyond): a longer list is drawn freely
+            // rather than searched for a clear bit that may not exist.
+            if (n > MaxUniqueClips) {
+                instance.PlayAgain(clips[static_cast<std::size_t>(Draw(n))], !audioEvent->_loop, group);
+                return;
+            }
             zarvo::IBitMask& mask = instance.UniquelyPlayed();
-            if (mask.IntValue() == (1 << n) - 1) mask.Reset(0, 8);
+            if (mask.IntValue() == static_cast<std::int32_t>((std::int64_t{1} << n) - 1)) mask.Reset(0, 8);
             int i = Draw(n);
             while (mask.GetBit(i)) i = Draw(n);
             mask.SetTrue(i);

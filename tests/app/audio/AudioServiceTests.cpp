@@ -221,6 +221,15 @@ TEST_F(AudioServiceTest, RandomlyUniquePlaysEveryClipOnceBeforeAnyRepeats) {
     }
 }
 
+TEST_F(AudioServiceTest, RandomlyUniqueWithMoreClipsThanTheMaskHoldsKeepsPlaying) {
+    Service();
+    const AudioEvent rain =
+        Event("rain", AudioModeType::RandomlyUnique, std::vector<std::string>(40, "a"), true);
+    const int id = service->Play(&rain, engine::Vector3{}, false);
+    for (int i = 0; i < 80; ++i) Tick(1.0f);
+    EXPECT_EQ(Playing(id), "a");
+}
+
 TEST_F(AudioServiceTest, LoopableRepeatsItsLoopAndPlaysTheOutroOnStop) {
     Service();
     const AudioEvent engineSound = Event("engine", AudioModeType::Loopable, {"intro", "loop", "outro"});
