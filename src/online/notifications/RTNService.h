@@ -14,8 +14,11 @@
 #include "data/webservices/InboxData.h"
 #include "data/webservices/SquadPayloads.h"
 #include "data/webservices/UserPresenceData.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
+#include "foundation/tickers/ITickable.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/socketio/ISocketIOClient.h"
 
@@ -39,7 +42,10 @@ public:
     virtual std::int32_t GameVersion() const = 0;
 };
 
-class RTNService : public IConnectionState {
+class RTNService : public IConnectionState,
+                   public zarvo::IInitialize,
+                   public zarvo::IDisposable,
+                   public zarvo::ITickable {
 public:
     static constexpr const char* QueryJwtKey = "jwt_token";
     static constexpr const char* AckEventName = "msg-received";
@@ -51,9 +57,9 @@ public:
                std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<RTNEventReceivedSignal> received);
     ~RTNService() override;
 
-    void Initialize();
-    void Dispose();
-    void Tick();
+    void Initialize() override;
+    void Dispose() override;
+    void Tick() override;
 
     bool IsConnecting() const override { return _webSocketClient && _webSocketClient->Connecting(); }
     bool IsConnected() const override { return _webSocketClient && _webSocketClient->Connected(); }
