@@ -19,6 +19,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
 #include "foundation/tickers/ITickable.h"
+#include "online/notifications/ApplicationEvents.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/socketio/ISocketIOClient.h"
 
@@ -66,12 +67,15 @@ public:
     void SetupRTN();
     void ShutdownRTN();
 
-    void OnUserDataReceived() { SetupRTN(); }
+    void OnLocalUserDataReceived() { SetupRTN(); }
     void OnApplicationPaused(bool paused);
     void OnApplicationReload() { ShutdownRTN(); }
     void OnSceneChanged(const std::string& newScene) { _isInGameplay = newScene == "Gameplay"; }
     void OnSocketDisconnected();
     std::size_t QueuedCount() const { return _rtnEventQueue.size(); }
+
+    // Set before Initialize; each event is followed when present.
+    ApplicationEvents Application;
 
 private:
     struct RTNEvent {

@@ -15,8 +15,10 @@ void RTNServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         auto environment = c->Get<IRTNEnvironment>();
         if (!logger || !environment)
             throw zarvo::NullReferenceException("RTNService needs IZarvoLog and IRTNEnvironment bindings");
-        return std::make_shared<RTNService>(std::make_unique<SocketIOClient>(logger), environment, logger,
-                                            c->Get<RTNEventReceivedSignal>());
+        auto service = std::make_shared<RTNService>(std::make_unique<SocketIOClient>(logger), environment,
+                                                    logger, c->Get<RTNEventReceivedSignal>());
+        service->Application = ApplicationEvents::FromContainer(*c);
+        return service;
     };
     container.Bind<RTNService>()
         .ToFactory<RTNService>(std::make_shared<MadeOnceProvider<RTNService>>(std::move(make)))

@@ -50,6 +50,10 @@ void PartyService::Initialize() {
     if (ChatSignals.RequestHistory)
         ChatSignals.RequestHistory->AddListener({this, &PartyService::OnRequestChatHistory});
     if (ChatSignals.StartTyping) ChatSignals.StartTyping->AddListener({this, &PartyService::OnStartTyping});
+    Application.Follow(this, true);
+    if (RTNEvents) RTNEvents->AddListener({this, &PartyService::OnRTNEvent});
+    if (NameChanged) NameChanged->AddListener({this, &PartyService::OnNameChanged});
+    if (BadgeChanged) BadgeChanged->AddListener({this, &PartyService::OnBadgeChanged});
 }
 
 void PartyService::Dispose() {
@@ -66,6 +70,10 @@ void PartyService::Dispose() {
         ChatSignals.RequestHistory->RemoveListener({this, &PartyService::OnRequestChatHistory});
     if (ChatSignals.StartTyping)
         ChatSignals.StartTyping->RemoveListener({this, &PartyService::OnStartTyping});
+    Application.Follow(this, false);
+    if (RTNEvents) RTNEvents->RemoveListener({this, &PartyService::OnRTNEvent});
+    if (NameChanged) NameChanged->RemoveListener({this, &PartyService::OnNameChanged});
+    if (BadgeChanged) BadgeChanged->RemoveListener({this, &PartyService::OnBadgeChanged});
     ShutdownParty(true);
     CleanUp();
     _partyEventQueue.clear();

@@ -16,6 +16,8 @@
 #include <variant>
 #include <vector>
 
+#include "data/caches/PlayerCacheSignals.h"
+#include "data/webservices/StoreSignals.h"
 #include "data/caches/RemoteCache.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -25,6 +27,7 @@
 #include "netcode/service/IPartyService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/OnlineTelemetry.h"
+#include "online/notifications/ApplicationEvents.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/notifications/MenuScreen.h"
 #include "online/notifications/RTNService.h"
@@ -48,6 +51,8 @@ public:
     // The profile members of the local member payload (id, alias, level, badge, clan, XP, valor, skin,
     // jet, primary weapon, highest stage, pass).
     virtual PartyUserStatePayload LocalProfile() const = 0;
+    // The squad the player's profile names (to return to after sign-in); none when it names none.
+    virtual std::optional<std::string> ProfilePartyID() const = 0;
     // The build logs at level Log (sent events are logged then).
     virtual bool LogsEvents() const = 0;
     virtual std::string Translate(std::string_view key) const = 0;
@@ -171,11 +176,14 @@ public:
     void OnAvatarChangeConfirmed() { ChangeStatus(PartyMemberStatus::AvatarEquipped); }
     void OnStartTyping(bool started);
     void OnNameOrBadgeChanged() { SendUserState(); }
+    void OnNameChanged(const std::string&) { SendUserState(); }
+    void OnBadgeChanged(std::int32_t) { SendUserState(); }
     // Squad notifications of the notification channel.
     void OnRTNEvent(const std::string& name, const RTNRecord& record);
 
     // Application events.
     void OnUserDataReceived(const std::optional<std::string>& profilePartyID);
+    void OnLocalUserDataReceived() { OnUserDataReceived(_environment->ProfilePartyID()); }
     void OnApplicationPaused(bool paused);
     void OnApplicationReload();
     void OnSceneChanged(const std::string& newScene);
@@ -198,8 +206,12 @@ public:
     std::shared_ptr<IMatchmakingClient> ClientService;
     std::shared_ptr<data::RemoteCache> RemoteCache;
     std::shared_ptr<IOnlineTelemetry> TelemetryService;
-    // Set before Initialize.
+    // Set before Initialize; each is followed when present.
     PartyChatSignals ChatSignals;
+    ApplicationEvents Application;
+    std::shared_ptr<RTNEventReceivedSignal> RTNEvents;
+    std::shared_ptr<data::NameChangedSignal> NameChanged;
+    std::shared_ptr<data::BadgeChangedSignal> BadgeChanged;
 
     vireo::MulticastEvent<bool> PartyConnectionStateChanged;
     vireo::MulticastEvent<std::int32_t> OutgoingAskToJoinChanged;

@@ -26,6 +26,10 @@ void PartyServiceInstaller::InstallBindings(zarvo::IContainer& container) {
             c->Get<SquadChatMessageReceived>(),         c->Get<HistoryMessageReceivedEvent>(),
             c->Get<RequestChatHistorySignal>(),         c->Get<StartTypingSignal>(),
             c->Get<MenuEmojiMessageSendEvent>()};
+        service->Application = ApplicationEvents::FromContainer(*c);
+        service->RTNEvents = c->Get<RTNEventReceivedSignal>();
+        service->NameChanged = c->Get<data::NameChangedSignal>();
+        service->BadgeChanged = c->Get<data::BadgeChangedSignal>();
         return service;
     };
     container.Bind<PartyService>()

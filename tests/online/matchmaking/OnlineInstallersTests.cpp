@@ -24,6 +24,7 @@ public:
     std::int32_t GameVersion() const override { return 57; }
     double RealTimeSinceStartup() const override { return 0; }
     PartyUserStatePayload LocalProfile() const override { return {}; }
+    std::optional<std::string> ProfilePartyID() const override { return std::nullopt; }
     bool LogsEvents() const override { return false; }
     std::string Translate(std::string_view key) const override { return std::string(key); }
 };
@@ -40,6 +41,7 @@ TEST(OnlineInstallers, MakeEachServiceOnceWhenTheContainerIsBuiltWithTheBoundCol
     engine::Engine engine;
     auto log = std::make_shared<skyrend::test::RecordingLog>();
     auto send = std::make_shared<SquadChatMessageSend>();
+    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
     zarvo::CallbackDispatcher dispatcher;
     {
         zarvo::Container container;
@@ -47,6 +49,7 @@ TEST(OnlineInstallers, MakeEachServiceOnceWhenTheContainerIsBuiltWithTheBoundCol
         container.Bind<IPartyEnvironment>().AsSingle(std::make_shared<PlainPartyEnvironment>());
         container.Bind<IRTNEnvironment>().AsSingle(std::make_shared<PlainRTNEnvironment>());
         container.Bind<SquadChatMessageSend>().AsSingle(send);
+        container.Bind<vireo::ApplicationPausedSignal>().AsSingle(paused);
         auto& holder = engine::GameObject::Create("Online");
         holder.AddComponent<RegionPingInstaller>().InstallBindings(container);
         holder.AddComponent<RTNServiceInstaller>().InstallBindings(container);
@@ -63,7 +66,9 @@ TEST(OnlineInstallers, MakeEachServiceOnceWhenTheContainerIsBuiltWithTheBoundCol
         EXPECT_FALSE(party->ChatSignals.StartTyping);
         ASSERT_TRUE(party->TelemetryService);
         EXPECT_FALSE(party->IsConnected());
-        EXPECT_TRUE(container.Get<RTNEventReceivedSignal>());
+        EXPECT_EQ(party->RTNEvents, container.Get<RTNEventReceivedSignal>());
+        EXPECT_EQ(party->Application.Paused, paused);
+        EXPECT_EQ(container.Get<RTNService>()->Application.Paused, paused);
 
         auto pinger = RegionPingInstaller::MakePinger(container, dispatcher);
         EXPECT_FALSE(pinger->PingRegions({})) << "a working pinger refuses an empty region list";

@@ -28,6 +28,7 @@ public:
         p.LevelID = 9;
         return p;
     }
+    std::optional<std::string> ProfilePartyID() const override { return std::nullopt; }
     bool LogsEvents() const override { return true; }
     std::string Translate(std::string_view key) const override { return "text:" + std::string(key); }
 };
@@ -479,6 +480,34 @@ TEST_F(PartyServiceTest, ReadsTheSpectateableServerAndTheInvitesFromTheLastState
     socket->Deliver("state", {State({playing})});
     Frame();
     EXPECT_FALSE(service->SpectateableServerID());
+}
+
+TEST_F(PartyServiceTest, FollowsThePauseAndTheNameChangesItWasGiven) {
+    service->Dispose();
+    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
+    auto renamed = std::make_shared<data::NameChangedSignal>();
+    service->Application.Paused = paused;
+    service->NameChanged = renamed;
+    service->Initialize();
+    Connected();
+    ASSERT_EQ(service->CachedPartyID(), "p-1");
+
+    paused->Fire(true);
+    EXPECT_TRUE(service->IsPaused());
+    EXPECT_FALSE(socket->IsConnected);
+    paused->Fire(false);
+    EXPECT_FALSE(service->IsPaused());
+    EXPECT_EQ(socket->Connects, 2) << "back to the cached squad";
+    EXPECT_EQ(socket->Query[1], (std::pair<std::string, std::string>{"party_id", "p-1"}));
+    socket->Open();
+    Frame();
+    socket->Emits.clear();
+    renamed->Fire("New name");
+    EXPECT_EQ(socket->EmitsNamed("stateUser").size(), 1u);
+
+    service->Dispose();
+    paused->Fire(true);
+    EXPECT_FALSE(service->IsPaused()) << "a disposed service follows nothing";
 }
 
 }  // namespace
