@@ -1,7 +1,7 @@
 #pragma once
 // A container provider that makes its one object with a function of the installer's: for the online
 // services, whose constructors take a socket and seams the container cannot build by itself. The
-// container still injects nothing into the object and runs its lifecycle (initialise, tick, dispose).
+// object describes no injected properties; the container runs its lifecycle (initialise, tick, dispose).
 
 #include <functional>
 #include <memory>
