@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "data/caches/PlayerCacheSignals.h"
-#include "data/webservices/StoreSignals.h"
 #include "data/caches/RemoteCache.h"
+#include "data/webservices/StoreSignals.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
