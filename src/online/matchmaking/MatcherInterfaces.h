@@ -45,6 +45,7 @@ public:
     virtual std::int32_t UserID() const = 0;
     virtual std::int32_t LevelID() const = 0;
     virtual std::int32_t Valor() const = 0;
+    virtual std::int32_t PlayShards() const = 0;
     virtual std::int32_t SurvivalStageSelection() const = 0;
     virtual std::vector<std::int32_t> VersusModeSelection() const = 0;
     // The stored custom-game selection; none when it cannot be read.
@@ -107,6 +108,8 @@ public:
     virtual bool HasLocalPlayer() const = 0;
     virtual bool LocalPlayerHasTeam() const = 0;
     virtual std::optional<std::int32_t> GameModeState() const = 0;
+    // The game server the client plays on; none outside a match.
+    virtual std::optional<std::string> ServerID() const = 0;
     // The rematch opt-in with the region pings.
     virtual void SendPingsForMatching(const RegionPings& pings) = 0;
 };

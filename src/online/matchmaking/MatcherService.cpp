@@ -235,6 +235,15 @@ void MatcherService::StartMatching(std::int32_t playlistID) {
         SetState(State::Idle);
         Fail(Text(Term::FailPing));
     }
+    if (TelemetryService) {
+        const bool inParty = PartyService && PartyService->IsLocalPlayerInParty();
+        TelemetryService->StartMatchmaking(inParty, PartySizeForTelemetry(), Environment->PlayShards(),
+                                           _isOptInRematching);
+    }
+}
+
+std::int32_t MatcherService::PartySizeForTelemetry() const {
+    return std::max<std::int32_t>(PartyService ? PartyService->PartyCount() : 0, 1);
 }
 
 void MatcherService::OnPingsCompleted() {
@@ -569,12 +578,44 @@ void MatcherService::RequestCustomServer() {
     if (pause != overrides.end() && pause->is_boolean() && pause->get<bool>()) {
         request.Criteria.push_back(Parameter(Criterion::PauseOnDisconnect, 1));
     }
-    Backend->RequestCustomServer(request, Guarded(&MatcherService::OnCustomServer));
+    _serverRequest = std::move(request);
+    SendServerRequest();
+}
+
+void MatcherService::SendServerRequest() {
+    if (_serverRequest)
+        Backend->RequestCustomServer(*_serverRequest, Guarded(&MatcherService::OnCustomServer));
+}
+
+void MatcherService::RequestSkillzServer(const std::string& matchID, const TournamentParameters& parameters) {
+    std::int32_t host = 0;
+    const auto [end, error] = std::from_chars(matchID.data(), matchID.data() + matchID.size(), host);
+    if (error != std::errc{} || end != matchID.data() + matchID.size()) {
+        // The portal needs a numeric host; asking with a made-up one would start a match nobody owns.
+        Logger->LogError("MatcherService: tournament match id is not a 32-bit number: " + matchID);
+        SetState(State::Idle);
+        Fail(Text(Term::FailRequestServer));
+        return;
+    }
+    _customGameParameters.reset();
+    SetState(State::CreatingCustomGameSession);
+    CreateServerRequest request;
+    request.GameServerVersion = GameServerVersionText(Environment->GameVersion());
+    request.HostUID = host;
+    request.Region = "NA";
+    request.TeamSize = 1;
+    request.NumTeams = 2;
+    for (const auto& [name, value] : parameters) request.Criteria.push_back(Parameter(name, value));
+    request.Criteria.push_back(Parameter(Criterion::Duration, 180));
+    request.Criteria.push_back(Parameter(Criterion::Powerups, 0));
+    request.Criteria.push_back(Parameter(Criterion::GoalLimit, 10));
+    _serverRequest = std::move(request);
+    SendServerRequest();
 }
 
 void MatcherService::OnCustomServer(const data::APIResponse<ServerInfo>& response) {
     if (!response.Success() || !response.Data) {
-        HandleFailure(Text(Term::FailRequestServer), &MatcherService::RequestCustomServer);
+        HandleFailure(Text(Term::FailRequestServer), &MatcherService::SendServerRequest);
         return;
     }
     _serverID = response.Data->UID;
@@ -690,6 +731,10 @@ void MatcherService::Cancel() {
         SetState(State::DeletingSelfFromTicket);
         // A creation still out answers later and is left then; otherwise the ticket is left now.
         if (!creationOut) DeleteSelfFromTicket();
+    }
+    if (TelemetryService) {
+        TelemetryService->CancelMatchmaking(PartyService && PartyService->IsLocalPlayerInParty(),
+                                            PartySizeForTelemetry());
     }
     Fail(std::nullopt);
 }

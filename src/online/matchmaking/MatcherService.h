@@ -21,6 +21,7 @@
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/matchmaking/MultiPinger.h"
+#include "online/matchmaking/OnlineTelemetry.h"
 
 namespace skyrend::online {
 
@@ -33,6 +34,9 @@ std::optional<std::vector<vireo::connection::Endpoint>> ParseNetworkAddress(std:
 // builds (read as unsigned, so that the form survives 2038 as long as it can).
 std::optional<std::int64_t> ReadStoredUnixTime(const std::optional<std::string>& text,
                                                const std::optional<std::int32_t>& legacy);
+
+// Criterion name and value of a tournament match, in the order the match lists them.
+using TournamentParameters = std::vector<std::pair<std::string, std::string>>;
 
 class MatcherService : public vireo::IMatcherService {
 public:
@@ -69,6 +73,7 @@ public:
     std::shared_ptr<vireo::DisconnectedSignal> DisconnectedSignal;
     std::shared_ptr<vireo::ApplicationPausedSignal> ApplicationPausedSignal;
     std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<IOnlineTelemetry> TelemetryService;
 
     void Initialize();
     void Dispose();
@@ -78,6 +83,9 @@ public:
     void CreateCustomGame(const vireo::CustomGameParameters& parameters) override;
     void JoinServerWithServerCode(const std::string& code) override;
     void JoinServerWithServerID(const std::string& serverID) override;
+    // A server for a tournament match: the criteria are the match's parameters in their order, the host
+    // is the match id read as a number.
+    void RequestSkillzServer(const std::string& matchID, const TournamentParameters& parameters);
     void RestorePreviousTicket();
     void RestorePreviousServer();
     bool AreAllPartyMembersReady() const;
@@ -133,6 +141,7 @@ private:
     void OnServerPolled(const data::APIResponse<ServerInfo>& response);
     void JoinServer(const ServerInfo& server);
     void RequestCustomServer();
+    void SendServerRequest();
     void OnCustomServer(const data::APIResponse<ServerInfo>& response);
     void CreateCustomGameFromSelection();
     void Restore();
@@ -141,6 +150,7 @@ private:
     void DeleteSelfFromTicket();
     void OnDeletedSelf(const data::APIResponse<data::NoData>& response);
     void ForgetLastServer();
+    std::int32_t PartySizeForTelemetry() const;
 
     std::unique_ptr<MultiPinger> _multiPinger;
     State _state = State::Idle;
@@ -148,6 +158,8 @@ private:
     std::optional<std::string> _ticketID;
     std::optional<Ticket> _ticket;
     std::optional<vireo::CustomGameParameters> _customGameParameters;
+    // The last server request, sent again by a retry.
+    std::optional<CreateServerRequest> _serverRequest;
     std::int32_t _playlistID = 0;
     std::optional<std::string> _serverID;
     bool _isOptInRematching = false;

@@ -100,12 +100,14 @@ void RTNService::Initialize() {
     if (_initialized) return;
     _initialized = true;
     _webSocketClient->DisconnectedEvent().Add(this, &RTNService::OnSocketDisconnected);
+    Application.Follow(this, true);
 }
 
 void RTNService::Dispose() {
     if (!_initialized) return;
     _initialized = false;
     _webSocketClient->DisconnectedEvent().Remove(this, &RTNService::OnSocketDisconnected);
+    Application.Follow(this, false);
     ShutdownRTN();
 }
 

@@ -14,8 +14,12 @@
 #include "data/webservices/InboxData.h"
 #include "data/webservices/SquadPayloads.h"
 #include "data/webservices/UserPresenceData.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
+#include "foundation/tickers/ITickable.h"
+#include "online/notifications/ApplicationEvents.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/socketio/ISocketIOClient.h"
 
@@ -39,7 +43,10 @@ public:
     virtual std::int32_t GameVersion() const = 0;
 };
 
-class RTNService : public IConnectionState {
+class RTNService : public IConnectionState,
+                   public zarvo::IInitialize,
+                   public zarvo::IDisposable,
+                   public zarvo::ITickable {
 public:
     static constexpr const char* QueryJwtKey = "jwt_token";
     static constexpr const char* AckEventName = "msg-received";
@@ -51,21 +58,24 @@ public:
                std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<RTNEventReceivedSignal> received);
     ~RTNService() override;
 
-    void Initialize();
-    void Dispose();
-    void Tick();
+    void Initialize() override;
+    void Dispose() override;
+    void Tick() override;
 
     bool IsConnecting() const override { return _webSocketClient && _webSocketClient->Connecting(); }
     bool IsConnected() const override { return _webSocketClient && _webSocketClient->Connected(); }
     void SetupRTN();
     void ShutdownRTN();
 
-    void OnUserDataReceived() { SetupRTN(); }
+    void OnLocalUserDataReceived() { SetupRTN(); }
     void OnApplicationPaused(bool paused);
     void OnApplicationReload() { ShutdownRTN(); }
     void OnSceneChanged(const std::string& newScene) { _isInGameplay = newScene == "Gameplay"; }
     void OnSocketDisconnected();
     std::size_t QueuedCount() const { return _rtnEventQueue.size(); }
+
+    // Set before Initialize; each event is followed when present.
+    ApplicationEvents Application;
 
 private:
     struct RTNEvent {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/Time.h"
 #include "online/socketio/SocketIOClient.h"
 
 namespace skyrend::online {
@@ -35,11 +36,24 @@ PartyService::~PartyService() {
     Dispose();
 }
 
+void PartyService::Tick() {
+    Tick(engine::Time::DeltaTime());
+}
+
 void PartyService::Initialize() {
     if (_initialized) return;
     _initialized = true;
     _webSocketClient->ConnectedEvent().Add(this, &PartyService::OnSocketConnected);
     _webSocketClient->DisconnectedEvent().Add(this, &PartyService::OnSocketDisconnected);
+    if (ChatSignals.EmojiSend) ChatSignals.EmojiSend->AddListener({this, &PartyService::SendEmoji});
+    if (ChatSignals.MessageSend) ChatSignals.MessageSend->AddListener({this, &PartyService::Chat});
+    if (ChatSignals.RequestHistory)
+        ChatSignals.RequestHistory->AddListener({this, &PartyService::OnRequestChatHistory});
+    if (ChatSignals.StartTyping) ChatSignals.StartTyping->AddListener({this, &PartyService::OnStartTyping});
+    Application.Follow(this, true);
+    if (RTNEvents) RTNEvents->AddListener({this, &PartyService::OnRTNEvent});
+    if (NameChanged) NameChanged->AddListener({this, &PartyService::OnNameChanged});
+    if (BadgeChanged) BadgeChanged->AddListener({this, &PartyService::OnBadgeChanged});
 }
 
 void PartyService::Dispose() {
@@ -50,6 +64,16 @@ void PartyService::Dispose() {
     _cleanUpRemaining.reset();
     _webSocketClient->ConnectedEvent().Remove(this, &PartyService::OnSocketConnected);
     _webSocketClient->DisconnectedEvent().Remove(this, &PartyService::OnSocketDisconnected);
+    if (ChatSignals.EmojiSend) ChatSignals.EmojiSend->RemoveListener({this, &PartyService::SendEmoji});
+    if (ChatSignals.MessageSend) ChatSignals.MessageSend->RemoveListener({this, &PartyService::Chat});
+    if (ChatSignals.RequestHistory)
+        ChatSignals.RequestHistory->RemoveListener({this, &PartyService::OnRequestChatHistory});
+    if (ChatSignals.StartTyping)
+        ChatSignals.StartTyping->RemoveListener({this, &PartyService::OnStartTyping});
+    Application.Follow(this, false);
+    if (RTNEvents) RTNEvents->RemoveListener({this, &PartyService::OnRTNEvent});
+    if (NameChanged) NameChanged->RemoveListener({this, &PartyService::OnNameChanged});
+    if (BadgeChanged) BadgeChanged->RemoveListener({this, &PartyService::OnBadgeChanged});
     ShutdownParty(true);
     CleanUp();
     _partyEventQueue.clear();
@@ -345,12 +369,14 @@ void PartyService::ProcessQueue() {
         Handle(event.EventType, data);
         const std::string* text = std::get_if<std::string>(&data);
         _eventReceived.Raise(event.EventType, text ? std::optional<std::string>(*text) : std::nullopt);
+        DebugEventReceived.Raise(event.EventType, nlohmann::json(event.EventPacket.Data).dump());
         // A state may have been taken during a match: the rest waits for the menus.
         if (_isInGameplay && LocalUserState()) break;
     }
     if (IsConnected() != _previouslyConnected) {
         _previouslyConnected = IsConnected();
         PartyConnectionStateChanged.Raise(_previouslyConnected);
+        if (ChatSignals.ConnectionStateChange) ChatSignals.ConnectionStateChange->Fire(_previouslyConnected);
         if (_previouslyConnected) {
             Emit(PartyEventType::ChatHistory);
         } else {
@@ -367,6 +393,7 @@ void PartyService::Handle(PartyEventType type, const EventData& data) {
                 _logger->LogError("Undefined chat message received when processing the chat event");
             } else {
                 SquadChatMessageReceived.Raise(chat);
+                if (ChatSignals.MessageReceived) ChatSignals.MessageReceived->Fire(chat);
             }
             return;
         }
@@ -379,7 +406,20 @@ void PartyService::Handle(PartyEventType type, const EventData& data) {
                     _state->Users.size(), FullPartyCount);
             }
             for (const PartyUserStatePayload& user : _state->Users) {
-                if (user.IsInitialized) _users.push_back(user);
+                if (!user.IsInitialized) continue;
+                _users.push_back(user);
+                if (RemoteCache && RemoteCache->GetUserState(user.UserID) == 0) {
+                    // Squad mates the menus have never looked up still get a name and level to show.
+                    auto profile = std::make_shared<data::ProfileData>();
+                    profile->UserID = user.UserID;
+                    profile->Alias = user.Alias;
+                    profile->LevelID = user.LevelID;
+                    profile->BadgeID = user.BadgeID;
+                    profile->ClanID = user.ClanID;
+                    profile->XP = user.XP;
+                    profile->Valor = user.Valor;
+                    RemoteCache->SetUser(profile, false);
+                }
             }
             std::erase_if(_incomingAskToJoins, [this](const data::AskToJoinReceivedData& ask) {
                 const std::int32_t asker = ask.Profile ? ask.Profile->UserID : 0;
@@ -405,6 +445,7 @@ void PartyService::Handle(PartyEventType type, const EventData& data) {
         case PartyEventType::ChatHistory: {
             _chatHistoryPayload = std::get<ChatHistoryPayload>(data);
             HistoryMessageReceived.Raise(*_chatHistoryPayload);
+            if (ChatSignals.HistoryReceived) ChatSignals.HistoryReceived->Fire(*_chatHistoryPayload);
             _logger->Log("ChatHistory:PartyService {0}", _chatHistoryPayload->ChatHistory.size());
             return;
         }
@@ -461,6 +502,50 @@ std::vector<std::int32_t> PartyService::GetLocalPendingInvites() const {
     return invited;
 }
 
+std::int32_t PartyService::PlayModeID() const {
+    return IsConnected() ? _state->PlayModeID : 0;
+}
+
+std::optional<std::string> PartyService::PlaySelection() const {
+    return IsConnected() ? std::optional<std::string>(_state->PlaySelection) : std::nullopt;
+}
+
+std::optional<std::string> PartyService::SpectateableServerID() const {
+    if (PartyCount() < 2) return std::nullopt;
+    for (const PartyUserStatePayload& user : _users) {
+        if (user.Status == PartyMemberStatus::InGame && user.ServerID) return user.ServerID;
+    }
+    return std::nullopt;
+}
+
+bool PartyService::IsInParty(std::int32_t userID) const {
+    if (!IsConnected()) return false;
+    return std::any_of(_state->Users.begin(), _state->Users.end(),
+                       [userID](const PartyUserStatePayload& user) { return user.UserID == userID; });
+}
+
+std::optional<PartyInviteTuple> PartyService::GetInvite(std::int32_t invitedID) const {
+    if (!_state) return std::nullopt;
+    for (const PartyInviteTuple& invite : _state->Invites) {
+        if (invite.InvitedID == invitedID) return invite;
+    }
+    return std::nullopt;
+}
+
+bool PartyService::HasPendingInviteByLocalUser(std::int32_t userID) const {
+    const auto invite = GetInvite(userID);
+    return invite && invite->InviterID == _environment->UserID();
+}
+
+std::vector<PartyInviteTuple> PartyService::GetRawInvites() const {
+    return IsConnected() ? _state->Invites : std::vector<PartyInviteTuple>{};
+}
+
+void PartyService::KillConnection() {
+    ShutdownParty(false);
+    OnSocketDisconnected();
+}
+
 std::vector<MatchmakingPartyMember> PartyService::Members() const {
     std::vector<MatchmakingPartyMember> members;
     for (const PartyUserStatePayload& user : _users) {
@@ -482,7 +567,13 @@ PartyUserStatePayload PartyService::CreateUserPayload() const {
     payload.IsInitialized = true;
     payload.Status = _currentPartyStatus;
     payload.GameServerPings = _gameServerPings;
+    if (ClientService) payload.ServerID = ClientService->ServerID();
     return payload;
+}
+
+std::int32_t PartyService::CachedLevel(std::int32_t userID) const {
+    const auto user = RemoteCache ? RemoteCache->GetCachedUser(userID) : nullptr;
+    return user && user->Profile ? user->Profile->LevelID : 0;
 }
 
 void PartyService::SendUserState() {
@@ -541,6 +632,18 @@ void PartyService::Chat(const std::string& message) {
          {nlohmann::json(PartyChatRequest{_environment->LocalProfile().Alias, message, 0})});
 }
 
+void PartyService::OnRequestChatHistory() {
+    if (!_chatHistoryPayload) {
+        Emit(PartyEventType::ChatHistory);
+        return;
+    }
+    // Handed out once: a later request asks the backend again.
+    const ChatHistoryPayload history = std::move(*_chatHistoryPayload);
+    _chatHistoryPayload.reset();
+    HistoryMessageReceived.Raise(history);
+    if (ChatSignals.HistoryReceived) ChatSignals.HistoryReceived->Fire(history);
+}
+
 void PartyService::SendEmoji(std::int32_t emojiID) {
     Emit(PartyEventType::Chat,
          {nlohmann::json(PartyChatRequest{_environment->LocalProfile().Alias, std::nullopt, emojiID})});
@@ -597,6 +700,10 @@ void PartyService::StepRequests() {
         _requests.pop_front();
         if (!taken || !taken->Success) {
             _logger->Log(isCancel ? "Friend invite to {0} failed" : "Party invite to {0} failed", userID);
+        } else if (!isCancel && TelemetryService) {
+            TelemetryService->PartyInviteSent(_environment->UserID(), _environment->LocalProfile().LevelID,
+                                              userID, CachedLevel(userID), PartyCount(),
+                                              PartyID().value_or(""));
         }
         if (!callback) continue;
         if (!taken) {
@@ -770,9 +877,9 @@ void PartyService::OnUserDataReceived(const std::optional<std::string>& profileP
 }
 
 void PartyService::OnApplicationPaused(bool paused) {
+    _isPaused = paused;
     if (paused) {
-        ShutdownParty(false);
-        OnSocketDisconnected();
+        KillConnection();
     } else {
         SetupCachedParty();
     }

@@ -16,13 +16,22 @@
 #include <variant>
 #include <vector>
 
+#include "data/caches/PlayerCacheSignals.h"
+#include "data/caches/RemoteCache.h"
+#include "data/webservices/StoreSignals.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "foundation/tickers/ITickable.h"
 #include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IPartyService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
+#include "online/matchmaking/OnlineTelemetry.h"
+#include "online/notifications/ApplicationEvents.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/notifications/MenuScreen.h"
 #include "online/notifications/RTNService.h"
+#include "online/party/PartyChatSignals.h"
 #include "online/party/PartyEventType.h"
 #include "online/party/PartyPayloads.h"
 #include "online/socketio/ISocketIOClient.h"
@@ -42,6 +51,8 @@ public:
     // The profile members of the local member payload (id, alias, level, badge, clan, XP, valor, skin,
     // jet, primary weapon, highest stage, pass).
     virtual PartyUserStatePayload LocalProfile() const = 0;
+    // The squad the player's profile names (to return to after sign-in); none when it names none.
+    virtual std::optional<std::string> ProfilePartyID() const = 0;
     // The build logs at level Log (sent events are logged then).
     virtual bool LogsEvents() const = 0;
     virtual std::string Translate(std::string_view key) const = 0;
@@ -63,7 +74,12 @@ struct PartyResponse {
 };
 using PartyCallback = std::function<void(const PartyResponse&)>;
 
-class PartyService : public IMatchmakingParty, public vireo::IPartyService, public IConnectionState {
+class PartyService : public IMatchmakingParty,
+                     public vireo::IPartyService,
+                     public IConnectionState,
+                     public zarvo::IInitialize,
+                     public zarvo::IDisposable,
+                     public zarvo::ITickable {
 public:
     static constexpr int FullPartyCount = 4;
     static constexpr double ConnectionTimeout = 10.0;
@@ -77,10 +93,12 @@ public:
                  std::shared_ptr<zarvo::IZarvoLog> logger);
     ~PartyService() override;
 
-    void Initialize();
-    void Dispose();
+    void Initialize() override;
+    void Dispose() override;
     // Scaled frame time (the grace delay runs on game time; the bounded waits on real time).
     void Tick(float deltaTime);
+    // As a container ticker: the engine's scaled frame time.
+    void Tick() override;
 
     // A new party id: a random GUID, 36 lower-case characters 8-4-4-4-12.
     static std::string NewPartyID(std::mt19937_64& random);
@@ -94,6 +112,9 @@ public:
     void SetupCachedParty();
     void ShutdownParty(bool clearCachedParty);
     void Leave();
+    // Developer actions: drop the connection as a network loss would, and come back to the cached squad.
+    void KillConnection();
+    void ResumeConnection() { SetupCachedParty(); }
     void Emit(PartyEventType type, const std::vector<nlohmann::json>& arguments = {});
 
     // Derived state.
@@ -111,6 +132,16 @@ public:
         return GetUserState(_environment->UserID());
     }
     std::vector<std::int32_t> GetLocalPendingInvites() const;
+    std::int32_t PlayModeID() const;
+    std::optional<std::string> PlaySelection() const;
+    // While at least two are in the squad: the server of the first member playing a match.
+    std::optional<std::string> SpectateableServerID() const;
+    bool IsInParty(std::int32_t userID) const;
+    std::optional<PartyInviteTuple> GetInvite(std::int32_t invitedID) const;
+    bool HasPendingInvite(std::int32_t userID) const { return GetInvite(userID).has_value(); }
+    bool HasPendingInviteByLocalUser(std::int32_t userID) const;
+    std::vector<PartyInviteTuple> GetRawInvites() const;
+    bool IsPaused() const { return _isPaused; }
     const std::vector<PartyUserStatePayload>& Users() const { return _users; }
     const std::optional<std::string>& CachedPartyID() const { return _cachedPartyID; }
     PartyMemberStatus CurrentStatus() const { return _currentPartyStatus; }
@@ -125,6 +156,8 @@ public:
     void SendPlaySelection(std::int32_t playModeID, const std::string& playSelection);
     void Chat(const std::string& message);
     void SendEmoji(std::int32_t emojiID);
+    // The chat screen asks for the history: the one already received, else a new request.
+    void OnRequestChatHistory();
     // Invites wait for their result one at a time: a result names no invited user, so each one belongs to
     // the only invite in flight.
     void Invite(std::int32_t userID, PartyCallback onInviteCompleted = {});
@@ -143,11 +176,14 @@ public:
     void OnAvatarChangeConfirmed() { ChangeStatus(PartyMemberStatus::AvatarEquipped); }
     void OnStartTyping(bool started);
     void OnNameOrBadgeChanged() { SendUserState(); }
+    void OnNameChanged(const std::string&) { SendUserState(); }
+    void OnBadgeChanged(std::int32_t) { SendUserState(); }
     // Squad notifications of the notification channel.
     void OnRTNEvent(const std::string& name, const RTNRecord& record);
 
     // Application events.
     void OnUserDataReceived(const std::optional<std::string>& profilePartyID);
+    void OnLocalUserDataReceived() { OnUserDataReceived(_environment->ProfilePartyID()); }
     void OnApplicationPaused(bool paused);
     void OnApplicationReload();
     void OnSceneChanged(const std::string& newScene);
@@ -161,10 +197,21 @@ public:
         return _eventReceived;
     }
     vireo::MulticastEvent<>& Disconnected() override { return _disconnected; }
+    // Every handled event's type and its payload text as a JSON string, for the developer console.
+    vireo::MulticastEvent<PartyEventType, std::string> DebugEventReceived;
 
-    // Optional collaborators: the ask-to-join calls and the running match (local player, server id).
+    // Optional collaborators: the ask-to-join calls, the running match (local player, server id), the
+    // cache of other players' profiles (squad mates are stored there) and the invite analytics.
     std::shared_ptr<IPartyBackend> Backend;
     std::shared_ptr<IMatchmakingClient> ClientService;
+    std::shared_ptr<data::RemoteCache> RemoteCache;
+    std::shared_ptr<IOnlineTelemetry> TelemetryService;
+    // Set before Initialize; each is followed when present.
+    PartyChatSignals ChatSignals;
+    ApplicationEvents Application;
+    std::shared_ptr<RTNEventReceivedSignal> RTNEvents;
+    std::shared_ptr<data::NameChangedSignal> NameChanged;
+    std::shared_ptr<data::BadgeChangedSignal> BadgeChanged;
 
     vireo::MulticastEvent<bool> PartyConnectionStateChanged;
     vireo::MulticastEvent<std::int32_t> OutgoingAskToJoinChanged;
@@ -213,6 +260,7 @@ private:
     void SetOutgoingAskToJoin(std::int32_t userID, bool raise);
     void ChangeStatus(PartyMemberStatus status);
     PartyUserStatePayload CreateUserPayload() const;
+    std::int32_t CachedLevel(std::int32_t userID) const;
     PartyResponse ErrorResponse(std::string_view key) const;
 
     std::unique_ptr<ISocketIOClient> _webSocketClient;
@@ -238,6 +286,7 @@ private:
     bool _lastDisconnectWasAcknowledged = false;
     bool _wasJustConnected = false;
     bool _initialized = false;
+    bool _isPaused = false;
     std::int32_t _outgoingAskToJoin = 0;
     PartyMemberStatus _lastPartyStatus = PartyMemberStatus::MainMenu;
     std::optional<data::PartyInviteData> _incomingPartyInvite;

@@ -50,6 +50,7 @@ protected:
         matcher.RequestingGameFailedSignal = failed;
         matcher.ExitButtonPressedSignal = exitPressed;
         matcher.ConnectedToServerSignal = connected;
+        matcher.TelemetryService = std::make_shared<LoggingTelemetry>(log);
         failed->AddListener({this, &MatcherServiceTest::OnFailed});
         matcher.Initialize();
         matcher.OnUserDataReceived();
@@ -373,6 +374,48 @@ TEST_F(MatcherServiceTest, AnOperationRefusedInItsStateChangesNothing) {
     EXPECT_EQ(log->Count(zarvo::LogLevel::Warning,
                          "Attempted JoinServerWithServerID while Matcher State was Matching"),
               1);
+}
+
+TEST_F(MatcherServiceTest, RequestsATournamentServerAndRetriesTheSameRequest) {
+    matcher.RequestSkillzServer("90210", {{"Map", "4"}, {"GameMode", "2"}});
+    ASSERT_EQ(matcher.CurrentState(), State::CreatingCustomGameSession);
+    ASSERT_EQ(backend->ServerRequests.size(), 1u);
+    EXPECT_EQ(nlohmann::json(backend->ServerRequests[0]), nlohmann::json::parse(R"({
+        "serverVersion":"1.57.0.0","hostUid":90210,"teamSize":1,"numTeams":2,"region":"NA","teams":[],
+        "criteria":[{"name":"Map","value":"4"},{"name":"GameMode","value":"2"},{"name":"Duration","value":180},
+                    {"name":"Powerups","value":0},{"name":"GoalLimit","value":10}]})"));
+    backend->AnswerServer(500);
+    ASSERT_EQ(backend->ServerRequests.size(), 2u) << "a failed request is sent again at once";
+    EXPECT_EQ(nlohmann::json(backend->ServerRequests[1]), nlohmann::json(backend->ServerRequests[0]));
+    ServerInfo created = Server("CREATING");
+    created.UID = "srv-9";
+    backend->AnswerServer(200, created);
+    EXPECT_EQ(matcher.CurrentState(), State::GettingServer);
+    EXPECT_EQ(matcher.ServerID(), "srv-9");
+
+    // A match id that is no number cannot name the host: nothing is asked.
+    matcher.OnApplicationReload();
+    matcher.RequestSkillzServer("match-7", {});
+    EXPECT_EQ(matcher.CurrentState(), State::Idle);
+    EXPECT_EQ(backend->ServerRequests.size(), 2u);
+    EXPECT_EQ(failures, (std::vector<std::optional<std::string>>{"text:matchmaking.fail.requestserver"}));
+}
+
+TEST_F(MatcherServiceTest, ReportsSearchStartsAndCancelsToTelemetry) {
+    party->InParty = true;
+    party->MemberList = {{42, 1, 1, std::nullopt}, {43, 1, 1, std::nullopt}};
+    StartWithPings(3);
+    exitPressed->Fire();
+    party->InParty = false;
+    party->MemberList.clear();
+    environment->RegionList.clear();
+    matcher.StartMatching(3);  // refused by the pinger: still reported
+    EXPECT_EQ(
+        TelemetryEvents(*log),
+        (std::vector<std::string>{
+            R"(Telemetry event StartMatchmaking {"in_party":true,"party_size":2,"play_shards":3,"opt_in_rematch":false})",
+            R"(Telemetry event CancelMatchmaking {"in_party":true,"party_size":2})",
+            R"(Telemetry event StartMatchmaking {"in_party":false,"party_size":1,"play_shards":3,"opt_in_rematch":false})"}));
 }
 
 }  // namespace

@@ -12,8 +12,19 @@
 #include "netcode/service/IVireoService.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/MultiPinger.h"
+#include "online/matchmaking/OnlineTelemetry.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::online::test {
+
+// The lines LoggingTelemetry wrote, in order.
+inline std::vector<std::string> TelemetryEvents(const skyrend::test::RecordingLog& log) {
+    std::vector<std::string> events;
+    for (const auto& entry : log.Entries()) {
+        if (entry.Format == LoggingTelemetry::EventFormat) events.push_back(entry.Text);
+    }
+    return events;
+}
 
 template <class T>
 data::APIResponse<T> Reply(int status, std::optional<T> data = std::nullopt) {
@@ -96,6 +107,7 @@ public:
     std::int32_t User = 42;
     std::int32_t Level = 12;
     std::int32_t ValorValue = 300;
+    std::int32_t Shards = 3;
     std::int32_t SurvivalStage = 5;
     std::vector<std::int32_t> VersusModes{1, 4};
     std::optional<vireo::CustomGameParameters> CustomSelection;
@@ -116,6 +128,7 @@ public:
     std::int32_t UserID() const override { return User; }
     std::int32_t LevelID() const override { return Level; }
     std::int32_t Valor() const override { return ValorValue; }
+    std::int32_t PlayShards() const override { return Shards; }
     std::int32_t SurvivalStageSelection() const override { return SurvivalStage; }
     std::vector<std::int32_t> VersusModeSelection() const override { return VersusModes; }
     std::optional<vireo::CustomGameParameters> CustomGameSelection() const override {

@@ -35,7 +35,7 @@ protected:
         service = std::make_unique<RTNService>(std::move(owned), environment, log, signal);
         signal->AddListener({this, &RTNServiceTest::OnReceived});
         service->Initialize();
-        service->OnUserDataReceived();
+        service->OnLocalUserDataReceived();
         socket->Open();
         service->Tick();
     }

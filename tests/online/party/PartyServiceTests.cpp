@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "data/caches/RemoteCache.h"
+#include "online/matchmaking/MatcherTestSupport.h"
 #include "online/party/PartyService.h"
 #include "online/socketio/ScriptedSocket.h"
 #include "support/RecordingLog.h"
@@ -26,6 +28,7 @@ public:
         p.LevelID = 9;
         return p;
     }
+    std::optional<std::string> ProfilePartyID() const override { return std::nullopt; }
     bool LogsEvents() const override { return true; }
     std::string Translate(std::string_view key) const override { return "text:" + std::string(key); }
 };
@@ -35,6 +38,15 @@ nlohmann::json Member(std::int32_t id, bool initialized = true) {
     p.UserID = id;
     p.IsInitialized = initialized;
     p.Status = PartyMemberStatus::MainMenu;
+    return p;
+}
+
+nlohmann::json Member(std::int32_t id, std::string alias, std::int32_t level) {
+    PartyUserStatePayload p;
+    p.UserID = id;
+    p.IsInitialized = true;
+    p.Alias = std::move(alias);
+    p.LevelID = level;
     return p;
 }
 
@@ -328,6 +340,174 @@ TEST_F(PartyServiceTest, AnAcceptedAskToJoinMovesIntoThatSquadAndARejectionTells
     EXPECT_EQ(told, (std::vector<std::string>{"busy"}));
     EXPECT_EQ(service->OutgoingAskToJoin(), 0);
     service->PartyEventNotifiedUser.Remove(&teller, &Teller::On);
+}
+
+TEST_F(PartyServiceTest, StoresUnknownSquadMatesAsPartialProfilesAndReportsSentInvites) {
+    auto cache = std::make_shared<data::RemoteCache>();
+    auto known = std::make_shared<data::ProfileData>();
+    known->UserID = 7;
+    known->Alias = "Known";
+    known->LevelID = 30;
+    cache->SetUser(known, true);
+    service->RemoteCache = cache;
+    service->TelemetryService = std::make_shared<LoggingTelemetry>(log);
+    Connected({Member(42), Member(7, "Stale", 1), Member(8, "Wing", 15), Member(9, false)});
+
+    ASSERT_EQ(cache->GetUserState(8), 1) << "stored as a partial profile";
+    EXPECT_EQ(cache->GetCachedUser(8)->Profile->Alias, "Wing");
+    EXPECT_EQ(cache->GetCachedUser(8)->Profile->LevelID, 15);
+    EXPECT_EQ(cache->GetUserState(7), 2) << "a cached profile is left alone";
+    EXPECT_EQ(cache->GetCachedUser(7)->Profile->Alias, "Known");
+    EXPECT_EQ(cache->GetUserState(9), 0) << "an uninitialised entry is no member";
+
+    service->Invite(8);
+    service->Invite(7);
+    Frame();
+    socket->Deliver("inviteUser", {{{"result", true}}});
+    Frame();
+    Frame();
+    socket->Deliver("inviteUser", {{{"result", false}}});
+    Frame();
+    EXPECT_EQ(
+        TelemetryEvents(*log),
+        (std::vector<std::string>{
+            R"(Telemetry event PartyInviteSent {"sender_user_id":42,"sender_level":9,"invited_user_id":8,"invited_user_level":15,"party_size":4,"party_id":"p-1"})"}))
+        << "only a successful invite is reported";
+}
+
+TEST_F(PartyServiceTest, TheBoundChatSignalsSendChatAndHandOutTheHistoryOnce) {
+    service->Dispose();
+    service->ChatSignals.MessageSend = std::make_shared<SquadChatMessageSend>();
+    service->ChatSignals.EmojiSend = std::make_shared<MenuEmojiMessageSendEvent>();
+    service->ChatSignals.RequestHistory = std::make_shared<RequestChatHistorySignal>();
+    service->ChatSignals.HistoryReceived = std::make_shared<HistoryMessageReceivedEvent>();
+    service->ChatSignals.MessageReceived = std::make_shared<SquadChatMessageReceived>();
+    service->ChatSignals.ConnectionStateChange = std::make_shared<PartyConnectionStateChangeSignal>();
+    service->Initialize();
+    struct Screen {
+        std::vector<std::size_t> Histories;
+        std::vector<std::string> Messages;
+        std::vector<bool> Connection;
+        void OnHistory(const ChatHistoryPayload& h) { Histories.push_back(h.ChatHistory.size()); }
+        void OnMessage(const PartyChatPayload& c) { Messages.push_back(c.Message); }
+        void OnConnection(bool connected) { Connection.push_back(connected); }
+    } screen;
+    service->ChatSignals.HistoryReceived->AddListener({&screen, &Screen::OnHistory});
+    service->ChatSignals.MessageReceived->AddListener({&screen, &Screen::OnMessage});
+    service->ChatSignals.ConnectionStateChange->AddListener({&screen, &Screen::OnConnection});
+
+    Connected();
+    EXPECT_EQ(screen.Connection, (std::vector<bool>{true}));
+    ASSERT_EQ(socket->EmitsNamed("chatHistory").size(), 1u) << "one request per connection";
+    const nlohmann::json line = {{"id", "m1"}, {"user", 7},       {"name", "Wing"}, {"event", 1},
+                                 {"time", 5},  {"message", "hi"}, {"emoji", 0}};
+    socket->Deliver("chatHistory", {{{"history", {line, line}}}});
+    socket->Deliver("chat", {line});
+    Frame();
+    EXPECT_EQ(screen.Histories, (std::vector<std::size_t>{2}));
+    EXPECT_EQ(screen.Messages, (std::vector<std::string>{"hi"}));
+
+    // The chat screen opens: the history received is handed out once, then asked for again.
+    service->ChatSignals.RequestHistory->Fire();
+    EXPECT_EQ(screen.Histories, (std::vector<std::size_t>{2, 2}));
+    EXPECT_EQ(socket->EmitsNamed("chatHistory").size(), 1u);
+    service->ChatSignals.RequestHistory->Fire();
+    EXPECT_EQ(screen.Histories.size(), 2u);
+    EXPECT_EQ(socket->EmitsNamed("chatHistory").size(), 2u);
+
+    service->ChatSignals.MessageSend->Fire("gg");
+    service->ChatSignals.EmojiSend->Fire(3);
+    const auto chats = socket->EmitsNamed("chat");
+    ASSERT_EQ(chats.size(), 2u);
+    EXPECT_EQ(chats[0].Arguments[0], nlohmann::json::parse(R"({"name":"Pilot","message":"gg","emoji":0})"));
+    EXPECT_EQ(chats[1].Arguments[0], nlohmann::json::parse(R"({"name":"Pilot","message":null,"emoji":3})"));
+
+    // Once disposed the service no longer answers the screens.
+    service->Dispose();
+    service->ChatSignals.MessageSend->Fire("late");
+    EXPECT_EQ(socket->EmitsNamed("chat").size(), 2u);
+    service->ChatSignals.HistoryReceived->RemoveListener({&screen, &Screen::OnHistory});
+    service->ChatSignals.MessageReceived->RemoveListener({&screen, &Screen::OnMessage});
+    service->ChatSignals.ConnectionStateChange->RemoveListener({&screen, &Screen::OnConnection});
+}
+
+class RunningMatch : public IMatchmakingClient {
+public:
+    std::optional<std::string> Server;
+    bool Connected() const override { return Server.has_value(); }
+    bool HasLocalPlayer() const override { return true; }
+    bool LocalPlayerHasTeam() const override { return true; }
+    std::optional<std::int32_t> GameModeState() const override { return std::nullopt; }
+    void SendPingsForMatching(const RegionPings&) override {}
+    std::optional<std::string> ServerID() const override { return Server; }
+};
+
+TEST_F(PartyServiceTest, TheMemberStateNamesTheServerTheLocalPlayerPlaysOn) {
+    auto match = std::make_shared<RunningMatch>();
+    service->ClientService = match;
+    Connected();
+    service->SendUserState();
+    match->Server = "srv-7";
+    service->SendUserState();
+    const auto sent = socket->EmitsNamed("stateUser");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_TRUE(sent[0].Arguments[0]["serverID"].is_null());
+    EXPECT_EQ(sent[1].Arguments[0]["serverID"], "srv-7");
+}
+
+TEST_F(PartyServiceTest, ReadsTheSpectateableServerAndTheInvitesFromTheLastState) {
+    Connected();
+    EXPECT_FALSE(service->SpectateableServerID()) << "nobody plays";
+    nlohmann::json lobby = Member(7);
+    nlohmann::json playing = Member(8);
+    playing["ready"] = static_cast<int>(PartyMemberStatus::InGame);
+    playing["serverID"] = "srv-3";
+    nlohmann::json state = State({Member(42), lobby, playing, Member(9, false)});
+    state["invited"] = {{{"invited", 100}, {"inviter", 42}}, {{"invited", 101}, {"inviter", 7}}};
+    socket->Deliver("state", {state});
+    Frame();
+    EXPECT_EQ(service->SpectateableServerID(), "srv-3");
+    EXPECT_TRUE(service->IsInParty(9)) << "an uninitialised entry is in the squad";
+    EXPECT_FALSE(service->IsInParty(100));
+    EXPECT_TRUE(service->HasPendingInvite(101));
+    EXPECT_FALSE(service->HasPendingInviteByLocalUser(101));
+    EXPECT_TRUE(service->HasPendingInviteByLocalUser(100));
+    EXPECT_EQ(service->GetLocalPendingInvites(), (std::vector<std::int32_t>{100}));
+    EXPECT_EQ(service->GetRawInvites().size(), 2u);
+    EXPECT_EQ(service->PlayModeID(), 3);
+
+    // Alone in the squad there is nobody to spectate.
+    socket->Deliver("state", {State({playing})});
+    Frame();
+    EXPECT_FALSE(service->SpectateableServerID());
+}
+
+TEST_F(PartyServiceTest, FollowsThePauseAndTheNameChangesItWasGiven) {
+    service->Dispose();
+    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
+    auto renamed = std::make_shared<data::NameChangedSignal>();
+    service->Application.Paused = paused;
+    service->NameChanged = renamed;
+    service->Initialize();
+    Connected();
+    ASSERT_EQ(service->CachedPartyID(), "p-1");
+
+    paused->Fire(true);
+    EXPECT_TRUE(service->IsPaused());
+    EXPECT_FALSE(socket->IsConnected);
+    paused->Fire(false);
+    EXPECT_FALSE(service->IsPaused());
+    EXPECT_EQ(socket->Connects, 2) << "back to the cached squad";
+    EXPECT_EQ(socket->Query[1], (std::pair<std::string, std::string>{"party_id", "p-1"}));
+    socket->Open();
+    Frame();
+    socket->Emits.clear();
+    renamed->Fire("New name");
+    EXPECT_EQ(socket->EmitsNamed("stateUser").size(), 1u);
+
+    service->Dispose();
+    paused->Fire(true);
+    EXPECT_FALSE(service->IsPaused()) << "a disposed service follows nothing";
 }
 
 }  // namespace
