@@ -205,7 +205,13 @@ void ExpandFamily(const json& family, const std::string& where, std::vector<Spri
         // Derived variables may use the family's own ones.
         Scope full = scope;
         for (const auto& [key, value] : lets.items()) {
-            full.Set(key, Number(Substitute(value, full), full.numbers, where + " Let." + key));
+            const double number = Number(Substitute(value, full), full.numbers, where + " Let." + key);
+            // Whole numbers stay integers, so "{n}" in a name reads 6 and not 6.0.
+            if (number == std::floor(number) && std::abs(number) < 1e9) {
+                full.Set(key, static_cast<long long>(number));
+            } else {
+                full.Set(key, number);
+            }
         }
         for (const json& sprite : family.at("Sprites")) {
             out.push_back(MakeSprite(sprite, full, where));
@@ -644,10 +650,13 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
         if (!atlasNames.insert(atlas.name).second) {
             throw ContentError(source.filename().string() + ": a second atlas named " + atlas.name);
         }
+        // Names are unique within an atlas; two atlases may hold a sprite of the same name.
+        std::set<std::string, std::less<>> inAtlas;
         for (const SpriteDef& sprite : atlas.sprites) {
-            if (!spriteNames.insert(sprite.name).second) {
+            if (!inAtlas.insert(sprite.name).second) {
                 throw ContentError("atlas " + atlas.name + ": a second sprite named " + sprite.name);
             }
+            spriteNames.insert(sprite.name);
         }
         const json description = WriteAtlas(atlas, palette, outRoot / "Art" / atlas.name);
         for (const json& sprite : description.at("Sprites")) {
