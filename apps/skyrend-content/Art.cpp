@@ -12,6 +12,7 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ContentError.h"
@@ -408,7 +409,17 @@ Surface Render(const SpriteDef& sprite, const Palette& palette) {
     Context cr(cairo_create(surface.get()));
     // Antialiasing is cairo's own software rasteriser: the same on every machine.
     const std::string where = "sprite " + sprite.name;
-    Painter(cr.get(), palette, where).Shapes(sprite.shapes, sprite.numbers);
+    try {
+        Painter(cr.get(), palette, where).Shapes(sprite.shapes, sprite.numbers);
+    } catch (const nlohmann::json::exception& error) {
+        throw ContentError(where + ": " + error.what());
+    } catch (const ContentError& error) {
+        // Expression errors do not know which sprite they came from.
+        if (std::string_view(error.what()).starts_with(where)) {
+            throw;
+        }
+        throw ContentError(where + ": " + error.what());
+    }
     cairo_surface_flush(surface.get());
     return surface;
 }
@@ -444,11 +455,15 @@ Atlas LoadAtlas(const fs::path& file) {
     atlas.bundle = source.at("Bundle").get<std::string>();
     atlas.pixelsPerUnit = source.value("PixelsPerUnit", 100.0);
     atlas.pageSize = source.value("PageSize", 1024);
-    for (const json& sprite : source.value("Sprites", json::array())) {
-        atlas.sprites.push_back(MakeSprite(sprite, Scope{}, where));
-    }
-    for (const json& family : source.value("Families", json::array())) {
-        ExpandFamily(family, where, atlas.sprites);
+    try {
+        for (const json& sprite : source.value("Sprites", json::array())) {
+            atlas.sprites.push_back(MakeSprite(sprite, Scope{}, where));
+        }
+        for (const json& family : source.value("Families", json::array())) {
+            ExpandFamily(family, where, atlas.sprites);
+        }
+    } catch (const nlohmann::json::exception& error) {
+        throw ContentError(where + ": " + error.what());
     }
     return atlas;
 }
