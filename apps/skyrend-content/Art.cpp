@@ -237,7 +237,8 @@ using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
 Surface NewSurface(int width, int height) {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        throw ContentError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " image");
+        throw ContentError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                           " image");
     }
     return surface;
 }
@@ -286,8 +287,9 @@ private:
         Pattern pattern;
         if (paint.contains("Linear")) {
             const json& l = paint.at("Linear");
-            pattern.reset(cairo_pattern_create_linear(Number(l.at(0), numbers, _where), Number(l.at(1), numbers, _where),
-                                                      Number(l.at(2), numbers, _where), Number(l.at(3), numbers, _where)));
+            pattern.reset(cairo_pattern_create_linear(
+                Number(l.at(0), numbers, _where), Number(l.at(1), numbers, _where),
+                Number(l.at(2), numbers, _where), Number(l.at(3), numbers, _where)));
         } else if (paint.contains("Radial")) {
             const json& r = paint.at("Radial");
             const double cx = Number(r.at(0), numbers, _where);
@@ -298,8 +300,8 @@ private:
         }
         for (const json& stop : paint.at("Stops")) {
             const Rgba c = Colour(stop.at(1));
-            cairo_pattern_add_color_stop_rgba(pattern.get(), Number(stop.at(0), numbers, _where), c.r, c.g, c.b,
-                                              c.a * opacity);
+            cairo_pattern_add_color_stop_rgba(pattern.get(), Number(stop.at(0), numbers, _where), c.r, c.g,
+                                              c.b, c.a * opacity);
         }
         cairo_set_source(_cr, pattern.get());
     }
@@ -578,7 +580,8 @@ std::string AfterDot(const std::string& name) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-void Require(const std::set<std::string, std::less<>>& sprites, const std::string& name, const std::string& user) {
+void Require(const std::set<std::string, std::less<>>& sprites, const std::string& name,
+             const std::string& user) {
     if (!sprites.contains(name)) {
         throw ContentError(user + " needs the sprite " + name + ", which no atlas source draws");
     }
@@ -642,7 +645,8 @@ void WriteWeaponIndex(const json& staticData, const std::set<std::string, std::l
         Require(sprites, sprite, "weapon " + std::to_string(weapon.at("id").get<int>()));
         projectiles.push_back({{"WeaponID", weapon.at("id")}, {"Sprite", sprite}});
     }
-    WriteJson(outRoot / "Data" / "WeaponSprites.json", {{"WeaponTypes", weaponTypes}, {"Projectiles", projectiles}});
+    WriteJson(outRoot / "Data" / "WeaponSprites.json",
+              {{"WeaponTypes", weaponTypes}, {"Projectiles", projectiles}});
 }
 
 }  // namespace

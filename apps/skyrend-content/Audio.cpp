@@ -37,18 +37,26 @@ private:
     std::uint32_t _state;
 };
 
-// From `from` to `to` over 0..1, exponentially (pitches and cutoffs sweep in ratios, not steps).
-double Sweep(const json& range, double t) {
-    if (range.is_number()) {
-        return range.get<double>();
+// A value that sweeps from `from` to `to` over 0..1, exponentially when both are positive (pitches and
+// cutoffs sweep in ratios, not steps). A plain number in the source holds still.
+struct Range {
+    double from = 0;
+    double to = 0;
+
+    static Range From(const json& source) {
+        if (source.is_number()) {
+            return {source.get<double>(), source.get<double>()};
+        }
+        return {source.at(0).get<double>(), source.at(1).get<double>()};
     }
-    const double from = range.at(0).get<double>();
-    const double to = range.at(1).get<double>();
-    if (from <= 0 || to <= 0) {
-        return from + (to - from) * t;
+
+    double At(double t) const {
+        if (from <= 0 || to <= 0) {
+            return from + (to - from) * t;
+        }
+        return from * std::pow(to / from, t);
     }
-    return from * std::pow(to / from, t);
-}
+};
 
 struct Envelope {
     double attack = 0.005;
@@ -92,15 +100,18 @@ struct Envelope {
 // RBJ biquad, its coefficients recomputed per sample so the cutoff can sweep.
 class Filter {
 public:
-    explicit Filter(const json& source) : _source(source), _type(source.value("Type", std::string("LowPass"))) {
+    explicit Filter(const json& source)
+        : _type(source.value("Type", std::string("LowPass"))),
+          _cutoff(Range::From(source.at("Cutoff"))),
+          _q(source.value("Q", 0.707)) {
         if (_type != "LowPass" && _type != "HighPass" && _type != "BandPass") {
             throw ContentError("unknown filter type " + _type);
         }
     }
 
     double Process(double x, double t, int sampleRate) {
-        const double cutoff = std::clamp(Sweep(_source.at("Cutoff"), t), 20.0, sampleRate * 0.45);
-        const double q = _source.value("Q", 0.707);
+        const double cutoff = std::clamp(_cutoff.At(t), 20.0, sampleRate * 0.45);
+        const double q = _q;
         const double w = TwoPi * cutoff / sampleRate;
         const double alpha = std::sin(w) / (2 * q);
         const double c = std::cos(w);
@@ -127,8 +138,9 @@ public:
     }
 
 private:
-    json _source;
     std::string _type;
+    Range _cutoff;
+    double _q;
     double _x1 = 0, _x2 = 0, _y1 = 0, _y2 = 0;
 };
 
@@ -154,7 +166,7 @@ double Wave(const std::string& wave, double phase, Noise& noise) {
 
 // One voice: a wave with a pitch sweep, an envelope and an optional filter, from `start` seconds,
 // held `hold` seconds, added into `out`.
-void AddVoice(const json& layer, const json& pitch, double start, double hold, std::uint32_t seed, int sampleRate,
+void AddVoice(const json& layer, Range pitch, double start, double hold, std::uint32_t seed, int sampleRate,
               std::vector<float>& out) {
     const std::string wave = layer.at("Wave").get<std::string>();
     const Envelope envelope = Envelope::From(layer.value("Envelope", json::object()));
@@ -176,7 +188,7 @@ void AddVoice(const json& layer, const json& pitch, double start, double hold, s
             break;
         }
         const double progress = std::min(1.0, t / std::max(sweepTime, 1e-6));
-        double frequency = Sweep(pitch, progress);
+        double frequency = pitch.At(progress);
         if (vibratoDepth > 0) {
             frequency *= 1.0 + vibratoDepth * std::sin(TwoPi * vibratoRate * t);
         }
@@ -189,7 +201,9 @@ void AddVoice(const json& layer, const json& pitch, double start, double hold, s
     }
 }
 
-double NoteFrequency(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
+double NoteFrequency(double midi) {
+    return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0);
+}
 
 }  // namespace
 
@@ -206,14 +220,15 @@ std::vector<float> RenderClip(const json& clip, int sampleRate) {
             const double start = layer.value("Start", 0.0);
             const double release = Envelope::From(layer.value("Envelope", json::object())).release;
             const double hold = layer.value("Hold", length - start - release);
-            AddVoice(layer, layer.value("Pitch", json(440.0)), start, hold, seed++, sampleRate, out);
+            AddVoice(layer, Range::From(layer.value("Pitch", json(440.0))), start, hold, seed++, sampleRate,
+                     out);
         }
         // Sequences: notes [midi, beat, beats] at the clip's tempo.
         const double secondsPerBeat = 60.0 / clip.value("Tempo", 120.0);
         for (const json& voice : clip.value("Voices", json::array())) {
             for (const json& note : voice.at("Notes")) {
                 const double pitch = NoteFrequency(note.at(0).get<double>());
-                AddVoice(voice, json(pitch), note.at(1).get<double>() * secondsPerBeat,
+                AddVoice(voice, Range{pitch, pitch}, note.at(1).get<double>() * secondsPerBeat,
                          note.at(2).get<double>() * secondsPerBeat, seed++, sampleRate, out);
             }
         }
@@ -301,20 +316,22 @@ void BuildAudio(const fs::path& contentRoot, const fs::path& outRoot) {
             const std::string clipName = clip.get<std::string>();
             const auto found = lengths.find(clipName);
             if (found == lengths.end()) {
-                throw ContentError("event " + name + " plays the clip " + clipName + ", which Sounds.json lacks");
+                throw ContentError("event " + name + " plays the clip " + clipName +
+                                   ", which Sounds.json lacks");
             }
             clips.push_back({{"AssetName", clipName},
                              {"AssetBundle", "audio"},
                              {"File", "Clips/" + clipName + ".wav"},
                              {"Length", found->second}});
         }
-        events.push_back({{"_name", name},
-                          {"_modeType", Modes.at(mode)},
-                          {"_loop", event.value("Loop", false)},
-                          {"_output", event.value("Output", std::string("SFX"))},
-                          {"_localOutput", event.value("LocalOutput", event.value("Output", std::string("SFX")))},
-                          {"_maxSources", event.value("MaxSources", 1)},
-                          {"_audioClips", clips}});
+        events.push_back(
+            {{"_name", name},
+             {"_modeType", Modes.at(mode)},
+             {"_loop", event.value("Loop", false)},
+             {"_output", event.value("Output", std::string("SFX"))},
+             {"_localOutput", event.value("LocalOutput", event.value("Output", std::string("SFX")))},
+             {"_maxSources", event.value("MaxSources", 1)},
+             {"_audioClips", clips}});
     }
     WriteJson(outRoot / "Audio" / "AudioEvents.json", {{"SampleRate", sampleRate}, {"Events", events}});
 }

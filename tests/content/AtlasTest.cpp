@@ -44,7 +44,9 @@ std::string Pixels(const AtlasFile& atlas, const std::string& name) {
             const json& rect = sprite.at("Rect");
             std::string bytes;
             for (int y = rect[1].get<int>(); y < rect[1].get<int>() + rect[3].get<int>(); ++y) {
-                const auto row = (static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + rect[0].get<std::size_t>()) * 4;
+                const auto row = (static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) +
+                                  rect[0].get<std::size_t>()) *
+                                 4;
                 bytes.append(reinterpret_cast<const char*>(&page.rgba[row]), rect[2].get<std::size_t>() * 4);
             }
             return bytes;
@@ -62,7 +64,9 @@ std::set<std::string> SpriteNames(const AtlasFile& atlas) {
 }
 
 // Text after the first full stop of a static-data name, as the client's lookups take it.
-std::string AfterDot(const std::string& name) { return name.substr(name.find('.') + 1); }
+std::string AfterDot(const std::string& name) {
+    return name.substr(name.find('.') + 1);
+}
 
 TEST(AtlasTest, EverySpriteIsDrawnInsideItsPageAndApartFromTheOthers) {
     const auto atlases = LoadAtlases();
@@ -79,8 +83,8 @@ TEST(AtlasTest, EverySpriteIsDrawnInsideItsPageAndApartFromTheOthers) {
         std::vector<Box> boxes;
         for (const json& sprite : atlas.description.at("Sprites")) {
             const json& rect = sprite.at("Rect");
-            Box box{sprite.at("Page").get<int>(), rect[0].get<int>(), rect[1].get<int>(), rect[2].get<int>(),
-                    rect[3].get<int>(), sprite.at("Name").get<std::string>()};
+            Box box{sprite.at("Page").get<int>(), rect[0].get<int>(), rect[1].get<int>(),
+                    rect[2].get<int>(),           rect[3].get<int>(), sprite.at("Name").get<std::string>()};
             ASSERT_GE(box.page, 0);
             ASSERT_LT(box.page, static_cast<int>(atlas.pages.size())) << box.sprite;
             const Image& page = atlas.pages[static_cast<std::size_t>(box.page)];
@@ -95,8 +99,8 @@ TEST(AtlasTest, EverySpriteIsDrawnInsideItsPageAndApartFromTheOthers) {
             }
             EXPECT_GT(inked, 0) << name << "/" << box.sprite << " is empty on its page";
             const json& pivot = sprite.at("Pivot");
-            EXPECT_TRUE(pivot[0].get<double>() >= 0 && pivot[0].get<double>() <= 1 && pivot[1].get<double>() >= 0 &&
-                        pivot[1].get<double>() <= 1)
+            EXPECT_TRUE(pivot[0].get<double>() >= 0 && pivot[0].get<double>() <= 1 &&
+                        pivot[1].get<double>() >= 0 && pivot[1].get<double>() <= 1)
                 << box.sprite;
             boxes.push_back(box);
         }
@@ -104,8 +108,8 @@ TEST(AtlasTest, EverySpriteIsDrawnInsideItsPageAndApartFromTheOthers) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const Box& a = boxes[i];
                 const Box& b = boxes[j];
-                const bool apart = a.page != b.page || a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y ||
-                                   b.y + b.h <= a.y;
+                const bool apart = a.page != b.page || a.x + a.w <= b.x || b.x + b.w <= a.x ||
+                                   a.y + a.h <= b.y || b.y + b.h <= a.y;
                 EXPECT_TRUE(apart) << name << ": " << a.sprite << " overlaps " << b.sprite;
             }
         }
@@ -123,11 +127,11 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
     wanted["Leagues"].push_back("ClanTagBlank");
     wanted["Badges"].push_back("BadgeMissing");
     wanted["Medals"].push_back("MedalMissing");
-    wanted["Emoji"] = {"EmojiGold",     "EmojiParagon",  "EmojiShards", "EmojiValor",
+    wanted["Emoji"] = {"EmojiGold",      "EmojiParagon",  "EmojiShards", "EmojiValor",
                        "EmojiBlueprint", "EmojiInfinity", "EmojiSkyrend"};
-    const std::pair<const char*, const char*> assets[] = {
-        {"badges", "Badges"}, {"medals", "Medals"},   {"levels", "Ranks"},
-        {"leagues", "Leagues"}, {"maps", "MapThumbs"}, {"gamemodes", "GameModes"}};
+    const std::pair<const char*, const char*> assets[] = {{"badges", "Badges"},  {"medals", "Medals"},
+                                                          {"levels", "Ranks"},   {"leagues", "Leagues"},
+                                                          {"maps", "MapThumbs"}, {"gamemodes", "GameModes"}};
     for (const auto& [table, atlas] : assets) {
         for (const json& record : data.at(table)) {
             wanted[atlas].push_back(record.at("asset").get<std::string>());
@@ -135,7 +139,8 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
     }
     for (const char* table : {"weaponcategories", "perkcategories"}) {
         for (const json& record : data.at(table)) {
-            wanted["ArmoryIcons"].push_back("ArmoryIcon_" + AfterDot(record.at("category").get<std::string>()));
+            wanted["ArmoryIcons"].push_back("ArmoryIcon_" +
+                                            AfterDot(record.at("category").get<std::string>()));
         }
     }
     for (const auto& [atlas, names] : wanted) {
@@ -167,8 +172,8 @@ TEST(AtlasTest, EveryPilotLookHasARigWithTheBonesAndSlotsThePawnUses) {
         for (const json& bone : rig.at("Bones")) {
             parents[bone.at("Name").get<std::string>()] = bone.at("Parent").get<std::string>();
         }
-        for (const char* bone : {"Hips", "Prop1", "Prop2", "Backpack", "Spine", "Torso", "Head", "LeftArm", "LeftLeg",
-                                 "RightLeg", "RightArm"}) {
+        for (const char* bone : {"Hips", "Prop1", "Prop2", "Backpack", "Spine", "Torso", "Head", "LeftArm",
+                                 "LeftLeg", "RightLeg", "RightArm"}) {
             EXPECT_TRUE(parents.contains(bone)) << "avatar " << id << " lacks the bone " << bone;
         }
         for (const auto& [bone, parent] : parents) {
@@ -217,7 +222,8 @@ TEST(AtlasTest, EveryWeaponTypeAndProjectileIdHasADrawing) {
         }
         // The muzzle lies ahead of the breach along the barrel, which points right.
         if (type.at("category_id").get<int>() != 3) {
-            EXPECT_GT(points.at("BarrelTip")[0].get<double>(), points.at("Breach")[0].get<double>()) << sprite;
+            EXPECT_GT(points.at("BarrelTip")[0].get<double>(), points.at("Breach")[0].get<double>())
+                << sprite;
         }
     }
 }

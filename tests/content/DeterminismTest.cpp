@@ -84,11 +84,15 @@ TEST(DeterminismTest, ASourceItCannotUseStopsWithAnErrorNamingTheSprite) {
         std::string source;
         const char* message;
     } cases[] = {
-        {"unknown colour", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "nocolour"})"), "nocolour"},
+        {"unknown colour", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "nocolour"})"),
+         "nocolour"},
         {"unknown shape", atlas(R"({"Type": "Blob", "At": [4, 4]})"), "Blob"},
-        {"unknown variable", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": "q * 2", "Fill": "white"})"), "q"},
-        {"draws nothing", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "clear"})"), "draws nothing"},
-        {"larger than a page", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "white"})", "[80, 8]"),
+        {"unknown variable", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": "q * 2", "Fill": "white"})"),
+         "q"},
+        {"draws nothing", atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "clear"})"),
+         "draws nothing"},
+        {"larger than a page",
+         atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "white"})", "[80, 8]"),
          "larger than a page"},
     };
     for (const auto& c : cases) {

@@ -13,9 +13,8 @@ TEST(ExpressionTest, EvaluatesWithPrecedenceVariablesAndFunctions) {
         const char* text;
         double value;
     } cases[] = {
-        {"3 + i % 6", 4},       {"2 + 3 * 4", 14},      {"(2 + 3) * 4", 20},     {"-r / 2", -2},
-        {"10 - 4 - 3", 3},      {"floor(i / 2)", 3},    {"cos(180) * r", -4},    {"sin(90) + 1", 2},
-        {"  1.5*r ", 6},        {"i", 7},
+        {"3 + i % 6", 4},    {"2 + 3 * 4", 14},    {"(2 + 3) * 4", 20}, {"-r / 2", -2},  {"10 - 4 - 3", 3},
+        {"floor(i / 2)", 3}, {"cos(180) * r", -4}, {"sin(90) + 1", 2},  {"  1.5*r ", 6}, {"i", 7},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(Evaluate(c.text, variables), c.value, 1e-9) << c.text;

@@ -16,8 +16,12 @@
 
 namespace skyrend::content::test {
 
-inline std::filesystem::path Generated() { return SKYREND_GENERATED_CONTENT_DIR; }
-inline std::filesystem::path Sources() { return SKYREND_SOURCE_CONTENT_DIR; }
+inline std::filesystem::path Generated() {
+    return SKYREND_GENERATED_CONTENT_DIR;
+}
+inline std::filesystem::path Sources() {
+    return SKYREND_SOURCE_CONTENT_DIR;
+}
 
 inline nlohmann::json Read(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -32,7 +36,10 @@ struct Image {
     std::vector<std::uint8_t> rgba;
 
     std::uint8_t Alpha(int x, int y) const {
-        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 + 3];
+        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)) *
+                        4 +
+                    3];
     }
 };
 
@@ -54,7 +61,10 @@ inline Image LoadPng(const std::filesystem::path& path) {
                     const std::uint32_t c = (argb >> shift) & 0xffu;
                     return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, c * 255 / a));
                 };
-                std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+                std::uint8_t* p =
+                    &image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
+                                 static_cast<std::size_t>(x)) *
+                                4];
                 p[0] = channel(16);
                 p[1] = channel(8);
                 p[2] = channel(0);
@@ -82,7 +92,8 @@ inline Clip LoadWav(const std::filesystem::path& path) {
     clip.sampleRate = info.samplerate;
     clip.channels = info.channels;
     clip.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
-    const sf_count_t read = sf_read_float(file, clip.samples.data(), static_cast<sf_count_t>(clip.samples.size()));
+    const sf_count_t read =
+        sf_read_float(file, clip.samples.data(), static_cast<sf_count_t>(clip.samples.size()));
     clip.samples.resize(static_cast<std::size_t>(read));
     sf_close(file);
     return clip;

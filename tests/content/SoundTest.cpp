@@ -64,11 +64,21 @@ TEST(SoundTest, EventsTheGameWaitsForArePresentWithLoopsWhereTheyMustRepeat) {
         const char* name;
         bool loop;
     } wanted[] = {
-        {"LocalPlayerJetpack", true}, {"EnemyJetpack", true},        {"Alarm", true},
-        {"MainMenuSoundtrack", true}, {"GameplaySoundtrack", true},  {"LowHealthMusic", true},
-        {"PortalEnter", false},       {"PortalExit", false},         {"Jumper", false},
-        {"Gib", false},               {"Limb", false},               {"Explode", false},
-        {"HitConfirm", false},        {"AnnouncerFight", false},     {"UiClick", false},
+        {"LocalPlayerJetpack", true},
+        {"EnemyJetpack", true},
+        {"Alarm", true},
+        {"MainMenuSoundtrack", true},
+        {"GameplaySoundtrack", true},
+        {"LowHealthMusic", true},
+        {"PortalEnter", false},
+        {"PortalExit", false},
+        {"Jumper", false},
+        {"Gib", false},
+        {"Limb", false},
+        {"Explode", false},
+        {"HitConfirm", false},
+        {"AnnouncerFight", false},
+        {"UiClick", false},
     };
     for (const auto& w : wanted) {
         ASSERT_TRUE(events.contains(w.name)) << w.name;
