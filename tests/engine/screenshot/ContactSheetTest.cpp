@@ -124,14 +124,6 @@ std::optional<std::pair<int, int>> FlatPatch(const Sprite& sprite, int fromRow, 
     return best;
 }
 
-Color ScreenAt(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 world) {
-    const Vector3 viewport = camera.WorldToViewportPoint(world);
-    const int x = std::clamp(static_cast<int>(viewport.x * Width), 0, Width - 1);
-    const int y = std::clamp(static_cast<int>(viewport.y * Height), 0, Height - 1);
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-}
-
 // True when any screen pixel inside the world box differs from the background.
 bool Inked(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 low, Vector3 high) {
     const Vector3 a = camera.WorldToViewportPoint(low);
@@ -231,7 +223,7 @@ TEST(ContactSheetTest, EveryAtlasSpriteIsDrawnFromItsOwnRectangle) {
                     << atlas.name << "/" << probe.sprite << " was not drawn";
                 if (probe.flat) {
                     ++flatProbes;
-                    const Color got = ScreenAt(pixels, camera, *probe.flat);
+                    const Color got = PixelAt(pixels, camera, *probe.flat);
                     EXPECT_TRUE(Near(got, probe.expected))
                         << atlas.name << "/" << probe.sprite << ": screen (" << got.r << ", " << got.g << ", "
                         << got.b << ") where the sprite has (" << probe.expected.r << ", " << probe.expected.g
@@ -300,7 +292,7 @@ TEST(ContactSheetTest, EveryPilotRigStandsInItsIdlePose) {
     const std::vector<std::uint8_t> pixels = Capture(window);
     Save(pixels, Sheet("rigs").c_str());
     for (const Probe& probe : probes) {
-        const Color got = ScreenAt(pixels, camera, probe.where);
+        const Color got = PixelAt(pixels, camera, probe.where);
         if (probe.expected.a > 0) {
             EXPECT_TRUE(Near(got, probe.expected))
                 << "avatar " << probe.avatar << ": the helmet is not where its rig puts it";
