@@ -169,6 +169,9 @@ SpriteDef MakeSprite(const json& source, const Scope& scope, const std::string& 
     }
     def.shapes = sprite.value("Shapes", json::array());
     def.points = sprite.value("Points", json::object());
+    if (scope.values.contains("W") || scope.values.contains("H")) {
+        throw ContentError(at + ": W and H name the sprite's size and cannot be family variables");
+    }
     def.numbers = scope.numbers;
     def.numbers["W"] = def.width;
     def.numbers["H"] = def.height;

@@ -94,6 +94,10 @@ TEST(DeterminismTest, ASourceItCannotUseStopsWithAnErrorNamingTheSprite) {
         {"larger than a page",
          atlas(R"({"Type": "Circle", "At": [4, 4], "Radius": 3, "Fill": "white"})", "[80, 8]"),
          "larger than a page"},
+        {"family variable that hides the size",
+         R"({"Atlas": "Test", "Bundle": "data", "PageSize": 64, "Families": [{"Axes": [[{"W": 3}]],
+             "Sprites": [{"Name": "Broken", "Size": [8, 8], "Shapes": []}]}]})",
+         "W and H"},
     };
     for (const auto& c : cases) {
         ScratchFolder content("bad_source");
