@@ -604,9 +604,9 @@ void WriteRigs(const fs::path& contentRoot, const json& staticData,
         scope.Set("Type", look.substr(0, dot));
         scope.Set("Skin", look.substr(dot + 1));
         json parts = json::array();
-        for (const json& part : rig.at("Parts")) {
+        for (const json& part : rig.at("BodyParts")) {
             Scope partScope = scope;
-            partScope.Set("Part", part.at("Part"));
+            partScope.Set("BodyPart", part.at("BodyPart"));
             json placed = part;
             placed["Sprite"] = Substitute(rig.at("Sprite"), partScope);
             Require(sprites, placed["Sprite"].get<std::string>(), "pilot " + look);
@@ -617,7 +617,7 @@ void WriteRigs(const fs::path& contentRoot, const json& staticData,
                         {"Skin", look.substr(dot + 1)},
                         {"Atlas", rig.at("Atlas")},
                         {"Bones", rig.at("Bones")},
-                        {"Parts", parts}});
+                        {"BodyParts", parts}});
     }
     WriteJson(outRoot / "Art" / "Rigs.json", {{"Rigs", rigs}});
 }

@@ -181,7 +181,7 @@ TEST(AtlasTest, EveryPilotLookHasARigWithTheBonesAndSlotsThePawnUses) {
         }
         std::set<int> slots;
         std::string look;
-        for (const json& part : rig.at("Parts")) {
+        for (const json& part : rig.at("BodyParts")) {
             slots.insert(part.at("Slot").get<int>());
             EXPECT_TRUE(parents.contains(part.at("Bone").get<std::string>())) << part.dump();
             const std::string sprite = part.at("Sprite").get<std::string>();

@@ -265,14 +265,14 @@ TEST(ContactSheetTest, EveryPilotRigStandsInItsIdlePose) {
             world[bone.at("Name").get<std::string>()] = {base.x + bone.at("Position")[0].get<float>(),
                                                          base.y + bone.at("Position")[1].get<float>(), 0};
         }
-        for (const json& part : rig.at("Parts")) {
+        for (const json& part : rig.at("BodyParts")) {
             const Vector3 bone = world.at(part.at("Bone").get<std::string>());
             const Vector3 at{bone.x + part.at("Offset")[0].get<float>(),
                              bone.y + part.at("Offset")[1].get<float>(), 0};
             const auto& sprite = atlas.sprites.at(part.at("Sprite").get<std::string>());
             Place(sprite, at, 1.0f, part.at("Order").get<int>());
             // The helmet's upper half: nothing else of the pilot covers it.
-            if (part.at("Part") == "Head") {
+            if (part.at("BodyPart") == "Head") {
                 const int h = static_cast<int>(sprite->GetRect().height);
                 const auto patch = FlatPatch(*sprite, h / 2, h);
                 ASSERT_TRUE(patch.has_value()) << sprite->name;
