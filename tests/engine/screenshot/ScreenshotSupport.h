@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlBackend.h"
@@ -113,6 +114,18 @@ inline void Save(const std::vector<std::uint8_t>& pixels, const char* name) {
     const std::filesystem::path png = std::filesystem::current_path() / name;
     SavePng(pixels, Width, Height, png);
     std::printf("screenshot written to %s\n", png.string().c_str());
+}
+
+// The screen colour at a world point of the camera's view.
+inline Color PixelAt(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 world) {
+    // Through the viewport: the camera may draw at a smaller, scaled size.
+    const Vector3 viewport = camera.WorldToViewportPoint(world);
+    const int x = std::clamp(static_cast<int>(viewport.x * Width), 0, Width - 1);
+    const int y = std::clamp(static_cast<int>(viewport.y * Height), 0, Height - 1);
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                                     static_cast<std::size_t>(x)) *
+                                    4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
 }
 
 }  // namespace engine::screenshot

@@ -143,17 +143,6 @@ struct Probe {
     Color expected;
 };
 
-Color PixelAt(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 world) {
-    // Through the viewport: the camera may draw at a smaller, scaled size.
-    const Vector3 viewport = camera.WorldToViewportPoint(world);
-    const int x = std::clamp(static_cast<int>(viewport.x * Width), 0, Width - 1);
-    const int y = std::clamp(static_cast<int>(viewport.y * Height), 0, Height - 1);
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
-                                     static_cast<std::size_t>(x)) *
-                                    4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-}
-
 void ExpectProbes(const std::vector<std::uint8_t>& pixels, const Camera& camera,
                   std::span<const Probe> probes) {
     constexpr float Tolerance = 24.0f / 255.0f;

@@ -1,0 +1,696 @@
+#include "Art.h"
+
+#include <cairo.h>
+#include <stb_rect_pack.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ContentError.h"
+#include "Expression.h"
+#include "Json.h"
+
+namespace skyrend::content {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int Padding = 2;  // transparent pixels around every sprite, so filtering never bleeds
+
+struct Rgba {
+    double r = 0, g = 0, b = 0, a = 1;
+};
+
+using Palette = std::map<std::string, Rgba, std::less<>>;
+
+Rgba ParseHex(const std::string& text, const std::string& where) {
+    const bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                    text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!ok) {
+        throw ContentError(where + ": bad colour \"" + text + "\"");
+    }
+    auto channel = [&](std::size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16) / 255.0; };
+    return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0};
+}
+
+Palette LoadPalette(const fs::path& contentRoot) {
+    const json source = ReadJson(contentRoot / "Art" / "Palette.json");
+    Palette palette;
+    for (const auto& [name, hex] : source.at("Colors").items()) {
+        palette[name] = ParseHex(hex.get<std::string>(), "palette " + name);
+    }
+    // Team and highlight colours come from the game's own palette asset, so art and UI agree.
+    const json custom = ReadJson(contentRoot / "Data" / "CustomColors.json");
+    for (const auto& [name, field] : source.at("FromCustomColors").items()) {
+        const std::string key = field.get<std::string>();
+        if (!custom.contains(key)) {
+            throw ContentError("palette " + name + ": Data/CustomColors has no " + key);
+        }
+        palette[name] = ParseHex(custom.at(key).get<std::string>(), "CustomColors " + key);
+    }
+    return palette;
+}
+
+// A family's variables: JSON values for text substitution, numbers also for expressions.
+struct Scope {
+    json values = json::object();
+    Variables numbers;
+
+    void Set(const std::string& name, const json& value) {
+        values[name] = value;
+        if (value.is_number()) {
+            numbers[name] = value.get<double>();
+        }
+    }
+};
+
+std::string AsText(const json& value) {
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_number_integer()) {
+        return std::to_string(value.get<long long>());
+    }
+    return value.dump();
+}
+
+// "$name" as a whole string becomes the variable's value; "{name}" inside a string its text.
+json Substitute(const json& node, const Scope& scope) {
+    if (node.is_string()) {
+        const std::string& text = node.get_ref<const std::string&>();
+        if (text.size() > 1 && text[0] == '$' && scope.values.contains(text.substr(1))) {
+            return scope.values.at(text.substr(1));
+        }
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t close = text[at] == '{' ? text.find('}', at) : std::string::npos;
+            if (close != std::string::npos && scope.values.contains(text.substr(at + 1, close - at - 1))) {
+                out += AsText(scope.values.at(text.substr(at + 1, close - at - 1)));
+                at = close + 1;
+            } else {
+                out += text[at++];
+            }
+        }
+        return out;
+    }
+    if (node.is_array()) {
+        json out = json::array();
+        for (const json& item : node) {
+            out.push_back(Substitute(item, scope));
+        }
+        return out;
+    }
+    if (node.is_object()) {
+        json out = json::object();
+        for (const auto& [key, value] : node.items()) {
+            out[key] = Substitute(value, scope);
+        }
+        return out;
+    }
+    return node;
+}
+
+struct SpriteDef {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    double pivotX = 0.5;
+    double pivotY = 0.5;  // normalised, from the bottom
+    json shapes;
+    json points;  // named points in sprite pixels from the top-left
+    Variables numbers;
+};
+
+double Number(const json& value, const Variables& numbers, const std::string& where) {
+    if (value.is_number()) {
+        return value.get<double>();
+    }
+    if (value.is_string()) {
+        return Evaluate(value.get<std::string>(), numbers);
+    }
+    throw ContentError(where + ": expected a number, got " + value.dump());
+}
+
+double NumberOr(const json& object, const char* key, double fallback, const Variables& numbers,
+                const std::string& where) {
+    return object.contains(key) ? Number(object.at(key), numbers, where + "." + key) : fallback;
+}
+
+std::pair<double, double> Point(const json& value, const Variables& numbers, const std::string& where) {
+    if (!value.is_array() || value.size() != 2) {
+        throw ContentError(where + ": expected [x, y], got " + value.dump());
+    }
+    return {Number(value[0], numbers, where), Number(value[1], numbers, where)};
+}
+
+SpriteDef MakeSprite(const json& source, const Scope& scope, const std::string& where) {
+    const json sprite = Substitute(source, scope);
+    SpriteDef def;
+    def.name = sprite.at("Name").get<std::string>();
+    const std::string at = where + " sprite " + def.name;
+    const auto [w, h] = Point(sprite.at("Size"), scope.numbers, at + ".Size");
+    def.width = static_cast<int>(std::lround(w));
+    def.height = static_cast<int>(std::lround(h));
+    if (def.width <= 0 || def.height <= 0) {
+        throw ContentError(at + ": empty size");
+    }
+    if (sprite.contains("Pivot")) {
+        std::tie(def.pivotX, def.pivotY) = Point(sprite.at("Pivot"), scope.numbers, at + ".Pivot");
+    }
+    def.shapes = sprite.value("Shapes", json::array());
+    def.points = sprite.value("Points", json::object());
+    if (scope.values.contains("W") || scope.values.contains("H")) {
+        throw ContentError(at + ": W and H name the sprite's size and cannot be family variables");
+    }
+    def.numbers = scope.numbers;
+    def.numbers["W"] = def.width;
+    def.numbers["H"] = def.height;
+    return def;
+}
+
+// Every combination of a family's range and axes, in source order.
+void ExpandFamily(const json& family, const std::string& where, std::vector<SpriteDef>& out) {
+    std::vector<Scope> scopes(1);
+    if (family.contains("Range")) {
+        const json& range = family.at("Range");
+        std::vector<Scope> next;
+        for (int i = range.at("From").get<int>(); i <= range.at("To").get<int>(); ++i) {
+            Scope scope;
+            scope.Set(range.at("Var").get<std::string>(), i);
+            next.push_back(scope);
+        }
+        scopes = std::move(next);
+    }
+    for (const json& axis : family.value("Axes", json::array())) {
+        std::vector<Scope> next;
+        for (const Scope& base : scopes) {
+            for (const json& item : axis) {
+                Scope scope = base;
+                for (const auto& [key, value] : item.items()) {
+                    scope.Set(key, value);
+                }
+                next.push_back(std::move(scope));
+            }
+        }
+        scopes = std::move(next);
+    }
+    const json lets = family.value("Let", json::object());
+    for (const Scope& scope : scopes) {
+        // Derived variables may use the family's own ones.
+        Scope full = scope;
+        for (const auto& [key, value] : lets.items()) {
+            const double number = Number(Substitute(value, full), full.numbers, where + " Let." + key);
+            // Whole numbers stay integers, so "{n}" in a name reads 6 and not 6.0.
+            if (number == std::floor(number) && std::abs(number) < 1e9) {
+                full.Set(key, static_cast<long long>(number));
+            } else {
+                full.Set(key, number);
+            }
+        }
+        for (const json& sprite : family.at("Sprites")) {
+            out.push_back(MakeSprite(sprite, full, where));
+        }
+    }
+}
+
+// Cairo objects as values.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+struct PatternDeleter {
+    void operator()(cairo_pattern_t* pattern) const { cairo_pattern_destroy(pattern); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+using Pattern = std::unique_ptr<cairo_pattern_t, PatternDeleter>;
+
+Surface NewSurface(int width, int height) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        throw ContentError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                           " image");
+    }
+    return surface;
+}
+
+class Painter {
+public:
+    Painter(cairo_t* cr, const Palette& palette, const std::string& where)
+        : _cr(cr), _palette(palette), _where(where) {}
+
+    void Shapes(const json& shapes, Variables numbers) {
+        for (const json& shape : shapes) {
+            if (shape.contains("Repeat")) {
+                const json& repeat = shape.at("Repeat");
+                const std::string var = repeat.at("Var").get<std::string>();
+                const int count = static_cast<int>(Number(repeat.at("Count"), numbers, _where + ".Repeat"));
+                for (int k = 0; k < count; ++k) {
+                    numbers[var] = k;
+                    Shape(shape, numbers);
+                }
+                numbers.erase(var);
+            } else {
+                Shape(shape, numbers);
+            }
+        }
+    }
+
+private:
+    Rgba Colour(const json& value) const {
+        const std::string text = value.get<std::string>();
+        if (!text.empty() && text[0] == '#') {
+            return ParseHex(text, _where);
+        }
+        const auto found = _palette.find(text);
+        if (found == _palette.end()) {
+            throw ContentError(_where + ": unknown palette colour \"" + text + "\"");
+        }
+        return found->second;
+    }
+
+    void SetSource(const json& paint, double opacity, const Variables& numbers) {
+        if (paint.is_string()) {
+            const Rgba c = Colour(paint);
+            cairo_set_source_rgba(_cr, c.r, c.g, c.b, c.a * opacity);
+            return;
+        }
+        Pattern pattern;
+        if (paint.contains("Linear")) {
+            const json& l = paint.at("Linear");
+            pattern.reset(cairo_pattern_create_linear(
+                Number(l.at(0), numbers, _where), Number(l.at(1), numbers, _where),
+                Number(l.at(2), numbers, _where), Number(l.at(3), numbers, _where)));
+        } else if (paint.contains("Radial")) {
+            const json& r = paint.at("Radial");
+            const double cx = Number(r.at(0), numbers, _where);
+            const double cy = Number(r.at(1), numbers, _where);
+            pattern.reset(cairo_pattern_create_radial(cx, cy, 0.0, cx, cy, Number(r.at(2), numbers, _where)));
+        } else {
+            throw ContentError(_where + ": a paint is a colour or a Linear or Radial gradient");
+        }
+        for (const json& stop : paint.at("Stops")) {
+            const Rgba c = Colour(stop.at(1));
+            cairo_pattern_add_color_stop_rgba(pattern.get(), Number(stop.at(0), numbers, _where), c.r, c.g,
+                                              c.b, c.a * opacity);
+        }
+        cairo_set_source(_cr, pattern.get());
+    }
+
+    void Path(const json& shape, const std::string& type, const Variables& numbers) {
+        if (type == "Rect") {
+            const auto [x, y] = Point(shape.at("At"), numbers, _where);
+            const auto [w, h] = Point(shape.at("Size"), numbers, _where);
+            const double r = std::min({NumberOr(shape, "Radius", 0.0, numbers, _where), w / 2, h / 2});
+            if (r <= 0) {
+                cairo_rectangle(_cr, x, y, w, h);
+                return;
+            }
+            constexpr double Quarter = std::numbers::pi / 2;
+            cairo_new_sub_path(_cr);
+            cairo_arc(_cr, x + w - r, y + r, r, -Quarter, 0);
+            cairo_arc(_cr, x + w - r, y + h - r, r, 0, Quarter);
+            cairo_arc(_cr, x + r, y + h - r, r, Quarter, 2 * Quarter);
+            cairo_arc(_cr, x + r, y + r, r, 2 * Quarter, 3 * Quarter);
+            cairo_close_path(_cr);
+        } else if (type == "Circle") {
+            const auto [x, y] = Point(shape.at("At"), numbers, _where);
+            const double r = Number(shape.at("Radius"), numbers, _where);
+            const auto [sx, sy] = shape.contains("Scale") ? Point(shape.at("Scale"), numbers, _where)
+                                                          : std::pair<double, double>{1.0, 1.0};
+            cairo_save(_cr);
+            cairo_translate(_cr, x, y);
+            cairo_scale(_cr, sx, sy);
+            cairo_new_sub_path(_cr);
+            cairo_arc(_cr, 0, 0, r, 0, 2 * std::numbers::pi);
+            cairo_close_path(_cr);
+            cairo_restore(_cr);
+        } else if (type == "Poly" || type == "Line") {
+            bool first = true;
+            for (const json& p : shape.at("Points")) {
+                const auto [x, y] = Point(p, numbers, _where);
+                if (first) {
+                    cairo_move_to(_cr, x, y);
+                } else {
+                    cairo_line_to(_cr, x, y);
+                }
+                first = false;
+            }
+            if (type == "Poly") {
+                cairo_close_path(_cr);
+            }
+        } else if (type == "Star") {
+            const auto [x, y] = Point(shape.at("At"), numbers, _where);
+            const double r = Number(shape.at("Radius"), numbers, _where);
+            const double inner = NumberOr(shape, "Inner", 0.5, numbers, _where);
+            const int points = static_cast<int>(NumberOr(shape, "Points", 5, numbers, _where));
+            if (points < 2) {
+                throw ContentError(_where + ": a star needs at least 2 points");
+            }
+            const double turn = NumberOr(shape, "Turn", 0.0, numbers, _where) * std::numbers::pi / 180.0;
+            for (int k = 0; k < 2 * points; ++k) {
+                const double angle = turn - std::numbers::pi / 2 + k * std::numbers::pi / points;
+                const double radius = k % 2 == 0 ? r : r * inner;
+                const double px = x + radius * std::cos(angle);
+                const double py = y + radius * std::sin(angle);
+                if (k == 0) {
+                    cairo_move_to(_cr, px, py);
+                } else {
+                    cairo_line_to(_cr, px, py);
+                }
+            }
+            cairo_close_path(_cr);
+        } else {
+            throw ContentError(_where + ": unknown shape type \"" + type + "\"");
+        }
+    }
+
+    void Shape(const json& shape, const Variables& numbers) {
+        const std::string type = shape.at("Type").get<std::string>();
+        cairo_save(_cr);
+        if (shape.contains("Rotate")) {
+            const auto [ox, oy] = shape.contains("Origin") ? Point(shape.at("Origin"), numbers, _where)
+                                                           : std::pair<double, double>{0.0, 0.0};
+            cairo_translate(_cr, ox, oy);
+            cairo_rotate(_cr, Number(shape.at("Rotate"), numbers, _where) * std::numbers::pi / 180.0);
+            cairo_translate(_cr, -ox, -oy);
+        }
+        Path(shape, type, numbers);
+        const double opacity = NumberOr(shape, "Opacity", 1.0, numbers, _where);
+        if (shape.contains("Fill") && type != "Line") {
+            SetSource(shape.at("Fill"), opacity, numbers);
+            cairo_fill_preserve(_cr);
+        }
+        if (shape.contains("Stroke")) {
+            SetSource(shape.at("Stroke"), opacity, numbers);
+            cairo_set_line_width(_cr, NumberOr(shape, "Width", 1.0, numbers, _where));
+            cairo_set_line_cap(_cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_join(_cr, CAIRO_LINE_JOIN_ROUND);
+            cairo_stroke_preserve(_cr);
+        }
+        cairo_new_path(_cr);
+        cairo_restore(_cr);
+    }
+
+    cairo_t* _cr;
+    const Palette& _palette;
+    const std::string& _where;
+};
+
+Surface Render(const SpriteDef& sprite, const Palette& palette) {
+    Surface surface = NewSurface(sprite.width, sprite.height);
+    Context cr(cairo_create(surface.get()));
+    // Antialiasing is cairo's own software rasteriser: the same on every machine.
+    const std::string where = "sprite " + sprite.name;
+    try {
+        Painter(cr.get(), palette, where).Shapes(sprite.shapes, sprite.numbers);
+    } catch (const nlohmann::json::exception& error) {
+        throw ContentError(where + ": " + error.what());
+    } catch (const ContentError& error) {
+        // Expression errors do not know which sprite they came from.
+        if (std::string_view(error.what()).starts_with(where)) {
+            throw;
+        }
+        throw ContentError(where + ": " + error.what());
+    }
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+bool HasInk(cairo_surface_t* surface) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            if ((pixel >> 24) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+struct Atlas {
+    std::string name;
+    std::string bundle;
+    double pixelsPerUnit = 100;
+    int pageSize = 1024;
+    std::vector<SpriteDef> sprites;
+};
+
+Atlas LoadAtlas(const fs::path& file) {
+    const json source = ReadJson(file);
+    const std::string where = file.filename().string();
+    Atlas atlas;
+    atlas.name = source.at("Atlas").get<std::string>();
+    atlas.bundle = source.at("Bundle").get<std::string>();
+    atlas.pixelsPerUnit = source.value("PixelsPerUnit", 100.0);
+    atlas.pageSize = source.value("PageSize", 1024);
+    try {
+        for (const json& sprite : source.value("Sprites", json::array())) {
+            atlas.sprites.push_back(MakeSprite(sprite, Scope{}, where));
+        }
+        for (const json& family : source.value("Families", json::array())) {
+            ExpandFamily(family, where, atlas.sprites);
+        }
+    } catch (const nlohmann::json::exception& error) {
+        throw ContentError(where + ": " + error.what());
+    }
+    return atlas;
+}
+
+struct Placed {
+    int page = 0;
+    int x = 0;
+    int y = 0;
+};
+
+// Sprites go onto as few square pages as stb_rect_pack fits them; the sprites left over after one page
+// start the next.
+std::vector<Placed> Pack(const Atlas& atlas, int& pageCount) {
+    std::vector<Placed> placed(atlas.sprites.size());
+    std::vector<int> left(atlas.sprites.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        left[i] = static_cast<int>(i);
+        const SpriteDef& s = atlas.sprites[i];
+        if (s.width + 2 * Padding > atlas.pageSize || s.height + 2 * Padding > atlas.pageSize) {
+            throw ContentError("atlas " + atlas.name + ": sprite " + s.name + " is larger than a page");
+        }
+    }
+    pageCount = 0;
+    while (!left.empty()) {
+        std::vector<stbrp_node> nodes(static_cast<std::size_t>(atlas.pageSize));
+        stbrp_context context;
+        stbrp_init_target(&context, atlas.pageSize, atlas.pageSize, nodes.data(), atlas.pageSize);
+        std::vector<stbrp_rect> rects(left.size());
+        for (std::size_t k = 0; k < left.size(); ++k) {
+            const SpriteDef& s = atlas.sprites[static_cast<std::size_t>(left[k])];
+            rects[k] = stbrp_rect{};
+            rects[k].id = left[k];
+            rects[k].w = s.width + 2 * Padding;
+            rects[k].h = s.height + 2 * Padding;
+        }
+        stbrp_pack_rects(&context, rects.data(), static_cast<int>(rects.size()));
+        std::vector<int> next;
+        for (const stbrp_rect& rect : rects) {
+            if (rect.was_packed != 0) {
+                placed[static_cast<std::size_t>(rect.id)] = {pageCount, rect.x + Padding, rect.y + Padding};
+            } else {
+                next.push_back(rect.id);
+            }
+        }
+        std::sort(next.begin(), next.end());
+        if (next.size() == left.size()) {
+            throw ContentError("atlas " + atlas.name + ": nothing fits on a new page");
+        }
+        left = std::move(next);
+        ++pageCount;
+    }
+    return placed;
+}
+
+json WriteAtlas(const Atlas& atlas, const Palette& palette, const fs::path& outDir) {
+    int pageCount = 0;
+    const std::vector<Placed> placed = Pack(atlas, pageCount);
+    std::vector<Surface> pages;
+    std::vector<Context> contexts;
+    for (int p = 0; p < pageCount; ++p) {
+        pages.push_back(NewSurface(atlas.pageSize, atlas.pageSize));
+        contexts.emplace_back(cairo_create(pages.back().get()));
+        cairo_set_operator(contexts.back().get(), CAIRO_OPERATOR_SOURCE);
+    }
+    json description = {{"Name", atlas.name},
+                        {"Bundle", atlas.bundle},
+                        {"PixelsPerUnit", atlas.pixelsPerUnit},
+                        {"PageSize", {atlas.pageSize, atlas.pageSize}},
+                        {"Pages", json::array()},
+                        {"Sprites", json::array()}};
+    for (std::size_t i = 0; i < atlas.sprites.size(); ++i) {
+        const SpriteDef& s = atlas.sprites[i];
+        const Surface image = Render(s, palette);
+        if (!HasInk(image.get())) {
+            throw ContentError("atlas " + atlas.name + ": sprite " + s.name + " draws nothing");
+        }
+        cairo_t* cr = contexts[static_cast<std::size_t>(placed[i].page)].get();
+        cairo_set_source_surface(cr, image.get(), placed[i].x, placed[i].y);
+        cairo_rectangle(cr, placed[i].x, placed[i].y, s.width, s.height);
+        cairo_fill(cr);
+        json points = json::object();
+        for (const auto& [key, value] : s.points.items()) {
+            const auto [px, py] = Point(value, s.numbers, "sprite " + s.name + " point " + key);
+            // Units from the pivot, y up: where a muzzle or a grip sits when the sprite is drawn.
+            points[key] = {(px - s.pivotX * s.width) / atlas.pixelsPerUnit,
+                           ((1.0 - s.pivotY) * s.height - py) / atlas.pixelsPerUnit};
+        }
+        description["Sprites"].push_back({{"Name", s.name},
+                                          {"Page", placed[i].page},
+                                          {"Rect", {placed[i].x, placed[i].y, s.width, s.height}},
+                                          {"Pivot", {s.pivotX, s.pivotY}},
+                                          {"Points", points}});
+    }
+    fs::create_directories(outDir);
+    for (int p = 0; p < pageCount; ++p) {
+        const std::string file = atlas.name + "_" + std::to_string(p) + ".png";
+        cairo_surface_flush(pages[static_cast<std::size_t>(p)].get());
+        if (cairo_surface_write_to_png(pages[static_cast<std::size_t>(p)].get(), (outDir / file).c_str()) !=
+            CAIRO_STATUS_SUCCESS) {
+            throw ContentError("cannot write " + (outDir / file).string());
+        }
+        description["Pages"].push_back(file);
+    }
+    WriteJson(outDir / (atlas.name + ".json"), description);
+    return description;
+}
+
+// Text after the first full stop of a static-data name ("avatars/name.Vanguard.Urban" gives
+// "Vanguard.Urban").
+std::string AfterDot(const std::string& name) {
+    const std::size_t dot = name.find('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+void Require(const std::set<std::string, std::less<>>& sprites, const std::string& name,
+             const std::string& user) {
+    if (!sprites.contains(name)) {
+        throw ContentError(user + " needs the sprite " + name + ", which no atlas source draws");
+    }
+}
+
+void WriteRigs(const fs::path& contentRoot, const json& staticData,
+               const std::set<std::string, std::less<>>& sprites, const fs::path& outRoot) {
+    const json rig = ReadJson(contentRoot / "Art" / "Rig.json");
+    json rigs = json::array();
+    for (const json& avatar : staticData.at("avatars")) {
+        const std::string look = AfterDot(avatar.at("name").get<std::string>());
+        const std::size_t dot = look.find('.');
+        if (dot == std::string::npos) {
+            throw ContentError("avatar " + avatar.at("name").get<std::string>() + " has no type.skin name");
+        }
+        Scope scope;
+        scope.Set("Type", look.substr(0, dot));
+        scope.Set("Skin", look.substr(dot + 1));
+        json parts = json::array();
+        for (const json& part : rig.at("BodyParts")) {
+            Scope partScope = scope;
+            partScope.Set("BodyPart", part.at("BodyPart"));
+            json placed = part;
+            placed["Sprite"] = Substitute(rig.at("Sprite"), partScope);
+            Require(sprites, placed["Sprite"].get<std::string>(), "pilot " + look);
+            parts.push_back(placed);
+        }
+        rigs.push_back({{"AvatarID", avatar.at("id")},
+                        {"Type", look.substr(0, dot)},
+                        {"Skin", look.substr(dot + 1)},
+                        {"Atlas", rig.at("Atlas")},
+                        {"Bones", rig.at("Bones")},
+                        {"BodyParts", parts}});
+    }
+    WriteJson(outRoot / "Art" / "Rigs.json", {{"Rigs", rigs}});
+}
+
+// Weapons and their projectiles by static-data id: a weapon type draws as Weapon_<Type> and shoots
+// Projectile_<Type>; a special weapon (type 0) shoots Projectile_<Special>.
+void WriteWeaponIndex(const json& staticData, const std::set<std::string, std::less<>>& sprites,
+                      const std::map<std::string, json, std::less<>>& points, const fs::path& outRoot) {
+    std::map<int, std::string> typeNames;
+    json weaponTypes = json::array();
+    for (const json& type : staticData.at("weapontypes")) {
+        const std::string name = AfterDot(type.at("name").get<std::string>());
+        typeNames[type.at("id").get<int>()] = name;
+        const std::string sprite = "Weapon_" + name;
+        Require(sprites, sprite, "weapon type " + name);
+        for (const char* point : {"BarrelTip", "Breach"}) {
+            if (!points.at(sprite).contains(point)) {
+                throw ContentError("sprite " + sprite + " has no point " + point);
+            }
+        }
+        weaponTypes.push_back({{"WeaponTypeID", type.at("id")}, {"Sprite", sprite}});
+    }
+    json projectiles = json::array();
+    for (const json& weapon : staticData.at("weapons")) {
+        const int type = weapon.at("weapon_type_id").get<int>();
+        const std::string sprite =
+            "Projectile_" + (type != 0 ? typeNames.at(type) : AfterDot(weapon.at("name").get<std::string>()));
+        Require(sprites, sprite, "weapon " + std::to_string(weapon.at("id").get<int>()));
+        projectiles.push_back({{"WeaponID", weapon.at("id")}, {"Sprite", sprite}});
+    }
+    WriteJson(outRoot / "Data" / "WeaponSprites.json",
+              {{"WeaponTypes", weaponTypes}, {"Projectiles", projectiles}});
+}
+
+}  // namespace
+
+void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
+    const Palette palette = LoadPalette(contentRoot);
+    std::vector<fs::path> sources;
+    for (const auto& entry : fs::directory_iterator(contentRoot / "Art" / "Atlases")) {
+        if (entry.path().extension() == ".json") {
+            sources.push_back(entry.path());
+        }
+    }
+    std::sort(sources.begin(), sources.end());  // directory order is not stable between machines
+    std::set<std::string, std::less<>> spriteNames;
+    std::map<std::string, json, std::less<>> spritePoints;
+    json atlasMap = json::array();
+    std::set<std::string> atlasNames;
+    for (const fs::path& source : sources) {
+        const Atlas atlas = LoadAtlas(source);
+        if (!atlasNames.insert(atlas.name).second) {
+            throw ContentError(source.filename().string() + ": a second atlas named " + atlas.name);
+        }
+        // Names are unique within an atlas; two atlases may hold a sprite of the same name.
+        std::set<std::string, std::less<>> inAtlas;
+        for (const SpriteDef& sprite : atlas.sprites) {
+            if (!inAtlas.insert(sprite.name).second) {
+                throw ContentError("atlas " + atlas.name + ": a second sprite named " + sprite.name);
+            }
+            spriteNames.insert(sprite.name);
+        }
+        const json description = WriteAtlas(atlas, palette, outRoot / "Art" / atlas.name);
+        for (const json& sprite : description.at("Sprites")) {
+            spritePoints[sprite.at("Name").get<std::string>()] = sprite.at("Points");
+        }
+        // The serialized field names of the client's atlas map.
+        atlasMap.push_back({{"_spriteAtlasTag", atlas.name}, {"_assetBudleName", atlas.bundle}});
+    }
+    WriteJson(outRoot / "Data" / "SpriteAtlasMap.json", {{"_atlases", atlasMap}});
+    const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");
+    WriteRigs(contentRoot, staticData, spriteNames, outRoot);
+    WriteWeaponIndex(staticData, spriteNames, spritePoints, outRoot);
+}
+
+}  // namespace skyrend::content

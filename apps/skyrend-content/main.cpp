@@ -1,0 +1,23 @@
+// skyrend-content <content folder> <output folder>: renders the game's art and sounds from their
+// readable sources. The build runs it; docs/CONTENT-PIPELINE.md describes inputs and outputs.
+
+#include <cstdio>
+#include <exception>
+
+#include "Art.h"
+#include "Audio.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: skyrend-content <content folder> <output folder>\n");
+        return 2;
+    }
+    try {
+        skyrend::content::BuildArt(argv[1], argv[2]);
+        skyrend::content::BuildAudio(argv[1], argv[2]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "skyrend-content: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
