@@ -2,8 +2,10 @@
 
 #include <sodium.h>
 
+#include "engine/Engine.h"
 #include "netcode/client/GameClient.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
+#include "netcode/service/VireoService.h"
 #include "online/client/LoopbackService.h"
 #include "online/client/LoopbackTestSupport.h"
 #include "support/WaitUntil.h"
@@ -63,8 +65,10 @@ protected:
         playerCache->UserData = user;
         arenas = std::make_shared<ArenaCache>(content.log);
         EXPECT_TRUE(arenas->LoadArenas(*content.data, *content.storage));
-        service = std::make_unique<SkyrendLoopbackService>(content.log, settings, playerCache, content.data,
-                                                           arenas, dispatcher, nullptr, shutdown);
+        build->LoopbackGameMode = data::LoopbackGameMode::TeamDeathmatch;
+        build->LoopbackMap = data::LoopbackMap(3);  // a map with an arena file
+        service = std::make_shared<SkyrendLoopbackService>(content.log, settings, playerCache, content.data,
+                                                           arenas, dispatcher, build, shutdown);
         shutdown->Register(this, &LoopbackServiceTest::OnShutdown);
         randombytes_buf(key.data(), key.size());
     }
@@ -92,8 +96,9 @@ protected:
     std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
     std::shared_ptr<vireo::LoopbackServerShutdownSignal> shutdown =
         std::make_shared<vireo::LoopbackServerShutdownSignal>();
+    std::shared_ptr<data::BuildSettings> build = std::make_shared<data::BuildSettings>();
     std::shared_ptr<ArenaCache> arenas;
-    std::unique_ptr<SkyrendLoopbackService> service;
+    std::shared_ptr<SkyrendLoopbackService> service;
     vireo::connection::NetcodeKey key{};
     std::vector<bool> shutdowns;
 };
@@ -157,6 +162,75 @@ TEST_F(LoopbackServiceTest, AJwtThatDoesNotFitMakesNoToken) {
     EXPECT_TRUE(content.log->Contains("do not fit in the connect token"));
     // Offline the JWT is not sent, so the same player gets a token.
     EXPECT_TRUE(service->GetConnectToken(true));
+}
+
+class FixedParty final : public vireo::IPartyService {
+public:
+    std::optional<std::string> InviteCode() const override { return Code; }
+    std::optional<std::string> Code;
+};
+
+// The netcode service's own loopback flow against this service: start, token, connect, join request.
+class LoopbackFlowTest : public LoopbackServiceTest {
+protected:
+    LoopbackFlowTest() {
+        signals->ConnectedToServer = std::make_shared<vireo::ConnectedToServerSignal>();
+        signals->ConnectionFailed = std::make_shared<vireo::ConnectionFailedSignal>();
+        signals->RequestJoin = std::make_shared<vireo::RequestJoinSignal>();
+        signals->ConnectedToServer->Register(this, &LoopbackFlowTest::OnConnected);
+        signals->ConnectionFailed->Register(this, &LoopbackFlowTest::OnFailed);
+        signals->RequestJoin->Register(this, &LoopbackFlowTest::OnJoin);
+        netcode = std::make_shared<vireo::VireoService>(client, content.log, settings, signals, nullptr,
+                                                        nullptr, service, build, nullptr, nullptr);
+        netcode->PlayerCache = playerCache;
+        netcode->PartyService = party;
+        netcode->ServerShutdownSignal = shutdown;
+        netcode->Initialize();
+        service->PartyService = party;
+    }
+    ~LoopbackFlowTest() override { netcode->Dispose(); }
+
+    void OnConnected() { ++connected; }
+    void OnFailed(vireo::ConnectionStatus, std::string reason) { failures.push_back(std::move(reason)); }
+    void OnJoin(std::uint8_t team) { joins.push_back(team); }
+    bool TickUntil(const std::function<bool()>& done) {
+        return WaitUntil([&] {
+            netcode->Tick();
+            dispatcher->Update();
+            return done();
+        });
+    }
+
+    engine::Engine engine;
+    std::shared_ptr<FixedParty> party = std::make_shared<FixedParty>();
+    std::shared_ptr<vireo::GameClient> client = std::make_shared<vireo::GameClient>(false, content.log);
+    std::shared_ptr<vireo::VireoServiceSignals> signals = std::make_shared<vireo::VireoServiceSignals>();
+    std::shared_ptr<vireo::VireoService> netcode;
+    int connected = 0;
+    std::vector<std::string> failures;
+    std::vector<std::uint8_t> joins;
+};
+
+TEST_F(LoopbackFlowTest, TheNetcodeServiceStartsConnectsAndAsksToJoinWithTeamNone) {
+    party->Code = "SQUAD6";
+    netcode->ConnectToLoopback();
+    ASSERT_TRUE(service->IsRunning());
+    ASSERT_TRUE(TickUntil([&] { return connected == 1; })) << ::testing::PrintToString(content.log->Lines());
+    EXPECT_EQ(joins, std::vector<std::uint8_t>{vireo::JoinTeamNone});
+    EXPECT_TRUE(failures.empty());
+
+    service->Stop();
+    EXPECT_EQ(shutdowns, std::vector<bool>{true});
+    EXPECT_EQ(content.log->CountContaining("Detected server shutdown. User triggered: True"), 1);
+}
+
+TEST_F(LoopbackFlowTest, AnInviteCodeThatDoesNotFitFailsTheConnect) {
+    party->Code = std::string(245, 'c');
+    netcode->ConnectToLoopback();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(connected, 0);
+    EXPECT_TRUE(content.log->Contains("do not fit in the connect token"));
+    EXPECT_EQ(client->Status(), vireo::ConnectionStatus::Disconnected);
 }
 
 }  // namespace
