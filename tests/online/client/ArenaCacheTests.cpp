@@ -20,15 +20,17 @@ std::string ShippedArena(const std::string& asset) {
 // Static data whose maps are exactly the given (id, asset) pairs, over a storage folder of its own.
 class ArenaCacheTest : public ::testing::Test {
 protected:
-    void UseMaps(const std::vector<std::pair<std::int32_t, std::string>>& maps) {
+    std::shared_ptr<data::DataService> DataWith(
+        const std::vector<std::pair<std::int32_t, std::string>>& maps) {
         nlohmann::json document;
         std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "StaticData" / "StaticData.json") >>
             document;
         document["maps"] = nlohmann::json::array();
         for (const auto& [id, asset] : maps) document["maps"].push_back({{"id", id}, {"asset", asset}});
         folder.Write("Content/StaticData/StaticData.json", document.dump());
-        data = game::ServerContent::LoadStaticData(folder.Path() / "Content", log);
+        return game::ServerContent::LoadStaticData(folder.Path() / "Content", log);
     }
+    void UseMaps(const std::vector<std::pair<std::int32_t, std::string>>& maps) { data = DataWith(maps); }
     void Store(const std::string& asset, const std::string& bytes) {
         folder.Write("AppData/Arena/" + asset + ".dat", bytes);
     }
@@ -125,11 +127,9 @@ TEST_F(ArenaCacheTest, AReloadReplacesTheMapWhileReadersKeepTheOneTheyHold) {
             ++walks;
         }
     });
-    for (int i = 0; i < 6; ++i) {
-        UseMaps(i % 2 ? std::vector<std::pair<std::int32_t, std::string>>{{3, "Skyline"}}
-                      : std::vector<std::pair<std::int32_t, std::string>>{{1, "Gone"}});
-        cache.LoadArenas(*data, storage);
-    }
+    const auto skylineOnly = DataWith({{3, "Skyline"}});
+    const auto missing = DataWith({{1, "Gone"}});
+    for (int i = 0; i < 20; ++i) cache.LoadArenas(i % 2 ? *skylineOnly : *missing, storage);
     stop = true;
     room.join();
     EXPECT_GT(walks.load(), 0);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "netcode/commands/CommandEngine.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
 #include "online/client/ReplayController.h"
@@ -181,6 +182,24 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedWithItsReason) {
         EXPECT_EQ(log->CountContaining("for playback: the recording is damaged"),
                   name == std::string("cut") ? 1 : 2);
     }
+}
+
+TEST_F(ReplayTest, TheConsoleCommandsDriveRecordingAndPlayback) {
+    ReplayController controller = Controller();
+    vireo::CommandEngine console;
+    console.BindAll(controller);
+    console.Execute("/cl_begin_recording console", vireo::CommandContext::Client);
+    EXPECT_TRUE(controller.IsRecording());
+    Receive(4);
+    console.Execute("/cl_end_recording", vireo::CommandContext::Client);
+    EXPECT_FALSE(controller.IsRecording());
+    EXPECT_EQ(BlockCounts(ReadAll(Replays() / "console.dat")), std::vector<std::int32_t>{4});
+    console.Execute("/cl_play_recording console", vireo::CommandContext::Client);
+    EXPECT_TRUE(controller.Player().IsActive());
+    controller.Player().End();
+    console.Execute("/cl_play_last_recording", vireo::CommandContext::Client);
+    EXPECT_TRUE(controller.Player().IsActive());
+    EXPECT_EQ(replaysStarted, 2);
 }
 
 TEST(ReplayPlayerTest, RewindKeepsStateForShortJumpsAndClearsItForLongOnes) {
