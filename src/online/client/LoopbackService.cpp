@@ -116,6 +116,7 @@ void SkyrendLoopbackService::Start(std::int32_t, const vireo::RoomParameters& pa
     settings.Arenas = _arenaCache->Cache();
     settings.CallbackDispatcher = _callbackDispatcher.get();
     settings.Logger = _logger;
+    settings.DebugDrawer = &_debugDrawer;
     settings.IsSkillzServer = isSkillzServer;
     settings.IsInProcess = true;
     if (RoomServicesFactory) {
@@ -175,6 +176,11 @@ void SkyrendLoopbackService::Tick() {
         _server->Stop();
         Forget(false);
     }
+}
+
+void SkyrendLoopbackService::OnDrawGizmos() {
+    if (_server && _settings && _settings->DrawLoopbackServerDebugOverlay())
+        _server->Server().DrawDebugDisplay();
 }
 
 std::optional<vireo::connection::UserDataBytes> SkyrendLoopbackService::GenerateUserDataForConnectToken(

@@ -34,6 +34,7 @@
 #include "game/server/ServerInfo.h"
 #include "game/server/SkyrendServer.h"
 #include "netcode/connection/TokenFactory.h"
+#include "netcode/service/EngineDebugDrawer.h"
 #include "netcode/service/ILoopbackService.h"
 #include "netcode/service/IPartyService.h"
 #include "netcode/service/VireoSettings.h"
@@ -44,6 +45,7 @@ namespace skyrend::online {
 
 class SkyrendLoopbackService final : public vireo::ILoopbackService,
                                      public zarvo::ITickable,
+                                     public zarvo::IGizmoTicker,
                                      public zarvo::IEarlyDisposable {
 public:
     static constexpr std::int32_t LOOPBACK_TICKRATE = 30;
@@ -97,6 +99,8 @@ public:
 
     // Notices a server that stopped by itself (its last room ended).
     void Tick() override;
+    // Draws the server's debug display when the netcode settings ask for the loopback overlay.
+    void OnDrawGizmos() override;
     void EarlyDispose() override;
 
     static void Describe(zarvo::TypeBuilder<SkyrendLoopbackService>& t);
@@ -118,6 +122,8 @@ private:
     std::shared_ptr<vireo::ApplicationPausedSignal> _pausedSignal;
 
     std::shared_ptr<data::IAPIService> _apiService;
+    // Outlives the server, which draws through it.
+    vireo::EngineDebugDrawer _debugDrawer;
     std::unique_ptr<game::SkyrendServer> _server;
     std::unique_ptr<vireo::connection::TokenFactory> _tokenFactory;
     std::optional<std::string> _listenAddressv4;
