@@ -232,6 +232,10 @@ std::optional<vireo::connection::ConnectTokenBytes> SkyrendLoopbackService::GetC
                                                std::uint64_t(userID), *userData);
 }
 
+void SkyrendLoopbackService::ReloadAPISettings() {
+    if (_apiService) _apiService->ReloadSettings();
+}
+
 void SkyrendLoopbackService::OnApplicationReload() {
     if (_server) Stop();
 }

@@ -97,6 +97,9 @@ public:
     static std::vector<game::MatchmakingParameter> Criteria(const vireo::RoomParameters& parameters,
                                                             const std::optional<nlohmann::json>& overrides);
 
+    // Makes the in-process backend read the API settings again.
+    void ReloadAPISettings();
+
     // Notices a server that stopped by itself (its last room ended).
     void Tick() override;
     // Draws the server's debug display when the netcode settings ask for the loopback overlay.

@@ -155,6 +155,29 @@ TEST_F(LoopbackServiceTest, ASecondStartLeavesTheRunningServerAndStopWithoutOneI
     EXPECT_EQ(shutdowns, std::vector<bool>{true});
 }
 
+TEST_F(LoopbackServiceTest, PausingPausesTheRoomAndAReloadStopsTheServer) {
+    auto reload = std::make_shared<vireo::ApplicationReloadSignal>();
+    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
+    service->SetApplicationSignals(reload, paused);
+    StartLoopback();
+    const auto rooms = service->Server()->Server().Rooms();
+    ASSERT_EQ(rooms.size(), 1u);
+    paused->Fire(true);
+    EXPECT_TRUE(rooms[0]->IsPaused());
+    paused->Fire(false);
+    EXPECT_FALSE(rooms[0]->IsPaused());
+    EXPECT_TRUE(service->IsRunning());
+
+    reload->Fire();
+    EXPECT_FALSE(service->IsRunning());
+    EXPECT_EQ(shutdowns, std::vector<bool>{true});
+    // Once disposed the service hears neither signal.
+    service->EarlyDispose();
+    StartLoopback();
+    reload->Fire();
+    EXPECT_TRUE(service->IsRunning());
+}
+
 TEST_F(LoopbackServiceTest, AJwtThatDoesNotFitMakesNoToken) {
     playerCache->SetUserJWT(std::string(300, 'j'));
     StartLoopback();
