@@ -1,0 +1,101 @@
+#include "online/client/ReplayRecorder.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace skyrend::online {
+
+// Holds the newest snapshot with its messages until the next one arrives. Only written to: the container
+// answers every query from the client's own buffer.
+class ReplayRecorder::DelayedFeed final : public vireo::ISnapshotBuffer {
+public:
+    DelayedFeed(vireo::ISnapshotBuffer& target, zarvo::IZarvoLog& logger)
+        : _target(target), _logger(logger) {}
+
+    std::int32_t SnapshotCount() const override { return _pending ? 1 : 0; }
+    // Runs inside the client's receive path: a write failure must not escape into it. The recording then
+    // stops taking snapshots and End reports it.
+    void AddSnapshot(vireo::Pooled<vireo::WorldSnapshot> snapshot) override {
+        if (_failed) return;
+        try {
+            PassOn();
+        } catch (const std::exception& e) {
+            _failed = true;
+            _logger.LogError("The recording stopped: {0}", e.what());
+            return;
+        }
+        _pending = std::move(snapshot);
+    }
+    void CaptureMessage(vireo::Pooled<vireo::ByteBuffer> messageBuffer, double timestamp) override {
+        if (_pending && messageBuffer && messageBuffer->Length() > 0)
+            _pending->CaptureMessage(std::move(messageBuffer), timestamp);
+    }
+    vireo::WorldSnapshot* FindRelative(std::int32_t rewindFrames) const override {
+        return rewindFrames == 0 ? _pending.get() : nullptr;
+    }
+    vireo::WorldSnapshot* FindBySequence(vireo::SequenceNumber sequence) const override {
+        return _pending && _pending->Sequence() == sequence ? _pending.get() : nullptr;
+    }
+    void Clear() override { _pending = {}; }
+    void PassOn() {
+        if (_pending) _target.AddSnapshot(std::move(_pending));
+        _pending = {};
+    }
+
+private:
+    vireo::ISnapshotBuffer& _target;
+    zarvo::IZarvoLog& _logger;
+    vireo::Pooled<vireo::WorldSnapshot> _pending;
+    bool _failed = false;
+};
+
+ReplayRecorder::ReplayRecorder(std::shared_ptr<zarvo::IZarvoLog> logger) : _logger(std::move(logger)) {
+    if (!_logger) throw std::invalid_argument("ReplayRecorder needs a logger");
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    End();
+}
+
+bool ReplayRecorder::Begin(vireo::GameClient& client, const std::filesystem::path& path) {
+    if (IsRecording()) {
+        // Wrapping the running recording would leave it unrestorable: end it first.
+        _logger->LogError("A recording is already running, end it before starting another");
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    _logger->LogWarning("Saving new recording to " + path.string());
+    auto stream = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+    if (!*stream) {
+        _logger->LogError("Failed to open " + path.string() + " for recording");
+        return false;
+    }
+    _activeRecording = std::make_unique<vireo::SerializableSnapshotBuffer>(std::move(stream), BlockSize);
+    _feed = std::make_unique<DelayedFeed>(*_activeRecording, *_logger);
+    _client = &client;
+    _clientSnapBuffer = &client.SnapshotBuffer();
+    _container = std::make_unique<vireo::SnapshotBufferContainer>(
+        std::vector<vireo::ISnapshotBuffer*>{_clientSnapBuffer, _feed.get()});
+    client.SetSnapshotBuffer(_container.get());
+    return true;
+}
+
+void ReplayRecorder::End() {
+    if (!IsRecording()) return;
+    _client->SetSnapshotBuffer(_clientSnapBuffer);
+    _container.reset();
+    try {
+        _feed->PassOn();
+        _activeRecording->Close();
+        _logger->LogWarning("Recording saved");
+    } catch (const std::exception& e) {
+        _logger->LogError("The recording could not be written completely: {0}", e.what());
+    }
+    _feed.reset();
+    _activeRecording.reset();
+    _client = nullptr;
+    _clientSnapBuffer = nullptr;
+}
+
+}  // namespace skyrend::online

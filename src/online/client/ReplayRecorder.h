@@ -1,0 +1,50 @@
+#pragma once
+// Records what a game client receives: while recording, the client stores its snapshots and captured
+// messages into a container over its own buffer and a file recorder, which writes a block every 64
+// snapshots and the rest when the recording ends. One recording at a time; a second is refused.
+//
+// The file recorder writes a block as soon as it holds 64 snapshots, before the messages that arrive with
+// the 64th could reach it. So each snapshot is passed on only when the next one arrives (or the recording
+// ends), with every message captured with it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "foundation/logging/IZarvoLog.h"
+#include "netcode/client/GameClient.h"
+#include "netcode/snapshot/SerializableSnapshotBuffer.h"
+#include "netcode/snapshot/SnapshotBufferContainer.h"
+
+namespace skyrend::online {
+
+class ReplayRecorder {
+public:
+    static constexpr std::int32_t BlockSize = 64;
+
+    explicit ReplayRecorder(std::shared_ptr<zarvo::IZarvoLog> logger);
+    // Ends a running recording.
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    bool IsRecording() const { return _activeRecording != nullptr; }
+    // Creates the folder and the file (truncated) and starts recording `client`, which must outlive the
+    // recording. False (logged) while a recording runs or when the file cannot be opened.
+    bool Begin(vireo::GameClient& client, const std::filesystem::path& path);
+    // Gives the client back its buffer, writes the last block and closes the file; nothing when not
+    // recording. A write failure is logged as an error (the file is then incomplete).
+    void End();
+
+private:
+    class DelayedFeed;
+
+    std::shared_ptr<zarvo::IZarvoLog> _logger;
+    vireo::GameClient* _client = nullptr;
+    vireo::ISnapshotBuffer* _clientSnapBuffer = nullptr;
+    std::unique_ptr<vireo::SerializableSnapshotBuffer> _activeRecording;
+    std::unique_ptr<DelayedFeed> _feed;
+    std::unique_ptr<vireo::SnapshotBufferContainer> _container;
+};
+
+}  // namespace skyrend::online
