@@ -37,6 +37,10 @@ std::optional<ClientManifest> ClientManifest::FromJson(const nlohmann::json& jso
             manifest._localAssetBundles.emplace_back(name->get<std::string>(), std::move(hashText));
         }
     }
+    if (const auto hash = json.find("_manifestHash"); hash != json.end()) {
+        if (!hash->is_string()) return std::nullopt;
+        manifest._manifestHash = hash->get<std::string>();
+    }
     return manifest;
 }
 

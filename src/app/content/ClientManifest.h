@@ -1,7 +1,7 @@
 #pragma once
 // The bundles shipped inside the installed application, read from the built-in resource
 // "Data/ClientManifest": {"_includeBundles": [<family>...], "_localAssetBundles": [{"AssetBundle": name,
-// "LocalHash": "<32 hex digits>"}, ...]}.
+// "LocalHash": "<32 hex digits>"}, ...], "_manifestHash": "<32 hex digits>"}.
 
 #include <optional>
 #include <string>
@@ -37,12 +37,16 @@ public:
 
     const std::vector<AssetBundleType>& IncludeBundles() const { return _includeBundles; }
     const std::vector<ClientLocalBundle>& LocalAssetBundles() const { return _localAssetBundles; }
+    // The shipped digest of the platform's manifest bundle (32 hex digits), empty when none ships.
+    const std::string& ManifestHash() const { return _manifestHash; }
+    void SetManifestHash(std::string hash) { _manifestHash = std::move(hash); }
     // The first entry of that bundle name, or none.
     const ClientLocalBundle* GetLocalBundle(std::string_view name) const;
 
 private:
     std::vector<AssetBundleType> _includeBundles;
     std::vector<ClientLocalBundle> _localAssetBundles;
+    std::string _manifestHash;
 };
 
 }  // namespace skyrend::app

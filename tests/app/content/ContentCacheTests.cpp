@@ -7,9 +7,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "ContentTestSupport.h"
 #include "app/content/AssetBundleCache.h"
 #include "app/content/AssetBundleContentSize.h"
 #include "app/content/AssetBundleDownloadPlan.h"
@@ -22,23 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        _path = fs::temp_directory_path() /
-                ("skyrend_content_" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(_path);
-    }
-    ~TempFolder() {
-        std::error_code error;
-        fs::remove_all(_path, error);
-    }
-    const fs::path& Path() const { return _path; }
-
-private:
-    fs::path _path;
-};
+using doubles::TempFolder;
 
 TEST(ContentName, OnlyPlainShortNamesAreSafe) {
     const std::vector<std::pair<std::string, bool>> cases = {
