@@ -104,6 +104,7 @@ double AssetBundleService::Now() const {
 }
 
 std::string AssetBundleService::RemoteBase() const {
+    if (_offline) return LocalBase();
     const std::string& location =
         _options.OverrideCDNURL.empty() ? _contentLocation : _options.OverrideCDNURL;
     return location + _platform + "/";

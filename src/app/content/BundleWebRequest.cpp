@@ -18,20 +18,24 @@ std::shared_ptr<BundleWebRequest> BundleWebRequest::Start(std::string bundle, st
                                                           const BundleFetchPolicy& policy) {
     std::shared_ptr<BundleWebRequest> request(
         new BundleWebRequest(std::move(bundle), std::move(address), hash));
-    if (shipped) {
+    const bool url = request->_address.starts_with("http://") || request->_address.starts_with("https://");
+    if (!shipped) {
+        if (std::optional<std::string> cached = cache.Load(request->_bundle, hash)) {
+            request->Finish(std::move(cached), {}, 0);
+            return request;
+        }
+    }
+    if (shipped || !url) {
+        // A file of the installed application: the shipped copy, or any bundle of an offline start.
         std::ifstream in(request->_address, std::ios::binary);
         std::string bytes{std::istreambuf_iterator<char>(in), {}};
-        if (!in.good() && !in.eof()) {
-            request->Finish(std::nullopt, "Unable to read shipped bundle", 0);
+        if (!in.is_open() || in.bad()) {
+            request->Finish(std::nullopt, "Unable to read bundle file", 0);
         } else if (ContentHash::Of(bytes) != hash) {
             request->Finish(std::nullopt, std::string(HashMismatchError), 0);
         } else {
             request->Finish(std::move(bytes), {}, 0);
         }
-        return request;
-    }
-    if (std::optional<std::string> cached = cache.Load(request->_bundle, hash)) {
-        request->Finish(std::move(cached), {}, 0);
         return request;
     }
     if (!IsFetchableAddress(request->_address, policy)) {

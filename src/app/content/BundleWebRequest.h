@@ -38,7 +38,8 @@ public:
     static constexpr std::string_view HashMismatchError = "Content hash does not match the manifest";
 
     // Starts at once. A shipped copy is read from `address` as a path; otherwise the cache is asked for
-    // the version first and the content server second. The transport and cache outlive the request.
+    // the version first, then an address that is not http(s) is read as a path and any other is fetched.
+    // The transport and cache outlive the request.
     static std::shared_ptr<BundleWebRequest> Start(std::string bundle, std::string address, ContentHash hash,
                                                    bool shipped, AssetBundleCache& cache,
                                                    data::HttpTransport& transport,

@@ -282,6 +282,27 @@ TEST(AssetBundleService, FailuresBeforeTheDownloadAreReported) {
     EXPECT_TRUE(rig.log->Contains("Unable to read bundle content sizes: FileNotFound"));
 }
 
+TEST(AssetBundleService, AnOfflineStartNeedsOnlyWhatAnOnlineStartLeft) {
+    BundleRig rig;
+    rig.Ship("data");
+    ASSERT_TRUE(rig.Boot());
+    ASSERT_TRUE(rig.service->HasLoaded());
+    const std::size_t online = rig.server->Requests().size();
+    for (const bool everything : {false, true}) {
+        rig.MakeService();
+        rig.settings->DownloadRemainingAssets = everything;
+        rig.starter->StartCoroutine(rig.service->Initialize("Linux", rig.server->BaseUrl() + "/",
+                                                            ClientManifest({}, rig.client), true,
+                                                            ContentHash::Of(rig.manifestBytes)));
+        rig.service->SetReadyToDownload(true);
+        ASSERT_TRUE(rig.StepUntil([&] { return rig.service->HasLoaded() || rig.service->HasFailed(); }));
+        EXPECT_TRUE(rig.service->HasLoaded()) << ::testing::PrintToString(rig.log->Lines());
+        EXPECT_TRUE(rig.IsOpen("data"));
+        EXPECT_EQ(rig.IsOpen("vfx"), everything) << "vfx came from the cache";
+    }
+    EXPECT_EQ(rig.server->Requests().size(), online);
+}
+
 TEST(AssetBundleService, ANetworkKindChangeFailsTheDownload) {
     BundleRig rig;
     rig.settings->MinAssetBundleRequest = 1;
