@@ -451,6 +451,10 @@ void AssetBundleService::AddToLoadedBundles(const std::string& name, std::shared
     }
 }
 
+void AssetBundleService::ForgetDownload(const Handle& routine) {
+    std::erase_if(_downloading, [&routine](const auto& entry) { return entry.second == routine; });
+}
+
 void AssetBundleService::FindDependencies(const std::string& bundle, std::vector<std::string>& list) {
     if (!_manifest) {
         _logger->LogError("Unable to find dependencies! you must run AssetBundleService.Initialize first!");
@@ -530,11 +534,8 @@ std::shared_ptr<AssetBundleLoadAsyncOperation> AssetBundleService::GetAssetAsync
                 if (routine->IsRunning()) return false;
                 const auto it = _loaded.find(bundle);
                 if (it == _loaded.end() || !it->second.Bundle()) {
-                    // A failed download drops its entry, so a later request starts afresh.
-                    if (const auto d = _downloading.find(bundle);
-                        d != _downloading.end() && d->second == routine) {
-                        _downloading.erase(d);
-                    }
+                    // A failed download drops its entries, so a later request starts afresh.
+                    ForgetDownload(routine);
                     _logger->LogError(
                         "After downloading asset bundles couldn't find the bundle that was loaded! AB: {0}",
                         bundle);
@@ -566,6 +567,7 @@ std::shared_ptr<LoadLevelAsyncOperation> AssetBundleService::GetSceneAsync(const
                                                                 mode]() -> std::optional<bool> {
         if (life.expired()) return false;
         if (routine && routine->IsRunning()) return std::nullopt;
+        if (routine) ForgetDownload(routine);
         const auto it = _loaded.find(bundle);
         // A scene is stored in its bundle as a "Scene" asset naming the builder registered under that name.
         if (it == _loaded.end() || !it->second.Bundle() || !it->second.Bundle()->LoadAsset(scene, "Scene")) {

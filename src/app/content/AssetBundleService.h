@@ -138,6 +138,8 @@ private:
     engine::Routine DownloadAssetBundles(std::vector<std::string> bundles, bool openBundles);
     Handle DownloadMissingAssetBundles(const std::string& bundle);
     void FindDependencies(const std::string& bundle, std::vector<std::string>& list);
+    // Drops the downloading entries a finished routine left (it failed before adding its bundles).
+    void ForgetDownload(const Handle& routine);
     LoadedAssetBundle& Entry(const std::string& bundle);
     void AddToLoadedBundles(const std::string& name, std::shared_ptr<AssetBundle> bundle);
     void FailLoading(const std::string& reason);

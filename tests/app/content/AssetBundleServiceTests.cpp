@@ -85,14 +85,14 @@ public:
         Serve();
         auto& holder = engine::GameObject::Create("Routines");
         starter = &holder.AddComponent<zarvo::CoroutineStarter>();
-        fs::create_directories(temp.Path() / "shipped" / "AssetBundles");
+        fs::create_directories(ShippedFolder() / "AssetBundles");
         MakeService();
     }
 
     void MakeService(BundleFetchPolicy policy = {}) {
         AssetBundleServiceOptions options;
         options.CacheFolder = temp.Path() / "cache";
-        options.ShippedContentFolder = temp.Path() / "shipped";
+        options.ShippedContentFolder = ShippedFolder();
         options.CAInfoPath = certificate ? certificate->CertificatePath() : "";
         options.Fetch = policy;
         service = std::make_unique<AssetBundleService>(log, settings, options);
@@ -102,6 +102,9 @@ public:
         service->StorageService = storage;
         service->RealTime = [this] { return now; };
     }
+
+    // Its path holds "data", "audio" and "vfx": only a bundle's name may decide whether it opens.
+    fs::path ShippedFolder() const { return temp.Path() / "shipped_data_audio_vfx"; }
 
     void Serve() {
         for (const auto& [name, bytes] : cdn.bundles) {
@@ -113,8 +116,7 @@ public:
     }
 
     void Ship(const std::string& name) {
-        std::ofstream(temp.Path() / "shipped" / "AssetBundles" / name, std::ios::binary)
-            << cdn.bundles.at(name);
+        std::ofstream(ShippedFolder() / "AssetBundles" / name, std::ios::binary) << cdn.bundles.at(name);
         client.push_back({name, ContentHash::Of(cdn.bundles.at(name)).ToString()});
     }
 
@@ -182,12 +184,14 @@ public:
 TEST(AssetBundleService, StartUpDownloadOpensOnlyDataAudioAndVfxAndCachesTheRest) {
     BundleRig rig;
     rig.Ship("audio");
+    rig.Ship("arenas_common");
     ASSERT_TRUE(rig.Boot());
     ASSERT_TRUE(rig.service->HasLoaded()) << ::testing::PrintToString(rig.log->Lines());
     EXPECT_FALSE(rig.service->HasFailed());
     for (const char* open : {"data", "audio", "vfx"}) EXPECT_TRUE(rig.IsOpen(open)) << open;
     for (const char* closed : {"arenas_common", "arenas_temple"}) EXPECT_FALSE(rig.IsOpen(closed)) << closed;
     EXPECT_EQ(rig.RequestsTo("/Linux/audio"), 0) << "the shipped copy serves";
+    EXPECT_EQ(rig.RequestsTo("/Linux/arenas_common"), 0);
     EXPECT_EQ(rig.RequestsTo("/Linux/arenas_temple"), 1);
     EXPECT_TRUE(rig.service->Cache().IsVersionCached("arenas_temple",
                                                      ContentHash::Of(rig.cdn.bundles["arenas_temple"])));
@@ -280,6 +284,16 @@ TEST(AssetBundleService, FailuresBeforeTheDownloadAreReported) {
     rig.starter->StartCoroutine(rig.service->Initialize("Linux", "", ClientManifest(), true, std::nullopt));
     EXPECT_TRUE(rig.StepUntil([&] { return rig.service->HasFailed(); }));
     EXPECT_TRUE(rig.log->Contains("Unable to read bundle content sizes: FileNotFound"));
+
+    // Sizes stored, manifest missing.
+    ASSERT_TRUE(
+        rig.storage->Write(std::string(R"({"data":{}})"), data::LocationDirectory::AppData, "Contents.json")
+            .IsSuccess());
+    rig.MakeService();
+    rig.starter->StartCoroutine(rig.service->Initialize("Linux", "", ClientManifest(), true, std::nullopt));
+    EXPECT_TRUE(rig.StepUntil([&] { return rig.service->HasFailed(); }));
+    EXPECT_TRUE(rig.log->Contains("Could not read Manifest from storage. Error: "));
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, "Unable to get manifest!"), 1);
 }
 
 TEST(AssetBundleService, AnOfflineStartNeedsOnlyWhatAnOnlineStartLeft) {
@@ -400,6 +414,23 @@ TEST_F(LoadedRig, MissingAssetsUnsafeNamesAndUnknownBundlesCompleteEmpty) {
     const auto unknown = rig.service->GetAssetAsync("weapons_shared", "Rifle", true);
     ASSERT_TRUE(rig.Await(unknown));
     EXPECT_FALSE(unknown->Asset());
+}
+
+TEST_F(LoadedRig, AFailedOnDemandDownloadIsForgottenSoTheNextRequestTriesAgain) {
+    rig.server->Route("GET", "/Linux/arenas_temple", CannedReply{404, "", "text/plain"});
+    const auto failed = rig.service->GetAssetAsync("arenas_temple", "Temple", true);
+    ASSERT_TRUE(rig.Await(failed));
+    EXPECT_FALSE(failed->Asset());
+    EXPECT_TRUE(rig.log->Contains("Failed to download asset bundle. Error: "));
+    const int requests = rig.RequestsTo("/Linux/arenas_temple");
+    ASSERT_GE(requests, 1);
+
+    rig.server->Route("GET", "/Linux/arenas_temple",
+                      CannedReply{200, rig.cdn.bundles["arenas_temple"], "application/octet-stream"});
+    const auto retried = rig.service->GetAssetAsync("arenas_temple", "Temple", true);
+    ASSERT_TRUE(rig.Await(retried));
+    EXPECT_TRUE(retried->Asset());
+    EXPECT_EQ(rig.RequestsTo("/Linux/arenas_temple"), requests + 1);
 }
 
 TEST_F(LoadedRig, PersistentBundlesNeverUnload) {
