@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/audio/AssetReference.h"
+#include "app/content/AssetReference.h"
 #include "app/content/VisualDataReader.h"
 #include "foundation/util/Reflection.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/audio/AssetReference.h"
+#include "app/content/AssetReference.h"
 #include "engine/audio/AudioClip.h"
 
 namespace skyrend::app {

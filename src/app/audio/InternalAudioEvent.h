@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/audio/AssetReference.h"
+#include "app/content/AssetReference.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/IAudioClipLoader.h"
 #include "app/audio/PoolableAudioSource.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/audio/AssetReference.h"
+#include "app/content/AssetReference.h"
 #include "app/audio/AudioEvent.h"
 #include "app/content/PhotoStudioRecords.h"
 #include "app/content/VisualDataJson.h"

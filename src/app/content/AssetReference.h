@@ -1,6 +1,7 @@
 #pragma once
-// A designer-data pointer to an asset inside a bundle: the bundle's name and the asset's name, plus
-// the authoring project's identifier (carried, never used for loading). Compared by value.
+// A designer's pointer at content: the asset's name inside its bundle and the bundle's name, plus the
+// authoring project's identifier (carried, never used for loading). Serialized under "_guid",
+// "_assetName" and "_assetBundle"; compared by value.
 
 #include <string>
 
@@ -21,6 +22,8 @@ public:
         : _assetName(std::move(assetName)), _assetBundle(std::move(assetBundle)) {}
 
     static AssetReference Default() { return {}; }
+    // Lenient: a missing or non-object value gives an empty (invalid) reference.
+    static AssetReference FromJson(const nlohmann::json& json);
 
     const std::string& GUID() const { return _guid; }
     void SetGUID(std::string guid) { _guid = std::move(guid); }
@@ -48,6 +51,20 @@ private:
     std::string _guid;
     std::string _assetName;
     std::string _assetBundle;
+};
+
+// A sprite atlas's tag and the bundle that holds it; serialized as "_spriteAtlasTag", "_assetBudleName".
+struct SpriteAtlasLocation {
+    SpriteAtlasLocation() = default;
+    SpriteAtlasLocation(std::string bundle, std::string tag)
+        : SpriteAtlasTag(std::move(tag)), AsssetBundleName(std::move(bundle)) {}
+
+    std::string SpriteAtlasTag;
+    std::string AsssetBundleName;
+
+    std::string ToString() const {
+        return "AssetBundleName: " + AsssetBundleName + " SpriteAtlasTag: " + SpriteAtlasTag;
+    }
 };
 
 }  // namespace skyrend::app

@@ -1,0 +1,47 @@
+#include "ContentFuzzTargets.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/content/AssetBundleArchive.h"
+#include "app/content/AssetBundleContentSize.h"
+#include "app/content/AssetBundleManifest.h"
+
+namespace fuzz {
+
+namespace {
+
+std::string Text(std::span<const std::uint8_t> bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+}  // namespace
+
+void FuzzBundleIndex(std::span<const std::uint8_t> bytes) {
+    const auto reader = skyrend::app::AssetBundleReader::Open(Text(bytes));
+    if (!reader) return;
+    for (const auto& entry : reader->Entries()) {
+        const auto blob = reader->Read(entry);
+        // A blob either inflates to exactly its recorded size or is refused.
+        if (blob && blob->size() != entry.Size) __builtin_trap();
+    }
+}
+
+void FuzzManifest(std::span<const std::uint8_t> bytes) {
+    const std::string text = Text(bytes);
+    for (const auto& manifest : {skyrend::app::AssetBundleManifest::FromBundleBytes(text),
+                                 skyrend::app::AssetBundleManifest::Parse(text)}) {
+        if (!manifest) continue;
+        for (const std::string& name : manifest->GetAllAssetBundles()) {
+            const auto* dependencies = manifest->GetAllDependencies(name);
+            if (dependencies == nullptr || !manifest->GetAssetBundleHash(name)) __builtin_trap();
+            for (const std::string& d : *dependencies) {
+                // Every dependency the parser accepted is a bundle of the same manifest.
+                if (d == name || !manifest->GetAssetBundleHash(d)) __builtin_trap();
+            }
+        }
+    }
+    (void)skyrend::app::AssetBundleContentSize::Parse(text);
+}
+
+}  // namespace fuzz
