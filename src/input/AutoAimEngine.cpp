@@ -6,6 +6,7 @@
 
 #include "foundation/util/MathUtility.h"
 #include "game/ai/AIEngine.h"
+#include "input/AimAngle.h"
 
 namespace skyrend::input {
 
@@ -224,8 +225,7 @@ float AutoAimEngine::GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* t
         return 0.0f;
     }
     const engine::Vector3 d = target->Position() - localPawn.Position();
-    const engine::Vector2 direction = engine::Vector2{d.x, d.y}.Normalized();
-    return zarvo::MathUtility::GetAngle(engine::Vector2{0.0f, 1.0f}, direction);
+    return DeviceAngle({d.x, d.y});
 }
 
 std::optional<float> AutoAimEngine::TickAutoTurn(const IAimPawn& localPawn, bool moveLeft, bool moveRight) {

@@ -4,7 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/input/InputSystem.h"
-#include "foundation/util/MathUtility.h"
+#include "input/AimAngle.h"
 
 namespace skyrend::input {
 
@@ -98,7 +98,7 @@ float DesktopInputDevice::ProcessLocalPlayerAngle(bool canControlPawn) {
         return _lastFireAngle;
     }
     // The previous frame's direction: the angle lags the reticle by one frame. Zero gives 90.
-    _lastFireAngle = zarvo::MathUtility::GetAngle(engine::Vector2{0.0f, 1.0f}, {_direction.x, _direction.y});
+    _lastFireAngle = DeviceAngle({_direction.x, _direction.y});
     if (_localPlayer != nullptr) {
         ProcessMousePosition(_localPlayer->Position());
     }

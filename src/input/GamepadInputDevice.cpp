@@ -2,18 +2,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/input/InputSystem.h"
-#include "foundation/util/MathUtility.h"
+#include "input/AimAngle.h"
 
 namespace skyrend::input {
-
-namespace {
-
-// Degrees clockwise from straight up; a resting stick gives 90.
-float StickAngle(engine::Vector2 stick) {
-    return zarvo::MathUtility::GetAngle(engine::Vector2{0.0f, 1.0f}, stick.Normalized());
-}
-
-}  // namespace
 
 GamepadInputDevice::GamepadInputDevice(engine::GameObject* hud, IEmojiMenu* emojiMenu, Services services)
     : _hud(hud), _emojiMenu(emojiMenu), _services(services) {
@@ -63,7 +54,7 @@ float GamepadInputDevice::CalculateGetAngle(bool moveLeft, bool moveRight) {
         return _lastFireAngle;
     }
     const engine::Vector2 aim = _services.Gamepad != nullptr ? _services.Gamepad->Aim() : engine::Vector2{};
-    const float stickAngle = StickAngle(aim);
+    const float stickAngle = DeviceAngle(aim);
     _localPlayer->SetInputJoystickAngle(stickAngle);
     if (_services.AutoAim != nullptr) {
         if (const std::optional<float> assisted = _services.AutoAim->TickAutoAim(

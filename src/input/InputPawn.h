@@ -28,6 +28,9 @@ public:
     virtual std::optional<InputWeapon> BombWeapon() const = 0;
     // Whether the weapon in hand has ammo; none when the pawn holds no weapon context.
     virtual std::optional<bool> CurrentWeaponHasAmmo() const = 0;
+    // Whether the primary weapon's context fires one shot per press.
+    virtual bool PrimaryContextIsOneShot() const = 0;
+    virtual float LookAngle() const = 0;
     // The presented position (world units) and the weapon's height above it.
     virtual engine::Vector2 Position() const = 0;
     virtual float WeaponOffset() const = 0;

@@ -21,6 +21,7 @@ struct FakePawn final : IInputPawn {
     std::optional<InputWeapon> Secondary = InputWeapon{0.0f, 1};
     std::optional<InputWeapon> Bomb = InputWeapon{0.0f, 1};
     std::optional<bool> HasAmmo = true;
+    bool PrimaryOneShot = false;
     engine::Vector2 At{};
     float Offset = 0.0f;
     bool Aiming = false;
@@ -36,6 +37,8 @@ struct FakePawn final : IInputPawn {
     std::optional<InputWeapon> SecondaryWeapon() const override { return Secondary; }
     std::optional<InputWeapon> BombWeapon() const override { return Bomb; }
     std::optional<bool> CurrentWeaponHasAmmo() const override { return HasAmmo; }
+    bool PrimaryContextIsOneShot() const override { return PrimaryOneShot; }
+    float LookAngle() const override { return LookAngles.empty() ? 90.0f : LookAngles.back(); }
     engine::Vector2 Position() const override { return At; }
     float WeaponOffset() const override { return Offset; }
     bool IsAiming() const override { return Aiming; }
