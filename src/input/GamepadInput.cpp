@@ -5,6 +5,28 @@
 
 namespace skyrend::input {
 
+std::string GamepadActionNames::GetHumanReadableString(const engine::InputActionMap& actions,
+                                                       std::string_view action, zarvo::IZarvoLog* logger) {
+    const engine::InputAction* found = actions.FindAction(action);
+    if (found == nullptr) {
+        if (logger != nullptr) {
+            logger->LogError("Action not defined");
+        }
+        return {};
+    }
+    if (found->Bindings().empty()) {
+        if (logger != nullptr) {
+            logger->LogError("Binding for " + std::string(action) + " not defined");
+        }
+        return {};
+    }
+    return found->GetBindingDisplayString(0);
+}
+
+std::string GamepadActionNames::GetHumanReadableString(std::string_view bindingPath) {
+    return engine::InputPathToHumanReadable(bindingPath);
+}
+
 GamepadInput::GamepadInput(const engine::InputSystem& input, const engine::InputActionMap* actions,
                            InputDeviceSettings settings)
     : _input(input), _actions(actions), _settings(settings) {}

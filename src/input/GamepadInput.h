@@ -2,8 +2,12 @@
 // Reads the gamepad's named gameplay actions (the user's "Gameplay" action map) with the stick and
 // trigger thresholds of the device settings, and reports connection changes.
 
+#include <string>
+#include <string_view>
+
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "foundation/logging/IZarvoLog.h"
 #include "input/InputDevice.h"
 
 namespace engine {
@@ -21,6 +25,13 @@ inline constexpr const char* FireSecondary = "FireSecondary";
 inline constexpr const char* Perk = "Perk";
 inline constexpr const char* Dodge = "Dodge";
 inline constexpr const char* JetpackAlt = "JetpackAlt";
+
+// The readable form of the action's first binding for the settings screens; empty, with an error,
+// when the action or its binding is missing.
+std::string GetHumanReadableString(const engine::InputActionMap& actions, std::string_view action,
+                                   zarvo::IZarvoLog* logger);
+// The readable form of a control path.
+std::string GetHumanReadableString(std::string_view bindingPath);
 }  // namespace GamepadActionNames
 
 class GamepadInput {

@@ -8,6 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "input/GamepadInputDevice.h"
 #include "input/InputTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::input {
 namespace {
@@ -192,6 +193,20 @@ TEST_F(GamepadInputDeviceTest, ConnectionChangesAreReportedOnce) {
     Frame();
     gamepad.Tick();
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+}
+
+TEST(GamepadActionNamesTest, ReadableBindingsAndMissingOnes) {
+    engine::InputSystem input;
+    std::unique_ptr<engine::InputActionMap> actions = engine::CreateGameplayActionMap(input);
+    actions->AddAction("Unbound", engine::InputActionType::Button);
+    skyrend::test::RecordingLog log;
+    EXPECT_EQ(GamepadActionNames::GetHumanReadableString(*actions, GamepadActionNames::FirePrimary, &log),
+              GamepadActionNames::GetHumanReadableString("<Gamepad>/rightTrigger"));
+    EXPECT_FALSE(GamepadActionNames::GetHumanReadableString("<Gamepad>/rightTrigger").empty());
+    EXPECT_EQ(GamepadActionNames::GetHumanReadableString(*actions, "Nope", &log), "");
+    EXPECT_EQ(GamepadActionNames::GetHumanReadableString(*actions, "Unbound", &log), "");
+    EXPECT_EQ(log.Count(zarvo::LogLevel::Error, "Action not defined"), 1);
+    EXPECT_EQ(log.Count(zarvo::LogLevel::Error, "Binding for Unbound not defined"), 1);
 }
 
 }  // namespace
