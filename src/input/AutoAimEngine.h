@@ -1,0 +1,126 @@
+#pragma once
+// An aim angle for the local pawn when the player is not steering it precisely, called once per
+// rendered frame by the touch and gamepad devices. Four behaviours, first one that answers wins:
+// spawn aim (dead or respawning: face the map's middle), the lock (aim assist: lead an enemy with
+// the weapon's ballistics, easing toward it), auto turn (face the walking side) and auto centre
+// (ease back to horizontal after a second without manual aim). Angles are device angles.
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+
+#include "engine/Math.h"
+#include "foundation/logging/IZarvoLog.h"
+
+namespace skyrend::input {
+
+struct AutoAimSettings {
+    bool UseSpawnAim = true;
+    bool UseAutoAim = false;
+    bool UseAutoTurn = true;
+    bool UseAutoCenter = true;
+};
+
+// The weapon in hand, as far as aiming cares.
+struct AimWeapon {
+    float Range = 0.0f;
+    float Force = 0.0f;         // projectile speed
+    float ForceGravity = 0.0f;  // above 0 with ForceBase above 0: a lobbed weapon
+    float ForceBase = 0.0f;
+};
+
+// One pawn as the aim sees it (the local one or a candidate target).
+class IAimPawn {
+public:
+    virtual ~IAimPawn() = default;
+    virtual bool IsAlive() const = 0;
+    virtual bool IsGhosted() const = 0;
+    virtual bool IsOwner() const = 0;  // owned by this client
+    virtual bool IsInvisible() const = 0;
+    virtual bool SameTeam(const IAimPawn& other) const = 0;
+    virtual engine::Vector3 Position() const = 0;
+    virtual engine::Vector2 ServerVelocity() const = 0;
+    virtual float DistanceFromGround() const = 0;
+    virtual float LookAngle() const = 0;
+    virtual float InputJoystickAngle() const = 0;
+    virtual bool IsAiming() const = 0;
+    virtual bool IsFiring() const = 0;
+    virtual bool IsCarryingBomb() const = 0;
+    virtual bool CurrentWeaponIsPrimary() const = 0;
+    virtual std::optional<AimWeapon> CurrentWeapon() const = 0;
+};
+
+// The match around the local pawn.
+class IAutoAimWorld {
+public:
+    virtual ~IAutoAimWorld() = default;
+    virtual std::span<const IAimPawn* const> Pawns() const = 0;
+    // A clear ray through the arena (bridges let it pass) and the target inside the camera's view.
+    virtual bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const = 0;
+    virtual engine::Vector2 MapCenter() const = 0;
+    // The HUD's lock marker; nullptr for none.
+    virtual void AutoAimTargetUpdated(const IAimPawn* target) = 0;
+};
+
+class AutoAimEngine {
+public:
+    static constexpr float AutoAimSingleTargetThreshold = 0.866f;
+    static constexpr float AutoAimSwitchTargetThreshold = 0.996f;
+    static constexpr float InitialMaxDistance = 10000.0f;
+    static constexpr float AutoAimMaxDistance = 25.0f;
+    static constexpr float AutoAimStartDelay = 0.05f;
+    static constexpr float AutoAimTargetSearchInterval = 0.25f;
+    static constexpr float AutoCenterIdleTime = 1.0f;
+    static constexpr float AutoAimSmoothingMax = 0.5f;
+    static constexpr float AutoAimSmoothingMin = 0.1f;
+    static constexpr float AutoAimLockOnDuration = 1.0f;
+    static constexpr float AngleLeft = 270.0f;
+    static constexpr float AngleRight = 90.0f;
+    static constexpr float AutoTurnDelay = 1.0f;
+    static constexpr float AutoCenterDuration = 1.25f;
+
+    using Clock = std::function<float()>;  // seconds of scaled game time
+    // `deltaTime`: the frame's scaled time, for the centring ease.
+    AutoAimEngine(IAutoAimWorld& world, zarvo::IZarvoLog* logger, Clock now, Clock deltaTime);
+
+    // Whether the engine has an angle this frame, and which.
+    std::optional<float> TickAutoAim(const AutoAimSettings& settings, const IAimPawn* localPawn,
+                                     bool isAimingManually, bool moveLeft, bool moveRight);
+    const IAimPawn* LastTarget() const { return _lastTarget; }
+
+    static float EaseAngleChanges(float originAngle, float targetAngle, float sqrMagnitude,
+                                  float targetLockTimeElapsed);
+    // The device angle from one pawn to another.
+    float GetTargetAngle(const IAimPawn& localPawn, const IAimPawn* target) const;
+
+private:
+    std::optional<float> TickSpawnAim(const IAimPawn& localPawn);
+    std::optional<float> TickLock(const IAimPawn& localPawn, bool isAimingManually);
+    std::optional<float> TickAutoTurn(const IAimPawn& localPawn, bool moveLeft, bool moveRight);
+    std::optional<float> TickAutoCenter(const IAimPawn& localPawn);
+    const IAimPawn* FindAutoAimTarget(const IAimPawn& localPawn, const IAimPawn* currentTarget,
+                                      bool isAimingManually) const;
+    bool IsTargetVisible(const IAimPawn& localPawn, const IAimPawn* target) const;
+    float LeadAngle(const IAimPawn& localPawn, const IAimPawn& target) const;
+
+    IAutoAimWorld& _world;
+    zarvo::IZarvoLog* _logger;
+    Clock _now;
+    Clock _deltaTime;
+    float _autoCenterTime = std::numeric_limits<float>::max();
+    float _autoAimStartTime = 0.0f;
+    float _autoAimTargetSearchTime = 0.0f;
+    float _lastFireReleaseTime = 0.0f;
+    const IAimPawn* _lastTarget = nullptr;
+    bool _wasAimingManually = false;
+    float _newTargetSelectionTime = 0.0f;
+    bool _wasFiring = false;
+    // The centring ease.
+    bool _centering = false;
+    float _centerFrom = 0.0f;
+    float _centerTo = 0.0f;
+    float _centerElapsed = 0.0f;
+};
+
+}  // namespace skyrend::input

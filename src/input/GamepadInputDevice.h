@@ -1,0 +1,77 @@
+#pragma once
+// The gamepad device: triggers, sticks and buttons become one step of input through the fire engine
+// (one-shot weapons fire while the trigger is held), the right stick and the auto-aim engine give the
+// aim, and the select / start / d-pad buttons drive the scoreboard, the menu and the emoji menu.
+
+#include "foundation/signals/Signal.h"
+#include "input/AutoAimEngine.h"
+#include "input/DesktopInputDevice.h"
+#include "input/FireEngine.h"
+#include "input/GamepadInput.h"
+#include "input/GameplayInputController.h"
+#include "input/InputDevice.h"
+
+namespace engine {
+class GameObject;
+class InputSystem;
+}  // namespace engine
+
+namespace skyrend::input {
+
+// The radial emoji chooser of the gamepad HUD.
+class IEmojiMenu {
+public:
+    virtual ~IEmojiMenu() = default;
+    virtual bool IsVisible() const = 0;
+    virtual bool HasSelection() const = 0;
+    virtual int SelectedEmojiNumber() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+};
+
+class AnimatedEmojiButtonPressedSignal : public zarvo::Signal<int> {};
+
+class GamepadInputDevice final : public IInputDevice {
+public:
+    struct Services {
+        GamepadInput* Gamepad = nullptr;
+        FireEngine* Fire = nullptr;
+        AutoAimEngine* AutoAim = nullptr;
+        engine::InputSystem* Input = nullptr;  // the cursor and the B button
+        IMenuVisibility* Menus = nullptr;
+        engine::ui::UIInputController* UIInput = nullptr;
+        MenuButtonPressedSignal* MenuButtonPressed = nullptr;
+        ActivateNavbarButtonSignal* ActivateNavbar = nullptr;
+        AnimatedEmojiButtonPressedSignal* AnimatedEmojiButtonPressed = nullptr;
+        bool AimAssist = false;  // the user's setting at start
+    };
+
+    GamepadInputDevice(engine::GameObject* hud, IEmojiMenu* emojiMenu, Services services);
+
+    void ProcessPawnInput(bool canControlPawn, game::PlayerInputState& state) override;
+    float ProcessLocalPlayerAngle(bool canControlPawn) override;
+    void ProcessNonPawnInput() override;
+    void ShowDeviceUI(bool visible) override;
+
+    // Per frame: an emoji menu left open when another input took over closes.
+    void Tick();
+
+    // The local pawn as the fire engine and as the aim see it (the same facade).
+    void OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn);
+    void OnGameOver();
+    void OnAimAssistChanged(bool on) { _autoAimSettings.UseAutoAim = on; }
+
+private:
+    float CalculateGetAngle(bool moveLeft, bool moveRight);
+    bool EmojiMenuVisible() const { return _emojiMenu != nullptr && _emojiMenu->IsVisible(); }
+
+    engine::GameObject* _hud;
+    IEmojiMenu* _emojiMenu;
+    Services _services;
+    IInputPawn* _localPlayer = nullptr;
+    const IAimPawn* _localAimPawn = nullptr;
+    float _lastFireAngle = 0.0f;
+    bool _menuButtonEventFired = false;
+    AutoAimSettings _autoAimSettings;
+};
+
+}  // namespace skyrend::input

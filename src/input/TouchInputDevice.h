@@ -1,0 +1,114 @@
+#pragma once
+// The touch device: a move stick and two fire sticks (plus perk, dodge and jetpack buttons) become
+// one step of input through the fire engine, and the fire sticks with the auto-aim engine become
+// the aim. With aim assist a primary press fires toward the lock without pulling the stick (after a
+// 0.15 s hold, or for one step on a short tap); without it the stick must reach its rim to fire.
+
+#include <limits>
+#include <optional>
+
+#include "engine/Event.h"
+#include "input/AutoAimEngine.h"
+#include "input/DesktopInputDevice.h"
+#include "input/FireEngine.h"
+#include "input/InputDevice.h"
+#include "input/Joystick.h"
+
+namespace engine {
+class GameObject;
+class InputSystem;
+}  // namespace engine
+
+namespace skyrend::input {
+
+// The user's touch settings, read every step.
+struct TouchControls {
+    bool AimAssist = true;
+    bool TouchDedicatedJetpack = false;
+};
+
+class TouchInputDevice final : public IInputDevice {
+public:
+    static constexpr float DeadzoneAutoFireDelay = 0.15f;
+    static constexpr float FireCancelDeadzoneDelay = 0.2f;
+
+    struct Services {
+        FireEngine* Fire = nullptr;
+        AutoAimEngine* AutoAim = nullptr;
+        engine::InputSystem* Input = nullptr;  // Escape opens the menu
+        const TouchControls* Controls = nullptr;
+        ActivateNavbarButtonSignal* ActivateNavbar = nullptr;
+        InputDeviceSettings Settings;
+        FireEngine::Clock Now;  // seconds of scaled game time
+    };
+
+    // The three sticks come from the touch HUD; each may be null. They must outlive the device.
+    TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, Joystick* secondaryStick,
+                     engine::GameObject* mobileHud, Services services);
+    ~TouchInputDevice() override;
+    TouchInputDevice(const TouchInputDevice&) = delete;
+    TouchInputDevice& operator=(const TouchInputDevice&) = delete;
+
+    void ProcessPawnInput(bool canControlPawn, game::PlayerInputState& state) override;
+    float ProcessLocalPlayerAngle(bool canControlPawn) override;
+    void ProcessNonPawnInput() override;
+    void ShowDeviceUI(bool visible) override;
+
+    void OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn);
+    void OnAimAssistChanged(bool on) { _autoAimSettings.UseAutoAim = on; }
+    void OnAdaptiveControllerChanged(bool adaptive);
+    void OnDodgePressed() { _dodgePressed = true; }
+    void OnPerkPressed() { _perkPressed = true; }
+    void OnDedicatedJetpackPressed() { _dedicatedJetpackPressed = true; }
+    void OnDedicatedJetpackReleased() { _dedicatedJetpackPressed = false; }
+
+private:
+    struct Subscription {
+        Joystick* Stick;
+        engine::EventToken Down;
+        engine::EventToken Changed;
+        engine::EventToken Up;
+    };
+
+    static bool IsCancelled(const Joystick* stick, bool leftDeadzone, bool aimAssist);
+    static bool InDeadZone(const Joystick* stick) { return stick != nullptr && stick->InDeadZone(); }
+    float CalculateAngle(bool moveLeft, bool moveRight);
+    float Now() const { return _services.Now ? _services.Now() : 0.0f; }
+    void OnMoveJoystickPress();
+    void OnPrimaryJoystickChanged(engine::Vector3 value);
+    void OnPrimaryJoystickReleased();
+    void OnSecondaryFireJoystickChanged(engine::Vector3 value);
+    void OnSecondaryFireJoystickReleased();
+
+    Joystick* _moveJoystick;
+    Joystick* _primaryJoystick;
+    Joystick* _secondaryJoystick;
+    engine::GameObject* _mobileHud;
+    Services _services;
+    std::optional<engine::EventToken> _moveDown;
+    std::optional<Subscription> _primary;
+    std::optional<Subscription> _secondary;
+    IInputPawn* _localPlayer = nullptr;
+    const IAimPawn* _localAimPawn = nullptr;
+    bool _firePrimaryPressed = false;
+    bool _fireSecondaryPressed = false;
+    bool _dodgePressed = false;
+    bool _perkPressed = false;
+    bool _dedicatedJetpackPressed = false;
+    bool _primaryLeftDeadzone = false;
+    bool _secondaryLeftDeadzone = false;
+    bool _primaryEnteredFirezone = false;
+    bool _primaryPrevInDeadzone = false;
+    bool _secondaryPrevInDeadzone = false;
+    bool _primaryFiringFromDeadzone = false;
+    float _enteredPrimaryDeadzoneTime = std::numeric_limits<float>::max();
+    bool _primaryPrevPressed = false;
+    engine::Vector3 _fireJoystickValue{};
+    float _lastFireAngle = 0.0f;
+    AutoAimSettings _autoAimSettings;
+    bool _dodgeEligible = false;
+    float _moveInputTime = -std::numeric_limits<float>::max();
+    bool _isSecondaryJoystickHiddenByBombCancel = false;
+};
+
+}  // namespace skyrend::input

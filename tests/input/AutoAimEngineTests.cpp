@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "input/AutoAimEngine.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::input {
+namespace {
+
+struct AimPawn final : IAimPawn {
+    bool Alive = true;
+    bool Ghosted = false;
+    bool Owner = false;
+    bool Invisible = false;
+    int Team = 2;
+    engine::Vector3 At{};
+    engine::Vector2 Velocity{};
+    float Look = 90.0f;
+    float Joystick = 90.0f;
+    bool Aiming = false;
+    std::optional<AimWeapon> Weapon = AimWeapon{30.0f, 50.0f, 0.0f, 0.0f};
+
+    bool IsAlive() const override { return Alive; }
+    bool IsGhosted() const override { return Ghosted; }
+    bool IsOwner() const override { return Owner; }
+    bool IsInvisible() const override { return Invisible; }
+    bool SameTeam(const IAimPawn& other) const override {
+        return static_cast<const AimPawn&>(other).Team == Team;
+    }
+    engine::Vector3 Position() const override { return At; }
+    engine::Vector2 ServerVelocity() const override { return Velocity; }
+    float DistanceFromGround() const override { return 100.0f; }
+    float LookAngle() const override { return Look; }
+    float InputJoystickAngle() const override { return Joystick; }
+    bool IsAiming() const override { return Aiming; }
+    bool IsFiring() const override { return false; }
+    bool IsCarryingBomb() const override { return false; }
+    bool CurrentWeaponIsPrimary() const override { return true; }
+    std::optional<AimWeapon> CurrentWeapon() const override { return Weapon; }
+};
+
+struct FakeWorld final : IAutoAimWorld {
+    std::vector<const IAimPawn*> List;
+    engine::Vector2 Centre{};
+    std::vector<const IAimPawn*> Marked;
+    std::span<const IAimPawn* const> Pawns() const override { return List; }
+    bool HasLineOfSightOnScreen(const IAimPawn&, const IAimPawn&) const override { return true; }
+    engine::Vector2 MapCenter() const override { return Centre; }
+    void AutoAimTargetUpdated(const IAimPawn* target) override { Marked.push_back(target); }
+};
+
+class AutoAimEngineTest : public ::testing::Test {
+protected:
+    FakeWorld world;
+    skyrend::test::RecordingLog log;
+    float now = 10.0f;
+    AutoAimEngine engine{world, &log, [this] { return now; }, [] { return 0.1f; }};
+    AimPawn local;
+    AutoAimSettings assist{true, true, true, true};
+
+    AutoAimEngineTest() { local.Team = 1; }
+};
+
+TEST(AutoAimEasingTest, SmallDifferencesSnapAndLargeOnesGoTheShortWay) {
+    struct Case {
+        float Origin, Target, Distance2, Lock, Expected;
+    };
+    const Case cases[] = {
+        {10.0f, 10.5f, 0.0f, 0.0f, 10.5f},    {90.0f, 89.2f, 625.0f, 1.0f, 89.2f},
+        {0.0f, 200.0f, 625.0f, 0.0f, 344.0f},  // -160 at the slowest 10 %
+        {100.0f, 300.0f, 0.0f, 2.0f, 20.0f},   // -160 at the fastest 50 %
+        {350.0f, 10.0f, 0.0f, 0.0f, 352.0f},   // +20 across 0
+        {0.0f, 90.0f, 312.5f, 0.5f, 18.0f},    // 0.1 + 0.4 × 0.5 × 0.5
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(AutoAimEngine::EaseAngleChanges(c.Origin, c.Target, c.Distance2, c.Lock), c.Expected,
+                    1e-3f)
+            << c.Origin << " -> " << c.Target;
+    }
+}
+
+TEST_F(AutoAimEngineTest, SpawnAimFacesTheMapCentreFromEitherSide) {
+    world.Centre = {50.0f, 0.0f};
+    local.Alive = false;
+    const std::pair<float, float> cases[] = {{20.0f, 90.0f}, {30.0f, 90.0f}, {49.0f, 90.0f}, {60.0f, 270.0f}};
+    for (const auto& [x, expected] : cases) {
+        local.At = {x, 0.0f, 0.0f};
+        EXPECT_EQ(engine.TickAutoAim(assist, &local, false, false, false), expected) << x;
+    }
+    local.Alive = true;
+    local.Ghosted = true;
+    local.At = {80.0f, 0.0f, 0.0f};
+    EXPECT_EQ(engine.TickAutoAim(assist, &local, false, false, false), 270.0f);
+    EXPECT_EQ(world.Marked.back(), nullptr);
+}
+
+TEST_F(AutoAimEngineTest, TheLockLeadsAndFallsBackToTheDirectLineWhenOutOfReach) {
+    AimPawn enemy;
+    enemy.At = {10.0f, 10.0f, 0.0f};  // up and to the right: the direct line is 45
+    world.List = {&local, &enemy};
+    local.Owner = true;
+
+    struct Case {
+        const char* Name;
+        AimWeapon Weapon;
+        engine::Vector2 Velocity;
+        float Expected;
+    };
+    const Case cases[] = {
+        // A slow lob cannot reach it: aim along the direct line.
+        {"unreachable lob", {25.0f, 1.0f, 10.0f, 1.0f}, {}, 45.0f},
+        // A straight shot leads a falling target: aim level with where it will be.
+        {"led straight shot", {25.0f, 10.0f, 0.0f, 0.0f}, {0.0f, -7.0710678f}, 90.0f},
+    };
+    for (const Case& c : cases) {
+        local.Weapon = c.Weapon;
+        enemy.Velocity = c.Velocity;
+        local.Look = c.Expected;  // eased from the answer itself, so it snaps there
+        now += 1.0f;
+        const std::optional<float> angle = engine.TickAutoAim(assist, &local, false, false, false);
+        ASSERT_TRUE(angle.has_value()) << c.Name;
+        EXPECT_NEAR(*angle, c.Expected, 0.5f) << c.Name;
+        EXPECT_EQ(engine.LastTarget(), &enemy);
+        EXPECT_EQ(world.Marked.back(), &enemy);
+    }
+}
+
+TEST_F(AutoAimEngineTest, OnlyVisibleEnemiesInRangeAreLockedTheNearestFirst) {
+    AimPawn mate;
+    mate.Team = 1;
+    mate.At = {1.0f, 0.0f, 0.0f};
+    AimPawn hidden;
+    hidden.Invisible = true;
+    hidden.At = {2.0f, 0.0f, 0.0f};
+    AimPawn far;
+    far.At = {26.0f, 0.0f, 0.0f};
+    AimPawn ghost;
+    ghost.Ghosted = true;
+    ghost.At = {3.0f, 0.0f, 0.0f};
+    AimPawn second;
+    second.At = {8.0f, 0.0f, 0.0f};
+    AimPawn first;
+    first.At = {-5.0f, 0.0f, 0.0f};
+    world.List = {&mate, &hidden, &far, &ghost, &second, &first};
+    ASSERT_TRUE(engine.TickAutoAim(assist, &local, false, false, false).has_value());
+    EXPECT_EQ(engine.LastTarget(), &first);
+
+    first.Alive = false;  // a dead lock is replaced at once, not after the search interval
+    now += 0.02f;
+    engine.TickAutoAim(assist, &local, false, false, false);
+    EXPECT_EQ(engine.LastTarget(), &second);
+
+    world.List.clear();  // a pawn that left the match is dropped without being read
+    now += 0.3f;
+    engine.TickAutoAim(assist, &local, false, false, false);
+    EXPECT_EQ(engine.LastTarget(), nullptr);
+}
+
+TEST_F(AutoAimEngineTest, ManualAimThenAutoTurnAndCentre) {
+    const AutoAimSettings noAssist{true, false, true, true};
+    local.Look = 30.0f;
+    EXPECT_FALSE(engine.TickAutoAim(noAssist, &local, false, false, false).has_value())
+        << "nothing centres before the first manual aim";
+    EXPECT_FALSE(engine.TickAutoAim(noAssist, &local, true, false, false).has_value());
+    now += 0.1f;
+    EXPECT_FALSE(engine.TickAutoAim(noAssist, &local, false, false, false).has_value())
+        << "the call after manual";
+    now += 0.5f;
+    EXPECT_FALSE(engine.TickAutoAim(noAssist, &local, false, true, false).has_value())
+        << "within the turn delay";
+    now += 0.6f;
+    EXPECT_EQ(engine.TickAutoAim(noAssist, &local, false, true, false), 270.0f) << "walking left turns left";
+
+    // Idle: eases from 30 to the right-facing 90 over 1.25 s, fast first.
+    const std::optional<float> first = engine.TickAutoAim(noAssist, &local, false, false, false);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_GT(*first, 30.0f + 60.0f * 0.08f);
+    float last = *first;
+    local.Look = last;  // the device hands the angle to the pawn
+    for (int i = 0; i < 20; ++i) {
+        if (const std::optional<float> a = engine.TickAutoAim(noAssist, &local, false, false, false)) {
+            EXPECT_GE(*a, last);
+            last = *a;
+            local.Look = last;
+        }
+    }
+    EXPECT_FLOAT_EQ(last, 90.0f);
+}
+
+TEST_F(AutoAimEngineTest, NoLocalPawnNoAngle) {
+    EXPECT_FALSE(engine.TickAutoAim(assist, nullptr, false, false, false).has_value());
+    EXPECT_TRUE(world.Marked.empty());
+    EXPECT_FLOAT_EQ(engine.GetTargetAngle(local, nullptr), 0.0f);
+    EXPECT_EQ(log.Count(zarvo::LogLevel::Error, "Target is null"), 1);
+}
+
+}  // namespace
+}  // namespace skyrend::input

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "input/GameplayInputController.h"
+#include "input/InputTestSupport.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::input {
+namespace {
+
+using game::ModePauseState;
+using test::FakePawn;
+using test::RecordingDevice;
+using InputType = engine::ui::UIInputController::InputType;
+
+struct FakeMenus final : IMenuVisibility {
+    bool Open = false;
+    bool IsAnyMenuOpen() const override { return Open; }
+};
+
+struct FakeMode final : IModePauseSource {
+    ModePauseState State = ModePauseState::Running;
+    ModePauseState PauseState() const override { return State; }
+};
+
+class GameplayInputControllerTest : public ::testing::Test {
+protected:
+    std::vector<std::string> calls;
+    RecordingDevice touch{"touch", calls};
+    RecordingDevice pad{"pad", calls};
+    skyrend::test::RecordingLog log;
+    FakeMenus menus;
+    FakeMode mode;
+    InputStateContainer container;
+    engine::InputSystem input;
+    engine::ui::UIInputController uiInput{nullptr, nullptr, input};
+    FakePawn pawn;
+    double now = 0.0;
+    float pointerX = 0.0f;
+
+    GameplayInputController::Services Services(bool withMenus = true) {
+        return {&log, withMenus ? &menus : nullptr, &container, &uiInput, &mode, &input};
+    }
+
+    // The UI input rules pick the gamepad once a stick moves and the pointer rests.
+    void UseGamepad() {
+        input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+        input.QueueGamepadAxis(1, engine::GamepadAxis::LeftX, 0.8f);
+        input.BeginFrame(now += 0.016);
+        uiInput.Tick();
+    }
+    void UsePointer() {
+        pointerX += 10.0f;
+        input.QueueMousePosition({pointerX, 10.0f});
+        input.BeginFrame(now += 0.016);
+        uiInput.Tick();
+    }
+};
+
+TEST_F(GameplayInputControllerTest, ControlOnlyInGhostedOrSpawnedWithAPawnAndARunningMode) {
+    struct Case {
+        GameplayUIState State;
+        bool Expected;
+    };
+    const Case cases[] = {
+        {GameplayUIState::None, false},          {GameplayUIState::Intro, false},
+        {GameplayUIState::Ghosted, true},        {GameplayUIState::Spawned, true},
+        {GameplayUIState::SelectLoadout, false}, {GameplayUIState::Dead, false},
+        {GameplayUIState::Pending, false},       {GameplayUIState::Spectating, false},
+        {GameplayUIState::RoundOver, false},
+    };
+    GameplayInputController controller(touch, pad, Services());
+    controller.Initialize();
+    controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
+    EXPECT_FALSE(controller.CanControlPawn()) << "no local pawn yet";
+    controller.OnLocalPlayerCreated(&pawn);
+    for (const Case& c : cases) {
+        controller.OnGameplayUIStateChange(c.State);
+        EXPECT_EQ(controller.CanControlPawn(), c.Expected) << static_cast<int>(c.State);
+        EXPECT_EQ(touch.UiVisible, c.Expected) << static_cast<int>(c.State);
+        EXPECT_EQ(controller.GetInput().MoveUp, c.Expected);
+    }
+}
+
+TEST_F(GameplayInputControllerTest, MenusAndPausesSuspendControlUntilTheyEnd) {
+    GameplayInputController controller(touch, pad, Services());
+    controller.Initialize();
+    controller.OnLocalPlayerCreated(&pawn);
+    controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
+    ASSERT_TRUE(controller.CanControlPawn());
+
+    menus.Open = true;
+    controller.OnMenuVisibilityChanged(true);
+    EXPECT_FALSE(controller.CanControlPawn());
+    EXPECT_FALSE(uiInput.ForceStandaloneInput()) << "a visible menu lets the gamepad pointer drive it";
+    menus.Open = false;
+    controller.OnMenuVisibilityChanged(false);
+    EXPECT_TRUE(controller.CanControlPawn());
+    EXPECT_TRUE(uiInput.ForceStandaloneInput());
+
+    for (ModePauseState paused :
+         {ModePauseState::ReconnectPaused, ModePauseState::ReconnectResuming, ModePauseState::ManualPaused}) {
+        mode.State = paused;
+        controller.OnPauseStateChanged(paused);
+        EXPECT_FALSE(controller.CanControlPawn()) << static_cast<int>(paused);
+        EXPECT_EQ(touch.UiVisible, false);
+        mode.State = ModePauseState::Running;
+        controller.OnPauseStateChanged(ModePauseState::Running);
+        EXPECT_TRUE(controller.CanControlPawn());
+    }
+}
+
+TEST_F(GameplayInputControllerTest, GetInputHandsOutACopyOfThePersistentState) {
+    GameplayInputController controller(touch, pad, Services());
+    controller.Initialize();
+    container.State.IsSecondary = true;  // the selection persists between steps
+    const game::PlayerInputState first = controller.CurrentInput();
+    const game::PlayerInputState second = controller.CurrentInput();
+    EXPECT_FLOAT_EQ(first.Angle, 1.0f);
+    EXPECT_FLOAT_EQ(second.Angle, 2.0f);
+    EXPECT_TRUE(second.IsSecondary);
+    EXPECT_FLOAT_EQ(container.State.Angle, 2.0f);
+}
+
+TEST_F(GameplayInputControllerTest, TickWritesTheLookAngleUntilRoundOver) {
+    GameplayInputController controller(touch, pad, Services());
+    controller.Initialize();
+    controller.OnLocalPlayerCreated(&pawn);
+    controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
+    touch.AngleToReport = 135.0f;
+    controller.Tick();
+    ASSERT_EQ(pawn.LookAngles, std::vector<float>{135.0f});
+    calls.clear();
+    controller.OnGameplayUIStateChange(GameplayUIState::RoundOver);
+    controller.Tick();
+    EXPECT_EQ(pawn.LookAngles.size(), 1u);
+    EXPECT_EQ(calls, std::vector<std::string>{"touch:hide"});
+    EXPECT_FALSE(controller.CurrentInput().MoveUp) << "the simulation still pulls, without control";
+}
+
+TEST_F(GameplayInputControllerTest, SwitchingToTheGamepadMovesTheDeviceUiAndTheCursor) {
+    GameplayInputController controller(touch, pad, Services());
+    controller.Initialize();
+    controller.OnLocalPlayerCreated(&pawn);
+    controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
+    input.SetCursorVisible(true);
+    calls.clear();
+
+    UseGamepad();
+    EXPECT_TRUE(controller.IsGamepadConnected());
+    EXPECT_EQ(calls, (std::vector<std::string>{"touch:hide", "pad:show"}));
+    EXPECT_FALSE(input.CursorVisible());
+    controller.GetInput();
+    EXPECT_EQ(pad.ControlSeen, std::vector<bool>{true});
+    EXPECT_TRUE(touch.ControlSeen.empty());
+
+    calls.clear();
+    UsePointer();
+    EXPECT_FALSE(controller.IsGamepadConnected());
+    EXPECT_EQ(calls, (std::vector<std::string>{"pad:hide", "touch:show"}));
+
+    // Outside control only the cursor follows the switch.
+    controller.OnGameplayUIStateChange(GameplayUIState::Dead);
+    calls.clear();
+    UseGamepad();
+    EXPECT_FALSE(input.CursorVisible());
+    UsePointer();
+    EXPECT_TRUE(input.CursorVisible());
+    EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+TEST_F(GameplayInputControllerTest, WithoutAMenuControllerRefreshLogsAndChangesNothing) {
+    GameplayInputController controller(touch, pad, Services(/*withMenus=*/false));
+    controller.Initialize();
+    EXPECT_EQ(log.Count(zarvo::LogLevel::Error, "_menuVisibilityController failed to be injected"), 1);
+    EXPECT_TRUE(uiInput.ForceStandaloneInput()) << "the other subscriptions still happen";
+    controller.OnLocalPlayerCreated(&pawn);
+    controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
+    EXPECT_FALSE(controller.CanControlPawn());
+    EXPECT_FALSE(touch.UiVisible.has_value());
+    EXPECT_TRUE(log.Contains("no menu visibility controller"));
+    controller.Dispose();
+    EXPECT_FALSE(uiInput.ForceStandaloneInput());
+}
+
+}  // namespace
+}  // namespace skyrend::input
