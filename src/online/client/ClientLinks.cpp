@@ -9,7 +9,8 @@ VireoMatchClient::~VireoMatchClient() {
         _service.RemoveMessageListener(type, vireo::GameClientMessageHandler(relay.get(), &Relay::OnMessage));
 }
 
-game::IMatchClient::ListenerID VireoMatchClient::AddMessageListener(std::uint16_t type, MessageHandler handler) {
+game::IMatchClient::ListenerID VireoMatchClient::AddMessageListener(std::uint16_t type,
+                                                                    MessageHandler handler) {
     std::unique_ptr<Relay>& relay = _relays[type];
     if (!relay) {
         relay = std::make_unique<Relay>();

@@ -59,7 +59,8 @@ public:
 // The match core's client context over the netcode service: the service writes the message header.
 class VireoMatchClient final : public game::IMatchClient {
 public:
-    VireoMatchClient(vireo::IVireoService& service, IGameClientLink& client) : _service(service), _client(client) {}
+    VireoMatchClient(vireo::IVireoService& service, IGameClientLink& client)
+        : _service(service), _client(client) {}
     ~VireoMatchClient() override;
     VireoMatchClient(const VireoMatchClient&) = delete;
     VireoMatchClient& operator=(const VireoMatchClient&) = delete;

@@ -21,18 +21,23 @@ constexpr std::uint16_t Id(M m) {
 }
 
 constexpr std::array<std::uint16_t, 34> Listened{
-    Id(M::MsgJoinResponse),       Id(M::MsgSpectateResponse),    Id(M::MsgGetAward),
-    Id(M::MsgSpreeBegin),         Id(M::MsgSpreeEnd),            Id(M::MsgPlayerKill),
-    Id(M::MsgPlayerDamage),       Id(M::MsgPickup),              Id(M::MsgPickupDespawned),
-    Id(M::MsgPlayerChat),         Id(M::MsgChatWindow),          Id(M::MsgJumperHit),
-    Id(M::MsgAirstrikeBegin),     Id(M::MsgRoundStats),          Id(M::MsgSpectatorList),
-    Id(M::MsgMapVoteCandidateResponse), Id(M::MsgMapVotesUpdated), Id(M::MsgOptInsUpdated),
-    Id(M::MsgBountyAvailable),    Id(M::MsgBountyCompleted),     Id(M::MsgBountyLost),
-    Id(M::MsgPerkActivated),      Id(M::MsgPickupScheduleList),  Id(M::MsgBombDropped),
-    Id(M::MsgBombPickedUp),       Id(M::MsgBombReset),           Id(M::MsgBombExploded),
-    Id(M::MsgBombScored),         Id(M::MsgDestroyProjectile),   Id(M::MsgLoadoutUsed),
-    Id(M::MsgTimeScaleChanged),   Id(M::MsgEmote),               Id(M::MsgChallengeProgress),
-    Id(M::MsgPortalHit)};
+    Id(M::MsgJoinResponse),       Id(M::MsgSpectateResponse),
+    Id(M::MsgGetAward),           Id(M::MsgSpreeBegin),
+    Id(M::MsgSpreeEnd),           Id(M::MsgPlayerKill),
+    Id(M::MsgPlayerDamage),       Id(M::MsgPickup),
+    Id(M::MsgPickupDespawned),    Id(M::MsgPlayerChat),
+    Id(M::MsgChatWindow),         Id(M::MsgJumperHit),
+    Id(M::MsgAirstrikeBegin),     Id(M::MsgRoundStats),
+    Id(M::MsgSpectatorList),      Id(M::MsgMapVoteCandidateResponse),
+    Id(M::MsgMapVotesUpdated),    Id(M::MsgOptInsUpdated),
+    Id(M::MsgBountyAvailable),    Id(M::MsgBountyCompleted),
+    Id(M::MsgBountyLost),         Id(M::MsgPerkActivated),
+    Id(M::MsgPickupScheduleList), Id(M::MsgBombDropped),
+    Id(M::MsgBombPickedUp),       Id(M::MsgBombReset),
+    Id(M::MsgBombExploded),       Id(M::MsgBombScored),
+    Id(M::MsgDestroyProjectile),  Id(M::MsgLoadoutUsed),
+    Id(M::MsgTimeScaleChanged),   Id(M::MsgEmote),
+    Id(M::MsgChallengeProgress),  Id(M::MsgPortalHit)};
 
 constexpr std::int32_t PingMin = -1;
 constexpr std::int32_t PingMax = 65535;
@@ -47,41 +52,110 @@ void SkyrendClientService::HandleMessage(std::uint16_t messageID, vireo::DataRea
     using Handler = void (SkyrendClientService::*)(vireo::DataReader&);
     Handler handler = nullptr;
     switch (M(messageID)) {
-        case M::MsgSpectatorList: handler = &SkyrendClientService::OnSpectatorListUpdated; break;
-        case M::MsgPlayerChat: handler = &SkyrendClientService::OnPlayerChat; break;
-        case M::MsgJoinResponse: handler = &SkyrendClientService::OnJoinRequestResponse; break;
-        case M::MsgSpectateResponse: handler = &SkyrendClientService::OnSpectateRequestResponse; break;
-        case M::MsgGetAward: handler = &SkyrendClientService::OnGetAward; break;
-        case M::MsgSpreeBegin: handler = &SkyrendClientService::OnSpreeStarted; break;
-        case M::MsgSpreeEnd: handler = &SkyrendClientService::OnSpreeEnded; break;
-        case M::MsgPlayerKill: handler = &SkyrendClientService::OnPlayerKilled; break;
-        case M::MsgPlayerDamage: handler = &SkyrendClientService::OnPlayerDamaged; break;
-        case M::MsgPickup: handler = &SkyrendClientService::OnPickedUp; break;
-        case M::MsgChatWindow: handler = &SkyrendClientService::OnPlayerChatWindowToggled; break;
-        case M::MsgJumperHit: handler = &SkyrendClientService::OnJumperHit; break;
-        case M::MsgAirstrikeBegin: handler = &SkyrendClientService::OnAirstrikeStarted; break;
-        case M::MsgMapVoteCandidateResponse: handler = &SkyrendClientService::OnMapVoteCandidateResponse; break;
-        case M::MsgRoundStats: handler = &SkyrendClientService::OnRoundStatsReceived; break;
-        case M::MsgMapVotesUpdated: handler = &SkyrendClientService::OnMapVotesUpdated; break;
-        case M::MsgBountyCompleted: handler = &SkyrendClientService::OnBountyCompleted; break;
-        case M::MsgBountyLost: handler = &SkyrendClientService::OnBountyLost; break;
-        case M::MsgBountyAvailable: handler = &SkyrendClientService::OnBountyAvailable; break;
-        case M::MsgPerkActivated: handler = &SkyrendClientService::OnPerkActivated; break;
-        case M::MsgPickupScheduleList: handler = &SkyrendClientService::OnReceivedScheduledPickupSpawnList; break;
-        case M::MsgBombPickedUp: handler = &SkyrendClientService::OnBombPickedUp; break;
-        case M::MsgBombDropped: handler = &SkyrendClientService::OnBombDropped; break;
-        case M::MsgBombReset: handler = &SkyrendClientService::OnBombReset; break;
-        case M::MsgBombExploded: handler = &SkyrendClientService::OnBombExploded; break;
-        case M::MsgBombScored: handler = &SkyrendClientService::OnBombScored; break;
-        case M::MsgDestroyProjectile: handler = &SkyrendClientService::OnDestroyProjectile; break;
-        case M::MsgLoadoutUsed: handler = &SkyrendClientService::OnLoadoutUsed; break;
-        case M::MsgTimeScaleChanged: handler = &SkyrendClientService::OnTimeScaleChanged; break;
-        case M::MsgPickupDespawned: handler = &SkyrendClientService::OnPickupDespawned; break;
-        case M::MsgOptInsUpdated: handler = &SkyrendClientService::OnOptInVotesUpdated; break;
-        case M::MsgEmote: handler = &SkyrendClientService::OnEmojiMessageReceived; break;
-        case M::MsgChallengeProgress: handler = &SkyrendClientService::OnChallengeProgress; break;
-        case M::MsgPortalHit: handler = &SkyrendClientService::OnTeleportHit; break;
-        default: break;
+        case M::MsgSpectatorList:
+            handler = &SkyrendClientService::OnSpectatorListUpdated;
+            break;
+        case M::MsgPlayerChat:
+            handler = &SkyrendClientService::OnPlayerChat;
+            break;
+        case M::MsgJoinResponse:
+            handler = &SkyrendClientService::OnJoinRequestResponse;
+            break;
+        case M::MsgSpectateResponse:
+            handler = &SkyrendClientService::OnSpectateRequestResponse;
+            break;
+        case M::MsgGetAward:
+            handler = &SkyrendClientService::OnGetAward;
+            break;
+        case M::MsgSpreeBegin:
+            handler = &SkyrendClientService::OnSpreeStarted;
+            break;
+        case M::MsgSpreeEnd:
+            handler = &SkyrendClientService::OnSpreeEnded;
+            break;
+        case M::MsgPlayerKill:
+            handler = &SkyrendClientService::OnPlayerKilled;
+            break;
+        case M::MsgPlayerDamage:
+            handler = &SkyrendClientService::OnPlayerDamaged;
+            break;
+        case M::MsgPickup:
+            handler = &SkyrendClientService::OnPickedUp;
+            break;
+        case M::MsgChatWindow:
+            handler = &SkyrendClientService::OnPlayerChatWindowToggled;
+            break;
+        case M::MsgJumperHit:
+            handler = &SkyrendClientService::OnJumperHit;
+            break;
+        case M::MsgAirstrikeBegin:
+            handler = &SkyrendClientService::OnAirstrikeStarted;
+            break;
+        case M::MsgMapVoteCandidateResponse:
+            handler = &SkyrendClientService::OnMapVoteCandidateResponse;
+            break;
+        case M::MsgRoundStats:
+            handler = &SkyrendClientService::OnRoundStatsReceived;
+            break;
+        case M::MsgMapVotesUpdated:
+            handler = &SkyrendClientService::OnMapVotesUpdated;
+            break;
+        case M::MsgBountyCompleted:
+            handler = &SkyrendClientService::OnBountyCompleted;
+            break;
+        case M::MsgBountyLost:
+            handler = &SkyrendClientService::OnBountyLost;
+            break;
+        case M::MsgBountyAvailable:
+            handler = &SkyrendClientService::OnBountyAvailable;
+            break;
+        case M::MsgPerkActivated:
+            handler = &SkyrendClientService::OnPerkActivated;
+            break;
+        case M::MsgPickupScheduleList:
+            handler = &SkyrendClientService::OnReceivedScheduledPickupSpawnList;
+            break;
+        case M::MsgBombPickedUp:
+            handler = &SkyrendClientService::OnBombPickedUp;
+            break;
+        case M::MsgBombDropped:
+            handler = &SkyrendClientService::OnBombDropped;
+            break;
+        case M::MsgBombReset:
+            handler = &SkyrendClientService::OnBombReset;
+            break;
+        case M::MsgBombExploded:
+            handler = &SkyrendClientService::OnBombExploded;
+            break;
+        case M::MsgBombScored:
+            handler = &SkyrendClientService::OnBombScored;
+            break;
+        case M::MsgDestroyProjectile:
+            handler = &SkyrendClientService::OnDestroyProjectile;
+            break;
+        case M::MsgLoadoutUsed:
+            handler = &SkyrendClientService::OnLoadoutUsed;
+            break;
+        case M::MsgTimeScaleChanged:
+            handler = &SkyrendClientService::OnTimeScaleChanged;
+            break;
+        case M::MsgPickupDespawned:
+            handler = &SkyrendClientService::OnPickupDespawned;
+            break;
+        case M::MsgOptInsUpdated:
+            handler = &SkyrendClientService::OnOptInVotesUpdated;
+            break;
+        case M::MsgEmote:
+            handler = &SkyrendClientService::OnEmojiMessageReceived;
+            break;
+        case M::MsgChallengeProgress:
+            handler = &SkyrendClientService::OnChallengeProgress;
+            break;
+        case M::MsgPortalHit:
+            handler = &SkyrendClientService::OnTeleportHit;
+            break;
+        default:
+            break;
     }
     if (handler == nullptr) return;
     try {
@@ -193,7 +267,7 @@ void SkyrendClientService::OnPlayerDamaged(vireo::DataReader& reader) {
     if (!pawnHit) {
         hit = _core->Engine().FindByID(vireo::NetworkEntityID{reader.ReadUInt32()});
         form = dynamic_cast<game::SurvivalBaseEntity*>(hit) != nullptr ? game::PlayerDamageForm::SurvivalBase
-                                                                      : game::PlayerDamageForm::Robot;
+                                                                       : game::PlayerDamageForm::Robot;
     }
     reader.SetState(start);
     const game::PlayerDamageMessage message = game::PlayerDamageMessage::Read(reader, form);
@@ -344,10 +418,11 @@ void SkyrendClientService::OnBombScored(vireo::DataReader& reader) {
 void SkyrendClientService::OnDestroyProjectile(vireo::DataReader& reader) {
     const std::uint32_t id = reader.ReadUInt32();
     if (!_core) return;
-    auto* projectile = dynamic_cast<game::ProjectileEntity*>(_core->Engine().FindByID(vireo::NetworkEntityID{id}));
+    auto* projectile =
+        dynamic_cast<game::ProjectileEntity*>(_core->Engine().FindByID(vireo::NetworkEntityID{id}));
     if (projectile == nullptr) return;
-    projectile->ClientExplodeProjectile(game::ProjectileExplodeCause::Expired, projectile->CalculateNormalDirection(),
-                                        true);
+    projectile->ClientExplodeProjectile(game::ProjectileExplodeCause::Expired,
+                                        projectile->CalculateNormalDirection(), true);
 }
 
 void SkyrendClientService::OnLoadoutUsed(vireo::DataReader& reader) {
@@ -395,7 +470,8 @@ void SkyrendClientService::OnOptInVotesUpdated(vireo::DataReader& reader) {
         }
         if (vote.Team == local->Team) votes[playerID] = std::move(vote);
     }
-    Log().Log("{0} Total opt-ins: {1}; Relevant opt-ins: {2}", "OnOptInVotesUpdated", int(count), votes.size());
+    Log().Log("{0} Total opt-ins: {1}; Relevant opt-ins: {2}", "OnOptInVotesUpdated", int(count),
+              votes.size());
     _optInVotes = std::move(votes);
     Fire(_signals.OptInVotesUpdated, _optInVotes);
 }

@@ -25,10 +25,10 @@ void WriteOfflineUserRecord(vireo::DataWriter& writer, const data::ServerUserDat
     writer.WriteInt32(user.IsAdmin);
     writer.WriteInt32(user.UserID);
     writer.WriteString(user.Alias);
-    for (std::int32_t field : {user.LevelID, user.XP, user.LeagueID, user.Valor, user.BadgeID, user.AvatarID,
-                               user.AvatarTypeUpgradeLevelID, user.JetID, user.Perk1ID, user.Perk2ID,
-                               user.Perk3ID, user.BountyRarity, user.BountyTime, user.TotalGames,
-                               user.PlayShards})
+    for (std::int32_t field :
+         {user.LevelID, user.XP, user.LeagueID, user.Valor, user.BadgeID, user.AvatarID,
+          user.AvatarTypeUpgradeLevelID, user.JetID, user.Perk1ID, user.Perk2ID, user.Perk3ID,
+          user.BountyRarity, user.BountyTime, user.TotalGames, user.PlayShards})
         writer.WriteInt32(field);
     const std::vector<data::UserLoadoutData> none;
     const std::vector<data::UserLoadoutData>& loadouts = user.Loadout ? *user.Loadout : none;
@@ -69,7 +69,8 @@ void SkyrendClientService::OnSendChatMessage(const std::string& message) {
     }
     // Only the client's own "cl_" commands run here (an unknown one is logged by the engine); the server
     // authorises every other command line itself.
-    if (_core->Engine().IsCommandString(message) && IsClientCommand(message)) _core->Engine().ExecuteCommand(message);
+    if (_core->Engine().IsCommandString(message) && IsClientCommand(message))
+        _core->Engine().ExecuteCommand(message);
     PlayerEntity* local = _core->LocalPlayer();
     const std::int32_t userID = PlayerCache ? PlayerCache->UserID() : 0;
     Send(game::MessageId(M::MsgPlayerChat), [&](vireo::DataWriter& w) {
@@ -83,7 +84,8 @@ void SkyrendClientService::OnSendChatMessage(const std::string& message) {
 void SkyrendClientService::OnRequestJoin(std::uint8_t preferredTeam) {
     _isRejoining = false;
     const bool offline = LoopbackService && LoopbackService->IsRunning() && VireoService;
-    const data::ServerUserData user = offline ? VireoService->CreateOfflineUserData() : data::ServerUserData{};
+    const data::ServerUserData user =
+        offline ? VireoService->CreateOfflineUserData() : data::ServerUserData{};
     Send(game::MessageId(M::MsgRequestJoin), [&](vireo::DataWriter& w) {
         w.WriteBits(preferredTeam, 4);
         if (offline) WriteOfflineUserRecord(w, user);

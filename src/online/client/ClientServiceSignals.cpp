@@ -14,8 +14,7 @@ ClientServiceSignals ClientServiceSignals::MakeAll() {
 
 ClientServiceSignals ClientServiceSignals::Resolve(zarvo::IContainer& container) {
     ClientServiceSignals signals;
-#define SKYREND_SIGNAL_RESOLVE(Type, Name) \
-    signals.Name = container.Get<Type>();
+#define SKYREND_SIGNAL_RESOLVE(Type, Name) signals.Name = container.Get<Type>();
     SKYREND_CLIENT_SERVICE_SIGNALS(SKYREND_SIGNAL_RESOLVE)
 #undef SKYREND_SIGNAL_RESOLVE
     return signals;

@@ -64,7 +64,10 @@ struct DamageInfo {
 struct PickupDespawnInfo {
     PickupDespawnInfo(PlayerEntity* player, game::SpawnItemType type, bool isLocalPlayer, Vector2D position,
                       std::int16_t duration)
-        : Player(player), SpawnItemType(type), IsLocalPlayer(isLocalPlayer), Position(position),
+        : Player(player),
+          SpawnItemType(type),
+          IsLocalPlayer(isLocalPlayer),
+          Position(position),
           Duration(duration) {}
     PlayerEntity* Player;
     game::SpawnItemType SpawnItemType;
@@ -108,7 +111,8 @@ class BountyAvailableSignal : public zarvo::Signal<Facade*, std::int32_t, double
 class BountyCompletedSignal : public zarvo::Signal<Facade*> {};
 class BountyLostSignal : public zarvo::Signal<game::BountyLostStatus> {};
 // (sender or none, alias, text, user id)
-class ChatMessageReceivedSignal : public zarvo::Signal<PlayerEntity*, std::string, std::string, std::int32_t> {};
+class ChatMessageReceivedSignal
+    : public zarvo::Signal<PlayerEntity*, std::string, std::string, std::int32_t> {};
 class ChatWindowToggledSignal : public zarvo::Signal<PlayerEntity*, bool> {};
 class CustomGameHostChangedSignal : public zarvo::Signal<std::int32_t> {};
 class EntityHealedSignal : public zarvo::Signal<vireo::GameEntity*, std::int32_t> {};
@@ -158,8 +162,7 @@ class PortalExitSignal : public zarvo::Signal<std::int32_t, bool> {};
 class PostGameTickSignal : public zarvo::Signal<float> {};
 class PostJoinRoomSignal : public zarvo::Signal<> {};
 class PowerUpHUDOccupiedSpaceChangedSignal : public zarvo::Signal<float> {};
-class PredictedProjectileDamagedSignal
-    : public zarvo::Signal<Vector2D, game::IDamageable*, PlayerEntity*> {};
+class PredictedProjectileDamagedSignal : public zarvo::Signal<Vector2D, game::IDamageable*, PlayerEntity*> {};
 class PredictedProjectileSpawnedSignal : public zarvo::Signal<game::ProjectileEntity*> {};
 class ProjectileDestroyedSignal : public zarvo::Signal<Facade*> {};
 class RequestSpectateSignal : public zarvo::Signal<> {};

@@ -62,7 +62,7 @@ void SkyrendClientService::RecordOldWeaponTypes(
                      copy.LevelID = record.LevelID;
                      copy.WeaponSelected = record.WeaponSelected;
                      copy.XP = record.XP;
-                     copy.UpgradeLevelID = 0;  // not part of the snapshot
+                     copy.UpgradeLevelID = 0;  // left out of the snapshot
                      return copy;
                  });
 }

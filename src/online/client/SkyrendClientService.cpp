@@ -34,7 +34,8 @@ public:
 };
 
 void RemoveEntry(std::vector<FacadeEntry>& list, vireo::GameEntity* entity) {
-    auto found = std::find_if(list.begin(), list.end(), [&](const FacadeEntry& e) { return e.Entity == entity; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const FacadeEntry& e) { return e.Entity == entity; });
     if (found != list.end()) list.erase(found);
 }
 
@@ -56,8 +57,10 @@ void QueuedPickupScheduleInfo::DeserializeList(vireo::DataReader& reader,
     for (std::uint8_t i = 0; i < count; ++i) into.push_back(Deserialize(reader));
 }
 
-SkyrendClientService::SkyrendClientService(ClientServiceSignals signals, std::unique_ptr<IFrameTime> frameTime)
-    : _signals(std::move(signals)), _frameTime(frameTime ? std::move(frameTime) : std::make_unique<EngineFrameTime>()) {}
+SkyrendClientService::SkyrendClientService(ClientServiceSignals signals,
+                                           std::unique_ptr<IFrameTime> frameTime)
+    : _signals(std::move(signals)),
+      _frameTime(frameTime ? std::move(frameTime) : std::make_unique<EngineFrameTime>()) {}
 
 SkyrendClientService::~SkyrendClientService() {
     if (_initialized) Dispose();
@@ -99,8 +102,12 @@ void SkyrendClientService::RegisterSignals(bool add) {
 struct SkyrendClientService::MessageRelay {
     SkyrendClientService* service;
     std::uint16_t id;
-    void OnMessage(std::reference_wrapper<vireo::DataReader> reader) { service->HandleMessage(id, reader.get()); }
-    vireo::GameClientMessageHandler Handler() { return vireo::GameClientMessageHandler(this, &MessageRelay::OnMessage); }
+    void OnMessage(std::reference_wrapper<vireo::DataReader> reader) {
+        service->HandleMessage(id, reader.get());
+    }
+    vireo::GameClientMessageHandler Handler() {
+        return vireo::GameClientMessageHandler(this, &MessageRelay::OnMessage);
+    }
 };
 
 void SkyrendClientService::Initialize() {
@@ -108,7 +115,8 @@ void SkyrendClientService::Initialize() {
     _initialized = true;
     RegisterSignals(true);
     if (SceneLoader) {
-        _sceneHandler = vireo::MulticastEvent<std::string, std::string>::Handler(this, &SkyrendClientService::OnSceneChanged);
+        _sceneHandler = vireo::MulticastEvent<std::string, std::string>::Handler(
+            this, &SkyrendClientService::OnSceneChanged);
         SceneLoader->SceneChanged().Add(_sceneHandler);
     }
     if (VireoService) {
@@ -179,17 +187,19 @@ void SkyrendClientService::Tick() {
     if (!_replayMode) {
         _frameTime->SetTimeScale(_inGameScene ? _core->TimeScale : 1.0f);
     } else if (!_pauseReplay) {
-        if (_replayDelay > 0.0f) _replayDelay -= _frameTime->DeltaTime();
-        else if (ReplayStepper != nullptr) ReplayStepper->AdvanceReplay(_frameTime->DeltaTime());
+        if (_replayDelay > 0.0f)
+            _replayDelay -= _frameTime->DeltaTime();
+        else if (ReplayStepper != nullptr)
+            ReplayStepper->AdvanceReplay(_frameTime->DeltaTime());
     }
     if (!_core) return;
     game::IGameMode* mode = _core->GameMode();
-    if (mode != nullptr && mode->State() == game::GameState::GameOver && mode->GameTimer() <= GameOverDisconnectTime &&
-        VireoService)
+    if (mode != nullptr && mode->State() == game::GameState::GameOver &&
+        mode->GameTimer() <= GameOverDisconnectTime && VireoService)
         VireoService->Disconnect();
 }
 
-void SkyrendClientService::DrawDebug() {
+void SkyrendClientService::OnDrawGizmos() {
     if (_core && VireoSettings && VireoSettings->DrawClientDebugOverlay()) _core->DrawDebugOverlay();
 }
 
@@ -284,10 +294,11 @@ void SkyrendClientService::OnJoinedRoom(const vireo::DataReader::ReaderState& st
         return;
     }
     _matchClient = std::make_unique<VireoMatchClient>(*VireoService, *Client);
-    _core = std::make_unique<game::SkyrendGameCore>(DataService, ArenaCache, _matchClient.get(), nullptr, Log(),
-                                                    nullptr, Client->EntityTable());
+    _core = std::make_unique<game::SkyrendGameCore>(DataService, ArenaCache, _matchClient.get(), nullptr,
+                                                    Log(), nullptr, Client->EntityTable());
     _core->OnPredictedProjectileCreated.Register(this, &SkyrendClientService::OnPredictedProjectileCreated);
-    _core->OnPredictedProjectileDestroyed.Register(this, &SkyrendClientService::OnPredictedProjectileDestroyed);
+    _core->OnPredictedProjectileDestroyed.Register(this,
+                                                   &SkyrendClientService::OnPredictedProjectileDestroyed);
     _core->OnPredictedProjectileReplaced.Register(this, &SkyrendClientService::OnPredictedProjectileReplaced);
     _core->OnClientInputDelayed.Register(this, &SkyrendClientService::OnClientInputDelayed);
     _core->IsReplayMode = _replayMode;
@@ -341,7 +352,8 @@ void SkyrendClientService::OnApplicationReload() {
 
 void SkyrendClientService::OnMapChanged(const std::int32_t& mapID) {
     if (!_core) return;
-    if (_replayMode && (_core->Session == nullptr || _core->Session->MapID == 0 || _core->Session->MapID != mapID))
+    if (_replayMode &&
+        (_core->Session == nullptr || _core->Session->MapID == 0 || _core->Session->MapID != mapID))
         _replayDelay = MapChangeReplayDelay;
     try {
         _core->LoadMap(mapID);
@@ -487,8 +499,10 @@ void SkyrendClientService::OnPredictedProjectileDestroyed(game::IProjectile* con
     if (projectile == nullptr) return;
     auto found = _predictedProjectileFacades.find(projectile->ShotSequence());
     if (found == _predictedProjectileFacades.end()) return;
-    if (found->second != nullptr) found->second->OnEntityDespawned();
-    else Log().Log("Predicted Projectile projectileFacade was null when attempting destruction");
+    if (found->second != nullptr)
+        found->second->OnEntityDespawned();
+    else
+        Log().Log("Predicted Projectile projectileFacade was null when attempting destruction");
     _predictedProjectileFacades.erase(found);
 }
 
@@ -500,8 +514,10 @@ void SkyrendClientService::OnClientInputDelayed(const bool& delayed) {
             if (entry.Facade == _localPawnFacade && pawn != nullptr) alive = pawn->IsAlive();
         }
     }
-    if (delayed && alive) Fire(_signals.Reconnecting, true);
-    else Fire(_signals.Reconnected);
+    if (delayed && alive)
+        Fire(_signals.Reconnecting, true);
+    else
+        Fire(_signals.Reconnected);
 }
 
 }  // namespace skyrend::online

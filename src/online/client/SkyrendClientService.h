@@ -84,6 +84,8 @@ public:
 class SkyrendClientService final : public vireo::ISkyrendClientService,
                                    public zarvo::IInitialize,
                                    public zarvo::ITickable,
+                                   public zarvo::IGizmoTicker,
+                                   public zarvo::IDelayedInitialize,
                                    public zarvo::IDisposable {
 public:
     static constexpr int MaxStepsPerFrame = 8;
@@ -119,9 +121,11 @@ public:
 
     // ---- lifecycle ----
     void Initialize() override;
-    void DelayedInitialize();
+    // After each delayed injection (the gameplay scene's start): the core gets the input device.
+    void DelayedInitialize() override;
     void Tick() override;
-    void DrawDebug();
+    // The debug-draw pass: the core's overlay when the settings switch it on.
+    void OnDrawGizmos() override;
     void Dispose() override;
 
     // ---- what the rest of the application reads ----
@@ -218,8 +222,10 @@ private:
     void Listen(const std::shared_ptr<S>& signal, bool add, L listener) {
         if (!signal) return;
         const typename S::ListenerType bound(this, listener);
-        if (add) signal->Register(bound);
-        else signal->UnRegister(bound);
+        if (add)
+            signal->Register(bound);
+        else
+            signal->UnRegister(bound);
     }
     void RegisterSignals(bool add);
     zarvo::IZarvoLog& Log() const;
@@ -230,7 +236,8 @@ private:
     void EndReplay();
     void EndActiveRecording() {}
 
-    void OnJoinedRoom(const vireo::DataReader::ReaderState& state, const std::reference_wrapper<vireo::DataReader>& reader);
+    void OnJoinedRoom(const vireo::DataReader::ReaderState& state,
+                      const std::reference_wrapper<vireo::DataReader>& reader);
     void OnLeftRoom();
     void OnDisconnected(const vireo::ConnectionStatus& status, const std::string& cause);
     void OnApplicationReload();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/staticdata/StaticData.h"
 #include "game/core/SessionEntity.h"
 #include "game/entities/FlameEntity.h"
 #include "game/entities/PawnEntity.h"
@@ -111,6 +112,25 @@ TEST_F(ClientEntitiesTest, AnEntityOutsideARoomStaysWithTheGameClient) {
     f.signals.EntitySpawned->Fire(Ref(raw));
     EXPECT_EQ(f.link->Owned.size(), 1u);
     EXPECT_EQ(f.log->Count(zarvo::LogLevel::Error, "Trying to spawn entity when not in room"), 1);
+}
+
+TEST(ClientSessionTest, TheSessionRecordGetsTheRoomConfigurationOfTheRoomData) {
+    ClientServiceFixture f;
+    auto data = std::make_shared<data::StaticData>();
+    auto config = std::make_shared<data::RoomConfig>();
+    config->ID = 6;
+    config->JumpForce = 12.5f;
+    data->Configs = std::vector<std::shared_ptr<data::RoomConfig>>{config};
+    f.dataService->Configure(data);
+    RoomData room;
+    room.RoomConfigID = 6;
+    f.JoinRoom(room);
+    auto session = vireo::ObjectPool<game::SessionEntity>::Get();
+    game::SessionEntity& raw = *session;
+    f.link->Owned[&raw] = vireo::PooledCast<vireo::INetworkedEntity>(std::move(session));
+    f.signals.EntitySpawned->Fire(Ref(raw));
+    EXPECT_EQ(raw.RoomConfigID, 6);
+    EXPECT_FLOAT_EQ(raw.JumpForce, 12.5f);
 }
 
 TEST_F(ClientEntitiesTest, InputStallWithoutALivePawnReportsReconnected) {

@@ -70,22 +70,27 @@ const Vector2D Half{0.5f, -0.25f};
 
 std::vector<MessageCase> ReceivedCases() {
     return {
-        MessageCase{"SpectatorList", M::MsgSpectatorList,
+        MessageCase{"SpectatorList",
+                    M::MsgSpectatorList,
                     [](W& w) {
                         w.WriteVarUInt16(2);
                         w.WriteString("ann");
                         w.WriteString("bob");
                     },
-                    Setup::NoRoom, {"SpectateListChanged \"ann\";\"bob\";"}},
-        MessageCase{"ChatFromPlayer", M::MsgPlayerChat,
+                    Setup::NoRoom,
+                    {"SpectateListChanged \"ann\";\"bob\";"}},
+        MessageCase{"ChatFromPlayer",
+                    M::MsgPlayerChat,
                     [](W& w) {
                         w.WriteBool(true);
                         w.WriteUInt16(2);
                         w.WriteString("ace");
                         w.WriteString("hi");
                     },
-                    Setup::InRoom, {"ChatMessageReceived p2 \"ace\" \"hi\" 0"}},
-        MessageCase{"ChatFromSpectator", M::MsgPlayerChat,
+                    Setup::InRoom,
+                    {"ChatMessageReceived p2 \"ace\" \"hi\" 0"}},
+        MessageCase{"ChatFromSpectator",
+                    M::MsgPlayerChat,
                     [](W& w) {
                         w.WriteBool(false);
                         w.WriteUInt16(0);
@@ -93,60 +98,82 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteString("hello");
                         w.WriteInt32(77);
                     },
-                    Setup::InRoom, {"ChatMessageReceived none \"watcher\" \"hello\" 77"}},
+                    Setup::InRoom,
+                    {"ChatMessageReceived none \"watcher\" \"hello\" 77"}},
         MessageCase{"ChatOutsideARoom", M::MsgPlayerChat, [](W& w) { w.WriteBool(true); }, Setup::NoRoom, {}},
-        MessageCase{"JoinGranted", M::MsgJoinResponse,
+        MessageCase{"JoinGranted",
+                    M::MsgJoinResponse,
                     [](W& w) {
                         w.WriteBool(true);
                         w.WriteUInt16(2);
                     },
-                    Setup::InRoom, {"JoinRequestGranted 2"}},
-        MessageCase{"JoinDenied", M::MsgJoinResponse,
+                    Setup::InRoom,
+                    {"JoinRequestGranted 2"}},
+        MessageCase{"JoinDenied",
+                    M::MsgJoinResponse,
                     [](W& w) {
                         w.WriteBool(false);
                         w.WriteByte(3);
                     },
-                    Setup::InRoom, {"JoinRequestDenied 3"}},
-        MessageCase{"SpectateGranted", M::MsgSpectateResponse, [](W& w) { w.WriteBool(true); }, Setup::InRoom,
+                    Setup::InRoom,
+                    {"JoinRequestDenied 3"}},
+        MessageCase{"SpectateGranted",
+                    M::MsgSpectateResponse,
+                    [](W& w) { w.WriteBool(true); },
+                    Setup::InRoom,
                     {"SpectateRequestGranted"}},
-        MessageCase{"SpectateDenied", M::MsgSpectateResponse, [](W& w) { w.WriteBool(false); }, Setup::InRoom,
+        MessageCase{"SpectateDenied",
+                    M::MsgSpectateResponse,
+                    [](W& w) { w.WriteBool(false); },
+                    Setup::InRoom,
                     {"SpectateRequestDenied"}},
-        MessageCase{"AwardAction", M::MsgGetAward,
+        MessageCase{"AwardAction",
+                    M::MsgGetAward,
                     [](W& w) {
                         w.WriteByte(0);
                         w.WriteByte(1);  // Assist
                         w.WriteVarInt16(100);
                         w.WriteInt16(2);
                     },
-                    Setup::InRoom, {"GameKillAward 1 100 2"}},
-        MessageCase{"AwardMedal", M::MsgGetAward,
+                    Setup::InRoom,
+                    {"GameKillAward 1 100 2"}},
+        MessageCase{"AwardMedal",
+                    M::MsgGetAward,
                     [](W& w) {
                         w.WriteByte(1);
                         w.WriteByte(26);  // FirstBlood
                         w.WriteVarInt16(50);
                     },
-                    Setup::InRoom, {"GameMedal 26 50"}},
+                    Setup::InRoom,
+                    {"GameMedal 26 50"}},
         MessageCase{"AwardUnknownType", M::MsgGetAward, [](W& w) { w.WriteByte(5); }, Setup::InRoom, {}},
-        MessageCase{"SpreeStartWhilePaused", M::MsgSpreeBegin,
+        MessageCase{"SpreeStartWhilePaused",
+                    M::MsgSpreeBegin,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteByte(3);
                     },
-                    Setup::Paused, {"SpreeStarted p2 3"}},
-        MessageCase{"SpreeEnd", M::MsgSpreeEnd,
+                    Setup::Paused,
+                    {"SpreeStarted p2 3"}},
+        MessageCase{"SpreeEnd",
+                    M::MsgSpreeEnd,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteBool(true);
                         w.WriteUInt16(1);
                     },
-                    Setup::InRoom, {"SpreeEnded p2 p1"}},
-        MessageCase{"SpreeEndWhilePaused", M::MsgSpreeEnd,
+                    Setup::InRoom,
+                    {"SpreeEnded p2 p1"}},
+        MessageCase{"SpreeEndWhilePaused",
+                    M::MsgSpreeEnd,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteBool(false);
                     },
-                    Setup::Paused, {}},
-        MessageCase{"Kill", M::MsgPlayerKill,
+                    Setup::Paused,
+                    {}},
+        MessageCase{"Kill",
+                    M::MsgPlayerKill,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteInt32(5);
@@ -158,8 +185,10 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteUInt16(1);
                         w.WriteUInt16(4);
                     },
-                    Setup::InRoom, {"PawnKilled p2 p1 weapon=0 projectile=9 offset=(0.50,-0.25) streak=4"}},
-        MessageCase{"KillWhilePaused", M::MsgPlayerKill,
+                    Setup::InRoom,
+                    {"PawnKilled p2 p1 weapon=0 projectile=9 offset=(0.50,-0.25) streak=4"}},
+        MessageCase{"KillWhilePaused",
+                    M::MsgPlayerKill,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteInt32(5);
@@ -168,8 +197,10 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteSingle(0.0f, 0.01f);
                         w.WriteBool(false);
                     },
-                    Setup::Paused, {}},
-        MessageCase{"KillInReplay", M::MsgPlayerKill,
+                    Setup::Paused,
+                    {}},
+        MessageCase{"KillInReplay",
+                    M::MsgPlayerKill,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteInt32(5);
@@ -178,20 +209,32 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteSingle(0.0f, 0.01f);
                         w.WriteBool(false);
                     },
-                    Setup::Replay, {"PawnKilled p2 none weapon=0 projectile=none offset=(0.00,0.00) streak=0"}},
-        MessageCase{"DamageToAPawn", M::MsgPlayerDamage,
+                    Setup::Replay,
+                    {"PawnKilled p2 none weapon=0 projectile=none offset=(0.00,0.00) streak=0"}},
+        MessageCase{"DamageToAPawn",
+                    M::MsgPlayerDamage,
                     [](W& w) {
                         Damage(w, game::PlayerDamageForm::Pawn, 30, 2, 1, 5,
                                game::PlayerDamageMessage::ProjectileHit{9, {0.3f, 0.1f}});
                     },
-                    Setup::InRoom, {"PawnDamaged p2 p1 hit=none damage=30 weapon=0 offset=(0.30,0.10)"}},
-        MessageCase{"DamageToARobot", M::MsgPlayerDamage,
-                    [](W& w) { Damage(w, game::PlayerDamageForm::Robot, 12, 2, std::nullopt, std::nullopt, std::nullopt, 55); },
-                    Setup::InRoom, {"PawnDamaged p2 none hit=none damage=12 weapon=0 offset=(0.00,0.00)"}},
-        MessageCase{"DamageWhilePaused", M::MsgPlayerDamage,
-                    [](W& w) { Damage(w, game::PlayerDamageForm::Pawn, 30, 2, 1, std::nullopt, std::nullopt); },
-                    Setup::Paused, {}},
-        MessageCase{"PickupByTheLocalPlayer", M::MsgPickup,
+                    Setup::InRoom,
+                    {"PawnDamaged p2 p1 hit=none damage=30 weapon=0 offset=(0.30,0.10)"}},
+        MessageCase{"DamageToARobot",
+                    M::MsgPlayerDamage,
+                    [](W& w) {
+                        Damage(w, game::PlayerDamageForm::Robot, 12, 2, std::nullopt, std::nullopt,
+                               std::nullopt, 55);
+                    },
+                    Setup::InRoom,
+                    {"PawnDamaged p2 none hit=none damage=12 weapon=0 offset=(0.00,0.00)"}},
+        MessageCase{
+            "DamageWhilePaused",
+            M::MsgPlayerDamage,
+            [](W& w) { Damage(w, game::PlayerDamageForm::Pawn, 30, 2, 1, std::nullopt, std::nullopt); },
+            Setup::Paused,
+            {}},
+        MessageCase{"PickupByTheLocalPlayer",
+                    M::MsgPickup,
                     [](W& w) {
                         w.WriteUInt16(1);
                         w.WriteUInt16(2);  // DoubleDamage
@@ -201,8 +244,10 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteInt16(10);
                         w.WriteBool(false);
                     },
-                    Setup::InRoom, {"PickupDespawned p1 item=2 local=true at=(1.50,2.50) duration=10"}},
-        MessageCase{"PickupByAnUnknownPlayer", M::MsgPickup,
+                    Setup::InRoom,
+                    {"PickupDespawned p1 item=2 local=true at=(1.50,2.50) duration=10"}},
+        MessageCase{"PickupByAnUnknownPlayer",
+                    M::MsgPickup,
                     [](W& w) {
                         w.WriteUInt16(9);
                         w.WriteUInt16(0);
@@ -212,106 +257,154 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteInt16(0);
                         w.WriteBool(false);
                     },
-                    Setup::InRoom, {"PickupDespawned none item=0 local=false at=(0.00,0.00) duration=0"}},
+                    Setup::InRoom,
+                    {"PickupDespawned none item=0 local=false at=(0.00,0.00) duration=0"}},
         MessageCase{"PickupOutsideARoom", M::MsgPickup, [](W& w) { w.WriteUInt16(1); }, Setup::NoRoom, {}},
-        MessageCase{"ChatWindow", M::MsgChatWindow,
+        MessageCase{"ChatWindow",
+                    M::MsgChatWindow,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteBool(true);
                     },
-                    Setup::InRoom, {"ChatWindowToggled p2 true"}},
-        MessageCase{"ChatWindowOfNoPlayer", M::MsgChatWindow,
+                    Setup::InRoom,
+                    {"ChatWindowToggled p2 true"}},
+        MessageCase{"ChatWindowOfNoPlayer",
+                    M::MsgChatWindow,
                     [](W& w) {
                         w.WriteUInt16(8);
                         w.WriteBool(true);
                     },
-                    Setup::InRoom, {}},
-        MessageCase{"JumperHitWithoutAView", M::MsgJumperHit,
+                    Setup::InRoom,
+                    {}},
+        MessageCase{"JumperHitWithoutAView",
+                    M::MsgJumperHit,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteUInt16(3);
                     },
-                    Setup::InRoom, {}},
-        MessageCase{"Airstrike", M::MsgAirstrikeBegin, [](W& w) { w.WriteUInt16(2); }, Setup::InRoom,
+                    Setup::InRoom,
+                    {}},
+        MessageCase{"Airstrike",
+                    M::MsgAirstrikeBegin,
+                    [](W& w) { w.WriteUInt16(2); },
+                    Setup::InRoom,
                     {"AirstrikeStarted p2"}},
-        MessageCase{"AirstrikeOutsideARoom", M::MsgAirstrikeBegin, [](W& w) { w.WriteUInt16(2); }, Setup::NoRoom, {}},
-        MessageCase{"MapVoteCandidatesMapFirst", M::MsgMapVoteCandidateResponse,
+        MessageCase{
+            "AirstrikeOutsideARoom", M::MsgAirstrikeBegin, [](W& w) { w.WriteUInt16(2); }, Setup::NoRoom, {}},
+        MessageCase{"MapVoteCandidatesMapFirst",
+                    M::MsgMapVoteCandidateResponse,
                     [](W& w) {
                         w.WriteByte(1);
                         w.WriteInt32(3);
                         w.WriteInt32(2);
                         w.WriteInt32(1);
                     },
-                    Setup::NoRoom, {"MapVoteCandidateResponse map3/mode2/mut1;"}},
-        MessageCase{"MapVotes", M::MsgMapVotesUpdated,
+                    Setup::NoRoom,
+                    {"MapVoteCandidateResponse map3/mode2/mut1;"}},
+        MessageCase{"MapVotes",
+                    M::MsgMapVotesUpdated,
                     [](W& w) {
                         w.WriteByte(2);
                         w.WriteByte(3);
                         w.WriteByte(1);
                     },
-                    Setup::NoRoom, {"MapVotesUpdated 3;1;"}},
-        MessageCase{"BountyCompleted", M::MsgBountyCompleted, [](W&) {}, Setup::InRoom, {"BountyCompleted none"}},
-        MessageCase{"BountyLost", M::MsgBountyLost, [](W& w) { w.WriteBits(1, 1); }, Setup::InRoom, {"BountyLost 1"}},
-        MessageCase{"BountyWithoutATargetView", M::MsgBountyAvailable,
+                    Setup::NoRoom,
+                    {"MapVotesUpdated 3;1;"}},
+        MessageCase{
+            "BountyCompleted", M::MsgBountyCompleted, [](W&) {}, Setup::InRoom, {"BountyCompleted none"}},
+        MessageCase{
+            "BountyLost", M::MsgBountyLost, [](W& w) { w.WriteBits(1, 1); }, Setup::InRoom, {"BountyLost 1"}},
+        MessageCase{"BountyWithoutATargetView",
+                    M::MsgBountyAvailable,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteVarInt32(3);
                         w.WriteDouble(60.0);
                         w.WriteVarInt16(30);
                     },
-                    Setup::InRoom, {}},
-        MessageCase{"PerkActivated", M::MsgPerkActivated,
+                    Setup::InRoom,
+                    {}},
+        MessageCase{"PerkActivated",
+                    M::MsgPerkActivated,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteUInt16(14);
                     },
-                    Setup::NoRoom, {"PerkActivated 2 14"}},
-        MessageCase{"EmptyPickupSchedule", M::MsgPickupScheduleList, [](W& w) { w.WriteByte(0); }, Setup::InRoom,
+                    Setup::NoRoom,
+                    {"PerkActivated 2 14"}},
+        MessageCase{"EmptyPickupSchedule",
+                    M::MsgPickupScheduleList,
+                    [](W& w) { w.WriteByte(0); },
+                    Setup::InRoom,
                     {"PickupSpawnsCancelled"}},
-        MessageCase{"BombPickedUp", M::MsgBombPickedUp, [](W& w) { w.WriteUInt16(2); }, Setup::InRoom,
+        MessageCase{"BombPickedUp",
+                    M::MsgBombPickedUp,
+                    [](W& w) { w.WriteUInt16(2); },
+                    Setup::InRoom,
                     {"BombPickedUp p2"}},
-        MessageCase{"BombPickedUpOutsideARoom", M::MsgBombPickedUp, [](W& w) { w.WriteUInt16(2); }, Setup::NoRoom, {}},
-        MessageCase{"BombDroppedOutsideARoom", M::MsgBombDropped,
+        MessageCase{"BombPickedUpOutsideARoom",
+                    M::MsgBombPickedUp,
+                    [](W& w) { w.WriteUInt16(2); },
+                    Setup::NoRoom,
+                    {}},
+        MessageCase{"BombDroppedOutsideARoom",
+                    M::MsgBombDropped,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteUInt16(1);
                     },
-                    Setup::NoRoom, {"BombDropped 2 1"}},
+                    Setup::NoRoom,
+                    {"BombDropped 2 1"}},
         MessageCase{"BombReset", M::MsgBombReset, [](W&) {}, Setup::NoRoom, {"BombReset"}},
-        MessageCase{"BombExploded", M::MsgBombExploded,
+        MessageCase{"BombExploded",
+                    M::MsgBombExploded,
                     [](W& w) {
                         w.WriteSingle(1.25f, 0.01f);
                         w.WriteSingle(2.5f, 0.01f);
                     },
-                    Setup::NoRoom, {"BombExploded (1.25,2.50)"}},
-        MessageCase{"BombScored", M::MsgBombScored,
+                    Setup::NoRoom,
+                    {"BombExploded (1.25,2.50)"}},
+        MessageCase{"BombScored",
+                    M::MsgBombScored,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteUInt32(7);
                     },
-                    Setup::InRoom, {"BombScored p2"}},
-        MessageCase{"BombScoredOutsideARoom", M::MsgBombScored, [](W& w) { w.WriteUInt16(2); }, Setup::NoRoom, {}},
-        MessageCase{"DestroyUnknownProjectile", M::MsgDestroyProjectile, [](W& w) { w.WriteUInt32(12345); },
-                    Setup::InRoom, {}},
-        MessageCase{"LoadoutUsed", M::MsgLoadoutUsed,
+                    Setup::InRoom,
+                    {"BombScored p2"}},
+        MessageCase{
+            "BombScoredOutsideARoom", M::MsgBombScored, [](W& w) { w.WriteUInt16(2); }, Setup::NoRoom, {}},
+        MessageCase{"DestroyUnknownProjectile",
+                    M::MsgDestroyProjectile,
+                    [](W& w) { w.WriteUInt32(12345); },
+                    Setup::InRoom,
+                    {}},
+        MessageCase{"LoadoutUsed",
+                    M::MsgLoadoutUsed,
                     [](W& w) {
                         w.WriteUInt16(2);
                         w.WriteByte(1);
                     },
-                    Setup::InRoom, {"LoadoutUsed p2 1"}},
-        MessageCase{"TimeScaleChanged", M::MsgTimeScaleChanged,
+                    Setup::InRoom,
+                    {"LoadoutUsed p2 1"}},
+        MessageCase{"TimeScaleChanged",
+                    M::MsgTimeScaleChanged,
                     [](W& w) {
                         for (float v : {0.25f, 0.0f, 0.0f, 0.0f}) w.WriteSingle(v);
                     },
-                    Setup::InRoom, {}},
-        MessageCase{"PickupDespawned", M::MsgPickupDespawned,
+                    Setup::InRoom,
+                    {}},
+        MessageCase{"PickupDespawned",
+                    M::MsgPickupDespawned,
                     [](W& w) {
                         w.WriteUInt16(1);
                         w.WriteSingle(3.0f, 0.1f);
                         w.WriteSingle(4.0f, 0.1f);
                     },
-                    Setup::NoRoom, {"PickupDespawned none item=1 local=false at=(3.00,4.00) duration=0"}},
-        MessageCase{"OptInsOfTheLocalTeam", M::MsgOptInsUpdated,
+                    Setup::NoRoom,
+                    {"PickupDespawned none item=1 local=false at=(3.00,4.00) duration=0"}},
+        MessageCase{"OptInsOfTheLocalTeam",
+                    M::MsgOptInsUpdated,
                     [](W& w) {
                         w.WriteByte(2);
                         w.WriteUInt16(1);
@@ -326,10 +419,15 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteString("");
                         w.WriteByte(2);
                     },
-                    Setup::InRoom, {"OptInVotesUpdated 1"}},
-        MessageCase{"OptInsWhileSpectating", M::MsgOptInsUpdated, [](W& w) { w.WriteByte(0); }, Setup::Spectating,
+                    Setup::InRoom,
+                    {"OptInVotesUpdated 1"}},
+        MessageCase{"OptInsWhileSpectating",
+                    M::MsgOptInsUpdated,
+                    [](W& w) { w.WriteByte(0); },
+                    Setup::Spectating,
                     {}},
-        MessageCase{"Emote", M::MsgEmote,
+        MessageCase{"Emote",
+                    M::MsgEmote,
                     [](W& w) {
                         w.WriteBool(true);
                         w.WriteUInt16(2);
@@ -337,8 +435,10 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteString("ace");
                         w.WriteInt32(77);
                     },
-                    Setup::InRoom, {"EmojiMessageReceived p2 id=2 emoji=7 \"ace\" user=77"}},
-        MessageCase{"ChallengeProgress", M::MsgChallengeProgress,
+                    Setup::InRoom,
+                    {"EmojiMessageReceived p2 id=2 emoji=7 \"ace\" user=77"}},
+        MessageCase{"ChallengeProgress",
+                    M::MsgChallengeProgress,
                     [](W& w) {
                         w.WriteByte(2);
                         w.WriteInt32(11);
@@ -346,30 +446,37 @@ std::vector<MessageCase> ReceivedCases() {
                         w.WriteInt32(12);
                         w.WriteInt32(4);
                     },
-                    Setup::InRoom, {"ChallengeProgressGameplay 11 3", "ChallengeProgressGameplay 12 4"}},
-        MessageCase{"PortalByAnotherPlayer", M::MsgPortalHit,
+                    Setup::InRoom,
+                    {"ChallengeProgressGameplay 11 3", "ChallengeProgressGameplay 12 4"}},
+        MessageCase{"PortalByAnotherPlayer",
+                    M::MsgPortalHit,
                     [](W& w) {
                         w.WriteUInt16(4);
                         w.WriteUInt16(5);
                         w.WriteBool(true);
                         w.WriteUInt16(2);
                     },
-                    Setup::InRoom, {"PortalEnter 4 true", "PortalExit 5 true"}},
-        MessageCase{"PortalByTheLocalPlayer", M::MsgPortalHit,
+                    Setup::InRoom,
+                    {"PortalEnter 4 true", "PortalExit 5 true"}},
+        MessageCase{"PortalByTheLocalPlayer",
+                    M::MsgPortalHit,
                     [](W& w) {
                         w.WriteUInt16(4);
                         w.WriteUInt16(5);
                         w.WriteBool(true);
                         w.WriteUInt16(1);
                     },
-                    Setup::InRoom, {}},
-        MessageCase{"PortalByAProjectile", M::MsgPortalHit,
+                    Setup::InRoom,
+                    {}},
+        MessageCase{"PortalByAProjectile",
+                    M::MsgPortalHit,
                     [](W& w) {
                         w.WriteUInt16(4);
                         w.WriteUInt16(5);
                         w.WriteBool(false);
                     },
-                    Setup::InRoom, {}}};
+                    Setup::InRoom,
+                    {}}};
 }
 
 INSTANTIATE_TEST_SUITE_P(Received, ClientMessageTest, ::testing::ValuesIn(ReceivedCases()),
@@ -387,7 +494,8 @@ TEST(ClientMessageStateTest, JoinAndSpectateAnswersMoveTheLocalPlayer) {
     ASSERT_NE(f.service->GameInstance()->LocalPlayer(), nullptr);
     EXPECT_EQ(f.service->GameInstance()->LocalPlayer()->PlayerID, 2);
 
-    f.vireo->Deliver(game::MessageId(M::MsgSpectateResponse), vireo::test::WriteOps([](W& w) { w.WriteBool(true); }));
+    f.vireo->Deliver(game::MessageId(M::MsgSpectateResponse),
+                     vireo::test::WriteOps([](W& w) { w.WriteBool(true); }));
     EXPECT_FALSE(f.service->LocalPlayerHasJoined());
     EXPECT_EQ(f.service->GameInstance()->LocalPlayer(), nullptr);
 }
@@ -455,18 +563,25 @@ TEST_P(TruncatedMessageTest, IsLoggedAndDroppedWithoutAnEffect) {
     EXPECT_EQ(f.log->CountContaining("Dropped a malformed message"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Received, TruncatedMessageTest, ::testing::ValuesIn([] {
-        std::vector<MessageCase> cut;
-        const std::vector<std::string> names{"SpectatorList", "ChatFromSpectator", "Kill", "DamageToAPawn",
-                                             "PickupByTheLocalPlayer", "MapVoteCandidatesMapFirst",
-                                             "OptInsOfTheLocalTeam", "Emote", "ChallengeProgress",
-                                             "PortalByAnotherPlayer", "BountyWithoutATargetView"};
-        for (const MessageCase& c : ReceivedCases())
-            if (std::find(names.begin(), names.end(), c.name) != names.end()) cut.push_back(c);
-        return cut;
-    }()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Received, TruncatedMessageTest, ::testing::ValuesIn([] {
+                             std::vector<MessageCase> cut;
+                             const std::vector<std::string> names{"SpectatorList",
+                                                                  "ChatFromSpectator",
+                                                                  "Kill",
+                                                                  "DamageToAPawn",
+                                                                  "PickupByTheLocalPlayer",
+                                                                  "MapVoteCandidatesMapFirst",
+                                                                  "OptInsOfTheLocalTeam",
+                                                                  "Emote",
+                                                                  "ChallengeProgress",
+                                                                  "PortalByAnotherPlayer",
+                                                                  "BountyWithoutATargetView"};
+                             for (const MessageCase& c : ReceivedCases())
+                                 if (std::find(names.begin(), names.end(), c.name) != names.end())
+                                     cut.push_back(c);
+                             return cut;
+                         }()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace skyrend::online::test

@@ -16,8 +16,11 @@ class RunningLoopback final : public vireo::ILoopbackService {
 public:
     bool Running = true;
     bool IsRunning() const override { return Running; }
-    void Start(std::int32_t, const vireo::RoomParameters&, bool, bool, const vireo::connection::NetcodeKey&) override {}
-    std::optional<vireo::connection::ConnectTokenBytes> GetConnectToken(bool) override { return std::nullopt; }
+    void Start(std::int32_t, const vireo::RoomParameters&, bool, bool,
+               const vireo::connection::NetcodeKey&) override {}
+    std::optional<vireo::connection::ConnectTokenBytes> GetConnectToken(bool) override {
+        return std::nullopt;
+    }
 };
 
 class ClientRequestsTest : public ::testing::Test {
@@ -29,7 +32,9 @@ protected:
         EXPECT_EQ(f.vireo->Sent.back().Channel, vireo::QoSChannel::Reliable);
         return f.vireo->Sent.back();
     }
-    static vireo::Pooled<vireo::DataReader> Read(const SentMessage& sent) { return vireo::test::ReaderOver(sent.Body); }
+    static vireo::Pooled<vireo::DataReader> Read(const SentMessage& sent) {
+        return vireo::test::ReaderOver(sent.Body);
+    }
     // Only the padding of the last 32-bit word is left.
     static void ExpectConsumed(vireo::DataReader& reader) { EXPECT_LT(reader.BitsRemaining(), 32); }
 
@@ -85,9 +90,16 @@ TEST_F(ClientRequestsTest, AJoinToTheLoopbackServerCarriesTheOfflineUserRecordTh
     user.Valor = 900;
     user.Perk3ID = 7;
     user.PlayShards = 11;
-    user.Loadout = std::vector<data::UserLoadoutData>{
-        {.ID = 1, .PrimaryID = 10, .SecondaryID = 20, .PrimaryUpgradeLevelID = 2, .SecondaryUpgradeLevelID = 3},
-        {.ID = 2, .PrimaryID = 11, .SecondaryID = 21, .PrimaryUpgradeLevelID = 4, .SecondaryUpgradeLevelID = 5}};
+    user.Loadout = std::vector<data::UserLoadoutData>{{.ID = 1,
+                                                       .PrimaryID = 10,
+                                                       .SecondaryID = 20,
+                                                       .PrimaryUpgradeLevelID = 2,
+                                                       .SecondaryUpgradeLevelID = 3},
+                                                      {.ID = 2,
+                                                       .PrimaryID = 11,
+                                                       .SecondaryID = 21,
+                                                       .PrimaryUpgradeLevelID = 4,
+                                                       .SecondaryUpgradeLevelID = 5}};
     f.service->OnRequestJoin(std::uint8_t(GameTeam::Team2));
     {
         auto r = Read(Only(M::MsgRequestJoin));
@@ -177,30 +189,68 @@ using S = SkyrendClientService;
 INSTANTIATE_TEST_SUITE_P(
     Requests, RequestPreconditionTest,
     ::testing::Values(
-        PreconditionCase{"ChatOutsideARoom", false, false, [](S& s) { s.OnSendChatMessage("hi"); },
-                         {"Game not initialized"}, false},
-        PreconditionCase{"SpectateOutsideARoom", false, false, [](S& s) { s.OnRequestSpectate(); },
-                         {"Game not initialized"}, false},
-        PreconditionCase{"Spectate", true, false, [](S& s) { s.OnRequestSpectate(); }, {}, true},
-        PreconditionCase{"TeamChangeWithoutPlayer", true, false,
-                         [](S& s) { s.OnRequestTeamChange(GameTeam::Team2); }, {"No local player assigned"}, false},
-        PreconditionCase{"TeamChange", true, true, [](S& s) { s.OnRequestTeamChange(GameTeam::Team2); }, {}, true},
-        PreconditionCase{"LoadoutOutsideARoom", false, false, [](S& s) { s.OnRequestLoadout(1); },
-                         {"Game not initialized"}, false},
-        PreconditionCase{"LoadoutWithoutPlayer", true, false, [](S& s) { s.OnRequestLoadout(1); },
-                         {"No local player assigned"}, false},
-        PreconditionCase{"Loadout", true, true, [](S& s) { s.OnRequestLoadout(1); }, {}, true},
-        PreconditionCase{"ChatWindowWithoutPlayerIsSilent", true, false, [](S& s) { s.SendChatWindowToggled(true); },
-                         {}, false},
-        PreconditionCase{"MapVoteWithoutPlayerIsSilent", true, false, [](S& s) { s.OnSendMapVoteSignal(1); }, {},
+        PreconditionCase{"ChatOutsideARoom",
+                         false,
+                         false,
+                         [](S& s) { s.OnSendChatMessage("hi"); },
+                         {"Game not initialized"},
                          false},
-        PreconditionCase{"ReadyOutsideARoom", false, false, [](S& s) { s.SendMsgPlayerIsReadySet(true); },
-                         {"Game not initialized"}, false},
-        PreconditionCase{"EmoteOutsideARoom", false, false, [](S& s) { s.OnAnimatedEmojiButtonPressed(3); },
-                         {"Game not initialized"}, false},
-        PreconditionCase{"MapVoteCandidatesNeedNoRoom", false, false, [](S& s) { s.SendMapVoteCandidateRequest(); },
-                         {}, true},
-        PreconditionCase{"PingsNeedNoRoom", false, false, [](S& s) { s.SendPingsForMatching({}); }, {}, true}),
+        PreconditionCase{"SpectateOutsideARoom",
+                         false,
+                         false,
+                         [](S& s) { s.OnRequestSpectate(); },
+                         {"Game not initialized"},
+                         false},
+        PreconditionCase{"Spectate", true, false, [](S& s) { s.OnRequestSpectate(); }, {}, true},
+        PreconditionCase{"TeamChangeWithoutPlayer",
+                         true,
+                         false,
+                         [](S& s) { s.OnRequestTeamChange(GameTeam::Team2); },
+                         {"No local player assigned"},
+                         false},
+        PreconditionCase{
+            "TeamChange", true, true, [](S& s) { s.OnRequestTeamChange(GameTeam::Team2); }, {}, true},
+        PreconditionCase{"LoadoutOutsideARoom",
+                         false,
+                         false,
+                         [](S& s) { s.OnRequestLoadout(1); },
+                         {"Game not initialized"},
+                         false},
+        PreconditionCase{"LoadoutWithoutPlayer",
+                         true,
+                         false,
+                         [](S& s) { s.OnRequestLoadout(1); },
+                         {"No local player assigned"},
+                         false},
+        PreconditionCase{"Loadout", true, true, [](S& s) { s.OnRequestLoadout(1); }, {}, true},
+        PreconditionCase{"ChatWindowWithoutPlayerIsSilent",
+                         true,
+                         false,
+                         [](S& s) { s.SendChatWindowToggled(true); },
+                         {},
+                         false},
+        PreconditionCase{
+            "MapVoteWithoutPlayerIsSilent", true, false, [](S& s) { s.OnSendMapVoteSignal(1); }, {}, false},
+        PreconditionCase{"ReadyOutsideARoom",
+                         false,
+                         false,
+                         [](S& s) { s.SendMsgPlayerIsReadySet(true); },
+                         {"Game not initialized"},
+                         false},
+        PreconditionCase{"EmoteOutsideARoom",
+                         false,
+                         false,
+                         [](S& s) { s.OnAnimatedEmojiButtonPressed(3); },
+                         {"Game not initialized"},
+                         false},
+        PreconditionCase{"MapVoteCandidatesNeedNoRoom",
+                         false,
+                         false,
+                         [](S& s) { s.SendMapVoteCandidateRequest(); },
+                         {},
+                         true},
+        PreconditionCase{
+            "PingsNeedNoRoom", false, false, [](S& s) { s.SendPingsForMatching({}); }, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RequestWithoutNetcodeTest, ALoadoutRequestReportsEveryFailedPrecondition) {

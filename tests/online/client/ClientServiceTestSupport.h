@@ -74,8 +74,8 @@ public:
     void ConnectWithServerCode(const std::string&) override {}
     void ConnectViaMatchmaking(std::int32_t) override {}
     void ConnectToLoopback() override {}
-    void ConnectToSkillz(const std::string&, const std::optional<std::string>&, const std::optional<std::string>&,
-                         const vireo::RoomParameters&) override {}
+    void ConnectToSkillz(const std::string&, const std::optional<std::string>&,
+                         const std::optional<std::string>&, const vireo::RoomParameters&) override {}
     void ConnectToPractice(const data::UserLoadoutData&, std::int32_t) override {}
     data::ServerUserData CreateOfflineUserData() const override { return OfflineUser; }
     void Disconnect() override { ++Disconnects; }
@@ -130,11 +130,20 @@ public:
     float RTT() const override { return 0.0f; }
     vireo::Pooled<vireo::INetworkedEntity> TakeEntity(vireo::INetworkedEntity& entity) override {
         auto found = Owned.find(&entity);
-        if (found == Owned.end()) return vireo::Pooled<vireo::INetworkedEntity>(nullptr, vireo::PoolDeleter{});
+        if (found == Owned.end())
+            return vireo::Pooled<vireo::INetworkedEntity>(nullptr, vireo::PoolDeleter{});
         auto owned = std::move(found->second);
         Owned.erase(found);
         return owned;
     }
+};
+
+class FakeSceneLoader final : public vireo::ISceneLoader {
+public:
+    vireo::MulticastEvent<std::string, std::string> Changed;
+    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return Changed; }
+    bool IsLoading() const override { return false; }
+    void LoadMenuScene(vireo::ScreenId, bool) override {}
 };
 
 class ManualFrameTime final : public IFrameTime {
@@ -169,8 +178,11 @@ public:
         service->DataService = dataService;
         service->RoundStats = roundStats;
         service->AccruedStats = accrued;
+        service->SceneLoader = scenes;
+        service->MatchmakingContext = matchmaking;
         service->Initialize();
-        signals.PostGameTick->Register(PostGameTickSignal::ListenerType(this, &ClientServiceFixture::OnPostGameTick));
+        signals.PostGameTick->Register(
+            PostGameTickSignal::ListenerType(this, &ClientServiceFixture::OnPostGameTick));
     }
     ~ClientServiceFixture() { service->Dispose(); }
 
@@ -224,6 +236,8 @@ public:
     std::shared_ptr<data::DataService> dataService = std::make_shared<data::DataService>(log);
     std::shared_ptr<RoundEndStats> roundStats = std::make_shared<RoundEndStats>();
     std::shared_ptr<AccruedPlayerStats> accrued = std::make_shared<AccruedPlayerStats>();
+    std::shared_ptr<FakeSceneLoader> scenes = std::make_shared<FakeSceneLoader>();
+    std::shared_ptr<vireo::MatchmakingContext> matchmaking = std::make_shared<vireo::MatchmakingContext>();
     ClientServiceSignals signals;
     float timeScale = 1.0f;
     ManualFrameTime* frame = nullptr;

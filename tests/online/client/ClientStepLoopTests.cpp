@@ -29,7 +29,8 @@ TEST_P(StepLoopTest, RunsFixedStepsOnlyWhileConnected) {
     f.JoinRoom();
     ASSERT_NE(f.service->GameInstance(), nullptr);
     ASSERT_FLOAT_EQ(f.service->Timestep(), Step);
-    for (std::size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(f.Frame(c.frames[i]), c.ticks[i]) << "frame " << i;
+    for (std::size_t i = 0; i < c.frames.size(); ++i)
+        EXPECT_EQ(f.Frame(c.frames[i]), c.ticks[i]) << "frame " << i;
     EXPECT_NEAR(f.service->FixedTickAccumulator(), c.accumulatorAfter, 1e-4f);
 }
 
@@ -38,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The catch-up cap: the rest of a long frame is dropped, so a short frame after it runs nothing.
         StepCase{"LongFrameCapped", vireo::ConnectionStatus::Connected, {1.0f, 0.01f}, {8, 0}, 0.01f},
-        StepCase{"TwoHalfSteps", vireo::ConnectionStatus::Connected, {Step / 2, Step / 2, Step / 2}, {0, 1, 0},
+        StepCase{"TwoHalfSteps",
+                 vireo::ConnectionStatus::Connected,
+                 {Step / 2, Step / 2, Step / 2},
+                 {0, 1, 0},
                  Step / 2},
         StepCase{"ExactSteps", vireo::ConnectionStatus::Connected, {Step * 3}, {3}, 0.0f},
         // Connecting: no step, but the accumulator fills and stays clamped.
@@ -89,8 +93,8 @@ TEST_P(GameOverTest, DisconnectsOnlyInGameOverAtHalfASecondLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, GameOverTest,
-                         ::testing::Values(std::tuple{7, 0.6, 0}, std::tuple{7, 0.5, 1}, std::tuple{7, 0.0, 1},
-                                           std::tuple{4, 0.0, 0}));
+                         ::testing::Values(std::tuple{7, 0.6, 0}, std::tuple{7, 0.5, 1},
+                                           std::tuple{7, 0.0, 1}, std::tuple{4, 0.0, 0}));
 
 }  // namespace
 }  // namespace skyrend::online::test

@@ -154,7 +154,8 @@ TEST_F(RoundStatsTest, AnUnknownTypeCodeIsLoggedAndAppliedAsZero) {
     StatsMessage m;
     m.updates = {{"profile.shards", 3, {}}};
     f.vireo->Deliver(game::MessageId(M::MsgRoundStats), Write(m));
-    EXPECT_EQ(f.log->Count(zarvo::LogLevel::Error, "Unexpected type code: 3 in item path: profile.shards"), 1);
+    EXPECT_EQ(f.log->Count(zarvo::LogLevel::Error, "Unexpected type code: 3 in item path: profile.shards"),
+              1);
     EXPECT_EQ(cache->UserData->Profile->Shards, 0);
     EXPECT_EQ(f.roundStats->RoundResult, RoundResult::Lost);
 }

@@ -26,12 +26,17 @@ public:
 
     // Every signal of the service's list that the service fires (not the ones it only hears).
     void WatchAll(const ClientServiceSignals& signals) {
-        static const std::set<std::string> heard{
-            "JoinedRoom", "LeftRoom", "EntitySpawned", "EntityFacadeRemoved", "PostEntitySpawned",
-            "PostFacadeSpawned", "RequestJoin", "RequestSpectate", "RequestTeamChange", "RequestLoadout",
-            "SendChatMessage", "SendChatWindowToggled", "Disconnected", "ApplicationReload", "MapChanged",
-            "SendMapVoteCandidateRequest", "SendMapVote", "CozyBarPressed", "GameStateChanged",
-            "InGameAnimatedEmojiButtonPressed", "ManualPauseRequested", "ManualResumeRequested"};
+        static const std::set<std::string> heard{"JoinedRoom",           "LeftRoom",
+                                                 "EntitySpawned",        "EntityFacadeRemoved",
+                                                 "PostEntitySpawned",    "PostFacadeSpawned",
+                                                 "RequestJoin",          "RequestSpectate",
+                                                 "RequestTeamChange",    "RequestLoadout",
+                                                 "SendChatMessage",      "SendChatWindowToggled",
+                                                 "Disconnected",         "ApplicationReload",
+                                                 "MapChanged",           "SendMapVoteCandidateRequest",
+                                                 "SendMapVote",          "CozyBarPressed",
+                                                 "GameStateChanged",     "InGameAnimatedEmojiButtonPressed",
+                                                 "ManualPauseRequested", "ManualResumeRequested"};
 #define SKYREND_JOURNAL_WATCH(Type, Name) \
     if (!heard.contains(#Name)) Watch(signals.Name, #Name);
         SKYREND_CLIENT_SERVICE_SIGNALS(SKYREND_JOURNAL_WATCH)
@@ -42,8 +47,10 @@ public:
     static std::string Text(const T& value) {
         std::ostringstream out;
         if constexpr (std::is_same_v<T, PlayerEntity*>) {
-            if (value == nullptr) out << "none";
-            else out << "p" << value->PlayerID;
+            if (value == nullptr)
+                out << "none";
+            else
+                out << "p" << value->PlayerID;
         } else if constexpr (std::is_pointer_v<T>) {
             out << (value == nullptr ? "none" : "ptr");
         } else if constexpr (std::is_enum_v<T>) {
@@ -58,24 +65,26 @@ public:
             // Positions travel quantised: two decimals say what was meant.
             out << std::fixed << std::setprecision(2) << "(" << value.X << "," << value.Y << ")";
         } else if constexpr (std::is_same_v<T, KillInfo>) {
-            out << "weapon=" << (value.Weapon ? value.Weapon->ID : 0) << " projectile="
-                << (value.ProjectileID ? std::to_string(*value.ProjectileID) : "none") << " offset=" << Text(value.Offset)
-                << " streak=" << value.InstigatorsKillStreak;
+            out << "weapon=" << (value.Weapon ? value.Weapon->ID : 0)
+                << " projectile=" << (value.ProjectileID ? std::to_string(*value.ProjectileID) : "none")
+                << " offset=" << Text(value.Offset) << " streak=" << value.InstigatorsKillStreak;
         } else if constexpr (std::is_same_v<T, DamageInfo>) {
             out << "hit=" << Text(value.HitEntity) << " damage=" << value.Damage
                 << " weapon=" << (value.Weapon ? value.Weapon->ID : 0) << " offset=" << Text(value.HitOffset);
         } else if constexpr (std::is_same_v<T, PickupDespawnInfo>) {
-            out << Text(value.Player) << " item=" << int(value.SpawnItemType) << " local=" << Text(value.IsLocalPlayer)
-                << " at=" << Text(value.Position) << " duration=" << value.Duration;
+            out << Text(value.Player) << " item=" << int(value.SpawnItemType)
+                << " local=" << Text(value.IsLocalPlayer) << " at=" << Text(value.Position)
+                << " duration=" << value.Duration;
         } else if constexpr (std::is_same_v<T, EmojiMessageReceivedInfo>) {
-            out << Text(value.Player) << " id=" << value.PlayerID << " emoji=" << value.EmojiID << " " << Text(value.Alias)
-                << " user=" << value.UserID;
+            out << Text(value.Player) << " id=" << value.PlayerID << " emoji=" << value.EmojiID << " "
+                << Text(value.Alias) << " user=" << value.UserID;
         } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
             for (const auto& s : value) out << Text(s) << ";";
         } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
             for (auto v : value) out << v << ";";
         } else if constexpr (std::is_same_v<T, std::vector<MapVoteCandidate>>) {
-            for (const auto& c : value) out << "map" << c.MapID << "/mode" << c.ModeID << "/mut" << c.MutatorID << ";";
+            for (const auto& c : value)
+                out << "map" << c.MapID << "/mode" << c.ModeID << "/mut" << c.MutatorID << ";";
         } else if constexpr (std::is_same_v<T, OptInVoteMap>) {
             out << value.size();
         } else {
