@@ -163,6 +163,17 @@ void GameClient::ReleaseRetired() {
     _retiredClients.clear();
 }
 
+Pooled<INetworkedEntity> GameClient::ReleaseEntity(NetworkEntityID id) {
+    auto found = _netEntityMap.find(id);
+    if (found == _netEntityMap.end() || found->second.get_deleter().Recycle == nullptr)
+        return Pooled<INetworkedEntity>(nullptr, PoolDeleter{});
+    const PoolDeleter owner = found->second.get_deleter();
+    INetworkedEntity* entity = found->second.release();
+    // A handle without a recycler: retiring it releases nothing.
+    found->second = Pooled<INetworkedEntity>(entity, PoolDeleter{});
+    return Pooled<INetworkedEntity>(entity, owner);
+}
+
 std::optional<connection::Endpoint> GameClient::CurrentEndpoint() const {
     std::lock_guard lock(_pumpMutex);
     return _client ? _client->CurrentServerEndpoint() : std::nullopt;

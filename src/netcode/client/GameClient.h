@@ -116,6 +116,10 @@ public:
     std::unique_ptr<vireo::SnapshotBuffer> CloneSnapshotBuffer() const;
     std::span<INetworkedEntity* const> NetworkedEntities() const { return _netEntities; }
     INetworkedEntity* FindEntityByID(NetworkEntityID id) const;
+    // Hands a spawned entity over to the caller (the client match core that registers it): the client keeps
+    // only a reference, still despawns and destroys it, and never releases it. The owner must keep it alive
+    // until the client has despawned it. Empty when the client has no such entity or gave it away already.
+    Pooled<INetworkedEntity> ReleaseEntity(NetworkEntityID id);
     const WorldSnapshot* LastProcessedSnapshot() const { return _lastProcessedSnapshot.get(); }
 
     void AddMessageListener(std::uint16_t messageType, const GameClientMessageHandler& handler) override;

@@ -330,6 +330,25 @@ TEST_F(GameClientTest, DisconnectWhileConnectedDespawnsThenLeavesThenDisconnects
     ASSERT_TRUE(WaitUntil([&] { return server.DisconnectedCount() == 1; }));
 }
 
+TEST_F(GameClientTest, AnEntityHandedOverIsStillDespawnedAndDestroyedButNotReleasedByTheClient) {
+    world.AddToy(1);
+    Join(10, 0.0);
+    INetworkedEntity* toy = client.FindEntityByID({1});
+    ASSERT_NE(toy, nullptr);
+    Pooled<INetworkedEntity> owned = client.ReleaseEntity({1});
+    ASSERT_EQ(owned.get(), toy);
+    EXPECT_FALSE(client.ReleaseEntity({1}));  // handed over once
+    EXPECT_FALSE(client.ReleaseEntity({7}));  // never spawned
+    EXPECT_EQ(client.FindEntityByID({1}), toy);
+    events.Lines.clear();
+    client.Disconnect();
+    EXPECT_EQ(events.Lines, (std::vector<std::string>{"despawn 1", "left", "disconnected"}));
+    // Still the new owner's object, destroyed and not renewed by a trip through its pool.
+    auto* entity = dynamic_cast<GameEntity*>(owned.get());
+    ASSERT_NE(entity, nullptr);
+    EXPECT_TRUE(entity->IsDestroyed());
+}
+
 TEST_F(GameClientTest, AHandlerMayDisconnectInTheMiddleOfASnapshot) {
     struct Quitter {
         GameClient* Client;

@@ -1,0 +1,81 @@
+#include "online/client/SkyrendServiceInstaller.h"
+
+#include "foundation/di/Providers.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::online {
+
+namespace {
+
+// The client game service, made on first resolution with the collaborators bound at that moment.
+class ClientServiceProvider final
+    : public zarvo::ProviderBase<vireo::ISkyrendClientService, SkyrendClientService> {
+public:
+    explicit ClientServiceProvider(zarvo::IContainer& container) : _container(&container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        zarvo::IContainer& c = *_container;
+        auto service = std::make_shared<SkyrendClientService>(ClientServiceSignals::Resolve(c));
+        service->Logger = c.Get<zarvo::IZarvoLog>();
+        if (auto client = c.Get<vireo::GameClient>())
+            service->Client = std::make_shared<GameClientLink>(client);
+        service->VireoService = c.Get<vireo::IVireoService>();
+        service->VireoSettings = c.Get<vireo::VireoSettings>();
+        service->LoopbackService = c.Get<vireo::ILoopbackService>();
+        service->SceneLoader = c.Get<vireo::ISceneLoader>();
+        service->PlayerCache = c.Get<data::PlayerCache>();
+        service->RoundStats = c.Get<RoundEndStats>();
+        service->AccruedStats = c.Get<AccruedPlayerStats>();
+        service->DataService = c.Get<data::IDataService>();
+        service->MatchmakingContext = c.Get<vireo::MatchmakingContext>();
+        service->ServerTime = c.Get<data::ServerTime>();
+        service->AlertService = c.Get<data::AlertService>();
+        service->NotificationScheduler = c.Get<IShardNotificationScheduler>();
+        return zarvo::ObjectRef::From<vireo::ISkyrendClientService>(
+            std::shared_ptr<vireo::ISkyrendClientService>(std::move(service)));
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
+template <class... S>
+void BindSelves(zarvo::IContainer& container) {
+    (container.BindSelf<S>(), ...);
+}
+
+}  // namespace
+
+void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
+    // The game signals of the catalogue and the neighbours' signals the service fires or hears; the netcode
+    // service's own signals are bound by its installer.
+    BindSelves<
+        PostGameTickSignal, MapChangedSignal, MutatorChangedSignal, vireo::RequestJoinSignal,
+        RequestSpectateSignal, RequestTeamChangeSignal, vireo::RequestLoadoutSignal, LoadoutConfirmedSignal,
+        LocalZombieChangedSignal, vireo::SendChatMessageSignal, InGameAnimatedEmojiButtonPressedSignal,
+        EmojiMessageReceivedSignal, ChallengeProgressGameplaySignal, SendChatWindowToggledSignal,
+        PowerUpHUDOccupiedSpaceChangedSignal, LoadoutUsedSignal, ManualPauseRequestedSignal,
+        ManualResumeRequestedSignal, PostJoinRoomSignal, JoinRequestGrantedSignal, JoinRequestDeniedSignal,
+        SpectateRequestGrantedSignal, SpectateRequestDeniedSignal, SpreeStartedSignal, SpreeEndedSignal,
+        GameKillAwardSignal, GameMedalSignal, PawnKilledSignal, LocalPlayerKilledSignal, PawnDamagedSignal,
+        LocalPawnHitSignal, GameStateChangedSignal, PauseStateChangedSignal, RoundChangedSignal,
+        TeamScoreChangedSignal, WaveChangedSignal, WaveEnemiesLeftSignal, WaveVariantsChangedSignal,
+        PickupHoverSignal, GameTimerChangedSignal, TimerStoppedChangedSignal, PauseTimerChangedSignal,
+        GameModeChangedSignal, RoundStatsReceivedSignal, BountyAvailableSignal, BountyCompletedSignal,
+        BountyLostSignal, LocalPawnCreatedSignal, LocalPawnDestroyedSignal, ProjectileDestroyedSignal,
+        LocalCarryingBombChangedSignal, PlayerShotFiredSignal, AirstrikeStartedSignal, PickupSpawnedSignal,
+        PickupDespawnedSignal, PickupSpawnScheduledSignal, PickupSpawnsCancelledSignal, JumperHitSignal,
+        PortalEnterSignal, PortalExitSignal, ChatMessageReceivedSignal, ChatWindowToggledSignal,
+        PlayerCreatedSignal, PawnFacadeCreatedSignal, PlayerDestroyedSignal, SpectateListChangedSignal,
+        LoadoutChangedSignal, SendMapVoteCandidateRequestSignal, SendMapVoteSignal, MapVotesUpdatedSignal,
+        MapVoteCandidateResponseSignal, OptInVotesUpdatedSignal, MapVotingResults,
+        PredictedProjectileDamagedSignal, PredictedProjectileSpawnedSignal, PerkActivatedSignal,
+        PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, BombDroppedSignal, BombPickedUpSignal,
+        BombScoredSignal, BombResetSignal, BombExplodedSignal, AvatarChangeConfirmedSignal,
+        PawnAssetsLoadedSignal, ShowLoadingScreenSignal>(container);
+    container.Bind<vireo::ISkyrendClientService>().ToFactory<SkyrendClientService>(
+        std::make_shared<ClientServiceProvider>(container));
+}
+
+}  // namespace skyrend::online

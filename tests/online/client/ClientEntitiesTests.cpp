@@ -1,0 +1,143 @@
+// Entities and their view objects as the client service follows them: the local player and pawn, the
+// facade lists by kind, the session record's room configuration and the predicted shots' views.
+
+#include <gtest/gtest.h>
+
+#include "data/staticdata/StaticData.h"
+#include "game/core/SessionEntity.h"
+#include "game/entities/FlameEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "game/netstate/PawnEntityNetState.h"
+#include "online/client/ClientServiceTestSupport.h"
+#include "online/client/SignalJournal.h"
+
+namespace skyrend::online::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TestFacade final : public vireo::IEntityFacade {
+public:
+    std::vector<std::string>* Out = nullptr;
+    vireo::INetworkedEntity* Entity = nullptr;
+    bool SupportsEntityType(std::type_index) const override { return true; }
+    void SetEntity(vireo::INetworkedEntity& entity) override { Entity = &entity; }
+    void OnEntitySpawned() override {}
+    void OnSnapshotReceived() override {}
+    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
+    void OnEntityDespawned() override {
+        if (Out) Out->push_back("despawned");
+    }
+};
+
+vireo::EntityRef Ref(vireo::GameEntity& entity) {
+    return std::ref(static_cast<vireo::INetworkedEntity&>(entity));
+}
+
+class ClientEntitiesTest : public ::testing::Test {
+protected:
+    ClientEntitiesTest() {
+        f.JoinRoom();
+        journal.WatchAll(f.signals);
+    }
+    template <class T>
+    T& Spawn(std::uint32_t networkID) {
+        auto entity = vireo::ObjectPool<T>::Get();
+        T& raw = *entity;
+        raw.SetNetworkID(vireo::NetworkEntityID{networkID});
+        f.link->Owned[&raw] = vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity));
+        f.signals.EntitySpawned->Fire(Ref(raw));
+        return raw;
+    }
+
+    ClientServiceFixture f;
+    SignalJournal journal;
+};
+
+TEST_F(ClientEntitiesTest, TheOwnedPawnsViewIsAnnouncedAsLocalBeforeItIsListed) {
+    PlayerEntity* player = f.AddPlayer(1, true, GameTeam::Team1);
+    EXPECT_EQ(f.service->LocalPlayer(), player);
+    auto& pawn = Spawn<game::PawnEntity>(7);
+    EXPECT_TRUE(f.link->Owned.empty()) << "the core took the pawn over";
+    auto state = vireo::ObjectPool<game::PawnEntityNetState>::Get();
+    state->IsOwner = true;
+    state->OwnerID = 1;
+    static_cast<vireo::INetworkedEntity&>(pawn).SetState(*state, 0.0);
+    TestFacade facade;
+    f.vireo->Facades[&pawn] = &facade;
+    journal.Lines.clear();
+
+    f.signals.PostFacadeSpawned->Fire(Ref(pawn));
+    EXPECT_EQ(journal.Lines, (Lines{"LocalPawnCreated ptr", "PawnFacadeCreated ptr"}));
+    EXPECT_EQ(f.service->LocalPawnFacade(), &facade);
+    ASSERT_EQ(f.service->PawnFacades().size(), 1u);
+
+    journal.Lines.clear();
+    f.signals.EntityFacadeRemoved->Fire(Ref(pawn));
+    EXPECT_EQ(journal.Lines, (Lines{"LocalPawnDestroyed"}));
+    EXPECT_EQ(f.service->LocalPawnFacade(), nullptr);
+    EXPECT_TRUE(f.service->PawnFacades().empty());
+}
+
+TEST_F(ClientEntitiesTest, PlayerViewsComeAndGoOnceAndFlamesAreNotListed) {
+    PlayerEntity* player = f.AddPlayer(2, false, GameTeam::Team2);
+    EXPECT_EQ(f.service->LocalPlayer(), nullptr);
+    TestFacade facade;
+    f.vireo->Facades[player] = &facade;
+    journal.Lines.clear();
+    f.signals.PostFacadeSpawned->Fire(Ref(*player));
+    EXPECT_EQ(f.service->PlayerFacades().size(), 1u);
+    f.signals.EntityFacadeRemoved->Fire(Ref(*player));
+    f.signals.EntityFacadeRemoved->Fire(Ref(*player));  // not listed any more: nothing
+    EXPECT_EQ(journal.Lines, (Lines{"PlayerCreated ptr", "PlayerDestroyed ptr"}));
+    EXPECT_TRUE(f.service->PlayerFacades().empty());
+
+    auto& flame = Spawn<game::FlameEntity>(30);
+    TestFacade flameView;
+    f.vireo->Facades[&flame] = &flameView;
+    journal.Lines.clear();
+    f.signals.PostFacadeSpawned->Fire(Ref(flame));
+    f.signals.EntityFacadeRemoved->Fire(Ref(flame));
+    EXPECT_TRUE(journal.Lines.empty());
+    EXPECT_TRUE(f.service->PawnFacades().empty());
+    EXPECT_TRUE(f.service->PickupFacades().empty());
+}
+
+TEST_F(ClientEntitiesTest, AnEntityOutsideARoomStaysWithTheGameClient) {
+    f.signals.LeftRoom->Fire();
+    f.Frame(0.0f);
+    auto entity = vireo::ObjectPool<PlayerEntity>::Get();
+    PlayerEntity& raw = *entity;
+    f.link->Owned[&raw] = vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity));
+    f.signals.EntitySpawned->Fire(Ref(raw));
+    EXPECT_EQ(f.link->Owned.size(), 1u);
+    EXPECT_EQ(f.log->Count(zarvo::LogLevel::Error, "Trying to spawn entity when not in room"), 1);
+}
+
+TEST(ClientSessionTest, TheSessionRecordGetsTheRoomConfigurationOfTheRoomData) {
+    ClientServiceFixture f;
+    auto data = std::make_shared<data::StaticData>();
+    auto config = std::make_shared<data::RoomConfig>();
+    config->ID = 6;
+    config->JumpForce = 12.5f;
+    data->Configs = std::vector<std::shared_ptr<data::RoomConfig>>{config};
+    f.dataService->Configure(data);
+    RoomData room;
+    room.RoomConfigID = 6;
+    f.JoinRoom(room);
+    auto session = vireo::ObjectPool<game::SessionEntity>::Get();
+    game::SessionEntity& raw = *session;
+    f.link->Owned[&raw] = vireo::PooledCast<vireo::INetworkedEntity>(std::move(session));
+    f.signals.EntitySpawned->Fire(Ref(raw));
+    EXPECT_EQ(raw.RoomConfigID, 6);
+    EXPECT_FLOAT_EQ(raw.JumpForce, 12.5f);
+}
+
+TEST_F(ClientEntitiesTest, InputStallWithoutALivePawnReportsReconnected) {
+    journal.Lines.clear();
+    f.service->OnClientInputDelayed(true);
+    EXPECT_EQ(journal.Lines, (Lines{"Reconnected"}));
+}
+
+}  // namespace
+}  // namespace skyrend::online::test
