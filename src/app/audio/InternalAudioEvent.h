@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/content/AssetReference.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/IAudioClipLoader.h"
 #include "app/audio/PoolableAudioSource.h"
+#include "app/content/AssetReference.h"
 #include "engine/ObjectRef.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioMixer.h"

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/content/AssetReference.h"
 #include "app/audio/AudioEvent.h"
+#include "app/content/AssetReference.h"
 #include "app/content/PhotoStudioRecords.h"
 #include "app/content/VisualDataJson.h"
 #include "app/content/VisualDataReader.h"

@@ -1,6 +1,8 @@
 #include "online/client/SkyrendServiceInstaller.h"
 
 #include "foundation/di/Providers.h"
+#include "online/client/ArenaCache.h"
+#include "online/client/LoopbackSignals.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::online {
@@ -51,24 +53,25 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     // The game signals of the catalogue and the neighbours' signals the service fires or hears; the netcode
     // service's own signals are bound by its installer.
     BindSelves<
-        PostGameTickSignal, MapChangedSignal, MutatorChangedSignal, vireo::RequestJoinSignal,
-        RequestSpectateSignal, RequestTeamChangeSignal, vireo::RequestLoadoutSignal, LoadoutConfirmedSignal,
-        LocalZombieChangedSignal, vireo::SendChatMessageSignal, InGameAnimatedEmojiButtonPressedSignal,
-        EmojiMessageReceivedSignal, ChallengeProgressGameplaySignal, SendChatWindowToggledSignal,
-        PowerUpHUDOccupiedSpaceChangedSignal, LoadoutUsedSignal, ManualPauseRequestedSignal,
-        ManualResumeRequestedSignal, PostJoinRoomSignal, JoinRequestGrantedSignal, JoinRequestDeniedSignal,
-        SpectateRequestGrantedSignal, SpectateRequestDeniedSignal, SpreeStartedSignal, SpreeEndedSignal,
-        GameKillAwardSignal, GameMedalSignal, PawnKilledSignal, LocalPlayerKilledSignal, PawnDamagedSignal,
-        LocalPawnHitSignal, GameStateChangedSignal, PauseStateChangedSignal, RoundChangedSignal,
-        TeamScoreChangedSignal, WaveChangedSignal, WaveEnemiesLeftSignal, WaveVariantsChangedSignal,
-        PickupHoverSignal, GameTimerChangedSignal, TimerStoppedChangedSignal, PauseTimerChangedSignal,
-        GameModeChangedSignal, RoundStatsReceivedSignal, BountyAvailableSignal, BountyCompletedSignal,
-        BountyLostSignal, LocalPawnCreatedSignal, LocalPawnDestroyedSignal, ProjectileDestroyedSignal,
-        LocalCarryingBombChangedSignal, PlayerShotFiredSignal, AirstrikeStartedSignal, PickupSpawnedSignal,
-        PickupDespawnedSignal, PickupSpawnScheduledSignal, PickupSpawnsCancelledSignal, JumperHitSignal,
-        PortalEnterSignal, PortalExitSignal, ChatMessageReceivedSignal, ChatWindowToggledSignal,
-        PlayerCreatedSignal, PawnFacadeCreatedSignal, PlayerDestroyedSignal, SpectateListChangedSignal,
-        LoadoutChangedSignal, SendMapVoteCandidateRequestSignal, SendMapVoteSignal, MapVotesUpdatedSignal,
+        PostGameTickSignal, ArenaLoadedSignal, MapChangedSignal, MutatorChangedSignal,
+        vireo::RequestJoinSignal, RequestSpectateSignal, RequestTeamChangeSignal, vireo::RequestLoadoutSignal,
+        LoadoutConfirmedSignal, LocalZombieChangedSignal, vireo::SendChatMessageSignal,
+        InGameAnimatedEmojiButtonPressedSignal, EmojiMessageReceivedSignal, ChallengeProgressGameplaySignal,
+        SendChatWindowToggledSignal, PowerUpHUDOccupiedSpaceChangedSignal, LoadoutUsedSignal,
+        ManualPauseRequestedSignal, ManualResumeRequestedSignal, PostJoinRoomSignal, JoinRequestGrantedSignal,
+        JoinRequestDeniedSignal, SpectateRequestGrantedSignal, SpectateRequestDeniedSignal,
+        SpreeStartedSignal, SpreeEndedSignal, GameKillAwardSignal, GameMedalSignal, PawnKilledSignal,
+        LocalPlayerKilledSignal, PawnDamagedSignal, LocalPawnHitSignal, GameStateChangedSignal,
+        PauseStateChangedSignal, RoundChangedSignal, TeamScoreChangedSignal, WaveChangedSignal,
+        WaveEnemiesLeftSignal, WaveVariantsChangedSignal, PickupHoverSignal, GameTimerChangedSignal,
+        TimerStoppedChangedSignal, PauseTimerChangedSignal, GameModeChangedSignal, RoundStatsReceivedSignal,
+        BountyAvailableSignal, BountyCompletedSignal, BountyLostSignal, LocalPawnCreatedSignal,
+        LocalPawnDestroyedSignal, ProjectileDestroyedSignal, LocalCarryingBombChangedSignal,
+        PlayerShotFiredSignal, AirstrikeStartedSignal, PickupSpawnedSignal, PickupDespawnedSignal,
+        PickupSpawnScheduledSignal, PickupSpawnsCancelledSignal, JumperHitSignal, PortalEnterSignal,
+        PortalExitSignal, ChatMessageReceivedSignal, ChatWindowToggledSignal, PlayerCreatedSignal,
+        PawnFacadeCreatedSignal, PlayerDestroyedSignal, SpectateListChangedSignal, LoadoutChangedSignal,
+        SendMapVoteCandidateRequestSignal, SendMapVoteSignal, MapVotesUpdatedSignal,
         MapVoteCandidateResponseSignal, OptInVotesUpdatedSignal, MapVotingResults,
         PredictedProjectileDamagedSignal, PredictedProjectileSpawnedSignal, PerkActivatedSignal,
         PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, BombDroppedSignal, BombPickedUpSignal,
@@ -76,6 +79,8 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         PawnAssetsLoadedSignal, ShowLoadingScreenSignal>(container);
     container.Bind<vireo::ISkyrendClientService>().ToFactory<SkyrendClientService>(
         std::make_shared<ClientServiceProvider>(container));
+    // The arena cache reads the shipped arenas when the container is built, before anything asks for it.
+    container.Bind<ArenaCache>().AsSingle<ArenaCache>().NonLazy();
 }
 
 }  // namespace skyrend::online

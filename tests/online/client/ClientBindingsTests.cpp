@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
+#include "online/client/ArenaCache.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "support/RecordingLog.h"
@@ -12,13 +13,21 @@
 namespace skyrend::online::test {
 namespace {
 
-TEST(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
+// A container with a logger and the installer's bindings.
+class ClientBindingsTest : public ::testing::Test {
+protected:
+    ClientBindingsTest() {
+        container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
+        engine::GameObject::Create("Online").AddComponent<SkyrendServiceInstaller>().InstallBindings(
+            container);
+    }
+
     engine::Engine engine;
     zarvo::Container container;
-    auto log = std::make_shared<skyrend::test::RecordingLog>();
-    container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
-    auto& installer = engine::GameObject::Create("Online").AddComponent<SkyrendServiceInstaller>();
-    installer.InstallBindings(container);
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+};
+
+TEST_F(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
     auto first = container.Get<vireo::ISkyrendClientService>();
     auto second = container.Get<vireo::ISkyrendClientService>();
     ASSERT_NE(first, nullptr);
@@ -30,6 +39,14 @@ TEST(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
     container.Get<RequestSpectateSignal>()->Fire();
     EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Game not initialized"), 1);
     service->Dispose();
+    container.Dispose();
+}
+
+TEST_F(ClientBindingsTest, TheArenaCacheIsMadeWhenTheContainerIsBuilt) {
+    EXPECT_FALSE(container.GetCachedInstance(zarvo::TypeIdOf<ArenaCache>()));
+    container.CreateNoNLazyObjects();
+    EXPECT_TRUE(container.GetCachedInstance(zarvo::TypeIdOf<ArenaCache>()));
+    EXPECT_EQ(container.Get<ArenaCache>(), container.Get<ArenaCache>());
     container.Dispose();
 }
 
