@@ -112,6 +112,8 @@ public:
     virtual std::optional<std::string> ServerID() const = 0;
     // The rematch opt-in with the region pings.
     virtual void SendPingsForMatching(const RegionPings& pings) = 0;
+    // The local player's id in the running match; none without one.
+    virtual std::optional<std::uint16_t> LocalPlayerID() const = 0;
 };
 
 }  // namespace skyrend::online

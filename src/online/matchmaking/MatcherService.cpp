@@ -122,9 +122,13 @@ void MatcherService::Initialize() {
         ApplicationPausedSignal->AddListener({this, &MatcherService::OnApplicationPaused});
     if (ApplicationReloadSignal)
         ApplicationReloadSignal->AddListener({this, &MatcherService::OnApplicationReload});
+    if (OptInVotesUpdatedSignal)
+        OptInVotesUpdatedSignal->AddListener({this, &MatcherService::OnOptInVotesUpdated});
     if (VireoService) {
         VireoService->AddMessageListener(MsgMatchmakingTicketID,
                                          {this, &MatcherService::OnMatchmakingTicketIDMessage});
+        VireoService->AddMessageListener(MsgOptInsCompleted,
+                                         {this, &MatcherService::OnOptInsCompletedMessage});
     }
 }
 
@@ -147,9 +151,13 @@ void MatcherService::Dispose() {
         ApplicationPausedSignal->RemoveListener({this, &MatcherService::OnApplicationPaused});
     if (ApplicationReloadSignal)
         ApplicationReloadSignal->RemoveListener({this, &MatcherService::OnApplicationReload});
+    if (OptInVotesUpdatedSignal)
+        OptInVotesUpdatedSignal->RemoveListener({this, &MatcherService::OnOptInVotesUpdated});
     if (VireoService) {
         VireoService->RemoveMessageListener(MsgMatchmakingTicketID,
                                             {this, &MatcherService::OnMatchmakingTicketIDMessage});
+        VireoService->RemoveMessageListener(MsgOptInsCompleted,
+                                            {this, &MatcherService::OnOptInsCompletedMessage});
     }
     _alive = std::make_shared<int>(0);
 }
@@ -174,6 +182,8 @@ void MatcherService::SetState(State newState, bool keepFailCount) {
         _multiPinger->Cancel();
         _isRestoringState = false;
         if (_userDataReceived && PartyService) PartyService->SetGameServerPings(std::nullopt);
+        _optInVotes.reset();
+        OptInRematchingCompleteTime.reset();
         FastForwardTimeElapsed = 0;
     } else if (_state == State::Idle) {
         _matchmakingTimeStart = Environment->GameTime() - FastForwardTimeElapsed;
@@ -213,6 +223,8 @@ void MatcherService::Tick(float deltaTime) {
         std::fmod(_stateTimer, GettingServerStatePollingInterval) <= delta) {
         PollServer();
     }
+    if (OptInRematchingCompleteTime && Environment->RealTimeSinceStartup() >= *OptInRematchingCompleteTime)
+        OptInRematchingCompleteTime.reset();
     _multiPinger->Update(Environment->GameTime());
 }
 
@@ -821,6 +833,29 @@ void MatcherService::OnMatchmakingTicketIDMessage(std::reference_wrapper<vireo::
         _ticketID = reader.get().ReadString();
         SetState(State::Matching);
     }
+    if (VireoService) VireoService->Disconnect();
+}
+
+void MatcherService::OnOptInVotesUpdated(OptInVoteMap votes) {
+    const bool anyYes = std::any_of(votes.begin(), votes.end(), [](const auto& vote) {
+        return vote.second.Vote == game::OptInVote::Yes;
+    });
+    if (!OptInRematchingCompleteTime && anyYes)
+        OptInRematchingCompleteTime = Environment->RealTimeSinceStartup() + OptInRematchingDuration;
+    _optInVotes = std::move(votes);
+}
+
+// The vote closed: a Yes stays for the rematch ticket (message 50), anyone else leaves the server.
+void MatcherService::OnOptInsCompletedMessage(std::reference_wrapper<vireo::DataReader>) {
+    OptInRematchingCompleteTime.reset();
+    const std::optional<std::uint16_t> localPlayer =
+        ClientService ? ClientService->LocalPlayerID() : std::nullopt;
+    if (!_optInVotes || !localPlayer) {
+        Logger->LogError("OnMsgOptInCompleted will not be executed. Invalid references were encountered.");
+        return;
+    }
+    const auto vote = _optInVotes->find(*localPlayer);
+    if (vote != _optInVotes->end() && vote->second.Vote == game::OptInVote::Yes) return;
     if (VireoService) VireoService->Disconnect();
 }
 

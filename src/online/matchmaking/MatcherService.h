@@ -18,6 +18,7 @@
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/MatchmakingContext.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/matchmaking/MultiPinger.h"
@@ -51,6 +52,9 @@ public:
     static constexpr std::int32_t SurvivalPlaylist = 2;
     static constexpr std::int32_t VersusPlaylist = 3;
     static constexpr std::uint16_t MsgMatchmakingTicketID = 50;
+    static constexpr std::uint16_t MsgOptInsCompleted = 49;
+    // The end-of-round count-down of a squad rematch runs this long from the first Yes vote.
+    static constexpr double OptInRematchingDuration = 10.0 - 0.5;
 
     explicit MatcherService(std::unique_ptr<MultiPinger> pinger);
     ~MatcherService() override;
@@ -73,6 +77,7 @@ public:
     std::shared_ptr<vireo::DisconnectedSignal> DisconnectedSignal;
     std::shared_ptr<vireo::ApplicationPausedSignal> ApplicationPausedSignal;
     std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<online::OptInVotesUpdatedSignal> OptInVotesUpdatedSignal;
     std::shared_ptr<IOnlineTelemetry> TelemetryService;
 
     void Initialize();
@@ -105,6 +110,10 @@ public:
     std::int32_t TicketSlotsNeeded() const { return _ticket ? _ticket->TeamSize * _ticket->NumTeams : 0; }
     std::int32_t FastForwardTimeElapsed = 0;
     double MatchmakingTimeElapsed() const;
+    // When the rematch vote of a finished match is expected to close (real time since start-up); the
+    // end-of-round screen counts down to it.
+    std::optional<double> OptInRematchingCompleteTime;
+    const std::optional<OptInVoteMap>& OptInVotes() const { return _optInVotes; }
     MultiPinger& Pinger() { return *_multiPinger; }
 
     // Handlers of the squad, connection, pause and reload notifications and the rematch ticket message.
@@ -118,6 +127,8 @@ public:
     void OnApplicationPaused(bool paused);
     void OnApplicationReload();
     void OnMatchmakingTicketIDMessage(std::reference_wrapper<vireo::DataReader> reader);
+    void OnOptInVotesUpdated(OptInVoteMap votes);
+    void OnOptInsCompletedMessage(std::reference_wrapper<vireo::DataReader> reader);
 
 private:
     using Retry = void (MatcherService::*)();
@@ -163,6 +174,7 @@ private:
     std::int32_t _playlistID = 0;
     std::optional<std::string> _serverID;
     bool _isOptInRematching = false;
+    std::optional<OptInVoteMap> _optInVotes;
     int _consecutiveAPICallFailCount = 0;
     bool _userDataReceived = false;
     bool _isRestoringState = false;

@@ -420,3 +420,102 @@ TEST_F(MatcherServiceTest, ReportsSearchStartsAndCancelsToTelemetry) {
 
 }  // namespace
 }  // namespace skyrend::online::test
+
+namespace skyrend::online::test {
+namespace {
+
+class LocalMatch : public IMatchmakingClient {
+public:
+    std::optional<std::uint16_t> Player;
+    bool Connected() const override { return true; }
+    bool HasLocalPlayer() const override { return Player.has_value(); }
+    bool LocalPlayerHasTeam() const override { return true; }
+    std::optional<std::int32_t> GameModeState() const override { return std::nullopt; }
+    void SendPingsForMatching(const RegionPings&) override {}
+    std::optional<std::string> ServerID() const override { return "srv-1"; }
+    std::optional<std::uint16_t> LocalPlayerID() const override { return Player; }
+};
+
+OptInVoteMap Votes(std::initializer_list<std::pair<std::uint16_t, game::OptInVote>> votes) {
+    OptInVoteMap map;
+    for (const auto& [player, vote] : votes) map[player].Vote = vote;
+    return map;
+}
+
+class MatcherRematchTest : public MatcherServiceTest {
+protected:
+    void SetUp() override {
+        matcher.ClientService = match;
+        matcher.OptInVotesUpdatedSignal = votes;
+        MatcherServiceTest::SetUp();
+    }
+    void VotesClosed() {
+        const std::vector<std::uint8_t> empty;
+        vireo::Pooled<vireo::DataReader> reader = vireo::DataReader::Get(empty, 0);
+        matcher.OnOptInsCompletedMessage(std::ref(*reader));
+    }
+
+    std::shared_ptr<LocalMatch> match = std::make_shared<LocalMatch>();
+    std::shared_ptr<OptInVotesUpdatedSignal> votes = std::make_shared<OptInVotesUpdatedSignal>();
+};
+
+TEST_F(MatcherRematchTest, TheCountDownStartsAtTheFirstYesAndEndsOnItsTime) {
+    environment->Real = 100.0;
+    votes->Fire(Votes({{7, game::OptInVote::Waiting}}));
+    EXPECT_FALSE(matcher.OptInRematchingCompleteTime);
+    ASSERT_TRUE(matcher.OptInVotes());
+    environment->Real = 101.0;
+    votes->Fire(Votes({{7, game::OptInVote::Yes}}));
+    ASSERT_TRUE(matcher.OptInRematchingCompleteTime);
+    EXPECT_DOUBLE_EQ(*matcher.OptInRematchingCompleteTime, 110.5);
+    environment->Real = 103.0;
+    votes->Fire(Votes({{7, game::OptInVote::Yes}, {8, game::OptInVote::Yes}}));  // a later Yes keeps it
+    EXPECT_DOUBLE_EQ(*matcher.OptInRematchingCompleteTime, 110.5);
+    EXPECT_EQ(matcher.OptInVotes()->size(), 2u);
+    environment->Real = 110.4;
+    matcher.Tick(0.1f);
+    EXPECT_TRUE(matcher.OptInRematchingCompleteTime);
+    environment->Real = 110.5;
+    matcher.Tick(0.1f);
+    EXPECT_FALSE(matcher.OptInRematchingCompleteTime);
+}
+
+TEST_F(MatcherRematchTest, WhenTheVoteClosesOnlyAYesStaysOnTheServer) {
+    struct Case {
+        const char* name;
+        std::optional<OptInVoteMap> votes;
+        std::optional<std::uint16_t> player;
+        int disconnects;
+        int errors;
+    };
+    const Case cases[] = {
+        {"yes stays", Votes({{7, game::OptInVote::Yes}, {8, game::OptInVote::No}}), 7, 0, 0},
+        {"no leaves", Votes({{7, game::OptInVote::No}, {8, game::OptInVote::Yes}}), 7, 1, 0},
+        {"waiting leaves", Votes({{7, game::OptInVote::Waiting}}), 7, 1, 0},
+        {"no vote leaves", Votes({{8, game::OptInVote::Yes}}), 7, 1, 0},
+        {"no votes known", std::nullopt, 7, 0, 1},
+        {"no local player", Votes({{7, game::OptInVote::Yes}}), std::nullopt, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        matcher.OnApplicationReload();  // back to Idle: the votes are forgotten
+        ASSERT_FALSE(matcher.OptInVotes());
+        if (c.votes) votes->Fire(*c.votes);
+        match->Player = c.player;
+        const int disconnects = vireo->Disconnects;
+        const int errors =
+            log->Count(zarvo::LogLevel::Error,
+                       "OnMsgOptInCompleted will not be executed. Invalid references were encountered.");
+        VotesClosed();
+        EXPECT_EQ(vireo->Disconnects - disconnects, c.disconnects);
+        EXPECT_EQ(
+            log->Count(zarvo::LogLevel::Error,
+                       "OnMsgOptInCompleted will not be executed. Invalid references were encountered.") -
+                errors,
+            c.errors);
+        EXPECT_FALSE(matcher.OptInRematchingCompleteTime);
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::online::test

@@ -440,6 +440,7 @@ public:
     std::optional<std::int32_t> GameModeState() const override { return std::nullopt; }
     void SendPingsForMatching(const RegionPings&) override {}
     std::optional<std::string> ServerID() const override { return Server; }
+    std::optional<std::uint16_t> LocalPlayerID() const override { return std::nullopt; }
 };
 
 TEST_F(PartyServiceTest, TheMemberStateNamesTheServerTheLocalPlayerPlaysOn) {
