@@ -9,7 +9,12 @@
 namespace vireo {
 
 // Menu screens the loader can open on.
-enum class ScreenId : std::int32_t { EndRoundRewards = 11 };
+enum class ScreenId : std::int32_t {
+    Home = 1,
+    EndRoundRewards = 11,
+    MatchmakingSearching = 31,
+    EndOfRoundShowcase = 41,
+};
 
 inline constexpr const char* GameplaySceneName = "Gameplay";
 
