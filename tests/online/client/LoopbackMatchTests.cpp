@@ -1,5 +1,5 @@
 // A whole match in one process, composed the way the application composes it: the netcode and client
-// bindings in one container, the in-process server on loopback UDP, a short team match with a bot, played
+// bindings in one container, the in-process server on loopback UDP, a short team match against bots, played
 // from the connect through the join, the host's start and scripted play of the local pawn to the end of the
 // game.
 
