@@ -167,6 +167,25 @@ void VisualEffectService::Play(VisualEffect* wrapper, engine::Transform* transfo
     }
 }
 
+namespace {
+
+// The boot's contract answers the one service instance of the container.
+class ServiceContractProvider final
+    : public zarvo::ProviderBase<app::IVisualEffectService, VisualEffectService> {
+public:
+    explicit ServiceContractProvider(zarvo::IContainer* container) : _container(container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return true; }
+    zarvo::ObjectRef Create() override {
+        return zarvo::ObjectRef::From<app::IVisualEffectService>(_container->Get<VisualEffectService>());
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
+}  // namespace
+
 void InstallVisualEffects(zarvo::IContainer& container, int visualEffectDefaultSize) {
     container.Bind<VisualEffect>().AsTransient<VisualEffect>();
     container.Bind<SubEmitter>().AsTransient<SubEmitter>();
@@ -175,6 +194,8 @@ void InstallVisualEffects(zarvo::IContainer& container, int visualEffectDefaultS
     container.Bind<zarvo::IFactory<SubEmitter>>().AsSingle(
         std::make_shared<zarvo::ObjectFactory<SubEmitter>>(&container, visualEffectDefaultSize));
     container.Bind<VisualEffectService>().AsSingle<VisualEffectService>().NonLazy();
+    container.Bind<app::IVisualEffectService>().ToFactory<VisualEffectService>(
+        std::make_shared<ServiceContractProvider>(&container));
 }
 
 }  // namespace skyrend::effects

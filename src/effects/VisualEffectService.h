@@ -95,8 +95,7 @@ private:
 };
 
 // Binds the wrappers and sub-emitters (built by their pools), both pools with the given initial size
-// and the service (single, built at once). The boot reaches it as app::IVisualEffectService: bind that
-// contract to the same instance where the application is composed.
+// and the service (single, built at once), which the boot reaches as app::IVisualEffectService.
 void InstallVisualEffects(zarvo::IContainer& container, int visualEffectDefaultSize);
 
 }  // namespace skyrend::effects

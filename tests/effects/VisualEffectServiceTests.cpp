@@ -151,7 +151,9 @@ TEST_F(VisualEffectServiceTest, RecordsLoadOnceAndPoolsFollowTheGameplayScene) {
     } answers;
     service->AssetsLoaded.Add(&answers, &Answers::Hit);
     service->LoadVisualEffects();
-    service->LoadVisualEffects();
+    auto boot = container.Get<app::IVisualEffectService>();
+    ASSERT_EQ(boot.get(), static_cast<app::IVisualEffectService*>(service.get())) << "the boot's contract";
+    boot->LoadVisualEffects();
     EXPECT_EQ(answers.count, 1);
     EXPECT_EQ(std::count(bundles->calls.begin(), bundles->calls.end(), "GetAllAssets data VisualEffectData"),
               1);

@@ -128,6 +128,17 @@ TEST_F(LightningTrailTest, ClearingFadesTheFiringBeamOnceOverPointFourSeconds) {
     EXPECT_EQ(line->startColor, Color::White());
 }
 
+TEST_F(LightningTrailTest, TheBeamDrawsTheTextureOfTheCurrentFrame) {
+    trail->_trailTextures = {std::make_shared<engine::Texture2D>(4, 4),
+                             std::make_shared<engine::Texture2D>(4, 4)};
+    raycaster->hit = TrailRayHit{{10.0f, 0.0f}, 10.0f};
+    fixture.Frame(1.0f);  // the next update advances the animation by a second: frame 1
+    Fire({0.0f, 0.0f});
+    const engine::DrawItem* item = TrailFixture::ItemOf(fixture.Frame(), trail->GetGameObject());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->texture, trail->_trailTextures[1].get());
+}
+
 TEST(BulletTracerTrailTest, TravelStretchesUpToOneAndAHalfAndSetsTheFade) {
     struct Case {
         float distance;
