@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/WaitInstructions.h"
+#include "engine/animation/Animator.h"
 #include "presentation/projectiles/BezierRibbon.h"
 
 namespace skyrend::presentation {
@@ -326,6 +328,38 @@ void FlameThrowerTrail::SetTrailStateImplementation(bool enable) {
             _isShooting = false;
         }
     }
+}
+
+// --- trail-off ---
+
+void ReleaseTrails(zarvo::MonoPoolable& facade, TrailOffParts parts) {
+    if (facade.GetGameObject().ActiveInHierarchy()) {
+        facade.StartCoroutine(TrailOff(facade, std::move(parts)));
+    } else {
+        facade.Release();
+    }
+}
+
+engine::Routine TrailOff(zarvo::MonoPoolable& facade, TrailOffParts parts) {
+    float elapsed = 0.0f;
+    if (parts.trailAnimator != nullptr && engine::IsAlive(parts.trailAnimator))
+        parts.trailAnimator->SetSpeed(0.0f);
+    if (parts.scaleTrails) {
+        for (engine::TrailRenderer* trail : parts.trailRenderers) {
+            if (trail == nullptr) continue;
+            trail->startWidth = TrailOffParts::DespawnTrailWidth;
+            trail->endWidth = TrailOffParts::DespawnTrailWidth;
+        }
+    }
+    while (elapsed <= parts.timeTilDespawn) {
+        co_yield engine::WaitForNextFrame{};
+        elapsed += engine::Time::DeltaTime();
+    }
+    engine::Transform& transform = facade.GetTransform();
+    transform.SetLocalPosition(Vector3::Zero());
+    transform.SetLocalRotation(engine::Quaternion::Identity());
+    if (parts.clearTrails) parts.clearTrails();
+    facade.Release();
 }
 
 }  // namespace skyrend::presentation

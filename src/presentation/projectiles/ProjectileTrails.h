@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <span>
@@ -16,10 +17,15 @@
 #include "engine/LineRenderer.h"
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Routine.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
 #include "foundation/di/Factories.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace skyrend::presentation {
 
@@ -245,5 +251,23 @@ private:
     bool _isShooting = false;
     float _duration = 0.0f;
 };
+
+// What a projectile's trail-off needs of its facade: the optional trail animator, whether the facade
+// thins its trails, its trail renderers, how long the trails linger, and the clearing of every ribbon
+// trail and trail renderer it has.
+struct TrailOffParts {
+    static constexpr float DespawnTrailWidth = 0.0625f;
+
+    engine::Animator* trailAnimator = nullptr;
+    bool scaleTrails = false;
+    std::span<engine::TrailRenderer* const> trailRenderers;
+    float timeTilDespawn = 0.0f;
+    std::function<void()> clearTrails;
+};
+
+// A released projectile lets its own trails linger, frozen and thinned, for the facade's time before
+// the object is put away; one that is not active is put away at once. The facade is free again after.
+void ReleaseTrails(zarvo::MonoPoolable& facade, TrailOffParts parts);
+engine::Routine TrailOff(zarvo::MonoPoolable& facade, TrailOffParts parts);
 
 }  // namespace skyrend::presentation

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "support/EngineTestSupport.h"
 
@@ -275,6 +276,43 @@ TEST(BaseProjectileTrailTest, AttachFollowsTheDesignerFlags) {
         EXPECT_NEAR(object.GetTransform().GetLocalEulerAngles().z, 50.0f, 1e-3f);
         EXPECT_NEAR(object.GetTransform().GetLocalEulerAngles().x, 0.0f, 1e-3f);
     }
+}
+
+class PooledProjectile final : public zarvo::MonoPoolable {};
+
+TEST(ProjectileTrailOffTest, ReleasedTrailsLingerFrozenAndThinnedBeforeTheProjectileIsFree) {
+    TrailFixture fixture;
+    GameObject& object = GameObject::Create("Rocket");
+    auto& facade = object.AddComponent<PooledProjectile>();
+    auto& animator = object.AddComponent<engine::Animator>();
+    GameObject& smoke = GameObject::Create("Smoke");
+    smoke.GetTransform().SetParent(&object.GetTransform());
+    auto& trail = smoke.AddComponent<engine::TrailRenderer>();
+    trail.startWidth = 0.3f;
+    facade.Create();
+    object.GetTransform().SetLocalPosition({4.0f, 5.0f, 0.0f});
+    const std::vector<engine::TrailRenderer*> trails{&trail};
+    int cleared = 0;
+    ReleaseTrails(facade, {&animator, true, trails, 0.5f, [&cleared] { ++cleared; }});
+    EXPECT_EQ(animator.Speed(), 0.0f);
+    EXPECT_EQ(trail.startWidth, TrailOffParts::DespawnTrailWidth);
+    EXPECT_EQ(trail.endWidth, TrailOffParts::DespawnTrailWidth);
+    for (int frame = 1; frame <= 4; ++frame) {
+        fixture.Frame(0.125f);
+        ASSERT_TRUE(facade.Active()) << "frame " << frame;
+        ASSERT_TRUE(object.ActiveSelf());
+    }
+    fixture.Frame(0.125f);
+    EXPECT_FALSE(facade.Active());
+    EXPECT_FALSE(object.ActiveSelf());
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(object.GetTransform().GetLocalPosition(), Vector3::Zero());
+
+    // A projectile whose object is not active is put away at once.
+    facade.SetActive(true);
+    ReleaseTrails(facade, {nullptr, false, {}, 0.5f, [&cleared] { ++cleared; }});
+    EXPECT_FALSE(facade.Active());
+    EXPECT_EQ(cleared, 1);
 }
 
 }  // namespace
