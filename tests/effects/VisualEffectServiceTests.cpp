@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/AudioService.h"
 #include "app/content/ResourceService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -39,15 +40,27 @@ private:
     vireo::MulticastEvent<std::string, std::string> _changed;
 };
 
+// Answers every clip request at once with one short clip.
+class OneClipLoader final : public app::IAudioClipLoader {
+public:
+    void GetClip(const app::AssetReference&, app::AudioClipLoadedHandler loaded) override { loaded(clip); }
+    void CacheClip(const std::string&, std::shared_ptr<const engine::AudioClip>) override {}
+
+    std::shared_ptr<const engine::AudioClip> clip =
+        std::make_shared<const engine::AudioClip>("boom", 1, 100, std::vector<float>(100));
+};
+
 std::string Reference(const std::string& asset) {
     return R"({"_assetName": ")" + asset + R"(", "_assetBundle": "vfx"})";
 }
 
-// "Blast": pool size 0 (3 by default), 2 s, light, decal, a colourised and a plain emitter.
+// "Blast": pool size 0 (3 by default), 2 s, light, decal, a sound, a colourised and a plain emitter.
 // "Spark": pool size 5, no duration, one plain emitter.
 const std::string BlastRecord = R"({"name": "Blast", "_initialPoolSize": 0, "_effectDuration": 2.0,
     "_explosionLight": )" + Reference("EffectLight") +
                                 R"(, "_decal": )" + Reference("EffectDecal") + R"(,
+    "_audioEvent": {"_name": "Boom", "_output": "SFX_Gameplay", "_localOutput": "SFX",
+                    "_audioClips": [{"_assetName": "boom", "_assetBundle": "audio"}]},
     "_emitters": [
       {"_emissionCount": 5, "_particleSystem": )" +
                                 Reference("EffectSparks") + R"(, "_isColorized": true,
@@ -94,6 +107,14 @@ protected:
         container.Bind<app::ResourceService>().AsSingle(resources);
         container.Bind<vireo::ISceneLoader>().AsSingle(scenes);
         container.Bind<vireo::ApplicationReloadSignal>().AsSingle(reload);
+        app::AudioServiceSetup setup;
+        setup.Logger = log;
+        setup.Audio = &audio;
+        setup.ResourceService = std::make_shared<OneClipLoader>();
+        setup.ApplicationReloaded = reload;
+        setup.UserSettings = std::make_shared<app::AudioVolumes>();
+        sounds = std::make_shared<app::AudioService>(std::move(setup));
+        container.Bind<app::AudioService>().AsSingle(sounds);
         InstallVisualEffects(container, 2);
         service = container.Get<VisualEffectService>();
     }
@@ -132,6 +153,8 @@ protected:
     void Frame(float seconds = 1.0f / 60.0f) { fixture.Frame(seconds); }
 
     presentation::test::TrailFixture fixture;
+    engine::AudioSystem audio{std::make_unique<engine::NullAudioDevice>(), engine::AudioMixerDesc::Default(),
+                              4};
     zarvo::Container container;
     zarvo::CoroutineStarter* starter = nullptr;
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
@@ -141,6 +164,7 @@ protected:
         std::make_shared<vireo::ApplicationReloadSignal>();
     std::shared_ptr<app::ResourceService> resources = std::make_shared<app::ResourceService>();
     std::shared_ptr<SceneChanges> scenes = std::make_shared<SceneChanges>();
+    std::shared_ptr<app::AudioService> sounds;
     std::shared_ptr<VisualEffectService> service;
 };
 
@@ -221,6 +245,28 @@ TEST_F(VisualEffectServiceTest, ColourisedEmittersTakeTheFriendOrFoeColour) {
         EXPECT_EQ(tinted->ParticleCount(), 5);
         EXPECT_EQ(plain->ParticleCount(), 3);
         EXPECT_EQ(wrapper->Container()->GetTransform().GetPosition(), (Vector3{3, 4, 0}));
+    }
+}
+
+TEST_F(VisualEffectServiceTest, TheSoundPlaysAtTheEffectOnTheOutputOfItsPlayer) {
+    EnterGameplay();
+    struct Case {
+        bool isLocalPlayer;
+        const char* group;
+    };
+    for (const Case c : {Case{false, "SFX_Gameplay"}, Case{true, "SFX"}}) {
+        SCOPED_TRACE(c.group);
+        service->Play(Record("Blast"), {3, 4, 0}, c.isLocalPlayer, false);
+        int voice = -1;
+        for (int i = 0; i < audio.PoolSize(); ++i) {
+            if (audio.Source(i).phase != engine::AudioSourcePhase::Idle) voice = i;
+        }
+        ASSERT_GE(voice, 0);
+        EXPECT_EQ(audio.Source(voice).position, (Vector3{3, 4, 0}));
+        EXPECT_EQ(audio.Source(voice).group, audio.Mixer().FindGroup(c.group)->index);
+        Frame(2.5f);
+        audio.Update(2.5f);  // the first sound ends before the second plays
+        sounds->Update(2.5f);
     }
 }
 
