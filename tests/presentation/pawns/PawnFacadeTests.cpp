@@ -126,15 +126,22 @@ private:
     Recorder& _recorder;
 };
 
+// Hands out its one view at once, or when the test completes the load.
 class FakeVisuals final : public IPawnVisuals {
 public:
     explicit FakeVisuals(Recorder& recorder) : View(recorder) {}
     FakeView View;
+    bool Immediate = true;
+    ViewLoaded Pending;
     int Released = 0;
     bool LoadInGameAvatar(std::int32_t, ViewLoaded loaded) override {
-        loaded(&View, true);
+        if (Immediate)
+            loaded(&View, true);
+        else
+            Pending = std::move(loaded);
         return true;
     }
+    void Complete() { std::exchange(Pending, {})(&View, true); }
     void ReleaseInGameAvatar(std::int32_t, IPawnView&) override { ++Released; }
     WeaponVisualRecord GetWeaponVisualData(std::int32_t) const override { return nullptr; }
 };
@@ -252,7 +259,7 @@ struct PawnRig {
         facade->SetEntity(*pawn);
     }
     ~PawnRig() {
-        facade->Dispose();
+        if (facade != nullptr) facade->Dispose();
         engine.reset();
     }
     PawnRig(const PawnRig&) = delete;
@@ -431,6 +438,36 @@ TEST_F(PawnFacadeTest, TheFirstSnapshotPlacesThePawnWithoutBlendingFromTheOrigin
     clock->Unscaled += 0.01;
     facade->LateTick();
     EXPECT_EQ(at(), (std::vector<float>{4.0f, 2.0f, 4.0f, 2.0f}));
+}
+
+TEST_F(PawnFacadeTest, APawnDeadWhenItsViewArrivesIsShownDeadAtOnce) {
+    visuals->Immediate = false;
+    WithView();
+    Snapshot(PawnSpec{});
+    Snapshot(PawnSpec{});
+    Snapshot(PawnSpec{.Health = 0});
+    recorder.Take();
+    visuals->Complete();
+    const Trace fired = recorder.Take();
+    ASSERT_GE(fired.size(), 2u);
+    // The spawn it missed is replayed first, then the death, marked as seen at the view's load.
+    EXPECT_NE(std::find(fired.begin(), fired.end(), "spawn:001"), fired.end());
+    EXPECT_EQ(fired[fired.size() - 2], "died:0001");
+    EXPECT_EQ(fired.back(), "died-event");
+}
+
+TEST_F(PawnFacadeTest, ADespawnedPawnDiesGivesItsViewBackAndRemovesItsSceneObject) {
+    WithView();
+    Snapshot(PawnSpec{});
+    recorder.Take();
+    facade->OnEntityDespawned();
+    EXPECT_EQ(recorder.Take(), (Trace{"died:0000", "died-event"}));
+    EXPECT_EQ(visuals->Released, 1);
+    EXPECT_EQ(facade->Entity(), nullptr);
+    engine->Step(0.02f);
+    facade = nullptr;  // destroyed with its scene object
+    EXPECT_EQ(engine::GameObject::Find("pawn"), nullptr);
+    EXPECT_EQ(visuals->Released, 1);
 }
 
 }  // namespace
