@@ -145,6 +145,24 @@ TEST_F(GameModeFacadeTest, EachSnapshotSignalsWhatChangedInTheFixedOrder) {
     }
 }
 
+TEST_F(GameModeFacadeTest, ThePreviousStateIsTakenInThePreSnapshotStep) {
+    game::GameModeTDM& tdm = match.Add<game::GameModeTDM>();
+    facade.SetEntity(tdm);
+    const GameModeNetState roundOne = ModeState(GameState::Progress, 1, 3, 4);
+    Deliver(facade, tdm, std::optional<GameModeNetState>{}, roundOne, true);
+    recorder.Take();
+
+    GameModeNetState previous = roundOne;
+    GameModeNetState next = roundOne;
+    next.Round = 2;
+    facade.OnPreSnapshotReceived(&previous, next);
+    // The previous record goes back to its pool and is filled anew before the snapshot step.
+    previous = next;
+    static_cast<vireo::INetworkedEntity&>(tdm).SetState(next, 0.0);
+    facade.OnSnapshotReceived();
+    EXPECT_EQ(recorder.Take(), Trace{"round:2"});
+}
+
 TEST_F(GameModeFacadeTest, AModeThatIsNotTeamBasedNeverAnnouncesScores) {
     GameModeSurvivalNetState state = ModeState(GameState::Progress, 1, 3, 4);
     state.IsTeamBased = false;
