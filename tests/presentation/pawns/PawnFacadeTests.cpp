@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/Perk.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/text/TextLayout.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/entities/ProjectileEntity.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PlayerText.h"
 #include "presentation/world/ClientMatch.h"
@@ -178,6 +180,7 @@ struct PawnSpec {
     bool Dodging = false;
     std::uint8_t Shot = 0;
     std::uint8_t Shield = 0;
+    bool PerkActive = false;
 };
 
 PawnEntityNetState State(const PawnSpec& spec) {
@@ -197,6 +200,7 @@ PawnEntityNetState State(const PawnSpec& spec) {
     s.IsDodging = spec.Dodging;
     s.ShotSequence = spec.Shot;
     s.Shield = spec.Shield;
+    s.IsPerkActive = spec.PerkActive;
     s.SetPosX(4.0f);
     s.SetPosY(2.0f);
     s.SetCorrectionPosition({4.0f, 2.0f});
@@ -323,6 +327,35 @@ TEST(PawnFacadeSnapshots, SequencesSignalInTheFixedOrder) {
         Trace last;
         for (const PawnSpec& spec : c.Snapshots) last = rig.Snapshot(spec);
         EXPECT_EQ(last, c.Expected);
+    }
+}
+
+TEST(PawnFacadeSnapshots, APerkEdgeRaisesTheFlagOfTheOwnersPerkOnly) {
+    struct Case {
+        std::int32_t PerkID;
+        Trace Expected;
+    };
+    const std::vector<Case> cases = {
+        {1, {"IsSuperSpeed:1"}},
+        {2, {"IsSuperShield:1"}},
+        {3, {"IsTriggerHappy:1"}},
+        {4, {"IsSelfHeal:1"}},
+        {14, {"IsExoMelee:1"}},
+        {15, {"IsExoReflector:1"}},
+        {5, {}},
+        {16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PerkID);
+        PawnRig rig;
+        auto perk = std::make_shared<data::Perk>();
+        perk->ID = c.PerkID;
+        rig.owner->EquippedPerk = perk;
+        rig.Snapshot(PawnSpec{});
+        rig.Snapshot(PawnSpec{});
+        Trace fired = rig.Snapshot(PawnSpec{.PerkActive = true});
+        std::erase(fired, "Still:1");
+        EXPECT_EQ(fired, c.Expected);
     }
 }
 
@@ -468,6 +501,38 @@ TEST_F(PawnFacadeTest, ADespawnedPawnDiesGivesItsViewBackAndRemovesItsSceneObjec
     facade = nullptr;  // destroyed with its scene object
     EXPECT_EQ(engine::GameObject::Find("pawn"), nullptr);
     EXPECT_EQ(visuals->Released, 1);
+}
+
+TEST_F(PawnFacadeTest, TheLocalPawnShowsOneMuzzleFlashPerFrameForItsPredictedShots) {
+    auto predicted = std::make_shared<PredictedProjectileSpawnedSignal>();
+    facade->Signals.PredictedProjectileSpawned = predicted;
+    facade->Dispose();
+    facade->Initialize();
+    facade->SetEntity(*pawn);
+    WithView();
+    Snapshot(PawnSpec{.Owner = true});
+    Snapshot(PawnSpec{.Owner = true});
+    const auto projectile = [this](bool fragment) -> game::ProjectileEntity* {
+        game::ProjectileEntity& made = match.Add<game::ProjectileEntity>();
+        game::ProjectileEntityNetState state;
+        state.WasFiredByCharacter = true;
+        state.IsFragment = fragment;
+        static_cast<vireo::INetworkedEntity&>(made).SetState(state, 0.0);
+        return &made;
+    };
+    game::ProjectileEntity* first = projectile(false);
+    game::ProjectileEntity* second = projectile(false);
+    game::ProjectileEntity* fragment = projectile(true);
+    recorder.Take();
+    // A spread weapon: two projectiles in one frame, one flash.
+    predicted->Fire(first);
+    predicted->Fire(second);
+    EXPECT_EQ(recorder.Take(), (Trace{"view:flash", "shot"}));
+    facade->LateTick();
+    predicted->Fire(fragment);
+    EXPECT_EQ(recorder.Take(), Trace{});
+    predicted->Fire(first);
+    EXPECT_EQ(recorder.Take(), (Trace{"view:flash", "shot"}));
 }
 
 }  // namespace
