@@ -77,14 +77,14 @@ public:
     virtual WeaponVisualRecord GetWeaponVisualData(std::int32_t weaponID) const = 0;
 };
 
-// What the pawn facade reads of the running match and writes back: the client core, replay playback, the
-// core's fixed step and the local pawn's facade. The client game service answers it in the application.
+// What the pawn facade reads of the running match and writes back: the client core (which knows whether it
+// replays a recording), the core's fixed step and the local pawn's facade. The client game service answers it
+// in the application.
 class IPawnMatch {
 public:
     virtual ~IPawnMatch() = default;
     // The running client core; none outside a match.
     virtual game::SkyrendGameCore* GameInstance() const = 0;
-    virtual bool ReplayMode() const = 0;
     virtual float Timestep() const = 0;
     virtual void SetLocalPawnFacade(vireo::IEntityFacade* facade) = 0;
 };

@@ -27,9 +27,6 @@ double EnginePresentationClock::UnscaledTime() const {
 game::SkyrendGameCore* ClientServicePawnMatch::GameInstance() const {
     return _service ? _service->GameInstance() : nullptr;
 }
-bool ClientServicePawnMatch::ReplayMode() const {
-    return _service && _service->ReplayMode();
-}
 float ClientServicePawnMatch::Timestep() const {
     return _service ? _service->Timestep() : 0.0f;
 }
@@ -119,9 +116,12 @@ void PawnFacade::RegisterListeners(bool add) {
 
 void PawnFacade::Dispose() {
     RegisterListeners(false);
-    if (_entity != nullptr && VireoService) VireoService->UnregisterFacade(*_entity);
+    if (vireo::GameEntity* entity = _entityReference.Get();
+        entity != nullptr && _entity != nullptr && VireoService)
+        VireoService->UnregisterFacade(*entity);
     ReleaseView();
     _entity = nullptr;
+    _entityReference = {};
     HasSpawned = false;
     _cachedSpawnStateGhosted = false;
     _cachedSpawnStateInitial = false;
@@ -276,6 +276,7 @@ bool PawnFacade::SupportsEntityType(std::type_index entityType) const {
 
 void PawnFacade::SetEntity(vireo::INetworkedEntity& entity) {
     _entity = dynamic_cast<game::PawnEntity*>(&entity);
+    _entityReference = vireo::GameEntityReference<vireo::GameEntity>(_entity);
 }
 
 void PawnFacade::OnEntitySpawned() {
@@ -286,6 +287,7 @@ void PawnFacade::OnEntitySpawned() {
 
 void PawnFacade::OnEntityDespawned() {
     _entity = nullptr;
+    _entityReference = {};
     Despawn({}, false, false, false, false);
     ReleaseView();
     engine::Object::Destroy(GetGameObject());

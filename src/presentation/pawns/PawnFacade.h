@@ -27,6 +27,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerInputState.h"
 #include "game/netstate/PawnEntityNetState.h"
+#include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
@@ -87,7 +88,6 @@ public:
     explicit ClientServicePawnMatch(std::shared_ptr<online::SkyrendClientService> service)
         : _service(std::move(service)) {}
     game::SkyrendGameCore* GameInstance() const override;
-    bool ReplayMode() const override;
     float Timestep() const override;
     void SetLocalPawnFacade(vireo::IEntityFacade* facade) override;
 
@@ -236,6 +236,9 @@ private:
     void RegisterListeners(bool add);
 
     game::PawnEntity* _entity = nullptr;
+    // The same entity, checked before the facade unregisters it: a facade torn down with its scene may
+    // outlive an entity that was never despawned through it.
+    vireo::GameEntityReference<vireo::GameEntity> _entityReference;
     IPawnView* _visualAsset = nullptr;
     std::int32_t _visualAvatarID = 0;
     Interpolator _interpolator;

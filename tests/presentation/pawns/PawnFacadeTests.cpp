@@ -161,7 +161,6 @@ public:
     game::SkyrendGameCore* Core = nullptr;
     vireo::IEntityFacade* Local = nullptr;
     game::SkyrendGameCore* GameInstance() const override { return Core; }
-    bool ReplayMode() const override { return false; }
     float Timestep() const override { return 1.0f / 30.0f; }
     void SetLocalPawnFacade(vireo::IEntityFacade* facade) override { Local = facade; }
 };
