@@ -15,6 +15,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnFacadeInput.h"
 #include "presentation/pawns/PlayerText.h"
 #include "presentation/world/ClientMatch.h"
 
@@ -532,6 +533,71 @@ TEST_F(PawnFacadeTest, TheLocalPawnShowsOneMuzzleFlashPerFrameForItsPredictedSho
     EXPECT_EQ(recorder.Take(), Trace{});
     predicted->Fire(first);
     EXPECT_EQ(recorder.Take(), (Trace{"view:flash", "shot"}));
+}
+
+TEST_F(PawnFacadeTest, TheInputViewsReadTheFacadeAndWriteTheAimBack) {
+    Snapshot(PawnSpec{});
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->ID = 12;
+    weapon->ShootCharge = 0.5f;
+    weapon->Ammo = 1;
+    weapon->Force = 30.0f;
+    weapon->ShootInterval = 0.25f;
+    pawn->SetPrimaryWeapon(weapon);
+
+    PawnInputView input(*facade);
+    PawnAimView aim(*facade);
+    PawnAmmoView ammo(*facade);
+    input.SetIsAiming(true);
+    input.SetLookAngle(33.0f);
+    input.SetInputJoystickAngle(120.0f);
+    EXPECT_TRUE(facade->IsAiming);
+    EXPECT_TRUE(aim.IsAiming());
+    EXPECT_EQ(facade->Angle(), 33.0f);
+    EXPECT_EQ(aim.LookAngle(), 33.0f);
+    EXPECT_EQ(aim.InputJoystickAngle(), 120.0f);
+
+    ASSERT_TRUE(input.PrimaryWeapon().has_value());
+    EXPECT_EQ(input.PrimaryWeapon()->ShootCharge, 0.5f);
+    EXPECT_EQ(input.PrimaryWeapon()->Ammo, 1);
+    EXPECT_FALSE(input.SecondaryWeapon().has_value());
+    EXPECT_TRUE(aim.CurrentWeaponIsPrimary());
+    ASSERT_TRUE(aim.CurrentWeapon().has_value());
+    EXPECT_EQ(aim.CurrentWeapon()->Force, 30.0f);
+    ASSERT_TRUE(ammo.PrimaryWeapon().has_value());
+    EXPECT_EQ(ammo.PrimaryWeapon()->ShootInterval, 0.25f);
+    EXPECT_TRUE(ammo.PrimaryWeapon()->TypeIsPrimary);
+    EXPECT_EQ(ammo.SecondaryWeaponRegenMultiplier(), 1.0f);  // no weapon context
+
+    // The ammo and bomb events are the facade's own.
+    int ammoReports = 0;
+    ammo.PawnAmmoChanged().Add(
+        [&](bool primary, float fraction) { ammoReports += !primary && fraction == 1.0f ? 1 : 0; });
+    Snapshot(PawnSpec{});  // the spawn shows a full secondary weapon
+    EXPECT_EQ(ammoReports, 1);
+    EXPECT_EQ(&ammo.CarringBombChanged(), &facade->CarringBombChanged);
+}
+
+TEST_F(PawnFacadeTest, TheAimViewComparesTeamsThroughTheOwners) {
+    const auto other = [this](std::uint16_t id, game::GameTeam team) -> PawnFacade& {
+        game::PlayerEntity& player = match.Add<game::PlayerEntity>();
+        player.PlayerID = id;
+        player.Team = team;
+        match.Core->RegisterPlayer(player);
+        game::PawnEntity& otherPawn = match.Add<game::PawnEntity>();
+        PawnFacade& made = engine::GameObject::Create("other").AddComponent<PawnFacade>();
+        made.SetEntity(otherPawn);
+        PawnEntityNetState state = State(PawnSpec{});
+        state.OwnerID = id;
+        Deliver(made, otherPawn, std::optional<PawnEntityNetState>{}, state, true);
+        return made;
+    };
+    Snapshot(PawnSpec{});
+    PawnAimView self(*facade);
+    PawnAimView friendly(other(4, game::GameTeam::Team1));
+    PawnAimView enemy(other(5, game::GameTeam::Team2));
+    EXPECT_TRUE(self.SameTeam(friendly));
+    EXPECT_FALSE(self.SameTeam(enemy));
 }
 
 }  // namespace
