@@ -15,7 +15,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "game/modes/GameModeFFA.h"
+#include "game/modes/GameModePractice.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/ClientServiceTestSupport.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::app {
@@ -287,6 +290,36 @@ TEST_F(MusicTest, AReloadSilencesTheMusicAtOnce) {
     mainMenu->Fire();
     Settle();
     EXPECT_EQ(Current(), "Menu");
+}
+
+template <class Mode>
+void RunMode(online::test::ClientServiceFixture& client) {
+    auto mode = vireo::ObjectPool<Mode>::Get();
+    client.service->GameInstance()->Register(vireo::PooledCast<vireo::INetworkedEntity>(std::move(mode)));
+}
+
+TEST(ClientServiceMatchSource, ReadsTheRunningCoreItsModeAndTheServer) {
+    {
+        online::test::ClientServiceFixture client;
+        const ClientServiceMatchSource source(std::shared_ptr<online::SkyrendClientService>(
+            client.service.get(), [](online::SkyrendClientService*) {}));
+        EXPECT_FALSE(source.RunningMatch()) << "no match before a room was joined";
+        online::test::RoomData room;
+        room.ServerID = "srv-9";
+        client.JoinRoom(room);
+        RunMode<game::GameModePractice>(client);
+        const std::optional<RunningMatchMusic> practice = source.RunningMatch();
+        ASSERT_TRUE(practice);
+        EXPECT_TRUE(practice->Practice);
+        EXPECT_EQ(practice->ServerId, "srv-9");
+    }
+    online::test::ClientServiceFixture client;
+    const ClientServiceMatchSource source(std::shared_ptr<online::SkyrendClientService>(
+        client.service.get(), [](online::SkyrendClientService*) {}));
+    client.JoinRoom();
+    RunMode<game::GameModeFFA>(client);
+    ASSERT_TRUE(source.RunningMatch());
+    EXPECT_FALSE(source.RunningMatch()->Practice);
 }
 
 }  // namespace
