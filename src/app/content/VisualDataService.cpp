@@ -244,7 +244,8 @@ void VisualDataService::LoadWeaponCardSprite(const WeaponVisualData& asset,
         if (_logger) _logger->LogError("Unable to get the weapon card sprite for asset ID: {0}", asset.ID());
         return;
     }
-    _loadedWeaponSprites.push_back(asset.CardSprite());
+    // Tracked by the atlas: that is the bundle the load holds.
+    _loadedWeaponSprites.push_back(asset.CardSpriteAtlas());
     StartFromAtlas(asset.CardSpriteAtlas(), asset.CardSprite(), std::move(onAssetLoaded));
 }
 
@@ -255,7 +256,7 @@ void VisualDataService::LoadWeaponCardBackground(const WeaponVisualData& asset,
             _logger->LogError("Unable to get the weapon card background for asset ID: {0}", asset.ID());
         return;
     }
-    _loadedWeaponSprites.push_back(asset.CardBackground());
+    _loadedWeaponSprites.push_back(asset.CardBackgroundAtlas());
     StartFromAtlas(asset.CardBackgroundAtlas(), asset.CardBackground(), std::move(onAssetLoaded));
 }
 
@@ -336,10 +337,17 @@ void VisualDataService::LoadStoreItemSprite(const StoreVisualData& storeVisualDa
 }
 
 void VisualDataService::GiveBack(const AssetReference& reference, const BundleAsset* sprite,
-                                 bool withDependencies, std::string_view missing) {
+                                 bool withDependencies, std::vector<AssetReference>* tracked,
+                                 std::string_view missing) {
     if (!sprite) {
         if (_logger) _logger->LogError(missing);
         return;
+    }
+    // The load's tracking entry goes with its reference, or a bulk release would give it back again.
+    if (tracked) {
+        if (const auto it = std::find(tracked->begin(), tracked->end(), reference); it != tracked->end()) {
+            tracked->erase(it);
+        }
     }
     if (_resourceService) _resourceService->UnloadAssetBundle(reference, withDependencies);
 }
@@ -351,7 +359,7 @@ void VisualDataService::ReleaseWeaponCardSprite(const WeaponVisualData* weaponVi
             _logger->LogError("weaponVisualData reference is invalid. Aborting ReleaseWeaponCardSprite");
         return;
     }
-    GiveBack(weaponVisualData->CardSpriteAtlas(), sprite, false,
+    GiveBack(weaponVisualData->CardSpriteAtlas(), sprite, false, &_loadedWeaponSprites,
              "Cannot release weapon card sprite without a sprite");
 }
 
@@ -362,24 +370,26 @@ void VisualDataService::ReleaseWeaponCardBackground(const WeaponVisualData* weap
             _logger->LogError("weaponVisualData reference is invalid. Aborting ReleaseWeaponCardBackground");
         return;
     }
-    GiveBack(weaponVisualData->CardBackground(), sprite, false,
+    // The atlas the load took, not the sprite's own bundle.
+    GiveBack(weaponVisualData->CardBackgroundAtlas(), sprite, false, &_loadedWeaponSprites,
              "Cannot release weapon card background without a sprite");
 }
 
 void VisualDataService::ReleaseWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual,
                                              const BundleAsset* sprite) {
-    GiveBack(weaponTypeVisual.Outline(), sprite, false, "Cannot release WeaponOutline without a sprite");
+    GiveBack(weaponTypeVisual.Outline(), sprite, false, &_loadedWeaponSprites,
+             "Cannot release WeaponOutline without a sprite");
 }
 
 void VisualDataService::ReleaseWeaponBlueprintOutline(const WeaponTypeVisualData& weaponTypeVisual,
                                                       const BundleAsset* sprite) {
-    GiveBack(weaponTypeVisual.BlueprintOutline(), sprite, false,
+    GiveBack(weaponTypeVisual.BlueprintOutline(), sprite, false, &_loadedWeaponSprites,
              "Cannot release WeaponBlueprintOutline without a sprite");
 }
 
 void VisualDataService::ReleaseOutlineSpecialWeapons(const WeaponVisualData& weaponVisualData,
                                                      const BundleAsset* sprite) {
-    GiveBack(weaponVisualData.CardSprite(), sprite, false,
+    GiveBack(weaponVisualData.CardSprite(), sprite, false, nullptr,
              "Cannot release OutlineSpecialWeapons without a sprite");
 }
 
@@ -393,33 +403,30 @@ void VisualDataService::ReleasePerkCardSprite(const PerkVisualData* perkVisualDa
         if (_logger) _logger->LogError("Perk visual data null in releaseperkcardsprite!");
         return;
     }
-    GiveBack(perkVisualData->CardSpriteAtlas(), sprite, true, {});
+    GiveBack(perkVisualData->CardSpriteAtlas(), sprite, true, &_loadedPerks, {});
 }
 
 void VisualDataService::ReleasePerkCardBackground(const PerkVisualData& perkVisualData,
                                                   const BundleAsset* sprite) {
-    GiveBack(perkVisualData.CardBackground(), sprite, true,
+    GiveBack(perkVisualData.CardBackground(), sprite, true, &_loadedPerks,
              "Cannot release PerkCardBackground without a sprite");
 }
 
 void VisualDataService::ReleasePerkOutline(const PerkVisualData& perkVisualData, const BundleAsset* sprite) {
-    GiveBack(perkVisualData.Outline(), sprite, false, "Cannot release PerkOutline without a sprite");
+    GiveBack(perkVisualData.Outline(), sprite, false, &_loadedPerks,
+             "Cannot release PerkOutline without a sprite");
 }
 
 void VisualDataService::ReleasePerkBlueprintOutline(const PerkVisualData& perkVisualData,
                                                     const BundleAsset* sprite) {
-    GiveBack(perkVisualData.BlueprintOutline(), sprite, false,
+    GiveBack(perkVisualData.BlueprintOutline(), sprite, false, &_loadedPerks,
              "Cannot release PerkBlueprintOutline without a sprite");
 }
 
 void VisualDataService::ReleaseAvatarIcon(const AvatarTypeVisualData& avatarTypeVisualData,
                                           const BundleAsset* sprite) {
-    const AssetReference& icon = avatarTypeVisualData.AvatarTypeIcon();
-    if (const auto it = std::find(_loadedAvatarSprites.begin(), _loadedAvatarSprites.end(), icon);
-        it != _loadedAvatarSprites.end()) {
-        _loadedAvatarSprites.erase(it);
-    }
-    GiveBack(icon, sprite, false, "Cannot release ReleaseAvatarIcon without a sprite");
+    GiveBack(avatarTypeVisualData.AvatarTypeIcon(), sprite, false, &_loadedAvatarSprites,
+             "Cannot release ReleaseAvatarIcon without a sprite");
 }
 
 void VisualDataService::ReleaseAvatarIcon(const AvatarVisualData& avatarVisualData,
@@ -431,23 +438,24 @@ void VisualDataService::ReleaseAvatarIcon(const AvatarVisualData& avatarVisualDa
     const std::shared_ptr<const data::Avatar> row =
         _dataService ? _dataService->GetAvatar(avatarVisualData.ID()) : nullptr;
     const AvatarTypeVisualData* type = row ? GetAvatarType(row->AvatarTypeID) : nullptr;
-    if (type) GiveBack(type->AvatarTypeIcon(), sprite, false, {});
+    if (type) GiveBack(type->AvatarTypeIcon(), sprite, false, &_loadedAvatarSprites, {});
 }
 
 void VisualDataService::ReleaseAvatarStoreRender(const AvatarVisualData& avatarVisualData,
                                                  const BundleAsset* sprite) {
-    GiveBack(avatarVisualData.StoreRender(), sprite, false,
+    GiveBack(avatarVisualData.StoreRender(), sprite, false, nullptr,
              "Cannot ReleaseAvatarStoreRender without a sprite");
 }
 
 void VisualDataService::ReleaseAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData,
                                                   const BundleAsset* sprite) {
-    GiveBack(jetTrailVisualData.Icon(), sprite, false, "Cannot release AvatarJetTrailIcon without a sprite");
+    GiveBack(jetTrailVisualData.Icon(), sprite, false, nullptr,
+             "Cannot release AvatarJetTrailIcon without a sprite");
 }
 
 void VisualDataService::ReleaseStoreItemSprite(const StoreVisualData& storeVisualData,
                                                const BundleAsset* sprite) {
-    GiveBack(storeVisualData.SpriteAssetName(), sprite, false,
+    GiveBack(storeVisualData.SpriteAssetName(), sprite, false, nullptr,
              "Cannot release StoreVisualData without a sprite");
 }
 

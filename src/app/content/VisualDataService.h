@@ -24,6 +24,7 @@
 #include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
 #include "engine/Routine.h"
+#include "foundation/di/IDisposable.h"
 #include "foundation/util/Reflection.h"
 
 namespace zarvo {
@@ -54,7 +55,7 @@ public:
 // (sprite, fullyLoaded): a load answers (none, false) at once, then (sprite, true) when it arrived.
 using SpriteLoadedHandler = std::function<void(const BundleAsset* sprite, bool fullyLoaded)>;
 
-class VisualDataService final : public IVisualDataService {
+class VisualDataService final : public IVisualDataService, public zarvo::IDisposable {
 public:
     static constexpr int MaxDownloadAttempts = 4;
     static constexpr std::string_view DownloadErrorTitle = "Download error";
@@ -142,7 +143,8 @@ public:
     engine::Routine InternalLoadAsyncOperation(AssetReference assetReference,
                                                std::function<void(std::optional<BundleAsset>)> loaded);
 
-    void Dispose();
+    // Forgets the catalogue and the tracking lists; gives back no bundle.
+    void Dispose() override;
 
     // The tracking lists, for the views' and tests' inspection.
     const std::vector<AssetReference>& LoadedPerks() const { return _loadedPerks; }
@@ -163,9 +165,10 @@ private:
     void StartDirect(const AssetReference& sprite, SpriteLoadedHandler handler);
     void StartFromAtlas(const AssetReference& atlas, const AssetReference& sprite,
                         SpriteLoadedHandler handler);
-    // Gives back the reference's bundle when the sprite is there; logs `missing` otherwise.
+    // Gives back the reference's bundle when the sprite is there (dropping its entry from `tracked`);
+    // logs `missing` otherwise.
     void GiveBack(const AssetReference& reference, const BundleAsset* sprite, bool withDependencies,
-                  std::string_view missing);
+                  std::vector<AssetReference>* tracked, std::string_view missing);
     void GiveBackAll(std::vector<AssetReference>& tracked);
 
     std::shared_ptr<data::IDataService> _dataService;

@@ -21,6 +21,7 @@
 #include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "foundation/di/Container.h"
 #include "foundation/di/Installers.h"
 #include "netcode/service/VireoSignals.h"
 #include "support/EngineTestSupport.h"
@@ -137,13 +138,16 @@ protected:
         bundles->AddRecord("WeaponVisualData", "Rifle",
                            {{"_id", 10},
                             {"_projectile", {{"_inGamePrefab", Ref("RifleRound", "weapons_shared")}}},
-                            {"_cardSprite", Ref("RifleCard", "cards_weapons")},
+                            {"_cardSprite", Ref("RifleCard", "cards_loose")},
                             {"_cardSpriteAtlas", Ref("WeaponCards", "cards_weapons")},
-                            {"_cardBackground", Ref("RifleBack", "backs")},
+                            {"_cardBackground", Ref("RifleBack", "backs_loose")},
                             {"_cardBackgroundAtlas", Ref("Backs", "backs")}});
         bundles->AddRecord("WeaponVisualData", "RifleCopy", {{"_id", 10}});
         bundles->AddRecord("WeaponVisualData", "Carbine",
-                           {{"_id", 11}, {"_cardSprite", Ref("CarbineCard", "")}});
+                           {{"_id", 11},
+                            {"_cardSprite", Ref("CarbineCard", "")},
+                            {"_cardBackground", Ref("CarbineBack", "backs_loose")},
+                            {"_cardBackgroundAtlas", Ref("Backs", "backs")}});
         bundles->AddRecord("WeaponVisualData", "Melee",
                            {{"_id", 1000}, {"_cardSprite", Ref("MeleeIcon", "specials")}});
         bundles->AddRecord("WeaponTypeVisualData", "Rifles",
@@ -176,7 +180,7 @@ protected:
         cards.Add({"RifleCard", "Sprite", "rifle-card"});
         bundles->Add("cards_weapons", {"WeaponCards", "SpriteAtlas", cards.Finish()});
         AssetBundleWriter backs(BundleCompression::None);
-        backs.Add({"SomethingElse", "Sprite", "x"});
+        backs.Add({"RifleBack", "Sprite", "rifle-back"});
         bundles->Add("backs", {"Backs", "SpriteAtlas", backs.Finish()});
         for (const auto& [bundle, name] :
              std::vector<std::pair<std::string, std::string>>{{"outlines", "RifleOutline"},
@@ -218,6 +222,7 @@ protected:
     };
 
     engine::Engine engine;
+    engine::test::LogCapture console;  // the catalogue's console lines
     zarvo::CoroutineStarter* starter = nullptr;
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
     std::shared_ptr<CatalogueBundles> bundles = std::make_shared<CatalogueBundles>();
@@ -240,7 +245,6 @@ TEST_F(VisualDataServiceTest, BeforeTheRecordsArriveEveryLookupFindsNothing) {
 }
 
 TEST_F(VisualDataServiceTest, LookupsByIdAfterTheCatalogueArrived) {
-    engine::test::LogCapture console;
     service->LoadVisualDatas();
     ASSERT_TRUE(service->Loaded());
 
@@ -303,7 +307,7 @@ TEST_F(VisualDataServiceTest, SpriteLoadsAnswerAtOnceThenWithTheSprite) {
          [&](auto h) { service->LoadWeaponCardSprite(rifle, std::move(h)); },
          {{"", false}, {"rifle-card", true}}},
         {"an atlas without the name",
-         [&](auto h) { service->LoadWeaponCardBackground(rifle, std::move(h)); },
+         [&](auto h) { service->LoadWeaponCardBackground(*service->GetWeapon(11), std::move(h)); },
          {{"", false}, {"", true}}},
         {"a missing sprite",
          [&](auto h) { service->LoadAvatarJetTrailIcon(*service->GetJetTrail(4), std::move(h)); },
@@ -342,6 +346,8 @@ TEST_F(VisualDataServiceTest, EveryLoadAndReleasePairLeavesTheBundlesBalanced) {
     const std::vector<Pair> pairs = {
         {"weapon card", [&](auto h) { service->LoadWeaponCardSprite(rifle, h); },
          [&](auto s) { service->ReleaseWeaponCardSprite(&rifle, s); }, "cards_weapons"},
+        {"weapon card background", [&](auto h) { service->LoadWeaponCardBackground(rifle, h); },
+         [&](auto s) { service->ReleaseWeaponCardBackground(&rifle, s); }, "backs"},
         {"weapon outline", [&](auto h) { service->LoadWeaponOutline(rifles, h); },
          [&](auto s) { service->ReleaseWeaponOutline(rifles, s); }, "outlines"},
         {"blueprint outline", [&](auto h) { service->LoadWeaponBlueprintOutline(rifles, h); },
@@ -375,6 +381,11 @@ TEST_F(VisualDataServiceTest, EveryLoadAndReleasePairLeavesTheBundlesBalanced) {
         EXPECT_EQ(bundles->balance[pair.bundle], 1) << pair.label;
         pair.release(answers.Sprite());
         EXPECT_TRUE(bundles->AllGivenBack()) << pair.label;
+        // A released sprite leaves nothing for the bulk releases to give back a second time.
+        service->ReleaseWeaponSprites();
+        service->ReleasePerksSprites();
+        service->ReleaseAvatarIcons();
+        EXPECT_TRUE(bundles->AllGivenBack()) << pair.label << ": after the bulk releases";
         pair.release(nullptr);  // no sprite: logged, nothing given back
         EXPECT_TRUE(bundles->AllGivenBack()) << pair.label;
     }
@@ -401,7 +412,7 @@ TEST_F(VisualDataServiceTest, TrackedSpritesAreGivenBackInBulk) {
     service->ReleasePerksSprites();
     EXPECT_TRUE(service->LoadedWeaponSprites().empty());
     EXPECT_TRUE(service->LoadedPerks().empty());
-    // The weapon card was tracked by its sprite reference, whose bundle is the atlas's here.
+    // The weapon card is tracked by its atlas, the bundle its load took.
     EXPECT_TRUE(bundles->AllGivenBack());
     const std::size_t calls = bundles->calls.size();
     service->ReleaseWeaponSprites();
@@ -410,7 +421,6 @@ TEST_F(VisualDataServiceTest, TrackedSpritesAreGivenBackInBulk) {
 }
 
 TEST_F(VisualDataServiceTest, AnAvatarIconLoadedTwiceIsTrackedOnceAndReleasedTwice) {
-    engine::test::LogCapture console;
     service->LoadVisualDatas();
     const AvatarTypeVisualData& light = *service->GetAvatarType(3);
     Answers first;
@@ -492,6 +502,30 @@ TEST_F(VisualDataServiceTest, TheRetryingLoaderAsksFourTimesThenOffersARestart) 
     ASSERT_TRUE(result && *result);
     EXPECT_EQ((*result)->Bytes, "RifleOutline-pixels");
     EXPECT_EQ(bundles->requests, 5);
+}
+
+TEST_F(VisualDataServiceTest, TheContainerBuildsItFromItsBindings) {
+    zarvo::Container container;
+    container.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(dataService));
+    container.Bind<ResourceService>().AsSingle(resources);
+    container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
+    container.Bind<zarvo::CoroutineStarter>().AsSingle(
+        std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {}));
+    container.Bind<IConfirmMessageBox>().AsSingle(std::shared_ptr<IConfirmMessageBox>(box));
+    container.Bind<vireo::ApplicationReloadSignal>().AsSingle(reload);
+    container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
+
+    const std::shared_ptr<IVisualDataService> built = container.Get<IVisualDataService>();
+    ASSERT_NE(built, nullptr);
+    built->LoadVisualDatas();
+    EXPECT_TRUE(built->Loaded());
+    const auto concrete = std::dynamic_pointer_cast<VisualDataService>(built);
+    ASSERT_NE(concrete, nullptr);
+    EXPECT_EQ(concrete->MessageBox, box);
+    EXPECT_EQ(concrete->ApplicationReloadSignal, reload);
+    EXPECT_NE(concrete->GetWeapon(10), nullptr);
+    container.Dispose();
+    EXPECT_FALSE(built->Loaded()) << "disposing the container forgets the catalogue";
 }
 
 }  // namespace
