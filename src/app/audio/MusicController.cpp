@@ -1,5 +1,7 @@
 #include "app/audio/MusicController.h"
 
+#include <utility>
+
 #include "app/audio/AudioService.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/WaitInstructions.h"
