@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "game/modes/GameModeFFA.h"
 #include "game/modes/GameModePractice.h"
 #include "netcode/service/VireoSignals.h"
@@ -290,6 +291,37 @@ TEST_F(MusicTest, AReloadSilencesTheMusicAtOnce) {
     mainMenu->Fire();
     Settle();
     EXPECT_EQ(Current(), "Menu");
+}
+
+TEST_F(MusicTest, EachMissingPieceIsReportedAndTheRestStillWorks) {
+    test::RecordingLog missing;
+    zarvo::GlobalLogger::Set(&missing);
+    auto& bare = engine::GameObject::Create("BareMusic").AddComponent<MusicAudioController>();
+    bare.GameplayActiveSignal = gameplay;
+    bare.MainMenuActiveSignal = mainMenu;
+    bare.SkyrendClientService = match;
+    bare.Initialize();
+    zarvo::GlobalLogger::ClearIfCurrent(&missing);
+    const std::vector<std::string> expected = {
+        "Music audio controller has no GameObjectContext.  You must have a game object context attached, "
+        "with the "
+        "audio controller in the Components list in order for it to play.",
+        "Main menu soundtrack event null on music audio controller!",
+        "Matchmaking soundtrack event null on music audio controller!",
+        "Gameplay soundtrack array null on music audio controller!",
+        "End round soundtrack event null on music audio controller!"};
+    for (const std::string& line : expected)
+        EXPECT_EQ(missing.Count(zarvo::LogLevel::Error, line), 1) << line;
+    EXPECT_EQ(missing.Count(zarvo::LogLevel::Error), static_cast<int>(expected.size()))
+        << "the practice cue is optional";
+
+    match->match = RunningMatchMusic{false, "server-a"};
+    gameplay->Fire(true);
+    mainMenu->Fire();
+    Settle();
+    EXPECT_EQ(bare.CurrentlyPlayingSoundtrack(), nullptr);
+    EXPECT_EQ(Current(), "Menu") << "the configured controller on the same signals is unaffected";
+    bare.Dispose();
 }
 
 template <class Mode>
