@@ -295,13 +295,14 @@ TEST_F(MusicTest, AReloadSilencesTheMusicAtOnce) {
 
 TEST_F(MusicTest, EachMissingPieceIsReportedAndTheRestStillWorks) {
     test::RecordingLog missing;
+    zarvo::IZarvoLog* const previous = zarvo::GlobalLogger::Get();
     zarvo::GlobalLogger::Set(&missing);
     auto& bare = engine::GameObject::Create("BareMusic").AddComponent<MusicAudioController>();
     bare.GameplayActiveSignal = gameplay;
     bare.MainMenuActiveSignal = mainMenu;
     bare.SkyrendClientService = match;
     bare.Initialize();
-    zarvo::GlobalLogger::ClearIfCurrent(&missing);
+    zarvo::GlobalLogger::Set(previous);
     const std::vector<std::string> expected = {
         "Music audio controller has no GameObjectContext.  You must have a game object context attached, "
         "with the "
