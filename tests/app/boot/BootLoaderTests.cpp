@@ -26,6 +26,7 @@
 #include "data/webservices/OfflineAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Installers.h"
@@ -126,7 +127,16 @@ protected:
     }
     std::string BoxTitle() const { return box->Current() ? box->Current()->Title : "<none>"; }
 
-    engine::Engine engine;
+    static engine::Engine MakeEngine(engine::HeadlessBackend*& backend) {
+        auto headless = std::make_unique<engine::HeadlessBackend>();
+        backend = headless.get();
+        engine::EngineConfig config;
+        config.backend = std::move(headless);
+        return engine::Engine(std::move(config));
+    }
+
+    engine::HeadlessBackend* platform = nullptr;
+    engine::Engine engine = MakeEngine(platform);
     zarvo::CoroutineStarter* starter = nullptr;
     skyrend::test::SteppedClock clock{100.0};
     ShippedMaps content;
@@ -419,10 +429,13 @@ TEST_F(BootRig, TheButtonsOfTheBoxesReloadDeleteTheStoredDataReturnToLoginOrAskA
     EXPECT_TRUE(view->IsLoginPanelShowing());
     EXPECT_TRUE(view->LoginPanel->ActiveSelf());
 
+    build->PublishingSettings = std::make_shared<data::PublishingSettings>();
+    build->PublishingSettings->AndroidAPPID = "com.example.skyrend";
     Start();
     Frame();
     backend->FailAuthentication("api/auth.version");
     box->Confirm();
+    EXPECT_EQ(platform->LastOpenedUrl(), "market://details?id=com.example.skyrend");
     EXPECT_EQ(BoxTitle(), "boot.updateavailable") << "the update box never lets the boot go on";
 }
 
