@@ -13,6 +13,7 @@ HudMatchInfo ClientHudMatch::Info() const {
     const game::SkyrendGameCore* core = _client.GameInstance();
     if (core == nullptr) return info;
     if (const game::SessionEntity* session = core->Session) {
+        info.HasSession = true;
         info.IsCustomSession = session->IsCustom;
         info.TimeLimitSeconds = session->TimeLimitSeconds;
     }

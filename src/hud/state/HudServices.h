@@ -22,6 +22,7 @@ struct HudMatchInfo {
     game::GameState State = game::GameState::Idle;  // the game-mode view's current round state
     bool IsPractice = false;                        // the practice mode (or one derived from it)
     bool IsSurvival = false;                        // the survival mode (or one derived from it)
+    bool HasSession = false;
     bool IsCustomSession = false;
     std::int32_t Round = 0;
     bool SilentOvertime = false;
