@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "hud/overlays/CountdownTimers.h"
 #include "hud/state/HudServices.h"
@@ -14,7 +16,7 @@
 
 namespace skyrend::hud {
 
-class CountdownTimerController {
+class CountdownTimerController final : public zarvo::IInitialize, public zarvo::IDisposable {
 public:
     static constexpr int StartingMinimumTimeLeft = 5;  // first round
     static constexpr int RoundMinimumTimeLeft = 3;     // later rounds
@@ -29,12 +31,12 @@ public:
     std::shared_ptr<IModeIntro> ModeIntroView;
 
     CountdownTimerController() = default;
-    ~CountdownTimerController();
+    ~CountdownTimerController() override;
     CountdownTimerController(const CountdownTimerController&) = delete;
     CountdownTimerController& operator=(const CountdownTimerController&) = delete;
 
-    void Initialize();
-    void Dispose();
+    void Initialize() override;
+    void Dispose() override;
 
     void OnGameStateChanged(game::GameState state);
     void OnTimerChanged(double timeLeft) { HandleCountdown(timeLeft); }

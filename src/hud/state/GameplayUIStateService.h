@@ -11,7 +11,10 @@
 #include <memory>
 
 #include "engine/ObjectRef.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "foundation/tickers/ITickable.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
 #include "netcode/service/ISceneLoader.h"
@@ -20,7 +23,9 @@
 
 namespace skyrend::hud {
 
-class GameplayUIStateService {
+class GameplayUIStateService final : public zarvo::IInitialize,
+                                     public zarvo::IDisposable,
+                                     public zarvo::ITickable {
 public:
     static constexpr float RoundOverDelayWithScoreboard = 7.0f;
     static constexpr float RoundOverDelay = 4.0f;  // survival
@@ -52,14 +57,14 @@ public:
     FrameClock UnscaledDeltaTime;  // the engine's unscaled frame time when unset
 
     GameplayUIStateService() = default;
-    ~GameplayUIStateService();
+    ~GameplayUIStateService() override;
     GameplayUIStateService(const GameplayUIStateService&) = delete;
     GameplayUIStateService& operator=(const GameplayUIStateService&) = delete;
 
-    void Initialize();
+    void Initialize() override;
     // Once per rendered frame.
-    void Tick();
-    void Dispose();
+    void Tick() override;
+    void Dispose() override;
 
     // The only way the phase changes.
     void ChangeUIState(GameplayUIState state);
