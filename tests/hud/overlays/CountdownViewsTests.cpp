@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/overlays/CountdownTimerController.h"
 #include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/TeamCountdownView.h"
@@ -62,6 +63,56 @@ TEST_F(CountdownViewsTest, ModeIntroPlaysFor4Point3SecondsAndShowsItsCardAfterTh
         Frames(60);  // switched off 5 s after it appeared
         EXPECT_FALSE(card.ActiveSelf());
     }
+}
+
+TEST_F(CountdownViewsTest, TheCountdownIsSilentForTheFirst4Point3SecondsOfTheModeIntro) {
+    struct Calls final : ICountdownTimerView {
+        int numbers = 0;
+        void ShowCountdown(std::string_view) override { ++numbers; }
+        void ShowOvertime() override {}
+        void ShowFightBanner() override {}
+        void Deactivate() override {}
+        void PlayTickAudio() override {}
+        void PlayThreeAudio() override {}
+        void PlayTwoAudio() override {}
+        void PlayOneAudio() override {}
+        void PlayOneMinuteRemainingAudio() override {}
+        void PlayStartingAudio() override {}
+        void PlayFightAudio() override {}
+        void PlayRoundOverAudio() override {}
+        void PlayOvertimeAudio() override {}
+        void PlaySuddenDeathAudio() override {}
+    };
+    auto view = std::make_shared<Calls>();
+    auto match = std::make_shared<test::FakeMatch>();
+    match->Current.HasGameMode = true;
+    match->Current.State = game::GameState::Starting;
+    ModeIntroView& intro = engine::GameObject::Create("intro").AddComponent<ModeIntroView>();
+    intro.SceneLoader = std::make_shared<test::FakeSceneLoader>();
+    intro.IdleDuration = 1.4f;
+    intro.AnimDuration = 2.9f;
+    // The intro is not a shared object of the controller's: hand it over without ownership.
+    std::shared_ptr<IModeIntro> introRef(std::shared_ptr<void>(), static_cast<IModeIntro*>(&intro));
+    CountdownTimerController controller;
+    controller.View = view;
+    controller.Match = match;
+    controller.ModeIntroView = introRef;
+    controller.Initialize();
+
+    engine->Step(Dt);
+    intro.Show();
+    double timeLeft = 9.0;
+    for (int frame = 0; frame < 42; ++frame) {  // 4.2 s
+        engine->Step(Dt);
+        controller.OnTimerChanged(timeLeft -= Dt);
+    }
+    EXPECT_EQ(view->numbers, 0);
+    for (int frame = 0; frame < 45; ++frame) {
+        engine->Step(Dt);
+        controller.OnTimerChanged(timeLeft -= Dt);
+    }
+    // The first round counts from 5, but 5 began during the intro and is not announced late.
+    EXPECT_EQ(view->numbers, 4);
 }
 
 TEST_F(CountdownViewsTest, ModeIntroWithoutASceneLoaderLogsAndNeverShowsTheCard) {
