@@ -195,7 +195,7 @@ void ParticleAttractor::Release() {
     MonoPoolable::Release();
 }
 
-void ParticleAttractor::OnRequestActiveMenu(std::int32_t, vireo::ScreenId) {
+void ParticleAttractor::OnRequestActiveMenu(app::ScreenTransitionType, vireo::ScreenId, const void*) {
     if (_startFrameCount > 0 && _stopOnMenuChange) StopCoinFountain();
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioService.h"
+#include "app/audio/MusicSignals.h"
 #include "engine/Math.h"
 #include "engine/ObjectRef.h"
 #include "engine/ParticleSystem.h"
@@ -25,8 +26,7 @@
 
 namespace skyrend::presentation {
 
-// A request to show another menu screen: (transition type, screen).
-class RequestActiveMenuSignal : public zarvo::Signal<std::int32_t, vireo::ScreenId> {};
+using app::RequestActiveMenuSignal;
 class CoinFountainStartedSignal : public zarvo::Signal<> {};
 class CoinFountainEndedSignal : public zarvo::Signal<> {};
 
@@ -123,7 +123,8 @@ private:
     void Start(engine::Vector3 sourcePosition, int amount, ParticleType particleType, bool stopOnMenuChange);
     void UpdateParticle(int index, engine::Particle& particle, CustomParticleData& data,
                         engine::Vector3 origin, engine::Vector3 target, float deltaTime);
-    void OnRequestActiveMenu(std::int32_t transition, vireo::ScreenId screen);
+    void OnRequestActiveMenu(app::ScreenTransitionType transition, vireo::ScreenId screen,
+                             const void* context);
     engine::ParticleSystem* Emitter() const {
         return _particleData != nullptr ? _particleData->ParticleSystem : nullptr;
     }

@@ -156,7 +156,7 @@ TEST_F(ParticleAttractorTest, AMenuChangeStopsTheFountainOnlyWhenAskedAndAfterIt
         counts = {};
         Begin(c.stopOnMenuChange);
         if (c.afterFirstTick) Frames(1);
-        menu->Fire(0, vireo::ScreenId::Home);
+        menu->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Home, nullptr);
         Frames(1);
         EXPECT_EQ(counts.completions, c.stops ? 1 : 0);
         Frames(80);

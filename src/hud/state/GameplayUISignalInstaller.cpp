@@ -51,9 +51,10 @@ void BindSelves(zarvo::IContainer& container) {
 }  // namespace
 
 void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
+    // GameplayActiveSignal is the project's (the scene loader and the music share it): resolved, not bound.
     BindSelves<SetModeDetailsSignal, SetRoundClockSignal, SetPerkIconSignal, UpdateWeaponImageSignal,
                UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
-               GameplayActiveSignal, HideChatMenuSignal>(container);
+               HideChatMenuSignal>(container);
     container.Bind<GameplayUIStateService>()
         .ToFactory<GameplayUIStateService>(std::make_shared<StateServiceProvider>(container))
         .NonLazy();

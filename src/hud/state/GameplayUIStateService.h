@@ -53,7 +53,7 @@ public:
     std::shared_ptr<IInGameRespawn> InGameRespawn;
     std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreen;
     std::shared_ptr<vireo::MatchmakingContext> MatchmakingContext;
-    std::shared_ptr<hud::GameplayActiveSignal> GameplayActiveSignal;
+    std::shared_ptr<app::GameplayActiveSignal> GameplayActiveSignal;
     FrameClock UnscaledDeltaTime;  // the engine's unscaled frame time when unset
 
     GameplayUIStateService() = default;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/MusicSignals.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Perk.h"
 #include "foundation/signals/Signal.h"
@@ -18,7 +19,7 @@ using input::GameplayUIState;
 
 class GameplayUIStateChangeSignal : public zarvo::Signal<GameplayUIState> {};
 // False at game over; the scene loader fires true when the match scene is ready.
-class GameplayActiveSignal : public zarvo::Signal<bool> {};
+using app::GameplayActiveSignal;
 // The player tapped to respawn: the loadout choice opens.
 class GameplayShowLoadoutSignal : public zarvo::Signal<> {};
 class SetPerkIconSignal : public zarvo::Signal<std::shared_ptr<const app::PerkVisualData>> {};
