@@ -293,7 +293,7 @@ void LightController::Start() {
 }
 
 void LightController::DelayedInitialize() {
-    if (SceneCameras != nullptr) {
+    if (SceneCameras) {
         _currentCamera = SceneCameras->SceneCamera();
     }
 }

@@ -4,6 +4,7 @@
 // view each frame and uploads the active lights to global shader arrays of 18 entries. The light
 // lists belong to the running engine, so lights may register before any controller exists.
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ObjectRef.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/util/Reflection.h"
 #include "foundation/util/Tweeners.h"
 #include "rendering/SceneCameraProvider.h"
 
@@ -116,14 +118,17 @@ private:
     std::minstd_rand _random;
 };
 
+// The light controller's contract: set up once the scene cameras are delay-injected.
+class ILightController : public zarvo::IDelayedInitialize {};
+
 // Culls and uploads the lights of the running engine; one per scene.
-class LightController final : public zarvo::ZarvoBehaviour, public zarvo::IDelayedInitialize {
+class LightController final : public zarvo::ZarvoBehaviour, public ILightController {
 public:
     static constexpr int MaxLights = 18;
     static constexpr float CullThreshold = 0.25f;
 
     // Delay-injected source of the scene camera (optional).
-    const ISceneCameraProvider* SceneCameras = nullptr;
+    std::shared_ptr<ISceneCameraProvider> SceneCameras;
 
     static void AddLight(ILight& light);
     static void RemoveLightFromActiveList(ILight& light);
@@ -135,6 +140,11 @@ public:
     // For tests and tools: the registered and the uploaded lights, in order.
     static std::vector<ILight*> Lights();
     static std::vector<ILight*> ActiveLights();
+
+    static void Describe(zarvo::TypeBuilder<LightController>& t) {
+        t.Name("Skyrend.LightController").Base<ILightController>();
+        t.DelayInject("SceneCameras", &LightController::SceneCameras);
+    }
 
 protected:
     void Start() override;

@@ -15,6 +15,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/tickers/ITickable.h"
+#include "foundation/util/Reflection.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/client/LoopbackSignals.h"
 #include "rendering/SceneCameraProvider.h"
@@ -47,6 +48,12 @@ public:
     // The props of the active objects, in the order the engine reports them.
     void InitProps();
     const std::vector<engine::ObjectRef<Prop>>& Props() const { return _props; }
+
+    static void Describe(zarvo::TypeBuilder<PropRenderer>& t) {
+        t.Name("Skyrend.PropRenderer")
+            .Constructor<std::shared_ptr<ISceneCameraProvider>, std::shared_ptr<zarvo::IZarvoLog>,
+                         std::shared_ptr<vireo::ISceneLoader>, std::shared_ptr<online::ArenaLoadedSignal>>();
+    }
 
 private:
     void OnSceneChanged(std::string previous, std::string next);
