@@ -11,25 +11,6 @@
 namespace skyrend::presentation {
 namespace {
 
-class FixedCameras final : public ISceneCameraProvider {
-public:
-    explicit FixedCameras(engine::Camera* camera) : _camera(camera) {}
-    engine::Camera* SceneCamera() const override { return _camera; }
-
-private:
-    engine::Camera* _camera;
-};
-
-class SceneLoaderStub final : public vireo::ISceneLoader {
-public:
-    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return _changed; }
-    bool IsLoading() const override { return false; }
-    void LoadMenuScene(vireo::ScreenId, bool) override {}
-
-private:
-    vireo::MulticastEvent<std::string, std::string> _changed;
-};
-
 class PropRendererTest : public ::testing::Test {
 protected:
     Prop& AddProp(float z, std::shared_ptr<engine::Material> material) {
@@ -45,9 +26,9 @@ protected:
     test::RenderingFixture fixture;
     engine::Camera& camera = fixture.AddCamera();
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
-    std::shared_ptr<SceneLoaderStub> loader = std::make_shared<SceneLoaderStub>();
+    std::shared_ptr<test::SceneLoaderStub> loader = std::make_shared<test::SceneLoaderStub>();
     std::shared_ptr<online::ArenaLoadedSignal> arenaLoaded = std::make_shared<online::ArenaLoadedSignal>();
-    PropRenderer props{std::make_shared<FixedCameras>(&camera), log, loader, arenaLoaded};
+    PropRenderer props{std::make_shared<test::FixedCameras>(&camera), log, loader, arenaLoaded};
 };
 
 TEST_F(PropRendererTest, EachPropGetsTheCameraProjectionWithItsDepth) {

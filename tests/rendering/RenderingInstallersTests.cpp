@@ -11,33 +11,14 @@
 namespace skyrend::presentation {
 namespace {
 
-class FixedCameras final : public ISceneCameraProvider {
-public:
-    explicit FixedCameras(engine::Camera* camera) : _camera(camera) {}
-    engine::Camera* SceneCamera() const override { return _camera; }
-
-private:
-    engine::Camera* _camera;
-};
-
-class QuietSceneLoader final : public vireo::ISceneLoader {
-public:
-    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return _changed; }
-    bool IsLoading() const override { return false; }
-    void LoadMenuScene(vireo::ScreenId, bool) override {}
-
-private:
-    vireo::MulticastEvent<std::string, std::string> _changed;
-};
-
 TEST(RenderingInstallersTest, TheSceneServicesAreBoundAndTheLightControllerGetsItsCamera) {
     test::RenderingFixture fixture;
     engine::Camera& camera = fixture.AddCamera();
     auto arenaLoaded = std::make_shared<online::ArenaLoadedSignal>();
     zarvo::Container container;
     container.Bind<zarvo::IZarvoLog>().AsSingle(std::make_shared<skyrend::test::RecordingLog>());
-    container.Bind<ISceneCameraProvider>().AsSingle(std::make_shared<FixedCameras>(&camera));
-    container.Bind<vireo::ISceneLoader>().AsSingle(std::make_shared<QuietSceneLoader>());
+    container.Bind<ISceneCameraProvider>().AsSingle(std::make_shared<test::FixedCameras>(&camera));
+    container.Bind<vireo::ISceneLoader>().AsSingle(std::make_shared<test::SceneLoaderStub>());
     container.Bind<online::ArenaLoadedSignal>().AsSingle(arenaLoaded);
 
     engine::GameObject& scene = engine::GameObject::Create("GameplayInstallers");

@@ -1,5 +1,6 @@
 #pragma once
-// A headless engine with the recording backend and a fake clock, a camera and sprite builders.
+// A headless engine with the recording backend and a fake clock, a camera and sprite builders, and
+// stand-ins for the scene cameras and the scene loader.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "netcode/service/ISceneLoader.h"
+#include "rendering/SceneCameraProvider.h"
 
 namespace skyrend::presentation::test {
 
@@ -62,6 +65,27 @@ public:
 private:
     engine::HeadlessBackend* _backend = nullptr;
     std::unique_ptr<engine::Engine> _engine;
+};
+
+// The scene camera is a fixed one.
+class FixedCameras final : public ISceneCameraProvider {
+public:
+    explicit FixedCameras(engine::Camera* camera) : _camera(camera) {}
+    engine::Camera* SceneCamera() const override { return _camera; }
+
+private:
+    engine::Camera* _camera;
+};
+
+// A scene loader whose scene changes the test raises.
+class SceneLoaderStub final : public vireo::ISceneLoader {
+public:
+    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return _changed; }
+    bool IsLoading() const override { return false; }
+    void LoadMenuScene(vireo::ScreenId, bool) override {}
+
+private:
+    vireo::MulticastEvent<std::string, std::string> _changed;
 };
 
 }  // namespace skyrend::presentation::test
