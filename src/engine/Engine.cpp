@@ -34,6 +34,10 @@ Engine::Engine(EngineConfig config) {
 Engine::~Engine() {
     _world->Shutdown();
     _world.reset();
+    // Newest first: a later local may refer to an earlier one.
+    while (!_locals.empty()) {
+        _locals.pop_back();
+    }
     Console::SetDefaultLogHandler(nullptr);
     g_current = nullptr;
 }

@@ -21,6 +21,9 @@
 
 #include <memory>
 #include <span>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "engine/Platform.h"
 
@@ -75,9 +78,39 @@ public:
     void RequestQuit();
     bool QuitRequested() const;
 
+    // State that lives as long as this engine (registries of scene components): one T per engine,
+    // default-constructed on first use, destroyed after every object when the engine ends.
+    template <class T>
+    T& Local();
+
 private:
     friend class detail::World;
+    struct LocalBase {
+        virtual ~LocalBase() = default;
+    };
+    template <class T>
+    struct LocalHolder final : LocalBase {
+        T value;
+    };
+    struct LocalSlot {
+        std::type_index type;
+        std::unique_ptr<LocalBase> holder;
+    };
     std::unique_ptr<detail::World> _world;
+    std::vector<LocalSlot> _locals;
 };
+
+template <class T>
+T& Engine::Local() {
+    for (LocalSlot& slot : _locals) {
+        if (slot.type == std::type_index(typeid(T))) {
+            return static_cast<LocalHolder<T>&>(*slot.holder).value;
+        }
+    }
+    auto holder = std::make_unique<LocalHolder<T>>();
+    T& result = holder->value;
+    _locals.push_back({std::type_index(typeid(T)), std::move(holder)});
+    return result;
+}
 
 }  // namespace engine

@@ -17,7 +17,37 @@ void FitArray(std::vector<T>& incoming, const std::vector<T>& existing) {
     incoming.resize(existing.size());
 }
 
+template <class T>
+void WriteOver(std::vector<T>& existing, std::span<const T> values) {
+    const std::size_t n = std::min(existing.size(), values.size());
+    std::copy_n(values.begin(), n, existing.begin());
+    std::fill(existing.begin() + static_cast<std::ptrdiff_t>(n), existing.end(), T{});
+}
+
 }  // namespace
+
+template <class T>
+void PropertySheet::SetArrayOf(std::string_view name, std::span<const T> values) {
+    for (Entry& entry : _entries) {
+        if (entry.name == name) {
+            if (auto* old = std::get_if<std::vector<T>>(&entry.value)) {
+                ++_version;
+                WriteOver(*old, values);
+                return;
+            }
+            break;
+        }
+    }
+    Set(name, std::vector<T>(values.begin(), values.end()));
+}
+
+void PropertySheet::SetArray(std::string_view name, std::span<const float> values) {
+    SetArrayOf(name, values);
+}
+
+void PropertySheet::SetArray(std::string_view name, std::span<const Vector4> values) {
+    SetArrayOf(name, values);
+}
 
 void PropertySheet::Set(std::string_view name, PropertyValue value) {
     ++_version;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,6 +29,10 @@ using PropertyValue = std::variant<float, int, Color, Vector4, Matrix4x4, std::s
 class PropertySheet {
 public:
     void Set(std::string_view name, PropertyValue value);
+    // Writes over an array already set under that name (its length kept: cut or padded with
+    // zeros) without allocating; sets a new array of the values' length otherwise.
+    void SetArray(std::string_view name, std::span<const float> values);
+    void SetArray(std::string_view name, std::span<const Vector4> values);
     const PropertyValue* Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     bool Empty() const { return _entries.empty(); }
@@ -42,6 +47,9 @@ public:
     const std::vector<Entry>& Entries() const { return _entries; }
 
 private:
+    template <class T>
+    void SetArrayOf(std::string_view name, std::span<const T> values);
+
     std::vector<Entry> _entries;
     std::uint32_t _version = 0;
 };

@@ -21,6 +21,10 @@ std::string_view SortingLayer::IDToName(int id) {
                                                           : std::string_view{};
 }
 
+bool Renderer::IsVisible() const {
+    return _system != nullptr && _visibleFrame >= 0 && _visibleFrame >= _system->FrameNumber();
+}
+
 std::uint64_t MakeSortKey(int sortingLayer, int sortingOrder, int renderQueue, float depth, float farPlane) {
     // 5 bits layer | 16 bits order | 13 bits queue | 30 bits inverted depth (far first).
     const auto layer = static_cast<std::uint64_t>(std::clamp(sortingLayer, 0, 31));

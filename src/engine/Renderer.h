@@ -78,8 +78,8 @@ public:
 
     // World-space bounds of what it draws now.
     virtual Bounds GetBounds() const = 0;
-    // Drawn by some camera in the latest frame.
-    bool IsVisible() const { return _visibleFrame >= 0 && _visibleFrame + 1 >= _lastRenderedFrame; }
+    // Drawn by some camera in the latest recorded frame (draws of command buffers do not count).
+    bool IsVisible() const;
 
 protected:
     Renderer();
@@ -100,7 +100,6 @@ private:
     int _sortingLayer = SortingLayer::DefaultId;
     int _sortingOrder = 0;
     std::int64_t _visibleFrame = -1;
-    std::int64_t _lastRenderedFrame = -1;
     detail::RenderSystem* _system = nullptr;
     std::size_t _registryIndex = 0;
 };

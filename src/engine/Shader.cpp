@@ -113,6 +113,12 @@ void Shader::SetGlobalFloatArray(std::string_view name, std::vector<float> value
 void Shader::SetGlobalVectorArray(std::string_view name, std::vector<Vector4> values) {
     System().Globals().Set(name, std::move(values));
 }
+void Shader::SetGlobalFloatArray(std::string_view name, std::span<const float> values) {
+    System().Globals().SetArray(name, values);
+}
+void Shader::SetGlobalVectorArray(std::string_view name, std::span<const Vector4> values) {
+    System().Globals().SetArray(name, values);
+}
 
 void Shader::EnableKeyword(std::string_view keyword) {
     auto& keywords = System().GlobalKeywords();

@@ -49,6 +49,9 @@ public:
     static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> value);
     static void SetGlobalFloatArray(std::string_view name, std::vector<float> values);
     static void SetGlobalVectorArray(std::string_view name, std::vector<Vector4> values);
+    // Into the array already set under that name, without allocating (see PropertySheet::SetArray).
+    static void SetGlobalFloatArray(std::string_view name, std::span<const float> values);
+    static void SetGlobalVectorArray(std::string_view name, std::span<const Vector4> values);
     static void EnableKeyword(std::string_view keyword);
     static void DisableKeyword(std::string_view keyword);
     static bool IsKeywordEnabled(std::string_view keyword);

@@ -413,8 +413,9 @@ void RenderSystem::AddItem(const PassState& state, Renderer& renderer, const Mat
     if (item.texture == nullptr) {
         item.texture = AsTexture(ResolveProperty("_MainTex", *material, item.block, _globals));
     }
-    renderer._visibleFrame = _frameNumber;
-    renderer._lastRenderedFrame = _frameNumber;
+    if (state.camera != nullptr) {
+        renderer._visibleFrame = _frameNumber;
+    }
     _frame.items.push_back(item);
 }
 

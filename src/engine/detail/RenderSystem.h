@@ -35,6 +35,8 @@ public:
     void Register(Camera& camera);
     void Unregister(Camera& camera);
     const std::vector<Camera*>& Cameras() const { return _cameras; }
+    // The frame being recorded, or the latest one recorded between frames.
+    std::int64_t FrameNumber() const { return _frameNumber; }
 
     PropertySheet& Globals() { return _globals; }
     std::vector<std::string>& GlobalKeywords() { return _keywords; }

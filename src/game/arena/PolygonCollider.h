@@ -26,6 +26,10 @@ public:
     bool ContainsPoint(const Vector2D& point) override;
 
     const std::vector<Vector2D>& Contour() const noexcept { return _contour; }
+    // World end points of edge i, from contour point i to the next (the last joins the first).
+    std::size_t EdgeCount() const noexcept { return _edges.size(); }
+    const Vector2D& EdgeStart(std::size_t i) const noexcept { return _edges[i].A; }
+    const Vector2D& EdgeEnd(std::size_t i) const noexcept { return _edges[i].B; }
 
 private:
     // World form of contour edge i: from A to B, with its box and the normal (edge turned clockwise).

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Graphics.h"
 #include "engine/Material.h"
 #include "engine/Shader.h"
 #include "engine/render/RenderTestSupport.h"
@@ -103,6 +104,27 @@ TEST(DrawOrderTest, CullingMaskLayersEnabledFlagsAndInactiveObjects) {
     disabled.SetEnabled(true);
     EXPECT_EQ(DrawnNames(fixture.Frame()), (std::vector<std::string>{"shown", "water", "disabled"}));
     EXPECT_TRUE(onWater.IsVisible());
+}
+
+TEST(DrawOrderTest, VisibleMeansSeenByACameraInTheLatestFrame) {
+    RenderFixture fixture;
+    Camera& camera = fixture.AddCamera();
+    const auto sprite = RenderFixture::MakeAtlas("s", 1).GetSprite("s0");
+    auto& seen = fixture.AddSprite("seen", sprite, {});
+    EXPECT_FALSE(seen.IsVisible());
+    fixture.Frame();
+    EXPECT_TRUE(seen.IsVisible());
+    seen.GetTransform().SetPosition({100.0f, 0.0f, 0.0f});
+    fixture.Frame();
+    EXPECT_FALSE(seen.IsVisible());
+    // Drawn only into an image of a command buffer: no camera saw it.
+    CommandBuffer buffer;
+    buffer.SetRenderTarget(RenderTexture::GetTemporary(64, 64));
+    buffer.DrawRenderer(seen);
+    camera.AddCommandBuffer(CameraEvent::BeforeImageEffects, buffer);
+    fixture.Frame();
+    EXPECT_FALSE(seen.IsVisible());
+    camera.RemoveCommandBuffer(CameraEvent::BeforeImageEffects, buffer);
 }
 
 TEST(DrawOrderTest, CamerasDrawByDepthAndDisabledOnesOnlyOnRequest) {

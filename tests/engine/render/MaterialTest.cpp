@@ -88,6 +88,29 @@ TEST(MaterialTest, ArraysKeepTheirFirstLengthAndKeywordsToggle) {
     EXPECT_TRUE(material.IsKeywordEnabled("_ANIMATE"));
 }
 
+TEST(MaterialTest, ArraysWrittenFromSpansReuseTheirStorage) {
+    RenderFixture fixture;
+    const std::vector<Vector4> four(4, Vector4{1, 2, 3, 4});
+    Shader::SetGlobalVectorArray("LightPositions", std::span<const Vector4>(four));  // first: sets
+    const auto* positions = std::get_if<std::vector<Vector4>>(Shader::Globals().Find("LightPositions"));
+    ASSERT_NE(positions, nullptr);
+    const Vector4* storage = positions->data();
+    const std::uint32_t version = Shader::Globals().Version();
+    const std::vector<Vector4> two(2, Vector4{5, 5, 5, 5});
+    Shader::SetGlobalVectorArray("LightPositions", std::span<const Vector4>(two));
+    positions = std::get_if<std::vector<Vector4>>(Shader::Globals().Find("LightPositions"));
+    EXPECT_EQ(positions->data(), storage);
+    EXPECT_NE(Shader::Globals().Version(), version);
+    EXPECT_EQ(*positions, (std::vector<Vector4>{{5, 5, 5, 5}, {5, 5, 5, 5}, {}, {}}));
+
+    Shader::SetGlobalFloatArray("LightRanges", std::vector<float>(3, 0.0f));
+    const float longer[] = {1, 2, 3, 4, 5};
+    Shader::SetGlobalFloatArray("LightRanges", std::span<const float>(longer));
+    const auto* ranges = std::get_if<std::vector<float>>(Shader::Globals().Find("LightRanges"));
+    ASSERT_NE(ranges, nullptr);
+    EXPECT_EQ(*ranges, (std::vector<float>{1, 2, 3}));
+}
+
 TEST(MaterialTest, StencilStateFromMaterialAndUiNames) {
     RenderFixture fixture;
     const PropertySheet& globals = Shader::Globals();
