@@ -36,7 +36,6 @@
 namespace skyrend::app {
 namespace {
 
-constexpr std::string_view StaticDataLocalCache = "StaticDataLocalCache";
 constexpr std::string_view StaticDataNoChanges = "StaticDataNoChanges";
 constexpr std::string_view StaticDataWasUpdated = "StaticDataWasUpdated";
 constexpr const char* DefaultAuthenticationError =
