@@ -30,6 +30,8 @@ public:
     std::vector<std::shared_ptr<IndividualUserSettingsData>> IndividualUserSettings;
     // The last user data received, kept for an offline start.
     std::shared_ptr<UserData> LastLoggedUserData;
+    // The player chose to play without the backend: the offline API service is bound.
+    bool OfflineMode = false;
 
     virtual void Save() = 0;
 };
