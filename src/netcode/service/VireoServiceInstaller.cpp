@@ -12,8 +12,9 @@ namespace {
 // The game client, made on first resolution with automatic pumping off and the container's logger.
 class GameClientProvider final : public zarvo::ProviderBase<GameClient, GameClient> {
 public:
-    GameClientProvider(zarvo::IContainer& container, const EntityRegistry* classes)
-        : _container(&container), _classes(classes) {}
+    GameClientProvider(zarvo::IContainer& container, const EntityRegistry* classes,
+                       std::function<void(EntityTable&)> templates)
+        : _container(&container), _classes(classes), _templates(std::move(templates)) {}
     zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
     bool HasInstance() const override { return false; }
     zarvo::ObjectRef Create() override {
@@ -21,12 +22,14 @@ public:
         options.EntityClasses = _classes;
         auto client =
             std::make_shared<GameClient>(false, _container->Get<zarvo::IZarvoLog>(), std::move(options));
+        if (_templates) _templates(client->EntityTable());
         return zarvo::ObjectRef::From<GameClient>(std::move(client));
     }
 
 private:
     zarvo::IContainer* _container;
     const EntityRegistry* _classes;
+    std::function<void(EntityTable&)> _templates;
 };
 
 template <class... S>
@@ -45,7 +48,7 @@ void VireoServiceInstaller::InstallBindings(zarvo::IContainer& container) {
                 ToggleNetworkMonitorSignal, LoopbackServerShutdownSignal>(container);
     if (VireoSettingsAsset) container.Bind<VireoSettings>().AsSingle(VireoSettingsAsset);
     container.Bind<GameClient>().ToFactory<GameClient>(
-        std::make_shared<GameClientProvider>(container, EntityClasses));
+        std::make_shared<GameClientProvider>(container, EntityClasses, EntityTemplates));
     container.BindSelf<VireoServiceSignals>();
     container.Bind<IVireoService>().AsSingle<VireoService>();
 }

@@ -3,6 +3,7 @@
 // (pumped by the service, never by a thread of its own) and the service. Nothing is created eagerly.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/di/Installers.h"
@@ -18,6 +19,10 @@ public:
     std::shared_ptr<VireoSettings> VireoSettingsAsset;
     std::int32_t DefaultProjectilePoolSize = 10;
     const EntityRegistry* EntityClasses = nullptr;
+    // Registers templates made in code into the client's table as soon as the client is made, before the
+    // service loads any manifest: spawn ids follow registration order, so this must be the order the game
+    // server registers them in.
+    std::function<void(EntityTable&)> EntityTemplates;
 
     void InstallBindings(zarvo::IContainer& container) override;
 };

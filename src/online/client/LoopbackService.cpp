@@ -268,7 +268,7 @@ void SkyrendLoopbackService::Describe(zarvo::TypeBuilder<SkyrendLoopbackService>
                      std::shared_ptr<ArenaCache>, std::shared_ptr<zarvo::CallbackDispatcher>,
                      std::shared_ptr<data::BuildSettings>,
                      std::shared_ptr<vireo::LoopbackServerShutdownSignal>>();
-    t.Inject("PartyService", &SkyrendLoopbackService::PartyService);
+    // PartyService and StorageService are optional: the client bindings set them when bound.
 }
 
 }  // namespace skyrend::online

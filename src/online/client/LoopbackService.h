@@ -64,7 +64,7 @@ public:
     SkyrendLoopbackService(const SkyrendLoopbackService&) = delete;
     SkyrendLoopbackService& operator=(const SkyrendLoopbackService&) = delete;
 
-    // Optional collaborators, set before the first Start (injected).
+    // Optional collaborators, set before the first Start.
     std::shared_ptr<vireo::IPartyService> PartyService;
     std::shared_ptr<data::IStorageService> StorageService;
     // Subscribed when set through SetApplicationSignals.

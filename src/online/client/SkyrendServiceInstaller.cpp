@@ -2,6 +2,7 @@
 
 #include "foundation/di/Providers.h"
 #include "online/client/ArenaCache.h"
+#include "online/client/LoopbackService.h"
 #include "online/client/LoopbackSignals.h"
 #include "online/client/SkyrendClientService.h"
 
@@ -36,6 +37,33 @@ public:
         service->NotificationScheduler = c.Get<IShardNotificationScheduler>();
         return zarvo::ObjectRef::From<vireo::ISkyrendClientService>(
             std::shared_ptr<vireo::ISkyrendClientService>(std::move(service)));
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
+// The in-process server, made on first resolution (the netcode service asks for it when it is built). It
+// needs the logger, the static data, the arena cache and the dispatcher: resolving it without them throws.
+// The provider's type is the contract, which has no constructor form, so the container calls Create.
+class LoopbackServiceProvider final
+    : public zarvo::ProviderBase<vireo::ILoopbackService, vireo::ILoopbackService> {
+public:
+    explicit LoopbackServiceProvider(zarvo::IContainer& container) : _container(&container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        zarvo::IContainer& c = *_container;
+        auto service = std::make_shared<SkyrendLoopbackService>(
+            c.Get<zarvo::IZarvoLog>(), c.Get<vireo::VireoSettings>(), c.Get<data::PlayerCache>(),
+            c.Get<data::IDataService>(), c.Get<ArenaCache>(), c.Get<zarvo::CallbackDispatcher>(),
+            c.Get<data::BuildSettings>(), c.Get<vireo::LoopbackServerShutdownSignal>());
+        service->PartyService = c.Get<vireo::IPartyService>();
+        service->StorageService = c.Get<data::IStorageService>();
+        service->SetApplicationSignals(c.Get<vireo::ApplicationReloadSignal>(),
+                                       c.Get<vireo::ApplicationPausedSignal>());
+        return zarvo::ObjectRef::From<vireo::ILoopbackService>(
+            std::shared_ptr<vireo::ILoopbackService>(std::move(service)));
     }
 
 private:
@@ -79,6 +107,8 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         PawnAssetsLoadedSignal, ShowLoadingScreenSignal>(container);
     container.Bind<vireo::ISkyrendClientService>().ToFactory<SkyrendClientService>(
         std::make_shared<ClientServiceProvider>(container));
+    container.Bind<vireo::ILoopbackService>().ToFactory<vireo::ILoopbackService>(
+        std::make_shared<LoopbackServiceProvider>(container));
     // The arena cache reads the shipped arenas when the container is built, before anything asks for it.
     container.Bind<ArenaCache>().AsSingle<ArenaCache>().NonLazy();
 }

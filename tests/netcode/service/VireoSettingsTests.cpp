@@ -139,6 +139,11 @@ TEST(VireoServiceInstallerTest, TheServiceResolvesWithItsClientAndSignalsFromThe
         auto& installer = engine::GameObject::Create("Netcode").AddComponent<VireoServiceInstaller>();
         installer.VireoSettingsAsset = settings;
         installer.EntityClasses = &ToyRegistry();
+        int templateCalls = 0;
+        installer.EntityTemplates = [&](EntityTable& table) {
+            ++templateCalls;
+            EXPECT_EQ(table.Count(), 0u);  // before the manifest
+        };
         installer.InstallBindings(container);
         EXPECT_FALSE(container.GetCachedInstance(zarvo::TypeIdOf<GameClient>()));  // made on first use
 
@@ -148,6 +153,7 @@ TEST(VireoServiceInstallerTest, TheServiceResolvesWithItsClientAndSignalsFromThe
         std::shared_ptr<GameClient> client = container.Get<GameClient>();
         ASSERT_NE(client, nullptr);
         EXPECT_EQ(client->EntityTable().Count(), 2u);  // the service loaded the manifest into this client
+        EXPECT_EQ(templateCalls, 1);
         EXPECT_TRUE(service->ProcessSnapshots());
         ASSERT_NE(container.Get<ConnectionFailedSignal>(), nullptr);
         ASSERT_NE(container.Get<PawnStuckChangedSignal>(), nullptr);

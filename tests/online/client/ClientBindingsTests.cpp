@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sodium.h>
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
+
+#include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
+#include "online/client/LoopbackService.h"
+#include "online/client/LoopbackTestSupport.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "support/RecordingLog.h"
@@ -13,18 +18,30 @@
 namespace skyrend::online::test {
 namespace {
 
-// A container with a logger and the installer's bindings.
+// A container with what the project context binds before the installer (logger, static data, storage,
+// dispatcher, settings, application signals) and the installer's bindings.
 class ClientBindingsTest : public ::testing::Test {
 protected:
     ClientBindingsTest() {
         container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
+        container.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(content.data));
+        container.Bind<data::IStorageService>().AsSingle(
+            std::shared_ptr<data::IStorageService>(content.storage));
+        container.Bind<zarvo::CallbackDispatcher>().AsSingle(std::make_shared<zarvo::CallbackDispatcher>());
+        container.Bind<vireo::VireoSettings>().AsSingle(std::make_shared<vireo::VireoSettings>());
+        container.Bind<data::BuildSettings>().AsSingle(build);
+        container.BindSelf<vireo::LoopbackServerShutdownSignal>();
+        container.BindSelf<vireo::ApplicationReloadSignal>();
+        container.BindSelf<vireo::ApplicationPausedSignal>();
         engine::GameObject::Create("Online").AddComponent<SkyrendServiceInstaller>().InstallBindings(
             container);
     }
 
+    LoopbackContent content;
     engine::Engine engine;
     zarvo::Container container;
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+    std::shared_ptr<data::BuildSettings> build = std::make_shared<data::BuildSettings>();
 };
 
 TEST_F(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
@@ -47,6 +64,28 @@ TEST_F(ClientBindingsTest, TheArenaCacheIsMadeWhenTheContainerIsBuilt) {
     container.CreateNoNLazyObjects();
     EXPECT_TRUE(container.GetCachedInstance(zarvo::TypeIdOf<ArenaCache>()));
     EXPECT_EQ(container.Get<ArenaCache>(), container.Get<ArenaCache>());
+    container.Dispose();
+}
+
+TEST_F(ClientBindingsTest, TheLoopbackServerIsTheClientServicesAndStopsOnAnApplicationReload) {
+    auto loopback = container.Get<vireo::ILoopbackService>();
+    ASSERT_NE(dynamic_cast<SkyrendLoopbackService*>(loopback.get()), nullptr);
+    EXPECT_EQ(container.Get<vireo::ILoopbackService>(), loopback);
+    auto* service = dynamic_cast<SkyrendClientService*>(container.Get<vireo::ISkyrendClientService>().get());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->LoopbackService, loopback);
+
+    EXPECT_EQ(dynamic_cast<SkyrendLoopbackService*>(loopback.get())->StorageService,
+              container.Get<data::IStorageService>());
+    ASSERT_TRUE(container.Get<ArenaCache>()->LoadArenas(*content.data, *content.storage));
+    build->LoopbackGameMode = data::LoopbackGameMode::TeamDeathmatch;
+    build->LoopbackMap = data::LoopbackMap(3);  // a map with an arena file
+    vireo::connection::NetcodeKey key{};
+    randombytes_buf(key.data(), key.size());
+    loopback->Start(3, {{"Playlist", 0}, {"GameMode", 2}, {"Map", 3}, {"PlayerCount", 8}}, true, false, key);
+    ASSERT_TRUE(loopback->IsRunning());
+    container.Get<vireo::ApplicationReloadSignal>()->Fire();
+    EXPECT_FALSE(loopback->IsRunning());
     container.Dispose();
 }
 
