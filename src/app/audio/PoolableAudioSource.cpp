@@ -67,6 +67,12 @@ void PoolableAudioSource::Play(const AudioEvent* audioEvent, std::shared_ptr<con
     if (!keepsLoop) StartVoice();
 }
 
+void PoolableAudioSource::SetVolume(float volume) {
+    _request.settings.volume = volume;
+    _request.randomVolume.reset();
+    if (OwnsVoice()) _system.SetVolume(_voice, volume);
+}
+
 void PoolableAudioSource::StartVoice() {
     _voice = _system.Play(_request);
 }

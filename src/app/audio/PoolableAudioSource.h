@@ -29,6 +29,9 @@ public:
     void Play(const AudioEvent* audioEvent, std::shared_ptr<const engine::AudioClip> clip,
               const engine::AudioMixerGroup* group);
     void Stop();
+    // The engine source's own volume (0 to 1), replacing the event's level until the next Play.
+    void SetVolume(float volume);
+    float Volume() const { return _request.settings.volume; }
     // Advances the delay and the clip by the scaled frame time; may report the clip finished.
     void Tick(float deltaTime);
 

@@ -35,7 +35,10 @@ public:
     void UnloadAssetBundle(const std::string&) override {}
     void UnloadAssetBundlesAndDependencies(const std::string&) override {}
     bool AssetBundleContains(const std::string&, const std::string&) override { return false; }
-    void GetAllAssets(const std::string&, const std::string&, AssetsFoundHandler) override {}
+    // Answers at once with no assets, like every other load here: a waiter for records is never left hanging.
+    void GetAllAssets(const std::string&, const std::string&, AssetsFoundHandler handler) override {
+        if (handler) handler({});
+    }
     bool Exist(const std::string&) override { return true; }
     std::shared_ptr<AssetBundleLoadAsyncOperation> ReattemptDownload(const std::string& bundle,
                                                                      const std::string& asset) override {

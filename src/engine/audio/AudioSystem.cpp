@@ -206,6 +206,14 @@ void AudioSystem::Stop(int source) {
     }
 }
 
+void AudioSystem::SetVolume(int source, float volume) {
+    if (!IsPlaying(source)) return;
+    AudioSourceState& s = _sources[static_cast<std::size_t>(source)];
+    s.settings.volume = std::max(0.0f, volume);
+    s.voice = VoiceFor(s);
+    if (s.phase == AudioSourcePhase::Playing) _output->Apply(source, s.voice);
+}
+
 void AudioSystem::StopAll() {
     for (std::size_t i = 0; i < _sources.size(); ++i) {
         Finish(_sources[i], static_cast<int>(i));

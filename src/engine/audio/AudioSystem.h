@@ -112,6 +112,9 @@ public:
     int Play(const AudioPlayRequest& request);
     void Stop(int source);
     void StopAll();
+    // A delayed or playing source's volume from now on (negative counts as 0); ignored for a bad or idle
+    // index.
+    void SetVolume(int source, float volume);
     // Delayed or playing.
     bool IsPlaying(int source) const;
     // Throws std::out_of_range for a bad index.

@@ -157,6 +157,28 @@ TEST_F(AudioSystemTest, MixerChangesReachPlayingSources) {
     EXPECT_FLOAT_EQ(effect->wetMix, 0.7f);
 }
 
+TEST_F(AudioSystemTest, AVolumeChangeReachesAPlayingSourceOnly) {
+    AudioSystem& audio = System();
+    AudioPlayRequest music;
+    music.clip = second;
+    music.settings.loop = true;
+    const int source = audio.Play(music);
+    const std::size_t applied = output->applied.size();
+    audio.SetVolume(source, 0.25f);
+    ASSERT_EQ(output->applied.size(), applied + 1);
+    EXPECT_FLOAT_EQ(output->applied.back().params.gain, 0.25f);
+    EXPECT_FLOAT_EQ(audio.Source(source).settings.volume, 0.25f);
+    audio.SetVolume(source, -1.0f);
+    EXPECT_FLOAT_EQ(output->applied.back().params.gain, 0.0f);
+
+    audio.Stop(source);
+    const std::size_t stopped = output->applied.size();
+    audio.SetVolume(source, 1.0f);
+    audio.SetVolume(-1, 1.0f);
+    audio.SetVolume(audio.PoolSize(), 1.0f);
+    EXPECT_EQ(output->applied.size(), stopped) << "idle and bad sources are left alone";
+}
+
 TEST(AudioDeviceTest, NullOutputWhenNoDeviceOpensKeepsEveryCallWorking) {
     const ScopedEnv drivers("ALSOFT_DRIVERS", "null");
     LogCapture log;

@@ -1,18 +1,22 @@
 // A whole match in one process, composed the way the application composes it: the netcode and client
-// bindings in one container, the in-process server on loopback UDP, a short team match with a bot, played
-// from the connect through the join and the local pawn to the end of the game.
+// bindings in one container, the in-process server on loopback UDP, a short team match against bots, played
+// from the connect through the join, the host's start and scripted play of the local pawn to the end of the
+// game.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "foundation/di/Container.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/PawnEntity.h"
 #include "game/server/ServerContent.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoServiceInstaller.h"
@@ -29,12 +33,36 @@
 namespace skyrend::online::test {
 namespace {
 
+// Sweeps left and right, aiming around and firing, so that the pawn moves, shoots and meets the bots.
+class ScriptedInput final : public game::IInputController {
+public:
+    game::PlayerInputState CurrentInput() const override {
+        const float t = engine::Time::UnscaledTime();
+        game::PlayerInputState input;
+        const bool right = static_cast<int>(t / 1.5f) % 2 == 0;
+        input.MoveRight = right;
+        input.MoveLeft = !right;
+        input.MoveUp = static_cast<int>(t / 0.7f) % 3 == 0;
+        input.Fire = true;
+        input.Angle = static_cast<float>(static_cast<int>(t * 90.0f) % 360);
+        return input;
+    }
+};
+
 class LoopbackMatchTest : public ::testing::Test {
 protected:
     LoopbackMatchTest() {
         auto user = std::make_shared<data::UserData>();
         user->Profile = std::make_shared<data::ProfileData>();
         user->Profile->UserID = 4242;
+        user->Loadouts.emplace();
+        for (std::int32_t id = 1; id <= data::LoadoutData::Count; ++id) {
+            auto loadout = std::make_shared<data::LoadoutData>();
+            loadout->ID = id;
+            loadout->PrimaryID = 1;
+            loadout->SecondaryID = 2;
+            user->Loadouts->push_back(std::move(loadout));
+        }
         playerCache->UserData = user;
         build->LoopbackGameMode = data::LoopbackGameMode::TeamDeathmatch;
         build->LoopbackMap = data::LoopbackMap(3);  // a map with an arena file
@@ -67,6 +95,9 @@ protected:
         service->PlayerCache = playerCache;
         service->DataService = content.data;
         service->RoundStats = std::make_shared<RoundEndStats>();
+        service->InputController = &input;
+        container.Get<PawnKilledSignal>()->Register(this, &LoopbackMatchTest::OnPawnKilled);
+        container.Get<vireo::LoopbackServerShutdownSignal>()->Register(this, &LoopbackMatchTest::OnShutdown);
         netcode->Initialize();
         service->Initialize();
     }
@@ -75,6 +106,15 @@ protected:
         netcode->Dispose();
         loopback->EarlyDispose();
         container.Dispose();
+    }
+
+    void OnPawnKilled(PlayerEntity*, PlayerEntity*, KillInfo) { ++kills; }
+    void OnShutdown(bool userTriggered) { shutdowns.push_back(userTriggered); }
+
+    game::PawnEntity* LocalPawn() const {
+        auto* core = service->GameInstance();
+        auto* player = core != nullptr ? core->LocalPlayer() : nullptr;
+        return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
     }
 
     // Frames at the wall clock's pace (the server runs in real time on its own thread) until `done`.
@@ -91,6 +131,14 @@ protected:
             netcode->Tick();
             service->Tick();
             dispatcher->Update();
+            if (game::PawnEntity* pawn = LocalPawn()) {
+                const bool correcting = pawn->IsSimulatingCorrection();
+                if (correcting && !wasCorrecting) ++corrections;
+                wasCorrecting = correcting;
+                ++framesWithPawn;
+                if (!firstPosition) firstPosition = pawn->Position();
+                if (pawn->Position() != *firstPosition) moved = true;
+            }
         }
         return true;
     }
@@ -107,6 +155,14 @@ protected:
     std::shared_ptr<SkyrendLoopbackService> loopback;
     std::shared_ptr<vireo::VireoService> netcode;
     std::shared_ptr<SkyrendClientService> service;
+    ScriptedInput input;
+    int kills = 0;
+    int corrections = 0;
+    int framesWithPawn = 0;
+    bool wasCorrecting = false;
+    bool moved = false;
+    std::optional<Vector2D> firstPosition;
+    std::vector<bool> shutdowns;
 };
 
 bool IsState(const SkyrendClientService& service, game::GameState state) {
@@ -125,6 +181,7 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
         },
         20))
         << ::testing::PrintToString(content.log->Lines());
+    service->DelayedInitialize();  // the gameplay scene's start hands the core its input
     // The in-process room is a custom game hosted by the local player, who starts it from the cozy bar.
     ASSERT_TRUE(PlayUntil([&] { return IsState(*service, game::GameState::Skirmish); }, 20));
     service->OnCozyBarPressed();
@@ -133,6 +190,15 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
     ASSERT_TRUE(PlayUntil([&] { return IsState(*service, game::GameState::GameOver); }, 60))
         << "state " << service->GameModeState().value_or(-1);
     EXPECT_EQ(service->GameInstance()->LocalPlayer()->UserID, 4242);
+    // The scripted input moved the predicted pawn; the bots and the pilot fought; the server's view
+    // rarely had to correct the prediction.
+    EXPECT_TRUE(moved);
+    EXPECT_GT(kills, 0);
+    ASSERT_GT(framesWithPawn, 0);
+    EXPECT_LT(corrections * 20, framesWithPawn) << corrections << " corrections in " << framesWithPawn;
+
+    loopback->Stop();
+    EXPECT_EQ(shutdowns, std::vector<bool>{true});
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#pragma once
+// The catalogue of presentation records (avatars, avatar types, robots, perks, weapons, weapon types,
+// pickups, store items, jet trails), loaded once from the "data" bundle and kept for the run, with
+// lookups by game-data id and the sprite loads and releases done on behalf of menus, the HUD and views.
+//
+// Records arrive as assets of the "data" bundle whose type is the record's kind ("WeaponVisualData", ...)
+// and whose bytes are the record's JSON; a record that does not read is logged and left out. A sprite is
+// the loaded asset itself; a sprite atlas is an asset whose bytes are a bundle file of sprites by name.
+//
+// Loads and releases pair up on the bundles' reference counts: every load takes one reference on the
+// bundle it requests and the matching release gives one back. Sprites are shared and never copied.
+// Main thread only: loads are routines on the shared routine starter, one step per frame.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/content/AssetBundleArchive.h"
+#include "app/content/AssetReference.h"
+#include "app/content/IVisualDataService.h"
+#include "app/content/VisualDataRecords.h"
+#include "engine/Routine.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/util/Reflection.h"
+
+namespace zarvo {
+class IZarvoLog;
+class CoroutineStarter;
+}  // namespace zarvo
+namespace vireo {
+class ApplicationReloadSignal;
+}
+namespace skyrend::data {
+class IDataService;
+}
+
+namespace skyrend::app {
+
+class ResourceService;
+class AssetBundleLoadAsyncOperation;
+
+// The one modal message box, as far as this service shows it: a title, a text, a single confirm button
+// with its label, and what confirming does (after the box has closed).
+class IConfirmMessageBox {
+public:
+    virtual ~IConfirmMessageBox() = default;
+    virtual void Show(const std::string& title, const std::string& text, const std::string& confirmText,
+                      std::function<void()> onConfirm) = 0;
+};
+
+// (sprite, fullyLoaded): a load answers (none, false) at once, then (sprite, true) when it arrived.
+using SpriteLoadedHandler = std::function<void(const BundleAsset* sprite, bool fullyLoaded)>;
+
+class VisualDataService final : public IVisualDataService, public zarvo::IDisposable {
+public:
+    static constexpr int MaxDownloadAttempts = 4;
+    static constexpr std::string_view DownloadErrorTitle = "Download error";
+    static constexpr std::string_view DownloadErrorText =
+        "We are unable to retrieve assets. Please try again.";
+    static constexpr std::string_view DownloadErrorConfirm = "Restart";
+
+    VisualDataService(std::shared_ptr<data::IDataService> dataService,
+                      std::shared_ptr<ResourceService> resourceService,
+                      std::shared_ptr<zarvo::IZarvoLog> logger,
+                      std::shared_ptr<zarvo::CoroutineStarter> coroutineService);
+    ~VisualDataService() override;
+    VisualDataService(const VisualDataService&) = delete;
+    VisualDataService& operator=(const VisualDataService&) = delete;
+
+    // Injected.
+    std::shared_ptr<IConfirmMessageBox> MessageBox;
+    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+
+    // Requests every record kind; a second call (after a reload) replaces each kind as it arrives.
+    void LoadVisualDatas() override;
+    // The weapon records have arrived.
+    bool Loaded() const override { return _weapons.has_value(); }
+
+    // Lookups answer none when no record has the id or its kind has not arrived.
+    const AvatarVisualData* GetAvatar(int id) const;
+    const RobotVisualData* GetRobot(int id) const;
+    const PerkVisualData* GetPerk(int id) const;
+    const WeaponVisualData* GetWeapon(int id) const;
+    // The weapon's own projectile, else its weapon type's base projectile.
+    const ProjectileVisualData* GetProjectile(int id) const;
+    const WeaponTypeVisualData* GetWeaponType(int weaponTypeID) const;
+    const PickupVisualData* GetPickup(int pickupType) const;
+    const StoreVisualData* GetStoreVisualData(int id) const;
+    // The records of the static weapons without a weapon type, in static-data order.
+    std::vector<const WeaponVisualData*> GetSpecialWeapons() const;
+    const AvatarTypeVisualData* GetAvatarType(int id) const;
+    const JetTrailVisualData* GetJetTrail(int id) const;
+
+    // Sprite loads; each is paired with the release of the same name.
+    void LoadWeaponCardSprite(const WeaponVisualData& asset, SpriteLoadedHandler onAssetLoaded);
+    void LoadWeaponCardBackground(const WeaponVisualData& asset, SpriteLoadedHandler onAssetLoaded);
+    void LoadWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual, SpriteLoadedHandler onOutlineLoaded);
+    void LoadWeaponBlueprintOutline(const WeaponTypeVisualData& weaponTypeVisual,
+                                    SpriteLoadedHandler onBlueprintOutlineLoaded);
+    void LoadOutlineSpecialWeapons(const WeaponVisualData& weaponVisualData,
+                                   SpriteLoadedHandler onSpecialLoaded);
+    void LoadPerkCardSprite(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
+    void LoadPerkCardBackground(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
+    void LoadPerkOutline(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
+    void LoadPerkBlueprintOutline(const PerkVisualData& perkVisualData, SpriteLoadedHandler onSpriteLoaded);
+    void LoadAvatarIcon(const AvatarTypeVisualData& avatarTypeVisualData,
+                        SpriteLoadedHandler iconLoadedHandler);
+    void LoadAvatarStoreRender(int avatarID, SpriteLoadedHandler storeRenderLoadedHandler);
+    void LoadAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData,
+                                SpriteLoadedHandler jetTrailIconLoaded);
+    void LoadStoreItemSprite(const StoreVisualData& storeVisualData, SpriteLoadedHandler assetLoadedHandler);
+
+    // Releases take the record and the sprite the load delivered (none: logged, nothing given back).
+    void ReleaseWeaponCardSprite(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
+    void ReleaseWeaponCardBackground(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
+    void ReleaseWeaponOutline(const WeaponTypeVisualData& weaponTypeVisual, const BundleAsset* sprite);
+    void ReleaseWeaponBlueprintOutline(const WeaponTypeVisualData& weaponTypeVisual,
+                                       const BundleAsset* sprite);
+    void ReleaseOutlineSpecialWeapons(const WeaponVisualData& weaponVisualData, const BundleAsset* sprite);
+    void ReleasePerkCardSprite(const PerkVisualData* perkVisualData, const BundleAsset* sprite);
+    void ReleasePerkCardBackground(const PerkVisualData& perkVisualData, const BundleAsset* sprite);
+    void ReleasePerkOutline(const PerkVisualData& perkVisualData, const BundleAsset* sprite);
+    void ReleasePerkBlueprintOutline(const PerkVisualData& perkVisualData, const BundleAsset* sprite);
+    void ReleaseAvatarIcon(const AvatarTypeVisualData& avatarTypeVisualData, const BundleAsset* sprite);
+    // Finds the avatar's type through its static row; leaves the icon tracking alone.
+    void ReleaseAvatarIcon(const AvatarVisualData& avatarVisualData, const BundleAsset* sprite);
+    void ReleaseAvatarStoreRender(const AvatarVisualData& avatarVisualData, const BundleAsset* sprite);
+    void ReleaseAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData, const BundleAsset* sprite);
+    void ReleaseStoreItemSprite(const StoreVisualData& storeVisualData, const BundleAsset* sprite);
+
+    // Give back every tracked reference's bundle (without dependencies), then forget them.
+    void ReleaseWeaponSprites();
+    void ReleasePerksSprites();
+    void ReleaseAvatarIcons();
+
+    // A routine that loads one asset, asking again up to four times in all; after the fourth failure it
+    // shows the download error box, whose confirm restarts the application. The asset (or none) is
+    // handed to `loaded` at the end.
+    engine::Routine InternalLoadAsyncOperation(AssetReference assetReference,
+                                               std::function<void(std::optional<BundleAsset>)> loaded);
+
+    // Forgets the catalogue and the tracking lists; gives back no bundle.
+    void Dispose() override;
+
+    // The tracking lists, for the views' and tests' inspection.
+    const std::vector<AssetReference>& LoadedPerks() const { return _loadedPerks; }
+    const std::vector<AssetReference>& LoadedAvatarSprites() const { return _loadedAvatarSprites; }
+    const std::vector<AssetReference>& LoadedWeaponSprites() const { return _loadedWeaponSprites; }
+
+    static void Describe(zarvo::TypeBuilder<VisualDataService>& t);
+
+private:
+    template <class T>
+    using Records = std::optional<std::vector<std::shared_ptr<const T>>>;
+    template <class T>
+    using RecordMap = std::optional<std::map<int, std::shared_ptr<const T>>>;
+
+    template <class T>
+    void Request(const std::string& bundle,
+                 std::function<void(std::vector<std::shared_ptr<const T>>)> arrived);
+    void StartDirect(const AssetReference& sprite, SpriteLoadedHandler handler);
+    void StartFromAtlas(const AssetReference& atlas, const AssetReference& sprite,
+                        SpriteLoadedHandler handler);
+    // Gives back the reference's bundle when the sprite is there (dropping its entry from `tracked`);
+    // logs `missing` otherwise.
+    void GiveBack(const AssetReference& reference, const BundleAsset* sprite, bool withDependencies,
+                  std::vector<AssetReference>* tracked, std::string_view missing);
+    void GiveBackAll(std::vector<AssetReference>& tracked);
+
+    std::shared_ptr<data::IDataService> _dataService;
+    std::shared_ptr<ResourceService> _resourceService;
+    Records<AvatarVisualData> _avatars;
+    Records<RobotVisualData> _robots;
+    Records<PerkVisualData> _perks;
+    Records<WeaponVisualData> _weapons;
+    RecordMap<WeaponVisualData> _weaponMap;
+    std::shared_ptr<zarvo::IZarvoLog> _logger;
+    Records<PickupVisualData> _pickups;
+    Records<StoreVisualData> _storeItems;
+    std::shared_ptr<zarvo::CoroutineStarter> _coroutineService;
+    Records<WeaponTypeVisualData> _weaponTypes;
+    RecordMap<AvatarTypeVisualData> _avatarTypes;
+    RecordMap<JetTrailVisualData> _jetTrails;
+    std::vector<AssetReference> _loadedPerks;
+    std::vector<AssetReference> _loadedAvatarSprites;
+    std::vector<AssetReference> _loadedWeaponSprites;
+    std::vector<AssetReference> _loadingMaterials;
+    // Routines and arrival handlers hold it weakly: none runs on after the service is gone.
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
+};
+
+}  // namespace skyrend::app

@@ -1,0 +1,107 @@
+#pragma once
+// What the pawn facade drives of a pilot's loaded view, and how it gets one. The view itself (model,
+// weapons, effects, name tag, health bar) is built elsewhere; the facade only calls these operations, and
+// skips them all while no view has loaded.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "foundation/util/Color.h"
+#include "game/core/GameTeam.h"
+#include "game/core/Vector2D.h"
+#include "netcode/service/IEntityFacade.h"
+#include "presentation/pawns/PawnSignals.h"
+
+namespace skyrend::game {
+class PawnEntity;
+class SkyrendGameCore;
+}  // namespace skyrend::game
+
+namespace skyrend::presentation {
+
+class IPawnView {
+public:
+    virtual ~IPawnView() = default;
+
+    // Parents the view's transform under the facade's, without keeping its world placement.
+    virtual void AttachTo(engine::Transform& parent) = 0;
+
+    virtual void InitializeLocalPlayerUI() = 0;
+    // `name` is already escaped and capped for display.
+    virtual void InitializeNameTag(const std::string& name, std::int32_t playerID) = 0;
+    virtual void InitializePlayerData(std::int32_t visualID, std::int32_t playerID) = 0;
+    virtual void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) = 0;
+    virtual void HidePlayerUI() = 0;
+    virtual void ShowPlayerUI() = 0;
+    virtual void SetHealth(std::int32_t health, std::int32_t maxHealth) = 0;
+    virtual void SetShields(std::int32_t shield, std::int32_t maxShield, std::int32_t superShield,
+                            std::int32_t maxSuperShield) = 0;
+    virtual void UpdateFuel(float fraction) = 0;
+    virtual void PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) = 0;
+    virtual void HideSecondaryWeapon() = 0;
+    virtual void SetWeaponOffset(float offset) = 0;
+    virtual void CancelChargeEffects() = 0;
+    virtual void ShowMuzzleFlash(bool owned, bool primary) = 0;
+    // Ends a jetpack death at `position` (the pilot falls from there).
+    virtual void EndJetpackDeath(game::Vector2D position) = 0;
+    // `message` is already escaped and capped for display.
+    virtual void SetChatMessage(const std::string& message, const zarvo::Color& colour) = 0;
+    virtual void SetStuckAlert(bool stuck) = 0;
+    virtual void AssignJetTrail(std::int32_t jetTrailID) = 0;
+    // Both weapon views learn their owning pawn.
+    virtual void SetWeaponOwner(game::PawnEntity* pawn) = 0;
+    virtual void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
+                                  float charge, float ammoFraction, float speed, float angle) = 0;
+
+    virtual game::Vector2D GroundInclineCollisionNormal() const = 0;
+    virtual float DistanceFromGround() const = 0;
+    virtual engine::Event<>& PrimaryWeaponLoaded() = 0;
+    virtual engine::Event<>& SecondaryWeaponLoaded() = 0;
+};
+
+// The visual data the pawn facade needs: the in-game view of a pilot and the visual record of a weapon.
+class IPawnVisuals {
+public:
+    // (view or none, fully loaded)
+    using ViewLoaded = std::function<void(IPawnView*, bool)>;
+
+    virtual ~IPawnVisuals() = default;
+    // False when the pilot has no visual record; otherwise `loaded` runs once the view is in (maybe at once).
+    virtual bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) = 0;
+    // Gives back a view handed out by LoadInGameAvatar; the view is destroyed.
+    virtual void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) = 0;
+    virtual WeaponVisualRecord GetWeaponVisualData(std::int32_t weaponID) const = 0;
+};
+
+// What the pawn facade reads of the running match and writes back: the client core (which knows whether it
+// replays a recording), the core's fixed step and the local pawn's facade. The client game service answers it
+// in the application.
+class IPawnMatch {
+public:
+    virtual ~IPawnMatch() = default;
+    // The running client core; none outside a match.
+    virtual game::SkyrendGameCore* GameInstance() const = 0;
+    virtual float Timestep() const = 0;
+    virtual void SetLocalPawnFacade(vireo::IEntityFacade* facade) = 0;
+};
+
+// The two clocks of the presentation: scaled game time and unscaled time, in seconds.
+class IPresentationClock {
+public:
+    virtual ~IPresentationClock() = default;
+    virtual double ScaledTime() const = 0;
+    virtual double UnscaledTime() const = 0;
+};
+
+// The engine's clocks.
+class EnginePresentationClock final : public IPresentationClock {
+public:
+    double ScaledTime() const override;
+    double UnscaledTime() const override;
+};
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,275 @@
+#pragma once
+// The client presentation of a pilot: a scene component made from the pawn template by the netcode
+// service for every pawn entity. It draws the pawn one fixed simulation step behind the simulation (two
+// frames captured after each client core step), recognises the local player's pawn, turns the changes
+// between two snapshots of the pawn's state into flag signals, other signals, events and view calls
+// (PawnFacadeSnapshot.cpp), plays the local pawn's movement flags from its own input every frame, and
+// shows spawns, deaths, dodges, shots and weapon switches. It works without a view (the view loads later,
+// or not at all): the signals and events still fire, the view calls are skipped.
+//
+// Main thread only; allocates nothing per frame.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
+#include "engine/Event.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/tickers/ITickable.h"
+#include "foundation/util/CustomColors.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerInputState.h"
+#include "game/netstate/PawnEntityNetState.h"
+#include "netcode/entities/GameEntityReference.h"
+#include "netcode/service/IEntityFacade.h"
+#include "netcode/service/IVireoService.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/FireIfBound.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PawnSignals.h"
+
+namespace skyrend::presentation {
+
+// One interpolation frame: simulation position and angle (degrees).
+struct PawnFrameData {
+    game::Vector2D Pos;
+    float Angle = 0.0f;
+
+    // Linear blend of the positions, shortest-arc blend of the angles.
+    static PawnFrameData Lerp(const PawnFrameData& lhs, const PawnFrameData& rhs, float t);
+};
+
+// The signals the pawn facade fires or hears; any may be absent and is then skipped.
+struct PawnFacadeSignals final : zarvo::IPullInject {
+    std::shared_ptr<PawnFlagChangedSignal> PawnFlagChanged;
+    std::shared_ptr<PawnShieldChangedSignal> PawnShieldChanged;
+    std::shared_ptr<PawnSuperShieldChangedSignal> PawnSuperShieldChanged;
+    std::shared_ptr<PawnReflectorChangedSignal> PawnReflectorChanged;
+    std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
+    std::shared_ptr<ActorInclineChangedSignal> ActorInclineChanged;
+    std::shared_ptr<ActorSpawnedSignal> ActorSpawned;
+    std::shared_ptr<ActorCurrentVelocitySignal> ActorCurrentVelocity;
+    std::shared_ptr<JumperHitSignal> JumperHit;
+    std::shared_ptr<PawnWeaponChangedSignal> PawnWeaponChanged;
+    std::shared_ptr<WeaponChargeChangedSignal> WeaponChargeChanged;
+    std::shared_ptr<ActorDiedSignal> ActorDied;
+    std::shared_ptr<PawnAmmoChangedSignal> PawnAmmoChanged;
+    std::shared_ptr<PawnPerkChargeChangedSignal> PawnPerkChargeChanged;
+    std::shared_ptr<PlayerShotFiredSignal> PawnShotFired;
+    std::shared_ptr<PlayerHealthChangedSignal> PlayerHealthChanged;
+    std::shared_ptr<vireo::PawnStuckChangedSignal> PawnStuckChanged;
+    std::shared_ptr<PawnKillStreakChangedSignal> PawnKillStreakChanged;
+    std::shared_ptr<PawnFuelCellsChangedSignal> PawnFuelCellsChanged;
+    std::shared_ptr<ChatMessageReceivedSignal> ChatMessageReceived;
+    std::shared_ptr<PredictedProjectileSpawnedSignal> PredictedProjectileSpawned;
+    std::shared_ptr<PostGameTickSignal> PostGameTick;
+    std::shared_ptr<LoadoutConfirmedSignal> LoadoutConfirmed;
+    std::shared_ptr<LocalZombieChangedSignal> LocalZombieChanged;
+    std::shared_ptr<LocalPlayerKilledSignal> LocalPlayerKilled;
+    std::shared_ptr<LocalPawnCreatedSignal> LocalPawnCreated;
+    std::shared_ptr<PawnAssetsLoadedSignal> PawnAssetsLoaded;
+    std::shared_ptr<PortalEnterSignal> PortalEnter;
+    std::shared_ptr<PortalExitSignal> PortalExit;
+
+    void PullInject(zarvo::IContainer& container) override;
+};
+
+// The client game service as the pawn facade's match.
+class ClientServicePawnMatch final : public IPawnMatch {
+public:
+    explicit ClientServicePawnMatch(std::shared_ptr<online::SkyrendClientService> service)
+        : _service(std::move(service)) {}
+    game::SkyrendGameCore* GameInstance() const override;
+    float Timestep() const override;
+    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override;
+
+private:
+    std::shared_ptr<online::SkyrendClientService> _service;
+};
+
+class PawnFacade : public zarvo::ZarvoBehaviour,
+                   public vireo::IEntityFacade,
+                   public zarvo::IPullInject,
+                   public zarvo::IInitialize,
+                   public zarvo::ITickable,
+                   public zarvo::ILateTickable,
+                   public zarvo::IDisposable {
+public:
+    static constexpr double LocalDodgeInterval = 1.0;
+    static constexpr std::int32_t DefaultPerkChargeTier = 3;
+    static constexpr float RadiusTolerance = 0.001f;
+
+    // ---- collaborators (pulled from the facade's context; any may be absent) ----
+    std::shared_ptr<IPawnVisuals> Visuals;
+    std::shared_ptr<vireo::IVireoService> VireoService;
+    std::shared_ptr<data::IDataService> DataService;
+    std::shared_ptr<IPawnMatch> ClientService;
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<zarvo::CustomColors> CustomColor;
+    std::shared_ptr<IPresentationClock> Clock;
+    // The local aim (the local input's angle); none: the interpolated angle.
+    std::shared_ptr<const game::PlayerInputState> LocalInput;
+    PawnFacadeSignals Signals;
+
+    // ---- events of the one pawn, added and removed by the components following it ----
+    engine::Event<PawnFacade*> PawnFacadeRespawned;
+    engine::Event<bool> PawnFacadeGhostStateChange;
+    engine::Event<bool> PawnFacadeTeleportStateChange;
+    engine::Event<PawnFacade*> PawnFacadeDied;
+    engine::Event<bool, std::int32_t> PawnWeaponSwitched;
+    engine::Event<bool, float> PawnAmmoChanged;
+    engine::Event<> PawnDodged;
+    engine::Event<bool> CarringBombChanged;
+
+    // ---- written by the input devices ----
+    bool IsAiming = false;
+    float InputJoystickAngle = 0.0f;
+    bool HasSpawned = false;
+
+    void PullInject(zarvo::IContainer& container) override;
+    void Initialize() override;
+    void Tick() override;
+    void LateTick() override;
+    void Dispose() override;
+
+    // ---- IEntityFacade ----
+    bool SupportsEntityType(std::type_index entityType) const override;
+    void SetEntity(vireo::INetworkedEntity& entity) override;
+    void OnEntitySpawned() override;
+    void OnSnapshotReceived() override;
+    void OnPreSnapshotReceived(const vireo::ISerializable* previous,
+                               const vireo::ISerializable& next) override;
+    void OnEntityDespawned() override;
+
+    // ---- queries (neutral values without entity, owner or view) ----
+    game::PawnEntity* Entity() const { return _entity; }
+    IPawnView* View() const { return _visualAsset; }
+    // Escaped and capped for display; empty without owner.
+    std::string OwnerName() const;
+    std::uint16_t PlayerID() const;
+    game::GameTeam Team() const;
+    bool IsOwner() const;
+    bool IsAlive() const;
+    bool IsGhosted() const;
+    bool IsZombie() const;
+    bool IsCarryingBomb() const;
+    bool IsFiring() const;
+    bool IsFireCancelling() const;
+    bool IsInvisible() const { return _isInvisible; }
+    bool CanDodge() const;
+    WeaponRecord CurrentWeapon() const;
+    WeaponRecord PrimaryWeapon() const;
+    WeaponRecord SecondaryWeapon() const;
+    float WeaponOffset() const;
+    float Fuel() const;
+    float Angle() const { return _lookAngle; }
+    void SetAngle(float angle) { _lookAngle = angle; }
+    engine::Vector3 Position() const { return _position; }
+    engine::Vector3 ServerPosition() const { return {_serverPosition.X, _serverPosition.Y, 0.0f}; }
+    engine::Vector3 ServerVelocity() const { return {_serverVelocity.X, _serverVelocity.Y, 0.0f}; }
+    float DistanceFromGround() const;
+
+    // True when the owners' teams share a bit; false (logged) when a side is missing.
+    bool CompareTeam(const PawnFacade* other) const;
+    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam);
+    void HidePlayerUI();
+    void ShowPlayerUI();
+
+    // The view's completion of LoadAvatar.
+    void OnAssetLoaded(IPawnView* view, bool fullyLoaded);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    struct Interpolator {
+        PawnFrameData Older, Newer;
+        double OlderTime = 0.0, NewerTime = 0.0;
+        float FixedStep = 0.0f;
+    };
+
+    template <class S, class... A>
+    static void Fire(const std::shared_ptr<S>& signal, const A&... args) {
+        FireIfBound(signal, args...);
+    }
+    void FireFlag(PawnFlag flag, bool on) const;
+    game::PlayerEntity* Owner() const;
+    game::SkyrendGameCore* Core() const;
+    game::GameTeam LocalTeam() const;
+    bool IsReplay() const;
+    bool EntityIsOwned() const;
+    std::int32_t PerkChargeTier() const;
+    std::int32_t PerkID() const;
+    double UnscaledNow() const;
+    double ScaledNow() const;
+    PawnFrameData Interpolate() const;
+    void AppendFrame(const PawnFrameData& frame);
+    void PlaceAt(game::Vector2D position);
+
+    void Spawn(bool isGhosted, bool isInitialSpawn);
+    void Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackDeath, bool isTeleported,
+                 bool isInitialLoad);
+    void FireShot(bool isPrimary);
+    void RefreshSize(float size);
+    void UpdateWeaponChanged(bool primary, std::int32_t weaponID);
+    void LoadAvatar(std::int32_t avatarID);
+    void ReportAmmo(bool primary, float fraction);
+    void LocalTick(game::PawnEntity& entity);
+    void UpdateLaserSight(const PawnFrameData& frame);
+    void ReleaseView();
+
+    void OnPostGameTick(const float& step);
+    void OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile);
+    void OnChatMessageReceived(game::PlayerEntity* const& player, const std::string& name,
+                               const std::string& message, const std::int32_t& userID);
+    void OnPawnStuckChanged(const bool& stuck);
+    void OnWeaponChargeChanged(const bool& primary, const float& charge);
+    void OnWeaponViewLoaded();
+    void RegisterListeners(bool add);
+
+    game::PawnEntity* _entity = nullptr;
+    // The same entity, checked before the facade unregisters it: a facade torn down with its scene may
+    // outlive an entity that was never despawned through it.
+    vireo::GameEntityReference<vireo::GameEntity> _entityReference;
+    IPawnView* _visualAsset = nullptr;
+    std::int32_t _visualAvatarID = 0;
+    Interpolator _interpolator;
+    engine::Vector3 _position;
+    game::Vector2D _serverVelocity;
+    std::int32_t _previousEquippedWeaponID = 0;
+    game::Vector2D _serverPosition;
+    float _lookAngle = 0.0f;
+    game::PlayerInputState _previousInput;
+    bool _wasGrounded = false;
+    std::int32_t _previousPerkChargeAmount = 0;
+    game::Vector2D _vectorCache;
+    std::int32_t _previousKillStreak = 0;
+    std::int32_t _previousFuelCells = 0;
+    bool _isDead = false;
+    bool _isJetpackDeath = false;
+    bool _isGibbed = false;
+    game::Vector2D _cachedVelocity;
+    bool _hasShotThisFrame = false;
+    bool _cachedSpawnStateGhosted = false;
+    bool _cachedSpawnStateInitial = false;
+    bool _isInvisible = false;
+    float _weaponCharge = 0.0f;
+    double _nextAllowedDodgeTime = 0.0;
+    bool _wasTeleporting = false;
+    bool _wasStunned = false;
+    bool _listening = false;
+    engine::EventToken _weaponLoadedToken = 0;
+    engine::Event<>* _weaponLoadedEvent = nullptr;
+    // Cut the view-load completion off once the facade is gone.
+    std::shared_ptr<PawnFacade*> _alive = std::make_shared<PawnFacade*>(this);
+};
+
+}  // namespace skyrend::presentation

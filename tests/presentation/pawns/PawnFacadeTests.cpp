@@ -1,0 +1,604 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/staticdata/Perk.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/text/TextLayout.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/entities/ProjectileEntity.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnFacadeInput.h"
+#include "presentation/pawns/PlayerText.h"
+#include "presentation/world/ClientMatch.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using game::PawnEntityNetState;
+using Trace = std::vector<std::string>;
+
+const char* FlagName(PawnFlag flag) {
+    static const char* const names[] = {"Still",
+                                        "MoveLeft",
+                                        "MoveRight",
+                                        "Jetpacking",
+                                        "Jump",
+                                        "Grounded",
+                                        "WeaponHoldingFire",
+                                        "WeaponOverheating",
+                                        "IsInvisible",
+                                        "IsDoubleDamage",
+                                        "OnFire",
+                                        "IsStunned",
+                                        "IsSuperSpeed",
+                                        "IsSuperShield",
+                                        "IsSelfHeal",
+                                        "IsTriggerHappy",
+                                        "IsCarryingBomb",
+                                        "FireCancel",
+                                        "IsDowned",
+                                        "IsExoMelee",
+                                        "IsExoReflector",
+                                        "IsTeleporting",
+                                        "IsZombie",
+                                        "IsEnteringSurvivalBase"};
+    return names[static_cast<int>(flag)];
+}
+
+std::string Bits(std::initializer_list<bool> bits) {
+    std::string out;
+    for (bool b : bits) out += b ? '1' : '0';
+    return out;
+}
+
+// Everything the facade fires or raises, in order.
+struct Recorder {
+    Trace Fired;
+    void Flag(const PawnFlag& flag, const bool& on) {
+        Fired.push_back(std::string(FlagName(flag)) + ":" + (on ? "1" : "0"));
+    }
+    void Spawned(const bool& ghosted, const bool& owned, const bool& initial) {
+        Fired.push_back("spawn:" + Bits({ghosted, owned, initial}));
+    }
+    void Died(const ActorDeathInfo& d) {
+        Fired.push_back("died:" + Bits({d.IsGibbed, d.IsJetpackDeath, d.IsTeleported, d.IsInitialLoad}));
+    }
+    void Ammo(const bool& primary, const float& fraction) {
+        Fired.push_back(std::string("ammo:") + (primary ? "p:" : "s:") +
+                        std::to_string(int(fraction * 100.0f + 0.5f)));
+    }
+    void Shot(vireo::IEntityFacade* const&) { Fired.push_back("shot"); }
+    void Perk(const std::int32_t& id, const std::int32_t& charge, const std::int32_t& tier) {
+        Fired.push_back("perk:" + std::to_string(id) + ":" + std::to_string(charge) + ":" +
+                        std::to_string(tier));
+    }
+    void LocalPawn(vireo::IEntityFacade* const&) { Fired.push_back("local-pawn"); }
+    void Loadout(const std::int32_t& id, const bool& primary) {
+        Fired.push_back("loadout:" + std::to_string(id) + (primary ? ":p" : ":s"));
+    }
+    void Health(const std::int32_t& h, const std::int32_t& m) {
+        Fired.push_back("health:" + std::to_string(h) + "/" + std::to_string(m));
+    }
+    void Add(std::string line) { Fired.push_back(std::move(line)); }
+    Trace Take() { return std::exchange(Fired, {}); }
+};
+
+class FakeView final : public IPawnView {
+public:
+    explicit FakeView(Recorder& recorder) : _recorder(recorder) {}
+    std::string NameTag;
+    std::string Chat;
+    engine::Event<> Primary, Secondary;
+
+    void AttachTo(engine::Transform&) override {}
+    void InitializeLocalPlayerUI() override { _recorder.Add("view:local-ui"); }
+    void InitializeNameTag(const std::string& name, std::int32_t) override { NameTag = name; }
+    void InitializePlayerData(std::int32_t, std::int32_t) override {}
+    void SetTeamColor(game::GameTeam, game::GameTeam) override {}
+    void HidePlayerUI() override {}
+    void ShowPlayerUI() override {}
+    void SetHealth(std::int32_t, std::int32_t) override {}
+    void SetShields(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void UpdateFuel(float) override {}
+    void PlayDodgeEffect(bool, game::Vector2D) override { _recorder.Add("view:dodge"); }
+    void HideSecondaryWeapon() override {}
+    void SetWeaponOffset(float) override {}
+    void CancelChargeEffects() override {}
+    void ShowMuzzleFlash(bool, bool) override { _recorder.Add("view:flash"); }
+    void EndJetpackDeath(game::Vector2D) override {}
+    void SetChatMessage(const std::string& message, const zarvo::Color&) override { Chat = message; }
+    void SetStuckAlert(bool) override {}
+    void AssignJetTrail(std::int32_t) override {}
+    void SetWeaponOwner(game::PawnEntity*) override {}
+    void UpdateTrajectory(const WeaponRecord&, game::Vector2D, bool, bool, float, float, float,
+                          float) override {}
+    game::Vector2D GroundInclineCollisionNormal() const override { return {0.0f, 1.0f}; }
+    float DistanceFromGround() const override { return 0.0f; }
+    engine::Event<>& PrimaryWeaponLoaded() override { return Primary; }
+    engine::Event<>& SecondaryWeaponLoaded() override { return Secondary; }
+
+private:
+    Recorder& _recorder;
+};
+
+// Hands out its one view at once, or when the test completes the load.
+class FakeVisuals final : public IPawnVisuals {
+public:
+    explicit FakeVisuals(Recorder& recorder) : View(recorder) {}
+    FakeView View;
+    bool Immediate = true;
+    ViewLoaded Pending;
+    int Released = 0;
+    bool LoadInGameAvatar(std::int32_t, ViewLoaded loaded) override {
+        if (Immediate)
+            loaded(&View, true);
+        else
+            Pending = std::move(loaded);
+        return true;
+    }
+    void Complete() { std::exchange(Pending, {})(&View, true); }
+    void ReleaseInGameAvatar(std::int32_t, IPawnView&) override { ++Released; }
+    WeaponVisualRecord GetWeaponVisualData(std::int32_t) const override { return nullptr; }
+};
+
+class ManualClock final : public IPresentationClock {
+public:
+    double Scaled = 100.0;
+    double Unscaled = 100.0;
+    double ScaledTime() const override { return Scaled; }
+    double UnscaledTime() const override { return Unscaled; }
+};
+
+class FakeMatch final : public IPawnMatch {
+public:
+    game::SkyrendGameCore* Core = nullptr;
+    vireo::IEntityFacade* Local = nullptr;
+    game::SkyrendGameCore* GameInstance() const override { return Core; }
+    float Timestep() const override { return 1.0f / 30.0f; }
+    void SetLocalPawnFacade(vireo::IEntityFacade* facade) override { Local = facade; }
+};
+
+constexpr std::uint16_t OwnerID = 3;
+
+struct PawnSpec {
+    std::uint16_t Health = 100;
+    bool Ghosted = false;
+    bool Owner = false;
+    bool Grounded = true;
+    bool Jetpacking = false;
+    bool MoveRight = false;
+    bool JetpackDeath = false;
+    bool Gibbed = false;
+    bool Dodging = false;
+    std::uint8_t Shot = 0;
+    std::uint8_t Shield = 0;
+    bool PerkActive = false;
+};
+
+PawnEntityNetState State(const PawnSpec& spec) {
+    PawnEntityNetState s;
+    s.OwnerID = OwnerID;
+    s.IsOwner = spec.Owner;
+    s.VisualID = 5;
+    s.Health = spec.Health;
+    s.MaxHealth = 100;
+    s.Radius = 0.5f;
+    s.IsGhosted = spec.Ghosted;
+    s.WasGrounded = spec.Grounded;
+    s.Jetpacking = spec.Jetpacking;
+    s.MoveRight = spec.MoveRight;
+    s.IsJetpackDeath = spec.JetpackDeath;
+    s.IsGibbed = spec.Gibbed;
+    s.IsDodging = spec.Dodging;
+    s.ShotSequence = spec.Shot;
+    s.Shield = spec.Shield;
+    s.IsPerkActive = spec.PerkActive;
+    s.SetPosX(4.0f);
+    s.SetPosY(2.0f);
+    s.SetCorrectionPosition({4.0f, 2.0f});
+    s.TimeSinceLastDodge = spec.Dodging ? 0.0 : 10.0;
+    s.TimeSinceLastPortal = s.TimeSinceLastStun = 10.0;
+    return s;
+}
+
+// A client match with one remote pilot and its facade on a scene object of a headless engine.
+struct PawnRig {
+    std::unique_ptr<engine::Engine> engine;
+    ClientMatch match;
+    Recorder recorder;
+    std::shared_ptr<FakeVisuals> visuals = std::make_shared<FakeVisuals>(recorder);
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<FakeMatch> fakeMatch = std::make_shared<FakeMatch>();
+    game::PlayerEntity* owner = nullptr;
+    game::PawnEntity* pawn = nullptr;
+    PawnFacade* facade = nullptr;
+    std::optional<PawnEntityNetState> previous;
+
+    PawnRig() {
+        engine::EngineConfig config;
+        config.backend =
+            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{64, 64, true});
+        engine = std::make_unique<engine::Engine>(std::move(config));
+        owner = &match.Add<game::PlayerEntity>();
+        owner->PlayerID = OwnerID;
+        owner->PlayerName = "pilot";
+        owner->Team = game::GameTeam::Team1;
+        match.Core->RegisterPlayer(*owner);
+        pawn = &match.Add<game::PawnEntity>();
+        fakeMatch->Core = match.Core.get();
+
+        facade = &engine::GameObject::Create("pawn").AddComponent<PawnFacade>();
+        facade->ClientService = fakeMatch;
+        facade->Clock = clock;
+        PawnFacadeSignals& s = facade->Signals;
+        s.PawnFlagChanged = Listened<PawnFlagChangedSignal>(&Recorder::Flag);
+        s.ActorSpawned = Listened<ActorSpawnedSignal>(&Recorder::Spawned);
+        s.ActorDied = Listened<ActorDiedSignal>(&Recorder::Died);
+        s.PawnAmmoChanged = Listened<PawnAmmoChangedSignal>(&Recorder::Ammo);
+        s.PawnShotFired = Listened<PlayerShotFiredSignal>(&Recorder::Shot);
+        s.PawnPerkChargeChanged = Listened<PawnPerkChargeChangedSignal>(&Recorder::Perk);
+        s.LocalPawnCreated = Listened<LocalPawnCreatedSignal>(&Recorder::LocalPawn);
+        s.LoadoutConfirmed = Listened<LoadoutConfirmedSignal>(&Recorder::Loadout);
+        s.PlayerHealthChanged = Listened<PlayerHealthChangedSignal>(&Recorder::Health);
+        s.PostGameTick = std::make_shared<PostGameTickSignal>();
+        s.ChatMessageReceived = std::make_shared<ChatMessageReceivedSignal>();
+        s.ActorAngleChanged = std::make_shared<ActorAngleChangedSignal>();
+        s.ActorInclineChanged = std::make_shared<ActorInclineChangedSignal>();
+        s.PawnKillStreakChanged = std::make_shared<PawnKillStreakChangedSignal>();
+        facade->PawnFacadeGhostStateChange.Add([this](bool g) { recorder.Add(g ? "ghost:1" : "ghost:0"); });
+        facade->PawnFacadeRespawned.Add([this](PawnFacade*) { recorder.Add("respawned"); });
+        facade->PawnFacadeDied.Add([this](PawnFacade*) { recorder.Add("died-event"); });
+        facade->CarringBombChanged.Add([this](bool c) { recorder.Add(c ? "carrying:1" : "carrying:0"); });
+        facade->PawnDodged.Add([this] { recorder.Add("dodged"); });
+        facade->PawnAmmoChanged.Add([](bool, float) {});
+        facade->Initialize();
+        facade->SetEntity(*pawn);
+    }
+    ~PawnRig() {
+        if (facade != nullptr) facade->Dispose();
+        engine.reset();
+    }
+    PawnRig(const PawnRig&) = delete;
+    PawnRig& operator=(const PawnRig&) = delete;
+
+    template <class S, class F>
+    std::shared_ptr<S> Listened(F handler) {
+        auto signal = std::make_shared<S>();
+        signal->Register({&recorder, handler});
+        return signal;
+    }
+
+    // One processed snapshot of the pawn; the trace it caused.
+    Trace Snapshot(const PawnSpec& spec) {
+        const PawnEntityNetState next = State(spec);
+        Deliver(*facade, *pawn, previous, next, !previous.has_value());
+        previous = next;
+        return recorder.Take();
+    }
+    void WithView() { facade->Visuals = visuals; }
+};
+
+class PawnFacadeTest : public ::testing::Test, protected PawnRig {};
+
+TEST(PawnFacadeSnapshots, SequencesSignalInTheFixedOrder) {
+    struct Case {
+        const char* Name;
+        std::vector<PawnSpec> Snapshots;
+        Trace Expected;  // of the last snapshot
+    };
+    const PawnSpec alive{}, ghosted{.Ghosted = true}, dead{.Health = 0};
+    const std::vector<Case> cases = {
+        {"the first snapshot places the pawn and spawns nothing", {alive}, {"Grounded:1"}},
+        {"the first live comparison spawns, ghosted",
+         {ghosted, ghosted},
+         {"spawn:101", "ghost:1", "respawned", "ammo:s:100", "Still:1", "IsCarryingBomb:0", "carrying:0",
+          "shot"}},
+        {"leaving the ghost state spawns again, not initial",
+         {ghosted, ghosted, alive},
+         {"spawn:000", "ghost:0", "respawned", "ammo:s:100", "perk:3:0:3", "Still:1"}},
+        {"a death is shown during the comparison",
+         {alive, alive, PawnSpec{.Health = 0, .Gibbed = true}},
+         {"died:1000", "died-event", "Still:1"}},
+        {"a jetpack death only once the states are applied",
+         {alive, alive, PawnSpec{.Health = 0, .JetpackDeath = true}},
+         {"Still:1", "died:0100", "died-event"}},
+        {"alive again after a missed ghost phase",
+         {alive, alive, dead, alive},
+         {"spawn:000", "ghost:0", "respawned", "ammo:s:100", "perk:3:0:3", "Still:1", "IsCarryingBomb:0",
+          "carrying:0", "shot"}},
+        {"jetpacking on the ground jumps on every snapshot",
+         {alive, PawnSpec{.Jetpacking = true}, PawnSpec{.Jetpacking = true}},
+         {"Still:1", "Jump:1"}},
+        {"another pilot's movement and shots come from the states",
+         {alive, alive, PawnSpec{.MoveRight = true, .Shot = 1}},
+         {"MoveRight:1", "shot"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PawnRig rig;
+        Trace last;
+        for (const PawnSpec& spec : c.Snapshots) last = rig.Snapshot(spec);
+        EXPECT_EQ(last, c.Expected);
+    }
+}
+
+TEST(PawnFacadeSnapshots, APerkEdgeRaisesTheFlagOfTheOwnersPerkOnly) {
+    struct Case {
+        std::int32_t PerkID;
+        Trace Expected;
+    };
+    const std::vector<Case> cases = {
+        {1, {"IsSuperSpeed:1"}},
+        {2, {"IsSuperShield:1"}},
+        {3, {"IsTriggerHappy:1"}},
+        {4, {"IsSelfHeal:1"}},
+        {14, {"IsExoMelee:1"}},
+        {15, {"IsExoReflector:1"}},
+        {5, {}},
+        {16, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.PerkID);
+        PawnRig rig;
+        auto perk = std::make_shared<data::Perk>();
+        perk->ID = c.PerkID;
+        rig.owner->EquippedPerk = perk;
+        rig.Snapshot(PawnSpec{});
+        rig.Snapshot(PawnSpec{});
+        Trace fired = rig.Snapshot(PawnSpec{.PerkActive = true});
+        std::erase(fired, "Still:1");
+        EXPECT_EQ(fired, c.Expected);
+    }
+}
+
+TEST_F(PawnFacadeTest, TheLocalPawnIsRecognisedWhenItsStateTurnsOwned) {
+    Snapshot(PawnSpec{});
+    const Trace fired = Snapshot(PawnSpec{.Owner = true});
+    EXPECT_EQ(fakeMatch->Local, facade);
+    ASSERT_GE(fired.size(), 2u);
+    EXPECT_EQ(fired[0], "local-pawn");
+    EXPECT_EQ(fired[1], "ghost:0");
+    EXPECT_TRUE(facade->IsOwner());
+    // From now on its movement flags come from its own input, not from the states.
+    for (const std::string& line : Snapshot(PawnSpec{.Owner = true, .MoveRight = true}))
+        EXPECT_NE(line, "MoveRight:1");
+}
+
+TEST_F(PawnFacadeTest, TheLocalPawnSaysStillEveryTickAndItsMovesOnChange) {
+    Snapshot(PawnSpec{.Owner = true});
+    Snapshot(PawnSpec{.Owner = true});
+    recorder.Take();
+    for (int i = 0; i < 3; ++i) facade->Tick();
+    EXPECT_EQ(recorder.Take(), (Trace{"Still:1", "Grounded:1", "Still:1", "Still:1"}));
+    game::PlayerInputState right;
+    right.MoveRight = true;
+    pawn->BeginReplay(right);
+    facade->Tick();
+    facade->Tick();
+    EXPECT_EQ(recorder.Take(), Trace{"MoveRight:1"});
+}
+
+TEST_F(PawnFacadeTest, HoldingDodgeShowsTheLocalDodgeAtMostOncePerSecond) {
+    WithView();
+    Snapshot(PawnSpec{.Owner = true, .Dodging = true});
+    ASSERT_TRUE(pawn->IsDodging());
+    recorder.Take();
+    const auto dodges = [this] {
+        int n = 0;
+        for (const std::string& line : recorder.Take()) n += line == "dodged" ? 1 : 0;
+        return n;
+    };
+    struct Step {
+        double Advance;
+        int Dodges;
+    };
+    for (const Step& step : {Step{0.0, 1}, Step{0.5, 0}, Step{0.49, 0}, Step{0.02, 1}, Step{1.5, 1}}) {
+        clock->Scaled += step.Advance;
+        facade->Tick();
+        EXPECT_EQ(dodges(), step.Dodges) << "at " << clock->Scaled;
+    }
+}
+
+TEST_F(PawnFacadeTest, AnotherPilotsDodgePlaysOnEveryRisingEdgeWithoutTheLimit) {
+    WithView();
+    Snapshot(PawnSpec{});
+    recorder.Take();
+    int dodges = 0;
+    for (bool dodging : {true, false, true, true, false, true}) {
+        for (const std::string& line : Snapshot(PawnSpec{.Dodging = dodging}))
+            dodges += line == "dodged" ? 1 : 0;
+    }
+    EXPECT_EQ(dodges, 3);
+}
+
+TEST_F(PawnFacadeTest, PlayerTextReachesTheViewEscapedAndCapped) {
+    owner->PlayerName = "<color=#FF0000><size=90>" + std::string(40, 'x');
+    WithView();
+    Snapshot(PawnSpec{});
+    ASSERT_EQ(facade->View(), &visuals->View);
+    facade->Signals.ChatMessageReceived->Fire(owner, owner->PlayerName, "<b>" + std::string(300, 'y'), 0);
+
+    for (const std::string& shown : {visuals->View.NameTag, facade->OwnerName(), visuals->View.Chat}) {
+        SCOPED_TRACE(shown);
+        ASSERT_FALSE(shown.empty());
+        for (const engine::TextRun& run : engine::RichText::Parse(shown, true)) {
+            EXPECT_FALSE(run.color.has_value());
+            EXPECT_FALSE(run.size.has_value());
+            EXPECT_FALSE(run.bold);
+        }
+    }
+    // Cut to the caps on receipt: the name's markup alone fills it.
+    EXPECT_EQ(std::count(visuals->View.NameTag.begin(), visuals->View.NameTag.end(), 'x'), 0);
+    EXPECT_EQ(std::count(visuals->View.Chat.begin(), visuals->View.Chat.end(), 'y'),
+              static_cast<std::ptrdiff_t>(MaxShownChatChars - 3));
+}
+
+TEST_F(PawnFacadeTest, AShieldWithoutAKnownMaximumIsReportedAsNoShieldNotAsInfinity) {
+    std::vector<float> fractions;
+    auto shield = std::make_shared<PawnShieldChangedSignal>();
+    struct Sink {
+        std::vector<float>* Into;
+        void On(const float& f) { Into->push_back(f); }
+    } sink{&fractions};
+    shield->Register({&sink, &Sink::On});
+    facade->Signals.PawnShieldChanged = shield;
+    Snapshot(PawnSpec{});
+    Snapshot(PawnSpec{.Shield = 20});
+    EXPECT_EQ(fractions, std::vector<float>{0.0f});
+}
+
+TEST_F(PawnFacadeTest, TheFirstSnapshotPlacesThePawnWithoutBlendingFromTheOrigin) {
+    WithView();
+    Snapshot(PawnSpec{});
+    const auto at = [this] {
+        const engine::Vector3 p = facade->Position();
+        const engine::Vector3 t = facade->Transform().GetPosition();
+        return std::vector<float>{p.x, p.y, t.x, t.y};
+    };
+    EXPECT_EQ(at(), (std::vector<float>{4.0f, 2.0f, 4.0f, 2.0f}));
+    clock->Unscaled += 0.01;
+    facade->LateTick();
+    EXPECT_EQ(at(), (std::vector<float>{4.0f, 2.0f, 4.0f, 2.0f}));
+    facade->Signals.PostGameTick->Fire(1.0f / 30.0f);
+    clock->Unscaled += 0.01;
+    facade->LateTick();
+    EXPECT_EQ(at(), (std::vector<float>{4.0f, 2.0f, 4.0f, 2.0f}));
+}
+
+TEST_F(PawnFacadeTest, APawnDeadWhenItsViewArrivesIsShownDeadAtOnce) {
+    visuals->Immediate = false;
+    WithView();
+    Snapshot(PawnSpec{});
+    Snapshot(PawnSpec{});
+    Snapshot(PawnSpec{.Health = 0});
+    recorder.Take();
+    visuals->Complete();
+    const Trace fired = recorder.Take();
+    ASSERT_GE(fired.size(), 2u);
+    // The spawn it missed is replayed first, then the death, marked as seen at the view's load.
+    EXPECT_NE(std::find(fired.begin(), fired.end(), "spawn:001"), fired.end());
+    EXPECT_EQ(fired[fired.size() - 2], "died:0001");
+    EXPECT_EQ(fired.back(), "died-event");
+}
+
+TEST_F(PawnFacadeTest, ADespawnedPawnDiesGivesItsViewBackAndRemovesItsSceneObject) {
+    WithView();
+    Snapshot(PawnSpec{});
+    recorder.Take();
+    facade->OnEntityDespawned();
+    EXPECT_EQ(recorder.Take(), (Trace{"died:0000", "died-event"}));
+    EXPECT_EQ(visuals->Released, 1);
+    EXPECT_EQ(facade->Entity(), nullptr);
+    engine->Step(0.02f);
+    facade = nullptr;  // destroyed with its scene object
+    EXPECT_EQ(engine::GameObject::Find("pawn"), nullptr);
+    EXPECT_EQ(visuals->Released, 1);
+}
+
+TEST_F(PawnFacadeTest, TheLocalPawnShowsOneMuzzleFlashPerFrameForItsPredictedShots) {
+    auto predicted = std::make_shared<PredictedProjectileSpawnedSignal>();
+    facade->Signals.PredictedProjectileSpawned = predicted;
+    facade->Dispose();
+    facade->Initialize();
+    facade->SetEntity(*pawn);
+    WithView();
+    Snapshot(PawnSpec{.Owner = true});
+    Snapshot(PawnSpec{.Owner = true});
+    const auto projectile = [this](bool fragment) -> game::ProjectileEntity* {
+        game::ProjectileEntity& made = match.Add<game::ProjectileEntity>();
+        game::ProjectileEntityNetState state;
+        state.WasFiredByCharacter = true;
+        state.IsFragment = fragment;
+        static_cast<vireo::INetworkedEntity&>(made).SetState(state, 0.0);
+        return &made;
+    };
+    game::ProjectileEntity* first = projectile(false);
+    game::ProjectileEntity* second = projectile(false);
+    game::ProjectileEntity* fragment = projectile(true);
+    recorder.Take();
+    // A spread weapon: two projectiles in one frame, one flash.
+    predicted->Fire(first);
+    predicted->Fire(second);
+    EXPECT_EQ(recorder.Take(), (Trace{"view:flash", "shot"}));
+    facade->LateTick();
+    predicted->Fire(fragment);
+    EXPECT_EQ(recorder.Take(), Trace{});
+    predicted->Fire(first);
+    EXPECT_EQ(recorder.Take(), (Trace{"view:flash", "shot"}));
+}
+
+TEST_F(PawnFacadeTest, TheInputViewsReadTheFacadeAndWriteTheAimBack) {
+    Snapshot(PawnSpec{});
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->ID = 12;
+    weapon->ShootCharge = 0.5f;
+    weapon->Ammo = 1;
+    weapon->Force = 30.0f;
+    weapon->ShootInterval = 0.25f;
+    pawn->SetPrimaryWeapon(weapon);
+
+    PawnInputView input(*facade);
+    PawnAimView aim(*facade);
+    PawnAmmoView ammo(*facade);
+    input.SetIsAiming(true);
+    input.SetLookAngle(33.0f);
+    input.SetInputJoystickAngle(120.0f);
+    EXPECT_TRUE(facade->IsAiming);
+    EXPECT_TRUE(aim.IsAiming());
+    EXPECT_EQ(facade->Angle(), 33.0f);
+    EXPECT_EQ(aim.LookAngle(), 33.0f);
+    EXPECT_EQ(aim.InputJoystickAngle(), 120.0f);
+
+    ASSERT_TRUE(input.PrimaryWeapon().has_value());
+    EXPECT_EQ(input.PrimaryWeapon()->ShootCharge, 0.5f);
+    EXPECT_EQ(input.PrimaryWeapon()->Ammo, 1);
+    EXPECT_FALSE(input.SecondaryWeapon().has_value());
+    EXPECT_TRUE(aim.CurrentWeaponIsPrimary());
+    ASSERT_TRUE(aim.CurrentWeapon().has_value());
+    EXPECT_EQ(aim.CurrentWeapon()->Force, 30.0f);
+    ASSERT_TRUE(ammo.PrimaryWeapon().has_value());
+    EXPECT_EQ(ammo.PrimaryWeapon()->ShootInterval, 0.25f);
+    EXPECT_TRUE(ammo.PrimaryWeapon()->TypeIsPrimary);
+    EXPECT_EQ(ammo.SecondaryWeaponRegenMultiplier(), 1.0f);  // no weapon context
+
+    // The ammo and bomb events are the facade's own.
+    int ammoReports = 0;
+    ammo.PawnAmmoChanged().Add(
+        [&](bool primary, float fraction) { ammoReports += !primary && fraction == 1.0f ? 1 : 0; });
+    Snapshot(PawnSpec{});  // the spawn shows a full secondary weapon
+    EXPECT_EQ(ammoReports, 1);
+    EXPECT_EQ(&ammo.CarringBombChanged(), &facade->CarringBombChanged);
+}
+
+TEST_F(PawnFacadeTest, TheAimViewComparesTeamsThroughTheOwners) {
+    const auto other = [this](std::uint16_t id, game::GameTeam team) -> PawnFacade& {
+        game::PlayerEntity& player = match.Add<game::PlayerEntity>();
+        player.PlayerID = id;
+        player.Team = team;
+        match.Core->RegisterPlayer(player);
+        game::PawnEntity& otherPawn = match.Add<game::PawnEntity>();
+        PawnFacade& made = engine::GameObject::Create("other").AddComponent<PawnFacade>();
+        made.SetEntity(otherPawn);
+        PawnEntityNetState state = State(PawnSpec{});
+        state.OwnerID = id;
+        Deliver(made, otherPawn, std::optional<PawnEntityNetState>{}, state, true);
+        return made;
+    };
+    Snapshot(PawnSpec{});
+    PawnAimView self(*facade);
+    PawnAimView friendly(other(4, game::GameTeam::Team1));
+    PawnAimView enemy(other(5, game::GameTeam::Team2));
+    EXPECT_TRUE(self.SameTeam(friendly));
+    EXPECT_FALSE(self.SameTeam(enemy));
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
