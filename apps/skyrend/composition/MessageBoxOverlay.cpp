@@ -40,8 +40,30 @@ MessageBoxOverlay::~MessageBoxOverlay() {
     }
 }
 
+void MessageBoxOverlay::Show(const std::string& title, const std::string& text,
+                             const std::string& confirmText, std::function<void()> onConfirm) {
+    Show(title, text + "\n\n[" + confirmText + "]", data::MessageBoxType::Confirm);
+    _onConfirm = std::move(onConfirm);
+}
+
+void MessageBoxOverlay::Confirm() {
+    std::function<void()> confirm = std::move(_onConfirm);
+    Close();
+    if (confirm) confirm();
+}
+
+void MessageBoxOverlay::Close() {
+    _shown.reset();
+    _onConfirm = nullptr;
+    if (engine::GameObject* view = _view.Get(); view != nullptr && engine::Engine::Current() != nullptr) {
+        engine::Object::Destroy(*view);
+    }
+    _view = nullptr;
+}
+
 void MessageBoxOverlay::Show(const std::string& title, const std::string& text, data::MessageBoxType type) {
     _shown = Shown{title, text, type};
+    _onConfirm = nullptr;
     if (Logger) Logger->LogWarning("Message box: {0}: {1}", title, text);
     if (engine::Engine::Current() == nullptr) return;
     if (engine::GameObject* view = _view.Get()) engine::Object::Destroy(*view);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/content/VisualDataService.h"
 #include "data/webservices/IMessageBox.h"
 #include "engine/ObjectRef.h"
 #include "foundation/util/Reflection.h"
@@ -20,7 +21,7 @@ class GameObject;
 
 namespace skyrend::app {
 
-class MessageBoxOverlay final : public data::IMessageBox {
+class MessageBoxOverlay final : public data::IMessageBox, public IConfirmMessageBox {
 public:
     struct Shown {
         std::string Title;
@@ -32,6 +33,10 @@ public:
 
     ~MessageBoxOverlay() override;
     void Show(const std::string& title, const std::string& text, data::MessageBoxType type) override;
+    // A box whose one button is `confirmText`; Confirm closes it and then calls `onConfirm`.
+    void Show(const std::string& title, const std::string& text, const std::string& confirmText,
+              std::function<void()> onConfirm) override;
+    void Confirm();
     const std::optional<Shown>& Current() const { return _shown; }
 
     static void Describe(zarvo::TypeBuilder<MessageBoxOverlay>& t) {
@@ -41,7 +46,10 @@ public:
     }
 
 private:
+    void Close();
+
     std::optional<Shown> _shown;
+    std::function<void()> _onConfirm;
     engine::ObjectRef<engine::GameObject> _view;
 };
 

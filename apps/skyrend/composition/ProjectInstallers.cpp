@@ -1,8 +1,10 @@
 #include "skyrend/composition/ProjectInstallers.h"
 
 #include "app/content/AssetBundleService.h"
+#include "app/content/GameSettings.h"
 #include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
+#include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/CacheSignals.h"
@@ -159,6 +161,18 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
                       data::MessageBoxType::Confirm);
         }
     }
+    if (!GameSettingsAsset) {
+        if (auto logger = container.Get<zarvo::IZarvoLog>()) {
+            if (auto loaded = LoadGameSettings(*logger))
+                GameSettingsAsset = std::make_shared<GameSettings>(std::move(*loaded));
+        }
+    }
+    if (GameSettingsAsset) {
+        container.Bind<GameSettings>().AsSingle(GameSettingsAsset);
+    } else {
+        engine::Console::LogError(GetGameObject().GetName() +
+                                  ": the game settings are missing; they are not bound");
+    }
     container.BindSelf<SaveUserSettingsSignal>();
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
     if (InputDeviceSettingsAsset)
@@ -195,7 +209,9 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
 // ---- application state, content ----------------------------------------------------------------------
 
 void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
-    container.Bind<data::IMessageBox>().AsSingle<MessageBoxOverlay>();
+    container.BindSelf<MessageBoxOverlay>();
+    BindAlias<data::IMessageBox, MessageBoxOverlay>(container);
+    BindAlias<IConfirmMessageBox, MessageBoxOverlay>(container);
     auto reachability = std::make_shared<online::InterfaceReachabilityVerifier>();
     container.Bind<vireo::IReachabilityVerifier>().AsSingle(
         std::shared_ptr<vireo::IReachabilityVerifier>(reachability));
@@ -229,6 +245,7 @@ void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
         service->StorageService = c.Get<data::IStorageService>();
         return service;
     });
+    container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
     BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
         auto service = std::make_shared<ResourceService>();
         service->Logger = c.Get<zarvo::IZarvoLog>();

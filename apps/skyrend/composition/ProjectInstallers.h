@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/content/GameSettings.h"
 #include "app/content/TestSettingsRecords.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/di/Installers.h"
@@ -40,7 +41,8 @@ public:
     static constexpr std::string_view InvalidSettingsText =
         "Create build settings via Zarvo->Build->Modify Build Settings. Then publish your changes!";
 
-    // Designer assets.
+    // Designer assets; the game settings are read from "Settings/GameSettings" when not set.
+    std::shared_ptr<GameSettings> GameSettingsAsset;
     std::shared_ptr<input::InputDeviceSettings> InputDeviceSettingsAsset =
         std::make_shared<input::InputDeviceSettings>();
     std::shared_ptr<TestAccountSettings> TestAccountSettingsAsset = std::make_shared<TestAccountSettings>();

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/GameSettings.h"
+#include "app/content/VisualDataService.h"
 #include "app/scenes/SceneLoader.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"
@@ -176,6 +178,28 @@ TEST(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoader
     EXPECT_EQ(project.Build<vireo::ISceneLoader>().get(), loader.get());
     EXPECT_FALSE(project.Build<data::BuildSettings>()->Invalid());
     EXPECT_TRUE(dynamic_cast<data::OfflineAPIService*>(project.Build<data::IAPIService>().get()));
+    EXPECT_TRUE(project.Get<GameSettings>());
+    EXPECT_TRUE(project.Get<IVisualDataService>());
+}
+
+TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
+    Install({"ApplicationStateInstaller", "LoggerInstaller"});
+    const auto box = container.Build<MessageBoxOverlay>();
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<IConfirmMessageBox>()), box);
+    int restarts = 0;
+    bool openWhileRunning = true;
+    container.Build<IConfirmMessageBox>()->Show("Download error", "We are unable to retrieve assets.",
+                                                "Restart", [&] {
+                                                    ++restarts;
+                                                    openWhileRunning = box->Current().has_value();
+                                                });
+    ASSERT_TRUE(box->Current());
+    EXPECT_EQ(box->Current()->Title, "Download error");
+    box->Confirm();
+    box->Confirm();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(openWhileRunning);
+    EXPECT_FALSE(box->Current());
 }
 
 }  // namespace
