@@ -1,6 +1,7 @@
 #pragma once
 // The part of the persisted user settings that the caches use: per signed-in account, which inbox messages
-// were read, notified and seen. Save writes the whole settings record to its file at once.
+// were read, notified and seen; the offline choice and the display settings. Save writes the whole settings
+// record to its file at once.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,12 @@ struct IndividualUserSettingsData {
     std::vector<std::string> CompletedTutorials;
 };
 
+// The player's display choices.
+struct GameplaySettingsData {
+    int FPS = -1;  // frames per second; -1 for as fast as possible, below 1 otherwise: the screen's rate
+    int VSync = 0;
+};
+
 class UserSettingsData {
 public:
     virtual ~UserSettingsData() = default;
@@ -30,8 +37,9 @@ public:
     std::vector<std::shared_ptr<IndividualUserSettingsData>> IndividualUserSettings;
     // The last user data received, kept for an offline start.
     std::shared_ptr<UserData> LastLoggedUserData;
-    // The player chose to play without the backend: the offline API service is bound.
+    // Play without the backend: offline API, shipped content and the user data above.
     bool OfflineMode = false;
+    GameplaySettingsData GameplaySettings;
 
     virtual void Save() = 0;
 };

@@ -16,6 +16,13 @@ struct PublishingSettings {
     std::string AndroidAppCenterID;
     std::string iOSAppCenterID;
     std::string SteamBranch;
+    // Store ids of the update box's links and the install-attribution app id (production and development).
+    std::string AppleAPPID;
+    std::string AndroidAPPID;
+    std::string DevAndroidAPPID;
+    std::string AndroidDeveloperID;
+    // The install-attribution SDK's developer key: a credential of the build, never written to a log.
+    std::string AttributionDevKey;
 
     static void Describe(zarvo::TypeBuilder<PublishingSettings>& t) {
         t.Name("PublishingSettings")
@@ -26,7 +33,12 @@ struct PublishingSettings {
             .Field("AppleDeveloperTeamID", &PublishingSettings::AppleDeveloperTeamID)
             .Field("AndroidAppCenterID", &PublishingSettings::AndroidAppCenterID)
             .Field("iOSAppCenterID", &PublishingSettings::iOSAppCenterID)
-            .Field("SteamBranch", &PublishingSettings::SteamBranch);
+            .Field("SteamBranch", &PublishingSettings::SteamBranch)
+            .Field("AppleAPPID", &PublishingSettings::AppleAPPID)
+            .Field("AndroidAPPID", &PublishingSettings::AndroidAPPID)
+            .Field("DevAndroidAPPID", &PublishingSettings::DevAndroidAPPID)
+            .Field("AndroidDeveloperID", &PublishingSettings::AndroidDeveloperID)
+            .Field("AttributionDevKey", &PublishingSettings::AttributionDevKey);
     }
 };
 

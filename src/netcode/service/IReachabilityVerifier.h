@@ -26,6 +26,8 @@ public:
     virtual ~IReachabilityVerifier() = default;
     virtual MulticastEvent<ReachabilityStatus>& StatusChanged() = 0;
     virtual DeviceReachability Reachability() const = 0;
+    // The latest status, as StatusChanged last reported it.
+    virtual ReachabilityStatus Status() const = 0;
 };
 
 }  // namespace vireo

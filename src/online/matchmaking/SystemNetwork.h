@@ -48,7 +48,7 @@ public:
 
     vireo::MulticastEvent<vireo::ReachabilityStatus>& StatusChanged() override { return _statusChanged; }
     vireo::DeviceReachability Reachability() const override;
-    vireo::ReachabilityStatus Status() const { return _status; }
+    vireo::ReachabilityStatus Status() const override { return _status; }
 
     // True when an interface other than loopback is up with an IPv4 or IPv6 address.
     static bool HasNetworkInterface();

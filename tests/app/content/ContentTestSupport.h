@@ -34,6 +34,7 @@ class ManualReachability : public vireo::IReachabilityVerifier {
 public:
     vireo::MulticastEvent<vireo::ReachabilityStatus>& StatusChanged() override { return _changed; }
     vireo::DeviceReachability Reachability() const override { return Current; }
+    vireo::ReachabilityStatus Status() const override { return vireo::ReachabilityStatus::Verified; }
     vireo::DeviceReachability Current = vireo::DeviceReachability::LocalAreaNetwork;
 
 private:

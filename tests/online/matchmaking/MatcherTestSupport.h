@@ -256,6 +256,7 @@ public:
     vireo::DeviceReachability Reachability() const override {
         return vireo::DeviceReachability::LocalAreaNetwork;
     }
+    vireo::ReachabilityStatus Status() const override { return vireo::ReachabilityStatus::Verified; }
 };
 
 }  // namespace skyrend::online::test

@@ -1,0 +1,135 @@
+#include "app/boot/BootView.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace skyrend::app {
+namespace {
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+                          engine::Vector2 size, engine::Vector2 position) {
+    engine::GameObject& child = engine::GameObject::Create(name);
+    child.GetTransform().SetParent(&parent.GetTransform(), false);
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(child);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return child;
+}
+
+engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 position) {
+    return Child(parent, name, {0.5f, 0.5f}, {900.0f, 48.0f}, position).AddComponent<engine::ui::Text>();
+}
+
+engine::ui::Button& ButtonWithLabel(engine::GameObject& parent, const char* name, const char* text,
+                                    engine::Vector2 position) {
+    engine::GameObject& object = Child(parent, name, {0.5f, 0.5f}, {320.0f, 72.0f}, position);
+    auto& image = object.AddComponent<engine::ui::Image>();
+    auto& button = object.AddComponent<engine::ui::Button>();
+    button.targetGraphic = &image;
+    auto& label = Label(object, "Label", {0.0f, 0.0f});
+    label.SetText(text);
+    label.color = engine::Color{0.1f, 0.1f, 0.1f, 1.0f};
+    return button;
+}
+
+}  // namespace
+
+BootView& BootView::Build() {
+    engine::GameObject& root = engine::GameObject::Create("BootView");
+    engine::ui::EnsureRectTransform(root);
+    root.AddComponent<engine::ui::Canvas>();
+    root.AddComponent<engine::ui::GraphicRaycaster>();
+
+    engine::GameObject& sliderPanel = Child(root, "SliderPanel", {0.5f, 0.2f}, {960.0f, 200.0f}, {});
+    engine::ui::Text& title = Label(sliderPanel, "Title", {0.0f, 60.0f});
+    engine::ui::Text& description = Label(sliderPanel, "Description", {0.0f, 10.0f});
+    engine::GameObject& bar =
+        Child(sliderPanel, "ProgressBar", {0.5f, 0.5f}, {800.0f, 24.0f}, {0.0f, -40.0f});
+    bar.AddComponent<engine::ui::Image>().color = engine::Color{0.15f, 0.15f, 0.2f, 1.0f};
+    engine::GameObject& fill = Child(bar, "Fill", {0.0f, 0.5f}, {0.0f, 24.0f}, {});
+    fill.AddComponent<engine::ui::Image>().color = engine::Color{0.95f, 0.6f, 0.1f, 1.0f};
+    auto& slider = bar.AddComponent<engine::ui::Slider>();
+    slider.fillRect = fill.GetComponent<engine::ui::RectTransform>();
+    slider.SetInteractable(false);
+    engine::GameObject& icons =
+        Child(sliderPanel, "InputIcons", {0.5f, 0.5f}, {200.0f, 40.0f}, {0.0f, -90.0f});
+
+    engine::GameObject& loginPanel = Child(root, "LoginPanel", {0.5f, 0.3f}, {700.0f, 200.0f}, {});
+    engine::ui::Button& guest = ButtonWithLabel(loginPanel, "GuestLogin", "Guest", {-180.0f, 0.0f});
+    engine::ui::Button& account = ButtonWithLabel(loginPanel, "KestroLogin", "Account", {180.0f, 0.0f});
+    loginPanel.SetActive(false);
+
+    // Added last: Awake wires the references set here.
+    root.SetActive(false);
+    BootView& view = root.AddComponent<BootView>();
+    view.TitleText = &title;
+    view.DescriptionText = &description;
+    view.ProgressBar = &slider;
+    view.LoginPanel = &loginPanel;
+    view.SliderPanel = &sliderPanel;
+    view.GuestLoginButton = &guest;
+    view.KestroLoginButton = &account;
+    view.InputIcons = &icons;
+    view.GuestLoginSpinnerTarget.Anchor = &guest.GetGameObject();
+    root.SetActive(true);
+    return view;
+}
+
+void BootView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (TitleText) TitleText->SetText({});
+    if (DescriptionText) DescriptionText->SetText({});
+    UpdateProgress(0.0f);
+    if (GuestLoginButton) {
+        _guestToken = GuestLoginButton->onClick.Add([this] {
+            if (GuestLoginPressed.Count() > 0) GuestLoginPressed.Invoke();
+        });
+    }
+    if (KestroLoginButton) {
+        _kestroToken = KestroLoginButton->onClick.Add([this] {
+            if (KestroLoginPressed.Count() > 0) KestroLoginPressed.Invoke();
+        });
+    }
+}
+
+void BootView::OnDestroy() {
+    if (GuestLoginButton && engine::IsAlive(GuestLoginButton)) GuestLoginButton->onClick.Remove(_guestToken);
+    if (KestroLoginButton && engine::IsAlive(KestroLoginButton))
+        KestroLoginButton->onClick.Remove(_kestroToken);
+    ZarvoBehaviour::OnDestroy();
+}
+
+void BootView::UpdateProgress(const std::string& title, const std::string& description, float progress) {
+    if (TitleText) TitleText->SetText(title);
+    UpdateDescription(description);
+    UpdateProgress(progress);
+}
+
+void BootView::UpdateDescription(const std::string& description) {
+    if (DescriptionText) DescriptionText->SetText(description);
+    if (!description.empty() && InputIcons) InputIcons->SetActive(false);
+}
+
+void BootView::UpdateProgress(float progress) {
+    if (ProgressBar) ProgressBar->SetValue(std::clamp(progress, 0.0f, 1.0f));
+}
+
+void BootView::ToggleLoginPanel(bool enabled) {
+    _isLoginPanelShowing = enabled;
+    if (enabled) {
+        if (LoginPanel) LoginPanel->SetActive(true);
+        if (SliderPanel) SliderPanel->SetActive(false);
+    } else {
+        if (LoginPanel) LoginPanel->SetActive(false);
+        if (SliderPanel) SliderPanel->SetActive(true);
+    }
+}
+
+}  // namespace skyrend::app
