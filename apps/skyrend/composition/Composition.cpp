@@ -1,12 +1,16 @@
 #include "skyrend/composition/Composition.h"
 
 #include "app/scenes/SceneLoaderInstaller.h"
+#include "app/scenes/SceneNames.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/ProjectInstallers.h"
 
 namespace skyrend::app {
@@ -32,6 +36,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
              return object.AddComponent<zarvo::CoroutineInstaller>(&starter);
          }},
         {"ContentInstaller", Add<ContentInstaller>()},
+        {"BootServicesInstaller", Add<BootServicesInstaller>()},
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
         {"SignalInstaller", Add<SignalInstaller>()},
         {"SignalsInstaller", Add<SignalsInstaller>()},
@@ -66,7 +71,15 @@ void RegisterProjectContext() {
 
 void RegisterComposition(SceneExtension extend) {
     RegisterProjectContext();
-    RegisterAppScenes(std::move(extend));
+    RegisterAppScenes([extend = std::move(extend)](engine::Scene& scene, engine::GameObject& contextObject) {
+        if (scene.GetName() == scenes::Boot) {
+            // Building the boot scene's container builds the boot loader, which starts the boot.
+            auto& installer = contextObject.AddComponent<BootLoaderInstaller>();
+            installer.View = &BootView::Build();
+            contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+        }
+        if (extend) extend(scene, contextObject);
+    });
 }
 
 }  // namespace skyrend::app

@@ -1,9 +1,15 @@
 #include "skyrend/composition/ProjectInstallers.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "app/content/AssetBundleService.h"
+#include "app/content/ClientManifest.h"
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
+#include "app/content/SimulatedAssetBundleService.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "data/caches/AlertService.h"
@@ -24,6 +30,7 @@
 #include "data/webservices/StoreSignals.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/Resources.h"
 #include "foundation/logging/EngineLogger.h"
 #include "foundation/logging/FilePaths.h"
 #include "foundation/logging/LogSettings.h"
@@ -184,6 +191,33 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     APIInstaller::InstallBindings(container);
 }
 
+namespace {
+
+// An offline start without static data of its own begins from the shipped copy.
+void SeedShippedStaticData(zarvo::IContainer& container) {
+    const auto storage = container.Get<data::IStorageService>();
+    const auto api = container.Get<data::APISettings>();
+    if (!storage || !api || api->StaticDataFileName.empty()) return;
+    if (storage->FileExist(data::LocationDirectory::AppData, api->StaticDataFileName)) return;
+    if (const auto shipped = engine::Resources::LoadText("StaticData/StaticData")) {
+        storage->Write(*shipped, data::LocationDirectory::AppData, api->StaticDataFileName);
+    }
+    // The shipped arena files, as the boot would have stored them after a download.
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine::Application::ContentPath() / "Arena", error)) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string name = "Arena/" + entry.path().filename().string();
+        if (storage->FileExist(data::LocationDirectory::AppData, name)) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        storage->WriteBytes(bytes, data::LocationDirectory::AppData, name);
+    }
+}
+
+}  // namespace
+
 void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<vireo::RequestingGameSignal>();
     container.BindSelf<online::RequestingGameFailedSignal>();
@@ -191,6 +225,7 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     const auto user = container.Build<data::UserSettingsData>();
     const bool demo = build->FeatureSettings && build->FeatureSettings->DemoMode;
     if (demo || user->OfflineMode) {
+        SeedShippedStaticData(container);
         container.Bind<data::IAPIService>().AsSingle<data::OfflineAPIService>();
     } else {
         container.Bind<data::IAPIService>().AsSingle<data::APIService>();
@@ -231,20 +266,27 @@ void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<ResourceCache>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ResourceCache>(c.Get<zarvo::IZarvoLog>());
     });
-    BindMade<IAssetBundleService, AssetBundleService>(container, [](zarvo::IContainer& c) {
-        AssetBundleServiceOptions options;
-        options.CacheFolder = zarvo::FilePaths::GetGameRootFolder() / "Bundles";
-        options.ShippedContentFolder = engine::Application::ContentPath();
-        if (auto build = c.Get<data::BuildSettings>(); build && build->APISettings) {
-            options.OverrideCDNURL = build->APISettings->OverrideCDNURL;
-        }
-        auto service = std::make_shared<AssetBundleService>(
-            c.Get<zarvo::IZarvoLog>(), std::make_shared<AssetBundleServiceSettings>(), options);
-        service->CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
-        service->Reachability = c.Get<vireo::IReachabilityVerifier>();
-        service->StorageService = c.Get<data::IStorageService>();
-        return service;
-    });
+    container.Bind<AssetBundleServiceSettings>().AsSingle(std::make_shared<AssetBundleServiceSettings>());
+    // Content without a client manifest ships no bundles: the simulated service stands in for them.
+    if (!ClientManifest::Load()) {
+        BindMade<IAssetBundleService, SimulatedAssetBundleService>(container, [](zarvo::IContainer& c) {
+            return std::make_shared<SimulatedAssetBundleService>(c.Get<AssetBundleServiceSettings>());
+        });
+    } else
+        BindMade<IAssetBundleService, AssetBundleService>(container, [](zarvo::IContainer& c) {
+            AssetBundleServiceOptions options;
+            options.CacheFolder = zarvo::FilePaths::GetGameRootFolder() / "Bundles";
+            options.ShippedContentFolder = engine::Application::ContentPath();
+            if (auto build = c.Get<data::BuildSettings>(); build && build->APISettings) {
+                options.OverrideCDNURL = build->APISettings->OverrideCDNURL;
+            }
+            auto service = std::make_shared<AssetBundleService>(c.Get<zarvo::IZarvoLog>(),
+                                                                c.Get<AssetBundleServiceSettings>(), options);
+            service->CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
+            service->Reachability = c.Get<vireo::IReachabilityVerifier>();
+            service->StorageService = c.Get<data::IStorageService>();
+            return service;
+        });
     container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
     BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
         auto service = std::make_shared<ResourceService>();

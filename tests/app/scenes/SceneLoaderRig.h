@@ -103,7 +103,7 @@ public:
     std::size_t PawnCount() const override { return pawns; }
 };
 
-class RecordingTelemetry final : public ISceneTelemetry {
+class SceneTelemetryRecorder final : public ISceneTelemetry {
 public:
     std::vector<std::string> events;
     void StartSceneLoad(const std::string& from, const std::string& to) override {
@@ -237,7 +237,7 @@ protected:
     std::shared_ptr<ArenaBundles> bundles = std::make_shared<ArenaBundles>();
     std::shared_ptr<ResourceService> resources = std::make_shared<ResourceService>();
     std::shared_ptr<FakeClient> client = std::make_shared<FakeClient>();
-    std::shared_ptr<RecordingTelemetry> telemetry = std::make_shared<RecordingTelemetry>();
+    std::shared_ptr<SceneTelemetryRecorder> telemetry = std::make_shared<SceneTelemetryRecorder>();
     std::shared_ptr<skyrend::test::NullVireoService> vireo =
         std::make_shared<skyrend::test::NullVireoService>();
     std::shared_ptr<data::DataService> data;
