@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
 #include "app/content/GameSettings.h"
@@ -199,8 +201,10 @@ void SeedShippedStaticData(zarvo::IContainer& container) {
     const auto api = container.Get<data::APISettings>();
     if (!storage || !api || api->StaticDataFileName.empty()) return;
     if (storage->FileExist(data::LocationDirectory::AppData, api->StaticDataFileName)) return;
-    if (const auto shipped = engine::Resources::LoadText("StaticData/StaticData")) {
-        storage->Write(*shipped, data::LocationDirectory::AppData, api->StaticDataFileName);
+    // Stored as the backend's static-data reply keeps it: the document under "data".
+    if (const auto shipped = engine::Resources::LoadJson("StaticData/StaticData")) {
+        storage->Write(nlohmann::json{{"data", *shipped}}.dump(), data::LocationDirectory::AppData,
+                       api->StaticDataFileName);
     }
     // The shipped arena files, as the boot would have stored them after a download.
     std::error_code error;

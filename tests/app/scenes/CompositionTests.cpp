@@ -180,6 +180,9 @@ TEST(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoader
     EXPECT_TRUE(dynamic_cast<data::OfflineAPIService*>(project.Build<data::IAPIService>().get()));
     EXPECT_TRUE(project.Get<GameSettings>());
     EXPECT_TRUE(project.Get<IVisualDataService>());
+    // The offline start began from the shipped static data and arenas.
+    EXPECT_TRUE(project.Build<data::IDataService>()->GetMap(3));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "AppData" / "Arena" / "Skyline.dat"));
 }
 
 TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
