@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/boot/BootUi.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -12,16 +13,7 @@
 namespace skyrend::app {
 namespace {
 
-engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
-                          engine::Vector2 size, engine::Vector2 position) {
-    engine::GameObject& child = engine::GameObject::Create(name);
-    child.GetTransform().SetParent(&parent.GetTransform(), false);
-    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(child);
-    rect.SetAnchors(anchor, anchor);
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(position);
-    return child;
-}
+using bootui::Child;
 
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 position) {
     return Child(parent, name, {0.5f, 0.5f}, {900.0f, 48.0f}, position).AddComponent<engine::ui::Text>();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/text/TextLayout.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/server/SkyrendRoom.h"
@@ -67,6 +68,7 @@ void RoomChat::HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& send
         }
         room.EnqueueCommand(text);
     }
+    text = engine::CapPlayerText(text, MaxMessageSize);
 
     const PlayerEntity* player = fromPlayer ? core->FindPlayerByID(playerID) : nullptr;
     if (player != nullptr) {

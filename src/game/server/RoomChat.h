@@ -4,8 +4,10 @@
 // per user and relayed to every client of the room with the alias from the sender's server record, never
 // one the client wrote. A chat line that is a command ("/..." or blank) is queued for the room tick only
 // for an administrator or under the server's global cheats; anyone else's line is dropped: neither run
-// nor relayed. Room work thread only.
+// nor relayed. A relayed line is cut to MaxMessageSize code points (a command reaches the room whole).
+// Room work thread only.
 
+#include <cstddef>
 #include <string>
 
 #include "netcode/io/DataReader.h"
@@ -22,6 +24,8 @@ class RoomChat {
 public:
     static constexpr double ChatMsgSendMinInterval = 0.5;
     static constexpr double EmojiMsgSendMinInterval = 1.0;
+    // The longest chat line in code points; clients cut theirs to it as well.
+    static constexpr std::size_t MaxMessageSize = 80;
 
     static void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender,
                                     vireo::DataReader& reader);

@@ -152,6 +152,17 @@ TEST_F(RoomChatTest, ASpectatorsLinesAreRelayedWithItsRecordAndRateLimitedPerUse
     EXPECT_EQ(fx.f.log->Count(zarvo::LogLevel::Log, "sam: 0.6 s later"), 1);
 }
 
+TEST_F(RoomChatTest, ARelayedLineIsCutToItsCapOnACodePointBoundary) {
+    auto sam = Spectator(21, "sam");
+    auto tia = Spectator(22, "tia");
+    const std::string eighty = std::string(79, 'a') + "\xF0\x9F\x98\x80";  // the 80th code point has 4 bytes
+    Say(*sam, Line(false, 0, eighty + "b"));
+    Say(*tia, Line(false, 0, std::string(79, 'c') + "\xC3"));  // a sequence its sender cut short
+    std::vector<std::string> texts;
+    for (const ChatRelay& relay : ChatsOf(*sam)) texts.push_back(relay.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{eighty, std::string(79, 'c') + "\xEF\xBF\xBD"}));
+}
+
 TEST_F(RoomChatTest, ALineMustComeFromThePlayersOwnClientOrFromASpectator) {
     std::uint16_t annID = 0;
     std::uint16_t bobID = 0;

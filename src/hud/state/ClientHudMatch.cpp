@@ -1,0 +1,36 @@
+#include "hud/state/ClientHudMatch.h"
+
+#include "game/core/SessionEntity.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/modes/GameModePractice.h"
+#include "game/modes/GameModeSurvival.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::hud {
+
+HudMatchInfo ClientHudMatch::Info() const {
+    HudMatchInfo info;
+    const game::SkyrendGameCore* core = _client.GameInstance();
+    if (core == nullptr) return info;
+    if (const game::SessionEntity* session = core->Session) {
+        info.HasSession = true;
+        info.IsCustomSession = session->IsCustom;
+        info.TimeLimitSeconds = session->TimeLimitSeconds;
+    }
+    if (const game::PlayerEntity* local = _client.LocalPlayer()) info.LocalPlayerTeam = local->Team;
+    const game::IGameMode* mode = core->GameMode();
+    if (mode == nullptr) return info;
+    info.HasGameMode = true;
+    info.State = mode->State();
+    info.IsPractice = dynamic_cast<const game::GameModePractice*>(mode) != nullptr;
+    info.IsSurvival = dynamic_cast<const game::GameModeSurvival*>(mode) != nullptr;
+    info.Round = mode->Round();
+    info.SilentOvertime = mode->SilentOvertime();
+    info.SuddenDeathPlaysOvertimeSound = mode->SuddenDeathPlaysOvertimeSound();
+    info.HasTeamCountdown = mode->HasTeamCountdown();
+    info.CountdownDuration = mode->CountdownDuration();
+    info.WinningTeam = mode->GetWinningTeam();
+    return info;
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,40 @@
+#pragma once
+// The HUD's own signals: the phase of the gameplay UI and what the state service announces with it, the
+// mode details and round clock texts, and the settings screen's request to keep the chat closed. Match
+// signals (round state, local pawn, loadouts, join and spectate answers) are the client service's, in
+// online/client/GameSignals.h.
+
+#include <memory>
+#include <string>
+
+#include "app/audio/MusicSignals.h"
+#include "app/content/VisualDataRecords.h"
+#include "data/staticdata/Perk.h"
+#include "foundation/signals/Signal.h"
+#include "input/GameplayUIState.h"
+
+namespace skyrend::hud {
+
+using input::GameplayUIState;
+
+class GameplayUIStateChangeSignal : public zarvo::Signal<GameplayUIState> {};
+// False at game over; the scene loader fires true when the match scene is ready.
+using app::GameplayActiveSignal;
+// The player tapped to respawn: the loadout choice opens.
+class GameplayShowLoadoutSignal : public zarvo::Signal<> {};
+class SetPerkIconSignal : public zarvo::Signal<std::shared_ptr<const app::PerkVisualData>> {};
+class UpdatePerkDataSignal : public zarvo::Signal<std::shared_ptr<const data::Perk>> {};
+// (isPrimary, the weapon's presentation record).
+class UpdateWeaponImageSignal : public zarvo::Signal<bool, std::shared_ptr<const app::WeaponVisualData>> {};
+
+struct ModeDetails {
+    std::string ModeName;
+    std::string GoalText;
+};
+class SetModeDetailsSignal : public zarvo::Signal<ModeDetails> {};
+class SetRoundClockSignal : public zarvo::Signal<std::string> {};
+
+// True while the gameplay settings screen is shown: the chat input closes and stays closed.
+class HideChatMenuSignal : public zarvo::Signal<bool> {};
+
+}  // namespace skyrend::hud

@@ -1,0 +1,95 @@
+#pragma once
+// Doubles of what the HUD reads of its neighbours: a headless engine (scene references need one), a local
+// pawn component, the mode intro card, the match, the scene loader and a recorder of fired phases.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "hud/state/HudServices.h"
+#include "netcode/service/IEntityFacade.h"
+#include "netcode/service/ISceneLoader.h"
+
+namespace skyrend::hud::test {
+
+inline std::unique_ptr<engine::Engine> MakeHeadlessEngine() {
+    engine::EngineConfig config;
+    config.backend =
+        std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{64, 64, true});
+    return std::make_unique<engine::Engine>(std::move(config));
+}
+
+class FakePawn final : public engine::MonoBehaviour, public vireo::IEntityFacade, public IHudPawn {
+public:
+    bool Alive = true;
+    bool Ghosted = false;
+    std::shared_ptr<const data::Perk> EquippedPerk;
+
+    bool IsAlive() const override { return Alive; }
+    bool IsGhosted() const override { return Ghosted; }
+    std::shared_ptr<const data::Perk> Perk() const override { return EquippedPerk; }
+    vireo::MulticastEvent<bool>& PawnFacadeGhostStateChange() override { return _ghost; }
+    vireo::MulticastEvent<IHudPawn*>& PawnFacadeDied() override { return _died; }
+
+    void SetGhosted(bool ghosted) {
+        Ghosted = ghosted;
+        _ghost.Raise(ghosted);
+    }
+    void Die() {
+        Alive = false;
+        _died.Raise(static_cast<IHudPawn*>(this));
+    }
+
+    bool SupportsEntityType(std::type_index) const override { return true; }
+    void SetEntity(vireo::INetworkedEntity&) override {}
+    void OnEntitySpawned() override {}
+    void OnSnapshotReceived() override {}
+    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
+    void OnEntityDespawned() override {}
+
+private:
+    vireo::MulticastEvent<bool> _ghost;
+    vireo::MulticastEvent<IHudPawn*> _died;
+};
+
+inline FakePawn& MakePawn() {
+    return engine::GameObject::Create("pawn").AddComponent<FakePawn>();
+}
+
+class FakeIntro final : public IModeIntro {
+public:
+    bool Playing = false;
+    int Shows = 0;
+    void Show() override {
+        ++Shows;
+        Playing = true;
+    }
+    bool IsPlaying() const override { return Playing; }
+};
+
+class FakeMatch final : public IHudMatch {
+public:
+    HudMatchInfo Current;
+    HudMatchInfo Info() const override { return Current; }
+};
+
+class FakeSceneLoader final : public vireo::ISceneLoader {
+public:
+    bool Loading = false;
+    std::vector<vireo::ScreenId> Loads;
+    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return _changed; }
+    bool IsLoading() const override { return Loading; }
+    void LoadMenuScene(vireo::ScreenId menu, bool) override {
+        Loads.push_back(menu);
+        Loading = true;
+    }
+
+private:
+    vireo::MulticastEvent<std::string, std::string> _changed;
+};
+
+}  // namespace skyrend::hud::test
