@@ -1,14 +1,12 @@
-// The game's composition root: builds the project context from its resource, boots the first scene
-// and runs the frame loop until the player quits (Escape, closing the window, Ctrl-C) or the given
-// number of frames has run. Opens a window when a display is there; without one, or with
-// --headless, it runs on the headless backend.
+// The game's entry: registers the composition (the project context built from its resource, the
+// scenes), starts on "Boot" and runs the frame loop in real time until the player quits (Escape,
+// closing the window, Ctrl-C) or the given number of frames has run. Opens a window when a display is
+// there; without one, or with --headless, it runs on the headless backend.
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <functional>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,20 +15,13 @@
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Prefab.h"
-#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
 #include "engine/sdl/SdlBackend.h"
-#include "foundation/di/Installers.h"
-#include "foundation/di/ProjectContext.h"
-#include "foundation/di/SceneContext.h"
-#include "foundation/logging/EngineLogger.h"
-#include "foundation/logging/LogSettings.h"
-#include "foundation/logging/NullCoreLogger.h"
-#include "foundation/tickers/ITickable.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "skyrend/composition/Composition.h"
 
 namespace {
 
@@ -38,63 +29,6 @@ std::atomic<bool> g_interrupted{false};
 
 extern "C" void OnInterrupt(int) {
     g_interrupted.store(true);
-}
-
-// Binds the crash-reporting sink and the engine logger, built at install time.
-class LoggerInstaller : public zarvo::MonoInstaller {
-public:
-    void InstallBindings(zarvo::IContainer& container) override {
-        auto settings = std::make_shared<zarvo::LogSettings>();
-        if (auto build = engine::Resources::LoadJson("Settings/BuildSettings")) {
-            auto log = build->find("LogSettings");
-            if (log != build->end() && log->is_object()) {
-                settings->LogLevel = static_cast<zarvo::LogLevel>(log->value("LogLevel", 15));
-                settings->PrintStackTrace = log->value("PrintStackTrace", true);
-            }
-        }
-        auto core = std::make_shared<zarvo::NullCoreLogger>();
-        container.Bind<zarvo::ILogSettings>().AsSingle(settings);
-        container.Bind<zarvo::ICoreLogger>().AsSingle(core);
-        container.Bind<zarvo::IZarvoLog>()
-            .AsSingle(std::make_shared<zarvo::EngineLogger>(settings.get(), core.get()))
-            .NonLazy();
-    }
-};
-
-// The closed set of installers the project-context resource may name.
-const std::map<std::string, std::function<zarvo::MonoInstaller&(engine::GameObject&)>, std::less<>>&
-Installers() {
-    static const std::map<std::string, std::function<zarvo::MonoInstaller&(engine::GameObject&)>, std::less<>>
-        table{
-            {"LoggerInstaller",
-             [](engine::GameObject& o) -> zarvo::MonoInstaller& {
-                 return o.AddComponent<LoggerInstaller>();
-             }},
-        };
-    return table;
-}
-
-void RegisterProjectContext() {
-    engine::Resources::RegisterPrefab(
-        zarvo::ProjectContext::ProjectContextPath,
-        engine::Prefab("ProjectContext", [](engine::GameObject& object) {
-            auto& context = object.AddComponent<zarvo::ProjectContext>();
-            auto document = engine::Resources::LoadJson(zarvo::ProjectContext::ProjectContextPath);
-            if (!document || !document->contains("installers") || !(*document)["installers"].is_array()) {
-                engine::Console::LogError("Context/ProjectContext: expected an \"installers\" array");
-                return;
-            }
-            for (const auto& name : (*document)["installers"]) {
-                auto entry =
-                    name.is_string() ? Installers().find(name.get<std::string>()) : Installers().end();
-                if (entry == Installers().end()) {
-                    engine::Console::LogError("Context/ProjectContext: unknown installer " + name.dump());
-                    context.ListInstaller(nullptr);
-                    continue;
-                }
-                context.ListInstaller(&entry->second(object));
-            }
-        }));
 }
 
 // Ends the run on Ctrl-C or after a number of frames, and reports progress once a second.
@@ -175,12 +109,10 @@ int main(int argc, char** argv) {
     engine::EngineConfig config;
     config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"), input);
     engine::Engine engine(std::move(config));
-    RegisterProjectContext();
-    engine::SceneManager::RegisterScene("Boot", [frames, &input](engine::Scene& scene) {
-        auto& object = engine::GameObject::Create("SceneContext", scene);
-        object.AddComponent<zarvo::SceneContext>();
-        object.AddComponent<RunControl>(frames, input);
-    });
+    skyrend::app::RegisterComposition();
+    auto& control = engine::GameObject::Create("RunControl");
+    control.AddComponent<RunControl>(frames, input);
+    engine::Object::DontDestroyOnLoad(control);
     engine::SceneManager::LoadScene("Boot");
     engine.RunRealtime(60);
     return 0;

@@ -53,6 +53,18 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     return detail::World::Current().QueueLoad(name, mode);
 }
 
+std::shared_ptr<SceneOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    return detail::World::Current().QueueLoadAsync(name, mode);
+}
+
+std::shared_ptr<SceneOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+    return detail::World::Current().QueueUnloadAsync(name);
+}
+
+bool SceneManager::MergeScenes(Scene& source, Scene& destination) {
+    return detail::World::Current().MergeScenes(source, destination);
+}
+
 Scene& SceneManager::CreateScene(const std::string& name) {
     return detail::World::Current().CreateScene(name);
 }

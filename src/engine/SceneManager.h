@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Event.h"
@@ -17,7 +18,22 @@
 
 namespace engine {
 
+namespace detail {
+class World;
+}
+
 enum class LoadSceneMode { Single, Additive };
+
+// A queued scene load or unload: done once the end-of-frame step has applied it (its scene events
+// have been raised). An operation of a load that could not be applied is done as well.
+class SceneOperation {
+public:
+    bool IsDone() const { return _done; }
+
+private:
+    friend class detail::World;
+    bool _done = false;
+};
 
 class SceneManager {
 public:
@@ -31,12 +47,21 @@ public:
     // excepted), unloads them and makes the new scene active. Additive: adds the scene.
     // False (with a logged error) when no builder is registered under `name`.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    // LoadScene with an operation to wait on; null where LoadScene gives false.
+    static std::shared_ptr<SceneOperation> LoadSceneAsync(const std::string& name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     // Creates an empty loaded scene now. Throws std::invalid_argument when a loaded scene has
     // that name.
     static Scene& CreateScene(const std::string& name);
     // Unloads the first loaded scene of that name at the end of the frame, destroying its
     // objects. False (with a logged error) when there is none, or it is the only loaded scene.
     static bool UnloadScene(const std::string& name);
+    // UnloadScene with an operation to wait on; null where UnloadScene gives false.
+    static std::shared_ptr<SceneOperation> UnloadSceneAsync(const std::string& name);
+    // Moves every root object of `source` into `destination` now, then unloads the empty `source`
+    // (activeSceneChanged to `destination` when `source` was active, then sceneUnloaded). False (with
+    // a logged error) when either is not loaded, or both are the same scene.
+    static bool MergeScenes(Scene& source, Scene& destination);
 
     static Scene& GetActiveScene();
     // False (with a logged error) for a scene that is not loaded.

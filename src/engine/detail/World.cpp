@@ -476,7 +476,7 @@ bool World::QueueLoad(const std::string& name, LoadSceneMode mode) {
         Console::LogError("Scene '" + name + "' cannot be loaded: no scene is registered under that name");
         return false;
     }
-    _sceneOps.push_back({true, name, mode});
+    _sceneOps.push_back({true, name, mode, nullptr});
     return true;
 }
 
@@ -489,7 +489,41 @@ bool World::QueueUnload(const std::string& name) {
         Console::LogError("Scene '" + name + "' cannot be unloaded: it is the only loaded scene");
         return false;
     }
-    _sceneOps.push_back({false, name, LoadSceneMode::Single});
+    _sceneOps.push_back({false, name, LoadSceneMode::Single, nullptr});
+    return true;
+}
+
+std::shared_ptr<SceneOperation> World::QueueLoadAsync(const std::string& name, LoadSceneMode mode) {
+    if (!QueueLoad(name, mode)) return nullptr;
+    _sceneOps.back().operation = std::make_shared<SceneOperation>();
+    return _sceneOps.back().operation;
+}
+
+std::shared_ptr<SceneOperation> World::QueueUnloadAsync(const std::string& name) {
+    if (!QueueUnload(name)) return nullptr;
+    _sceneOps.back().operation = std::make_shared<SceneOperation>();
+    return _sceneOps.back().operation;
+}
+
+bool World::MergeScenes(Scene& source, Scene& destination) {
+    if (&source == &destination || !source._loaded || !destination._loaded || &source == _keepScene.get() ||
+        &destination == _keepScene.get()) {
+        Console::LogError("Scene '" + source.GetName() + "' cannot be merged into '" + destination.GetName() +
+                          "': both must be loaded and different");
+        return false;
+    }
+    const auto roots = source._roots;
+    source._roots.clear();
+    for (GameObject* root : roots) {
+        SetSceneOfSubtree(*root, destination);
+        destination._roots.push_back(root);
+    }
+    RetireScene(source);
+    if (_active == &source) {
+        _active = &destination;
+        SceneManager::activeSceneChanged.Invoke(source, destination);
+    }
+    SceneManager::sceneUnloaded.Invoke(source);
     return true;
 }
 
@@ -617,6 +651,7 @@ void World::ProcessSceneOps() {
         } else {
             UnloadNow(op.name);
         }
+        if (op.operation) op.operation->_done = true;
     }
 }
 

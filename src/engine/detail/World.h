@@ -57,6 +57,9 @@ public:
     Scene& CreateScene(const std::string& name);
     bool QueueLoad(const std::string& name, LoadSceneMode mode);
     bool QueueUnload(const std::string& name);
+    std::shared_ptr<SceneOperation> QueueLoadAsync(const std::string& name, LoadSceneMode mode);
+    std::shared_ptr<SceneOperation> QueueUnloadAsync(const std::string& name);
+    bool MergeScenes(Scene& source, Scene& destination);
     Scene& ActiveScene() { return *_active; }
     bool SetActiveScene(Scene& scene);
     std::size_t SceneCount() const { return _scenes.size(); }
@@ -101,6 +104,7 @@ private:
         bool load = true;
         std::string name;
         LoadSceneMode mode = LoadSceneMode::Single;
+        std::shared_ptr<SceneOperation> operation;  // null for the plain forms
     };
 
     std::vector<MonoBehaviour*> BehavioursSnapshot() const { return _behaviours; }

@@ -137,6 +137,54 @@ TEST_F(SceneTest, AllObjectsOfALoadedSceneExistBeforeAnyWakes) {
     EXPECT_TRUE(finder->foundLater);
 }
 
+TEST_F(SceneTest, AsyncOperationsCompleteWhenTheirSceneEventsHaveRun) {
+    const auto load = SceneManager::LoadSceneAsync("Overlay", LoadSceneMode::Additive);
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->IsDone());
+    engine.Step(0.1f);
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_NE(SceneManager::GetSceneByName("Overlay"), nullptr);
+
+    const auto unload = SceneManager::UnloadSceneAsync("Overlay");
+    ASSERT_NE(unload, nullptr);
+    EXPECT_FALSE(unload->IsDone());
+    engine.Step(0.1f);
+    EXPECT_TRUE(unload->IsDone());
+    EXPECT_THAT(events, ElementsAre("loaded:Overlay:Additive", "unloaded:Overlay"));
+
+    LogCapture log;
+    EXPECT_EQ(SceneManager::LoadSceneAsync("NoSuchScene"), nullptr);
+    EXPECT_EQ(SceneManager::UnloadSceneAsync("Overlay"), nullptr);
+    EXPECT_EQ(log.Count(LogType::Error), 2u);
+}
+
+TEST_F(SceneTest, MergingMovesTheObjectsAndUnloadsTheEmptySource) {
+    SceneManager::LoadScene("Arena", LoadSceneMode::Additive);
+    engine.Step(0.1f);
+    Scene* arena = SceneManager::GetSceneByName("Arena");
+    ASSERT_NE(arena, nullptr);
+    Scene& transition = SceneManager::CreateScene("Transition");
+    ASSERT_TRUE(SceneManager::SetActiveScene(transition));
+    GameObject& camera = GameObject::Create("Camera", transition);
+    GameObject::Create("Lens", transition).GetTransform().SetParent(&camera.GetTransform());
+    camera.AddComponent<Probe>(trace, "Camera");
+    engine.Step(0.1f);
+    events.clear();
+
+    ASSERT_TRUE(SceneManager::MergeScenes(transition, *arena));
+    EXPECT_THAT(events, ElementsAre("active:Transition->Arena", "unloaded:Transition"));
+    EXPECT_EQ(SceneManager::GetSceneByName("Transition"), nullptr);
+    EXPECT_EQ(&SceneManager::GetActiveScene(), arena);
+    EXPECT_EQ(&camera.GetScene(), arena);
+    EXPECT_EQ(&camera.GetTransform().GetChild(0).GetGameObject().GetScene(), arena);
+    EXPECT_EQ(arena->RootCount(), 2u);  // Floor and Camera; Lens moved with its parent
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Camera:OnDestroy"), 0);
+
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::MergeScenes(*arena, *arena));
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+}
+
 TEST(EventTest, TokensRemoveListenersAlsoDuringInvoke) {
     LogCapture log;
     Event<int> event;

@@ -1,0 +1,101 @@
+#include "skyrend/composition/BootInstallers.h"
+
+#include "app/boot/BootLoader.h"
+#include "app/boot/MessageBox.h"
+#include "app/content/AssetBundleService.h"
+#include "app/content/IVisualDataService.h"
+#include "app/content/IVisualEffectService.h"
+#include "app/content/ResourceService.h"
+#include "app/scenes/CompositionProviders.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/UserSettingsData.h"
+#include "data/settings/BuildSettings.h"
+#include "data/staticdata/IDataService.h"
+#include "data/storage/IStorageService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/HttpTransport.h"
+#include "data/webservices/IAPIService.h"
+#include "foundation/di/Exceptions.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/ILocalization.h"
+#include "foundation/util/PlatformUtility.h"
+#include "netcode/service/IReachabilityVerifier.h"
+#include "netcode/service/ISceneLoader.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/ArenaCache.h"
+#include "online/notifications/PresenceService.h"
+
+namespace skyrend::app {
+
+void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindMade<IBootBackend, ClientBootBackend>(container, [](zarvo::IContainer& c) {
+        const auto build = c.Get<data::BuildSettings>();
+        const bool production = !build || build->EnvironmentTarget == data::EnvironmentTarget::prod;
+        return std::make_shared<ClientBootBackend>(c.Get<data::ClientAPIService>(),
+                                                   c.Get<data::IAPIService>(),
+                                                   zarvo::PlatformUtility::GetDeviceID(!production, nullptr));
+    });
+    container.Bind<IAccountService>().AsSingle(std::make_shared<AccountService>());
+    BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<LoggingTelemetryService>(c.Get<zarvo::IZarvoLog>());
+    });
+    container.Bind<INotificationScheduler>().AsSingle(std::make_shared<NoNotificationScheduler>());
+    container.BindSelf<QXIDContext>();
+    BindMade<IMessageBox, MessageBox>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MessageBox>(c.Get<zarvo::ILocalization>(),
+                                            c.Get<vireo::ApplicationReloadSignal>());
+    });
+    BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
+        return std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
+    });
+    BindMade<online::ArenaCache>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<online::ArenaCache>(c.Get<zarvo::IZarvoLog>());
+    });
+    container.Bind<BootProcessState>().AsSingle(std::make_shared<BootProcessState>());
+    if (!container.Get<IBootMatcher>()) {
+        container.Bind<IBootMatcher>().AsSingle(std::make_shared<IdleBootMatcher>());
+    }
+}
+
+void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
+    if (View == nullptr) throw zarvo::NullReferenceException("Instance cannot be null! Type: BootView");
+    BootView* view = View;
+    BindMade<IBootLoader, BootLoader>(container, [view](zarvo::IContainer& c) {
+        BootLoaderDependencies d;
+        d.CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
+        d.SceneLoader = c.Get<vireo::ISceneLoader>();
+        d.Backend = c.Get<IBootBackend>();
+        d.StorageService = c.Get<data::IStorageService>();
+        d.DataService = c.Get<data::IDataService>();
+        d.PlayerCache = c.Get<data::PlayerCache>();
+        d.BuildSettings = c.Get<data::BuildSettings>();
+        d.ResourceService = c.Get<ResourceService>();
+        d.Logger = c.Get<zarvo::IZarvoLog>();
+        d.DebugService = c.Get<IDebugService>();
+        d.View = view;
+        d.AssetBundleService = c.Get<IAssetBundleService>();
+        d.MessageBox = c.Get<IMessageBox>();
+        d.AccountPopups = c.Get<IAccountPopups>();
+        d.Reachability = c.Get<vireo::IReachabilityVerifier>();
+        d.VisualDataService = c.Get<IVisualDataService>();
+        d.VisualEffectService = c.Get<IVisualEffectService>();
+        d.AccountService = c.Get<IAccountService>();
+        d.TelemetryService = c.Get<ITelemetryService>();
+        d.QXIDContext = c.Get<QXIDContext>();
+        d.NotificationScheduler = c.Get<INotificationScheduler>();
+        d.ApplicationReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
+        d.ApplicationPausedSignal = c.Get<vireo::ApplicationPausedSignal>();
+        d.UserSettings = c.Get<data::UserSettingsData>();
+        d.ResourceSettings = c.Get<AssetBundleServiceSettings>();
+        d.ArenaCache = c.Get<online::ArenaCache>();
+        d.Matcher = c.Get<IBootMatcher>();
+        d.PresenceService = c.Get<online::PresenceService>();
+        d.Localization = c.Get<zarvo::ILocalization>();
+        d.WebRequests = c.Get<IWebRequests>();
+        d.ProcessState = c.Get<BootProcessState>();
+        return std::make_shared<BootLoader>(std::move(d));
+    }).NonLazy();
+    container.Bind<BootView>().AsSingle(*view);
+}
+
+}  // namespace skyrend::app

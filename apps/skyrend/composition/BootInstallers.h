@@ -1,0 +1,34 @@
+#pragma once
+// The boot's bindings. BootServicesInstaller (project context) binds what the boot loader uses beyond the
+// project's services: the backend adapter, the account, telemetry and notification least forms, the
+// boot's message box, plain web requests, the arena cache, the per-process boot state and the matcher
+// (a least form that restores nothing while the matchmaking service is not composed).
+// BootLoaderInstaller (boot scene) binds the boot loader, non-lazy, then the scene's boot view.
+
+#include "app/boot/BootServices.h"
+#include "app/boot/BootView.h"
+#include "foundation/di/Installers.h"
+
+namespace skyrend::app {
+
+// Nothing to restore: no matchmaking service is composed yet.
+class IdleBootMatcher final : public IBootMatcher {
+public:
+    online::MatcherState CurrentState() const override { return online::MatcherState::Idle; }
+    void RestorePreviousTicket() override {}
+    void RestorePreviousServer() override {}
+    void StartMatching(std::int32_t) override {}
+};
+
+class BootServicesInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+class BootLoaderInstaller : public zarvo::MonoInstaller {
+public:
+    BootView* View = nullptr;  // designer-set: the boot scene's view
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::app

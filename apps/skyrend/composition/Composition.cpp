@@ -1,0 +1,85 @@
+#include "skyrend/composition/Composition.h"
+
+#include "app/scenes/SceneLoaderInstaller.h"
+#include "app/scenes/SceneNames.h"
+#include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "foundation/di/Installers.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/BootInstallers.h"
+#include "skyrend/composition/ProjectInstallers.h"
+
+namespace skyrend::app {
+
+namespace {
+
+template <class T>
+InstallerFactory Add() {
+    return [](engine::GameObject& object) -> zarvo::MonoInstaller& { return object.AddComponent<T>(); };
+}
+
+}  // namespace
+
+const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTable() {
+    static const std::map<std::string, InstallerFactory, std::less<>> table{
+        {"ApplicationStateInstaller", Add<ApplicationStateInstaller>()},
+        {"LoggerInstaller", Add<LoggerInstaller>()},
+        {"StorageInstaller", Add<StorageInstaller>()},
+        {"SettingsInstaller", Add<SettingsInstaller>()},
+        {"CoroutineInstaller",
+         [](engine::GameObject& object) -> zarvo::MonoInstaller& {
+             auto& starter = object.AddComponent<zarvo::CoroutineStarter>();
+             return object.AddComponent<zarvo::CoroutineInstaller>(&starter);
+         }},
+        {"ContentInstaller", Add<ContentInstaller>()},
+        {"BootServicesInstaller", Add<BootServicesInstaller>()},
+        {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
+        {"SignalInstaller", Add<SignalInstaller>()},
+        {"SignalsInstaller", Add<SignalsInstaller>()},
+        {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
+        {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
+    };
+    return table;
+}
+
+void RegisterProjectContext() {
+    engine::Resources::RegisterPrefab(
+        zarvo::ProjectContext::ProjectContextPath,
+        engine::Prefab("ProjectContext", [](engine::GameObject& object) {
+            auto& context = object.AddComponent<zarvo::ProjectContext>();
+            auto document = engine::Resources::LoadJson(zarvo::ProjectContext::ProjectContextPath);
+            if (!document || !document->contains("installers") || !(*document)["installers"].is_array()) {
+                engine::Console::LogError("Context/ProjectContext: expected an \"installers\" array");
+                return;
+            }
+            for (const auto& name : (*document)["installers"]) {
+                const auto& table = ProjectInstallerTable();
+                auto entry = name.is_string() ? table.find(name.get<std::string>()) : table.end();
+                if (entry == table.end()) {
+                    engine::Console::LogError("Context/ProjectContext: unknown installer " + name.dump());
+                    context.ListInstaller(nullptr);
+                    continue;
+                }
+                context.ListInstaller(&entry->second(object));
+            }
+        }));
+}
+
+void RegisterComposition(SceneExtension extend) {
+    RegisterProjectContext();
+    RegisterAppScenes([extend = std::move(extend)](engine::Scene& scene, engine::GameObject& contextObject) {
+        if (scene.GetName() == scenes::Boot) {
+            // Building the boot scene's container builds the boot loader, which starts the boot.
+            auto& installer = contextObject.AddComponent<BootLoaderInstaller>();
+            installer.View = &BootView::Build();
+            contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+        }
+        if (extend) extend(scene, contextObject);
+    });
+}
+
+}  // namespace skyrend::app

@@ -1,0 +1,332 @@
+#include "skyrend/composition/ProjectInstallers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/AssetBundleService.h"
+#include "app/content/ClientManifest.h"
+#include "app/content/GameSettings.h"
+#include "app/content/ResourceCache.h"
+#include "app/content/ResourceService.h"
+#include "app/content/SimulatedAssetBundleService.h"
+#include "app/content/VisualDataService.h"
+#include "app/scenes/CompositionProviders.h"
+#include "data/caches/AlertService.h"
+#include "data/caches/CacheSignals.h"
+#include "data/caches/Pathing.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/PlayerCacheSignals.h"
+#include "data/caches/RemoteCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/settings/BuildSettings.h"
+#include "data/staticdata/DataService.h"
+#include "data/storage/StorageService.h"
+#include "data/webservices/APIErrorHandler.h"
+#include "data/webservices/APIService.h"
+#include "data/webservices/AccountPayloads.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/OfflineAPIService.h"
+#include "data/webservices/StoreSignals.h"
+#include "engine/Application.h"
+#include "engine/Console.h"
+#include "engine/Resources.h"
+#include "foundation/logging/EngineLogger.h"
+#include "foundation/logging/FilePaths.h"
+#include "foundation/logging/LogSettings.h"
+#include "foundation/logging/NullCoreLogger.h"
+#include "foundation/signals/GenericSignals.h"
+#include "foundation/util/CallbackDispatcher.h"
+#include "input/DesktopInputDevice.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/matchmaking/MatcherSignals.h"
+#include "online/matchmaking/SystemNetwork.h"
+#include "online/party/PartyChatSignals.h"
+#include "online/party/PartyService.h"
+#include "online/party/PartyServiceInstaller.h"
+#include "skyrend/composition/LeastServices.h"
+#include "skyrend/composition/MessageBoxOverlay.h"
+#include "skyrend/composition/SettingsSignals.h"
+#include "skyrend/composition/UserSettingsFile.h"
+
+namespace skyrend::app {
+
+namespace {
+
+template <class... S>
+void BindSelves(zarvo::IContainer& container) {
+    (container.BindSelf<S>(), ...);
+}
+
+// The engine logger keeps plain pointers to its settings and sink; the logger handed out shares the
+// ownership of both.
+std::shared_ptr<zarvo::EngineLogger> MakeProjectLogger(std::shared_ptr<zarvo::ILogSettings> settings,
+                                                       std::shared_ptr<zarvo::ICoreLogger> core) {
+    struct Owner {
+        Owner(std::shared_ptr<zarvo::ILogSettings> s, std::shared_ptr<zarvo::ICoreLogger> c)
+            : settings(std::move(s)), core(std::move(c)), logger(settings.get(), core.get()) {}
+        std::shared_ptr<zarvo::ILogSettings> settings;
+        std::shared_ptr<zarvo::ICoreLogger> core;
+        zarvo::EngineLogger logger;
+    };
+    auto owner = std::make_shared<Owner>(std::move(settings), std::move(core));
+    return std::shared_ptr<zarvo::EngineLogger>(owner, &owner->logger);
+}
+
+// Fires each reload (or pause) signal when the other fires: the data layer and the netcode layer each
+// declare one, and a soft restart must reach the listeners of both.
+template <class A, class B, class... Args>
+class SignalBridge final {
+public:
+    SignalBridge(std::shared_ptr<A> a, std::shared_ptr<B> b) : _a(std::move(a)), _b(std::move(b)) {
+        _a->Register(this, &SignalBridge::FromA);
+        _b->Register(this, &SignalBridge::FromB);
+    }
+    ~SignalBridge() {
+        _a->UnRegister(this, &SignalBridge::FromA);
+        _b->UnRegister(this, &SignalBridge::FromB);
+    }
+    SignalBridge(const SignalBridge&) = delete;
+    SignalBridge& operator=(const SignalBridge&) = delete;
+
+private:
+    void FromA(const Args&... args) { Forward(*_b, args...); }
+    void FromB(const Args&... args) { Forward(*_a, args...); }
+    template <class S>
+    void Forward(S& signal, const Args&... args) {
+        if (_forwarding) return;
+        _forwarding = true;
+        signal.Fire(args...);
+        _forwarding = false;
+    }
+
+    std::shared_ptr<A> _a;
+    std::shared_ptr<B> _b;
+    bool _forwarding = false;
+};
+
+using ReloadBridge = SignalBridge<vireo::ApplicationReloadSignal, data::ApplicationReloadSignal>;
+using PauseBridge = SignalBridge<vireo::ApplicationPausedSignal, data::ApplicationPausedSignal, bool>;
+
+}  // namespace
+
+// ---- logger ------------------------------------------------------------------------------------------
+
+void LoggerInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.Bind<zarvo::ICoreLogger>().AsSingle(std::make_shared<zarvo::NullCoreLogger>());
+    BindMade<zarvo::IZarvoLog, zarvo::EngineLogger>(container, [](zarvo::IContainer& c) {
+        return MakeProjectLogger(c.Get<zarvo::ILogSettings>(), c.Get<zarvo::ICoreLogger>());
+    }).NonLazy();
+}
+
+// ---- storage -----------------------------------------------------------------------------------------
+
+void StorageInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.BindSelf<data::PlayerCache>();
+    container.BindSelf<data::AccruedPlayerStats>();
+    container.Bind<zarvo::ILocalization>().AsSingle<CatalogueLocalization>();
+    container.BindSelf<data::RTNEventReceivedSignal>();
+    container.Bind<data::ITelemetryService>().AsSingle<LoggingCacheTelemetry>();
+    BindMade<data::IStorageService, data::StorageService>(container, [](zarvo::IContainer&) {
+        return std::make_shared<data::StorageService>(zarvo::FilePaths::GetGameRootFolder(),
+                                                      engine::Application::ContentPath());
+    });
+    container.BindSelf<data::RemoteCache>();
+    if (container.Get<online::IPartyEnvironment>()) {
+        auto& party = GetGameObject().AddComponent<online::PartyServiceInstaller>();
+        party.InstallBindings(container);
+    } else {
+        engine::Console::Log(
+            "StorageInstaller: no squad environment is bound; the squad service is left out");
+    }
+    container.BindSelf<data::CurrencyUpdatedSignal>();
+    container.BindSelf<data::WeaponUnlockedSignal>();
+    container.BindSelf<data::PerkUnlockedSignal>();
+    container.BindSelf<data::ChallengeProgressChangedSignal>();
+    container.BindSelf<data::AlertService>();
+    BindSelves<data::NameChangedSignal, data::BadgeChangedSignal, online::PartyConnectionStateChangeSignal,
+               online::MenuEmojiMessageSendEvent, online::SquadChatMessageReceived,
+               online::SquadChatMessageSend, online::StartTypingSignal, online::HistoryMessageReceivedEvent,
+               online::RequestChatHistorySignal>(container);
+}
+
+// ---- settings and API --------------------------------------------------------------------------------
+
+void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
+    if (!data::InstallBuildSettings(container)) {
+        // Invalid settings bound in place of none: the boot refuses them with its own box.
+        auto invalid = std::make_shared<data::BuildSettings>(true, std::make_shared<data::APISettings>());
+        container.Bind<data::BuildSettings>().AsSingle(invalid);
+        container.Bind<data::APISettings>().AsSingle(invalid->APISettings);
+        if (invalid->LogSettings) {
+            container.Bind<zarvo::LogSettings>().AsSingle(invalid->LogSettings);
+            container.Bind<zarvo::ILogSettings>().AsSingle(
+                std::shared_ptr<zarvo::ILogSettings>(invalid->LogSettings));
+        }
+        if (auto box = container.Get<data::IMessageBox>()) {
+            box->Show(std::string(InvalidSettingsTitle), std::string(InvalidSettingsText),
+                      data::MessageBoxType::Confirm);
+        }
+    }
+    if (!GameSettingsAsset) {
+        if (auto logger = container.Get<zarvo::IZarvoLog>()) {
+            if (auto loaded = LoadGameSettings(*logger))
+                GameSettingsAsset = std::make_shared<GameSettings>(std::move(*loaded));
+        }
+    }
+    if (GameSettingsAsset) {
+        container.Bind<GameSettings>().AsSingle(GameSettingsAsset);
+    } else {
+        engine::Console::LogError(GetGameObject().GetName() +
+                                  ": the game settings are missing; they are not bound");
+    }
+    container.BindSelf<SaveUserSettingsSignal>();
+    container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
+    if (InputDeviceSettingsAsset)
+        container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);
+    container.BindSelf<ResolutionChangedSignal>();
+    if (TestAccountSettingsAsset) container.Bind<TestAccountSettings>().AsSingle(TestAccountSettingsAsset);
+    container.BindSelf<GamePadIconSettingChangedSignal>();
+    container.BindSelf<TouchDedicatedJetpackChangedSignal>();
+    APIInstaller::InstallBindings(container);
+}
+
+namespace {
+
+// An offline start without static data of its own begins from the shipped copy.
+void SeedShippedStaticData(zarvo::IContainer& container) {
+    const auto storage = container.Get<data::IStorageService>();
+    const auto api = container.Get<data::APISettings>();
+    if (!storage || !api || api->StaticDataFileName.empty()) return;
+    if (storage->FileExist(data::LocationDirectory::AppData, api->StaticDataFileName)) return;
+    // Stored as the backend's static-data reply keeps it: the document under "data".
+    if (const auto shipped = engine::Resources::LoadJson("StaticData/StaticData")) {
+        storage->Write(nlohmann::json{{"data", *shipped}}.dump(), data::LocationDirectory::AppData,
+                       api->StaticDataFileName);
+    }
+    // The shipped arena files, as the boot would have stored them after a download.
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(engine::Application::ContentPath() / "Arena", error)) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string name = "Arena/" + entry.path().filename().string();
+        if (storage->FileExist(data::LocationDirectory::AppData, name)) continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                              std::istreambuf_iterator<char>());
+        storage->WriteBytes(bytes, data::LocationDirectory::AppData, name);
+    }
+}
+
+}  // namespace
+
+void APIInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.BindSelf<vireo::RequestingGameSignal>();
+    container.BindSelf<online::RequestingGameFailedSignal>();
+    const auto build = container.Build<data::BuildSettings>();
+    const auto user = container.Build<data::UserSettingsData>();
+    const bool demo = build->FeatureSettings && build->FeatureSettings->DemoMode;
+    if (demo || user->OfflineMode) {
+        SeedShippedStaticData(container);
+        container.Bind<data::IAPIService>().AsSingle<data::OfflineAPIService>();
+    } else {
+        container.Bind<data::IAPIService>().AsSingle<data::APIService>();
+    }
+    container.BindSelf<data::AccountAccessPayload>();
+    container.BindSelf<data::ClientAPIService>();
+    container.BindSelf<data::ServerTime>();
+    container.Bind<data::IDataService>().AsSingle<data::DataService>();
+    container.BindSelf<zarvo::CallbackDispatcher>();
+    container.BindSelf<data::APIErrorHandler>().NonLazy();
+    BindMade<data::Pathing>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<data::Pathing>(c.Get<zarvo::IZarvoLog>());
+    }).NonLazy();
+}
+
+// ---- application state, content ----------------------------------------------------------------------
+
+void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.BindSelf<MessageBoxOverlay>();
+    BindAlias<data::IMessageBox, MessageBoxOverlay>(container);
+    BindAlias<IConfirmMessageBox, MessageBoxOverlay>(container);
+    auto reachability = std::make_shared<online::InterfaceReachabilityVerifier>();
+    container.Bind<vireo::IReachabilityVerifier>().AsSingle(
+        std::shared_ptr<vireo::IReachabilityVerifier>(reachability));
+    auto vireoReload = std::make_shared<vireo::ApplicationReloadSignal>();
+    auto dataReload = std::make_shared<data::ApplicationReloadSignal>();
+    auto vireoPause = std::make_shared<vireo::ApplicationPausedSignal>();
+    auto dataPause = std::make_shared<data::ApplicationPausedSignal>();
+    container.Bind<vireo::ApplicationReloadSignal>().AsSingle(vireoReload);
+    container.Bind<data::ApplicationReloadSignal>().AsSingle(dataReload);
+    container.Bind<vireo::ApplicationPausedSignal>().AsSingle(vireoPause);
+    container.Bind<data::ApplicationPausedSignal>().AsSingle(dataPause);
+    container.Bind<ReloadBridge>().AsSingle(std::make_shared<ReloadBridge>(vireoReload, dataReload));
+    container.Bind<PauseBridge>().AsSingle(std::make_shared<PauseBridge>(vireoPause, dataPause));
+}
+
+void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindMade<ResourceCache>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<ResourceCache>(c.Get<zarvo::IZarvoLog>());
+    });
+    container.Bind<AssetBundleServiceSettings>().AsSingle(std::make_shared<AssetBundleServiceSettings>());
+    // Content without a client manifest ships no bundles: the simulated service stands in for them.
+    if (!ClientManifest::Load()) {
+        BindMade<IAssetBundleService, SimulatedAssetBundleService>(container, [](zarvo::IContainer& c) {
+            return std::make_shared<SimulatedAssetBundleService>(c.Get<AssetBundleServiceSettings>());
+        });
+    } else
+        BindMade<IAssetBundleService, AssetBundleService>(container, [](zarvo::IContainer& c) {
+            AssetBundleServiceOptions options;
+            options.CacheFolder = zarvo::FilePaths::GetGameRootFolder() / "Bundles";
+            options.ShippedContentFolder = engine::Application::ContentPath();
+            if (auto build = c.Get<data::BuildSettings>(); build && build->APISettings) {
+                options.OverrideCDNURL = build->APISettings->OverrideCDNURL;
+            }
+            auto service = std::make_shared<AssetBundleService>(c.Get<zarvo::IZarvoLog>(),
+                                                                c.Get<AssetBundleServiceSettings>(), options);
+            service->CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
+            service->Reachability = c.Get<vireo::IReachabilityVerifier>();
+            service->StorageService = c.Get<data::IStorageService>();
+            return service;
+        });
+    container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
+    BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
+        auto service = std::make_shared<ResourceService>();
+        service->Logger = c.Get<zarvo::IZarvoLog>();
+        service->AssetBundleService = c.Get<IAssetBundleService>();
+        service->CoroutineService = c.Get<zarvo::CoroutineStarter>();
+        service->ResourceCache = c.Get<ResourceCache>();
+        service->ApplicationReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
+        service->Initialize();
+        return service;
+    });
+}
+
+// ---- signals and the subsystems still to come --------------------------------------------------------
+
+void SignalInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindSelves<input::MenuButtonPressedSignal, zarvo::FrameRateChangedSignal>(container);
+}
+
+void SignalsInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindSelves<input::ActivateScoreboardSignal, input::MenuButtonPressedSignal,
+               zarvo::FrameRateChangedSignal>(container);
+}
+
+void GameObjectContextInstaller::InstallBindings(zarvo::IContainer& container) {
+    if (Context == nullptr)
+        throw zarvo::NullReferenceException("Instance cannot be null! Type: GameObjectContext");
+    container.Bind<zarvo::GameObjectContext>().AsSingle(*Context);
+}
+
+void DebugMenuInstaller::InstallBindings(zarvo::IContainer&) {
+    engine::Console::Log("DebugMenuInstaller: the developer console is not built; nothing is bound");
+}
+
+void SelfOnlineInstaller::InstallBindings(zarvo::IContainer&) {
+    engine::Console::Log("SelfOnlineInstaller: the self-online controller is not built; nothing is bound");
+}
+
+}  // namespace skyrend::app

@@ -1,0 +1,99 @@
+#pragma once
+// The installers of the project context, in the order the project-context resource lists them. The
+// logger and the storage install before the settings: the API choice made while the settings install
+// builds the user-settings record, which reads its file through both. Subsystems not built yet are left
+// out with a log line (developer console, self-online controller) or bound in their least form (message
+// box, application state).
+
+#include <memory>
+#include <string_view>
+
+#include "app/content/GameSettings.h"
+#include "app/content/TestSettingsRecords.h"
+#include "foundation/di/GameObjectContext.h"
+#include "foundation/di/Installers.h"
+#include "input/InputDevice.h"
+
+namespace skyrend::app {
+
+// The crash-reporting sink (none yet: a logger that drops) and the engine logger, made on first use
+// from the log settings bound at that moment.
+class LoggerInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The player cache, file storage, the remote cache, the squad service (when its environment is bound)
+// and the account-side signals.
+class StorageInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The build settings and their API and log settings, the designer assets, the user settings and their
+// signals, then the API bindings. Without the build settings resource the settings are bound flagged
+// invalid and the developer box is shown, so that the boot can refuse to start instead of the
+// composition throwing.
+class SettingsInstaller : public zarvo::MonoInstaller {
+public:
+    static constexpr std::string_view BuildSettingsPath = "Settings/BuildSettings";
+    static constexpr std::string_view InvalidSettingsTitle = "Build settings missing";
+    static constexpr std::string_view InvalidSettingsText =
+        "Create build settings via Zarvo->Build->Modify Build Settings. Then publish your changes!";
+
+    // Designer assets; the game settings are read from "Settings/GameSettings" when not set.
+    std::shared_ptr<GameSettings> GameSettingsAsset;
+    std::shared_ptr<input::InputDeviceSettings> InputDeviceSettingsAsset =
+        std::make_shared<input::InputDeviceSettings>();
+    std::shared_ptr<TestAccountSettings> TestAccountSettingsAsset = std::make_shared<TestAccountSettings>();
+
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// Run by the settings installer. The offline API service is chosen once, here, when the build is a
+// demo or the player switched the offline setting on.
+struct APIInstaller {
+    static void InstallBindings(zarvo::IContainer& container);
+};
+
+// The platform's application signals (reload and pause, each bound under both of its names so that a
+// reload fired under either reaches every listener), the reachability verifier and the message box.
+class ApplicationStateInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The content chain: resource cache, resource service and the bundle service.
+class ContentInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The menu and frame-rate signals; the two overlap in two signals.
+class SignalInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+class SignalsInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The referenced object context as a single instance; a missing one throws when installing.
+class GameObjectContextInstaller : public zarvo::MonoInstaller {
+public:
+    zarvo::GameObjectContext* Context = nullptr;  // designer-set
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// Subsystems not built yet: each logs that it binds nothing.
+class DebugMenuInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+class SelfOnlineInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::app

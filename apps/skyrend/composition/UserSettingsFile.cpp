@@ -1,0 +1,49 @@
+#include "skyrend/composition/UserSettingsFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/settings/BuildSettings.h"
+#include "data/storage/IStorageService.h"
+#include "foundation/logging/IZarvoLog.h"
+
+namespace skyrend::app {
+
+void UserSettingsFile::Describe(zarvo::TypeBuilder<UserSettingsFile>& t) {
+    t.Name("Skyrend.UserSettingsFile")
+        .Base<data::UserSettingsData>()
+        .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<data::IStorageService>,
+                     std::shared_ptr<data::BuildSettings>>();
+}
+
+std::string UserSettingsFile::FileName(const data::BuildSettings* buildSettings) {
+    const auto target = buildSettings ? buildSettings->EnvironmentTarget : data::EnvironmentTarget::sandbox;
+    return "UserSettings_" + std::string(data::EnumName(target)) + ".dat";
+}
+
+UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
+                                   std::shared_ptr<data::IStorageService> storage,
+                                   std::shared_ptr<data::BuildSettings> buildSettings)
+    : _logger(std::move(logger)), _storage(std::move(storage)), _fileName(FileName(buildSettings.get())) {
+    if (!_storage) return;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (!_storage->FileExist(data::LocationDirectory::AppData, _fileName)) return;
+    _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName);
+    if (!bytes) return;
+    const auto document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!document.is_object()) {
+        if (_logger)
+            _logger->LogError("Unreadable user settings file {0}; starting with new settings", _fileName);
+        return;
+    }
+    const auto offline = document.find("OfflineMode");
+    if (offline != document.end() && offline->is_boolean()) OfflineMode = offline->get<bool>();
+}
+
+void UserSettingsFile::Save() {
+    if (!_storage) return;
+    const std::string text = nlohmann::json{{"OfflineMode", OfflineMode}}.dump();
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    _storage->WriteBytes(bytes, data::LocationDirectory::AppData, _fileName);
+}
+
+}  // namespace skyrend::app

@@ -1,0 +1,39 @@
+#pragma once
+// The persisted user settings until the settings screens exist: the record reads its file
+// "UserSettings_<environment target>.dat" when built and writes it on Save. Only the offline switch is
+// stored; a missing or unreadable file gives a new record.
+
+#include <memory>
+#include <string>
+
+#include "data/caches/UserSettingsData.h"
+#include "foundation/util/Reflection.h"
+
+namespace zarvo {
+class IZarvoLog;
+}
+namespace skyrend::data {
+class IStorageService;
+class BuildSettings;
+}  // namespace skyrend::data
+
+namespace skyrend::app {
+
+class UserSettingsFile final : public data::UserSettingsData {
+public:
+    UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<data::IStorageService> storage,
+                     std::shared_ptr<data::BuildSettings> buildSettings);
+
+    static std::string FileName(const data::BuildSettings* buildSettings);
+
+    void Save() override;
+
+    static void Describe(zarvo::TypeBuilder<UserSettingsFile>& t);
+
+private:
+    std::shared_ptr<zarvo::IZarvoLog> _logger;
+    std::shared_ptr<data::IStorageService> _storage;
+    std::string _fileName;
+};
+
+}  // namespace skyrend::app

@@ -1,0 +1,38 @@
+#pragma once
+// Project context: the menu framework's signals, the start-screen and home contexts and the scene loader
+// (non-lazy, also as vireo::ISceneLoader), with the loader's links to the client game service and to
+// telemetry when nothing else binds them.
+
+#include <memory>
+#include <string>
+
+#include "app/scenes/SceneLoader.h"
+#include "foundation/di/Installers.h"
+
+namespace zarvo {
+class IZarvoLog;
+}
+
+namespace skyrend::app {
+
+// The scene events written to the log until a telemetry backend exists.
+class LoggingSceneTelemetry final : public ISceneTelemetry {
+public:
+    std::shared_ptr<zarvo::IZarvoLog> Logger;  // injected
+
+    void StartSceneLoad(const std::string& from, const std::string& to) override;
+    void CompleteSceneLoad(const std::string& from, const std::string& to, std::int32_t ms) override;
+
+    static void Describe(zarvo::TypeBuilder<LoggingSceneTelemetry>& t) {
+        t.Name("Skyrend.LoggingSceneTelemetry")
+            .Base<ISceneTelemetry>()
+            .Inject("Logger", &LoggingSceneTelemetry::Logger);
+    }
+};
+
+class SceneLoaderInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::app

@@ -1,0 +1,209 @@
+// The project-wide installers: their order, the one-time API choice and the build settings' fallback.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/GameSettings.h"
+#include "app/content/VisualDataService.h"
+#include "app/scenes/SceneLoader.h"
+#include "data/caches/UserSettingsData.h"
+#include "data/settings/BuildSettings.h"
+#include "data/webservices/APIService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/OfflineAPIService.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "foundation/di/Container.h"
+#include "foundation/di/ProjectContext.h"
+#include "netcode/service/VireoSignals.h"
+#include "skyrend/composition/Composition.h"
+#include "skyrend/composition/MessageBoxOverlay.h"
+#include "skyrend/composition/ProjectInstallers.h"
+#include "skyrend/composition/UserSettingsFile.h"
+#include "support/EngineTestSupport.h"
+
+namespace skyrend::app::test {
+namespace {
+
+using engine::test::ScopedEnv;
+using engine::test::TempDir;
+
+// A content folder holding only the build settings (or none) and a data folder for the user settings.
+class CompositionRig : public ::testing::Test {
+protected:
+    void WriteBuildSettings(bool demo) {
+        nlohmann::json build;
+        std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "BuildSettings.json") >>
+            build;
+        build["FeatureSettings"]["DemoMode"] = demo;
+        content.Write("Settings/BuildSettings.json", build.dump());
+    }
+    void WriteOfflineSetting(bool offline) {
+        data.Write(std::filesystem::path("AppData") /
+                       UserSettingsFile::FileName(data::BuildSettings::FromJson(ShippedBuild()).get()),
+                   nlohmann::json{{"OfflineMode", offline}}.dump());
+    }
+    static nlohmann::json ShippedBuild() {
+        nlohmann::json build;
+        std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "BuildSettings.json") >>
+            build;
+        return build;
+    }
+    // Runs the named installers in order on one object, as a context does.
+    void Install(const std::vector<std::string>& names) {
+        auto& object = engine::GameObject::Create("Installers");
+        for (const std::string& name : names) {
+            ProjectInstallerTable().at(name)(object).InstallBindings(container);
+        }
+    }
+
+    ~CompositionRig() override { container.Dispose(); }
+
+    TempDir content;
+    TempDir data;
+    ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", content.Path().string()};
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::LogCapture console;
+    engine::Engine engine;
+    zarvo::Container container;
+};
+
+// Takes the API service through its constructor, as the web-service clients do.
+struct APIConsumer {
+    explicit APIConsumer(std::shared_ptr<data::IAPIService> service) : api(std::move(service)) {}
+    std::shared_ptr<data::IAPIService> api;
+    static void Describe(zarvo::TypeBuilder<APIConsumer>& t) {
+        t.Name("Test.APIConsumer").Constructor<std::shared_ptr<data::IAPIService>>();
+    }
+};
+
+struct APIChoice {
+    const char* name;
+    bool demo;
+    bool offlineSetting;
+    bool storageBeforeSettings;
+    bool offlineService;
+};
+
+class APIChoiceTest : public CompositionRig, public ::testing::WithParamInterface<APIChoice> {};
+
+TEST_P(APIChoiceTest, TheAPIServiceIsChosenOnceFromTheBuildAndTheStoredSetting) {
+    const APIChoice& c = GetParam();
+    WriteBuildSettings(c.demo);
+    WriteOfflineSetting(c.offlineSetting);
+    if (c.storageBeforeSettings) {
+        Install({"ApplicationStateInstaller", "LoggerInstaller", "StorageInstaller", "SettingsInstaller"});
+    } else {
+        Install({"ApplicationStateInstaller", "LoggerInstaller", "SettingsInstaller", "StorageInstaller"});
+    }
+    const auto api = container.Build<data::IAPIService>();
+    EXPECT_EQ(dynamic_cast<data::OfflineAPIService*>(api.get()) != nullptr, c.offlineService);
+    EXPECT_EQ(dynamic_cast<data::APIService*>(api.get()) != nullptr, !c.offlineService);
+    // Every consumer is handed that one service, and a reload keeps it.
+    container.Bind<APIConsumer>().AsTransient<APIConsumer>();
+    EXPECT_EQ(container.Build<APIConsumer>()->api, api);
+    EXPECT_EQ(container.Build<APIConsumer>()->api, api);
+    const long held = api.use_count();
+    container.Build<data::ClientAPIService>();
+    EXPECT_GT(api.use_count(), held);  // the client holds this very service
+    container.Build<vireo::ApplicationReloadSignal>()->Fire();
+    EXPECT_EQ(container.Build<data::IAPIService>(), api);
+}
+
+INSTANTIATE_TEST_SUITE_P(Composition, APIChoiceTest,
+                         ::testing::Values(APIChoice{"Online", false, false, true, false},
+                                           APIChoice{"DemoBuild", true, false, true, true},
+                                           APIChoice{"OfflineSetting", false, true, true, true},
+                                           // Without the storage the record cannot read the stored setting.
+                                           APIChoice{"StorageTooLate", false, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CompositionRig, MissingBuildSettingsBindInvalidSettingsAndShowTheDeveloperBox) {
+    ASSERT_NO_THROW(
+        Install({"ApplicationStateInstaller", "LoggerInstaller", "StorageInstaller", "SettingsInstaller"}));
+    const auto build = container.Build<data::BuildSettings>();
+    EXPECT_TRUE(build->Invalid());
+    EXPECT_TRUE(container.Get<data::APISettings>());
+    EXPECT_TRUE(console.Contains(engine::LogType::Error,
+                                 "Build settings could not be found.  Publish build settings."));
+    const auto box = std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<data::IMessageBox>());
+    ASSERT_TRUE(box && box->Current());
+    EXPECT_EQ(box->Current()->Title, "Build settings missing");
+    EXPECT_EQ(box->Current()->Text, SettingsInstaller::InvalidSettingsText);
+    EXPECT_TRUE(container.Build<data::IAPIService>());
+}
+
+TEST_F(CompositionRig, AReloadFiredUnderEitherNameReachesBothLayers) {
+    Install({"ApplicationStateInstaller"});
+    struct Counter {
+        int count = 0;
+        void On() { ++count; }
+    } vireoSide, dataSide;
+    container.Build<vireo::ApplicationReloadSignal>()->Register(&vireoSide, &Counter::On);
+    container.Build<data::ApplicationReloadSignal>()->Register(&dataSide, &Counter::On);
+    container.Build<data::ApplicationReloadSignal>()->Fire();
+    container.Build<vireo::ApplicationReloadSignal>()->Fire();
+    EXPECT_EQ(vireoSide.count, 2);
+    EXPECT_EQ(dataSide.count, 2);
+}
+
+TEST(CompositionOrder, TheShippedProjectContextInstallsTheLoggerAndStorageBeforeTheSettings) {
+    std::ifstream file(std::filesystem::path(SKYREND_CONTENT_DIR) / "Context" / "ProjectContext.json");
+    const auto names = nlohmann::json::parse(file).at("installers").get<std::vector<std::string>>();
+    const auto at = [&](const std::string& name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
+    for (const std::string& name : names) EXPECT_TRUE(ProjectInstallerTable().contains(name)) << name;
+    EXPECT_LT(at("LoggerInstaller"), at("SettingsInstaller"));
+    EXPECT_LT(at("StorageInstaller"), at("SettingsInstaller"));
+    EXPECT_LT(at("ApplicationStateInstaller"), at("SettingsInstaller"));  // the box the settings may show
+}
+
+TEST(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoader) {
+    TempDir data;
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::Engine engine;
+    RegisterComposition();
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto loader = project.Get<SceneLoader>();
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(project.Build<vireo::ISceneLoader>().get(), loader.get());
+    EXPECT_FALSE(project.Build<data::BuildSettings>()->Invalid());
+    EXPECT_TRUE(dynamic_cast<data::OfflineAPIService*>(project.Build<data::IAPIService>().get()));
+    EXPECT_TRUE(project.Get<GameSettings>());
+    EXPECT_TRUE(project.Get<IVisualDataService>());
+    // The offline start began from the shipped static data and arenas.
+    EXPECT_TRUE(project.Build<data::IDataService>()->GetMap(3));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "AppData" / "Arena" / "Skyline.dat"));
+}
+
+TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
+    Install({"ApplicationStateInstaller", "LoggerInstaller"});
+    const auto box = container.Build<MessageBoxOverlay>();
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<IConfirmMessageBox>()), box);
+    int restarts = 0;
+    bool openWhileRunning = true;
+    container.Build<IConfirmMessageBox>()->Show("Download error", "We are unable to retrieve assets.",
+                                                "Restart", [&] {
+                                                    ++restarts;
+                                                    openWhileRunning = box->Current().has_value();
+                                                });
+    ASSERT_TRUE(box->Current());
+    EXPECT_EQ(box->Current()->Title, "Download error");
+    box->Confirm();
+    box->Confirm();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(openWhileRunning);
+    EXPECT_FALSE(box->Current());
+}
+
+}  // namespace
+}  // namespace skyrend::app::test
