@@ -120,6 +120,8 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The component's own Start stays as it is; this one begins a fountain.
+    using zarvo::MonoPoolable::Start;
     void Start(engine::Vector3 sourcePosition, int amount, ParticleType particleType, bool stopOnMenuChange);
     void UpdateParticle(int index, engine::Particle& particle, CustomParticleData& data,
                         engine::Vector3 origin, engine::Vector3 target, float deltaTime);

@@ -386,8 +386,19 @@ engine::Routine BootLoader::LoadArenas() {
             online::ArenaCache::ClearPlaygroundArenas(*_d.DataService);
         }
         _hasMaps = _d.ArenaCache->LoadArenas(*_d.DataService, *_d.StorageService);
+        const std::shared_ptr<const game::ArenaCache> stored = _d.ArenaCache->Cache();
         if (_hasMaps) {
             if (_d.Logger) _d.Logger->Log("Maps loaded from local cache", {});
+        } else if (OfflineMode()) {
+            // Offline there is no content server to download from: the stored (shipped) arenas are the ones
+            // that can be played, and the boot goes on with them.
+            const std::size_t count = stored ? stored->size() : 0;
+            _hasMaps = count > 0;
+            if (_d.Logger) {
+                _d.Logger->LogWarning(
+                    "Offline: {0} of {1} maps have a stored arena; only those can be played",
+                    {std::to_string(count), std::to_string(maps->size())});
+            }
         } else {
             if (_d.Logger)
                 _d.Logger->Log("Maps invalid or not found in local storage. Downloading Maps...", {});
@@ -671,6 +682,9 @@ double BootLoader::Now() const {
 }
 
 bool BootLoader::OfflineMode() const {
+    // A demo build runs on the offline backend whatever the user chose, as the API choice does.
+    if (_d.BuildSettings && _d.BuildSettings->FeatureSettings && _d.BuildSettings->FeatureSettings->DemoMode)
+        return true;
     return _d.UserSettings && _d.UserSettings->OfflineMode;
 }
 

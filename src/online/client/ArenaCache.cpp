@@ -139,10 +139,10 @@ bool ArenaCache::LoadArenas(const data::IDataService& dataService, data::IStorag
         }
         std::optional<std::vector<std::uint8_t>> bytes;
         if (!storageService.ReadBytes(bytes, data::LocationDirectory::AppData, *name).IsSuccess() || !bytes) {
-            // Missing files are downloaded again by the caller; what was read so far stays usable (none
-            // after a parse failure).
-            Replace(std::move(cache));
-            return false;
+            // Missing files are downloaded again by the caller; every arena that reads stays usable (none
+            // after a parse failure), so offline play keeps the stored ones.
+            result = false;
+            continue;
         }
         try {
             std::shared_ptr<game::IArena> arena = Parse(*bytes);

@@ -92,7 +92,7 @@ TEST_F(ArenaCacheTest, AnArenaFolderThatLeadsElsewhereIsRefused) {
     EXPECT_TRUE(log->Contains("would leave the arena folder"));
 }
 
-TEST_F(ArenaCacheTest, ACorruptFileLeavesNoArenaOfThatLoadAndAMissingOneKeepsWhatWasRead) {
+TEST_F(ArenaCacheTest, ACorruptFileLeavesNoArenaOfThatLoadAndAMissingOneKeepsEveryOtherArena) {
     UseMaps({{3, "Skyline"}, {4, "Broken"}, {9, "Stadium"}});
     Store("Skyline", ShippedArena("Skyline"));
     Store("Broken", "not an arena");
@@ -102,10 +102,12 @@ TEST_F(ArenaCacheTest, ACorruptFileLeavesNoArenaOfThatLoadAndAMissingOneKeepsWha
     EXPECT_TRUE(cache.Cache()->empty());
     EXPECT_TRUE(log->Contains("Could not parse scene Broken: "));
 
+    // A missing file fails the load, and the arenas before and after it stay usable.
     UseMaps({{3, "Skyline"}, {5, "Missing"}, {9, "Stadium"}});
     EXPECT_FALSE(cache.LoadArenas(*data, storage));
-    EXPECT_EQ(cache.Cache()->size(), 1u);
+    EXPECT_EQ(cache.Cache()->size(), 2u);
     EXPECT_TRUE(cache.Cache()->count(3));
+    EXPECT_TRUE(cache.Cache()->count(9));
 }
 
 TEST_F(ArenaCacheTest, AReloadReplacesTheMapWhileReadersKeepTheOneTheyHold) {
