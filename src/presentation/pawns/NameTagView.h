@@ -1,0 +1,71 @@
+#pragma once
+// The scene-level controller of the name tags: recolours every pawn and robot once the local player's team
+// is known (the local pawn is created) and again when the local player becomes a spectator (team None, so
+// Team1 counts as the local side).
+
+#include <memory>
+#include <span>
+
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "game/core/GameTeam.h"
+#include "online/client/GameSignals.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace zarvo {
+class IZarvoLog;
+}
+namespace skyrend::data {
+class IDataService;
+}
+
+namespace skyrend::presentation {
+
+// An actor facade other than the pawn's that colours its view by team (the robot facade).
+class ITeamColoredFacade {
+public:
+    virtual ~ITeamColoredFacade() = default;
+    virtual game::GameTeam Team() const = 0;
+    virtual void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) = 0;
+};
+
+// The facades a recolour reaches; the client game service answers it in the application.
+class IAliasFacades {
+public:
+    virtual ~IAliasFacades() = default;
+    virtual std::span<const online::FacadeEntry> PawnFacades() const = 0;
+    virtual std::span<const online::FacadeEntry> RobotFacades() const = 0;
+};
+
+class ClientServiceAliasFacades final : public IAliasFacades {
+public:
+    explicit ClientServiceAliasFacades(std::shared_ptr<online::SkyrendClientService> service)
+        : _service(std::move(service)) {}
+    std::span<const online::FacadeEntry> PawnFacades() const override { return _service->PawnFacades(); }
+    std::span<const online::FacadeEntry> RobotFacades() const override { return _service->RobotFacades(); }
+
+private:
+    std::shared_ptr<online::SkyrendClientService> _service;
+};
+
+class AliasView final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    // ---- injected (any may be absent) ----
+    std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreated;
+    std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGrantedSignal;
+    std::shared_ptr<IAliasFacades> SkyrendClientService;
+    std::shared_ptr<const data::IDataService> DataService;
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+
+    void Initialize() override;
+    void Dispose() override;
+
+    // Every pawn facade, then every robot facade, recoloured against `localPlayerTeam`.
+    void UpdateTeamColors(game::GameTeam localPlayerTeam);
+
+private:
+    void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
+    void OnSpectateGranted();
+};
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioEvent.h"
+#include "app/content/VisualDataRecords.h"
+#include "game/entities/PlayerEntity.h"
+#include "presentation/world/PickupService.h"
+#include "presentation/world/PickupVisualController.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using game::SpawnItemType;
+using Trace = std::vector<std::string>;
+
+class RecordingSounds final : public IPickupSoundPlayer {
+public:
+    Trace Played;
+    void Play(const app::AudioEvent* audioEvent, engine::Vector3 at, bool isLocalPlayerOutput) override {
+        Played.push_back(audioEvent->_name + " at " + std::to_string(int(at.x)) + "," +
+                         std::to_string(int(at.y)) + "," + std::to_string(int(at.z)) +
+                         (isLocalPlayerOutput ? " local" : ""));
+    }
+};
+
+// The health pickup's record with its four sounds; no other pickup has one.
+class HealthRecord final : public IPickupVisuals {
+public:
+    const app::PickupVisualData* GetPickup(SpawnItemType type) const override {
+        return type == SpawnItemType::Health ? &_record : nullptr;
+    }
+    void LoadPickup(SpawnItemType, PreviewLoaded) override {}
+    bool LoadWeaponInGame(std::int32_t, ModelLoaded) override { return false; }
+    void ReleaseWeaponInGame(std::int32_t, engine::GameObject*) override {}
+
+private:
+    app::PickupVisualData _record = app::ParseVisualRecord<app::PickupVisualData>(
+        R"({"_pickUpType": 0, "_name": "Health", "_pickupSpawned": {"_name": "spawned"},
+            "_pickupDropped": {"_name": "dropped"}, "_pickupGrabbed": {"_name": "grabbed"},
+            "_pickupDespawned": {"_name": "despawned"}})");
+};
+
+class PickupServiceTest : public ::testing::Test {
+protected:
+    std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
+    std::shared_ptr<online::PickupDespawnedSignal> _despawned =
+        std::make_shared<online::PickupDespawnedSignal>();
+    std::shared_ptr<online::PickupSpawnedSignal> _spawned = std::make_shared<online::PickupSpawnedSignal>();
+    std::shared_ptr<RecordingSounds> _sounds = std::make_shared<RecordingSounds>();
+    game::PlayerEntity _player;
+};
+
+TEST_F(PickupServiceTest, SoundsFollowWhoTookThePickup) {
+    PickupService service(_log, _despawned, _spawned, _sounds, std::make_shared<HealthRecord>());
+    const struct {
+        const char* name;
+        std::function<void()> fire;
+        Trace played;
+    } cases[] = {
+        {"a fresh pickup",
+         [&] {
+             _spawned->Fire(SpawnItemType::Health, {3.0f, 4.0f}, false);
+         },
+         {"spawned at 3,4,0"}},
+        {"a dropped pickup",
+         [&] {
+             _spawned->Fire(SpawnItemType::Health, {3.0f, 4.0f}, true);
+         },
+         {"dropped at 3,4,0"}},
+        {"taken by the local player",
+         [&] {
+             _despawned->Fire({&_player, SpawnItemType::Health, true, {5.0f, 6.0f}, 0});
+         },
+         {"grabbed at 5,6,0 local"}},
+        {"taken by another player",
+         [&] {
+             _despawned->Fire({&_player, SpawnItemType::Health, false, {5.0f, 6.0f}, 0});
+         },
+         {}},
+        {"expired",
+         [&] {
+             _despawned->Fire({nullptr, SpawnItemType::Health, false, {7.0f, 8.0f}, 0});
+         },
+         {"despawned at 7,8,0"}},
+        {"expired near the local player",
+         [&] {
+             _despawned->Fire({nullptr, SpawnItemType::Health, true, {7.0f, 8.0f}, 0});
+         },
+         {"despawned at 7,8,0 local"}},
+        {"a pickup without a record",
+         [&] {
+             _spawned->Fire(SpawnItemType::Shields, {0.0f, 0.0f}, false);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        _sounds->Played.clear();
+        c.fire();
+        EXPECT_EQ(_sounds->Played, c.played) << c.name;
+    }
+
+    service.Dispose();
+    _sounds->Played.clear();
+    _spawned->Fire(SpawnItemType::Health, {3.0f, 4.0f}, false);
+    _despawned->Fire({nullptr, SpawnItemType::Health, false, {7.0f, 8.0f}, 0});
+    EXPECT_TRUE(_sounds->Played.empty()) << "no longer listening";
+}
+
+TEST_F(PickupServiceTest, MissingCollaboratorsAreReported) {
+    PickupService service(_log, nullptr, nullptr, nullptr, std::make_shared<HealthRecord>());
+    EXPECT_EQ(_log->Texts(), (Trace{"Pickup signal not found!", "Pickup spawned signal not found!",
+                                    "Audio service not found!"}));
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test

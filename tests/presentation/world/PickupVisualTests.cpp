@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Prefab.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "foundation/logging/GlobalLogger.h"
+#include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/PickupVisualController.h"
+#include "presentation/world/PickupVisualService.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using game::SpawnItemType;
+using Trace = std::vector<std::string>;
+
+bool Logged(const skyrend::test::RecordingLog& log, const std::string& text) {
+    const std::vector<std::string> texts = log.Texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// Pickup content that answers when the test says so, recording every load and release.
+class RecordingVisuals final : public IPickupVisuals {
+public:
+    Trace Calls;
+    std::vector<std::pair<SpawnItemType, PreviewLoaded>> Previews;
+    std::vector<ModelLoaded> Models;
+
+    const app::PickupVisualData* GetPickup(SpawnItemType) const override { return nullptr; }
+    void LoadPickup(SpawnItemType type, PreviewLoaded loaded) override {
+        Calls.push_back("load preview " + std::to_string(int(type)));
+        Previews.emplace_back(type, std::move(loaded));
+    }
+    bool LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) override {
+        if (visualID == UnknownWeapon) return false;
+        Calls.push_back("load weapon " + std::to_string(visualID));
+        Models.push_back(std::move(loaded));
+        return true;
+    }
+    void ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) override {
+        Calls.push_back("release weapon " + std::to_string(visualID));
+        if (engine::IsAlive(model)) engine::Object::Destroy(*model);
+    }
+
+    // Completes the oldest model load still waiting, with a fresh model or none.
+    engine::GameObject* DeliverModel(bool withModel = true) {
+        ModelLoaded loaded = std::move(Models.front());
+        Models.erase(Models.begin());
+        engine::GameObject* model = withModel ? &engine::GameObject::Create("Weapon") : nullptr;
+        loaded(model);
+        return model;
+    }
+
+    static constexpr std::int32_t UnknownWeapon = 99;
+};
+
+// A pickup visual as its template builds it, under a facade object.
+struct PickupParts {
+    engine::GameObject* Facade = nullptr;
+    PickupVisualController* Visual = nullptr;
+    engine::GameObject* Model = nullptr;
+    engine::GameObject* SpawnParticles = nullptr;
+    engine::GameObject* DespawnParticles = nullptr;
+    engine::GameObject* Slot = nullptr;
+};
+
+class PickupVisualTest : public ::testing::Test {
+protected:
+    static constexpr float Step = 0.25f;
+
+    void SetUp() override { zarvo::GlobalLogger::Set(_log.get()); }
+    void TearDown() override { zarvo::GlobalLogger::ClearIfCurrent(_log.get()); }
+
+    PickupParts MakePickup() {
+        PickupParts parts;
+        parts.Facade = &engine::GameObject::Create("PickupFacade");
+        const engine::Prefab prefab("PickupVisual", [&parts](engine::GameObject& root) {
+            auto child = [&root](const char* name) {
+                engine::GameObject& object = engine::GameObject::Create(name);
+                object.GetTransform().SetParent(&root.GetTransform(), false);
+                return &object;
+            };
+            parts.Model = child("Model");
+            parts.SpawnParticles = child("Spawn");
+            parts.DespawnParticles = child("Despawn");
+            parts.Slot = child("Slot");
+            engine::GameObject* glow = child("Glow");
+            parts.Visual = &root.AddComponent<PickupVisualController>();
+            parts.Visual->_pickupActive = parts.Model;
+            parts.Visual->_spawnParticles = &parts.SpawnParticles->AddComponent<engine::ParticleSystem>();
+            parts.Visual->_despawnParticles = &parts.DespawnParticles->AddComponent<engine::ParticleSystem>();
+            parts.Visual->_glowEffect = &glow->AddComponent<engine::ParticleSystem>();
+            parts.Visual->_weaponSlot = parts.Slot;
+        });
+        engine::Object::Instantiate(prefab, &parts.Facade->GetTransform());
+        return parts;
+    }
+
+    void Advance(float seconds) {
+        for (float t = 0.0f; t < seconds; t += Step) _engine.Frame(Step);
+    }
+
+    TrailFixture _engine;
+    std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
+    std::shared_ptr<RecordingVisuals> _visuals = std::make_shared<RecordingVisuals>();
+};
+
+TEST_F(PickupVisualTest, AFreshPickupShowsItsModelAfterTheSpawnParticlesADroppedOneAtOnce) {
+    PickupParts fresh = MakePickup();
+    PickupParts dropped = MakePickup();
+    fresh.Visual->PlaySpawnEffect(false);
+    dropped.Visual->PlaySpawnEffect(true);
+    EXPECT_FALSE(fresh.Model->ActiveSelf());
+    EXPECT_TRUE(fresh.SpawnParticles->ActiveSelf());
+    EXPECT_TRUE(fresh.Visual->WaitingToSpawn());
+    EXPECT_TRUE(dropped.Model->ActiveSelf());
+    EXPECT_FALSE(dropped.SpawnParticles->ActiveSelf());
+    EXPECT_FALSE(dropped.Visual->WaitingToSpawn());
+
+    Advance(0.75f);
+    EXPECT_FALSE(fresh.Model->ActiveSelf()) << "0.75 s of the 1 s spawn delay";
+    Advance(0.25f);
+    EXPECT_TRUE(fresh.Model->ActiveSelf());
+    EXPECT_FALSE(fresh.Visual->WaitingToSpawn());
+}
+
+TEST_F(PickupVisualTest, TheDespawnEffectOutlivesTheFacadeAndGivesTheWeaponModelBack) {
+    PickupParts pickup = MakePickup();
+    pickup.Visual->PlaySpawnEffect(true);
+    pickup.Visual->SetVisualID(SpawnItemType::Weapon, 12, _visuals, nullptr, nullptr);
+    engine::GameObject* weapon = _visuals->DeliverModel();
+    EXPECT_EQ(weapon->GetTransform().GetParent(), &pickup.Slot->GetTransform());
+    EXPECT_EQ(pickup.Visual->WeaponModel(), weapon);
+    const engine::ObjectRef<engine::GameObject> weaponRef = weapon;
+
+    pickup.Visual->PlayDespawnEffect();
+    engine::Object::Destroy(*pickup.Facade);
+    EXPECT_EQ(pickup.Visual->GetTransform().GetParent(), nullptr);
+    EXPECT_FALSE(pickup.Model->ActiveSelf());
+    EXPECT_TRUE(pickup.DespawnParticles->ActiveSelf());
+    const engine::ObjectRef<PickupVisualController> visual = pickup.Visual;
+    Advance(1.75f);
+    ASSERT_TRUE(visual) << "still playing the despawn";
+    EXPECT_EQ(_visuals->Calls, (Trace{"load weapon 12"}));
+    Advance(0.5f);
+    EXPECT_FALSE(visual);
+    EXPECT_FALSE(weaponRef) << "the model went with its visual";
+    EXPECT_EQ(_visuals->Calls, (Trace{"load weapon 12", "release weapon 12"}));
+}
+
+TEST_F(PickupVisualTest, EveryWeaponModelLoadIsPairedWithItsRelease) {
+    const struct {
+        const char* name;
+        std::function<void(PickupParts&, RecordingVisuals&, std::shared_ptr<RecordingVisuals>)> run;
+        Trace calls;
+    } cases[] = {
+        {"the visual is destroyed with its scene",
+         [](PickupParts& p, RecordingVisuals& v, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
+             v.DeliverModel();
+             engine::Object::Destroy(*p.Facade);
+         },
+         {"load weapon 5", "release weapon 5"}},
+        {"the model arrives after the visual has gone",
+         [](PickupParts& p, RecordingVisuals&, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
+             engine::Object::Destroy(*p.Facade);
+         },
+         {"load weapon 5", "release weapon 5"}},
+        {"a second weapon replaces the first",
+         [](PickupParts& p, RecordingVisuals& v, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
+             v.DeliverModel();
+             p.Visual->SetVisualID(SpawnItemType::Weapon, 6, visuals, nullptr, nullptr);
+             v.DeliverModel();
+             engine::Object::Destroy(*p.Facade);
+         },
+         {"load weapon 5", "release weapon 5", "load weapon 6", "release weapon 6"}},
+        {"the load delivers nothing",
+         [](PickupParts& p, RecordingVisuals& v, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Weapon, 5, visuals, nullptr, nullptr);
+             v.DeliverModel(false);
+             engine::Object::Destroy(*p.Facade);
+         },
+         {"load weapon 5", "release weapon 5"}},
+        {"a weapon without a visual record",
+         [](PickupParts& p, RecordingVisuals&, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Weapon, RecordingVisuals::UnknownWeapon, visuals, nullptr,
+                                   nullptr);
+             engine::Object::Destroy(*p.Facade);
+         },
+         {}},
+        {"not a weapon pickup",
+         [](PickupParts& p, RecordingVisuals&, auto visuals) {
+             p.Visual->SetVisualID(SpawnItemType::Health, 5, visuals, nullptr, nullptr);
+             engine::Object::Destroy(*p.Facade);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        auto visuals = std::make_shared<RecordingVisuals>();
+        PickupParts pickup = MakePickup();
+        c.run(pickup, *visuals, visuals);
+        _engine.Frame(Step);
+        // A model still on its way arrives now and goes straight back.
+        while (!visuals->Models.empty()) visuals->DeliverModel();
+        EXPECT_EQ(visuals->Calls, c.calls) << c.name;
+    }
+    EXPECT_TRUE(Logged(*_log, "Null asset retrieved for weapon"));
+}
+
+// ---- scheduled previews ----
+
+class PickupPreviewTest : public ::testing::Test {
+protected:
+    PickupPreviewTest() {
+        _service.PickupSpawnScheduled = _scheduled;
+        _service.PickupSpawnsCancelled = _cancelled;
+        _service.VisualDataService = _visuals;
+        _service.Logger = _log;
+        _service.Clock = [this] { return _now; };
+        _service.Initialize();
+    }
+    ~PickupPreviewTest() override { _service.Dispose(); }
+
+    std::vector<ScheduledPickupObject*> Active(SpawnItemType type) const {
+        std::vector<ScheduledPickupObject*> active;
+        const auto& depot = _service.Depot().Depot();
+        const auto it = depot.find(static_cast<std::int32_t>(type));
+        if (it == depot.end()) return active;
+        for (ScheduledPickupObject* preview : it->second->Objects())
+            if (preview != nullptr && preview->Active()) active.push_back(preview);
+        return active;
+    }
+    int PoolSize(SpawnItemType type) const {
+        const auto& depot = _service.Depot().Depot();
+        const auto it = depot.find(static_cast<std::int32_t>(type));
+        return it == depot.end() ? 0 : it->second->Available();
+    }
+    static float Wipe(const ScheduledPickupObject& preview) {
+        engine::MaterialPropertyBlock block;
+        preview._previewRenderer->GetPropertyBlock(block);
+        return engine::AsFloat(block.Sheet().Find("_Wipe")).value_or(NAN);
+    }
+    // Answers the oldest template load; a load not yet fully in stays waiting for its final call.
+    void Deliver(bool fullyLoaded, const engine::Prefab* preview) {
+        IPickupVisuals::PreviewLoaded loaded = _visuals->Previews.front().second;
+        if (fullyLoaded) _visuals->Previews.erase(_visuals->Previews.begin());
+        loaded(preview, fullyLoaded);
+    }
+
+    TrailFixture _engine;
+    double _now = 100.0;
+    const engine::Prefab _preview{"HealthPreview", [](engine::GameObject& root) {
+                                      auto& preview = root.AddComponent<ScheduledPickupObject>();
+                                      preview._previewRenderer = &root.AddComponent<engine::SpriteRenderer>();
+                                  }};
+    std::shared_ptr<online::PickupSpawnScheduledSignal> _scheduled =
+        std::make_shared<online::PickupSpawnScheduledSignal>();
+    std::shared_ptr<online::PickupSpawnsCancelledSignal> _cancelled =
+        std::make_shared<online::PickupSpawnsCancelledSignal>();
+    std::shared_ptr<RecordingVisuals> _visuals = std::make_shared<RecordingVisuals>();
+    std::shared_ptr<skyrend::test::RecordingLog> _log = std::make_shared<skyrend::test::RecordingLog>();
+    PickupVisualService _service;
+};
+
+TEST_F(PickupPreviewTest, TheFirstScheduleLoadsTheTemplateLaterOnesComeFromThePool) {
+    _scheduled->Fire(SpawnItemType::Health, {4.0f, 6.0f}, 100.0, 110.0);
+    EXPECT_EQ(_visuals->Calls, (Trace{"load preview 0"}));
+    EXPECT_TRUE(Active(SpawnItemType::Health).empty()) << "nothing until the template is in";
+
+    Deliver(false, &_preview);
+    EXPECT_TRUE(Active(SpawnItemType::Health).empty()) << "waits for the fully loaded call";
+    Deliver(true, &_preview);
+    ASSERT_EQ(Active(SpawnItemType::Health).size(), 1u);
+    EXPECT_EQ(PoolSize(SpawnItemType::Health), 2);
+    const engine::Vector3 at = Active(SpawnItemType::Health)[0]->GetTransform().GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 4.0f);
+    EXPECT_FLOAT_EQ(at.y, 6.0f);
+    EXPECT_FLOAT_EQ(at.z, 0.0f);
+
+    _scheduled->Fire(SpawnItemType::Health, {1.0f, 1.0f}, 100.0, 110.0);
+    EXPECT_EQ(Active(SpawnItemType::Health).size(), 2u);
+    EXPECT_EQ(PoolSize(SpawnItemType::Health), 2);
+    _scheduled->Fire(SpawnItemType::Health, {2.0f, 2.0f}, 100.0, 110.0);
+    EXPECT_EQ(Active(SpawnItemType::Health).size(), 3u);
+    EXPECT_EQ(PoolSize(SpawnItemType::Health), 3) << "a third preview enlarges the pool";
+    EXPECT_EQ(_visuals->Calls, (Trace{"load preview 0"})) << "the template is loaded once";
+
+    _scheduled->Fire(SpawnItemType::Shields, {0.0f, 0.0f}, 100.0, 110.0);
+    Deliver(true, nullptr);
+    EXPECT_TRUE(Logged(*_log, "Trying to load pickup with null asset: Shields"));
+    EXPECT_TRUE(Active(SpawnItemType::Shields).empty());
+}
+
+TEST_F(PickupPreviewTest, TheWipeRunsDownToTheSpawnAndThePreviewGoesBack) {
+    _scheduled->Fire(SpawnItemType::FuelCell, {0.0f, 0.0f}, 100.0, 104.0);
+    Deliver(true, &_preview);
+    ScheduledPickupObject* preview = Active(SpawnItemType::FuelCell).at(0);
+    const struct {
+        double now;
+        float wipe;
+        bool active;
+    } moments[] = {{100.0, 1.1f, true}, {102.0, 0.6f, true}, {103.0, 0.35f, true}, {104.0, 0.1f, false}};
+    for (const auto& m : moments) {
+        _now = m.now;
+        _engine.Frame();
+        EXPECT_NEAR(Wipe(*preview), m.wipe, 1e-5) << "at " << m.now;
+        EXPECT_EQ(preview->Active(), m.active) << "at " << m.now;
+    }
+    EXPECT_FALSE(preview->GetGameObject().ActiveSelf());
+
+    // A schedule without length is due at once instead of dividing by zero.
+    _scheduled->Fire(SpawnItemType::FuelCell, {0.0f, 0.0f}, 104.0, 104.0);
+    _engine.Frame();
+    EXPECT_TRUE(Active(SpawnItemType::FuelCell).empty());
+    EXPECT_FLOAT_EQ(Wipe(*preview), 0.1f);
+}
+
+TEST_F(PickupPreviewTest, ANewScheduleListReleasesEveryPreview) {
+    _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
+    Deliver(true, &_preview);
+    _scheduled->Fire(SpawnItemType::Health, {1.0f, 0.0f}, 100.0, 110.0);
+    _scheduled->Fire(SpawnItemType::Weapon, {2.0f, 0.0f}, 100.0, 110.0);
+    Deliver(true, &_preview);
+    ASSERT_EQ(Active(SpawnItemType::Health).size() + Active(SpawnItemType::Weapon).size(), 3u);
+
+    _cancelled->Fire();
+    EXPECT_TRUE(Active(SpawnItemType::Health).empty());
+    EXPECT_TRUE(Active(SpawnItemType::Weapon).empty());
+
+    _scheduled->Fire(SpawnItemType::Health, {3.0f, 0.0f}, 110.0, 120.0);
+    EXPECT_EQ(Active(SpawnItemType::Health).size(), 1u) << "the pool serves the next list";
+}
+
+TEST_F(PickupPreviewTest, ATemplateArrivingAfterTheServiceWentIsIgnored) {
+    _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
+    _service.Dispose();
+    Deliver(true, &_preview);
+    EXPECT_TRUE(_service.Depot().Depot().empty());
+    _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
+    EXPECT_EQ(_visuals->Calls.size(), 1u) << "no longer listening";
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
