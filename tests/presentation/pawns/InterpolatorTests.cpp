@@ -81,6 +81,7 @@ TEST_F(InterpolatorTest, PausedGameTimeDoesNotStopTheGlide) {
     Advance(Step / 2.0f);
     ASSERT_EQ(engine::Time::ScaledTime(), gameTime);
     EXPECT_NEAR(interpolator.Interpolate().Value, 15.0f, 1e-2f);
+    engine::Time::SetTimeScale(1.0f);  // the frame clock is the process's: later tests expect running time
 }
 
 }  // namespace
