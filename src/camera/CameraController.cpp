@@ -13,6 +13,10 @@ namespace {
 constexpr float DegToRad = 0.017453292f;
 constexpr float RadToDeg = 57.29578f;
 constexpr float SpectateZoomFactor = 1.1f;
+constexpr float SpectateFadeDuration = 0.5f;
+constexpr float SpectateZoomDuration = 1.0f;
+constexpr float SpectateRespawnDelay = 0.2f;
+constexpr float SpectateRespawnBlend = 1.0f;
 constexpr float RoundStartZoomDuration = 2.0f;
 // Below this the controller treats an enemy as sitting on the camera target (no direction, no weight).
 constexpr float OverlapEpsilon = 1e-6f;
@@ -75,6 +79,7 @@ CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::Ga
 
 CameraController::~CameraController() {
     StopFollowKiller();
+    ReleaseSpectated();
     SubscribeLocal(false);
     Listen(_signals.LocalPawnCreated, false,
            online::LocalPawnCreatedSignal::ListenerType(this, &CameraController::OnLocalPlayerCreated));
@@ -255,6 +260,7 @@ void CameraController::Enter(CameraState state, bool spectateRequested) {
             break;
         }
         case CameraState::FollowPlayer:
+            ReleaseSpectated();
             if (_localPlayer != nullptr) {
                 _rig.Reset(true, true, true);
                 _rig.Zoom(_playerZoomLevel, 0.0f, CameraEase::InOut);
@@ -320,8 +326,55 @@ bool CameraController::ReplaySpectating() const {
 
 void CameraController::ForgetPawn(const ICameraPawn& pawn) {
     _rig.RemoveTarget(pawn, 0.0f);
+    if (_spectated == &pawn) ReleaseSpectated();
     if (_killer == &pawn) StopFollowKiller();
     if (_localPlayer == &pawn) OnLocalPlayerDestroyed();
+}
+
+// ---- spectating ----
+
+void CameraController::ReleaseSpectated() {
+    if (_spectated != nullptr) {
+        _spectated->Died().Remove(_spectatedDiedToken);
+        _spectated->Respawned().Remove(_spectatedRespawnedToken);
+    }
+    _spectatedDiedToken = _spectatedRespawnedToken = 0;
+    _spectated = nullptr;
+    _deathSpotTarget.reset();
+    _spawnTime = 0.0;
+}
+
+void CameraController::FollowSpectate(ICameraPawn& target) {
+    ChangeState(CameraState::Spectate, false);
+    _rig.RemoveAllTargets(SpectateFadeDuration);
+    if (_spectated == nullptr) {
+        _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
+    } else {
+        _rig.RemoveTarget(*_spectated, SpectateFadeDuration);
+    }
+    ReleaseSpectated();
+    _spectated = &target;
+    _spectatedDiedToken = target.Died().Add([this] { OnSpectatedDied(); });
+    _rig.AddTarget(target, 1.0f, 1.0f, SpectateFadeDuration);
+}
+
+void CameraController::OnSpectatedDied() {
+    if (_spectated == nullptr || ReplaySpectating()) return;
+    const engine::Vector2 at = _rig.LocalPosition();
+    _positionCache.Position = {at.x, at.y, _positionCache.Position.z};
+    _rig.RemoveAllTargets(0.0f);
+    _deathSpotTarget = _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+    _spectated->Died().Remove(_spectatedDiedToken);
+    _spectatedDiedToken = 0;
+    _spectatedRespawnedToken = _spectated->Respawned().Add([this] { OnSpectatedRespawned(); });
+}
+
+void CameraController::OnSpectatedRespawned() {
+    if (_spectated == nullptr || ReplaySpectating()) return;
+    _spectated->Respawned().Remove(_spectatedRespawnedToken);
+    _spectatedRespawnedToken = 0;
+    _spectatedDiedToken = _spectated->Died().Add([this] { OnSpectatedDied(); });
+    _spawnTime = (_clock ? _clock->GameTime() : 0.0) + SpectateRespawnDelay;
 }
 
 // ---- signals ----
@@ -509,6 +562,12 @@ void CameraController::LateTick() {
         _rig.AddTarget(_playerOffset, 1.0f, 1.0f, 0.0f);
     }
     UpdateTilt();
+    if (_spectated != nullptr && _spawnTime > 0.0 && _clock && _clock->GameTime() >= _spawnTime) {
+        // From the death spot back to the respawned pawn.
+        if (_deathSpotTarget) _rig.AdjustInfluence(*_deathSpotTarget, 0.0f, 0.0f, SpectateRespawnBlend);
+        _rig.AddTarget(*_spectated, 1.0f, 1.0f, SpectateRespawnBlend);
+        _spawnTime = 0.0;
+    }
     _rig.Update(dt);
 }
 

@@ -60,6 +60,7 @@ public:
     virtual engine::Event<bool>& GhostStateChanged() = 0;
     virtual engine::Event<bool>& TeleportStateChanged() = 0;
     virtual engine::Event<>& Died() = 0;
+    virtual engine::Event<>& Respawned() = 0;
 
     engine::Vector3 FollowPosition() const override { return Position(); }
 };
@@ -170,6 +171,9 @@ public:
     void UpdateArenaBounds(bool resetCamera);
     void SetCameraValues(float playerZoomScale);
     void PerformShake(engine::Vector3 position, float effectiveRadius, float intensity, int shakeIndex);
+    // Spectating: follow one pawn; its death holds the view on the spot until it respawns.
+    void FollowSpectate(ICameraPawn& target);
+    ICameraPawn* SpectatedPawn() const { return _spectated; }
     // The match dropped a pawn: nothing may follow it any more.
     void ForgetPawn(const ICameraPawn& pawn);
 
@@ -232,6 +236,9 @@ private:
     void OnTeleportStateChanged(bool teleporting);
     void OnKillerDied();
     bool ReplaySpectating() const;
+    void OnSpectatedDied();
+    void OnSpectatedRespawned();
+    void ReleaseSpectated();
 
     CameraRig& _rig;
     std::shared_ptr<const app::GameSettings> _settings;
@@ -266,6 +273,11 @@ private:
     bool _spectateAllowed = false;
     double _gunfireInfluenceEndTime = 0.0;
     float _currentCameraTilt = 0.0f;
+    ICameraPawn* _spectated = nullptr;
+    engine::EventToken _spectatedDiedToken = 0, _spectatedRespawnedToken = 0;
+    std::optional<CameraRig::TargetId> _deathSpotTarget;
+    // When to blend back to a respawned spectated pawn; 0 = nothing pending.
+    double _spawnTime = 0.0;
     engine::Vector2 _mapCenter;
     game::AABB2D _mapRect;
 };

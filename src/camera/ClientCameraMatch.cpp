@@ -9,6 +9,7 @@ PawnFacadeCameraPawn::PawnFacadeCameraPawn(PawnFacade& facade) : _facade(&facade
     _ghostToken = facade.PawnFacadeGhostStateChange.Add([this](bool ghosted) { _ghost.Invoke(ghosted); });
     _teleportToken = facade.PawnFacadeTeleportStateChange.Add([this](bool on) { _teleport.Invoke(on); });
     _diedToken = facade.PawnFacadeDied.Add([this](PawnFacade*) { _died.Invoke(); });
+    _respawnedToken = facade.PawnFacadeRespawned.Add([this](PawnFacade*) { _respawned.Invoke(); });
 }
 
 PawnFacadeCameraPawn::~PawnFacadeCameraPawn() {
@@ -16,6 +17,7 @@ PawnFacadeCameraPawn::~PawnFacadeCameraPawn() {
         facade->PawnFacadeGhostStateChange.Remove(_ghostToken);
         facade->PawnFacadeTeleportStateChange.Remove(_teleportToken);
         facade->PawnFacadeDied.Remove(_diedToken);
+        facade->PawnFacadeRespawned.Remove(_respawnedToken);
     }
 }
 

@@ -39,14 +39,15 @@ public:
     engine::Event<bool>& GhostStateChanged() override { return _ghost; }
     engine::Event<bool>& TeleportStateChanged() override { return _teleport; }
     engine::Event<>& Died() override { return _died; }
+    engine::Event<>& Respawned() override { return _respawned; }
 
 private:
     engine::ObjectRef<PawnFacade> _facade;
     const vireo::IEntityFacade* _identity;
     mutable engine::Vector3 _lastPosition;
     engine::Event<bool> _ghost, _teleport;
-    engine::Event<> _died;
-    engine::EventToken _ghostToken = 0, _teleportToken = 0, _diedToken = 0;
+    engine::Event<> _died, _respawned;
+    engine::EventToken _ghostToken = 0, _teleportToken = 0, _diedToken = 0, _respawnedToken = 0;
 };
 
 class ClientCameraMatch final : public ICameraMatch {

@@ -56,7 +56,7 @@ public:
     bool Alive = true, Ghosted = false, Aiming = false, Firing = false;
     std::optional<data::Weapon> Weapon;
     engine::Event<bool> Ghost, Teleport;
-    engine::Event<> Death;
+    engine::Event<> Death, Respawn;
 
     engine::Vector3 Position() const override { return At; }
     engine::Vector3 ServerPosition() const override { return At; }
@@ -74,6 +74,7 @@ public:
     engine::Event<bool>& GhostStateChanged() override { return Ghost; }
     engine::Event<bool>& TeleportStateChanged() override { return Teleport; }
     engine::Event<>& Died() override { return Death; }
+    engine::Event<>& Respawned() override { return Respawn; }
 
     bool SupportsEntityType(std::type_index) const override { return false; }
     void SetEntity(vireo::INetworkedEntity&) override {}
@@ -464,6 +465,40 @@ TEST(CameraControllerTest, TheSpawnCinematicEndsOnTheLivePawn) {
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), 9.0f, 0.05f);
     EXPECT_NEAR(r.rig.Size(), r.controller->PlayerZoomLevel(), 0.01f);
+}
+
+TEST(CameraControllerTest, ASpectatedPawnsDeathHoldsTheSpotUntilAFifthOfASecondAfterItsRespawn) {
+    Rig r(false);
+    r.killer.At = {10.0f, 0.0f, 0.0f};
+    r.controller->FollowSpectate(r.killer);
+    r.Run(2.0f);
+    EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
+
+    r.killer.Death.Invoke();
+    r.killer.At = {-10.0f, 0.0f, 0.0f};
+    r.Run(2.0f);
+    EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
+
+    r.killer.Respawn.Invoke();
+    r.Run(0.15f);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    r.Run(0.1f);
+    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
+    r.Run(0.5f);  // half-way through the blend
+    EXPECT_GT(r.ViewX(), -9.0f);
+    EXPECT_LT(r.ViewX(), 9.0f);
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
+
+    // Dying again holds the new spot; the first spawn of the local pawn ends the spectating.
+    r.killer.Death.Invoke();
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    r.Spawn();
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    r.killer.Respawn.Invoke();  // no longer heard
+    r.Run(0.5f);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
 }
 
 TEST(CameraControllerTest, ASecondSpectateGrantReentersFreeSpectating) {
