@@ -122,7 +122,8 @@ public:
 // A controller on a rig with recording collaborators and the match signals.
 struct Rig {
     explicit Rig(bool joined = true, float aspect = 16.0f / 9.0f,
-                 std::shared_ptr<const app::GameSettings> settings = Settings())
+                 std::shared_ptr<const app::GameSettings> settings = Settings(),
+                 CameraController::SceneValues scene = {})
         : rig(aspect) {
         match->Joined = joined;
         signals.LocalPawnCreated = std::make_shared<online::LocalPawnCreatedSignal>();
@@ -134,7 +135,6 @@ struct Rig {
         signals.LocalZombieChanged = std::make_shared<online::LocalZombieChangedSignal>();
         signals.Disconnected = std::make_shared<vireo::DisconnectedSignal>();
         signals.SpectateRequestGranted = std::make_shared<online::SpectateRequestGrantedSignal>();
-        CameraController::SceneValues scene;
         scene.ShakePresets = {
             CameraShakePreset{0.8f, {2.0f, 1.0f}, 12, 45.0f, {1.0f, 1.0f, 1.0f}, 0.1f, false}};
         rig.HorizontalFollowSmoothness = rig.VerticalFollowSmoothness = 0.05f;
@@ -499,6 +499,53 @@ TEST(CameraControllerTest, ASpectatedPawnsDeathHoldsTheSpotUntilAFifthOfASecondA
     r.killer.Respawn.Invoke();  // no longer heard
     r.Run(0.5f);
     EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+}
+
+TEST(CameraControllerTest, NarrowViewsTiltAndLiftTheMapCentreAndThePlayerOffset) {
+    struct Case {
+        float maxAtWidth;
+        float visibleWidth;
+        float tilt;
+    };
+    // Tilt 10° at most, none at a width of 40 and above, the whole tilt 20 below that.
+    for (const Case& c : {Case{20.0f, 45.0f, 0.0f}, Case{20.0f, 40.0f, 0.0f}, Case{20.0f, 30.0f, 5.0f},
+                          Case{20.0f, 15.0f, 10.0f}, Case{0.0f, 30.0f, 10.0f}, Case{0.0f, 45.0f, 0.0f}}) {
+        CameraController::SceneValues scene;
+        scene.TiltMaxDegrees = 10.0f;
+        scene.TiltMaxAtScreenWidth = c.maxAtWidth;
+        scene.TiltNoneAtScreenWidth = 40.0f;
+        Rig r(true, 16.0f / 9.0f, Settings(), scene);
+        r.local.At = {0.0f, 0.0f, 0.0f};
+        r.Spawn();
+        r.rig.Zoom(c.visibleWidth / (2.0f * 16.0f / 9.0f), 0.0f, CameraEase::InOut);
+        r.Run(Frame);
+        EXPECT_NEAR(r.controller->CameraTilt(), c.tilt, 1e-3f) << c.maxAtWidth << " " << c.visibleWidth;
+        EXPECT_NEAR(r.controller->MapCenter().y, c.tilt * 0.5f, 1e-3f);
+        EXPECT_NEAR(r.controller->PlayerOffset().FollowPosition().y, c.tilt * 0.75f, 1e-3f);
+    }
+}
+
+TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed) {
+    Rig r;
+    r.local.At = {6.0f, 2.0f, 0.0f};
+    r.killer.At = {30.0f, 0.0f, 0.0f};  // out of the enemy scan
+    r.Spawn();
+    r.Run(1.0f);
+    r.signals.LocalPawnDestroyed->Fire();
+    r.local.At = {-20.0f, 0.0f, 0.0f};
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 6.0f, 0.05f);
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    r.local.Ghost.Invoke(true);  // no longer heard
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+
+    FakePawn next{9, 1};
+    next.At = {-4.0f, 0.0f, 0.0f};
+    r.match->List.push_back(&next);
+    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&next));
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), -4.0f, 0.05f);
+    r.controller->ForgetPawn(next);
 }
 
 TEST(CameraControllerTest, ASecondSpectateGrantReentersFreeSpectating) {
