@@ -1,0 +1,646 @@
+#include "camera/CameraController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Console.h"
+#include "foundation/util/MathUtility.h"
+
+namespace skyrend::presentation {
+namespace {
+
+constexpr float DegToRad = 0.017453292f;
+constexpr float RadToDeg = 57.29578f;
+constexpr float SpectateZoomFactor = 1.1f;
+constexpr float SpectateFadeDuration = 0.5f;
+constexpr float SpectateZoomDuration = 1.0f;
+constexpr float SpectateRespawnDelay = 0.2f;
+constexpr float SpectateRespawnBlend = 1.0f;
+constexpr float RoundStartZoomDuration = 2.0f;
+// Below this the controller treats an enemy as sitting on the camera target (no direction, no weight).
+constexpr float OverlapEpsilon = 1e-6f;
+
+template <class S, class L>
+void Listen(const std::shared_ptr<S>& signal, bool add, const L& listener) {
+    if (!signal) return;
+    if (add) {
+        signal->AddListener(listener);
+    } else {
+        signal->RemoveListener(listener);
+    }
+}
+
+}  // namespace
+
+const char* CameraStateName(CameraState state) {
+    switch (state) {
+        case CameraState::None:
+            return "None";
+        case CameraState::Spectate:
+            return "Spectate";
+        case CameraState::SpawnCinematic:
+            return "SpawnCinematic";
+        case CameraState::FollowPlayer:
+            return "FollowPlayer";
+        case CameraState::FollowKiller:
+            return "FollowKiller";
+        case CameraState::LastPlayerPosition:
+            return "LastPlayerPosition";
+    }
+    return "Unknown";
+}
+
+engine::Vector3 CameraController::PlayerOffsetPoint::FollowPosition() const {
+    if (Pawn != nullptr) {
+        const engine::Vector3 p = Pawn->Position();
+        _last = {p.x, p.y + Lift, p.z};
+    }
+    return _last;
+}
+
+void CameraController::PlayerOffsetPoint::Detach() {
+    (void)FollowPosition();
+    Pawn = nullptr;
+}
+
+CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::GameSettings> settings,
+                                   std::shared_ptr<ICameraMatch> match, std::shared_ptr<ICameraClock> clock,
+                                   SceneValues scene, CameraControllerSignals signals,
+                                   std::shared_ptr<ICameraShaker> shaker, std::uint32_t seed)
+    : _rig(rig),
+      _settings(std::move(settings)),
+      _match(std::move(match)),
+      _clock(std::move(clock)),
+      _scene(std::move(scene)),
+      _signals(std::move(signals)),
+      _shaker(std::move(shaker)),
+      _random(seed) {}
+
+CameraController::~CameraController() {
+    StopFollowKiller();
+    ReleaseSpectated();
+    SubscribeLocal(false);
+    Listen(_signals.LocalPawnCreated, false,
+           online::LocalPawnCreatedSignal::ListenerType(this, &CameraController::OnLocalPlayerCreated));
+    Listen(_signals.LocalPawnDestroyed, false,
+           online::LocalPawnDestroyedSignal::ListenerType(this, &CameraController::OnLocalPlayerDestroyed));
+    Listen(_signals.PlayerShotFired, false,
+           online::PlayerShotFiredSignal::ListenerType(this, &CameraController::OnWeaponFired));
+    Listen(_signals.ProjectileDestroyed, false,
+           online::ProjectileDestroyedSignal::ListenerType(this, &CameraController::OnProjectileExploded));
+    Listen(_signals.LocalPlayerKilled, false,
+           online::LocalPlayerKilledSignal::ListenerType(this, &CameraController::OnLocalPlayerKilled));
+    Listen(_signals.GameStateChanged, false,
+           online::GameStateChangedSignal::ListenerType(this, &CameraController::OnGameStateChanged));
+    Listen(_signals.SpectateRequestGranted, false,
+           online::SpectateRequestGrantedSignal::ListenerType(this,
+                                                              &CameraController::OnSpectateRequestGranted));
+    Listen(_signals.Disconnected, false,
+           vireo::DisconnectedSignal::ListenerType(this, &CameraController::OnDisconnected));
+    Listen(_signals.LocalZombieChanged, false,
+           online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
+    // The rig may outlive the controller: it must not keep our points.
+    _rig.RemoveTarget(_positionCache, 0.0f);
+    _rig.RemoveTarget(_spawnPositionCache, 0.0f);
+    _rig.RemoveTarget(_playerOffset, 0.0f);
+}
+
+const app::CameraSettings* CameraController::Camera() const {
+    return _settings ? &_settings->CameraSettings() : nullptr;
+}
+
+void CameraController::Initialize() {
+    _enemyPositions.reserve(16);
+    _enemyDistances.reserve(16);
+    bool joined = false;
+    if (_match) {
+        UpdateArenaBounds(true);
+        joined = _match->LocalPlayerHasJoined();
+    } else {
+        engine::Console::LogError("SkyrendClientService isn't valid!");
+    }
+    Listen(_signals.LocalPawnCreated, true,
+           online::LocalPawnCreatedSignal::ListenerType(this, &CameraController::OnLocalPlayerCreated));
+    Listen(_signals.LocalPawnDestroyed, true,
+           online::LocalPawnDestroyedSignal::ListenerType(this, &CameraController::OnLocalPlayerDestroyed));
+    Listen(_signals.PlayerShotFired, true,
+           online::PlayerShotFiredSignal::ListenerType(this, &CameraController::OnWeaponFired));
+    Listen(_signals.ProjectileDestroyed, true,
+           online::ProjectileDestroyedSignal::ListenerType(this, &CameraController::OnProjectileExploded));
+    Listen(_signals.LocalPlayerKilled, true,
+           online::LocalPlayerKilledSignal::ListenerType(this, &CameraController::OnLocalPlayerKilled));
+    Listen(_signals.GameStateChanged, true,
+           online::GameStateChangedSignal::ListenerType(this, &CameraController::OnGameStateChanged));
+    Listen(_signals.SpectateRequestGranted, true,
+           online::SpectateRequestGrantedSignal::ListenerType(this,
+                                                              &CameraController::OnSpectateRequestGranted));
+    Listen(_signals.Disconnected, true,
+           vireo::DisconnectedSignal::ListenerType(this, &CameraController::OnDisconnected));
+    Listen(_signals.LocalZombieChanged, true,
+           online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
+    if (_settings && !_influencesAdded) {
+        _rig.AddPositionInfluence(_aimRotationInfluence);
+        _rig.AddPositionInfluence(_gunfireInfluence);
+        _rig.AddPositionInfluence(_characterVelocityInfluence);
+        _rig.AddPositionInfluence(_enemyScanInfluence);
+        _rig.AddZoomInfluence(_enemyZoomInfluence);
+        _rig.AddZoomInfluence(_characterVelocityZoomInfluence);
+        _influencesAdded = true;
+        SetCameraValues(1.0f);
+    }
+    _currentState = CameraState::None;
+    ChangeState(CameraState::Spectate, !joined);
+}
+
+void CameraController::SetCameraValues(float playerZoomScale) {
+    const auto* camera = Camera();
+    if (camera == nullptr) return;
+    const float aspect = _rig.Aspect();
+    _aspectFactor = std::abs(aspect - WideAspect) <= 1e-5f
+                        ? 1.0f
+                        : (WideAspect - aspect) * camera->AspectRatioZoomModifier() + 1.0f;
+    _killerZoomLevel = _aspectFactor * camera->KillerZoomCameraSize();
+    _playerZoomLevel = _aspectFactor * camera->PlayerZoomCameraSize() * playerZoomScale;
+    _playerMaxZoomLevel = _aspectFactor * camera->PlayerMaxZoomCameraSize() * playerZoomScale;
+    const auto copy = [](CameraPositionInfluence& influence, const app::CameraInfluenceData& data) {
+        influence.Settings = {data.MaxHorizontalInfluence(), data.MaxVerticalInfluence(),
+                              data.InfluenceSmoothnessZoomIn(), data.InfluenceSmoothnessZoomOut()};
+    };
+    copy(_aimRotationInfluence, camera->PlayerAimInfluence());
+    copy(_gunfireInfluence, camera->PlayerGunfireInfluence());
+    copy(_characterVelocityInfluence, camera->PlayerMovementInfluence());
+    copy(_enemyScanInfluence, camera->EnemyScanInfluence());
+    for (auto* zoom : {&_enemyZoomInfluence, &_characterVelocityZoomInfluence}) {
+        zoom->ZoomInSmoothness = camera->PlayerSmoothnessZoomIn();
+        zoom->ZoomOutSmoothness = camera->PlayerSmoothnessZoomOut();
+        zoom->MinScreenHeight = _playerZoomLevel * ZoomScale;
+        zoom->MaxScreenHeight = _playerMaxZoomLevel * ZoomScale;
+    }
+}
+
+void CameraController::UpdateArenaBounds(bool resetCamera) {
+    if (!_match) return;
+    const auto bounds = _match->MapBounds();
+    if (!bounds) return;
+    const engine::Vector2 center{bounds->Center.X, bounds->Center.Y + _currentCameraTilt * 0.5f};
+    _mapRect = game::AABB2D({center.x, center.y}, bounds->Extents);
+    _mapCenter = center;
+    // The rig keeps the whole view inside the rectangle.
+    _rig.NumericBoundaries = {center.y + bounds->Extents.Y, center.y - bounds->Extents.Y,
+                              center.x - bounds->Extents.X, center.x + bounds->Extents.X, true};
+    if (resetCamera) {
+        if (const auto spawn = _match->CameraSpawnPosition()) {
+            _positionCache.Position = {spawn->x, spawn->y, _positionCache.Position.z};
+            _rig.MoveInstantly(*spawn);
+        }
+    }
+}
+
+void CameraController::ChangeState(CameraState newState, bool spectateRequested) {
+    if (!_settings) return;
+    if (newState == _currentState && !spectateRequested) return;
+    Exit(_currentState);
+    Enter(newState, spectateRequested);
+    _currentState = newState;
+}
+
+void CameraController::Exit(CameraState state) {
+    switch (state) {
+        case CameraState::FollowKiller:
+            StopFollowKiller();
+            break;
+        case CameraState::SpawnCinematic:
+            _spawnCinematicEnd.reset();
+            break;
+        case CameraState::Spectate:
+            break;
+        case CameraState::None:
+        case CameraState::FollowPlayer:
+        case CameraState::LastPlayerPosition:
+            break;
+    }
+}
+
+void CameraController::EaseOutInfluences() {
+    for (auto* influence :
+         {&_aimRotationInfluence, &_gunfireInfluence, &_characterVelocityInfluence, &_enemyScanInfluence}) {
+        influence->SetOffset({});
+    }
+    _enemyZoomInfluence.SetMagnitude(0.0f);
+    _characterVelocityZoomInfluence.SetMagnitude(0.0f);
+}
+
+void CameraController::Enter(CameraState state, bool spectateRequested) {
+    _rig.RemoveAllTargets(0.0f);
+    _playerTarget.reset();
+    switch (state) {
+        case CameraState::None:
+            EaseOutInfluences();
+            _positionCache.Position = {_mapCenter.x, _mapCenter.y, 0.0f};
+            _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+            break;
+        case CameraState::Spectate:
+            _spectateAllowed = spectateRequested;
+            _positionCache.Position = {_mapCenter.x, _mapCenter.y, _positionCache.Position.z};
+            _rig.Zoom(_mapRect.Extents.Y * 2.0f, 0.0f, CameraEase::InOut);
+            if (_match) {
+                if (const auto spawn = _match->CameraSpawnPosition()) _rig.MoveInstantly(*spawn);
+            }
+            EaseOutInfluences();
+            break;
+        case CameraState::SpawnCinematic: {
+            // The view flies to the spawn point and zooms in to play size over the transition time.
+            const float duration = std::max(0.0f, Camera()->PlayerZoomTransitionTime());
+            _rig.Reset(true, false, true);
+            _spawnPositionCache.Position.y += _scene.TiltMaxDegrees * 0.5f;
+            _rig.AddTarget(_spawnPositionCache, 1.0f, 1.0f, 0.0f);
+            _rig.Zoom(_playerZoomLevel, duration, CameraEase::QuintOut);
+            _spawnCinematicEnd = _clock ? _clock->GameTime() + duration : 0.0;
+            break;
+        }
+        case CameraState::FollowPlayer:
+            ReleaseSpectated();
+            if (_localPlayer != nullptr) {
+                _rig.Reset(true, true, true);
+                _rig.Zoom(_playerZoomLevel, 0.0f, CameraEase::InOut);
+                _playerTarget = _rig.AddTarget(_playerOffset, 1.0f, 1.0f, 0.0f);
+            }
+            break;
+        case CameraState::FollowKiller:
+            StartFollowKiller();
+            break;
+        case CameraState::LastPlayerPosition:
+            EaseOutInfluences();
+            if (_localPlayer != nullptr) {
+                _positionCache.Position = _playerOffset.FollowPosition();
+            } else {
+                const engine::Vector2 p = _rig.LocalPosition() - _rig.SummedInfluences();
+                _positionCache.Position = {p.x, p.y, _positionCache.Position.z};
+            }
+            _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+            break;
+        default:
+            engine::Console::LogError(std::string("Unsupported CameraState: ") + CameraStateName(state));
+            break;
+    }
+}
+
+void CameraController::StartFollowKiller() {
+    _killerFocusAt.reset();
+    if (!_settings) return;
+    for (auto* influence :
+         {&_aimRotationInfluence, &_gunfireInfluence, &_characterVelocityInfluence, &_enemyScanInfluence}) {
+        influence->SetOffset({});
+    }
+    // Hold the death spot for the delay.
+    _positionCache.Position = _playerOffset.FollowPosition();
+    _playerTarget = _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+    const double now = _clock ? _clock->GameTime() : 0.0;
+    _killerFocusAt = now + std::max(0.0f, Camera()->KillerFollowDelay());
+}
+
+void CameraController::FocusKiller() {
+    _killerFocusAt.reset();
+    if (_killer == nullptr || !_killer->IsAlive()) return;
+    const float focus = std::max(0.0f, Camera()->KillerFocusTime());
+    _rig.AddTarget(*_killer, 1.0f, 1.0f, focus);
+    _rig.Zoom(_killerZoomLevel, focus, CameraEase::QuintOut);
+    if (_playerTarget) _rig.AdjustInfluence(*_playerTarget, 0.0f, 0.0f, focus);
+}
+
+void CameraController::StopFollowKiller() {
+    if (_killer != nullptr && _killerDiedToken != 0) _killer->Died().Remove(_killerDiedToken);
+    _killerDiedToken = 0;
+    _killer = nullptr;
+    _killerFocusAt.reset();
+}
+
+bool CameraController::SpawnCinematicPlaying() const {
+    return _spawnCinematicEnd && _clock && _clock->GameTime() < *_spawnCinematicEnd;
+}
+
+bool CameraController::ReplaySpectating() const {
+    return _match && _match->IsReplay() && _currentState == CameraState::Spectate;
+}
+
+void CameraController::ForgetPawn(const ICameraPawn& pawn) {
+    _rig.RemoveTarget(pawn, 0.0f);
+    if (_spectated == &pawn) ReleaseSpectated();
+    if (_killer == &pawn) StopFollowKiller();
+    if (_localPlayer == &pawn) OnLocalPlayerDestroyed();
+}
+
+// ---- spectating ----
+
+void CameraController::ReleaseSpectated() {
+    if (_spectated != nullptr) {
+        _spectated->Died().Remove(_spectatedDiedToken);
+        _spectated->Respawned().Remove(_spectatedRespawnedToken);
+    }
+    _spectatedDiedToken = _spectatedRespawnedToken = 0;
+    _spectated = nullptr;
+    _deathSpotTarget.reset();
+    _spawnTime = 0.0;
+}
+
+void CameraController::FollowSpectate(ICameraPawn& target) {
+    ChangeState(CameraState::Spectate, false);
+    _rig.RemoveAllTargets(SpectateFadeDuration);
+    if (_spectated == nullptr) {
+        _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
+    } else {
+        _rig.RemoveTarget(*_spectated, SpectateFadeDuration);
+    }
+    ReleaseSpectated();
+    _spectated = &target;
+    _spectatedDiedToken = target.Died().Add([this] { OnSpectatedDied(); });
+    _rig.AddTarget(target, 1.0f, 1.0f, SpectateFadeDuration);
+}
+
+void CameraController::OnSpectatedDied() {
+    if (_spectated == nullptr || ReplaySpectating()) return;
+    const engine::Vector2 at = _rig.LocalPosition();
+    _positionCache.Position = {at.x, at.y, _positionCache.Position.z};
+    _rig.RemoveAllTargets(0.0f);
+    _deathSpotTarget = _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+    _spectated->Died().Remove(_spectatedDiedToken);
+    _spectatedDiedToken = 0;
+    _spectatedRespawnedToken = _spectated->Respawned().Add([this] { OnSpectatedRespawned(); });
+}
+
+void CameraController::OnSpectatedRespawned() {
+    if (_spectated == nullptr || ReplaySpectating()) return;
+    _spectated->Respawned().Remove(_spectatedRespawnedToken);
+    _spectatedRespawnedToken = 0;
+    _spectatedDiedToken = _spectated->Died().Add([this] { OnSpectatedDied(); });
+    _spawnTime = (_clock ? _clock->GameTime() : 0.0) + SpectateRespawnDelay;
+}
+
+// ---- signals ----
+
+void CameraController::SubscribeLocal(bool add) {
+    if (_localPlayer == nullptr) return;
+    if (add) {
+        _ghostToken = _localPlayer->GhostStateChanged().Add([this](bool g) { OnGhostStateChanged(g); });
+        _teleportToken =
+            _localPlayer->TeleportStateChanged().Add([this](bool t) { OnTeleportStateChanged(t); });
+    } else {
+        _localPlayer->GhostStateChanged().Remove(_ghostToken);
+        _localPlayer->TeleportStateChanged().Remove(_teleportToken);
+        _ghostToken = _teleportToken = 0;
+    }
+}
+
+void CameraController::OnLocalPlayerCreated(vireo::IEntityFacade* const& facade) {
+    ICameraPawn* pawn = _match ? _match->PawnOf(facade) : nullptr;
+    if (pawn == nullptr) return;
+    SubscribeLocal(false);
+    _localPlayer = pawn;
+    _playerOffset.Pawn = pawn;
+    SubscribeLocal(true);
+    if (ReplaySpectating() || !_playerTarget) return;
+    if (!_rig.SwitchTarget(*_playerTarget, _playerOffset)) {
+        _playerTarget = _rig.AddTarget(_playerOffset, 1.0f, 1.0f, 0.0f);
+    }
+}
+
+void CameraController::OnLocalPlayerDestroyed() {
+    if (_localPlayer == nullptr) return;
+    SubscribeLocal(false);
+    _localPlayer = nullptr;
+    _playerOffset.Detach();
+}
+
+void CameraController::OnGhostStateChanged(bool ghosted) {
+    if (ReplaySpectating()) return;
+    _spawnCooldown = 0.0f;
+    if (ghosted) {
+        _spawnPositionCache.Position =
+            _localPlayer != nullptr ? _localPlayer->ServerPosition() : engine::Vector3{};
+        ChangeState(CameraState::SpawnCinematic, false);
+    } else {
+        ChangeState(CameraState::FollowPlayer, false);
+    }
+}
+
+void CameraController::OnTeleportStateChanged(bool teleporting) {
+    if (ReplaySpectating()) return;
+    _spawnCooldown = 0.0f;
+    if (teleporting) _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, 0.0f, CameraEase::InOut);
+}
+
+void CameraController::ZoomToMap(float duration) {
+    _rig.Zoom(_mapRect.Extents.Y * 2.0f, duration, CameraEase::QuintOut);
+}
+
+void CameraController::OnGameStateChanged(const game::GameState& state) {
+    if (_currentState == CameraState::Spectate) return;
+    if (state == game::GameState::Idle || state == game::GameState::Starting) {
+        ZoomToMap(RoundStartZoomDuration);
+        ChangeState(CameraState::None, false);
+    } else if (state == game::GameState::GameOver) {
+        ChangeState(CameraState::LastPlayerPosition, false);
+    }
+}
+
+void CameraController::OnLocalPlayerKilled(const online::LocalPlayerKilledInfo& info) {
+    if (ReplaySpectating()) return;
+    if (info.Instigator == nullptr || info.Weapon == nullptr) {
+        ChangeState(CameraState::LastPlayerPosition, false);
+        return;
+    }
+    if (!_match) return;
+    for (ICameraPawn* pawn : _match->Pawns()) {
+        if (pawn != nullptr && pawn->PlayerID() == info.Instigator->PlayerID) {
+            if (!_settings) return;
+            // Entered by hand: a kill while already following a killer restarts the routine.
+            Exit(_currentState);
+            _killer = pawn;
+            _killerDiedToken = pawn->Died().Add([this] { OnKillerDied(); });
+            Enter(CameraState::FollowKiller, false);
+            _currentState = CameraState::FollowKiller;
+            return;
+        }
+    }
+}
+
+void CameraController::OnKillerDied() {
+    if (_killer == nullptr) return;
+    // The rig keeps its targets; only the routine stops.
+    StopFollowKiller();
+}
+
+void CameraController::OnDisconnected(const vireo::ConnectionStatus&, const std::string&) {
+    ChangeState(CameraState::LastPlayerPosition, false);
+}
+
+void CameraController::OnSpectateRequestGranted() {
+    ChangeState(CameraState::Spectate, true);
+}
+
+void CameraController::OnLocalZombieChanged(const bool& isZombie) {
+    SetCameraValues(isZombie ? PlayerZombieZoomScale : 1.0f);
+}
+
+void CameraController::OnWeaponFired(vireo::IEntityFacade* const& facade) {
+    const auto* camera = Camera();
+    if (camera == nullptr || _localPlayer == nullptr || !_match) return;
+    const ICameraPawn* shooter = _match->PawnOf(facade);
+    if (shooter == nullptr || shooter->PlayerID() != _localPlayer->PlayerID()) return;
+    const data::Weapon* weapon = _localPlayer->CurrentWeapon();
+    if (weapon == nullptr || weapon->Recoil <= 0.0f) return;
+    float pull = weapon->Recoil * camera->PlayerGunfireInfluence().MaxHorizontalInfluence();
+    if (weapon->Ammo >= 2) pull *= 0.5f;
+    _gunfireInfluence.Settings.MaxHorizontal = pull;
+    _gunfireInfluence.Settings.MaxVertical = pull;
+    _gunfireInfluenceEndTime = (_clock ? _clock->RealTime() : 0.0) + WeaponRecoilMaxFrequency;
+}
+
+void CameraController::OnProjectileExploded(vireo::IEntityFacade* const& facade) {
+    const auto* camera = Camera();
+    if (!_match || camera == nullptr) return;
+    const auto explosion = _match->ExplosionOf(facade);
+    if (!explosion) {
+        engine::Console::LogError("Projectile entity is null when during OnProjectileExploded");
+        return;
+    }
+    if (_localPlayer == nullptr || !_localPlayer->IsAlive() || SpawnCinematicPlaying()) return;
+    float radius = explosion->DamageRadius;
+    float intensity = explosion->HitKnockback * 0.0625f;
+    if (explosion->InstigatorID == _localPlayer->PlayerID()) {
+        radius *= OwnExplosionRadiusModifier;
+        intensity *= OwnExplosionIntensityModifier;
+    }
+    PerformShake(explosion->Position, radius, intensity, 0);
+}
+
+void CameraController::PerformShake(engine::Vector3 position, float effectiveRadius, float intensity,
+                                    int shakeIndex) {
+    const auto* camera = Camera();
+    if (!_shaker || camera == nullptr || _localPlayer == nullptr) return;
+    const engine::Vector3 at = _playerOffset.FollowPosition();
+    const engine::Vector2 d{position.x - at.x, position.y - at.y};
+    const float dist = d.Magnitude();
+    const float felt = camera->ShakeFeltDistanceModifier() * effectiveRadius;
+    if (!(dist < felt)) return;  // also a zero or negative felt radius
+    if (shakeIndex < 0 || static_cast<std::size_t>(shakeIndex) >= _scene.ShakePresets.size()) return;
+    const CameraShakePreset& preset = _scene.ShakePresets[static_cast<std::size_t>(shakeIndex)];
+    const float t = std::clamp(dist / felt, 0.0f, 1.0f);
+    const float f = 1.0f - t * t;
+    const engine::Vector2 n = d.Normalized();
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    CameraShake shake;
+    shake.Duration = f * preset.Duration;
+    shake.Strength = preset.Strength * (f * intensity * camera->ShakeIntensity());
+    shake.Vibrato = preset.Vibrato;
+    shake.Randomness = preset.Randomness;
+    shake.InitialAngle = zarvo::MathUtility::GetAngle(d.x, d.y) * RadToDeg + 90.0f;
+    shake.Rotation = {f * f * preset.Rotation.y * n.y, -(f * f * preset.Rotation.x * n.x),
+                      f * unit(_random) * preset.Rotation.z};
+    shake.Smoothness = preset.Smoothness;
+    shake.IgnoreTimeScale = preset.IgnoreTimeScale;
+    _shaker->Shake(shake);
+}
+
+// ---- per frame ----
+
+void CameraController::LateTick() {
+    const float dt = _clock ? std::max(0.0f, _clock->DeltaTime()) : 0.0f;
+    if (_killerFocusAt && _clock && _clock->GameTime() >= *_killerFocusAt) FocusKiller();
+    if (_currentState == CameraState::FollowPlayer) {
+        if (_spawnCooldown < SpawnCooldownDuration) {
+            _spawnCooldown += dt;
+        } else {
+            UpdateInputInfluences();
+        }
+    }
+    if (_spawnCinematicEnd && !SpawnCinematicPlaying() && _currentState == CameraState::SpawnCinematic &&
+        _localPlayer != nullptr && !_rig.IsFollowing(_playerOffset)) {
+        // The flight ends on the live pawn rather than on the spawn point.
+        _rig.RemoveTarget(_spawnPositionCache, 0.0f);
+        _rig.AddTarget(_playerOffset, 1.0f, 1.0f, 0.0f);
+    }
+    UpdateTilt();
+    if (_spectated != nullptr && _spawnTime > 0.0 && _clock && _clock->GameTime() >= _spawnTime) {
+        // From the death spot back to the respawned pawn.
+        if (_deathSpotTarget) _rig.AdjustInfluence(*_deathSpotTarget, 0.0f, 0.0f, SpectateRespawnBlend);
+        _rig.AddTarget(*_spectated, 1.0f, 1.0f, SpectateRespawnBlend);
+        _spawnTime = 0.0;
+    }
+    _rig.Update(dt);
+}
+
+void CameraController::UpdateTilt() {
+    const float width = _rig.VisibleSize().x;
+    const float range = _scene.TiltMaxAtScreenWidth;
+    const float ratio = range > 0.0f ? std::clamp((_scene.TiltNoneAtScreenWidth - width) / range, 0.0f, 1.0f)
+                                     : (width < _scene.TiltNoneAtScreenWidth ? 1.0f : 0.0f);
+    _currentCameraTilt = _scene.TiltMaxDegrees * ratio;
+    _playerOffset.Lift = _currentCameraTilt * 0.75f;
+    UpdateArenaBounds(false);
+}
+
+void CameraController::UpdateInputInfluences() {
+    if (_localPlayer == nullptr) return;
+    const auto* camera = Camera();
+    if (camera == nullptr) return;
+    const float a = zarvo::MathUtility::ConvertVireoToYUpAngle(_localPlayer->LookAngle()) * DegToRad;
+    const float cosA = zarvo::MathUtility::Cos(a);
+    const float sinA = zarvo::MathUtility::Sin(a);
+
+    if (_localPlayer->IsAiming() || _localPlayer->IsFiring()) {
+        const data::Weapon* weapon = _localPlayer->CurrentWeapon();
+        const float f = weapon != nullptr && weapon->ShootInterval >= ShortRangeWeaponInterval
+                            ? 1.0f
+                            : ShortRangeWeaponShiftMultiplier;
+        _aimRotationInfluence.SetOffset({f * cosA, f * sinA, 0.0f});
+    } else {
+        _aimRotationInfluence.SetOffset({});
+    }
+    const double now = _clock ? _clock->RealTime() : 0.0;
+    _gunfireInfluence.SetOffset(now < _gunfireInfluenceEndTime ? engine::Vector3{-cosA, -sinA, 0.0f}
+                                                               : engine::Vector3{});
+
+    const engine::Vector3 v3 = _localPlayer->ServerVelocity();
+    const engine::Vector2 v{v3.x, v3.y};
+    const engine::Vector2 dir = v.Normalized();
+    _characterVelocityInfluence.SetOffset({dir.x, dir.y, 0.0f});
+    _characterVelocityZoomInfluence.SetMagnitude(v.Magnitude());
+
+    const float scan = camera->MaxEnemyScanDistance();
+    if (scan == 0.0f || !_match) return;
+    const float r2 = scan * scan;
+    _enemyPositions.clear();
+    _enemyDistances.clear();
+    float maxD = 0.0f;
+    float minD = r2;
+    const engine::Vector3 self = _localPlayer->Position();
+    for (const ICameraPawn* pawn : _match->Pawns()) {
+        if (pawn == nullptr || pawn == _localPlayer || !pawn->IsAlive() || pawn->IsGhosted() ||
+            pawn->SameTeam(*_localPlayer)) {
+            continue;
+        }
+        const engine::Vector3 d = pawn->Position() - self;
+        const float d2 = d.SqrMagnitude();
+        // An enemy on top of the target has no direction and would divide by zero.
+        if (d2 >= r2 || d2 < OverlapEpsilon) continue;
+        _enemyPositions.push_back(d);
+        _enemyDistances.push_back(d2);
+        maxD = std::max(maxD, d2);
+        minD = std::min(minD, d2);
+    }
+    engine::Vector3 target;
+    if (!_enemyPositions.empty() && _playerMaxZoomLevel > 0.0f) {
+        engine::Vector3 sum;
+        const float n = static_cast<float>(_enemyPositions.size());
+        for (std::size_t i = 0; i < _enemyPositions.size(); ++i) {
+            sum = sum + _enemyPositions[i] * (minD / _enemyDistances[i] / n);
+        }
+        target = sum / _playerMaxZoomLevel;
+    }
+    _enemyScanInfluence.SetOffset(target);
+    _enemyZoomInfluence.SetMagnitude(maxD / r2);
+}
+
+}  // namespace skyrend::presentation

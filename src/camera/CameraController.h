@@ -1,0 +1,285 @@
+#pragma once
+// The gameplay camera of a match: decides what the rig follows (the arena overview while waiting or
+// spectating, the spawn point while the local pawn respawns, the local pawn during play with look-ahead
+// influences, the killer after the local pawn dies, the last player position at the end of a round),
+// keeps the arena bounds and the view's tilt in step, pulls the view on the local pawn's recoil and
+// shakes it on nearby explosions.
+//
+// The match and its pawns are reached through ICameraMatch and ICameraPawn, so the controller runs on the
+// client game service in play and on a recording rig in tests. Main thread only; the late tick
+// allocates nothing (the enemy scan reuses its lists).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/content/GameSettings.h"
+#include "camera/CameraRig.h"
+#include "data/staticdata/Weapon.h"
+#include "engine/Event.h"
+#include "game/core/AABB2D.h"
+#include "game/core/GameState.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
+
+namespace skyrend::presentation {
+
+enum class CameraState : std::int32_t {
+    None = 0,
+    Spectate = 1,
+    SpawnCinematic = 2,
+    FollowPlayer = 3,
+    FollowKiller = 4,
+    LastPlayerPosition = 5,
+};
+
+const char* CameraStateName(CameraState state);
+
+// The controller's view of a pawn.
+class ICameraPawn : public IFollowPoint {
+public:
+    // The displayed position.
+    virtual engine::Vector3 Position() const = 0;
+    virtual engine::Vector3 ServerPosition() const = 0;
+    virtual engine::Vector3 ServerVelocity() const = 0;
+    // Degrees clockwise from straight up.
+    virtual float LookAngle() const = 0;
+    virtual bool IsAlive() const = 0;
+    virtual bool IsGhosted() const = 0;
+    virtual bool IsAiming() const = 0;
+    virtual bool IsFiring() const = 0;
+    virtual std::uint16_t PlayerID() const = 0;
+    virtual bool SameTeam(const ICameraPawn& other) const = 0;
+    // None without a weapon.
+    virtual const data::Weapon* CurrentWeapon() const = 0;
+
+    virtual engine::Event<bool>& GhostStateChanged() = 0;
+    virtual engine::Event<bool>& TeleportStateChanged() = 0;
+    virtual engine::Event<>& Died() = 0;
+    virtual engine::Event<>& Respawned() = 0;
+
+    engine::Vector3 FollowPosition() const override { return Position(); }
+};
+
+// The running match as the camera needs it.
+class ICameraMatch {
+public:
+    virtual ~ICameraMatch() = default;
+    // None without a running core.
+    virtual std::optional<game::AABB2D> MapBounds() const = 0;
+    virtual std::optional<engine::Vector2> CameraSpawnPosition() const = 0;
+    virtual bool LocalPlayerHasJoined() const = 0;
+    virtual bool IsReplay() const = 0;
+    // Every pawn of the match, in the client service's order.
+    virtual std::span<ICameraPawn* const> Pawns() const = 0;
+    // The pawn presented by a facade; none for other facades.
+    virtual ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const = 0;
+    // The damage radius, knockback, instigator and position of an ended projectile; none without entity.
+    struct Explosion {
+        engine::Vector3 Position;
+        float DamageRadius = 0.0f;
+        float HitKnockback = 0.0f;
+        std::uint16_t InstigatorID = 0;
+    };
+    virtual std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const = 0;
+};
+
+class ICameraClock {
+public:
+    virtual ~ICameraClock() = default;
+    virtual double GameTime() const = 0;
+    virtual double RealTime() const = 0;
+    virtual float DeltaTime() const = 0;
+};
+
+// A shake of the view; presets come from the scene.
+struct CameraShakePreset {
+    float Duration = 0.0f;
+    engine::Vector2 Strength;
+    int Vibrato = 10;
+    float Randomness = 90.0f;
+    engine::Vector3 Rotation;
+    float Smoothness = 0.0f;
+    bool IgnoreTimeScale = false;
+};
+
+struct CameraShake {
+    float Duration = 0.0f;
+    engine::Vector2 Strength;
+    int Vibrato = 0;
+    float Randomness = 0.0f;
+    float InitialAngle = 0.0f;  // degrees
+    engine::Vector3 Rotation;
+    float Smoothness = 0.0f;
+    bool IgnoreTimeScale = false;
+};
+
+class ICameraShaker {
+public:
+    virtual ~ICameraShaker() = default;
+    virtual void Shake(const CameraShake& shake) = 0;
+};
+
+// The signals the controller hears; any may be absent.
+struct CameraControllerSignals {
+    std::shared_ptr<online::LocalPawnCreatedSignal> LocalPawnCreated;
+    std::shared_ptr<online::LocalPawnDestroyedSignal> LocalPawnDestroyed;
+    std::shared_ptr<online::PlayerShotFiredSignal> PlayerShotFired;
+    std::shared_ptr<online::GameStateChangedSignal> GameStateChanged;
+    std::shared_ptr<online::LocalPlayerKilledSignal> LocalPlayerKilled;
+    std::shared_ptr<online::ProjectileDestroyedSignal> ProjectileDestroyed;
+    std::shared_ptr<online::LocalZombieChangedSignal> LocalZombieChanged;
+    std::shared_ptr<vireo::DisconnectedSignal> Disconnected;
+    std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
+};
+
+class CameraController final {
+public:
+    static constexpr float ZoomScale = 2.0f;
+    static constexpr float PlayerZombieZoomScale = 1.25f;
+    static constexpr float SpawnCooldownDuration = 0.5f;
+    static constexpr float OwnExplosionRadiusModifier = 1.5f;
+    static constexpr float OwnExplosionIntensityModifier = 1.5f;
+    static constexpr float ShortRangeWeaponInterval = 2.0f;
+    static constexpr float ShortRangeWeaponShiftMultiplier = 0.5f;
+    static constexpr float WeaponRecoilMaxFrequency = 0.05f;
+    static constexpr float WideAspect = 16.0f / 9.0f;
+
+    // Designer values of the scene.
+    struct SceneValues {
+        float TiltMaxDegrees = 0.0f;
+        float TiltMaxAtScreenWidth = 1.0f;
+        float TiltNoneAtScreenWidth = 0.0f;
+        std::vector<CameraShakePreset> ShakePresets;
+    };
+
+    CameraController(CameraRig& rig, std::shared_ptr<const app::GameSettings> settings,
+                     std::shared_ptr<ICameraMatch> match, std::shared_ptr<ICameraClock> clock,
+                     SceneValues scene, CameraControllerSignals signals,
+                     std::shared_ptr<ICameraShaker> shaker = nullptr, std::uint32_t seed = 1);
+    ~CameraController();
+    CameraController(const CameraController&) = delete;
+    CameraController& operator=(const CameraController&) = delete;
+
+    void Initialize();
+    void LateTick();
+    void ChangeState(CameraState newState, bool spectateRequested);
+    void UpdateArenaBounds(bool resetCamera);
+    void SetCameraValues(float playerZoomScale);
+    void PerformShake(engine::Vector3 position, float effectiveRadius, float intensity, int shakeIndex);
+    // Spectating: follow one pawn; its death holds the view on the spot until it respawns.
+    void FollowSpectate(ICameraPawn& target);
+    ICameraPawn* SpectatedPawn() const { return _spectated; }
+    // The match dropped a pawn: nothing may follow it any more.
+    void ForgetPawn(const ICameraPawn& pawn);
+
+    CameraState State() const { return _currentState; }
+    bool SpectateAllowed() const { return _spectateAllowed; }
+    float KillerZoomLevel() const { return _killerZoomLevel; }
+    float PlayerZoomLevel() const { return _playerZoomLevel; }
+    float PlayerMaxZoomLevel() const { return _playerMaxZoomLevel; }
+    float CameraTilt() const { return _currentCameraTilt; }
+    engine::Vector2 MapCenter() const { return _mapCenter; }
+    game::AABB2D MapRect() const { return _mapRect; }
+    bool SpawnCinematicPlaying() const;
+    const FollowPoint& PositionCache() const { return _positionCache; }
+    const IFollowPoint& PlayerOffset() const { return _playerOffset; }
+    ICameraPawn* Killer() const { return _killer; }
+    bool FollowKillerRunning() const { return _killerFocusAt.has_value(); }
+    const CameraPositionInfluence& AimInfluence() const { return _aimRotationInfluence; }
+    const CameraPositionInfluence& GunfireInfluence() const { return _gunfireInfluence; }
+    const CameraPositionInfluence& VelocityInfluence() const { return _characterVelocityInfluence; }
+    const CameraPositionInfluence& EnemyScanInfluence() const { return _enemyScanInfluence; }
+    const CameraZoomInfluence& EnemyZoomInfluence() const { return _enemyZoomInfluence; }
+    const CameraZoomInfluence& VelocityZoomInfluence() const { return _characterVelocityZoomInfluence; }
+
+private:
+    // The point above the local pawn the rig follows during play; holds its last place once the pawn
+    // is gone.
+    class PlayerOffsetPoint final : public IFollowPoint {
+    public:
+        ICameraPawn* Pawn = nullptr;
+        float Lift = 0.0f;
+        engine::Vector3 FollowPosition() const override;
+        void Detach();
+
+    private:
+        mutable engine::Vector3 _last;
+    };
+
+    const app::CameraSettings* Camera() const;
+    void Exit(CameraState state);
+    void Enter(CameraState state, bool spectateRequested);
+    void EaseOutInfluences();
+    void StopFollowKiller();
+    void StartFollowKiller();
+    void FocusKiller();
+    void UpdateInputInfluences();
+    void UpdateTilt();
+    void SubscribeLocal(bool add);
+    void ZoomToMap(float duration);
+
+    void OnLocalPlayerCreated(vireo::IEntityFacade* const& facade);
+    void OnLocalPlayerDestroyed();
+    void OnWeaponFired(vireo::IEntityFacade* const& facade);
+    void OnGameStateChanged(const game::GameState& state);
+    void OnLocalPlayerKilled(const online::LocalPlayerKilledInfo& info);
+    void OnProjectileExploded(vireo::IEntityFacade* const& facade);
+    void OnLocalZombieChanged(const bool& isZombie);
+    void OnDisconnected(const vireo::ConnectionStatus& status, const std::string& reason);
+    void OnSpectateRequestGranted();
+    void OnGhostStateChanged(bool ghosted);
+    void OnTeleportStateChanged(bool teleporting);
+    void OnKillerDied();
+    bool ReplaySpectating() const;
+    void OnSpectatedDied();
+    void OnSpectatedRespawned();
+    void ReleaseSpectated();
+
+    CameraRig& _rig;
+    std::shared_ptr<const app::GameSettings> _settings;
+    std::shared_ptr<ICameraMatch> _match;
+    std::shared_ptr<ICameraClock> _clock;
+    SceneValues _scene;
+    CameraControllerSignals _signals;
+    std::shared_ptr<ICameraShaker> _shaker;
+    std::minstd_rand _random;
+
+    CameraState _currentState = CameraState::None;
+    FollowPoint _positionCache;
+    FollowPoint _spawnPositionCache;
+    PlayerOffsetPoint _playerOffset;
+    std::optional<CameraRig::TargetId> _playerTarget;
+    ICameraPawn* _localPlayer = nullptr;
+    engine::EventToken _ghostToken = 0, _teleportToken = 0;
+    ICameraPawn* _killer = nullptr;
+    engine::EventToken _killerDiedToken = 0;
+    // The follow-killer routine: the game time at which it focuses the killer.
+    std::optional<double> _killerFocusAt;
+    std::optional<double> _spawnCinematicEnd;
+    float _killerZoomLevel = 0.0f, _playerZoomLevel = 0.0f, _playerMaxZoomLevel = 0.0f;
+    float _aspectFactor = 1.0f;
+    std::vector<engine::Vector3> _enemyPositions;
+    std::vector<float> _enemyDistances;
+    CameraPositionInfluence _aimRotationInfluence, _gunfireInfluence, _characterVelocityInfluence,
+        _enemyScanInfluence;
+    CameraZoomInfluence _enemyZoomInfluence, _characterVelocityZoomInfluence;
+    bool _influencesAdded = false;
+    float _spawnCooldown = 0.0f;
+    bool _spectateAllowed = false;
+    double _gunfireInfluenceEndTime = 0.0;
+    float _currentCameraTilt = 0.0f;
+    ICameraPawn* _spectated = nullptr;
+    engine::EventToken _spectatedDiedToken = 0, _spectatedRespawnedToken = 0;
+    std::optional<CameraRig::TargetId> _deathSpotTarget;
+    // When to blend back to a respawned spectated pawn; 0 = nothing pending.
+    double _spawnTime = 0.0;
+    engine::Vector2 _mapCenter;
+    game::AABB2D _mapRect;
+};
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,110 @@
+#include "camera/ClientCameraMatch.h"
+
+#include "game/core/SkyrendGameCore.h"
+
+namespace skyrend::presentation {
+
+PawnFacadeCameraPawn::PawnFacadeCameraPawn(PawnFacade& facade) : _facade(&facade), _identity(&facade) {
+    _lastPosition = facade.Position();
+    _ghostToken = facade.PawnFacadeGhostStateChange.Add([this](bool ghosted) { _ghost.Invoke(ghosted); });
+    _teleportToken = facade.PawnFacadeTeleportStateChange.Add([this](bool on) { _teleport.Invoke(on); });
+    _diedToken = facade.PawnFacadeDied.Add([this](PawnFacade*) { _died.Invoke(); });
+    _respawnedToken = facade.PawnFacadeRespawned.Add([this](PawnFacade*) { _respawned.Invoke(); });
+}
+
+PawnFacadeCameraPawn::~PawnFacadeCameraPawn() {
+    if (PawnFacade* facade = _facade.Get()) {
+        facade->PawnFacadeGhostStateChange.Remove(_ghostToken);
+        facade->PawnFacadeTeleportStateChange.Remove(_teleportToken);
+        facade->PawnFacadeDied.Remove(_diedToken);
+        facade->PawnFacadeRespawned.Remove(_respawnedToken);
+    }
+}
+
+engine::Vector3 PawnFacadeCameraPawn::Position() const {
+    if (const PawnFacade* facade = _facade.Get()) _lastPosition = facade->Position();
+    return _lastPosition;
+}
+
+engine::Vector3 PawnFacadeCameraPawn::ServerPosition() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr ? facade->ServerPosition() : _lastPosition;
+}
+
+engine::Vector3 PawnFacadeCameraPawn::ServerVelocity() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr ? facade->ServerVelocity() : engine::Vector3{};
+}
+
+float PawnFacadeCameraPawn::LookAngle() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr ? facade->Angle() : 0.0f;
+}
+
+bool PawnFacadeCameraPawn::IsAlive() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr && facade->IsAlive();
+}
+
+bool PawnFacadeCameraPawn::IsGhosted() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr && facade->IsGhosted();
+}
+
+bool PawnFacadeCameraPawn::IsAiming() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr && facade->IsAiming;
+}
+
+bool PawnFacadeCameraPawn::IsFiring() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr && facade->IsFiring();
+}
+
+std::uint16_t PawnFacadeCameraPawn::PlayerID() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr ? facade->PlayerID() : 0;
+}
+
+const data::Weapon* PawnFacadeCameraPawn::CurrentWeapon() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr ? facade->CurrentWeapon().get() : nullptr;
+}
+
+bool PawnFacadeCameraPawn::SameTeam(const ICameraPawn& other) const {
+    const auto* pawn = dynamic_cast<const PawnFacadeCameraPawn*>(&other);
+    const PawnFacade* mine = _facade.Get();
+    const PawnFacade* theirs = pawn != nullptr ? pawn->_facade.Get() : nullptr;
+    return mine != nullptr && theirs != nullptr && mine->CompareTeam(theirs);
+}
+
+std::optional<game::AABB2D> ClientCameraMatch::MapBounds() const {
+    if (!_service || _service->GameInstance() == nullptr) return std::nullopt;
+    return _service->MapBounds();
+}
+
+std::optional<engine::Vector2> ClientCameraMatch::CameraSpawnPosition() const {
+    if (!_service) return std::nullopt;
+    const auto spawn = _service->CameraSpawnPosition();
+    if (!spawn) return std::nullopt;
+    return engine::Vector2{spawn->X, spawn->Y};
+}
+
+bool ClientCameraMatch::IsReplay() const {
+    const auto* core = _service ? _service->GameInstance() : nullptr;
+    return core != nullptr && core->IsReplayMode;
+}
+
+ICameraPawn* ClientCameraMatch::PawnOf(const vireo::IEntityFacade* facade) const {
+    if (facade == nullptr) return nullptr;
+    for (const auto& pawn : _pawns) {
+        if (pawn->Identity() == facade) return pawn.get();
+    }
+    auto* pawnFacade = dynamic_cast<PawnFacade*>(const_cast<vireo::IEntityFacade*>(facade));
+    if (pawnFacade == nullptr) return nullptr;
+    _pawns.push_back(std::make_unique<PawnFacadeCameraPawn>(*pawnFacade));
+    _view.push_back(_pawns.back().get());
+    return _pawns.back().get();
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,564 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "camera/CameraController.h"
+#include "game/entities/PlayerEntity.h"
+#include "support/EngineTestSupport.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using nlohmann::json;
+constexpr float Frame = 1.0f / 60.0f;
+
+json Influence(float h, float v) {
+    return {{"_maxHorizontalInfluence", h},
+            {"_maxVerticalInfluence", v},
+            {"_influenceSmoothnessZoomIn", 0.1},
+            {"_influenceSmoothnessZoomOut", 0.1}};
+}
+
+// The shipped settings with camera values chosen for the tests.
+std::shared_ptr<const app::GameSettings> Settings(float aspectModifier = 0.3f, float scanDistance = 10.0f) {
+    std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "GameSettings.json");
+    json document = json::parse(in);
+    document["_cameraSettings"].update(json{{"_killerZoomCameraSize", 6.0},
+                                            {"_playerZoomCameraSize", 8.0},
+                                            {"_playerMaxZoomCameraSize", 11.0},
+                                            {"_playerZoomTransitionTime", 0.5},
+                                            {"_playerMovementInfluence", Influence(1.0, 1.0)},
+                                            {"_playerAimInfluence", Influence(2.0, 2.0)},
+                                            {"_playerGunfireInfluence", Influence(0.4, 0.4)},
+                                            {"_enemyScanInfluence", Influence(1.5, 1.0)},
+                                            {"_maxEnemyScanDistance", scanDistance},
+                                            {"_aspectRatioZoomModifier", aspectModifier},
+                                            {"_killerFollowDelay", 1.0},
+                                            {"_killerFocusTime", 0.5},
+                                            {"_shakeFeltDistanceModifier", 2.0},
+                                            {"_shakeIntensity", 0.5}});
+    return std::make_shared<const app::GameSettings>(app::ReadGameSettings(document));
+}
+
+class FakePawn final : public ICameraPawn, public vireo::IEntityFacade {
+public:
+    FakePawn(std::uint16_t id, int team) : Id(id), TeamId(team) {}
+    std::uint16_t Id;
+    int TeamId;
+    engine::Vector3 At, Velocity;
+    float Angle = 90.0f;  // facing right
+    bool Alive = true, Ghosted = false, Aiming = false, Firing = false;
+    std::optional<data::Weapon> Weapon;
+    engine::Event<bool> Ghost, Teleport;
+    engine::Event<> Death, Respawn;
+
+    engine::Vector3 Position() const override { return At; }
+    engine::Vector3 ServerPosition() const override { return At; }
+    engine::Vector3 ServerVelocity() const override { return Velocity; }
+    float LookAngle() const override { return Angle; }
+    bool IsAlive() const override { return Alive; }
+    bool IsGhosted() const override { return Ghosted; }
+    bool IsAiming() const override { return Aiming; }
+    bool IsFiring() const override { return Firing; }
+    std::uint16_t PlayerID() const override { return Id; }
+    bool SameTeam(const ICameraPawn& other) const override {
+        return TeamId == static_cast<const FakePawn&>(other).TeamId;
+    }
+    const data::Weapon* CurrentWeapon() const override { return Weapon ? &*Weapon : nullptr; }
+    engine::Event<bool>& GhostStateChanged() override { return Ghost; }
+    engine::Event<bool>& TeleportStateChanged() override { return Teleport; }
+    engine::Event<>& Died() override { return Death; }
+    engine::Event<>& Respawned() override { return Respawn; }
+
+    bool SupportsEntityType(std::type_index) const override { return false; }
+    void SetEntity(vireo::INetworkedEntity&) override {}
+    void OnEntitySpawned() override {}
+    void OnSnapshotReceived() override {}
+    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
+    void OnEntityDespawned() override {}
+};
+
+class FakeMatch final : public ICameraMatch {
+public:
+    game::AABB2D Bounds{{0.0f, 0.0f}, {40.0f, 20.0f}};
+    bool Joined = true, Replay = false;
+    std::vector<ICameraPawn*> List;
+    std::optional<Explosion> NextExplosion;
+
+    std::optional<game::AABB2D> MapBounds() const override { return Bounds; }
+    std::optional<engine::Vector2> CameraSpawnPosition() const override { return std::nullopt; }
+    bool LocalPlayerHasJoined() const override { return Joined; }
+    bool IsReplay() const override { return Replay; }
+    std::span<ICameraPawn* const> Pawns() const override { return List; }
+    ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const override {
+        for (ICameraPawn* pawn : List) {
+            if (static_cast<const vireo::IEntityFacade*>(static_cast<FakePawn*>(pawn)) == facade) return pawn;
+        }
+        return nullptr;
+    }
+    std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override { return NextExplosion; }
+};
+
+class SteppedCameraClock final : public ICameraClock {
+public:
+    double Now = 100.0;
+    double GameTime() const override { return Now; }
+    double RealTime() const override { return Now; }
+    float DeltaTime() const override { return Frame; }
+};
+
+class RecordingShaker final : public ICameraShaker {
+public:
+    std::vector<CameraShake> Shakes;
+    void Shake(const CameraShake& shake) override { Shakes.push_back(shake); }
+};
+
+// A controller on a rig with recording collaborators and the match signals.
+struct Rig {
+    explicit Rig(bool joined = true, float aspect = 16.0f / 9.0f,
+                 std::shared_ptr<const app::GameSettings> settings = Settings(),
+                 CameraController::SceneValues scene = {})
+        : rig(aspect) {
+        match->Joined = joined;
+        signals.LocalPawnCreated = std::make_shared<online::LocalPawnCreatedSignal>();
+        signals.LocalPawnDestroyed = std::make_shared<online::LocalPawnDestroyedSignal>();
+        signals.PlayerShotFired = std::make_shared<online::PlayerShotFiredSignal>();
+        signals.GameStateChanged = std::make_shared<online::GameStateChangedSignal>();
+        signals.LocalPlayerKilled = std::make_shared<online::LocalPlayerKilledSignal>();
+        signals.ProjectileDestroyed = std::make_shared<online::ProjectileDestroyedSignal>();
+        signals.LocalZombieChanged = std::make_shared<online::LocalZombieChangedSignal>();
+        signals.Disconnected = std::make_shared<vireo::DisconnectedSignal>();
+        signals.SpectateRequestGranted = std::make_shared<online::SpectateRequestGrantedSignal>();
+        scene.ShakePresets = {
+            CameraShakePreset{0.8f, {2.0f, 1.0f}, 12, 45.0f, {1.0f, 1.0f, 1.0f}, 0.1f, false}};
+        rig.HorizontalFollowSmoothness = rig.VerticalFollowSmoothness = 0.05f;
+        controller = std::make_unique<CameraController>(rig, std::move(settings), match, clock, scene,
+                                                        signals, shaker);
+        controller->Initialize();
+        match->List = {&local, &killer, &ally};
+    }
+
+    // The local pawn appears and spawns.
+    void Spawn() {
+        signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&local));
+        local.Ghost.Invoke(false);
+    }
+    void Run(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-6f; t += Frame) {
+            clock->Now += Frame;
+            controller->LateTick();
+        }
+    }
+    void Kill(game::PlayerEntity* instigator, bool withWeapon = true) {
+        online::LocalPlayerKilledInfo info;
+        info.Instigator = instigator;
+        if (withWeapon) info.Weapon = std::make_shared<data::Weapon>();
+        signals.LocalPlayerKilled->Fire(info);
+    }
+    float ViewX() const { return rig.ViewCenter().x; }
+
+    CameraRig rig;
+    std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
+    std::shared_ptr<SteppedCameraClock> clock = std::make_shared<SteppedCameraClock>();
+    std::shared_ptr<RecordingShaker> shaker = std::make_shared<RecordingShaker>();
+    CameraControllerSignals signals;
+    FakePawn local{1, 1}, killer{2, 2}, ally{3, 1};
+    std::unique_ptr<CameraController> controller;
+};
+
+TEST(CameraControllerTest, StartsSpectatingWithTouchControlOnlyForAPureSpectatorAndFollowsTheFirstSpawn) {
+    for (const bool joined : {true, false}) {
+        Rig r(joined);
+        EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+        EXPECT_EQ(r.controller->SpectateAllowed(), !joined);
+        // The overview shows the arena: half-height = the map's height.
+        EXPECT_FLOAT_EQ(r.rig.Size(), 40.0f);
+    }
+    Rig r;
+    r.local.At = {12.0f, 3.0f, 0.0f};
+    r.killer.At = {-30.0f, 0.0f, 0.0f};  // out of the enemy scan
+    r.Spawn();
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    EXPECT_FLOAT_EQ(r.rig.Size(), r.controller->PlayerZoomLevel());
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 12.0f, 0.05f);
+    r.local.At.x = 5.0f;  // the camera follows the moving pawn
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 5.0f, 0.05f);
+}
+
+TEST(CameraControllerTest, RoundStatesMoveTheCameraOnlyOutsideSpectate) {
+    Rig r;
+    r.signals.GameStateChanged->Fire(game::GameState::Starting);
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+    r.signals.GameStateChanged->Fire(game::GameState::GameOver);
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+
+    r.Spawn();
+    r.signals.GameStateChanged->Fire(game::GameState::Progress);
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    r.signals.GameStateChanged->Fire(game::GameState::Starting);
+    EXPECT_EQ(r.controller->State(), CameraState::None);
+    EXPECT_EQ(r.controller->PositionCache().Position.x, r.controller->MapCenter().x);
+
+    r.local.Ghost.Invoke(false);
+    r.local.At = {7.0f, -2.0f, 0.0f};
+    r.signals.GameStateChanged->Fire(game::GameState::GameOver);
+    EXPECT_EQ(r.controller->State(), CameraState::LastPlayerPosition);
+    EXPECT_FLOAT_EQ(r.controller->PositionCache().Position.x, 7.0f);
+}
+
+TEST(CameraControllerTest, FollowsTheKillerAfterTheDelayFromTheDeathSpot) {
+    Rig r;
+    r.local.At = {-10.0f, 0.0f, 0.0f};
+    r.killer.At = {10.0f, 0.0f, 0.0f};
+    r.Spawn();
+    r.Run(1.0f);
+    game::PlayerEntity instigator;
+    instigator.PlayerID = r.killer.Id;
+    r.Kill(&instigator);
+    EXPECT_EQ(r.controller->State(), CameraState::FollowKiller);
+    EXPECT_EQ(r.controller->Killer(), &r.killer);
+
+    r.local.At = {0.0f, 0.0f, 0.0f};  // the dead body is no longer followed
+    r.Run(0.9f);
+    EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    r.Run(0.2f);
+    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
+    EXPECT_FALSE(r.controller->FollowKillerRunning());
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
+    EXPECT_NEAR(r.rig.Size(), r.controller->KillerZoomLevel(), 0.01f);
+
+    // The killer dying once focused keeps it as the target; the next respawn clears it.
+    r.killer.Death.Invoke();
+    EXPECT_EQ(r.controller->State(), CameraState::FollowKiller);
+    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
+    r.local.Ghost.Invoke(true);
+    EXPECT_EQ(r.controller->State(), CameraState::SpawnCinematic);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+}
+
+TEST(CameraControllerTest, TheKillersDeathDuringTheDelayStopsTheRoutine) {
+    Rig r;
+    r.local.At = {-10.0f, 0.0f, 0.0f};
+    r.Spawn();
+    game::PlayerEntity instigator;
+    instigator.PlayerID = r.killer.Id;
+    r.Kill(&instigator);
+    r.Run(0.5f);
+    r.killer.Death.Invoke();
+    EXPECT_EQ(r.controller->Killer(), nullptr);
+    EXPECT_FALSE(r.controller->FollowKillerRunning());
+    r.Run(2.0f);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
+    EXPECT_EQ(r.controller->State(), CameraState::FollowKiller);
+}
+
+TEST(CameraControllerTest, DeathsWithoutAKnownKillerOrWithoutInstigatorOrWeapon) {
+    struct Case {
+        const char* name;
+        bool instigator;
+        bool knownKiller;
+        bool weapon;
+        CameraState expected;
+    };
+    for (const Case& c : {Case{"unknown killer", true, false, true, CameraState::FollowPlayer},
+                          Case{"no instigator", false, false, true, CameraState::LastPlayerPosition},
+                          Case{"no weapon", true, true, false, CameraState::LastPlayerPosition}}) {
+        Rig r;
+        r.local.At = {4.0f, 1.0f, 0.0f};
+        r.Spawn();
+        game::PlayerEntity instigator;
+        instigator.PlayerID = c.knownKiller ? r.killer.Id : 77;
+        r.Kill(c.instigator ? &instigator : nullptr, c.weapon);
+        EXPECT_EQ(r.controller->State(), c.expected) << c.name;
+        if (c.expected == CameraState::LastPlayerPosition) {
+            EXPECT_FLOAT_EQ(r.controller->PositionCache().Position.x, 4.0f) << c.name;
+        }
+    }
+}
+
+TEST(CameraControllerTest, ADisconnectEndsInLastPlayerPositionFromAnyState) {
+    for (const auto state : {CameraState::Spectate, CameraState::FollowPlayer, CameraState::FollowKiller,
+                             CameraState::SpawnCinematic, CameraState::None}) {
+        Rig r;
+        r.Spawn();
+        r.controller->ChangeState(state, false);
+        r.signals.Disconnected->Fire(vireo::ConnectionStatus{}, "gone");
+        EXPECT_EQ(r.controller->State(), CameraState::LastPlayerPosition) << CameraStateName(state);
+        EXPECT_FALSE(r.controller->FollowKillerRunning());
+    }
+}
+
+TEST(CameraControllerTest, ReplaySpectatingIgnoresTheLocalPawnsSpawnAndDeath) {
+    Rig r;
+    r.match->Replay = true;
+    r.Spawn();
+    game::PlayerEntity instigator;
+    instigator.PlayerID = r.killer.Id;
+    r.Kill(&instigator);
+    r.local.Ghost.Invoke(true);
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+}
+
+TEST(CameraControllerTest, ZoomLevelsFollowTheAspectAndTheZombieScale) {
+    struct Case {
+        float aspect;
+        float modifier;
+        float factor;
+    };
+    for (const Case& c :
+         {Case{16.0f / 9.0f, 0.3f, 1.0f}, Case{4.0f / 3.0f, 0.3f, 1.0f + 0.4444444f * 0.3f},
+          Case{4.0f / 3.0f, 0.0f, 1.0f}, Case{21.0f / 9.0f, 0.5f, 1.0f - 0.5555556f * 0.5f}}) {
+        Rig r(true, c.aspect, Settings(c.modifier));
+        EXPECT_NEAR(r.controller->KillerZoomLevel(), 6.0f * c.factor, 1e-4f) << c.aspect;
+        EXPECT_NEAR(r.controller->PlayerZoomLevel(), 8.0f * c.factor, 1e-4f) << c.aspect;
+        EXPECT_NEAR(r.controller->PlayerMaxZoomLevel(), 11.0f * c.factor, 1e-4f) << c.aspect;
+        r.signals.LocalZombieChanged->Fire(true);
+        EXPECT_NEAR(r.controller->PlayerZoomLevel(), 8.0f * c.factor * 1.25f, 1e-4f);
+        EXPECT_NEAR(r.controller->KillerZoomLevel(), 6.0f * c.factor, 1e-4f);
+        EXPECT_NEAR(r.controller->EnemyZoomInfluence().MaxScreenHeight, 22.0f * c.factor * 1.25f, 1e-3f);
+        r.signals.LocalZombieChanged->Fire(false);
+        EXPECT_NEAR(r.controller->PlayerZoomLevel(), 8.0f * c.factor, 1e-4f);
+    }
+}
+
+TEST(CameraControllerTest, LookAheadWaitsForTheSpawnCooldownAndScalesByTheWeaponsInterval) {
+    struct Case {
+        std::optional<float> shootInterval;
+        float factor;
+    };
+    for (const Case& c : {Case{2.0f, 1.0f}, Case{1.99f, 0.5f}, Case{std::nullopt, 0.5f}}) {
+        Rig r;
+        if (c.shootInterval) {
+            r.local.Weapon.emplace();
+            r.local.Weapon->ShootInterval = *c.shootInterval;
+        }
+        r.local.Aiming = true;
+        r.local.Velocity = {0.0f, 3.0f, 0.0f};
+        r.Spawn();
+        r.Run(0.45f);
+        EXPECT_EQ(r.controller->AimInfluence().TargetOffset(), engine::Vector3{});
+        EXPECT_EQ(r.controller->VelocityInfluence().TargetOffset(), engine::Vector3{});
+        r.Run(0.1f);
+        EXPECT_NEAR(r.controller->AimInfluence().TargetOffset().x, c.factor, 1e-3f);
+        EXPECT_NEAR(r.controller->AimInfluence().TargetOffset().y, 0.0f, 1e-3f);
+        EXPECT_NEAR(r.controller->VelocityInfluence().TargetOffset().y, 1.0f, 1e-4f);
+        EXPECT_NEAR(r.controller->VelocityZoomInfluence().Magnitude(), 3.0f, 1e-4f);
+        // A teleport restarts the cooldown; the targets stay as they were.
+        r.local.Aiming = false;
+        r.local.Teleport.Invoke(true);
+        r.Run(0.3f);
+        EXPECT_NEAR(r.controller->AimInfluence().TargetOffset().x, c.factor, 1e-3f);
+    }
+}
+
+TEST(CameraControllerTest, RecoilPullsAgainstTheAimForOneTwentiethOfASecond) {
+    struct Case {
+        std::int32_t ammo;
+        float pull;
+    };
+    for (const Case& c : {Case{1, 2.0f * 0.4f}, Case{2, 2.0f * 0.4f * 0.5f}}) {
+        Rig r;
+        r.local.Weapon.emplace();
+        r.local.Weapon->Recoil = 2.0f;
+        r.local.Weapon->Ammo = c.ammo;
+        r.Spawn();
+        r.Run(0.6f);
+        r.signals.PlayerShotFired->Fire(static_cast<vireo::IEntityFacade*>(&r.killer));  // not ours
+        EXPECT_FLOAT_EQ(r.controller->GunfireInfluence().Settings.MaxHorizontal, 0.4f);
+        r.signals.PlayerShotFired->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+        EXPECT_FLOAT_EQ(r.controller->GunfireInfluence().Settings.MaxHorizontal, c.pull) << c.ammo;
+        r.Run(Frame);
+        EXPECT_NEAR(r.controller->GunfireInfluence().TargetOffset().x, -1.0f, 1e-3f);
+        r.Run(0.05f);
+        EXPECT_EQ(r.controller->GunfireInfluence().TargetOffset(), engine::Vector3{});
+    }
+}
+
+TEST(CameraControllerTest, EnemyScanCountsLivingEnemiesStrictlyInsideTheDistance) {
+    Rig r;
+    r.Spawn();
+    r.Run(0.6f);
+    EXPECT_EQ(r.controller->EnemyScanInfluence().TargetOffset(), engine::Vector3{});
+    EXPECT_FLOAT_EQ(r.controller->EnemyZoomInfluence().Magnitude(), 0.0f);
+
+    r.killer.At = {10.0f, 0.0f, 0.0f};  // exactly at the scan distance
+    r.ally.At = {2.0f, 0.0f, 0.0f};     // same team
+    r.Run(Frame);
+    EXPECT_EQ(r.controller->EnemyScanInfluence().TargetOffset(), engine::Vector3{});
+
+    // An enemy on top of the pawn is skipped instead of dividing by zero.
+    FakePawn onTop{4, 2}, near{5, 2};
+    near.At = {5.0f, 0.0f, 0.0f};
+    r.match->List.push_back(&onTop);
+    r.match->List.push_back(&near);
+    r.Run(Frame);
+    const engine::Vector3 scan = r.controller->EnemyScanInfluence().TargetOffset();
+    EXPECT_FALSE(std::isnan(scan.x));
+    EXPECT_NEAR(scan.x, 5.0f / r.controller->PlayerMaxZoomLevel(), 1e-4f);
+    EXPECT_NEAR(r.controller->EnemyZoomInfluence().Magnitude(), 0.25f, 1e-4f);
+
+    near.Ghosted = true;
+    r.Run(Frame);
+    EXPECT_EQ(r.controller->EnemyScanInfluence().TargetOffset(), engine::Vector3{});
+}
+
+TEST(CameraControllerTest, ExplosionsShakeByDistanceAndNeverDuringTheSpawnCinematic) {
+    Rig r;
+    r.Spawn();
+    r.Run(0.1f);
+    const float felt = 2.0f * 4.0f;  // modifier × radius
+    // At the blast: the preset's whole duration and strength × intensity × the settings' intensity.
+    r.controller->PerformShake({0.0f, 0.0f, 0.0f}, 4.0f, 2.0f, 0);
+    ASSERT_EQ(r.shaker->Shakes.size(), 1u);
+    EXPECT_FLOAT_EQ(r.shaker->Shakes[0].Duration, 0.8f);
+    EXPECT_FLOAT_EQ(r.shaker->Shakes[0].Strength.x, 2.0f * 2.0f * 0.5f);
+    EXPECT_FALSE(std::isnan(r.shaker->Shakes[0].InitialAngle));
+
+    r.controller->PerformShake({felt, 0.0f, 0.0f}, 4.0f, 2.0f, 0);  // at the felt radius
+    r.controller->PerformShake({1.0f, 0.0f, 0.0f}, 4.0f, 2.0f, 1);  // no such preset
+    r.controller->PerformShake({1.0f, 0.0f, 0.0f}, 0.0f, 2.0f, 0);  // no radius
+    EXPECT_EQ(r.shaker->Shakes.size(), 1u);
+
+    r.controller->PerformShake({felt * 0.5f, 0.0f, 0.0f}, 4.0f, 2.0f, 0);
+    ASSERT_EQ(r.shaker->Shakes.size(), 2u);
+    EXPECT_FLOAT_EQ(r.shaker->Shakes[1].Duration, 0.8f * 0.75f);
+    // The shake starts pointing from the blast (right of the pawn) towards the pawn.
+    EXPECT_NEAR(r.shaker->Shakes[1].InitialAngle, 180.0f, 1.0f);
+
+    // The local pawn's own projectile: radius and intensity × 1.5.
+    r.match->NextExplosion = ICameraMatch::Explosion{{10.0f, 0.0f, 0.0f}, 4.0f, 32.0f, r.local.Id};
+    r.signals.ProjectileDestroyed->Fire(nullptr);
+    ASSERT_EQ(r.shaker->Shakes.size(), 3u);
+    r.local.Ghost.Invoke(true);
+    r.Run(0.1f);
+    r.signals.ProjectileDestroyed->Fire(nullptr);
+    EXPECT_EQ(r.shaker->Shakes.size(), 3u);
+
+    // A projectile without entity is reported and shakes nothing.
+    engine::test::LogCapture log;
+    r.match->NextExplosion.reset();
+    r.signals.ProjectileDestroyed->Fire(nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Projectile entity is null"));
+}
+
+TEST(CameraControllerTest, TheSpawnCinematicEndsOnTheLivePawn) {
+    Rig r;
+    r.local.At = {-6.0f, 0.0f, 0.0f};
+    r.Spawn();
+    r.local.Ghost.Invoke(true);
+    EXPECT_EQ(r.controller->State(), CameraState::SpawnCinematic);
+    EXPECT_TRUE(r.controller->SpawnCinematicPlaying());
+    r.local.At = {9.0f, 0.0f, 0.0f};  // the pawn has moved since the spawn point was taken
+    r.Run(0.6f);
+    EXPECT_FALSE(r.controller->SpawnCinematicPlaying());
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 9.0f, 0.05f);
+    EXPECT_NEAR(r.rig.Size(), r.controller->PlayerZoomLevel(), 0.01f);
+}
+
+TEST(CameraControllerTest, ASpectatedPawnsDeathHoldsTheSpotUntilAFifthOfASecondAfterItsRespawn) {
+    Rig r(false);
+    r.killer.At = {10.0f, 0.0f, 0.0f};
+    r.controller->FollowSpectate(r.killer);
+    r.Run(2.0f);
+    EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
+
+    r.killer.Death.Invoke();
+    r.killer.At = {-10.0f, 0.0f, 0.0f};
+    r.Run(2.0f);
+    EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
+
+    r.killer.Respawn.Invoke();
+    r.Run(0.15f);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    r.Run(0.1f);
+    EXPECT_TRUE(r.rig.IsFollowing(r.killer));
+    r.Run(0.5f);  // half-way through the blend
+    EXPECT_GT(r.ViewX(), -9.0f);
+    EXPECT_LT(r.ViewX(), 9.0f);
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), -10.0f, 0.05f);
+
+    // Dying again holds the new spot; the first spawn of the local pawn ends the spectating.
+    r.killer.Death.Invoke();
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+    r.Spawn();
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    r.killer.Respawn.Invoke();  // no longer heard
+    r.Run(0.5f);
+    EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+}
+
+TEST(CameraControllerTest, NarrowViewsTiltAndLiftTheMapCentreAndThePlayerOffset) {
+    struct Case {
+        float maxAtWidth;
+        float visibleWidth;
+        float tilt;
+    };
+    // Tilt 10° at most, none at a width of 40 and above, the whole tilt 20 below that.
+    for (const Case& c : {Case{20.0f, 45.0f, 0.0f}, Case{20.0f, 40.0f, 0.0f}, Case{20.0f, 30.0f, 5.0f},
+                          Case{20.0f, 15.0f, 10.0f}, Case{0.0f, 30.0f, 10.0f}, Case{0.0f, 45.0f, 0.0f}}) {
+        CameraController::SceneValues scene;
+        scene.TiltMaxDegrees = 10.0f;
+        scene.TiltMaxAtScreenWidth = c.maxAtWidth;
+        scene.TiltNoneAtScreenWidth = 40.0f;
+        Rig r(true, 16.0f / 9.0f, Settings(), scene);
+        r.local.At = {0.0f, 0.0f, 0.0f};
+        r.Spawn();
+        r.rig.Zoom(c.visibleWidth / (2.0f * 16.0f / 9.0f), 0.0f, CameraEase::InOut);
+        r.Run(Frame);
+        EXPECT_NEAR(r.controller->CameraTilt(), c.tilt, 1e-3f) << c.maxAtWidth << " " << c.visibleWidth;
+        EXPECT_NEAR(r.controller->MapCenter().y, c.tilt * 0.5f, 1e-3f);
+        EXPECT_NEAR(r.controller->PlayerOffset().FollowPosition().y, c.tilt * 0.75f, 1e-3f);
+    }
+}
+
+TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed) {
+    Rig r;
+    r.local.At = {6.0f, 2.0f, 0.0f};
+    r.killer.At = {30.0f, 0.0f, 0.0f};  // out of the enemy scan
+    r.Spawn();
+    r.Run(1.0f);
+    r.signals.LocalPawnDestroyed->Fire();
+    r.local.At = {-20.0f, 0.0f, 0.0f};
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 6.0f, 0.05f);
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    r.local.Ghost.Invoke(true);  // no longer heard
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+
+    FakePawn next{9, 1};
+    next.At = {-4.0f, 0.0f, 0.0f};
+    r.match->List.push_back(&next);
+    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&next));
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), -4.0f, 0.05f);
+    r.controller->ForgetPawn(next);
+}
+
+TEST(CameraControllerTest, ASecondSpectateGrantReentersFreeSpectating) {
+    Rig r;
+    r.Spawn();
+    r.signals.SpectateRequestGranted->Fire();
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+    EXPECT_TRUE(r.controller->SpectateAllowed());
+    EXPECT_EQ(r.rig.TargetCount(), 0u);
+    r.signals.SpectateRequestGranted->Fire();
+    EXPECT_TRUE(r.controller->SpectateAllowed());
+    EXPECT_FLOAT_EQ(r.rig.Size(), 40.0f);
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
