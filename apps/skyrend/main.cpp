@@ -20,6 +20,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "skyrend/composition/Composition.h"
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     engine::InputSystem input;  // outlives the engine and its backend
     engine::EngineConfig config;
     config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"), input);
+    config.ui = std::make_unique<engine::ui::UiSystem>();  // lays out and draws the canvases of every scene
     engine::Engine engine(std::move(config));
     skyrend::app::RegisterComposition();
     auto& control = engine::GameObject::Create("RunControl");
