@@ -1,0 +1,164 @@
+#include "presentation/projectiles/ProjectileFacade.h"
+
+#include <gtest/gtest.h>
+
+#include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
+
+namespace skyrend::presentation {
+namespace {
+
+using game::ProjectileExplodeCause;
+using game::Vector2D;
+
+constexpr int Rifle = 7;
+
+// Counts the projectile signals.
+struct SignalCounter {
+    int destroyed = 0;
+    int exploded = 0;
+    void OnDestroyed(vireo::IEntityFacade* const&) { ++destroyed; }
+    void OnExploded(ProjectileFacade* const&) { ++exploded; }
+};
+
+class ProjectileFacadeTest : public ::testing::Test, public test::ProjectileWorld {
+protected:
+    ProjectileFacadeTest() {
+        assets->knownWeapons = {Rifle};
+        assets->records[Rifle] = test::MakeRecord();
+        destroyed->AddListener({&counter, &SignalCounter::OnDestroyed});
+        pool->LoadProjectile(Rifle);
+        assets->Complete(0, &shot);
+    }
+
+    ProjectileFacade* Shoot(game::ProjectileEntity& entity) {
+        pool->AddProjectileEntity(entity);
+        auto* facade = static_cast<ProjectileFacade*>(pool->Spawn(entity));
+        if (facade != nullptr) {
+            facade->ProjectileFacadeExplodedEvent.AddListener({&counter, &SignalCounter::OnExploded});
+            facade->SetEntity(entity);
+            facade->OnEntitySpawned();
+        }
+        return facade;
+    }
+
+    // One simulation step: the entity moves on, the facades append a frame.
+    void Step(game::ProjectileEntity& entity, Vector2D position) {
+        entity.SetPosition(position);
+        postTick->Fire(services->Timestep);
+    }
+
+    float DrawnX(const ProjectileFacade& facade) const { return facade.GetTransform().GetPosition().x; }
+
+    engine::Prefab shot = ShotPrefab("Sprites/Default", "Unlit/Color");
+    std::unique_ptr<ProjectilePool> pool = MakePool();
+    SignalCounter counter;
+};
+
+TEST_F(ProjectileFacadeTest, AProjectileThatExplodedBeforeItsViewSpawnedIsPutAwaySilently) {
+    auto entity = Projectile(Rifle);
+    entity->ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, {0.0f, 1.0f}, false);
+    ProjectileFacade* facade = Shoot(*entity);
+    ASSERT_NE(facade, nullptr);
+    Frame();
+
+    EXPECT_FALSE(facade->Active());
+    EXPECT_FALSE(facade->GetGameObject().ActiveSelf());
+    EXPECT_EQ(facade->ProjectileEntity(), nullptr);
+    EXPECT_TRUE(sounds->played.empty());
+    EXPECT_TRUE(effects->played.empty());
+    EXPECT_EQ(counter.destroyed, 0);
+    EXPECT_EQ(counter.exploded, 0);
+}
+
+TEST_F(ProjectileFacadeTest, ABodyHiddenAtSpawnShowsAtTheFirstFrameAlongItsFlight) {
+    auto entity = Projectile(Rifle, {2.0f, 3.0f}, {0.0f, 10.0f});
+    ProjectileFacade* facade = Shoot(*entity);
+    EXPECT_FALSE(facade->Visible());
+    EXPECT_FALSE(facade->_projectileRenderer->IsEnabled());
+    EXPECT_EQ(facade->_trailRenderer[0]->startColor, facade->_friendlyColor);
+
+    Frame();
+    EXPECT_TRUE(facade->Visible());
+    EXPECT_TRUE(facade->_projectileRenderer->IsEnabled());
+    EXPECT_FLOAT_EQ(DrawnX(*facade), 2.0f);
+    // Flying straight up: the body's up axis already points along the flight.
+    EXPECT_NEAR(facade->GetTransform().GetLocalEulerAngles().z, 0.0f, 1e-3f);
+}
+
+TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAndSound) {
+    auto predicted = Projectile(Rifle, {0.0f, 0.0f});
+    ProjectileFacade* facade = Shoot(*predicted);
+    ASSERT_EQ(sounds->played.size(), 1u);
+    const int sound = facade->PlayingAudioID();
+    Frame();
+    Step(*predicted, {1.0f, 0.0f});
+    Frame();
+
+    auto server = Projectile(Rifle, {4.0f, 0.0f});
+    facade->SetEntity(*server);
+    facade->OnPostReassignedProjectile();
+    Frame();
+    EXPECT_EQ(sounds->played.size(), 1u);
+    EXPECT_TRUE(sounds->stopped.empty());
+    EXPECT_EQ(facade->PlayingAudioID(), sound);
+    // Still on the predicted frames: between 0 and 1, not at the server's 4.
+    EXPECT_LE(DrawnX(*facade), 1.0f);
+
+    Step(*server, {4.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FLOAT_EQ(DrawnX(*facade), 4.0f);
+
+    // The old entity no longer reaches the facade.
+    predicted->ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
+    EXPECT_EQ(counter.destroyed, 0);
+    EXPECT_EQ(facade->ProjectileEntity(), server.get());
+}
+
+TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFacade) {
+    struct Case {
+        ProjectileExplodeCause cause;
+        bool decals;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {ProjectileExplodeCause::HitStaticGeo, true, {"decal", "collision"}},
+        {ProjectileExplodeCause::HitStaticGeo, false, {"collision"}},
+        {ProjectileExplodeCause::HitDamageable, true, {"collision"}},
+        {ProjectileExplodeCause::Expired, true, {"midair"}},
+        {ProjectileExplodeCause::StickyExploded, true, {"collision"}},
+        {ProjectileExplodeCause::Despawn, true, {}},
+    };
+    int shots = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cause));
+        showDecals = c.decals;
+        effects->played.clear();
+        auto entity = Projectile(Rifle);
+        ProjectileFacade* facade = Shoot(*entity);
+        ++shots;
+        Frame();
+        entity->ClientExplodeProjectile(c.cause, {0.0f, 1.0f}, false);
+
+        EXPECT_EQ(effects->played, c.effects);
+        EXPECT_EQ(counter.destroyed, shots);
+        EXPECT_EQ(counter.exploded, shots);
+        EXPECT_EQ(sounds->stopped.size(), static_cast<std::size_t>(shots));
+        EXPECT_EQ(facade->PlayingAudioID(), -1);
+        EXPECT_EQ(facade->ProjectileEntity(), nullptr);
+        EXPECT_FALSE(facade->Visible());
+    }
+}
+
+TEST(ProjectileFacadeAppearance, TheDelayIsTheBodysHeightOverTheSpeedBeyondTheMuzzleOffset) {
+    struct Case {
+        float height, speed, offset, delay;
+    };
+    for (const Case& c : {Case{2.0f, 10.0f, 0.0f, 0.2f}, Case{2.0f, 12.0f, 2.0f, 0.2f},
+                          Case{2.0f, 1.0f, 3.0f, -1.0f}, Case{2.0f, 3.0f, 3.0f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(ProjectileFacade::AppearanceDelay(c.height, c.speed, c.offset), c.delay)
+            << c.speed << " - " << c.offset;
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::presentation
