@@ -300,7 +300,7 @@ void ProjectileFacade::Explode(ProjectileExplodeCause cause, Vector2D normal) {
         const engine::Quaternion facing = UpTo(normal);
         switch (cause) {
             case ProjectileExplodeCause::HitStaticGeo:
-                if (_services->ShowDecals && _services->ShowDecals())
+                if (_services && _services->ShowDecals && _services->ShowDecals())
                     PlayEffect(_visualData->Decal(), facing);
                 PlayEffect(_visualData->CollisionExplosion(), facing);
                 break;

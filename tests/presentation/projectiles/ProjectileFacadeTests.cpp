@@ -29,6 +29,17 @@ protected:
         pool->LoadProjectile(Rifle);
         assets->Complete(0, &shot);
     }
+    // The views let go of their entities before the entities go.
+    ~ProjectileFacadeTest() override {
+        pool.reset();
+        Frame();
+    }
+
+    // A projectile owned by the fixture, so that it outlives the views bound to it.
+    game::ProjectileEntity& Own(std::unique_ptr<game::ProjectileEntity> entity) {
+        entities.push_back(std::move(entity));
+        return *entities.back();
+    }
 
     ProjectileFacade* Shoot(game::ProjectileEntity& entity) {
         pool->AddProjectileEntity(entity);
@@ -49,15 +60,16 @@ protected:
 
     float DrawnX(const ProjectileFacade& facade) const { return facade.GetTransform().GetPosition().x; }
 
+    std::vector<std::unique_ptr<game::ProjectileEntity>> entities;
     engine::Prefab shot = ShotPrefab("Sprites/Default", "Unlit/Color");
     std::unique_ptr<ProjectilePool> pool = MakePool();
     SignalCounter counter;
 };
 
 TEST_F(ProjectileFacadeTest, AProjectileThatExplodedBeforeItsViewSpawnedIsPutAwaySilently) {
-    auto entity = Projectile(Rifle);
-    entity->ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, {0.0f, 1.0f}, false);
-    ProjectileFacade* facade = Shoot(*entity);
+    game::ProjectileEntity& entity = Own(Projectile(Rifle));
+    entity.ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, {0.0f, 1.0f}, false);
+    ProjectileFacade* facade = Shoot(entity);
     ASSERT_NE(facade, nullptr);
     Frame();
 
@@ -71,8 +83,8 @@ TEST_F(ProjectileFacadeTest, AProjectileThatExplodedBeforeItsViewSpawnedIsPutAwa
 }
 
 TEST_F(ProjectileFacadeTest, ABodyHiddenAtSpawnShowsAtTheFirstFrameAlongItsFlight) {
-    auto entity = Projectile(Rifle, {2.0f, 3.0f}, {0.0f, 10.0f});
-    ProjectileFacade* facade = Shoot(*entity);
+    game::ProjectileEntity& entity = Own(Projectile(Rifle, {2.0f, 3.0f}, {0.0f, 10.0f}));
+    ProjectileFacade* facade = Shoot(entity);
     EXPECT_FALSE(facade->Visible());
     EXPECT_FALSE(facade->_projectileRenderer->IsEnabled());
     EXPECT_EQ(facade->_trailRenderer[0]->startColor, facade->_friendlyColor);
@@ -86,16 +98,16 @@ TEST_F(ProjectileFacadeTest, ABodyHiddenAtSpawnShowsAtTheFirstFrameAlongItsFligh
 }
 
 TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAndSound) {
-    auto predicted = Projectile(Rifle, {0.0f, 0.0f});
-    ProjectileFacade* facade = Shoot(*predicted);
+    game::ProjectileEntity& predicted = Own(Projectile(Rifle, {0.0f, 0.0f}));
+    ProjectileFacade* facade = Shoot(predicted);
     ASSERT_EQ(sounds->played.size(), 1u);
     const int sound = facade->PlayingAudioID();
     Frame();
-    Step(*predicted, {1.0f, 0.0f});
+    Step(predicted, {1.0f, 0.0f});
     Frame();
 
-    auto server = Projectile(Rifle, {4.0f, 0.0f});
-    facade->SetEntity(*server);
+    game::ProjectileEntity& server = Own(Projectile(Rifle, {4.0f, 0.0f}));
+    facade->SetEntity(server);
     facade->OnPostReassignedProjectile();
     Frame();
     EXPECT_EQ(sounds->played.size(), 1u);
@@ -104,14 +116,14 @@ TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAnd
     // Still on the predicted frames: between 0 and 1, not at the server's 4.
     EXPECT_LE(DrawnX(*facade), 1.0f);
 
-    Step(*server, {4.0f, 0.0f});
+    Step(server, {4.0f, 0.0f});
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_FLOAT_EQ(DrawnX(*facade), 4.0f);
 
     // The old entity no longer reaches the facade.
-    predicted->ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
+    predicted.ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
     EXPECT_EQ(counter.destroyed, 0);
-    EXPECT_EQ(facade->ProjectileEntity(), server.get());
+    EXPECT_EQ(facade->ProjectileEntity(), &server);
 }
 
 TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFacade) {
@@ -133,11 +145,11 @@ TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFa
         SCOPED_TRACE(static_cast<int>(c.cause));
         showDecals = c.decals;
         effects->played.clear();
-        auto entity = Projectile(Rifle);
-        ProjectileFacade* facade = Shoot(*entity);
+        game::ProjectileEntity& entity = Own(Projectile(Rifle));
+        ProjectileFacade* facade = Shoot(entity);
         ++shots;
         Frame();
-        entity->ClientExplodeProjectile(c.cause, {0.0f, 1.0f}, false);
+        entity.ClientExplodeProjectile(c.cause, {0.0f, 1.0f}, false);
 
         EXPECT_EQ(effects->played, c.effects);
         EXPECT_EQ(counter.destroyed, shots);

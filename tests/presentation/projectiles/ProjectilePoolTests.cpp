@@ -17,6 +17,11 @@ constexpr int Launcher = 8;
 class ProjectilePoolTest : public ::testing::Test, public test::ProjectileWorld {
 protected:
     ProjectilePoolTest() { assets->knownWeapons = {Rifle, Launcher}; }
+    // The views let go of their entities before the entities go.
+    ~ProjectilePoolTest() override {
+        pool.reset();
+        Frame();
+    }
 
     // Loads the rifle's pool from `asset`.
     void LoadRifle(const engine::Prefab& asset) {
@@ -35,9 +40,9 @@ protected:
         return facade;
     }
 
+    std::vector<std::unique_ptr<game::ProjectileEntity>> entities;
     engine::Prefab shot = ShotPrefab("Sprites/Default", "Unlit/Color");
     std::unique_ptr<ProjectilePool> pool = MakePool();
-    std::vector<std::unique_ptr<game::ProjectileEntity>> entities;
 };
 
 TEST_F(ProjectilePoolTest, ElevenShotsUseTheTenPooledFacadesAndOneGrownCopyThatStays) {
