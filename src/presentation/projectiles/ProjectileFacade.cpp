@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/Container.h"
+#include "game/arena/PortalAnchor.h"
 #include "game/core/GameTeam.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
@@ -228,6 +229,25 @@ void ProjectileFacade::LateUpdate() {
         else
             ShowBody(true);
     }
+    HandlePortal();
+}
+
+// After a portal the body stays off and the trails are cleared for two simulation steps, so no trail is
+// drawn across the jump.
+void ProjectileFacade::HandlePortal() {
+    if (!_hasTeleported && _entity->HasTeleported) {
+        _hasTeleported = true;
+        if (const game::PortalAnchor* portal = _entity->TouchedPortal; portal != nullptr && _services) {
+            if (_services->PortalEnter) _services->PortalEnter->Fire(portal->PortalID, false);
+            if (_services->PortalExit) _services->PortalExit->Fire(portal->DestinationPortalID, false);
+        }
+        _teleportHideTimeLeft = 2.0f * (_services ? _services->Timestep : 1.0f / 30.0f);
+    }
+    if (_teleportHideTimeLeft <= 0.0f) return;
+    _teleportHideTimeLeft -= engine::Time::DeltaTime();
+    ClearTrails();
+    if (_projectileRenderer != nullptr)
+        _projectileRenderer->SetEnabled(_visible && _teleportHideTimeLeft <= 0.0f);
 }
 
 void ProjectileFacade::ShowBody(bool show) {
@@ -359,6 +379,8 @@ void ProjectileFacade::Release() {
     StopMovingSound();
     _entity = nullptr;
     _timeUntilAppearance = 0.0f;
+    _hasTeleported = false;
+    _teleportHideTimeLeft = 0.0f;
     _spawnPositionOffset = Vector2D::Zero;
     _muzzleAdjustedOffset = Vector2D::Zero;
 }

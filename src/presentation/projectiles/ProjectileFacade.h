@@ -46,6 +46,8 @@ namespace skyrend::online {
 class ProjectileDestroyedSignal;
 class PostGameTickSignal;
 class PredictedProjectileDamagedSignal;
+class PortalEnterSignal;
+class PortalExitSignal;
 }  // namespace skyrend::online
 namespace skyrend::app {
 class AudioEvent;
@@ -82,6 +84,8 @@ struct ProjectileFacadeServices {
     std::shared_ptr<online::ProjectileDestroyedSignal> ProjectileDestroyed;
     std::shared_ptr<online::PredictedProjectileDamagedSignal> PredictedProjectileDamaged;
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;
+    std::shared_ptr<online::PortalEnterSignal> PortalEnter;
+    std::shared_ptr<online::PortalExitSignal> PortalExit;
     // The projectile presentation record of a weapon id.
     std::function<const app::ProjectileVisualData*(int)> GetProjectile;
     // The local player; none while spectating.
@@ -184,6 +188,7 @@ private:
     bool BodyHidden() const;
     bool ComputeEnemy() const;
     void CorrectMuzzle();
+    void HandlePortal();
     void PutAway();
 
     std::shared_ptr<const ProjectileFacadeServices> _services;
@@ -198,6 +203,8 @@ private:
     game::Vector2D _spawnPositionOffset;
     game::Vector2D _muzzleAdjustedOffset;
     float _timeUntilAppearance = 0.0f;
+    bool _hasTeleported = false;
+    float _teleportHideTimeLeft = 0.0f;
     float _damageRadius = 0.0f;
     float _hitKnockback = 0.0f;
     Interpolator<ProjectileFrame> _interpolator{1.0f / 30.0f};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/arena/PortalAnchor.h"
 #include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
 
 namespace skyrend::presentation {
@@ -16,6 +17,8 @@ constexpr int Rifle = 7;
 struct SignalCounter {
     int destroyed = 0;
     int exploded = 0;
+    std::vector<std::pair<std::int32_t, bool>> portals;
+    void OnPortal(const std::int32_t& id, const bool& isPlayer) { portals.emplace_back(id, isPlayer); }
     void OnDestroyed(vireo::IEntityFacade* const&) { ++destroyed; }
     void OnExploded(ProjectileFacade* const&) { ++exploded; }
 };
@@ -124,6 +127,29 @@ TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAnd
     predicted.ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
     EXPECT_EQ(counter.destroyed, 0);
     EXPECT_EQ(facade->ProjectileEntity(), &server);
+}
+
+TEST_F(ProjectileFacadeTest, AfterAPortalTheBodyStaysHiddenForTwoStepsAndThePassIsSignalledOnce) {
+    portalEnter->AddListener({&counter, &SignalCounter::OnPortal});
+    portalExit->AddListener({&counter, &SignalCounter::OnPortal});
+    game::PortalAnchor portal;
+    portal.PortalID = 3;
+    portal.DestinationPortalID = 5;
+    game::ProjectileEntity& entity = Own(Projectile(Rifle));
+    ProjectileFacade* facade = Shoot(entity);
+    Frame();
+    ASSERT_TRUE(facade->_projectileRenderer->IsEnabled());
+
+    entity.HasTeleported = true;
+    entity.TouchedPortal = &portal;
+    // Two steps of 1/30 s last 0.067 s: with frames of 0.025 s the body is off for two frames, back at the
+    // third.
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame(0.025f);
+        EXPECT_EQ(facade->_projectileRenderer->IsEnabled(), frame >= 3) << frame;
+    }
+    const std::vector<std::pair<std::int32_t, bool>> expected{{3, false}, {5, false}};
+    EXPECT_EQ(counter.portals, expected);
 }
 
 TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFacade) {

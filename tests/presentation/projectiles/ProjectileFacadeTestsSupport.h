@@ -116,6 +116,8 @@ public:
         services->Effects = effects;
         services->ProjectileDestroyed = destroyed;
         services->PostGameTick = postTick;
+        services->PortalEnter = portalEnter;
+        services->PortalExit = portalExit;
         services->GetProjectile = [assets = assets.get()](int id) { return assets->GetProjectile(id); };
         services->ShowDecals = [this] { return showDecals; };
     }
@@ -167,6 +169,8 @@ public:
     std::shared_ptr<online::ProjectileDestroyedSignal> destroyed =
         std::make_shared<online::ProjectileDestroyedSignal>();
     std::shared_ptr<online::PostGameTickSignal> postTick = std::make_shared<online::PostGameTickSignal>();
+    std::shared_ptr<online::PortalEnterSignal> portalEnter = std::make_shared<online::PortalEnterSignal>();
+    std::shared_ptr<online::PortalExitSignal> portalExit = std::make_shared<online::PortalExitSignal>();
     std::shared_ptr<online::LoadoutChangedSignal> loadoutChanged =
         std::make_shared<online::LoadoutChangedSignal>();
     std::shared_ptr<FakeSceneLoader> sceneLoader = std::make_shared<FakeSceneLoader>();
