@@ -1,0 +1,182 @@
+#include "presentation/projectiles/ProjectilePool.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "app/content/VisualDataRecords.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/entities/ProjectileEntity.h"
+#include "netcode/service/ISceneLoader.h"
+#include "online/client/GameSignals.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+constexpr const char* GameplayScene = "Gameplay";
+
+}  // namespace
+
+ProjectilePool::ProjectilePool(std::shared_ptr<zarvo::IZarvoLog> logger,
+                               std::shared_ptr<ProjectileDepot> depot,
+                               std::shared_ptr<IProjectileAssets> assets,
+                               std::shared_ptr<online::LoadoutChangedSignal> loadoutChangedSignal,
+                               std::shared_ptr<vireo::ISceneLoader> sceneLoader,
+                               std::shared_ptr<const ProjectileFacadeServices> facadeServices)
+    : _logger(std::move(logger)),
+      _projectileDepot(std::move(depot)),
+      _assets(std::move(assets)),
+      _loadoutChangedSignal(std::move(loadoutChangedSignal)),
+      _sceneLoader(std::move(sceneLoader)),
+      _facadeServices(std::move(facadeServices)),
+      _self(std::make_shared<ProjectilePool*>(this)) {
+    if (_logger) {
+        if (!_projectileDepot) _logger->LogError("Projectile depot reference not found!");
+        if (!_assets) _logger->LogError("Visual data service reference not found!");
+        if (!_loadoutChangedSignal) _logger->LogError("Loadout change signal not found!");
+    }
+    if (_loadoutChangedSignal) _loadoutChangedSignal->AddListener({this, &ProjectilePool::OnLoadoutsChanged});
+    if (_sceneLoader) _sceneLoader->SceneChanged().Add(this, &ProjectilePool::OnSceneChanged);
+}
+
+ProjectilePool::~ProjectilePool() {
+    Dispose();
+}
+
+bool ProjectilePool::IsLoading(int weaponId) const {
+    return std::find(_loadingProjectiles.begin(), _loadingProjectiles.end(), weaponId) !=
+           _loadingProjectiles.end();
+}
+
+void ProjectilePool::LoadPlayerProjectiles(const vireo::INetworkedEntity& player) {
+    const auto* entity = dynamic_cast<const game::PlayerEntity*>(&player);
+    if (entity == nullptr) return;
+    for (const game::LoadoutInfo& loadout : entity->Loadouts) {
+        if (loadout.PrimaryWeapon) LoadProjectile(loadout.PrimaryWeapon->ID);
+        if (loadout.SecondaryWeapon) LoadProjectile(loadout.SecondaryWeapon->ID);
+    }
+}
+
+void ProjectilePool::LoadProjectile(int weaponId) {
+    Request(weaponId, DefaultProjectilePoolSize);
+}
+
+void ProjectilePool::LoadSpecialWeapons() {
+    if (!_assets) return;
+    for (int weaponId : _assets->SpecialWeaponProjectiles())
+        Request(weaponId, SpecialWeaponprojectilePoolSize);
+}
+
+void ProjectilePool::AddProjectileEntity(const vireo::INetworkedEntity& projectile) {
+    const auto* entity = dynamic_cast<const game::ProjectileEntity*>(&projectile);
+    if (entity == nullptr || entity->VisualID < 1 || !_projectileDepot || !_assets) return;
+    if (_projectileDepot->Contains(entity->VisualID)) return;
+    if (!_assets->HasWeapon(entity->VisualID)) {
+        if (_logger) _logger->LogError("No visual data found for weapon ID: {0}", entity->VisualID);
+        return;
+    }
+    Request(entity->VisualID, DefaultProjectilePoolSize);
+}
+
+// Every route shares the loading list, so a weapon has at most one request in flight.
+void ProjectilePool::Request(int weaponId, int poolSize) {
+    if (!_projectileDepot || !_assets || _projectileDepot->Contains(weaponId) || IsLoading(weaponId)) return;
+    _loadingProjectiles.push_back(weaponId);
+    std::weak_ptr<ProjectilePool*> self = _self;
+    _assets->LoadProjectile(
+        weaponId,
+        [self, poolSize](int id, const engine::Prefab* asset) {
+            if (auto pool = self.lock()) (*pool)->OnLoaded(id, asset, poolSize);
+        },
+        [self](int id) {
+            if (auto pool = self.lock()) (*pool)->OnFailed(id);
+        });
+}
+
+void ProjectilePool::OnLoaded(int weaponId, const engine::Prefab* asset, int poolSize) {
+    std::erase(_loadingProjectiles, weaponId);
+    if (asset == nullptr) {
+        if (_logger) _logger->LogError("Projectile prefab is null for id: {0}", weaponId);
+        return;
+    }
+    if (!_projectileDepot || _projectileDepot->Contains(weaponId)) return;
+    _projectileDepot->AddFactory(weaponId, asset, poolSize);
+    if (const ProjectileFactory* factory = _projectileDepot->Factory(weaponId)) {
+        for (ProjectileFacade* facade : factory->Objects()) {
+            if (facade == nullptr || facade->Injected()) continue;
+            facade->Inject(_facadeServices);
+            facade->Initialize();
+        }
+    }
+}
+
+void ProjectilePool::OnFailed(int weaponId) {
+    std::erase(_loadingProjectiles, weaponId);
+    if (_logger) _logger->LogError("Projectile failed to load for id: {0}", weaponId);
+}
+
+vireo::IProjectileFacade* ProjectilePool::Spawn(const vireo::INetworkedEntity& projectile) {
+    const auto* entity = dynamic_cast<const game::ProjectileEntity*>(&projectile);
+    if (entity == nullptr || !_projectileDepot || !_projectileDepot->Contains(entity->VisualID))
+        return nullptr;
+    try {
+        ProjectileFacade* facade = _projectileDepot->Spawn(entity->VisualID);
+        // A copy the pool grew by has not met the services yet.
+        if (facade != nullptr && !facade->Injected()) {
+            facade->Inject(_facadeServices);
+            facade->Initialize();
+        }
+        return facade;
+    } catch (const std::exception& e) {
+        if (!_logger) return nullptr;
+        const app::ProjectileVisualData* record =
+            _assets ? _assets->GetProjectile(entity->VisualID) : nullptr;
+        if (record == nullptr) {
+            _logger->LogError(
+                "Tried to spawn projectile with ID {0} but encountered an exception (and projectile visual "
+                "data "
+                "was null): {1}",
+                entity->VisualID, e.what());
+        } else {
+            _logger->LogError(
+                "Tried to spawn a projectile with ID {0} (asset reference valid: {1}) but encountered an "
+                "exception: {2}. Did the projectile fail to load or get unloaded?",
+                entity->VisualID, record->InGamePrefab().IsValid(true) ? "True" : "False", e.what());
+        }
+        return nullptr;
+    }
+}
+
+void ProjectilePool::Clear() {
+    if (_projectileDepot) {
+        if (_assets) {
+            for (const auto& entry : _projectileDepot->Depot()) _assets->ReleaseProjectile(entry.first);
+        }
+        _projectileDepot->Clear();
+    }
+    _loadingProjectiles.clear();
+}
+
+void ProjectilePool::OnLoadoutsChanged(game::PlayerEntity* const& player) {
+    if (player != nullptr && _currentScene == GameplayScene) LoadPlayerProjectiles(*player);
+}
+
+void ProjectilePool::OnSceneChanged(const std::string& /*oldScene*/, const std::string& newScene) {
+    _currentScene = newScene;
+}
+
+void ProjectilePool::Dispose() {
+    if (_projectileDepot) _projectileDepot->Clear();
+    if (_loadoutChangedSignal) {
+        _loadoutChangedSignal->RemoveListener({this, &ProjectilePool::OnLoadoutsChanged});
+        _loadoutChangedSignal.reset();
+    }
+    if (_sceneLoader) {
+        _sceneLoader->SceneChanged().Remove(this, &ProjectilePool::OnSceneChanged);
+        _sceneLoader.reset();
+    }
+    _loadingProjectiles.clear();
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,96 @@
+#pragma once
+// The projectile view objects of the run, pooled per weapon id (the projectile entity's VisualID). A
+// weapon's projectile asset is loaded on demand (the players' loadouts when "Gameplay" comes up and on
+// every loadout change there, the special weapons, or the first projectile entity of a weapon nobody had
+// equipped); once it arrives the weapon gets a pool of 10 (4 for a special weapon). Spawn hands out an
+// idle facade, injected with the shared services. Clear releases every loaded asset and empties the pools.
+//
+// One request per weapon is in flight at a time; a load that fails is reported and may be asked for again.
+// Main thread only: loads complete through routines on the frame loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/di/IDisposable.h"
+#include "netcode/service/IProjectilePool.h"
+#include "presentation/projectiles/ProjectileDepot.h"
+
+namespace zarvo {
+class IZarvoLog;
+}
+namespace vireo {
+class ISceneLoader;
+}
+namespace skyrend::game {
+class PlayerEntity;
+}
+namespace skyrend::online {
+class LoadoutChangedSignal;
+}
+
+namespace skyrend::presentation {
+
+// Where projectile assets and records come from.
+class IProjectileAssets {
+public:
+    using Loaded = std::function<void(int weaponId, const engine::Prefab* asset)>;
+    using Failed = std::function<void(int weaponId)>;
+
+    virtual ~IProjectileAssets() = default;
+    // Exactly one of the two answers, later, on the main thread; the asset stays valid until released.
+    virtual void LoadProjectile(int weaponId, Loaded onLoaded, Failed onFailed) = 0;
+    virtual void ReleaseProjectile(int weaponId) = 0;
+    // A weapon presentation record has the id.
+    virtual bool HasWeapon(int weaponId) const = 0;
+    // The ids of the special weapons (no weapon type) whose record has a projectile.
+    virtual std::vector<int> SpecialWeaponProjectiles() const = 0;
+    virtual const app::ProjectileVisualData* GetProjectile(int weaponId) const = 0;
+};
+
+class ProjectilePool final : public vireo::IProjectilePool, public zarvo::IDisposable {
+public:
+    static constexpr int DefaultProjectilePoolSize = 10;
+    static constexpr int SpecialWeaponprojectilePoolSize = 4;
+
+    ProjectilePool(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<ProjectileDepot> depot,
+                   std::shared_ptr<IProjectileAssets> assets,
+                   std::shared_ptr<online::LoadoutChangedSignal> loadoutChangedSignal,
+                   std::shared_ptr<vireo::ISceneLoader> sceneLoader,
+                   std::shared_ptr<const ProjectileFacadeServices> facadeServices);
+    ~ProjectilePool() override;
+    ProjectilePool(const ProjectilePool&) = delete;
+    ProjectilePool& operator=(const ProjectilePool&) = delete;
+
+    const ProjectileDepot* Depot() const { return _projectileDepot.get(); }
+    bool IsLoading(int weaponId) const;
+
+    void AddProjectileEntity(const vireo::INetworkedEntity& projectile) override;
+    vireo::IProjectileFacade* Spawn(const vireo::INetworkedEntity& projectile) override;
+    void Clear() override;
+    void LoadPlayerProjectiles(const vireo::INetworkedEntity& player) override;
+    void LoadSpecialWeapons() override;
+    void LoadProjectile(int weaponId);
+    void Dispose() override;
+
+private:
+    void Request(int weaponId, int poolSize);
+    void OnLoaded(int weaponId, const engine::Prefab* asset, int poolSize);
+    void OnFailed(int weaponId);
+    void OnLoadoutsChanged(game::PlayerEntity* const& player);
+    void OnSceneChanged(const std::string& oldScene, const std::string& newScene);
+
+    std::shared_ptr<zarvo::IZarvoLog> _logger;
+    std::shared_ptr<ProjectileDepot> _projectileDepot;
+    std::shared_ptr<IProjectileAssets> _assets;
+    std::shared_ptr<online::LoadoutChangedSignal> _loadoutChangedSignal;
+    std::shared_ptr<vireo::ISceneLoader> _sceneLoader;
+    std::shared_ptr<const ProjectileFacadeServices> _facadeServices;
+    std::vector<int> _loadingProjectiles;
+    std::string _currentScene;
+    // Answers that arrive after the pool is gone find this expired.
+    std::shared_ptr<ProjectilePool*> _self;
+};
+
+}  // namespace skyrend::presentation

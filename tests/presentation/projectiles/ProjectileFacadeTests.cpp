@@ -1,0 +1,202 @@
+#include "presentation/projectiles/ProjectileFacade.h"
+
+#include <gtest/gtest.h>
+
+#include "game/arena/PortalAnchor.h"
+#include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
+
+namespace skyrend::presentation {
+namespace {
+
+using game::ProjectileExplodeCause;
+using game::Vector2D;
+
+constexpr int Rifle = 7;
+
+// Counts the projectile signals.
+struct SignalCounter {
+    int destroyed = 0;
+    int exploded = 0;
+    std::vector<std::pair<std::int32_t, bool>> portals;
+    void OnPortal(const std::int32_t& id, const bool& isPlayer) { portals.emplace_back(id, isPlayer); }
+    void OnDestroyed(vireo::IEntityFacade* const&) { ++destroyed; }
+    void OnExploded(ProjectileFacade* const&) { ++exploded; }
+};
+
+class ProjectileFacadeTest : public ::testing::Test, public test::ProjectileWorld {
+protected:
+    ProjectileFacadeTest() {
+        assets->knownWeapons = {Rifle};
+        assets->records[Rifle] = test::MakeRecord();
+        destroyed->AddListener({&counter, &SignalCounter::OnDestroyed});
+        pool->LoadProjectile(Rifle);
+        assets->Complete(0, &shot);
+    }
+    // The views let go of their entities before the entities go.
+    ~ProjectileFacadeTest() override {
+        pool.reset();
+        Frame();
+    }
+
+    // A projectile owned by the fixture, so that it outlives the views bound to it.
+    game::ProjectileEntity& Own(std::unique_ptr<game::ProjectileEntity> entity) {
+        entities.push_back(std::move(entity));
+        return *entities.back();
+    }
+
+    ProjectileFacade* Shoot(game::ProjectileEntity& entity) {
+        pool->AddProjectileEntity(entity);
+        auto* facade = static_cast<ProjectileFacade*>(pool->Spawn(entity));
+        if (facade != nullptr) {
+            facade->ProjectileFacadeExplodedEvent.AddListener({&counter, &SignalCounter::OnExploded});
+            facade->SetEntity(entity);
+            facade->OnEntitySpawned();
+        }
+        return facade;
+    }
+
+    // One simulation step: the entity moves on, the facades append a frame.
+    void Step(game::ProjectileEntity& entity, Vector2D position) {
+        entity.SetPosition(position);
+        postTick->Fire(services->Timestep);
+    }
+
+    float DrawnX(const ProjectileFacade& facade) const { return facade.GetTransform().GetPosition().x; }
+
+    std::vector<std::unique_ptr<game::ProjectileEntity>> entities;
+    engine::Prefab shot = ShotPrefab("Sprites/Default", "Unlit/Color");
+    std::unique_ptr<ProjectilePool> pool = MakePool();
+    SignalCounter counter;
+};
+
+TEST_F(ProjectileFacadeTest, AProjectileThatExplodedBeforeItsViewSpawnedIsPutAwaySilently) {
+    game::ProjectileEntity& entity = Own(Projectile(Rifle));
+    entity.ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, {0.0f, 1.0f}, false);
+    ProjectileFacade* facade = Shoot(entity);
+    ASSERT_NE(facade, nullptr);
+    Frame();
+
+    EXPECT_FALSE(facade->Active());
+    EXPECT_FALSE(facade->GetGameObject().ActiveSelf());
+    EXPECT_EQ(facade->ProjectileEntity(), nullptr);
+    EXPECT_TRUE(sounds->played.empty());
+    EXPECT_TRUE(effects->played.empty());
+    EXPECT_EQ(counter.destroyed, 0);
+    EXPECT_EQ(counter.exploded, 0);
+}
+
+TEST_F(ProjectileFacadeTest, ABodyHiddenAtSpawnShowsAtTheFirstFrameAlongItsFlight) {
+    game::ProjectileEntity& entity = Own(Projectile(Rifle, {2.0f, 3.0f}, {0.0f, 10.0f}));
+    ProjectileFacade* facade = Shoot(entity);
+    EXPECT_FALSE(facade->Visible());
+    EXPECT_FALSE(facade->_projectileRenderer->IsEnabled());
+    EXPECT_EQ(facade->_trailRenderer[0]->startColor, facade->_friendlyColor);
+
+    Frame();
+    EXPECT_TRUE(facade->Visible());
+    EXPECT_TRUE(facade->_projectileRenderer->IsEnabled());
+    EXPECT_FLOAT_EQ(DrawnX(*facade), 2.0f);
+    // Flying straight up: the body's up axis already points along the flight.
+    EXPECT_NEAR(facade->GetTransform().GetLocalEulerAngles().z, 0.0f, 1e-3f);
+}
+
+TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAndSound) {
+    game::ProjectileEntity& predicted = Own(Projectile(Rifle, {0.0f, 0.0f}));
+    ProjectileFacade* facade = Shoot(predicted);
+    ASSERT_EQ(sounds->played.size(), 1u);
+    const int sound = facade->PlayingAudioID();
+    Frame();
+    Step(predicted, {1.0f, 0.0f});
+    Frame();
+
+    game::ProjectileEntity& server = Own(Projectile(Rifle, {4.0f, 0.0f}));
+    facade->SetEntity(server);
+    facade->OnPostReassignedProjectile();
+    Frame();
+    EXPECT_EQ(sounds->played.size(), 1u);
+    EXPECT_TRUE(sounds->stopped.empty());
+    EXPECT_EQ(facade->PlayingAudioID(), sound);
+    // Still on the predicted frames: between 0 and 1, not at the server's 4.
+    EXPECT_LE(DrawnX(*facade), 1.0f);
+
+    Step(server, {4.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_FLOAT_EQ(DrawnX(*facade), 4.0f);
+
+    // The old entity no longer reaches the facade.
+    predicted.ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
+    EXPECT_EQ(counter.destroyed, 0);
+    EXPECT_EQ(facade->ProjectileEntity(), &server);
+}
+
+TEST_F(ProjectileFacadeTest, AfterAPortalTheBodyStaysHiddenForTwoStepsAndThePassIsSignalledOnce) {
+    portalEnter->AddListener({&counter, &SignalCounter::OnPortal});
+    portalExit->AddListener({&counter, &SignalCounter::OnPortal});
+    game::PortalAnchor portal;
+    portal.PortalID = 3;
+    portal.DestinationPortalID = 5;
+    game::ProjectileEntity& entity = Own(Projectile(Rifle));
+    ProjectileFacade* facade = Shoot(entity);
+    Frame();
+    ASSERT_TRUE(facade->_projectileRenderer->IsEnabled());
+
+    entity.HasTeleported = true;
+    entity.TouchedPortal = &portal;
+    // Two steps of 1/30 s last 0.067 s: with frames of 0.025 s the body is off for two frames, back at the
+    // third.
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame(0.025f);
+        EXPECT_EQ(facade->_projectileRenderer->IsEnabled(), frame >= 3) << frame;
+    }
+    const std::vector<std::pair<std::int32_t, bool>> expected{{3, false}, {5, false}};
+    EXPECT_EQ(counter.portals, expected);
+}
+
+TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFacade) {
+    struct Case {
+        ProjectileExplodeCause cause;
+        bool decals;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {ProjectileExplodeCause::HitStaticGeo, true, {"decal", "collision"}},
+        {ProjectileExplodeCause::HitStaticGeo, false, {"collision"}},
+        {ProjectileExplodeCause::HitDamageable, true, {"collision"}},
+        {ProjectileExplodeCause::Expired, true, {"midair"}},
+        {ProjectileExplodeCause::StickyExploded, true, {"collision"}},
+        {ProjectileExplodeCause::Despawn, true, {}},
+    };
+    int shots = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cause));
+        showDecals = c.decals;
+        effects->played.clear();
+        game::ProjectileEntity& entity = Own(Projectile(Rifle));
+        ProjectileFacade* facade = Shoot(entity);
+        ++shots;
+        Frame();
+        entity.ClientExplodeProjectile(c.cause, {0.0f, 1.0f}, false);
+
+        EXPECT_EQ(effects->played, c.effects);
+        EXPECT_EQ(counter.destroyed, shots);
+        EXPECT_EQ(counter.exploded, shots);
+        EXPECT_EQ(sounds->stopped.size(), static_cast<std::size_t>(shots));
+        EXPECT_EQ(facade->PlayingAudioID(), -1);
+        EXPECT_EQ(facade->ProjectileEntity(), nullptr);
+        EXPECT_FALSE(facade->Visible());
+    }
+}
+
+TEST(ProjectileFacadeAppearance, TheDelayIsTheBodysHeightOverTheSpeedBeyondTheMuzzleOffset) {
+    struct Case {
+        float height, speed, offset, delay;
+    };
+    for (const Case& c : {Case{2.0f, 10.0f, 0.0f, 0.2f}, Case{2.0f, 12.0f, 2.0f, 0.2f},
+                          Case{2.0f, 1.0f, 3.0f, -1.0f}, Case{2.0f, 3.0f, 3.0f, 0.0f}}) {
+        EXPECT_FLOAT_EQ(ProjectileFacade::AppearanceDelay(c.height, c.speed, c.offset), c.delay)
+            << c.speed << " - " << c.offset;
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::presentation
