@@ -56,8 +56,16 @@ public:
 
     // The player's raw name, as last set.
     const std::string& Name() const { return _name; }
-    // Shows `name` capped and escaped; the plate gets clamp(int(characters x 0.5), 1.5, 7) units.
+    // Shows `name` capped and escaped; the plate gets clamp(int(characters x 0.5), 1.5, 7) units. It hides
+    // the component's object-name setter on purpose: on a tag, a name is the player's.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
     void SetName(std::string_view name);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
     // The local player's own entity uses the local-player palette whatever `friendly` says.
     void SetTeamColor(bool friendly, bool ownedByLocalPlayer);
     // On first use the text gets a private copy of its material; later calls reuse it.
@@ -69,7 +77,9 @@ public:
     // The plate width for a name of `characters` code points.
     static float PlateWidth(std::size_t characters);
     // The text's private material; none before the first SetStencilInfo.
-    const engine::Material* ClonedMaterial() const { return _clonedMat.get(); }
+    const engine::Material* ClonedMaterial() const {
+        return _clonedMat.get();
+    }
 
 private:
     std::string _name;
