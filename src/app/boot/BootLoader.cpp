@@ -128,8 +128,11 @@ void BootLoader::ApplyGameplayOptions() {
     if (_d.UserSettings) {
         data::GameplaySettingsData& gameplay = _d.UserSettings->GameplaySettings;
         if (gameplay.FPS < 1 && gameplay.FPS != -1) {
+            // Without a display (headless) there is no refresh rate: 60, never "as fast as possible", which
+            // would spin a core for nothing.
             const std::vector<engine::DisplayMode> modes = engine::Screen::Resolutions();
-            gameplay.FPS = modes.empty() ? -1 : modes.front().refreshRate;
+            gameplay.FPS =
+                modes.empty() || modes.front().refreshRate < 1 ? DefaultFrameRate : modes.front().refreshRate;
         }
         engine::Screen::SetTargetFrameRate(gameplay.FPS);
         engine::Screen::SetVSync(gameplay.VSync != 0);

@@ -114,6 +114,8 @@ public:
     static constexpr int BootFailureMaxAutoRestarts = 2;
     static constexpr double AutoRestartDelay = 1.0;
     static constexpr double MaxAppReloadDelay = 10.0;
+    // The frame rate a user without a setting gets when the screen reports no refresh rate.
+    static constexpr int DefaultFrameRate = 60;
     static constexpr std::string_view BuildSettingsTitle = "Build settings missing";
     static constexpr std::string_view BuildSettingsDescription =
         "Create build settings via Zarvo->Build->Modify Build Settings. Then publish your changes!";

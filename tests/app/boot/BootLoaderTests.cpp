@@ -26,6 +26,7 @@
 #include "data/webservices/OfflineAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -219,6 +220,18 @@ TEST_F(BootRig, EachStepShowsItsProgressAndTitleAndTheDownloadMovesTheBarTowards
     EXPECT_EQ(scenes->Menus, (std::vector<ScreenId>{ScreenId::Home}));
     EXPECT_TRUE(reloads.empty());
     EXPECT_EQ(BoxTitle(), "<none>");
+}
+
+TEST_F(BootRig, AUserWithoutAFrameRateGetsSixtyWhenTheScreenReportsNoRefreshRate) {
+    // Headless there are no display modes; "as fast as possible" would spin a core.
+    userSettings->GameplaySettings.FPS = 0;
+    Start();
+    EXPECT_EQ(userSettings->GameplaySettings.FPS, BootLoader::DefaultFrameRate);
+    EXPECT_EQ(engine::Screen::TargetFrameRate(), BootLoader::DefaultFrameRate);
+    // An explicit "unlimited" stays.
+    userSettings->GameplaySettings.FPS = -1;
+    Start();
+    EXPECT_EQ(engine::Screen::TargetFrameRate(), -1);
 }
 
 TEST_F(BootRig, OnlyAnUpdateAfterTheStoredCopyDeletesTheArenasAndReloads) {
