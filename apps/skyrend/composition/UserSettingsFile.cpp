@@ -24,6 +24,8 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
                                    std::shared_ptr<data::IStorageService> storage,
                                    std::shared_ptr<data::BuildSettings> buildSettings)
     : _logger(std::move(logger)), _storage(std::move(storage)), _fileName(FileName(buildSettings.get())) {
+    // The frame rate is not stored yet: every start follows the screen's rate (60 without a display).
+    GameplaySettings.FPS = 0;
     if (!_storage) return;
     std::optional<std::vector<std::uint8_t>> bytes;
     if (!_storage->FileExist(data::LocationDirectory::AppData, _fileName)) return;
