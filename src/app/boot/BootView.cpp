@@ -4,6 +4,7 @@
 
 #include "app/boot/BootUi.h"
 #include "engine/GameObject.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -15,8 +16,12 @@ namespace {
 
 using bootui::Child;
 
+// Labels need a font to be drawn at all; the system's sans-serif, as the menus use.
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 position) {
-    return Child(parent, name, {0.5f, 0.5f}, {900.0f, 48.0f}, position).AddComponent<engine::ui::Text>();
+    auto& label =
+        Child(parent, name, {0.5f, 0.5f}, {900.0f, 48.0f}, position).AddComponent<engine::ui::Text>();
+    label.settings.font = engine::Font::FindSystem("sans-serif");
+    return label;
 }
 
 engine::ui::Button& ButtonWithLabel(engine::GameObject& parent, const char* name, const char* text,
