@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Engine.h"
 #include "foundation/di/SceneContainerSlot.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/tickers/FrameTicker.h"
@@ -11,9 +12,16 @@ namespace zarvo {
 
 namespace {
 
+// The frame ticker belongs to the running engine: one kept across engines would forward to a
+// MonoTicker that died with the first, and nothing made later would tick.
+struct EngineTicker {
+    std::shared_ptr<ITicker> ticker;
+};
+
 std::shared_ptr<ITicker>& TickerSlot() {
-    static std::shared_ptr<ITicker> ticker;
-    return ticker;
+    if (engine::Engine* running = engine::Engine::Current()) return running->Local<EngineTicker>().ticker;
+    static std::shared_ptr<ITicker> withoutEngine;
+    return withoutEngine;
 }
 
 IContainer*& SceneSlot() {

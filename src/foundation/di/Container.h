@@ -21,8 +21,8 @@ public:
     // Constructor parameters nested deeper than this are treated as a dependency cycle.
     static constexpr int MaxResolutionDepth = 128;
 
-    // The one frame-ticker registry of the process: created by the first container ever constructed,
-    // cleared by DisposeTickers.
+    // The running engine's one frame-ticker registry: created by the first container constructed
+    // while that engine runs, cleared by DisposeTickers or with the engine.
     static ITicker* Ticker();
     // The global logger (set by the engine logger); may be null.
     static IZarvoLog* Logger();

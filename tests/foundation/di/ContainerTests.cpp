@@ -346,6 +346,28 @@ TEST_F(ContainerTest, DisposeRemovesTickersThenEarlyDisposesThenDisposesInInject
     EXPECT_TRUE(Events().empty()) << "disposed tickables must have left the ticker";
 }
 
+// A process runs engines one after another (tests, reloads); a ticker left undisposed by the first
+// must not swallow the second's tickables.
+TEST(ContainerAcrossEngines, TickablesOfALaterEngineTickThoughTheFirstLeftItsTickerUndisposed) {
+    Events().clear();
+    {
+        engine::Engine first;
+        Container root;
+        root.Inject(std::make_shared<Tracked>("first"));
+        first.Step(0.016f);
+        root.Dispose();  // its tickers are left: no DisposeTickers
+    }
+    engine::Engine second;
+    Container root;
+    root.Inject(std::make_shared<Tracked>("second"));
+    Events().clear();
+    second.Step(0.016f);
+    EXPECT_THAT(Events(), ElementsAre("tick second"));
+    EXPECT_NE(root.Get<ITicker>(), nullptr) << "the first container of each engine binds its ticker";
+    root.Dispose();
+    root.DisposeTickers();
+}
+
 TEST_F(ContainerTest, CircularDependencyIsReportedOnlyWhileItsTargetIsBeingInjected) {
     auto target = std::make_shared<InjectTarget>();
     root.Bind<InjectTarget>().AsSingle(target);
