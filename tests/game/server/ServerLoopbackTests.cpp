@@ -64,7 +64,10 @@ TEST_F(ServerLoopbackTest, AnOnlineClientWithoutATokenIsTurnedAway) {
     ASSERT_TRUE(PumpUntil(client, [&] { return client.Status() != vireo::ConnectionStatus::Connecting; }));
     EXPECT_NE(client.Status(), vireo::ConnectionStatus::Connected);
     EXPECT_TRUE(f.api->Requests().empty());
-    EXPECT_EQ(f.log->Count(zarvo::LogLevel::Warning, "The user had no token, denying user 22"), 1);
+    // The server's thread logs the refusal; the client may have given up first on a busy machine.
+    EXPECT_TRUE(WaitUntil([&] {
+        return f.log->Count(zarvo::LogLevel::Warning, "The user had no token, denying user 22") == 1;
+    }));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 // Keeps the approvals the server asks about and decides as told.
 struct Approver {
     enum class Mode { Suspend, Deny, Approve };
-    Mode Decision = Mode::Suspend;
+    std::atomic<Mode> Decision{Mode::Suspend};  // set by the test, read on the server's thread
     std::mutex Mutex;
     std::vector<std::shared_ptr<ServerClientApproval>> Seen;
 
@@ -125,7 +125,7 @@ TEST_F(GameServerTest, ASuspendedApprovalIsAcceptedAtTheTickAfterItIsApprovedFro
     server.server.OnApproveClient().Add(&approver, &Approver::Decide);
     auto client = MakeClient();
     client->Connect(server.Token(8));
-    ASSERT_TRUE(WaitUntil([&] { return server.server.PendingApprovalCount() == 1; }));
+    ASSERT_TRUE(PumpUntil(*client, [&] { return server.server.PendingApprovalCount() == 1; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     client->PumpMessageQueue();
     EXPECT_EQ(client->Status(), ConnectionStatus::Connecting);
@@ -167,12 +167,18 @@ TEST_F(GameServerTest, ASuspendedClientThatLeavesIsForgottenWithoutADisconnectEv
     server.server.OnApproveClient().Add(&approver, &Approver::Decide);
     auto client = MakeClient();
     client->Connect(server.Token(10));
-    ASSERT_TRUE(WaitUntil([&] { return server.server.PendingApprovalCount() == 1; }));
+    // Pumped, so a connect request lost on a busy machine is sent again.
+    ASSERT_TRUE(PumpUntil(*client, [&] { return server.server.PendingApprovalCount() == 1; }));
     client->Disconnect();
     ASSERT_TRUE(WaitUntil([&] { return server.server.PendingApprovalCount() == 0; }));
     approver.Get(0)->Approve();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(server.ConnectedCount(), 0u);
+    // A later client's connection is handled after the late approval, so once it is in the
+    // server has had its chance to act on the first.
+    approver.Decision = Approver::Mode::Approve;
+    auto later = MakeClient();
+    later->Connect(server.Token(11));
+    ASSERT_TRUE(PumpUntil(*later, [&] { return server.ConnectedCount() == 1; }));
+    EXPECT_EQ(server.ConnectedCount(), 1u) << "only the later client connects";
     EXPECT_EQ(server.DisconnectedCount(), 0u);
 }
 
