@@ -1,0 +1,199 @@
+// The client's content chain reads what the packer published: the installed game's folder on an offline
+// start, and the content server's tree over a real HTTP server on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "app/content/AssetBundleService.h"
+#include "app/content/ClientManifest.h"
+#include "app/content/ContentTestSupport.h"
+#include "data/storage/StorageService.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "foundation/di/Installers.h"
+#include "support/RecordingLog.h"
+#include "support/TestHttpServer.h"
+#include "support/WaitUntil.h"
+
+namespace skyrend::app {
+namespace {
+
+namespace fs = std::filesystem;
+using data::test::CannedReply;
+using data::test::TestHttpServer;
+
+fs::path Published() {
+    return SKYREND_GENERATED_CONTENT_DIR;
+}
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+nlohmann::json FileJson(const fs::path& path) {
+    return nlohmann::json::parse(FileBytes(path));
+}
+
+ClientManifest ShippedClientManifest() {
+    const std::optional<ClientManifest> manifest =
+        ClientManifest::FromJson(FileJson(Published() / "Offline" / "Data" / "ClientManifest.json"));
+    EXPECT_TRUE(manifest);
+    return manifest.value_or(ClientManifest{});
+}
+
+// The bundle service as the game builds it, over real files, stepped by hand.
+class ChainRig {
+public:
+    ChainRig() {
+        auto& holder = engine::GameObject::Create("Routines");
+        starter = &holder.AddComponent<zarvo::CoroutineStarter>();
+        AssetBundleServiceOptions options;
+        options.CacheFolder = temp.Path() / "cache";
+        options.ShippedContentFolder = Published() / "Offline";
+        options.Fetch = BundleFetchPolicy{true};
+        service = std::make_unique<AssetBundleService>(log, settings, options);
+        service->CoroutineStarter =
+            std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {});
+        service->Reachability = std::make_shared<doubles::ManualReachability>();
+        service->StorageService = storage;
+        service->RealTime = [this] { return now; };
+    }
+
+    bool Boot(const std::string& contentLocation, ClientManifest manifest, bool offline) {
+        starter->StartCoroutine(
+            service->Initialize("Linux", contentLocation, std::move(manifest), offline, std::nullopt));
+        service->SetReadyToDownload(true);
+        return StepUntil([&] { return service->HasLoaded() || service->HasFailed(); }) &&
+               service->HasLoaded();
+    }
+
+    std::optional<BundleAsset> Load(const std::string& bundle, const std::string& asset) {
+        const auto op = service->GetAssetAsync(bundle, asset, true);
+        if (!op || !StepUntil([&] { return op->IsDone(); })) return std::nullopt;
+        return op->Asset();
+    }
+
+    bool IsOpen(const std::string& bundle) const {
+        const auto& loaded = service->LoadedAssetBundles();
+        const auto it = loaded.find(bundle);
+        return it != loaded.end() && it->second.Bundle() != nullptr;
+    }
+
+    bool StepUntil(const std::function<bool()>& done) {
+        return skyrend::test::WaitUntil(
+            [&] {
+                engine.Step(0.016f);
+                now += 0.016;
+                return done();
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(1));
+    }
+
+    engine::Engine engine;
+    doubles::TempFolder temp;
+    zarvo::CoroutineStarter* starter = nullptr;
+    std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
+    std::shared_ptr<AssetBundleServiceSettings> settings = std::make_shared<AssetBundleServiceSettings>();
+    std::shared_ptr<data::StorageService> storage =
+        std::make_shared<data::StorageService>(temp.Path() / "root", temp.Path() / "appdata");
+    double now = 10.0;
+    std::unique_ptr<AssetBundleService> service;
+};
+
+// A published atlas asset holds its pages and sprites; a sprite names a page of the same atlas.
+void ExpectAtlasWithSprite(const std::optional<BundleAsset>& atlas, const std::string& sprite) {
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->Type, "SpriteAtlas");
+    const std::optional<AssetBundleReader> inner = AssetBundleReader::Open(atlas->Bytes);
+    ASSERT_TRUE(inner) << atlas->Name;
+    const std::optional<BundleAsset> found = inner->Load(sprite);
+    ASSERT_TRUE(found) << sprite;
+    EXPECT_EQ(found->Type, "Sprite");
+    const nlohmann::json record = nlohmann::json::parse(found->Bytes);
+    const std::optional<BundleAsset> page = inner->Load(record.at("Texture").get<std::string>());
+    ASSERT_TRUE(page) << record.dump();
+    EXPECT_EQ(page->Type, "Texture");
+    EXPECT_EQ(page->Bytes.substr(1, 3), "PNG");
+}
+
+TEST(ContentChainTest, AnOfflineStartOpensTheShippedBundlesAndLoadsTheirAssets) {
+    ChainRig rig;
+    // An offline start reads the manifest and sizes from application data, where the game keeps the
+    // copies it ships with.
+    const fs::path shipped = Published() / "Offline" / "AssetBundles";
+    const std::string manifest = FileBytes(shipped / "Linux");
+    ASSERT_TRUE(
+        rig.storage
+            ->WriteBytes(std::span(reinterpret_cast<const std::uint8_t*>(manifest.data()), manifest.size()),
+                         data::LocationDirectory::AppData, "Linux")
+            .IsSuccess());
+    ASSERT_TRUE(
+        rig.storage
+            ->Write(FileBytes(shipped / "Contents.json"), data::LocationDirectory::AppData, "Contents.json")
+            .IsSuccess());
+
+    ASSERT_TRUE(rig.Boot("", ShippedClientManifest(), true)) << ::testing::PrintToString(rig.log->Lines());
+    for (const char* open : {"data", "audio", "vfx"}) EXPECT_TRUE(rig.IsOpen(open)) << open;
+
+    const nlohmann::json hud = FileJson(Published() / "Art" / "Hud" / "Hud.json");
+    ExpectAtlasWithSprite(rig.Load("data", "Hud"), hud.at("Sprites").at(0).at("Name").get<std::string>());
+    // A bundle the start does not open comes from the shipped folder on demand.
+    EXPECT_FALSE(rig.IsOpen("weapons_shared"));
+    ExpectAtlasWithSprite(rig.Load("weapons_shared", "Weapons"),
+                          FileJson(Published() / "Data" / "WeaponSprites.json")
+                              .at("WeaponTypes")
+                              .at(0)
+                              .at("Sprite")
+                              .get<std::string>());
+    EXPECT_FALSE(rig.Load("data", "NoSuchAtlas"));
+}
+
+TEST(ContentChainTest, AFreshInstallDownloadsEveryBundleOfTheServerTreeOverHttp) {
+    TestHttpServer server;
+    const fs::path tree = Published() / "Server";
+    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+        if (!entry.is_regular_file()) continue;
+        server.Route("GET", "/" + fs::relative(entry.path(), tree).generic_string(),
+                     CannedReply{200, FileBytes(entry.path()), "application/octet-stream"});
+    }
+    ChainRig rig;
+    rig.settings->DownloadRemainingAssets = true;
+    // An installation that ships no bundle: only the manifest's digest comes with it.
+    ClientManifest manifest(ShippedClientManifest().IncludeBundles(), {});
+    manifest.SetManifestHash(ShippedClientManifest().ManifestHash());
+
+    ASSERT_TRUE(rig.Boot(server.BaseUrl() + "/", manifest, false))
+        << ::testing::PrintToString(rig.log->Lines());
+    const std::vector<std::string> bundles = rig.service->Manifest()->GetAllAssetBundles();
+    for (const std::string& bundle : bundles) {
+        const int fetched = static_cast<int>(std::count_if(
+            server.Requests().begin(), server.Requests().end(),
+            [&](const data::test::ReceivedRequest& request) { return request.Path == "/Linux/" + bundle; }));
+        EXPECT_EQ(fetched, 1) << bundle;
+    }
+
+    const nlohmann::json events = FileJson(Published() / "Audio" / "AudioEvents.json");
+    const nlohmann::json& clip = events.at("Events").at(0).at("_audioClips").at(0);
+    const std::optional<BundleAsset> sound = rig.Load("audio", clip.at("AssetName").get<std::string>());
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->Type, "AudioClip");
+    EXPECT_TRUE(sound->Bytes == FileBytes(Published() / "Audio" / clip.at("File").get<std::string>()));
+    const std::optional<BundleAsset> table = rig.Load("audio", "AudioEvents");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(nlohmann::json::parse(table->Bytes), events);
+    const nlohmann::json pilot = FileJson(Published() / "Art" / "Rigs.json").at("Rigs").at(0);
+    ExpectAtlasWithSprite(rig.Load("avatars_shared", pilot.at("Atlas").get<std::string>()),
+                          pilot.at("BodyParts").at(0).at("Sprite").get<std::string>());
+}
+
+}  // namespace
+}  // namespace skyrend::app
