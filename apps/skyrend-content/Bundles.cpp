@@ -145,6 +145,8 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         }
     }
     bundles.Add("audio", {"AudioEvents", "Json", events.dump()});
+    bundles.Add("audio", {"MusicCues", "Json", BuildMusicCues(contentRoot, outRoot).dump()});
+    bundles.Add("audio", {"AudioMixer", "Json", ReadJson(contentRoot / "Audio" / "Mixer.json").dump()});
     bundles.Add("avatars_shared", {"Rigs", "Json", ReadJson(outRoot / "Art" / "Rigs.json").dump()});
     bundles.Add("weapons_shared",
                 {"WeaponSprites", "Json", ReadJson(outRoot / "Data" / "WeaponSprites.json").dump()});

@@ -134,4 +134,9 @@ std::vector<app::BundleAsset> BuildVisualData(const fs::path& contentRoot, const
     return records;
 }
 
+json BuildMusicCues(const fs::path& contentRoot, const fs::path& outRoot) {
+    const Library library(ReadJson(outRoot / "Audio" / "AudioEvents.json"), json::object());
+    return library.Resolve(ReadJson(contentRoot / "Audio" / "Music.json"), "Music.json");
+}
+
 }  // namespace skyrend::content

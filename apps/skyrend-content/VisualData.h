@@ -1,9 +1,12 @@
 #pragma once
 // The visual data records of content/Visual/VisualData.json, expanded over the rows of the static data:
-// one record per row, in the "data" bundle, typed by the record's class name.
+// one record per row, in the "data" bundle, typed by the record's class name; and the music cues. Both
+// hold the audio events they play inline, in the client's AudioEvent form.
 
 #include <filesystem>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/content/AssetBundleArchive.h"
 
@@ -13,5 +16,9 @@ namespace skyrend::content {
 // Throws ContentError for an unknown event, effect or table, or a record whose variables do not fill.
 std::vector<app::BundleAsset> BuildVisualData(const std::filesystem::path& contentRoot,
                                               const std::filesystem::path& outRoot);
+
+// The music cues of content/Audio/Music.json in the music controller's designer fields, each cue's
+// event inline.
+nlohmann::json BuildMusicCues(const std::filesystem::path& contentRoot, const std::filesystem::path& outRoot);
 
 }  // namespace skyrend::content

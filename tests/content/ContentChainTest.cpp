@@ -5,15 +5,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 
+#include "app/audio/MusicController.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
+#include "app/content/ContentSettingsRecords.h"
 #include "app/content/ContentTestSupport.h"
+#include "app/content/VisualDataRecords.h"
 #include "data/storage/StorageService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -80,6 +84,14 @@ public:
         const auto op = service->GetAssetAsync(bundle, asset, true);
         if (!op || !StepUntil([&] { return op->IsDone(); })) return std::nullopt;
         return op->Asset();
+    }
+
+    std::vector<BundleAsset> All(const std::string& bundle, const std::string& type) {
+        std::optional<std::vector<BundleAsset>> found;
+        service->GetAllAssets(bundle, type,
+                              [&](std::vector<BundleAsset> assets) { found = std::move(assets); });
+        StepUntil([&] { return found.has_value(); });
+        return found.value_or(std::vector<BundleAsset>{});
     }
 
     bool IsOpen(const std::string& bundle) const {
@@ -155,6 +167,99 @@ TEST(ContentChainTest, AnOfflineStartOpensTheShippedBundlesAndLoadsTheirAssets) 
                               .at("Sprite")
                               .get<std::string>());
     EXPECT_FALSE(rig.Load("data", "NoSuchAtlas"));
+}
+
+// Every record of a kind, read by the client's own reader from the "data" bundle as the visual data
+// service asks for them.
+template <class T>
+std::vector<T> Records(ChainRig& rig, const std::string& kind) {
+    std::vector<T> records;
+    for (const BundleAsset& asset : rig.All("data", kind)) {
+        try {
+            records.push_back(ParseVisualRecord<T>(asset.Bytes));
+        } catch (const RecordReadError& error) {
+            ADD_FAILURE() << asset.Name << ": " << error.what();
+        }
+    }
+    EXPECT_FALSE(records.empty()) << kind;
+    return records;
+}
+
+template <class T>
+const T* WithID(const std::vector<T>& records, int id) {
+    const auto it = std::find_if(records.begin(), records.end(), [id](const T& r) { return r.ID() == id; });
+    return it == records.end() ? nullptr : &*it;
+}
+
+TEST(ContentChainTest, TheShippedRecordsSettingsAndMusicReadThroughTheClientsReaders) {
+    ChainRig rig;
+    rig.settings->DownloadRemainingAssets = true;
+    TestHttpServer server;
+    const fs::path tree = Published() / "Server" / "Linux";
+    for (const auto& entry : fs::directory_iterator(tree)) {
+        server.Route("GET", "/Linux/" + entry.path().filename().string(),
+                     CannedReply{200, FileBytes(entry.path()), "application/octet-stream"});
+    }
+    ASSERT_TRUE(rig.Boot(server.BaseUrl() + "/", ShippedClientManifest(), false))
+        << ::testing::PrintToString(rig.log->Lines());
+
+    // A weapon plays its family's shot and shows its type's drawing; a special weapon (1001) brings its
+    // own projectile, a typed one falls back to its type's.
+    const auto weapons = Records<WeaponVisualData>(rig, "WeaponVisualData");
+    const WeaponVisualData* rifle = WithID(weapons, 1);
+    ASSERT_TRUE(rifle);
+    ASSERT_TRUE(rifle->AudioStart());
+    EXPECT_EQ(rifle->AudioStart()->Name(), "ShotAssault");
+    ASSERT_FALSE(rifle->AudioStart()->_audioClips.empty());
+    EXPECT_EQ(rifle->AudioStart()->_audioClips[0].AssetBundle(), "audio");
+    EXPECT_EQ(rifle->CardSpriteAtlas(), AssetReference("Weapons", "weapons_shared"));
+    EXPECT_FALSE(rifle->Projectile());
+    const WeaponVisualData* special = WithID(weapons, 1001);
+    ASSERT_TRUE(special);
+    ASSERT_TRUE(special->Projectile());
+    ASSERT_TRUE(special->Projectile()->CollisionExplosion());
+    EXPECT_EQ(special->Projectile()->CollisionExplosion()->Name(), "Explosion");
+    const auto types = Records<WeaponTypeVisualData>(rig, "WeaponTypeVisualData");
+    const WeaponTypeVisualData* rifleType = WithID(types, 1);
+    ASSERT_TRUE(rifleType && rifleType->BaseProjectile());
+
+    const auto robots = Records<RobotVisualData>(rig, "RobotVisualData");
+    const RobotVisualData* drone = WithID(robots, 100);
+    ASSERT_TRUE(drone) << "the survival drone's record";
+    ASSERT_TRUE(drone->ExplosionEffect() && drone->ExplosionEffect()->GetAudioEvent());
+    EXPECT_EQ(drone->ExplosionEffect()->GetAudioEvent()->Name(), "Explode");
+    const auto avatars = Records<AvatarVisualData>(rig, "AvatarVisualData");
+    ASSERT_TRUE(WithID(avatars, 1) && WithID(avatars, 1)->DeathAudio());
+    const auto perks = Records<PerkVisualData>(rig, "PerkVisualData");
+    ASSERT_TRUE(WithID(perks, 1) && WithID(perks, 1)->ReadyVOAudio());
+    EXPECT_FALSE(Records<JetTrailVisualData>(rig, "JetTrailVisualData").empty());
+    EXPECT_FALSE(Records<AvatarTypeVisualData>(rig, "AvatarTypeVisualData").empty());
+    const auto pickups = Records<PickupVisualData>(rig, "PickupVisualData");
+    const auto fuel = std::find_if(pickups.begin(), pickups.end(), [](const PickupVisualData& p) {
+        return p.PickupType() == game::SpawnItemType::FuelCell;
+    });
+    ASSERT_NE(fuel, pickups.end());
+    ASSERT_TRUE(fuel->PickupGrabbed());
+    EXPECT_EQ(fuel->PickupGrabbed()->Name(), "PickupFuelCell");
+
+    // The music controller's cues, each a looping event with its fades.
+    const std::optional<BundleAsset> music = rig.Load("audio", "MusicCues");
+    ASSERT_TRUE(music);
+    const nlohmann::json cues = nlohmann::json::parse(music->Bytes);
+    const auto menu = cues.at("_mainMenuSoundtrack").get<SoundtrackCue>();
+    ASSERT_TRUE(menu.Event);
+    EXPECT_EQ(menu.Event->Name(), "MainMenuSoundtrack");
+    EXPECT_TRUE(menu.Event->_loop);
+    EXPECT_GT(menu.FadeIn, 0.0f);
+    EXPECT_EQ(cues.at("_gameplaySoundtracks").get<std::vector<SoundtrackCue>>().size(), 1u);
+
+    // The settings the boot reads, within the editor's ranges: the real bundles, the start-up families kept.
+    const ResourceSettings resources =
+        ReadResourceSettings(FileJson(Published() / "Offline" / "Settings" / "ResourceSettings.json"));
+    EXPECT_FALSE(resources.SimulateAssetBundles());
+    EXPECT_EQ(resources.PersistentAssetBundle(), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_NO_THROW(ReadBundleSimulatorSettings(
+        FileJson(Published() / "Offline" / "Settings" / "SimulatedBundleSettings.json")));
 }
 
 TEST(ContentChainTest, AFreshInstallDownloadsEveryBundleOfTheServerTreeOverHttp) {
