@@ -153,6 +153,8 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
     // The visual data service reads every record of the "data" bundle by its class name.
     for (app::BundleAsset& record : BuildVisualData(contentRoot, outRoot))
         bundles.Add("data", std::move(record));
+    for (ArenaVisual& arena : BuildArenaVisuals(contentRoot))
+        bundles.Add(arena.Bundle, std::move(arena.Record));
     return bundles;
 }
 

@@ -1,11 +1,13 @@
 #include "VisualData.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "ContentError.h"
 #include "Json.h"
 #include "Template.h"
+#include "app/content/AssetBundleType.h"
 
 namespace skyrend::content {
 namespace {
@@ -137,6 +139,59 @@ std::vector<app::BundleAsset> BuildVisualData(const fs::path& contentRoot, const
 json BuildMusicCues(const fs::path& contentRoot, const fs::path& outRoot) {
     const Library library(ReadJson(outRoot / "Audio" / "AudioEvents.json"), json::object());
     return library.Resolve(ReadJson(contentRoot / "Audio" / "Music.json"), "Music.json");
+}
+
+std::vector<ArenaVisual> BuildArenaVisuals(const fs::path& contentRoot) {
+    const json looks = ReadJson(contentRoot / "Visual" / "Arenas.json");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(contentRoot / "Arena")) {
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<ArenaVisual> visuals;
+    for (const fs::path& file : files) {
+        const json arena = ReadJson(file);
+        const std::string name = arena.at("name").get<std::string>();
+        if (!looks.contains(name)) throw ContentError("Arenas.json has no look for the arena " + name);
+        const json& look = looks.at(name);
+        const std::string bundle =
+            app::AssetBundleUtility::GetAssetBundleName(app::AssetBundleType::arenas, name);
+        json platforms = json::array();
+        json circles = json::array();
+        for (const json& shape : arena.at("shapes")) {
+            const std::string kind = shape.at("kind").get<std::string>();
+            if (kind == "StaticPolygons") {
+                for (const json& polygon : shape.at("polygons")) platforms.push_back(polygon.at("points"));
+            } else if (kind == "Circle") {
+                circles.push_back({{"_position", shape.at("position")}, {"_radius", shape.at("radius")}});
+            } else {
+                throw ContentError("arena " + name + ": no look for shapes of kind " + kind);
+            }
+        }
+        const std::string atlas = "Arena" + name;
+        json layers = json::array();
+        int order = -30;
+        for (const json& layer : look.at("Layers")) {
+            layers.push_back({{"_sprite",
+                               {{"_assetName", atlas + "_" + layer.at("Layer").get<std::string>()},
+                                {"_assetBundle", bundle}}},
+                              {"_atlas", {{"_assetName", atlas}, {"_assetBundle", bundle}}},
+                              {"_parallax", layer.at("Parallax")},
+                              {"_height", layer.at("Height")},
+                              {"_sortingOrder", order++}});
+        }
+        const json record = {{"_arena", name},
+                             {"_bounds", arena.at("bounds")},
+                             {"_backgroundColor", look.at("Background")},
+                             {"_platformFill", look.at("Fill")},
+                             {"_platformOutline", look.at("Outline")},
+                             {"_outlineWidth", look.at("OutlineWidth")},
+                             {"_platforms", platforms},
+                             {"_circles", circles},
+                             {"_layers", layers}};
+        visuals.push_back({bundle, {name + "Visuals", "Json", record.dump()}});
+    }
+    return visuals;
 }
 
 }  // namespace skyrend::content

@@ -4,6 +4,7 @@
 // hold the audio events they play inline, in the client's AudioEvent form.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,5 +21,14 @@ std::vector<app::BundleAsset> BuildVisualData(const std::filesystem::path& conte
 // The music cues of content/Audio/Music.json in the music controller's designer fields, each cue's
 // event inline.
 nlohmann::json BuildMusicCues(const std::filesystem::path& contentRoot, const std::filesystem::path& outRoot);
+
+// Per arena file of content/Arena: its bundle ("arenas_" + lower-case name) and a "<Name>Visuals" record
+// of content/Visual/Arenas.json: background colour, platforms filled and outlined from the collision
+// shapes, and parallax layers from the arena's atlas.
+struct ArenaVisual {
+    std::string Bundle;
+    app::BundleAsset Record;
+};
+std::vector<ArenaVisual> BuildArenaVisuals(const std::filesystem::path& contentRoot);
 
 }  // namespace skyrend::content

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,7 +67,7 @@ TEST(BundleTest, TheOfflineFolderAndTheServerTreeShipTheSameBundlesAtTheirManife
     for (const char* bundle : {"data", "audio", "vfx", "arenas_common", "weapons_shared", "avatars_shared"}) {
         EXPECT_TRUE(listed.contains(bundle)) << bundle;
     }
-    EXPECT_EQ(client.at("_includeBundles"), nlohmann::json::parse("[0, 1, 2, 6, 7, 8]"));
+    EXPECT_EQ(client.at("_includeBundles"), nlohmann::json::parse("[0, 1, 2, 5, 6, 7, 8]"));
     // Nothing but the listed bundles, the manifest and the sizes, in both places.
     for (const fs::path& folder : {Shipped(), Generated() / "Server" / "Linux"}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -158,6 +159,56 @@ TEST(BundleTest, TheOfflineFolderIsAContentFolderAndTheServerServesTheArenas) {
         EXPECT_TRUE(Bytes(Generated() / "Server" / "Maps" / entry.path().filename()) == Bytes(entry.path()));
     }
     EXPECT_EQ(served, 3);
+}
+
+TEST(BundleTest, EveryArenaHasABundleWithItsPlatformsAndParallaxLayersOverTheSharedProps) {
+    const std::optional<AssetBundleManifest> manifest =
+        AssetBundleManifest::FromBundleBytes(Bytes(Shipped() / "Linux"));
+    ASSERT_TRUE(manifest);
+    int arenas = 0;
+    for (const auto& entry : fs::directory_iterator(Sources() / "Arena")) {
+        if (entry.path().extension() != ".json") continue;
+        ++arenas;
+        const nlohmann::json arena = Read(entry.path());
+        std::string name = arena.at("name").get<std::string>();
+        SCOPED_TRACE(name);
+        std::string bundle = "arenas_";
+        for (char c : name) bundle += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        ASSERT_TRUE(manifest->GetAllDependencies(bundle));
+        EXPECT_EQ(*manifest->GetAllDependencies(bundle), std::vector<std::string>{"arenas_common"});
+        const std::optional<AssetBundleReader> reader = OpenBundle(bundle);
+        ASSERT_TRUE(reader);
+        const std::optional<app::BundleAsset> visuals = reader->Load(name + "Visuals");
+        ASSERT_TRUE(visuals);
+        const nlohmann::json record = nlohmann::json::parse(visuals->Bytes);
+        // Every collision polygon is drawn, in the arena file's order.
+        nlohmann::json polygons = nlohmann::json::array();
+        std::size_t circles = 0;
+        for (const nlohmann::json& shape : arena.at("shapes")) {
+            if (shape.at("kind") == "Circle") ++circles;
+            for (const nlohmann::json& polygon : shape.value("polygons", nlohmann::json::array()))
+                polygons.push_back(polygon.at("points"));
+        }
+        EXPECT_EQ(record.at("_platforms"), polygons);
+        EXPECT_EQ(record.at("_circles").size(), circles);
+        for (const char* colour : {"_backgroundColor", "_platformFill", "_platformOutline"}) {
+            EXPECT_EQ(record.at(colour).get<std::string>().size(), 7u) << colour;
+        }
+        ASSERT_EQ(record.at("_layers").size(), 3u);
+        double parallax = 0;
+        for (const nlohmann::json& layer : record.at("_layers")) {
+            EXPECT_GT(layer.at("_parallax").get<double>(), parallax) << "far layers move least";
+            parallax = layer.at("_parallax").get<double>();
+            EXPECT_EQ(layer.at("_atlas").at("_assetBundle"), bundle);
+            const std::optional<app::BundleAsset> atlas =
+                reader->Load(layer.at("_atlas").at("_assetName").get<std::string>());
+            ASSERT_TRUE(atlas);
+            const std::optional<AssetBundleReader> sprites = AssetBundleReader::Open(atlas->Bytes);
+            ASSERT_TRUE(sprites);
+            EXPECT_TRUE(sprites->Find(layer.at("_sprite").at("_assetName").get<std::string>())) << layer;
+        }
+    }
+    EXPECT_EQ(arenas, 3);
 }
 
 }  // namespace
