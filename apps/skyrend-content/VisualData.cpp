@@ -40,6 +40,8 @@ public:
     json Resolve(const json& node, const std::string& where) const {
         if (node.is_string()) {
             const std::string& text = node.get_ref<const std::string&>();
+            if (text.find('{') != std::string::npos)
+                throw ContentError(where + ": " + text + " is not filled");
             if (text.starts_with("@")) {
                 const auto found = _events.find(text.substr(1));
                 if (found == _events.end())
@@ -51,8 +53,6 @@ public:
                     throw ContentError(where + " uses the unknown effect " + text);
                 return Resolve(_effects.at(text.substr(1)), where);
             }
-            if (text.find('{') != std::string::npos)
-                throw ContentError(where + ": " + text + " is not filled");
             return node;
         }
         if (node.is_array()) {

@@ -34,7 +34,7 @@ using data::test::CannedReply;
 using data::test::TestHttpServer;
 
 fs::path Published() {
-    return SKYREND_GENERATED_CONTENT_DIR;
+    return SKYREND_PUBLISHED_CONTENT_DIR;
 }
 
 std::string FileBytes(const fs::path& path) {
@@ -279,10 +279,11 @@ TEST(ContentChainTest, AFreshInstallDownloadsEveryBundleOfTheServerTreeOverHttp)
     ASSERT_TRUE(rig.Boot(server.BaseUrl() + "/", manifest, false))
         << ::testing::PrintToString(rig.log->Lines());
     const std::vector<std::string> bundles = rig.service->Manifest()->GetAllAssetBundles();
+    const std::vector<data::test::ReceivedRequest> requests = server.Requests();
     for (const std::string& bundle : bundles) {
-        const int fetched = static_cast<int>(std::count_if(
-            server.Requests().begin(), server.Requests().end(),
-            [&](const data::test::ReceivedRequest& request) { return request.Path == "/Linux/" + bundle; }));
+        const auto fetched = std::count_if(requests.begin(), requests.end(), [&](const auto& request) {
+            return request.Path == "/Linux/" + bundle;
+        });
         EXPECT_EQ(fetched, 1) << bundle;
     }
 
