@@ -1,11 +1,13 @@
 // skyrend-content <content folder> <output folder>: renders the game's art and sounds from their
-// readable sources. The build runs it; docs/CONTENT-PIPELINE.md describes inputs and outputs.
+// readable sources and packs them into the client's bundles. The build runs it;
+// docs/CONTENT-PIPELINE.md describes inputs and outputs.
 
 #include <cstdio>
 #include <exception>
 
 #include "Art.h"
 #include "Audio.h"
+#include "Bundles.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     try {
         skyrend::content::BuildArt(argv[1], argv[2]);
         skyrend::content::BuildAudio(argv[1], argv[2]);
+        skyrend::content::BuildBundles(argv[1], argv[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skyrend-content: %s\n", error.what());
         return 1;

@@ -1,5 +1,6 @@
-// Two runs of the generator over the repository's sources, into two folders, write the same files
-// byte for byte; a source it cannot use stops it with an error that names the sprite.
+// Two runs of the generator and the packer over the repository's sources, into two folders, write the
+// same files (art, sounds, bundles, manifests) byte for byte; a source it cannot use stops it with an error
+// that names the sprite.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "Art.h"
 #include "Audio.h"
+#include "Bundles.h"
 #include "ContentError.h"
 #include "content/GeneratedContent.h"
 
@@ -51,10 +53,16 @@ TEST(DeterminismTest, TwoRunsWriteIdenticalFiles) {
     for (const fs::path& out : {first.path, second.path}) {
         BuildArt(Sources(), out);
         BuildAudio(Sources(), out);
+        BuildBundles(Sources(), out);
     }
     const auto a = Files(first.path);
     const auto b = Files(second.path);
     ASSERT_GT(a.size(), 20u);
+    for (const char* packed :
+         {"Offline/AssetBundles/data", "Offline/AssetBundles/Linux", "Offline/AssetBundles/Contents.json",
+          "Offline/Data/ClientManifest.json", "Server/Linux/audio", "Server/Linux/Linux"}) {
+        EXPECT_TRUE(a.contains(packed)) << packed;
+    }
     ASSERT_EQ(a.size(), b.size());
     for (const auto& [name, bytes] : a) {
         ASSERT_TRUE(b.contains(name)) << name;

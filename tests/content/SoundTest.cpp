@@ -122,5 +122,42 @@ TEST(SoundTest, ClipRenderingFollowsItsParameters) {
     EXPECT_THROW(RenderClip(json::parse(R"({"Name": "Quiet", "Length": 0.1})"), 22050), std::exception);
 }
 
+TEST(SoundTest, EveryEventPlaysIntoAGroupOfTheMixerWhoseVolumeCurveRisesFromMuteToFull) {
+    const nlohmann::json mixer = Read(Sources() / "Audio" / "Mixer.json");
+    std::set<std::string> groups;
+    for (const nlohmann::json& group : mixer.at("Groups")) {
+        const std::string parent = group.at("Parent").get<std::string>();
+        EXPECT_TRUE(parent.empty() ? groups.empty() : groups.contains(parent))
+            << group;  // parents come first
+        groups.insert(group.at("Name").get<std::string>());
+    }
+    // The exposed parameters the audio service sets by name.
+    std::set<std::string> parameters;
+    for (const nlohmann::json& parameter : mixer.at("Parameters")) {
+        EXPECT_TRUE(groups.contains(parameter.at("Group").get<std::string>())) << parameter;
+        parameters.insert(parameter.at("Name").get<std::string>());
+    }
+    for (const char* name : {"MusicVolume", "VOVolume", "SFXVolume", "SFX_Gameplay_Volume", "LowHealthFilter",
+                             "LowHealthMusic", "KillStreakEffectDepth", "KillStreakWetMix"}) {
+        EXPECT_TRUE(parameters.contains(name)) << name;
+    }
+    const nlohmann::json events = Read(Generated() / "Audio" / "AudioEvents.json");
+    for (const nlohmann::json& event : events.at("Events")) {
+        for (const char* output : {"_output", "_localOutput"}) {
+            EXPECT_TRUE(groups.contains(event.at(output).get<std::string>()))
+                << event.at("_name") << " " << output;
+        }
+    }
+    const nlohmann::json& curve = mixer.at("AttenuationCurve");
+    EXPECT_EQ(curve.front().at("time"), 0);
+    EXPECT_EQ(curve.front().at("value"), 0);
+    EXPECT_EQ(curve.back().at("time"), 1);
+    EXPECT_EQ(curve.back().at("value"), 1);
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        EXPECT_GT(curve[i].at("time").get<double>(), curve[i - 1].at("time").get<double>());
+        EXPECT_GT(curve[i].at("value").get<double>(), curve[i - 1].at("value").get<double>());
+    }
+}
+
 }  // namespace
 }  // namespace skyrend::content::test

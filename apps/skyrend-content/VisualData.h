@@ -1,0 +1,34 @@
+#pragma once
+// The visual data records of content/Visual/VisualData.json, expanded over the rows of the static data:
+// one record per row, in the "data" bundle, typed by the record's class name; and the music cues. Both
+// hold the audio events they play inline, in the client's AudioEvent form.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/AssetBundleArchive.h"
+
+namespace skyrend::content {
+
+// Reads the generated Audio/AudioEvents.json of `outRoot` for the events the records hold inline.
+// Throws ContentError for an unknown event, effect or table, or a record whose variables do not fill.
+std::vector<app::BundleAsset> BuildVisualData(const std::filesystem::path& contentRoot,
+                                              const std::filesystem::path& outRoot);
+
+// The music cues of content/Audio/Music.json in the music controller's designer fields, each cue's
+// event inline.
+nlohmann::json BuildMusicCues(const std::filesystem::path& contentRoot, const std::filesystem::path& outRoot);
+
+// Per arena file of content/Arena: its bundle ("arenas_" + lower-case name) and a "<Name>Visuals" record
+// of content/Visual/Arenas.json: background colour, platforms filled and outlined from the collision
+// shapes, and parallax layers from the arena's atlas.
+struct ArenaVisual {
+    std::string Bundle;
+    app::BundleAsset Record;
+};
+std::vector<ArenaVisual> BuildArenaVisuals(const std::filesystem::path& contentRoot);
+
+}  // namespace skyrend::content

@@ -1,0 +1,204 @@
+// Every name the static data, the visual data records, the rigs and the weapon index refer to resolves
+// in the published bundles, and what the bundles hold for those referrers is referred to (no orphans).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "app/content/AssetBundleArchive.h"
+#include "content/GeneratedContent.h"
+
+namespace skyrend::content::test {
+namespace {
+
+namespace fs = std::filesystem;
+using app::AssetBundleReader;
+using nlohmann::json;
+
+// The published bundles of the offline folder, with the sprites of each atlas asset.
+class Published {
+public:
+    Published() {
+        const fs::path folder = Generated() / "Offline" / "AssetBundles";
+        const json client = Read(Generated() / "Offline" / "Data" / "ClientManifest.json");
+        for (const json& local : client.at("_localAssetBundles")) {
+            const std::string name = local.at("AssetBundle").get<std::string>();
+            std::ifstream in(folder / name, std::ios::binary);
+            std::optional<AssetBundleReader> reader = AssetBundleReader::Open(
+                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+            EXPECT_TRUE(reader) << name;
+            if (!reader) continue;
+            for (const AssetBundleReader::Entry& entry : reader->Entries()) {
+                if (entry.Type != "SpriteAtlas") continue;
+                const std::optional<AssetBundleReader> atlas =
+                    AssetBundleReader::Open(reader->Read(entry).value());
+                EXPECT_TRUE(atlas) << entry.Name;
+                for (const AssetBundleReader::Entry& sprite : atlas->Entries()) {
+                    if (sprite.Type == "Sprite") sprites[{name, entry.Name}].insert(sprite.Name);
+                }
+            }
+            bundles.emplace(name, std::move(*reader));
+        }
+    }
+
+    const AssetBundleReader::Entry* Asset(const std::string& bundle, const std::string& name) const {
+        const auto it = bundles.find(bundle);
+        return it == bundles.end() ? nullptr : it->second.Find(name);
+    }
+    bool HasSprite(const std::string& bundle, const std::string& atlas, const std::string& sprite) const {
+        const auto it = sprites.find({bundle, atlas});
+        return it != sprites.end() && it->second.contains(sprite);
+    }
+    // An asset reference resolves to an asset of its bundle or a sprite of one of its bundle's atlases.
+    bool Resolves(const std::string& bundle, const std::string& name) const {
+        if (Asset(bundle, name)) return true;
+        for (const auto& [key, names] : sprites) {
+            if (key.first == bundle && names.contains(name)) return true;
+        }
+        return false;
+    }
+    std::vector<json> Records(const std::string& type) const {
+        std::vector<json> records;
+        for (const AssetBundleReader::Entry& entry : bundles.at("data").Entries()) {
+            if (entry.Type == type) records.push_back(json::parse(bundles.at("data").Read(entry).value()));
+        }
+        return records;
+    }
+
+    std::map<std::string, AssetBundleReader> bundles;
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> sprites;  // (bundle, atlas)
+};
+
+std::string AtlasBundle(const std::string& atlas) {
+    const json map = Read(Generated() / "Data" / "SpriteAtlasMap.json");
+    for (const json& entry : map.at("_atlases")) {
+        if (entry.at("_spriteAtlasTag") == atlas) return entry.at("_assetBudleName").get<std::string>();
+    }
+    return {};
+}
+
+// Every asset reference inside a record (inline events' clips included), with where it was found.
+void CollectReferences(const json& node, const std::string& path,
+                       std::vector<std::pair<std::string, json>>& out) {
+    if (node.is_object()) {
+        if (node.contains("_assetName") && !node.at("_assetName").get<std::string>().empty())
+            out.push_back({path, node});
+        for (auto it = node.begin(); it != node.end(); ++it)
+            CollectReferences(it.value(), path + "." + it.key(), out);
+    } else if (node.is_array()) {
+        for (std::size_t i = 0; i < node.size(); ++i)
+            CollectReferences(node[i], path + "[" + std::to_string(i) + "]", out);
+    }
+}
+
+TEST(ResolveTest, TheStaticDataNamesResolveToSpritesOfThePublishedAtlases) {
+    const Published published;
+    const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
+    const struct {
+        const char* table;
+        const char* atlas;
+    } tables[] = {{"badges", "Badges"},   {"levels", "Ranks"},   {"medals", "Medals"},
+                  {"leagues", "Leagues"}, {"maps", "MapThumbs"}, {"gamemodes", "GameModes"}};
+    for (const auto& t : tables) {
+        const std::string bundle = AtlasBundle(t.atlas);
+        ASSERT_TRUE(published.Asset(bundle, t.atlas)) << t.atlas << " is not published";
+        for (const json& row : staticData.at(t.table)) {
+            EXPECT_TRUE(published.HasSprite(bundle, t.atlas, row.at("asset").get<std::string>()))
+                << t.table << " " << row.at("asset");
+        }
+    }
+}
+
+TEST(ResolveTest, EveryRowHasItsVisualRecordAndEveryReferenceInOneResolves) {
+    const Published published;
+    const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
+    std::size_t robotPerks = 0;
+    for (const json& perk : staticData.at("perks")) robotPerks += perk.at("category_id") == 2;
+    const struct {
+        const char* type;
+        std::size_t count;
+    } kinds[] = {{"WeaponVisualData", staticData.at("weapons").size()},
+                 {"WeaponTypeVisualData", staticData.at("weapontypes").size()},
+                 {"AvatarVisualData", staticData.at("avatars").size()},
+                 {"AvatarTypeVisualData", staticData.at("avatartypes").size()},
+                 {"PerkVisualData", staticData.at("perks").size()},
+                 {"RobotVisualData", robotPerks + 1},  // the robot perks and the survival drone
+                 {"JetTrailVisualData", staticData.at("jets").size()},
+                 {"PickupVisualData", 8}};
+    for (const auto& kind : kinds) {
+        const std::vector<json> records = published.Records(kind.type);
+        EXPECT_EQ(records.size(), kind.count) << kind.type;
+        for (const json& record : records) {
+            std::vector<std::pair<std::string, json>> references;
+            CollectReferences(record, kind.type, references);
+            for (const auto& [where, reference] : references) {
+                EXPECT_TRUE(published.Resolves(reference.at("_assetBundle").get<std::string>(),
+                                               reference.at("_assetName").get<std::string>()))
+                    << where << " " << reference << " in " << record;
+            }
+        }
+    }
+    // Each weapon's card sprite lies in the very atlas its record names; the special weapon 1001 too.
+    std::set<int> withCards;
+    for (const json& weapon : published.Records("WeaponVisualData")) {
+        EXPECT_TRUE(published.HasSprite(weapon.at("_cardSpriteAtlas").at("_assetBundle").get<std::string>(),
+                                        weapon.at("_cardSpriteAtlas").at("_assetName").get<std::string>(),
+                                        weapon.at("_cardSprite").at("_assetName").get<std::string>()))
+            << weapon.at("_id");
+        EXPECT_TRUE(weapon.at("_audioStart").at("_audioClips").size() > 0) << weapon.at("_id");
+        withCards.insert(weapon.at("_id").get<int>());
+    }
+    EXPECT_TRUE(withCards.contains(1001));
+}
+
+TEST(ResolveTest, RigAndWeaponSpritesResolveAndThoseAtlasesAndTheClipsHaveNoOrphans) {
+    const Published published;
+    std::map<std::string, std::set<std::string>> used;  // atlas -> sprites something refers to
+    const json rigs = Read(Generated() / "Art" / "Rigs.json");
+    for (const json& rig : rigs.at("Rigs")) {
+        for (const json& part : rig.at("BodyParts")) {
+            used[rig.at("Atlas").get<std::string>()].insert(part.at("Sprite").get<std::string>());
+        }
+    }
+    const json weapons = Read(Generated() / "Data" / "WeaponSprites.json");
+    for (const json& type : weapons.at("WeaponTypes"))
+        used["Weapons"].insert(type.at("Sprite").get<std::string>());
+    for (const json& shot : weapons.at("Projectiles"))
+        used["Projectiles"].insert(shot.at("Sprite").get<std::string>());
+    for (const auto& [atlas, names] : used) {
+        const auto it = published.sprites.find({AtlasBundle(atlas), atlas});
+        ASSERT_NE(it, published.sprites.end()) << atlas;
+        for (const std::string& name : names) EXPECT_TRUE(it->second.contains(name)) << atlas << " " << name;
+        for (const std::string& name : it->second)
+            EXPECT_TRUE(names.contains(name)) << atlas << " " << name << " is an orphan";
+    }
+
+    // Every published atlas is in the atlas map, and every clip is played by an event.
+    const json atlasMap = Read(Generated() / "Data" / "SpriteAtlasMap.json");
+    std::set<std::string> mapped;
+    for (const json& entry : atlasMap.at("_atlases"))
+        mapped.insert(entry.at("_spriteAtlasTag").get<std::string>());
+    std::set<std::string> played;
+    const json events = Read(Generated() / "Audio" / "AudioEvents.json");
+    for (const json& event : events.at("Events")) {
+        for (const json& clip : event.at("_audioClips"))
+            played.insert(clip.at("AssetName").get<std::string>());
+    }
+    for (const auto& [bundle, reader] : published.bundles) {
+        for (const AssetBundleReader::Entry& entry : reader.Entries()) {
+            if (entry.Type == "SpriteAtlas") {
+                EXPECT_TRUE(mapped.contains(entry.Name)) << entry.Name;
+            } else if (entry.Type == "AudioClip") {
+                EXPECT_TRUE(played.contains(entry.Name)) << entry.Name << " is an orphan";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::content::test
