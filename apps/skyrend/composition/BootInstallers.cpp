@@ -86,6 +86,7 @@ void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
         d.ApplicationReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
         d.ApplicationPausedSignal = c.Get<vireo::ApplicationPausedSignal>();
         d.UserSettings = c.Get<data::UserSettingsData>();
+        d.SaveUserSettingsSignal = c.Get<data::SaveUserSettingsSignal>();
         d.ResourceSettings = c.Get<AssetBundleServiceSettings>();
         d.ArenaCache = c.Get<online::ArenaCache>();
         d.Matcher = c.Get<IBootMatcher>();

@@ -182,7 +182,7 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
         engine::Console::LogError(GetGameObject().GetName() +
                                   ": the game settings are missing; they are not bound");
     }
-    container.BindSelf<SaveUserSettingsSignal>();
+    container.BindSelf<data::SaveUserSettingsSignal>();
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
     if (InputDeviceSettingsAsset)
         container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);
