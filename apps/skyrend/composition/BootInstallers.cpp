@@ -48,9 +48,6 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
         return std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
     });
-    BindMade<online::ArenaCache>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<online::ArenaCache>(c.Get<zarvo::IZarvoLog>());
-    });
     container.Bind<BootProcessState>().AsSingle(std::make_shared<BootProcessState>());
     if (!container.Get<IBootMatcher>()) {
         container.Bind<IBootMatcher>().AsSingle(std::make_shared<IdleBootMatcher>());
