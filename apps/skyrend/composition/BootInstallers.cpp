@@ -48,9 +48,6 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
         return std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
     });
-    BindMade<online::ArenaCache>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<online::ArenaCache>(c.Get<zarvo::IZarvoLog>());
-    });
     container.Bind<BootProcessState>().AsSingle(std::make_shared<BootProcessState>());
     if (!container.Get<IBootMatcher>()) {
         container.Bind<IBootMatcher>().AsSingle(std::make_shared<IdleBootMatcher>());
@@ -86,6 +83,7 @@ void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
         d.ApplicationReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
         d.ApplicationPausedSignal = c.Get<vireo::ApplicationPausedSignal>();
         d.UserSettings = c.Get<data::UserSettingsData>();
+        d.SaveUserSettingsSignal = c.Get<data::SaveUserSettingsSignal>();
         d.ResourceSettings = c.Get<AssetBundleServiceSettings>();
         d.ArenaCache = c.Get<online::ArenaCache>();
         d.Matcher = c.Get<IBootMatcher>();

@@ -10,6 +10,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "online/client/SkyrendServiceInstaller.h"
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/ProjectInstallers.h"
 
@@ -38,6 +39,8 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ContentInstaller", Add<ContentInstaller>()},
         {"BootServicesInstaller", Add<BootServicesInstaller>()},
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
+        {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},
+        {"SkyrendServiceInstaller", Add<online::SkyrendServiceInstaller>()},
         {"SignalInstaller", Add<SignalInstaller>()},
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},

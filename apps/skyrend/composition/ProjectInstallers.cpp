@@ -39,6 +39,7 @@
 #include "foundation/logging/NullCoreLogger.h"
 #include "foundation/signals/GenericSignals.h"
 #include "foundation/util/CallbackDispatcher.h"
+#include "game/server/ServerContent.h"
 #include "input/DesktopInputDevice.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
@@ -182,7 +183,7 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
         engine::Console::LogError(GetGameObject().GetName() +
                                   ": the game settings are missing; they are not bound");
     }
-    container.BindSelf<SaveUserSettingsSignal>();
+    container.BindSelf<data::SaveUserSettingsSignal>();
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
     if (InputDeviceSettingsAsset)
         container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);
@@ -319,6 +320,18 @@ void GameObjectContextInstaller::InstallBindings(zarvo::IContainer& container) {
     if (Context == nullptr)
         throw zarvo::NullReferenceException("Instance cannot be null! Type: GameObjectContext");
     container.Bind<zarvo::GameObjectContext>().AsSingle(*Context);
+}
+
+// ---- netcode -----------------------------------------------------------------------------------------
+
+void NetcodeServiceInstaller::InstallBindings(zarvo::IContainer& container) {
+    // Every entity the client makes comes from the code-made templates: the shipped manifests are empty,
+    // so they name no classes.
+    static const vireo::EntityRegistry noClasses;
+    if (!VireoSettingsAsset)
+        VireoSettingsAsset = vireo::VireoSettings::Load(noClasses, container.Get<zarvo::IZarvoLog>());
+    EntityTemplates = &game::ServerContent::RegisterEntityTemplates;
+    VireoServiceInstaller::InstallBindings(container);
 }
 
 void DebugMenuInstaller::InstallBindings(zarvo::IContainer&) {

@@ -13,6 +13,7 @@
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/di/Installers.h"
 #include "input/InputDevice.h"
+#include "netcode/service/VireoServiceInstaller.h"
 
 namespace skyrend::app {
 
@@ -83,6 +84,14 @@ public:
 class GameObjectContextInstaller : public zarvo::MonoInstaller {
 public:
     zarvo::GameObjectContext* Context = nullptr;  // designer-set
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The netcode service's bindings with the project's netcode settings (resource "Netcode/VireoSettings",
+// left unset when it does not read) and the game server's entity templates: the client can only make
+// what the server spawns when both tables are filled in the same order.
+class NetcodeServiceInstaller final : public vireo::VireoServiceInstaller {
+public:
     void InstallBindings(zarvo::IContainer& container) override;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The settings screens' signals that the settings installer binds:
-//  - SaveUserSettingsSignal: the user-settings record writes its file.
+// The settings screens' signals that the settings installer binds (with the user-settings record's
+// data::SaveUserSettingsSignal):
 //  - ResolutionChangedSignal, GamePadIconSettingChangedSignal, TouchDedicatedJetpackChangedSignal: the
 //    settings screens announce a changed resolution scale, gamepad icon set or touch jetpack button.
 
@@ -8,7 +8,6 @@
 
 namespace skyrend::app {
 
-class SaveUserSettingsSignal : public zarvo::Signal<> {};
 class ResolutionChangedSignal : public zarvo::Signal<> {};
 class GamePadIconSettingChangedSignal : public zarvo::Signal<> {};
 class TouchDedicatedJetpackChangedSignal : public zarvo::Signal<bool> {};

@@ -12,7 +12,7 @@ void UserSettingsFile::Describe(zarvo::TypeBuilder<UserSettingsFile>& t) {
     t.Name("Skyrend.UserSettingsFile")
         .Base<data::UserSettingsData>()
         .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<data::IStorageService>,
-                     std::shared_ptr<data::BuildSettings>>();
+                     std::shared_ptr<data::SaveUserSettingsSignal>, std::shared_ptr<data::BuildSettings>>();
 }
 
 std::string UserSettingsFile::FileName(const data::BuildSettings* buildSettings) {
@@ -22,10 +22,13 @@ std::string UserSettingsFile::FileName(const data::BuildSettings* buildSettings)
 
 UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
                                    std::shared_ptr<data::IStorageService> storage,
+                                   std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
                                    std::shared_ptr<data::BuildSettings> buildSettings)
-    : _logger(std::move(logger)), _storage(std::move(storage)), _fileName(FileName(buildSettings.get())) {
-    // The frame rate is not stored yet: every start follows the screen's rate (60 without a display).
-    GameplaySettings.FPS = 0;
+    : _logger(std::move(logger)),
+      _storage(std::move(storage)),
+      _saveSignal(std::move(saveSignal)),
+      _fileName(FileName(buildSettings.get())) {
+    if (_saveSignal) _saveSignal->AddListener({this, &UserSettingsFile::Save});
     if (!_storage) return;
     std::optional<std::vector<std::uint8_t>> bytes;
     if (!_storage->FileExist(data::LocationDirectory::AppData, _fileName)) return;
@@ -39,6 +42,10 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     }
     const auto offline = document.find("OfflineMode");
     if (offline != document.end() && offline->is_boolean()) OfflineMode = offline->get<bool>();
+}
+
+UserSettingsFile::~UserSettingsFile() {
+    if (_saveSignal) _saveSignal->RemoveListener({this, &UserSettingsFile::Save});
 }
 
 void UserSettingsFile::Save() {

@@ -1,7 +1,7 @@
 #pragma once
 // The persisted user settings until the settings screens exist: the record reads its file
-// "UserSettings_<environment target>.dat" when built and writes it on Save. Only the offline switch is
-// stored; a missing or unreadable file gives a new record.
+// "UserSettings_<environment target>.dat" when built and writes it on Save and on each firing of the save
+// signal. Only the offline switch is stored; a missing or unreadable file gives a new record.
 
 #include <memory>
 #include <string>
@@ -22,7 +22,11 @@ namespace skyrend::app {
 class UserSettingsFile final : public data::UserSettingsData {
 public:
     UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<data::IStorageService> storage,
+                     std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
                      std::shared_ptr<data::BuildSettings> buildSettings);
+    ~UserSettingsFile() override;
+    UserSettingsFile(const UserSettingsFile&) = delete;
+    UserSettingsFile& operator=(const UserSettingsFile&) = delete;
 
     static std::string FileName(const data::BuildSettings* buildSettings);
 
@@ -33,6 +37,7 @@ public:
 private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<data::IStorageService> _storage;
+    std::shared_ptr<data::SaveUserSettingsSignal> _saveSignal;
     std::string _fileName;
 };
 

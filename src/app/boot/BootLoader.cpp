@@ -127,7 +127,7 @@ bool BootLoader::IsBootRunning() const {
 void BootLoader::ApplyGameplayOptions() {
     if (_d.UserSettings) {
         data::GameplaySettingsData& gameplay = _d.UserSettings->GameplaySettings;
-        if (gameplay.FPS < 1 && gameplay.FPS != -1) {
+        if (gameplay.FPS < 1 && gameplay.FPS != data::GameplaySettingsData::UncappedTargetFrameRateValue) {
             // Without a display (headless) there is no refresh rate: 60, never "as fast as possible", which
             // would spin a core for nothing.
             const std::vector<engine::DisplayMode> modes = engine::Screen::Resolutions();
@@ -136,8 +136,8 @@ void BootLoader::ApplyGameplayOptions() {
         }
         engine::Screen::SetTargetFrameRate(gameplay.FPS);
         engine::Screen::SetVSync(gameplay.VSync != 0);
-        _d.UserSettings->Save();
     }
+    if (_d.SaveUserSettingsSignal) _d.SaveUserSettingsSignal->Fire();
     if (_d.ProcessState && _d.ProcessState->NativeScreenWidth == 0 &&
         _d.ProcessState->NativeScreenHeight == 0) {
         _d.ProcessState->NativeScreenWidth = engine::Screen::Width();

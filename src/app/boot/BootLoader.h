@@ -41,6 +41,7 @@ class BuildSettings;
 class IDataService;
 class IStorageService;
 class PlayerCache;
+class SaveUserSettingsSignal;
 class UserSettingsData;
 }  // namespace skyrend::data
 namespace skyrend::online {
@@ -67,8 +68,8 @@ struct BootProcessState {
 
 // Everything the loader uses. Required: CoroutineStarter, SceneLoader, Backend, StorageService,
 // DataService, PlayerCache, BuildSettings, Logger, AssetBundleService, Reachability, VisualDataService,
-// ApplicationReloadSignal, UserSettings, ResourceSettings, ArenaCache, Matcher, WebRequests, ProcessState.
-// The others may be missing and their step is skipped.
+// ApplicationReloadSignal, UserSettings, SaveUserSettingsSignal, ResourceSettings, ArenaCache, Matcher,
+// WebRequests, ProcessState. The others may be missing and their step is skipped.
 struct BootLoaderDependencies {
     std::shared_ptr<zarvo::CoroutineStarter> CoroutineStarter;
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
@@ -94,6 +95,7 @@ struct BootLoaderDependencies {
     std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
     std::shared_ptr<vireo::ApplicationPausedSignal> ApplicationPausedSignal;
     std::shared_ptr<data::UserSettingsData> UserSettings;
+    std::shared_ptr<data::SaveUserSettingsSignal> SaveUserSettingsSignal;
     std::shared_ptr<AssetBundleServiceSettings> ResourceSettings;
     std::shared_ptr<online::ArenaCache> ArenaCache;
     std::shared_ptr<IBootMatcher> Matcher;

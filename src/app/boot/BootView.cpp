@@ -16,11 +16,21 @@ namespace {
 
 using bootui::Child;
 
-// Labels need a font to be drawn at all; the system's sans-serif, as the menus use.
-engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 position) {
-    auto& label =
-        Child(parent, name, {0.5f, 0.5f}, {900.0f, 48.0f}, position).AddComponent<engine::ui::Text>();
+// The layout is made in reference units: the canvas scaler maps them onto the screen, so the view keeps
+// its proportions from a small window to a large display.
+constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
+constexpr float PanelWidth = 1200.0f;
+constexpr float BarWidth = 960.0f;
+constexpr float BarHeight = 24.0f;
+
+// Labels need a font to be drawn at all; the system's sans-serif, as the menus use. Centred in their box,
+// so that a text shorter than the box sits in the middle of the screen.
+engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 size,
+                        engine::Vector2 position, int fontSize) {
+    auto& label = Child(parent, name, {0.5f, 0.5f}, size, position).AddComponent<engine::ui::Text>();
     label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.fontSize = fontSize;
+    label.settings.alignment = engine::TextAnchor::MiddleCenter;
     return label;
 }
 
@@ -30,7 +40,7 @@ engine::ui::Button& ButtonWithLabel(engine::GameObject& parent, const char* name
     auto& image = object.AddComponent<engine::ui::Image>();
     auto& button = object.AddComponent<engine::ui::Button>();
     button.targetGraphic = &image;
-    auto& label = Label(object, "Label", {0.0f, 0.0f});
+    auto& label = Label(object, "Label", {320.0f, 72.0f}, {0.0f, 0.0f}, 32);
     label.SetText(text);
     label.color = engine::Color{0.1f, 0.1f, 0.1f, 1.0f};
     return button;
@@ -42,15 +52,24 @@ BootView& BootView::Build() {
     engine::GameObject& root = engine::GameObject::Create("BootView");
     engine::ui::EnsureRectTransform(root);
     root.AddComponent<engine::ui::Canvas>();
+    auto& scaler = root.AddComponent<engine::ui::CanvasScaler>();
+    scaler.uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = ReferenceResolution;
+    // Screens wider than the reference follow its height, narrower ones its width: the whole layout stays
+    // on screen either way.
+    auto& aspect = root.AddComponent<engine::ui::CanvasAspectRatio>();
+    aspect._canvasScaler = &scaler;
+    aspect.CheckAspectRatio();
     root.AddComponent<engine::ui::GraphicRaycaster>();
 
-    engine::GameObject& sliderPanel = Child(root, "SliderPanel", {0.5f, 0.2f}, {960.0f, 200.0f}, {});
-    engine::ui::Text& title = Label(sliderPanel, "Title", {0.0f, 60.0f});
-    engine::ui::Text& description = Label(sliderPanel, "Description", {0.0f, 10.0f});
+    engine::GameObject& sliderPanel = Child(root, "SliderPanel", {0.5f, 0.2f}, {PanelWidth, 240.0f}, {});
+    engine::ui::Text& title = Label(sliderPanel, "Title", {PanelWidth, 64.0f}, {0.0f, 72.0f}, 48);
+    engine::ui::Text& description = Label(sliderPanel, "Description", {PanelWidth, 48.0f}, {0.0f, 18.0f}, 32);
     engine::GameObject& bar =
-        Child(sliderPanel, "ProgressBar", {0.5f, 0.5f}, {800.0f, 24.0f}, {0.0f, -40.0f});
+        Child(sliderPanel, "ProgressBar", {0.5f, 0.5f}, {BarWidth, BarHeight}, {0.0f, -40.0f});
     bar.AddComponent<engine::ui::Image>().color = engine::Color{0.15f, 0.15f, 0.2f, 1.0f};
-    engine::GameObject& fill = Child(bar, "Fill", {0.0f, 0.5f}, {0.0f, 24.0f}, {});
+    // The slider stretches the fill's anchors over the bar up to the value; no size of its own on top.
+    engine::GameObject& fill = Child(bar, "Fill", {0.0f, 0.5f}, {0.0f, 0.0f}, {});
     fill.AddComponent<engine::ui::Image>().color = engine::Color{0.95f, 0.6f, 0.1f, 1.0f};
     auto& slider = bar.AddComponent<engine::ui::Slider>();
     slider.fillRect = fill.GetComponent<engine::ui::RectTransform>();
@@ -58,7 +77,7 @@ BootView& BootView::Build() {
     engine::GameObject& icons =
         Child(sliderPanel, "InputIcons", {0.5f, 0.5f}, {200.0f, 40.0f}, {0.0f, -90.0f});
 
-    engine::GameObject& loginPanel = Child(root, "LoginPanel", {0.5f, 0.3f}, {700.0f, 200.0f}, {});
+    engine::GameObject& loginPanel = Child(root, "LoginPanel", {0.5f, 0.3f}, {720.0f, 200.0f}, {});
     engine::ui::Button& guest = ButtonWithLabel(loginPanel, "GuestLogin", "Guest", {-180.0f, 0.0f});
     engine::ui::Button& account = ButtonWithLabel(loginPanel, "KestroLogin", "Account", {180.0f, 0.0f});
     loginPanel.SetActive(false);

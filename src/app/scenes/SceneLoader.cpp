@@ -82,6 +82,10 @@ void SceneLoader::Initialize() {
 }
 
 void SceneLoader::Dispose() {
+    // The netcode service and the client game service hold this loader in turn: letting go of them here is
+    // what lets all three be freed with the project.
+    VireoService.reset();
+    SkyrendClientService.reset();
     if (!_listening) return;
     _listening = false;
     if (ReloadSignal) ReloadSignal->UnRegister(this, &SceneLoader::OnApplicationReload);

@@ -1,7 +1,7 @@
 #pragma once
 // The part of the persisted user settings that the caches use: per signed-in account, which inbox messages
 // were read, notified and seen; the offline choice and the display settings. Save writes the whole settings
-// record to its file at once.
+// record to its file at once; SaveUserSettingsSignal asks for it from anywhere.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "foundation/signals/Signal.h"
 
 namespace skyrend::data {
 
@@ -26,9 +28,16 @@ struct IndividualUserSettingsData {
 
 // The player's display choices.
 struct GameplaySettingsData {
-    int FPS = -1;  // frames per second; -1 for as fast as possible, below 1 otherwise: the screen's rate
+    static constexpr int InvalidFPS = 0;                     // not chosen yet
+    static constexpr int UncappedTargetFrameRateValue = -1;  // as fast as possible
+    // Frames per second. A new user has none chosen; each boot replaces a value below 1 other than the
+    // uncapped one by the screen's rate, so a fresh start never spins unthrottled.
+    int FPS = InvalidFPS;
     int VSync = 0;
 };
+
+// Each firing writes the user-settings record to its file.
+class SaveUserSettingsSignal : public zarvo::Signal<> {};
 
 class UserSettingsData {
 public:

@@ -34,6 +34,7 @@
 #include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/InMemoryLocalization.h"
 #include "online/client/ArenaCache.h"
+#include "skyrend/composition/UserSettingsFile.h"
 #include "support/SteppedClock.h"
 #include "support/TestHttpServer.h"
 
@@ -86,6 +87,7 @@ protected:
         d.ApplicationReloadSignal = reload;
         d.ApplicationPausedSignal = paused;
         d.UserSettings = userSettings;
+        d.SaveUserSettingsSignal = saveSettings;
         d.ResourceSettings = resourceSettings;
         d.ArenaCache = arenas;
         d.Matcher = matcher;
@@ -160,6 +162,8 @@ protected:
     std::shared_ptr<vireo::ApplicationPausedSignal> paused =
         std::make_shared<vireo::ApplicationPausedSignal>();
     std::shared_ptr<CountingUserSettings> userSettings = std::make_shared<CountingUserSettings>();
+    std::shared_ptr<data::SaveUserSettingsSignal> saveSettings =
+        std::make_shared<data::SaveUserSettingsSignal>();
     std::shared_ptr<AssetBundleServiceSettings> resourceSettings =
         std::make_shared<AssetBundleServiceSettings>();
     std::shared_ptr<online::ArenaCache> arenas = std::make_shared<online::ArenaCache>(log);
@@ -223,8 +227,9 @@ TEST_F(BootRig, EachStepShowsItsProgressAndTitleAndTheDownloadMovesTheBarTowards
 }
 
 TEST_F(BootRig, AUserWithoutAFrameRateGetsSixtyWhenTheScreenReportsNoRefreshRate) {
-    // Headless there are no display modes; "as fast as possible" would spin a core.
-    userSettings->GameplaySettings.FPS = 0;
+    // Headless there are no display modes; "as fast as possible" would spin a core. A new record has no
+    // frame rate chosen.
+    userSettings->GameplaySettings = {};
     Start();
     EXPECT_EQ(userSettings->GameplaySettings.FPS, BootLoader::DefaultFrameRate);
     EXPECT_EQ(engine::Screen::TargetFrameRate(), BootLoader::DefaultFrameRate);
@@ -232,6 +237,28 @@ TEST_F(BootRig, AUserWithoutAFrameRateGetsSixtyWhenTheScreenReportsNoRefreshRate
     userSettings->GameplaySettings.FPS = -1;
     Start();
     EXPECT_EQ(engine::Screen::TargetFrameRate(), -1);
+}
+
+TEST_F(BootRig, TheBootsSaveSignalWritesTheUserSettingsFile) {
+    // The real record over the rig's data folder, listening to the signal the boot fires.
+    auto record = std::make_shared<UserSettingsFile>(log, content.storage, saveSettings, build);
+    record->OfflineMode = true;
+    const std::filesystem::path file =
+        content.folder.Path() / "AppData" / UserSettingsFile::FileName(build.get());
+    ASSERT_FALSE(std::filesystem::exists(file));
+    BootLoaderDependencies d = Dependencies();
+    d.UserSettings = record;
+    loader = std::make_unique<BootLoader>(std::move(d));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    // The next start reads back what the boot wrote.
+    EXPECT_TRUE(UserSettingsFile(log, content.storage, nullptr, build).OfflineMode);
+    // A record that is gone no longer listens.
+    loader->Dispose();
+    loader.reset();
+    std::filesystem::remove(file);
+    record.reset();
+    saveSettings->Fire();
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(BootRig, OnlyAnUpdateAfterTheStoredCopyDeletesTheArenasAndReloads) {

@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,12 @@
 #include "engine/Resources.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
+#include "game/server/ServerContent.h"
+#include "netcode/client/GameClient.h"
+#include "netcode/service/VireoService.h"
+#include "netcode/service/VireoSettings.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/SkyrendClientService.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
 #include "skyrend/composition/ProjectInstallers.h"
@@ -167,12 +174,22 @@ TEST(CompositionOrder, TheShippedProjectContextInstallsTheLoggerAndStorageBefore
     EXPECT_LT(at("ApplicationStateInstaller"), at("SettingsInstaller"));  // the box the settings may show
 }
 
-TEST(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoader) {
+// The project composed from the shipped content into a fresh data folder, as the entry composes it.
+class CompositionProject : public ::testing::Test {
+protected:
+    static bool Register() {
+        RegisterComposition();
+        return true;
+    }
+
     TempDir data;
     ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::Engine engine;
-    RegisterComposition();
+    bool registered = Register();  // before the project container is first asked for
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+};
+
+TEST_F(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoader) {
     const auto loader = project.Get<SceneLoader>();
     ASSERT_TRUE(loader);
     EXPECT_EQ(project.Build<vireo::ISceneLoader>().get(), loader.get());
@@ -183,6 +200,33 @@ TEST(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoader
     // The offline start began from the shipped static data and arenas.
     EXPECT_TRUE(project.Build<data::IDataService>()->GetMap(3));
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "AppData" / "Arena" / "Skyline.dat"));
+}
+
+TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameService) {
+    const auto netcode = project.Get<vireo::IVireoService>();
+    ASSERT_TRUE(netcode);
+    const auto service =
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<vireo::ISkyrendClientService>());
+    ASSERT_TRUE(service);
+    EXPECT_EQ(service->VireoService, netcode) << "one netcode service for the project";
+    EXPECT_TRUE(service->LoopbackService) << "an offline match needs the in-process server";
+    ASSERT_TRUE(service->Client);
+    EXPECT_TRUE(project.Get<vireo::VireoSettings>()) << "the shipped netcode settings";
+
+    // The client can make whatever the server spawns: its table holds the server's templates, spawn id for
+    // spawn id.
+    const vireo::EntityRegistry noClasses;
+    vireo::EntityTable server(noClasses);
+    game::ServerContent::RegisterEntityTemplates(server);
+    vireo::EntityTable& client = service->Client->EntityTable();
+    ASSERT_GT(server.Count(), 0u);
+    ASSERT_EQ(client.Count(), server.Count());
+    for (std::uint32_t id = 0; id < server.Count(); ++id) {
+        const vireo::INetworkedEntity& made = client.FindBySpawnID(id);
+        const vireo::INetworkedEntity& spawned = server.FindBySpawnID(id);
+        EXPECT_EQ(typeid(made), typeid(spawned)) << id;
+        EXPECT_EQ(made.GUID(), spawned.GUID()) << id;
+    }
 }
 
 TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
