@@ -119,11 +119,14 @@ void Container::CacheInstance(TypeId contract, const ObjectRef& object) {
 ObjectRef Container::CreateBound(TypeId contract, IProvider& provider) {
     ObjectRef object = Construct(provider, contract);
     if (!object) throw NullReferenceException("Instance cannot be null! type: object");
+    // An object that pulls its own dependencies still gets its lifecycle, as it does through Inject
+    // and non-lazy creation; without it a service made on first use was never initialised,
+    // ticked or disposed.
     if (IPullInject* pull = object.AsPullInject()) {
         pull->PullInject(*this);
-        return object;
+    } else {
+        InjectProperties(object, InjectMark::Inject, false);
     }
-    InjectProperties(object, InjectMark::Inject, false);
     RegisterLifecycle(object);
     return object;
 }

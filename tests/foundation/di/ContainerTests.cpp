@@ -399,6 +399,26 @@ TEST_F(ContainerTest, PullInjectReplacesPropertyInjection) {
     EXPECT_EQ(root.Get<Puller>()->Pulled->Id(), "A");
 }
 
+// A service made on first use that pulls its own dependencies is initialised, ticked and disposed
+// like any other.
+class TrackedPuller : public Tracked, public IPullInject {
+public:
+    TrackedPuller() : Tracked("puller") {}
+    void PullInject(IContainer& container) override {
+        Events().push_back(std::string("pull ") + (container.Get<IService>() ? "found" : "none"));
+    }
+};
+
+TEST_F(ContainerTest, AnObjectThatPullsItsDependenciesStillGetsItsLifecycle) {
+    root.Bind<IService>().AsSingle<ServiceA>();
+    root.Bind<TrackedPuller>().AsSingle<TrackedPuller>();
+    ASSERT_NE(root.Get<TrackedPuller>(), nullptr);
+    engine.Step(0.016f);
+    root.Dispose();
+    EXPECT_THAT(Events(), ElementsAre("ctor puller", "pull found", "init puller", "tick puller",
+                                      "early puller", "dispose puller"));
+}
+
 TEST_F(ContainerTest, ChainedBindingsRegisterEveryContract) {
     root.Bind<IFirst>().Bind<ISecond>().AsSingle<Both>();
     auto first = root.Get<IFirst>();
