@@ -100,7 +100,9 @@ void Animator::SetController(std::shared_ptr<AnimatorController> controller) {
         _parameters.push_back(parameter.defaultValue);
     }
     Rebind();
-    Enter(_controller->defaultState, 0.0);
+    // A controller without states (or with a default out of range) plays nothing.
+    const int entry = _controller->defaultState;
+    if (entry >= 0 && static_cast<std::size_t>(entry) < _controller->states.size()) Enter(entry, 0.0);
 }
 
 Transform* Animator::FindBone(std::string_view path) const {

@@ -259,6 +259,14 @@ TEST_F(AnimatorTest, IkPassAimsTheHeadAndPullsTheHand) {
     EXPECT_NEAR(hinge->GetPosition().x, 2.0f, 1e-4f);  // hinge rests at the origin
 }
 
+TEST_F(AnimatorTest, AControllerWithoutStatesPlaysNothing) {
+    animator->SetController(std::make_shared<AnimatorController>());  // built in code, no states
+    Step(0.1f);
+    EXPECT_EQ(State(), 0);
+    animator->SetController(AnimatorController::FromJson(nlohmann::json::parse(DoorController)));
+    EXPECT_NE(State(), 0) << "a real controller still enters its default state";
+}
+
 TEST(AnimatorControllerTest, MalformedControllersNameTheirFault) {
     const char* bad[] = {
         R"({"states": []})",
