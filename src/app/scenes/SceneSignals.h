@@ -4,12 +4,12 @@
 //  - StartScreenContext: the screen the "Menus" scene opens on.
 //  - HomeMenuContext: IntroChallenges is set when the menus open on Home from the boot scene.
 //  - MenuAssetsLoadedSignal: a menu screen has shown its 3D assets (ends the loading screen after a match).
-//  - GameplayActiveSignal: true once a match is on screen; false from the HUD at game over.
-//  - RequestActiveMenuSignal: (transition kind, screen, context) for every screen request.
+// The signals the music also follows (the home screen shown, a screen requested, a match shown or over)
+// live in app/audio/MusicSignals.h.
 
-#include <any>
 #include <cstdint>
 
+#include "app/audio/MusicSignals.h"
 #include "foundation/signals/Signal.h"
 #include "netcode/service/ISceneLoader.h"
 
@@ -26,14 +26,10 @@ public:
 };
 
 class MenuAssetsLoadedSignal : public zarvo::Signal<> {};
-class GameplayActiveSignal : public zarvo::Signal<bool> {};
 class MatchmakingActiveSignal : public zarvo::Signal<> {};
-class MainMenuActiveSignal : public zarvo::Signal<> {};
 class LandingAnimationCompleteSignal : public zarvo::Signal<> {};
-class EndRoundActiveSignal : public zarvo::Signal<> {};
 class GameplayStartRequestedSignal : public zarvo::Signal<> {};
 class MenuChangedSignal : public zarvo::Signal<vireo::ScreenId> {};
-class RequestActiveMenuSignal : public zarvo::Signal<std::int32_t, vireo::ScreenId, std::any> {};
 class BackButtonPressedSignal : public zarvo::Signal<> {};
 class KeyBindPromptActiveSignal : public zarvo::Signal<bool> {};
 class EnhancedViewToggledSignal : public zarvo::Signal<bool> {};
