@@ -12,6 +12,7 @@
 #include "game/core/IArena.h"
 #include "game/core/IMatchClient.h"
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/PlayerEntity.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/service/IEntityFacade.h"
 #include "support/RecordingLog.h"
@@ -48,6 +49,15 @@ struct ClientMatch {
         T& ref = *entity;
         Core->Register(vireo::PooledCast<vireo::INetworkedEntity>(std::move(entity)));
         return ref;
+    }
+
+    // A player of the match, known to the core by its id.
+    game::PlayerEntity& AddPlayer(std::uint16_t id, game::GameTeam team) {
+        game::PlayerEntity& player = Add<game::PlayerEntity>();
+        player.PlayerID = id;
+        player.Team = team;
+        Core->RegisterPlayer(player);
+        return player;
     }
 };
 

@@ -1,0 +1,105 @@
+#pragma once
+// A pilot's status effects: the effects container its view creates next to the model (one effects animator
+// plays every status; the container colours and shows its own renderers) and three stand-alone sprite
+// effects that pilot templates may carry (flame, shield, stun). The seekers' flight is effects/SeekerFlight.
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/MonoBehaviour.h"
+#include "engine/ObjectRef.h"
+#include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "presentation/pawns/NameTag.h"
+
+namespace skyrend::data {
+struct RoomConfig;
+}
+
+namespace skyrend::presentation {
+
+class AnimatedPointLight;
+class BatchInstanceInfo;
+class BombBackpack;
+
+class PlayerEffectsContainer final : public engine::MonoBehaviour, public IStencilable {
+public:
+    // ---- designer references ----
+    engine::ObjectRef<engine::Animator> _effectsAnimator;
+    engine::ObjectRef<BatchInstanceInfo> _batchInstanceInfo;
+    std::vector<engine::Renderer*> _skinnedMeshRenderers;
+    engine::ObjectRef<engine::MonoBehaviour> _objectiveArrow;
+    const BombBackpack* _bombBackpackTemplate = nullptr;
+    engine::ObjectRef<AnimatedPointLight> _playerLight;
+    engine::Transform* _moveDirectionTransform = nullptr;
+    engine::ObjectRef<engine::GameObject> _viewDirection;
+    engine::ObjectRef<engine::SpriteRenderer> _viewSprite;
+    // What Show and SetStencilInfo act on.
+    std::vector<engine::Renderer*> _renderers;
+    std::vector<engine::Renderer*> _targetCrosshair;
+
+    engine::Animator* EffectsAnimator() const { return _effectsAnimator.Get(); }
+
+    // On each renderer's own material, where its shader has the property.
+    void SetStencilInfo(int stencilReferenceValue, int compareFunction) override;
+    void Show(bool value);
+};
+
+// A sprite effect played by its animator: the flame above the pilot, the stun at it.
+class SpriteStatusEffect : public zarvo::ZarvoBehaviour {
+public:
+    static constexpr int AnimationState = 0;
+
+    // ---- designer references ----
+    engine::ObjectRef<engine::SpriteRenderer> _renderer;
+    engine::ObjectRef<engine::Animator> _animator;
+
+    void Initialize();
+    void Dispose() {}
+    // Showing a hidden effect plays it from the start; showing a shown one changes nothing.
+    void Display(bool show);
+    // Alpha from a 0..100 amount.
+    void ChangeAlpha(float currentAmount);
+    // Under `parent`, keeping the world placement, then at the effect's offset.
+    void Parent(engine::Transform* parent);
+
+protected:
+    SpriteStatusEffect(engine::Vector3 effectOffset, bool namesItself, bool mirrorsAtRandom)
+        : _effectOffset(effectOffset), _namesItself(namesItself), _mirrorsAtRandom(mirrorsAtRandom) {}
+
+private:
+    engine::Vector3 _effectOffset;
+    bool _namesItself;
+    bool _mirrorsAtRandom;
+    std::minstd_rand _random{std::random_device{}()};
+};
+
+class FlameEffect final : public SpriteStatusEffect {
+public:
+    FlameEffect() : SpriteStatusEffect({0.0f, 1.0f, 0.0f}, false, true) {}
+};
+
+class StunEffect final : public SpriteStatusEffect {
+public:
+    StunEffect() : SpriteStatusEffect({0.0f, 0.0f, 0.0f}, true, false) {}
+};
+
+class ShieldEffect final : public zarvo::ZarvoBehaviour {
+public:
+    // ---- designer reference ----
+    engine::ObjectRef<engine::SpriteRenderer> _spriteRenderer;
+    // ---- injected: the full shield is its ShieldMax ----
+    std::shared_ptr<const data::RoomConfig> RoomConfig;
+
+    void Initialize();
+    void Dispose() { RoomConfig.reset(); }
+    void Display(bool show);
+    void ChangeAlpha(float currentAmount);
+    void Parent(engine::Transform* parent);
+};
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,45 @@
+#include "presentation/world/ActorInstallers.h"
+
+#include <memory>
+
+#include "app/audio/AudioService.h"
+#include "app/scenes/CompositionProviders.h"
+#include "effects/FogOfWar.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "presentation/pawns/PawnSignals.h"
+#include "presentation/world/PickupService.h"
+#include "presentation/world/PickupVisualController.h"
+
+namespace skyrend::presentation {
+
+void ActorFacadeInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.BindSelf<ActorAngleChangedSignal>();
+    container.BindSelf<ActorInclineChangedSignal>();
+    container.BindSelf<ActorSpawnedSignal>();
+    container.BindSelf<ActorDiedSignal>();
+    container.BindSelf<ActorCurrentVelocitySignal>();
+}
+
+void GameplayInstaller::InstallBindings(zarvo::IContainer& container) {
+    // Neither service describes its constructor, so both are made here from what the scene resolves.
+    app::BindMade<PickupService>(container, [](zarvo::IContainer& c) {
+        std::shared_ptr<IPickupSoundPlayer> audio = c.Get<IPickupSoundPlayer>();
+        if (!audio) {
+            if (auto service = c.Get<app::AudioService>())
+                audio = std::make_shared<AudioServiceSoundPlayer>(std::move(service));
+        }
+        return std::make_shared<PickupService>(
+            c.Get<zarvo::IZarvoLog>(), c.Get<online::PickupDespawnedSignal>(),
+            c.Get<online::PickupSpawnedSignal>(), std::move(audio), c.Get<IPickupVisuals>());
+    }).NonLazy();
+    engine::GameObject* camera = _postProcessCameraObject;
+    app::BindMade<FogOfWar>(container, [camera](zarvo::IContainer& c) {
+        auto fog = std::make_shared<FogOfWar>(camera);
+        fog->Match = c.Get<IFogOfWarMatch>();
+        fog->ArenaLoadedSignal = c.Get<online::ArenaLoadedSignal>();
+        fog->LocalPawnCreatedSignal = c.Get<online::LocalPawnCreatedSignal>();
+        return fog;
+    }).NonLazy();
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,158 @@
+#include "presentation/world/WorldObjects.h"
+
+#include <typeinfo>
+#include <utility>
+
+#include "app/audio/AudioEvent.h"
+#include "effects/RevealTrigger.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "foundation/util/CustomColors.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/CloakRingEntity.h"
+#include "game/entities/PlayerEntity.h"
+
+namespace skyrend::presentation {
+
+// ---- cloak ring ----
+
+void CloakRingFacade::PullInject(zarvo::IContainer& container) {
+    ClientService = container.Get<IPawnMatch>();
+    CustomColors = container.Get<zarvo::CustomColors>();
+}
+
+bool CloakRingFacade::SupportsEntityType(std::type_index entityType) const {
+    return entityType == typeid(game::CloakRingEntity);
+}
+
+void CloakRingFacade::SetEntity(vireo::INetworkedEntity& entity) {
+    _entity = dynamic_cast<game::CloakRingEntity*>(&entity);
+}
+
+game::PlayerEntity* CloakRingFacade::LocalPlayer() const {
+    game::SkyrendGameCore* core = _entity != nullptr ? _entity->GameInstance() : nullptr;
+    return core != nullptr ? core->LocalPlayer() : nullptr;
+}
+
+void CloakRingFacade::ColourFromOwner() {
+    if (_entity == nullptr) return;
+    game::PlayerEntity* owner = _entity->Owner();
+    game::PlayerEntity* local = LocalPlayer();
+    SetTeamColor(owner != nullptr ? owner->Team : game::GameTeam::None,
+                 local != nullptr ? local->Team : game::GameTeam::None, owner != nullptr && owner == local);
+}
+
+void CloakRingFacade::OnEntitySpawned() {
+    if (_entity == nullptr) return;
+    engine::Vector3 at = Transform().GetPosition();
+    at.x = _entity->Position().X;
+    at.y = _entity->Position().Y;
+    Transform().SetPosition(at);
+    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Spawn");
+    const game::PlayerEntity* local = LocalPlayer();
+    _localPlayerTeam = local != nullptr ? std::optional(local->Team) : std::nullopt;
+    ColourFromOwner();
+}
+
+void CloakRingFacade::SetTeamColor(game::GameTeam team, game::GameTeam localTeam, bool ownedByLocalPlayer) {
+    const bool spectating = LocalPlayer() == nullptr;
+    _isFriendlyToLocalPlayer = game::GameTeamExtensions::Compare(team, localTeam) || ownedByLocalPlayer ||
+                               (spectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
+    if (engine::Renderer* renderer = _renderer.Get(); renderer != nullptr && CustomColors) {
+        const zarvo::Color c =
+            _isFriendlyToLocalPlayer ? CustomColors->FriendlyAlias().Text : CustomColors->EnemyAlias().Text;
+        _propertyBlock.SetColor("_Color", {c.r, c.g, c.b, c.a});
+        renderer->SetPropertyBlock(_propertyBlock);
+    }
+    if (RevealTrigger* reveal = _revealTrigger.Get()) {
+        reveal->ForceTransparency = _isFriendlyToLocalPlayer;
+        reveal->SetTransparencyNow(_isFriendlyToLocalPlayer);
+    }
+}
+
+void CloakRingFacade::OnSnapshotReceived() {
+    const game::PlayerEntity* local = LocalPlayer();
+    const std::optional<game::GameTeam> team = local != nullptr ? std::optional(local->Team) : std::nullopt;
+    if (team == _localPlayerTeam) return;
+    _localPlayerTeam = team;
+    ColourFromOwner();
+}
+
+void CloakRingFacade::OnEntityDespawned() {
+    _entity = nullptr;
+    if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Despawn");
+}
+
+// ---- airstrike voice ----
+
+void AirstrikeSounds::PullInject(zarvo::IContainer& container) {
+    AirstrikeStarted = container.Get<online::AirstrikeStartedSignal>();
+    AudioService = container.Get<IPickupSoundPlayer>();
+    ClientService = container.Get<IPawnMatch>();
+}
+
+void AirstrikeSounds::Initialize() {
+    if (!AirstrikeStarted || _listening) return;
+    _listening = true;
+    AirstrikeStarted->AddListener({this, &AirstrikeSounds::OnAirstrikeStarted});
+}
+
+void AirstrikeSounds::Dispose() {
+    if (_listening) AirstrikeStarted->RemoveListener({this, &AirstrikeSounds::OnAirstrikeStarted});
+    _listening = false;
+    AirstrikeStarted.reset();
+}
+
+void AirstrikeSounds::OnDestroy() {
+    Dispose();
+    ZarvoBehaviour::OnDestroy();
+}
+
+void AirstrikeSounds::OnAirstrikeStarted(game::PlayerEntity* const& caller) {
+    if (!ClientService || caller == nullptr || !AudioService) return;
+    game::SkyrendGameCore* core = ClientService->GameInstance();
+    if (core == nullptr) return;
+    const game::PlayerEntity* local = core->LocalPlayer();
+    const bool own = local != nullptr && local == caller;
+    const AudioEventRef* voice = &_airstrikeInboundVO;
+    if (!own && local != nullptr)
+        voice = caller->CompareTeam(local) ? &_friendlyAirstrikeInboundVO : &_enemyAirstrikeInboundVO;
+    if (*voice) AudioService->Play(voice->get(), {0.0f, 0.0f, 0.0f}, own);
+}
+
+// ---- detachable pieces ----
+
+void DetachableBase::Detach() {
+    GetTransform().SetParent(nullptr, true);
+    DetachImplementation();
+}
+
+void DetachableBase::Attach(engine::Transform& parent) {
+    GetTransform().SetParent(&parent, false);
+    AttachImplementation(parent);
+}
+
+void DetachableGooFragment::DetachImplementation() {
+    if (engine::ParticleSystem* particles = _particleSystem.Get()) particles->Stop(true);
+}
+
+void DetachableGooFragment::AttachImplementation(engine::Transform&) {
+    GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+    if (engine::ParticleSystem* particles = _particleSystem.Get()) particles->Play();
+}
+
+// ---- arena display and small records ----
+
+void ArenaParallaxObject::Setup() {
+    if (Transform == nullptr) return;
+    OriginalPosition = Transform->GetLocalPosition();
+    OriginalScale = Transform->GetLocalScale();
+}
+
+void UpdateMaterial::Start() {
+    if (engine::Renderer* renderer = _renderer.Get())
+        renderer->SetSharedMaterial(renderer->GetSharedMaterial());
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioEvent.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "foundation/util/CustomColors.h"
+#include "game/entities/CloakRingEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/netstate/CloakRingNetState.h"
+#include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/ClientMatch.h"
+#include "presentation/world/WorldObjects.h"
+#include "presentation/world/WorldTestSupport.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+class WorldObjectsTest : public ::testing::Test {
+protected:
+    void SetLocal(std::optional<std::uint16_t> id) {
+        if (id)
+            match.Core->SetLocalPlayer(*id);
+        else
+            match.Core->ClearLocalPlayer();
+    }
+
+    CloakRingFacade& SpawnRing(std::uint16_t ownerID) {
+        game::CloakRingEntity& ring = match.Add<game::CloakRingEntity>();
+        engine::GameObject& object = engine::GameObject::Create("Ring");
+        auto& facade = object.AddComponent<CloakRingFacade>();
+        facade._renderer = &object.AddComponent<engine::SpriteRenderer>();
+        facade.CustomColors = colors;
+        facade.SetEntity(ring);
+        game::CloakRingNetState state;
+        state.OwnerID = ownerID;
+        Deliver(facade, ring, std::optional<game::CloakRingNetState>{}, state, true);
+        return facade;
+    }
+
+    static engine::Color Tint(const CloakRingFacade& facade) {
+        engine::MaterialPropertyBlock block;
+        facade._renderer->GetPropertyBlock(block);
+        return engine::AsColor(block.Sheet().Find("_Color")).value_or(engine::Color::Clear());
+    }
+    engine::Color Friendly() const {
+        const zarvo::Color c = colors->FriendlyAlias().Text;
+        return {c.r, c.g, c.b, c.a};
+    }
+    engine::Color Enemy() const {
+        const zarvo::Color c = colors->EnemyAlias().Text;
+        return {c.r, c.g, c.b, c.a};
+    }
+
+    TrailFixture engine;
+    ClientMatch match;
+    std::shared_ptr<const zarvo::CustomColors> colors =
+        std::make_shared<const zarvo::CustomColors>(zarvo::CustomColors::Load());
+};
+
+TEST_F(WorldObjectsTest, ACloakRingIsFriendlyToItsOwnerAndTeamAndToSpectatorsOnTeamOne) {
+    match.AddPlayer(1, game::GameTeam::Team1);
+    match.AddPlayer(2, game::GameTeam::Team1);
+    match.AddPlayer(3, game::GameTeam::Team2);
+    match.AddPlayer(4, game::GameTeam::None);
+    struct Case {
+        std::optional<std::uint16_t> Local;
+        std::uint16_t Owner;
+        bool Friendly;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, true},
+        {1, 2, true},
+        {1, 3, false},
+        {4, 4, true} /* owned without a team */,
+        {4, 3, false},
+        {std::nullopt, 2, true},
+        {std::nullopt, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Local.value_or(0)) + " sees the ring of " + std::to_string(c.Owner));
+        SetLocal(c.Local);
+        const CloakRingFacade& ring = SpawnRing(c.Owner);
+        EXPECT_EQ(ring.IsFriendlyToLocalPlayer(), c.Friendly);
+        EXPECT_EQ(Tint(ring), c.Friendly ? Friendly() : Enemy());
+    }
+}
+
+TEST_F(WorldObjectsTest, ACloakRingIsRecolouredWhenTheLocalPlayerChangesTeam) {
+    game::PlayerEntity& local = match.AddPlayer(1, game::GameTeam::Team1);
+    match.AddPlayer(2, game::GameTeam::Team2);
+    SetLocal(1);
+    CloakRingFacade& ring = SpawnRing(2);
+    EXPECT_FALSE(ring.IsFriendlyToLocalPlayer());
+    local.Team = game::GameTeam::Team2;
+    ring.OnSnapshotReceived();
+    EXPECT_TRUE(ring.IsFriendlyToLocalPlayer());
+    EXPECT_EQ(Tint(ring), Friendly());
+    ring.SetTeamColor(game::GameTeam::Team2, game::GameTeam::Team1, false);
+    ring.OnSnapshotReceived();
+    EXPECT_FALSE(ring.IsFriendlyToLocalPlayer()) << "the same team again does not recolour";
+}
+
+TEST_F(WorldObjectsTest, TheAirstrikeVoiceFollowsWhoCalledIt) {
+    game::PlayerEntity& self = match.AddPlayer(1, game::GameTeam::Team1);
+    game::PlayerEntity& mate = match.AddPlayer(2, game::GameTeam::Team1);
+    game::PlayerEntity& enemy = match.AddPlayer(3, game::GameTeam::Team2);
+    auto signal = std::make_shared<online::AirstrikeStartedSignal>();
+    auto voices = std::make_shared<WorldSoundRecorder>();
+    auto coreMatch = std::make_shared<CoreMatch>();
+    coreMatch->Core = match.Core.get();
+    auto& sounds = engine::GameObject::Create("Airstrike").AddComponent<AirstrikeSounds>();
+    sounds._airstrikeInboundVO = Sound("inbound");
+    sounds._friendlyAirstrikeInboundVO = Sound("friendly");
+    sounds._enemyAirstrikeInboundVO = Sound("enemy");
+    sounds.AirstrikeStarted = signal;
+    sounds.AudioService = voices;
+    sounds.ClientService = coreMatch;
+    sounds.Initialize();
+
+    SetLocal(1);
+    signal->Fire(&self);
+    signal->Fire(&mate);
+    signal->Fire(&enemy);
+    SetLocal(std::nullopt);
+    signal->Fire(&enemy);
+    EXPECT_EQ(voices->Played, (std::vector<std::string>{"inbound (local)", "friendly", "enemy", "inbound"}));
+    sounds.Dispose();
+    signal->Fire(&self);
+    EXPECT_EQ(voices->Played.size(), 4u);
+}
+
+TEST_F(WorldObjectsTest, AGooFragmentLeavesInPlaceAndReturnsToItsParentsOrigin) {
+    engine::GameObject& parent = engine::GameObject::Create("Parent");
+    parent.GetTransform().SetPosition({5.0f, 1.0f, 0.0f});
+    engine::GameObject& object = engine::GameObject::Create("Goo");
+    auto& goo = object.AddComponent<DetachableGooFragment>();
+    goo._particleSystem = &object.AddComponent<engine::ParticleSystem>();
+    goo.Attach(parent.GetTransform());
+    EXPECT_EQ(object.GetTransform().GetParent(), &parent.GetTransform());
+    EXPECT_FLOAT_EQ(object.GetTransform().GetPosition().x, 5.0f);
+    EXPECT_TRUE(goo._particleSystem->IsEmitting());
+
+    goo.Detach();
+    EXPECT_EQ(object.GetTransform().GetParent(), nullptr);
+    EXPECT_FLOAT_EQ(object.GetTransform().GetPosition().x, 5.0f) << "keeps its world placement";
+    EXPECT_FALSE(goo._particleSystem->IsEmitting());
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
