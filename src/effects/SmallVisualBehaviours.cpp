@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/audio/AudioService.h"
 #include "effects/Wake.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
@@ -56,6 +58,29 @@ void SetTrailColor::Awake() {
 
 void CopyRotations::Update() {
     if (engine::Transform* from = source.Get()) GetTransform().SetRotation(from->GetRotation());
+}
+
+void TextureScroller::Start() {
+    _renderer = GetGameObject().GetComponent<engine::Renderer>();
+    if (_renderer == nullptr) engine::Console::LogError("No Renderer Is Present On This GameObject");
+}
+
+void TextureScroller::Update() {
+    if (_renderer == nullptr) return;
+    const float time = engine::Time::ScaledTime();
+    _renderer->GetPropertyBlock(_block);
+    _block.SetVector(TextureParameters, {_textureParameters.x * time, _textureParameters.y * time,
+                                         _textureParameters.z, _textureParameters.w});
+    _renderer->SetPropertyBlock(_block);
+}
+
+void Audio_Particle::Update() {
+    engine::ParticleSystem* system = _parentParticleSystem.Get();
+    if (system == nullptr) return;
+    const int count = system->ParticleCount();
+    if (count > _currentNumberOfParticles && AudioService && _particleSfxAudioEvent != nullptr)
+        AudioService->Play(_particleSfxAudioEvent, static_cast<engine::Transform*>(nullptr), false);
+    _currentNumberOfParticles = count;
 }
 
 void BurningDeath::SetAmount(float amount) {

@@ -1,15 +1,18 @@
 #pragma once
 // Small decoration components designers put on gameplay and menu objects: the wake starter, a sway, a
-// random start rotation, a ribbon-trail tint, a rotation copier, the burning-death dissolve, the blinking
-// visor, a random particle spawner, the menu background's trigger and the avatar pedestal. Random values
+// random start rotation, a ribbon-trail tint, a rotation copier, a texture scroller, a particle sound, the
+// burning-death dissolve, the blinking visor, a random particle spawner, the menu background's trigger and
+// the avatar pedestal. Random values
 // come from a generator each component owns (SetSeed for tests).
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 
 #include "engine/Color.h"
+#include "engine/Geometry.h"
 #include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/MonoBehaviour.h"
@@ -25,6 +28,10 @@ class Transform;
 namespace skyrend::presentation {
 class RibbonTrail;
 }
+namespace skyrend::app {
+class AudioEvent;
+class AudioService;
+}  // namespace skyrend::app
 
 namespace skyrend::effects {
 
@@ -98,6 +105,36 @@ public:
 
 protected:
     void Update() override;
+};
+
+// Scrolls a texture: "_TextureParameters" = (x × time, y × time, z, w) through a property block.
+class TextureScroller : public engine::MonoBehaviour {
+public:
+    static constexpr std::string_view TextureParameters = "_TextureParameters";
+
+    engine::Vector4 _textureParameters{0.0f, 0.0f, 1.0f, 1.0f};
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Renderer* _renderer = nullptr;
+    engine::MaterialPropertyBlock _block;
+};
+
+// Plays its sound each frame its emitter has more live particles than the frame before.
+class Audio_Particle : public engine::MonoBehaviour {
+public:
+    const app::AudioEvent* _particleSfxAudioEvent = nullptr;
+    engine::ObjectRef<engine::ParticleSystem> _parentParticleSystem;
+    std::shared_ptr<app::AudioService> AudioService;
+
+protected:
+    void Update() override;
+
+private:
+    int _currentNumberOfParticles = 0;
 };
 
 // One second of "_DissolveAmount" from 0 up on a renderer; the amount keeps its last value at the end.

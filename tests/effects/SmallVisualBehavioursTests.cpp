@@ -9,10 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/QuietAudio.h"
 
 namespace skyrend::effects {
 namespace {
@@ -123,6 +126,48 @@ TEST_F(SmallVisualBehavioursTest, AVisorAlternatesItsTriggersAfterItsRandomTimes
     for (int i = 0; i < 16; ++i) Frame();
     EXPECT_FALSE(visor.On());
     EXPECT_TRUE(animator.GetBool("VisorOff"));
+}
+
+TEST_F(SmallVisualBehavioursTest, ATextureScrollerMovesItsTextureWithGameTime) {
+    auto& object = engine::GameObject::Create("Scroller");
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    auto& scroller = object.AddComponent<TextureScroller>();
+    scroller._textureParameters = {0.5f, -2.0f, 3.0f, 4.0f};
+    for (int i = 0; i < 60; ++i) Frame();
+    const engine::PropertyValue* value =
+        renderer.PropertyBlock()->Sheet().Find(TextureScroller::TextureParameters);
+    ASSERT_NE(value, nullptr);
+    const engine::Vector4 parameters = std::get<engine::Vector4>(*value);
+    const float time = engine::Time::ScaledTime();
+    EXPECT_FLOAT_EQ(parameters.x, 0.5f * time);
+    EXPECT_FLOAT_EQ(parameters.y, -2.0f * time);
+    EXPECT_FLOAT_EQ(parameters.z, 3.0f);
+    EXPECT_FLOAT_EQ(parameters.w, 4.0f);
+}
+
+// The audio outlives the engine's objects, which hold the service.
+class ParticleSoundTest : public ::testing::Test,
+                          public skyrend::test::QuietAudio,
+                          public presentation::test::TrailFixture {};
+
+TEST_F(ParticleSoundTest, AParticleSoundPlaysOnlyWhenTheEmitterGainsParticles) {
+    auto& object = engine::GameObject::Create("Sparks");
+    auto& system = object.AddComponent<engine::ParticleSystem>();
+    system.playOnAwake = false;
+    system.rateOverTime = 0.0f;
+    auto& sound = object.AddComponent<Audio_Particle>();
+    const app::AudioEvent crackle = Sound("crackle");
+    sound._particleSfxAudioEvent = &crackle;
+    sound._parentParticleSystem = &system;
+    sound.AudioService = service;
+    Frame();
+    EXPECT_EQ(service->ActiveCount(), 0);
+    system.Play();
+    system.Emit(3);
+    Frame();
+    EXPECT_EQ(service->ActiveCount(), 1);
+    Frame();  // as many as before: nothing more
+    EXPECT_EQ(service->ActiveCount(), 1);
 }
 
 }  // namespace
