@@ -7,6 +7,7 @@
 #include "effects/Wake.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
@@ -54,6 +55,59 @@ void SetRandomRotation::Start() {
 
 void SetTrailColor::Awake() {
     if (presentation::RibbonTrail* trail = _trail.Get()) trail->teamColor = _color;
+}
+
+engine::Transform& Trace::Moved() {
+    return xform.Get() != nullptr ? *xform.Get() : GetTransform();
+}
+
+void Trace::Start() {
+    _startZ = Moved().GetLocalPosition().z;
+    Place();
+    PickDirection();
+}
+
+void Trace::Place() {
+    engine::TrailRenderer* trail = _trail.Get();
+    if (trail != nullptr) {
+        trail->emitting = false;
+        trail->Clear();
+    }
+    Moved().SetLocalPosition(
+        {_scale * static_cast<float>(Range(-20, 20)), _scale * static_cast<float>(Range(-10, 10)), _startZ});
+    if (trail != nullptr) trail->emitting = true;
+}
+
+void Trace::PickDirection() {
+    const float now = engine::Time::ScaledTime();
+    const engine::Vector3 at = Moved().GetLocalPosition();
+    if (!_waiting && (std::abs(at.x) > 32.0f || std::abs(at.y) > 18.0f)) {
+        _waiting = true;
+        _waitStart = now;
+    }
+    if (_waiting) {
+        if (now - _waitStart < _waitTime) return;
+        Place();
+        _waiting = false;
+    }
+    const bool wasHorizontal = _direction < 2;
+    _direction = wasHorizontal ? 2 + Range(0, 2) : Range(0, 2);
+    static constexpr engine::Vector3 Directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    _StartPos = Moved().GetLocalPosition();
+    _startTime = now;
+    _target = _StartPos + Directions[_direction] * (_scale * static_cast<float>(Range(1, 8)));
+    _blendTime = _speed * (_target - _StartPos).Magnitude();
+}
+
+void Trace::Update() {
+    if (_waiting) {
+        PickDirection();
+        return;
+    }
+    const float fraction = _blendTime > 0.0f ? (engine::Time::ScaledTime() - _startTime) / _blendTime : 1.0f;
+    const float t = std::clamp(fraction, 0.0f, 1.0f);
+    Moved().SetLocalPosition(_StartPos + (_target - _StartPos) * t);
+    if (fraction >= 1.0f) PickDirection();
 }
 
 void CopyRotations::Update() {

@@ -23,6 +23,7 @@ namespace engine {
 class Animator;
 class ParticleSystem;
 class Renderer;
+class TrailRenderer;
 class Transform;
 }  // namespace engine
 namespace skyrend::presentation {
@@ -97,6 +98,37 @@ public:
 
 protected:
     void Awake() override;
+};
+
+// A trail wandering in straight horizontal and vertical legs, alternating, on a grid of `_scale`; once it
+// leaves the box |x| <= 32, |y| <= 18 it rests for `_waitTime` and starts again elsewhere.
+class Trace : public RandomBehaviour {
+public:
+    engine::ObjectRef<engine::Transform> xform;
+    float _speed = 0.0f;  // seconds per unit of distance
+    engine::ObjectRef<engine::TrailRenderer> _trail;
+    float _scale = 1.0f;
+    float _waitTime = 2.0f;
+
+    bool Waiting() const { return _waiting; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Transform& Moved();
+    void Place();
+    void PickDirection();
+
+    engine::Vector3 _target{};
+    engine::Vector3 _StartPos{};
+    float _startTime = 0.0f;
+    float _blendTime = 0.0f;
+    int _direction = 0;  // 0 right, 1 left, 2 up, 3 down
+    bool _waiting = false;
+    float _waitStart = 0.0f;
+    float _startZ = 0.0f;
 };
 
 class CopyRotations : public engine::MonoBehaviour {

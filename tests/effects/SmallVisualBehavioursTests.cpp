@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <variant>
 
@@ -143,6 +144,40 @@ TEST_F(SmallVisualBehavioursTest, ATextureScrollerMovesItsTextureWithGameTime) {
     EXPECT_FLOAT_EQ(parameters.y, -2.0f * time);
     EXPECT_FLOAT_EQ(parameters.z, 3.0f);
     EXPECT_FLOAT_EQ(parameters.w, 4.0f);
+}
+
+TEST_F(SmallVisualBehavioursTest, ATraceLeavingTheBoxRestsTwoSecondsAndRestartsInside) {
+    auto& object = engine::GameObject::Create("Trace");
+    auto& trace = object.AddComponent<Trace>();
+    trace.SetSeed(3);
+    trace._speed = 0.01f;
+    int frames = 0;
+    while (!trace.Waiting() && frames < 20000) {
+        Frame();
+        ++frames;
+        const engine::Vector3 at = object.GetTransform().GetLocalPosition();
+        if (!trace.Waiting()) {
+            // Legs are axis-aligned and on the grid; it is inside the box until it leaves.
+            EXPECT_LE(std::abs(at.x), 32.0f + 7.0f);
+            EXPECT_LE(std::abs(at.y), 18.0f + 7.0f);
+        }
+    }
+    ASSERT_TRUE(trace.Waiting());
+    const engine::Vector3 left = object.GetTransform().GetLocalPosition();
+    EXPECT_TRUE(std::abs(left.x) > 32.0f || std::abs(left.y) > 18.0f);
+    for (int i = 0; i < 110; ++i) Frame();  // under 2 s
+    EXPECT_TRUE(trace.Waiting());
+    EXPECT_EQ(object.GetTransform().GetLocalPosition(), left);
+    int rest = 110;
+    while (trace.Waiting() && rest < 140) {
+        Frame();
+        ++rest;
+    }
+    EXPECT_NEAR(static_cast<float>(rest) * FrameTime, 2.0f, 2.0f * FrameTime);
+    // Placed anew on the grid within -20..19 by -10..9.
+    const engine::Vector3 restarted = object.GetTransform().GetLocalPosition();
+    EXPECT_LE(std::abs(restarted.x), 20.0f);
+    EXPECT_LE(std::abs(restarted.y), 10.0f);
 }
 
 // The audio outlives the engine's objects, which hold the service.
