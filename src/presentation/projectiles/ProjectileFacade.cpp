@@ -362,8 +362,8 @@ void ProjectileFacade::Release() {
         return;
     }
     if (_entity != nullptr) {
-        if (_services && _services->VireoService)
-            _services->VireoService->UnregisterFacade(*_entity);
+        if (auto vireoService = _services ? _services->VireoService.lock() : nullptr)
+            vireoService->UnregisterFacade(*_entity);
         else
             GlobalLog()->LogError("Projectile facade was not injected yet, VireoService is null");
         Attach(false);
@@ -388,7 +388,8 @@ void ProjectileFacade::Release() {
 void ProjectileFacade::OnDestroy() {
     _fadingOut = false;
     if (_entity != nullptr) {
-        if (_services && _services->VireoService) _services->VireoService->UnregisterFacade(*_entity);
+        if (auto vireoService = _services ? _services->VireoService.lock() : nullptr)
+            vireoService->UnregisterFacade(*_entity);
         Attach(false);
         _entity = nullptr;
     }

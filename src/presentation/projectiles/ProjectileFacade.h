@@ -80,7 +80,8 @@ public:
 struct ProjectileFacadeServices {
     std::shared_ptr<IProjectileSounds> Sounds;
     std::shared_ptr<IProjectileEffects> Effects;
-    std::shared_ptr<vireo::IVireoService> VireoService;
+    // Held weakly: the netcode service owns the pool that owns these services.
+    std::weak_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<online::ProjectileDestroyedSignal> ProjectileDestroyed;
     std::shared_ptr<online::PredictedProjectileDamagedSignal> PredictedProjectileDamaged;
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "app/content/VisualDataRecords.h"
+#include "foundation/di/Exceptions.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
@@ -101,14 +103,27 @@ void ProjectilePool::OnLoaded(int weaponId, const engine::Prefab* asset, int poo
         return;
     }
     if (!_projectileDepot || _projectileDepot->Contains(weaponId)) return;
-    _projectileDepot->AddFactory(weaponId, asset, poolSize);
+    try {
+        _projectileDepot->AddFactory(weaponId, asset, poolSize);
+    } catch (const zarvo::NullReferenceException&) {
+        // A template without a facade makes no pool; its content goes back at once.
+        if (_logger)
+            _logger->LogError("Unable to find {0} on instance: {1}", "ProjectileFacade", asset->GetName());
+        if (_assets) _assets->ReleaseProjectile(weaponId);
+        return;
+    }
     if (const ProjectileFactory* factory = _projectileDepot->Factory(weaponId)) {
         for (ProjectileFacade* facade : factory->Objects()) {
-            if (facade == nullptr || facade->Injected()) continue;
-            facade->Inject(_facadeServices);
-            facade->Initialize();
+            if (facade != nullptr) Prepare(*facade);
         }
     }
+}
+
+void ProjectilePool::Prepare(ProjectileFacade& facade) {
+    if (facade.Injected()) return;
+    if (_linkServices) std::exchange(_linkServices, nullptr)();
+    facade.Inject(_facadeServices);
+    facade.Initialize();
 }
 
 void ProjectilePool::OnFailed(int weaponId) {
@@ -123,10 +138,7 @@ vireo::IProjectileFacade* ProjectilePool::Spawn(const vireo::INetworkedEntity& p
     try {
         ProjectileFacade* facade = _projectileDepot->Spawn(entity->VisualID);
         // A copy the pool grew by has not met the services yet.
-        if (facade != nullptr && !facade->Injected()) {
-            facade->Inject(_facadeServices);
-            facade->Initialize();
-        }
+        if (facade != nullptr) Prepare(*facade);
         return facade;
     } catch (const std::exception& e) {
         if (!_logger) return nullptr;

@@ -64,6 +64,9 @@ public:
     ProjectilePool& operator=(const ProjectilePool&) = delete;
 
     const ProjectileDepot* Depot() const { return _projectileDepot.get(); }
+    // Runs once, before the first facade meets the services: completes services that cannot be had when
+    // the pool is made (the netcode service is made with the pool).
+    void SetServicesLink(std::function<void()> link) { _linkServices = std::move(link); }
     bool IsLoading(int weaponId) const;
 
     void AddProjectileEntity(const vireo::INetworkedEntity& projectile) override;
@@ -78,6 +81,7 @@ private:
     void Request(int weaponId, int poolSize);
     void OnLoaded(int weaponId, const engine::Prefab* asset, int poolSize);
     void OnFailed(int weaponId);
+    void Prepare(ProjectileFacade& facade);
     void OnLoadoutsChanged(game::PlayerEntity* const& player);
     void OnSceneChanged(const std::string& oldScene, const std::string& newScene);
 
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<online::LoadoutChangedSignal> _loadoutChangedSignal;
     std::shared_ptr<vireo::ISceneLoader> _sceneLoader;
     std::shared_ptr<const ProjectileFacadeServices> _facadeServices;
+    std::function<void()> _linkServices;
     std::vector<int> _loadingProjectiles;
     std::string _currentScene;
     // Answers that arrive after the pool is gone find this expired.
