@@ -54,6 +54,7 @@ public:
     float _shieldBarScaleWidth = 0.5f;
 
     // ---- IHealthBarMeter ----
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     void SetActive(bool active) override { GetGameObject().SetActive(active); }
     bool IsActive() const override { return GetGameObject().ActiveSelf(); }
     engine::Transform& Transform() override { return GetTransform(); }

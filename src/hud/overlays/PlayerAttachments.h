@@ -27,6 +27,8 @@ public:
     engine::Color _defaultColor = engine::Color::White();
     engine::Color _noFuelColor{1.0f, 0.1f, 0.1f, 1.0f};
 
+    // The view hands the part back: its object goes.
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     void SetFuel(float fuel) override;
     // Call before SetFuel: the no-fuel colour wins at 0.
     void SetJetpacking(bool isJetpacking) override;
@@ -51,6 +53,8 @@ public:
     engine::ObjectRef<engine::ui::Text> _text;
     float _displayDuration = 4.0f;
 
+    // The view hands the part back: its object goes.
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     // Nothing while the bubble is not active and enabled (its attachment container hidden).
     void SetText(const std::string& text, const zarvo::Color& textColor) override;
     void SetTypingEffect(bool enabled) override;

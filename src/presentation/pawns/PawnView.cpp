@@ -353,7 +353,7 @@ void PawnView::InitializeNameTag(const std::string& name, std::int32_t playerID)
         _aliasTextInstance = Parts->CreateNameTag(Transform());
         _playerChatUI = Parts->CreateChat(UiContainer());
     }
-    if (_aliasTextInstance) _aliasTextInstance->SetName(name);
+    if (_aliasTextInstance) _aliasTextInstance->SetOwnerName(name);
     InitializePlayerVFXContainer();
     _ownerID = playerID;
 }

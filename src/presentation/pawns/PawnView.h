@@ -194,16 +194,16 @@ private:
     void Listen(bool add);
 
     bool _visible = false;
-    std::unique_ptr<INameTag> _aliasTextInstance;
-    std::unique_ptr<IFuelGauge> _fuelGauge;
+    PawnPart<INameTag> _aliasTextInstance;
+    PawnPart<IFuelGauge> _fuelGauge;
     engine::Vector3 _fuelGaugePosition;
-    std::unique_ptr<IPawnWidget> _moveRing;
-    std::unique_ptr<IAimRing> _aimRing;
-    std::unique_ptr<IHealthBarMeter> _healthBarMeter;
-    std::unique_ptr<ICellCounter> _cellCounter;
-    std::unique_ptr<IPlayerChatUI> _playerChatUI;
-    std::unique_ptr<IShadowProjector> _actorShadowInstance;
-    std::unique_ptr<IPlayerEffectsContainer> _effectsContainer;
+    PawnPart<IPawnWidget> _moveRing;
+    PawnPart<IAimRing> _aimRing;
+    PawnPart<IHealthBarMeter> _healthBarMeter;
+    PawnPart<ICellCounter> _cellCounter;
+    PawnPart<IPlayerChatUI> _playerChatUI;
+    PawnPart<IShadowProjector> _actorShadowInstance;
+    PawnPart<IPlayerEffectsContainer> _effectsContainer;
     bool _isPrimaryEquipped = true;
     float _angle = 0.0f;
     bool _isLocalPlayer = false;

@@ -24,8 +24,28 @@ class PawnEntity;
 
 namespace skyrend::presentation {
 
-// A world-space object that follows the pawn; destroying the part destroys its scene object.
-class IPawnWidget {
+// A part of the view. Parts are scene components, so the view never deletes one: it hands it back through
+// DestroyPart, and the part's scene object goes with it.
+class IPawnPart {
+public:
+    virtual void DestroyPart() = 0;
+
+protected:
+    ~IPawnPart() = default;
+};
+
+struct PawnPartDeleter {
+    void operator()(IPawnPart* part) const {
+        if (part != nullptr) part->DestroyPart();
+    }
+};
+
+// A part owned by the view.
+template <class T>
+using PawnPart = std::unique_ptr<T, PawnPartDeleter>;
+
+// A world-space object that follows the pawn.
+class IPawnWidget : public IPawnPart {
 public:
     virtual ~IPawnWidget() = default;
     virtual void SetActive(bool active) = 0;
@@ -36,7 +56,7 @@ public:
 // `name` is escaped and capped for display by the tag.
 class INameTag : public IPawnWidget {
 public:
-    virtual void SetName(const std::string& name) = 0;
+    virtual void SetOwnerName(const std::string& name) = 0;
     virtual void SetTeamColor(bool friendly, bool ownedByLocalPlayer) = 0;
     virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
 };
@@ -87,7 +107,7 @@ public:
 
 // The container of the pawn's status effects: their animator, the enemy view-direction line, the batch
 // colour of the pawn's instance and the dodge direction.
-class IPlayerEffectsContainer {
+class IPlayerEffectsContainer : public IPawnPart {
 public:
     virtual ~IPlayerEffectsContainer() = default;
     virtual engine::Animator* EffectsAnimator() = 0;
@@ -122,15 +142,15 @@ enum class BloodDecalType { FloorSpill, FloorDeath, Backsplash };
 class IPawnViewParts {
 public:
     virtual ~IPawnViewParts() = default;
-    virtual std::unique_ptr<INameTag> CreateNameTag(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IPlayerChatUI> CreateChat(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IFuelGauge> CreateFuelGauge(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IPawnWidget> CreateMoveRing(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IAimRing> CreateAimRing(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<ICellCounter> CreateCellCounter(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IShadowProjector> CreateShadow(engine::Transform& parent) = 0;
-    virtual std::unique_ptr<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) = 0;
+    virtual PawnPart<INameTag> CreateNameTag(engine::Transform& parent) = 0;
+    virtual PawnPart<IPlayerChatUI> CreateChat(engine::Transform& parent) = 0;
+    virtual PawnPart<IFuelGauge> CreateFuelGauge(engine::Transform& parent) = 0;
+    virtual PawnPart<IPawnWidget> CreateMoveRing(engine::Transform& parent) = 0;
+    virtual PawnPart<IAimRing> CreateAimRing(engine::Transform& parent) = 0;
+    virtual PawnPart<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) = 0;
+    virtual PawnPart<ICellCounter> CreateCellCounter(engine::Transform& parent) = 0;
+    virtual PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) = 0;
+    virtual PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) = 0;
     // A blood decal at `position` rotated by `euler` degrees.
     virtual void SpawnBloodDecal(BloodDecalType type, engine::Vector3 position, engine::Vector3 euler) = 0;
 };

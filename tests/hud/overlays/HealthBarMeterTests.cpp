@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectRef.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/logging/GlobalLogger.h"
@@ -189,6 +190,16 @@ TEST_F(HealthBarMeterTest, StencilGoesToOneMaterialCopyPerGraphic) {
     EXPECT_EQ(first->GetFloat(presentation::ShaderIDs::StencilRefValue), 10.0f);
     EXPECT_EQ(first->GetFloat(presentation::ShaderIDs::CompareFunction), 3.0f);
     EXPECT_FALSE(first->HasProperty(presentation::ShaderIDs::StencilCompareFunction));
+}
+
+TEST(HealthBarMeterAsAPart, AViewHandsItBackAndItsObjectGoes) {
+    auto engine = test::MakeHeadlessEngine();
+    engine::GameObject& object = engine::GameObject::Create("HealthBar");
+    const engine::ObjectRef<engine::GameObject> held = &object;
+    presentation::PawnPart<presentation::IHealthBarMeter> part(&object.AddComponent<HealthBarMeter>());
+    part.reset();
+    engine->Step(1.0f / 60.0f);
+    EXPECT_FALSE(held);
 }
 
 }  // namespace

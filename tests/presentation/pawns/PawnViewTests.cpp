@@ -20,38 +20,29 @@
 namespace skyrend::presentation::test {
 namespace {
 
-// A widget on a scene object of its own; remembers what the view asked of it.
+// A widget component on a scene object of its own; remembers what the view asked of it.
 template <class Interface>
-class FakeWidget : public Interface {
+class FakeWidget : public engine::MonoBehaviour, public Interface {
 public:
-    explicit FakeWidget(engine::Transform& parent, const char* name)
-        : _object(engine::GameObject::Create(name)) {
-        _object.GetTransform().SetParent(&parent, false);
-    }
-    ~FakeWidget() override { engine::Object::Destroy(_object); }
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     void SetActive(bool active) override { Active = active; }
     bool IsActive() const override { return Active; }
-    engine::Transform& Transform() override { return _object.GetTransform(); }
+    engine::Transform& Transform() override { return GetTransform(); }
     bool Active = true;
-
-private:
-    engine::GameObject& _object;
 };
 
 class FakeNameTag final : public FakeWidget<INameTag> {
 public:
-    using FakeWidget::FakeWidget;
     std::string Name;
     int Stencil = -1, Compare = -1;
     bool Friendly = false;
-    void SetName(const std::string& name) override { Name = name; }
+    void SetOwnerName(const std::string& name) override { Name = name; }
     void SetTeamColor(bool friendly, bool) override { Friendly = friendly; }
     void SetStencilInfo(int reference, int compare) override { Stencil = reference, Compare = compare; }
 };
 
 class FakeHealthBar final : public FakeWidget<IHealthBarMeter> {
 public:
-    using FakeWidget::FakeWidget;
     int Health = -1, Stencil = -1;
     void SetHealth(std::int32_t health, std::int32_t) override { Health = health; }
     void SetShields(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
@@ -61,7 +52,6 @@ public:
 
 class FakeFuelGauge final : public FakeWidget<IFuelGauge> {
 public:
-    using FakeWidget::FakeWidget;
     float Fuel = -1.0f;
     void SetJetpacking(bool) override {}
     void SetFuel(float fraction) override { Fuel = fraction; }
@@ -69,7 +59,6 @@ public:
 
 class FakeChat final : public FakeWidget<IPlayerChatUI> {
 public:
-    using FakeWidget::FakeWidget;
     std::string Text = "unset";
     bool Typing = false;
     void SetText(const std::string& message, const zarvo::Color&) override { Text = message; }
@@ -78,13 +67,11 @@ public:
 
 class FakeAimRing final : public FakeWidget<IAimRing> {
 public:
-    using FakeWidget::FakeWidget;
     void SetWeaponOffset(float) override {}
 };
 
 class FakeShadow final : public FakeWidget<IShadowProjector> {
 public:
-    using FakeWidget::FakeWidget;
     bool Enabled = true;
     float Size = 2.0f, Far = 8.0f;
     void SetEnabled(bool enabled) override { Enabled = enabled; }
@@ -108,14 +95,9 @@ std::shared_ptr<engine::AnimatorController> EffectsController() {
                                           {"StuckAlert", T::Bool}});
 }
 
-class FakeEffects final : public IPlayerEffectsContainer {
+class FakeEffects final : public engine::MonoBehaviour, public IPlayerEffectsContainer {
 public:
-    explicit FakeEffects(engine::Transform& parent) : _object(engine::GameObject::Create("Effects")) {
-        _object.GetTransform().SetParent(&parent, false);
-        Animator = &_object.AddComponent<engine::Animator>();
-        Animator->SetController(EffectsController());
-    }
-    ~FakeEffects() override { engine::Object::Destroy(_object); }
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     engine::Animator* EffectsAnimator() override { return Animator; }
     void Show(bool visible) override { Shown = visible; }
     zarvo::Color BatchColor() const override { return {0.5f, 0.5f, 0.5f, 1.0f}; }
@@ -132,9 +114,6 @@ public:
     std::optional<float> ViewLine;
     float Alpha = 0.0f, MoveDirection = 0.0f;
     int Stencil = -1;
-
-private:
-    engine::GameObject& _object;
 };
 
 class FakeWeapon final : public IPawnWeapon {
@@ -169,40 +148,47 @@ public:
     float ChatTemplateY = 1.0f;
 
     template <class T>
-    std::unique_ptr<T> Make(T*& slot, engine::Transform& parent, const char* name) {
-        auto made = std::make_unique<T>(parent, name);
-        slot = made.get();
-        return made;
+    static PawnPart<T> Make(T*& slot, engine::Transform& parent, const char* name) {
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.GetTransform().SetParent(&parent, false);
+        slot = &object.AddComponent<T>();
+        return PawnPart<T>(slot);
     }
-    std::unique_ptr<INameTag> CreateNameTag(engine::Transform& parent) override {
+    template <class T>
+    static PawnPart<T> Make(engine::Transform& parent, const char* name) {
+        T* made = nullptr;
+        return Make(made, parent, name);
+    }
+    PawnPart<INameTag> CreateNameTag(engine::Transform& parent) override {
         return Make(NameTag, parent, "NameTag");
     }
-    std::unique_ptr<IPlayerChatUI> CreateChat(engine::Transform& parent) override {
-        auto chat = Make(Chat, parent, "Chat");
+    PawnPart<IPlayerChatUI> CreateChat(engine::Transform& parent) override {
+        PawnPart<IPlayerChatUI> chat = Make(Chat, parent, "Chat");
         chat->Transform().SetLocalPosition({0.0f, ChatTemplateY, 0.0f});
         return chat;
     }
-    std::unique_ptr<IFuelGauge> CreateFuelGauge(engine::Transform& parent) override {
-        auto gauge = Make(FuelGauge, parent, "FuelGauge");
+    PawnPart<IFuelGauge> CreateFuelGauge(engine::Transform& parent) override {
+        PawnPart<IFuelGauge> gauge = Make(FuelGauge, parent, "FuelGauge");
         gauge->Transform().SetLocalPosition({0.3f, 0.0f, 0.0f});
         return gauge;
     }
-    std::unique_ptr<IPawnWidget> CreateMoveRing(engine::Transform& parent) override {
-        return std::make_unique<FakeWidget<IPawnWidget>>(parent, "MoveRing");
+    PawnPart<IPawnWidget> CreateMoveRing(engine::Transform& parent) override {
+        return Make<FakeWidget<IPawnWidget>>(parent, "MoveRing");
     }
-    std::unique_ptr<IAimRing> CreateAimRing(engine::Transform& parent) override {
-        return std::make_unique<FakeAimRing>(parent, "AimRing");
+    PawnPart<IAimRing> CreateAimRing(engine::Transform& parent) override {
+        return Make<FakeAimRing>(parent, "AimRing");
     }
-    std::unique_ptr<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) override {
+    PawnPart<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) override {
         return Make(HealthBar, parent, "HealthBar");
     }
-    std::unique_ptr<ICellCounter> CreateCellCounter(engine::Transform&) override { return nullptr; }
-    std::unique_ptr<IShadowProjector> CreateShadow(engine::Transform& parent) override {
+    PawnPart<ICellCounter> CreateCellCounter(engine::Transform&) override { return nullptr; }
+    PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) override {
         return Make(Shadow, parent, "Shadow");
     }
-    std::unique_ptr<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) override {
-        auto effects = std::make_unique<FakeEffects>(parent);
-        Effects = effects.get();
+    PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) override {
+        PawnPart<IPlayerEffectsContainer> effects = Make(Effects, parent, "Effects");
+        Effects->Animator = &Effects->GetGameObject().AddComponent<engine::Animator>();
+        Effects->Animator->SetController(EffectsController());
         return effects;
     }
     void SpawnBloodDecal(BloodDecalType type, engine::Vector3 position, engine::Vector3) override {
@@ -637,7 +623,8 @@ TEST(PawnViewStates, TeamColoursCountTeamOneAsFriendWhileSpectatingAndMaskEnemie
         engine::MaterialPropertyBlock block;
         f.view->Renderer->GetPropertyBlock(block);
         EXPECT_EQ(engine::AsFloat(block.Sheet().Find(ShaderIDs::StencilRefValue)).value_or(-1.0f), 10);
-        EXPECT_EQ(engine::AsFloat(block.Sheet().Find(ShaderIDs::StencilCompareFunction)).value_or(-1.0f), static_cast<float>(CompareFunction::Equal));
+        EXPECT_EQ(engine::AsFloat(block.Sheet().Find(ShaderIDs::StencilCompareFunction)).value_or(-1.0f),
+                  static_cast<float>(CompareFunction::Equal));
         f.view->LateTick();  // the outline keeps the stencil pair
         f.view->Renderer->GetPropertyBlock(block);
         EXPECT_EQ(engine::AsFloat(block.Sheet().Find(ShaderIDs::StencilRefValue)).value_or(-1.0f), 10);
