@@ -50,6 +50,13 @@ public:
     virtual void EndJetpackDeath(game::Vector2D position) = 0;
     // `message` is already escaped and capped for display.
     virtual void SetChatMessage(const std::string& message, const zarvo::Color& colour) = 0;
+    // The owner's chat window opened or closed: the bubble shows or hides the typing indicator.
+    virtual void ToggleTypingEffect(bool enabled) = 0;
+    // The owner was killed with `killInfo`; by the local player: the kill confirmation over the victim.
+    virtual void SetKilledInfo(const online::KillInfo& killInfo) = 0;
+    virtual void PlayKillConfirmed() = 0;
+    // The local player killed the pawn at `victimPosition`: experience flies from there to this pawn.
+    virtual void PlayXPEffect(game::Vector2D victimPosition) = 0;
     virtual void SetStuckAlert(bool stuck) = 0;
     virtual void AssignJetTrail(std::int32_t jetTrailID) = 0;
     // Both weapon views learn their owning pawn.

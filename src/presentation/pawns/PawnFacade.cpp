@@ -63,6 +63,8 @@ void PawnFacadeSignals::PullInject(zarvo::IContainer& c) {
     PawnKillStreakChanged = c.Get<PawnKillStreakChangedSignal>();
     PawnFuelCellsChanged = c.Get<PawnFuelCellsChangedSignal>();
     ChatMessageReceived = c.Get<ChatMessageReceivedSignal>();
+    ChatWindowToggled = c.Get<ChatWindowToggledSignal>();
+    PawnKilled = c.Get<PawnKilledSignal>();
     PredictedProjectileSpawned = c.Get<PredictedProjectileSpawnedSignal>();
     PostGameTick = c.Get<PostGameTickSignal>();
     LoadoutConfirmed = c.Get<LoadoutConfirmedSignal>();
@@ -107,6 +109,9 @@ void PawnFacade::RegisterListeners(bool add) {
            vireo::PawnStuckChangedSignal::ListenerType(this, &PawnFacade::OnPawnStuckChanged));
     listen(Signals.ChatMessageReceived,
            ChatMessageReceivedSignal::ListenerType(this, &PawnFacade::OnChatMessageReceived));
+    listen(Signals.ChatWindowToggled,
+           ChatWindowToggledSignal::ListenerType(this, &PawnFacade::OnChatWindowToggled));
+    listen(Signals.PawnKilled, PawnKilledSignal::ListenerType(this, &PawnFacade::OnPawnKilled));
     listen(Signals.PredictedProjectileSpawned,
            PredictedProjectileSpawnedSignal::ListenerType(this, &PawnFacade::OnPredictedProjectileSpawned));
     listen(Signals.WeaponChargeChanged,
@@ -519,6 +524,27 @@ void PawnFacade::OnChatMessageReceived(game::PlayerEntity* const& player, const 
                                     ? (own ? CustomColor->Yellow() : CustomColor->White())
                                     : (own ? zarvo::Color{1.0f, 0.92f, 0.016f, 1.0f} : zarvo::Color::White());
     _visualAsset->SetChatMessage(ShownChatLine(message), colour);
+}
+
+void PawnFacade::OnChatWindowToggled(game::PlayerEntity* const& player, const bool& enabled) {
+    if (_visualAsset == nullptr || _entity == nullptr || player == nullptr || player != Owner()) return;
+    _visualAsset->ToggleTypingEffect(enabled);
+}
+
+void PawnFacade::OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
+                              const online::KillInfo& killInfo) {
+    if (_visualAsset == nullptr || _entity == nullptr) return;
+    game::PlayerEntity* owner = Owner();
+    if (victim != nullptr && victim == owner) {
+        _visualAsset->SetKilledInfo(killInfo);
+        if (instigator != nullptr && instigator->IsOwner()) _visualAsset->PlayKillConfirmed();
+    }
+    // Experience flies from another player's pawn that this pawn's (local) owner killed.
+    if (!IsOwner() || instigator == nullptr || instigator != owner || victim == nullptr ||
+        victim == instigator)
+        return;
+    if (const auto* victimPawn = dynamic_cast<const game::PawnEntity*>(victim->ControlledPawn()))
+        _visualAsset->PlayXPEffect(victimPawn->Position());
 }
 
 void PawnFacade::OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile) {

@@ -69,6 +69,8 @@ struct PawnFacadeSignals final : zarvo::IPullInject {
     std::shared_ptr<PawnKillStreakChangedSignal> PawnKillStreakChanged;
     std::shared_ptr<PawnFuelCellsChangedSignal> PawnFuelCellsChanged;
     std::shared_ptr<ChatMessageReceivedSignal> ChatMessageReceived;
+    std::shared_ptr<ChatWindowToggledSignal> ChatWindowToggled;
+    std::shared_ptr<PawnKilledSignal> PawnKilled;
     std::shared_ptr<PredictedProjectileSpawnedSignal> PredictedProjectileSpawned;
     std::shared_ptr<PostGameTickSignal> PostGameTick;
     std::shared_ptr<LoadoutConfirmedSignal> LoadoutConfirmed;
@@ -230,6 +232,9 @@ private:
     void OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile);
     void OnChatMessageReceived(game::PlayerEntity* const& player, const std::string& name,
                                const std::string& message, const std::int32_t& userID);
+    void OnChatWindowToggled(game::PlayerEntity* const& player, const bool& enabled);
+    void OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
+                      const online::KillInfo& killInfo);
     void OnPawnStuckChanged(const bool& stuck);
     void OnWeaponChargeChanged(const bool& primary, const float& charge);
     void OnWeaponViewLoaded();

@@ -14,6 +14,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
+#include "game/netstate/PlayerEntityNetState.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInput.h"
 #include "presentation/pawns/PlayerText.h"
@@ -115,6 +116,12 @@ public:
     void ShowMuzzleFlash(bool, bool) override { _recorder.Add("view:flash"); }
     void EndJetpackDeath(game::Vector2D) override {}
     void SetChatMessage(const std::string& message, const zarvo::Color&) override { Chat = message; }
+    void ToggleTypingEffect(bool enabled) override {
+        _recorder.Add(enabled ? "view:typing" : "view:typing-off");
+    }
+    void SetKilledInfo(const online::KillInfo&) override { _recorder.Add("view:killed-info"); }
+    void PlayKillConfirmed() override { _recorder.Add("view:kill-confirmed"); }
+    void PlayXPEffect(game::Vector2D) override { _recorder.Add("view:xp"); }
     void SetStuckAlert(bool) override {}
     void AssignJetTrail(std::int32_t) override {}
     void SetWeaponOwner(game::PawnEntity*) override {}
@@ -250,6 +257,8 @@ struct PawnRig {
         s.PlayerHealthChanged = Listened<PlayerHealthChangedSignal>(&Recorder::Health);
         s.PostGameTick = std::make_shared<PostGameTickSignal>();
         s.ChatMessageReceived = std::make_shared<ChatMessageReceivedSignal>();
+        s.ChatWindowToggled = std::make_shared<ChatWindowToggledSignal>();
+        s.PawnKilled = std::make_shared<PawnKilledSignal>();
         s.ActorAngleChanged = std::make_shared<ActorAngleChangedSignal>();
         s.ActorInclineChanged = std::make_shared<ActorInclineChangedSignal>();
         s.PawnKillStreakChanged = std::make_shared<PawnKillStreakChangedSignal>();
@@ -439,6 +448,47 @@ TEST_F(PawnFacadeTest, PlayerTextReachesTheViewEscapedAndCapped) {
     EXPECT_EQ(std::count(visuals->View.NameTag.begin(), visuals->View.NameTag.end(), 'x'), 0);
     EXPECT_EQ(std::count(visuals->View.Chat.begin(), visuals->View.Chat.end(), 'y'),
               static_cast<std::ptrdiff_t>(MaxShownChatChars - 3));
+}
+
+TEST_F(PawnFacadeTest, OnlyTheOwnersChatWindowTogglesTheTypingIndicator) {
+    WithView();
+    Snapshot(PawnSpec{});
+    game::PlayerEntity& other = match.Add<game::PlayerEntity>();
+    recorder.Take();
+    facade->Signals.ChatWindowToggled->Fire(&other, true);
+    EXPECT_EQ(recorder.Take(), Trace{});
+    facade->Signals.ChatWindowToggled->Fire(owner, true);
+    facade->Signals.ChatWindowToggled->Fire(owner, false);
+    EXPECT_EQ(recorder.Take(), (Trace{"view:typing", "view:typing-off"}));
+}
+
+TEST_F(PawnFacadeTest, KillsOfTheOwnerAreConfirmedAndOnlyTheLocalKillerSeesExperienceFly) {
+    WithView();
+    Snapshot(PawnSpec{});
+    game::PlayerEntity& local = match.Add<game::PlayerEntity>();
+    game::PlayerEntityNetState localState;
+    localState.IsOwner = true;
+    static_cast<vireo::INetworkedEntity&>(local).SetState(localState, 0.0);
+    game::PlayerEntity& other = match.Add<game::PlayerEntity>();
+    PawnKilledSignal& killed = *facade->Signals.PawnKilled;
+    recorder.Take();
+
+    killed.Fire(owner, &local, online::KillInfo{});
+    EXPECT_EQ(recorder.Take(), (Trace{"view:killed-info", "view:kill-confirmed"}));
+    killed.Fire(owner, &other, online::KillInfo{});
+    EXPECT_EQ(recorder.Take(), Trace{"view:killed-info"});
+    killed.Fire(&other, owner, online::KillInfo{});  // not the local pawn: no experience
+    EXPECT_EQ(recorder.Take(), Trace{});
+
+    Snapshot(PawnSpec{.Owner = true});
+    recorder.Take();
+    killed.Fire(&other, owner, online::KillInfo{});  // the victim controls no pawn
+    EXPECT_EQ(recorder.Take(), Trace{});
+    other.Control(&match.Add<game::PawnEntity>());
+    killed.Fire(&other, owner, online::KillInfo{});
+    EXPECT_EQ(recorder.Take(), Trace{"view:xp"});
+    killed.Fire(owner, owner, online::KillInfo{});  // killed himself: no experience
+    EXPECT_EQ(recorder.Take(), Trace{"view:killed-info"});
 }
 
 TEST_F(PawnFacadeTest, AShieldWithoutAKnownMaximumIsReportedAsNoShieldNotAsInfinity) {

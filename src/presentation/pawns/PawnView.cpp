@@ -1,0 +1,621 @@
+#include "presentation/pawns/PawnView.h"
+
+#include <cmath>
+
+#include "app/content/GameSettings.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "game/arena/ICollider.h"
+#include "game/core/SessionEntity.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/modes/IGameMode.h"
+#include "presentation/pawns/FireIfBound.h"
+#include "rendering/RenderIds.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+// The effects animator's parameters the view sets itself, hashed once.
+struct EffectParams {
+    int Zombie = engine::Animator::StringToHash("Zombie");
+    int Local = engine::Animator::StringToHash("Local");
+    int Enemy = engine::Animator::StringToHash("Enemy");
+    int Spawn = engine::Animator::StringToHash("Spawn");
+    int Dodge = engine::Animator::StringToHash("Dodge");
+    int MeleeDodge = engine::Animator::StringToHash("MeleeDodge");
+    int StuckAlert = engine::Animator::StringToHash("StuckAlert");
+    int KillConfirmed = engine::Animator::StringToHash("KillConfirmed");
+    // Reset on every hide, so that none fires on the next appearance.
+    int HiddenTriggers[7] = {
+        engine::Animator::StringToHash("HitShield"), engine::Animator::StringToHash("MeleeDodge"),
+        engine::Animator::StringToHash("Dodge"),     engine::Animator::StringToHash("Hit"),
+        engine::Animator::StringToHash("HitMelee"),  engine::Animator::StringToHash("HitOther"),
+        engine::Animator::StringToHash("HitOwner")};
+
+    static const EffectParams& Get() {
+        static const EffectParams params;
+        return params;
+    }
+};
+
+constexpr std::int32_t SurvivalModeID = 7;
+constexpr float DegreesPerRadian = 57.29577951308232f;
+
+float SquaredDistance(engine::Vector3 a, engine::Vector3 b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+zarvo::Color WithAlpha(const zarvo::Color& c, float alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
+
+engine::Color ToEngine(const zarvo::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+bool ClientServicePawnViewMatch::IsLocalPlayerSpectating() const {
+    return _service && _service->LocalPlayer() == nullptr && _service->LocalPawnFacade() == nullptr;
+}
+
+bool ClientServicePawnViewMatch::IsSurvival() const {
+    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    return core != nullptr && core->Session != nullptr && core->Session->ModeID == SurvivalModeID;
+}
+
+bool ClientServicePawnViewMatch::IsBlackout() const {
+    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    return core != nullptr && core->Session != nullptr &&
+           core->Session->MutatorType == game::MutatorType::Blackout;
+}
+
+std::optional<bool> ClientServicePawnViewMatch::IsPvE() const {
+    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    if (core == nullptr || core->GameMode() == nullptr) return std::nullopt;
+    return core->GameMode()->IsPvE();
+}
+
+bool ClientServicePawnViewMatch::HasArena() const {
+    return _service && _service->GameInstance() != nullptr;
+}
+
+bool ClientServicePawnViewMatch::Raycast(game::Vector2D start, game::Vector2D end,
+                                         game::RayHit2D& hit) const {
+    game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    auto* arena = core != nullptr ? dynamic_cast<game::ICollider*>(&core->GameArena()) : nullptr;
+    return arena != nullptr && arena->Raycast(start, end, -1, hit);
+}
+
+double PawnView::Now() const {
+    return Clock ? Clock->ScaledTime() : static_cast<double>(engine::Time::ScaledTime());
+}
+
+engine::Animator* PawnView::EffectsAnimator() const {
+    return _effectsContainer ? _effectsContainer->EffectsAnimator() : nullptr;
+}
+
+engine::Transform& PawnView::UiContainer() {
+    return _uiContainer != nullptr ? *_uiContainer : Transform();
+}
+
+engine::Vector3 PawnView::ParentPosition() {
+    engine::Transform* parent = Transform().GetParent();
+    return parent != nullptr ? parent->GetPosition() : Transform().GetPosition();
+}
+
+// ---- lifecycle ----
+
+void PawnView::Initialize() {
+    _rand.seed(Seed);
+    if (PrimaryWeapon) {
+        PrimaryWeapon->UpdateFiringTrailEffect(false);
+        _primaryLoadedToken = PrimaryWeapon->WeaponLoaded().Add([this] { _primaryWeaponLoaded.Invoke(); });
+    }
+    if (SecondaryWeapon) {
+        SecondaryWeapon->UpdateFiringTrailEffect(false);
+        _secondaryLoadedToken =
+            SecondaryWeapon->WeaponLoaded().Add([this] { _secondaryWeaponLoaded.Invoke(); });
+    }
+    Listen(true);
+    _isGhosted = true;
+    if (UserSettings) {
+        _showGore = UserSettings->ShowGore;
+        _showDecals = UserSettings->ShowDecals;
+    }
+}
+
+void PawnView::Listen(bool add) {
+    if (add == _listening) return;
+    _listening = add;
+    ListenIfBound(PawnWeaponChanged, {this, &PawnView::OnPlayerWeaponChanged}, add);
+    ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
+    ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
+    ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
+}
+
+void PawnView::Dispose() {
+    Listen(false);
+    _aliasTextInstance.reset();
+    _fuelGauge.reset();
+    _moveRing.reset();
+    _aimRing.reset();
+    _healthBarMeter.reset();
+    _cellCounter.reset();
+    _playerChatUI.reset();
+    _actorShadowInstance.reset();
+    _effectsContainer.reset();
+    if (PrimaryWeapon) PrimaryWeapon->WeaponLoaded().Remove(_primaryLoadedToken);
+    if (SecondaryWeapon) SecondaryWeapon->WeaponLoaded().Remove(_secondaryLoadedToken);
+    PrimaryWeapon.reset();
+    SecondaryWeapon.reset();
+    ActorSpawned.reset();
+    ActorAngleChanged.reset();
+    PawnFlagChanged.reset();
+    PawnWeaponChanged.reset();
+}
+
+// ---- visibility ----
+
+void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
+    _visible = show;
+    _knockbackOffset = {};
+    if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
+    if (PrimaryWeapon && SecondaryWeapon) {
+        PrimaryWeapon->ShowWeapon(_visible && !_isGhosted);
+        SecondaryWeapon->ShowWeapon(_visible && !_isGhosted);
+    }
+    if (_isLocalPlayer) {
+        // The next fuel update below full shows the gauge again.
+        if (_fuelGauge) _fuelGauge->SetActive(false);
+        if (_moveRing) _moveRing->SetActive(_visible);
+        if (_aimRing) _aimRing->SetActive(_visible);
+    }
+    RefreshHealthBarVisibility();
+    RefreshAliasVisibility();
+    if (_playerChatUI) _playerChatUI->SetActive(_visible && !_isGhosted);
+    if (_actorShadowInstance) {
+        _lastGroundInclineRayCastTime = 0.0;
+        _actorShadowInstance->SetActive(_visible);
+    }
+    if (_effectsContainer) {
+        engine::Animator* animator = _effectsContainer->EffectsAnimator();
+        const EffectParams& p = EffectParams::Get();
+        if (animator != nullptr) {
+            if (!_visible)
+                for (int trigger : p.HiddenTriggers) animator->ResetTrigger(trigger);
+            animator->SetBool(p.Zombie, _isZombie);
+        }
+        _effectsContainer->Show(_visible);
+        // After a death the animator keeps running to play the death-time effects.
+        if (!justDied && animator != nullptr) animator->SetEnabled(_visible);
+    }
+}
+
+void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool&) {
+    _isGhosted = isGhosted;
+    Spawn();
+}
+
+void PawnView::Spawn() {
+    Show(true, false, false);
+    RefreshAliasVisibility();
+    if (_isGhosted) {
+        if (engine::Animator* animator = EffectsAnimator()) animator->SetTrigger(EffectParams::Get().Spawn);
+    }
+    if (!_isGhosted && _actorShadowInstance) {
+        _lastGroundInclineRayCastTime = 0.0;
+        _actorShadowInstance->SetActive(true);
+    }
+}
+
+bool PawnView::HiddenByInvisibility() const {
+    return !_isFriendlyToLocalPlayer && !_isLocalPlayerSpectating && _isInvisible;
+}
+
+void PawnView::RefreshAliasVisibility() {
+    if (!_aliasTextInstance || !UserSettings) return;
+    const bool hidden = HiddenByInvisibility();
+    _aliasTextInstance->SetActive(_visible && !_isGhosted && !_isZombie && !hidden &&
+                                  UserSettings->PlayerNames && !(_isSurvival && !_isFriendlyToLocalPlayer));
+    if (_cellCounter) _cellCounter->SetInvisible(hidden);
+}
+
+void PawnView::RefreshHealthBarVisibility() {
+    if (!_healthBarMeter || !UserSettings) return;
+    _healthBarMeter->SetActive(_visible && !_isGhosted && !_isDowned && !_isZombie &&
+                               UserSettings->ShowHealthBars);
+}
+
+void PawnView::OnShowAliasNames(bool) {
+    RefreshAliasVisibility();
+}
+
+void PawnView::OnShowHealthBars(bool) {
+    RefreshHealthBarVisibility();
+}
+
+void PawnView::OnPlayerAngleChanged(const float& angle) {
+    _angle = angle;
+    if (!_isLocalPlayer || !_fuelGauge) return;
+    // The gauge sits on the side opposite to the aim.
+    _fuelGaugePosition = _fuelGauge->Transform().GetLocalPosition();
+    if ((angle <= 180.0f && _fuelGaugePosition.x > 0.0f) || (angle > 180.0f && _fuelGaugePosition.x < 0.0f))
+        _fuelGaugePosition.x = -_fuelGaugePosition.x;
+    _fuelGauge->Transform().SetLocalPosition(_fuelGaugePosition);
+}
+
+void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
+    switch (flag) {
+        case PawnFlag::Jetpacking:
+            _isJetpacking = on;
+            break;
+        case PawnFlag::WeaponHoldingFire:
+            _isFiring = on;
+            break;
+        case PawnFlag::FireCancel:
+            _isFireCancel = on;
+            break;
+        case PawnFlag::IsCarryingBomb:
+            _isCarryingBomb = on;
+            break;
+        case PawnFlag::IsInvisible:
+            _isInvisible = on;
+            RefreshAliasVisibility();
+            break;
+        case PawnFlag::IsDowned:
+            _isDowned = on;
+            RefreshHealthBarVisibility();
+            break;
+        case PawnFlag::IsZombie:
+            _isZombie = on;
+            if (engine::Animator* animator = EffectsAnimator())
+                animator->SetBool(EffectParams::Get().Zombie, on);
+            RefreshAliasVisibility();
+            RefreshHealthBarVisibility();
+            break;
+        default:
+            break;
+    }
+}
+
+void PawnView::OnPlayerWeaponChanged(const bool& primary, const WeaponRecord&, const WeaponVisualRecord&) {
+    _isPrimaryEquipped = primary;
+}
+
+void PawnView::SetStencilInfo(int referenceValue, int compareFunction) {
+    if (Renderer == nullptr) return;
+    // Through the one property block of the view: the shared material is never copied.
+    Renderer->GetPropertyBlock(_propertyBlock);
+    _propertyBlock.SetInt(ShaderIDs::StencilRefValue, referenceValue);
+    _propertyBlock.SetInt(ShaderIDs::StencilCompareFunction, compareFunction);
+    Renderer->SetPropertyBlock(_propertyBlock);
+}
+
+void PawnView::InitializePlayerVFXContainer() {
+    if (_effectsContainer || !Parts) return;
+    engine::Transform* parent = Renderer != nullptr ? Renderer->GetTransform().GetParent() : nullptr;
+    _effectsContainer = Parts->CreateEffectsContainer(parent != nullptr ? *parent : Transform());
+}
+
+void PawnView::ToggleTypingEffect(bool enabled) {
+    if (!_playerChatUI) return;
+    _playerChatUI->SetActive(enabled && _visible && !_isGhosted);
+    _playerChatUI->SetTypingEffect(enabled);
+}
+
+void PawnView::SetChatMessage(const std::string& message, const zarvo::Color& colour) {
+    if (!_playerChatUI) return;
+    _playerChatUI->SetActive(_visible && !_isGhosted);
+    _playerChatUI->SetText(message, colour);
+}
+
+// ---- set-up by the facade ----
+
+void PawnView::AttachTo(engine::Transform& parent) {
+    Transform().SetParent(&parent, false);
+}
+
+void PawnView::InitializeLocalPlayerUI() {
+    _isLocalPlayer = true;
+    // The other player's widgets, when the pawn was shown as someone else's first.
+    _aliasTextInstance.reset();
+    _playerChatUI.reset();
+    const bool shown = _visible && !_isGhosted;
+    if (Parts) {
+        _fuelGauge = Parts->CreateFuelGauge(UiContainer());
+        _moveRing = Parts->CreateMoveRing(UiContainer());
+        _aimRing = Parts->CreateAimRing(UiContainer());
+        _playerChatUI = Parts->CreateChat(UiContainer());
+    }
+    if (_playerChatUI) {
+        _playerChatUI->SetActive(shown);
+        _playerChatUI->SetText("", zarvo::Color::White());
+        engine::Vector3 position = _playerChatUI->Transform().GetLocalPosition();
+        position.y += LocalPlayerChatYOffset;
+        _playerChatUI->Transform().SetLocalPosition(position);
+    }
+    if (_moveRing) _moveRing->SetActive(shown);
+    if (_aimRing) _aimRing->SetActive(shown);
+    if (_fuelGauge) _fuelGauge->SetActive(shown);
+    InitializePlayerVFXContainer();
+    if (engine::Animator* animator = EffectsAnimator()) {
+        animator->SetBool(EffectParams::Get().Local, true);
+        animator->SetEnabled(false);
+    }
+}
+
+void PawnView::InitializeNameTag(const std::string& name, std::int32_t playerID) {
+    if (Parts) {
+        _aliasTextInstance = Parts->CreateNameTag(Transform());
+        _playerChatUI = Parts->CreateChat(UiContainer());
+    }
+    if (_aliasTextInstance) _aliasTextInstance->SetOwnerName(name);
+    InitializePlayerVFXContainer();
+    _ownerID = playerID;
+}
+
+void PawnView::InitializePlayerData(std::int32_t, std::int32_t playerID) {
+    if (!_actorShadowInstance && Parts) {
+        _actorShadowInstance = Parts->CreateShadow(Transform());
+        if (_actorShadowInstance) {
+            _originalShadowLocalPosition = _actorShadowInstance->Transform().GetLocalPosition();
+            _originalShadowSize = _actorShadowInstance->OrthographicSize();
+            _originalShadowFarClipPlane = _actorShadowInstance->FarClipPlane();
+        }
+    }
+    _ownerID = playerID;
+    if (Renderer != nullptr) Renderer->SetEnabled(true);
+    _visible = true;
+    if (engine::Animator* animator = EffectsAnimator()) animator->SetEnabled(true);
+    if (_playerChatUI) _playerChatUI->SetActive(false);
+    if (Parts) {
+        if (!_healthBarMeter) _healthBarMeter = Parts->CreateHealthBar(UiContainer());
+        if (!_cellCounter) _cellCounter = Parts->CreateCellCounter(UiContainer());
+    }
+    RefreshHealthBarVisibility();
+}
+
+void PawnView::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
+    _team = team;
+    _localPlayerTeam = localTeam;
+    _isLocalPlayerSpectating = Match && Match->IsLocalPlayerSpectating();
+    _isSurvival = Match && Match->IsSurvival();
+    _isFriendlyToLocalPlayer =
+        _isLocalPlayer || game::GameTeamExtensions::Compare(team, localTeam) ||
+        (_isLocalPlayerSpectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
+    if (!_isFriendlyToLocalPlayer && Match && Match->IsBlackout()) {
+        // Under Blackout enemies are drawn only where the stencil test passes.
+        constexpr int equal = static_cast<int>(CompareFunction::Equal);
+        if (_aliasTextInstance) _aliasTextInstance->SetStencilInfo(BlackoutStencilReference, equal);
+        SetStencilInfo(BlackoutStencilReference, equal);
+        if (_effectsContainer) _effectsContainer->SetStencilInfo(BlackoutStencilReference, equal);
+        if (_healthBarMeter) _healthBarMeter->SetStencilInfo(BlackoutStencilReference, equal);
+    }
+    if (_aliasTextInstance) _aliasTextInstance->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer);
+    if (_healthBarMeter)
+        _healthBarMeter->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer, _isLocalPlayerSpectating,
+                                      _isSurvival);
+    if (_cellCounter) _cellCounter->SetTeamColor(_isFriendlyToLocalPlayer, _isLocalPlayer);
+    if (engine::Animator* animator = EffectsAnimator())
+        animator->SetBool(EffectParams::Get().Enemy, !_isFriendlyToLocalPlayer);
+    if (PrimaryWeapon) PrimaryWeapon->SetTrailFriendly(_isFriendlyToLocalPlayer);
+    if (SecondaryWeapon) SecondaryWeapon->SetTrailFriendly(_isFriendlyToLocalPlayer);
+    RefreshAliasVisibility();
+}
+
+void PawnView::HidePlayerUI() {
+    if (_uiContainer != nullptr) _uiContainer->GetGameObject().SetActive(false);
+}
+
+void PawnView::ShowPlayerUI() {
+    if (_uiContainer != nullptr) _uiContainer->GetGameObject().SetActive(true);
+}
+
+// ---- operations driven by the facade ----
+
+void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
+    if (_bloodHealthSpawnAmount < health) _bloodHealthSpawnAmount = health;
+    // One decal per 40 damage counted from the highest health since the last one, and always on death.
+    if (_bloodHealthSpawnAmount - health > BloodDamageSpawnRequirement - 1 ||
+        (health < 1 && _bloodHealthSpawnAmount > 0)) {
+        _bloodHealthSpawnAmount = health;
+        const float r = std::uniform_real_distribution<float>(0.0f, 1.0f)(_rand);
+        const int yaw = r > 0.5f ? std::uniform_int_distribution<int>(-10, 9)(_rand)
+                                 : std::uniform_int_distribution<int>(170, 189)(_rand);
+        const int pitch = std::uniform_int_distribution<int>(80, 89)(_rand);
+        const engine::Vector3 position = Transform().GetPosition();
+        if (Parts && _showDecals) {
+            if (_distanceFromGround < 2.0f)
+                Parts->SpawnBloodDecal(health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill,
+                                       position, {static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)});
+            if (health < 1) {
+                const int tilt = std::uniform_int_distribution<int>(10, 19)(_rand);
+                Parts->SpawnBloodDecal(BloodDecalType::Backsplash,
+                                       {position.x, position.y - 1.0f, position.z},
+                                       {static_cast<float>(tilt), 0.0f, static_cast<float>(yaw)});
+            }
+        }
+    }
+    if (_healthBarMeter) _healthBarMeter->SetHealth(health, maxHealth);
+}
+
+void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int32_t superShield,
+                          std::int32_t maxSuperShield) {
+    if (_healthBarMeter) _healthBarMeter->SetShields(shield, maxShield, superShield, maxSuperShield);
+}
+
+void PawnView::UpdateFuel(float fraction) {
+    const float shown = _visible ? fraction : 1.0f;
+    if (_isLocalPlayer && _fuelGauge) {
+        _fuelGauge->SetJetpacking(_isJetpacking);
+        _fuelGauge->SetFuel(shown);
+    }
+}
+
+void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
+    if (!_effectsContainer) return;
+    _effectsContainer->SetMoveDirection(std::atan2(velocity.Y, velocity.X) * DegreesPerRadian);
+    if (engine::Animator* animator = _effectsContainer->EffectsAnimator())
+        animator->SetTrigger(meleeDodge ? EffectParams::Get().MeleeDodge : EffectParams::Get().Dodge);
+}
+
+void PawnView::HideSecondaryWeapon() {
+    if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(false);
+}
+
+void PawnView::SetWeaponOffset(float offset) {
+    if (_aimRing) _aimRing->SetWeaponOffset(offset);
+}
+
+void PawnView::CancelChargeEffects() {
+    _isHoldingFire = false;
+    if (PrimaryWeapon) PrimaryWeapon->CancelChargeSound();
+    if (SecondaryWeapon) SecondaryWeapon->CancelChargeSound();
+}
+
+void PawnView::ShowMuzzleFlash(bool, bool primary) {
+    if (const std::shared_ptr<IPawnWeapon>& weapon = primary ? PrimaryWeapon : SecondaryWeapon)
+        weapon->FireMuzzleFlash(_angle, _isFriendlyToLocalPlayer);
+    if (primary) _lastPrimaryShotTime = Now();
+    if (ActorAnimator) ActorAnimator->ShotFired();
+}
+
+void PawnView::EndJetpackDeath(game::Vector2D) {
+    if (Renderer != nullptr) Renderer->SetEnabled(false);
+}
+
+void PawnView::SetStuckAlert(bool stuck) {
+    if (engine::Animator* animator = EffectsAnimator())
+        animator->SetBool(EffectParams::Get().StuckAlert, stuck);
+}
+
+void PawnView::PlayKillConfirmed() {
+    if (engine::Animator* animator = EffectsAnimator())
+        animator->SetTrigger(EffectParams::Get().KillConfirmed);
+}
+
+// The experience coins are not built yet.
+void PawnView::PlayXPEffect(game::Vector2D) {}
+
+void PawnView::AssignJetTrail(std::int32_t) {}
+
+void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
+    if (PrimaryWeapon) PrimaryWeapon->SetOwner(pawn);
+    if (SecondaryWeapon) SecondaryWeapon->SetOwner(pawn);
+}
+
+void PawnView::UpdateTrajectory(const WeaponRecord&, game::Vector2D, bool, bool, float, float, float, float) {
+}
+
+// ---- per frame ----
+
+void PawnView::Tick() {
+    if (_visible) {
+        _lastKnownPosition = Transform().GetPosition();
+        if (PrimaryWeapon)
+            PrimaryWeapon->UpdateFiringTrailEffect(_isPrimaryEquipped &&
+                                                   Now() < _lastPrimaryShotTime + MinimumTrailEffectDuration);
+        if (_knockbackOffset.X != 0.0f || _knockbackOffset.Y != 0.0f) {
+            _knockbackOffset = {_knockbackOffset.X * 0.5f, _knockbackOffset.Y * 0.5f};
+            if (std::abs(_knockbackOffset.X) < 0.01f && std::abs(_knockbackOffset.Y) < 0.01f)
+                _knockbackOffset = {};
+        }
+    }
+    UpdateShadow();
+}
+
+void PawnView::UpdateShadow() {
+    if (!_actorShadowInstance) return;
+    if (!_visible) {
+        _actorShadowInstance->SetActive(false);
+        return;
+    }
+    _actorShadowInstance->SetActive(true);
+    const engine::Vector3 point = ParentPosition();
+    _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
+    if (!Match || !Match->HasArena()) return;
+    const double now = Now();
+    if (SquaredDistance(point, _playerPreviousGroundInclinePosition) > 0.01f ||
+        now > _lastGroundInclineRayCastTime + GroundInclineRayCastInterval) {
+        _playerPreviousGroundInclinePosition = point;
+        _lastGroundInclineRayCastTime = now;
+        game::RayHit2D hit;
+        if (Match->Raycast({point.x, point.y}, {point.x, point.y - MaxGroundInclineRayCastDistance}, hit)) {
+            _actorShadowInstance->SetEnabled(true);
+            float size = _originalShadowSize * ((MaxGroundInclineRayCastDistance - hit.Distance) * 0.25f);
+            if (hit.Distance < 1.2f) size *= 1.5f;
+            _actorShadowInstance->SetOrthographicSize(size);
+            _groundNormal = hit.Normal;
+            _distanceFromGround = hit.Distance;
+        } else {
+            _actorShadowInstance->SetEnabled(false);
+            _distanceFromGround = std::numeric_limits<float>::max();
+        }
+    }
+    _actorShadowInstance->SetFarClipPlane(_hideShadowsOnDeath ? 0.0f : _originalShadowFarClipPlane);
+}
+
+void PawnView::LateTick() {
+    const float dt = engine::Time::DeltaTime();
+    zarvo::Color colour = CustomColors ? CustomColors->OwnOutline() : zarvo::Color::White();
+    float width = GameSettings ? GameSettings->PlayerSettings().OutlineWidth() : 0.0f;
+    if (_visible && !_isInvisible) {
+        if (_isLocalPlayer) {
+            if (_isZombie && CustomColors) colour = WithAlpha(CustomColors->YellowName(), 0.5f);
+        } else if (!_isFriendlyToLocalPlayer && _effectsContainer) {
+            const std::optional<bool> pve = Match ? Match->IsPvE() : std::nullopt;
+            if (_isGhosted) {
+                _effectsContainer->HideViewDirection();
+            } else if (_isHoldingFire && pve.value_or(false)) {
+                // A saw-tooth from 1 to 0 in a third of a second.
+                _outlineWidthPulseFactor -= 3.0f * dt;
+                if (_outlineWidthPulseFactor <= 0.0f) _outlineWidthPulseFactor = 1.0f;
+                if (CustomColors) colour = CustomColors->TargetedOutline();
+                const engine::Vector3 position = ParentPosition();
+                const double now = Now();
+                if (SquaredDistance(position, _playerPreviousViewDirectionPosition) > 0.01f &&
+                    now > _lastViewDirectionCastTime + ViewDirectionRayCastInterval) {
+                    _playerPreviousViewDirectionPosition = position;
+                    _lastViewDirectionCastTime = now;
+                    // (0, 100) turned clockwise by the aim angle.
+                    const float radians = _angle / DegreesPerRadian;
+                    const game::Vector2D end{
+                        position.x + MaxViewDirectionRayCastDistance * std::sin(radians),
+                        position.y + MaxViewDirectionRayCastDistance * std::cos(radians)};
+                    game::RayHit2D hit;
+                    _viewDirectionDistance = Match->Raycast({position.x, position.y}, end, hit)
+                                                 ? hit.Distance
+                                                 : MaxViewDirectionRayCastDistance;
+                }
+                const float flicker = 0.1f + 0.2f * std::uniform_real_distribution<float>(0.0f, 1.0f)(_rand);
+                _effectsContainer->ShowViewDirection(_viewDirectionDistance, _angle, flicker);
+                width *= _outlineWidthPulseFactor * 4.0f;
+            } else {
+                _effectsContainer->HideViewDirection();
+            }
+        }
+        if (_isDowned) {
+            if (CustomColors) colour = WithAlpha(CustomColors->YellowName(), colour.a);
+            width *= 3.0f;
+            _downedTime += dt;
+            if (_downedTime > 1.0f) _downedTime = 0.0f;
+            colour.a = 1.0f - _downedTime;
+        }
+    }
+    if (_hideShadowsOnDeath) colour = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (Renderer != nullptr) {
+        Renderer->GetPropertyBlock(_propertyBlock);
+        if (_effectsContainer)
+            _propertyBlock.SetColor(ShaderIDs::Color, ToEngine(_effectsContainer->BatchColor()));
+        _propertyBlock.SetColor(ShaderIDs::OutlineColor, ToEngine(colour));
+        _propertyBlock.SetFloat(ShaderIDs::OutlineWidth, width);
+        Renderer->SetPropertyBlock(_propertyBlock);
+    }
+    Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
+}
+
+}  // namespace skyrend::presentation

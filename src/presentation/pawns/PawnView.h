@@ -1,0 +1,254 @@
+#pragma once
+// The on-screen body of one pawn: the pilot model drawn with an outline, its weapons, the effects
+// container, the ground shadow and the world-space attachments that follow the pawn (name tag, health
+// bar, fuel-cell counter, chat bubble; for the local player's pawn the fuel gauge, move ring and aim ring).
+// The pawn facade loads it, parents it under itself and cross-links the view's context to its own, so the
+// view hears the same per-pawn signals; the facade also calls the IPawnView operations directly.
+//
+// The view decides what is shown in each state (Show, the name-tag and health-bar rules), and every frame
+// settles the hit knock-back, keeps the firing trail, casts the ground ray for the shadow and writes the
+// outline. Every part and collaborator may be missing; a missing one skips only its own step. Main thread
+// only; nothing is allocated per frame.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/Material.h"
+#include "engine/Renderer.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/tickers/ITickable.h"
+#include "foundation/util/CustomColors.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/NameTag.h"
+#include "presentation/pawns/PawnAnimator.h"
+#include "presentation/pawns/PawnBones.h"
+#include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnViewParts.h"
+
+namespace skyrend::app {
+class GameSettings;
+}
+
+namespace skyrend::presentation {
+
+// The client game service as the view's match.
+class ClientServicePawnViewMatch final : public IPawnViewMatch {
+public:
+    explicit ClientServicePawnViewMatch(std::shared_ptr<online::SkyrendClientService> service)
+        : _service(std::move(service)) {}
+    bool IsLocalPlayerSpectating() const override;
+    bool IsSurvival() const override;
+    bool IsBlackout() const override;
+    std::optional<bool> IsPvE() const override;
+    bool HasArena() const override;
+    bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override;
+
+private:
+    std::shared_ptr<online::SkyrendClientService> _service;
+};
+
+// The display settings the view follows (the user's gameplay settings).
+struct PawnDisplaySettings {
+    bool PlayerNames = true;
+    bool ShowHealthBars = true;
+    bool ShowGore = true;
+    bool ShowDecals = true;
+};
+
+class PawnView : public zarvo::ZarvoBehaviour,
+                 public IPawnView,
+                 public IStencilable,
+                 public zarvo::IInitialize,
+                 public zarvo::ITickable,
+                 public zarvo::ILateTickable,
+                 public zarvo::IDisposable {
+public:
+    static constexpr int MinBloodDecals = 3;
+    static constexpr int MaxBloodDecals = 6;
+    static constexpr int BloodDamageSpawnRequirement = 40;
+    static constexpr float MinimumTrailEffectDuration = 0.16f;
+    static constexpr float LocalPlayerChatYOffset = 0.5f;
+    static constexpr float GroundInclineRayCastInterval = 0.1f;
+    static constexpr float MaxGroundInclineRayCastDistance = 4.0f;
+    static constexpr float ViewDirectionRayCastInterval = 0.1f;
+    static constexpr float MaxViewDirectionRayCastDistance = 100.0f;
+    static constexpr int BlackoutStencilReference = 10;
+
+    // ---- designer references (set by the pilot's template) ----
+    // The main renderer of the pilot model.
+    engine::Renderer* Renderer = nullptr;
+    // Parent of the world-space attachments; none: the view's own transform.
+    engine::Transform* _uiContainer = nullptr;
+
+    // ---- collaborators (set by the container or the installer; any may be absent) ----
+    std::shared_ptr<IPawnViewParts> Parts;
+    std::shared_ptr<IPawnViewMatch> Match;
+    std::shared_ptr<IPawnWeapon> PrimaryWeapon;
+    std::shared_ptr<IPawnWeapon> SecondaryWeapon;
+    std::shared_ptr<IActorAnimator> ActorAnimator;
+    std::shared_ptr<const IPawnBones> PlayerBones;
+    std::shared_ptr<const zarvo::CustomColors> CustomColors;
+    std::shared_ptr<const app::GameSettings> GameSettings;
+    std::shared_ptr<const PawnDisplaySettings> UserSettings;
+    std::shared_ptr<IPresentationClock> Clock;
+    std::shared_ptr<ActorSpawnedSignal> ActorSpawned;
+    std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
+    std::shared_ptr<PawnFlagChangedSignal> PawnFlagChanged;
+    std::shared_ptr<PawnWeaponChangedSignal> PawnWeaponChanged;
+    // Seeds the view's random numbers (the view-line flicker, the blood decals' angles).
+    std::uint32_t Seed = std::random_device{}();
+
+    // ---- lifecycle ----
+    void Initialize() override;
+    void Tick() override;
+    void LateTick() override;
+    void Dispose() override;
+
+    // ---- visibility ----
+    void Show(bool show, bool justDied, bool ragdollActive);
+    void Spawn();
+    void OnActorSpawned(const bool& isGhosted, const bool& isLocalPlayer, const bool& isInitialSpawn);
+    void OnPlayerAngleChanged(const float& angle);
+    void RefreshAliasVisibility();
+    void RefreshHealthBarVisibility();
+    void SetStencilInfo(int referenceValue, int compareFunction) override;
+    void InitializePlayerVFXContainer();
+    // The settings changed; the view reads them again.
+    void OnShowAliasNames(bool value);
+    void OnShowHealthBars(bool value);
+    void OnShowGoreChanged(bool value) { _showGore = value; }
+    void OnShowDecalsChanged(bool value) { _showDecals = value; }
+    // A hit pushes the model off its place; it settles by halving every frame.
+    void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
+    // A charge starts: the enemy outline pulse restarts.
+    void ChargeWeapon() {
+        _isHoldingFire = true;
+        _outlineWidthPulseFactor = 0.0f;
+    }
+
+    // ---- IPawnView ----
+    void AttachTo(engine::Transform& parent) override;
+    void InitializeLocalPlayerUI() override;
+    void InitializeNameTag(const std::string& name, std::int32_t playerID) override;
+    void InitializePlayerData(std::int32_t visualID, std::int32_t playerID) override;
+    void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) override;
+    void HidePlayerUI() override;
+    void ShowPlayerUI() override;
+    void SetHealth(std::int32_t health, std::int32_t maxHealth) override;
+    void SetShields(std::int32_t shield, std::int32_t maxShield, std::int32_t superShield,
+                    std::int32_t maxSuperShield) override;
+    void UpdateFuel(float fraction) override;
+    void PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) override;
+    void HideSecondaryWeapon() override;
+    void SetWeaponOffset(float offset) override;
+    void CancelChargeEffects() override;
+    void ShowMuzzleFlash(bool owned, bool primary) override;
+    void EndJetpackDeath(game::Vector2D position) override;
+    void SetChatMessage(const std::string& message, const zarvo::Color& colour) override;
+    void ToggleTypingEffect(bool enabled) override;
+    void SetKilledInfo(const online::KillInfo& killInfo) override { _killInfo = killInfo; }
+    void PlayKillConfirmed() override;
+    void PlayXPEffect(game::Vector2D victimPosition) override;
+    void SetStuckAlert(bool stuck) override;
+    void AssignJetTrail(std::int32_t jetTrailID) override;
+    void SetWeaponOwner(game::PawnEntity* pawn) override;
+    void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
+                          float charge, float ammoFraction, float speed, float angle) override;
+    game::Vector2D GroundInclineCollisionNormal() const override { return _groundNormal; }
+    float DistanceFromGround() const override { return _distanceFromGround; }
+    engine::Event<>& PrimaryWeaponLoaded() override { return _primaryWeaponLoaded; }
+    engine::Event<>& SecondaryWeaponLoaded() override { return _secondaryWeaponLoaded; }
+
+    // ---- state (tests and the other parts of the view) ----
+    bool IsVisible() const { return _visible; }
+    bool IsGhosted() const { return _isGhosted; }
+    bool IsLocalPlayer() const { return _isLocalPlayer; }
+    bool IsFriendlyToLocalPlayer() const { return _isFriendlyToLocalPlayer; }
+    game::Vector2D KnockbackOffset() const { return _knockbackOffset; }
+    INameTag* NameTag() const { return _aliasTextInstance.get(); }
+    IHealthBarMeter* HealthBar() const { return _healthBarMeter.get(); }
+    IFuelGauge* FuelGauge() const { return _fuelGauge.get(); }
+    IPlayerChatUI* Chat() const { return _playerChatUI.get(); }
+    IPawnWidget* MoveRing() const { return _moveRing.get(); }
+    IAimRing* AimRing() const { return _aimRing.get(); }
+    ICellCounter* CellCounter() const { return _cellCounter.get(); }
+    IShadowProjector* Shadow() const { return _actorShadowInstance.get(); }
+    IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
+
+private:
+    double Now() const;
+    engine::Animator* EffectsAnimator() const;
+    engine::Transform& UiContainer();
+    engine::Vector3 ParentPosition();
+    bool HiddenByInvisibility() const;
+    void UpdateShadow();
+    void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
+    void OnPlayerWeaponChanged(const bool& primary, const WeaponRecord& weapon,
+                               const WeaponVisualRecord& visual);
+    void Listen(bool add);
+
+    bool _visible = false;
+    PawnPart<INameTag> _aliasTextInstance;
+    PawnPart<IFuelGauge> _fuelGauge;
+    engine::Vector3 _fuelGaugePosition;
+    PawnPart<IPawnWidget> _moveRing;
+    PawnPart<IAimRing> _aimRing;
+    PawnPart<IHealthBarMeter> _healthBarMeter;
+    PawnPart<ICellCounter> _cellCounter;
+    PawnPart<IPlayerChatUI> _playerChatUI;
+    PawnPart<IShadowProjector> _actorShadowInstance;
+    PawnPart<IPlayerEffectsContainer> _effectsContainer;
+    bool _isPrimaryEquipped = true;
+    float _angle = 0.0f;
+    bool _isLocalPlayer = false;
+    bool _isFiring = false;
+    bool _isFriendlyToLocalPlayer = false;
+    game::GameTeam _team = game::GameTeam::None;
+    game::GameTeam _localPlayerTeam = game::GameTeam::None;
+    bool _isLocalPlayerSpectating = false;
+    bool _isSurvival = false;
+    bool _isJetpacking = false;
+    bool _isGhosted = false;
+    bool _isCarryingBomb = false;
+    bool _isInvisible = false;
+    bool _isFireCancel = false;
+    bool _isDowned = false;
+    float _downedTime = 0.0f;
+    std::int32_t _ownerID = 0;
+    engine::Vector3 _lastKnownPosition;
+    double _lastPrimaryShotTime = -1.0e9;
+    game::Vector2D _groundNormal;
+    float _distanceFromGround = std::numeric_limits<float>::max();
+    engine::Vector3 _playerPreviousGroundInclinePosition;
+    engine::Vector3 _playerPreviousViewDirectionPosition;
+    double _lastGroundInclineRayCastTime = 0.0;
+    double _lastViewDirectionCastTime = 0.0;
+    float _viewDirectionDistance = MaxViewDirectionRayCastDistance;
+    float _originalShadowSize = 0.0f;
+    float _originalShadowFarClipPlane = 0.0f;
+    engine::Vector3 _originalShadowLocalPosition;
+    std::int32_t _bloodHealthSpawnAmount = 0;
+    bool _isHoldingFire = false;
+    std::mt19937 _rand;
+    bool _isZombie = false;
+    float _outlineWidthPulseFactor = 0.0f;
+    bool _hideShadowsOnDeath = false;
+    bool _showGore = true;
+    bool _showDecals = true;
+    game::Vector2D _knockbackOffset;
+    bool _listening = false;
+    online::KillInfo _killInfo;
+    engine::MaterialPropertyBlock _propertyBlock;
+    engine::Event<> _primaryWeaponLoaded;
+    engine::Event<> _secondaryWeaponLoaded;
+    engine::EventToken _primaryLoadedToken = 0;
+    engine::EventToken _secondaryLoadedToken = 0;
+};
+
+}  // namespace skyrend::presentation

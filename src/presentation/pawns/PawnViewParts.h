@@ -1,0 +1,174 @@
+#pragma once
+// The parts a pawn view drives and the seams it reads the match through. Each part is made by the view
+// from the pilot's attachment templates (IPawnViewParts) and owned by it; any part may be missing, and
+// the view then skips only that part's step.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+#include "foundation/util/Color.h"
+#include "game/core/RayHit2D.h"
+#include "game/core/Vector2D.h"
+
+namespace engine {
+class Animator;
+}
+namespace skyrend::game {
+class PawnEntity;
+}
+
+namespace skyrend::presentation {
+
+// A part of the view. Parts are scene components, so the view never deletes one: it hands it back through
+// DestroyPart, and the part's scene object goes with it.
+class IPawnPart {
+public:
+    virtual void DestroyPart() = 0;
+
+protected:
+    ~IPawnPart() = default;
+};
+
+struct PawnPartDeleter {
+    void operator()(IPawnPart* part) const {
+        if (part != nullptr) part->DestroyPart();
+    }
+};
+
+// A part owned by the view.
+template <class T>
+using PawnPart = std::unique_ptr<T, PawnPartDeleter>;
+
+// A world-space object that follows the pawn.
+class IPawnWidget : public IPawnPart {
+public:
+    virtual ~IPawnWidget() = default;
+    virtual void SetActive(bool active) = 0;
+    virtual bool IsActive() const = 0;
+    virtual engine::Transform& Transform() = 0;
+};
+
+// `name` is escaped and capped for display by the tag.
+class INameTag : public IPawnWidget {
+public:
+    virtual void SetOwnerName(const std::string& name) = 0;
+    virtual void SetTeamColor(bool friendly, bool ownedByLocalPlayer) = 0;
+    virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
+};
+
+class IHealthBarMeter : public IPawnWidget {
+public:
+    virtual void SetHealth(std::int32_t health, std::int32_t maxHealth) = 0;
+    virtual void SetShields(std::int32_t shield, std::int32_t maxShield, std::int32_t superShield,
+                            std::int32_t maxSuperShield) = 0;
+    virtual void SetTeamColor(bool friendly, bool ownedByLocalPlayer, bool spectating, bool survival) = 0;
+    virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
+};
+
+class IFuelGauge : public IPawnWidget {
+public:
+    virtual void SetJetpacking(bool jetpacking) = 0;
+    virtual void SetFuel(float fraction) = 0;
+};
+
+// `message` is escaped and capped for display by the caller.
+class IPlayerChatUI : public IPawnWidget {
+public:
+    virtual void SetText(const std::string& message, const zarvo::Color& colour) = 0;
+    virtual void SetTypingEffect(bool enabled) = 0;
+};
+
+class IAimRing : public IPawnWidget {
+public:
+    virtual void SetWeaponOffset(float offset) = 0;
+};
+
+class ICellCounter : public IPawnWidget {
+public:
+    virtual void SetInvisible(bool invisible) = 0;
+    virtual void SetTeamColor(bool friendly, bool ownedByLocalPlayer) = 0;
+};
+
+// The ground shadow: an orthographic projector looking down from above the pawn.
+class IShadowProjector : public IPawnWidget {
+public:
+    virtual void SetEnabled(bool enabled) = 0;
+    virtual bool IsEnabled() const = 0;
+    virtual float OrthographicSize() const = 0;
+    virtual void SetOrthographicSize(float size) = 0;
+    virtual float FarClipPlane() const = 0;
+    virtual void SetFarClipPlane(float distance) = 0;
+};
+
+// The container of the pawn's status effects: their animator, the enemy view-direction line, the batch
+// colour of the pawn's instance and the dodge direction.
+class IPlayerEffectsContainer : public IPawnPart {
+public:
+    virtual ~IPlayerEffectsContainer() = default;
+    virtual engine::Animator* EffectsAnimator() = 0;
+    virtual void Show(bool visible) = 0;
+    virtual zarvo::Color BatchColor() const = 0;
+    // The enemy's aim line: hidden, or shown `length` long at `angle` degrees (y-up, clockwise) with the
+    // sprite's alpha.
+    virtual void HideViewDirection() = 0;
+    virtual void ShowViewDirection(float length, float angle, float alpha) = 0;
+    // Turns the dodge effect towards `degrees` about the view axis.
+    virtual void SetMoveDirection(float degrees) = 0;
+    virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
+};
+
+// A weapon model in the pilot's hand.
+class IPawnWeapon {
+public:
+    virtual ~IPawnWeapon() = default;
+    virtual void ShowWeapon(bool visible) = 0;
+    virtual void UpdateFiringTrailEffect(bool on) = 0;
+    // Muzzle effect at the aim angle, fire sound, lightning (friendly flag).
+    virtual void FireMuzzleFlash(float angle, bool friendly) = 0;
+    virtual void CancelChargeSound() = 0;
+    virtual void SetTrailFriendly(bool friendly) = 0;
+    virtual void SetOwner(game::PawnEntity* owner) = 0;
+    virtual engine::Event<>& WeaponLoaded() = 0;
+};
+
+enum class BloodDecalType { FloorSpill, FloorDeath, Backsplash };
+
+// Makes the view's parts from the pilot's attachment templates; each returns none without a template.
+class IPawnViewParts {
+public:
+    virtual ~IPawnViewParts() = default;
+    virtual PawnPart<INameTag> CreateNameTag(engine::Transform& parent) = 0;
+    virtual PawnPart<IPlayerChatUI> CreateChat(engine::Transform& parent) = 0;
+    virtual PawnPart<IFuelGauge> CreateFuelGauge(engine::Transform& parent) = 0;
+    virtual PawnPart<IPawnWidget> CreateMoveRing(engine::Transform& parent) = 0;
+    virtual PawnPart<IAimRing> CreateAimRing(engine::Transform& parent) = 0;
+    virtual PawnPart<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) = 0;
+    virtual PawnPart<ICellCounter> CreateCellCounter(engine::Transform& parent) = 0;
+    virtual PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) = 0;
+    virtual PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) = 0;
+    // A blood decal at `position` rotated by `euler` degrees.
+    virtual void SpawnBloodDecal(BloodDecalType type, engine::Vector3 position, engine::Vector3 euler) = 0;
+};
+
+// What the view reads of the running match; answers neutral values outside one.
+class IPawnViewMatch {
+public:
+    virtual ~IPawnViewMatch() = default;
+    // The local client has neither a player nor a local pawn.
+    virtual bool IsLocalPlayerSpectating() const = 0;
+    virtual bool IsSurvival() const = 0;
+    virtual bool IsBlackout() const = 0;
+    // None outside a match or without a mode.
+    virtual std::optional<bool> IsPvE() const = 0;
+    // A game core with an arena is running.
+    virtual bool HasArena() const = 0;
+    // A ray through the arena against every layer; false on a miss or without an arena.
+    virtual bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const = 0;
+};
+
+}  // namespace skyrend::presentation
