@@ -8,6 +8,7 @@
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "foundation/signals/Signal.h"
+#include "online/client/GameSignals.h"
 
 namespace engine {
 class MonoBehaviour;
@@ -42,7 +43,8 @@ public:
 
 class UpdateWeaponFillSignal : public zarvo::Signal<bool, float> {};
 class WeaponCooldownChangedSignal : public zarvo::Signal<bool, float> {};
-class LocalCarryingBombChangedSignal : public zarvo::Signal<bool> {};
+// The client game service fires it; the charge controller hears the same signal type.
+using LocalCarryingBombChangedSignal = online::LocalCarryingBombChangedSignal;
 
 class AmmoChargeController {
 public:
