@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "foundation/logging/IZarvoLog.h"
+#include "netcode/connection/BufferPool.h"
 #include "netcode/connection/ConnectionErrors.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/MiscUtils.h"
@@ -259,7 +260,8 @@ void Server::Tick(double time) {
         }
         ProcessDatagram(received[i]);
     }
-    received.clear();  // the buffers go back to their pool; the list keeps its room for the next tick
+    BufferPool::ReturnAll(received, [](Datagram& datagram) -> PooledArray& { return datagram.payload; });
+    received.clear();  // the list keeps its room for the next tick
     _receivedDatagrams = std::move(received);
 }
 

@@ -287,6 +287,30 @@ TEST(BufferPoolTest, ArraysComeBackZeroedAndAreReused) {
     EXPECT_EQ(moved.Data(), address);
 }
 
+TEST(BufferPoolTest, ReturningABatchZeroesWhatWasWrittenAndEmptiesEveryArray) {
+    BufferPool& pool = BufferPool::Shared();
+    constexpr std::size_t Length = 337;
+    std::vector<Datagram> batch(3);
+    batch[0].payload = pool.GetBuffer(Length);
+    batch[0].payload.TrackWrites();  // only the reported prefix is zeroed
+    batch[0].payload.Data()[4] = 0xAA;
+    batch[0].payload.Wrote(5);
+    batch[2].payload = pool.GetBuffer(Length);  // untracked: zeroed whole
+    batch[2].payload.Data()[Length - 1] = 0xBB;
+    const std::size_t freeBefore = pool.FreeCount(Length);
+
+    BufferPool::ReturnAll(batch, [](Datagram& d) -> PooledArray& { return d.payload; });
+    for (const Datagram& d : batch) {
+        EXPECT_FALSE(d.payload);
+    }
+    ASSERT_EQ(pool.FreeCount(Length), freeBefore + 2);
+    for (int i = 0; i < 2; ++i) {
+        PooledArray again = pool.GetBuffer(Length);
+        EXPECT_EQ(again.Data()[4], 0);
+        EXPECT_EQ(again.Data()[Length - 1], 0);
+    }
+}
+
 TEST(BufferPoolTest, FillingSlotsReusesFreeArraysAndLeavesFilledSlotsAlone) {
     BufferPool& pool = BufferPool::Shared();
     constexpr std::size_t Length = 335;
