@@ -77,9 +77,17 @@ std::size_t BufferPool::FreeCount(std::size_t length) const {
     return it == _free.end() ? 0 : it->second.size();
 }
 
-void BufferPool::ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty) {
+void BufferPool::ZeroWritten(std::vector<std::uint8_t>& bytes, std::size_t dirty) {
     std::fill_n(bytes.begin(), static_cast<std::ptrdiff_t>(std::min(dirty, bytes.size())), std::uint8_t{0});
+}
+
+void BufferPool::ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty) {
+    ZeroWritten(bytes, dirty);
     std::lock_guard lock(_mutex);
+    KeepLocked(std::move(bytes));
+}
+
+void BufferPool::KeepLocked(std::vector<std::uint8_t>&& bytes) {
     auto& list = _free[bytes.size()];
     if (list.size() < MaxFreePerLength) {
         list.push_back(std::move(bytes));

@@ -61,12 +61,47 @@ public:
     void FillBuffers(std::size_t length, std::span<PooledArray* const> slots);
     std::size_t FreeCount(std::size_t length) const;
 
+    // Hands back the array `arrayOf(item)` of every item, leaving each empty, under one lock of its pool
+    // rather than one per array: a reader that frees a batch of datagrams would otherwise take the lock
+    // the receive thread fills its batches under once per datagram.
+    template <class Items, class ArrayOf>
+    static void ReturnAll(Items& items, ArrayOf arrayOf);
+
 private:
     friend class PooledArray;
+    static void ZeroWritten(std::vector<std::uint8_t>& bytes, std::size_t dirty);
     void ReturnBuffer(std::vector<std::uint8_t>&& bytes, std::size_t dirty);
+    // Under the lock: keeps the array if there is room for it.
+    void KeepLocked(std::vector<std::uint8_t>&& bytes);
 
     mutable std::mutex _mutex;
     std::map<std::size_t, std::vector<std::vector<std::uint8_t>>> _free;
 };
+
+template <class Items, class ArrayOf>
+void BufferPool::ReturnAll(Items& items, ArrayOf arrayOf) {
+    for (auto& item : items) {
+        PooledArray& array = arrayOf(item);
+        if (array._pool != nullptr) {
+            ZeroWritten(array._bytes, array._dirty);
+        }
+    }
+    BufferPool* lockedPool = nullptr;
+    std::unique_lock<std::mutex> lock;
+    for (auto& item : items) {
+        PooledArray& array = arrayOf(item);
+        if (array._pool == nullptr) {
+            continue;
+        }
+        if (array._pool != lockedPool) {
+            lock = std::unique_lock(array._pool->_mutex);
+            lockedPool = array._pool;
+        }
+        lockedPool->KeepLocked(std::move(array._bytes));
+        array._pool = nullptr;
+        array._bytes = {};
+        array._dirty = 0;
+    }
+}
 
 }  // namespace vireo::connection

@@ -4,56 +4,92 @@
 
 namespace vireo::connection {
 
+namespace {
+
+constexpr std::size_t FirstRingSize = 64;
+
+}  // namespace
+
+bool DatagramQueue::MakeRoom() {
+    if (_count < _ring.size()) {
+        return true;
+    }
+    if (_ring.size() >= _capacity) {
+        return false;
+    }
+    std::vector<Datagram> grown(std::min(_capacity, std::max(FirstRingSize, _ring.size() * 2)));
+    for (std::size_t i = 0; i < _count; ++i) {
+        grown[i] = std::move(_ring[(_head + i) % _ring.size()]);
+    }
+    _ring.swap(grown);
+    _head = 0;
+    return true;
+}
+
+void DatagramQueue::PushBack(Datagram&& datagram) {
+    _ring[(_head + _count) % _ring.size()] = std::move(datagram);
+    ++_count;
+}
+
+void DatagramQueue::PopFront() {
+    _head = (_head + 1) % _ring.size();
+    --_count;
+}
+
 bool DatagramQueue::Enqueue(Datagram&& datagram) {
     std::lock_guard lock(_datagramMutex);
-    if (_datagrams.size() >= _capacity) {
+    if (!MakeRoom()) {
         ++_dropped;
         return false;
     }
-    _datagrams.push_back(std::move(datagram));
+    PushBack(std::move(datagram));
     return true;
 }
 
 std::size_t DatagramQueue::EnqueueBatch(std::span<Datagram> datagrams) {
     std::lock_guard lock(_datagramMutex);
-    const std::size_t room = _capacity > _datagrams.size() ? _capacity - _datagrams.size() : 0;
-    const std::size_t taken = std::min(room, datagrams.size());
-    for (std::size_t i = 0; i < taken; ++i) _datagrams.push_back(std::move(datagrams[i]));
+    std::size_t taken = 0;
+    for (; taken < datagrams.size() && MakeRoom(); ++taken) {
+        PushBack(std::move(datagrams[taken]));
+    }
     _dropped += datagrams.size() - taken;
     return taken;
 }
 
 std::size_t DatagramQueue::DequeueBatch(std::vector<Datagram>& out, std::size_t max) {
     std::lock_guard lock(_datagramMutex);
-    const std::size_t taken = std::min(max, _datagrams.size());
+    const std::size_t taken = std::min(max, _count);
     for (std::size_t i = 0; i < taken; ++i) {
-        out.push_back(std::move(_datagrams.front()));
-        _datagrams.pop_front();
+        out.push_back(std::move(Front()));
+        PopFront();
     }
     return taken;
 }
 
 bool DatagramQueue::Dequeue(Datagram& datagram) {
     std::lock_guard lock(_datagramMutex);
-    if (_datagrams.empty()) {
+    if (_count == 0) {
         return false;
     }
-    datagram = std::move(_datagrams.front());
-    _datagrams.pop_front();
+    datagram = std::move(Front());
+    PopFront();
     return true;
 }
 
 void DatagramQueue::Clear() {
-    std::deque<Datagram> drained;
+    // The arrays go back to their pool outside this lock.
+    std::vector<Datagram> drained;
     {
         std::lock_guard lock(_datagramMutex);
-        drained.swap(_datagrams);
+        drained.swap(_ring);
+        _head = 0;
+        _count = 0;
     }
 }
 
 std::size_t DatagramQueue::Count() const {
     std::lock_guard lock(_datagramMutex);
-    return _datagrams.size();
+    return _count;
 }
 
 std::uint64_t DatagramQueue::DroppedCount() const {

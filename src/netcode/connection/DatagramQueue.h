@@ -1,10 +1,11 @@
 #pragma once
 // The capped, locked queue of received datagrams between a socket's receive thread and its owner.
 // When full, new datagrams are dropped (and counted) rather than growing without bound.
+// The datagrams sit in a ring that grows by doubling up to the cap and then stays, so steady traffic
+// allocates nothing (a node-based queue would allocate on the receive thread and free on the reader's).
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -32,9 +33,17 @@ public:
     std::uint64_t DroppedCount() const;
 
 private:
+    // Room for one more; false when at the cap. Called under the lock.
+    bool MakeRoom();
+    void PushBack(Datagram&& datagram);
+    Datagram& Front() { return _ring[_head]; }
+    void PopFront();
+
     const std::size_t _capacity;
     mutable std::mutex _datagramMutex;
-    std::deque<Datagram> _datagrams;
+    std::vector<Datagram> _ring;  // _count datagrams from _head on, wrapping
+    std::size_t _head = 0;
+    std::size_t _count = 0;
     std::uint64_t _dropped = 0;
 };
 

@@ -20,18 +20,95 @@ EncryptionManager::EncryptionManager(int maxEntries, ConsoleSink console)
     : _entries(static_cast<std::size_t>(std::max(maxEntries, 1))), _console(std::move(console)) {}
 
 void EncryptionManager::Reset() {
-    for (auto& entry : _entries) {
-        Clear(entry);
+    for (int i = 0; i < Capacity(); ++i) {
+        Clear(i);
     }
     _used = 0;
 }
 
-void EncryptionManager::Clear(Entry& entry) {
+void EncryptionManager::Clear(int index) {
+    SetAddress(index, std::nullopt);
+    SetProposedAddress(index, std::nullopt);
+    Entry& entry = _entries[static_cast<std::size_t>(index)];
     sodium_memzero(entry.SendKey.data(), entry.SendKey.size());
     sodium_memzero(entry.ReceiveKey.data(), entry.ReceiveKey.size());
     entry = Entry{};
     entry.ExpireTime = -1;
     entry.LastAccessTime = -1000;
+}
+
+std::size_t EncryptionManager::EndpointHash::operator()(const Endpoint& endpoint) const {
+    // FNV-1a over what operator== compares that can differ between endpoints of one family.
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    mix(static_cast<std::uint8_t>(endpoint.Family()));
+    for (const std::uint8_t byte : endpoint.AddressBytes()) {
+        mix(byte);
+    }
+    mix(static_cast<std::uint8_t>(endpoint.Port() & 0xFF));
+    mix(static_cast<std::uint8_t>(endpoint.Port() >> 8));
+    return static_cast<std::size_t>(hash);
+}
+
+void EncryptionManager::List(EndpointIndex& index, const Endpoint& address, int entry) {
+    std::vector<int>& entries = index[address];
+    entries.insert(std::lower_bound(entries.begin(), entries.end(), entry), entry);
+}
+
+void EncryptionManager::Unlist(EndpointIndex& index, const Endpoint& address, int entry) {
+    const auto found = index.find(address);
+    if (found == index.end()) {
+        return;
+    }
+    std::vector<int>& entries = found->second;
+    entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+    if (entries.empty()) {
+        index.erase(found);
+    }
+}
+
+void EncryptionManager::SetIndexed(EndpointIndex& index, std::optional<Endpoint> Entry::*field, int entry,
+                                   std::optional<Endpoint> address) {
+    std::optional<Endpoint>& current = _entries[static_cast<std::size_t>(entry)].*field;
+    if (current == address) {
+        return;
+    }
+    if (current) {
+        Unlist(index, *current, entry);
+    }
+    current = address;
+    if (address) {
+        List(index, *address, entry);
+    }
+}
+
+void EncryptionManager::SetAddress(int index, std::optional<Endpoint> address) {
+    SetIndexed(_byAddress, &Entry::Address, index, address);
+}
+
+void EncryptionManager::SetProposedAddress(int index, std::optional<Endpoint> address) {
+    SetIndexed(_byProposedAddress, &Entry::ProposedAddress, index, address);
+}
+
+template <class Accept>
+int EncryptionManager::FirstIndexed(const EndpointIndex& index, const Endpoint& address,
+                                    Accept accept) const {
+    const auto found = index.find(address);
+    if (found == index.end()) {
+        return -1;
+    }
+    for (const int i : found->second) {
+        if (i >= _used) {
+            break;  // ascending: the rest lie past the used entries as well
+        }
+        if (accept(i)) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 bool EncryptionManager::IsLive(int index, double now) const {
@@ -40,18 +117,18 @@ bool EncryptionManager::IsLive(int index, double now) const {
            (e.ExpireTime < 0 || e.ExpireTime >= now);
 }
 
+int EncryptionManager::FindLive(const Endpoint& address, double now) const {
+    const auto live = [this, now](int i) { return IsLive(i, now); };
+    const int byAddress = FirstIndexed(_byAddress, address, live);
+    return byAddress >= 0 ? byAddress : FirstIndexed(_byProposedAddress, address, live);
+}
+
 int EncryptionManager::FindEncryptionMapping(const Endpoint& address, double now) {
-    for (const bool proposed : {false, true}) {
-        for (int i = 0; i < _used; ++i) {
-            Entry& e = _entries[static_cast<std::size_t>(i)];
-            const auto& candidate = proposed ? e.ProposedAddress : e.Address;
-            if (candidate && *candidate == address && IsLive(i, now)) {
-                e.LastAccessTime = now;
-                return i;
-            }
-        }
+    const int index = FindLive(address, now);
+    if (index >= 0) {
+        _entries[static_cast<std::size_t>(index)].LastAccessTime = now;
     }
-    return -1;
+    return index;
 }
 
 int EncryptionManager::FindEncryptionMappingByToken(std::span<const std::uint8_t> privateToken, double now,
@@ -70,14 +147,7 @@ int EncryptionManager::FindEncryptionMappingByToken(std::span<const std::uint8_t
 }
 
 bool EncryptionManager::HasEncryptionMapping(const Endpoint& address, double now) const {
-    for (int i = 0; i < _used; ++i) {
-        const Entry& e = _entries[static_cast<std::size_t>(i)];
-        if (((e.Address && *e.Address == address) || (e.ProposedAddress && *e.ProposedAddress == address)) &&
-            IsLive(i, now)) {
-            return true;
-        }
-    }
-    return false;
+    return FindLive(address, now) >= 0;
 }
 
 bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const NetcodeKey& sendKey,
@@ -85,13 +155,14 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
                                              std::span<const std::uint8_t> privateToken, double now,
                                              double expireTime, int timeoutSeconds, std::uint32_t clientID,
                                              std::uint64_t challengeSequenceMin) {
-    const auto fill = [&](Entry& e) {
-        Clear(e);
+    const auto fill = [&](int i) {
+        Clear(i);
+        SetAddress(i, address);
+        Entry& e = _entries[static_cast<std::size_t>(i)];
         e.ExpireTime = expireTime;
         e.LastAccessTime = now;
         e.TimeoutSeconds = timeoutSeconds;
         e.ClientID = clientID;
-        e.Address = address;
         e.SendKey = sendKey;
         e.ReceiveKey = receiveKey;
         std::copy_n(privateToken.begin(), std::min(privateToken.size(), e.PrivateToken.size()),
@@ -107,23 +178,20 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
         }
         return timeoutSeconds >= 0 ? e.LastAccessTime + timeoutSeconds >= now : IsLive(i, now);
     };
-    for (int i = 0; i < _used; ++i) {
-        const Entry& e = _entries[static_cast<std::size_t>(i)];
-        if (e.Address && *e.Address == address && reusable(i)) {
-            fill(_entries[static_cast<std::size_t>(i)]);
-            return true;
-        }
+    if (const int sameAddress = FirstIndexed(_byAddress, address, reusable); sameAddress >= 0) {
+        fill(sameAddress);
+        return true;
     }
     for (int i = 0; i < _used; ++i) {
         if (reusable(i) && MiscUtils::CompareByteArraysConstantTime(
                                _entries[static_cast<std::size_t>(i)].PrivateToken, privateToken)) {
-            fill(_entries[static_cast<std::size_t>(i)]);
+            fill(i);
             return true;
         }
     }
     for (int i = 0; i < Capacity(); ++i) {
         if (!IsLive(i, now)) {
-            fill(_entries[static_cast<std::size_t>(i)]);
+            fill(i);
             _used = std::max(_used, i + 1);
             return true;
         }
@@ -132,21 +200,19 @@ bool EncryptionManager::AddEncryptionMapping(const Endpoint& address, const Netc
 }
 
 bool EncryptionManager::RemoveEncryptionMapping(const Endpoint& address, double now) {
-    for (int i = 0; i < _used; ++i) {
-        const Entry& e = _entries[static_cast<std::size_t>(i)];
-        if (e.Address && *e.Address == address) {
-            RemoveAt(i, now);
-            return true;
-        }
+    const int index = FirstIndexed(_byAddress, address, [](int) { return true; });
+    if (index < 0) {
+        return false;
     }
-    return false;
+    RemoveAt(index, now);
+    return true;
 }
 
 void EncryptionManager::RemoveAt(int index, double now) {
     if (index < 0 || index >= _used) {
         return;
     }
-    Clear(_entries[static_cast<std::size_t>(index)]);
+    Clear(index);
     if (index + 1 == _used) {
         Shrink(now);
     }
@@ -197,17 +263,15 @@ void EncryptionManager::SetClientID(int index, std::uint32_t clientID) {
 
 void EncryptionManager::UpdateEndpoint(int index, const Endpoint& address) {
     if (ValidIndex(index, "Failed to update endpoint")) {
-        Entry& e = _entries[static_cast<std::size_t>(index)];
-        e.Address = address;
-        e.ProposedAddress.reset();
+        SetAddress(index, address);
+        SetProposedAddress(index, std::nullopt);
     }
 }
 
 void EncryptionManager::ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence) {
     if (ValidIndex(index, "Failed to update endpoint")) {
-        Entry& e = _entries[static_cast<std::size_t>(index)];
-        e.ProposedAddress = address;
-        e.ProposedSequence = sequence;
+        SetProposedAddress(index, address);
+        _entries[static_cast<std::size_t>(index)].ProposedSequence = sequence;
     }
 }
 

@@ -5,12 +5,16 @@
 // negative or >= now). Finding an entry refreshes LastAccessTime. An entry also holds an endpoint that a
 // reassign packet proposed for its connection: packets from it are looked up like the entry's own address,
 // and the move is completed by the server once one of them authenticates.
+//
+// Lookups by address go through an index of the used entries by address and by proposed address, so a
+// payload's lookup does not scan the table; they return exactly what a scan in index order would.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "netcode/connection/Defines.h"
@@ -71,11 +75,32 @@ public:
     int Capacity() const { return static_cast<int>(_entries.size()); }
 
 private:
+    struct EndpointHash {
+        std::size_t operator()(const Endpoint& endpoint) const;
+    };
+    // Entry indexes per endpoint, ascending. An entry is listed while the endpoint is set in it, also
+    // past the used count (lookups skip those), so the lists change only where an address is set.
+    using EndpointIndex = std::unordered_map<Endpoint, std::vector<int>, EndpointHash>;
+
     bool ValidIndex(int index, const char* what) const;
-    void Clear(Entry& entry);
+    void Clear(int index);
     void Shrink(double now);
+    // The first index below the used count listed for `address` that satisfies `accept`; -1 when none.
+    template <class Accept>
+    int FirstIndexed(const EndpointIndex& index, const Endpoint& address, Accept accept) const;
+    // First live entry by address, then by proposed address.
+    int FindLive(const Endpoint& address, double now) const;
+    // Sets an entry's address or proposed address and keeps that one's index in step.
+    void SetIndexed(EndpointIndex& index, std::optional<Endpoint> Entry::*field, int entry,
+                    std::optional<Endpoint> address);
+    void SetAddress(int index, std::optional<Endpoint> address);
+    void SetProposedAddress(int index, std::optional<Endpoint> address);
+    static void Unlist(EndpointIndex& index, const Endpoint& address, int entry);
+    static void List(EndpointIndex& index, const Endpoint& address, int entry);
 
     std::vector<Entry> _entries;
+    EndpointIndex _byAddress;
+    EndpointIndex _byProposedAddress;
     int _used = 0;
     ConsoleSink _console;
 };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "foundation/logging/IZarvoLog.h"
+#include "netcode/connection/BufferPool.h"
 #include "netcode/connection/ConnectionErrors.h"
 #include "netcode/connection/KeyUtils.h"
 #include "netcode/connection/MiscUtils.h"
@@ -37,6 +38,13 @@ NetcodeKey CopyKey(std::span<const std::uint8_t> key) {
     NetcodeKey copy{};
     std::copy(key.begin(), key.end(), copy.begin());
     return copy;
+}
+
+void PrefetchBytes(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t offset = 0; offset < bytes.size(); offset += CacheLine) {
+        __builtin_prefetch(bytes.data() + offset);
+    }
 }
 
 int CheckSlots(int maxSlots) {
@@ -244,10 +252,16 @@ void Server::Tick(double time) {
     std::vector<Datagram> received = std::move(_receivedDatagrams);
     received.clear();
     _listenSocket->ReadBatch(received, MaxDatagramsPerTick);
-    for (const Datagram& datagram : received) {
-        ProcessDatagram(datagram);
+    for (std::size_t i = 0; i < received.size(); ++i) {
+        // The receive thread's core wrote the next datagram: fetching it now overlaps that miss with this
+        // datagram's decryption.
+        if (i + 1 < received.size()) {
+            PrefetchBytes(received[i + 1].Bytes());
+        }
+        ProcessDatagram(received[i]);
     }
-    received.clear();  // the buffers go back to their pool; the list keeps its room for the next tick
+    BufferPool::ReturnAll(received, [](Datagram& datagram) -> PooledArray& { return datagram.payload; });
+    received.clear();  // the list keeps its room for the next tick
     _receivedDatagrams = std::move(received);
 }
 

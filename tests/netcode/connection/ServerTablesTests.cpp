@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,163 @@ TEST_F(EncryptionManagerTest, InvalidIndexesAreLoggedAndChangeNothing) {
                                                  "Failed to update endpoint, invalid idx: 1",
                                                  "Failed to touch encryption mapping, invalid idx: 7"}));
     EXPECT_EQ(manager.FindEncryptionMapping(A, 100), 0);
+}
+
+// Several entries can hold one address (a pending request beside a connected client, a proposed move):
+// lookups must answer as a scan in index order would.
+TEST_F(EncryptionManagerTest, SharedAddressesAnswerWithTheFirstMatchingEntry) {
+    struct Probe {
+        Endpoint address;
+        double now;
+        int expected;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::vector<Probe> probes;
+    };
+    // A connected entry 0 and a pending entry 1, both of address A.
+    const auto twoOfA = [&] {
+        ASSERT_TRUE(Add(A, 1, 100, 10, /*slot*/ 0));
+        ASSERT_TRUE(Add(A, 1, 100));
+        ASSERT_EQ(manager.UsedCount(), 2);
+    };
+    const std::vector<Case> cases = {
+        {"the first-added wins", twoOfA, {{A, 100, 0}}},
+        {"a dead first entry passes to the next",
+         [&] {
+             twoOfA();
+             manager.SetExpireTime(0, 105);
+         },
+         {{A, 106, 1}}},
+        {"removal takes the first, live or not",
+         [&] {
+             twoOfA();
+             manager.SetExpireTime(0, 105);
+             ASSERT_TRUE(manager.RemoveEncryptionMapping(A, 106));
+         },
+         {{A, 106, 1}}},
+        {"removing both leaves none",
+         [&] {
+             twoOfA();
+             ASSERT_TRUE(manager.RemoveEncryptionMapping(A, 100));
+             ASSERT_TRUE(manager.RemoveEncryptionMapping(A, 100));
+             ASSERT_FALSE(manager.RemoveEncryptionMapping(A, 100));
+         },
+         {{A, 100, -1}}},
+        {"an own address beats a lower entry's proposed one",
+         [&] {
+             ASSERT_TRUE(Add(A, 1, 100, 10, 0));
+             ASSERT_TRUE(Add(B, 2, 100, 10, 1));
+             manager.ProposeEndpoint(0, B, 1);
+         },
+         {{B, 100, 1}, {A, 100, 0}}},
+        {"the first of two proposals wins",
+         [&] {
+             ASSERT_TRUE(Add(A, 1, 100, 10, 0));
+             ASSERT_TRUE(Add(B, 2, 100, 10, 1));
+             manager.ProposeEndpoint(1, C, 1);
+             manager.ProposeEndpoint(0, C, 1);
+         },
+         {{C, 100, 0}}},
+        {"a moved entry leaves its old address and its proposal",
+         [&] {
+             ASSERT_TRUE(Add(A, 1, 100, 10, 0));
+             ASSERT_TRUE(Add(B, 2, 100, 10, 1));
+             manager.ProposeEndpoint(0, C, 1);
+             manager.UpdateEndpoint(0, B);
+         },
+         {{A, 100, -1}, {C, 100, -1}, {B, 100, 0}}},
+        {"a refilled entry answers for its new address only",
+         [&] {
+             ASSERT_TRUE(Add(A, 1, 100, 10, 0));
+             ASSERT_TRUE(Add(B, 2, 100, 10, 1));
+             manager.ProposeEndpoint(0, A, 1);
+             ASSERT_TRUE(manager.RemoveEncryptionMapping(A, 100));
+             ASSERT_TRUE(Add(C, 3, 100));
+         },
+         {{A, 100, -1}, {C, 100, 0}, {B, 100, 1}}},
+        {"entries past the used ones are never found",
+         [&] {
+             ASSERT_TRUE(Add(A, 1, 100, -1, 0));  // never expires
+             ASSERT_TRUE(Add(B, 2, 100, 10, 1));
+             ASSERT_TRUE(Add(C, 3, 100, 10, 2));
+             manager.RemoveAt(2, 120);  // B is dead by now: only A stays used
+             ASSERT_EQ(manager.UsedCount(), 1);
+         },
+         {{B, 105, -1}, {A, 105, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.Reset();
+        c.setup();
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(manager.HasEncryptionMapping(probe.address, probe.now), probe.expected >= 0)
+                << probe.address;
+            EXPECT_EQ(manager.FindEncryptionMapping(probe.address, probe.now), probe.expected)
+                << probe.address;
+        }
+    }
+}
+
+// Random changes of every kind, each followed by lookups checked against a scan of the entries in
+// index order over the used ones: the contract of the lookups.
+TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
+    const std::vector<Endpoint> addresses = {A, B, C, *Endpoint::Parse("::1", 1000)};
+    const auto scan = [&](const Endpoint& address, double now) {
+        for (const bool proposed : {false, true}) {
+            for (int i = 0; i < manager.UsedCount(); ++i) {
+                const auto& candidate =
+                    proposed ? manager.GetEntry(i).ProposedAddress : manager.GetEntry(i).Address;
+                if (candidate == address && manager.IsLive(i, now)) {
+                    return i;
+                }
+            }
+        }
+        return -1;
+    };
+    std::mt19937 random(27);
+    const auto pick = [&random](int count) {
+        return static_cast<int>(random() % static_cast<unsigned>(count));
+    };
+    double now = 100;
+    for (int step = 0; step < 3000; ++step) {
+        const Endpoint& address = addresses[static_cast<std::size_t>(pick(4))];
+        const int used = manager.UsedCount();
+        const int index = used > 0 ? pick(used) : -1;
+        switch (pick(8)) {
+            case 0:
+            case 1:
+                Add(address, static_cast<std::uint8_t>(pick(3)), now, pick(4) == 0 ? -1 : 10,
+                    pick(2) == 0 ? PendingApprovalClientID : 0u);
+                break;
+            case 2:
+                manager.RemoveEncryptionMapping(address, now);
+                break;
+            case 3:
+                if (index >= 0) manager.RemoveAt(index, now);
+                break;
+            case 4:
+                if (index >= 0) manager.UpdateEndpoint(index, address);
+                break;
+            case 5:
+                if (index >= 0) manager.ProposeEndpoint(index, address, 1);
+                break;
+            case 6:
+                if (index >= 0) manager.SetExpireTime(index, now + pick(10) - 3);
+                break;
+            default:
+                now += pick(7);
+                break;
+        }
+        for (const Endpoint& probe : addresses) {
+            ASSERT_EQ(manager.HasEncryptionMapping(probe, now), scan(probe, now) >= 0)
+                << "step " << step << " " << probe;
+        }
+        const int expected = scan(address, now);
+        ASSERT_EQ(manager.FindEncryptionMapping(address, now), expected) << "step " << step << " " << address;
+    }
+    EXPECT_TRUE(console.empty());
 }
 
 TEST(ConnectTokenHistoryTest, OneIPv4AndOneIPv6EndpointPerToken) {

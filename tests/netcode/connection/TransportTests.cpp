@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <numeric>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -197,6 +199,74 @@ TEST(DatagramQueueTest, DropsBeyondItsCapacity) {
     EXPECT_FALSE(queue.Dequeue(out));
 }
 
+// Phases that fill the queue to its cap and drain it, so that its store grows, wraps and refuses: the
+// order and counts must be those of an unbounded first-in first-out list that drops at the cap.
+TEST(DatagramQueueTest, KeepsArrivalOrderThroughGrowthWrapAndCap) {
+    constexpr std::size_t Capacity = 150;
+    DatagramQueue queue(Capacity);
+    std::deque<std::size_t> model;
+    std::uint64_t dropped = 0;
+    std::size_t next = 0;
+    std::mt19937 random(5);
+    const auto make = [&next] {
+        Datagram datagram;
+        datagram.payloadSize = next++;
+        return datagram;
+    };
+    const auto offer = [&](std::size_t id) {
+        if (model.size() < Capacity) {
+            model.push_back(id);
+        } else {
+            ++dropped;
+        }
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const bool filling = (step / 300) % 2 == 0;
+        const unsigned roll = random() % 10;
+        if (roll < (filling ? 7u : 3u)) {
+            if (roll % 2 == 0) {
+                offer(next);
+                queue.Enqueue(make());
+            } else {
+                std::vector<Datagram> batch(random() % 20);
+                for (Datagram& d : batch) {
+                    offer(next);
+                    d = make();
+                }
+                queue.EnqueueBatch(batch);
+            }
+        } else {
+            std::vector<Datagram> out;
+            const std::size_t max = random() % 25;
+            ASSERT_EQ(queue.DequeueBatch(out, max), std::min(max, model.size()));
+            for (const Datagram& d : out) {
+                ASSERT_EQ(d.payloadSize, model.front()) << "step " << step;
+                model.pop_front();
+            }
+        }
+        ASSERT_EQ(queue.Count(), model.size()) << "step " << step;
+        ASSERT_EQ(queue.DroppedCount(), dropped) << "step " << step;
+    }
+    EXPECT_GT(dropped, 0u);
+    for (Datagram out; !model.empty(); model.pop_front()) {
+        ASSERT_TRUE(queue.Dequeue(out));
+        EXPECT_EQ(out.payloadSize, model.front());
+    }
+}
+
+TEST(DatagramQueueTest, WhatAFullQueueRefusesKeepsItsArrays) {
+    DatagramQueue queue(1);
+    std::vector<Datagram> batch(3);
+    for (Datagram& d : batch) {
+        d.payload = BufferPool::Shared().GetBuffer(MAX_PACKET_BYTES);
+    }
+    EXPECT_EQ(queue.EnqueueBatch(batch), 1u);
+    EXPECT_FALSE(batch[0].payload);
+    EXPECT_TRUE(batch[1].payload);
+    EXPECT_TRUE(batch[2].payload);
+    EXPECT_EQ(queue.DroppedCount(), 2u);
+}
+
 TEST(BufferPoolTest, ArraysComeBackZeroedAndAreReused) {
     BufferPool& pool = BufferPool::Shared();
     constexpr std::size_t Length = 333;  // a length no other code uses
@@ -215,6 +285,30 @@ TEST(BufferPoolTest, ArraysComeBackZeroedAndAreReused) {
     PooledArray moved = std::move(again);
     EXPECT_TRUE(moved);
     EXPECT_EQ(moved.Data(), address);
+}
+
+TEST(BufferPoolTest, ReturningABatchZeroesWhatWasWrittenAndEmptiesEveryArray) {
+    BufferPool& pool = BufferPool::Shared();
+    constexpr std::size_t Length = 337;
+    std::vector<Datagram> batch(3);
+    batch[0].payload = pool.GetBuffer(Length);
+    batch[0].payload.TrackWrites();  // only the reported prefix is zeroed
+    batch[0].payload.Data()[4] = 0xAA;
+    batch[0].payload.Wrote(5);
+    batch[2].payload = pool.GetBuffer(Length);  // untracked: zeroed whole
+    batch[2].payload.Data()[Length - 1] = 0xBB;
+    const std::size_t freeBefore = pool.FreeCount(Length);
+
+    BufferPool::ReturnAll(batch, [](Datagram& d) -> PooledArray& { return d.payload; });
+    for (const Datagram& d : batch) {
+        EXPECT_FALSE(d.payload);
+    }
+    ASSERT_EQ(pool.FreeCount(Length), freeBefore + 2);
+    for (int i = 0; i < 2; ++i) {
+        PooledArray again = pool.GetBuffer(Length);
+        EXPECT_EQ(again.Data()[4], 0);
+        EXPECT_EQ(again.Data()[Length - 1], 0);
+    }
 }
 
 TEST(BufferPoolTest, FillingSlotsReusesFreeArraysAndLeavesFilledSlotsAlone) {
