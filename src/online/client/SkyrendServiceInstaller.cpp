@@ -102,9 +102,12 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         SendMapVoteCandidateRequestSignal, SendMapVoteSignal, MapVotesUpdatedSignal,
         MapVoteCandidateResponseSignal, OptInVotesUpdatedSignal, MapVotingResults,
         PredictedProjectileDamagedSignal, PredictedProjectileSpawnedSignal, PerkActivatedSignal,
-        PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, BombDroppedSignal, BombPickedUpSignal,
-        BombScoredSignal, BombResetSignal, BombExplodedSignal, AvatarChangeConfirmedSignal,
-        PawnAssetsLoadedSignal, ShowLoadingScreenSignal>(container);
+        PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, JoinCustomGameFailedSignal,
+        BombDroppedSignal, BombPickedUpSignal, BombScoredSignal, BombResetSignal, BombExplodedSignal,
+        AvatarChangeConfirmedSignal, PawnAssetsLoadedSignal, ShowLoadingScreenSignal, InGameMenuToggledSignal,
+        PurchaseCompleteSignal, SkipPurchaseConfirmationSignal, ScrollToStoreBundleSignal,
+        StoreScrollCompletedSignal, MilestoneCollectedSignal, HideEndRoundPlayAgainSignal,
+        MatchmakingExitDisableSignal, ShowStoreCoinFountainSignal>(container);
     container.Bind<vireo::ISkyrendClientService>().ToFactory<SkyrendClientService>(
         std::make_shared<ClientServiceProvider>(container));
     container.Bind<vireo::ILoopbackService>().ToFactory<vireo::ILoopbackService>(
