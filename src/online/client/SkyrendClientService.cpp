@@ -437,7 +437,7 @@ void SkyrendClientService::OnPostFacadeSpawned(vireo::EntityRef entityRef) {
     } else if (dynamic_cast<game::FlameEntity*>(entity) != nullptr) {
     } else if (auto* pickup = dynamic_cast<game::IPickup*>(entity)) {
         _pickupFacades.push_back(entry);
-        Fire(_signals.PickupSpawned, pickup->PickupType(), pickup->Position(), false);
+        Fire(_signals.PickupSpawned, pickup->PickupType(), pickup->Position(), pickup->WasDropped());
     } else if (dynamic_cast<PlayerEntity*>(entity) != nullptr) {
         if (facade == nullptr) return;
         Fire(_signals.PlayerCreated, facade);
