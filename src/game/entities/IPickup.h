@@ -21,6 +21,8 @@ public:
     // The arena anchor it was spawned from; none for dropped items.
     virtual void SetSourceAnchor(const ItemSpawnAnchor* anchor) = 0;
     virtual void SetWasDropped(bool dropped) = 0;
+    // Dropped by a pawn rather than spawned by the mode.
+    virtual bool WasDropped() const = 0;
     // Awake and moving, expiring at `despawnTime` (-1: never), with a timed effect of `duration` seconds.
     virtual void Drop(const Vector2D& velocity, double despawnTime, float duration,
                       std::int32_t visualID) = 0;

@@ -73,7 +73,7 @@ public:
     void SetSourceAnchor(const ItemSpawnAnchor* anchor) override { _spawnAnchor = anchor; }
     const ItemSpawnAnchor* SourceAnchor() const noexcept { return _spawnAnchor; }
     void SetWasDropped(bool dropped) override { _wasDropped = dropped; }
-    bool WasDropped() const noexcept { return _wasDropped; }
+    bool WasDropped() const noexcept override { return _wasDropped; }
     void Drop(const Vector2D& velocity, double despawnTime, float duration, std::int32_t visualID) override {
         _velocity = velocity;
         _isSleeping = false;

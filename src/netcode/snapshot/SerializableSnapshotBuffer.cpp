@@ -68,8 +68,10 @@ void SerializableSnapshotBuffer::AddSnapshot(Pooled<WorldSnapshot> snapshot) {
     if (!_stream)
         ThrowError(ErrorKind::InvalidOperation, "Cannot write to closed SerializableSnapshotBuffer");
     if (!snapshot) return;
-    _snapshots.push_back(std::move(snapshot));
+    // A full block is written only when the next snapshot arrives: the messages captured after a
+    // snapshot belong to it, and writing the block at once would drop those of every block's last one.
     if (std::int32_t(_snapshots.size()) >= _maxBufferSize) Flush();
+    _snapshots.push_back(std::move(snapshot));
 }
 
 void SerializableSnapshotBuffer::CaptureMessage(Pooled<ByteBuffer> messageBuffer, double timestamp) {

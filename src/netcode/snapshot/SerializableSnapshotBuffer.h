@@ -7,8 +7,9 @@
 // captured messages: VarInt32 M, then M x (VarInt32 length L >= 1, f64 timestamp, L bytes byte-aligned).
 // Every block starts with a full snapshot, so blocks decode independently.
 //
-// A recorder writes a block whenever it holds `blockSize` snapshots and on Flush/Close; a loading buffer is
-// filled once by Load and then only read. Load checks every length against what the file still holds before
+// A recorder writes a block of `blockSize` snapshots when one more arrives (so the messages captured with a
+// block's last snapshot go with it) and the rest on Flush/Close; a loading buffer is filled once by Load and
+// then only read. Load checks every length against what the file still holds before
 // allocating, so a truncated or corrupted file raises an error and never reads out of bounds.
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "game/entities/ProjectileEntity.h"
 #include "game/entities/ProjectileExplodeCause.h"
 #include "game/entities/SurvivalBaseEntity.h"
+#include "online/client/ProjectilePlayerHit.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::online {
@@ -272,6 +273,15 @@ void SkyrendClientService::OnPlayerDamaged(vireo::DataReader& reader) {
     reader.SetState(start);
     const game::PlayerDamageMessage message = game::PlayerDamageMessage::Read(reader, form);
 
+    if (message.Projectile && VireoService) {
+        // A penetrating shot flies on through the player: only the others end at the hit.
+        auto* projectile = dynamic_cast<game::ProjectileEntity*>(
+            _core->Engine().FindByID(vireo::NetworkEntityID{message.Projectile->NetworkID}));
+        if (projectile != nullptr && !(projectile->WeaponInfo() && projectile->WeaponInfo()->IsPenetrating)) {
+            if (auto* view = dynamic_cast<IProjectilePlayerHit*>(VireoService->GetEntityFacade(*projectile)))
+                view->PlayerHit(projectile->Position(), projectile->CalculateNormalDirection());
+        }
+    }
     if (!VireoService || !VireoService->ProcessSnapshots()) return;
     DamageInfo damage;
     damage.HitEntity = hit;

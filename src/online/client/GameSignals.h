@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "data/staticdata/Weapon.h"
+#include "data/webservices/PackItemData.h"
+#include "data/webservices/UserResponses.h"
 #include "foundation/signals/Signal.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
@@ -193,5 +195,25 @@ class InGameAnimatedEmojiButtonPressedSignal : public zarvo::Signal<std::int32_t
 class EmojiMessageReceivedSignal : public zarvo::Signal<EmojiMessageReceivedInfo> {};
 // (challenge id, progress)
 class ChallengeProgressGameplaySignal : public zarvo::Signal<std::int32_t, std::int32_t> {};
+
+// ---- menus and store: bound with the game signals, fired and heard by the screens ----
+// A custom-game join request failed.
+class JoinCustomGameFailedSignal : public zarvo::Signal<> {};
+// (a sub-menu of the in-game menu is now open)
+class InGameMenuToggledSignal : public zarvo::Signal<bool> {};
+// (the purchase succeeded)
+class PurchaseCompleteSignal : public zarvo::Signal<bool> {};
+class SkipPurchaseConfirmationSignal : public zarvo::Signal<> {};
+// (bundle id the store scrolls to)
+class ScrollToStoreBundleSignal : public zarvo::Signal<std::int32_t> {};
+// A programmatic store scroll has ended.
+class StoreScrollCompletedSignal : public zarvo::Signal<> {};
+// The reply of a valor-road milestone collection, failed ones included.
+class MilestoneCollectedSignal : public zarvo::Signal<data::CollectMilestoneResponse> {};
+class HideEndRoundPlayAgainSignal : public zarvo::Signal<> {};
+// The search screen hides its exit button.
+class MatchmakingExitDisableSignal : public zarvo::Signal<> {};
+// (the items gained)
+class ShowStoreCoinFountainSignal : public zarvo::Signal<std::vector<data::PackItemData>> {};
 
 }  // namespace skyrend::online

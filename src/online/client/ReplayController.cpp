@@ -6,9 +6,16 @@ namespace skyrend::online {
 
 ReplayController::ReplayController(vireo::GameClient& client, std::shared_ptr<zarvo::IZarvoLog> logger,
                                    const std::filesystem::path& persistentDataFolder, ReplayHooks hooks)
+    : ReplayController(
+          client, std::move(logger), [persistentDataFolder] { return persistentDataFolder; },
+          std::move(hooks)) {}
+
+ReplayController::ReplayController(vireo::GameClient& client, std::shared_ptr<zarvo::IZarvoLog> logger,
+                                   std::function<std::filesystem::path()> persistentDataFolder,
+                                   ReplayHooks hooks)
     : _client(client),
       _logger(logger),
-      _files(persistentDataFolder),
+      _files(std::move(persistentDataFolder)),
       _hooks(std::move(hooks)),
       _recorder(logger),
       _player(logger) {}

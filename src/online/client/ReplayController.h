@@ -38,6 +38,9 @@ public:
     // `client` must outlive the controller.
     ReplayController(vireo::GameClient& client, std::shared_ptr<zarvo::IZarvoLog> logger,
                      const std::filesystem::path& persistentDataFolder, ReplayHooks hooks);
+    // The persistent data folder is asked for when a recording is first named.
+    ReplayController(vireo::GameClient& client, std::shared_ptr<zarvo::IZarvoLog> logger,
+                     std::function<std::filesystem::path()> persistentDataFolder, ReplayHooks hooks);
 
     void BeginRecording(std::string filename);
     void EndRecording();
@@ -49,6 +52,7 @@ public:
 
     bool IsRecording() const { return _recorder.IsRecording(); }
     ReplayPlayer& Player() { return _player; }
+    const ReplayPlayer& Player() const { return _player; }
     const ReplayFiles& Files() const { return _files; }
 
     static void Describe(zarvo::TypeBuilder<ReplayController>& t);

@@ -4,8 +4,13 @@
 
 namespace skyrend::online {
 
-ReplayFiles::ReplayFiles(const std::filesystem::path& persistentDataFolder)
-    : _folder((persistentDataFolder / FolderName).lexically_normal()) {}
+ReplayFiles::ReplayFiles(std::function<std::filesystem::path()> persistentDataFolder)
+    : _persistentDataFolder(std::move(persistentDataFolder)) {}
+
+const std::filesystem::path& ReplayFiles::Folder() const {
+    if (!_folder) _folder = (_persistentDataFolder() / FolderName).lexically_normal();
+    return *_folder;
+}
 
 bool ReplayFiles::IsBareName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -16,20 +21,20 @@ bool ReplayFiles::IsBareName(std::string_view name) {
 std::optional<std::filesystem::path> ReplayFiles::PathFor(std::string_view name) const {
     std::string text(name);
     // A path already inside the folder: only its last part counts, and it must be the whole rest.
-    const std::string prefix = _folder.string() + "/";
+    const std::string prefix = Folder().string() + "/";
     if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
     if (text.size() >= Extension.size() &&
         text.compare(text.size() - Extension.size(), Extension.size(), Extension) == 0)
         text.erase(text.size() - Extension.size());
     if (!IsBareName(text)) return std::nullopt;
-    return _folder / (text + std::string(Extension));
+    return Folder() / (text + std::string(Extension));
 }
 
 std::optional<std::filesystem::path> ReplayFiles::Newest() const {
     std::error_code error;
     std::optional<std::filesystem::path> newest;
     std::filesystem::file_time_type newestTime{};
-    for (std::filesystem::directory_iterator it(_folder, error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(Folder(), error), end; !error && it != end;
          it.increment(error)) {
         if (!it->is_regular_file(error) || error) continue;
         const std::filesystem::file_time_type time = it->last_write_time(error);

@@ -8,6 +8,7 @@
 // whose last part is such a name. Anything else is refused, so no command reaches a file outside the folder.
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -31,9 +32,10 @@ public:
     static constexpr std::string_view FolderName = "Replays";
     static constexpr std::string_view Extension = ".dat";
 
-    explicit ReplayFiles(const std::filesystem::path& persistentDataFolder);
+    // The persistent data folder is asked for on first use: finding it may create it.
+    explicit ReplayFiles(std::function<std::filesystem::path()> persistentDataFolder);
 
-    const std::filesystem::path& Folder() const { return _folder; }
+    const std::filesystem::path& Folder() const;
     static bool IsBareName(std::string_view name);
     // The recording file for a name; none for a refused name.
     std::optional<std::filesystem::path> PathFor(std::string_view name) const;
@@ -46,7 +48,8 @@ public:
     static ReplayLoad Load(std::istream& in, const vireo::EntityTable& entityTable);
 
 private:
-    std::filesystem::path _folder;
+    std::function<std::filesystem::path()> _persistentDataFolder;
+    mutable std::optional<std::filesystem::path> _folder;
 };
 
 }  // namespace skyrend::online

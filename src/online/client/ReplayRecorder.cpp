@@ -5,47 +5,35 @@
 
 namespace skyrend::online {
 
-// Holds the newest snapshot with its messages until the next one arrives. Only written to: the container
-// answers every query from the client's own buffer.
-class ReplayRecorder::DelayedFeed final : public vireo::ISnapshotBuffer {
+// Passes what the client stores on to the recording. Only written to: the container answers every query
+// from the client's own buffer.
+class ReplayRecorder::GuardedFeed final : public vireo::ISnapshotBuffer {
 public:
-    DelayedFeed(vireo::ISnapshotBuffer& target, zarvo::IZarvoLog& logger)
+    GuardedFeed(vireo::ISnapshotBuffer& target, zarvo::IZarvoLog& logger)
         : _target(target), _logger(logger) {}
 
-    std::int32_t SnapshotCount() const override { return _pending ? 1 : 0; }
+    std::int32_t SnapshotCount() const override { return 0; }
     // Runs inside the client's receive path: a write failure must not escape into it. The recording then
     // stops taking snapshots and End reports it.
     void AddSnapshot(vireo::Pooled<vireo::WorldSnapshot> snapshot) override {
         if (_failed) return;
         try {
-            PassOn();
+            _target.AddSnapshot(std::move(snapshot));
         } catch (const std::exception& e) {
             _failed = true;
             _logger.LogError("The recording stopped: {0}", e.what());
-            return;
         }
-        _pending = std::move(snapshot);
     }
     void CaptureMessage(vireo::Pooled<vireo::ByteBuffer> messageBuffer, double timestamp) override {
-        if (_pending && messageBuffer && messageBuffer->Length() > 0)
-            _pending->CaptureMessage(std::move(messageBuffer), timestamp);
+        if (!_failed) _target.CaptureMessage(std::move(messageBuffer), timestamp);
     }
-    vireo::WorldSnapshot* FindRelative(std::int32_t rewindFrames) const override {
-        return rewindFrames == 0 ? _pending.get() : nullptr;
-    }
-    vireo::WorldSnapshot* FindBySequence(vireo::SequenceNumber sequence) const override {
-        return _pending && _pending->Sequence() == sequence ? _pending.get() : nullptr;
-    }
-    void Clear() override { _pending = {}; }
-    void PassOn() {
-        if (_pending) _target.AddSnapshot(std::move(_pending));
-        _pending = {};
-    }
+    vireo::WorldSnapshot* FindRelative(std::int32_t) const override { return nullptr; }
+    vireo::WorldSnapshot* FindBySequence(vireo::SequenceNumber) const override { return nullptr; }
+    void Clear() override {}
 
 private:
     vireo::ISnapshotBuffer& _target;
     zarvo::IZarvoLog& _logger;
-    vireo::Pooled<vireo::WorldSnapshot> _pending;
     bool _failed = false;
 };
 
@@ -72,7 +60,7 @@ bool ReplayRecorder::Begin(vireo::GameClient& client, const std::filesystem::pat
         return false;
     }
     _activeRecording = std::make_unique<vireo::SerializableSnapshotBuffer>(std::move(stream), BlockSize);
-    _feed = std::make_unique<DelayedFeed>(*_activeRecording, *_logger);
+    _feed = std::make_unique<GuardedFeed>(*_activeRecording, *_logger);
     _client = &client;
     _clientSnapBuffer = &client.SnapshotBuffer();
     _container = std::make_unique<vireo::SnapshotBufferContainer>(
@@ -86,7 +74,6 @@ void ReplayRecorder::End() {
     _client->SetSnapshotBuffer(_clientSnapBuffer);
     _container.reset();
     try {
-        _feed->PassOn();
         _activeRecording->Close();
         _logger->LogWarning("Recording saved");
     } catch (const std::exception& e) {

@@ -2,10 +2,6 @@
 // Records what a game client receives: while recording, the client stores its snapshots and captured
 // messages into a container over its own buffer and a file recorder, which writes a block every 64
 // snapshots and the rest when the recording ends. One recording at a time; a second is refused.
-//
-// The file recorder writes a block as soon as it holds 64 snapshots, before the messages that arrive with
-// the 64th could reach it. So each snapshot is passed on only when the next one arrives (or the recording
-// ends), with every message captured with it.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,13 +33,13 @@ public:
     void End();
 
 private:
-    class DelayedFeed;
+    class GuardedFeed;
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     vireo::GameClient* _client = nullptr;
     vireo::ISnapshotBuffer* _clientSnapBuffer = nullptr;
     std::unique_ptr<vireo::SerializableSnapshotBuffer> _activeRecording;
-    std::unique_ptr<DelayedFeed> _feed;
+    std::unique_ptr<GuardedFeed> _feed;
     std::unique_ptr<vireo::SnapshotBufferContainer> _container;
 };
 

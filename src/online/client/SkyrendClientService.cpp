@@ -189,7 +189,7 @@ void SkyrendClientService::Tick() {
     } else if (!_pauseReplay) {
         if (_replayDelay > 0.0f)
             _replayDelay -= _frameTime->DeltaTime();
-        else if (ReplayStepper != nullptr)
+        else if (ReplayStepper)
             ReplayStepper->AdvanceReplay(_frameTime->DeltaTime());
     }
     if (!_core) return;
@@ -209,8 +209,22 @@ void SkyrendClientService::SetReplayMode(bool replay) {
 }
 
 void SkyrendClientService::EndReplay() {
-    if (ReplayStepper != nullptr) ReplayStepper->EndReplay();
+    if (!_replayMode) return;
+    if (ReplayStepper) ReplayStepper->EndReplay();
     SetReplayMode(false);
+}
+
+void SkyrendClientService::SetReplayPause(bool pause) {
+    if (!_replayMode) return;
+    _pauseReplay = pause;
+    _frameTime->SetTimeScale(pause ? 0.0f : 1.0f);
+}
+
+void SkyrendClientService::AddReplayStep() {
+    if (!_core) return;
+    const float step = 1.0f / float(_core->Tickrate());
+    _fixedTickAccum += step;
+    if (_pauseReplay) _replayStepTime += step;
 }
 
 // ---- reading the match ----
@@ -302,6 +316,7 @@ void SkyrendClientService::OnJoinedRoom(const vireo::DataReader::ReaderState& st
     _core->OnPredictedProjectileReplaced.Register(this, &SkyrendClientService::OnPredictedProjectileReplaced);
     _core->OnClientInputDelayed.Register(this, &SkyrendClientService::OnClientInputDelayed);
     _core->IsReplayMode = _replayMode;
+    if (ReplayStepper) ReplayStepper->BindCommands(_core->Engine());
 
     vireo::DataReader& reader = readerRef.get();
     reader.SetState(state);
@@ -422,7 +437,7 @@ void SkyrendClientService::OnPostFacadeSpawned(vireo::EntityRef entityRef) {
     } else if (dynamic_cast<game::FlameEntity*>(entity) != nullptr) {
     } else if (auto* pickup = dynamic_cast<game::IPickup*>(entity)) {
         _pickupFacades.push_back(entry);
-        Fire(_signals.PickupSpawned, pickup->PickupType(), pickup->Position(), false);
+        Fire(_signals.PickupSpawned, pickup->PickupType(), pickup->Position(), pickup->WasDropped());
     } else if (dynamic_cast<PlayerEntity*>(entity) != nullptr) {
         if (facade == nullptr) return;
         Fire(_signals.PlayerCreated, facade);

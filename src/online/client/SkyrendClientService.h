@@ -73,12 +73,16 @@ public:
     virtual void ScheduleShardFillNotification() = 0;
 };
 
-// What replay playback hands the step loop: it advances on scaled time, after the replay delay.
+// Recording and replay playback as the service drives them: playback advances on scaled time after the
+// replay delay; a recording ends on game over, leaving the room or the gameplay scene, losing the server and
+// disposal; the console commands are bound into each new core.
 class IReplayStepper {
 public:
     virtual ~IReplayStepper() = default;
     virtual void AdvanceReplay(float scaledDelta) = 0;
     virtual void EndReplay() = 0;
+    virtual void EndRecording() = 0;
+    virtual void BindCommands(vireo::GameEngine& engine) = 0;
 };
 
 class SkyrendClientService final : public vireo::ISkyrendClientService,
@@ -116,8 +120,8 @@ public:
     std::shared_ptr<data::AlertService> AlertService;
     std::shared_ptr<IShardNotificationScheduler> NotificationScheduler;
     game::IInputController* InputController = nullptr;
-    // Replay playback, when one is installed.
-    IReplayStepper* ReplayStepper = nullptr;
+    // Recording and replay playback, when installed (it needs the game client itself).
+    std::unique_ptr<IReplayStepper> ReplayStepper;
 
     // ---- lifecycle ----
     void Initialize() override;
@@ -166,6 +170,12 @@ public:
     // ---- replay seam: playback switches the step loop onto scaled time ----
     void SetReplayMode(bool replay);
     void SetReplayStepTime(float seconds) { _replayStepTime = seconds; }
+    // Leaves replay mode (playback first); nothing outside it.
+    void EndReplay();
+    // Pauses or resumes a replay with the engine's clock; nothing outside replay mode.
+    void SetReplayPause(bool pause);
+    // After a jump: one simulation step is due, and while paused the clock runs for just that step.
+    void AddReplayStep();
     float ReplayDelay() const { return _replayDelay; }
     float FixedTickAccumulator() const { return _fixedTickAccum; }
 
@@ -233,8 +243,9 @@ private:
     bool Connecting() const;
     void RetireCore();
     void ReleaseRetiredCore();
-    void EndReplay();
-    void EndActiveRecording() {}
+    void EndActiveRecording() {
+        if (ReplayStepper) ReplayStepper->EndRecording();
+    }
 
     void OnJoinedRoom(const vireo::DataReader::ReaderState& state,
                       const std::reference_wrapper<vireo::DataReader>& reader);

@@ -1,7 +1,9 @@
 #include "online/client/SkyrendServiceInstaller.h"
 
+#include "engine/Application.h"
 #include "foundation/di/Providers.h"
 #include "online/client/ArenaCache.h"
+#include "online/client/ClientReplays.h"
 #include "online/client/LoopbackService.h"
 #include "online/client/LoopbackSignals.h"
 #include "online/client/SkyrendClientService.h"
@@ -21,8 +23,8 @@ public:
         zarvo::IContainer& c = *_container;
         auto service = std::make_shared<SkyrendClientService>(ClientServiceSignals::Resolve(c));
         service->Logger = c.Get<zarvo::IZarvoLog>();
-        if (auto client = c.Get<vireo::GameClient>())
-            service->Client = std::make_shared<GameClientLink>(client);
+        auto client = c.Get<vireo::GameClient>();
+        if (client) service->Client = std::make_shared<GameClientLink>(client);
         service->VireoService = c.Get<vireo::IVireoService>();
         service->VireoSettings = c.Get<vireo::VireoSettings>();
         service->LoopbackService = c.Get<vireo::ILoopbackService>();
@@ -35,6 +37,18 @@ public:
         service->ServerTime = c.Get<data::ServerTime>();
         service->AlertService = c.Get<data::AlertService>();
         service->NotificationScheduler = c.Get<IShardNotificationScheduler>();
+        if (client && service->Logger) {
+            // The link keeps the game client alive as long as the service, which owns the playback.
+            std::shared_ptr<vireo::ILoopbackService> loopback = service->LoopbackService;
+            std::shared_ptr<vireo::SendChatMessageSignal> chat = c.Get<vireo::SendChatMessageSignal>();
+            ClientReplays::Links links{[loopback] { return loopback && loopback->IsRunning(); },
+                                       [chat](const std::string& line) {
+                                           if (chat) chat->Fire(line);
+                                       }};
+            service->ReplayStepper =
+                std::make_unique<ClientReplays>(*service, *client, service->VireoService, service->Logger,
+                                                &engine::Application::PersistentDataPath, std::move(links));
+        }
         return zarvo::ObjectRef::From<vireo::ISkyrendClientService>(
             std::shared_ptr<vireo::ISkyrendClientService>(std::move(service)));
     }
@@ -102,9 +116,12 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         SendMapVoteCandidateRequestSignal, SendMapVoteSignal, MapVotesUpdatedSignal,
         MapVoteCandidateResponseSignal, OptInVotesUpdatedSignal, MapVotingResults,
         PredictedProjectileDamagedSignal, PredictedProjectileSpawnedSignal, PerkActivatedSignal,
-        PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, BombDroppedSignal, BombPickedUpSignal,
-        BombScoredSignal, BombResetSignal, BombExplodedSignal, AvatarChangeConfirmedSignal,
-        PawnAssetsLoadedSignal, ShowLoadingScreenSignal>(container);
+        PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, JoinCustomGameFailedSignal,
+        BombDroppedSignal, BombPickedUpSignal, BombScoredSignal, BombResetSignal, BombExplodedSignal,
+        AvatarChangeConfirmedSignal, PawnAssetsLoadedSignal, ShowLoadingScreenSignal, InGameMenuToggledSignal,
+        PurchaseCompleteSignal, SkipPurchaseConfirmationSignal, ScrollToStoreBundleSignal,
+        StoreScrollCompletedSignal, MilestoneCollectedSignal, HideEndRoundPlayAgainSignal,
+        MatchmakingExitDisableSignal, ShowStoreCoinFountainSignal>(container);
     container.Bind<vireo::ISkyrendClientService>().ToFactory<SkyrendClientService>(
         std::make_shared<ClientServiceProvider>(container));
     container.Bind<vireo::ILoopbackService>().ToFactory<vireo::ILoopbackService>(

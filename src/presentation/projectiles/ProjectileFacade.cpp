@@ -307,6 +307,11 @@ void ProjectileFacade::OnExploded(const ProjectileExplodeCause& cause, const Vec
     Explode(cause, normal);
 }
 
+void ProjectileFacade::PlayerHit(Vector2D position, Vector2D normal) {
+    PlaceAt(position);
+    Explode(ProjectileExplodeCause::HitDamageable, normal);
+}
+
 void ProjectileFacade::PlayEffect(const std::shared_ptr<app::VisualEffectData>& record,
                                   engine::Quaternion rotation) {
     if (!record || !_services || !_services->Effects) return;

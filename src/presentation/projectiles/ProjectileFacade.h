@@ -28,6 +28,7 @@
 #include "game/core/Vector2D.h"
 #include "game/entities/ProjectileExplodeCause.h"
 #include "netcode/service/IEntityFacade.h"
+#include "online/client/ProjectilePlayerHit.h"
 #include "presentation/pawns/Interpolator.h"
 #include "presentation/projectiles/ProjectileFrame.h"
 
@@ -103,6 +104,7 @@ struct ProjectileFacadeServices {
 
 class ProjectileFacade : public zarvo::MonoPoolable,
                          public vireo::IProjectileFacade,
+                         public online::IProjectilePlayerHit,
                          public zarvo::IInitialize,
                          public zarvo::IDisposable {
 public:
@@ -144,6 +146,8 @@ public:
     void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
     void OnEntityDespawned() override { Release(); }
     void OnPostReassignedProjectile() override;
+    // The server reports that this shot hit a player: it ends there, as a hit on a damageable does.
+    void PlayerHit(game::Vector2D position, game::Vector2D normal) override;
 
     // Unbinds the entity, hides the body and lets the trails fade; the pool's Active stays set until then.
     void Release() override;

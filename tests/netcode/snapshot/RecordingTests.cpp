@@ -75,13 +75,9 @@ protected:
         std::vector<std::uintmax_t> sizes;
         for (int n = 0; n < 5; ++n) {
             recorder.AddSnapshot(Step(n));
-            if (recorder.SnapshotCount() == 1) {
-                Capture(recorder, {3, 0, std::uint8_t(n)}, n + 0.5);
-                if (n == 2) Capture(recorder, {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, n + 0.75);
-            } else {
-                // Right after a block was written nothing is kept: the message is dropped quietly.
-                recorder.CaptureMessage(ByteBuffer::Get(Bytes{9, 9}, 2), 0.0);
-            }
+            // Also the messages of a block's last snapshot, which arrive after it.
+            Capture(recorder, {3, 0, std::uint8_t(n)}, n + 0.5);
+            if (n == 1) Capture(recorder, {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, n + 0.75);
             sizes.push_back(fs::file_size(File()));
         }
         recorder.Close();
@@ -113,10 +109,10 @@ protected:
 TEST_F(RecordingTest, BlocksOfTwoOverFiveSnapshotsLoadBackEqual) {
     const std::vector<std::uintmax_t> sizes = RecordFive();
     EXPECT_EQ(sizes[0], 0u);
-    EXPECT_GT(sizes[1], sizes[0]);  // first block at the 2nd addition
-    EXPECT_EQ(sizes[2], sizes[1]);
-    EXPECT_GT(sizes[3], sizes[2]);  // second block at the 4th
-    EXPECT_EQ(sizes[4], sizes[3]);  // one snapshot kept
+    EXPECT_EQ(sizes[1], 0u);        // a full block waits for the next snapshot
+    EXPECT_GT(sizes[2], sizes[1]);  // first block at the 3rd addition
+    EXPECT_EQ(sizes[3], sizes[2]);
+    EXPECT_GT(sizes[4], sizes[3]);  // second block at the 5th, one snapshot kept
     EXPECT_GT(sizes[5], sizes[4]);  // Close writes the third block
 
     SerializableSnapshotBuffer loaded;
@@ -201,10 +197,28 @@ TEST_F(RecordingTest, CorruptedBlocksRaiseErrorsOnly) {
     ExpectError([&] { Load(loaded, bad); }, ErrorKind::ArgumentOutOfRange, "size");
 }
 
+TEST_F(RecordingTest, EveryMessageOfALongRecordingIsKept) {
+    // Blocks of 64 over 130 snapshots: each block's last snapshot gets its messages after it was added.
+    {
+        SerializableSnapshotBuffer recorder(
+            std::make_unique<std::ofstream>(File(), std::ios::binary | std::ios::trunc), 64);
+        for (int n = 0; n < 130; ++n) {
+            recorder.AddSnapshot(Step(n));
+            Capture(recorder, {20, 0, std::uint8_t(n)}, n * 0.033);
+            if (n % 64 == 63) Capture(recorder, {21, 0, std::uint8_t(n), 7}, n * 0.033 + 0.01);
+        }
+        recorder.Close();
+    }
+    SerializableSnapshotBuffer loaded;
+    Load(loaded, File());
+    ExpectLoadedEqual(loaded, 130);
+}
+
 TEST_F(RecordingTest, AFailedWriteIsReported) {
     auto stream = std::make_unique<std::ofstream>(dir / "missing" / "dir" / "file.dat", std::ios::binary);
     SerializableSnapshotBuffer recorder(std::move(stream), 1);
-    ExpectError([&] { recorder.AddSnapshot(WorldSnapshot::Get(1)); }, ErrorKind::General,
+    recorder.AddSnapshot(WorldSnapshot::Get(1));
+    ExpectError([&] { recorder.AddSnapshot(WorldSnapshot::Get(2)); }, ErrorKind::General,
                 "Failed to write snapshot recording");
 }
 

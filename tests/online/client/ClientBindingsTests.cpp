@@ -59,6 +59,38 @@ TEST_F(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
     container.Dispose();
 }
 
+template <class... A>
+struct HeardCount {
+    int heard = 0;
+    void On(const A&...) { ++heard; }
+};
+
+// The screens that fire and hear a signal resolve it apart: both ends must reach the same instance.
+template <class S, class... A>
+void ExpectHeardOnce(zarvo::Container& container, const A&... args) {
+    HeardCount<A...> count;
+    auto listener = container.Get<S>();
+    ASSERT_NE(listener, nullptr);
+    listener->Register(&count, &HeardCount<A...>::On);
+    container.Get<S>()->Fire(args...);
+    listener->UnRegister(&count, &HeardCount<A...>::On);
+    EXPECT_EQ(count.heard, 1) << typeid(S).name();
+}
+
+TEST_F(ClientBindingsTest, TheMenuAndStoreSignalsAreOneInstanceEach) {
+    ExpectHeardOnce<JoinCustomGameFailedSignal>(container);
+    ExpectHeardOnce<InGameMenuToggledSignal>(container, true);
+    ExpectHeardOnce<PurchaseCompleteSignal>(container, false);
+    ExpectHeardOnce<SkipPurchaseConfirmationSignal>(container);
+    ExpectHeardOnce<ScrollToStoreBundleSignal>(container, std::int32_t(36));
+    ExpectHeardOnce<StoreScrollCompletedSignal>(container);
+    ExpectHeardOnce<MilestoneCollectedSignal>(container, data::CollectMilestoneResponse{});
+    ExpectHeardOnce<HideEndRoundPlayAgainSignal>(container);
+    ExpectHeardOnce<MatchmakingExitDisableSignal>(container);
+    ExpectHeardOnce<ShowStoreCoinFountainSignal>(container, std::vector<data::PackItemData>(2));
+    container.Dispose();
+}
+
 TEST_F(ClientBindingsTest, TheArenaCacheIsMadeWhenTheContainerIsBuilt) {
     EXPECT_FALSE(container.GetCachedInstance(zarvo::TypeIdOf<ArenaCache>()));
     container.CreateNoNLazyObjects();

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "data/staticdata/StaticData.h"
+#include "game/core/PlayerDamageMessage.h"
 #include "game/core/SessionEntity.h"
 #include "game/entities/FlameEntity.h"
+#include "game/entities/HealthPickup.h"
 #include "game/entities/PawnEntity.h"
+#include "game/entities/ProjectileEntity.h"
 #include "game/netstate/PawnEntityNetState.h"
 #include "online/client/ClientServiceTestSupport.h"
+#include "online/client/ProjectilePlayerHit.h"
 #include "online/client/SignalJournal.h"
 
 namespace skyrend::online::test {
@@ -16,10 +20,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class TestFacade final : public vireo::IEntityFacade {
+// Any view object; as a projectile's, it records the hits it is asked to show.
+class TestFacade final : public vireo::IEntityFacade, public IProjectilePlayerHit {
 public:
     std::vector<std::string>* Out = nullptr;
     vireo::INetworkedEntity* Entity = nullptr;
+    std::vector<std::pair<Vector2D, Vector2D>> Hits;
+    void PlayerHit(Vector2D position, Vector2D normal) override { Hits.emplace_back(position, normal); }
     bool SupportsEntityType(std::type_index) const override { return true; }
     void SetEntity(vireo::INetworkedEntity& entity) override { Entity = &entity; }
     void OnEntitySpawned() override {}
@@ -101,6 +108,73 @@ TEST_F(ClientEntitiesTest, PlayerViewsComeAndGoOnceAndFlamesAreNotListed) {
     EXPECT_TRUE(journal.Lines.empty());
     EXPECT_TRUE(f.service->PawnFacades().empty());
     EXPECT_TRUE(f.service->PickupFacades().empty());
+}
+
+TEST_F(ClientEntitiesTest, APickupViewIsAnnouncedWithWhetherAPawnDroppedIt) {
+    struct Case {
+        std::uint32_t id;
+        bool dropped;
+        const char* line;
+    };
+    const Case cases[] = {{40, false, "PickupSpawned 0 (3.00,-4.50) false"},
+                          {41, true, "PickupSpawned 0 (3.00,-4.50) true"}};
+    std::vector<std::unique_ptr<TestFacade>> views;
+    for (const Case& c : cases) {
+        auto& pickup = Spawn<game::HealthPickup>(c.id);
+        pickup.PlaceAt({3.0f, -4.5f});
+        pickup.SetWasDropped(c.dropped);
+        views.push_back(std::make_unique<TestFacade>());
+        f.vireo->Facades[&pickup] = views.back().get();
+        journal.Lines.clear();
+        f.signals.PostFacadeSpawned->Fire(Ref(pickup));
+        EXPECT_EQ(journal.Lines, Lines{c.line}) << c.id;
+    }
+    EXPECT_EQ(f.service->PickupFacades().size(), 2u);
+}
+
+TEST_F(ClientEntitiesTest, AReportedHitEndsTheShotsViewUnlessTheWeaponPenetrates) {
+    f.AddPlayer(1, true, GameTeam::Team1);
+    f.AddPlayer(2, false, GameTeam::Team2);
+    struct Case {
+        const char* name;
+        bool penetrating;
+        bool hasView;
+        bool paused;
+        std::size_t hits;
+    };
+    // The hit shows even while snapshots are held back: only the damage report waits for them.
+    const Case cases[] = {{"Plain", false, true, false, 1},
+                          {"WhilePaused", false, true, true, 1},
+                          {"Penetrating", true, true, false, 0},
+                          {"NoView", false, false, false, 0}};
+    std::uint32_t id = 60;
+    for (const Case& c : cases) {
+        auto& shot = Spawn<game::ProjectileEntity>(++id);
+        auto weapon = std::make_shared<data::Weapon>();
+        weapon->IsPenetrating = c.penetrating;
+        shot.SetWeaponInfo(weapon);
+        shot.SetPosition({4.0f, 2.5f});
+        TestFacade view;
+        if (c.hasView) f.vireo->Facades[&shot] = &view;
+        f.vireo->Processing = !c.paused;
+        journal.Lines.clear();
+        f.vireo->Deliver(game::MessageId(game::SkyrendNetworkMessages::MsgPlayerDamage),
+                         [&](vireo::IDataWriter& w) {
+                             game::PlayerDamageMessage m;
+                             m.Damage = 20;
+                             m.PlayerID = 2;
+                             m.InstigatorID = 1;
+                             m.Projectile = game::PlayerDamageMessage::ProjectileHit{id, {0.5f, 0.0f}};
+                             m.Write(w);
+                         });
+        ASSERT_EQ(view.Hits.size(), c.hits) << c.name;
+        if (c.hits == 1) {
+            EXPECT_EQ(view.Hits[0].first, shot.Position()) << c.name;
+            EXPECT_EQ(view.Hits[0].second, shot.CalculateNormalDirection()) << c.name;
+        }
+        EXPECT_EQ(journal.Lines.size(), c.paused ? 0u : 1u) << c.name;
+        f.vireo->Facades.erase(&shot);
+    }
 }
 
 TEST_F(ClientEntitiesTest, AnEntityOutsideARoomStaysWithTheGameClient) {

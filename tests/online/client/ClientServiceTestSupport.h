@@ -37,6 +37,7 @@ public:
     bool Processing = true;
     bool Spawning = true;
     double Time = 0.0;
+    bool AutoTick = true;
     data::ServerUserData OfflineUser;
     std::map<const vireo::INetworkedEntity*, vireo::IEntityFacade*> Facades;
     int Listeners = 0;
@@ -65,8 +66,8 @@ public:
     bool SpawnFacades() const override { return Spawning; }
     void SetSpawnFacades(bool value) override { Spawning = value; }
     double NetworkTime() const override { return Time; }
-    bool AutoTickNetworkTime() const override { return false; }
-    void SetAutoTickNetworkTime(bool) override {}
+    bool AutoTickNetworkTime() const override { return AutoTick; }
+    void SetAutoTickNetworkTime(bool value) override { AutoTick = value; }
     void Connect(std::vector<vireo::connection::Endpoint>) override {}
     void Connect(std::span<const std::uint8_t>) override {}
     void CreateCustomGame(const vireo::CustomGameParameters&) override {}

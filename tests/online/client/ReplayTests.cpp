@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <numeric>
 
 #include "netcode/commands/CommandEngine.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
+#include "online/client/ClientReplays.h"
+#include "online/client/ClientServiceTestSupport.h"
 #include "online/client/ReplayController.h"
 #include "online/client/ReplayTestSupport.h"
 #include "support/EngineTestSupport.h"
@@ -58,8 +61,13 @@ protected:
         std::vector<Bytes> forms;
         for (int n = 0; n < count; ++n) {
             client.SnapshotBuffer().AddSnapshot(match.Snapshot(n));
-            const std::uint8_t message[] = {20, 0, std::uint8_t(n)};
-            client.SnapshotBuffer().CaptureMessage(vireo::ByteBuffer::Get(message, 3), n / 30.0);
+            // Written as the server writes a message, so that a replay can read it again.
+            const Bytes message = vireo::test::WrittenBytes([n](vireo::IDataWriter& w) {
+                w.WriteUInt16(20);
+                w.WriteByte(std::uint8_t(n));
+            });
+            client.SnapshotBuffer().CaptureMessage(
+                vireo::ByteBuffer::Get(message, std::int32_t(message.size())), n / 30.0);
             forms.push_back(FullForm(*client.SnapshotBuffer().FindRelative(0)));
         }
         return forms;
@@ -200,6 +208,170 @@ TEST_F(ReplayTest, TheConsoleCommandsDriveRecordingAndPlayback) {
     console.Execute("/cl_play_last_recording", vireo::CommandContext::Client);
     EXPECT_TRUE(controller.Player().IsActive());
     EXPECT_EQ(replaysStarted, 2);
+}
+
+// Playback through the client game service: a recording made from what the game client received is played
+// back by the service's step loop into the same game client, which shows the recorded states again.
+class ServiceReplayTest : public ReplayTest {
+protected:
+    static constexpr float Frame = 1.0f / 60.0f;
+
+    ServiceReplayTest() {
+        f.service->ReplayStepper = std::make_unique<ClientReplays>(
+            *f.service, client, f.vireo, log, [this] { return folder.Path(); },
+            ClientReplays::Links{[this] { return loopbackRunning; },
+                                 [this](const std::string& line) { chat.push_back(line); }});
+        f.JoinRoom();
+        client.AddMessageListener(20, vireo::GameClientMessageHandler(this, &ServiceReplayTest::OnMessage));
+        client.OnEntityDespawned().Add(this, &ServiceReplayTest::OnDespawned);
+    }
+    ~ServiceReplayTest() override {
+        client.RemoveMessageListener(20,
+                                     vireo::GameClientMessageHandler(this, &ServiceReplayTest::OnMessage));
+        client.OnEntityDespawned().Remove(this, &ServiceReplayTest::OnDespawned);
+    }
+    void OnDespawned(std::reference_wrapper<vireo::INetworkedEntity>) { ++despawned; }
+    ClientReplays& Playback() { return static_cast<ClientReplays&>(*f.service->ReplayStepper); }
+    // The recorded state the game client shows: the first toy's X is its snapshot's number; -1 for none.
+    int Shown() {
+        auto* toy = dynamic_cast<vireo::test::ToyEntity*>(client.FindEntityByID(vireo::NetworkEntityID{1}));
+        return toy == nullptr ? -1 : toy->X;
+    }
+    // One frame of `unscaled` seconds run at `scale`; answers the state shown after it.
+    int Run(float unscaled = Frame, float scale = 1.0f) {
+        f.frame->Unscaled = unscaled;
+        f.frame->Delta = unscaled * scale;
+        f.service->Tick();
+        return Shown();
+    }
+    // Each captured message is handled after the snapshot it came with: its number is the one shown.
+    void OnMessage(std::reference_wrapper<vireo::DataReader> reader) {
+        const int n = reader.get().ReadByte();
+        handled.push_back(n);
+        if (n != Shown()) outOfOrder.push_back(n);
+    }
+
+    ClientServiceFixture f;
+    std::vector<int> handled;
+    std::vector<int> outOfOrder;
+    int despawned = 0;
+};
+
+TEST_F(ServiceReplayTest, ARecordedMatchPlaysBackInOrderOnScaledTimeAndStopsWhilePaused) {
+    Playback().BeginRecording("match");
+    Receive(90);
+    Playback().EndRecording();
+    EXPECT_EQ(log->Count(LogLevel::Warning, "Recording saved"), 1);
+
+    client.ProcessSnapshot(*match.Snapshot(50));
+    ASSERT_EQ(Shown(), 50);
+    Playback().PlayRecording("match");
+    EXPECT_EQ(chat, (std::vector<std::string>{"/sv_idle_time 86400", "/sv_skirmish"}));
+    ASSERT_TRUE(f.service->ReplayMode()) << ::testing::PrintToString(log->Lines());
+    EXPECT_TRUE(f.service->GameInstance()->IsReplayMode);
+    EXPECT_FALSE(f.vireo->AutoTick);
+    EXPECT_FALSE(client.ProcessSnapshots());
+    EXPECT_EQ(Shown(), -1) << "the live state is cleared";
+
+    // A loaded recording waits a second before it advances.
+    for (int i = 0; i < 59; ++i) ASSERT_EQ(Run(), -1) << i;
+    std::vector<int> shown;
+    for (int i = 0; i < 20; ++i) shown.push_back(Run());
+    // Snapshots 1/30 s apart at 60 frames a second: a new one every other frame, none skipped (the first
+    // frame applies the oldest two: the second is the first one due later).
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        ASSERT_LE(shown[i - 1], shown[i]);
+        if (shown[i - 1] >= 0) {
+            ASSERT_LE(shown[i] - shown[i - 1], 1) << i;
+        }
+    }
+    ASSERT_GE(shown.back(), 9);
+    EXPECT_NEAR(f.service->GameInstance()->Engine().NetworkTime, shown.back() / 30.0, 1.0 / 30.0);
+
+    // Paused (as the scene loader pauses it): frames pass, the replay stays.
+    const int before = shown.back();
+    f.service->SetPauseReplay(true);
+    for (int i = 0; i < 30; ++i) ASSERT_EQ(Run(), before);
+    f.service->SetPauseReplay(false);
+    Playback().SetReplayPause(true);
+    EXPECT_EQ(f.timeScale, 0.0f);
+    EXPECT_EQ(Run(), before);
+    Playback().SetReplayPause(false);
+    EXPECT_EQ(f.timeScale, 1.0f);
+
+    // Twice the time scale: twice the snapshots for the same frames.
+    const int atNormal = Run();
+    int afterNormal = atNormal;
+    for (int i = 0; i < 10; ++i) afterNormal = Run();
+    int afterDouble = afterNormal;
+    for (int i = 0; i < 10; ++i) afterDouble = Run(Frame, 2.0f);
+    EXPECT_NEAR(afterNormal - atNormal, 5, 1);
+    EXPECT_NEAR(afterDouble - afterNormal, 10, 1);
+
+    // To the end: the replay stops after the snapshot before the newest and hands the clock back.
+    for (int i = 0; i < 200 && f.service->ReplayMode(); ++i) Run();
+    EXPECT_FALSE(f.service->ReplayMode());
+    EXPECT_FALSE(f.service->GameInstance()->IsReplayMode);
+    EXPECT_TRUE(f.vireo->AutoTick);
+    EXPECT_EQ(Shown(), 88);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "REPLAY END"), 1);
+    // Every captured message was handled once, in order, after its own snapshot.
+    std::vector<int> expected(89);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(handled, expected);
+    EXPECT_TRUE(outOfOrder.empty()) << ::testing::PrintToString(outOfOrder);
+}
+
+TEST_F(ServiceReplayTest, RecordingEndsWithTheRoomAndTheCommandsAreBoundIntoEachCore) {
+    // The commands run from the core's engine, as a "/" chat line does.
+    f.service->GameInstance()->Engine().ExecuteCommand("/cl_begin_recording room");
+    EXPECT_TRUE(Playback().IsRecording());
+    Receive(3);
+    f.signals.LeftRoom->Fire();
+    EXPECT_FALSE(Playback().IsRecording());
+    EXPECT_EQ(BlockCounts(ReadAll(Replays() / "room.dat")), std::vector<std::int32_t>{3});
+    f.Frame(0.0f);
+    f.JoinRoom();
+    f.service->GameInstance()->Engine().ExecuteCommand("/cl_play_last_recording");
+    EXPECT_TRUE(f.service->ReplayMode()) << ::testing::PrintToString(log->Lines());
+    // Losing the server ends the replay.
+    f.signals.Disconnected->Fire(vireo::ConnectionStatus::Disconnected, std::string("gone"));
+    EXPECT_FALSE(f.service->ReplayMode());
+    EXPECT_FALSE(Playback().IsReplaying());
+}
+
+TEST_F(ServiceReplayTest, ReplayOfTheOwnHistoryRewindsAndClearsOnlyForLongJumps) {
+    Receive(200);
+    Playback().BeginReplay();
+    ASSERT_TRUE(f.service->ReplayMode());
+    // No start delay for the own history: the oldest snapshots come at once.
+    EXPECT_EQ(Run(), 1);
+    for (int i = 0; i < 140; ++i) Run();
+    const int at = Shown();
+    ASSERT_GE(at, 65);
+    struct Jump {
+        float seconds;
+        bool back;
+        int shownAfter;
+        bool cleared;
+    };
+    // A jump lands on the first snapshot beyond the time asked, counted from the next one due; only one over
+    // more than a second clears the client's state first.
+    for (const Jump& j : {Jump{0.52f, true, at - 15, false}, Jump{0.52f, false, at + 1, false},
+                          Jump{2.02f, true, at - 60, true}}) {
+        const float accumulator = f.service->FixedTickAccumulator();
+        const int despawnedBefore = despawned;
+        if (j.back)
+            Playback().RewindReplay(j.seconds);
+        else
+            Playback().FastForwardReplay(j.seconds);
+        EXPECT_EQ(Shown(), j.shownAfter) << j.seconds << " " << j.back;
+        EXPECT_EQ(despawned > despawnedBefore, j.cleared) << j.seconds;
+        EXPECT_NEAR(f.service->FixedTickAccumulator() - accumulator, 1.0f / 30.0f, 1e-5f);
+    }
+    f.service->EndReplay();
+    EXPECT_FALSE(Playback().IsReplaying());
+    EXPECT_FALSE(f.service->ReplayMode());
 }
 
 TEST(ReplayPlayerTest, RewindKeepsStateForShortJumpsAndClearsItForLongOnes) {

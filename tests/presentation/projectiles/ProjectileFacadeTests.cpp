@@ -187,6 +187,24 @@ TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFa
     }
 }
 
+TEST_F(ProjectileFacadeTest, AServerReportedPlayerHitEndsTheShotWhereItHit) {
+    game::ProjectileEntity& entity = Own(Projectile(Rifle));
+    ProjectileFacade* facade = Shoot(entity);
+    Step(entity, {1.0f, 1.0f});
+    Frame();
+    effects->played.clear();
+    effects->at.clear();
+    facade->PlayerHit({3.0f, -2.0f}, {0.0f, 1.0f});
+    EXPECT_EQ(effects->played, std::vector<std::string>{"collision"});
+    ASSERT_EQ(effects->at.size(), 1u);
+    EXPECT_FLOAT_EQ(effects->at[0].x, 3.0f);
+    EXPECT_FLOAT_EQ(effects->at[0].y, -2.0f);
+    EXPECT_FLOAT_EQ(effects->at[0].z, 0.0f);
+    EXPECT_EQ(counter.destroyed, 1);
+    EXPECT_EQ(facade->ProjectileEntity(), nullptr);
+    EXPECT_FALSE(facade->Visible());
+}
+
 TEST(ProjectileFacadeAppearance, TheDelayIsTheBodysHeightOverTheSpeedBeyondTheMuzzleOffset) {
     struct Case {
         float height, speed, offset, delay;

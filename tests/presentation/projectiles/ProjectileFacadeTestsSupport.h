@@ -80,10 +80,12 @@ public:
 class RecordingEffects final : public IProjectileEffects {
 public:
     std::vector<std::string> played;
+    std::vector<engine::Vector3> at;
 
-    void Play(const std::shared_ptr<app::VisualEffectData>& record, engine::Vector3, engine::Quaternion, bool,
-              bool) override {
+    void Play(const std::shared_ptr<app::VisualEffectData>& record, engine::Vector3 position,
+              engine::Quaternion, bool, bool) override {
         played.push_back(record->Name());
+        at.push_back(position);
     }
 };
 
