@@ -1,7 +1,8 @@
 // The game's entry: registers the composition (the project context built from its resource, the
 // scenes), starts on "Boot" and runs the frame loop in real time until the player quits (Escape,
 // closing the window, Ctrl-C) or the given number of frames has run. Opens a window when a display is
-// there; without one, or with --headless, it runs on the headless backend.
+// there; without one, or with --headless, it runs on the headless backend. Its content is the installed
+// folder the packer publishes, unless SKYREND_CONTENT_DIR names another.
 
 #include <atomic>
 #include <csignal>
@@ -102,6 +103,10 @@ std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless, engi
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything reads the content root: the engine's own default is the source content folder.
+    if (const char* content = std::getenv("SKYREND_CONTENT_DIR"); content == nullptr || *content == '\0') {
+        setenv("SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR, 1);
+    }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const long frames = ParseFrames(argc, argv);

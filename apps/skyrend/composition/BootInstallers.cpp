@@ -24,6 +24,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/notifications/PresenceService.h"
+#include "skyrend/composition/ShippedBundleData.h"
 
 namespace skyrend::app {
 
@@ -91,6 +92,7 @@ void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
         d.Localization = c.Get<zarvo::ILocalization>();
         d.WebRequests = c.Get<IWebRequests>();
         d.ProcessState = c.Get<BootProcessState>();
+        d.PlatformName = BundlePlatformName();
         return std::make_shared<BootLoader>(std::move(d));
     }).NonLazy();
     container.Bind<BootView>().AsSingle(*view);

@@ -12,6 +12,7 @@
 #include "foundation/di/SceneContext.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "skyrend/composition/BootInstallers.h"
+#include "skyrend/composition/LocalizationInstaller.h"
 #include "skyrend/composition/ProjectInstallers.h"
 
 namespace skyrend::app {
@@ -28,6 +29,7 @@ InstallerFactory Add() {
 const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTable() {
     static const std::map<std::string, InstallerFactory, std::less<>> table{
         {"ApplicationStateInstaller", Add<ApplicationStateInstaller>()},
+        {"LocalizationInstaller", Add<LocalizationInstaller>()},
         {"LoggerInstaller", Add<LoggerInstaller>()},
         {"StorageInstaller", Add<StorageInstaller>()},
         {"SettingsInstaller", Add<SettingsInstaller>()},

@@ -8,6 +8,7 @@
 
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
+#include "app/content/ContentSettingsRecords.h"
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
@@ -50,6 +51,7 @@
 #include "skyrend/composition/LeastServices.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
 #include "skyrend/composition/SettingsSignals.h"
+#include "skyrend/composition/ShippedBundleData.h"
 #include "skyrend/composition/UserSettingsFile.h"
 
 namespace skyrend::app {
@@ -267,31 +269,60 @@ void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<PauseBridge>().AsSingle(std::make_shared<PauseBridge>(vireoPause, dataPause));
 }
 
+namespace {
+
+// The designer's resource settings; the defaults when they are missing or do not fit (said so).
+std::shared_ptr<AssetBundleServiceSettings> LoadBundleServiceSettings() {
+    constexpr std::string_view path = "Settings/ResourceSettings";
+    auto settings = std::make_shared<AssetBundleServiceSettings>();
+    const auto document = engine::Resources::LoadJson(path);
+    if (!document) {
+        engine::Console::LogWarning(std::string(path) + " is missing; the bundle service keeps its defaults");
+        return settings;
+    }
+    try {
+        *settings = ToBundleServiceSettings(ReadResourceSettings(*document));
+    } catch (const RecordReadError& error) {
+        engine::Console::LogError(std::string(path) + ": " + error.what() +
+                                  "; the bundle service keeps its defaults");
+    }
+    return settings;
+}
+
+}  // namespace
+
 void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<ResourceCache>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ResourceCache>(c.Get<zarvo::IZarvoLog>());
     });
-    container.Bind<AssetBundleServiceSettings>().AsSingle(std::make_shared<AssetBundleServiceSettings>());
+    container.Bind<AssetBundleServiceSettings>().AsSingle(LoadBundleServiceSettings());
     // Content without a client manifest ships no bundles: the simulated service stands in for them.
-    if (!ClientManifest::Load()) {
+    std::optional<ClientManifest> manifest = ClientManifest::Load();
+    if (!manifest) {
         BindMade<IAssetBundleService, SimulatedAssetBundleService>(container, [](zarvo::IContainer& c) {
             return std::make_shared<SimulatedAssetBundleService>(c.Get<AssetBundleServiceSettings>());
         });
     } else
-        BindMade<IAssetBundleService, AssetBundleService>(container, [](zarvo::IContainer& c) {
-            AssetBundleServiceOptions options;
-            options.CacheFolder = zarvo::FilePaths::GetGameRootFolder() / "Bundles";
-            options.ShippedContentFolder = engine::Application::ContentPath();
-            if (auto build = c.Get<data::BuildSettings>(); build && build->APISettings) {
-                options.OverrideCDNURL = build->APISettings->OverrideCDNURL;
-            }
-            auto service = std::make_shared<AssetBundleService>(c.Get<zarvo::IZarvoLog>(),
-                                                                c.Get<AssetBundleServiceSettings>(), options);
-            service->CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
-            service->Reachability = c.Get<vireo::IReachabilityVerifier>();
-            service->StorageService = c.Get<data::IStorageService>();
-            return service;
-        });
+        BindMade<IAssetBundleService, AssetBundleService>(
+            container, [manifest = std::move(*manifest)](zarvo::IContainer& c) {
+                AssetBundleServiceOptions options;
+                options.CacheFolder = zarvo::FilePaths::GetGameRootFolder() / "Bundles";
+                options.ShippedContentFolder = engine::Application::ContentPath();
+                if (auto build = c.Get<data::BuildSettings>(); build && build->APISettings) {
+                    options.OverrideCDNURL = build->APISettings->OverrideCDNURL;
+                }
+                auto service = std::make_shared<AssetBundleService>(
+                    c.Get<zarvo::IZarvoLog>(), c.Get<AssetBundleServiceSettings>(), options);
+                service->CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
+                service->Reachability = c.Get<vireo::IReachabilityVerifier>();
+                service->StorageService = c.Get<data::IStorageService>();
+                // Before the service starts: an offline start reads these copies from application data.
+                if (const auto logger = c.Get<zarvo::IZarvoLog>(); logger && service->StorageService) {
+                    SeedShippedBundleManifest(*service->StorageService, options.ShippedContentFolder,
+                                              BundlePlatformName(), manifest, *logger);
+                }
+                return service;
+            });
     container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
     BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
         auto service = std::make_shared<ResourceService>();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/SceneLoader.h"
@@ -25,7 +26,10 @@
 #include "engine/Resources.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/util/ILocalization.h"
 #include "game/server/ServerContent.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 #include "netcode/client/GameClient.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSettings.h"
@@ -200,6 +204,31 @@ TEST_F(CompositionProject, TheShippedContentComposesTheProjectWithItsNonLazyLoad
     // The offline start began from the shipped static data and arenas.
     EXPECT_TRUE(project.Build<data::IDataService>()->GetMap(3));
     EXPECT_TRUE(std::filesystem::exists(data.Path() / "AppData" / "Arena" / "Skyline.dat"));
+}
+
+TEST_F(CompositionProject, TheComposedProjectShowsTheShippedEnglishTextsAndBundleSettings) {
+    // The texts as the language file holds them, read apart from the composed package.
+    localization::LocalizationPackage english;
+    ASSERT_TRUE(
+        english.LoadLanguageFile(std::filesystem::path(SKYREND_CONTENT_DIR) / "Localization" / "en.lang")
+            .Ok());
+    const auto localization = project.Build<zarvo::ILocalization>();
+    EXPECT_EQ(localization->Translate("boot.generatingassets", {}),
+              english.GetTermText("boot.generatingassets"));
+    EXPECT_EQ(localization->Translate("boot.abouttodownload", {"12"}),
+              "The game needs to download 12 MB of content. Download now over mobile data?");
+    EXPECT_EQ(Loc::BoundPackage()->CurrentLanguage(), "en");
+
+    nlohmann::json shipped;
+    std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "ResourceSettings.json") >>
+        shipped;
+    const auto settings = project.Build<AssetBundleServiceSettings>();
+    EXPECT_EQ(settings->MinAssetBundleRequest, shipped.at("_minAssetBundleRequest").get<int>());
+    EXPECT_EQ(settings->MaxAssetBundleRequest, shipped.at("_maxAssetBundleRequest").get<int>());
+    std::vector<std::int32_t> persistent;
+    for (const AssetBundleType type : settings->PersistentAssetBundle)
+        persistent.push_back(static_cast<std::int32_t>(type));
+    EXPECT_EQ(persistent, shipped.at("_persistentAssetBundles").get<std::vector<std::int32_t>>());
 }
 
 TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameService) {

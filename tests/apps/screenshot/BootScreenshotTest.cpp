@@ -1,7 +1,8 @@
 // The game's own boot in a real window: composed as the entry composes it, from the shipped content into a
 // fresh data folder, offline. The boot's progress screen and the first frame of the menus are drawn, written
 // as PNG for a person to look at, and checked: the progress bar sits inside the window with its fill at the
-// boot's first progress, the title is drawn whole above it, and the menus show over their background.
+// boot's first progress, the title is drawn whole above it in English (the term's text, not its key), and
+// the menus show over their background.
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/boot/BootView.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "localization/package/LocalizationPackage.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 
@@ -144,17 +149,23 @@ TEST(BootScreenshotTest, TheOfflineBootShowsItsProgressThenReachesTheMenus) {
     // a frame draws is the state its routines leave, so the bar's value is read after the captured frame.
     std::vector<std::uint8_t> boot;
     float progress = 0.0f;
+    std::string title;
     for (int i = 0; i < 10 && progress <= 0.0f; ++i) {
         boot = Capture(window);
         const BootView* view = FindObjectOfType<BootView>();
         ASSERT_NE(view, nullptr);
         progress = view->ProgressBar->value();
+        title = view->TitleText->GetText();
     }
     Save(boot, "boot-progress.png");
     EXPECT_GT(PixelsOverBackground(boot), 200) << "the progress bar and its labels";
     ASSERT_GT(progress, 0.0f);
     ASSERT_LT(progress, 1.0f) << "a fill that ends inside the bar";
     ExpectProgressScreen(boot, progress);
+    // The title read from the language file itself, apart from the composed game's package.
+    localization::LocalizationPackage english;
+    ASSERT_TRUE(english.LoadLanguageFile(Application::ContentPath() / "Localization" / "en.lang").Ok());
+    EXPECT_EQ(title, english.GetTermText("boot.generatingassets").value_or("(no such term)"));
 
     int frames = 0;
     while (SceneManager::GetActiveScene().GetName() != "Menus" && frames < 900) {
