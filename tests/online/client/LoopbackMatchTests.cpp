@@ -153,5 +153,27 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
     EXPECT_EQ(shutdowns, std::vector<bool>{true});
 }
 
+// A signed-in user whose record holds no loadouts still plays with weapons: the room deals kits, and no
+// spawn or state write looks up a loadout that is not there.
+TEST(LoopbackMatchWithoutLoadoutsTest, TheRoomDealsKitsToAUserWithoutLoadouts) {
+    LoopbackMatchOptions options;
+    options.WithLoadouts = false;
+    LoopbackMatch match(options);
+    match.Netcode->ConnectToLoopback();
+    const auto armed = [&] {
+        auto* core = match.Service->GameInstance();
+        game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        game::PawnEntity* pawn = match.LocalPawn();
+        return local != nullptr && pawn != nullptr && local->Loadouts.size() == 3 &&
+               local->Loadouts[0].PrimaryWeapon && local->Loadouts[0].SecondaryWeapon;
+    };
+    ASSERT_TRUE(match.FrameUntil(armed, 20)) << ::testing::PrintToString(match.Content.log->Lines());
+    // A second of the room's ticks with the pawn spawned.
+    const float start = engine::Time::UnscaledTime();
+    match.FrameUntil([&] { return engine::Time::UnscaledTime() - start >= 1.0f; }, 5);
+    EXPECT_TRUE(match.Content.log->Contains("User 4242 has no loadouts; dealing 3 for level"));
+    EXPECT_FALSE(match.Content.log->Contains("Tried to retrieve invalid loadout index"));
+}
+
 }  // namespace
 }  // namespace skyrend::online::test
