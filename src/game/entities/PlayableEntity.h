@@ -178,6 +178,14 @@ public:
     // Client: the number the next predicted frame gets.
     std::uint16_t SentInputSequence() const noexcept { return _sentInputSequence; }
     std::size_t BufferedInputCount() const noexcept { return _inputBuffer.Count(); }
+    // Client: the newest received state of this predicted entity whose played frame was still buffered:
+    // that frame's number, what this client predicted for it and what the server made of it.
+    struct Reconciliation {
+        std::uint16_t FrameNumber = 0;
+        TFrame Predicted{};
+        TFrame Authoritative{};
+    };
+    const std::optional<Reconciliation>& LastReconciliation() const noexcept { return _lastReconciliation; }
 
     bool DisableRewinding() const override { return _disableRewinding; }
     void SetDisableRewinding(bool disable) override { _disableRewinding = disable; }
@@ -405,6 +413,7 @@ private:
         _isClientExtrapolatingInput = false;
         _clientInputExtrapolatedTime = 0.0f;
         _lastServerInputQueueReported = 0;
+        _lastReconciliation.reset();
     }
 
     void LogError(const char* text) const {
@@ -464,6 +473,8 @@ private:
         }
         for (std::size_t i = _inputBuffer.Count(); i-- > 0;) {
             if (_inputBuffer[i].FrameNumber != _serverLastPlayedInputSequence) continue;
+            _lastReconciliation =
+                Reconciliation{_inputBuffer[i].FrameNumber.Value, _inputBuffer[i].State, received};
             if (CompareDesync(_inputBuffer[i].State, received)) Replay(i, received);
             break;
         }
@@ -589,6 +600,7 @@ private:
     float _clientInputExtrapolatedTime = 0.0f;
     double _clientLastOwnerInputReceived = 0.0;
     std::int32_t _lastServerInputQueueReported = 0;
+    std::optional<Reconciliation> _lastReconciliation;
     // Both.
     bool _disableInputs = false;
     bool _disableRewinding = false;

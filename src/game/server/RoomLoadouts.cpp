@@ -156,24 +156,7 @@ void RoomLoadouts::InitRandomLoadouts(PlayerEntity& player) {
         player.JetpackID = trail->ID;
     }
 
-    _tempLoadoutPrimaryWeapons.clear();
-    _tempLoadoutSecondaryWeapons.clear();
-    FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutPrimaryWeapons, true, filterLevel, filterValor, data);
-    FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutSecondaryWeapons, false, filterLevel, filterValor,
-                  data);
-    if (_tempLoadoutPrimaryWeapons.empty()) {
-        _game.Logger().LogError(
-            "FATAL ERROR - Could not find any primary weapons to choose from! Check static data DB.");
-    }
-    if (_tempLoadoutSecondaryWeapons.empty()) {
-        _game.Logger().LogError(
-            "FATAL ERROR - Could not find any secondary weapons to choose from! Check static data DB.");
-    }
-    for (std::int32_t i = 0; i < data::LoadoutData::Count; ++i) {
-        WeaponRef primary = GetNextWeapon(_primaryWeaponPool, _tempLoadoutPrimaryWeapons);
-        WeaponRef secondary = GetNextWeapon(_secondaryWeaponPool, _tempLoadoutSecondaryWeapons);
-        player.Loadouts.push_back(LoadoutInfo{std::move(primary), std::move(secondary)});
-    }
+    DealRandomKits(player, filterLevel, filterValor);
 
     std::int32_t perks[3] = {0, 0, 0};
     for (std::int32_t tier = 1; tier <= 3; ++tier) {
@@ -197,6 +180,28 @@ void RoomLoadouts::InitRandomLoadouts(PlayerEntity& player) {
                                   "BotPlayerEntity");
     }
     SetClan(player, nullptr);
+}
+
+void RoomLoadouts::DealRandomKits(PlayerEntity& player, std::int32_t filterLevel, std::int32_t filterValor) {
+    const data::IDataService& data = _game.GameData();
+    _tempLoadoutPrimaryWeapons.clear();
+    _tempLoadoutSecondaryWeapons.clear();
+    FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutPrimaryWeapons, true, filterLevel, filterValor, data);
+    FilterWeapons(RowsOf(data.Weapons()), _tempLoadoutSecondaryWeapons, false, filterLevel, filterValor,
+                  data);
+    if (_tempLoadoutPrimaryWeapons.empty()) {
+        _game.Logger().LogError(
+            "FATAL ERROR - Could not find any primary weapons to choose from! Check static data DB.");
+    }
+    if (_tempLoadoutSecondaryWeapons.empty()) {
+        _game.Logger().LogError(
+            "FATAL ERROR - Could not find any secondary weapons to choose from! Check static data DB.");
+    }
+    for (std::int32_t i = 0; i < data::LoadoutData::Count; ++i) {
+        WeaponRef primary = GetNextWeapon(_primaryWeaponPool, _tempLoadoutPrimaryWeapons);
+        WeaponRef secondary = GetNextWeapon(_secondaryWeaponPool, _tempLoadoutSecondaryWeapons);
+        player.Loadouts.push_back(LoadoutInfo{std::move(primary), std::move(secondary)});
+    }
 }
 
 void RoomLoadouts::ApplyMatchOverrides(PlayerEntity& player) {
@@ -229,6 +234,13 @@ void RoomLoadouts::InitLoadouts(PlayerEntity& player, const data::ServerUserData
                 LoadoutInfo{Upgraded(data, entry.PrimaryID, Capped(entry.PrimaryUpgradeLevelID, cap)),
                             Upgraded(data, entry.SecondaryID, Capped(entry.SecondaryUpgradeLevelID, cap))});
         }
+    }
+    // Every pawn spawns with the selected loadout: a user without any gets kits dealt for its level and
+    // valor, as a bot of that level would, rather than no weapons and a warning on every spawn.
+    if (player.Loadouts.empty()) {
+        _game.Logger().LogWarning("User {0} has no loadouts; dealing {1} for level {2}", userData.UserID,
+                                  data::LoadoutData::Count, userData.LevelID);
+        DealRandomKits(player, userData.LevelID, userData.Valor);
     }
     if (_game.Session != nullptr) {
         MutatorTypeExtensions::InitLoadouts(_game.Session->MutatorType, player, data, _game.RNG());

@@ -58,6 +58,8 @@ public:
 
 private:
     void InitRandomLoadouts(PlayerEntity& player);
+    // Appends `LoadoutData::Count` kits dealt from the weapons that the filter level and valor allow.
+    void DealRandomKits(PlayerEntity& player, std::int32_t filterLevel, std::int32_t filterValor);
     void ApplyMatchOverrides(PlayerEntity& player);
 
     SkyrendGameCore& _game;

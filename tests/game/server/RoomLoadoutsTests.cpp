@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "data/staticdata/LoadoutData.h"
 #include "game/server/MatchRulesTestSupport.h"
 #include "game/server/RoomLoadouts.h"
 #include "netcode/io/DataReader.h"
@@ -166,6 +167,32 @@ TEST_F(RoomLoadoutsTest, HumansGetTheirOwnKitOrARandomOneWhenRandomised) {
     }
     EXPECT_TRUE(drawn.count(31)) << "no level limit for a randomised human: the level-40 type is dealt";
     EXPECT_EQ(human.ClanID, 0);
+}
+
+TEST_F(RoomLoadoutsTest, AUserWithoutLoadoutsIsDealtKitsForItsLevel) {
+    PlayerEntity& human = match.World.AddHuman("h", GameTeam::None, 0);
+    for (const bool listed : {false, true}) {
+        auto user = std::make_shared<data::ServerUserData>();
+        user->UserID = 77;
+        user->LevelID = 3;
+        user->JetID = 9;
+        if (listed) user->Loadout.emplace();  // an empty list, not an absent one
+        Users[&human] = user;
+        loadouts.InitLoadouts(human);
+        ASSERT_EQ(human.Loadouts.size(), std::size_t(data::LoadoutData::Count)) << "listed " << listed;
+        for (const LoadoutInfo& loadout : human.Loadouts) {
+            ASSERT_TRUE(loadout.PrimaryWeapon && loadout.SecondaryWeapon);
+            EXPECT_TRUE(loadout.PrimaryWeapon->ID == 200 || loadout.PrimaryWeapon->ID == 201)
+                << "level 3 carries the tutorial primaries";
+            EXPECT_TRUE(loadout.SecondaryWeapon->ID == 600 || loadout.SecondaryWeapon->ID == 601);
+        }
+        EXPECT_EQ((std::tuple{human.LevelID, human.JetpackID}), (std::tuple{3, 9}))
+            << "the rest is the user's";
+        human.GetLoadout(human.SelectedLoadoutIndex);
+    }
+    EXPECT_EQ(
+        match.World.Log.Count(zarvo::LogLevel::Warning, "User 77 has no loadouts; dealing 3 for level 3"), 2);
+    EXPECT_EQ(match.World.Log.CountContaining("Tried to retrieve invalid loadout index"), 0);
 }
 
 TEST_F(RoomLoadoutsTest, SurvivalUsesTheSurvivalEntryWithinTheStageCap) {

@@ -1,33 +1,18 @@
-// A whole match in one process, composed the way the application composes it: the netcode and client
-// bindings in one container, the in-process server on loopback UDP, a short team match against bots, played
-// from the connect through the join and the host's start, with scripted input for the local pilot, to the
-// end of the game.
+// A whole match in one process: the in-process server on loopback UDP, a short team match against bots,
+// played from the connect through the join and the host's start, with scripted input for the local pilot,
+// to the end of the game.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "foundation/di/Container.h"
-#include "foundation/util/CallbackDispatcher.h"
-#include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
-#include "game/server/ServerContent.h"
-#include "netcode/service/VireoService.h"
-#include "netcode/service/VireoServiceInstaller.h"
-#include "netcode/service/VireoSignals.h"
-#include "online/client/ArenaCache.h"
-#include "online/client/ClientLinks.h"
 #include "online/client/GameSignals.h"
-#include "online/client/LoopbackService.h"
-#include "online/client/LoopbackTestSupport.h"
-#include "online/client/RoundEndStats.h"
-#include "online/client/SkyrendClientService.h"
-#include "online/client/SkyrendServiceInstaller.h"
+#include "online/client/LoopbackMatchFixture.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -51,155 +36,143 @@ public:
 class LoopbackMatchTest : public ::testing::Test {
 protected:
     LoopbackMatchTest() {
-        auto user = std::make_shared<data::UserData>();
-        user->Profile = std::make_shared<data::ProfileData>();
-        user->Profile->UserID = 4242;
-        user->Loadouts.emplace();
-        for (std::int32_t id = 1; id <= data::LoadoutData::Count; ++id) {
-            auto loadout = std::make_shared<data::LoadoutData>();
-            loadout->ID = id;
-            loadout->PrimaryID = 1;
-            loadout->SecondaryID = 2;
-            user->Loadouts->push_back(std::move(loadout));
-        }
-        playerCache->UserData = user;
-        build->LoopbackGameMode = data::LoopbackGameMode::TeamDeathmatch;
-        build->LoopbackMap = data::LoopbackMap(3);  // a map with an arena file
-        build->DynamicSessionParameters = nlohmann::json{{"DurationSeconds", 6}, {"FillBots", 1}};
-
-        // The signals come from the two installers, so the netcode service fires what the client service
-        // hears; the services themselves are made here with the collaborators the bindings would give them
-        // (the player cache's own bindings need the whole backend client).
-        container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(content.log));
-        auto& object = engine::GameObject::Create("Project");
-        object.AddComponent<vireo::VireoServiceInstaller>().InstallBindings(container);
-        object.AddComponent<SkyrendServiceInstaller>().InstallBindings(container);
-
-        EXPECT_TRUE(arenas->LoadArenas(*content.data, *content.storage));
-        loopback = std::make_shared<SkyrendLoopbackService>(
-            content.log, settings, playerCache, content.data, arenas, dispatcher, build,
-            container.Get<vireo::LoopbackServerShutdownSignal>());
-        // The client's templates in the server's order, as the netcode bindings' template hook gives them.
-        game::ServerContent::RegisterEntityTemplates(client->EntityTable());
-        netcode = std::make_shared<vireo::VireoService>(client, content.log, settings,
-                                                        container.Get<vireo::VireoServiceSignals>(), nullptr,
-                                                        nullptr, loopback, build, nullptr, nullptr);
-        netcode->PlayerCache = playerCache;
-        service = std::make_shared<SkyrendClientService>(ClientServiceSignals::Resolve(container));
-        service->Logger = content.log;
-        service->Client = std::make_shared<GameClientLink>(client);
-        service->VireoService = netcode;
-        service->VireoSettings = settings;
-        service->LoopbackService = loopback;
-        service->PlayerCache = playerCache;
-        service->DataService = content.data;
-        service->RoundStats = std::make_shared<RoundEndStats>();
-        service->InputController = &input;
-        container.Get<PawnKilledSignal>()->Register(this, &LoopbackMatchTest::OnPawnKilled);
-        container.Get<vireo::LoopbackServerShutdownSignal>()->Register(this, &LoopbackMatchTest::OnShutdown);
-        netcode->Initialize();
-        service->Initialize();
-    }
-    ~LoopbackMatchTest() override {
-        service->Dispose();
-        netcode->Dispose();
-        loopback->EarlyDispose();
-        container.Dispose();
+        match.Service->InputController = &input;
+        match.Container.Get<PawnKilledSignal>()->Register(this, &LoopbackMatchTest::OnPawnKilled);
+        match.Container.Get<vireo::LoopbackServerShutdownSignal>()->Register(this,
+                                                                             &LoopbackMatchTest::OnShutdown);
+        match.AfterFrame = [this] { Observe(); };
     }
 
     void OnPawnKilled(PlayerEntity*, PlayerEntity*, KillInfo) { ++kills; }
     void OnShutdown(bool userTriggered) { shutdowns.push_back(userTriggered); }
 
-    game::PawnEntity* LocalPawn() const {
-        auto* core = service->GameInstance();
-        auto* player = core != nullptr ? core->LocalPlayer() : nullptr;
-        return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
-    }
-
-    // Frames at the wall clock's pace (the server runs in real time on its own thread) until `done`.
-    bool PlayUntil(const std::function<bool()>& done, double limitSeconds) {
-        using Clock = std::chrono::steady_clock;
-        const auto start = Clock::now();
-        auto last = start;
-        while (!done()) {
-            if (std::chrono::duration<double>(Clock::now() - start).count() > limitSeconds) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            const auto now = Clock::now();
-            engine.Step(std::chrono::duration<float>(now - last).count());
-            last = now;
-            netcode->Tick();
-            service->Tick();
-            dispatcher->Update();
-            if (game::PawnEntity* pawn = LocalPawn()) {
-                const bool correcting = pawn->IsSimulatingCorrection();
-                if (correcting && !wasCorrecting) ++corrections;
-                wasCorrecting = correcting;
-                ++framesWithPawn;
+    // What the HUD's respawn prompt does for a player: a dead local pawn asks for a loadout, which respawns
+    // it at once; without that, a human's pawn first spawns only after the mode's respawn time.
+    void Observe() {
+        game::PawnEntity* pawn = match.LocalPawn();
+        if (pawn == nullptr) return;
+        const bool correcting = pawn->IsSimulatingCorrection();
+        if (correcting && !wasCorrecting) ++corrections;
+        wasCorrecting = correcting;
+        ++framesWithPawn;
+        const std::optional<std::int32_t> state = match.Service->GameModeState();
+        const bool playing = state && game::GameStateExtensions::IsGameplay(game::GameState(*state));
+        const float now = engine::Time::UnscaledTime();
+        if (!pawn->IsAlive() && playing && now - lastLoadoutRequest >= 1.0f) {
+            lastLoadoutRequest = now;
+            match.Container.Get<vireo::RequestLoadoutSignal>()->Fire(0);
+        }
+        if (pawn->IsAlive() && !pawn->IsGhosted) predictedX.Add(pawn->Position().X);
+        const auto& reconciled = pawn->LastReconciliation();
+        // Both positions come from this thread: the frame the client predicted and the server's state for
+        // that same frame, received in a snapshot. Frames the server played from a guessed input are left
+        // out.
+        if (reconciled && (reconciled->FrameNumber != lastReconciled || pawn != lastReconciledPawn)) {
+            lastReconciled = reconciled->FrameNumber;
+            lastReconciledPawn = pawn;
+            if (!reconciled->Predicted.Dead && !reconciled->Authoritative.Dead &&
+                !reconciled->Authoritative.IsGhosted && !pawn->LastInputIsExtrapolated()) {
+                serverX.Add(reconciled->Authoritative.Position.X);
+                errors.push_back(
+                    (reconciled->Predicted.Position - reconciled->Authoritative.Position).Magnitude());
             }
         }
-        return true;
     }
 
-    LoopbackContent content;
-    engine::Engine engine;
-    zarvo::Container container;
-    std::shared_ptr<data::PlayerCache> playerCache = std::make_shared<data::PlayerCache>();
-    std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
-    std::shared_ptr<data::BuildSettings> build = std::make_shared<data::BuildSettings>();
-    std::shared_ptr<vireo::VireoSettings> settings = std::make_shared<vireo::VireoSettings>();
-    std::shared_ptr<ArenaCache> arenas = std::make_shared<ArenaCache>(content.log);
-    std::shared_ptr<vireo::GameClient> client = std::make_shared<vireo::GameClient>(false, content.log);
-    std::shared_ptr<SkyrendLoopbackService> loopback;
-    std::shared_ptr<vireo::VireoService> netcode;
-    std::shared_ptr<SkyrendClientService> service;
+    struct Span {
+        float Min = 1e9f, Max = -1e9f;
+        void Add(float x) {
+            Min = std::min(Min, x);
+            Max = std::max(Max, x);
+        }
+        float Width() const { return Max > Min ? Max - Min : 0.0f; }
+    };
+
+    LoopbackMatch match{LoopbackMatchOptions{}};
     ScriptedInput input;
     int kills = 0;
     int corrections = 0;
     int framesWithPawn = 0;
+    float lastLoadoutRequest = -10.0f;
+    Span predictedX, serverX;
+    std::uint16_t lastReconciled = 0;
+    const game::PawnEntity* lastReconciledPawn = nullptr;
+    // Distance between the predicted and the authoritative position of each compared frame.
+    std::vector<float> errors;
     bool wasCorrecting = false;
     std::vector<bool> shutdowns;
 };
 
-bool IsState(const SkyrendClientService& service, game::GameState state) {
-    return service.GameModeState() == static_cast<std::int32_t>(state);
-}
-
 TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGameOver) {
-    netcode->ConnectToLoopback();
-    ASSERT_TRUE(PlayUntil([&] { return service->LocalPlayerHasJoined(); }, 20))
-        << ::testing::PrintToString(content.log->Lines());
+    SkyrendClientService& service = *match.Service;
+    match.Netcode->ConnectToLoopback();
+    ASSERT_TRUE(match.FrameUntil([&] { return service.LocalPlayerHasJoined(); }, 20))
+        << ::testing::PrintToString(match.Content.log->Lines());
     // The client core follows the room: the local player and the bots' pawns replicate into it.
-    ASSERT_TRUE(PlayUntil(
+    ASSERT_TRUE(match.FrameUntil(
         [&] {
-            auto* core = service->GameInstance();
-            return core != nullptr && core->LocalPlayer() != nullptr && service->Pawns().size() >= 2;
+            auto* core = service.GameInstance();
+            return core != nullptr && core->LocalPlayer() != nullptr && service.Pawns().size() >= 2;
         },
         20))
-        << ::testing::PrintToString(content.log->Lines());
-    service->DelayedInitialize();  // the gameplay scene's start hands the core its input
+        << ::testing::PrintToString(match.Content.log->Lines());
+    service.DelayedInitialize();  // the gameplay scene's start hands the core its input
     // The in-process room is a custom game hosted by the local player, who starts it from the cozy bar.
-    ASSERT_TRUE(PlayUntil([&] { return IsState(*service, game::GameState::Skirmish); }, 20));
-    service->OnCozyBarPressed();
-    ASSERT_TRUE(PlayUntil([&] { return IsState(*service, game::GameState::Progress); }, 30))
-        << "state " << service->GameModeState().value_or(-1);
-    ASSERT_TRUE(PlayUntil([&] { return IsState(*service, game::GameState::GameOver); }, 60))
-        << "state " << service->GameModeState().value_or(-1);
-    EXPECT_EQ(service->GameInstance()->LocalPlayer()->UserID, 4242);
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Skirmish); }, 20));
+    service.OnCozyBarPressed();
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Progress); }, 30))
+        << "state " << service.GameModeState().value_or(-1);
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::GameOver); }, 60))
+        << "state " << service.GameModeState().value_or(-1);
+    EXPECT_EQ(service.GameInstance()->LocalPlayer()->UserID, 4242);
     // Every death the players' replicated records count was reported through the kill signal (how many
     // there are depends on the bots' fight, so the two counts are compared once the last records are in).
     const auto deaths = [&] {
         int sum = 0;
-        for (game::PlayerEntity* player : service->GameInstance()->Players()) sum += player->Deaths;
+        for (game::PlayerEntity* player : service.GameInstance()->Players()) sum += player->Deaths;
         return sum;
     };
-    EXPECT_TRUE(PlayUntil([&] { return kills == deaths(); }, 5))
+    EXPECT_TRUE(match.FrameUntil([&] { return kills == deaths(); }, 5))
         << kills << " kills, " << deaths() << " deaths";
+    // The local pawn moved under the scripted input, and so did the server's pawn for that player, as the
+    // authoritative states that reached the client show.
+    EXPECT_GT(predictedX.Width(), 2.0f);
+    EXPECT_GT(serverX.Width(), 2.0f);
+    // The prediction mostly matches the server (bots' hits push the pawn before the client learns of them).
+    ASSERT_GE(errors.size(), 100u);
+    std::sort(errors.begin(), errors.end());
+    EXPECT_LE(errors[errors.size() / 2], 0.1f) << "median";
+    const auto close = std::count_if(errors.begin(), errors.end(), [](float e) { return e <= 0.25f; });
+    EXPECT_GE(close * 3, std::ptrdiff_t(errors.size()) * 2)
+        << close << " of " << errors.size() << " within 0.25";
     // The server's view rarely had to correct the local pawn's prediction.
     ASSERT_GT(framesWithPawn, 0);
     EXPECT_LT(corrections * 20, framesWithPawn) << corrections << " corrections in " << framesWithPawn;
 
-    loopback->Stop();
+    match.Loopback->Stop();
     EXPECT_EQ(shutdowns, std::vector<bool>{true});
+}
+
+// A signed-in user whose record holds no loadouts still plays with weapons: the room deals kits, and no
+// spawn or state write looks up a loadout that is not there.
+TEST(LoopbackMatchWithoutLoadoutsTest, TheRoomDealsKitsToAUserWithoutLoadouts) {
+    LoopbackMatchOptions options;
+    options.WithLoadouts = false;
+    LoopbackMatch match(options);
+    match.Netcode->ConnectToLoopback();
+    const auto armed = [&] {
+        auto* core = match.Service->GameInstance();
+        game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        game::PawnEntity* pawn = match.LocalPawn();
+        return local != nullptr && pawn != nullptr && local->Loadouts.size() == 3 &&
+               local->Loadouts[0].PrimaryWeapon && local->Loadouts[0].SecondaryWeapon;
+    };
+    ASSERT_TRUE(match.FrameUntil(armed, 20)) << ::testing::PrintToString(match.Content.log->Lines());
+    // A second of the room's ticks with the pawn spawned.
+    const float start = engine::Time::UnscaledTime();
+    match.FrameUntil([&] { return engine::Time::UnscaledTime() - start >= 1.0f; }, 5);
+    EXPECT_TRUE(match.Content.log->Contains("User 4242 has no loadouts; dealing 3 for level"));
+    EXPECT_FALSE(match.Content.log->Contains("Tried to retrieve invalid loadout index"));
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+#pragma once
+// A whole offline match in one process, composed the way the application composes it: the netcode and
+// client bindings' signals in one container, the services made with the collaborators their bindings would
+// give them (the player cache's own bindings need the whole backend client), and the in-process server on
+// loopback UDP. Frames run at the wall clock's pace because the room runs in real time on its own thread.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "foundation/di/Container.h"
+#include "foundation/util/CallbackDispatcher.h"
+#include "game/core/GameState.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/server/ServerContent.h"
+#include "netcode/service/VireoService.h"
+#include "netcode/service/VireoServiceInstaller.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/ArenaCache.h"
+#include "online/client/ClientLinks.h"
+#include "online/client/LoopbackService.h"
+#include "online/client/LoopbackTestSupport.h"
+#include "online/client/RoundEndStats.h"
+#include "online/client/SkyrendClientService.h"
+#include "online/client/SkyrendServiceInstaller.h"
+
+namespace skyrend::online::test {
+
+struct LoopbackMatchOptions {
+    std::int32_t UserID = 4242;
+    // The signed-in user's loadouts: `LoadoutData::Count` kits of weapons 1 and 2, or none at all.
+    bool WithLoadouts = true;
+    // A short team match against bots on a map with an arena file.
+    std::int32_t DurationSeconds = 6;
+};
+
+class LoopbackMatch {
+public:
+    explicit LoopbackMatch(const LoopbackMatchOptions& options = {}) {
+        auto user = std::make_shared<data::UserData>();
+        user->Profile = std::make_shared<data::ProfileData>();
+        user->Profile->UserID = options.UserID;
+        user->Profile->Alias = "Pilot";
+        // The pilot's avatar type gives the pawn its health: without one the pawn never comes alive.
+        user->Profile->AvatarID = 1;
+        user->Loadouts.emplace();
+        for (std::int32_t id = 1; options.WithLoadouts && id <= data::LoadoutData::Count; ++id) {
+            auto loadout = std::make_shared<data::LoadoutData>();
+            loadout->ID = id;
+            loadout->PrimaryID = 1;
+            loadout->SecondaryID = 2;
+            user->Loadouts->push_back(std::move(loadout));
+        }
+        PlayerCache->UserData = user;
+        Build->LoopbackGameMode = data::LoopbackGameMode::TeamDeathmatch;
+        Build->LoopbackMap = data::LoopbackMap(3);  // a map with an arena file
+        Build->DynamicSessionParameters =
+            nlohmann::json{{"DurationSeconds", options.DurationSeconds}, {"FillBots", 1}};
+
+        // The signals come from the two installers, so the netcode service fires what the client service
+        // hears.
+        Container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(Content.log));
+        auto& object = engine::GameObject::Create("Project");
+        object.AddComponent<vireo::VireoServiceInstaller>().InstallBindings(Container);
+        object.AddComponent<SkyrendServiceInstaller>().InstallBindings(Container);
+
+        ArenasLoaded = Arenas->LoadArenas(*Content.data, *Content.storage);
+        Loopback = std::make_shared<SkyrendLoopbackService>(
+            Content.log, Settings, PlayerCache, Content.data, Arenas, Dispatcher, Build,
+            Container.Get<vireo::LoopbackServerShutdownSignal>());
+        // The client's templates in the server's order, as the netcode bindings' template hook gives them.
+        game::ServerContent::RegisterEntityTemplates(Client->EntityTable());
+        Netcode = std::make_shared<vireo::VireoService>(Client, Content.log, Settings,
+                                                        Container.Get<vireo::VireoServiceSignals>(), nullptr,
+                                                        nullptr, Loopback, Build, nullptr, nullptr);
+        Netcode->PlayerCache = PlayerCache;
+        Service = std::make_shared<SkyrendClientService>(ClientServiceSignals::Resolve(Container));
+        Service->Logger = Content.log;
+        Service->Client = std::make_shared<GameClientLink>(Client);
+        Service->VireoService = Netcode;
+        Service->VireoSettings = Settings;
+        Service->LoopbackService = Loopback;
+        Service->PlayerCache = PlayerCache;
+        Service->DataService = Content.data;
+        Service->RoundStats = std::make_shared<RoundEndStats>();
+        Netcode->Initialize();
+        Service->Initialize();
+    }
+    ~LoopbackMatch() {
+        Service->Dispose();
+        Netcode->Dispose();
+        Loopback->EarlyDispose();
+        Container.Dispose();
+    }
+    LoopbackMatch(const LoopbackMatch&) = delete;
+    LoopbackMatch& operator=(const LoopbackMatch&) = delete;
+
+    // One frame: the engine's step by the wall clock's delta, then the netcode service (which pumps the
+    // game client and so applies snapshots), the client service (the core's fixed steps) and the dispatcher.
+    void Frame() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        const auto now = std::chrono::steady_clock::now();
+        Engine.Step(std::chrono::duration<float>(now - _last).count());
+        _last = now;
+        Netcode->Tick();
+        Service->Tick();
+        Dispatcher->Update();
+        if (AfterFrame) AfterFrame();
+    }
+
+    // Frames until `done`; false when `limitSeconds` of wall-clock time pass first.
+    bool FrameUntil(const std::function<bool()>& done, double limitSeconds) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done()) {
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
+                limitSeconds)
+                return false;
+            Frame();
+        }
+        return true;
+    }
+
+    bool InState(game::GameState state) const {
+        return Service->GameModeState() == static_cast<std::int32_t>(state);
+    }
+
+    game::PawnEntity* LocalPawn() const {
+        auto* core = Service->GameInstance();
+        auto* player = core != nullptr ? core->LocalPlayer() : nullptr;
+        return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
+    }
+
+    // Connects, joins and starts the match as its host: true once the mode is in progress.
+    bool ConnectAndStart(double limitSeconds) {
+        Netcode->ConnectToLoopback();
+        if (!FrameUntil([&] { return InState(game::GameState::Skirmish); }, limitSeconds)) return false;
+        Service->OnCozyBarPressed();
+        return FrameUntil([&] { return InState(game::GameState::Progress); }, limitSeconds);
+    }
+
+    LoopbackContent Content;
+    engine::Engine Engine;
+    zarvo::Container Container;
+    std::shared_ptr<data::PlayerCache> PlayerCache = std::make_shared<data::PlayerCache>();
+    std::shared_ptr<zarvo::CallbackDispatcher> Dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
+    std::shared_ptr<data::BuildSettings> Build = std::make_shared<data::BuildSettings>();
+    std::shared_ptr<vireo::VireoSettings> Settings = std::make_shared<vireo::VireoSettings>();
+    std::shared_ptr<ArenaCache> Arenas = std::make_shared<ArenaCache>(Content.log);
+    std::shared_ptr<vireo::GameClient> Client = std::make_shared<vireo::GameClient>(false, Content.log);
+    std::shared_ptr<SkyrendLoopbackService> Loopback;
+    std::shared_ptr<vireo::VireoService> Netcode;
+    std::shared_ptr<SkyrendClientService> Service;
+    bool ArenasLoaded = false;
+    // Runs after every frame (observers of the match).
+    std::function<void()> AfterFrame;
+
+private:
+    std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+};
+
+}  // namespace skyrend::online::test
