@@ -268,6 +268,9 @@ void CameraRig::Update(float deltaTime) {
         _influenceSum += influence->Apply(deltaTime);
     }
     _viewCenter = Clamped(_position + _influenceSum);
+    if (_viewOffset != nullptr) {
+        _viewCenter += _viewOffset->Advance(deltaTime);
+    }
 
     if (_camera != nullptr) {
         _camera->orthographicSize = _size;

@@ -84,6 +84,14 @@ private:
     bool _isDirty = false;
 };
 
+// A displacement added to the view after the boundaries (a shake may briefly show past the arena's edge).
+class ICameraViewOffset {
+public:
+    virtual ~ICameraViewOffset() = default;
+    // Advances by the frame and returns this frame's displacement.
+    virtual engine::Vector2 Advance(float deltaTime) = 0;
+};
+
 class CameraRig final {
 public:
     using TargetId = std::uint32_t;
@@ -126,6 +134,8 @@ public:
         _positionInfluences.push_back(&influence);
     }
     void AddZoomInfluence(CameraZoomInfluence& influence) { _zoomInfluences.push_back(&influence); }
+    // Referenced, not owned; nullptr removes it.
+    void SetViewOffset(ICameraViewOffset* offset) { _viewOffset = offset; }
 
     // One frame: target blends, follow, zoom, influences, boundaries, then the attached camera.
     void Update(float deltaTime);
@@ -133,7 +143,7 @@ public:
     // The followed position without influences (the rig's local position).
     engine::Vector2 LocalPosition() const { return _position; }
     engine::Vector2 SummedInfluences() const { return _influenceSum; }
-    // Where the view is centred this frame, after influences and boundaries.
+    // Where the view is centred this frame, after influences, boundaries and the view offset.
     engine::Vector2 ViewCenter() const { return _viewCenter; }
     // Half the view's height in world units.
     float Size() const { return _size; }
@@ -165,6 +175,7 @@ private:
     std::optional<ZoomTween> _zoom;
     std::vector<CameraPositionInfluence*> _positionInfluences;
     std::vector<CameraZoomInfluence*> _zoomInfluences;
+    ICameraViewOffset* _viewOffset = nullptr;
     engine::Vector2 _position, _velocity, _influenceSum, _viewCenter;
     float _size = 5.0f;
 };

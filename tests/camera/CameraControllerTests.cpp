@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera/CameraController.h"
+#include "camera/CameraShaker.h"
 #include "game/entities/PlayerEntity.h"
 #include "support/EngineTestSupport.h"
 
@@ -123,7 +124,8 @@ public:
 struct Rig {
     explicit Rig(bool joined = true, float aspect = 16.0f / 9.0f,
                  std::shared_ptr<const app::GameSettings> settings = Settings(),
-                 CameraController::SceneValues scene = {})
+                 CameraController::SceneValues scene = {},
+                 std::shared_ptr<ICameraShaker> appliedShaker = nullptr)
         : rig(aspect) {
         match->Joined = joined;
         signals.LocalPawnCreated = std::make_shared<online::LocalPawnCreatedSignal>();
@@ -138,8 +140,9 @@ struct Rig {
         scene.ShakePresets = {
             CameraShakePreset{0.8f, {2.0f, 1.0f}, 12, 45.0f, {1.0f, 1.0f, 1.0f}, 0.1f, false}};
         rig.HorizontalFollowSmoothness = rig.VerticalFollowSmoothness = 0.05f;
-        controller = std::make_unique<CameraController>(rig, std::move(settings), match, clock, scene,
-                                                        signals, shaker);
+        controller =
+            std::make_unique<CameraController>(rig, std::move(settings), match, clock, scene, signals,
+                                               appliedShaker ? std::move(appliedShaker) : shaker);
         controller->Initialize();
         match->List = {&local, &killer, &ally};
     }
@@ -558,6 +561,52 @@ TEST(CameraControllerTest, ASecondSpectateGrantReentersFreeSpectating) {
     r.signals.SpectateRequestGranted->Fire();
     EXPECT_TRUE(r.controller->SpectateAllowed());
     EXPECT_FLOAT_EQ(r.rig.Size(), 40.0f);
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
+
+namespace skyrend::presentation::test {
+namespace {
+
+TEST(CameraEndToEndTest, TheViewFollowsAMovingPawnAndANearbyBlastShakesItUntilTheShakeFades) {
+    auto applied = std::make_shared<CameraShaker>(5);
+    Rig r(true, 16.0f / 9.0f, Settings(), {}, applied);
+    r.rig.SetViewOffset(applied.get());
+    r.killer.At = r.ally.At = {-30.0f, 0.0f, 0.0f};  // out of the enemy scan
+    r.local.At = {5.0f, 3.0f, 0.0f};
+    r.Spawn();
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 5.0f, 0.05f);
+
+    // The pawn flies right for a second; the view trails it closely and catches up once it stops.
+    for (int i = 0; i < 60; ++i) {
+        r.local.At.x += 7.0f / 60.0f;
+        r.Run(Frame);
+        EXPECT_LE(r.ViewX(), r.local.At.x + 1e-3f);
+        EXPECT_GT(r.ViewX(), r.local.At.x - 1.0f);
+    }
+    r.Run(1.0f);
+    EXPECT_NEAR(r.ViewX(), 12.0f, 0.05f);
+
+    // A blast beside the pawn, heard through the projectile's end, shakes the view around the followed
+    // place, harder at first than near the end, and the view is back on it when the shake is over.
+    r.match->NextExplosion = ICameraMatch::Explosion{{14.0f, 3.0f, 0.0f}, 4.0f, 32.0f, r.killer.Id};
+    r.signals.ProjectileDestroyed->Fire(nullptr);
+    ASSERT_TRUE(applied->IsShaking());
+    float early = 0.0f, late = 0.0f, elapsed = 0.0f;
+    while (applied->IsShaking()) {
+        r.Run(Frame);
+        elapsed += Frame;
+        const float swing = (r.rig.ViewCenter() - r.rig.LocalPosition()).Magnitude();
+        if (elapsed < 0.25f) early = std::max(early, swing);
+        if (elapsed > 0.6f) late = std::max(late, swing);
+        ASSERT_LT(elapsed, 2.0f);
+    }
+    EXPECT_GT(early, 0.1f);
+    EXPECT_LT(late, 0.5f * early);
+    EXPECT_EQ(r.rig.ViewCenter(), r.rig.LocalPosition());
+    EXPECT_NEAR(r.ViewX(), 12.0f, 0.05f);
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "camera/CameraInstaller.h"
+
+#include "engine/Time.h"
+#include "foundation/di/Providers.h"
+
+namespace skyrend::presentation {
+
+double EngineCameraClock::GameTime() const {
+    return engine::Time::ScaledTime();
+}
+double EngineCameraClock::RealTime() const {
+    return engine::Time::RealtimeSinceStartupAsDouble();
+}
+float EngineCameraClock::DeltaTime() const {
+    return engine::Time::DeltaTime();
+}
+
+engine::Vector3 GameplayCamera::ViewPoint::FollowPosition() const {
+    const engine::Vector2 center = _owner._rig.ViewCenter();
+    const float depth = _owner._camera != nullptr ? _owner._camera->GetTransform().GetPosition().z : 0.0f;
+    return {center.x, center.y, depth};
+}
+
+GameplayCamera::GameplayCamera(Parts parts)
+    : _rig(parts.Camera != nullptr ? parts.Camera->Aspect() : parts.Aspect),
+      _camera(parts.Camera),
+      _listener(parts.Listener),
+      _map(std::move(parts.Map)),
+      _shaker(std::make_shared<CameraShaker>(parts.Seed)),
+      _match(std::make_shared<ClientCameraMatch>(std::move(parts.Service))),
+      _listenerFollower(parts.Listener != nullptr ? parts.Listener->Position() : engine::Vector3{}) {
+    _rig.AttachCamera(_camera);
+    _rig.SetViewOffset(_shaker.get());
+    _controller = std::make_unique<CameraController>(_rig, std::move(parts.Settings), _match,
+                                                     std::move(parts.Clock), std::move(parts.Scene),
+                                                     std::move(parts.Signals), _shaker, parts.Seed);
+    // The listener hears from the camera: all three axes, fully.
+    _listenerFollower.SetMirrorTarget(&_viewPoint);
+    _listenerFollower.MirrorX = _listenerFollower.MirrorY = _listenerFollower.MirrorZ = true;
+}
+
+GameplayCamera::~GameplayCamera() {
+    _rig.SetViewOffset(nullptr);
+    if (_listener != nullptr) _listener->SetPosition({});
+}
+
+void GameplayCamera::Initialize() {
+    _controller->Initialize();
+}
+
+void GameplayCamera::LateTick() {
+    _match->Refresh([this](const ICameraPawn& pawn) { _controller->ForgetPawn(pawn); });
+    _controller->LateTick();
+    if (_map) {
+        _map->MapCenter = _controller->MapCenter();
+        _map->MapSize = _controller->MapRect();
+    }
+    if (_listener != nullptr) _listener->SetPosition(_listenerFollower.Follow(_listener->Position()));
+}
+
+namespace {
+
+class GameplayCameraProvider final : public zarvo::ProviderBase<GameplayCamera, GameplayCamera> {
+public:
+    GameplayCameraProvider(zarvo::IContainer& container, GameplayCamera::Parts parts,
+                           std::shared_ptr<std::weak_ptr<GameplayCamera>> built)
+        : _container(&container), _parts(std::move(parts)), _built(std::move(built)) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        zarvo::IContainer& c = *_container;
+        GameplayCamera::Parts parts = _parts;
+        parts.Settings = c.Get<app::GameSettings>();
+        parts.Service =
+            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>());
+        parts.Clock = std::make_shared<EngineCameraClock>();
+        parts.Map = c.Get<MapContext>();
+        CameraControllerSignals& s = parts.Signals;
+        s.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
+        s.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
+        s.PlayerShotFired = c.Get<online::PlayerShotFiredSignal>();
+        s.GameStateChanged = c.Get<online::GameStateChangedSignal>();
+        s.LocalPlayerKilled = c.Get<online::LocalPlayerKilledSignal>();
+        s.ProjectileDestroyed = c.Get<online::ProjectileDestroyedSignal>();
+        s.LocalZombieChanged = c.Get<online::LocalZombieChangedSignal>();
+        s.Disconnected = c.Get<vireo::DisconnectedSignal>();
+        s.SpectateRequestGranted = c.Get<online::SpectateRequestGrantedSignal>();
+        auto camera = std::make_shared<GameplayCamera>(std::move(parts));
+        camera->Initialize();
+        *_built = camera;
+        return zarvo::ObjectRef::From<GameplayCamera>(std::move(camera));
+    }
+
+private:
+    zarvo::IContainer* _container;
+    GameplayCamera::Parts _parts;
+    std::shared_ptr<std::weak_ptr<GameplayCamera>> _built;
+};
+
+}  // namespace
+
+void CameraInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.Bind<MapContext>().AsSingle(std::make_shared<MapContext>());
+    GameplayCamera::Parts parts;
+    parts.Scene = Scene;
+    parts.Camera = GameCamera;
+    parts.Listener = Listener;
+    container.Bind<GameplayCamera>()
+        .ToFactory<GameplayCamera>(
+            std::make_shared<GameplayCameraProvider>(container, std::move(parts), _built))
+        .NonLazy();
+}
+
+void CameraInstaller::LateUpdate() {
+    if (auto camera = _built->lock()) camera->LateTick();
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "camera/CameraInstaller.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "foundation/di/Container.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+std::shared_ptr<app::GameSettings> ShippedSettings() {
+    std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "GameSettings.json");
+    return std::make_shared<app::GameSettings>(app::ReadGameSettings(nlohmann::json::parse(in)));
+}
+
+TEST(CameraInstallerTest, BuildsTheGameplayCameraWithTheContainerAndDrivesItEveryLateUpdate) {
+    engine::Engine engine;
+    zarvo::Container container;
+    container.Bind<app::GameSettings>().AsSingle(ShippedSettings());
+    container.BindSelf<online::GameStateChangedSignal>();
+    container.BindSelf<online::LocalPawnCreatedSignal>();
+    engine::AudioListener listener;
+    listener.SetPosition({3.0f, 4.0f, 5.0f});
+    auto& installer = engine::GameObject::Create("Camera").AddComponent<CameraInstaller>();
+    installer.Listener = &listener;
+    installer.InstallBindings(container);
+    container.CreateNoNLazyObjects();
+
+    auto map = container.Get<MapContext>();
+    auto camera = container.Get<GameplayCamera>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(container.Get<GameplayCamera>(), camera) << "one camera per scene";
+    // Initialised: waiting for the match, the camera spectates; the bound signals reach it.
+    EXPECT_EQ(camera->Controller().State(), CameraState::Spectate);
+
+    // Without a client service there is no arena: the controller keeps its empty rectangle, and the
+    // listener moves onto the view.
+    camera->Rig().MoveInstantly({7.0f, -2.0f});
+    installer.LateUpdate();
+    EXPECT_EQ(map->MapCenter, camera->Controller().MapCenter());
+    EXPECT_FLOAT_EQ(listener.Position().x, camera->Rig().ViewCenter().x);
+    EXPECT_FLOAT_EQ(listener.Position().y, camera->Rig().ViewCenter().y);
+    EXPECT_FLOAT_EQ(listener.Position().z, 0.0f);
+    EXPECT_EQ(camera->ListenerFollower().OriginalPosition(), (engine::Vector3{3.0f, 4.0f, 5.0f}));
+
+    // The camera gone, the listener is back at the world origin.
+    container.Dispose();
+    camera.reset();
+    EXPECT_EQ(listener.Position(), engine::Vector3{});
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "hud/controls/WeaponChargeController.h"
+
+namespace skyrend::hud::test {
+namespace {
+
+class FakePawn final : public IWeaponChargePawn {
+public:
+    bool Primary = true, Carrying = false;
+    std::optional<bool> HasAmmo = true;
+    std::optional<float> ShootCharge = 0.0f, BombCharge = 2.0f;
+    engine::Event<bool, int> Switched;
+
+    bool CurrentWeaponIsPrimary() const override { return Primary; }
+    bool IsCarryingBomb() const override { return Carrying; }
+    std::optional<bool> CurrentWeaponHasAmmo() const override { return HasAmmo; }
+    std::optional<float> CurrentShootCharge() const override { return ShootCharge; }
+    std::optional<float> BombShootCharge() const override { return BombCharge; }
+    engine::Event<bool, int>& PawnWeaponSwitched() override { return Switched; }
+};
+
+struct Recorder {
+    std::vector<std::pair<bool, float>> Charges, Cooldowns;
+    std::vector<bool> Selections;
+    void OnCharge(const bool& primary, const float& charge) { Charges.emplace_back(primary, charge); }
+    void OnCooldown(const bool& primary, const float& fill) { Cooldowns.emplace_back(primary, fill); }
+    void OnSelection(const bool& primary) { Selections.push_back(primary); }
+};
+
+// The controller on a scripted clock, its signals recorded.
+struct Charging {
+    Charging() {
+        signals.WeaponChargeChanged = std::make_shared<presentation::WeaponChargeChangedSignal>();
+        signals.WeaponCooldownChanged = std::make_shared<input::WeaponCooldownChangedSignal>();
+        signals.SetWeaponSelection = std::make_shared<SetWeaponSelectionSignal>();
+        signals.WeaponChargeChanged->AddListener({&record, &Recorder::OnCharge});
+        signals.WeaponCooldownChanged->AddListener({&record, &Recorder::OnCooldown});
+        signals.SetWeaponSelection->AddListener({&record, &Recorder::OnSelection});
+        controller = std::make_unique<WeaponChargeController>(input, signals, [this] { return now; });
+        controller->OnLocalPawnCreated(&pawn);
+    }
+    // One frame with the fire input as given.
+    void Frame(bool fire, bool cancel = false, float seconds = 0.1f) {
+        now += seconds;
+        input.State.Fire = fire;
+        input.State.FireCancel = cancel;
+        controller->Tick();
+    }
+    std::vector<float> ChargesSince(std::size_t from) const {
+        std::vector<float> out;
+        for (std::size_t i = from; i < record.Charges.size(); ++i) out.push_back(record.Charges[i].second);
+        return out;
+    }
+
+    double now = 50.0;
+    input::InputStateContainer input;
+    WeaponChargeController::Signals signals;
+    Recorder record;
+    FakePawn pawn;
+    std::unique_ptr<WeaponChargeController> controller;
+};
+
+using Charges = std::vector<float>;
+
+TEST(WeaponChargeControllerTest, AnnouncedPawnResetsBothGaugesAndItsWeaponSwitchesAreRelayedUntilItIsGone) {
+    Charging c;
+    EXPECT_EQ(c.record.Cooldowns, (std::vector<std::pair<bool, float>>{{true, 1.0f}, {false, 1.0f}}));
+    c.pawn.Switched.Invoke(false, 7);
+    c.pawn.Switched.Invoke(true, 3);
+    c.controller->OnLocalPawnDestroyed();
+    c.pawn.Switched.Invoke(false, 7);
+    EXPECT_EQ(c.record.Selections, (std::vector<bool>{false, true}));
+    // Without a pawn nothing is measured.
+    c.Frame(true);
+    c.Frame(false);
+    EXPECT_TRUE(c.record.Charges.empty());
+}
+
+TEST(WeaponChargeControllerTest, ChargeRisesLinearlyToFullAndAReleaseOrCancelAnnouncesZeroOnce) {
+    Charging c;
+    c.pawn.ShootCharge = 0.4f;
+    for (int i = 0; i < 9; ++i) c.Frame(true);  // twice the charge time and more
+    EXPECT_EQ(c.record.Charges.front(), (std::pair<bool, float>{true, 0.0f}));
+    const Charges held = c.ChargesSince(0);
+    ASSERT_EQ(held.size(), 9u);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_NEAR(held[i], std::min(0.25f * static_cast<float>(i), 1.0f), 1e-4f) << i;
+    }
+    c.Frame(false);
+    c.Frame(false);
+    EXPECT_EQ(c.ChargesSince(9), (Charges{0.0f}));
+
+    // Cancel ends the hold; holding again without cancel starts from 0.
+    c.Frame(true);
+    c.Frame(true);
+    c.Frame(true, true);
+    c.Frame(true, true);
+    c.Frame(true);
+    c.Frame(true);
+    const Charges again = c.ChargesSince(10);
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_NEAR(again[1], 0.25f, 1e-4f);
+    EXPECT_EQ(again[2], 0.0f);
+    EXPECT_EQ(again[3], 0.0f);
+    EXPECT_NEAR(again[4], 0.25f, 1e-4f);
+}
+
+TEST(WeaponChargeControllerTest, WeaponsThatDoNotChargeEmptyWeaponsSwitchesAndTheBomb) {
+    {  // No charge time, with ammunition: silent while held, one 0 on release.
+        Charging c;
+        c.Frame(true);
+        c.Frame(true);
+        c.Frame(false);
+        c.Frame(false);
+        EXPECT_EQ(c.ChargesSince(0), (Charges{0.0f}));
+    }
+    {  // Empty and not carrying the bomb: a 0 every frame, held or not.
+        Charging c;
+        c.pawn.ShootCharge = 0.4f;
+        c.pawn.HasAmmo = false;
+        c.Frame(true);
+        c.Frame(false);
+        c.Frame(false);
+        EXPECT_EQ(c.ChargesSince(0), (Charges{0.0f, 0.0f, 0.0f}));
+    }
+    {  // A switch of weapon while held restarts the charge.
+        Charging c;
+        c.pawn.ShootCharge = 0.4f;
+        c.Frame(true);
+        c.Frame(true);
+        c.input.State.IsSecondary = true;
+        c.Frame(true);
+        const Charges got = c.ChargesSince(0);
+        ASSERT_EQ(got.size(), 3u);
+        EXPECT_NEAR(got[1], 0.25f, 1e-4f);
+        EXPECT_EQ(got[2], 0.0f);
+    }
+    {  // The bomb charges by its own time on the secondary slot, even with an empty weapon in hand.
+        Charging c;
+        c.pawn.Primary = false;
+        c.pawn.Carrying = true;
+        c.pawn.HasAmmo = false;
+        c.Frame(true);
+        c.Frame(true);
+        EXPECT_FALSE(c.record.Charges.back().first);
+        EXPECT_NEAR(c.record.Charges.back().second, 0.05f, 1e-4f);
+        // A bomb of no charge time is full at once, never NaN.
+        c.pawn.BombCharge = 0.0f;
+        c.Frame(true);
+        EXPECT_EQ(c.record.Charges.back().second, 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::hud::test
