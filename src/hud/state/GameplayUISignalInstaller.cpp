@@ -2,6 +2,7 @@
 
 #include "foundation/di/Providers.h"
 #include "hud/state/GameplayUIStateService.h"
+#include "input/AmmoChargeController.h"
 
 namespace skyrend::hud {
 
@@ -54,7 +55,8 @@ void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
     // GameplayActiveSignal is the project's (the scene loader and the music share it): resolved, not bound.
     BindSelves<SetModeDetailsSignal, SetRoundClockSignal, SetPerkIconSignal, UpdateWeaponImageSignal,
                UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
-               HideChatMenuSignal>(container);
+               HideChatMenuSignal, ShowHUDSignal, input::WeaponCooldownChangedSignal,
+               input::UpdateWeaponFillSignal>(container);
     container.Bind<GameplayUIStateService>()
         .ToFactory<GameplayUIStateService>(std::make_shared<StateServiceProvider>(container))
         .NonLazy();

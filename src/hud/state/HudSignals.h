@@ -34,6 +34,11 @@ struct ModeDetails {
 class SetModeDetailsSignal : public zarvo::Signal<ModeDetails> {};
 class SetRoundClockSignal : public zarvo::Signal<std::string> {};
 
+// The user's show-HUD setting, when the settings screen shows or changes it during a match.
+class ShowHUDSignal : public zarvo::Signal<bool> {};
+// True while the in-game menu is open.
+class InGameMenuToggledSignal : public zarvo::Signal<bool> {};
+
 // True while the gameplay settings screen is shown: the chat input closes and stays closed.
 class HideChatMenuSignal : public zarvo::Signal<bool> {};
 
