@@ -39,6 +39,9 @@ class ShowHUDSignal : public zarvo::Signal<bool> {};
 // True while the in-game menu is open.
 class InGameMenuToggledSignal : public zarvo::Signal<bool> {};
 
+// True each time the cozy bar is shown with new texts, false when its controller hides it.
+class CozyBarActiveSignal : public zarvo::Signal<bool> {};
+
 // True while the gameplay settings screen is shown: the chat input closes and stays closed.
 class HideChatMenuSignal : public zarvo::Signal<bool> {};
 
