@@ -3,6 +3,7 @@
 #include "foundation/di/Providers.h"
 #include "hud/state/GameplayUIStateService.h"
 #include "input/AmmoChargeController.h"
+#include "presentation/pawns/PawnSignals.h"
 
 namespace skyrend::hud {
 
@@ -56,7 +57,7 @@ void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
     BindSelves<SetModeDetailsSignal, SetRoundClockSignal, SetPerkIconSignal, UpdateWeaponImageSignal,
                UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
                HideChatMenuSignal, ShowHUDSignal, input::WeaponCooldownChangedSignal,
-               input::UpdateWeaponFillSignal>(container);
+               input::UpdateWeaponFillSignal, presentation::PlayerHealthChangedSignal>(container);
     container.Bind<GameplayUIStateService>()
         .ToFactory<GameplayUIStateService>(std::make_shared<StateServiceProvider>(container))
         .NonLazy();
