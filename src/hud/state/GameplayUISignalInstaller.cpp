@@ -2,6 +2,8 @@
 
 #include "foundation/di/Providers.h"
 #include "hud/state/GameplayUIStateService.h"
+#include "input/AmmoChargeController.h"
+#include "presentation/pawns/PawnSignals.h"
 
 namespace skyrend::hud {
 
@@ -54,7 +56,8 @@ void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
     // GameplayActiveSignal is the project's (the scene loader and the music share it): resolved, not bound.
     BindSelves<SetModeDetailsSignal, SetRoundClockSignal, SetPerkIconSignal, UpdateWeaponImageSignal,
                UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
-               HideChatMenuSignal>(container);
+               HideChatMenuSignal, ShowHUDSignal, input::WeaponCooldownChangedSignal,
+               input::UpdateWeaponFillSignal, presentation::PlayerHealthChangedSignal>(container);
     container.Bind<GameplayUIStateService>()
         .ToFactory<GameplayUIStateService>(std::make_shared<StateServiceProvider>(container))
         .NonLazy();

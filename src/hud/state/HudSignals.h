@@ -12,6 +12,7 @@
 #include "data/staticdata/Perk.h"
 #include "foundation/signals/Signal.h"
 #include "input/GameplayUIState.h"
+#include "online/client/GameSignals.h"
 
 namespace skyrend::hud {
 
@@ -33,6 +34,14 @@ struct ModeDetails {
 };
 class SetModeDetailsSignal : public zarvo::Signal<ModeDetails> {};
 class SetRoundClockSignal : public zarvo::Signal<std::string> {};
+
+// The user's show-HUD setting, when the settings screen shows or changes it during a match.
+class ShowHUDSignal : public zarvo::Signal<bool> {};
+// True while the in-game menu is open.
+using online::InGameMenuToggledSignal;
+
+// True each time the cozy bar is shown with new texts, false when its controller hides it.
+class CozyBarActiveSignal : public zarvo::Signal<bool> {};
 
 // True while the gameplay settings screen is shown: the chat input closes and stays closed.
 class HideChatMenuSignal : public zarvo::Signal<bool> {};

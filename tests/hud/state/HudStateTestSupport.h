@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "hud/overlays/HUDView.h"
 #include "hud/state/HudServices.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/ISceneLoader.h"
@@ -23,7 +24,18 @@ inline std::unique_ptr<engine::Engine> MakeHeadlessEngine() {
     return std::make_unique<engine::Engine>(std::move(config));
 }
 
-class FakePawn final : public engine::MonoBehaviour, public vireo::IEntityFacade, public IHudPawn {
+// An entity facade that takes no entity: the HUD only reads its view side.
+class NoEntityFacade : public vireo::IEntityFacade {
+public:
+    bool SupportsEntityType(std::type_index) const override { return true; }
+    void SetEntity(vireo::INetworkedEntity&) override {}
+    void OnEntitySpawned() override {}
+    void OnSnapshotReceived() override {}
+    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
+    void OnEntityDespawned() override {}
+};
+
+class FakePawn final : public engine::MonoBehaviour, public NoEntityFacade, public IHudPawn {
 public:
     bool Alive = true;
     bool Ghosted = false;
@@ -44,13 +56,6 @@ public:
         _died.Raise(static_cast<IHudPawn*>(this));
     }
 
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-
 private:
     vireo::MulticastEvent<bool> _ghost;
     vireo::MulticastEvent<IHudPawn*> _died;
@@ -59,6 +64,24 @@ private:
 inline FakePawn& MakePawn() {
     return engine::GameObject::Create("pawn").AddComponent<FakePawn>();
 }
+
+// The local pawn as the HUD view and the health overlay read it.
+class FakeViewPawn final : public engine::MonoBehaviour, public NoEntityFacade, public IHudViewPawn {
+public:
+    bool CarryingBomb = false;
+    float RechargeSeconds = 1.0f;
+
+    bool IsCarryingBomb() const override { return CarryingBomb; }
+    float DodgeRechargeTime() const override { return RechargeSeconds; }
+    vireo::MulticastEvent<IHudViewPawn*>& PawnFacadeRespawned() override { return _respawned; }
+    vireo::MulticastEvent<>& PawnDodged() override { return _dodged; }
+    void Respawn() { _respawned.Raise(static_cast<IHudViewPawn*>(this)); }
+    void Dodge() { _dodged.Raise(); }
+
+private:
+    vireo::MulticastEvent<IHudViewPawn*> _respawned;
+    vireo::MulticastEvent<> _dodged;
+};
 
 class FakeIntro final : public IModeIntro {
 public:

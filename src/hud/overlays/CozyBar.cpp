@@ -1,0 +1,368 @@
+#include "hud/overlays/CozyBar.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "effects/ParticleAttractor.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/WaitInstructions.h"
+#include "foundation/di/Providers.h"
+#include "foundation/util/ILocalization.h"
+#include "foundation/util/UIUtilities.h"
+#include "game/core/SessionEntity.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/GameModePractice.h"
+#include "localization/catalogue/Loc.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+std::string Text(std::string_view key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+std::string Text(std::string_view key, std::initializer_list<std::string_view> parameters) {
+    return Loc::Translate(key, parameters).value_or(std::string(key));
+}
+
+class CatalogueUnits final : public zarvo::ILocalization {
+public:
+    std::string Translate(std::string_view key, const std::vector<std::string>&) const override {
+        return std::string(Loc::Translate(key).value_or(std::string_view{}));
+    }
+};
+
+// The engine's approximate equality of positions.
+bool Reached(engine::Vector3 a, engine::Vector3 b) {
+    return (a - b).SqrMagnitude() < 9.99999944e-11f;
+}
+
+}  // namespace
+
+// ---- view ----
+
+void CozyBarView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (Panel != nullptr) {
+        if (HiddenLocator != nullptr) Panel->SetLocalPosition(HiddenLocator->GetLocalPosition());
+        Panel->GetGameObject().SetActive(false);
+    }
+    if (Button != nullptr) _buttonToken = Button->onClick.Add([this] { OnButtonPressed(); });
+}
+
+void CozyBarView::OnButtonPressed() {
+    if (_interactable) CozyBarPressed.Invoke();
+}
+
+void CozyBarView::Update() {
+    if (!_interactable || Input == nullptr) return;
+    const engine::Gamepad* gamepad = Input->CurrentGamepad();
+    if (gamepad == nullptr) return;
+    const float now = engine::Time::UnscaledTime();
+    if (gamepad->WasPressedThisFrame(engine::GamepadButton::East)) {
+        _isGamepadPressed = true;
+        _holdLatched = false;
+        _gamepadPressedTime = now;
+    }
+    if (_isGamepadPressed && !_holdLatched && gamepad->IsPressed(engine::GamepadButton::East) &&
+        now - _gamepadPressedTime > HoldPressDuration && _interactable) {
+        _holdLatched = true;
+        CozyBarPressed.Invoke();
+    }
+    if (gamepad->WasReleasedThisFrame(engine::GamepadButton::East)) {
+        _isGamepadPressed = false;
+        _holdLatched = false;
+    }
+}
+
+void CozyBarView::Show(std::string title, std::string subtitle) {
+    if (TitleText != nullptr) TitleText->SetText(std::move(title));
+    if (SubtitleText != nullptr) SubtitleText->SetText(std::move(subtitle));
+    _interactable = true;
+    Show();
+}
+
+void CozyBarView::Show() {
+    if (Panel != nullptr) Panel->GetGameObject().SetActive(true);
+    _visible = true;
+    StopSlide();
+    _showCoroutine.emplace(ZarvoStartCoroutine(Slide(true)));
+}
+
+void CozyBarView::Hide() {
+    StopSlide();
+    _showCoroutine.emplace(ZarvoStartCoroutine(Slide(false)));
+}
+
+void CozyBarView::HideImmediate() {
+    StopSlide();
+    _visible = false;
+    if (Panel != nullptr) Panel->GetGameObject().SetActive(false);
+}
+
+void CozyBarView::StopSlide() {
+    if (_showCoroutine) _showCoroutine->Stop();
+    _showCoroutine.reset();
+}
+
+engine::Routine CozyBarView::Slide(bool in) {
+    if (HiddenLocator == nullptr || ShownLocator == nullptr || Panel == nullptr) {
+        if (!in) _visible = false;
+        co_return;
+    }
+    const engine::Vector3 target = (in ? ShownLocator : HiddenLocator)->GetLocalPosition();
+    float timer = 0.0f;
+    while (true) {
+        const engine::Vector3 position = Panel->GetLocalPosition();
+        if (Reached(position, target)) break;
+        // A zero duration jumps (timer / 0 would move the panel to NaN).
+        const float t = ShowHideDuration > 0.0f ? std::clamp(timer / ShowHideDuration, 0.0f, 1.0f) : 1.0f;
+        Panel->SetLocalPosition(engine::Vector3::Lerp(position, target, t));
+        co_yield engine::WaitForNextFrame{};
+        timer += engine::Time::DeltaTime();
+    }
+    if (!in) {
+        Panel->GetGameObject().SetActive(false);
+        _visible = false;
+    }
+}
+
+void CozyBarView::Dispose() {
+    if (Button != nullptr && _buttonToken) Button->onClick.Remove(*_buttonToken);
+    _buttonToken.reset();
+}
+
+void CozyBarView::OnDestroy() {
+    ZarvoBehaviour::OnDestroy();
+    StopSlide();
+}
+
+// ---- match view ----
+
+CozyBarMatchInfo ClientCozyBarMatch::Info() const {
+    CozyBarMatchInfo info;
+    if (!_client) return info;
+    info.ServerID = _client->ServerID();
+    const game::SkyrendGameCore* core = _client->GameInstance();
+    if (core == nullptr) return info;
+    info.HasPlayers = true;
+    for (const online::FacadeEntry& entry : _client->PlayerFacades()) {
+        const auto* player = dynamic_cast<const game::PlayerEntity*>(entry.Entity);
+        if (player != nullptr && player->IsReady()) ++info.ReadyPlayers;
+    }
+    if (const game::SessionEntity* session = core->Session) {
+        info.HasSession = true;
+        info.IsCustom = session->IsCustom;
+        info.MaxPlayers = session->MaxPlayers;
+        info.HostUserID = session->CustomGameHostUserID;
+    }
+    info.IsPractice = dynamic_cast<const game::GameModePractice*>(core->GameMode()) != nullptr;
+    if (const game::PlayerEntity* local = _client->LocalPlayer()) info.LocalPlayerReady = local->IsReady();
+    return info;
+}
+
+// ---- controller ----
+
+void CozyBarController::Initialize() {
+    using C = CozyBarController;
+    if (ArenaLoaded) ArenaLoaded->Register(this, &C::OnArenaLoaded);
+    if (GameStateChangedSignal) GameStateChangedSignal->Register(this, &C::OnGameStateChanged);
+    if (GameTimerChangedSignal) GameTimerChangedSignal->Register(this, &C::OnGameTimerChanged);
+    if (PlayerReadinessesChangedSignal)
+        PlayerReadinessesChangedSignal->Register(this, &C::UpdateCozyBarReadinesses);
+    if (PostJoinRoomSignal) PostJoinRoomSignal->Register(this, &C::OnPostJoinRoom);
+    if (SendChatWindowToggledSignal) SendChatWindowToggledSignal->Register(this, &C::OnSendChatWindow);
+    if (ShowLoadingScreen) ShowLoadingScreen->Register(this, &C::OnShowLoadingScreen);
+    if (InGameMenuToggledSignal) InGameMenuToggledSignal->Register(this, &C::OnInGameMenuToggled);
+    if (SceneLoader) SceneLoader->SceneChanged().Add(this, &C::OnSceneChanged);
+    if (CozyBarView* bar = CozyBar.Get())
+        _pressedToken = bar->CozyBarPressed.Add([this] { OnCozyBarPressed(); });
+}
+
+void CozyBarController::Dispose() {
+    using C = CozyBarController;
+    if (ArenaLoaded) ArenaLoaded->UnRegister(this, &C::OnArenaLoaded);
+    if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &C::OnGameStateChanged);
+    if (GameTimerChangedSignal) GameTimerChangedSignal->UnRegister(this, &C::OnGameTimerChanged);
+    if (PlayerReadinessesChangedSignal) {
+        PlayerReadinessesChangedSignal->UnRegister(this, &C::UpdateCozyBarReadinesses);
+    }
+    if (PostJoinRoomSignal) PostJoinRoomSignal->UnRegister(this, &C::OnPostJoinRoom);
+    if (SendChatWindowToggledSignal) SendChatWindowToggledSignal->UnRegister(this, &C::OnSendChatWindow);
+    if (ShowLoadingScreen) ShowLoadingScreen->UnRegister(this, &C::OnShowLoadingScreen);
+    if (InGameMenuToggledSignal) InGameMenuToggledSignal->UnRegister(this, &C::OnInGameMenuToggled);
+    if (SceneLoader) SceneLoader->SceneChanged().Remove(this, &C::OnSceneChanged);
+    if (CozyBarView* bar = CozyBar.Get(); bar != nullptr && _pressedToken)
+        bar->CozyBarPressed.Remove(*_pressedToken);
+    _pressedToken.reset();
+}
+
+void CozyBarController::ShowBar(std::string title, std::string subtitle) {
+    if (CozyBarView* bar = CozyBar.Get()) bar->Show(std::move(title), std::move(subtitle));
+    if (CozyBarActiveSignal) CozyBarActiveSignal->Fire(true);
+}
+
+void CozyBarController::UpdateCozyBarReadinesses() {
+    const CozyBarMatchInfo match = Match();
+    if (!match.HasPlayers || !PlayerCache || !PlayerCache->UserData || !PlayerCache->UserData->Profile)
+        return;
+    if (!match.HasSession || !match.IsCustom || _currentGameState != game::GameState::Skirmish) return;
+    if (match.IsPractice) return;
+    const std::string ready = std::to_string(match.ReadyPlayers);
+    const std::string maxPlayers = std::to_string(match.MaxPlayers);
+    std::string subtitle = Text("game.waitingforplayers", {ready, maxPlayers});
+    std::string title;
+    if (PlayerCache->UserID() == match.HostUserID) {
+        title = Text("game.startmatch");
+    } else if (match.LocalPlayerReady) {
+        title = Text(*match.LocalPlayerReady ? "game.unready" : "game.readyup");
+    } else {
+        title = Text("game.arenaready");
+    }
+    ShowBar(std::move(title), std::move(subtitle));
+}
+
+void CozyBarController::HideCozyBar() {
+    if (CozyBarView* bar = CozyBar.Get()) bar->Hide();
+    if (CozyBarActiveSignal) CozyBarActiveSignal->Fire(false);
+}
+
+void CozyBarController::OnGameTimerChanged(double time) {
+    CozyBarView* bar = CozyBar.Get();
+    const bool visible = bar != nullptr && bar->Visible();
+    if (!_inGameScene) {
+        if (visible) HideCozyBar();
+        return;
+    }
+    const CozyBarMatchInfo match = Match();
+    if (match.HasSession && match.IsCustom) return;
+    if (_currentGameState == game::GameState::Skirmish) {
+        std::string subtitle;
+        if (time >= 1.0) {
+            const std::string left =
+                zarvo::UIUtilities::ToDisplayTime(static_cast<std::int32_t>(time), CatalogueUnits{});
+            subtitle = Text("game.matchstartsin", {left});
+        }
+        ShowBar(Text("game.arenaready"), std::move(subtitle));
+        return;
+    }
+    if (visible) HideCozyBar();
+}
+
+void CozyBarController::OnGameStateChanged(game::GameState gameState) {
+    _currentGameState = gameState;
+    const CozyBarMatchInfo match = Match();
+    if (!match.HasPlayers || !match.HasSession || !match.IsCustom) return;
+    if (gameState == game::GameState::Starting || gameState == game::GameState::Progress) HideCozyBar();
+}
+
+void CozyBarController::OnSceneChanged(std::string, std::string newScene) {
+    const bool wasInGame = _inGameScene;
+    _inGameScene = newScene == GameplayScene;
+    if (wasInGame && !_inGameScene) {
+        HideCozyBar();
+        return;
+    }
+    const CozyBarMatchInfo match = Match();
+    if (_inGameScene && match.HasPlayers && match.HasSession && match.IsCustom) UpdateCozyBarReadinesses();
+}
+
+void CozyBarController::OnShowLoadingScreen(bool isLoading) {
+    if (!isLoading) return;
+    if (CozyBarView* bar = CozyBar.Get()) bar->HideImmediate();
+}
+
+void CozyBarController::OnInGameMenuToggled(bool showingMenus) {
+    if (showingMenus) {
+        HideCozyBar();
+    } else {
+        UpdateCozyBarReadinesses();
+    }
+}
+
+void CozyBarController::OnCozyBarPressed() {
+    if (CozyBarPressedSignal) CozyBarPressedSignal->Fire();
+}
+
+void CozyBarController::OnPostJoinRoom() {
+    if (!ClientService || !RemoteCache) return;
+    const std::string serverID = ClientService->Info().ServerID;
+    for (const std::shared_ptr<data::InboxData>& message : RemoteCache->GetInbox()) {
+        if (!message || message->Type != "game-invite-received" || !message->Presence) continue;
+        if (message->Presence->ServerID == serverID) RemoteCache->MarkAsRead(message);
+    }
+}
+
+void CozyBarController::OnSendChatWindow(bool show) {
+    if (CozyBarView* bar = CozyBar.Get()) bar->SetInteractable(!show);
+}
+
+// ---- installer ----
+
+namespace {
+
+class ControllerProvider final : public zarvo::ProviderBase<CozyBarController, CozyBarController> {
+public:
+    ControllerProvider(zarvo::IContainer& container, CozyBarView* bar, CozyBarView* notification)
+        : _container(&container), _bar(bar), _notification(notification) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        zarvo::IContainer& c = *_container;
+        auto controller = std::make_shared<CozyBarController>(_bar.Get(), _notification.Get());
+        controller->CozyBarPressedSignal = c.Get<vireo::CozyBarPressedSignal>();
+        controller->ClientService = c.Get<ICozyBarMatch>();
+        if (!controller->ClientService) {
+            if (auto client = c.Get<online::SkyrendClientService>()) {
+                controller->ClientService = std::make_shared<ClientCozyBarMatch>(std::move(client));
+            }
+        }
+        controller->RemoteCache = c.Get<data::RemoteCache>();
+        controller->PlayerCache = c.Get<data::PlayerCache>();
+        controller->ArenaLoaded = c.Get<online::ArenaLoadedSignal>();
+        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+        controller->GameTimerChangedSignal = c.Get<online::GameTimerChangedSignal>();
+        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
+        controller->PlayerReadinessesChangedSignal = c.Get<online::PlayerReadinessesChangedSignal>();
+        controller->PostJoinRoomSignal = c.Get<online::PostJoinRoomSignal>();
+        controller->SendChatWindowToggledSignal = c.Get<online::SendChatWindowToggledSignal>();
+        controller->CozyBarActiveSignal = c.Get<CozyBarActiveSignal>();
+        controller->ShowLoadingScreen = c.Get<online::ShowLoadingScreenSignal>();
+        controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
+        return zarvo::ObjectRef::From<CozyBarController>(std::move(controller));
+    }
+
+private:
+    zarvo::IContainer* _container;
+    engine::ObjectRef<CozyBarView> _bar;
+    engine::ObjectRef<CozyBarView> _notification;
+};
+
+}  // namespace
+
+void CozyBarInstaller::InstallBindings(zarvo::IContainer& container) {
+    CozyBarView* bar = nullptr;
+    CozyBarView* notification = nullptr;
+    if (CozyBarTemplate != nullptr) {
+        engine::GameObject& made = engine::Object::Instantiate(*CozyBarTemplate);
+        const std::vector<CozyBarView*> views = made.GetComponents<CozyBarView>();
+        if (!views.empty()) bar = views[0];
+        if (views.size() > 1) notification = views[1];
+        engine::Object::DontDestroyOnLoad(made);
+    }
+    container.Bind<CozyBarController>()
+        .ToFactory<CozyBarController>(std::make_shared<ControllerProvider>(container, bar, notification))
+        .NonLazy();
+    container.BindSelf<vireo::CozyBarPressedSignal>();
+    container.BindSelf<CozyBarActiveSignal>();
+    container.BindSelf<presentation::CoinFountainStartedSignal>();
+    container.BindSelf<presentation::CoinFountainEndedSignal>();
+}
+
+}  // namespace skyrend::hud

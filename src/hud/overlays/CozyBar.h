@@ -1,0 +1,174 @@
+#pragma once
+// The slide-in bar shown while a match waits to start. In public matches it says the arena is ready
+// and counts down; in custom games it counts the ready players and carries the phase's one action
+// (the host starts, everyone else toggles ready), taken by a tap or a one-second gamepad hold.
+// The bar survives scene loads; its controller follows the scenes itself.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "data/caches/PlayerCache.h"
+#include "data/caches/RemoteCache.h"
+#include "engine/Event.h"
+#include "engine/ObjectRef.h"
+#include "engine/Prefab.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Installers.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "game/core/GameState.h"
+#include "hud/state/HudSignals.h"
+#include "netcode/service/ISceneLoader.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
+#include "online/client/LoopbackSignals.h"
+
+namespace skyrend::online {
+class SkyrendClientService;
+}
+
+namespace skyrend::hud {
+
+class CozyBarView final : public zarvo::ZarvoBehaviour, public zarvo::IDisposable {
+public:
+    static constexpr float HoldPressDuration = 1.0f;  // unscaled seconds of a gamepad hold
+
+    // Designer references, all optional.
+    engine::Transform* Panel = nullptr;
+    engine::ui::Text* TitleText = nullptr;
+    engine::ui::Text* SubtitleText = nullptr;
+    float ShowHideDuration = 0.3f;
+    engine::Transform* HiddenLocator = nullptr;
+    engine::Transform* ShownLocator = nullptr;
+    engine::ui::Button* Button = nullptr;
+    // The gamepad's east button starts a hold; none: no holds.
+    const engine::InputSystem* Input = nullptr;
+
+    engine::Event<> CozyBarPressed;
+
+    bool Visible() const { return _visible; }
+    bool Interactable() const { return _interactable; }
+    void OnButtonPressed();
+    void Show(std::string title, std::string subtitle);
+    void Show();
+    void Hide();
+    void HideImmediate();
+    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void Dispose() override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine Slide(bool in);
+    void StopSlide();
+
+    bool _visible = false;
+    bool _interactable = false;
+    bool _isGamepadPressed = false;
+    // A completed hold presses once; the next press needs a release first.
+    bool _holdLatched = false;
+    float _gamepadPressedTime = 0.0f;
+    std::optional<zarvo::ZarvoCoroutine> _showCoroutine;
+    std::optional<engine::EventToken> _buttonToken;
+};
+
+// The running match as the cozy bar reads it.
+struct CozyBarMatchInfo {
+    bool HasPlayers = false;  // a running core with its player facades
+    bool HasSession = false;
+    bool IsCustom = false;
+    bool IsPractice = false;  // the practice mode, or one derived from it
+    std::int32_t MaxPlayers = 0;
+    std::int32_t HostUserID = 0;
+    std::int32_t ReadyPlayers = 0;
+    std::optional<bool> LocalPlayerReady;  // none for a spectator
+    std::string ServerID;                  // the game server joined last
+};
+
+class ICozyBarMatch {
+public:
+    virtual ~ICozyBarMatch() = default;
+    virtual CozyBarMatchInfo Info() const = 0;
+};
+
+class ClientCozyBarMatch final : public ICozyBarMatch {
+public:
+    explicit ClientCozyBarMatch(std::shared_ptr<online::SkyrendClientService> client)
+        : _client(std::move(client)) {}
+    CozyBarMatchInfo Info() const override;
+
+private:
+    std::shared_ptr<online::SkyrendClientService> _client;
+};
+
+class CozyBarController final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    static constexpr const char* GameplayScene = "Gameplay";
+
+    CozyBarController(CozyBarView* cozyBar, CozyBarView* notificationBar)
+        : CozyBar(cozyBar), NotificationBar(notificationBar) {}
+
+    engine::ObjectRef<CozyBarView> CozyBar;
+    engine::ObjectRef<CozyBarView> NotificationBar;  // kept, not driven
+
+    // Injected; any may be missing.
+    std::shared_ptr<vireo::CozyBarPressedSignal> CozyBarPressedSignal;
+    std::shared_ptr<ICozyBarMatch> ClientService;
+    std::shared_ptr<data::RemoteCache> RemoteCache;
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<online::ArenaLoadedSignal> ArenaLoaded;
+    std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
+    std::shared_ptr<online::GameTimerChangedSignal> GameTimerChangedSignal;
+    std::shared_ptr<vireo::ISceneLoader> SceneLoader;
+    std::shared_ptr<online::PlayerReadinessesChangedSignal> PlayerReadinessesChangedSignal;
+    std::shared_ptr<online::PostJoinRoomSignal> PostJoinRoomSignal;
+    std::shared_ptr<online::SendChatWindowToggledSignal> SendChatWindowToggledSignal;
+    std::shared_ptr<hud::CozyBarActiveSignal> CozyBarActiveSignal;
+    std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreen;
+    std::shared_ptr<hud::InGameMenuToggledSignal> InGameMenuToggledSignal;
+
+    void Initialize() override;
+    void Dispose() override;
+
+    void UpdateCozyBarReadinesses();
+    void HideCozyBar();
+    void OnGameTimerChanged(double time);
+    void OnGameStateChanged(game::GameState gameState);
+    void OnArenaLoaded() { _inGameScene = true; }
+    void OnSceneChanged(std::string oldScene, std::string newScene);
+    void OnShowLoadingScreen(bool isLoading);
+    void OnInGameMenuToggled(bool showingMenus);
+    void OnCozyBarPressed();
+    void OnPostJoinRoom();
+    void OnSendChatWindow(bool show);
+
+private:
+    CozyBarMatchInfo Match() const { return ClientService ? ClientService->Info() : CozyBarMatchInfo{}; }
+    void ShowBar(std::string title, std::string subtitle);
+
+    game::GameState _currentGameState = game::GameState::Idle;
+    bool _inGameScene = false;
+    std::optional<engine::EventToken> _pressedToken;
+};
+
+// Made in the project context: the bar from its template (kept across scene loads), its controller
+// (made when the container is built) and the bar's signals.
+class CozyBarInstaller final : public zarvo::MonoInstaller {
+public:
+    // The bar's template: its first cozy bar is the bar, a second one the notification bar.
+    const engine::Prefab* CozyBarTemplate = nullptr;
+
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::hud

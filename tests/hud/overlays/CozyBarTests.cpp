@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/webservices/ProfileData.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/di/Container.h"
+#include "hud/overlays/CozyBar.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
+
+namespace skyrend::hud {
+namespace {
+
+constexpr float Dt = 0.1f;
+
+struct FakeCozyMatch final : ICozyBarMatch {
+    CozyBarMatchInfo Current;
+    CozyBarMatchInfo Info() const override { return Current; }
+};
+
+struct Counter {
+    int Count = 0;
+    std::vector<bool> Active;
+    void Pressed() { ++Count; }
+    void OnActive(bool active) { Active.push_back(active); }
+};
+
+class CozyBarTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    localization::LocalizationPackage package;
+    Loc::PackageScope scope{package};
+    engine::InputSystem input;
+    double clock = 0.0;
+
+    engine::GameObject& root = engine::GameObject::Create("cozy");
+    engine::GameObject& panel = engine::GameObject::Create("panel");
+    engine::GameObject& hidden = engine::GameObject::Create("hidden");
+    engine::GameObject& shown = engine::GameObject::Create("shown");
+    engine::ui::Text* title = nullptr;
+    engine::ui::Text* subtitle = nullptr;
+    CozyBarView* bar = nullptr;
+
+    std::shared_ptr<FakeCozyMatch> match = std::make_shared<FakeCozyMatch>();
+    std::shared_ptr<data::PlayerCache> players = std::make_shared<data::PlayerCache>();
+    std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
+    std::unique_ptr<CozyBarController> controller;
+    Counter pressed;
+    Counter active;
+
+    void SetUp() override {
+        ASSERT_TRUE(package
+                        .LoadLanguage("@language en\ngame.waitingforplayers = {[0]} of {[1]} ready\n"
+                                      "game.matchstartsin = starts in {[0]}\n",
+                                      "test")
+                        .Ok());
+        hidden.GetTransform().SetLocalPosition({0.0f, -100.0f, 0.0f});
+        shown.GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        title = &MakeLabel();
+        subtitle = &MakeLabel();
+        // The view wakes when added: its references must be there first, as in the template.
+        root.SetActive(false);
+        bar = &root.AddComponent<CozyBarView>();
+        bar->Panel = &panel.GetTransform();
+        bar->HiddenLocator = &hidden.GetTransform();
+        bar->ShownLocator = &shown.GetTransform();
+        bar->TitleText = title;
+        bar->SubtitleText = subtitle;
+        bar->ShowHideDuration = 0.5f;
+        bar->Input = &input;
+        root.SetActive(true);
+
+        players->UserData = std::make_shared<data::UserData>();
+        players->UserData->Profile = std::make_shared<data::ProfileData>();
+        players->UserData->Profile->UserID = 7;
+
+        controller = std::make_unique<CozyBarController>(bar, nullptr);
+        controller->ClientService = match;
+        controller->PlayerCache = players;
+        controller->SceneLoader = loader;
+        controller->GameStateChangedSignal = std::make_shared<online::GameStateChangedSignal>();
+        controller->GameTimerChangedSignal = std::make_shared<online::GameTimerChangedSignal>();
+        controller->PlayerReadinessesChangedSignal =
+            std::make_shared<online::PlayerReadinessesChangedSignal>();
+        controller->SendChatWindowToggledSignal = std::make_shared<online::SendChatWindowToggledSignal>();
+        controller->InGameMenuToggledSignal = std::make_shared<InGameMenuToggledSignal>();
+        controller->ShowLoadingScreen = std::make_shared<online::ShowLoadingScreenSignal>();
+        controller->CozyBarPressedSignal = std::make_shared<vireo::CozyBarPressedSignal>();
+        controller->CozyBarActiveSignal = std::make_shared<CozyBarActiveSignal>();
+        controller->CozyBarPressedSignal->Register(&pressed, &Counter::Pressed);
+        controller->CozyBarActiveSignal->Register(&active, &Counter::OnActive);
+        controller->Initialize();
+        input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+    }
+    void TearDown() override { controller->Dispose(); }
+
+    static engine::ui::Text& MakeLabel() {
+        engine::GameObject& object = engine::GameObject::Create("label");
+        engine::ui::EnsureRectTransform(object);
+        return object.AddComponent<engine::ui::Text>();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input.BeginFrame(clock += Dt);
+            engine->Step(Dt);
+        }
+    }
+    void CustomGame(std::optional<bool> localReady, std::int32_t host = 3) {
+        match->Current = CozyBarMatchInfo{};
+        match->Current.HasPlayers = true;
+        match->Current.HasSession = true;
+        match->Current.IsCustom = true;
+        match->Current.MaxPlayers = 6;
+        match->Current.ReadyPlayers = 2;
+        match->Current.HostUserID = host;
+        match->Current.LocalPlayerReady = localReady;
+    }
+    void PublicMatch() {
+        match->Current = CozyBarMatchInfo{};
+        match->Current.HasPlayers = true;
+        match->Current.HasSession = true;
+        loader->SceneChanged().Raise(std::string("Loading"), std::string(CozyBarController::GameplayScene));
+    }
+    void EnterSkirmish() { controller->GameStateChangedSignal->Fire(game::GameState::Skirmish); }
+    float PanelY() const { return panel.GetTransform().GetLocalPosition().y; }
+};
+
+TEST_F(CozyBarTest, TheCustomGameBarNamesTheLocalPlayersActionAndCountsTheReadyPlayers) {
+    struct Case {
+        const char* who;
+        std::optional<bool> localReady;
+        std::int32_t host;
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {"host", false, 7, "game.startmatch"},
+        {"ready player", true, 3, "game.unready"},
+        {"player not ready", false, 3, "game.readyup"},
+        {"spectator", std::nullopt, 3, "game.arenaready"},
+    };
+    EnterSkirmish();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        CustomGame(c.localReady, c.host);
+        active.Active.clear();
+        controller->PlayerReadinessesChangedSignal->Fire();
+        EXPECT_EQ(title->GetText(), c.title);
+        EXPECT_EQ(subtitle->GetText(), "2 of 6 ready");
+        EXPECT_TRUE(bar->Visible());
+        EXPECT_EQ(active.Active, std::vector<bool>{true});
+    }
+}
+
+TEST_F(CozyBarTest, TheCustomGameBarStaysAwayOutsideItsConditions) {
+    struct Case {
+        const char* why;
+        void (*spoil)(CozyBarMatchInfo&, data::PlayerCache&, game::GameState&);
+    };
+    const std::vector<Case> cases = {
+        {"practice mode",
+         [](CozyBarMatchInfo& m, data::PlayerCache&, game::GameState&) { m.IsPractice = true; }},
+        {"public match",
+         [](CozyBarMatchInfo& m, data::PlayerCache&, game::GameState&) { m.IsCustom = false; }},
+        {"no running core",
+         [](CozyBarMatchInfo& m, data::PlayerCache&, game::GameState&) { m.HasPlayers = false; }},
+        {"no profile",
+         [](CozyBarMatchInfo&, data::PlayerCache& p, game::GameState&) { p.UserData->Profile = nullptr; }},
+        {"match started",
+         [](CozyBarMatchInfo&, data::PlayerCache&, game::GameState& s) { s = game::GameState::Progress; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CustomGame(false);
+        players->UserData->Profile = std::make_shared<data::ProfileData>();
+        game::GameState state = game::GameState::Skirmish;
+        c.spoil(match->Current, *players, state);
+        controller->OnGameStateChanged(state);
+        bar->HideImmediate();
+        active.Active.clear();
+        controller->PlayerReadinessesChangedSignal->Fire();
+        EXPECT_FALSE(bar->Visible());
+        EXPECT_TRUE(active.Active.empty() || active.Active == std::vector<bool>{false});
+    }
+}
+
+TEST_F(CozyBarTest, APublicMatchCountsDownInSkirmishAndTheNextTickOutsideItHidesTheBar) {
+    PublicMatch();
+    EnterSkirmish();
+    controller->GameTimerChangedSignal->Fire(0.6);
+    EXPECT_EQ(title->GetText(), "game.arenaready");
+    EXPECT_EQ(subtitle->GetText(), "");
+    EXPECT_TRUE(bar->Visible());
+    controller->GameTimerChangedSignal->Fire(5.9);
+    EXPECT_EQ(subtitle->GetText().rfind("starts in ", 0), 0u) << subtitle->GetText();
+    EXPECT_NE(subtitle->GetText(), "starts in ");
+    Frames(10);
+    EXPECT_FLOAT_EQ(PanelY(), 0.0f);  // slid in
+
+    controller->GameStateChangedSignal->Fire(game::GameState::Progress);
+    EXPECT_TRUE(bar->Visible()) << "a public match hides on the next tick";
+    active.Active.clear();
+    controller->GameTimerChangedSignal->Fire(100.0);
+    EXPECT_EQ(active.Active, std::vector<bool>{false});
+    Frames(10);
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_FALSE(panel.ActiveSelf());
+    EXPECT_FLOAT_EQ(PanelY(), -100.0f);
+
+    // Outside the gameplay scene a tick only hides.
+    EnterSkirmish();
+    controller->GameTimerChangedSignal->Fire(3.0);
+    loader->SceneChanged().Raise(std::string(CozyBarController::GameplayScene), std::string("Home"));
+    Frames(10);
+    EXPECT_FALSE(bar->Visible());
+    controller->GameTimerChangedSignal->Fire(3.0);
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST_F(CozyBarTest, TheStartOfACustomGameAndTheInGameMenuHideTheBarAndClosingTheMenuBringsItBack) {
+    EnterSkirmish();
+    CustomGame(false);
+    controller->PlayerReadinessesChangedSignal->Fire();
+    controller->InGameMenuToggledSignal->Fire(true);
+    Frames(10);
+    EXPECT_FALSE(bar->Visible());
+    controller->InGameMenuToggledSignal->Fire(false);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(title->GetText(), "game.readyup");
+
+    for (game::GameState start : {game::GameState::Starting, game::GameState::Progress}) {
+        controller->GameStateChangedSignal->Fire(game::GameState::Skirmish);
+        controller->PlayerReadinessesChangedSignal->Fire();
+        Frames(10);
+        controller->GameStateChangedSignal->Fire(start);
+        Frames(10);
+        EXPECT_FALSE(bar->Visible());
+    }
+    controller->ShowLoadingScreen->Fire(true);  // at once, wherever it is
+    controller->GameStateChangedSignal->Fire(game::GameState::Skirmish);
+    controller->PlayerReadinessesChangedSignal->Fire();
+    controller->ShowLoadingScreen->Fire(true);
+    EXPECT_FALSE(bar->Visible());
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
+TEST_F(CozyBarTest, TapsCountOnlyWhileTheChatInputIsClosedUntilTheBarIsShownAgain) {
+    EnterSkirmish();
+    CustomGame(false);
+    controller->PlayerReadinessesChangedSignal->Fire();
+    bar->OnButtonPressed();
+    EXPECT_EQ(pressed.Count, 1);
+    controller->SendChatWindowToggledSignal->Fire(true);
+    bar->OnButtonPressed();
+    EXPECT_EQ(pressed.Count, 1);
+    controller->PlayerReadinessesChangedSignal->Fire();  // shown with texts: interactable again
+    bar->OnButtonPressed();
+    EXPECT_EQ(pressed.Count, 2);
+}
+
+TEST_F(CozyBarTest, AGamepadHoldPressesOnceAfterASecondAndStaysLatchedUntilReleased) {
+    EnterSkirmish();
+    CustomGame(false);
+    controller->PlayerReadinessesChangedSignal->Fire();
+    Frames(1);
+    // A short tap presses nothing.
+    input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frames(5);
+    input.QueueGamepadButton(1, engine::GamepadButton::East, false);
+    Frames(20);
+    EXPECT_EQ(pressed.Count, 0);
+
+    input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frames(10);
+    EXPECT_EQ(pressed.Count, 0);
+    Frames(2);
+    EXPECT_EQ(pressed.Count, 1);
+    Frames(30);  // held on: no more presses (each would toggle ready again)
+    EXPECT_EQ(pressed.Count, 1);
+    input.QueueGamepadButton(1, engine::GamepadButton::East, false);
+    Frames(1);
+    input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frames(12);
+    EXPECT_EQ(pressed.Count, 2);
+    input.QueueGamepadButton(1, engine::GamepadButton::East, false);
+
+    controller->SendChatWindowToggledSignal->Fire(true);  // the chat input blocks holds too
+    Frames(1);
+    input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frames(15);
+    EXPECT_EQ(pressed.Count, 2);
+}
+
+TEST_F(CozyBarTest, AZeroSlideDurationJumpsToTheLocatorInsteadOfMovingToNaN) {
+    bar->ShowHideDuration = 0.0f;
+    bar->Show("t", "s");
+    Frames(2);
+    EXPECT_FALSE(std::isnan(PanelY()));
+    EXPECT_FLOAT_EQ(PanelY(), 0.0f);
+    bar->Hide();
+    Frames(2);
+    EXPECT_FLOAT_EQ(PanelY(), -100.0f);
+    EXPECT_FALSE(bar->Visible());
+}
+
+TEST(CozyBarInstallerTest, TheBarIsMadeFromItsTemplateAndItsPressesReachThePressedSignal) {
+    auto engine = test::MakeHeadlessEngine();
+    zarvo::Container container;
+    engine::Prefab prefab("CozyBar", [](engine::GameObject& object) {
+        object.AddComponent<CozyBarView>();
+        object.AddComponent<CozyBarView>();
+    });
+    engine::GameObject& project = engine::GameObject::Create("project");
+    auto& installer = project.AddComponent<CozyBarInstaller>();
+    installer.CozyBarTemplate = &prefab;
+    installer.InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    auto controller = container.Get<CozyBarController>();
+    ASSERT_TRUE(controller);
+    ASSERT_NE(controller->CozyBar.Get(), nullptr);
+    EXPECT_NE(controller->NotificationBar.Get(), nullptr);
+    EXPECT_NE(controller->CozyBar.Get(), controller->NotificationBar.Get());
+    EXPECT_TRUE(controller->CozyBarActiveSignal);
+
+    Counter pressed;
+    container.Get<vireo::CozyBarPressedSignal>()->Register(&pressed, &Counter::Pressed);
+    controller->CozyBar->SetInteractable(true);
+    controller->CozyBar->OnButtonPressed();  // the container initialised the controller
+    EXPECT_EQ(pressed.Count, 1);
+    container.Dispose();
+}
+
+}  // namespace
+}  // namespace skyrend::hud
