@@ -40,7 +40,24 @@ protected:
         match.Container.Get<PawnKilledSignal>()->Register(this, &LoopbackMatchTest::OnPawnKilled);
         match.Container.Get<vireo::LoopbackServerShutdownSignal>()->Register(this,
                                                                              &LoopbackMatchTest::OnShutdown);
+        match.Container.Get<PostGameTickSignal>()->Register(this, &LoopbackMatchTest::OnGameTick);
         match.AfterFrame = [this] { Observe(); };
+    }
+
+    // Each client tick of a live, controllable local pawn sends exactly one new input frame.
+    void OnGameTick(float) {
+        game::PawnEntity* pawn = match.LocalPawn();
+        const std::optional<std::int32_t> state = match.Service->GameModeState();
+        const bool live = pawn != nullptr && pawn->IsAlive() && !pawn->DisableInputs() && state &&
+                          game::GameState(*state) == game::GameState::Progress;
+        if (live && lastTickLive && pawn == lastTickPawn) {
+            ++ticksChecked;
+            if (static_cast<std::uint16_t>(pawn->SentInputSequence() - lastSentSequence) != 1)
+                ++sequenceSkips;
+        }
+        lastTickPawn = pawn;
+        lastTickLive = live;
+        if (pawn != nullptr) lastSentSequence = pawn->SentInputSequence();
     }
 
     void OnPawnKilled(PlayerEntity*, PlayerEntity*, KillInfo) { ++kills; }
@@ -101,6 +118,11 @@ protected:
     std::vector<float> errors;
     bool wasCorrecting = false;
     std::vector<bool> shutdowns;
+    const game::PawnEntity* lastTickPawn = nullptr;
+    bool lastTickLive = false;
+    std::uint16_t lastSentSequence = 0;
+    int ticksChecked = 0;
+    int sequenceSkips = 0;
 };
 
 TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGameOver) {
@@ -145,6 +167,8 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
     const auto close = std::count_if(errors.begin(), errors.end(), [](float e) { return e <= 0.25f; });
     EXPECT_GE(close * 3, std::ptrdiff_t(errors.size()) * 2)
         << close << " of " << errors.size() << " within 0.25";
+    EXPECT_GT(ticksChecked, 30);
+    EXPECT_EQ(sequenceSkips, 0) << "of " << ticksChecked << " ticks";
     // The server's view rarely had to correct the local pawn's prediction.
     ASSERT_GT(framesWithPawn, 0);
     EXPECT_LT(corrections * 20, framesWithPawn) << corrections << " corrections in " << framesWithPawn;
