@@ -9,7 +9,7 @@
 #include <time.h>
 
 #include "engine/Time.h"
-#include "online/client/LoopbackMatchFixture.h"
+#include "support/online/LoopbackMatchFixture.h"
 
 namespace {
 

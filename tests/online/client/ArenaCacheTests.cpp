@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "online/client/ArenaCache.h"
-#include "online/client/LoopbackTestSupport.h"
+#include "support/online/LoopbackTestSupport.h"
 
 namespace skyrend::online::test {
 namespace {

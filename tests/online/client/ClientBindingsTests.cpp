@@ -10,7 +10,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/LoopbackService.h"
-#include "online/client/LoopbackTestSupport.h"
+#include "support/online/LoopbackTestSupport.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "support/RecordingLog.h"

@@ -12,7 +12,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "online/client/GameSignals.h"
-#include "online/client/LoopbackMatchFixture.h"
+#include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::online::test {
 namespace {

@@ -7,7 +7,7 @@
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/service/VireoService.h"
 #include "online/client/LoopbackService.h"
-#include "online/client/LoopbackTestSupport.h"
+#include "support/online/LoopbackTestSupport.h"
 #include "support/WaitUntil.h"
 
 namespace skyrend::online::test {

@@ -26,7 +26,7 @@
 #include "online/client/ArenaCache.h"
 #include "online/client/ClientLinks.h"
 #include "online/client/LoopbackService.h"
-#include "online/client/LoopbackTestSupport.h"
+#include "support/online/LoopbackTestSupport.h"
 #include "online/client/RoundEndStats.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
