@@ -1,6 +1,6 @@
 // The game's entry: registers the composition (the project context built from its resource, the
-// scenes), starts on "Boot" and runs the frame loop in real time until the player quits (Escape,
-// closing the window, Ctrl-C) or the given number of frames has run. Opens a window when a display is
+// scenes), starts on "Boot" and runs the frame loop in real time until the player quits (Escape outside a
+// match, closing the window, Ctrl-C) or the given number of frames has run. Opens a window when a display is
 // there; without one, or with --headless, it runs on the headless backend. Its content is the installed
 // folder the packer publishes, unless SKYREND_CONTENT_DIR names another.
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/scenes/SceneNames.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -46,8 +47,10 @@ protected:
             _sinceReport = 0;
             Log("Running: {0} frames", _frames);
         }
-        if (_input.GetKeyDown(engine::KeyCode::Escape) || g_interrupted.load() ||
-            (_frameLimit > 0 && _frames >= _frameLimit)) {
+        // In a match Escape belongs to the in-game menu.
+        const bool quitKey = _input.GetKeyDown(engine::KeyCode::Escape) &&
+                             engine::SceneManager::GetSceneByName(skyrend::app::scenes::Gameplay) == nullptr;
+        if (quitKey || g_interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) {
             Log("Stopping after {0} frames", _frames);
             engine::Application::Quit();
         }
@@ -114,7 +117,9 @@ int main(int argc, char** argv) {
     engine::InputSystem input;  // outlives the engine and its backend
     engine::EngineConfig config;
     config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"), input);
-    config.ui = std::make_unique<engine::ui::UiSystem>();  // lays out and draws the canvases of every scene
+    auto ui = std::make_unique<engine::ui::UiSystem>();  // lays out and draws the canvases of every scene
+    ui->SetInput(&input);                                // the UI's pointer and the game's keys
+    config.ui = std::move(ui);
     engine::Engine engine(std::move(config));
     skyrend::app::RegisterComposition();
     auto& control = engine::GameObject::Create("RunControl");

@@ -11,6 +11,8 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "online/client/SkyrendServiceInstaller.h"
+#include "presentation/projectiles/ProjectilePoolInstaller.h"
+#include "presentation/world/MatchFacadesInstaller.h"
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/LocalizationInstaller.h"
 #include "skyrend/composition/ProjectInstallers.h"
@@ -43,6 +45,8 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},
         {"SkyrendServiceInstaller", Add<online::SkyrendServiceInstaller>()},
+        {"MatchFacadesInstaller", Add<presentation::MatchFacadesInstaller>()},
+        {"ProjectilePoolInstaller", Add<presentation::ProjectilePoolInstaller>()},
         {"SignalInstaller", Add<SignalInstaller>()},
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},

@@ -4,6 +4,8 @@
 
 #include "data/settings/BuildSettings.h"
 #include "data/storage/IStorageService.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
 #include "foundation/logging/IZarvoLog.h"
 
 namespace skyrend::app {
@@ -13,6 +15,18 @@ void UserSettingsFile::Describe(zarvo::TypeBuilder<UserSettingsFile>& t) {
         .Base<data::UserSettingsData>()
         .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<data::IStorageService>,
                      std::shared_ptr<data::SaveUserSettingsSignal>, std::shared_ptr<data::BuildSettings>>();
+}
+
+std::shared_ptr<data::UserData> UserSettingsFile::LocalPilot() {
+    auto user = std::make_shared<data::UserData>();
+    user->Profile = std::make_shared<data::ProfileData>();
+    user->Profile->UserID = LocalPilotUserID;
+    user->Profile->Alias = LocalPilotAlias;
+    user->Profile->LevelID = 1;
+    user->Profile->AvatarID = LocalPilotAvatarID;
+    // No kits of its own: the room deals them for the pilot's level.
+    user->Loadouts.emplace();
+    return user;
 }
 
 std::string UserSettingsFile::FileName(const data::BuildSettings* buildSettings) {
@@ -28,6 +42,8 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
       _storage(std::move(storage)),
       _saveSignal(std::move(saveSignal)),
       _fileName(FileName(buildSettings.get())) {
+    // Nobody has signed in on this machine yet: an offline start plays as the local pilot.
+    LastLoggedUserData = LocalPilot();
     if (_saveSignal) _saveSignal->AddListener({this, &UserSettingsFile::Save});
     if (!_storage) return;
     std::optional<std::vector<std::uint8_t>> bytes;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "engine/Camera.h"
@@ -9,8 +10,10 @@
 #include "engine/SceneManager.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
@@ -71,6 +74,34 @@ void AddLabel(const char* name, engine::Transform& parent, const std::shared_ptr
     label.SetText(text);
 }
 
+// The "Play" button with its keys, and the event system that lets the pointer press it.
+void AddPlayButton(engine::Scene& scene, engine::Transform& parent,
+                   const std::shared_ptr<engine::Font>& font) {
+    engine::GameObject::Create("EventSystem", scene).AddComponent<engine::ui::EventSystem>();
+    engine::GameObject& object = engine::GameObject::Create("PlayButton");
+    object.GetTransform().SetParent(&parent, false);
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetAnchors({0.5f, 0.24f}, {0.5f, 0.24f});
+    rect.SetSizeDelta({240.0f, 64.0f});
+    auto& backing = object.AddComponent<engine::ui::Image>();
+    backing.color = {0.95f, 0.55f, 0.15f, 1.0f};
+    auto& button = object.AddComponent<engine::ui::Button>();
+    button.targetGraphic = &backing;
+    engine::GameObject& labelObject = engine::GameObject::Create("Label");
+    labelObject.GetTransform().SetParent(&object.GetTransform(), false);
+    engine::ui::RectTransform& labelRect = engine::ui::EnsureRectTransform(labelObject);
+    labelRect.SetAnchors({0, 0}, {1, 1});
+    labelRect.SetSizeDelta({0, 0});
+    auto& label = labelObject.AddComponent<engine::ui::Text>();
+    label.settings.font = font;
+    label.settings.fontSize = 32;
+    label.settings.alignment = engine::TextAnchor::MiddleCenter;
+    label.color = {0.1f, 0.06f, 0.02f, 1.0f};
+    auto& play = object.AddComponent<MenuPlay>();
+    play.Label = &label;
+    button.onClick.Add([&play] { play.Press(); });
+}
+
 vireo::ScreenId RequestedStartScreen() {
     if (zarvo::ProjectContext::Instance() == nullptr) return vireo::ScreenId::Home;
     const auto context = zarvo::ProjectContext::ProjectContainer().Get<StartScreenContext>();
@@ -83,6 +114,7 @@ void BuildMenus(engine::Scene& scene) {
     const auto font = engine::Font::FindSystem("sans-serif");
     AddLabel("Title", canvas.GetTransform(), font, 0.62f, 64, GameTitle);
     AddLabel("StartScreen", canvas.GetTransform(), font, 0.42f, 28, StartScreenLabel(RequestedStartScreen()));
+    AddPlayButton(scene, canvas.GetTransform(), font);
 }
 
 void BuildLoadingScreen(engine::Scene& scene) {

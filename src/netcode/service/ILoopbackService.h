@@ -17,6 +17,12 @@ public:
     // the key its connect tokens are sealed with; it stays inside the process.
     virtual void Start(std::int32_t playlistID, const RoomParameters& parameters, bool forceOfflineMode,
                        bool isSkillzServer, const connection::NetcodeKey& privateKey) = 0;
+    // Whether a room on this server can be made on the map (its arena is at hand). A loopback game draws
+    // its random map among these.
+    virtual bool CanHostMap(std::int32_t mapID) const {
+        (void)mapID;
+        return true;
+    }
     // A token for the running server; none (logged) when none runs.
     virtual std::optional<connection::ConnectTokenBytes> GetConnectToken(bool offline) = 0;
 };

@@ -326,12 +326,18 @@ std::optional<std::int32_t> VireoService::DrawLoopbackMap() {
     if (DataService) {
         if (auto modes = DataService->GameModes()) {
             for (const auto& mode : *modes) {
-                if (!mode || mode->ID != TDMGameModeID || mode->ParsedMapIDs.empty()) continue;
+                if (!mode || mode->ID != TDMGameModeID) continue;
+                // Only maps the in-process server can make a room on (offline, those whose arena ships).
+                std::vector<std::int32_t> hostable;
+                for (const std::int32_t map : mode->ParsedMapIDs) {
+                    if (!_loopbackService || _loopbackService->CanHostMap(map)) hostable.push_back(map);
+                }
+                if (hostable.empty()) continue;
                 std::mt19937 generator(
                     std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()));
                 const double u = std::uniform_real_distribution<double>(0.0, 1.0)(generator);
-                const std::size_t count = mode->ParsedMapIDs.size();
-                return mode->ParsedMapIDs[std::min(count - 1, std::size_t(u * double(count)))];
+                const std::size_t count = hostable.size();
+                return hostable[std::min(count - 1, std::size_t(u * double(count)))];
             }
         }
     }
@@ -345,6 +351,10 @@ bool VireoService::StartLoopback(const RoomParameters& parameters, bool isSkillz
     }
     const ScopedKey key;
     _loopbackService->Start(LoopbackPlaylistID, parameters, true, isSkillzServer, key.Bytes);
+    if (!_loopbackService->IsRunning()) {
+        FailConnect("The loopback server did not start");
+        return false;
+    }
     return true;
 }
 
@@ -362,7 +372,9 @@ void VireoService::ConnectToLoopback() {
     std::int32_t map = std::int32_t(build.LoopbackMap);
     if (build.LoopbackMap == skyrend::data::LoopbackMap::Random) {
         std::optional<std::int32_t> drawn = DrawLoopbackMap();
-        if (!drawn) return FailConnect("No map to draw for the loopback game: game mode 2 lists none");
+        if (!drawn)
+            return FailConnect(
+                "No map to draw for the loopback game: game mode 2 lists none the loopback server can host");
         map = *drawn;
     }
     const RoomParameters parameters{{"Playlist", 0},

@@ -201,6 +201,10 @@ vireo::connection::UserDataBytes SkyrendLoopbackService::GenerateSkillzUserDataF
     return vireo::connection::ConnectTokenUserData::WriteUserIDOnly(userID);
 }
 
+bool SkyrendLoopbackService::CanHostMap(std::int32_t mapID) const {
+    return _arenaCache && _arenaCache->Cache()->contains(mapID);
+}
+
 std::optional<vireo::connection::ConnectTokenBytes> SkyrendLoopbackService::GetConnectToken(bool offline) {
     if (!_server || !_tokenFactory || !_listenAddressv4) {
         _logger->LogError(
@@ -208,7 +212,11 @@ std::optional<vireo::connection::ConnectTokenBytes> SkyrendLoopbackService::GetC
         return std::nullopt;
     }
     const std::int32_t userID = _playerCache ? _playerCache->UserID() : 0;
-    if (userID < 1) throw std::logic_error("User not authenticated, cannot generate connect token");
+    if (userID < 1) {
+        // Nobody signed in: the connect fails instead of the game.
+        _logger->LogError("User not authenticated, cannot generate connect token");
+        return std::nullopt;
+    }
     const std::string token = offline || !_playerCache ? std::string() : _playerCache->UserJWT();
     const std::string invite = PartyService ? PartyService->InviteCode().value_or("") : std::string();
     const std::optional<vireo::connection::UserDataBytes> userData =

@@ -76,6 +76,7 @@ public:
     std::optional<std::string> ClientIP;
 
     bool IsRunning() const override { return _server != nullptr; }
+    bool CanHostMap(std::int32_t mapID) const override;
     // `playlistID` is not used. `privateKey` seals this run's tokens.
     void Start(std::int32_t playlistID, const vireo::RoomParameters& parameters, bool forceOfflineMode,
                bool isSkillzServer, const vireo::connection::NetcodeKey& privateKey) override;

@@ -122,8 +122,10 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         PurchaseCompleteSignal, SkipPurchaseConfirmationSignal, ScrollToStoreBundleSignal,
         StoreScrollCompletedSignal, MilestoneCollectedSignal, HideEndRoundPlayAgainSignal,
         MatchmakingExitDisableSignal, ShowStoreCoinFountainSignal>(container);
-    container.Bind<vireo::ISkyrendClientService>().ToFactory<SkyrendClientService>(
-        std::make_shared<ClientServiceProvider>(container));
+    // Made with the project: it must be listening before the first room is joined.
+    container.Bind<vireo::ISkyrendClientService>()
+        .ToFactory<SkyrendClientService>(std::make_shared<ClientServiceProvider>(container))
+        .NonLazy();
     container.Bind<vireo::ILoopbackService>().ToFactory<vireo::ILoopbackService>(
         std::make_shared<LoopbackServiceProvider>(container));
     // The arena cache reads the shipped arenas when the container is built, before anything asks for it.

@@ -15,15 +15,21 @@
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataService.h"
+#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
+#include "app/scenes/SceneNames.h"
+#include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"
+#include "data/storage/IStorageService.h"
 #include "data/webservices/APIService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/util/ILocalization.h"
@@ -34,6 +40,7 @@
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSettings.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/client/ArenaCache.h"
 #include "online/client/SkyrendClientService.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
@@ -256,6 +263,55 @@ TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameS
         EXPECT_EQ(typeid(made), typeid(spawned)) << id;
         EXPECT_EQ(made.GUID(), spawned.GUID()) << id;
     }
+}
+
+TEST_F(CompositionProject, AFreshOfflineStartPlaysAsTheLocalPilot) {
+    const auto settings = project.Build<data::UserSettingsData>();
+    ASSERT_TRUE(settings->LastLoggedUserData && settings->LastLoggedUserData->Profile);
+    const data::ProfileData& pilot = *settings->LastLoggedUserData->Profile;
+    EXPECT_EQ(pilot.UserID, UserSettingsFile::LocalPilotUserID) << "a user id a connect token accepts";
+    EXPECT_EQ(pilot.Alias, "Pilot");
+    EXPECT_TRUE(project.Build<data::IDataService>()->GetAvatar(pilot.AvatarID)) << "an avatar of the data";
+}
+
+TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMakesItPressableAgain) {
+    engine::SceneManager::LoadScene(scenes::Menus);
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    auto* play = engine::FindObjectOfType<MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->Label, nullptr);
+    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    int requests = 0;
+    struct Counter {
+        int* n;
+        void On() { ++*n; }
+    } counter{&requests};
+    const auto requesting = project.Get<vireo::RequestingGameSignal>();
+    requesting->Register(&counter, &Counter::On);
+
+    // Before the boot has read the stored arenas there is no map to play: the press fails at once.
+    play->Press();
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(play->Starting());
+    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+
+    const auto arenas = project.Get<online::ArenaCache>();
+    // False: most shipped maps have no arena file; the ones that do are read.
+    arenas->LoadArenas(*project.Build<data::IDataService>(), *project.Build<data::IStorageService>());
+    ASSERT_TRUE(arenas->Cache()->contains(3));
+    project.Build<data::PlayerCache>()->UserData = UserSettingsFile::LocalPilot();  // as the boot signs in
+    play->Press();
+    play->Press();  // while starting: ignored
+    EXPECT_EQ(requests, 2);
+    EXPECT_TRUE(play->Starting());
+    EXPECT_EQ(play->Label->GetText(), MenuPlay::StartingText);
+    project.Get<vireo::ConnectionFailedSignal>()->Fire(vireo::ConnectionStatus::Error, "no room");
+    EXPECT_FALSE(play->Starting());
+    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+
+    requesting->UnRegister(&counter, &Counter::On);
+    project.Get<vireo::IVireoService>()->Disconnect();
 }
 
 TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {

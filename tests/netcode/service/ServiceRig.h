@@ -40,6 +40,8 @@ struct RigOptions {
     std::string GameServerKeyText = Base64(GameServerKey());
     bool WithServerTime = true;
     bool WithClient = true;
+    // The loopback server the service starts; the rig's plain one when none.
+    std::shared_ptr<TestLoopback> Loopback = nullptr;
 };
 
 class ServiceRig {
@@ -49,6 +51,7 @@ public:
         pool->Out = &journal;
         gameModeFacade->Out = &journal;
         sessionFacade->Out = &journal;
+        if (options.Loopback) loopback = options.Loopback;
         settings->SetProtocolID(77);
         settings->SetGameServerPrivateKeyText(options.GameServerKeyText);
         settings->SetEntityManifestFile(ToyManifest());

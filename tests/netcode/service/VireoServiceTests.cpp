@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/StaticData.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/service/ServiceRig.h"
 
@@ -157,6 +159,82 @@ TEST_F(VireoServiceTest, LoopbackStartsCarryTheirParameterMapsAndAFreshKeyEachTi
     rig.service->ConnectToLoopback();  // no token from the loopback server: a failed connect
     EXPECT_EQ(rig.recorder.Failed, 1);
     EXPECT_EQ(rig.service->CreateOfflineUserData().Perk1ID, 0);
+}
+
+// A loopback server that can make rooms only on some maps (offline: those whose arena ships) and may
+// refuse to start at all.
+class PickyLoopback : public TestLoopback {
+public:
+    std::vector<std::int32_t> Hostable;
+    bool Refuses = false;
+    bool CanHostMap(std::int32_t mapID) const override {
+        return std::find(Hostable.begin(), Hostable.end(), mapID) != Hostable.end();
+    }
+    void Start(std::int32_t playlist, const RoomParameters& p, bool offline, bool skillz,
+               const connection::NetcodeKey& key) override {
+        TestLoopback::Start(playlist, p, offline, skillz, key);
+        Running = !Refuses;
+    }
+};
+
+std::shared_ptr<skyrend::data::DataService> TeamModeOnMaps(const std::string& maps) {
+    auto document = std::make_shared<skyrend::data::StaticData>();
+    auto mode = std::make_shared<skyrend::data::GameMode>();
+    mode->ID = 2;
+    mode->MapList = maps;
+    document->GameModes.emplace({mode});
+    auto data = std::make_shared<skyrend::data::DataService>(nullptr);
+    data->Configure(document);
+    return data;
+}
+
+TEST_F(VireoServiceTest, ARandomLoopbackMapIsDrawnOnlyAmongTheMapsTheServerCanHost) {
+    struct Case {
+        std::vector<std::int32_t> Hostable;
+        std::vector<std::int32_t> Drawn;  // empty: no start, a failed connect
+    };
+    for (const Case& c : {Case{{8}, {8}}, Case{{3, 8}, {3, 8}}, Case{{}, {}}}) {
+        auto loopback = std::make_shared<PickyLoopback>();
+        loopback->Hostable = c.Hostable;
+        loopback->Token = connection::test::MakeToken({V4("127.0.0.1")}, 4242);
+        RigOptions options;
+        options.Loopback = loopback;
+        ServiceRig rig(options);
+        rig.buildSettings->LoopbackMap = skyrend::data::LoopbackMap::Random;
+        rig.service->DataService = TeamModeOnMaps("3,6,8,11");
+        for (int draw = 0; draw < 12; ++draw) {
+            rig.service->ConnectToLoopback();
+            rig.service->Disconnect();
+        }
+        if (c.Drawn.empty()) {
+            EXPECT_TRUE(loopback->Starts.empty());
+            EXPECT_EQ(rig.recorder.Failed, 12);
+            continue;
+        }
+        ASSERT_EQ(loopback->Starts.size(), 12u);
+        for (const auto& start : loopback->Starts) {
+            const std::optional<std::int32_t> map = start.Parameters.GetInt("Map");
+            ASSERT_TRUE(map);
+            EXPECT_NE(std::find(c.Drawn.begin(), c.Drawn.end(), *map), c.Drawn.end()) << *map;
+        }
+    }
+}
+
+TEST_F(VireoServiceTest, ALoopbackServerThatDoesNotStartFailsTheConnectWithoutAskingForAToken) {
+    auto loopback = std::make_shared<PickyLoopback>();
+    loopback->Hostable = {3};
+    loopback->Refuses = true;
+    loopback->Token = connection::test::MakeToken({V4("127.0.0.1")}, 4242);
+    RigOptions options;
+    options.Loopback = loopback;
+    ServiceRig rig(options);
+    rig.buildSettings->LoopbackMap = skyrend::data::LoopbackMap::Canyon;
+    rig.service->ConnectToLoopback();
+    ASSERT_EQ(loopback->Starts.size(), 1u);
+    EXPECT_EQ(rig.recorder.Failed, 1);
+    ASSERT_EQ(rig.recorder.FailMessages.size(), 1u);
+    EXPECT_EQ(rig.recorder.FailMessages[0], "The loopback server did not start");
+    EXPECT_EQ(rig.client->Status(), ConnectionStatus::Disconnected) << "no connection was begun";
 }
 
 TEST_F(VireoServiceTest, ATournamentSurvivalMatchRunsOnTheLoopbackServer) {

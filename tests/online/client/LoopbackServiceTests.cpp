@@ -7,8 +7,8 @@
 #include "netcode/connection/NetcodePublicConnectToken.h"
 #include "netcode/service/VireoService.h"
 #include "online/client/LoopbackService.h"
-#include "support/online/LoopbackTestSupport.h"
 #include "support/WaitUntil.h"
+#include "support/online/LoopbackTestSupport.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -185,6 +185,21 @@ TEST_F(LoopbackServiceTest, AJwtThatDoesNotFitMakesNoToken) {
     EXPECT_TRUE(content.log->Contains("do not fit in the connect token"));
     // Offline the JWT is not sent, so the same player gets a token.
     EXPECT_TRUE(service->GetConnectToken(true));
+}
+
+TEST_F(LoopbackServiceTest, NobodySignedInMakesNoTokenInsteadOfThrowing) {
+    playerCache->UserData.reset();
+    StartLoopback();
+    EXPECT_FALSE(service->GetConnectToken(true));
+    EXPECT_EQ(content.log->Count(LogLevel::Error, "User not authenticated, cannot generate connect token"),
+              1);
+}
+
+TEST_F(LoopbackServiceTest, OnlyMapsWithAStoredArenaCanBeHosted) {
+    EXPECT_TRUE(service->CanHostMap(3));
+    for (const auto& map : *content.data->Maps()) EXPECT_TRUE(service->CanHostMap(map->ID)) << map->ID;
+    EXPECT_FALSE(service->CanHostMap(6)) << "a shipped map without an arena file";
+    EXPECT_FALSE(service->CanHostMap(-1));
 }
 
 class FixedParty final : public vireo::IPartyService {
