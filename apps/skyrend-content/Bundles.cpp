@@ -153,8 +153,10 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
     // The visual data service reads every record of the "data" bundle by its class name.
     for (app::BundleAsset& record : BuildVisualData(contentRoot, outRoot))
         bundles.Add("data", std::move(record));
-    for (ArenaVisual& arena : BuildArenaVisuals(contentRoot))
+    for (ArenaVisual& arena : BuildArenaVisuals(contentRoot)) {
         bundles.Add(arena.Bundle, std::move(arena.Record));
+        bundles.Add(arena.Bundle, std::move(arena.Scene));
+    }
     return bundles;
 }
 

@@ -1,6 +1,7 @@
 #include "VisualData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -141,6 +142,31 @@ json BuildMusicCues(const fs::path& contentRoot, const fs::path& outRoot) {
     return library.Resolve(ReadJson(contentRoot / "Audio" / "Music.json"), "Music.json");
 }
 
+namespace {
+
+// A collision polygon's points in world units, placed as the simulation places them: turned about its
+// own origin by its rotation (degrees, counter-clockwise), then moved to its position. Single precision,
+// as the simulation's colliders compute them.
+json WorldPoints(const json& polygon) {
+    const json& points = polygon.at("points");
+    const json position = polygon.value("position", json::array({0, 0}));
+    const float px = position.at(0).get<float>();
+    const float py = position.at(1).get<float>();
+    const float radians = polygon.value("rotation", 0.0f) * 3.14159265358979323846f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    if (px == 0.0f && py == 0.0f && s == 0.0f && c == 1.0f) return points;
+    json placed = json::array();
+    for (const json& point : points) {
+        const float x = point.at(0).get<float>();
+        const float y = point.at(1).get<float>();
+        placed.push_back({c * x - s * y + px, s * x + c * y + py});
+    }
+    return placed;
+}
+
+}  // namespace
+
 std::vector<ArenaVisual> BuildArenaVisuals(const fs::path& contentRoot) {
     const json looks = ReadJson(contentRoot / "Visual" / "Arenas.json");
     std::vector<fs::path> files;
@@ -161,7 +187,10 @@ std::vector<ArenaVisual> BuildArenaVisuals(const fs::path& contentRoot) {
         for (const json& shape : arena.at("shapes")) {
             const std::string kind = shape.at("kind").get<std::string>();
             if (kind == "StaticPolygons") {
-                for (const json& polygon : shape.at("polygons")) platforms.push_back(polygon.at("points"));
+                // The set's own placement is not applied to its polygons: the simulation ignores it too.
+                for (const json& polygon : shape.at("polygons")) platforms.push_back(WorldPoints(polygon));
+            } else if (kind == "Polygon") {
+                platforms.push_back(WorldPoints(shape));
             } else if (kind == "Circle") {
                 circles.push_back({{"_position", shape.at("position")}, {"_radius", shape.at("radius")}});
             } else {
@@ -189,7 +218,11 @@ std::vector<ArenaVisual> BuildArenaVisuals(const fs::path& contentRoot) {
                              {"_platforms", platforms},
                              {"_circles", circles},
                              {"_layers", layers}};
-        visuals.push_back({bundle, {name + "Visuals", "Json", record.dump()}});
+        const std::string recordName = name + "Visuals";
+        // The scene the client loads from the bundle: its builder is registered under the arena's name.
+        const json scene = {{"_builder", name}, {"_visuals", recordName}};
+        visuals.push_back(
+            {bundle, {recordName, "Json", record.dump()}, {name, std::string(ArenaSceneType), scene.dump()}});
     }
     return visuals;
 }

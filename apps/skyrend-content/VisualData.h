@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,12 +23,17 @@ std::vector<app::BundleAsset> BuildVisualData(const std::filesystem::path& conte
 // event inline.
 nlohmann::json BuildMusicCues(const std::filesystem::path& contentRoot, const std::filesystem::path& outRoot);
 
-// Per arena file of content/Arena: its bundle ("arenas_" + lower-case name) and a "<Name>Visuals" record
-// of content/Visual/Arenas.json: background colour, platforms filled and outlined from the collision
-// shapes, and parallax layers from the arena's atlas.
+// The asset type of a scene in a bundle.
+inline constexpr std::string_view ArenaSceneType = "Scene";
+
+// Per arena file of content/Arena: its bundle ("arenas_" + lower-case name), a "<Name>Visuals" record
+// of content/Visual/Arenas.json (background colour, platforms filled and outlined from the collision
+// shapes in world units, parallax layers from the arena's atlas) and the arena's scene, a "Scene" asset
+// named after the arena: {"_builder": the scene builder's name, "_visuals": the record's name}.
 struct ArenaVisual {
     std::string Bundle;
     app::BundleAsset Record;
+    app::BundleAsset Scene;
 };
 std::vector<ArenaVisual> BuildArenaVisuals(const std::filesystem::path& contentRoot);
 

@@ -180,6 +180,13 @@ TEST(BundleTest, EveryArenaHasABundleWithItsPlatformsAndParallaxLayersOverTheSha
         ASSERT_TRUE(reader);
         const std::optional<app::BundleAsset> visuals = reader->Load(name + "Visuals");
         ASSERT_TRUE(visuals);
+        // The scene the client loads by the arena's name names the builder registered under it.
+        const std::optional<app::BundleAsset> scene = reader->Load(name);
+        ASSERT_TRUE(scene);
+        EXPECT_EQ(scene->Type, "Scene");
+        const nlohmann::json sceneRecord = nlohmann::json::parse(scene->Bytes);
+        EXPECT_EQ(sceneRecord.at("_builder"), name);
+        EXPECT_EQ(sceneRecord.at("_visuals"), visuals->Name);
         const nlohmann::json record = nlohmann::json::parse(visuals->Bytes);
         // Every collision polygon is drawn, in the arena file's order.
         nlohmann::json polygons = nlohmann::json::array();
