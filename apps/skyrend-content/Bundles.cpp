@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ContentError.h"
@@ -148,8 +149,22 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
     bundles.Add("audio", {"MusicCues", "Json", BuildMusicCues(contentRoot, outRoot).dump()});
     bundles.Add("audio", {"AudioMixer", "Json", ReadJson(contentRoot / "Audio" / "Mixer.json").dump()});
     bundles.Add("avatars_shared", {"Rigs", "Json", ReadJson(outRoot / "Art" / "Rigs.json").dump()});
-    bundles.Add("weapons_shared",
-                {"WeaponSprites", "Json", ReadJson(outRoot / "Data" / "WeaponSprites.json").dump()});
+    const json weaponSprites = ReadJson(outRoot / "Data" / "WeaponSprites.json");
+    bundles.Add("weapons_shared", {"WeaponSprites", "Json", weaponSprites.dump()});
+    // The projectile records' in-flight views: one "ProjectileView_<name>" per projectile sprite
+    // "Projectile_<name>", naming its drawing; the client registers a recipe under each asset's name.
+    // Every weapon type's base projectile and every special weapon's own.
+    std::set<std::string> projectileSprites;
+    for (const json& type : weaponSprites.at("WeaponTypes"))
+        projectileSprites.insert(
+            "Projectile_" + type.at("Sprite").get<std::string>().substr(std::string_view("Weapon_").size()));
+    for (const json& projectile : weaponSprites.at("Projectiles"))
+        projectileSprites.insert(projectile.at("Sprite").get<std::string>());
+    for (const std::string& sprite : projectileSprites) {
+        const std::string view = "ProjectileView_" + sprite.substr(std::string_view("Projectile_").size());
+        bundles.Add("weapons_shared",
+                    {view, "Prefab", json{{"Atlas", "Projectiles"}, {"Sprite", sprite}}.dump()});
+    }
     // The visual data service reads every record of the "data" bundle by its class name.
     for (app::BundleAsset& record : BuildVisualData(contentRoot, outRoot))
         bundles.Add("data", std::move(record));

@@ -18,6 +18,7 @@
 #include "online/client/GameSignals.h"
 #include "presentation/projectiles/ProjectileFactory.h"
 #include "presentation/projectiles/ProjectileTrails.h"
+#include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
 
@@ -53,6 +54,7 @@ void ProjectileFacade::Awake() {
 }
 
 void ProjectileFacade::Initialize() {
+    if (_bodySprite != nullptr && _services && _services->Sprites) _bodySprite->Load(*_services->Sprites);
     if (_subscribed || !_services || !_services->PostGameTick) return;
     _services->PostGameTick->AddListener({this, &ProjectileFacade::PostGameTick});
     _subscribed = true;

@@ -59,6 +59,8 @@ class VisualEffectData;
 namespace skyrend::presentation {
 
 class ProjectileSortingMap;
+class ISpriteSource;
+class SpriteBody;
 
 // The moving sound of a projectile: started on its transform, stopped by handle.
 class IProjectileSounds {
@@ -98,6 +100,8 @@ struct ProjectileFacadeServices {
     // offset for the projectile's offset; none when the shooter, its pawn or its view is missing.
     std::function<std::optional<game::Vector2D>(const game::ProjectileEntity&, game::Vector2D offset)>
         VisualMuzzle;
+    // Draws the bodies of templates that cut their sprite from an atlas.
+    std::shared_ptr<ISpriteSource> Sprites;
     float Timestep = 1.0f / 30.0f;
     Interpolator<ProjectileFrame>::Clock Clock = &engine::Time::UnscaledTime;
 };
@@ -128,6 +132,8 @@ public:
     engine::Color _friendlyColorLast{0.4745f, 0.6313f, 1.0f, 0.0f};
     float _timeTilDespawn = 0.25f;
     engine::Vector3 _projectileOffSet{};
+    // A body whose sprite comes from the services' sprite source once the services are injected.
+    SpriteBody* _bodySprite = nullptr;
 
     // Raised by every explosion just before the facade releases itself.
     zarvo::Signal<ProjectileFacade*> ProjectileFacadeExplodedEvent;

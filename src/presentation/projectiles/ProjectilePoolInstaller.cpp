@@ -18,6 +18,7 @@
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/GameEntityKinds.h"
 #include "presentation/projectiles/ProjectileAssets.h"
+#include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
 
@@ -79,6 +80,7 @@ std::shared_ptr<ProjectilePool> MakePool(zarvo::IContainer& c) {
     services->PostGameTick = c.Get<online::PostGameTickSignal>();
     services->PortalEnter = c.Get<online::PortalEnterSignal>();
     services->PortalExit = c.Get<online::PortalExitSignal>();
+    services->Sprites = c.Get<ISpriteSource>();
     std::weak_ptr<IProjectileAssets> weakAssets = assets;
     services->GetProjectile = [weakAssets](int id) -> const app::ProjectileVisualData* {
         auto records = weakAssets.lock();

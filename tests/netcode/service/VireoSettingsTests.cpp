@@ -48,7 +48,9 @@ TEST(VireoSettingsTest, TheShippedResourceLoadsWithItsManifest) {
     ASSERT_TRUE(s->EntityManifestFile());
     EXPECT_EQ(nlohmann::json::parse(*s->EntityManifestFile()), nlohmann::json::array());
     ASSERT_NE(s->EntityManifestAsset(), nullptr);
-    EXPECT_TRUE(s->EntityManifestAsset()->Entities.empty());
+    // Entries name view-object templates only: the template entities come from the code-made table.
+    ASSERT_FALSE(s->EntityManifestAsset()->Entities.empty());
+    for (const auto& entry : s->EntityManifestAsset()->Entities) EXPECT_EQ(entry->EntityInstance(), nullptr);
     // The shipped file carries no key: every matchmade connect fails until the deployment sets one.
     EXPECT_FALSE(s->GameServerPrivateKey());
     EXPECT_FALSE(s->ClientNetworkSim().Enabled());

@@ -1,0 +1,24 @@
+#pragma once
+// The in-flight views of the projectiles: one prefab recipe per projectile view asset the weapons'
+// records name ("ProjectileView_<name>", in the "weapons_shared" bundle), registered under the asset's
+// name, which the projectile assets look up once the asset has arrived. Each recipe is a ProjectileFacade
+// over its sprite "Projectile_<name>" of the "Projectiles" atlas and a trail behind it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skyrend::presentation {
+
+inline constexpr std::string_view ProjectileViewPrefix = "ProjectileView_";
+inline constexpr const char* ProjectileAtlas = "Projectiles";
+
+// The view asset names of the static data: every weapon type's base projectile and every special
+// weapon's (type 0) own, from the part of each row's name after its dot. Empty without static data.
+std::vector<std::string> ProjectileViewNames();
+
+// Registers a recipe under every name of ProjectileViewNames; calling it again replaces them with equal
+// recipes.
+void RegisterProjectileTemplates();
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,28 @@
+#pragma once
+// The templates (prefab recipes) of the world objects' facades, registered under "Templates/<name>" with
+// the name the server gives the entity's template: the pickups, portals, jumpers, the bomb with its
+// capture point and spawner, the fuel cell spawner, the survival base and the cloak ring. Each template is
+// an object context listing its facade and a body drawn from the "Gameplay" atlas (or a flat shape where
+// the atlas has no drawing); the facade's collaborators and the sprite source resolve from the scene
+// (WorldObjectsInstaller) and the project.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace skyrend::presentation {
+
+inline constexpr std::string_view TemplatesFolder = "Templates/";
+// The atlas the world objects' bodies are cut from.
+inline constexpr const char* WorldAtlas = "Gameplay";
+
+// "Templates/<entityTemplateName>".
+std::string TemplatePath(std::string_view entityTemplateName);
+
+// The entity template names RegisterWorldTemplates registers.
+std::span<const std::string_view> WorldTemplateNames();
+
+// Registers every world template; calling it again replaces them with equal recipes.
+void RegisterWorldTemplates();
+
+}  // namespace skyrend::presentation
