@@ -14,6 +14,7 @@
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/world/MatchFacadesInstaller.h"
 #include "skyrend/composition/BootInstallers.h"
+#include "skyrend/composition/GameplayComposition.h"
 #include "skyrend/composition/LocalizationInstaller.h"
 #include "skyrend/composition/ProjectInstallers.h"
 
@@ -80,6 +81,7 @@ void RegisterProjectContext() {
 
 void RegisterComposition(SceneExtension extend) {
     RegisterProjectContext();
+    RegisterMatchContent();
     RegisterAppScenes([extend = std::move(extend)](engine::Scene& scene, engine::GameObject& contextObject) {
         if (scene.GetName() == scenes::Boot) {
             // Building the boot scene's container builds the boot loader, which starts the boot.
@@ -87,6 +89,7 @@ void RegisterComposition(SceneExtension extend) {
             installer.View = &BootView::Build();
             contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
         }
+        if (scene.GetName() == scenes::Gameplay) ExtendGameplayScene(scene, contextObject);
         if (extend) extend(scene, contextObject);
     });
 }

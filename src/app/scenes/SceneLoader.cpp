@@ -48,9 +48,10 @@ void SceneLoader::PullInject(zarvo::IContainer& c) {
     CoroutineService = c.Get<zarvo::CoroutineStarter>();
     MapChangedSignal = c.Get<online::MapChangedSignal>();
     PawnAssetsLoaded = c.Get<online::PawnAssetsLoadedSignal>();
-    SkyrendClientService = c.Get<IGameplaySceneClient>();
+    // The netcode service and the client game service are taken on first use: making them here, while
+    // either of them may be the one being made, would make a second netcode service.
+    _matchServices = &c;
     ShowLoadingScreen = c.Get<online::ShowLoadingScreenSignal>();
-    VireoService = c.Get<vireo::IVireoService>();
     ArenaLoaded = c.Get<online::ArenaLoadedSignal>();
     ResourceService = c.Get<app::ResourceService>();
     AssetBundleService = c.Get<IAssetBundleService>();
@@ -86,6 +87,7 @@ void SceneLoader::Dispose() {
     // what lets all three be freed with the project.
     VireoService.reset();
     SkyrendClientService.reset();
+    _matchServices = nullptr;
     if (!_listening) return;
     _listening = false;
     if (ReloadSignal) ReloadSignal->UnRegister(this, &SceneLoader::OnApplicationReload);
@@ -102,7 +104,15 @@ double SceneLoader::Now() const {
     return RealtimeClock ? RealtimeClock() : engine::Time::RealtimeSinceStartupAsDouble();
 }
 
+void SceneLoader::ResolveMatchServices() {
+    if (_matchServices == nullptr) return;
+    if (!VireoService) VireoService = _matchServices->Get<vireo::IVireoService>();
+    if (!SkyrendClientService) SkyrendClientService = _matchServices->Get<IGameplaySceneClient>();
+    _matchServices = nullptr;
+}
+
 void SceneLoader::SetProcessSnapshots(bool on) {
+    ResolveMatchServices();
     if (VireoService) VireoService->SetProcessSnapshots(on);
 }
 
@@ -191,6 +201,7 @@ engine::Routine SceneLoader::UnloadIfOpen(std::string name) {
 }
 
 engine::Routine SceneLoader::EnterGameplayRoutine() {
+    ResolveMatchServices();
     const bool hasGameplayScene = ActiveSceneName() == scenes::Gameplay;
     SetProcessSnapshots(false);
     if (SkyrendClientService) SkyrendClientService->SetPauseReplay(true);

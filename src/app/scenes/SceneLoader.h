@@ -95,7 +95,7 @@ public:
     std::shared_ptr<online::PawnAssetsLoadedSignal> PawnAssetsLoaded;
     std::shared_ptr<IGameplaySceneClient> SkyrendClientService;
     std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreen;
-    std::shared_ptr<vireo::IVireoService> VireoService;
+    std::shared_ptr<vireo::IVireoService> VireoService;  // taken on first use, unless set
     std::shared_ptr<online::ArenaLoadedSignal> ArenaLoaded;
     std::shared_ptr<app::ResourceService> ResourceService;
     std::shared_ptr<IAssetBundleService> AssetBundleService;
@@ -132,6 +132,9 @@ public:
     }
 
 private:
+    void ResolveMatchServices();
+    // The container the two match services are taken from on first use; none once taken.
+    zarvo::IContainer* _matchServices = nullptr;
     engine::Routine LoadSceneAsync(std::string name, engine::LoadSceneMode mode);
     engine::Routine EnterGameplayRoutine();
     engine::Routine ExitGameplayRoutine(std::string target);

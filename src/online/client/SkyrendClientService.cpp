@@ -1,5 +1,7 @@
 #include "online/client/SkyrendClientService.h"
 
+#include "online/client/ArenaCache.h"
+
 #include <algorithm>
 
 #include "game/ai/SentryRobotBase.h"
@@ -307,6 +309,7 @@ void SkyrendClientService::OnJoinedRoom(const vireo::DataReader::ReaderState& st
         Log().LogError("Joined a room without the netcode service, the game client or the game data");
         return;
     }
+    if (Arenas) ArenaCache = Arenas->Cache();
     _matchClient = std::make_unique<VireoMatchClient>(*VireoService, *Client);
     _core = std::make_unique<game::SkyrendGameCore>(DataService, ArenaCache, _matchClient.get(), nullptr,
                                                     Log(), nullptr, Client->EntityTable());

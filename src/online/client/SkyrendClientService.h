@@ -48,6 +48,8 @@ class ProjectileEntity;
 
 namespace skyrend::online {
 
+class ArenaCache;
+
 // A live view object and the entity it shows.
 struct FacadeEntry {
     vireo::GameEntity* Entity = nullptr;
@@ -114,6 +116,8 @@ public:
     std::shared_ptr<RoundEndStats> RoundStats;
     std::shared_ptr<AccruedPlayerStats> AccruedStats;
     std::shared_ptr<const game::ArenaCache> ArenaCache;
+    // When set, each joined room takes its arenas from here (the boot fills it after this service is made).
+    std::shared_ptr<online::ArenaCache> Arenas;
     std::shared_ptr<const data::IDataService> DataService;
     std::shared_ptr<vireo::MatchmakingContext> MatchmakingContext;
     std::shared_ptr<data::ServerTime> ServerTime;

@@ -33,6 +33,7 @@ public:
         service->RoundStats = c.Get<RoundEndStats>();
         service->AccruedStats = c.Get<AccruedPlayerStats>();
         service->DataService = c.Get<data::IDataService>();
+        service->Arenas = c.Get<ArenaCache>();
         service->MatchmakingContext = c.Get<vireo::MatchmakingContext>();
         service->ServerTime = c.Get<data::ServerTime>();
         service->AlertService = c.Get<data::AlertService>();

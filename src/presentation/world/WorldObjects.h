@@ -160,10 +160,6 @@ protected:
     void Start() override;
 };
 
-// The map's centre and extent, written by the camera and read by auto-aim.
-struct MapContext {
-    engine::Vector2 MapCenter;
-    engine::Rect MapSize;
-};
+// The map's centre and extent: MapContext, bound by the camera's installer (camera/CameraInstaller.h).
 
 }  // namespace skyrend::presentation

@@ -26,10 +26,10 @@
 #include "online/client/ArenaCache.h"
 #include "online/client/ClientLinks.h"
 #include "online/client/LoopbackService.h"
-#include "support/online/LoopbackTestSupport.h"
 #include "online/client/RoundEndStats.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
+#include "support/online/LoopbackTestSupport.h"
 
 namespace skyrend::online::test {
 
@@ -89,6 +89,7 @@ public:
         Service->LoopbackService = Loopback;
         Service->PlayerCache = PlayerCache;
         Service->DataService = Content.data;
+        Service->Arenas = Arenas;
         Service->RoundStats = std::make_shared<RoundEndStats>();
         Netcode->Initialize();
         Service->Initialize();

@@ -1,0 +1,53 @@
+#include "skyrend/composition/GameplayComposition.h"
+
+#include "camera/CameraInstaller.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "foundation/di/SceneContext.h"
+#include "netcode/service/VireoGameplayInjector.h"
+#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/world/ActorInstallers.h"
+#include "presentation/world/ArenaScenes.h"
+#include "presentation/world/WorldSprites.h"
+#include "presentation/world/WorldTemplates.h"
+
+namespace skyrend::app {
+
+namespace {
+
+engine::Camera* SceneCamera(engine::Scene& scene) {
+    for (engine::GameObject* object : scene.GetRootGameObjects()) {
+        if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
+    }
+    return nullptr;
+}
+
+template <class T>
+T& List(engine::GameObject& contextObject) {
+    T& installer = contextObject.AddComponent<T>();
+    contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+    return installer;
+}
+
+}  // namespace
+
+void RegisterMatchContent() {
+    presentation::RegisterWorldTemplates();
+    presentation::RegisterProjectileTemplates();
+    presentation::RegisterArenaScenes();
+}
+
+void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject) {
+    engine::Camera* camera = SceneCamera(scene);
+    if (camera != nullptr) camera->orthographic = true;
+    List<presentation::WorldObjectsInstaller>(contextObject);
+    auto& gameplay = List<presentation::GameplayInstaller>(contextObject);
+    gameplay._postProcessCameraObject = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    auto& cameras = List<presentation::CameraInstaller>(contextObject);
+    cameras.GameCamera = camera;
+    // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
+    contextObject.AddComponent<vireo::VireoGameplayInjector>();
+}
+
+}  // namespace skyrend::app

@@ -1,0 +1,87 @@
+// An offline match in the game's own composition, drawn in a real window from the installed content: the
+// menus' "Play" starts it against bots on the in-process server, the gameplay scene loads with its arena,
+// the local pilot spawns, and the match is drawn. The picture is written as PNG for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "app/scenes/MenuPlay.h"
+#include "app/scenes/SceneNames.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "online/client/SkyrendClientService.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+
+namespace skyrend::app {
+namespace {
+
+using namespace engine;
+using namespace engine::screenshot;
+
+// Frames at the wall clock's pace (the room runs in real time on its own thread) until `done`, at most
+// `limitSeconds`.
+bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (std::chrono::duration<double>(now - start).count() > limitSeconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        window.engine->Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    return true;
+}
+
+std::shared_ptr<online::SkyrendClientService> ClientService() {
+    return std::dynamic_pointer_cast<online::SkyrendClientService>(
+        zarvo::ProjectContext::ProjectContainer().Get<vireo::ISkyrendClientService>());
+}
+
+game::PawnEntity* LocalPawn() {
+    const auto service = ClientService();
+    game::SkyrendGameCore* core = service ? service->GameInstance() : nullptr;
+    game::PlayerEntity* player = core != nullptr ? core->LocalPlayer() : nullptr;
+    return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
+}
+
+TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>());
+    RegisterComposition();
+    SceneManager::LoadScene(scenes::Boot);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
+        << "the boot reaches the menus";
+    auto* play = FindObjectOfType<MenuPlay>();
+    ASSERT_NE(play, nullptr) << "the menus' play button";
+    play->Press();
+
+    ASSERT_TRUE(StepUntil(
+        window, [] { return SceneManager::GetSceneByName(scenes::Gameplay) != nullptr && LocalPawn(); }, 60))
+        << "the gameplay scene loads and the local pilot exists";
+    ASSERT_TRUE(StepUntil(
+        window, [] { return LocalPawn() != nullptr && LocalPawn()->IsAlive(); }, 30))
+        << "the local pilot spawns";
+    ASSERT_TRUE(StepUntil(
+                    window, [] { return false; }, 1.0) == false);  // a second of play
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "offline-match.png");
+}
+
+}  // namespace
+}  // namespace skyrend::app
