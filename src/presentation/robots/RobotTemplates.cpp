@@ -30,19 +30,19 @@ void AddFire(engine::GameObject& object, engine::Color core, engine::Color edge)
     auto& fire = object.AddComponent<engine::ParticleSystem>();
     fire.loop = true;
     fire.duration = 1.0f;
-    fire.startLifetimeMin = 0.35f;
-    fire.startLifetimeMax = 0.6f;
-    fire.startSpeedMin = 1.5f;
-    fire.startSpeedMax = 2.5f;
-    fire.startSizeMin = 0.25f;
-    fire.startSizeMax = 0.45f;
+    fire.startLifetimeMin = 0.4f;
+    fire.startLifetimeMax = 0.7f;
+    fire.startSpeedMin = 1.2f;
+    fire.startSpeedMax = 2.0f;
+    fire.startSizeMin = 0.1f;
+    fire.startSizeMax = 0.2f;
     fire.startColor.kind = engine::StartColor::Kind::TwoColors;
     fire.startColor.colorMin = core;
     fire.startColor.colorMax = edge;
-    fire.rateOverTime = 40.0f;
-    fire.maxParticles = 64;
+    fire.rateOverTime = 90.0f;
+    fire.maxParticles = 96;
     fire.arcDegrees = 30.0f;
-    fire.radius = 0.5f;
+    fire.radius = 0.35f;
     fire.alphaOverLifetime = {{1.0f, 0.0f}, {0.8f, 0.5f}, {0.0f, 1.0f}};
     fire.SetSortingOrder(22);
 }

@@ -162,15 +162,11 @@ std::optional<DecodedAtlas> DecodedAtlas::Decode(const app::BundleAsset& asset) 
             if (ppu <= 0.0f) return std::nullopt;
             auto sprite = engine::Sprite::Create(page->second, rect, pivot, ppu);
             sprite->name = entry.Name;
-            // Points are sprite pixels from the top-left; kept in units from the pivot.
+            // The packer publishes points in units from the pivot (y up).
             std::map<std::string, engine::Vector2> points;
             if (const auto found = record.find("Points"); found != record.end() && found->is_object()) {
-                for (const auto& [point, at] : found->items()) {
-                    points.emplace(
-                        point,
-                        engine::Vector2{(at.at(0).get<float>() - pivot.x * rect.width) / ppu,
-                                        (rect.height - at.at(1).get<float>() - pivot.y * rect.height) / ppu});
-                }
+                for (const auto& [point, at] : found->items())
+                    points.emplace(point, engine::Vector2{at.at(0).get<float>(), at.at(1).get<float>()});
             }
             atlas.Points.emplace(entry.Name, std::move(points));
             atlas.Sprites.Add(std::move(sprite));

@@ -36,7 +36,7 @@ class VisualDataService;
 namespace skyrend::presentation {
 
 // A published sprite atlas decoded for drawing: sprites by name, with each sprite's named points in
-// units from its pivot.
+// units from its pivot (y up), as the packer publishes them.
 struct DecodedAtlas {
     engine::SpriteAtlas Sprites;
     std::map<std::string, std::map<std::string, engine::Vector2>, std::less<>> Points;

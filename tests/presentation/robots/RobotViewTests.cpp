@@ -62,7 +62,9 @@ std::shared_ptr<engine::AnimatorController> Parameters() {
         {"name": "reset", "type": "Trigger"}, {"name": "Spawn", "type": "Trigger"},
         {"name": "Explode", "type": "Trigger"}, {"name": "Enemy", "type": "Bool"},
         {"name": "Hit", "type": "Trigger"}, {"name": "HitOther", "type": "Trigger"},
-        {"name": "IsEnteringPortal", "type": "Bool"}]})"));
+        {"name": "IsEnteringPortal", "type": "Bool"}],
+        "clips": [{"name": "Idle", "length": 1}], "defaultState": "Idle",
+        "states": [{"name": "Idle", "clip": "Idle"}]})"));
 }
 
 app::RobotVisualData Record() {

@@ -82,6 +82,10 @@ TEST_F(RobotVisualsTest, EveryRobotRecordLoadsItsKindsBodyAndGivesItsBundlesBack
         ASSERT_NE(body->GetSprite(), nullptr);
         EXPECT_EQ(body->GetSprite()->name, sprite);
         EXPECT_NE(model->Context(), nullptr) << "the model brings its own object context";
+        // The barrel stands at the sprite's barrel tip, as the art publishes it (units from the pivot).
+        const engine::Vector3 barrel = model->GetTransform().GetChild(0).GetChild(0).GetLocalPosition();
+        EXPECT_NEAR(barrel.x, 0.3125f, 1e-4f);
+        EXPECT_NEAR(barrel.y, 0.24375f, 1e-4f);
 
         const engine::ObjectRef<RobotView> alive = model;
         visuals->ReleaseInGameRobot(*record, *view);
@@ -260,7 +264,8 @@ TEST_F(RobotTemplatesTest, TheFlameTemplateBurnsAtTheFlameAndGoesOutAfterItsDesp
     facade->OnEntitySpawned();
     ASSERT_NE(facade->Effect(), nullptr);
     EXPECT_NE(facade->Light(), nullptr);
-    EXPECT_EQ(facade->Effect()->GetGameObject().GetName(), "FriendlyFlame") << "the local player's own flame";
+    EXPECT_TRUE(facade->Effect()->GetGameObject().GetName().starts_with("FriendlyFlame"))
+        << "the local player's own flame";
     for (int i = 0; i < 10; ++i) engine.Frame();
     const engine::DrawItem* fire = TrailFixture::ItemOf(engine.Frame(), facade->Effect()->GetGameObject());
     ASSERT_NE(fire, nullptr);

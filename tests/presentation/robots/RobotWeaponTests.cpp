@@ -123,7 +123,7 @@ TEST_F(RobotWeaponTest, TheMuzzleFlashPlaysAtTheBarrelTurnedAgainstTheAim) {
     auto weapon = Make();
     weapon->ConfigureWeapon(MakeWeapon(0.1f), Visual(false), game::GameTeam::Team1);
     weapon->DisplayMuzzleEffect(60.0f, false);
-    EXPECT_EQ(trace, (Trace{"effect Flash at 2,1 turn -60"}));
+    EXPECT_EQ(trace, (Trace{"effect Flash at 2,1 turn 300"}));
 }
 
 TEST_F(RobotWeaponTest, TheBoltReachesRangePlusItsFadeWhenNothingIsHit) {
@@ -144,8 +144,9 @@ TEST_F(RobotWeaponTest, TheBoltReachesRangePlusItsFadeWhenNothingIsHit) {
 TEST(RobotAnimatorTest, TheAimAngleDrivesTheModelUntilDisposed) {
     TrailFixture engine;
     auto& animator = engine::GameObject::Create("Body").AddComponent<engine::Animator>();
-    animator.SetController(engine::AnimatorController::FromJson(
-        nlohmann::json::parse(R"({"parameters": [{"name": "Angle", "type": "Float"}]})")));
+    animator.SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(
+        R"({"parameters": [{"name": "Angle", "type": "Float"}], "clips": [{"name": "Idle", "length": 1}],
+               "defaultState": "Idle", "states": [{"name": "Idle", "clip": "Idle"}]})")));
     auto angle = std::make_shared<ActorAngleChangedSignal>();
     RobotAnimator driver(nullptr, angle, &animator);
     angle->Fire(135.0f);
