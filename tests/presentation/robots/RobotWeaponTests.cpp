@@ -9,6 +9,8 @@
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
+#include "game/ai/SentryRobot.h"
+#include "game/netstate/SentryRobotNetState.h"
 #include "presentation/projectiles/BezierRibbon.h"
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/TrailTestSupport.h"
@@ -139,6 +141,37 @@ TEST_F(RobotWeaponTest, TheBoltReachesRangePlusItsFadeWhenNothingIsHit) {
     weapon->DisplayLightningEffect(90.0f, true);
     EXPECT_NEAR(bolt._point4.x, 2.0f + 0.5f * 20.0f + bolt.rangeFade, 1e-3f);
     EXPECT_NEAR(bolt._point4.y, 1.0f, 1e-3f);
+}
+
+TEST_F(RobotWeaponTest, TheBoltHitsOnlyLivingDamageableEnemies) {
+    match.AddPlayer(1, game::GameTeam::Team1);
+    match.AddPlayer(2, game::GameTeam::Team2);
+    match.AddPlayer(3, game::GameTeam::Team1);
+    const auto robotOf = [this](std::uint16_t owner, std::uint16_t health) -> game::SentryRobot& {
+        game::SentryRobot& robot = match.Add<game::SentryRobot>();
+        game::SentryRobotNetState state;
+        state.OwnerID = owner;
+        state.Health = health;
+        state.MaxHealth = 100;
+        robot.SetState(state, 0.0);
+        return robot;
+    };
+    auto weapon = Make();
+    weapon->SetRobotOwner(&robotOf(1, 100));
+    struct Case {
+        const char* Name;
+        game::SentryRobot& Target;
+        bool Hit;
+    };
+    const std::vector<Case> cases = {
+        {"an enemy's robot", robotOf(2, 100), true},
+        {"a team mate's robot", robotOf(3, 100), false},
+        {"a destroyed enemy robot", robotOf(2, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(weapon->PlayerHitScanFilter(c.Target, game::GameTeam::Team1), c.Hit);
+    }
 }
 
 TEST(RobotAnimatorTest, TheAimAngleDrivesTheModelUntilDisposed) {
