@@ -1,0 +1,298 @@
+#include "presentation/robots/RobotVisuals.h"
+
+#include <nlohmann/json.hpp>
+
+#include <span>
+#include <utility>
+
+#include "app/content/ResourceService.h"
+#include "app/content/VisualDataService.h"
+#include "app/scenes/CompositionProviders.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "foundation/di/GameObjectContext.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "game/ai/RobotEntities.h"
+#include "game/entities/PerkType.h"
+#include "game/modes/GameModeSurvival.h"
+#include "presentation/robots/RobotInstallers.h"
+#include "presentation/robots/RobotView.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+// The body's animation: it grows in on spawn, jolts on a hit and swells and vanishes on explosion.
+constexpr const char* BodyController = R"({
+  "parameters": [
+    {"name": "reset", "type": "Trigger"}, {"name": "Spawn", "type": "Trigger"},
+    {"name": "Explode", "type": "Trigger"}, {"name": "Enemy", "type": "Bool"},
+    {"name": "Hit", "type": "Trigger"}, {"name": "HitOther", "type": "Trigger"},
+    {"name": "IsEnteringPortal", "type": "Bool"}, {"name": "Angle", "type": "Float"}
+  ],
+  "clips": [
+    {"name": "Idle", "length": 1, "loop": true, "curves": [
+      {"path": "", "property": "localScale.x", "keys": [[0, 1], [1, 1]]},
+      {"path": "", "property": "localScale.y", "keys": [[0, 1], [1, 1]]}]},
+    {"name": "Spawn", "length": 0.25, "loop": false, "curves": [
+      {"path": "", "property": "localScale.x", "keys": [[0, 0.2], [0.25, 1]]},
+      {"path": "", "property": "localScale.y", "keys": [[0, 0.2], [0.25, 1]]}]},
+    {"name": "Hit", "length": 0.12, "loop": false, "curves": [
+      {"path": "", "property": "localScale.x", "keys": [[0, 1.15], [0.12, 1]]},
+      {"path": "", "property": "localScale.y", "keys": [[0, 0.9], [0.12, 1]]}]},
+    {"name": "Portal", "length": 0.5, "loop": false, "curves": [
+      {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.5, 0]]},
+      {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.5, 0]]}]},
+    {"name": "Explode", "length": 0.3, "loop": false, "curves": [
+      {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.15, 1.5], [0.3, 0]]},
+      {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.15, 1.5], [0.3, 0]]}]}
+  ],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Idle", "clip": "Idle", "transitions": [
+      {"to": "Portal", "duration": 0, "conditions": [{"parameter": "IsEnteringPortal", "mode": "If"}]}]},
+    {"name": "Spawn", "clip": "Spawn", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]},
+    {"name": "Hit", "clip": "Hit", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]},
+    {"name": "Portal", "clip": "Portal", "transitions": [
+      {"to": "Idle", "duration": 0, "conditions": [{"parameter": "IsEnteringPortal", "mode": "IfNot"}]}]},
+    {"name": "Explode", "clip": "Explode"}
+  ],
+  "anyState": [
+    {"to": "Explode", "duration": 0, "conditions": [{"parameter": "Explode", "mode": "If"}]},
+    {"to": "Spawn", "duration": 0, "conditions": [{"parameter": "Spawn", "mode": "If"}]},
+    {"to": "Hit", "duration": 0, "conditions": [{"parameter": "Hit", "mode": "If"}]},
+    {"to": "Hit", "duration": 0, "conditions": [{"parameter": "HitOther", "mode": "If"}]}
+  ]
+})";
+
+// Drawn above the arena's props and pilots' backs, below the effects.
+constexpr int BodySortingOrder = 20;
+constexpr int FlashSortingOrder = 21;
+
+// The muzzle flash as the model's firing trail: shown while the robot fires.
+class MuzzleFlashTrail final : public engine::MonoBehaviour, public IFiringTrail {
+public:
+    engine::SpriteRenderer* Flash = nullptr;
+    void SetTrailState(bool enable) override {
+        if (Flash != nullptr) Flash->SetEnabled(enable);
+    }
+};
+
+// The robot model: the view and its object context on the root, the animated body below it with the
+// barrel (and the flash on it) at the sprite's barrel point.
+RobotView& BuildModel(const std::string& name, const std::shared_ptr<engine::Sprite>& body,
+                      engine::Vector2 barrel, const std::shared_ptr<engine::Sprite>& flash,
+                      const std::shared_ptr<engine::AnimatorController>& controller) {
+    engine::Prefab recipe(name, [&](engine::GameObject& root) {
+        engine::GameObject& bodyObject = engine::GameObject::Create("Body");
+        bodyObject.GetTransform().SetParent(&root.GetTransform(), false);
+        auto& bodyRenderer = bodyObject.AddComponent<engine::SpriteRenderer>();
+        bodyRenderer.SetSprite(body);
+        bodyRenderer.SetSortingOrder(BodySortingOrder);
+        auto& animator = bodyObject.AddComponent<engine::Animator>();
+        if (controller) animator.SetController(controller);
+
+        engine::GameObject& barrelObject = engine::GameObject::Create("Barrel");
+        barrelObject.GetTransform().SetParent(&bodyObject.GetTransform(), false);
+        barrelObject.GetTransform().SetLocalPosition({barrel.x, barrel.y, 0.0f});
+        auto& trail = barrelObject.AddComponent<MuzzleFlashTrail>();
+        if (flash) {
+            auto& flashRenderer = barrelObject.AddComponent<engine::SpriteRenderer>();
+            flashRenderer.SetSprite(flash);
+            flashRenderer.SetSortingOrder(FlashSortingOrder);
+            flashRenderer.SetEnabled(false);
+            trail.Flash = &flashRenderer;
+        }
+
+        auto& bones = root.AddComponent<RobotBones>();
+        bones._prop1 = &barrelObject.GetTransform();
+        bones._prop2 = &barrelObject.GetTransform();
+        auto& installer = root.AddComponent<RobotViewInstaller>();
+        installer._animator = &animator;
+        installer._actorbones = &bones;
+        auto& view = root.AddComponent<RobotView>();
+        view._renderer = &bodyRenderer;
+        view._animator = &animator;
+        view._projectileTrail = &trail;
+        auto& context = root.AddComponent<zarvo::GameObjectContext>(true);
+        context.ListInstaller(&installer);
+        context.ListComponent(&view);
+        view._context = &context;
+    });
+    return *engine::Object::Instantiate(recipe).GetComponent<RobotView>();
+}
+
+}  // namespace
+
+std::optional<DecodedAtlas> DecodedAtlas::Decode(const app::BundleAsset& asset) {
+    if (asset.Type != "SpriteAtlas") return std::nullopt;
+    const std::optional<app::AssetBundleReader> inner = app::AssetBundleReader::Open(asset.Bytes);
+    if (!inner) return std::nullopt;
+    DecodedAtlas atlas;
+    atlas.Sprites.name = asset.Name;
+    std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> pages;
+    for (const app::AssetBundleReader::Entry& entry : inner->Entries()) {
+        if (entry.Type != "Texture") continue;
+        const std::optional<std::string> bytes = inner->Read(entry);
+        auto texture = std::make_shared<engine::Texture2D>(1, 1);
+        if (!bytes || !texture->LoadImage(
+                          std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())))
+            return std::nullopt;
+        texture->SetFilterMode(engine::FilterMode::Bilinear);
+        pages.emplace(entry.Name, std::move(texture));
+    }
+    for (const app::AssetBundleReader::Entry& entry : inner->Entries()) {
+        if (entry.Type != "Sprite") continue;
+        const std::optional<std::string> bytes = inner->Read(entry);
+        if (!bytes) return std::nullopt;
+        const nlohmann::json record = nlohmann::json::parse(*bytes, nullptr, false);
+        if (record.is_discarded() || !record.is_object()) return std::nullopt;
+        try {
+            const auto page = pages.find(record.at("Texture").get<std::string>());
+            if (page == pages.end()) return std::nullopt;
+            const nlohmann::json& r = record.at("Rect");
+            const engine::Rect rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
+                                    r.at(3).get<float>()};
+            const engine::Vector2 pivot{record.at("Pivot").at(0).get<float>(),
+                                        record.at("Pivot").at(1).get<float>()};
+            const float ppu = record.at("PixelsPerUnit").get<float>();
+            if (ppu <= 0.0f) return std::nullopt;
+            auto sprite = engine::Sprite::Create(page->second, rect, pivot, ppu);
+            sprite->name = entry.Name;
+            // The packer publishes points in units from the pivot (y up).
+            std::map<std::string, engine::Vector2> points;
+            if (const auto found = record.find("Points"); found != record.end() && found->is_object()) {
+                for (const auto& [point, at] : found->items())
+                    points.emplace(point, engine::Vector2{at.at(0).get<float>(), at.at(1).get<float>()});
+            }
+            atlas.Points.emplace(entry.Name, std::move(points));
+            atlas.Sprites.Add(std::move(sprite));
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;
+        }
+    }
+    return atlas;
+}
+
+std::optional<engine::Vector2> DecodedAtlas::Point(std::string_view sprite, std::string_view point) const {
+    const auto found = Points.find(sprite);
+    if (found == Points.end()) return std::nullopt;
+    const auto at = found->second.find(std::string(point));
+    if (at == found->second.end()) return std::nullopt;
+    return at->second;
+}
+
+// What the load routines share with the service: its life, the decoded atlases and the body's animation.
+struct RobotVisuals::Shared {
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+    std::map<std::string, std::optional<DecodedAtlas>, std::less<>> Atlases;
+    std::shared_ptr<engine::AnimatorController> Controller;
+
+    const DecodedAtlas* Atlas(const std::optional<app::BundleAsset>& asset) {
+        if (!asset) return nullptr;
+        auto found = Atlases.find(asset->Name);
+        if (found == Atlases.end()) found = Atlases.emplace(asset->Name, DecodedAtlas::Decode(*asset)).first;
+        return found->second ? &*found->second : nullptr;
+    }
+};
+
+namespace {
+
+engine::Routine AwaitModel(std::weak_ptr<RobotVisuals::Shared> weak,
+                           std::shared_ptr<app::AssetBundleLoadAsyncOperation> bodyRequest,
+                           std::shared_ptr<app::AssetBundleLoadAsyncOperation> flashRequest,
+                           std::optional<std::string> bodySprite, std::int32_t visualID,
+                           IRobotVisuals::ViewLoaded loaded) {
+    while (!bodyRequest->IsDone() || !flashRequest->IsDone()) {
+        co_yield engine::WaitForNextFrame{};
+        if (weak.expired()) co_return;
+    }
+    const std::shared_ptr<RobotVisuals::Shared> shared = weak.lock();
+    if (!shared) co_return;
+    const DecodedAtlas* bodies = shared->Atlas(bodyRequest->Asset());
+    const DecodedAtlas* flashes = shared->Atlas(flashRequest->Asset());
+    std::shared_ptr<engine::Sprite> body =
+        bodies != nullptr && bodySprite ? bodies->Sprites.GetSprite(*bodySprite) : nullptr;
+    if (!body) {
+        if (shared->Logger) {
+            shared->Logger->LogError(
+                "Unable to load prefab from: {0}",
+                "RobotVisualData " + std::to_string(visualID) + " (" + bodySprite.value_or("no robot") + ")");
+        }
+        co_return;
+    }
+    const engine::Vector2 barrel = bodies->Point(*bodySprite, "BarrelTip").value_or(engine::Vector2{});
+    std::shared_ptr<engine::Sprite> flash =
+        flashes != nullptr ? flashes->Sprites.GetSprite(RobotVisuals::FlashSprite) : nullptr;
+    RobotView& view = BuildModel(*bodySprite, body, barrel, flash, shared->Controller);
+    loaded(&view, true);
+}
+
+}  // namespace
+
+RobotVisuals::RobotVisuals(std::shared_ptr<app::VisualDataService> visualData,
+                           std::shared_ptr<app::ResourceService> resources,
+                           std::shared_ptr<zarvo::CoroutineStarter> routines,
+                           std::shared_ptr<zarvo::IZarvoLog> logger)
+    : _visualData(std::move(visualData)),
+      _resources(std::move(resources)),
+      _routines(std::move(routines)),
+      _shared(std::make_shared<Shared>()) {
+    _shared->Logger = std::move(logger);
+    _shared->Controller = engine::AnimatorController::FromJson(nlohmann::json::parse(BodyController));
+}
+
+std::optional<std::string> RobotVisuals::BodySprite(std::int32_t visualID) {
+    if (visualID == game::GameModeSurvival::DroneVisualID) return std::string("Robot_SuicideRobot");
+    const std::optional<std::string_view> robot =
+        game::RobotTemplateForPerk(static_cast<game::PerkType>(visualID));
+    if (!robot) return std::nullopt;
+    if (robot->starts_with("Sentry")) return std::string("Robot_Sentry");
+    if (robot->starts_with("Drone")) return std::string("Robot_Drone");
+    return std::nullopt;
+}
+
+const app::RobotVisualData* RobotVisuals::GetRobot(std::int32_t visualID) const {
+    return _visualData ? _visualData->GetRobot(visualID) : nullptr;
+}
+
+WeaponVisualRecord RobotVisuals::GetWeaponVisualData(std::int32_t weaponID) const {
+    const app::WeaponVisualData* record = _visualData ? _visualData->GetWeapon(weaponID) : nullptr;
+    // The catalogue keeps its records for the run: the record is lent, not shared.
+    return record != nullptr ? WeaponVisualRecord(std::shared_ptr<void>(), record) : nullptr;
+}
+
+// Both atlases are requested for every load, also for a record that names no robot, so that every
+// release gives back exactly what its load took.
+void RobotVisuals::LoadRobotInGame(const app::RobotVisualData& visual, ViewLoaded loaded) {
+    if (!_resources || !_routines) {
+        if (_shared->Logger)
+            _shared->Logger->LogError("Unable to load prefab from: {0}",
+                                      "RobotVisualData " + std::to_string(visual.ID()));
+        return;
+    }
+    _routines->StartCoroutine(AwaitModel(_shared, _resources->GetAsset(BodyAtlasBundle, BodyAtlas),
+                                         _resources->GetAsset(FlashAtlasBundle, FlashAtlas),
+                                         BodySprite(visual.ID()), visual.ID(), std::move(loaded)));
+}
+
+void RobotVisuals::ReleaseInGameRobot(const app::RobotVisualData&, IRobotView& view) {
+    if (auto* component = dynamic_cast<RobotView*>(&view))
+        engine::Object::Destroy(component->GetGameObject());
+    if (!_resources) return;
+    _resources->UnloadAssetBundle(BodyAtlasBundle, true);
+    _resources->UnloadAssetBundle(FlashAtlasBundle, true);
+}
+
+void RobotVisualsInstaller::InstallBindings(zarvo::IContainer& container) {
+    app::BindMade<IRobotVisuals, RobotVisuals>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<RobotVisuals>(
+            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
+            c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
+    });
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,207 @@
+#include "presentation/robots/RobotWeapon.h"
+
+#include "app/audio/AudioService.h"
+#include "app/content/VisualDataRecords.h"
+#include "data/staticdata/Weapon.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/MathUtility.h"
+#include "game/ai/SentryRobot.h"
+#include "game/ai/SentryRobotBase.h"
+#include "game/core/HitQueries.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/IDamageable.h"
+#include "game/entities/IOwnableEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/IGameMode.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/projectiles/LightningBolt.h"
+#include "presentation/projectiles/ProjectileFacade.h"
+
+namespace skyrend::presentation {
+
+int AudioServiceRobotSounds::Play(const app::AudioEvent& sound, engine::Transform& follow,
+                                  bool isLocalPlayerOutput) {
+    return _audio ? _audio->Play(&sound, &follow, isLocalPlayerOutput) : NoSound;
+}
+
+int AudioServiceRobotSounds::PlayAt(const app::AudioEvent& sound, engine::Vector3 position,
+                                    bool isLocalPlayerOutput) {
+    return _audio ? _audio->Play(&sound, position, isLocalPlayerOutput) : NoSound;
+}
+
+void AudioServiceRobotSounds::Stop(int handle) {
+    if (_audio && handle != NoSound) _audio->Stop(handle);
+}
+
+RobotWeapon::RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IPawnBones> bones,
+                         std::shared_ptr<IRobotSounds> sounds, std::shared_ptr<IProjectileEffects> effects,
+                         std::shared_ptr<IPawnMatch> match, std::shared_ptr<zarvo::CustomColors> colours)
+    : _logger(std::move(logger)),
+      _playerBones(std::move(bones)),
+      _sounds(std::move(sounds)),
+      _effects(std::move(effects)),
+      _match(std::move(match)),
+      _colours(std::move(colours)) {
+    if (!_logger) return;
+    if (!_sounds) _logger->LogError("Audio service is not valid!", {});
+    if (!_playerBones) _logger->LogError("Actor bones is not valid!", {});
+    if (!_effects) _logger->LogError("Visual effect service is not valid!", {});
+}
+
+void RobotWeapon::Describe(zarvo::TypeBuilder<RobotWeapon>& t) {
+    t.Name("Skyrend.RobotWeapon").Base<IRobotWeapon>().Base<IPawnWeapon>();
+    t.Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IPawnBones>,
+                  std::shared_ptr<IRobotSounds>, std::shared_ptr<IProjectileEffects>,
+                  std::shared_ptr<IPawnMatch>, std::shared_ptr<zarvo::CustomColors>>();
+}
+
+bool RobotWeapon::ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,
+                                  game::GameTeam team) {
+    if (weapon == _weapon && visual == _visualData) return false;
+    _team = team;
+    _visualData = visual;
+    _weapon = weapon;
+    if (_weapon) {
+        _id = _weapon->ID;
+        _weaponAttributes = _weapon->ShootInterval > 1.0f ? WeaponAttribute::OneShot : WeaponAttribute::None;
+    }
+    return true;
+}
+
+void RobotWeapon::LoadWeapon() {
+    if (!_weapon || !_playerBones || !_visualData) {
+        if (_logger) _logger->LogError("Unable to find in game asset! ID: {0}", _id);
+        return;
+    }
+    _weaponLoaded.Invoke();
+}
+
+int RobotWeapon::PlayAtBarrel(const std::shared_ptr<app::AudioEvent>& sound, bool isLocal) {
+    engine::Transform* barrel = _playerBones ? _playerBones->Prop1() : nullptr;
+    if (!sound || !_sounds || barrel == nullptr) return IRobotSounds::NoSound;
+    return _sounds->Play(*sound, *barrel, isLocal);
+}
+
+void RobotWeapon::PlayFireSoundEffect(bool isLocal) {
+    const bool ready = _sounds && _playerBones && _playerBones->Prop1() != nullptr;
+    if (ready && _visualData && _loopingEffectId == IRobotSounds::NoSound) {
+        if (IsOneShot()) PlayAtBarrel(_visualData->AudioCooldown(), isLocal);
+        PlayAtBarrel(_visualData->AudioStart(), isLocal);
+        if (_visualData->AudioLoop()) _loopingEffectId = PlayAtBarrel(_visualData->AudioLoop(), isLocal);
+    }
+    _audioTime = 0.0f;
+}
+
+void RobotWeapon::PlayDecaySoundEffect(bool isLocal) {
+    if (_visualData) PlayAtBarrel(_visualData->AudioEnd(), isLocal);
+}
+
+void RobotWeapon::PlayCooldownEffect(bool isLocal) {
+    if (_visualData) PlayAtBarrel(_visualData->AudioCooldown(), isLocal);
+}
+
+void RobotWeapon::PlayCooldownCompleteEffect(bool isLocal) {
+    if (_visualData) PlayAtBarrel(_visualData->AudioCooldownComplete(), isLocal);
+}
+
+void RobotWeapon::PlayChargeEffect(bool isLocal) {
+    if (_visualData && _chargeId == IRobotSounds::NoSound)
+        _chargeId = PlayAtBarrel(_visualData->AudioCharge(), isLocal);
+}
+
+void RobotWeapon::CancelChargeSoundEffect() {
+    if (_chargeId != IRobotSounds::NoSound && _sounds) _sounds->Stop(_chargeId);
+    _chargeId = IRobotSounds::NoSound;
+}
+
+void RobotWeapon::PlayChargeCancelSoundEffect(bool isLocal) {
+    if (_visualData) PlayAtBarrel(_visualData->AudioChargeCancel(), isLocal);
+}
+
+bool RobotWeapon::IsChargeWeapon() const {
+    return _weapon && _weapon->ShootCharge > 0.0f;
+}
+
+void RobotWeapon::DisplayMuzzleEffect(float angle, bool isLocal) {
+    engine::Transform* barrel = _playerBones ? _playerBones->Prop1() : nullptr;
+    if (!_visualData || !_visualData->MuzzleFlash() || barrel == nullptr || !_effects) return;
+    _effects->Play(_visualData->MuzzleFlash(), barrel->GetPosition(), engine::Quaternion::Euler(0, 0, -angle),
+                   isLocal, false);
+}
+
+void RobotWeapon::FireMuzzleFlash(float angle, bool friendly) {
+    PlayFireSoundEffect(false);
+    DisplayMuzzleEffect(angle, false);
+    DisplayLightningEffect(angle, friendly);
+}
+
+bool RobotWeapon::PlayerHitScanFilter(game::ICollider& collider, game::GameTeam team) const {
+    vireo::GameEntity* entity = collider.ColliderEntity();
+    game::PlayerEntity* robotOwner = _weaponOwner != nullptr ? _weaponOwner->Owner() : nullptr;
+    game::SkyrendGameCore* core = _weaponOwner != nullptr ? _weaponOwner->GameInstance() : nullptr;
+    const game::IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
+    if (mode != nullptr && !mode->IsTeamBased() && robotOwner != nullptr) {
+        auto* owned = dynamic_cast<game::IOwnableEntity*>(entity);
+        const bool pawnOrSentry = dynamic_cast<game::PawnEntity*>(entity) != nullptr ||
+                                  dynamic_cast<game::SentryRobot*>(entity) != nullptr;
+        if (pawnOrSentry && owned != nullptr && owned->Owner() == robotOwner) return false;
+    }
+    const auto* damageable = dynamic_cast<const game::IDamageable*>(entity);
+    if (damageable == nullptr || !damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
+    auto* owned = dynamic_cast<game::IOwnableEntity*>(entity);
+    game::PlayerEntity* owner = owned != nullptr ? owned->Owner() : nullptr;
+    const game::GameTeam targetTeam = owner != nullptr ? owner->Team : game::GameTeam::None;
+    return !game::GameTeamExtensions::Compare(targetTeam, team);
+}
+
+void RobotWeapon::DisplayLightningEffect(float angle, bool friendly) {
+    engine::Transform* barrel = _playerBones ? _playerBones->Prop1() : nullptr;
+    game::SkyrendGameCore* core = _match ? _match->GameInstance() : nullptr;
+    if (!_visualData || LightningBoltEffect == nullptr || barrel == nullptr || !_weapon || core == nullptr)
+        return;
+    const engine::Vector3 at = barrel->GetPosition();
+    const game::Vector2D start{at.x, at.y};
+    // Back to the simulation's convention (the conversion is its own inverse).
+    const float direction = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
+    const float range = _weapon->ExplodeTime * _weapon->Force;
+    game::Vector2D end;
+    game::RayHit2D hit;
+    const auto filter = [this](game::ICollider& collider, game::GameTeam team) {
+        return PlayerHitScanFilter(collider, team);
+    };
+    if (game::HitQueries(*core).ProjectileScanForPlayersAndEnvironment(
+            start, direction, range + LightningBoltEffect->rangeFade, _weapon->ProjectileSize, end, hit,
+            _team, filter))
+        end = hit.Point;
+    zarvo::Color colour = zarvo::Color::White();
+    if (_colours) colour = friendly ? _colours->FriendlyAlias().Text : _colours->EnemyAlias().Text;
+    LightningBoltEffect->Display({start.X, start.Y, 0.0f}, {end.X, end.Y, 0.0f},
+                                 engine::Color{colour.r, colour.g, colour.b, colour.a}, range);
+}
+
+void RobotWeapon::Tick(float deltaTime) {
+    if (_loopingEffectId == IRobotSounds::NoSound || !_weapon) return;
+    _audioTime += deltaTime;
+    if (_audioTime >= 2.0f * _weapon->ShootInterval) {
+        if (_sounds) _sounds->Stop(_loopingEffectId);
+        _loopingEffectId = IRobotSounds::NoSound;
+    }
+}
+
+void RobotWeapon::Dispose() {
+    if (_sounds) {
+        if (_loopingEffectId != IRobotSounds::NoSound) _sounds->Stop(_loopingEffectId);
+        if (_chargeId != IRobotSounds::NoSound) _sounds->Stop(_chargeId);
+    }
+    _loopingEffectId = IRobotSounds::NoSound;
+    _chargeId = IRobotSounds::NoSound;
+    _weapon.reset();
+    _visualData.reset();
+    _sounds.reset();
+    _effects.reset();
+    _match.reset();
+    _weaponOwner = nullptr;
+}
+
+}  // namespace skyrend::presentation

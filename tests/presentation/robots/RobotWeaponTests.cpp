@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/content/VisualDataRecords.h"
+#include "data/staticdata/Weapon.h"
+#include "engine/GameObject.h"
+#include "game/ai/SentryRobot.h"
+#include "game/netstate/SentryRobotNetState.h"
+#include "presentation/projectiles/BezierRibbon.h"
+#include "presentation/projectiles/LightningBolt.h"
+#include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/robots/RobotAnimator.h"
+#include "presentation/robots/RobotTestSupport.h"
+#include "presentation/robots/RobotWeapon.h"
+#include "presentation/world/ClientMatch.h"
+#include "presentation/world/WorldTestSupport.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+std::shared_ptr<data::Weapon> MakeWeapon(float shootInterval) {
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->ID = 1003;
+    weapon->ShootInterval = shootInterval;
+    weapon->ExplodeTime = 0.5f;
+    weapon->Force = 20.0f;
+    return weapon;
+}
+
+WeaponVisualRecord Visual(bool loop) {
+    nlohmann::json j{{"_id", 1003},
+                     {"_audioStart", {{"_name", "Start"}}},
+                     {"_audioCooldown", {{"_name", "Cooldown"}}},
+                     {"_muzzleFlash", {{"name", "Flash"}}}};
+    if (loop) j["_audioLoop"] = {{"_name", "Loop"}};
+    return std::make_shared<app::WeaponVisualData>(j.get<app::WeaponVisualData>());
+}
+
+class RobotWeaponTest : public ::testing::Test {
+protected:
+    RobotWeaponTest() {
+        engine::GameObject& body = engine::GameObject::Create("Body");
+        engine::GameObject& barrel = engine::GameObject::Create("Barrel");
+        barrel.GetTransform().SetParent(&body.GetTransform(), false);
+        barrel.GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
+        bones = &body.AddComponent<RobotBones>();
+        bones->_prop1 = &barrel.GetTransform();
+        fakeMatch->Core = match.Core.get();
+    }
+
+    std::shared_ptr<RobotWeapon> Make() {
+        return std::make_shared<RobotWeapon>(
+            match.Log, std::shared_ptr<IPawnBones>(std::shared_ptr<void>(), bones),
+            std::make_shared<TraceSounds>(trace), std::make_shared<TraceEffects>(trace), fakeMatch,
+            std::make_shared<zarvo::CustomColors>());
+    }
+
+    Trace trace;
+    TrailFixture engine;
+    ClientMatch match;
+    std::shared_ptr<CoreMatch> fakeMatch = std::make_shared<CoreMatch>();
+    RobotBones* bones = nullptr;
+};
+
+TEST_F(RobotWeaponTest, TheSameRecordsConfigureOnceAndLoadingRaisesTheEvent) {
+    auto weapon = Make();
+    int loaded = 0;
+    weapon->WeaponLoaded().Add([&loaded] { ++loaded; });
+    const auto record = MakeWeapon(0.1f);
+    const auto visual = Visual(false);
+    ASSERT_TRUE(weapon->ConfigureWeapon(record, visual, game::GameTeam::Team1));
+    weapon->LoadWeapon();
+    EXPECT_FALSE(weapon->ConfigureWeapon(record, visual, game::GameTeam::Team2));
+    EXPECT_TRUE(weapon->ConfigureWeapon(record, Visual(false), game::GameTeam::Team2)) << "a new record";
+    EXPECT_EQ(weapon->ID(), 1003);
+    EXPECT_EQ(loaded, 1);
+}
+
+TEST_F(RobotWeaponTest, LoadingWithoutRecordsIsLoggedWithTheUnsetID) {
+    auto weapon = Make();
+    int loaded = 0;
+    weapon->WeaponLoaded().Add([&loaded] { ++loaded; });
+    weapon->LoadWeapon();
+    EXPECT_TRUE(match.Log->Contains("Unable to find in game asset! ID: -2147483648"));
+    EXPECT_EQ(loaded, 0);
+}
+
+TEST_F(RobotWeaponTest, ASlowWeaponPlaysItsCooldownWithEveryShot) {
+    struct Case {
+        float Interval;
+        Trace Expected;
+    };
+    for (const Case& c : {Case{1.0f, {"play Start on Barrel"}},
+                          Case{1.01f, {"play Cooldown on Barrel", "play Start on Barrel"}}}) {
+        SCOPED_TRACE(c.Interval);
+        trace.clear();
+        auto weapon = Make();
+        weapon->ConfigureWeapon(MakeWeapon(c.Interval), Visual(false), game::GameTeam::Team1);
+        weapon->PlayFireSoundEffect(false);
+        EXPECT_EQ(trace, c.Expected);
+    }
+}
+
+TEST_F(RobotWeaponTest, TheLoopEndsTwoShotIntervalsAfterTheLastShot) {
+    auto weapon = Make();
+    weapon->ConfigureWeapon(MakeWeapon(0.1f), Visual(true), game::GameTeam::Team1);
+    weapon->PlayFireSoundEffect(false);
+    EXPECT_EQ(trace, (Trace{"play Start on Barrel", "play Loop on Barrel"}));
+    weapon->Tick(0.15f);
+    weapon->PlayFireSoundEffect(false);
+    weapon->Tick(0.15f);
+    EXPECT_TRUE(weapon->IsLoopPlaying()) << "every shot restarts the count";
+    EXPECT_EQ(trace.size(), 2u) << "a playing loop is not started again";
+    weapon->Tick(0.06f);
+    EXPECT_FALSE(weapon->IsLoopPlaying());
+    EXPECT_EQ(trace.back(), "stop 2");
+}
+
+TEST_F(RobotWeaponTest, TheMuzzleFlashPlaysAtTheBarrelTurnedAgainstTheAim) {
+    auto weapon = Make();
+    weapon->ConfigureWeapon(MakeWeapon(0.1f), Visual(false), game::GameTeam::Team1);
+    weapon->DisplayMuzzleEffect(60.0f, false);
+    EXPECT_EQ(trace, (Trace{"effect Flash at 2,1 turn 300"}));
+}
+
+TEST_F(RobotWeaponTest, TheBoltReachesRangePlusItsFadeWhenNothingIsHit) {
+    engine::GameObject& boltObject = engine::GameObject::Create("Bolt");
+    auto& ribbon = boltObject.AddComponent<BezierRibbon>();
+    auto& bolt = boltObject.AddComponent<LightningBolt>();
+    bolt.ribbon = &ribbon;
+    bolt.SetSeed(1);
+    auto weapon = Make();
+    weapon->LightningBoltEffect = &bolt;
+    weapon->ConfigureWeapon(MakeWeapon(0.1f), Visual(false), game::GameTeam::Team1);
+    // y-up 90 degrees: straight along +x.
+    weapon->DisplayLightningEffect(90.0f, true);
+    EXPECT_NEAR(bolt._point4.x, 2.0f + 0.5f * 20.0f + bolt.rangeFade, 1e-3f);
+    EXPECT_NEAR(bolt._point4.y, 1.0f, 1e-3f);
+}
+
+TEST_F(RobotWeaponTest, TheBoltHitsOnlyLivingDamageableEnemies) {
+    match.AddPlayer(1, game::GameTeam::Team1);
+    match.AddPlayer(2, game::GameTeam::Team2);
+    match.AddPlayer(3, game::GameTeam::Team1);
+    const auto robotOf = [this](std::uint16_t owner, std::uint16_t health) -> game::SentryRobot& {
+        game::SentryRobot& robot = match.Add<game::SentryRobot>();
+        game::SentryRobotNetState state;
+        state.OwnerID = owner;
+        state.Health = health;
+        state.MaxHealth = 100;
+        robot.SetState(state, 0.0);
+        return robot;
+    };
+    auto weapon = Make();
+    weapon->SetRobotOwner(&robotOf(1, 100));
+    struct Case {
+        const char* Name;
+        game::SentryRobot& Target;
+        bool Hit;
+    };
+    const std::vector<Case> cases = {
+        {"an enemy's robot", robotOf(2, 100), true},
+        {"a team mate's robot", robotOf(3, 100), false},
+        {"a destroyed enemy robot", robotOf(2, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(weapon->PlayerHitScanFilter(c.Target, game::GameTeam::Team1), c.Hit);
+    }
+}
+
+TEST(RobotAnimatorTest, TheAimAngleDrivesTheModelUntilDisposed) {
+    TrailFixture engine;
+    auto& animator = engine::GameObject::Create("Body").AddComponent<engine::Animator>();
+    animator.SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(
+        R"({"parameters": [{"name": "Angle", "type": "Float"}], "clips": [{"name": "Idle", "length": 1}],
+               "defaultState": "Idle", "states": [{"name": "Idle", "clip": "Idle"}]})")));
+    auto angle = std::make_shared<ActorAngleChangedSignal>();
+    RobotAnimator driver(nullptr, angle, &animator);
+    angle->Fire(135.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat(RobotAnimator::AngleParameter), 135.0f);
+    driver.Dispose();
+    angle->Fire(10.0f);
+    EXPECT_FLOAT_EQ(animator.GetFloat(RobotAnimator::AngleParameter), 135.0f);
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
