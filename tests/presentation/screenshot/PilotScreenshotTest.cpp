@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/util/CustomColors.h"
@@ -43,7 +44,8 @@ engine::Vector3 Along(engine::Vector3 from, float aimDegrees, float distance) {
 }
 
 TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent) {
-    OPEN_WINDOW_OR_SKIP(window);
+    // The UI system draws the tags' world-space text.
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
     auto& cameraObject = engine::GameObject::Create("Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition({0.0f, 0.3f, -10.0f});
@@ -134,6 +136,20 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         engine::Transform* pack = FindNamed(pilot.view->GetTransform(), "Backpack");
         ASSERT_NE(pack, nullptr);
         EXPECT_EQ(pack->GetPosition().x < chest.x, pilot.aim < 180.0f) << pilot.name;
+    }
+    // The tags' plates: the friendly colour over the first pilot, the enemy colour over the second.
+    const zarvo::CustomColors palette = zarvo::CustomColors::Load();
+    for (const Pilot& pilot : pilots) {
+        ASSERT_NE(pilot.view->NameTag(), nullptr);
+        const engine::Vector3 tag = pilot.view->NameTag()->Transform().GetPosition();
+        const zarvo::Color want =
+            (&pilot == &pilots[0] ? palette.FriendlyAlias() : palette.EnemyAlias()).Background;
+        const engine::Color got = PixelAt(pixels, camera, {tag.x - 1.35f, tag.y, 0.0f});
+        // Blended over the sky by the plate's alpha.
+        const auto over = [&want](float plate, float sky) { return plate * want.a + sky * (1.0f - want.a); };
+        EXPECT_NEAR(got.r, over(want.r, Background.r), Tolerance) << pilot.name << ": the plate's colour";
+        EXPECT_NEAR(got.g, over(want.g, Background.g), Tolerance) << pilot.name;
+        EXPECT_NEAR(got.b, over(want.b, Background.b), Tolerance) << pilot.name;
     }
     // Between the two pilots only the sky shows.
     EXPECT_TRUE(IsBackground(PixelAt(pixels, camera, {0.0f, -0.5f, 0.0f})));
