@@ -1,11 +1,13 @@
 #include "presentation/pawns/PawnView.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "app/content/GameSettings.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
+#include "foundation/di/GameObjectContext.h"
 #include "game/arena/ICollider.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
@@ -108,6 +110,29 @@ engine::Vector3 PawnView::ParentPosition() {
 }
 
 // ---- lifecycle ----
+
+namespace {
+
+template <class T>
+void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
+    if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
+}
+
+}  // namespace
+
+void PawnView::PullInject(zarvo::IContainer& c) {
+    PullIfBound(c, Parts);
+    PullIfBound(c, Match);
+    PullIfBound(c, ActorAnimator);
+    PullIfBound(c, CustomColors);
+    PullIfBound(c, GameSettings);
+    PullIfBound(c, UserSettings);
+    PullIfBound(c, Clock);
+    PullIfBound(c, ActorSpawned);
+    PullIfBound(c, ActorAngleChanged);
+    PullIfBound(c, PawnFlagChanged);
+    PullIfBound(c, PawnWeaponChanged);
+}
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
@@ -317,6 +342,11 @@ void PawnView::SetChatMessage(const std::string& message, const zarvo::Color& co
 
 void PawnView::AttachTo(engine::Transform& parent) {
     Transform().SetParent(&parent, false);
+    auto* context = GetGameObject().GetComponent<zarvo::GameObjectContext>();
+    if (context == nullptr) return;
+    if (auto* facadeContext = parent.GetGameObject().GetComponent<zarvo::GameObjectContext>())
+        context->CreateCrossLink(*facadeContext);
+    context->ManualInject();
 }
 
 void PawnView::InitializeLocalPlayerUI() {

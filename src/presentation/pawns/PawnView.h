@@ -64,6 +64,7 @@ struct PawnDisplaySettings {
 class PawnView : public zarvo::ZarvoBehaviour,
                  public IPawnView,
                  public IStencilable,
+                 public zarvo::IPullInject,
                  public zarvo::IInitialize,
                  public zarvo::ITickable,
                  public zarvo::ILateTickable,
@@ -105,6 +106,9 @@ public:
     std::uint32_t Seed = std::random_device{}();
 
     // ---- lifecycle ----
+    // From the view's own context (cross-linked to the facade's): each collaborator the container has;
+    // one it lacks keeps what the template set.
+    void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
     void Tick() override;
     void LateTick() override;
@@ -133,6 +137,8 @@ public:
     }
 
     // ---- IPawnView ----
+    // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
+    // the view and its parts hear the pawn's own signals.
     void AttachTo(engine::Transform& parent) override;
     void InitializeLocalPlayerUI() override;
     void InitializeNameTag(const std::string& name, std::int32_t playerID) override;

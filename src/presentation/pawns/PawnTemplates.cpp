@@ -1,0 +1,75 @@
+#include "presentation/pawns/PawnTemplates.h"
+
+#include <memory>
+
+#include "app/content/IVisualDataService.h"
+#include "app/content/ResourceService.h"
+#include "app/content/VisualDataService.h"
+#include "app/scenes/CompositionProviders.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "foundation/di/GameObjectContext.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/CustomColors.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnFacadeInstaller.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PilotViewParts.h"
+#include "presentation/pawns/PilotVisuals.h"
+#include "presentation/pawns/PlayerFacade.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+// The client game service, bound under its netcode contract in the project.
+std::shared_ptr<online::SkyrendClientService> ClientService(zarvo::IContainer& c) {
+    if (auto service =
+            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>()))
+        return service;
+    return c.Get<online::SkyrendClientService>();
+}
+
+}  // namespace
+
+void RegisterPawnTemplates() {
+    engine::Resources::RegisterPrefab(PawnTemplatePath,
+                                      engine::Prefab("Pawn", [](engine::GameObject& object) {
+                                          auto& context = object.AddComponent<zarvo::GameObjectContext>();
+                                          context.ListInstaller(&object.AddComponent<PawnFacadeInstaller>());
+                                          context.ListComponent(&object.AddComponent<PawnFacade>());
+                                      }));
+    for (const char* path : {PlayerTemplatePath, BotPlayerTemplatePath}) {
+        engine::Resources::RegisterPrefab(path, engine::Prefab("Player", [](engine::GameObject& object) {
+                                              auto& context = object.AddComponent<zarvo::GameObjectContext>();
+                                              context.ListComponent(&object.AddComponent<PlayerFacade>());
+                                          }));
+    }
+}
+
+void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
+    using app::BindMade;
+    BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<PilotVisuals>(
+            c.Get<app::ResourceService>(),
+            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
+            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
+    });
+    if (!container.Get<zarvo::CustomColors>())
+        container.Bind<zarvo::CustomColors>().AsSingle(
+            std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
+    BindMade<IPawnViewParts, PilotViewParts>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
+    });
+    BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<ClientServicePawnMatch>(ClientService(c));
+    });
+    BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<ClientServicePawnViewMatch>(ClientService(c));
+    });
+    container.Bind<IPresentationClock>().AsSingle<EnginePresentationClock>();
+    container.Bind<PawnDisplaySettings>().AsSingle(std::make_shared<PawnDisplaySettings>());
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,74 @@
+#pragma once
+// Readers of the published pilot content: the rigs (bones in their idle pose and the body-part slots on
+// them), the sprite atlases the rigs and weapons are drawn from, and the weapon-type sprite index. All of it
+// comes out of downloaded bundles, so every reader refuses malformed or oversized input with none instead
+// of throwing, and a rig whose bones do not form a tree rooted at "Hips" is left out.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content/AssetBundleArchive.h"
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+namespace skyrend::presentation {
+
+struct PilotBone {
+    std::string Name;
+    // Empty for the root.
+    std::string Parent;
+    // Units from the parent in the idle pose.
+    engine::Vector2 Position;
+};
+
+struct PilotBodyPart {
+    int Slot = 0;
+    std::string BodyPart;
+    std::string Bone;
+    std::string Sprite;
+    engine::Vector2 Offset;
+    // Sorting order within the pilot.
+    int Order = 0;
+};
+
+struct PilotRig {
+    static constexpr const char* RootBone = "Hips";
+    static constexpr std::size_t MaxBones = 64;
+    static constexpr std::size_t MaxBodyParts = 64;
+
+    int AvatarID = 0;
+    std::string Type;
+    std::string Skin;
+    std::string Atlas;
+    // Parents before their children; the first is the root.
+    std::vector<PilotBone> Bones;
+    std::vector<PilotBodyPart> BodyParts;
+
+    const PilotBone* FindBone(const std::string& name) const;
+};
+
+// The bundle and asset names the pilot content is published under.
+struct PilotContentNames {
+    static constexpr const char* AvatarBundle = "avatars_shared";
+    static constexpr const char* Rigs = "Rigs";
+    static constexpr const char* WeaponBundle = "weapons_shared";
+    static constexpr const char* WeaponSprites = "WeaponSprites";
+    static constexpr const char* WeaponAtlas = "Weapons";
+};
+
+// {"Rigs": [...]}; none when the document is not one. Rigs that do not hold together are skipped.
+std::optional<std::vector<PilotRig>> ReadPilotRigs(const std::string& json);
+
+// {"WeaponTypes": [{"WeaponTypeID", "Sprite"}]} as weapon type id to sprite name; none when malformed.
+std::optional<std::map<int, std::string>> ReadWeaponTypeSprites(const std::string& json);
+
+// A "SpriteAtlas" asset (a bundle of "Texture" pages and "Sprite" records) decoded into engine sprites
+// through the running engine's image decoder; none when the asset, a page or a sprite record is
+// malformed or a sprite's rectangle leaves its page.
+std::shared_ptr<engine::SpriteAtlas> ReadSpriteAtlas(const app::BundleAsset& atlas);
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,196 @@
+#include "presentation/pawns/PilotViewParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "presentation/pawns/NameTag.h"
+#include "presentation/pawns/StatusEffects.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+// A widget on its own scene object: handing it back destroys the object.
+template <class I>
+class ObjectPart : public zarvo::ZarvoBehaviour, public I {
+public:
+    void SetActive(bool active) override { GetGameObject().SetActive(active); }
+    bool IsActive() const override { return GetGameObject().ActiveSelf(); }
+    engine::Transform& Transform() override { return GetTransform(); }
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
+};
+
+class NameTagPart final : public ObjectPart<INameTag> {
+public:
+    AliasName* Tag = nullptr;
+    void SetOwnerName(const std::string& name) override {
+        if (Tag != nullptr) Tag->SetName(name);
+    }
+    void SetTeamColor(bool friendly, bool ownedByLocalPlayer) override {
+        if (Tag != nullptr) Tag->SetTeamColor(friendly, ownedByLocalPlayer);
+    }
+    void SetStencilInfo(int referenceValue, int compareFunction) override {
+        if (Tag != nullptr) Tag->SetStencilInfo(referenceValue, compareFunction);
+    }
+};
+
+class ShadowPart final : public ObjectPart<IShadowProjector> {
+public:
+    engine::SpriteRenderer* Ellipse = nullptr;
+    float Size = 1.0f;
+    float FarClip = 10.0f;
+
+    void SetEnabled(bool enabled) override {
+        if (Ellipse != nullptr) Ellipse->SetEnabled(enabled);
+    }
+    bool IsEnabled() const override { return Ellipse != nullptr && Ellipse->IsEnabled(); }
+    float OrthographicSize() const override { return Size; }
+    // The ellipse grows with the projector's size; a shadow cut off by the clip plane is not drawn.
+    void SetOrthographicSize(float size) override {
+        Size = std::max(0.0f, size);
+        if (Ellipse != nullptr) Ellipse->GetTransform().SetLocalScale({Size, Size, 1.0f});
+    }
+    float FarClipPlane() const override { return FarClip; }
+    void SetFarClipPlane(float distance) override {
+        FarClip = distance;
+        if (Ellipse != nullptr) Ellipse->color.a = distance > 0.0f ? 1.0f : 0.0f;
+    }
+};
+
+class EffectsContainerPart final : public zarvo::ZarvoBehaviour, public IPlayerEffectsContainer {
+public:
+    PlayerEffectsContainer* Container = nullptr;
+
+    engine::Animator* EffectsAnimator() override {
+        return Container != nullptr ? Container->EffectsAnimator() : nullptr;
+    }
+    void Show(bool visible) override {
+        if (Container != nullptr) Container->Show(visible);
+    }
+    zarvo::Color BatchColor() const override { return zarvo::Color::White(); }
+    void HideViewDirection() override {}
+    void ShowViewDirection(float, float, float) override {}
+    void SetMoveDirection(float) override {}
+    void SetStencilInfo(int referenceValue, int compareFunction) override {
+        if (Container != nullptr) Container->SetStencilInfo(referenceValue, compareFunction);
+    }
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
+};
+
+template <class P, class I>
+PawnPart<I> Owned(P& part) {
+    return PawnPart<I>(&part);
+}
+
+engine::GameObject& ChildOf(engine::Transform& parent, const char* name) {
+    engine::GameObject& object = engine::GameObject::Create(name);
+    object.GetTransform().SetParent(&parent, false);
+    return object;
+}
+
+// 8 x 8 white with a 3-pixel border: a plate that slices to any width.
+std::shared_ptr<engine::Sprite> PlateSprite() {
+    auto texture = std::make_shared<engine::Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, engine::Color::White());
+    return engine::Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 8.0f, {3, 3, 3, 3});
+}
+
+// A soft dark ellipse one unit wide.
+std::shared_ptr<engine::Sprite> ShadowSprite() {
+    constexpr int W = 32, H = 32;
+    auto texture = std::make_shared<engine::Texture2D>(W, H);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / (W * 0.5f) - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / (H * 0.5f) - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            texture->SetPixel(x, y, {0.0f, 0.0f, 0.0f, std::clamp(1.0f - d, 0.0f, 1.0f) * 0.6f});
+        }
+    }
+    texture->SetFilterMode(engine::FilterMode::Bilinear);
+    return engine::Sprite::Create(texture, {0, 0, W, H}, {0.5f, 0.5f}, static_cast<float>(W));
+}
+
+}  // namespace
+
+PilotViewParts::PilotViewParts(std::shared_ptr<const zarvo::CustomColors> colors,
+                               std::shared_ptr<engine::Font> font)
+    : _colors(std::move(colors)), _font(std::move(font)), _fontLookedUp(_font != nullptr) {}
+
+PilotViewParts::~PilotViewParts() = default;
+
+PawnPart<INameTag> PilotViewParts::CreateNameTag(engine::Transform& parent) {
+    if (!_fontLookedUp) {
+        _font = engine::Font::FindSystem("sans-serif");
+        _fontLookedUp = true;
+    }
+    if (!_plate) _plate = PlateSprite();
+    engine::GameObject& object = ChildOf(parent, "NameTag");
+    auto& plate = object.AddComponent<engine::SpriteRenderer>();
+    plate.SetSprite(_plate);
+    plate.drawMode = engine::SpriteDrawMode::Sliced;
+    plate.size = {AliasName::MinNameLength, 0.5f};
+    plate.SetSortingOrder(TagSortingOrder - 1);
+
+    engine::GameObject& canvasObject = ChildOf(object.GetTransform(), "Canvas");
+    engine::ui::RectTransform& canvasRect = engine::ui::EnsureRectTransform(canvasObject);
+    canvasRect.SetSizeDelta({AliasName::MaxNameLength / TagCanvasScale, 0.5f / TagCanvasScale});
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::RenderMode::WorldSpace;
+    canvas.sortingOrder = TagSortingOrder;
+    canvasObject.GetTransform().SetLocalScale({TagCanvasScale, TagCanvasScale, 1.0f});
+
+    engine::GameObject& label = ChildOf(canvasObject.GetTransform(), "Alias");
+    engine::ui::RectTransform& labelRect = engine::ui::EnsureRectTransform(label);
+    labelRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    labelRect.SetSizeDelta({0.0f, 0.0f});
+    auto& text = label.AddComponent<engine::ui::Text>();
+    text.settings.font = _font;
+    text.settings.fontSize = TagFontSize;
+    text.settings.alignment = engine::TextAnchor::MiddleCenter;
+    text.settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+
+    auto& tag = object.AddComponent<AliasName>();
+    tag._aliasName = &text;
+    tag._background = &plate;
+    tag._customColors = _colors;
+    tag.SetParent(parent);
+    auto& part = object.AddComponent<NameTagPart>();
+    part.Tag = &tag;
+    return Owned<NameTagPart, INameTag>(part);
+}
+
+PawnPart<IShadowProjector> PilotViewParts::CreateShadow(engine::Transform& parent) {
+    if (!_shadow) _shadow = ShadowSprite();
+    engine::GameObject& object = ChildOf(parent, "Shadow");
+    object.GetTransform().SetLocalPosition({0.0f, -ShadowDrop, 0.0f});
+    engine::GameObject& ellipseObject = ChildOf(object.GetTransform(), "Ellipse");
+    // The parent flattens the ellipse once; the projector's size scales it evenly after.
+    auto& ellipse = ellipseObject.AddComponent<engine::SpriteRenderer>();
+    ellipse.SetSprite(_shadow);
+    ellipse.SetSortingOrder(ShadowSortingOrder);
+    object.GetTransform().SetLocalScale({ShadowWidth, ShadowDepth, 1.0f});
+    auto& part = object.AddComponent<ShadowPart>();
+    part.Ellipse = &ellipse;
+    return Owned<ShadowPart, IShadowProjector>(part);
+}
+
+PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine::Transform& parent) {
+    engine::GameObject& object = ChildOf(parent, "Effects");
+    auto& container = object.AddComponent<PlayerEffectsContainer>();
+    auto& part = object.AddComponent<EffectsContainerPart>();
+    part.Container = &container;
+    return Owned<EffectsContainerPart, IPlayerEffectsContainer>(part);
+}
+
+}  // namespace skyrend::presentation

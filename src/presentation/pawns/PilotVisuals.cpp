@@ -1,0 +1,246 @@
+#include "presentation/pawns/PilotVisuals.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content/ResourceService.h"
+#include "app/content/VisualDataService.h"
+#include "engine/GameObject.h"
+#include "engine/ObjectRef.h"
+#include "engine/Routine.h"
+#include "foundation/di/Installers.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PilotContent.h"
+#include "presentation/pawns/PilotView.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+using Request = std::shared_ptr<app::AssetBundleLoadAsyncOperation>;
+
+// One reference taken on a bundle by a request that delivered its asset.
+struct BundleHold {
+    std::string Bundle;
+};
+
+struct OutView {
+    // Weak: the view may go with its facade's scene before it is given back.
+    engine::ObjectRef<engine::GameObject> Object;
+    std::vector<BundleHold> Holds;
+    // Keeps the shared atlases alive while the view draws from them.
+    std::shared_ptr<engine::SpriteAtlas> PilotAtlas;
+    std::shared_ptr<engine::SpriteAtlas> WeaponAtlas;
+};
+
+}  // namespace
+
+struct PilotVisuals::State {
+    std::shared_ptr<app::ResourceService> Resources;
+    std::shared_ptr<app::VisualDataService> VisualData;
+    std::shared_ptr<zarvo::CoroutineStarter> Routines;
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+    bool Disposed = false;
+
+    // Read once; empty after a failed read.
+    std::optional<std::vector<PilotRig>> Rigs;
+    Request RigsRequest;
+    std::optional<std::map<int, std::string>> WeaponTypeSprites;
+    Request WeaponIndexRequest;
+    // Decoded atlases by bundle and name, shared by the views drawing from them.
+    std::map<std::string, std::weak_ptr<engine::SpriteAtlas>> Atlases;
+    std::map<const IPawnView*, OutView> Views;
+    int LoadsRunning = 0;
+
+    template <class... A>
+    void Error(std::string_view format, const A&... args) const {
+        if (Logger) Logger->LogError(format, args...);
+    }
+
+    void GiveBack(const std::vector<BundleHold>& holds) const {
+        if (!Resources) return;
+        for (const BundleHold& hold : holds) Resources->UnloadAssetBundle(hold.Bundle, false);
+    }
+
+    const PilotRig* FindRig(int avatarID) const {
+        if (!Rigs) return nullptr;
+        const auto it = std::find_if(Rigs->begin(), Rigs->end(),
+                                     [avatarID](const PilotRig& rig) { return rig.AvatarID == avatarID; });
+        return it != Rigs->end() ? &*it : nullptr;
+    }
+
+    // The decoded atlas of an arrived asset, decoding it unless a view still draws from it.
+    std::shared_ptr<engine::SpriteAtlas> Decoded(const std::string& bundle, const app::BundleAsset& asset) {
+        std::weak_ptr<engine::SpriteAtlas>& slot = Atlases[bundle + "/" + asset.Name];
+        if (auto shared = slot.lock()) return shared;
+        auto decoded = ReadSpriteAtlas(asset);
+        slot = decoded;
+        return decoded;
+    }
+};
+
+namespace {
+
+using State = PilotVisuals::State;
+
+bool Waiting(const Request& request) {
+    return request && !request->IsDone();
+}
+
+// Reads a one-off document and gives its bundle reference back at once.
+template <class T, class Read>
+void TakeDocument(State& state, Request& request, std::optional<T>& into, const char* bundle,
+                  const char* what, Read read) {
+    if (into || !request || !request->IsDone()) return;
+    const std::optional<app::BundleAsset>& asset = request->Asset();
+    if (asset) {
+        into = read(asset->Bytes);
+        state.GiveBack({{bundle}});
+    }
+    if (!into) {
+        state.Error("Unable to read the pilot content {0} from {1}", what, bundle);
+        into = T{};
+    }
+    request.reset();
+}
+
+engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisuals::ViewLoaded loaded) {
+    // The shared documents first: every load waits for the one request of each.
+    if (!state->Rigs && !state->RigsRequest)
+        state->RigsRequest =
+            state->Resources->GetAsset(PilotContentNames::AvatarBundle, PilotContentNames::Rigs);
+    if (!state->WeaponTypeSprites && !state->WeaponIndexRequest)
+        state->WeaponIndexRequest =
+            state->Resources->GetAsset(PilotContentNames::WeaponBundle, PilotContentNames::WeaponSprites);
+    while (Waiting(state->RigsRequest) || Waiting(state->WeaponIndexRequest))
+        co_yield engine::WaitForNextFrame{};
+    TakeDocument(*state, state->RigsRequest, state->Rigs, PilotContentNames::AvatarBundle,
+                 PilotContentNames::Rigs, [](const std::string& bytes) { return ReadPilotRigs(bytes); });
+    TakeDocument(*state, state->WeaponIndexRequest, state->WeaponTypeSprites, PilotContentNames::WeaponBundle,
+                 PilotContentNames::WeaponSprites,
+                 [](const std::string& bytes) { return ReadWeaponTypeSprites(bytes); });
+
+    const PilotRig* rig = state->FindRig(avatarID);
+    if (rig == nullptr || state->Disposed) {
+        --state->LoadsRunning;
+        if (rig == nullptr) state->Error("No rig found for InGame Avatar! ID: {0}", avatarID);
+        if (!state->Disposed) loaded(nullptr, false);
+        co_return;
+    }
+
+    // Each view holds its own reference on each atlas's bundle.
+    const Request pilotAtlas = state->Resources->GetAsset(PilotContentNames::AvatarBundle, rig->Atlas);
+    const Request weaponAtlas =
+        state->Resources->GetAsset(PilotContentNames::WeaponBundle, PilotContentNames::WeaponAtlas);
+    while (Waiting(pilotAtlas) || Waiting(weaponAtlas)) co_yield engine::WaitForNextFrame{};
+    --state->LoadsRunning;
+
+    OutView out;
+    if (pilotAtlas->Asset()) {
+        out.Holds.push_back({PilotContentNames::AvatarBundle});
+        out.PilotAtlas = state->Decoded(PilotContentNames::AvatarBundle, *pilotAtlas->Asset());
+    }
+    if (weaponAtlas->Asset()) {
+        out.Holds.push_back({PilotContentNames::WeaponBundle});
+        out.WeaponAtlas = state->Decoded(PilotContentNames::WeaponBundle, *weaponAtlas->Asset());
+    }
+    if (!out.PilotAtlas || state->Disposed) {
+        state->GiveBack(out.Holds);
+        if (state->Disposed) co_return;
+        state->Error("Avatar was null when loaded: {0}", rig->Atlas);
+        loaded(nullptr, false);
+        co_return;
+    }
+
+    auto weapons = std::make_shared<WeaponSpriteTable>();
+    if (out.WeaponAtlas && state->WeaponTypeSprites) {
+        for (const auto& [type, sprite] : *state->WeaponTypeSprites)
+            if (auto drawing = out.WeaponAtlas->GetSprite(sprite)) (*weapons)[type] = std::move(drawing);
+    }
+    engine::GameObject& object =
+        engine::Object::Instantiate(PilotViewRecipe({rig, out.PilotAtlas, std::move(weapons)}));
+    auto* view = object.GetComponent<PawnView>();
+    out.Object = engine::ObjectRef<engine::GameObject>(&object);
+    state->Views.emplace(view, std::move(out));
+    loaded(view, true);
+}
+
+}  // namespace
+
+PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
+                           std::shared_ptr<app::VisualDataService> visualData,
+                           std::shared_ptr<zarvo::CoroutineStarter> routines,
+                           std::shared_ptr<zarvo::IZarvoLog> logger)
+    : _state(std::make_shared<State>()) {
+    _state->Resources = std::move(resources);
+    _state->VisualData = std::move(visualData);
+    _state->Routines = std::move(routines);
+    _state->Logger = std::move(logger);
+}
+
+PilotVisuals::~PilotVisuals() {
+    Dispose();
+}
+
+bool PilotVisuals::LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) {
+    State& state = *_state;
+    if (state.Disposed || !state.Resources || !state.Routines || !loaded) {
+        state.Error("Unable to load InGame Avatar without the content chain! ID: {0}", avatarID);
+        return false;
+    }
+    if (state.VisualData && state.VisualData->Loaded() && state.VisualData->GetAvatar(avatarID) == nullptr) {
+        state.Error("Avatar visual data is null");
+        return false;
+    }
+    if (state.Rigs && state.FindRig(avatarID) == nullptr) {
+        state.Error("No rig found for InGame Avatar! ID: {0}", avatarID);
+        return false;
+    }
+    ++state.LoadsRunning;
+    state.Routines->StartCoroutine(LoadPilot(_state, avatarID, std::move(loaded)));
+    return true;
+}
+
+void PilotVisuals::ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) {
+    State& state = *_state;
+    const auto it = state.Views.find(&view);
+    if (it == state.Views.end()) {
+        state.Error("Unable to release an InGame Avatar this service did not hand out! ID: {0}", avatarID);
+        return;
+    }
+    if (engine::GameObject* object = it->second.Object.Get()) engine::Object::Destroy(*object);
+    state.GiveBack(it->second.Holds);
+    state.Views.erase(it);
+}
+
+WeaponVisualRecord PilotVisuals::GetWeaponVisualData(std::int32_t weaponID) const {
+    const std::shared_ptr<app::VisualDataService>& service = _state->VisualData;
+    const app::WeaponVisualData* record = service ? service->GetWeapon(weaponID) : nullptr;
+    // The catalogue owns its records for the run; the handle keeps the catalogue.
+    return record != nullptr ? WeaponVisualRecord(service, record) : nullptr;
+}
+
+void PilotVisuals::Dispose() {
+    State& state = *_state;
+    if (state.Disposed) return;
+    state.Disposed = true;
+    for (auto& [view, out] : state.Views) {
+        if (engine::GameObject* object = out.Object.Get()) engine::Object::Destroy(*object);
+        state.GiveBack(out.Holds);
+    }
+    state.Views.clear();
+}
+
+std::size_t PilotVisuals::ViewsOut() const {
+    return _state->Views.size();
+}
+
+std::size_t PilotVisuals::LoadsRunning() const {
+    return static_cast<std::size_t>(std::max(0, _state->LoadsRunning));
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,60 @@
+#pragma once
+// The pawn facade's visuals over the content chain: a pilot's in-game view is built from its rig and its
+// atlas ("avatars_shared"), holding the drawing of its weapon type from the weapon atlas
+// ("weapons_shared"); weapon visual records come from the visual data service.
+//
+// Loads are routines on the shared routine starter. The rigs and the weapon index are read once and their
+// bundle references given back at once; each view takes one reference on each atlas's bundle, given back
+// when the view is released (or when the service is disposed with the view still out). A decoded atlas is
+// shared by the views that use it and dropped with the last of them. A load that ends after the service
+// was disposed gives its references back and calls nobody. Main thread only.
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/di/IDisposable.h"
+#include "presentation/pawns/IPawnView.h"
+
+namespace zarvo {
+class CoroutineStarter;
+class IZarvoLog;
+}  // namespace zarvo
+namespace skyrend::app {
+class ResourceService;
+class VisualDataService;
+}  // namespace skyrend::app
+
+namespace skyrend::presentation {
+
+class PilotVisuals final : public IPawnVisuals, public zarvo::IDisposable {
+public:
+    // `visualData` may be absent (no weapon records; every avatar with a rig loads).
+    PilotVisuals(std::shared_ptr<app::ResourceService> resources,
+                 std::shared_ptr<app::VisualDataService> visualData,
+                 std::shared_ptr<zarvo::CoroutineStarter> routines, std::shared_ptr<zarvo::IZarvoLog> logger);
+    ~PilotVisuals() override;
+    PilotVisuals(const PilotVisuals&) = delete;
+    PilotVisuals& operator=(const PilotVisuals&) = delete;
+
+    // False (logged) without the content chain, for an avatar the visual records do not know, or one
+    // without a rig once the rigs are read. Otherwise `loaded` runs once: (view, true), or (none, false)
+    // when the pilot's content cannot be had.
+    bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) override;
+    void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) override;
+    WeaponVisualRecord GetWeaponVisualData(std::int32_t weaponID) const override;
+    // Gives back the references of views still out (their objects are destroyed) and of loads still
+    // running; later loads are refused.
+    void Dispose() override;
+
+    // Views handed out and not released yet.
+    std::size_t ViewsOut() const;
+    // Loads started whose view has not been handed out yet.
+    std::size_t LoadsRunning() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> _state;
+};
+
+}  // namespace skyrend::presentation

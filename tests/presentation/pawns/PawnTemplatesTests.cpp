@@ -1,0 +1,246 @@
+// The pawn and player templates in a whole offline match over loopback: the netcode service makes a facade
+// from "Templates/Pawn" for every pawn, the facade loads its pilot from the published content through the
+// scene's bindings, and the pilot's body parts are drawn where the facade puts the pawn, follow it, and go
+// with their bundle references when the match is left.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "foundation/di/Container.h"
+#include "foundation/di/ProjectContext.h"
+#include "game/ai/BotPlayerEntity.h"
+#include "netcode/service/EntityManifest.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnTemplates.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PilotView.h"
+#include "presentation/pawns/PilotVisuals.h"
+#include "presentation/pawns/PlayerFacade.h"
+#include "presentation/pawns/PublishedContent.h"
+#include "support/online/LoopbackMatchFixture.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+// The signals of the match the facades hear, the same instances the services fire (those the match binds).
+template <class S>
+void ShareOne(zarvo::IContainer& from, zarvo::IContainer& to) {
+    if (auto signal = from.Get<S>()) to.Bind<S>().AsSingle(signal);
+}
+
+template <class... S>
+void Share(zarvo::IContainer& from, zarvo::IContainer& to) {
+    (ShareOne<S>(from, to), ...);
+}
+
+class PawnTemplatesTest : public ::testing::Test {
+protected:
+    PawnTemplatesTest() {
+        RegisterPawnTemplates();
+        RegisterPawnTemplates();  // idempotent
+        booted = content.Boot([this] { match.Engine.Step(0.016f); });
+
+        // The gameplay scene's container: the project's services of this match, then the pawns' bindings.
+        zarvo::IContainer& project = match.Container;
+        scene.Bind<zarvo::IZarvoLog>().AsSingle(project.Get<zarvo::IZarvoLog>());
+        scene.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(match.Netcode));
+        scene.Bind<vireo::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
+        scene.Bind<data::IDataService>().AsSingle(match.Content.data);
+        scene.Bind<data::PlayerCache>().AsSingle(match.PlayerCache);
+        scene.Bind<app::ResourceService>().AsSingle(content.Resources);
+        scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
+        Share<online::PostGameTickSignal, online::JumperHitSignal, WeaponChargeChangedSignal,
+              PawnPerkChargeChangedSignal, online::PlayerShotFiredSignal, PlayerHealthChangedSignal,
+              vireo::PawnStuckChangedSignal, online::ChatMessageReceivedSignal,
+              online::ChatWindowToggledSignal, online::PawnKilledSignal,
+              online::PredictedProjectileSpawnedSignal, online::LoadoutConfirmedSignal,
+              online::LocalZombieChangedSignal, online::LocalPlayerKilledSignal,
+              online::LocalPawnCreatedSignal, online::PawnAssetsLoadedSignal, online::PortalEnterSignal,
+              online::PortalExitSignal, online::PlayerReadinessesChangedSignal, online::LoadoutChangedSignal>(
+            project, scene);
+        engine::GameObject::Create("Scene").AddComponent<PawnPresentationInstaller>().InstallBindings(scene);
+        // Object contexts install once the project context is ready; this run's is empty.
+        engine::Resources::RegisterPrefab(zarvo::ProjectContext::ProjectContextPath,
+                                          engine::Prefab("ProjectContext", [](engine::GameObject& object) {
+                                              object.AddComponent<zarvo::ProjectContext>();
+                                          }));
+        zarvo::ProjectContext::ProjectContainer();
+        zarvo::ProjectContext::SetSceneContainer(&scene);
+
+        // Every pawn and player gets its template.
+        vireo::EntityTable& table = match.Client->EntityTable();
+        auto manifest = std::make_shared<vireo::EntityManifest>();
+        manifest->Entities.resize(table.Count());
+        const auto use = [&](const char* entity, const char* facade) {
+            auto asset = std::make_shared<vireo::EntityAsset>(classes, nullptr, entity);
+            asset->FacadePath = facade;
+            manifest->Entities.at(table.FindByName(entity)->SpawnID()) = asset;
+        };
+        use("Pawn", PawnTemplatePath);
+        use("Player", PlayerTemplatePath);
+        use(game::BotPlayerEntity::TemplateName, BotPlayerTemplatePath);
+        match.Settings->SetEntityManifestAsset(manifest);
+
+        auto& cameraObject = engine::GameObject::Create("Camera");
+        cameraObject.SetTag("MainCamera");
+        camera = &cameraObject.AddComponent<engine::Camera>();
+        camera->orthographicSize = 200.0f;  // the whole arena: no pilot is culled
+        cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    }
+    ~PawnTemplatesTest() override { zarvo::ProjectContext::SetSceneContainer(nullptr); }
+
+    std::vector<PawnFacade*> Facades() const {
+        std::vector<PawnFacade*> facades;
+        for (const online::FacadeEntry& entry : match.Service->PawnFacades())
+            if (auto* facade = dynamic_cast<PawnFacade*>(entry.Facade)) facades.push_back(facade);
+        return facades;
+    }
+
+    // What each facade shows, for failure messages.
+    std::string Describe() const {
+        std::string text = std::to_string(Facades().size()) + " pawn facades:";
+        for (PawnFacade* facade : Facades()) {
+            const auto* view = dynamic_cast<const PawnView*>(facade->View());
+            text += std::string(" [view ") + (view != nullptr ? "yes" : "no") + ", alive " +
+                    (facade->IsAlive() ? "yes" : "no") + ", spawned " + (facade->HasSpawned ? "yes" : "no") +
+                    ", shown " + (view != nullptr && view->Renderer->IsEnabled() ? "yes" : "no") + "]";
+        }
+        text += " " + ::testing::PrintToString(content.Log->Lines());
+        for (const std::string& line : match.Content.log->Lines())
+            if (line.starts_with("Error")) text += "\n" + line;
+        return text;
+    }
+
+    // Drawn now: alive, spawned, its view loaded and shown.
+    static bool Shown(const PawnFacade& facade) {
+        const auto* view = dynamic_cast<const PawnView*>(facade.View());
+        return view != nullptr && facade.IsAlive() && facade.HasSpawned && view->Renderer != nullptr &&
+               view->Renderer->IsEnabled();
+    }
+
+    // The draws of the facade's pilot in the latest recorded frame.
+    std::vector<engine::DrawItem> Draws(const PawnFacade& facade) {
+        std::vector<engine::DrawItem> draws;
+        const auto* view = dynamic_cast<const PawnView*>(facade.View());
+        const auto* pose = view != nullptr ? view->GetGameObject().GetComponent<PilotPose>() : nullptr;
+        auto& backend = dynamic_cast<engine::HeadlessBackend&>(match.Engine.Backend());
+        const engine::RenderFrame* frame = backend.Recorder().LastFrame();
+        if (pose == nullptr || frame == nullptr) return draws;
+        const std::set<const engine::Renderer*> parts(pose->_bodyParts.begin(), pose->_bodyParts.end());
+        for (const engine::DrawItem& item : frame->items)
+            if (parts.contains(item.renderer)) draws.push_back(item);
+        return draws;
+    }
+
+    // Every part of the pilot is drawn within reach of the facade's position.
+    ::testing::AssertionResult DrawnAt(const PawnFacade& facade) {
+        const std::vector<engine::DrawItem> draws = Draws(facade);
+        if (draws.size() != 12) return ::testing::AssertionFailure() << draws.size() << " parts drawn";
+        const engine::Vector3 at = facade.Position();
+        for (const engine::DrawItem& item : draws) {
+            const engine::Vector3 c = item.bounds.center;
+            if (std::hypot(c.x - at.x, c.y - at.y) > 1.5f)
+                return ::testing::AssertionFailure() << "a part at (" << c.x << ", " << c.y
+                                                     << ") for a pawn at (" << at.x << ", " << at.y << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    vireo::EntityRegistry classes;
+    online::test::LoopbackMatch match;
+    PublishedContent content;
+    bool booted = false;
+    zarvo::Container scene;
+    engine::Camera* camera = nullptr;
+};
+
+struct Counter {
+    int Count = 0;
+    void On() { ++Count; }
+};
+
+TEST_F(PawnTemplatesTest, EveryPawnOfAMatchIsDrawnAsItsPilotWhereItsFacadePutsItAndFollowsIt) {
+    ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
+    Counter assetsLoaded;
+    const auto loadedSignal = match.Container.Get<online::PawnAssetsLoadedSignal>();
+    loadedSignal->Register(&assetsLoaded, &Counter::On);
+    ASSERT_TRUE(match.ConnectAndStart(30)) << ::testing::PrintToString(match.Content.log->Lines());
+    match.Service->DelayedInitialize();
+    // As the gameplay scene's injector does once the scene is up: every entity gets its facade.
+    match.Netcode->SetSpawnFacades(true);
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            const auto facades = Facades();
+            return facades.size() >= 2 && std::all_of(facades.begin(), facades.end(),
+                                                      [](PawnFacade* facade) { return Shown(*facade); });
+        },
+        30))
+        << Describe();
+
+    auto visuals = std::dynamic_pointer_cast<PilotVisuals>(scene.Get<IPawnVisuals>());
+    ASSERT_TRUE(visuals);
+    EXPECT_EQ(visuals->ViewsOut(), Facades().size()) << "one pilot per pawn";
+    EXPECT_EQ(content.References("avatars_shared"), static_cast<int>(Facades().size()));
+    EXPECT_FALSE(match.Service->PlayerFacades().empty());
+    for (const online::FacadeEntry& entry : match.Service->PlayerFacades())
+        EXPECT_NE(dynamic_cast<PlayerFacade*>(entry.Facade), nullptr);
+    // Each pilot's equipped weapon slot reported its weapon in hand, so the pawn's assets were announced
+    // and the slots learnt their pawn.
+    EXPECT_GE(assetsLoaded.Count, static_cast<int>(Facades().size()));
+    for (PawnFacade* facade : Facades()) {
+        const auto* pose = dynamic_cast<PawnView*>(facade->View())->GetGameObject().GetComponent<PilotPose>();
+        EXPECT_TRUE(pose->_primary->Owner() == facade->Entity() ||
+                    pose->_secondary->Owner() == facade->Entity());
+        EXPECT_TRUE(pose->_weapon->GetSprite()) << "a weapon in hand";
+    }
+
+    // Drawn where the facade draws the pawn, one step behind the simulation; moving with it.
+    match.Frame();
+    struct Track {
+        PawnFacade* Facade;
+        engine::Vector3 Start;
+        float Farthest = 0.0f;
+        int Checked = 0;
+    };
+    std::vector<Track> tracks;
+    for (PawnFacade* facade : Facades()) tracks.push_back({facade, facade->Position()});
+    const bool moved = match.FrameUntil(
+        [&] {
+            for (Track& track : tracks) {
+                if (!Shown(*track.Facade)) continue;
+                EXPECT_TRUE(DrawnAt(*track.Facade));
+                // Drawn one step behind the simulation, which a jetpacking pawn covers fast.
+                const game::Vector2D entity = track.Facade->Entity()->Position();
+                const engine::Vector3 drawn = track.Facade->Position();
+                EXPECT_LT(std::hypot(entity.X - drawn.x, entity.Y - drawn.y), 3.0f) << "near the pawn";
+                track.Farthest =
+                    std::max(track.Farthest, std::hypot(drawn.x - track.Start.x, drawn.y - track.Start.y));
+                ++track.Checked;
+            }
+            return std::any_of(tracks.begin(), tracks.end(),
+                               [](const Track& t) { return t.Farthest > 2.0f && t.Checked > 30; });
+        },
+        20);
+    EXPECT_TRUE(moved) << "no pilot was seen moving";
+
+    // Leaving the match despawns every pawn: each facade gives its pilot back.
+    match.Netcode->Disconnect();
+    ASSERT_TRUE(match.FrameUntil([&] { return visuals->ViewsOut() == 0 && Facades().empty(); }, 10))
+        << visuals->ViewsOut() << " pilots still out";
+    EXPECT_EQ(content.References("avatars_shared"), 0);
+    EXPECT_EQ(content.References("weapons_shared"), 0);
+    loadedSignal->UnRegister(&assetsLoaded, &Counter::On);
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test

@@ -1,0 +1,161 @@
+// Two pilots of different looks drawn from the published content through the real content chain and the
+// SDL backend, one aiming up to the right and one down to the left, with their name tags and shadows,
+// written as pilots.png for a person to look at. Probe points check that each body and each weapon is
+// drawn where the pose puts it, that each pilot faces its aim, and that the arms do not hang.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/staticdata/Weapon.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/Container.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/util/CustomColors.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PilotView.h"
+#include "presentation/pawns/PilotViewParts.h"
+#include "presentation/pawns/PilotVisuals.h"
+#include "presentation/pawns/PublishedContent.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using namespace engine::screenshot;
+
+const engine::Color Background{0.55f, 0.72f, 0.86f, 1.0f};
+constexpr float Tolerance = 30.0f / 255.0f;
+
+bool IsBackground(engine::Color c) {
+    return std::abs(c.r - Background.r) <= Tolerance && std::abs(c.g - Background.g) <= Tolerance &&
+           std::abs(c.b - Background.b) <= Tolerance;
+}
+
+engine::Vector3 Along(engine::Vector3 from, float aimDegrees, float distance) {
+    const float radians = aimDegrees / 57.29577951308232f;
+    return {from.x + std::sin(radians) * distance, from.y + std::cos(radians) * distance, 0.0f};
+}
+
+TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent) {
+    // The UI system draws the tags' world-space text.
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
+    auto& cameraObject = engine::GameObject::Create("Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({0.0f, 0.3f, -10.0f});
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.orthographicSize = 2.5f;  // 8.9 x 5 units, 72 px each
+    camera.backgroundColor = Background;
+
+    // The pilots' object contexts hang below this stand-in for the gameplay scene's container.
+    zarvo::Container scene;
+    zarvo::ProjectContext::SetSceneContainer(&scene);
+    struct Unset {
+        ~Unset() { zarvo::ProjectContext::SetSceneContainer(nullptr); }
+    } unset;
+    PublishedContent content;
+    ASSERT_TRUE(content.Boot([&] { window.engine->Step(1.0f / 60.0f); }))
+        << ::testing::PrintToString(content.Log->Lines());
+    PilotVisuals visuals(content.Resources, nullptr, content.Routines, content.Log);
+    auto parts =
+        std::make_shared<PilotViewParts>(std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
+
+    const nlohmann::json rigs = PublishedRigs();
+    std::size_t other = 1;
+    while (other < rigs.size() && rigs.at(other).at("Type") == rigs.at(0).at("Type")) ++other;
+    ASSERT_LT(other, rigs.size()) << "a second pilot type";
+    struct Pilot {
+        int avatar;
+        std::string name;
+        engine::Vector3 at;
+        float aim;
+        PawnView* view = nullptr;
+    };
+    // Two pilot types, so the looks differ in shape as well as colour.
+    std::vector<Pilot> pilots{
+        {rigs.at(0).at("AvatarID").get<int>(), "Kestrel", {-2.0f, 0.0f, 0.0f}, 60.0f},
+        {rigs.at(other).at("AvatarID").get<int>(), "Juniper", {2.0f, 0.0f, 0.0f}, 235.0f}};
+    for (Pilot& pilot : pilots) {
+        ASSERT_TRUE(visuals.LoadInGameAvatar(
+            pilot.avatar, [&pilot](IPawnView* view, bool) { pilot.view = dynamic_cast<PawnView*>(view); }));
+    }
+    for (int i = 0; i < 600 && (pilots[0].view == nullptr || pilots[1].view == nullptr); ++i)
+        window.engine->Step(1.0f / 60.0f);
+    for (Pilot& pilot : pilots) {
+        ASSERT_NE(pilot.view, nullptr) << ::testing::PrintToString(content.Log->Lines());
+        auto& pawn = engine::GameObject::Create("Pawn " + pilot.name);
+        pawn.GetTransform().SetPosition(pilot.at);
+        pilot.view->AttachTo(pawn.GetTransform());
+        pilot.view->Parts = parts;
+        pilot.view->InitializeNameTag(pilot.name, 1);
+        pilot.view->InitializePlayerData(pilot.avatar, 1);
+        // The first pilot is on the local player's side, the second is not.
+        pilot.view->SetTeamColor(&pilot == &pilots[0] ? game::GameTeam::Team1 : game::GameTeam::Team2,
+                                 game::GameTeam::Team1);
+        auto* pose = pilot.view->GetGameObject().GetComponent<PilotPose>();
+        ASSERT_NE(pose, nullptr);
+        auto rifle = std::make_shared<data::Weapon>();
+        rifle->WeaponTypeID = 1;
+        pose->Hold(rifle);
+        pose->Aim(pilot.aim);
+    }
+
+    window.engine->Step(1.0f / 60.0f);
+    const std::vector<std::uint8_t> pixels = Capture(window);
+    Save(pixels, "pilots.png");
+
+    for (const Pilot& pilot : pilots) {
+        auto* pose = pilot.view->GetGameObject().GetComponent<PilotPose>();
+        EXPECT_EQ(pose->FacingRight(), pilot.aim < 180.0f) << pilot.name;
+        // The body: the chest is drawn at its place.
+        const engine::Vector3 chest = pilot.view->Renderer->GetBounds().center;
+        EXPECT_FALSE(IsBackground(PixelAt(pixels, camera, chest))) << pilot.name << ": no chest";
+        // The weapon lies along the aim beyond the hand; nothing hangs on the other side of the shoulder.
+        engine::Transform* hand = FindNamed(pilot.view->GetTransform(), "Prop1");
+        engine::Transform* shoulder = FindNamed(pilot.view->GetTransform(), "RightArm");
+        ASSERT_TRUE(hand && shoulder);
+        ASSERT_TRUE(pose->_weapon->GetSprite()) << "the rifle's drawing";
+        const engine::Vector3 weapon = pose->_weapon->GetBounds().center;
+        EXPECT_FALSE(IsBackground(PixelAt(pixels, camera, weapon))) << pilot.name << ": no weapon";
+        const float reach = std::hypot(hand->GetPosition().x - shoulder->GetPosition().x,
+                                       hand->GetPosition().y - shoulder->GetPosition().y);
+        EXPECT_GT((weapon.x - shoulder->GetPosition().x) * std::sin(pilot.aim / 57.2958f) +
+                      (weapon.y - shoulder->GetPosition().y) * std::cos(pilot.aim / 57.2958f),
+                  reach * 0.25f)
+            << pilot.name << ": the weapon is not ahead of the shoulder";
+        EXPECT_TRUE(
+            IsBackground(PixelAt(pixels, camera, Along(shoulder->GetPosition(), pilot.aim + 180.0f, 1.1f))))
+            << pilot.name << ": something is drawn behind the shoulder";
+        // The backpack is on the side away from the aim.
+        engine::Transform* pack = FindNamed(pilot.view->GetTransform(), "Backpack");
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(pack->GetPosition().x < chest.x, pilot.aim < 180.0f) << pilot.name;
+    }
+    // The tags' plates: the friendly colour over the first pilot, the enemy colour over the second.
+    const zarvo::CustomColors palette = zarvo::CustomColors::Load();
+    for (const Pilot& pilot : pilots) {
+        ASSERT_NE(pilot.view->NameTag(), nullptr);
+        const engine::Vector3 tag = pilot.view->NameTag()->Transform().GetPosition();
+        const zarvo::Color want =
+            (&pilot == &pilots[0] ? palette.FriendlyAlias() : palette.EnemyAlias()).Background;
+        const engine::Color got = PixelAt(pixels, camera, {tag.x - 1.35f, tag.y, 0.0f});
+        // Blended over the sky by the plate's alpha.
+        const auto over = [&want](float plate, float sky) { return plate * want.a + sky * (1.0f - want.a); };
+        EXPECT_NEAR(got.r, over(want.r, Background.r), Tolerance) << pilot.name << ": the plate's colour";
+        EXPECT_NEAR(got.g, over(want.g, Background.g), Tolerance) << pilot.name;
+        EXPECT_NEAR(got.b, over(want.b, Background.b), Tolerance) << pilot.name;
+    }
+    // Between the two pilots only the sky shows.
+    EXPECT_TRUE(IsBackground(PixelAt(pixels, camera, {0.0f, -0.5f, 0.0f})));
+    for (Pilot& pilot : pilots) visuals.ReleaseInGameAvatar(pilot.avatar, *pilot.view);
+    EXPECT_EQ(content.References("avatars_shared"), 0);
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
