@@ -163,6 +163,7 @@ CozyBarMatchInfo ClientCozyBarMatch::Info() const {
         info.HostUserID = session->CustomGameHostUserID;
     }
     info.IsPractice = dynamic_cast<const game::GameModePractice*>(core->GameMode()) != nullptr;
+    if (const game::IGameMode* mode = core->GameMode()) info.State = mode->State();
     if (const game::PlayerEntity* local = _client->LocalPlayer()) info.LocalPlayerReady = local->IsReady();
     return info;
 }
@@ -270,6 +271,8 @@ void CozyBarController::OnSceneChanged(std::string, std::string newScene) {
         return;
     }
     const CozyBarMatchInfo match = Match();
+    // A room joined in its waiting state announces no change of state: the scene starts from the mode's.
+    if (_inGameScene && match.State) _currentGameState = *match.State;
     if (_inGameScene && match.HasPlayers && match.HasSession && match.IsCustom) UpdateCozyBarReadinesses();
 }
 

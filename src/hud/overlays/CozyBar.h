@@ -93,6 +93,7 @@ struct CozyBarMatchInfo {
     std::int32_t ReadyPlayers = 0;
     std::optional<bool> LocalPlayerReady;  // none for a spectator
     std::string ServerID;                  // the game server joined last
+    std::optional<game::GameState> State;  // the running mode's; none without one
 };
 
 class ICozyBarMatch {

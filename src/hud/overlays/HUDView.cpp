@@ -21,6 +21,12 @@ private:
 
 }  // namespace
 
+IHudViewPawn* ResolveViewPawn(vireo::IEntityFacade* facade, IHudViewPawnAdapter* adapter) {
+    if (facade == nullptr) return nullptr;
+    if (auto* pawn = dynamic_cast<IHudViewPawn*>(facade)) return pawn;
+    return adapter != nullptr ? adapter->AsHudViewPawn(*facade) : nullptr;
+}
+
 const int HUDView::BattleBallParam = engine::Animator::StringToHash("BattleBall");
 
 void HUDView::PullInject(zarvo::IContainer& c) {
@@ -38,6 +44,7 @@ void HUDView::PullInject(zarvo::IContainer& c) {
         }
     }
     AudioService = c.Get<app::AudioService>();
+    PawnAdapter = c.Get<IHudViewPawnAdapter>();
 }
 
 void HUDView::Initialize() {
@@ -134,7 +141,7 @@ void HUDView::Hook(IHudViewPawn* pawn) {
 }
 
 void HUDView::OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer) {
-    if (auto* pawn = dynamic_cast<IHudViewPawn*>(localPlayer)) Hook(pawn);
+    if (IHudViewPawn* pawn = ResolveViewPawn(localPlayer, PawnAdapter.get())) Hook(pawn);
 }
 
 void HUDView::OnLocalPlayerFacadeRespawned(IHudViewPawn*) {

@@ -50,6 +50,17 @@ public:
     virtual vireo::MulticastEvent<>& PawnDodged() = 0;
 };
 
+// Finds the HUD view's side of a local pawn facade that does not implement IHudViewPawn itself; none when
+// it cannot.
+class IHudViewPawnAdapter {
+public:
+    virtual ~IHudViewPawnAdapter() = default;
+    virtual IHudViewPawn* AsHudViewPawn(vireo::IEntityFacade& facade) = 0;
+};
+
+// The facade itself when it implements IHudViewPawn, else the adapter's answer (none without one).
+IHudViewPawn* ResolveViewPawn(vireo::IEntityFacade* facade, IHudViewPawnAdapter* adapter);
+
 // The local pawn facade the client service knows of, if any.
 class ILocalPawnSource {
 public:
@@ -81,6 +92,7 @@ public:
     std::shared_ptr<online::LocalCarryingBombChangedSignal> LocalCarryingBombChangedSignal;
     std::shared_ptr<ILocalPawnSource> SkyrendClientService;
     std::shared_ptr<app::AudioService> AudioService;
+    std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;

@@ -23,6 +23,7 @@ void HealthHudView::PullInject(zarvo::IContainer& c) {
     GameplayUIStateChangeSignal = c.Get<hud::GameplayUIStateChangeSignal>();
     AudioService = c.Get<app::AudioService>();
     Match = c.Get<IHudMatch>();
+    PawnAdapter = c.Get<IHudViewPawnAdapter>();
 }
 
 void HealthHudView::Initialize() {
@@ -89,7 +90,7 @@ void HealthHudView::OnUpdateHealthHUDSignal(std::int32_t health, std::int32_t ma
 
 void HealthHudView::OnLocalPlayerCreated(vireo::IEntityFacade* localPlayer) {
     Unhook();
-    auto* pawn = dynamic_cast<IHudViewPawn*>(localPlayer);
+    IHudViewPawn* pawn = ResolveViewPawn(localPlayer, PawnAdapter.get());
     _localPlayer = pawn;
     if (pawn != nullptr) pawn->PawnFacadeRespawned().Add(this, &HealthHudView::OnLocalPlayerFacadeRespawned);
 }

@@ -35,6 +35,7 @@ public:
         service->Match = c.Get<IHudMatch>();
         service->ModeIntroView = c.Get<IModeIntro>();
         service->InGameRespawn = c.Get<IInGameRespawn>();
+        service->PawnAdapter = c.Get<IHudPawnAdapter>();
         service->ShowLoadingScreen = c.Get<online::ShowLoadingScreenSignal>();
         service->MatchmakingContext = c.Get<vireo::MatchmakingContext>();
         service->GameplayActiveSignal = c.Get<GameplayActiveSignal>();

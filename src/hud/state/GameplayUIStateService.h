@@ -51,6 +51,7 @@ public:
     std::shared_ptr<IHudMatch> Match;  // the game-mode view and the client service's running core
     std::shared_ptr<IModeIntro> ModeIntroView;
     std::shared_ptr<IInGameRespawn> InGameRespawn;
+    std::shared_ptr<IHudPawnAdapter> PawnAdapter;  // for facades that are not IHudPawns themselves
     std::shared_ptr<online::ShowLoadingScreenSignal> ShowLoadingScreen;
     std::shared_ptr<vireo::MatchmakingContext> MatchmakingContext;
     std::shared_ptr<app::GameplayActiveSignal> GameplayActiveSignal;

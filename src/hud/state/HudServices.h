@@ -12,6 +12,7 @@
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
 #include "netcode/messages/MulticastEvent.h"
+#include "netcode/service/IEntityFacade.h"
 
 namespace skyrend::hud {
 
@@ -52,6 +53,14 @@ public:
     // The ghosted flag changed (the new value).
     virtual vireo::MulticastEvent<bool>& PawnFacadeGhostStateChange() = 0;
     virtual vireo::MulticastEvent<IHudPawn*>& PawnFacadeDied() = 0;
+};
+
+// Finds the HUD's view of a local pawn facade that does not implement IHudPawn itself (the presentation's
+// pawn facade lives below the HUD); none when it cannot.
+class IHudPawnAdapter {
+public:
+    virtual ~IHudPawnAdapter() = default;
+    virtual IHudPawn* AsHudPawn(vireo::IEntityFacade& facade) = 0;
 };
 
 // The mode intro card shown once when the player enters a match.

@@ -1,0 +1,355 @@
+#include "hud/gameplay/GameplayHud.h"
+
+#include <memory>
+#include <string>
+
+#include "app/boot/BootUi.h"
+#include "app/content/GameSettings.h"
+#include "app/scenes/CompositionProviders.h"
+#include "engine/animation/Animator.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/SceneContext.h"
+#include "hud/gameplay/PawnHudLink.h"
+#include "hud/menu/InGameMenu.h"
+#include "hud/overlays/ChargeIndicator.h"
+#include "hud/overlays/CountdownTimerInstaller.h"
+#include "hud/overlays/CozyBar.h"
+#include "hud/overlays/HUDView.h"
+#include "hud/overlays/HealthHudView.h"
+#include "hud/overlays/PlayerCard.h"
+#include "hud/state/ClientHudMatch.h"
+#include "hud/state/GameplayUISignalInstaller.h"
+#include "hud/state/InGameRespawn.h"
+#include "netcode/service/IVireoService.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+using app::bootui::Child;
+
+constexpr int HudSortingOrder = 10;
+constexpr int CozyBarSortingOrder = 20;
+constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
+constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
+
+engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position, int fontSize,
+                        const std::string& text = {}) {
+    auto& label = Child(parent, name, anchor, size, position).AddComponent<engine::ui::Text>();
+    label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.fontSize = fontSize;
+    label.settings.alignment = engine::TextAnchor::MiddleCenter;
+    label.SetText(text);
+    return label;
+}
+
+engine::ui::Image& Panel(engine::GameObject& object, engine::Color colour) {
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.color = colour;
+    return image;
+}
+
+engine::ui::Button& LabelledButton(engine::GameObject& parent, const char* name, const std::string& text,
+                                   engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
+    engine::GameObject& object = Child(parent, name, anchor, size, position);
+    auto& image = Panel(object, {0.9f, 0.9f, 0.92f, 1.0f});
+    auto& button = object.AddComponent<engine::ui::Button>();
+    button.targetGraphic = &image;
+    Label(object, "Label", {0.5f, 0.5f}, size, {}, 30, text).color = {0.1f, 0.1f, 0.12f, 1.0f};
+    return button;
+}
+
+engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
+    // Sized as the reference until the first layout, so that children placed now start in place.
+    engine::ui::EnsureRectTransform(root).SetSizeDelta(GameplayHudBuilder::ReferenceResolution);
+    root.AddComponent<engine::ui::Canvas>().sortingOrder = sortingOrder;
+    auto& scaler = root.AddComponent<engine::ui::CanvasScaler>();
+    scaler.uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = GameplayHudBuilder::ReferenceResolution;
+    // Wider screens than the reference follow its height, narrower ones its width.
+    auto& aspect = root.AddComponent<engine::ui::CanvasAspectRatio>();
+    aspect._canvasScaler = &scaler;
+    aspect.CheckAspectRatio();
+    root.AddComponent<engine::ui::GraphicRaycaster>();
+    return root;
+}
+
+// A round gauge: backing, radial fill and its name under it.
+ChargeIndicator& Gauge(engine::GameObject& parent, const char* name, const char* caption, float size,
+                       engine::Vector2 position) {
+    engine::GameObject& object = Child(parent, name, {1.0f, 0.0f}, {size, size}, position);
+    auto& backing = Panel(object, {0.12f, 0.13f, 0.18f, 0.8f});
+    engine::GameObject& fillObject = Child(object, "Fill", {0.5f, 0.5f}, {size - 16.0f, size - 16.0f}, {});
+    auto& fill = Panel(fillObject, AccentColour);
+    fill.type = engine::ui::Image::Type::Filled;
+    fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
+    Label(object, "Caption", {0.5f, 0.0f}, {size + 60.0f, 32.0f}, {0.0f, -22.0f}, 22, caption);
+    auto& gauge = object.AddComponent<ChargeIndicator>();
+    gauge.FillImage = &fill;
+    gauge.BackgroundImage = nullptr;
+    gauge.FullColor = AccentColour;
+    (void)backing;
+    return gauge;
+}
+
+}  // namespace
+
+GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
+    GameplayHudObjects made;
+    engine::GameObject& root = ScaledCanvas(engine::GameObject::Create(RootName, scene), HudSortingOrder);
+    made.Root = &root;
+
+    // Weapon and dodge gauges, bottom right; hidden until the phase shows them.
+    engine::GameObject& buttons = Child(root, "WeaponButtons", {0.0f, 0.0f}, {}, {});
+    auto& buttonsRect = *buttons.GetComponent<engine::ui::RectTransform>();
+    buttonsRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    buttonsRect.SetSizeDelta({0.0f, 0.0f});
+    auto& group = buttons.AddComponent<engine::ui::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    made.PrimaryGauge = &Gauge(buttons, "PrimaryCharge", "PRIMARY", 150.0f, {-140.0f, 150.0f});
+    made.SecondaryGauge = &Gauge(buttons, "SecondaryCharge", "SECONDARY", 110.0f, {-330.0f, 120.0f});
+    made.DodgeGauge = &Gauge(buttons, "DodgeCharge", "DODGE", 100.0f, {-140.0f, 340.0f});
+
+    engine::GameObject& hudObject = Child(root, "HUDView", {0.5f, 0.5f}, {}, {});
+    root.SetActive(false);
+    made.Hud = &hudObject.AddComponent<HUDView>();
+    made.Hud->WeaponButtonsRootCanvas = &group;
+    made.Hud->PrimaryCharge = made.PrimaryGauge;
+    made.Hud->SecondaryCharge = made.SecondaryGauge;
+    made.Hud->DodgeCharge = made.DodgeGauge;
+    made.Health = &Child(root, "HealthHUD", {0.5f, 0.5f}, {}, {}).AddComponent<HealthHudView>();
+
+    // The countdown number and fight banner, centre.
+    engine::GameObject& countdown = Child(root, "Countdown", {0.5f, 0.5f}, {600.0f, 300.0f}, {0.0f, 120.0f});
+    engine::ui::Text& number = Label(countdown, "Number", {0.5f, 0.5f}, {600.0f, 220.0f}, {}, 180);
+    number.color = AccentColour;
+    engine::GameObject& fight =
+        Child(countdown, "FightBanner", {0.5f, 0.5f}, {900.0f, 160.0f}, {0.0f, -40.0f});
+    Label(fight, "Text", {0.5f, 0.5f}, {900.0f, 160.0f}, {}, 120, "FIGHT!").color = AccentColour;
+    fight.SetActive(false);
+    made.Countdown = &countdown.AddComponent<CountdownTimerView>();
+    made.Countdown->TimerText = &number;
+    made.Countdown->FightBannerRoot = &fight;
+
+    // The team countdown and mode intro cards, switched on when they play.
+    engine::GameObject& teamCard =
+        Child(root, "TeamCountdownCard", {0.5f, 0.5f}, {900.0f, 180.0f}, {0.0f, 260.0f});
+    Panel(teamCard, PanelColour);
+    engine::ui::Text& teamTitle = Label(teamCard, "Title", {0.5f, 0.5f}, {880.0f, 80.0f}, {0.0f, 36.0f}, 56);
+    engine::ui::Text& teamText =
+        Label(teamCard, "Description", {0.5f, 0.5f}, {880.0f, 60.0f}, {0.0f, -44.0f}, 32);
+    teamCard.SetActive(false);
+    made.TeamCountdown =
+        &Child(root, "TeamCountdown", {0.5f, 0.5f}, {}, {}).AddComponent<TeamCountdownView>();
+    made.TeamCountdown->Card = &teamCard;
+    made.TeamCountdown->TitleText = &teamTitle;
+    made.TeamCountdown->DescriptionText = &teamText;
+
+    engine::GameObject& introCard =
+        Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 220.0f}, {0.0f, 240.0f});
+    Panel(introCard, PanelColour);
+    engine::ui::Text& introTitle =
+        Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 48.0f}, 64);
+    engine::ui::Text& introText =
+        Label(introCard, "Description", {0.5f, 0.5f}, {980.0f, 60.0f}, {0.0f, -30.0f}, 32);
+    engine::ui::Text& introMutator =
+        Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -80.0f}, 26);
+    introCard.SetActive(false);
+    made.ModeIntro = &Child(root, "ModeIntro", {0.5f, 0.5f}, {}, {}).AddComponent<ModeIntroView>();
+    made.ModeIntro->Card = &introCard;
+    made.ModeIntro->TitleText = &introTitle;
+    made.ModeIntro->DescriptionText = &introText;
+    made.ModeIntro->MutatorText = &introMutator;
+
+    // The respawn prompt, lower centre; its routine runs on the always-active parent.
+    engine::GameObject& prompt = Child(root, "RespawnPrompt", {0.5f, 0.25f}, {800.0f, 80.0f}, {});
+    engine::ui::Text& promptText =
+        Label(prompt, "RespawnText", {0.5f, 0.5f}, {800.0f, 80.0f}, {}, 44, "Tap to respawn");
+    promptText.GetGameObject().SetActive(false);
+    made.Respawn = &prompt.AddComponent<InGameRespawn>();
+    made.Respawn->RespawnTextObject = &promptText.GetGameObject();
+    made.Respawn->RespawnAnimator = &prompt.AddComponent<engine::Animator>();
+
+    // The killer's card, right of centre.
+    engine::GameObject& cardRoot = Child(root, "PlayerCard", {0.5f, 0.5f}, {}, {});
+    engine::GameObject& card = Child(cardRoot, "Card", {0.75f, 0.6f}, {460.0f, 220.0f}, {});
+    Panel(card, PanelColour);
+    Label(card, "KilledBy", {0.5f, 0.5f}, {440.0f, 40.0f}, {0.0f, 80.0f}, 26, "Killed by");
+    engine::ui::Text& cardName = Label(card, "Name", {0.5f, 0.5f}, {440.0f, 56.0f}, {0.0f, 30.0f}, 44);
+    engine::ui::Text& cardClan = Label(card, "ClanTag", {0.5f, 0.5f}, {200.0f, 36.0f}, {-110.0f, -24.0f}, 28);
+    engine::ui::Text& cardLevel = Label(card, "Level", {0.5f, 0.5f}, {200.0f, 36.0f}, {110.0f, -24.0f}, 28);
+    engine::ui::Text& cardWeapon = Label(card, "Weapon", {0.5f, 0.5f}, {440.0f, 40.0f}, {0.0f, -74.0f}, 30);
+    cardWeapon.color = AccentColour;
+    card.SetActive(false);
+    made.PlayerCard = &cardRoot.AddComponent<PlayerCardView>();
+    made.PlayerCard->Card = &card;
+    made.PlayerCard->NameText = &cardName;
+    made.PlayerCard->ClanTagText = &cardClan;
+    made.PlayerCard->LevelText = &cardLevel;
+    made.PlayerCard->WeaponText = &cardWeapon;
+
+    // The menu button, top left, and the pause panel it opens.
+    engine::GameObject& row = Child(root, "InGameMenu", {0.0f, 1.0f}, {200.0f, 80.0f}, {130.0f, -70.0f});
+    auto& rowGroup = row.AddComponent<engine::ui::CanvasGroup>();
+    engine::ui::Button& menuButton =
+        LabelledButton(row, "MenuButton", "MENU", {0.5f, 0.5f}, {180.0f, 64.0f}, {});
+    engine::GameObject& pause = Child(root, "NavigationBar", {0.5f, 0.5f}, {}, {});
+    engine::GameObject& pausePanel = Child(pause, "Panel", {0.5f, 0.5f}, {640.0f, 420.0f}, {});
+    Panel(pausePanel, PanelColour);
+    Label(pausePanel, "Title", {0.5f, 0.5f}, {600.0f, 80.0f}, {0.0f, 130.0f}, 56, "Paused");
+    engine::ui::Button& resume =
+        LabelledButton(pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, 10.0f});
+    engine::ui::Button& leave =
+        LabelledButton(pausePanel, "Leave", "Leave match", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, -110.0f});
+    made.MenuRow = &row.AddComponent<InGameMenuView>();
+    made.MenuRow->CanvasGroup = &rowGroup;
+    made.MenuRow->ScoreboardButton = &menuButton;
+    made.PauseMenu = &pause.AddComponent<NavigationBar>();
+    made.PauseMenu->Panel = &pausePanel;
+    made.PauseMenu->BackButton = &resume;
+    made.PauseMenu->QuitButton = &leave;
+
+    // Woken together, with their references in place.
+    root.SetActive(true);
+    return made;
+}
+
+// ---- cozy bar template ----
+
+const engine::Prefab& CozyBarTemplate() {
+    static const engine::Prefab prefab("CozyBar", [](engine::GameObject& root) {
+        ScaledCanvas(root, CozyBarSortingOrder);
+        // Placed by its locators: a plain object, so the layout leaves its position to the slide.
+        engine::GameObject& panel = engine::GameObject::Create("Panel");
+        panel.GetTransform().SetParent(&root.GetTransform(), false);
+        engine::GameObject& content = engine::GameObject::Create("Content");
+        content.GetTransform().SetParent(&panel.GetTransform(), false);
+        engine::ui::RectTransform& contentRect = engine::ui::EnsureRectTransform(content);
+        contentRect.SetSizeDelta({900.0f, 130.0f});
+        auto& image = Panel(content, PanelColour);
+        auto& button = content.AddComponent<engine::ui::Button>();
+        button.targetGraphic = &image;
+        engine::ui::Text& title = Label(content, "Title", {0.5f, 0.5f}, {880.0f, 64.0f}, {0.0f, 24.0f}, 48);
+        title.color = AccentColour;
+        engine::ui::Text& subtitle =
+            Label(content, "Subtitle", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -36.0f}, 30);
+        // Anchored to the top edge, so the layout keeps them there on any screen.
+        engine::GameObject& hidden = Child(root, "HiddenLocator", {0.5f, 1.0f}, {}, {0.0f, 90.0f});
+        engine::GameObject& shown = Child(root, "ShownLocator", {0.5f, 1.0f}, {}, {0.0f, -90.0f});
+        root.SetActive(false);
+        auto& view = root.AddComponent<CozyBarView>();
+        view.Panel = &panel.GetTransform();
+        view.TitleText = &title;
+        view.SubtitleText = &subtitle;
+        view.Button = &button;
+        view.HiddenLocator = &hidden.GetTransform();
+        view.ShownLocator = &shown.GetTransform();
+        root.SetActive(true);
+    });
+    return prefab;
+}
+
+// ---- installer ----
+
+void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
+    const GameplayHudObjects& o = Objects;
+    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    if (client) {
+        app::BindMade<IHudMatch, ClientHudMatch>(
+            container, [client](zarvo::IContainer&) { return std::make_shared<ClientHudMatch>(*client); });
+    }
+    auto adapter = std::make_shared<PawnFacadeHudAdapter>();
+    container.Bind<IHudPawnAdapter>().AsSingle(adapter);
+    container.Bind<IHudViewPawnAdapter>().AsSingle(adapter);
+
+    if (o.Root != nullptr) {
+        auto& countdowns = o.Root->AddComponent<CountdownTimerInstaller>();
+        countdowns.CountdownView = o.Countdown;
+        countdowns.TeamCountdown = o.TeamCountdown;
+        countdowns.ModeIntro = o.ModeIntro;
+        countdowns.InstallBindings(container);
+        o.Root->AddComponent<GameplayUISignalInstaller>().InstallBindings(container);
+    }
+    std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
+    if (o.ModeIntro != nullptr) {
+        o.ModeIntro->SceneLoader = container.Get<vireo::ISceneLoader>();
+        o.ModeIntro->AudioService = audio.get();
+    }
+    if (o.Countdown != nullptr) o.Countdown->AudioService = audio.get();
+
+    if (o.Hud != nullptr) container.Bind<HUDView>().AsSingle(*o.Hud).NonLazy();
+    if (o.Health != nullptr) container.Bind<HealthHudView>().AsSingle(*o.Health).NonLazy();
+    if (o.Respawn != nullptr) container.Bind<IInGameRespawn>().AsSingle(*o.Respawn).NonLazy();
+
+    app::BindMade<LoadoutView>(container, [client](zarvo::IContainer& c) {
+        auto view = std::make_shared<LoadoutView>();
+        view->RequestLoadoutSignal = c.Get<vireo::RequestLoadoutSignal>();
+        view->JoinRequestGrantedSignal = c.Get<online::JoinRequestGrantedSignal>();
+        view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();
+        view->PostGameTickSignal = c.Get<online::PostGameTickSignal>();
+        view->LoadoutIndex = LoadoutView::SelectedLoadoutOf(client);
+        return view;
+    }).NonLazy();
+
+    PlayerCardView* card = o.PlayerCard;
+    app::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {
+        auto controller =
+            std::make_shared<PlayerCardController>(card != nullptr && engine::IsAlive(card) ? card : nullptr);
+        controller->DataService = c.Get<data::IDataService>();
+        controller->LocalPlayerKilledSignal = c.Get<online::LocalPlayerKilledSignal>();
+        controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
+        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+        controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
+        controller->Match = c.Get<IHudMatch>();
+        return controller;
+    }).NonLazy();
+
+    container.BindSelf<NavigationBarSignal>();
+    InGameMenuView* row = o.MenuRow;
+    NavigationBar* pause = o.PauseMenu;
+    app::BindMade<InGameMenuController>(container, [row, pause](zarvo::IContainer& c) {
+        auto controller = std::make_shared<InGameMenuController>();
+        controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->NavigationBarSignal = c.Get<NavigationBarSignal>();
+        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+        controller->MenuButtonPressedSignal = c.Get<input::MenuButtonPressedSignal>();
+        controller->ActivateNavbarButtonSignal = c.Get<input::ActivateNavbarButtonSignal>();
+        controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
+        controller->MessageBox = c.Get<app::IMessageBox>();
+        controller->MessageBoxState = c.Get<app::MessageBox>();
+        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
+        controller->VireoService = c.Get<vireo::IVireoService>();
+        controller->Match = c.Get<IHudMatch>();
+        if (row != nullptr && engine::IsAlive(row)) {
+            row->ManualPauseRequestedSignal = c.Get<online::ManualPauseRequestedSignal>();
+            row->ManualResumeRequestedSignal = c.Get<online::ManualResumeRequestedSignal>();
+            row->Match = controller->Match;
+            controller->View = row;
+        }
+        if (pause != nullptr && engine::IsAlive(pause)) {
+            pause->NavigationBarSignal = controller->NavigationBarSignal;
+            controller->NavigationBar = pause;
+        }
+        return controller;
+    }).NonLazy();
+}
+
+GameplayHudInstaller& InstallGameplayHud(engine::Scene& scene, engine::GameObject& sceneContextObject) {
+    auto& installer = sceneContextObject.AddComponent<GameplayHudInstaller>();
+    installer.Objects = GameplayHudBuilder::Build(scene);
+    if (auto* context = sceneContextObject.GetComponent<zarvo::SceneContext>())
+        context->ListInstaller(&installer);
+    return installer;
+}
+
+}  // namespace skyrend::hud

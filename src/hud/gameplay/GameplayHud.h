@@ -1,0 +1,70 @@
+#pragma once
+// The gameplay HUD, composed in code: the builder adds the HUD canvas and its objects to the gameplay scene
+// (weapon and dodge gauges, the health overlay, the countdown number, team countdown and mode intro cards,
+// the respawn prompt, the killer's card, the menu button and the pause panel), laid out in reference units
+// under a canvas scaler; the installer binds them with the gameplay UI state service, the HUD's signals and
+// the adapters over the client service and the pawn facade. The cozy bar lives in the project context: its
+// template is made here, for CozyBarInstaller.
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Prefab.h"
+#include "engine/Scene.h"
+#include "foundation/di/Installers.h"
+
+namespace skyrend::hud {
+
+class HUDView;
+class ChargeIndicator;
+class HealthHudView;
+class CountdownTimerView;
+class TeamCountdownView;
+class ModeIntroView;
+class InGameRespawn;
+class InGameMenuView;
+class NavigationBar;
+class PlayerCardView;
+
+// What the builder made; every pointer is set by Build.
+struct GameplayHudObjects {
+    engine::GameObject* Root = nullptr;  // the HUD canvas
+    HUDView* Hud = nullptr;
+    ChargeIndicator* PrimaryGauge = nullptr;
+    ChargeIndicator* SecondaryGauge = nullptr;
+    ChargeIndicator* DodgeGauge = nullptr;
+    HealthHudView* Health = nullptr;
+    CountdownTimerView* Countdown = nullptr;
+    TeamCountdownView* TeamCountdown = nullptr;
+    ModeIntroView* ModeIntro = nullptr;
+    InGameRespawn* Respawn = nullptr;
+    InGameMenuView* MenuRow = nullptr;
+    NavigationBar* PauseMenu = nullptr;
+    PlayerCardView* PlayerCard = nullptr;
+};
+
+class GameplayHudBuilder {
+public:
+    static constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
+    static constexpr const char* RootName = "GameplayHUD";
+
+    // The HUD's objects in `scene`.
+    static GameplayHudObjects Build(engine::Scene& scene);
+};
+
+// The cozy bar's template: a canvas above the HUD with the slide-in panel (title, subtitle, the panel as
+// its button) and its shown and hidden places at the top of the screen.
+const engine::Prefab& CozyBarTemplate();
+
+// The gameplay scene context's HUD bindings over the objects of Build.
+class GameplayHudInstaller final : public zarvo::MonoInstaller {
+public:
+    GameplayHudObjects Objects;
+
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// The one call for the gameplay scene: builds the HUD into `scene` and lists its installer with the scene
+// context on `sceneContextObject`.
+GameplayHudInstaller& InstallGameplayHud(engine::Scene& scene, engine::GameObject& sceneContextObject);
+
+}  // namespace skyrend::hud

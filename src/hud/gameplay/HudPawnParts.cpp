@@ -1,0 +1,161 @@
+#include "hud/gameplay/HudPawnParts.h"
+
+#include "app/boot/BootUi.h"
+#include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
+#include "engine/animation/Animator.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "hud/overlays/HealthBarMeter.h"
+#include "hud/overlays/PlayerAttachments.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+using app::bootui::Child;
+
+// World-space canvases are laid out in these units per world unit.
+constexpr float CanvasUnitsPerWorldUnit = 100.0f;
+constexpr engine::Vector2 BarSize{140.0f, 16.0f};
+
+engine::GameObject& WorldCanvas(engine::Transform& parent, const char* name, engine::Vector3 position,
+                                engine::Vector2 size) {
+    engine::GameObject& object = engine::GameObject::Create(name);
+    object.GetTransform().SetParent(&parent, false);
+    object.GetTransform().SetLocalPosition(position);
+    const float scale = 1.0f / CanvasUnitsPerWorldUnit;
+    object.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetSizeDelta(size);
+    object.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
+    return object;
+}
+
+engine::GameObject& Stretched(engine::GameObject& parent, const char* name) {
+    engine::GameObject& child = Child(parent, name, {0.5f, 0.5f}, {}, {});
+    auto& rect = *child.GetComponent<engine::ui::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    return child;
+}
+
+struct FilledSlider {
+    engine::ui::Slider* Slider = nullptr;
+    engine::ui::Image* Fill = nullptr;
+};
+
+FilledSlider MakeSlider(engine::GameObject& bar, const char* name, engine::Color colour) {
+    engine::GameObject& object = Stretched(bar, name);
+    engine::GameObject& fill = Child(object, "Fill", {0.0f, 0.5f}, {}, {});
+    auto& image = fill.AddComponent<engine::ui::Image>();
+    image.color = colour;
+    auto& slider = object.AddComponent<engine::ui::Slider>();
+    slider.fillRect = fill.GetComponent<engine::ui::RectTransform>();
+    slider.SetInteractable(false);
+    slider.SetValueWithoutNotify(0.0f);
+    return {&slider, &image};
+}
+
+// A one-pixel white sprite: the gauge's shape is its transform, its colour the renderer's. One per gauge,
+// made with it.
+std::shared_ptr<engine::Sprite> WhitePixel() {
+    auto texture = std::make_shared<engine::Texture2D>(1, 1);
+    texture->SetPixel(0, 0, engine::Color::White());
+    texture->Apply();
+    return engine::Sprite::Create(texture, {0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 0.0f}, 1.0f);
+}
+
+}  // namespace
+
+HealthBarMeter& HudPawnParts::BuildHealthBar(engine::Transform& parent) {
+    engine::GameObject& root = WorldCanvas(parent, "HealthBar", {0.0f, HealthBarHeight, 0.0f}, BarSize);
+    engine::GameObject& bar = Child(root, "Bar", {0.5f, 0.5f}, BarSize, {});
+    bar.AddComponent<engine::ui::Image>().color = {0.05f, 0.05f, 0.08f, 0.85f};
+    const FilledSlider tween = MakeSlider(bar, "Tween", engine::Color::White());
+    const FilledSlider superShield = MakeSlider(bar, "SuperShield", {0.75f, 0.45f, 1.0f, 1.0f});
+    const FilledSlider shield = MakeSlider(bar, "Shield", {0.35f, 0.75f, 1.0f, 1.0f});
+    const FilledSlider health = MakeSlider(bar, "Health", {0.35f, 0.9f, 0.4f, 1.0f});
+
+    // Added last: Awake reads the bar's width.
+    root.SetActive(false);
+    auto& meter = root.AddComponent<HealthBarMeter>();
+    meter._canvas = root.GetComponent<engine::ui::Canvas>();
+    meter._barTransform = bar.GetComponent<engine::ui::RectTransform>();
+    meter._tweenSlider = tween.Slider;
+    meter._tweenFillImage = tween.Fill;
+    meter._superShieldSlider = superShield.Slider;
+    meter._superShieldFillImage = superShield.Fill;
+    meter._shieldSlider = shield.Slider;
+    meter._normalShieldFillImage = shield.Fill;
+    meter._healthSlider = health.Slider;
+    meter._healthFillImage = health.Fill;
+    meter._customColors = Colors;
+    meter.Clock = Clock;
+    root.SetActive(true);
+    return meter;
+}
+
+FuelGauge& HudPawnParts::BuildFuelGauge(engine::Transform& parent) {
+    engine::GameObject& root = engine::GameObject::Create("FuelGauge");
+    root.GetTransform().SetParent(&parent, false);
+    root.GetTransform().SetLocalPosition({FuelGaugeOffset, 0.2f, 0.0f});
+    engine::GameObject& backing = engine::GameObject::Create("Backing");
+    backing.GetTransform().SetParent(&root.GetTransform(), false);
+    backing.GetTransform().SetLocalScale({0.16f, 1.0f, 1.0f});
+    const std::shared_ptr<engine::Sprite> pixel = WhitePixel();
+    auto& back = backing.AddComponent<engine::SpriteRenderer>();
+    back.SetSprite(pixel);
+    back.color = {0.05f, 0.05f, 0.08f, 0.85f};
+    // The fill scales from the gauge's foot (the sprite's pivot).
+    engine::GameObject& offset = engine::GameObject::Create("FuelOffset");
+    offset.GetTransform().SetParent(&root.GetTransform(), false);
+    engine::GameObject& fill = engine::GameObject::Create("Fill");
+    fill.GetTransform().SetParent(&offset.GetTransform(), false);
+    fill.GetTransform().SetLocalScale({0.1f, 1.0f, 1.0f});
+    auto& renderer = fill.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(pixel);
+    renderer.SetSortingOrder(back.GetSortingOrder() + 1);
+
+    root.SetActive(false);
+    auto& gauge = root.AddComponent<FuelGauge>();
+    gauge._fuelOffset = &offset;
+    gauge._fillGauge = &renderer;
+    gauge._animator = &root.AddComponent<engine::Animator>();
+    renderer.color = gauge._defaultColor;
+    root.SetActive(true);
+    return gauge;
+}
+
+PlayerChatUI& HudPawnParts::BuildChat(engine::Transform& parent) {
+    engine::GameObject& root = WorldCanvas(parent, "ChatBubble", {0.0f, ChatHeight, 0.0f}, {320.0f, 48.0f});
+    engine::GameObject& label = Stretched(root, "Text");
+    auto& text = label.AddComponent<engine::ui::Text>();
+    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.fontSize = 28;
+    text.settings.alignment = engine::TextAnchor::MiddleCenter;
+    text.SetEnabled(false);
+    auto& chat = root.AddComponent<PlayerChatUI>();
+    chat._text = &text;
+    return chat;
+}
+
+presentation::PawnPart<presentation::IHealthBarMeter> HudPawnParts::CreateHealthBar(
+    engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IHealthBarMeter>(&BuildHealthBar(parent));
+}
+
+presentation::PawnPart<presentation::IFuelGauge> HudPawnParts::CreateFuelGauge(engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IFuelGauge>(&BuildFuelGauge(parent));
+}
+
+presentation::PawnPart<presentation::IPlayerChatUI> HudPawnParts::CreateChat(engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IPlayerChatUI>(&BuildChat(parent));
+}
+
+}  // namespace skyrend::hud

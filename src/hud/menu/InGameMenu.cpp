@@ -1,0 +1,226 @@
+#include "hud/menu/InGameMenu.h"
+
+#include <string_view>
+
+#include "localization/catalogue/Loc.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+std::string Term(std::string_view key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+void Show(engine::ui::CanvasGroup& group, bool show) {
+    group.alpha = show ? 1.0f : 0.0f;
+    group.interactable = show;
+    group.blocksRaycasts = show;
+}
+
+}  // namespace
+
+// ---- navigation bar ----
+
+void NavigationBar::Awake() {
+    ZarvoBehaviour::Awake();
+    if (BackButton != nullptr)
+        _backToken = BackButton->onClick.Add([this] { Fire(NavigationEventType::GameBack); });
+    if (QuitButton != nullptr)
+        _quitToken = QuitButton->onClick.Add([this] { Fire(NavigationEventType::Quit); });
+    if (Panel != nullptr) Panel->SetActive(false);
+}
+
+void NavigationBar::OnDestroy() {
+    if (BackButton != nullptr && _backToken && engine::IsAlive(BackButton))
+        BackButton->onClick.Remove(*_backToken);
+    if (QuitButton != nullptr && _quitToken && engine::IsAlive(QuitButton))
+        QuitButton->onClick.Remove(*_quitToken);
+    ZarvoBehaviour::OnDestroy();
+}
+
+void NavigationBar::Display(bool show) {
+    _visible = show;
+    if (show) {
+        _tab = 0;
+    } else {
+        _tab.reset();
+    }
+    if (Panel != nullptr) Panel->SetActive(show);
+}
+
+void NavigationBar::ActivateButton(int index, bool active) {
+    if (active) {
+        _tab = index;
+    } else if (_tab == index) {
+        _tab.reset();
+    }
+}
+
+// ---- button row ----
+
+void InGameMenuView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (ScoreboardButton != nullptr) {
+        _buttonToken = ScoreboardButton->onClick.Add([this] {
+            if (ScoreboardButtonPressed.Count() > 0) ScoreboardButtonPressed.Invoke();
+        });
+    } else {
+        LogError("Scoreboard button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+}
+
+void InGameMenuView::OnDestroy() {
+    if (ScoreboardButton != nullptr && _buttonToken && engine::IsAlive(ScoreboardButton))
+        ScoreboardButton->onClick.Remove(*_buttonToken);
+    ZarvoBehaviour::OnDestroy();
+}
+
+bool InGameMenuView::Visible() const {
+    return CanvasGroup != nullptr && _visible && CanvasGroup->alpha > 0.0f;
+}
+
+void InGameMenuView::Display(bool show) {
+    if (CanvasGroup != nullptr) Show(*CanvasGroup, show);
+    const bool over = Match && Match->Info().State == game::GameState::GameOver;
+    if (!over) {
+        if (show && ManualResumeRequestedSignal) ManualResumeRequestedSignal->Fire();
+        if (!show && ManualPauseRequestedSignal) ManualPauseRequestedSignal->Fire();
+    }
+    _visible = show;
+}
+
+// ---- controller ----
+
+using C = InGameMenuController;
+
+void InGameMenuController::Initialize() {
+    if (View == nullptr && Logger) Logger->LogError("In game view reference not injected!");
+    if (NavigationBar == nullptr && Logger) Logger->LogError("Navigation bar reference not injected!");
+    if (NavigationBarSignal)
+        NavigationBarSignal->Register(this, &C::OnNavigationBarPressed);
+    else if (Logger)
+        Logger->LogError("Navigation bar signal not injected!");
+    if (GameStateChangedSignal)
+        GameStateChangedSignal->Register(this, &C::OnGameStateChangedSignal);
+    else if (Logger)
+        Logger->LogError("Game state changed signal not found!");
+    if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->Register(this, &C::OnActivateNavbarButton);
+    // The menu keys act once the gameplay scene has loaded: at once when it has, else on its arrival.
+    if (SceneLoader) SceneLoader->SceneChanged().Add(this, &C::OnSceneChanged);
+    if (!SceneLoader || !SceneLoader->IsLoading()) ListenToMenuButton();
+    _initialized = true;
+}
+
+void InGameMenuController::Dispose() {
+    if (!_initialized) return;
+    _initialized = false;
+    if (NavigationBarSignal) NavigationBarSignal->UnRegister(this, &C::OnNavigationBarPressed);
+    if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &C::OnGameStateChangedSignal);
+    if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->UnRegister(this, &C::OnActivateNavbarButton);
+    if (SceneLoader) SceneLoader->SceneChanged().Remove(this, &C::OnSceneChanged);
+    if (_listeningToMenuButton) {
+        if (MenuButtonPressedSignal) MenuButtonPressedSignal->UnRegister(this, &C::OnMenuButtonPressed);
+        if (View != nullptr && _scoreboardToken && engine::IsAlive(View))
+            View->ScoreboardButtonPressed.Remove(*_scoreboardToken);
+    }
+    _listeningToMenuButton = false;
+    _scoreboardToken.reset();
+    View = nullptr;
+    NavigationBar = nullptr;
+}
+
+void InGameMenuController::ListenToMenuButton() {
+    if (_listeningToMenuButton) return;
+    _listeningToMenuButton = true;
+    if (MenuButtonPressedSignal)
+        MenuButtonPressedSignal->Register(this, &C::OnMenuButtonPressed);
+    else if (Logger)
+        Logger->LogError("menu button pressed signal not injected!");
+    if (View != nullptr)
+        _scoreboardToken = View->ScoreboardButtonPressed.Add([this] { OnScoreboardButtonPressed(); });
+}
+
+void InGameMenuController::OnSceneChanged(std::string, std::string newScene) {
+    if (newScene == GameplayScene) ListenToMenuButton();
+}
+
+void InGameMenuController::ShowSubMenu(IDisplayable* panel, bool showNavigationBar) {
+    if (View != nullptr) View->Display(false);
+    if (panel != nullptr) panel->Display(true);
+    if (showNavigationBar && NavigationBar != nullptr) NavigationBar->Display(true);
+    FireToggled(true);
+}
+
+void InGameMenuController::CloseSubMenu(IDisplayable* panel) {
+    if (View != nullptr) View->Display(true);
+    if (panel != nullptr) panel->Display(false);
+    FireToggled(false);
+}
+
+void InGameMenuController::OnScoreboardButtonPressed() {
+    ShowSubMenu(NavigationBar, false);
+}
+
+void InGameMenuController::OnNavigationBarPressed(NavigationEventType type) {
+    switch (type) {
+        case NavigationEventType::Quit:
+            QuitGame();
+            break;
+        case NavigationEventType::GameBack:
+            _navbarToggledState = false;
+            CloseSubMenu(NavigationBar);
+            break;
+        default:
+            if (Logger) Logger->LogError("Unsupported NavigationEventType: {0}", static_cast<int>(type));
+            break;
+    }
+}
+
+void InGameMenuController::QuitGame() {
+    // Without a message box there is nobody to ask: the leave goes ahead.
+    if (!MessageBox) {
+        LeaveMatch();
+        return;
+    }
+    const bool practice = Match && Match->Info().IsPractice;
+    MessageBox->Show(
+        Term("quitpopup.title"), Term(practice ? "quitppopup.description.practice" : "quitpopup.description"),
+        app::MessageBoxType::ConfirmCancelX, Term("general.leave"), std::nullopt, [this] { LeaveMatch(); },
+        nullptr, false);
+}
+
+void InGameMenuController::LeaveMatch() {
+    if (SceneLoader) SceneLoader->LoadMenuScene(vireo::ScreenId::Home, false);
+    if (VireoService) VireoService->Disconnect();
+}
+
+void InGameMenuController::OnGameStateChangedSignal(game::GameState state) {
+    _gameState = state;
+    if (state == game::GameState::GameOver && View != nullptr) View->Display(false);
+}
+
+void InGameMenuController::OnMenuButtonPressed(bool) {
+    if (NavigationBar == nullptr || _gameState == game::GameState::GameOver) return;
+    if (NavigationBar->Visible()) {
+        OnNavigationBarPressed(NavigationEventType::GameBack);
+    } else {
+        OnScoreboardButtonPressed();
+    }
+}
+
+void InGameMenuController::OnActivateNavbarButton(int tabIndex) {
+    if (MessageBoxShown()) return;
+    const bool old = _navbarToggledState;
+    _navbarToggledState = !old;
+    // Synchronous: closing the bar inside resets the toggle, read again below.
+    if (MenuButtonPressedSignal) {
+        MenuButtonPressedSignal->Fire(!old);
+    } else {
+        OnMenuButtonPressed(!old);
+    }
+    if (NavigationBar != nullptr) NavigationBar->ActivateButton(tabIndex, _navbarToggledState);
+    FireToggled(_navbarToggledState);
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,150 @@
+#pragma once
+// The in-game menu: the HUD's menu button row, the pause panel it opens (the navigation bar in its least
+// form: back to the match, leave the match) and the controller that opens and closes it from the button
+// and the input devices' menu keys, announces every opening and closing with InGameMenuToggledSignal and,
+// after the player confirms, leaves the match for the menus. Chat and emoji buttons are not part of it.
+// Main thread only; signal handlers run synchronously inside Fire, which the menu-key toggle relies on.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/boot/MessageBox.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/signals/Signal.h"
+#include "game/core/GameState.h"
+#include "hud/menu/IDisplayable.h"
+#include "hud/state/HudServices.h"
+#include "hud/state/HudSignals.h"
+#include "input/DesktopInputDevice.h"
+#include "netcode/service/ISceneLoader.h"
+#include "netcode/service/IVireoService.h"
+#include "online/client/GameSignals.h"
+
+namespace skyrend::hud {
+
+enum class NavigationEventType { GameBack = 0, GameChat = 1, Quit = 2 };
+class NavigationBarSignal : public zarvo::Signal<NavigationEventType> {};
+
+class INavigationBar : public IDisplayable {
+public:
+    // Selects (active) or deselects tab `index`.
+    virtual void ActivateButton(int index, bool active) = 0;
+};
+
+// The pause panel: Display(true) shows it on its first tab; its back button fires GameBack, its leave
+// button Quit.
+class NavigationBar final : public zarvo::ZarvoBehaviour, public INavigationBar {
+public:
+    // Designer references.
+    engine::GameObject* Panel = nullptr;
+    engine::ui::Button* BackButton = nullptr;
+    engine::ui::Button* QuitButton = nullptr;
+    // Set before Awake.
+    std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
+
+    bool Visible() const override { return _visible; }
+    void Display(bool show) override;
+    void ActivateButton(int index, bool active) override;
+    // The selected tab; none while no tab is.
+    std::optional<int> SelectedTab() const { return _tab; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Fire(NavigationEventType type) {
+        if (NavigationBarSignal) NavigationBarSignal->Fire(type);
+    }
+
+    bool _visible = false;
+    std::optional<int> _tab;
+    std::optional<engine::EventToken> _backToken, _quitToken;
+};
+
+// The HUD's button row with the menu button. Hiding it asks for a manual pause and showing it for a
+// resume, except once the round is over.
+class InGameMenuView final : public zarvo::ZarvoBehaviour, public IDisplayable {
+public:
+    // Designer references.
+    engine::ui::CanvasGroup* CanvasGroup = nullptr;
+    engine::ui::Button* ScoreboardButton = nullptr;
+
+    // Injected; any may be missing.
+    std::shared_ptr<online::ManualPauseRequestedSignal> ManualPauseRequestedSignal;
+    std::shared_ptr<online::ManualResumeRequestedSignal> ManualResumeRequestedSignal;
+    std::shared_ptr<IHudMatch> Match;
+
+    engine::Event<> ScoreboardButtonPressed;
+
+    bool Visible() const override;
+    void Display(bool show) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool _visible = true;
+    std::optional<engine::EventToken> _buttonToken;
+};
+
+class InGameMenuController final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    static constexpr const char* GameplayScene = "Gameplay";
+
+    // Scene objects (not owned); either may be missing.
+    InGameMenuView* View = nullptr;
+    INavigationBar* NavigationBar = nullptr;
+
+    // Injected; any may be missing.
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+    std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
+    std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
+    std::shared_ptr<input::MenuButtonPressedSignal> MenuButtonPressedSignal;
+    std::shared_ptr<input::ActivateNavbarButtonSignal> ActivateNavbarButtonSignal;
+    std::shared_ptr<hud::InGameMenuToggledSignal> InGameMenuToggledSignal;
+    std::shared_ptr<app::IMessageBox> MessageBox;
+    std::shared_ptr<app::MessageBox> MessageBoxState;  // whether a box shows
+    std::shared_ptr<vireo::ISceneLoader> SceneLoader;
+    std::shared_ptr<vireo::IVireoService> VireoService;
+    std::shared_ptr<IHudMatch> Match;
+
+    void Initialize() override;
+    void Dispose() override;
+
+    void ShowSubMenu(IDisplayable* panel, bool showNavigationBar);
+    void CloseSubMenu(IDisplayable* panel);
+    void QuitGame();
+    // The confirmed leave: back to the menus, then off the game server.
+    void LeaveMatch();
+
+    void OnScoreboardButtonPressed();
+    void OnNavigationBarPressed(NavigationEventType type);
+    void OnGameStateChangedSignal(game::GameState state);
+    void OnMenuButtonPressed(bool value);
+    void OnActivateNavbarButton(int tabIndex);
+    void OnSceneChanged(std::string oldScene, std::string newScene);
+
+private:
+    void ListenToMenuButton();
+    bool MessageBoxShown() const { return MessageBoxState && MessageBoxState->Current().has_value(); }
+    void FireToggled(bool open) {
+        if (InGameMenuToggledSignal) InGameMenuToggledSignal->Fire(open);
+    }
+
+    game::GameState _gameState = game::GameState::Idle;
+    bool _navbarToggledState = false;
+    bool _listeningToMenuButton = false;
+    std::optional<engine::EventToken> _scoreboardToken;
+    bool _initialized = false;
+};
+
+}  // namespace skyrend::hud

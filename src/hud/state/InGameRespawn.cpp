@@ -1,0 +1,196 @@
+#include "hud/state/InGameRespawn.h"
+
+#include "engine/Time.h"
+#include "engine/WaitInstructions.h"
+#include "foundation/di/IContainer.h"
+#include "game/entities/PawnEntity.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::hud {
+
+const int InGameRespawn::FadeIn = engine::Animator::StringToHash("FadeIn");
+
+using R = InGameRespawn;
+
+void InGameRespawn::PullInject(zarvo::IContainer& c) {
+    LocalPlayerKilledSignal = c.Get<online::LocalPlayerKilledSignal>();
+    ShowLoadoutSignal = c.Get<GameplayShowLoadoutSignal>();
+    InputService = c.Get<input::ITouchInputService>();
+    GameSettings = c.Get<app::GameSettings>();
+    GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();
+}
+
+void InGameRespawn::Initialize() {
+    if (RespawnTextObject == nullptr) LogError("Respawn text is not found!");
+    if (RespawnAnimator == nullptr) LogError("Fade tween is not found!");
+    if (LocalPlayerKilledSignal)
+        LocalPlayerKilledSignal->Register(this, &R::OnLocalPlayerKilled);
+    else
+        LogError("Player kill signal not found!");
+    if (!ShowLoadoutSignal) LogError("Show loadout signal not found!");
+    if (InputService)
+        _tapToken = InputService->TouchDown().Add([this](const input::InputEventData& data) { OnTap(data); });
+    else
+        LogError("Input service not found!");
+    if (!GameSettings) LogError("Game settings not found!");
+    if (GameplayUIStateChanged)
+        GameplayUIStateChanged->Register(this, &R::OnGameplayUIStateChanged);
+    else
+        LogError("Gameplay UI state signal not found!");
+    _initialized = true;
+}
+
+void InGameRespawn::Dispose() {
+    if (!_initialized) return;
+    _initialized = false;
+    if (LocalPlayerKilledSignal) LocalPlayerKilledSignal->UnRegister(this, &R::OnLocalPlayerKilled);
+    DisableRespawnMessageRoutine();
+    if (InputService && _tapToken) InputService->TouchDown().Remove(*_tapToken);
+    _tapToken.reset();
+    if (GameplayUIStateChanged) GameplayUIStateChanged->UnRegister(this, &R::OnGameplayUIStateChanged);
+    GameplayUIStateChanged = nullptr;
+    LocalPlayerKilledSignal = nullptr;
+    ShowLoadoutSignal = nullptr;
+    InputService = nullptr;
+    GameSettings = nullptr;
+}
+
+void InGameRespawn::OnDestroy() {
+    Dispose();
+    ZarvoBehaviour::OnDestroy();
+}
+
+bool InGameRespawn::IsBlockedByGameState() const {
+    return _gameState == GameplayUIState::SelectLoadout || _gameState == GameplayUIState::Spectating ||
+           _gameState == GameplayUIState::RoundOver;
+}
+
+void InGameRespawn::DisableInGameRespawnMessage() {
+    DisableRespawnMessageRoutine();
+    ShowRespawnText(false);
+}
+
+void InGameRespawn::DisableRespawnMessageRoutine() {
+    if (_killedRoutine) _killedRoutine->Stop();
+    _killedRoutine.reset();
+    _routineRunning = false;
+}
+
+void InGameRespawn::ShowRespawnText(bool show) {
+    if (RespawnTextObject != nullptr) RespawnTextObject->SetActive(show);
+    if (!show && RespawnAnimator != nullptr) RespawnAnimator->SetEnabled(false);
+}
+
+void InGameRespawn::OnLocalPlayerKilled(online::LocalPlayerKilledInfo) {
+    if (IsBlockedByGameState()) return;
+    DisableRespawnMessageRoutine();
+    _routineRunning = true;
+    _routineStarted = true;
+    _killedRoutine.emplace(ZarvoStartCoroutine(KilledRoutine()));
+}
+
+engine::Routine InGameRespawn::KilledRoutine() {
+    _timer = 0.0f;
+    _tapped = false;
+    _canTap = false;
+    while (_timer <= TapToRespawnDuration()) {
+        co_yield engine::WaitForNextFrame{};
+        _timer += engine::Time::DeltaTime();
+    }
+    if (RespawnAnimator != nullptr) {
+        _canTap = true;
+        ShowRespawnText(true);
+        RespawnAnimator->SetEnabled(true);
+        if (RespawnAnimator->IsActiveAndEnabled()) RespawnAnimator->SetTrigger(FadeIn);
+    }
+    while (true) {
+        if (_tapped) {
+            ShowRespawnText(false);
+            _routineRunning = false;
+            if (ShowLoadoutSignal) ShowLoadoutSignal->Fire();
+            co_return;
+        }
+        co_yield engine::WaitForNextFrame{};
+    }
+}
+
+void InGameRespawn::OnTap(const input::InputEventData&) {
+    if (_canTap) _tapped = _routineRunning;
+}
+
+void InGameRespawn::OnGameplayUIStateChanged(GameplayUIState state) {
+    _gameState = state;
+    if (_timer >= TapToRespawnDuration() && state == GameplayUIState::Ghosted && _routineStarted)
+        DisableInGameRespawnMessage();
+    if (IsBlockedByGameState()) DisableInGameRespawnMessage();
+}
+
+// ---- loadout choice ----
+
+LoadoutView::LoadoutIndexSource LoadoutView::SelectedLoadoutOf(
+    std::shared_ptr<online::SkyrendClientService> client) {
+    return [client = std::move(client)]() -> std::optional<LocalPilot> {
+        const game::PlayerEntity* local = client ? client->LocalPlayer() : nullptr;
+        // The server spawns with the pick only a pawn it has already made for the player.
+        const auto* pawn =
+            local != nullptr ? dynamic_cast<const game::PawnEntity*>(local->ControlledEntity()) : nullptr;
+        if (pawn == nullptr) return std::nullopt;
+        return LocalPilot{local->SelectedLoadoutIndex, pawn->IsAlive()};
+    };
+}
+
+using L = LoadoutView;
+
+void LoadoutView::Initialize() {
+    if (JoinRequestGrantedSignal) JoinRequestGrantedSignal->Register(this, &L::OnJoinRequestGranted);
+    if (GameplayUIStateChanged) GameplayUIStateChanged->Register(this, &L::OnGameplayUIStateChanged);
+    if (PostGameTickSignal) PostGameTickSignal->Register(this, &L::OnPostGameTick);
+    _initialized = true;
+}
+
+void LoadoutView::Dispose() {
+    if (!_initialized) return;
+    _initialized = false;
+    if (JoinRequestGrantedSignal) JoinRequestGrantedSignal->UnRegister(this, &L::OnJoinRequestGranted);
+    if (GameplayUIStateChanged) GameplayUIStateChanged->UnRegister(this, &L::OnGameplayUIStateChanged);
+    if (PostGameTickSignal) PostGameTickSignal->UnRegister(this, &L::OnPostGameTick);
+}
+
+bool LoadoutView::TrySend() {
+    const std::optional<LocalPilot> pilot =
+        LoadoutIndex ? LoadoutIndex() : std::optional<LocalPilot>(LocalPilot{});
+    if (!pilot) return false;
+    _sinceLastPick = 0.0f;
+    if (RequestLoadoutSignal) RequestLoadoutSignal->Fire(pilot->SelectedLoadout);
+    return true;
+}
+
+void LoadoutView::ConfirmLoadout() {
+    _pending = !TrySend();
+}
+
+void LoadoutView::OnJoinRequestGranted(std::int32_t) {
+    _awaitingFirstSpawn = true;
+    ConfirmLoadout();
+}
+
+void LoadoutView::OnGameplayUIStateChanged(GameplayUIState state) {
+    if (state == GameplayUIState::SelectLoadout) ConfirmLoadout();
+}
+
+void LoadoutView::OnPostGameTick(float step) {
+    _sinceLastPick += step;
+    if (_pending) {
+        _pending = !TrySend();
+        return;
+    }
+    if (!_awaitingFirstSpawn) return;
+    const std::optional<LocalPilot> pilot = LoadoutIndex ? LoadoutIndex() : std::nullopt;
+    if (pilot && pilot->PawnAlive) {
+        _awaitingFirstSpawn = false;
+    } else if (_sinceLastPick >= RetryInterval) {
+        TrySend();
+    }
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,128 @@
+#pragma once
+// The respawn flow of a dead local pilot. InGameRespawn waits the designer's tap-to-respawn time after the
+// death, fades in its prompt and turns the next touch anywhere into GameplayShowLoadoutSignal. LoadoutView
+// is the loadout choice in its least form: it confirms the player's current loadout (its index in the
+// player's list) as soon as the player joins and every time the loadout choice opens, which is what makes
+// the server spawn the pawn at once.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/content/GameSettings.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+#include "engine/animation/Animator.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "hud/state/HudServices.h"
+#include "hud/state/HudSignals.h"
+#include "input/TouchEventService.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
+
+namespace skyrend::online {
+class SkyrendClientService;
+}
+
+namespace skyrend::hud {
+
+// Lives on an object that stays active (its routine runs there); the prompt is a child object.
+class InGameRespawn final : public zarvo::ZarvoBehaviour,
+                            public IInGameRespawn,
+                            public zarvo::IPullInject,
+                            public zarvo::IInitialize,
+                            public zarvo::IDisposable {
+public:
+    static const int FadeIn;
+
+    // Designer references.
+    engine::GameObject* RespawnTextObject = nullptr;
+    engine::Animator* RespawnAnimator = nullptr;
+
+    // Injected; a missing one is logged at Initialize and its step skipped.
+    std::shared_ptr<online::LocalPlayerKilledSignal> LocalPlayerKilledSignal;
+    std::shared_ptr<GameplayShowLoadoutSignal> ShowLoadoutSignal;
+    std::shared_ptr<input::ITouchInputService> InputService;
+    std::shared_ptr<app::GameSettings> GameSettings;
+    std::shared_ptr<GameplayUIStateChangeSignal> GameplayUIStateChanged;
+
+    void PullInject(zarvo::IContainer& container) override;
+    void Initialize() override;
+    void Dispose() override;
+
+    void DisableInGameRespawnMessage() override;
+    void DisableRespawnMessageRoutine();
+    void ShowRespawnText(bool show);
+    bool IsBlockedByGameState() const;
+    bool CanTap() const { return _canTap; }
+
+    void OnLocalPlayerKilled(online::LocalPlayerKilledInfo info);
+    void OnTap(const input::InputEventData& data);
+    void OnGameplayUIStateChanged(GameplayUIState state);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Routine KilledRoutine();
+    float TapToRespawnDuration() const {
+        return GameSettings ? GameSettings->GameplayUISettings().TapToRespawnDuration() : 0.0f;
+    }
+
+    std::optional<zarvo::ZarvoCoroutine> _killedRoutine;
+    bool _routineRunning = false;
+    bool _routineStarted = false;
+    float _timer = 0.0f;
+    bool _tapped = false;
+    bool _canTap = false;
+    GameplayUIState _gameState = GameplayUIState::None;
+    std::optional<engine::EventToken> _tapToken;
+    bool _initialized = false;
+};
+
+class LoadoutView final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    static constexpr float RetryInterval = 1.0f;  // seconds of client steps between first-spawn picks
+
+    // The local player as the choice reads it; none while the client has no local player with its pawn
+    // yet (the join's answer comes before them).
+    struct LocalPilot {
+        std::int32_t SelectedLoadout = 0;
+        bool PawnAlive = false;
+    };
+    using LoadoutIndexSource = std::function<std::optional<LocalPilot>()>;
+
+    // Injected; any may be missing.
+    std::shared_ptr<vireo::RequestLoadoutSignal> RequestLoadoutSignal;
+    std::shared_ptr<online::JoinRequestGrantedSignal> JoinRequestGrantedSignal;
+    std::shared_ptr<GameplayUIStateChangeSignal> GameplayUIStateChanged;
+    std::shared_ptr<online::PostGameTickSignal> PostGameTickSignal;  // retries a pick waiting for the player
+    LoadoutIndexSource LoadoutIndex;
+
+    static LoadoutIndexSource SelectedLoadoutOf(std::shared_ptr<online::SkyrendClientService> client);
+
+    void Initialize() override;
+    void Dispose() override;
+    // Sends the pick now, or after the next client step that finds the local player and its pawn.
+    void ConfirmLoadout();
+    bool PickPending() const { return _pending; }
+
+    void OnJoinRequestGranted(std::int32_t localPlayerID);
+    void OnGameplayUIStateChanged(GameplayUIState state);
+    void OnPostGameTick(float step);
+
+private:
+    bool TrySend();
+
+    bool _pending = false;
+    // From the join until the pawn is first alive, the pick is repeated: the server may make the pawn
+    // again when the round starts, and only a pick for the pawn it has spawns it at once.
+    bool _awaitingFirstSpawn = false;
+    float _sinceLastPick = 0.0f;
+    bool _initialized = false;
+};
+
+}  // namespace skyrend::hud

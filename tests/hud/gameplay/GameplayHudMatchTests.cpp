@@ -1,0 +1,163 @@
+// The gameplay HUD over a real offline match: the in-process server on loopback UDP against bots, the HUD
+// built into the scene and bound by its installer in a scene container under the match's, as the gameplay
+// scene composes it. Covers the spawn on joining, the cozy bar's start as the host, and the in-game menu's
+// toggle and leave.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/boot/MessageBox.h"
+#include "engine/SceneManager.h"
+#include "foundation/di/Container.h"
+#include "game/core/IInputController.h"
+#include "hud/gameplay/GameplayHud.h"
+#include "hud/menu/InGameMenu.h"
+#include "hud/overlays/CozyBar.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "support/online/LoopbackMatchFixture.h"
+
+namespace skyrend::hud {
+namespace {
+
+using online::test::LoopbackMatch;
+
+// The local pilot's input: standing still.
+class IdleInput final : public game::IInputController {
+public:
+    game::PlayerInputState CurrentInput() const override { return {}; }
+};
+
+struct Recorder {
+    std::vector<bool> Toggles;
+    int LoadoutPicks = 0;
+    void OnToggled(bool open) { Toggles.push_back(open); }
+    void OnLoadout(std::int32_t) { ++LoadoutPicks; }
+};
+
+class GameplayHudMatchTest : public ::testing::Test {
+protected:
+    GameplayHudMatchTest() {
+        // What the project binds around the client service, then the gameplay scene's container.
+        match.Container.Bind<online::SkyrendClientService>().AsSingle(match.Service);
+        match.Container.Bind<vireo::IVireoService>().AsSingle(
+            std::shared_ptr<vireo::IVireoService>(match.Netcode));
+        match.Container.Bind<vireo::ISceneLoader>().AsSingle(std::shared_ptr<vireo::ISceneLoader>(loader));
+        match.Container.Bind<app::IMessageBox>().AsSingle(std::shared_ptr<app::IMessageBox>(box));
+        match.Container.Bind<app::MessageBox>().AsSingle(box);
+        match.Container.BindSelf<input::MenuButtonPressedSignal>();
+        match.Container.BindSelf<input::ActivateNavbarButtonSignal>();
+        match.Container.Get<online::InGameMenuToggledSignal>()->Register(&recorder, &Recorder::OnToggled);
+        match.Container.Get<vireo::RequestLoadoutSignal>()->Register(&recorder, &Recorder::OnLoadout);
+        installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+        installer.InstallBindings(scene);
+        scene.CreateNoNLazyObjects();
+    }
+    ~GameplayHudMatchTest() override { scene.Dispose(); }
+
+    bool Joined(double limit) {
+        match.Netcode->ConnectToLoopback();
+        if (!match.FrameUntil([&] { return match.Service->LocalPlayerHasJoined(); }, limit)) return false;
+        match.Service->InputController = &input;
+        match.Service->DelayedInitialize();  // the gameplay scene's start hands the core its input
+        return true;
+    }
+
+    LoopbackMatch match;
+    IdleInput input;
+    std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
+    std::shared_ptr<app::MessageBox> box = std::make_shared<app::MessageBox>();
+    Recorder recorder;
+    zarvo::Container scene{&match.Container};
+    GameplayHudInstaller& installer =
+        engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+};
+
+TEST_F(GameplayHudMatchTest, JoiningSendsTheLoadoutPickOnceThePlayersPawnHasReachedTheClient) {
+    ASSERT_TRUE(Joined(20)) << ::testing::PrintToString(match.Content.log->Lines());
+    // The join's answer comes before the player's pawn: the pick goes with the first step that has it.
+    ASSERT_TRUE(match.FrameUntil([&] { return recorder.LoadoutPicks > 0; }, 2.0));
+    EXPECT_EQ(recorder.LoadoutPicks, 1);
+    const auto* player = match.Service->LocalPlayer();
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(dynamic_cast<const game::PawnEntity*>(player->ControlledEntity()), nullptr);
+    const auto& lines = match.Content.log->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Log: SkyrendClientService - Requesting loadout: 0"),
+              lines.end())
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(GameplayHudMatchTest, TheCozyBarShowsTheHostsStartAndItsButtonStartsTheMatch) {
+    // The bar's project bindings, in a container of their own: building the match's own would make its
+    // non-lazy services a second time.
+    zarvo::Container project{&match.Container};
+    auto& cozyInstaller = engine::GameObject::Create("Project").AddComponent<CozyBarInstaller>();
+    cozyInstaller.CozyBarTemplate = &CozyBarTemplate();
+    cozyInstaller.InstallBindings(project);
+    project.CreateNoNLazyObjects();
+    auto controller = project.Get<CozyBarController>();
+    ASSERT_TRUE(controller);
+    // The project's player cache (whose own bindings need the whole backend client): the match's.
+    controller->PlayerCache = match.PlayerCache;
+    CozyBarView* bar = controller->CozyBar.Get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->Button, nullptr);
+    // The match's client service resolved its signals before the bar's were bound; the project binds the
+    // bar's first.
+    struct Relay {
+        online::SkyrendClientService* Service;
+        void Pressed() { Service->OnCozyBarPressed(); }
+    } relay{match.Service.get()};
+    project.Get<vireo::CozyBarPressedSignal>()->Register(&relay, &Relay::Pressed);
+
+    struct States {
+        std::vector<game::GameState> Seen;
+        void On(game::GameState state) { Seen.push_back(state); }
+    } states;
+    match.Container.Get<online::GameStateChangedSignal>()->Register(&states, &States::On);
+    ASSERT_TRUE(Joined(20));
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Skirmish); }, 20));
+    EXPECT_FALSE(bar->Visible()) << states.Seen.size();
+    // The gameplay scene has loaded: a custom game's bar shows the ready count and the host's action.
+    loader->SceneChanged().Raise(std::string("LoadingScreen"), std::string(CozyBarController::GameplayScene));
+    match.Frame();
+    const CozyBarMatchInfo info = ClientCozyBarMatch(match.Service).Info();
+    ASSERT_TRUE(bar->Visible()) << info.HasPlayers << info.HasSession << info.IsCustom << info.IsPractice
+                                << states.Seen.size();
+    EXPECT_EQ(bar->TitleText->GetText(), "game.startmatch");
+
+    bar->Button->onClick.Invoke();
+    EXPECT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Progress); }, 20))
+        << ::testing::PrintToString(match.Content.log->Lines());
+    project.Dispose();
+}
+
+TEST_F(GameplayHudMatchTest, TheMenuKeyTogglesThePauseMenuAndLeavingReturnsHomeAndDisconnects) {
+    ASSERT_TRUE(Joined(20));
+    NavigationBar& pause = *installer.Objects.PauseMenu;
+    auto key = match.Container.Get<input::ActivateNavbarButtonSignal>();
+
+    key->Fire(1);
+    EXPECT_TRUE(pause.Visible());
+    EXPECT_EQ(pause.SelectedTab(), 1);
+    EXPECT_EQ(recorder.Toggles, (std::vector<bool>{true, true}));
+    key->Fire(1);
+    EXPECT_FALSE(pause.Visible());
+    EXPECT_EQ(recorder.Toggles, (std::vector<bool>{true, true, false, false}));
+
+    // The menu button opens it, the leave button asks first and the confirmation leaves.
+    installer.Objects.MenuRow->ScoreboardButton->onClick.Invoke();
+    ASSERT_TRUE(pause.Visible());
+    pause.QuitButton->onClick.Invoke();
+    ASSERT_TRUE(box->Current().has_value());
+    EXPECT_TRUE(loader->Loads.empty());
+    box->Confirm();
+    EXPECT_EQ(loader->Loads, std::vector<vireo::ScreenId>{vireo::ScreenId::Home});
+    EXPECT_TRUE(match.FrameUntil([&] { return !match.Service->Connected(); }, 5));
+}
+
+}  // namespace
+}  // namespace skyrend::hud

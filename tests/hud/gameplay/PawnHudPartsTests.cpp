@@ -1,0 +1,114 @@
+// The HUD's side of the presentation's pawn: the link that lets the state service and the HUD view follow a
+// real pawn facade, and the pawn view's HUD parts made in code.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "hud/gameplay/HudPawnParts.h"
+#include "hud/gameplay/PawnHudLink.h"
+#include "hud/overlays/HealthBarMeter.h"
+#include "hud/overlays/PlayerAttachments.h"
+#include "hud/state/GameplayUIStateService.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "presentation/pawns/PawnFacade.h"
+
+namespace skyrend::hud {
+namespace {
+
+struct Phases {
+    std::vector<GameplayUIState> Fired;
+    void On(GameplayUIState state) { Fired.push_back(state); }
+};
+
+struct Gauge final : IChargeGauge {
+    float Fill = -1.0f;
+    void SetFillAmount(float ratio) override { Fill = ratio; }
+    void SetEnabled(bool) override {}
+};
+
+TEST(PawnHudLinkTest, TheStateServiceAndHudViewFollowARealPawnFacadeUntilItGoes) {
+    auto engine = test::MakeHeadlessEngine();
+    auto created = std::make_shared<online::LocalPawnCreatedSignal>();
+    auto phase = std::make_shared<GameplayUIStateChangeSignal>();
+    auto adapter = std::make_shared<PawnFacadeHudAdapter>();
+    auto match = std::make_shared<test::FakeMatch>();
+    match->Current.IsPractice = true;  // no mode intro
+    Phases phases;
+    phase->Register(&phases, &Phases::On);
+    GameplayUIStateService service;
+    service.LocalPawnCreatedSignal = created;
+    service.StateChangedSignal = phase;
+    service.Match = match;
+    service.PawnAdapter = adapter;
+    service.Initialize();
+    Gauge dodge;
+    HUDView& view = engine::GameObject::Create("HUD").AddComponent<HUDView>();
+    view.DodgeCharge = &dodge;
+    view.LocalPawnCreatedSignal = created;
+    view.PawnAdapter = adapter;
+    view.Initialize();
+
+    engine::GameObject& pawnObject = engine::GameObject::Create("pawn");
+    auto& facade = pawnObject.AddComponent<presentation::PawnFacade>();
+    created->Fire(&facade);
+    EXPECT_EQ(phases.Fired, std::vector<GameplayUIState>{GameplayUIState::SelectLoadout});  // not alive yet
+    facade.PawnFacadeGhostStateChange.Invoke(false);
+    EXPECT_EQ(service.State(), GameplayUIState::Spawned);
+    facade.PawnDodged.Invoke();
+    EXPECT_EQ(dodge.Fill,
+              1.0f);  // relayed: without an entity there is no recharge time, so it is full at once
+    facade.PawnFacadeDied.Invoke(&facade);
+    EXPECT_EQ(service.State(), GameplayUIState::Dead);
+    EXPECT_EQ(&PawnHudLink::For(facade), pawnObject.GetComponent<PawnHudLink>());
+
+    engine::Object::Destroy(pawnObject);
+    engine->Step(0.1f);
+    EXPECT_EQ(service.GetPlayerState(), GameplayUIState::Pending);
+    service.Dispose();
+}
+
+class HudPawnPartsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    engine::GameObject& pawn = engine::GameObject::Create("pawn");
+    HudPawnParts parts;
+};
+
+TEST_F(HudPawnPartsTest, TheHealthBarStacksItsFillsUnderThePawnsTransform) {
+    presentation::PawnPart<presentation::IHealthBarMeter> part = parts.CreateHealthBar(pawn.GetTransform());
+    ASSERT_TRUE(part);
+    auto& meter = dynamic_cast<HealthBarMeter&>(*part);
+    EXPECT_EQ(meter.GetTransform().GetParent(), &pawn.GetTransform());
+    part->SetHealth(60, 100);
+    part->SetShields(20, 50, 0, 0);
+    ASSERT_NE(meter._healthSlider, nullptr);
+    EXPECT_FLOAT_EQ(meter._healthSlider->value(), 60.0f / 150.0f);
+    EXPECT_FLOAT_EQ(meter._shieldSlider->value(), 80.0f / 150.0f);
+
+    engine::GameObject* object = &meter.GetGameObject();
+    part.reset();
+    engine->Step(0.1f);
+    EXPECT_FALSE(engine::IsAlive(object));
+}
+
+TEST_F(HudPawnPartsTest, TheFuelGaugeShowsAPartTankAndTheChatBubbleAMessage) {
+    FuelGauge& fuel = parts.BuildFuelGauge(pawn.GetTransform());
+    fuel.SetJetpacking(false);
+    fuel.SetFuel(0.25f);
+    EXPECT_TRUE(fuel.IsActive());
+    EXPECT_FLOAT_EQ(fuel._fuelOffset->GetTransform().GetLocalScale().y, 0.25f);
+    fuel.SetFuel(1.0f);
+    EXPECT_FALSE(fuel.IsActive());
+
+    PlayerChatUI& chat = parts.BuildChat(pawn.GetTransform());
+    chat.SetText("hello", zarvo::Color::White());
+    ASSERT_NE(chat._text.Get(), nullptr);
+    EXPECT_EQ(chat._text->GetText(), "hello");
+    EXPECT_TRUE(chat._text->IsEnabled());
+}
+
+}  // namespace
+}  // namespace skyrend::hud

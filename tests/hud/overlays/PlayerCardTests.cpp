@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/staticdata/Weapon.h"
+#include "engine/GameObject.h"
+#include "game/entities/PlayerEntity.h"
+#include "hud/overlays/PlayerCard.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "hud/state/PlayerText.h"
+
+namespace skyrend::hud {
+namespace {
+
+std::shared_ptr<data::Weapon> WeaponWith(std::int32_t id, const char* name) {
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->ID = id;
+    weapon->Name = name;
+    return weapon;
+}
+
+class PlayerCardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root.SetActive(false);
+        view = &root.AddComponent<PlayerCardView>();
+        view->Card = &card;
+        view->NameText = &Label("name");
+        view->LevelText = &Label("level");
+        view->ClanTagText = &Label("clan");
+        view->WeaponText = &Label("weapon");
+        root.SetActive(true);
+        card.SetActive(false);
+        killer.PlayerName = "<b>Ace</b>";
+        killer.LevelID = 12;
+        killer.ClanTag = "SKY";
+        controller = std::make_unique<PlayerCardController>(view);
+        controller->LocalPlayerKilledSignal = killed;
+        controller->GameStateChangedSignal = gameState;
+        controller->GameplayUIStateChangeSignal = phase;
+        controller->InGameMenuToggledSignal = menu;
+        controller->Initialize();
+        gameState->Fire(game::GameState::Progress);
+        phase->Fire(GameplayUIState::Dead);
+    }
+    void TearDown() override { controller->Dispose(); }
+
+    engine::ui::Text& Label(const char* name) {
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.GetTransform().SetParent(&card.GetTransform(), false);
+        return object.AddComponent<engine::ui::Text>();
+    }
+    void Kill(const game::PlayerEntity* by, std::shared_ptr<const data::Weapon> weapon) {
+        online::LocalPlayerKilledInfo info;
+        info.Instigator = const_cast<game::PlayerEntity*>(by);
+        info.Weapon = std::move(weapon);
+        killed->Fire(info);
+    }
+
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    engine::GameObject& root = engine::GameObject::Create("PlayerCard");
+    engine::GameObject& card = engine::GameObject::Create("card");
+    PlayerCardView* view = nullptr;
+    game::PlayerEntity killer;
+    std::shared_ptr<online::LocalPlayerKilledSignal> killed =
+        std::make_shared<online::LocalPlayerKilledSignal>();
+    std::shared_ptr<online::GameStateChangedSignal> gameState =
+        std::make_shared<online::GameStateChangedSignal>();
+    std::shared_ptr<GameplayUIStateChangeSignal> phase = std::make_shared<GameplayUIStateChangeSignal>();
+    std::shared_ptr<InGameMenuToggledSignal> menu = std::make_shared<InGameMenuToggledSignal>();
+    std::unique_ptr<PlayerCardController> controller;
+};
+
+TEST_F(PlayerCardTest, AKillShowsTheKillersEscapedNameLevelClanAndWeapon) {
+    Kill(&killer, WeaponWith(3, "Scatter"));
+    ASSERT_TRUE(card.ActiveSelf());
+    EXPECT_EQ(view->NameText->GetText(), PlayerText::Name("<b>Ace</b>"));
+    EXPECT_NE(view->NameText->GetText(), "<b>Ace</b>");
+    EXPECT_EQ(view->LevelText->GetText(), "12");
+    EXPECT_EQ(view->ClanTagText->GetText(), "SKY");
+    EXPECT_EQ(view->WeaponText->GetText(), "Scatter");
+}
+
+TEST_F(PlayerCardTest, NoCardForTheJetpackDeathTheBombNoKillerNoWeaponOrNoName) {
+    game::PlayerEntity nameless;
+    Kill(&killer, WeaponWith(PlayerCardController::JetpackDeathWeaponID, "explosion"));
+    Kill(&killer, WeaponWith(PlayerCardController::BombWeaponID, "bomb"));
+    Kill(nullptr, WeaponWith(3, "Scatter"));
+    Kill(&killer, nullptr);
+    Kill(&nameless, WeaponWith(3, "Scatter"));
+    EXPECT_FALSE(card.ActiveSelf());
+}
+
+TEST_F(PlayerCardTest, OnlyPlayStatesShowACardAndTheRoundsEndOrARespawnHideIt) {
+    for (game::GameState state :
+         {game::GameState::Starting, game::GameState::MapVote, game::GameState::GameOver}) {
+        gameState->Fire(state);
+        Kill(&killer, WeaponWith(3, "Scatter"));
+        EXPECT_FALSE(card.ActiveSelf()) << static_cast<int>(state);
+    }
+    gameState->Fire(game::GameState::Overtime);
+    Kill(&killer, WeaponWith(3, "Scatter"));
+    ASSERT_TRUE(card.ActiveSelf());
+    gameState->Fire(game::GameState::GameOver);
+    EXPECT_FALSE(card.ActiveSelf());
+    EXPECT_EQ(view->WeaponText->GetText(), "");
+
+    gameState->Fire(game::GameState::Progress);
+    Kill(&killer, WeaponWith(3, "Scatter"));
+    phase->Fire(GameplayUIState::SelectLoadout);
+    EXPECT_FALSE(card.ActiveSelf());
+}
+
+TEST_F(PlayerCardTest, AnOpenMenuHidesTheCardWhichComesBackOnlyWhileStillDead) {
+    Kill(&killer, WeaponWith(3, "Scatter"));
+    menu->Fire(true);
+    EXPECT_FALSE(card.ActiveSelf());
+    menu->Fire(false);
+    EXPECT_TRUE(card.ActiveSelf());
+
+    menu->Fire(true);
+    phase->Fire(GameplayUIState::SelectLoadout);
+    menu->Fire(false);
+    EXPECT_FALSE(card.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace skyrend::hud
