@@ -1,0 +1,106 @@
+#pragma once
+// A loopback match drawn as the game draws it: the whole offline match of the shared fixture, its netcode
+// service made again with the projectile pools of ProjectilePoolInstaller and the shipped entity manifest,
+// the published content behind the pools and the sprite source, the world templates and the projectile
+// views registered, and the match's container as the scene's, so every facade's object context resolves
+// from it. A camera over the arena lets the recording backend keep what a frame draws.
+
+#include <memory>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "foundation/logging/GlobalLogger.h"
+#include "netcode/entities/EntityTable.h"
+#include "netcode/service/EntityManifest.h"
+#include "netcode/service/VireoSettings.h"
+#include "presentation/projectiles/ProjectilePoolInstaller.h"
+#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/world/PublishedContent.h"
+#include "presentation/world/SceneSlot.h"
+#include "presentation/world/WorldSprites.h"
+#include "presentation/world/WorldTemplates.h"
+#include "support/online/LoopbackMatchFixture.h"
+
+namespace skyrend::presentation::test {
+
+// The shipped manifest asset, read as the project reads it (no template classes).
+inline std::shared_ptr<vireo::EntityManifest> ShippedEntityManifest() {
+    static const vireo::EntityRegistry noClasses;
+    std::shared_ptr<vireo::VireoSettings> settings = vireo::VireoSettings::Load(noClasses, nullptr);
+    return settings ? settings->EntityManifestAsset() : nullptr;
+}
+
+// The projectile views report through the global logger; the given log stands in while the guard lives.
+class GlobalLogGuard {
+public:
+    explicit GlobalLogGuard(zarvo::IZarvoLog* log) : _previous(zarvo::GlobalLogger::Get()) {
+        zarvo::GlobalLogger::Set(log);
+    }
+    ~GlobalLogGuard() { zarvo::GlobalLogger::Set(_previous); }
+    GlobalLogGuard(const GlobalLogGuard&) = delete;
+    GlobalLogGuard& operator=(const GlobalLogGuard&) = delete;
+
+private:
+    zarvo::IZarvoLog* _previous;
+};
+
+class PresentedMatch {
+public:
+    PresentedMatch() : content(match.Content.data, match.Content.log), slot(match.Container) {
+        RegisterWorldTemplates();
+        RegisterProjectileTemplates();
+        content.visualData->LoadVisualDatas();
+
+        zarvo::IContainer& c = match.Container;
+        c.Bind<zarvo::CoroutineStarter>().AsSingle(content.routines);
+        c.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(match.Content.data));
+        c.Bind<app::ResourceService>().AsSingle(content.resources);
+        c.Bind<app::IVisualDataService>().AsSingle(
+            std::shared_ptr<app::IVisualDataService>(content.visualData));
+        auto& installers = engine::GameObject::Create("Presentation installers");
+        installers.AddComponent<WorldObjectsInstaller>().InstallBindings(c);
+        installers.AddComponent<ProjectilePoolInstaller>().InstallBindings(c);
+
+        // The fixture's netcode service has no pools: it is made again with them, and the client service
+        // re-initialised over it (it listens to its messages).
+        match.Settings->SetEntityManifestAsset(ShippedEntityManifest());
+        match.Service->Dispose();
+        match.Netcode->Dispose();
+        auto netcode = std::make_shared<vireo::VireoService>(
+            match.Client, match.Content.log, match.Settings, c.Get<vireo::VireoServiceSignals>(), nullptr,
+            c.Get<vireo::IProjectilePool>(), match.Loopback, match.Build, nullptr, nullptr);
+        netcode->PlayerCache = match.PlayerCache;
+        netcode->EntityKinds = c.Get<vireo::IEntityKinds>();
+        c.Release<vireo::IVireoService>();
+        c.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(netcode));
+        c.Release<vireo::ISkyrendClientService>();
+        c.Bind<vireo::ISkyrendClientService>().AsSingle(
+            std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
+        match.Netcode = netcode;
+        match.Service->VireoService = netcode;
+        netcode->Initialize();
+        match.Service->Initialize();
+
+        engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+        camera.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+        camera.AddComponent<engine::Camera>().orthographicSize = 60.0f;
+    }
+
+    const engine::RenderFrame* LastFrame() {
+        auto& backend = dynamic_cast<engine::HeadlessBackend&>(match.Engine.Backend());
+        return backend.Recorder().LastFrame();
+    }
+
+    // The projectile views' global log, kept until the match and its views have gone.
+    std::shared_ptr<skyrend::test::RecordingLog> viewLog = std::make_shared<skyrend::test::RecordingLog>();
+    GlobalLogGuard logGuard{viewLog.get()};
+    // Long enough for the bots to fire and the map's first pickups to come.
+    online::test::LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
+    PublishedContent content;
+    SceneSlot slot;
+};
+
+}  // namespace skyrend::presentation::test

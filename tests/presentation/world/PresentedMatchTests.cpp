@@ -1,0 +1,136 @@
+// A whole offline match drawn through the shipped manifest, the world templates and the projectile pools:
+// the bots' shots fly as pooled views that move and go back to their pool, and the map's pickups are drawn
+// where the match put them.
+
+#include "presentation/world/PresentedMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/SpriteRenderer.h"
+#include "game/entities/HealthPickup.h"
+#include "game/entities/IPickup.h"
+#include "game/entities/ProjectileEntity.h"
+#include "presentation/projectiles/ProjectileFacade.h"
+#include "presentation/projectiles/ProjectilePool.h"
+#include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/PickupFacade.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+// The pooled views bound to a flying shot.
+std::vector<ProjectileFacade*> FlyingViews(const ProjectilePool& pool) {
+    std::vector<ProjectileFacade*> flying;
+    for (const auto& [weapon, factory] : pool.Depot()->Depot()) {
+        for (ProjectileFacade* view : factory->Objects()) {
+            if (view != nullptr && view->Active() && view->ProjectileEntity() != nullptr)
+                flying.push_back(view);
+        }
+    }
+    return flying;
+}
+
+// The log's warnings and errors, one line each, for a failure's message.
+std::string Warnings(const skyrend::test::RecordingLog& log) {
+    std::string lines;
+    for (const auto& entry : log.Entries()) {
+        if (entry.Level >= zarvo::LogLevel::Warning) lines += entry.Text.substr(0, 200) + "\n";
+    }
+    return lines;
+}
+
+// What the client core holds of the map's pickups, and whether they have facades, for a failure's message.
+std::string PickupsSeen(online::test::LoopbackMatch& match) {
+    std::vector<game::HealthPickup*> health;
+    if (auto* core = match.Service->GameInstance()) core->GetEntitiesOfType(health);
+    std::string seen = std::to_string(health.size()) + " health pickups in the client core";
+    for (game::HealthPickup* pickup : health) {
+        const vireo::IEntityFacade* facade = match.Netcode->GetEntityFacade(*pickup);
+        seen += facade != nullptr ? ", with a facade" : ", without a facade";
+        seen += " (spawn id " + std::to_string(pickup->SpawnID()) + ")";
+    }
+    return seen + "\n";
+}
+
+TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickupsAreDrawn) {
+    PresentedMatch presented;
+    online::test::LoopbackMatch& match = presented.match;
+    ASSERT_TRUE(match.ArenasLoaded);
+    ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());
+    // The gameplay scene's injector lets the netcode service make the entities' facades once it is up.
+    match.Netcode->SetSpawnFacades(true);
+
+    // The shots: a pooled view binds a bot's projectile, is drawn moving along its flight and goes back
+    // to its pool when the shot ends.
+    auto pool = match.Container.Get<ProjectilePool>();
+    ASSERT_NE(pool, nullptr);
+    ProjectileFacade* view = nullptr;
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            const std::vector<ProjectileFacade*> flying = FlyingViews(*pool);
+            view = flying.empty() ? nullptr : flying.front();
+            return view != nullptr && view->Visible();
+        },
+        20.0))
+        << "no shot was shown\n"
+        << Warnings(*match.Content.log);
+    const game::ProjectileEntity* shot = view->ProjectileEntity();
+    const engine::Vector3 first = view->GetTransform().GetPosition();
+    bool moved = false;
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            if (view->ProjectileEntity() != shot) return true;
+            const engine::Vector3 now = view->GetTransform().GetPosition();
+            moved = moved || std::hypot(now.x - first.x, now.y - first.y) > 0.1f;
+            return false;
+        },
+        20.0))
+        << "the view never let its shot go";
+    EXPECT_TRUE(moved) << "the view followed its shot";
+    EXPECT_EQ(view->ProjectileEntity(), nullptr);
+    ASSERT_TRUE(match.FrameUntil([&] { return !view->Active(); }, 5.0)) << "the view went back to its pool";
+
+    // The pickups: every pickup entity the client service lists has a template-made facade whose body the
+    // frame draws at the pickup's place.
+    ASSERT_TRUE(match.FrameUntil([&] { return !match.Service->PickupFacades().empty(); }, 30.0))
+        << "the map's pickups came (10 s or more into the match)\n"
+        << PickupsSeen(match) << Warnings(*match.Content.log);
+    match.FrameUntil(
+        [&] {
+            for (const online::FacadeEntry& entry : match.Service->PickupFacades()) {
+                auto* pickup = dynamic_cast<PickupFacade*>(entry.Facade);
+                const auto* body = pickup != nullptr && pickup->GetTransform().ChildCount() > 0
+                                       ? pickup->GetTransform()
+                                             .GetChild(0)
+                                             .GetGameObject()
+                                             .GetComponent<engine::SpriteRenderer>()
+                                       : nullptr;
+                if (body == nullptr || body->GetSprite() == nullptr) return false;
+            }
+            return true;
+        },
+        5.0);
+    const engine::RenderFrame* frame = presented.LastFrame();
+    ASSERT_NE(frame, nullptr);
+    for (const online::FacadeEntry& entry : match.Service->PickupFacades()) {
+        auto* pickup = dynamic_cast<PickupFacade*>(entry.Facade);
+        ASSERT_NE(pickup, nullptr) << "a pickup's facade comes from its template";
+        ASSERT_EQ(pickup->GetTransform().ChildCount(), 1u);
+        const engine::GameObject& body = pickup->GetTransform().GetChild(0).GetGameObject();
+        const engine::DrawItem* drawn = TrailFixture::ItemOf(*frame, body);
+        ASSERT_NE(drawn, nullptr) << "the pickup's body is in the recorded frame";
+        ASSERT_NE(drawn->sprite, nullptr);
+        EXPECT_TRUE(drawn->sprite->name.starts_with("Pickup_")) << drawn->sprite->name;
+        ASSERT_NE(pickup->Entity(), nullptr);
+        const game::Vector2D at = pickup->Entity()->Position();
+        EXPECT_NEAR(body.GetTransform().GetPosition().x, at.X, 0.5f);
+        EXPECT_NEAR(body.GetTransform().GetPosition().y, at.Y, 0.5f);
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test

@@ -1,0 +1,252 @@
+// The shipped entity manifest against the server's template table, and the world objects' and
+// projectiles' templates made from it over the published content: each template makes the facade of its
+// entity's class with a body drawn from the generated art.
+
+#include "presentation/world/WorldTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/VisualDataRecords.h"
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/StaticData.h"
+#include "engine/GameObject.h"
+#include "engine/Mesh.h"
+#include "engine/Object.h"
+#include "engine/Resources.h"
+#include "engine/SpriteRenderer.h"
+#include "foundation/di/Container.h"
+#include "game/server/ServerContent.h"
+#include "netcode/service/IEntityFacade.h"
+#include "presentation/projectiles/GameEntityKinds.h"
+#include "presentation/projectiles/ProjectileFacade.h"
+#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/PresentedMatch.h"
+#include "presentation/world/PublishedContent.h"
+#include "presentation/world/WorldSprites.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+const vireo::EntityRegistry& NoClasses() {
+    static const vireo::EntityRegistry classes;
+    return classes;
+}
+
+// The server's templates, in spawn order.
+struct ServerTable {
+    ServerTable() { game::ServerContent::RegisterEntityTemplates(table); }
+    const vireo::INetworkedEntity* Named(std::string_view name) const {
+        for (std::uint32_t id = 0; id < table.Count(); ++id) {
+            if (table.FindBySpawnID(id).Name() == name) return &table.FindBySpawnID(id);
+        }
+        return nullptr;
+    }
+    vireo::EntityTable table{NoClasses()};
+};
+
+TEST(EntityManifestAssetTest, EveryServerTemplateHasItsEntryInSpawnOrderNamingItsFacadesTemplate) {
+    const ServerTable server;
+    const std::shared_ptr<vireo::EntityManifest> manifest = ShippedEntityManifest();
+    ASSERT_NE(manifest, nullptr);
+    ASSERT_EQ(manifest->Entities.size(), server.table.Count());
+    const GameEntityKinds kinds;
+    for (std::uint32_t id = 0; id < server.table.Count(); ++id) {
+        const vireo::INetworkedEntity& entity = server.table.FindBySpawnID(id);
+        const vireo::EntityAsset& entry = *manifest->Entities[id];
+        SCOPED_TRACE(entity.Name());
+        EXPECT_EQ(entry.Name, entity.Name()) << "spawn id " << id;
+        EXPECT_EQ(entry.EntityInstance(), nullptr) << "the client's entities come from the code-made table";
+        // The mode and session get the single facades and projectiles come from the pools; every other
+        // entity names the template registered under its own name.
+        const bool single = kinds.KindOf(entity) != vireo::EntityKind::Other;
+        EXPECT_EQ(entry.FacadePath, single ? std::string() : TemplatePath(entity.Name()));
+    }
+}
+
+// Every world template over a scene whose sprites come from the published art.
+class WorldTemplatesTest : public ::testing::Test, public TrailFixture {
+protected:
+    WorldTemplatesTest() {
+        RegisterWorldTemplates();
+        RegisterWorldTemplates();  // a second registration replaces the first with equal recipes
+        scene.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
+        scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.routines);
+        scene.Bind<app::ResourceService>().AsSingle(content.resources);
+        auto& installers = engine::GameObject::Create("Installers");
+        installers.AddComponent<WorldObjectsInstaller>().InstallBindings(scene);
+    }
+    ~WorldTemplatesTest() override { scene.Dispose(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    int Errors(std::string_view text) const {
+        int count = 0;
+        for (const auto& entry : log->Entries()) count += entry.Text.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    int AtlasLoads() const {
+        int loads = 0;
+        for (const std::string& call : content.bundles->calls)
+            loads += call.starts_with("GetAssetAsync") ? 1 : 0;
+        return loads;
+    }
+
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+    PublishedContent content{nullptr, log};
+    zarvo::Container scene;
+    SceneSlot slot{scene};
+};
+
+TEST_F(WorldTemplatesTest, EachTemplateMakesTheFacadeOfItsEntityWithABodyTheFrameDraws) {
+    struct Case {
+        const char* name;
+        const char* sprite;  // none: a flat shape
+    };
+    const Case cases[] = {
+        {"Portal", "Portal"},
+        {"Jumper", "Jumper"},
+        {"HealthPickup", "Pickup_Health"},
+        {"PerkChargePickup", "Pickup_PerkCharge"},
+        {"FuelCellPickup", "Pickup_FuelCell"},
+        {"ShieldPickup", "Pickup_Shields"},
+        {"DoubleDamagePickup", "Pickup_DoubleDamage"},
+        {"InvisibilityPickup", "Pickup_Invisibility"},
+        {"WeaponPickup", "Pickup_Weapon"},
+        {"UpgradePickup", "Pickup_Upgrade"},
+        {"WaveContinuePickup", "Pickup_WaveContinue"},
+        {"FuelCellSpawner", "FuelSpawner"},
+        {"Bomb", "Bomb"},
+        {"BombCapturePoint", "CapturePoint"},
+        {"BombSpawner", nullptr},
+        {"SurvivalBase", "SurvivalBase"},
+        {"CloakRing", "CloakRing"},
+    };
+    ASSERT_EQ(WorldTemplateNames().size(), std::size(cases));
+    const ServerTable server;
+    std::vector<engine::GameObject*> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::Prefab* prefab = engine::Resources::LoadPrefab(TemplatePath(c.name));
+        ASSERT_NE(prefab, nullptr);
+        engine::GameObject& object = engine::Object::Instantiate(*prefab);
+        object.GetTransform().SetPosition({static_cast<float>(made.size()) * 3.0f - 24.0f, 0.0f, 0.0f});
+        made.push_back(&object);
+        const auto* facade = object.GetComponent<vireo::IEntityFacade>();
+        ASSERT_NE(facade, nullptr);
+        const vireo::INetworkedEntity* entity = server.Named(c.name);
+        ASSERT_NE(entity, nullptr) << "the server has no such template";
+        EXPECT_TRUE(facade->SupportsEntityType(std::type_index(typeid(*entity))));
+    }
+    Frame();
+    const engine::RenderFrame& frame = Frame();
+    EXPECT_EQ(AtlasLoads(), 1) << "one atlas load serves every body";
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(made[i]->GetTransform().ChildCount(), 1u);
+        engine::Transform* body = &made[i]->GetTransform().GetChild(0);
+        const engine::DrawItem* drawn = ItemOf(frame, body->GetGameObject());
+        ASSERT_NE(drawn, nullptr) << "the body is drawn";
+        if (cases[i].sprite == nullptr) {
+            EXPECT_EQ(drawn->kind, engine::DrawKind::Mesh);
+            continue;
+        }
+        const auto* renderer = body->GetGameObject().GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->GetSprite(), nullptr) << ::testing::PrintToString(log->Lines());
+        EXPECT_EQ(renderer->GetSprite()->name, cases[i].sprite);
+        EXPECT_EQ(drawn->sprite, renderer->GetSprite().get());
+        EXPECT_GT(renderer->GetSprite()->GetTexture()->Width(), 1) << "the atlas page was decoded";
+    }
+}
+
+TEST_F(WorldTemplatesTest, TheSpriteSourceAnswersEveryRequestOnceAndForgetsAFailedAtlas) {
+    // The effects atlas is in the atlas map but its bundle cannot give it.
+    content.bundles->assets.erase({"vfx", "Effects"});
+    auto source = scene.Get<ISpriteSource>();
+    ASSERT_NE(source, nullptr);
+    std::vector<std::shared_ptr<engine::Sprite>> answers;
+    auto keep = [&answers](std::shared_ptr<engine::Sprite> sprite) { answers.push_back(std::move(sprite)); };
+    source->LoadSprite(WorldAtlas, "Portal", keep);
+    source->LoadSprite(WorldAtlas, "NoSuchSprite", keep);
+    source->LoadSprite("Effects", "Spark", keep);
+    source->LoadSprite("NoSuchAtlas", "Portal", keep);
+    Frames(2);
+    source->LoadSprite("Effects", "Spark", keep);
+    source->LoadSprite(WorldAtlas, "Jumper", keep);
+    Frames(2);
+    ASSERT_EQ(answers.size(), 6u);
+    ASSERT_NE(answers[0], nullptr);
+    EXPECT_EQ(answers[0]->name, "Portal");
+    for (std::size_t none : {1u, 2u, 3u, 4u}) EXPECT_EQ(answers[none], nullptr) << none;
+    ASSERT_NE(answers[5], nullptr);
+    EXPECT_EQ(answers[5]->GetTexture(), answers[0]->GetTexture()) << "one decoded page for the atlas";
+    EXPECT_EQ(AtlasLoads(), 3) << "the kept atlas is not loaded again; the failed one is asked for again";
+    EXPECT_EQ(Errors("Sprite atlas was null for Effects"), 2);
+    EXPECT_EQ(Errors("Sprite atlas was null for NoSuchAtlas"), 1);
+}
+
+TEST_F(WorldTemplatesTest, ABodyGoneBeforeItsAtlasArrivesIsLeftAlone) {
+    engine::GameObject& object =
+        engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("Portal")));
+    engine::Object::Destroy(object);
+    Frames(3);
+    EXPECT_EQ(AtlasLoads(), 1);
+}
+
+// Every weapon's projectile record names a view asset of the published bundles, and a recipe under that
+// asset's name makes a projectile facade drawing the sprite the asset names, with its trail.
+TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeWithItsSprite) {
+    RegisterProjectileTemplates();
+    std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
+    PublishedContent records{data, log};
+    records.visualData->LoadVisualDatas();
+    Frames(3);
+    auto services = std::make_shared<ProjectileFacadeServices>();
+    services->Sprites = scene.Get<ISpriteSource>();
+    int checked = 0;
+    const data::RowListView<data::Weapon> weapons = data->Weapons();
+    ASSERT_TRUE(weapons);
+    for (const std::shared_ptr<data::Weapon>& weapon : *weapons) {
+        SCOPED_TRACE(weapon->ID);
+        const app::ProjectileVisualData* projectile = records.visualData->GetProjectile(weapon->ID);
+        ASSERT_NE(projectile, nullptr);
+        const app::AssetReference& view = projectile->InGamePrefab();
+        const auto published = content.bundles->assets.find({view.AssetBundle(), view.AssetName()});
+        ASSERT_NE(published, content.bundles->assets.end()) << view.ToString();
+        const engine::Prefab* prefab = engine::Resources::LoadPrefab(view.AssetName());
+        ASSERT_NE(prefab, nullptr);
+        if (++checked > 3) continue;  // a few are drawn; every one is published and registered
+        engine::GameObject& object = engine::Object::Instantiate(*prefab);
+        auto* facade = object.GetComponent<ProjectileFacade>();
+        ASSERT_NE(facade, nullptr);
+        EXPECT_FALSE(facade->_trailRenderer.empty());
+        facade->Inject(services);
+        facade->Initialize();
+        Frames(2);
+        const auto* body = dynamic_cast<engine::SpriteRenderer*>(facade->_projectileRenderer);
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(body->GetSprite(), nullptr);
+        EXPECT_EQ(body->GetSprite()->name,
+                  nlohmann::json::parse(published->second.Bytes).at("Sprite").get<std::string>());
+        facade->Dispose();
+    }
+    EXPECT_EQ(ProjectileViewNames().size(),
+              static_cast<std::size_t>(
+                  std::count_if(content.bundles->assets.begin(), content.bundles->assets.end(),
+                                [](const auto& entry) { return entry.second.Type == "Prefab"; })))
+        << "a recipe for every published view, and no more";
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
