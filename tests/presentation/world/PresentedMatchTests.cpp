@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,9 +115,17 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
             return true;
         },
         5.0);
+    // A frame draws before the netcode service makes that frame's facades: the pickups of the next frame's
+    // drawing are those listed before it that are still there after it.
+    const std::vector<online::FacadeEntry> listed(match.Service->PickupFacades().begin(),
+                                                  match.Service->PickupFacades().end());
+    match.Frame();
     const engine::RenderFrame* frame = presented.LastFrame();
     ASSERT_NE(frame, nullptr);
+    int checked = 0;
     for (const online::FacadeEntry& entry : match.Service->PickupFacades()) {
+        if (std::find(listed.begin(), listed.end(), entry) == listed.end()) continue;
+        ++checked;
         auto* pickup = dynamic_cast<PickupFacade*>(entry.Facade);
         ASSERT_NE(pickup, nullptr) << "a pickup's facade comes from its template";
         ASSERT_EQ(pickup->GetTransform().ChildCount(), 1u);
@@ -130,6 +139,7 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
         EXPECT_NEAR(body.GetTransform().GetPosition().x, at.X, 0.5f);
         EXPECT_NEAR(body.GetTransform().GetPosition().y, at.Y, 0.5f);
     }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace
