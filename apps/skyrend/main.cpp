@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
@@ -19,6 +20,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioSlot.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
 #include "engine/sdl/SdlBackend.h"
@@ -77,30 +80,33 @@ bool HasFlag(int argc, char** argv, std::string_view flag) {
     return false;
 }
 
-// The headless backend, driving `input` from its (scripted) events.
-std::unique_ptr<engine::IPlatformBackend> Headless(engine::InputSystem& input) {
+// The headless backend, driving `input` from its (scripted) events and running `audio`.
+std::unique_ptr<engine::IPlatformBackend> Headless(engine::InputSystem& input, engine::AudioSystem& audio) {
     auto backend = std::make_unique<engine::HeadlessBackend>();
     backend->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
+    backend->SetAudioOutput(std::make_unique<engine::AudioSystemSlot>(audio));
     return backend;
 }
 
 // The window backend when a display can be opened, else the headless one (said so on the console).
 // Either feeds `input`.
-std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless, engine::InputSystem& input) {
+std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless, engine::InputSystem& input,
+                                                        engine::AudioSystem& audio) {
     if (forceHeadless) {
         engine::Console::Log("Running headless (--headless): no window");
-        return Headless(input);
+        return Headless(input, audio);
     }
     std::string error;
     if (auto window = engine::SdlBackend::Create({}, error)) {
         window->AttachInput(input);
+        window->SetAudioOutput(std::make_unique<engine::AudioSystemSlot>(audio));
         engine::Console::Log("Opened a " + std::to_string(window->Width()) + "x" +
                              std::to_string(window->Height()) + " window (" + std::string(window->Name()) +
                              ")");
         return window;
     }
     engine::Console::LogWarning("No display available (" + error + "); running headless without a window");
-    return Headless(input);
+    return Headless(input, audio);
 }
 
 }  // namespace
@@ -115,12 +121,16 @@ int main(int argc, char** argv) {
     const long frames = ParseFrames(argc, argv);
 
     engine::InputSystem input;  // outlives the engine and its backend
+    const bool headless = HasFlag(argc, argv, "--headless");
+    // Outlives the engine too; silent (no device) when headless.
+    const std::unique_ptr<engine::AudioSystem> audio = skyrend::app::MakeGameAudio(headless);
     engine::EngineConfig config;
-    config.backend = ChooseBackend(HasFlag(argc, argv, "--headless"), input);
+    config.backend = ChooseBackend(headless, input, *audio);
     auto ui = std::make_unique<engine::ui::UiSystem>();  // lays out and draws the canvases of every scene
     ui->SetInput(&input);                                // the UI's pointer and the game's keys
     config.ui = std::move(ui);
     engine::Engine engine(std::move(config));
+    skyrend::app::SetEngineAudio(audio.get());
     skyrend::app::RegisterComposition();
     auto& control = engine::GameObject::Create("RunControl");
     control.AddComponent<RunControl>(frames, input);

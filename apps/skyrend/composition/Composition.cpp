@@ -1,7 +1,9 @@
 #include "skyrend/composition/Composition.h"
 
+#include "app/audio/AudioServiceInstaller.h"
 #include "app/scenes/SceneLoaderInstaller.h"
 #include "app/scenes/SceneNames.h"
+#include "effects/VisualEffectInstaller.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -10,9 +12,12 @@
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/gameplay/GameplayHud.h"
+#include "hud/overlays/CozyBar.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/world/MatchFacadesInstaller.h"
+#include "presentation/world/WorldSprites.h"
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/GameplayComposition.h"
 #include "skyrend/composition/LocalizationInstaller.h"
@@ -44,10 +49,19 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ContentInstaller", Add<ContentInstaller>()},
         {"BootServicesInstaller", Add<BootServicesInstaller>()},
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
+        {"AudioServiceInstaller", Add<AudioServiceInstaller>()},
+        {"VisualEffectInstaller", Add<effects::VisualEffectInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},
         {"SkyrendServiceInstaller", Add<online::SkyrendServiceInstaller>()},
         {"MatchFacadesInstaller", Add<presentation::MatchFacadesInstaller>()},
         {"ProjectilePoolInstaller", Add<presentation::ProjectilePoolInstaller>()},
+        {"WorldObjectsInstaller", Add<presentation::WorldObjectsInstaller>()},
+        {"CozyBarInstaller",
+         [](engine::GameObject& object) -> zarvo::MonoInstaller& {
+             auto& installer = object.AddComponent<hud::CozyBarInstaller>();
+             installer.CozyBarTemplate = &hud::CozyBarTemplate();
+             return installer;
+         }},
         {"SignalInstaller", Add<SignalInstaller>()},
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},

@@ -5,8 +5,12 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/gameplay/GameplayHud.h"
 #include "netcode/service/VireoGameplayInjector.h"
+#include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/robots/RobotTemplates.h"
+#include "presentation/robots/RobotVisuals.h"
 #include "presentation/world/ActorInstallers.h"
 #include "presentation/world/ArenaScenes.h"
 #include "presentation/world/WorldSprites.h"
@@ -36,18 +40,22 @@ void RegisterMatchContent() {
     presentation::RegisterWorldTemplates();
     presentation::RegisterProjectileTemplates();
     presentation::RegisterArenaScenes();
+    presentation::RegisterRobotTemplates();
+    presentation::RegisterPawnTemplates();
 }
 
 void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject) {
     engine::Camera* camera = SceneCamera(scene);
     if (camera != nullptr) camera->orthographic = true;
-    List<presentation::WorldObjectsInstaller>(contextObject);
+    List<presentation::RobotVisualsInstaller>(contextObject);
+    List<presentation::PawnPresentationInstaller>(contextObject);
     auto& gameplay = List<presentation::GameplayInstaller>(contextObject);
     gameplay._postProcessCameraObject = camera != nullptr ? &camera->GetGameObject() : nullptr;
     auto& cameras = List<presentation::CameraInstaller>(contextObject);
     cameras.GameCamera = camera;
     // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
     contextObject.AddComponent<vireo::VireoGameplayInjector>();
+    hud::InstallGameplayHud(scene, contextObject);
 }
 
 }  // namespace skyrend::app

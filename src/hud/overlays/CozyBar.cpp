@@ -326,7 +326,8 @@ public:
                 controller->ClientService = std::make_shared<ClientCozyBarMatch>(std::move(client));
             }
         }
-        controller->RemoteCache = c.Get<data::RemoteCache>();
+        // The inbox is the backend's: an offline run has no client API to make it from.
+        if (c.Get<data::IClientAPIService>()) controller->RemoteCache = c.Get<data::RemoteCache>();
         controller->PlayerCache = c.Get<data::PlayerCache>();
         controller->ArenaLoaded = c.Get<online::ArenaLoadedSignal>();
         controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
