@@ -1,6 +1,8 @@
 #include "camera/ClientCameraMatch.h"
 
 #include "game/core/SkyrendGameCore.h"
+#include "game/entities/ProjectileEntity.h"
+#include "presentation/projectiles/ProjectileFacade.h"
 
 namespace skyrend::presentation {
 
@@ -105,6 +107,19 @@ ICameraPawn* ClientCameraMatch::PawnOf(const vireo::IEntityFacade* facade) const
     _pawns.push_back(std::make_unique<PawnFacadeCameraPawn>(*pawnFacade));
     _view.push_back(_pawns.back().get());
     return _pawns.back().get();
+}
+
+std::optional<ICameraMatch::Explosion> ClientCameraMatch::ExplosionOf(
+    const vireo::IEntityFacade* projectile) const {
+    const auto* facade = dynamic_cast<const ProjectileFacade*>(projectile);
+    const game::ProjectileEntity* entity = facade != nullptr ? facade->ProjectileEntity() : nullptr;
+    if (entity == nullptr) return std::nullopt;
+    Explosion explosion;
+    explosion.Position = facade->GetTransform().GetLocalPosition();
+    explosion.DamageRadius = facade->DamageRadius();
+    explosion.HitKnockback = facade->HitKnockback();
+    explosion.InstigatorID = static_cast<std::uint16_t>(entity->InstigatorID());
+    return explosion;
 }
 
 }  // namespace skyrend::presentation

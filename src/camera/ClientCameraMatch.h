@@ -66,8 +66,8 @@ public:
     bool IsReplay() const override;
     std::span<ICameraPawn* const> Pawns() const override { return _view; }
     ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const override;
-    // Projectile views do not report their blasts here yet.
-    std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override { return std::nullopt; }
+    // From a projectile facade that still has its entity (it reports its end before letting it go).
+    std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const override;
     std::size_t PawnCount() const { return _pawns.size(); }
 
 private:

@@ -9,30 +9,14 @@
 #include "engine/MonoBehaviour.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "input/AmmoChargeController.h"
+#include "input/PawnViewsTestSupport.h"
 
 namespace skyrend::input {
 namespace {
 
 struct RoutineHost final : engine::MonoBehaviour {};
 
-struct AmmoPawn final : IAmmoPawn {
-    std::optional<RefillWeapon> Primary = RefillWeapon{0.0625f, 0.125f, 4, true};  // 0.5 s to refill
-    std::optional<RefillWeapon> Secondary = RefillWeapon{0.0f, 1.0f, 1, false};
-    bool OneShot = false;
-    float PrimaryRegen = 1.0f;
-    engine::Event<bool, float> Ammo;
-    engine::Event<bool> Bomb;
-
-    std::optional<RefillWeapon> PrimaryWeapon() const override { return Primary; }
-    std::optional<RefillWeapon> SecondaryWeapon() const override { return Secondary; }
-    bool WeaponContextIsOneShot(bool) const override { return OneShot; }
-    float PrimaryWeaponMultiplier() const override { return 1.0f; }
-    float PrimaryWeaponRegenMultiplier() const override { return PrimaryRegen; }
-    float SecondaryWeaponMultiplier() const override { return 1.0f; }
-    float SecondaryWeaponRegenMultiplier() const override { return 0.5f; }
-    engine::Event<bool, float>& PawnAmmoChanged() override { return Ammo; }
-    engine::Event<bool>& CarringBombChanged() override { return Bomb; }
-};
+using test::AmmoPawn;
 
 struct Trace {
     std::vector<std::string> Fired;

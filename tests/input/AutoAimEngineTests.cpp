@@ -3,42 +3,13 @@
 #include <vector>
 
 #include "input/AutoAimEngine.h"
+#include "input/PawnViewsTestSupport.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::input {
 namespace {
 
-struct AimPawn final : IAimPawn {
-    bool Alive = true;
-    bool Ghosted = false;
-    bool Owner = false;
-    bool Invisible = false;
-    int Team = 2;
-    engine::Vector3 At{};
-    engine::Vector2 Velocity{};
-    float Look = 90.0f;
-    float Joystick = 90.0f;
-    bool Aiming = false;
-    std::optional<AimWeapon> Weapon = AimWeapon{30.0f, 50.0f, 0.0f, 0.0f};
-
-    bool IsAlive() const override { return Alive; }
-    bool IsGhosted() const override { return Ghosted; }
-    bool IsOwner() const override { return Owner; }
-    bool IsInvisible() const override { return Invisible; }
-    bool SameTeam(const IAimPawn& other) const override {
-        return static_cast<const AimPawn&>(other).Team == Team;
-    }
-    engine::Vector3 Position() const override { return At; }
-    engine::Vector2 ServerVelocity() const override { return Velocity; }
-    float DistanceFromGround() const override { return 100.0f; }
-    float LookAngle() const override { return Look; }
-    float InputJoystickAngle() const override { return Joystick; }
-    bool IsAiming() const override { return Aiming; }
-    bool IsFiring() const override { return false; }
-    bool IsCarryingBomb() const override { return false; }
-    bool CurrentWeaponIsPrimary() const override { return true; }
-    std::optional<AimWeapon> CurrentWeapon() const override { return Weapon; }
-};
+using test::AimPawn;
 
 struct FakeWorld final : IAutoAimWorld {
     std::vector<const IAimPawn*> List;

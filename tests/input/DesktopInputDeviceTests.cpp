@@ -16,6 +16,7 @@
 #include "input/DesktopInputDevice.h"
 #include "input/GameplayInputController.h"
 #include "input/InputTestSupport.h"
+#include "support/PlatformEvents.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::input {
@@ -64,25 +65,9 @@ struct SignalTrace {
     void Navbar(int tab) { Fired.push_back("navbar:" + std::to_string(tab)); }
 };
 
-PlatformEvent KeyEvent(int key, bool down) {
-    PlatformEvent e;
-    e.type = down ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
-    e.key = key;
-    return e;
-}
-PlatformEvent MouseButton(int button, bool down) {
-    PlatformEvent e;
-    e.type = down ? PlatformEvent::Type::MouseDown : PlatformEvent::Type::MouseUp;
-    e.key = button;  // 1 left, 3 right
-    return e;
-}
-PlatformEvent MouseMove(float x, float y) {
-    PlatformEvent e;
-    e.type = PlatformEvent::Type::MouseMove;
-    e.x = x;
-    e.y = y;
-    return e;
-}
+using skyrend::test::KeyEvent;
+using skyrend::test::MouseButton;
+using skyrend::test::MouseMove;
 
 constexpr int KeyD = 'd';
 constexpr int KeyTab = 9;

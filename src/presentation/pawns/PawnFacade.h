@@ -27,6 +27,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerInputState.h"
 #include "game/netstate/PawnEntityNetState.h"
+#include "input/PawnInputViews.h"
 #include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
@@ -103,7 +104,8 @@ class PawnFacade : public zarvo::ZarvoBehaviour,
                    public zarvo::IInitialize,
                    public zarvo::ITickable,
                    public zarvo::ILateTickable,
-                   public zarvo::IDisposable {
+                   public zarvo::IDisposable,
+                   public input::IPawnInputViews {
 public:
     static constexpr double LocalDodgeInterval = 1.0;
     static constexpr std::int32_t DefaultPerkChargeTier = 3;
@@ -187,6 +189,11 @@ public:
 
     // The view's completion of LoadAvatar.
     void OnAssetLoaded(IPawnView* view, bool fullyLoaded);
+
+    // ---- the gameplay input's views, made on first use (PawnFacadeInputViews.cpp) ----
+    input::IInputPawn& InputPawn() override;
+    input::IAimPawn& AimPawn() override;
+    input::IAmmoPawn& AmmoPawn() override;
 
 protected:
     void OnDestroy() override;
@@ -275,6 +282,9 @@ private:
     engine::Event<>* _weaponLoadedEvent = nullptr;
     // Cut the view-load completion off once the facade is gone.
     std::shared_ptr<PawnFacade*> _alive = std::make_shared<PawnFacade*>(this);
+    std::unique_ptr<input::IInputPawn> _inputPawn;
+    std::unique_ptr<input::IAimPawn> _aimPawn;
+    std::unique_ptr<input::IAmmoPawn> _ammoPawn;
 };
 
 }  // namespace skyrend::presentation

@@ -1,0 +1,74 @@
+#pragma once
+// The match as the gameplay input reads it: the running mode's pause state and the match's pawns, arena
+// and camera for the auto-aim, over the client game service; and the in-game menu's open state as the
+// HUD's menu announces it.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/Event.h"
+#include "input/AutoAimEngine.h"
+#include "input/DesktopInputDevice.h"
+#include "input/GameplayInputController.h"
+#include "online/client/GameSignals.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::input {
+
+class ClientModePauseSource final : public IModePauseSource {
+public:
+    explicit ClientModePauseSource(std::shared_ptr<online::SkyrendClientService> service)
+        : _service(std::move(service)) {}
+    // Running while no mode runs: the core asks for no input then anyway.
+    game::ModePauseState PauseState() const override;
+
+private:
+    std::shared_ptr<online::SkyrendClientService> _service;
+};
+
+// The least menu visibility: open while the in-game menu is.
+class InGameMenuVisibility final : public IMenuVisibility {
+public:
+    // `toggled` may be absent: the menu then never counts as open.
+    explicit InGameMenuVisibility(std::shared_ptr<online::InGameMenuToggledSignal> toggled);
+    ~InGameMenuVisibility() override;
+    InGameMenuVisibility(const InGameMenuVisibility&) = delete;
+    InGameMenuVisibility& operator=(const InGameMenuVisibility&) = delete;
+
+    bool IsAnyMenuOpen() const override { return _open; }
+    // The new open state, raised after every toggle.
+    engine::Event<bool> VisibilityChanged;
+
+private:
+    void OnToggled(const bool& open);
+
+    std::shared_ptr<online::InGameMenuToggledSignal> _toggled;
+    bool _open = false;
+};
+
+class ClientAutoAimWorld final : public IAutoAimWorld {
+public:
+    // `cameras` may be null: nothing then counts as on screen, so nothing is locked.
+    ClientAutoAimWorld(std::shared_ptr<online::SkyrendClientService> service,
+                       const IGameplayCameras* cameras);
+
+    // The pawn facades the service lists that offer the input's views, in its order; read anew on each
+    // call, so a facade that left is never handed out.
+    std::span<const IAimPawn* const> Pawns() const override;
+    // No static collider between the two (rays pass bridges) and the target strictly inside the view.
+    bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const override;
+    // The centre of the arena's bounds; the origin without a running core.
+    engine::Vector2 MapCenter() const override;
+    void AutoAimTargetUpdated(const IAimPawn* target) override { _target = target; }
+    // The latest lock target the engine announced; nullptr for none.
+    const IAimPawn* Target() const { return _target; }
+
+private:
+    std::shared_ptr<online::SkyrendClientService> _service;
+    const IGameplayCameras* _cameras;
+    mutable std::vector<const IAimPawn*> _pawns;
+    const IAimPawn* _target = nullptr;
+};
+
+}  // namespace skyrend::input

@@ -1,0 +1,300 @@
+#include "input/GameplayInputInstaller.h"
+
+#include "engine/Engine.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/Providers.h"
+#include "input/PawnInputViews.h"
+
+namespace skyrend::input {
+
+namespace {
+
+float ScaledNow() {
+    return engine::Time::ScaledTime();
+}
+float ScaledDelta() {
+    return engine::Time::DeltaTime();
+}
+
+// The touch device's settings for a build without a settings screen.
+const TouchControls& DefaultTouchControls() {
+    static const TouchControls controls;
+    return controls;
+}
+
+}  // namespace
+
+GameplayInput::GameplayInput(Parts parts)
+    : _parts(std::move(parts)),
+      _state(_parts.State ? _parts.State : std::make_shared<InputStateContainer>()),
+      _fire(ScaledNow),
+      _mode(_parts.Service),
+      _menus(_parts.InGameMenuToggled),
+      _aimWorld(_parts.Service, _parts.Cameras.get()),
+      _autoAim(_aimWorld, _parts.Logger.get(), ScaledNow, ScaledDelta) {
+    zarvo::IZarvoLog* log = _parts.Logger.get();
+    engine::InputSystem* in = _parts.Input;
+    if (in != nullptr) {
+        _actions = engine::CreateGameplayActionMap(*in);
+        _gamepadInput = std::make_unique<GamepadInput>(*in, _actions.get(), _parts.Settings);
+        _touch = std::make_unique<TouchEventService>(*in, engine::ui::EventSystem::Current(),
+                                                     _gamepadInput.get(), _parts.UIInput.get());
+    } else if (log != nullptr) {
+        log->LogError("Gameplay input built without an input system: the controls read nothing");
+    }
+
+    GamepadInputDevice::Services pad;
+    pad.Gamepad = _gamepadInput.get();
+    pad.Fire = &_fire;
+    pad.AutoAim = &_autoAim;
+    pad.Input = in;
+    pad.Menus = &_menus;
+    pad.UIInput = _parts.UIInput.get();
+    pad.MenuButtonPressed = _parts.MenuButtonPressed.get();
+    pad.ActivateNavbar = _parts.ActivateNavbarButton.get();
+    pad.AnimatedEmojiButtonPressed = _parts.AnimatedEmojiButtonPressed.get();
+    _gamepad = std::make_unique<GamepadInputDevice>(_parts.Hud.GamepadHud, _parts.Hud.EmojiMenu, pad);
+
+    if (_parts.UseTouch) {
+        TouchInputDevice::Services touch;
+        touch.Fire = &_fire;
+        touch.AutoAim = &_autoAim;
+        touch.Input = in;
+        touch.Controls = &DefaultTouchControls();
+        touch.ActivateNavbar = _parts.ActivateNavbarButton.get();
+        touch.Settings = _parts.Settings;
+        touch.Now = ScaledNow;
+        _touchDevice =
+            std::make_unique<TouchInputDevice>(_parts.Hud.MoveStick, _parts.Hud.PrimaryStick,
+                                               _parts.Hud.SecondaryStick, _parts.Hud.MobileHud, touch);
+        _defaultDevice = _touchDevice.get();
+    } else {
+        DesktopInputDevice::Services desk;
+        desk.Fire = &_fire;
+        desk.Input = in;
+        desk.Logger = log;
+        desk.Buttons = &_parts.Buttons;
+        desk.Cameras = _parts.Cameras.get();
+        desk.MouseSensitivityChanged = _parts.MouseSensitivityChanged.get();
+        desk.ApplicationPaused = _parts.ApplicationPaused.get();
+        desk.ActivateScoreboard = _parts.ActivateScoreboard.get();
+        desk.MenuButtonPressed = _parts.MenuButtonPressed.get();
+        desk.ActivateNavbarButton = _parts.ActivateNavbarButton.get();
+        _desktop = std::make_unique<DesktopInputDevice>(_parts.Hud.AimRing, _parts.Hud.DesktopHud, desk);
+        _defaultDevice = _desktop.get();
+    }
+
+    GameplayInputController::Services control;
+    control.Logger = log;
+    control.MenuVisibility = &_menus;
+    control.Container = _state.get();
+    control.UIInput = _parts.UIInput.get();
+    control.Mode = &_mode;
+    control.Cursor = in;
+    _controller = std::make_unique<GameplayInputController>(*_defaultDevice, *_gamepad, control);
+
+    if (_parts.RoutineHost != nullptr) {
+        _ammo = std::make_unique<AmmoChargeController>(
+            *_parts.RoutineHost,
+            AmmoChargeController::Signals{_parts.UpdateWeaponFill.get(), _parts.WeaponCooldownChanged.get(),
+                                          _parts.LocalCarryingBombChanged.get()});
+    } else if (log != nullptr) {
+        log->LogError("Gameplay input built without a routine host: weapon refills are not shown");
+    }
+}
+
+GameplayInput::~GameplayInput() {
+    Dispose();
+}
+
+void GameplayInput::Listen(bool add) {
+    const auto listen = [add](const auto& signal, auto listener) {
+        if (!signal) return;
+        if (add)
+            signal->Register(listener);
+        else
+            signal->UnRegister(listener);
+    };
+    using Self = GameplayInput;
+    listen(_parts.LocalPawnCreated,
+           online::LocalPawnCreatedSignal::ListenerType(this, &Self::OnLocalPawnCreated));
+    listen(_parts.LocalPawnDestroyed,
+           online::LocalPawnDestroyedSignal::ListenerType(this, &Self::OnLocalPawnDestroyed));
+    listen(_parts.PauseStateChanged,
+           online::PauseStateChangedSignal::ListenerType(this, &Self::OnPauseStateChanged));
+    listen(_parts.PhaseChanged, GameplayUIPhaseSignal::ListenerType(this, &Self::OnPhase));
+}
+
+void GameplayInput::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    if (!_parts.PhaseChanged && _parts.Logger)
+        _parts.Logger->LogError(
+            "Gameplay input without the HUD's phase signal: the pilot is never controllable");
+    Listen(true);
+    _menuToken =
+        _menus.VisibilityChanged.Add([this](bool open) { _controller->OnMenuVisibilityChanged(open); });
+    if (_desktop) _desktop->Initialize();
+    _controller->Initialize();
+    // The scene may come up after the local pawn did.
+    if (_parts.Service) UsePawn(InputViewsOf(_parts.Service->LocalPawnFacade()));
+    if (_parts.Service) {
+        _parts.Service->InputController = _controller.get();
+        _parts.Service->DelayedInitialize();
+    }
+}
+
+void GameplayInput::Dispose() {
+    if (!_initialized) return;
+    _initialized = false;
+    // The core first: nothing pulls a step from the devices being taken down.
+    if (_parts.Service && _parts.Service->InputController == _controller.get()) {
+        _parts.Service->InputController = nullptr;
+        _parts.Service->DelayedInitialize();
+    }
+    Listen(false);
+    if (_menuToken) _menus.VisibilityChanged.Remove(*_menuToken);
+    _menuToken.reset();
+    UsePawn(nullptr);
+    _controller->Dispose();
+    if (_desktop) _desktop->Dispose();
+    // Its refill routines run on the host, which may go right after.
+    _ammo.reset();
+}
+
+void GameplayInput::Tick(float unscaledTime) {
+    if (!_initialized) return;
+    if (_gamepadInput) _gamepadInput->Tick();
+    if (_touch) _touch->Tick(unscaledTime);
+    _gamepad->Tick();
+    _controller->Tick();
+}
+
+void GameplayInput::OnGameplayUIStateChange(GameplayUIState state) {
+    if (_desktop) _desktop->OnGameplayUIStateChanged(state);
+    _controller->OnGameplayUIStateChange(state);
+}
+
+void GameplayInput::UsePawn(IPawnInputViews* views) {
+    IInputPawn* pawn = views != nullptr ? &views->InputPawn() : nullptr;
+    const IAimPawn* aim = views != nullptr ? &views->AimPawn() : nullptr;
+    if (_desktop) _desktop->OnLocalPawnCreated(pawn);
+    if (_touchDevice) _touchDevice->OnLocalPawnCreated(pawn, aim);
+    _gamepad->OnLocalPawnCreated(pawn, aim);
+    if (_ammo) {
+        if (views != nullptr)
+            _ammo->OnLocalPawnCreated(&views->AmmoPawn());
+        else
+            _ammo->OnLocalPawnDestroyed();
+    }
+    _controller->OnLocalPlayerCreated(pawn);
+}
+
+void GameplayInput::OnLocalPawnCreated(vireo::IEntityFacade* const& facade) {
+    IPawnInputViews* views = InputViewsOf(facade);
+    if (views == nullptr && _parts.Logger) {
+        _parts.Logger->LogError(
+            "The local pawn's facade offers no input views: the pilot is not controllable");
+    }
+    UsePawn(views);
+}
+
+void GameplayInput::OnLocalPawnDestroyed() {
+    // The views die with the facade: nothing may keep them.
+    UsePawn(nullptr);
+}
+
+void GameplayInput::OnPauseStateChanged(const game::ModePauseState& state) {
+    _controller->OnPauseStateChanged(state);
+}
+
+namespace {
+
+class GameplayInputProvider final : public zarvo::ProviderBase<GameplayInput, GameplayInput> {
+public:
+    using PhaseLookup = std::function<std::shared_ptr<GameplayUIPhaseSignal>(zarvo::IContainer&)>;
+    GameplayInputProvider(zarvo::IContainer& container, GameplayInput::Parts parts, PhaseLookup phase,
+                          std::shared_ptr<std::weak_ptr<GameplayInput>> built)
+        : _container(&container),
+          _parts(std::move(parts)),
+          _phase(std::move(phase)),
+          _built(std::move(built)) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        zarvo::IContainer& c = *_container;
+        GameplayInput::Parts parts = _parts;
+        parts.Logger = c.Get<zarvo::IZarvoLog>();
+        parts.Service =
+            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>());
+        if (parts.Input == nullptr) {
+            if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) parts.Input = ui->Input();
+        }
+        parts.UIInput = c.Get<engine::ui::UIInputController>();
+        parts.Cameras = c.Get<IGameplayCameras>();
+        if (auto settings = c.Get<InputDeviceSettings>()) parts.Settings = *settings;
+        parts.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
+        parts.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
+        parts.PauseStateChanged = c.Get<online::PauseStateChangedSignal>();
+        parts.InGameMenuToggled = c.Get<online::InGameMenuToggledSignal>();
+        parts.LocalCarryingBombChanged = c.Get<online::LocalCarryingBombChangedSignal>();
+        if (_phase) parts.PhaseChanged = _phase(c);
+        parts.UpdateWeaponFill = c.Get<UpdateWeaponFillSignal>();
+        parts.WeaponCooldownChanged = c.Get<WeaponCooldownChangedSignal>();
+        parts.ActivateScoreboard = c.Get<ActivateScoreboardSignal>();
+        parts.MenuButtonPressed = c.Get<MenuButtonPressedSignal>();
+        parts.ActivateNavbarButton = c.Get<ActivateNavbarButtonSignal>();
+        parts.MouseSensitivityChanged = c.Get<MouseSensitivityChangedSignal>();
+        parts.ApplicationPaused = c.Get<ApplicationPausedSignal>();
+        parts.AnimatedEmojiButtonPressed = c.Get<AnimatedEmojiButtonPressedSignal>();
+        auto input = std::make_shared<GameplayInput>(std::move(parts));
+        input->Initialize();
+        *_built = input;
+        return zarvo::ObjectRef::From<GameplayInput>(std::move(input));
+    }
+
+private:
+    zarvo::IContainer* _container;
+    GameplayInput::Parts _parts;
+    PhaseLookup _phase;
+    std::shared_ptr<std::weak_ptr<GameplayInput>> _built;
+};
+
+template <class... S>
+void BindSelves(zarvo::IContainer& container) {
+    (container.BindSelf<S>(), ...);
+}
+
+}  // namespace
+
+void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindSelves<UpdateWeaponFillSignal, WeaponCooldownChangedSignal, ActivateScoreboardSignal,
+               MenuButtonPressedSignal, ActivateNavbarButtonSignal, MouseSensitivityChangedSignal,
+               ApplicationPausedSignal, AnimatedEmojiButtonPressedSignal>(container);
+    auto state = std::make_shared<InputStateContainer>();
+    container.Bind<InputStateContainer>().AsSingle(state);
+    GameplayInput::Parts parts;
+    parts.State = std::move(state);
+    parts.Input = Input;
+    parts.UseTouch = engine::Platform::IsMobile();
+    parts.RoutineHost = this;
+    parts.Hud = Hud;
+    container.Bind<GameplayInput>()
+        .ToFactory<GameplayInput>(
+            std::make_shared<GameplayInputProvider>(container, std::move(parts), _phaseSignal, _built))
+        .NonLazy();
+}
+
+void GameplayInputInstaller::Update() {
+    if (auto input = _built->lock()) input->Tick(engine::Time::UnscaledTime());
+}
+
+void GameplayInputInstaller::OnDestroy() {
+    if (auto input = _built->lock()) input->Dispose();
+    MonoInstaller::OnDestroy();
+}
+
+}  // namespace skyrend::input

@@ -1,0 +1,179 @@
+#pragma once
+// The gameplay scene's input: one GameplayInput (the input controller with its default and gamepad
+// devices, the fire engine, the auto-aim with its world, the ammo refill, the touch events and the one
+// input state) built with the scene container and wired to the match's signals. While it lives it is the
+// client game service's input controller, so the core pulls the local pilot's steps from it; disposing it
+// hands the core back no input.
+//
+// The default device is the keyboard-and-mouse one, or the touch one where the platform is a touch
+// device. The local pawn arrives as a facade; the input reaches it only through the facade's input views.
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/input/InputActions.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Installers.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/signals/Signal.h"
+#include "input/AmmoChargeController.h"
+#include "input/AutoAimEngine.h"
+#include "input/ClientInputAdapters.h"
+#include "input/DesktopInputDevice.h"
+#include "input/FireEngine.h"
+#include "input/GamepadInput.h"
+#include "input/GamepadInputDevice.h"
+#include "input/GameplayInputController.h"
+#include "input/GameplayUIState.h"
+#include "input/InputDevice.h"
+#include "input/KeyBindings.h"
+#include "input/PawnInputViews.h"
+#include "input/TouchEventService.h"
+#include "input/TouchInputDevice.h"
+#include "online/client/GameSignals.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace engine {
+class GameObject;
+class InputSystem;
+class MonoBehaviour;
+}  // namespace engine
+
+namespace skyrend::input {
+
+// The HUD's phase, as whatever signal announces it.
+using GameplayUIPhaseSignal = zarvo::Signal<GameplayUIState>;
+
+class GameplayInput final : public zarvo::IDisposable {
+public:
+    // Scene objects of the HUD the devices drive; each may be absent.
+    struct HudObjects {
+        IAimRing* AimRing = nullptr;
+        engine::GameObject* DesktopHud = nullptr;
+        engine::GameObject* GamepadHud = nullptr;
+        IEmojiMenu* EmojiMenu = nullptr;
+        Joystick* MoveStick = nullptr;
+        Joystick* PrimaryStick = nullptr;
+        Joystick* SecondaryStick = nullptr;
+        engine::GameObject* MobileHud = nullptr;
+    };
+
+    // Every pointer may be absent: a missing service or signal is logged by the part that needs it, or
+    // skips its step.
+    struct Parts {
+        std::shared_ptr<zarvo::IZarvoLog> Logger;
+        std::shared_ptr<online::SkyrendClientService> Service;
+        engine::InputSystem* Input = nullptr;
+        std::shared_ptr<engine::ui::UIInputController> UIInput;
+        std::shared_ptr<IGameplayCameras> Cameras;
+        InputDeviceSettings Settings;
+        DesktopButtons Buttons = DesktopButtons::Defaults();
+        bool UseTouch = false;
+        // The scene's one input state (the installer binds it); a private one when absent.
+        std::shared_ptr<InputStateContainer> State;
+        // Runs the refill routines; must outlive the bundle's Dispose.
+        engine::MonoBehaviour* RoutineHost = nullptr;
+
+        // The match's signals the input hears.
+        std::shared_ptr<online::LocalPawnCreatedSignal> LocalPawnCreated;
+        std::shared_ptr<online::LocalPawnDestroyedSignal> LocalPawnDestroyed;
+        std::shared_ptr<online::PauseStateChangedSignal> PauseStateChanged;
+        std::shared_ptr<online::InGameMenuToggledSignal> InGameMenuToggled;
+        std::shared_ptr<GameplayUIPhaseSignal> PhaseChanged;
+        // Fired by the refill when the local pawn's bomb carrying changes.
+        std::shared_ptr<online::LocalCarryingBombChangedSignal> LocalCarryingBombChanged;
+        // The input's own signals (the installer binds them).
+        std::shared_ptr<UpdateWeaponFillSignal> UpdateWeaponFill;
+        std::shared_ptr<WeaponCooldownChangedSignal> WeaponCooldownChanged;
+        std::shared_ptr<ActivateScoreboardSignal> ActivateScoreboard;
+        std::shared_ptr<MenuButtonPressedSignal> MenuButtonPressed;
+        std::shared_ptr<ActivateNavbarButtonSignal> ActivateNavbarButton;
+        std::shared_ptr<MouseSensitivityChangedSignal> MouseSensitivityChanged;
+        std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
+        std::shared_ptr<AnimatedEmojiButtonPressedSignal> AnimatedEmojiButtonPressed;
+
+        HudObjects Hud;
+    };
+
+    explicit GameplayInput(Parts parts);
+    ~GameplayInput() override;
+    GameplayInput(const GameplayInput&) = delete;
+    GameplayInput& operator=(const GameplayInput&) = delete;
+
+    // Subscribes, initialises the devices and the controller, and hands the controller to the service.
+    void Initialize();
+    // Undoes Initialize; safe to call twice.
+    void Dispose() override;
+    // Once per rendered frame (unscaled seconds): gamepad, touches, the UI selection's devices, the aim.
+    void Tick(float unscaledTime);
+
+    void OnGameplayUIStateChange(GameplayUIState state);
+
+    GameplayInputController& Controller() { return *_controller; }
+    InputStateContainer& Container() { return *_state; }
+    IInputDevice& DefaultDevice() { return *_defaultDevice; }
+    ClientAutoAimWorld& AimWorld() { return _aimWorld; }
+    ITouchInputService* TouchService() { return _touch.get(); }
+    const InGameMenuVisibility& Menus() const { return _menus; }
+
+private:
+    void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
+    void OnLocalPawnDestroyed();
+    void OnPauseStateChanged(const game::ModePauseState& state);
+    void OnPhase(const GameplayUIState& state) { OnGameplayUIStateChange(state); }
+    void UsePawn(IPawnInputViews* views);
+    void Listen(bool add);
+
+    Parts _parts;
+    std::shared_ptr<InputStateContainer> _state;
+    FireEngine _fire;
+    ClientModePauseSource _mode;
+    InGameMenuVisibility _menus;
+    ClientAutoAimWorld _aimWorld;
+    AutoAimEngine _autoAim;
+    std::unique_ptr<engine::InputActionMap> _actions;
+    std::unique_ptr<GamepadInput> _gamepadInput;
+    std::unique_ptr<TouchEventService> _touch;
+    std::unique_ptr<GamepadInputDevice> _gamepad;
+    std::unique_ptr<DesktopInputDevice> _desktop;
+    std::unique_ptr<TouchInputDevice> _touchDevice;
+    IInputDevice* _defaultDevice = nullptr;
+    std::unique_ptr<GameplayInputController> _controller;
+    std::unique_ptr<AmmoChargeController> _ammo;
+    std::optional<engine::EventToken> _menuToken;
+    bool _initialized = false;
+};
+
+class GameplayInputInstaller final : public zarvo::MonoInstaller {
+public:
+    // Designer values; absent ones are left out. Without `Input` the UI system's input is used.
+    engine::InputSystem* Input = nullptr;
+    GameplayInput::HudObjects Hud;
+
+    // The signal that announces the HUD's phase, resolved from the container when the input is built
+    // (the HUD declares it above this library): e.g. UsePhaseSignal<hud::GameplayUIStateChangeSignal>().
+    template <class PhaseSignal>
+    void UsePhaseSignal() {
+        _phaseSignal = [](zarvo::IContainer& c) -> std::shared_ptr<GameplayUIPhaseSignal> {
+            return c.Get<PhaseSignal>();
+        };
+    }
+
+    // Binds the input's signals, the scene's InputStateContainer and one GameplayInput, built and
+    // initialised with the container (non-lazy).
+    void InstallBindings(zarvo::IContainer& container) override;
+    // Drives the input once per rendered frame.
+    void Update() override;
+
+protected:
+    // The input stops being the service's controller before this component (its routine host) goes.
+    void OnDestroy() override;
+
+private:
+    std::function<std::shared_ptr<GameplayUIPhaseSignal>(zarvo::IContainer&)> _phaseSignal;
+    // Shared with the provider, which may outlive this component inside the container.
+    std::shared_ptr<std::weak_ptr<GameplayInput>> _built = std::make_shared<std::weak_ptr<GameplayInput>>();
+};
+
+}  // namespace skyrend::input
