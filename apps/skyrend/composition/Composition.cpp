@@ -15,7 +15,9 @@
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/CozyBar.h"
 #include "online/client/SkyrendServiceInstaller.h"
+#include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
+#include "presentation/robots/RobotVisuals.h"
 #include "presentation/world/MatchFacadesInstaller.h"
 #include "presentation/world/WorldSprites.h"
 #include "skyrend/composition/BootInstallers.h"
@@ -56,6 +58,8 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"MatchFacadesInstaller", Add<presentation::MatchFacadesInstaller>()},
         {"ProjectilePoolInstaller", Add<presentation::ProjectilePoolInstaller>()},
         {"WorldObjectsInstaller", Add<presentation::WorldObjectsInstaller>()},
+        {"PawnPresentationInstaller", Add<presentation::PawnPresentationInstaller>()},
+        {"RobotVisualsInstaller", Add<presentation::RobotVisualsInstaller>()},
         {"CozyBarInstaller",
          [](engine::GameObject& object) -> zarvo::MonoInstaller& {
              auto& installer = object.AddComponent<hud::CozyBarInstaller>();

@@ -1,19 +1,20 @@
 #include "skyrend/composition/GameplayComposition.h"
 
 #include "camera/CameraInstaller.h"
+#include "camera/SceneCameras.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/gameplay/GameplayHud.h"
+#include "hud/state/HudSignals.h"
+#include "input/GameplayInputInstaller.h"
 #include "netcode/service/VireoGameplayInjector.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/robots/RobotTemplates.h"
-#include "presentation/robots/RobotVisuals.h"
 #include "presentation/world/ActorInstallers.h"
 #include "presentation/world/ArenaScenes.h"
-#include "presentation/world/WorldSprites.h"
 #include "presentation/world/WorldTemplates.h"
 
 namespace skyrend::app {
@@ -47,12 +48,15 @@ void RegisterMatchContent() {
 void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject) {
     engine::Camera* camera = SceneCamera(scene);
     if (camera != nullptr) camera->orthographic = true;
-    List<presentation::RobotVisualsInstaller>(contextObject);
-    List<presentation::PawnPresentationInstaller>(contextObject);
     auto& gameplay = List<presentation::GameplayInstaller>(contextObject);
     gameplay._postProcessCameraObject = camera != nullptr ? &camera->GetGameObject() : nullptr;
     auto& cameras = List<presentation::CameraInstaller>(contextObject);
     cameras.GameCamera = camera;
+    auto& sceneCameras = contextObject.AddComponent<presentation::SceneCameras>();
+    sceneCameras.SetCameras(camera, nullptr);
+    List<presentation::SceneCameraInstaller>(contextObject).Cameras = &sceneCameras;
+    // The input reads the UI system's input, which the entry sets.
+    List<input::GameplayInputInstaller>(contextObject).UsePhaseSignal<hud::GameplayUIStateChangeSignal>();
     // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
     contextObject.AddComponent<vireo::VireoGameplayInjector>();
     hud::InstallGameplayHud(scene, contextObject);
