@@ -58,7 +58,8 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     // The input reads the UI system's input, which the entry sets.
     List<input::GameplayInputInstaller>(contextObject).UsePhaseSignal<hud::GameplayUIStateChangeSignal>();
     // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
-    contextObject.AddComponent<vireo::VireoGameplayInjector>();
+    auto& injector = contextObject.AddComponent<vireo::VireoGameplayInjector>();
+    contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);
     hud::InstallGameplayHud(scene, contextObject);
 }
 

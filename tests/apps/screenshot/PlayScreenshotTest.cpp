@@ -17,6 +17,7 @@
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
+#include "game/core/GameState.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"

@@ -10,10 +10,10 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/LoopbackService.h"
-#include "support/online/LoopbackTestSupport.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "support/RecordingLog.h"
+#include "support/online/LoopbackTestSupport.h"
 
 namespace skyrend::online::test {
 namespace {
