@@ -27,6 +27,8 @@
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
+// Each suite folder has its own published-content helpers: a namespace of their own keeps them apart.
+inline namespace pilot_content {
 
 inline std::filesystem::path PublishedFolder() {
     return std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Offline";
@@ -119,4 +121,5 @@ private:
     double _now = 10.0;
 };
 
+}  // namespace pilot_content
 }  // namespace skyrend::presentation::test

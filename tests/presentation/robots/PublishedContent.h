@@ -27,6 +27,8 @@
 #include "support/WaitUntil.h"
 
 namespace skyrend::presentation::test {
+// Each suite folder has its own published-content helpers: a namespace of their own keeps them apart.
+inline namespace robot_content {
 
 namespace fs = std::filesystem;
 
@@ -143,4 +145,5 @@ private:
     fs::path _temp;
 };
 
+}  // namespace robot_content
 }  // namespace skyrend::presentation::test

@@ -23,6 +23,8 @@
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
+// Each suite folder has its own published-content helpers: a namespace of their own keeps them apart.
+inline namespace world_content {
 
 inline std::filesystem::path PublishedFolder() {
     return std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Offline";
@@ -79,4 +81,5 @@ struct PublishedContent {
     std::shared_ptr<app::VisualDataService> visualData;
 };
 
+}  // namespace world_content
 }  // namespace skyrend::presentation::test
