@@ -75,11 +75,19 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     ASSERT_TRUE(StepUntil(
         window, [] { return SceneManager::GetSceneByName(scenes::Gameplay) != nullptr && LocalPawn(); }, 60))
         << "the gameplay scene loads and the local pilot exists";
+    // The host starts the match, as its cozy bar does; until then, and for a moment after, every pilot is a
+    // ghost and its body is not drawn.
+    ClientService()->OnCozyBarPressed();
     ASSERT_TRUE(StepUntil(
-        window, [] { return LocalPawn() != nullptr && LocalPawn()->IsAlive(); }, 30))
-        << "the local pilot spawns";
-    ASSERT_TRUE(StepUntil(
-                    window, [] { return false; }, 1.0) == false);  // a second of play
+        window,
+        [] {
+            return ClientService()->GameModeState() == static_cast<std::int32_t>(game::GameState::Progress) &&
+                   LocalPawn() != nullptr && LocalPawn()->IsAlive();
+        },
+        40))
+        << "the match starts and the local pilot spawns";
+    ASSERT_FALSE(StepUntil(
+        window, [] { return false; }, 3.0));  // some seconds of play
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "offline-match.png");
 }
