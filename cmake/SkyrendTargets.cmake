@@ -10,7 +10,19 @@ add_compile_options(-ffp-contract=off -fno-fast-math)
 if(SKYREND_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Sanitized binaries carry a check record per site; as position-independent executables each needs a
+  # dynamic relocation, which nearly doubles every test binary on disk. They link as fixed-address ones.
+  add_link_options(-no-pie)
 endif()
+
+# Debug builds compress their debug sections (objects and binaries); the sanitizers' reports still
+# name files and lines.
+add_compile_options($<$<CONFIG:Debug>:-gz>)
+add_link_options($<$<CONFIG:Debug>:-gz>)
+
+# Thin archives: a static library lists its objects instead of copying them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 
 find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/SkyrendTestSuites.cmake)
