@@ -13,6 +13,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/gameplay/GameplayHud.h"
+#include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlays/CozyBar.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "presentation/pawns/PawnTemplates.h"
@@ -58,7 +59,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"MatchFacadesInstaller", Add<presentation::MatchFacadesInstaller>()},
         {"ProjectilePoolInstaller", Add<presentation::ProjectilePoolInstaller>()},
         {"WorldObjectsInstaller", Add<presentation::WorldObjectsInstaller>()},
-        {"PawnPresentationInstaller", Add<presentation::PawnPresentationInstaller>()},
+        {"PawnPresentationInstaller", Add<hud::HudPawnPresentationInstaller>()},
         {"RobotVisualsInstaller", Add<presentation::RobotVisualsInstaller>()},
         {"CozyBarInstaller",
          [](engine::GameObject& object) -> zarvo::MonoInstaller& {

@@ -1,10 +1,12 @@
 #include "skyrend/composition/GameplayComposition.h"
 
+#include "app/audio/PublishedAudio.h"
 #include "camera/CameraInstaller.h"
 #include "camera/SceneCameras.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/audio/AudioSystem.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/state/HudSignals.h"
@@ -52,6 +54,8 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     gameplay._postProcessCameraObject = camera != nullptr ? &camera->GetGameObject() : nullptr;
     auto& cameras = List<presentation::CameraInstaller>(contextObject);
     cameras.GameCamera = camera;
+    // The player hears the match from where the camera looks.
+    if (engine::AudioSystem* audio = EngineAudio()) cameras.Listener = &audio->Listener();
     auto& sceneCameras = contextObject.AddComponent<presentation::SceneCameras>();
     sceneCameras.SetCameras(camera, nullptr);
     List<presentation::SceneCameraInstaller>(contextObject).Cameras = &sceneCameras;

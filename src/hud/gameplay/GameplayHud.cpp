@@ -51,6 +51,13 @@ engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Ve
     return label;
 }
 
+// The label keeps its size where the text fits and shrinks down to `minSize` where it does not.
+void FitToRect(engine::ui::Text& label, int minSize) {
+    label.settings.autoSize = true;
+    label.settings.maxSize = label.settings.fontSize;
+    label.settings.minSize = minSize;
+}
+
 engine::ui::Image& Panel(engine::GameObject& object, engine::Color colour) {
     auto& image = object.AddComponent<engine::ui::Image>();
     image.color = colour;
@@ -243,6 +250,9 @@ const engine::Prefab& CozyBarTemplate() {
         title.color = AccentColour;
         engine::ui::Text& subtitle =
             Label(content, "Subtitle", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -36.0f}, 30);
+        // Long lines ("The arena is ready…") shrink to fit the panel instead of losing their second line.
+        FitToRect(title, 24);
+        FitToRect(subtitle, 18);
         // Anchored to the top edge, so the layout keeps them there on any screen.
         engine::GameObject& hidden = Child(root, "HiddenLocator", {0.5f, 1.0f}, {}, {0.0f, 90.0f});
         engine::GameObject& shown = Child(root, "ShownLocator", {0.5f, 1.0f}, {}, {0.0f, -90.0f});

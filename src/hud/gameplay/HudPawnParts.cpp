@@ -1,6 +1,7 @@
 #include "hud/gameplay/HudPawnParts.h"
 
 #include "app/boot/BootUi.h"
+#include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
+#include "presentation/pawns/PilotViewParts.h"
 
 namespace skyrend::hud {
 
@@ -156,6 +158,66 @@ presentation::PawnPart<presentation::IFuelGauge> HudPawnParts::CreateFuelGauge(e
 
 presentation::PawnPart<presentation::IPlayerChatUI> HudPawnParts::CreateChat(engine::Transform& parent) {
     return presentation::PawnPart<presentation::IPlayerChatUI>(&BuildChat(parent));
+}
+
+HudPilotViewParts::HudPilotViewParts(std::shared_ptr<presentation::IPawnViewParts> pilot, HudPawnParts hud)
+    : _pilot(std::move(pilot)), _hud(std::move(hud)) {}
+
+presentation::PawnPart<presentation::INameTag> HudPilotViewParts::CreateNameTag(engine::Transform& parent) {
+    return _pilot ? _pilot->CreateNameTag(parent) : nullptr;
+}
+
+presentation::PawnPart<presentation::IPlayerChatUI> HudPilotViewParts::CreateChat(engine::Transform& parent) {
+    return _hud.CreateChat(parent);
+}
+
+presentation::PawnPart<presentation::IFuelGauge> HudPilotViewParts::CreateFuelGauge(
+    engine::Transform& parent) {
+    return _hud.CreateFuelGauge(parent);
+}
+
+presentation::PawnPart<presentation::IPawnWidget> HudPilotViewParts::CreateMoveRing(
+    engine::Transform& parent) {
+    return _pilot ? _pilot->CreateMoveRing(parent) : nullptr;
+}
+
+presentation::PawnPart<presentation::IAimRing> HudPilotViewParts::CreateAimRing(engine::Transform& parent) {
+    return _pilot ? _pilot->CreateAimRing(parent) : nullptr;
+}
+
+presentation::PawnPart<presentation::IHealthBarMeter> HudPilotViewParts::CreateHealthBar(
+    engine::Transform& parent) {
+    return _hud.CreateHealthBar(parent);
+}
+
+presentation::PawnPart<presentation::ICellCounter> HudPilotViewParts::CreateCellCounter(
+    engine::Transform& parent) {
+    return _pilot ? _pilot->CreateCellCounter(parent) : nullptr;
+}
+
+presentation::PawnPart<presentation::IShadowProjector> HudPilotViewParts::CreateShadow(
+    engine::Transform& parent) {
+    return _pilot ? _pilot->CreateShadow(parent) : nullptr;
+}
+
+presentation::PawnPart<presentation::IPlayerEffectsContainer> HudPilotViewParts::CreateEffectsContainer(
+    engine::Transform& parent) {
+    return _pilot ? _pilot->CreateEffectsContainer(parent) : nullptr;
+}
+
+void HudPilotViewParts::SpawnBloodDecal(presentation::BloodDecalType type, engine::Vector3 position,
+                                        engine::Vector3 euler) {
+    if (_pilot) _pilot->SpawnBloodDecal(type, position, euler);
+}
+
+void HudPawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
+    PawnPresentationInstaller::InstallBindings(container);
+    app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(container, [](zarvo::IContainer& c) {
+        HudPawnParts hud;
+        hud.Colors = c.Get<zarvo::CustomColors>();
+        hud.Clock = c.Get<presentation::IPresentationClock>();
+        return std::make_shared<HudPilotViewParts>(c.Get<presentation::PilotViewParts>(), std::move(hud));
+    });
 }
 
 }  // namespace skyrend::hud

@@ -59,9 +59,10 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     if (!container.Get<zarvo::CustomColors>())
         container.Bind<zarvo::CustomColors>().AsSingle(
             std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
-    BindMade<IPawnViewParts, PilotViewParts>(container, [](zarvo::IContainer& c) {
+    BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
         return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
     });
+    app::BindAlias<IPawnViewParts, PilotViewParts>(container);
     BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnMatch>(ClientService(c));
     });

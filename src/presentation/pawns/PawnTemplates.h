@@ -22,7 +22,8 @@ void RegisterPawnTemplates();
 
 // Binds, each one instance made on first request from what the containers above give:
 //   IPawnVisuals      PilotVisuals over the resource service, the visual data service, the routine starter
-//   IPawnViewParts    PilotViewParts (name tag, shadow, effects container) coloured by the palette
+//   IPawnViewParts    PilotViewParts (name tag, shadow, effects container) coloured by the palette, also
+//                     bound as itself for installers that join parts of their own to it
 //   IPawnMatch        ClientServicePawnMatch over the client game service
 //   IPawnViewMatch    ClientServicePawnViewMatch over the client game service
 //   IPresentationClock  the engine's clocks

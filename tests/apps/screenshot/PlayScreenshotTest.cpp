@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "app/audio/PublishedAudio.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
@@ -58,11 +63,23 @@ game::PawnEntity* LocalPawn() {
     return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
 }
 
+engine::Camera* GameplayCamera() {
+    engine::Scene* scene = SceneManager::GetSceneByName(scenes::Gameplay);
+    if (scene == nullptr) return nullptr;
+    for (GameObject* object : scene->GetRootGameObjects()) {
+        if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
+    }
+    return nullptr;
+}
+
 TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    // The game's sound, silent, made first so that it outlives the engine, as in the game.
+    const std::unique_ptr<AudioSystem> audio = MakeGameAudio(true);
     OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>());
+    SetEngineAudio(audio.get());
     RegisterComposition();
     SceneManager::LoadScene(scenes::Boot);
     ASSERT_TRUE(StepUntil(
@@ -88,6 +105,19 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
         << "the match starts and the local pilot spawns";
     ASSERT_FALSE(StepUntil(
         window, [] { return false; }, 3.0));  // some seconds of play
+
+    // The bots' pilots are in the match beside the local one, each with its view.
+    const auto pawns = ClientService()->PawnFacades();
+    EXPECT_GT(pawns.size(), 1u);
+    for (const auto& entry : pawns) EXPECT_NE(entry.Facade, nullptr);
+    // The player hears from where the camera looks (the camera may be off by its shake).
+    engine::Camera* camera = GameplayCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 eye = camera->GetTransform().GetPosition();
+    const Vector3 ear = audio->Listener().Position();
+    EXPECT_NEAR(ear.x, eye.x, 0.5f);
+    EXPECT_NEAR(ear.y, eye.y, 0.5f);
+    EXPECT_GT(std::abs(eye.x) + std::abs(eye.y), 0.5f) << "the camera has left the world origin";
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "offline-match.png");
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "foundation/di/Container.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/overlays/HealthBarMeter.h"
@@ -108,6 +111,84 @@ TEST_F(HudPawnPartsTest, TheFuelGaugeShowsAPartTankAndTheChatBubbleAMessage) {
     ASSERT_NE(chat._text.Get(), nullptr);
     EXPECT_EQ(chat._text->GetText(), "hello");
     EXPECT_TRUE(chat._text->IsEnabled());
+}
+
+// The pilot's own parts, recording which were asked for; it makes none.
+struct RecordingPilotParts final : presentation::IPawnViewParts {
+    std::vector<std::string> Asked;
+    template <class T>
+    presentation::PawnPart<T> Ask(const char* part) {
+        Asked.emplace_back(part);
+        return nullptr;
+    }
+    presentation::PawnPart<presentation::INameTag> CreateNameTag(engine::Transform&) override {
+        return Ask<presentation::INameTag>("NameTag");
+    }
+    presentation::PawnPart<presentation::IPlayerChatUI> CreateChat(engine::Transform&) override {
+        return Ask<presentation::IPlayerChatUI>("Chat");
+    }
+    presentation::PawnPart<presentation::IFuelGauge> CreateFuelGauge(engine::Transform&) override {
+        return Ask<presentation::IFuelGauge>("FuelGauge");
+    }
+    presentation::PawnPart<presentation::IPawnWidget> CreateMoveRing(engine::Transform&) override {
+        return Ask<presentation::IPawnWidget>("MoveRing");
+    }
+    presentation::PawnPart<presentation::IAimRing> CreateAimRing(engine::Transform&) override {
+        return Ask<presentation::IAimRing>("AimRing");
+    }
+    presentation::PawnPart<presentation::IHealthBarMeter> CreateHealthBar(engine::Transform&) override {
+        return Ask<presentation::IHealthBarMeter>("HealthBar");
+    }
+    presentation::PawnPart<presentation::ICellCounter> CreateCellCounter(engine::Transform&) override {
+        return Ask<presentation::ICellCounter>("CellCounter");
+    }
+    presentation::PawnPart<presentation::IShadowProjector> CreateShadow(engine::Transform&) override {
+        return Ask<presentation::IShadowProjector>("Shadow");
+    }
+    presentation::PawnPart<presentation::IPlayerEffectsContainer> CreateEffectsContainer(
+        engine::Transform&) override {
+        return Ask<presentation::IPlayerEffectsContainer>("EffectsContainer");
+    }
+    void SpawnBloodDecal(presentation::BloodDecalType, engine::Vector3, engine::Vector3) override {
+        Asked.emplace_back("BloodDecal");
+    }
+};
+
+TEST_F(HudPawnPartsTest, JoinedPartsGivePilotsTheHudsBarGaugeAndBubbleAndTheirOwnOtherParts) {
+    auto pilot = std::make_shared<RecordingPilotParts>();
+    HudPilotViewParts joined{pilot, parts};
+    engine::Transform& at = pawn.GetTransform();
+    EXPECT_NE(dynamic_cast<HealthBarMeter*>(joined.CreateHealthBar(at).get()), nullptr);
+    EXPECT_NE(dynamic_cast<FuelGauge*>(joined.CreateFuelGauge(at).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PlayerChatUI*>(joined.CreateChat(at).get()), nullptr);
+    joined.CreateNameTag(at);
+    joined.CreateMoveRing(at);
+    joined.CreateAimRing(at);
+    joined.CreateCellCounter(at);
+    joined.CreateShadow(at);
+    joined.CreateEffectsContainer(at);
+    joined.SpawnBloodDecal(presentation::BloodDecalType::FloorDeath, {}, {});
+    EXPECT_EQ(pilot->Asked, (std::vector<std::string>{"NameTag", "MoveRing", "AimRing", "CellCounter",
+                                                      "Shadow", "EffectsContainer", "BloodDecal"}));
+
+    HudPilotViewParts alone{nullptr, parts};
+    EXPECT_EQ(alone.CreateNameTag(at), nullptr);
+    EXPECT_NE(alone.CreateHealthBar(at), nullptr);
+}
+
+TEST_F(HudPawnPartsTest, TheProjectsPilotPartsAreJoinedWithTheHuds) {
+    zarvo::Container project;
+    engine::GameObject::Create("installers")
+        .AddComponent<HudPawnPresentationInstaller>()
+        .InstallBindings(project);
+    const auto bound = project.Get<presentation::IPawnViewParts>();
+    ASSERT_NE(dynamic_cast<HudPilotViewParts*>(bound.get()), nullptr);
+    engine::Transform& at = pawn.GetTransform();
+    EXPECT_NE(dynamic_cast<HealthBarMeter*>(bound->CreateHealthBar(at).get()), nullptr);
+    EXPECT_NE(bound->CreateShadow(at), nullptr) << "the pilot's own shadow";
+    // The same joined parts for every pilot view.
+    zarvo::Container scene{&project};
+    EXPECT_EQ(scene.Get<presentation::IPawnViewParts>(), bound);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/webservices/ProfileData.h"
@@ -11,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
+#include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
@@ -335,6 +337,28 @@ TEST(CozyBarInstallerTest, TheBarIsMadeFromItsTemplateAndItsPressesReachThePress
     controller->CozyBar->OnButtonPressed();  // the container initialised the controller
     EXPECT_EQ(pressed.Count, 1);
     container.Dispose();
+}
+
+TEST(CozyBarTemplateTest, TheBarsLongestLinesShowWholeOnItsPanel) {
+    auto engine = test::MakeHeadlessEngine();
+    CozyBarView& view = *engine::Object::Instantiate(CozyBarTemplate()).GetComponent<CozyBarView>();
+    ASSERT_NE(view.TitleText, nullptr);
+    ASSERT_NE(view.SubtitleText, nullptr);
+    const std::string title = "The arena is ready. Waiting for the match to start.";
+    const std::string subtitle = "Waiting for players: 10/10 ready";
+    view.Show(title, subtitle);
+    engine->Step(Dt);
+    for (const auto& [text, line] :
+         {std::pair{view.TitleText, title}, std::pair{view.SubtitleText, subtitle}}) {
+        const engine::TextLayoutResult& layout = text->Layout();
+        ASSERT_GT(layout.fontSize, 0) << line;
+        EXPECT_EQ(layout.characters.size(), line.size()) << line << ": every character is laid out";
+        EXPECT_LE(layout.preferredHeight, text->Rect().GetRect().height) << line;
+    }
+    // A short title keeps its full size.
+    view.Show("Start Match", subtitle);
+    engine->Step(Dt);
+    EXPECT_EQ(view.TitleText->Layout().fontSize, 48);
 }
 
 }  // namespace
