@@ -1,13 +1,9 @@
 #include "presentation/pawns/PilotContent.h"
 
 #include <cmath>
-#include <cstdint>
 #include <set>
-#include <span>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/Texture.h"
 
 namespace skyrend::presentation {
 
@@ -88,10 +84,6 @@ std::optional<PilotRig> ReadRig(const json& entry) {
     return rig;
 }
 
-std::span<const std::uint8_t> AsBytes(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 }  // namespace
 
 const PilotBone* PilotRig::FindBone(const std::string& name) const {
@@ -126,54 +118,6 @@ std::optional<std::map<int, std::string>> ReadWeaponTypeSprites(const std::strin
         sprites[*id] = *sprite;
     }
     return sprites;
-}
-
-std::shared_ptr<engine::SpriteAtlas> ReadSpriteAtlas(const app::BundleAsset& asset) {
-    if (asset.Type != "SpriteAtlas") return nullptr;
-    const std::optional<app::AssetBundleReader> reader = app::AssetBundleReader::Open(asset.Bytes);
-    if (!reader) return nullptr;
-    std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> pages;
-    for (const app::AssetBundleReader::Entry& entry : reader->Entries()) {
-        if (entry.Type != "Texture") continue;
-        const std::optional<std::string> bytes = reader->Read(entry);
-        auto page = std::make_shared<engine::Texture2D>(1, 1);
-        if (!bytes || !page->LoadImage(AsBytes(*bytes))) return nullptr;
-        page->SetFilterMode(engine::FilterMode::Bilinear);
-        pages[entry.Name] = std::move(page);
-    }
-    auto atlas = std::make_shared<engine::SpriteAtlas>();
-    atlas->name = asset.Name;
-    for (const app::AssetBundleReader::Entry& entry : reader->Entries()) {
-        if (entry.Type != "Sprite") continue;
-        const std::optional<std::string> bytes = reader->Read(entry);
-        const std::optional<json> record = bytes ? Parse(*bytes) : std::nullopt;
-        if (!record || !record->is_object()) return nullptr;
-        const auto texture = ReadString(*record, "Texture");
-        const auto page = texture ? pages.find(*texture) : pages.end();
-        const auto rect = record->find("Rect");
-        const auto pivot = record->contains("Pivot") ? ReadVector(record->at("Pivot")) : std::nullopt;
-        const auto ppu = record->find("PixelsPerUnit");
-        if (page == pages.end() || rect == record->end() || !rect->is_array() || rect->size() != 4 ||
-            !pivot || ppu == record->end() || !ppu->is_number())
-            return nullptr;
-        float r[4];
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (!(*rect)[i].is_number()) return nullptr;
-            r[i] = (*rect)[i].get<float>();
-        }
-        const float pixelsPerUnit = ppu->get<float>();
-        const float width = static_cast<float>(page->second->Width());
-        const float height = static_cast<float>(page->second->Height());
-        // The rectangle lies inside its page; the scale is a positive number.
-        if (!(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= width &&
-              r[1] + r[3] <= height) ||
-            !(pixelsPerUnit > 0.0f) || !IsFinite(pixelsPerUnit))
-            return nullptr;
-        auto sprite = engine::Sprite::Create(page->second, {r[0], r[1], r[2], r[3]}, *pivot, pixelsPerUnit);
-        sprite->name = entry.Name;
-        atlas->Add(std::move(sprite));
-    }
-    return atlas;
 }
 
 }  // namespace skyrend::presentation

@@ -1,19 +1,17 @@
 #pragma once
 // Readers of the published pilot content: the rigs (bones in their idle pose and the body-part slots on
-// them), the sprite atlases the rigs and weapons are drawn from, and the weapon-type sprite index. All of it
-// comes out of downloaded bundles, so every reader refuses malformed or oversized input with none instead
-// of throwing, and a rig whose bones do not form a tree rooted at "Hips" is left out.
+// them) and the weapon-type sprite index (the atlases they are drawn from are read by
+// app::SpriteAtlasReader). All of it comes out of downloaded bundles, so every reader refuses malformed or
+// oversized input with none instead of throwing, and a rig whose bones do not form a tree rooted at "Hips" is
+// left out.
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/content/AssetBundleArchive.h"
 #include "engine/Math.h"
-#include "engine/Sprite.h"
 
 namespace skyrend::presentation {
 
@@ -65,10 +63,5 @@ std::optional<std::vector<PilotRig>> ReadPilotRigs(const std::string& json);
 
 // {"WeaponTypes": [{"WeaponTypeID", "Sprite"}]} as weapon type id to sprite name; none when malformed.
 std::optional<std::map<int, std::string>> ReadWeaponTypeSprites(const std::string& json);
-
-// A "SpriteAtlas" asset (a bundle of "Texture" pages and "Sprite" records) decoded into engine sprites
-// through the running engine's image decoder; none when the asset, a page or a sprite record is
-// malformed or a sprite's rectangle leaves its page.
-std::shared_ptr<engine::SpriteAtlas> ReadSpriteAtlas(const app::BundleAsset& atlas);
 
 }  // namespace skyrend::presentation

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/content/ResourceService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
@@ -73,13 +74,19 @@ struct PilotVisuals::State {
         return it != Rigs->end() ? &*it : nullptr;
     }
 
-    // The decoded atlas of an arrived asset, decoding it unless a view still draws from it.
+    // The decoded atlas of an arrived asset, decoding it unless a view still draws from it; none, logged
+    // with its reason, when it does not decode.
     std::shared_ptr<engine::SpriteAtlas> Decoded(const std::string& bundle, const app::BundleAsset& asset) {
         std::weak_ptr<engine::SpriteAtlas>& slot = Atlases[bundle + "/" + asset.Name];
         if (auto shared = slot.lock()) return shared;
-        auto decoded = ReadSpriteAtlas(asset);
-        slot = decoded;
-        return decoded;
+        std::string error;
+        std::optional<app::DecodedSpriteAtlas> decoded = app::ReadSpriteAtlas(asset, error);
+        if (!decoded) {
+            Error("Unable to decode the pilot content {0} from {1}: {2}", asset.Name, bundle, error);
+            return nullptr;
+        }
+        slot = decoded->Sprites;
+        return decoded->Sprites;
     }
 };
 

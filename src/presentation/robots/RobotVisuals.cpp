@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <span>
 #include <utility>
 
 #include "app/content/ResourceService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
@@ -127,74 +127,21 @@ RobotView& BuildModel(const std::string& name, const std::shared_ptr<engine::Spr
 
 }  // namespace
 
-std::optional<DecodedAtlas> DecodedAtlas::Decode(const app::BundleAsset& asset) {
-    if (asset.Type != "SpriteAtlas") return std::nullopt;
-    const std::optional<app::AssetBundleReader> inner = app::AssetBundleReader::Open(asset.Bytes);
-    if (!inner) return std::nullopt;
-    DecodedAtlas atlas;
-    atlas.Sprites.name = asset.Name;
-    std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> pages;
-    for (const app::AssetBundleReader::Entry& entry : inner->Entries()) {
-        if (entry.Type != "Texture") continue;
-        const std::optional<std::string> bytes = inner->Read(entry);
-        auto texture = std::make_shared<engine::Texture2D>(1, 1);
-        if (!bytes || !texture->LoadImage(
-                          std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())))
-            return std::nullopt;
-        texture->SetFilterMode(engine::FilterMode::Bilinear);
-        pages.emplace(entry.Name, std::move(texture));
-    }
-    for (const app::AssetBundleReader::Entry& entry : inner->Entries()) {
-        if (entry.Type != "Sprite") continue;
-        const std::optional<std::string> bytes = inner->Read(entry);
-        if (!bytes) return std::nullopt;
-        const nlohmann::json record = nlohmann::json::parse(*bytes, nullptr, false);
-        if (record.is_discarded() || !record.is_object()) return std::nullopt;
-        try {
-            const auto page = pages.find(record.at("Texture").get<std::string>());
-            if (page == pages.end()) return std::nullopt;
-            const nlohmann::json& r = record.at("Rect");
-            const engine::Rect rect{r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(),
-                                    r.at(3).get<float>()};
-            const engine::Vector2 pivot{record.at("Pivot").at(0).get<float>(),
-                                        record.at("Pivot").at(1).get<float>()};
-            const float ppu = record.at("PixelsPerUnit").get<float>();
-            if (ppu <= 0.0f) return std::nullopt;
-            auto sprite = engine::Sprite::Create(page->second, rect, pivot, ppu);
-            sprite->name = entry.Name;
-            // The packer publishes points in units from the pivot (y up).
-            std::map<std::string, engine::Vector2> points;
-            if (const auto found = record.find("Points"); found != record.end() && found->is_object()) {
-                for (const auto& [point, at] : found->items())
-                    points.emplace(point, engine::Vector2{at.at(0).get<float>(), at.at(1).get<float>()});
-            }
-            atlas.Points.emplace(entry.Name, std::move(points));
-            atlas.Sprites.Add(std::move(sprite));
-        } catch (const nlohmann::json::exception&) {
-            return std::nullopt;
-        }
-    }
-    return atlas;
-}
-
-std::optional<engine::Vector2> DecodedAtlas::Point(std::string_view sprite, std::string_view point) const {
-    const auto found = Points.find(sprite);
-    if (found == Points.end()) return std::nullopt;
-    const auto at = found->second.find(std::string(point));
-    if (at == found->second.end()) return std::nullopt;
-    return at->second;
-}
-
 // What the load routines share with the service: its life, the decoded atlases and the body's animation.
 struct RobotVisuals::Shared {
     std::shared_ptr<zarvo::IZarvoLog> Logger;
-    std::map<std::string, std::optional<DecodedAtlas>, std::less<>> Atlases;
+    std::map<std::string, std::optional<app::DecodedSpriteAtlas>, std::less<>> Atlases;
     std::shared_ptr<engine::AnimatorController> Controller;
 
-    const DecodedAtlas* Atlas(const std::optional<app::BundleAsset>& asset) {
+    // Decoded on first arrival; one that does not decode is logged once and stays none.
+    const app::DecodedSpriteAtlas* Atlas(const std::optional<app::BundleAsset>& asset) {
         if (!asset) return nullptr;
         auto found = Atlases.find(asset->Name);
-        if (found == Atlases.end()) found = Atlases.emplace(asset->Name, DecodedAtlas::Decode(*asset)).first;
+        if (found == Atlases.end()) {
+            std::string error;
+            found = Atlases.emplace(asset->Name, app::ReadSpriteAtlas(*asset, error)).first;
+            if (!found->second && Logger) Logger->LogError("{0}", error);
+        }
         return found->second ? &*found->second : nullptr;
     }
 };
@@ -212,10 +159,10 @@ engine::Routine AwaitModel(std::weak_ptr<RobotVisuals::Shared> weak,
     }
     const std::shared_ptr<RobotVisuals::Shared> shared = weak.lock();
     if (!shared) co_return;
-    const DecodedAtlas* bodies = shared->Atlas(bodyRequest->Asset());
-    const DecodedAtlas* flashes = shared->Atlas(flashRequest->Asset());
+    const app::DecodedSpriteAtlas* bodies = shared->Atlas(bodyRequest->Asset());
+    const app::DecodedSpriteAtlas* flashes = shared->Atlas(flashRequest->Asset());
     std::shared_ptr<engine::Sprite> body =
-        bodies != nullptr && bodySprite ? bodies->Sprites.GetSprite(*bodySprite) : nullptr;
+        bodies != nullptr && bodySprite ? bodies->Sprites->GetSprite(*bodySprite) : nullptr;
     if (!body) {
         if (shared->Logger) {
             shared->Logger->LogError(
@@ -226,7 +173,7 @@ engine::Routine AwaitModel(std::weak_ptr<RobotVisuals::Shared> weak,
     }
     const engine::Vector2 barrel = bodies->Point(*bodySprite, "BarrelTip").value_or(engine::Vector2{});
     std::shared_ptr<engine::Sprite> flash =
-        flashes != nullptr ? flashes->Sprites.GetSprite(RobotVisuals::FlashSprite) : nullptr;
+        flashes != nullptr ? flashes->Sprites->GetSprite(RobotVisuals::FlashSprite) : nullptr;
     RobotView& view = BuildModel(*bodySprite, body, barrel, flash, shared->Controller);
     loaded(&view, true);
 }

@@ -12,15 +12,11 @@
 // only.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/content/AssetBundleArchive.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
 #include "foundation/di/Installers.h"
 #include "presentation/robots/IRobotView.h"
 
@@ -34,18 +30,6 @@ class VisualDataService;
 }  // namespace skyrend::app
 
 namespace skyrend::presentation {
-
-// A published sprite atlas decoded for drawing: sprites by name, with each sprite's named points in
-// units from its pivot (y up), as the packer publishes them.
-struct DecodedAtlas {
-    engine::SpriteAtlas Sprites;
-    std::map<std::string, std::map<std::string, engine::Vector2>, std::less<>> Points;
-
-    // Decodes an atlas asset (a bundle of "Texture" pages and "Sprite" records); none when it is not one.
-    static std::optional<DecodedAtlas> Decode(const app::BundleAsset& asset);
-    // The named point of a sprite; none without one.
-    std::optional<engine::Vector2> Point(std::string_view sprite, std::string_view point) const;
-};
 
 class RobotVisuals final : public IRobotVisuals {
 public:

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
 
-#include "app/content/AssetBundleArchive.h"
 #include "app/content/AssetBundleType.h"
 #include "app/content/IAssetBundleService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "engine/Camera.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -19,7 +18,6 @@
 #include "engine/SceneManager.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/Texture.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/PaletteJson.h"
@@ -65,54 +63,6 @@ std::optional<app::BundleAsset> LoadOpenAsset(app::IAssetBundleService& bundles,
     if (!operation || !operation->IsDone()) return std::nullopt;
     return operation->Asset();
 }
-
-// The sprites of one atlas asset, their page textures decoded once and shared.
-class AtlasSprites {
-public:
-    explicit AtlasSprites(app::AssetBundleReader reader) : _reader(std::move(reader)) {}
-
-    std::shared_ptr<engine::Sprite> Sprite(const std::string& name) {
-        const std::optional<app::BundleAsset> asset = _reader.Load(name);
-        if (!asset || asset->Type != "Sprite") return nullptr;
-        const json record = json::parse(asset->Bytes, nullptr, false);
-        if (!record.is_object()) return nullptr;
-        try {
-            const std::shared_ptr<engine::Texture2D> page = Page(record.at("Texture").get<std::string>());
-            if (!page) return nullptr;
-            const json& rect = record.at("Rect");
-            const engine::Vector2 pivot = ReadPoint(record.at("Pivot"));
-            auto sprite = engine::Sprite::Create(page,
-                                                 {rect.at(0).get<float>(), rect.at(1).get<float>(),
-                                                  rect.at(2).get<float>(), rect.at(3).get<float>()},
-                                                 pivot, record.at("PixelsPerUnit").get<float>());
-            sprite->name = name;
-            return sprite;
-        } catch (const std::exception&) {
-            return nullptr;
-        }
-    }
-
-private:
-    std::shared_ptr<engine::Texture2D> Page(const std::string& name) {
-        if (const auto found = _pages.find(name); found != _pages.end()) return found->second;
-        std::shared_ptr<engine::Texture2D> texture;
-        if (const std::optional<app::BundleAsset> asset = _reader.Load(name);
-            asset && asset->Type == "Texture") {
-            texture = std::make_shared<engine::Texture2D>(1, 1);
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(asset->Bytes.data());
-            if (texture->LoadImage({bytes, asset->Bytes.size()})) {
-                texture->name = name;
-            } else {
-                texture.reset();
-            }
-        }
-        _pages.emplace(name, texture);
-        return texture;
-    }
-
-    app::AssetBundleReader _reader;
-    std::map<std::string, std::shared_ptr<engine::Texture2D>> _pages;
-};
 
 engine::GameObject& Child(const std::string& name, engine::Transform& parent) {
     engine::GameObject& object = engine::GameObject::Create(name);
@@ -177,24 +127,22 @@ void AddBackdrop(engine::Transform& parent, const ArenaLook& look) {
 void AddLayers(engine::Transform& parent, const ArenaLook& look, app::IAssetBundleService& bundles,
                zarvo::IZarvoLog* log, ArenaView& view) {
     engine::Transform& layers = Child("Parallax", parent).GetTransform();
-    std::map<std::string, std::optional<AtlasSprites>> atlases;
+    // Each atlas read once; its pages decode when a layer first draws from them.
+    std::map<std::string, std::optional<app::SpriteAtlasReader>> atlases;
     for (const ArenaLayerLook& layer : look.Layers) {
         const std::string key = layer.Bundle + "/" + layer.Atlas;
         auto found = atlases.find(key);
         if (found == atlases.end()) {
-            std::optional<AtlasSprites> sprites;
-            if (std::optional<app::BundleAsset> atlas = LoadOpenAsset(bundles, layer.Bundle, layer.Atlas)) {
-                if (std::optional<app::AssetBundleReader> reader =
-                        app::AssetBundleReader::Open(std::move(atlas->Bytes)))
-                    sprites.emplace(std::move(*reader));
-            }
-            found = atlases.emplace(key, std::move(sprites)).first;
+            std::optional<app::BundleAsset> atlas = LoadOpenAsset(bundles, layer.Bundle, layer.Atlas);
+            found = atlases.emplace(key, std::nullopt).first;
+            if (atlas) found->second.emplace(std::move(*atlas));
         }
         std::shared_ptr<engine::Sprite> sprite =
             found->second ? found->second->Sprite(layer.Sprite) : nullptr;
         if (!sprite) {
             LogError(log, "Arena " + look.Arena + ": unable to load the parallax sprite " + layer.Sprite +
-                              " of atlas " + layer.Atlas + " from bundle " + layer.Bundle);
+                              " of atlas " + layer.Atlas + " from bundle " + layer.Bundle +
+                              (found->second ? " (" + found->second->Error() + ")" : ""));
             continue;
         }
         engine::GameObject& object = Child(layer.Sprite, layers);

@@ -3,19 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <span>
-
-#include <nlohmann/json.hpp>
 
 #include "app/audio/AudioService.h"
-#include "app/content/AssetBundleArchive.h"
 #include "app/content/AssetBundleAsyncOperation.h"
 #include "app/content/ResourceService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Routine.h"
-#include "engine/Texture.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/world/BombObjectivesFacades.h"
@@ -23,46 +19,6 @@
 #include "presentation/world/SurvivalBaseFacade.h"
 
 namespace skyrend::presentation {
-
-std::optional<engine::SpriteAtlas> DecodeSpriteAtlas(const app::BundleAsset& atlas) {
-    const std::optional<app::AssetBundleReader> reader = app::AssetBundleReader::Open(atlas.Bytes);
-    if (!reader) return std::nullopt;
-    engine::SpriteAtlas decoded;
-    decoded.name = atlas.Name;
-    std::map<std::string, std::shared_ptr<engine::Texture2D>, std::less<>> pages;
-    for (const app::AssetBundleReader::Entry& entry : reader->Entries()) {
-        if (entry.Type != "Texture") continue;
-        const std::optional<std::string> bytes = reader->Read(entry);
-        if (!bytes) continue;
-        auto page = std::make_shared<engine::Texture2D>(1, 1);
-        if (!page->LoadImage(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size())))
-            continue;
-        pages.emplace(entry.Name, std::move(page));
-    }
-    for (const app::AssetBundleReader::Entry& entry : reader->Entries()) {
-        if (entry.Type != "Sprite") continue;
-        const std::optional<std::string> bytes = reader->Read(entry);
-        if (!bytes) continue;
-        const nlohmann::json record = nlohmann::json::parse(*bytes, nullptr, false);
-        if (!record.is_object()) continue;
-        try {
-            const auto page = pages.find(record.at("Texture").get<std::string>());
-            if (page == pages.end()) continue;
-            const nlohmann::json& r = record.at("Rect");
-            const nlohmann::json& pivot = record.at("Pivot");
-            auto sprite = engine::Sprite::Create(
-                page->second,
-                {r.at(0).get<float>(), r.at(1).get<float>(), r.at(2).get<float>(), r.at(3).get<float>()},
-                {pivot.at(0).get<float>(), pivot.at(1).get<float>()},
-                record.at("PixelsPerUnit").get<float>());
-            sprite->name = entry.Name;
-            decoded.Add(std::move(sprite));
-        } catch (const nlohmann::json::exception&) {
-            // A malformed record leaves only its own sprite out.
-        }
-    }
-    return decoded;
-}
 
 // ---- BundleSpriteSource ---------------------------------------------------------------------------------
 
@@ -87,7 +43,7 @@ BundleSpriteSource::BundleSpriteSource(std::shared_ptr<app::ResourceService> res
 void BundleSpriteSource::LoadSprite(const std::string& atlasTag, const std::string& spriteName,
                                     Arrived arrived) {
     if (const auto loaded = _atlases.find(atlasTag); loaded != _atlases.end()) {
-        arrived(loaded->second.GetSprite(spriteName));
+        arrived(loaded->second->GetSprite(spriteName));
         return;
     }
     if (const auto waiting = _waiting.find(atlasTag); waiting != _waiting.end()) {
@@ -109,13 +65,20 @@ void BundleSpriteSource::Answer(const std::string& tag, const app::BundleAsset* 
     if (waiting == _waiting.end()) return;
     std::vector<Waiting> answered = std::move(waiting->second);
     _waiting.erase(waiting);
-    std::optional<engine::SpriteAtlas> decoded = atlas ? DecodeSpriteAtlas(*atlas) : std::nullopt;
+    // Published content that does not decode is refused whole and said why, not drawn in part.
+    std::string error;
+    std::optional<app::DecodedSpriteAtlas> decoded =
+        atlas ? app::ReadSpriteAtlas(*atlas, error) : std::optional<app::DecodedSpriteAtlas>();
     if (!decoded) {
-        if (_logger) _logger->LogError("Sprite atlas was null for " + tag);
+        // The reason comes from downloaded bytes: an argument, never the format.
+        if (_logger)
+            _logger->LogError("Sprite atlas was null for {0}",
+                              tag + (error.empty() ? "" : " (" + error + ")"));
         for (Waiting& request : answered) request.arrived(nullptr);
         return;
     }
-    const engine::SpriteAtlas& kept = _atlases.insert_or_assign(tag, std::move(*decoded)).first->second;
+    const engine::SpriteAtlas& kept =
+        *_atlases.insert_or_assign(tag, std::move(decoded->Sprites)).first->second;
     for (Waiting& request : answered) request.arrived(kept.GetSprite(request.sprite));
 }
 

@@ -44,10 +44,6 @@ public:
     virtual void LoadSprite(const std::string& atlasTag, const std::string& spriteName, Arrived arrived) = 0;
 };
 
-// The atlas asset's sprites (the bundle file inside the asset: "Texture" pages as PNG, one "Sprite" per
-// sprite); none for bytes that are not such a file. Sprites whose page or record is unreadable are left out.
-std::optional<engine::SpriteAtlas> DecodeSpriteAtlas(const app::BundleAsset& atlas);
-
 class BundleSpriteSource final : public ISpriteSource {
 public:
     BundleSpriteSource(std::shared_ptr<app::ResourceService> resources,
@@ -68,7 +64,7 @@ private:
     std::shared_ptr<app::ResourceService> _resources;
     std::shared_ptr<zarvo::CoroutineStarter> _routines;
     std::shared_ptr<zarvo::IZarvoLog> _logger;
-    std::map<std::string, engine::SpriteAtlas, std::less<>> _atlases;
+    std::map<std::string, std::shared_ptr<engine::SpriteAtlas>, std::less<>> _atlases;
     std::map<std::string, std::vector<Waiting>, std::less<>> _waiting;
     // Routines of a source that went stop at their next step.
     std::shared_ptr<int> _life = std::make_shared<int>(0);

@@ -18,7 +18,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "presentation/world/ArenaScenes.h"
-#include "support/PublishedBundles.h"
+#include "support/PublishedContent.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -53,17 +53,18 @@ class ArenaScreenshotTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
     OPEN_WINDOW_OR_SKIP(window);
     const std::string arena = GetParam();
-    test::PublishedBundles bundles(std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Offline");
-    ASSERT_TRUE(bundles.Boot(*window.engine)) << ::testing::PrintToString(bundles.log->Lines());
+    const auto frame = [&] { window.engine->Step(1.0f / 60.0f); };
+    test::PublishedContent bundles;
+    ASSERT_TRUE(bundles.Boot(frame)) << ::testing::PrintToString(bundles.Log->Lines());
     bundles.BindInProject();
     RegisterArenaScenes();
     const std::string bundle =
         app::AssetBundleUtility::GetAssetBundleName(app::AssetBundleType::arenas, arena);
-    const auto operation = bundles.service->GetSceneAsync(bundle, arena, true, true);
+    const auto operation = bundles.Service->GetSceneAsync(bundle, arena, true, true);
     ASSERT_TRUE(operation);
-    ASSERT_TRUE(test::PublishedBundles::StepUntil(
-        *window.engine, [&] { return operation->IsDone() && SceneManager::GetSceneByName(arena); }));
-    const auto record = bundles.service->GetAssetAsync(bundle, arena + "Visuals", false);
+    ASSERT_TRUE(test::PublishedContent::StepUntil(
+        frame, [&] { return operation->IsDone() && SceneManager::GetSceneByName(arena); }));
+    const auto record = bundles.Service->GetAssetAsync(bundle, arena + "Visuals", false);
     ASSERT_TRUE(record && record->IsDone() && record->Asset());
     const ArenaLook look = ArenaLook::FromJson(nlohmann::json::parse(record->Asset()->Bytes));
 

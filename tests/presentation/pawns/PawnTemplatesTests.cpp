@@ -25,11 +25,13 @@
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PlayerFacade.h"
-#include "presentation/pawns/PublishedContent.h"
+#include "support/PublishedContent.h"
 #include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::presentation::test {
 namespace {
+
+using skyrend::test::PublishedContent;
 
 // The signals of the match the facades hear, the same instances the services fire (those the match binds).
 template <class S>

@@ -7,12 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/content/AssetBundleArchive.h"
-#include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "presentation/pawns/PilotContent.h"
 #include "presentation/pawns/PilotView.h"
-#include "presentation/pawns/PublishedContent.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -101,49 +97,6 @@ TEST(PilotContent, TheWeaponIndexReadsTypeIdsAndRefusesMalformedEntries) {
     for (const char* document : {R"({"WeaponTypes": [{"WeaponTypeID": "3", "Sprite": "Rifle"}]})",
                                  R"({"WeaponTypes": [{"Sprite": "Rifle"}]})", R"({"WeaponTypes": {}})", "{"})
         EXPECT_FALSE(ReadWeaponTypeSprites(document)) << document;
-}
-
-// A published atlas with one sprite record replaced.
-app::BundleAsset AtlasWithSprite(const std::string& record) {
-    const std::string bytes = PublishedBytes(PublishedFolder() / "AssetBundles" / "avatars_shared");
-    const auto bundle = app::AssetBundleReader::Open(bytes);
-    EXPECT_TRUE(bundle);
-    const auto atlas = bundle->Load("Pilots");
-    EXPECT_TRUE(atlas);
-    const auto inner = app::AssetBundleReader::Open(atlas->Bytes);
-    app::AssetBundleWriter writer(app::BundleCompression::None);
-    bool replaced = false;
-    for (const auto& entry : inner->Entries()) {
-        if (entry.Type == "Sprite" && !replaced) {
-            writer.Add({entry.Name, "Sprite", record});
-            replaced = true;
-            continue;
-        }
-        writer.Add({entry.Name, entry.Type, *inner->Read(entry)});
-    }
-    return {"Pilots", "SpriteAtlas", writer.Finish()};
-}
-
-TEST(PilotContent, AnAtlasDecodesFromItsPagesAndIsRefusedWhenASpriteLeavesItsPage) {
-    engine::EngineConfig config;
-    config.backend =
-        std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{64, 64, true});
-    engine::Engine engine(std::move(config));
-    const std::string page = "Pilots_0";
-    const auto good = ReadSpriteAtlas(AtlasWithSprite(
-        json{{"Texture", page}, {"Rect", {2, 2, 10, 10}}, {"Pivot", {0.5, 0}}, {"PixelsPerUnit", 100}}
-            .dump()));
-    ASSERT_NE(good, nullptr);
-    EXPECT_GT(good->Count(), 12u);
-    for (const json& bad :
-         {json{{"Texture", page}, {"Rect", {2, 2, 10, 1.0e6}}, {"Pivot", {0.5, 0}}, {"PixelsPerUnit", 100}},
-          json{{"Texture", page}, {"Rect", {-1, 2, 10, 10}}, {"Pivot", {0.5, 0}}, {"PixelsPerUnit", 100}},
-          json{{"Texture", page}, {"Rect", {2, 2, 10, 10}}, {"Pivot", {0.5, 0}}, {"PixelsPerUnit", 0}},
-          json{{"Texture", "NoPage"}, {"Rect", {2, 2, 10, 10}}, {"Pivot", {0.5, 0}}, {"PixelsPerUnit", 100}},
-          json{{"Texture", page}, {"Rect", {2, 2, 10}}, {"Pivot", {0.5, 0}}, {"PixelsPerUnit", 100}}})
-        EXPECT_EQ(ReadSpriteAtlas(AtlasWithSprite(bad.dump())), nullptr) << bad.dump();
-    EXPECT_EQ(ReadSpriteAtlas({"Pilots", "SpriteAtlas", "not a bundle"}), nullptr);
-    EXPECT_EQ(ReadSpriteAtlas({"Pilots", "Json", AtlasWithSprite("{}").Bytes}), nullptr);
 }
 
 TEST(PilotPose, StraightUpOrDownKeepsTheFacingAndEveryOtherAimFacesItsSide) {

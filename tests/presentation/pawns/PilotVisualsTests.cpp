@@ -23,12 +23,14 @@
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PilotVisuals.h"
-#include "presentation/pawns/PublishedContent.h"
+#include "presentation/pawns/PublishedPilots.h"
 
 namespace skyrend::presentation::test {
 namespace {
 
 using nlohmann::json;
+using skyrend::test::PublishedBytes;
+using skyrend::test::PublishedContent;
 
 engine::SpriteRenderer* RendererOf(engine::Transform& bone, const std::string& sprite) {
     for (std::size_t i = 0; i < bone.ChildCount(); ++i) {

@@ -23,12 +23,13 @@
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PilotVisuals.h"
-#include "presentation/pawns/PublishedContent.h"
+#include "presentation/pawns/PublishedPilots.h"
 
 namespace skyrend::presentation::test {
 namespace {
 
 using namespace engine::screenshot;
+using skyrend::test::PublishedContent;
 
 const engine::Color Background{0.55f, 0.72f, 0.86f, 1.0f};
 constexpr float Tolerance = 30.0f / 255.0f;

@@ -16,10 +16,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/screenshot/ScreenshotSupport.h"
-#include "presentation/robots/PublishedContent.h"
 #include "presentation/robots/RobotTemplates.h"
 #include "presentation/robots/RobotView.h"
 #include "presentation/robots/RobotVisuals.h"
+#include "support/PublishedContent.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -53,10 +53,12 @@ TEST(RobotScreenshotTest, EveryRobotKindAndAFlameAreDrawnFromThePublishedContent
     camera.backgroundColor = Background;
 
     auto log = std::make_shared<skyrend::test::RecordingLog>();
-    test::PublishedContent content(log);
-    ASSERT_TRUE(content.Boot([&] { window.engine->Step(1.0f / 60.0f); }))
-        << ::testing::PrintToString(log->Lines());
-    RobotVisuals visuals(content.Visuals, content.Resources, content.Starter, log);
+    skyrend::test::PublishedContent content(log);
+    const auto frame = [&] { window.engine->Step(1.0f / 60.0f); };
+    ASSERT_TRUE(content.Boot(frame) && content.LoadVisualData(frame, [&] {
+        return content.Visuals->GetRobot(5) != nullptr;
+    })) << ::testing::PrintToString(log->Lines());
+    RobotVisuals visuals(content.Visuals, content.Resources, content.Routines, log);
 
     const unsigned sentry = 0x4A505C, drone = 0x6A3FC7, suicide = 0x8A2B1B;
     const std::vector<Robot> robots = {{5, Hex(sentry)}, {6, Hex(sentry)},   {7, Hex(sentry)},
@@ -69,7 +71,7 @@ TEST(RobotScreenshotTest, EveryRobotKindAndAFlameAreDrawnFromThePublishedContent
         visuals.LoadRobotInGame(
             *record, [&views, i](IRobotView* view, bool) { views[i] = dynamic_cast<RobotView*>(view); });
     }
-    ASSERT_TRUE(test::PublishedContent::StepUntil(
+    ASSERT_TRUE(skyrend::test::PublishedContent::StepUntil(
         [&] { window.engine->Step(1.0f / 60.0f); },
         [&] { return std::all_of(views.begin(), views.end(), [](RobotView* v) { return v != nullptr; }); }));
     const auto slot = [](std::size_t i) {

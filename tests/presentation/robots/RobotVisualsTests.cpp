@@ -24,7 +24,6 @@
 #include "game/netstate/SentryRobotNetState.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/FlameFacade.h"
-#include "presentation/robots/PublishedContent.h"
 #include "presentation/robots/RobotFacade.h"
 #include "presentation/robots/RobotTemplates.h"
 #include "presentation/robots/RobotTestSupport.h"
@@ -33,9 +32,12 @@
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldTestSupport.h"
 #include "rendering/Lights.h"
+#include "support/PublishedContent.h"
 
 namespace skyrend::presentation::test {
 namespace {
+
+using skyrend::test::PublishedContent;
 
 // The robot records: one per robot perk and the survival mode's suicide robot.
 const std::vector<std::pair<std::int32_t, const char*>> RobotBodies = {
@@ -45,7 +47,10 @@ const std::vector<std::pair<std::int32_t, const char*>> RobotBodies = {
 class RobotVisualsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(content.Boot([this] { engine.Frame(); })) << ::testing::PrintToString(log->Lines());
+        const auto frame = [this] { engine.Frame(); };
+        ASSERT_TRUE(content.Boot(frame) && content.LoadVisualData(frame, [this] {
+            return content.Visuals->GetRobot(5) != nullptr;
+        })) << ::testing::PrintToString(log->Lines());
     }
 
     void Frames(int count) {
@@ -56,7 +61,7 @@ protected:
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     PublishedContent content{log};
     std::shared_ptr<RobotVisuals> visuals =
-        std::make_shared<RobotVisuals>(content.Visuals, content.Resources, content.Starter, log);
+        std::make_shared<RobotVisuals>(content.Visuals, content.Resources, content.Routines, log);
 };
 
 TEST_F(RobotVisualsTest, EveryRobotRecordLoadsItsKindsBodyAndGivesItsBundlesBack) {

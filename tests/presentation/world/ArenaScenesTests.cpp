@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/AssetBundleArchive.h"
 #include "app/content/AssetBundleType.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -28,7 +29,7 @@
 #include "game/arena/StaticPolygonShapeInfo.h"
 #include "game/core/Matrix2x2.h"
 #include "presentation/world/ArenaScenes.h"
-#include "support/PublishedBundles.h"
+#include "support/PublishedContent.h"
 #include "support/RecordingBundleService.h"
 #include "support/RecordingLog.h"
 
@@ -36,10 +37,6 @@ namespace skyrend::presentation {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Offline() {
-    return fs::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Offline";
-}
 
 std::string Bundle(const std::string& arena) {
     return app::AssetBundleUtility::GetAssetBundleName(app::AssetBundleType::arenas, arena);
@@ -53,7 +50,7 @@ struct Collision {
 };
 
 Collision ReadCollision(const std::string& arena) {
-    std::ifstream file(Offline() / "Arena" / (arena + ".dat"), std::ios::binary);
+    std::ifstream file(test::PublishedFolder() / "Arena" / (arena + ".dat"), std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                           std::istreambuf_iterator<char>()};
     Collision collision;
@@ -83,7 +80,7 @@ TEST(ArenaSceneNamesTest, EveryShippedArenaHasARegisteredSceneAndRegisteringAgai
     RegisterArenaScenes();
     RegisterArenaScenes();
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(Offline() / "Arena")) {
+    for (const auto& entry : fs::directory_iterator(test::PublishedFolder() / "Arena")) {
         if (entry.path().extension() == ".dat") files.push_back(entry.path().stem().string());
     }
     ASSERT_FALSE(files.empty());
@@ -103,17 +100,18 @@ protected:
         engine::EngineConfig config;
         config.backend = std::move(backend);
         _engine = std::make_unique<engine::Engine>(std::move(config));
-        _bundles = std::make_unique<test::PublishedBundles>(Offline());
-        ASSERT_TRUE(_bundles->Boot(*_engine)) << ::testing::PrintToString(_bundles->log->Lines());
+        const auto frame = [this] { _engine->Step(1.0f / 60.0f); };
+        _bundles = std::make_unique<test::PublishedContent>();
+        ASSERT_TRUE(_bundles->Boot(frame)) << ::testing::PrintToString(_bundles->Log->Lines());
         _bundles->BindInProject();
         RegisterArenaScenes();
-        const auto operation = _bundles->service->GetSceneAsync(Bundle(Arena()), Arena(), true, true);
+        const auto operation = _bundles->Service->GetSceneAsync(Bundle(Arena()), Arena(), true, true);
         ASSERT_TRUE(operation);
-        ASSERT_TRUE(test::PublishedBundles::StepUntil(
-            *_engine, [&] { return operation->IsDone() && engine::SceneManager::GetSceneByName(Arena()); }));
+        ASSERT_TRUE(test::PublishedContent::StepUntil(
+            frame, [&] { return operation->IsDone() && engine::SceneManager::GetSceneByName(Arena()); }));
         EXPECT_TRUE(operation->Loaded());
         // The bundle is open now: the record reads at once.
-        const auto record = _bundles->service->GetAssetAsync(Bundle(Arena()), Arena() + "Visuals", false);
+        const auto record = _bundles->Service->GetAssetAsync(Bundle(Arena()), Arena() + "Visuals", false);
         ASSERT_TRUE(record && record->IsDone() && record->Asset());
         _look = ArenaLook::FromJson(nlohmann::json::parse(record->Asset()->Bytes));
 
@@ -148,7 +146,7 @@ protected:
 
     engine::HeadlessBackend* _backend = nullptr;
     std::unique_ptr<engine::Engine> _engine;
-    std::unique_ptr<test::PublishedBundles> _bundles;
+    std::unique_ptr<test::PublishedContent> _bundles;
     ArenaLook _look;
     Collision _collision;
     engine::Camera* _camera = nullptr;
@@ -248,17 +246,22 @@ INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaSceneLoadTest,
                          ::testing::Values("Bastion", "Skyline", "Stadium"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// The record of a small arena "Test": one platform, no layers.
+nlohmann::json TestRecord() {
+    return {{"_arena", "Test"},
+            {"_bounds", {{"min", {-10, -10}}, {"max", {10, 10}}}},
+            {"_backgroundColor", "#102030"},
+            {"_platformFill", "#405060"},
+            {"_platformOutline", "#000000"},
+            {"_outlineWidth", 0.25},
+            {"_platforms", {{{-5, -1}, {5, -1}, {5, 0}, {-5, 0}}}},
+            {"_circles", nlohmann::json::array()},
+            {"_layers", nlohmann::json::array()}};
+}
+
 // A bundle whose record is missing or unreadable gives no arena, and the log says which record and why.
 TEST(ArenaSceneBuildTest, AMissingOrUnreadableRecordBuildsNothingAndSaysWhy) {
-    const nlohmann::json good = {{"_arena", "Test"},
-                                 {"_bounds", {{"min", {-10, -10}}, {"max", {10, 10}}}},
-                                 {"_backgroundColor", "#102030"},
-                                 {"_platformFill", "#405060"},
-                                 {"_platformOutline", "#000000"},
-                                 {"_outlineWidth", 0.25},
-                                 {"_platforms", {{{-5, -1}, {5, -1}, {5, 0}, {-5, 0}}}},
-                                 {"_circles", nlohmann::json::array()},
-                                 {"_layers", nlohmann::json::array()}};
+    const nlohmann::json good = TestRecord();
     struct Case {
         const char* what;
         std::optional<nlohmann::json> record;
@@ -302,6 +305,34 @@ TEST(ArenaSceneBuildTest, AMissingOrUnreadableRecordBuildsNothingAndSaysWhy) {
         // Only the open bundle's asset was read, and no reference was taken on it.
         EXPECT_EQ(bundles.calls, std::vector<std::string>{"GetAssetAsync arenas_test TestVisuals"});
     }
+}
+
+// A parallax sprite whose page does not decode is left out of the arena built without it; the log says why.
+TEST(ArenaSceneBuildTest, AParallaxSpriteThatDoesNotDecodeIsLeftOutAndTheLogSaysWhy) {
+    nlohmann::json record = TestRecord();
+    record["_layers"] = {{{"_sprite", {{"_assetName", "Cloud"}}},
+                          {"_atlas", {{"_assetName", "Sky"}, {"_assetBundle", "arenas_test"}}},
+                          {"_parallax", 0.5},
+                          {"_height", 2},
+                          {"_sortingOrder", 1}}};
+    app::AssetBundleWriter sky;
+    sky.Add({"Sky_0", "Texture", "not an image"});
+    sky.Add({"Cloud", "Sprite",
+             R"({"Texture": "Sky_0", "Rect": [0, 0, 4, 4], "Pivot": [0.5, 0.5], "PixelsPerUnit": 4})"});
+    engine::Engine engine;
+    app::doubles::RecordingBundleService bundles;
+    bundles.assets[{"arenas_test", "TestVisuals"}] = {"TestVisuals", "Json", record.dump()};
+    bundles.assets[{"arenas_test", "Sky"}] = {"Sky", "SpriteAtlas", sky.Finish()};
+    test::RecordingLog log;
+    ASSERT_NE(BuildArenaScene("Test", bundles, &log), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("Cloud"), nullptr);
+    EXPECT_NE(engine::GameObject::Find("Platform0"), nullptr);
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Arena Test: unable to load the parallax sprite Cloud of atlas Sky from bundle "
+                            "arenas_test (sprite atlas Sky: page Sky_0 does not decode as an image)"),
+              std::string::npos)
+        << lines[0];
 }
 
 }  // namespace

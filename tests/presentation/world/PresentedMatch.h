@@ -18,10 +18,10 @@
 #include "netcode/service/VireoSettings.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
-#include "presentation/world/PublishedContent.h"
 #include "presentation/world/SceneSlot.h"
 #include "presentation/world/WorldSprites.h"
 #include "presentation/world/WorldTemplates.h"
+#include "support/PublishedContent.h"
 #include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::presentation::test {
@@ -49,17 +49,18 @@ private:
 
 class PresentedMatch {
 public:
-    PresentedMatch() : content(match.Content.data, match.Content.log), slot(match.Container) {
+    PresentedMatch()
+        : content(skyrend::test::PublishedContent::Recorded{}, match.Content.log, match.Content.data),
+          slot(match.Container) {
         RegisterWorldTemplates();
         RegisterProjectileTemplates();
-        content.visualData->LoadVisualDatas();
+        content.Visuals->LoadVisualDatas();
 
         zarvo::IContainer& c = match.Container;
-        c.Bind<zarvo::CoroutineStarter>().AsSingle(content.routines);
+        c.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
         c.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(match.Content.data));
-        c.Bind<app::ResourceService>().AsSingle(content.resources);
-        c.Bind<app::IVisualDataService>().AsSingle(
-            std::shared_ptr<app::IVisualDataService>(content.visualData));
+        c.Bind<app::ResourceService>().AsSingle(content.Resources);
+        c.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(content.Visuals));
         auto& installers = engine::GameObject::Create("Presentation installers");
         installers.AddComponent<WorldObjectsInstaller>().InstallBindings(c);
         installers.AddComponent<ProjectilePoolInstaller>().InstallBindings(c);
@@ -99,7 +100,7 @@ public:
     GlobalLogGuard logGuard{viewLog.get()};
     // Long enough for the bots to fire and the map's first pickups to come.
     online::test::LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
-    PublishedContent content;
+    skyrend::test::PublishedContent content;
     SceneSlot slot;
 };
 

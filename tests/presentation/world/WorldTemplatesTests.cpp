@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/AssetBundleArchive.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/DataService.h"
 #include "data/staticdata/StaticData.h"
@@ -30,12 +31,14 @@
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/PresentedMatch.h"
-#include "presentation/world/PublishedContent.h"
 #include "presentation/world/WorldSprites.h"
+#include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
 namespace {
+
+using skyrend::test::PublishedContent;
 
 const vireo::EntityRegistry& NoClasses() {
     static const vireo::EntityRegistry classes;
@@ -80,8 +83,8 @@ protected:
         RegisterWorldTemplates();
         RegisterWorldTemplates();  // a second registration replaces the first with equal recipes
         scene.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
-        scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.routines);
-        scene.Bind<app::ResourceService>().AsSingle(content.resources);
+        scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
+        scene.Bind<app::ResourceService>().AsSingle(content.Resources);
         auto& installers = engine::GameObject::Create("Installers");
         installers.AddComponent<WorldObjectsInstaller>().InstallBindings(scene);
     }
@@ -97,13 +100,13 @@ protected:
     }
     int AtlasLoads() const {
         int loads = 0;
-        for (const std::string& call : content.bundles->calls)
+        for (const std::string& call : content.Assets->calls)
             loads += call.starts_with("GetAssetAsync") ? 1 : 0;
         return loads;
     }
 
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
-    PublishedContent content{nullptr, log};
+    PublishedContent content{PublishedContent::Recorded{}, log};
     zarvo::Container scene;
     SceneSlot slot{scene};
 };
@@ -172,7 +175,7 @@ TEST_F(WorldTemplatesTest, EachTemplateMakesTheFacadeOfItsEntityWithABodyTheFram
 
 TEST_F(WorldTemplatesTest, TheSpriteSourceAnswersEveryRequestOnceAndForgetsAFailedAtlas) {
     // The effects atlas is in the atlas map but its bundle cannot give it.
-    content.bundles->assets.erase({"vfx", "Effects"});
+    content.Assets->assets.erase({"vfx", "Effects"});
     auto source = scene.Get<ISpriteSource>();
     ASSERT_NE(source, nullptr);
     std::vector<std::shared_ptr<engine::Sprite>> answers;
@@ -196,6 +199,32 @@ TEST_F(WorldTemplatesTest, TheSpriteSourceAnswersEveryRequestOnceAndForgetsAFail
     EXPECT_EQ(Errors("Sprite atlas was null for NoSuchAtlas"), 1);
 }
 
+// Published content is drawn whole or not at all: one unreadable record refuses its atlas, and the log
+// names the record.
+TEST_F(WorldTemplatesTest, AnAtlasWithOneUnreadableSpriteRecordIsRefusedAndTheLogSaysWhich) {
+    app::BundleAsset& atlas = content.Assets->assets.at({"arenas_common", WorldAtlas});
+    const std::optional<app::AssetBundleReader> inner = app::AssetBundleReader::Open(atlas.Bytes);
+    ASSERT_TRUE(inner);
+    app::AssetBundleWriter writer;
+    for (const app::AssetBundleReader::Entry& entry : inner->Entries())
+        writer.Add(
+            {entry.Name, entry.Type, entry.Name == "Jumper" ? std::string("{}") : *inner->Read(entry)});
+    atlas.Bytes = writer.Finish();
+    auto source = scene.Get<ISpriteSource>();
+    ASSERT_NE(source, nullptr);
+    int answers = 0;
+    source->LoadSprite(WorldAtlas, "Portal", [&answers](std::shared_ptr<engine::Sprite> sprite) {
+        ++answers;
+        EXPECT_EQ(sprite, nullptr) << "no atlas is drawn in part";
+    });
+    Frames(2);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(Errors(std::string("Sprite atlas was null for ") + WorldAtlas + " (sprite atlas " + WorldAtlas +
+                     ": the record of sprite Jumper is not"),
+              1)
+        << ::testing::PrintToString(log->Lines());
+}
+
 TEST_F(WorldTemplatesTest, ABodyGoneBeforeItsAtlasArrivesIsLeftAlone) {
     engine::GameObject& object =
         engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("Portal")));
@@ -209,8 +238,8 @@ TEST_F(WorldTemplatesTest, ABodyGoneBeforeItsAtlasArrivesIsLeftAlone) {
 TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeWithItsSprite) {
     RegisterProjectileTemplates();
     std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
-    PublishedContent records{data, log};
-    records.visualData->LoadVisualDatas();
+    PublishedContent records{PublishedContent::Recorded{}, log, data};
+    records.Visuals->LoadVisualDatas();
     Frames(3);
     auto services = std::make_shared<ProjectileFacadeServices>();
     services->Sprites = scene.Get<ISpriteSource>();
@@ -219,11 +248,11 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
     ASSERT_TRUE(weapons);
     for (const std::shared_ptr<data::Weapon>& weapon : *weapons) {
         SCOPED_TRACE(weapon->ID);
-        const app::ProjectileVisualData* projectile = records.visualData->GetProjectile(weapon->ID);
+        const app::ProjectileVisualData* projectile = records.Visuals->GetProjectile(weapon->ID);
         ASSERT_NE(projectile, nullptr);
         const app::AssetReference& view = projectile->InGamePrefab();
-        const auto published = content.bundles->assets.find({view.AssetBundle(), view.AssetName()});
-        ASSERT_NE(published, content.bundles->assets.end()) << view.ToString();
+        const auto published = content.Assets->assets.find({view.AssetBundle(), view.AssetName()});
+        ASSERT_NE(published, content.Assets->assets.end()) << view.ToString();
         const engine::Prefab* prefab = engine::Resources::LoadPrefab(view.AssetName());
         ASSERT_NE(prefab, nullptr);
         if (++checked > 3) continue;  // a few are drawn; every one is published and registered
@@ -243,7 +272,7 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
     }
     EXPECT_EQ(ProjectileViewNames().size(),
               static_cast<std::size_t>(
-                  std::count_if(content.bundles->assets.begin(), content.bundles->assets.end(),
+                  std::count_if(content.Assets->assets.begin(), content.Assets->assets.end(),
                                 [](const auto& entry) { return entry.second.Type == "Prefab"; })))
         << "a recipe for every published view, and no more";
 }

@@ -18,10 +18,10 @@
 #include "foundation/di/Container.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
-#include "presentation/world/PublishedContent.h"
 #include "presentation/world/SceneSlot.h"
 #include "presentation/world/WorldSprites.h"
 #include "presentation/world/WorldTemplates.h"
+#include "support/PublishedContent.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -71,11 +71,11 @@ TEST(WorldScreenshotTest, EveryWorldTemplateAndSomeProjectilesAreDrawnFromThePub
     camera.backgroundColor = Background;
 
     auto log = std::make_shared<skyrend::test::RecordingLog>();
-    PublishedContent content{nullptr, log};
+    skyrend::test::PublishedContent content{skyrend::test::PublishedContent::Recorded{}, log};
     zarvo::Container scene;
     scene.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
-    scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.routines);
-    scene.Bind<app::ResourceService>().AsSingle(content.resources);
+    scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
+    scene.Bind<app::ResourceService>().AsSingle(content.Resources);
     engine::GameObject::Create("Installers").AddComponent<WorldObjectsInstaller>().InstallBindings(scene);
     SceneSlot slot{scene};
     RegisterWorldTemplates();
