@@ -279,7 +279,8 @@ void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
             _isJetpacking = on;
             break;
         case PawnFlag::WeaponHoldingFire:
-            _isFiring = on;
+        case PawnFlag::WeaponOverheating:
+            OnWeaponFlagChanged(flag, on);
             break;
         case PawnFlag::FireCancel:
             _isFireCancel = on;

@@ -136,6 +136,33 @@ public:
         _outlineWidthPulseFactor = 0.0f;
     }
 
+    // ---- weapons (PawnViewWeapons.cpp) ----
+    // The charge, cancel and cooldown effects of the weapon flags (WeaponHoldingFire, WeaponOverheating).
+    void OnWeaponFlagChanged(PawnFlag flag, bool value);
+
+    // ---- status effects (PawnViewStatus.cpp): each writes the effects animator's parameters ----
+    void SetOnFireEffect(bool active);
+    void SetStunEffect(bool active);
+    void SetExoMeleeActiveEffect(bool active);
+    void SetExoReflectorActiveEffect(bool active);
+    void SetSelfHealEffect(bool active);
+    void SetSuperSpeedEffect(bool active);
+    void SetOverheadBountyEffect(bool active);
+    void SetEnterSurvivalBaseEffect(bool active);
+    void SetTargeted(bool active);
+    void SetDownedEffect(bool active);
+    void SetDoubleDamageEffect(bool active, bool isInvisible);
+    void SetDoubleDamageWeapon(bool active, bool isInvisible);
+    void SetTriggerHappyEffect(bool active);
+    void SetInvisibilityEffect(bool active);
+    void SetTeleportEffect(bool isTeleporting);
+    void SetZombieEffect(bool isZombie);
+    void SetCarryingBombEffect(bool active);
+    void SetShieldEffect(float ratio, bool suppressShieldBreak);
+    void SetSuperShieldEffect(float ratio);
+    void PlayCollectBountyEffect();
+    void PlaySpawnEffect();
+
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
     // the view and its parts hear the pawn's own signals.

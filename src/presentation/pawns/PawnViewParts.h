@@ -134,6 +134,20 @@ public:
     virtual void SetTrailFriendly(bool friendly) = 0;
     virtual void SetOwner(game::PawnEntity* owner) = 0;
     virtual engine::Event<>& WeaponLoaded() = 0;
+
+    // The charge, cooldown and decay effects; a weapon without them keeps these empty.
+    virtual bool IsChargeWeapon() const { return false; }
+    virtual void PlayChargeEffect(bool /*isLocalPlayer*/) {}
+    virtual void PlayChargeCancelSoundEffect(bool /*isLocalPlayer*/) {}
+    virtual void PlayDecaySoundEffect(bool /*isLocalPlayer*/) {}
+    virtual void PlayCooldownEffect(bool /*isLocalPlayer*/) {}
+    virtual void PlayCooldownCompleteEffect(bool /*isLocalPlayer*/) {}
+    // The status looks a weapon carries: the double-damage glow (its invisible form while the holder is
+    // invisible), the trigger-happy effect and the invisibility tint.
+    virtual void SetDoubleDamageEffect(bool /*active*/, bool /*isInvisible*/) {}
+    virtual void SetTriggerHappyEffect(bool /*active*/) {}
+    virtual void SetTint(const zarvo::Color& /*tint*/) {}
+    virtual void ResetColor() {}
 };
 
 enum class BloodDecalType { FloorSpill, FloorDeath, Backsplash };

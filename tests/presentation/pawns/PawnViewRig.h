@@ -1,0 +1,304 @@
+#pragma once
+// One pawn view under its facade with fakes for every part and collaborator, shared by the view's suites.
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/content/GameSettings.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "presentation/pawns/PawnView.h"
+#include "rendering/RenderIds.h"
+#include "support/AnimatorTestSupport.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::presentation::test {
+// Internal to each suite: other suites of the binary have fakes of the same names.
+namespace {
+
+// A widget component on a scene object of its own; remembers what the view asked of it.
+template <class Interface>
+class FakeWidget : public engine::MonoBehaviour, public Interface {
+public:
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
+    void SetActive(bool active) override { Active = active; }
+    bool IsActive() const override { return Active; }
+    engine::Transform& Transform() override { return GetTransform(); }
+    bool Active = true;
+};
+
+class FakeNameTag final : public FakeWidget<INameTag> {
+public:
+    std::string Name;
+    int Stencil = -1, Compare = -1;
+    bool Friendly = false;
+    void SetOwnerName(const std::string& name) override { Name = name; }
+    void SetTeamColor(bool friendly, bool) override { Friendly = friendly; }
+    void SetStencilInfo(int reference, int compare) override { Stencil = reference, Compare = compare; }
+};
+
+class FakeHealthBar final : public FakeWidget<IHealthBarMeter> {
+public:
+    int Health = -1, Stencil = -1;
+    void SetHealth(std::int32_t health, std::int32_t) override { Health = health; }
+    void SetShields(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void SetTeamColor(bool, bool, bool, bool) override {}
+    void SetStencilInfo(int reference, int) override { Stencil = reference; }
+};
+
+class FakeFuelGauge final : public FakeWidget<IFuelGauge> {
+public:
+    float Fuel = -1.0f;
+    void SetJetpacking(bool) override {}
+    void SetFuel(float fraction) override { Fuel = fraction; }
+};
+
+class FakeChat final : public FakeWidget<IPlayerChatUI> {
+public:
+    std::string Text = "unset";
+    bool Typing = false;
+    void SetText(const std::string& message, const zarvo::Color&) override { Text = message; }
+    void SetTypingEffect(bool enabled) override { Typing = enabled; }
+};
+
+class FakeAimRing final : public FakeWidget<IAimRing> {
+public:
+    void SetWeaponOffset(float) override {}
+};
+
+class FakeShadow final : public FakeWidget<IShadowProjector> {
+public:
+    bool Enabled = true;
+    float Size = 2.0f, Far = 8.0f;
+    void SetEnabled(bool enabled) override { Enabled = enabled; }
+    bool IsEnabled() const override { return Enabled; }
+    float OrthographicSize() const override { return Size; }
+    void SetOrthographicSize(float size) override { Size = size; }
+    float FarClipPlane() const override { return Far; }
+    void SetFarClipPlane(float distance) override { Far = distance; }
+};
+
+[[maybe_unused]] std::shared_ptr<engine::AnimatorController> EffectsController() {
+    using T = engine::AnimatorParameterType;
+    return skyrend::test::ControllerWith({{"Hit", T::Trigger},
+                                          {"Dodge", T::Trigger},
+                                          {"MeleeDodge", T::Trigger},
+                                          {"HitShield", T::Trigger},
+                                          {"Spawn", T::Trigger},
+                                          {"Zombie", T::Bool},
+                                          {"Local", T::Bool},
+                                          {"Enemy", T::Bool},
+                                          {"StuckAlert", T::Bool}});
+}
+
+class FakeEffects final : public engine::MonoBehaviour, public IPlayerEffectsContainer {
+public:
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
+    engine::Animator* EffectsAnimator() override { return Animator; }
+    void Show(bool visible) override { Shown = visible; }
+    zarvo::Color BatchColor() const override { return {0.5f, 0.5f, 0.5f, 1.0f}; }
+    void HideViewDirection() override { ViewLine.reset(); }
+    void ShowViewDirection(float length, float, float alpha) override {
+        ViewLine = length;
+        Alpha = alpha;
+    }
+    void SetMoveDirection(float degrees) override { MoveDirection = degrees; }
+    void SetStencilInfo(int reference, int) override { Stencil = reference; }
+
+    engine::Animator* Animator = nullptr;
+    bool Shown = false;
+    std::optional<float> ViewLine;
+    float Alpha = 0.0f, MoveDirection = 0.0f;
+    int Stencil = -1;
+};
+
+class FakeWeapon final : public IPawnWeapon {
+public:
+    bool Shown = true, Trail = true;
+    int Flashes = 0;
+    engine::Event<> Loaded;
+    void ShowWeapon(bool visible) override { Shown = visible; }
+    void UpdateFiringTrailEffect(bool on) override { Trail = on; }
+    void FireMuzzleFlash(float, bool) override { ++Flashes; }
+    void CancelChargeSound() override {}
+    void SetTrailFriendly(bool) override {}
+    void SetOwner(game::PawnEntity*) override {}
+    engine::Event<>& WeaponLoaded() override { return Loaded; }
+};
+
+struct Decal {
+    BloodDecalType Type;
+    float Y;
+};
+
+// Makes fakes and keeps pointers to the live ones.
+class FakeParts final : public IPawnViewParts {
+public:
+    FakeNameTag* NameTag = nullptr;
+    FakeChat* Chat = nullptr;
+    FakeFuelGauge* FuelGauge = nullptr;
+    FakeHealthBar* HealthBar = nullptr;
+    FakeShadow* Shadow = nullptr;
+    FakeEffects* Effects = nullptr;
+    std::vector<Decal> Decals;
+    float ChatTemplateY = 1.0f;
+
+    template <class T>
+    static PawnPart<T> Make(T*& slot, engine::Transform& parent, const char* name) {
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.GetTransform().SetParent(&parent, false);
+        slot = &object.AddComponent<T>();
+        return PawnPart<T>(slot);
+    }
+    template <class T>
+    static PawnPart<T> Make(engine::Transform& parent, const char* name) {
+        T* made = nullptr;
+        return Make(made, parent, name);
+    }
+    PawnPart<INameTag> CreateNameTag(engine::Transform& parent) override {
+        return Make(NameTag, parent, "NameTag");
+    }
+    PawnPart<IPlayerChatUI> CreateChat(engine::Transform& parent) override {
+        PawnPart<IPlayerChatUI> chat = Make(Chat, parent, "Chat");
+        chat->Transform().SetLocalPosition({0.0f, ChatTemplateY, 0.0f});
+        return chat;
+    }
+    PawnPart<IFuelGauge> CreateFuelGauge(engine::Transform& parent) override {
+        PawnPart<IFuelGauge> gauge = Make(FuelGauge, parent, "FuelGauge");
+        gauge->Transform().SetLocalPosition({0.3f, 0.0f, 0.0f});
+        return gauge;
+    }
+    PawnPart<IPawnWidget> CreateMoveRing(engine::Transform& parent) override {
+        return Make<FakeWidget<IPawnWidget>>(parent, "MoveRing");
+    }
+    PawnPart<IAimRing> CreateAimRing(engine::Transform& parent) override {
+        return Make<FakeAimRing>(parent, "AimRing");
+    }
+    PawnPart<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) override {
+        return Make(HealthBar, parent, "HealthBar");
+    }
+    PawnPart<ICellCounter> CreateCellCounter(engine::Transform&) override { return nullptr; }
+    PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) override {
+        return Make(Shadow, parent, "Shadow");
+    }
+    PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) override {
+        PawnPart<IPlayerEffectsContainer> effects = Make(Effects, parent, "Effects");
+        Effects->Animator = &Effects->GetGameObject().AddComponent<engine::Animator>();
+        Effects->Animator->SetController(EffectsController());
+        return effects;
+    }
+    void SpawnBloodDecal(BloodDecalType type, engine::Vector3 position, engine::Vector3) override {
+        Decals.push_back({type, position.y});
+    }
+};
+
+class FakeMatch final : public IPawnViewMatch {
+public:
+    bool Spectating = false, Survival = false, Blackout = false, Arena = true;
+    std::optional<bool> PvE = false;
+    // Distance to the ground below; none: the rays miss.
+    std::optional<float> Ground = 1.0f;
+    std::optional<float> Wall;
+    int GroundRays = 0, ViewRays = 0;
+    bool IsLocalPlayerSpectating() const override { return Spectating; }
+    bool IsSurvival() const override { return Survival; }
+    bool IsBlackout() const override { return Blackout; }
+    std::optional<bool> IsPvE() const override { return PvE; }
+    bool HasArena() const override { return Arena; }
+    bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override {
+        const bool down = end.Y < start.Y && end.X == start.X;
+        auto& self = const_cast<FakeMatch&>(*this);
+        ++(down ? self.GroundRays : self.ViewRays);
+        const std::optional<float> distance = down ? Ground : Wall;
+        if (!distance) return false;
+        hit.Distance = *distance;
+        hit.Normal = {0.0f, 1.0f};
+        return true;
+    }
+};
+
+class ManualClock final : public IPresentationClock {
+public:
+    double Now = 10.0;
+    double ScaledTime() const override { return Now; }
+    double UnscaledTime() const override { return Now; }
+};
+
+// One pawn view under its facade, with fakes for every part and collaborator.
+struct PawnViewRig {
+    PawnViewRig() {
+        facade = &engine::GameObject::Create("Facade");
+        engine::GameObject& viewObject = engine::GameObject::Create("View");
+        viewObject.GetTransform().SetParent(&facade->GetTransform(), false);
+        engine::GameObject& model = engine::GameObject::Create("Model");
+        model.GetTransform().SetParent(&viewObject.GetTransform(), false);
+        view = &viewObject.AddComponent<PawnView>();
+        view->Renderer = &model.AddComponent<engine::SpriteRenderer>();
+        view->Parts = parts;
+        view->Match = match;
+        view->Clock = clock;
+        view->UserSettings = settings;
+        view->CustomColors = colors;
+        view->GameSettings = gameSettings;
+        view->PrimaryWeapon = primary;
+        view->SecondaryWeapon = secondary;
+        view->ActorSpawned = spawned;
+        view->PawnFlagChanged = flags;
+        view->ActorAngleChanged = angles;
+        view->Seed = 7;
+        view->Initialize();
+    }
+    ~PawnViewRig() { view->Dispose(); }
+
+    // Another player's pawn, set up as the facade does on view load.
+    void SetUpOther(game::GameTeam team, game::GameTeam localTeam = game::GameTeam::Team1) {
+        view->InitializeNameTag("Rook", 4);
+        view->InitializePlayerData(5, 4);
+        view->SetHealth(100, 100);
+        view->SetTeamColor(team, localTeam);
+    }
+    void SetUpLocal() {
+        view->InitializeLocalPlayerUI();
+        view->InitializePlayerData(5, 3);
+        view->SetHealth(100, 100);
+        view->SetTeamColor(game::GameTeam::Team1, game::GameTeam::Team1);
+    }
+    engine::Color Outline() const {
+        engine::MaterialPropertyBlock block;
+        view->Renderer->GetPropertyBlock(block);
+        return engine::AsColor(block.Sheet().Find(ShaderIDs::OutlineColor)).value_or(engine::Color{});
+    }
+    float OutlineWidth() const {
+        engine::MaterialPropertyBlock block;
+        view->Renderer->GetPropertyBlock(block);
+        return engine::AsFloat(block.Sheet().Find(ShaderIDs::OutlineWidth)).value_or(-1.0f);
+    }
+    static engine::Color ToEngineColor(const zarvo::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+    engine::Engine engine;
+    engine::GameObject* facade = nullptr;
+    PawnView* view = nullptr;
+    std::shared_ptr<FakeParts> parts = std::make_shared<FakeParts>();
+    std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<PawnDisplaySettings> settings = std::make_shared<PawnDisplaySettings>();
+    std::shared_ptr<const zarvo::CustomColors> colors =
+        std::make_shared<const zarvo::CustomColors>(zarvo::CustomColors::Load());
+    skyrend::test::RecordingLog log;
+    std::shared_ptr<const app::GameSettings> gameSettings =
+        std::make_shared<const app::GameSettings>(*app::LoadGameSettings(log));
+    std::shared_ptr<FakeWeapon> primary = std::make_shared<FakeWeapon>();
+    std::shared_ptr<FakeWeapon> secondary = std::make_shared<FakeWeapon>();
+    std::shared_ptr<ActorSpawnedSignal> spawned = std::make_shared<ActorSpawnedSignal>();
+    std::shared_ptr<PawnFlagChangedSignal> flags = std::make_shared<PawnFlagChangedSignal>();
+    std::shared_ptr<ActorAngleChangedSignal> angles = std::make_shared<ActorAngleChangedSignal>();
+};
+
+}  // namespace
+}  // namespace skyrend::presentation::test
