@@ -6,6 +6,7 @@
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/AssetBundleContentSize.h"
 #include "app/content/AssetBundleManifest.h"
+#include "app/content/SpriteAtlasReader.h"
 
 namespace fuzz {
 
@@ -42,6 +43,21 @@ void FuzzManifest(std::span<const std::uint8_t> bytes) {
         }
     }
     (void)skyrend::app::AssetBundleContentSize::Parse(text);
+}
+
+void FuzzSpriteAtlas(std::span<const std::uint8_t> bytes) {
+    const skyrend::app::BundleAsset asset{"Fuzz", skyrend::app::SpriteAtlasReader::AssetType, Text(bytes)};
+    skyrend::app::SpriteAtlasReader whole(asset);
+    const auto atlas = whole.ReadAll();
+    // A refusal always says why.
+    if (!atlas && whole.Error().empty()) __builtin_trap();
+    if (!atlas) return;
+    skyrend::app::SpriteAtlasReader lazy(asset);
+    for (const auto& [name, points] : atlas->Points) {
+        (void)points;
+        // What the whole read accepted, the lazy read gives too.
+        if (!lazy.Sprite(name)) __builtin_trap();
+    }
 }
 
 }  // namespace fuzz

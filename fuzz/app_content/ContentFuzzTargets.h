@@ -10,5 +10,8 @@ namespace fuzz {
 void FuzzBundleIndex(std::span<const std::uint8_t> bytes);
 // A downloaded manifest bundle, and the same bytes as a bare manifest document and as "Contents.json".
 void FuzzManifest(std::span<const std::uint8_t> bytes);
+// A downloaded "SpriteAtlas" asset, read whole and a sprite at a time. Needs a running engine (the pages
+// decode through its backend).
+void FuzzSpriteAtlas(std::span<const std::uint8_t> bytes);
 
 }  // namespace fuzz

@@ -25,6 +25,26 @@ std::string Bundle(skyrend::app::BundleCompression compression) {
     return writer.Finish();
 }
 
+// A 2 x 2 opaque red PNG.
+constexpr unsigned char RedPage[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72,
+    0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+    0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x19, 0x60, 0x0c, 0x00, 0x47, 0xca, 0x07, 0xf9, 0x67, 0x59,
+    0x6e, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// An atlas of one page and two sprites, one with a named point.
+std::string Atlas() {
+    skyrend::app::AssetBundleWriter writer(skyrend::app::BundleCompression::None);
+    writer.Add({"Page0", "Texture", std::string(reinterpret_cast<const char*>(RedPage), sizeof RedPage)});
+    writer.Add(
+        {"Dot", "Sprite", R"({"Texture":"Page0","Rect":[0,0,1,1],"Pivot":[0.5,0.5],"PixelsPerUnit":64})"});
+    writer.Add(
+        {"Block", "Sprite",
+         R"({"Texture":"Page0","Rect":[0,0,2,2],"Pivot":[0,0],"PixelsPerUnit":32,"Points":{"Tip":[1,2]}})"});
+    return writer.Finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,6 +56,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path root = argv[1];
     std::filesystem::create_directories(root / "bundle");
     std::filesystem::create_directories(root / "manifest");
+    std::filesystem::create_directories(root / "atlas");
+    Write(root / "atlas" / "two_sprites", Atlas());
     Write(root / "bundle" / "none", Bundle(BundleCompression::None));
     Write(root / "bundle" / "zlib", Bundle(BundleCompression::Zlib));
     Write(root / "bundle" / "zstd", Bundle(BundleCompression::Zstd));
