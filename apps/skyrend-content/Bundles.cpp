@@ -166,8 +166,21 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
                     {view, "Prefab", json{{"Atlas", "Projectiles"}, {"Sprite", sprite}}.dump()});
     }
     // The visual data service reads every record of the "data" bundle by its class name.
-    for (app::BundleAsset& record : BuildVisualData(contentRoot, outRoot))
+    // The particle emitters of the effect records: one "Prefab" per emitter asset, which the client
+    // registers a recipe under.
+    std::set<std::pair<std::string, std::string>> emitters;
+    for (app::BundleAsset& record : BuildVisualData(contentRoot, outRoot)) {
+        if (record.Type == VisualEffectRecordType) {
+            for (const json& emitter : json::parse(record.Bytes).value("_emitters", json::array())) {
+                const json& asset = emitter.at("_particleSystem");
+                emitters.emplace(asset.at("_assetBundle").get<std::string>(),
+                                 asset.at("_assetName").get<std::string>());
+            }
+        }
         bundles.Add("data", std::move(record));
+    }
+    for (const auto& [bundle, name] : emitters)
+        bundles.Add(bundle, {name, "Prefab", json{{"ParticleSystem", name}}.dump()});
     for (ArenaVisual& arena : BuildArenaVisuals(contentRoot)) {
         bundles.Add(arena.Bundle, std::move(arena.Record));
         bundles.Add(arena.Bundle, std::move(arena.Scene));

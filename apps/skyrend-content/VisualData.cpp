@@ -134,6 +134,11 @@ std::vector<app::BundleAsset> BuildVisualData(const fs::path& contentRoot, const
             records.push_back({name, type, library.Resolve(Substitute(record, scope), name).dump()});
         }
     }
+    // The effect records themselves, for the visual effect service to preload their pools.
+    for (auto it = source.at("Effects").begin(); it != source.at("Effects").end(); ++it) {
+        const std::string name = std::string(VisualEffectRecordType) + "_" + it.key();
+        records.push_back({name, VisualEffectRecordType, library.Resolve(it.value(), name).dump()});
+    }
     return records;
 }
 

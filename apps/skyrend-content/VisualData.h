@@ -14,6 +14,10 @@
 
 namespace skyrend::content {
 
+// The asset type of an effect record in the "data" bundle.
+inline constexpr const char* VisualEffectRecordType = "VisualEffectData";
+
+// The records of every visual data kind, then the effect records ("VisualEffectData_<name>").
 // Reads the generated Audio/AudioEvents.json of `outRoot` for the events the records hold inline.
 // Throws ContentError for an unknown event, effect or table, or a record whose variables do not fill.
 std::vector<app::BundleAsset> BuildVisualData(const std::filesystem::path& contentRoot,

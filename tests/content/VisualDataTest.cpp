@@ -70,7 +70,7 @@ const json WeaponKind = {
 TEST(VisualDataTest, RowsExpandWithParentVariablesCasesAndInlineEvents) {
     const Fixture fixture(json::array({WeaponKind}));
     const std::vector<app::BundleAsset> records = fixture.Build();
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].Name, "WeaponVisualData_10");
     EXPECT_EQ(records[0].Type, "WeaponVisualData");
     const json rifle = json::parse(records[0].Bytes);
@@ -84,6 +84,10 @@ TEST(VisualDataTest, RowsExpandWithParentVariablesCasesAndInlineEvents) {
     EXPECT_EQ(special.at("_cardSprite").at("_assetName"), "Projectile_Mortar");
     EXPECT_FALSE(special.contains("_audioStart")) << "a case's null removes the field";
     EXPECT_EQ(special.at("_projectile").at("_explosion").at("_audioEvent").at("_name"), "Bang");
+    // After the rows, each effect as a record of its own, its event inline as well.
+    EXPECT_EQ(records[2].Name, "VisualEffectData_Boom");
+    EXPECT_EQ(records[2].Type, "VisualEffectData");
+    EXPECT_EQ(json::parse(records[2].Bytes).at("_audioEvent").at("_name"), "Bang");
 }
 
 TEST(VisualDataTest, FiltersAndExtraRowsChooseTheRows) {
@@ -94,7 +98,7 @@ TEST(VisualDataTest, FiltersAndExtraRowsChooseTheRows) {
                  {"Record", {{"_id", "$id"}}}};
     const Fixture fixture(json::array({kind}));
     const std::vector<app::BundleAsset> records = fixture.Build();
-    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records.size(), 3u) << "two rows and the effect";
     EXPECT_EQ(records[0].Name, "RobotVisualData_1001");
     EXPECT_EQ(records[1].Name, "RobotVisualData_100");
 }

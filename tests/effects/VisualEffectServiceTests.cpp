@@ -8,6 +8,7 @@
 
 #include "app/audio/AudioService.h"
 #include "app/content/ResourceService.h"
+#include "effects/EffectTemplates.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
@@ -19,6 +20,7 @@
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/PublishedContent.h"
 #include "support/RecordingBundleService.h"
 #include "support/RecordingLog.h"
 
@@ -348,6 +350,34 @@ TEST_F(VisualEffectServiceTest, NoRecordsIsLoggedAndAReloadStartsOver) {
     reload->Fire();
     EXPECT_TRUE(service->Effects().empty());
     EXPECT_TRUE(service->SpawnedEffects().empty());
+}
+
+// The game's own records: every published effect loads, and each emitter it names has a recipe that
+// bursts when the effect plays.
+TEST_F(VisualEffectServiceTest, ThePublishedEffectsLoadAndEveryEmitterBurstsWhenItsEffectPlays) {
+    bundles->assets = test::PublishedAssets().assets;
+    RegisterEffectTemplates();
+    EnterGameplay();
+    std::vector<std::string> names;
+    for (const auto& record : service->Effects()) names.push_back(record->Name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Explosion", "Impact", "MuzzleFlash"}));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        service->Play(Record(name), {1, 2, 0}, false, false);
+        Frame();
+        VisualEffect* played = nullptr;
+        for (VisualEffect* w : service->SpawnedEffects()) {
+            if (w->IsPlaying() && w->Effect() == Record(name)) played = w;
+        }
+        ASSERT_NE(played, nullptr);
+        ASSERT_FALSE(played->Emitters().empty());
+        for (SubEmitter* emitter : played->Emitters()) {
+            ASSERT_NE(emitter->Emitter(), nullptr) << "no recipe for an emitter the record names";
+            EXPECT_GT(emitter->Emitter()->ParticleCount(), 0);
+        }
+    }
+    EXPECT_EQ(log->Lines(), std::vector<std::string>{});
 }
 
 }  // namespace

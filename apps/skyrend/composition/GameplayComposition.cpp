@@ -3,6 +3,7 @@
 #include "app/audio/PublishedAudio.h"
 #include "camera/CameraInstaller.h"
 #include "camera/SceneCameras.h"
+#include "effects/EffectTemplates.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -42,6 +43,7 @@ T& List(engine::GameObject& contextObject) {
 void RegisterMatchContent() {
     presentation::RegisterWorldTemplates();
     presentation::RegisterProjectileTemplates();
+    effects::RegisterEffectTemplates();
     presentation::RegisterArenaScenes();
     presentation::RegisterRobotTemplates();
     presentation::RegisterPawnTemplates();
