@@ -175,6 +175,18 @@ const PerkVisualData* VisualDataService::GetPerk(int id) const {
 const WeaponVisualData* VisualDataService::GetWeapon(int id) const {
     return Under(_weaponMap, id);
 }
+std::shared_ptr<const PerkVisualData> VisualDataService::SharedPerk(int id) const {
+    if (!_perks) return nullptr;
+    for (const std::shared_ptr<const PerkVisualData>& record : *_perks) {
+        if (record && record->ID() == id) return record;
+    }
+    return nullptr;
+}
+std::shared_ptr<const WeaponVisualData> VisualDataService::SharedWeapon(int id) const {
+    if (!_weaponMap) return nullptr;
+    const auto it = _weaponMap->find(id);
+    return it == _weaponMap->end() ? nullptr : it->second;
+}
 const WeaponTypeVisualData* VisualDataService::GetWeaponType(int weaponTypeID) const {
     return ById(_weaponTypes, weaponTypeID);
 }

@@ -85,6 +85,9 @@ public:
     const RobotVisualData* GetRobot(int id) const;
     const PerkVisualData* GetPerk(int id) const;
     const WeaponVisualData* GetWeapon(int id) const;
+    // The same records, shared: they stay valid for a holder past a reload of the catalogue.
+    std::shared_ptr<const PerkVisualData> SharedPerk(int id) const;
+    std::shared_ptr<const WeaponVisualData> SharedWeapon(int id) const;
     // The weapon's own projectile, else its weapon type's base projectile.
     const ProjectileVisualData* GetProjectile(int id) const;
     const WeaponTypeVisualData* GetWeaponType(int weaponTypeID) const;

@@ -5,6 +5,7 @@
 
 #include "app/boot/BootUi.h"
 #include "app/content/GameSettings.h"
+#include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/animation/Animator.h"
 #include "engine/text/TextLayout.h"
@@ -278,6 +279,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         app::BindMade<IHudMatch, ClientHudMatch>(
             container, [client](zarvo::IContainer&) { return std::make_shared<ClientHudMatch>(*client); });
     }
+    if (auto visuals =
+            std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()))
+        container.Bind<IVisualDataLookup>().AsSingle(std::make_shared<VisualDataServiceLookup>(visuals));
     auto adapter = std::make_shared<PawnFacadeHudAdapter>();
     container.Bind<IHudPawnAdapter>().AsSingle(adapter);
     container.Bind<IHudViewPawnAdapter>().AsSingle(adapter);

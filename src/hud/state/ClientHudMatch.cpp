@@ -1,5 +1,6 @@
 #include "hud/state/ClientHudMatch.h"
 
+#include "app/content/VisualDataService.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/GameModePractice.h"
@@ -31,6 +32,14 @@ HudMatchInfo ClientHudMatch::Info() const {
     info.CountdownDuration = mode->CountdownDuration();
     info.WinningTeam = mode->GetWinningTeam();
     return info;
+}
+
+std::shared_ptr<const app::PerkVisualData> VisualDataServiceLookup::GetPerk(std::int32_t perkID) const {
+    return _service ? _service->SharedPerk(perkID) : nullptr;
+}
+
+std::shared_ptr<const app::WeaponVisualData> VisualDataServiceLookup::GetWeapon(std::int32_t weaponID) const {
+    return _service ? _service->SharedWeapon(weaponID) : nullptr;
 }
 
 }  // namespace skyrend::hud

@@ -282,6 +282,21 @@ TEST_F(VisualDataServiceTest, ASecondLoadReplacesTheCatalogue) {
     EXPECT_NE(service->GetAvatar(8), nullptr);
 }
 
+TEST_F(VisualDataServiceTest, SharedRecordsAreTheCataloguesAndOutliveAReload) {
+    service->LoadVisualDatas();
+    const std::shared_ptr<const WeaponVisualData> rifle = service->SharedWeapon(10);
+    const std::shared_ptr<const PerkVisualData> shield = service->SharedPerk(5);
+    ASSERT_TRUE(rifle && shield);
+    EXPECT_EQ(rifle.get(), service->GetWeapon(10));
+    EXPECT_EQ(shield.get(), service->GetPerk(5));
+    EXPECT_EQ(service->SharedWeapon(12345), nullptr);
+    EXPECT_EQ(service->SharedPerk(12345), nullptr);
+    bundles->assets.clear();
+    service->LoadVisualDatas();
+    EXPECT_EQ(service->SharedWeapon(10), nullptr);
+    EXPECT_EQ(rifle->CardSprite().AssetName(), "RifleCard") << "a holder keeps its record";
+}
+
 TEST_F(VisualDataServiceTest, OfflineWithoutADataBundleTheCatalogueArrivesEmpty) {
     resources->AssetBundleService = std::make_shared<SimulatedAssetBundleService>(nullptr);
     service->LoadVisualDatas();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/boot/MessageBox.h"
+#include "app/content/VisualDataService.h"
+#include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "foundation/di/Container.h"
 #include "game/core/IInputController.h"
@@ -75,6 +77,27 @@ protected:
     GameplayHudInstaller& installer =
         engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
 };
+
+// The HUD's weapon images and perk icons look their records up in the project's visual data catalogue;
+// without one there is nothing to bind.
+TEST(GameplayHudInstallerTest, TheHudLooksRecordsUpInTheProjectsVisualDataCatalogue) {
+    engine::Engine engine;
+    for (const bool withCatalogue : {true, false}) {
+        SCOPED_TRACE(withCatalogue);
+        zarvo::Container project;
+        if (withCatalogue) {
+            project.Bind<app::IVisualDataService>().AsSingle(
+                std::make_shared<app::VisualDataService>(nullptr, nullptr, nullptr, nullptr));
+        }
+        zarvo::Container scene{&project};
+        engine::GameObject::Create("SceneContext")
+            .AddComponent<GameplayHudInstaller>()
+            .InstallBindings(scene);
+        EXPECT_EQ(scene.Get<IVisualDataLookup>() != nullptr, withCatalogue);
+        scene.Dispose();
+        project.Dispose();
+    }
+}
 
 TEST_F(GameplayHudMatchTest, JoiningSendsTheLoadoutPickOnceThePlayersPawnHasReachedTheClient) {
     ASSERT_TRUE(Joined(20)) << ::testing::PrintToString(match.Content.log->Lines());
