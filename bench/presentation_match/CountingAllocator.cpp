@@ -1,0 +1,46 @@
+#include "CountingAllocator.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+thread_local bool counting = false;
+thread_local long counted = 0;
+
+}  // namespace
+
+namespace bench {
+
+void CountAllocations(bool on) {
+    counting = on;
+}
+long CountedAllocations() {
+    return counted;
+}
+void ResetCountedAllocations() {
+    counted = 0;
+}
+
+}  // namespace bench
+
+void* operator new(std::size_t size) {
+    if (counting) ++counted;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

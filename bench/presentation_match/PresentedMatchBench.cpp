@@ -1,0 +1,72 @@
+// The client's frame in an 8-pilot team match against bots (the loopback room's size) drawn as the game
+// draws it on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile
+// views with their trails, the pickups and world objects, on top of the netcode and client service the
+// frame also runs. Counters: the main thread's CPU per frame and its heap allocations per frame once the
+// match is warm (the server's threads are not counted).
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+
+#include "CountingAllocator.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnTemplates.h"
+#include "world/PresentedMatch.h"
+
+namespace {
+
+using namespace skyrend;
+using namespace skyrend::presentation;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+int ShownPilots(online::test::LoopbackMatch& match) {
+    int shown = 0;
+    for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
+        const auto* facade = dynamic_cast<const PawnFacade*>(entry.Facade);
+        if (facade != nullptr && facade->View() != nullptr && facade->IsAlive()) ++shown;
+    }
+    return shown;
+}
+
+void BM_PresentedMatch8Pilots(benchmark::State& state) {
+    RegisterPawnTemplates();
+    presentation::test::PresentedMatch presented;
+    online::test::LoopbackMatch& match = presented.match;
+    engine::GameObject::Create("Pilots").AddComponent<PawnPresentationInstaller>().InstallBindings(
+        match.Container);
+    if (!match.ArenasLoaded || !match.ConnectAndStart(30.0)) {
+        state.SkipWithError("the match did not start");
+        return;
+    }
+    match.Netcode->SetSpawnFacades(true);
+    // Warm: the pilots are drawn and the bots have been firing for a while.
+    match.FrameUntil([&] { return ShownPilots(match) >= 6; }, 20.0);
+    match.FrameUntil([] { return false; }, 5.0);
+
+    long frames = 0, allocated = 0;
+    double cpu = 0;
+    int pilots = 0;
+    for (auto _ : state) {
+        const double start = ThreadCpuSeconds();
+        bench::ResetCountedAllocations();
+        bench::CountAllocations(true);
+        match.Frame();
+        bench::CountAllocations(false);
+        cpu += ThreadCpuSeconds() - start;
+        allocated += bench::CountedAllocations();
+        ++frames;
+        pilots = std::max(pilots, ShownPilots(match));
+    }
+    state.counters["pilots_drawn"] = pilots;
+    state.counters["cpu_us_per_frame"] = 1e6 * cpu / double(frames);
+    state.counters["allocs_per_frame"] = double(allocated) / double(frames);
+}
+BENCHMARK(BM_PresentedMatch8Pilots)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
