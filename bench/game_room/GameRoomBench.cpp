@@ -5,58 +5,17 @@
 // heap allocations of the core's hit queries in that room, counted by this binary's operator new.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 
+#include "CountingAllocator.h"
+#include "CpuClock.h"
 #include "game/core/HitQueries.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/soak/MatchSoak.h"
 
-// GCC pairs the inlined malloc of the replaced operator new with a delete it cannot see as the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace {
-// Allocations made by this thread while counting is on; other threads (the room's, the server's) are
-// never counted.
-thread_local bool countAllocations = false;
-thread_local std::int64_t allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (countAllocations) ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
 namespace skyrend::game::soak {
 namespace {
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 constexpr std::int32_t TDMModeID = 2;
 constexpr std::int32_t SkylineMapID = 3;
@@ -82,9 +41,9 @@ void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
     MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
     if (!StartPlaying(soak, state)) return;
     std::size_t bots = 0;
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = bench::ProcessCpuSeconds();
     for (auto _ : state) soak.Advance(1.0, [&](SkyrendGameCore& core) { bots = core.Bots.size(); });
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    const double cpu = bench::ProcessCpuSeconds() - cpuBefore;
     if (soak.Result().RoomEndedEarly) {
         state.SkipWithError("the room ended within the run");
         return;
@@ -135,11 +94,11 @@ void BM_HitQueryAllocations(benchmark::State& state) {
     queries = 0;
     for (auto _ : state) {
         soak.Advance(MatchSoak::Step, [&](SkyrendGameCore& core) {
-            countAllocations = true;
-            const std::int64_t before = allocations;
+            bench::CountAllocations(true);
+            const std::int64_t before = bench::CountedAllocations();
             queryAll(core);
-            counted += allocations - before;
-            countAllocations = false;
+            counted += bench::CountedAllocations() - before;
+            bench::CountAllocations(false);
         });
     }
     state.counters["allocations_per_query"] = queries > 0 ? double(counted) / double(queries) : -1.0;
@@ -177,9 +136,9 @@ void BM_MatchSoakTenMinutes(benchmark::State& state) {
     const LongCase& c = LongCases[state.range(0)];
     state.SetLabel(c.Name);
     SoakResult result;
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = bench::ProcessCpuSeconds();
     for (auto _ : state) result = Play(c, 99, 600.0);
-    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    const double cpu = bench::ProcessCpuSeconds() - cpuBefore;
     if (result.Exceptions > 0) {
         state.SkipWithError(result.LogLines.empty() ? "the room threw" : result.LogLines.front().c_str());
         return;

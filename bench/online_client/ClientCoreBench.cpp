@@ -5,9 +5,8 @@
 // the process (the server's threads and the room) per simulated second, beside it.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <time.h>
 
+#include "CpuClock.h"
 #include "engine/Time.h"
 #include "support/online/LoopbackMatchFixture.h"
 
@@ -15,19 +14,6 @@ namespace {
 
 using namespace skyrend;
 using namespace skyrend::online;
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 void BM_LoopbackClientCore8Pilots(benchmark::State& state) {
     online::test::LoopbackMatchOptions options;
@@ -40,12 +26,12 @@ void BM_LoopbackClientCore8Pilots(benchmark::State& state) {
     // The thread's CPU clock leaves out the frames' sleeps, so only the client's own work is counted.
     double simulated = 0, clientCpu = 0, processCpu = 0;
     for (auto _ : state) {
-        const double clientStart = ThreadCpuSeconds(), processStart = ProcessCpuSeconds();
+        const double clientStart = bench::ThreadCpuSeconds(), processStart = bench::ProcessCpuSeconds();
         const float timeStart = engine::Time::UnscaledTime();
         match.FrameUntil([&] { return engine::Time::UnscaledTime() - timeStart >= 1.0f; }, 5);
         simulated += engine::Time::UnscaledTime() - timeStart;
-        clientCpu += ThreadCpuSeconds() - clientStart;
-        processCpu += ProcessCpuSeconds() - processStart;
+        clientCpu += bench::ThreadCpuSeconds() - clientStart;
+        processCpu += bench::ProcessCpuSeconds() - processStart;
     }
     state.counters["pilots"] = double(match.Service->Pawns().size());
     state.counters["client_cpu_ms_per_sim_s"] = 1e3 * clientCpu / simulated;

@@ -5,11 +5,11 @@
 // match is warm (the server's threads are not counted).
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 
 #include "CountingAllocator.h"
+#include "CpuClock.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "world/PresentedMatch.h"
@@ -18,12 +18,6 @@ namespace {
 
 using namespace skyrend;
 using namespace skyrend::presentation;
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 int ShownPilots(online::test::LoopbackMatch& match) {
     int shown = 0;
@@ -49,16 +43,17 @@ void BM_PresentedMatch8Pilots(benchmark::State& state) {
     match.FrameUntil([&] { return ShownPilots(match) >= 6; }, 20.0);
     match.FrameUntil([] { return false; }, 5.0);
 
-    long frames = 0, allocated = 0;
+    long frames = 0;
+    std::int64_t allocated = 0;
     double cpu = 0;
     int pilots = 0;
     for (auto _ : state) {
-        const double start = ThreadCpuSeconds();
+        const double start = bench::ThreadCpuSeconds();
         bench::ResetCountedAllocations();
         bench::CountAllocations(true);
         match.Frame();
         bench::CountAllocations(false);
-        cpu += ThreadCpuSeconds() - start;
+        cpu += bench::ThreadCpuSeconds() - start;
         allocated += bench::CountedAllocations();
         ++frames;
         pilots = std::max(pilots, ShownPilots(match));

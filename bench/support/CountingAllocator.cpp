@@ -1,12 +1,18 @@
 #include "CountingAllocator.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
+
+// GCC pairs the inlined malloc of the replaced operator new with a delete it cannot see as the replacement.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 
 namespace {
 
 thread_local bool counting = false;
-thread_local long counted = 0;
+thread_local std::int64_t counted = 0;
 
 }  // namespace
 
@@ -15,7 +21,7 @@ namespace bench {
 void CountAllocations(bool on) {
     counting = on;
 }
-long CountedAllocations() {
+std::int64_t CountedAllocations() {
     return counted;
 }
 void ResetCountedAllocations() {
