@@ -100,13 +100,14 @@ public:
     void DisplayLightningEffect(float angle, bool friendly) override;
     void Tick(float deltaTime) override;
 
-    void PlayDecaySoundEffect(bool isLocal);
-    void PlayCooldownEffect(bool isLocal);
-    void PlayCooldownCompleteEffect(bool isLocal);
-    void PlayChargeEffect(bool isLocal);
+    // Also the weapon seam's charge, cooldown and decay effects.
+    void PlayDecaySoundEffect(bool isLocal) override;
+    void PlayCooldownEffect(bool isLocal) override;
+    void PlayCooldownCompleteEffect(bool isLocal) override;
+    void PlayChargeEffect(bool isLocal) override;
     void CancelChargeSoundEffect();
-    void PlayChargeCancelSoundEffect(bool isLocal);
-    bool IsChargeWeapon() const;
+    void PlayChargeCancelSoundEffect(bool isLocal) override;
+    bool IsChargeWeapon() const override;
     void Dispose() override;
 
     // ---- IPawnWeapon (a robot shows its weapon as part of its body) ----
