@@ -24,7 +24,8 @@ struct EffectParams {
     int Zombie = engine::Animator::StringToHash("Zombie");
     int Local = engine::Animator::StringToHash("Local");
     int Enemy = engine::Animator::StringToHash("Enemy");
-    int Spawn = engine::Animator::StringToHash("Spawn");
+    // The effects container draws the ghost while this is on.
+    int Ghosted = engine::Animator::StringToHash("Ghosted");
     int Dodge = engine::Animator::StringToHash("Dodge");
     int MeleeDodge = engine::Animator::StringToHash("MeleeDodge");
     int StuckAlert = engine::Animator::StringToHash("StuckAlert");
@@ -132,10 +133,12 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, PawnWeaponChanged);
+    PullStatus(c);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
+    InitializeStatus();
     if (PrimaryWeapon) {
         PrimaryWeapon->UpdateFiringTrailEffect(false);
         _primaryLoadedToken = PrimaryWeapon->WeaponLoaded().Add([this] { _primaryWeaponLoaded.Invoke(); });
@@ -160,6 +163,7 @@ void PawnView::Listen(bool add) {
     ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
+    ListenStatus(add);
 }
 
 void PawnView::Dispose() {
@@ -213,6 +217,7 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
             if (!_visible)
                 for (int trigger : p.HiddenTriggers) animator->ResetTrigger(trigger);
             animator->SetBool(p.Zombie, _isZombie);
+            animator->SetBool(p.Ghosted, _isGhosted);
         }
         _effectsContainer->Show(_visible);
         // After a death the animator keeps running to play the death-time effects.
@@ -228,9 +233,7 @@ void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool&) {
 void PawnView::Spawn() {
     Show(true, false, false);
     RefreshAliasVisibility();
-    if (_isGhosted) {
-        if (engine::Animator* animator = EffectsAnimator()) animator->SetTrigger(EffectParams::Get().Spawn);
-    }
+    if (_isGhosted) PlaySpawnEffect();
     if (!_isGhosted && _actorShadowInstance) {
         _lastGroundInclineRayCastTime = 0.0;
         _actorShadowInstance->SetActive(true);
@@ -271,41 +274,6 @@ void PawnView::OnPlayerAngleChanged(const float& angle) {
     if ((angle <= 180.0f && _fuelGaugePosition.x > 0.0f) || (angle > 180.0f && _fuelGaugePosition.x < 0.0f))
         _fuelGaugePosition.x = -_fuelGaugePosition.x;
     _fuelGauge->Transform().SetLocalPosition(_fuelGaugePosition);
-}
-
-void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
-    switch (flag) {
-        case PawnFlag::Jetpacking:
-            _isJetpacking = on;
-            break;
-        case PawnFlag::WeaponHoldingFire:
-        case PawnFlag::WeaponOverheating:
-            OnWeaponFlagChanged(flag, on);
-            break;
-        case PawnFlag::FireCancel:
-            _isFireCancel = on;
-            break;
-        case PawnFlag::IsCarryingBomb:
-            _isCarryingBomb = on;
-            break;
-        case PawnFlag::IsInvisible:
-            _isInvisible = on;
-            RefreshAliasVisibility();
-            break;
-        case PawnFlag::IsDowned:
-            _isDowned = on;
-            RefreshHealthBarVisibility();
-            break;
-        case PawnFlag::IsZombie:
-            _isZombie = on;
-            if (engine::Animator* animator = EffectsAnimator())
-                animator->SetBool(EffectParams::Get().Zombie, on);
-            RefreshAliasVisibility();
-            RefreshHealthBarVisibility();
-            break;
-        default:
-            break;
-    }
 }
 
 void PawnView::OnPlayerWeaponChanged(const bool& primary, const WeaponRecord&, const WeaponVisualRecord&) {

@@ -12,9 +12,13 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Material.h"
 #include "engine/Renderer.h"
@@ -29,13 +33,22 @@
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnViewParts.h"
 
 namespace skyrend::app {
 class GameSettings;
 }
+namespace skyrend::effects {
+class JetpackEffect;
+}
+namespace engine {
+class ParticleSystem;
+}
 
 namespace skyrend::presentation {
+
+class BombBackpack;
 
 // The client game service as the view's match.
 class ClientServicePawnViewMatch final : public IPawnViewMatch {
@@ -48,6 +61,7 @@ public:
     std::optional<bool> IsPvE() const override;
     bool HasArena() const override;
     bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override;
+    bool IsFueled() const override;
 
 private:
     std::shared_ptr<online::SkyrendClientService> _service;
@@ -162,6 +176,56 @@ public:
     void SetSuperShieldEffect(float ratio);
     void PlayCollectBountyEffect();
     void PlaySpawnEffect();
+    // Stops the flag's looping sound, when one plays.
+    void TurnOffEffectAudio(PawnFlag flag);
+    // The signal listeners of the status effects.
+    void OnPlayerShieldChanged(const float& ratio) { SetShieldEffect(ratio, false); }
+    void OnPlayerSuperShieldChanged(const float& ratio) { SetSuperShieldEffect(ratio); }
+    void OnPlayerReflectorChanged(const float& ratio);
+    void OnPerkActivated(const std::int32_t& playerID, const std::int32_t& perkID);
+    void OnPerkChargeChanged(const std::int32_t& playerID, const std::int32_t& perkCharge,
+                             const std::int32_t& perkTierRequirement);
+    void OnKillStreakChanged(const std::int32_t& playerID, const std::int32_t& streak);
+    void OnFuelCellsChanged(const std::int32_t& cells);
+    void OnBountyAvailable(vireo::IEntityFacade* const& targetPlayer, const std::int32_t& rarity,
+                           const double& expirationTime, const std::int32_t& totalDuration);
+    // Every view remembers the target; the target's own view shows the marker while its pilot lives.
+    void ShowBountyTarget(std::int32_t targetID, bool targetAlive);
+    void OnBountyCompleted(vireo::IEntityFacade* const& bountyTarget);
+    void OnBountyLost(const game::BountyLostStatus& status);
+    void OnSpectateRequestGranted();
+    // The local auto-aim target changed: the player id of its pawn, none without a target.
+    void OnAutoAimTargetUpdated(std::optional<std::int32_t> targetPlayerID);
+
+    // Designer data: the looping sound of each flag (an absent event plays nothing).
+    std::vector<PawnFlagAudio> _flaggedEffects;
+    PawnStatusSounds StatusSounds;
+    // Where the status sounds play; none: silent.
+    std::shared_ptr<IPawnSounds> Sounds;
+    // Where the bounty-lost error goes; none: the global logger.
+    std::shared_ptr<zarvo::IZarvoLog> StatusLog;
+    // Parts of the pilot's template; any may be missing.
+    effects::JetpackEffect* JetpackEffect = nullptr;
+    BombBackpack* _bombBackpack = nullptr;
+    engine::ParticleSystem* _killStreakEmitter = nullptr;
+    // The match-wide and per-pawn signals the status effects hear.
+    std::shared_ptr<PawnShieldChangedSignal> ShieldChanged;
+    std::shared_ptr<PawnSuperShieldChangedSignal> SuperShieldChanged;
+    std::shared_ptr<PawnReflectorChangedSignal> ReflectorChanged;
+    std::shared_ptr<PawnPerkChargeChangedSignal> PerkChargeChanged;
+    std::shared_ptr<PawnKillStreakChangedSignal> KillStreakChanged;
+    std::shared_ptr<PawnFuelCellsChangedSignal> FuelCellsChanged;
+    std::shared_ptr<online::PerkActivatedSignal> PerkActivated;
+    std::shared_ptr<online::BountyAvailableSignal> BountyAvailable;
+    std::shared_ptr<online::BountyCompletedSignal> BountyCompleted;
+    std::shared_ptr<online::BountyLostSignal> BountyLost;
+    std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
+
+    bool IsDoubleDamage() const { return _isDoubleDamage; }
+    bool IsShielded() const { return _isShielded; }
+    bool IsTargeted() const { return _isTargeted; }
+    bool KillStreakIsOn() const { return _killstreakIsOn; }
+    std::int32_t BountyTargetID() const { return _bountyTargetID; }
 
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
@@ -282,6 +346,27 @@ private:
     engine::Event<> _secondaryWeaponLoaded;
     engine::EventToken _primaryLoadedToken = 0;
     engine::EventToken _secondaryLoadedToken = 0;
+
+    // ---- status effects state ----
+    void InitializeStatus();
+    void PullStatus(zarvo::IContainer& container);
+    void ListenStatus(bool add);
+    void OnStatusFlagChanged(PawnFlag flag, bool value);
+    PawnFlagAudio* FlagAudio(PawnFlag flag);
+    int PlayAtPawn(const AudioEventRef& sound, bool localOutput);
+    int PlayFollowing(const AudioEventRef& sound, bool localOutput);
+    void PlayUnplaced(const AudioEventRef& first, const AudioEventRef& second);
+    void LogStatusError(std::string_view format, const zarvo::LogArgs& args) const;
+    std::map<PawnFlag, std::size_t> _flagEffectMap;
+    bool _isDoubleDamage = false;
+    bool _isTriggerHappy = false;
+    bool _isShielded = false;
+    bool _isSuperShielded = false;
+    bool _isTargeted = false;
+    bool _killstreakIsOn = false;
+    float _killStreakBaseLifetime = 1.0f;
+    float _previousReflectorChargeRatio = 0.0f;
+    std::int32_t _bountyTargetID = -1;
 };
 
 }  // namespace skyrend::presentation

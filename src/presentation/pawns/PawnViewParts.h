@@ -92,6 +92,7 @@ class ICellCounter : public IPawnWidget {
 public:
     virtual void SetInvisible(bool invisible) = 0;
     virtual void SetTeamColor(bool friendly, bool ownedByLocalPlayer) = 0;
+    virtual void SetNumCells(std::int32_t /*cells*/) {}
 };
 
 // The ground shadow: an orthographic projector looking down from above the pawn.
@@ -183,6 +184,8 @@ public:
     virtual bool HasArena() const = 0;
     // A ray through the arena against every layer; false on a miss or without an arena.
     virtual bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const = 0;
+    // The match runs the mutator under which every pilot's jetpack shows its flag.
+    virtual bool IsFueled() const { return false; }
 };
 
 }  // namespace skyrend::presentation

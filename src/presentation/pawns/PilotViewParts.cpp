@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -105,20 +109,26 @@ std::shared_ptr<engine::Sprite> PlateSprite() {
     return engine::Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 8.0f, {3, 3, 3, 3});
 }
 
-// A soft dark ellipse one unit wide.
-std::shared_ptr<engine::Sprite> ShadowSprite() {
-    constexpr int W = 32, H = 32;
-    auto texture = std::make_shared<engine::Texture2D>(W, H);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / (W * 0.5f) - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / (H * 0.5f) - 1.0f;
+// An oval `w` by `h` pixels, one unit wide, of `colour` fading from its alpha at the centre to none at
+// the rim.
+std::shared_ptr<engine::Sprite> SoftOval(int w, int h, engine::Color colour) {
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / (static_cast<float>(w) * 0.5f) - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / (static_cast<float>(h) * 0.5f) - 1.0f;
             const float d = std::sqrt(dx * dx + dy * dy);
-            texture->SetPixel(x, y, {0.0f, 0.0f, 0.0f, std::clamp(1.0f - d, 0.0f, 1.0f) * 0.6f});
+            texture->SetPixel(x, y,
+                              {colour.r, colour.g, colour.b, std::clamp(1.0f - d, 0.0f, 1.0f) * colour.a});
         }
     }
     texture->SetFilterMode(engine::FilterMode::Bilinear);
-    return engine::Sprite::Create(texture, {0, 0, W, H}, {0.5f, 0.5f}, static_cast<float>(W));
+    return engine::Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f}, static_cast<float>(w));
+}
+
+// A soft dark ellipse one unit wide.
+std::shared_ptr<engine::Sprite> ShadowSprite() {
+    return SoftOval(32, 32, {0.0f, 0.0f, 0.0f, 0.6f});
 }
 
 }  // namespace
@@ -185,9 +195,136 @@ PawnPart<IShadowProjector> PilotViewParts::CreateShadow(engine::Transform& paren
     return Owned<ShadowPart, IShadowProjector>(part);
 }
 
+namespace {
+
+// The effects animator: every parameter the pawn view sets (a parameter without a state of its own is
+// shown by the container's sprites), and the spawn burst the "Spawn" trigger plays.
+constexpr const char* EffectsControllerJson = R"({
+  "parameters": [
+    {"name": "OnFire", "type": "Bool"}, {"name": "Stunned", "type": "Bool"},
+    {"name": "ExoMeleeActive", "type": "Bool"}, {"name": "ExoReflectorActive", "type": "Bool"},
+    {"name": "SelfHeal", "type": "Bool"}, {"name": "SuperSpeed", "type": "Bool"},
+    {"name": "Bounty", "type": "Bool"}, {"name": "EnteringSurvivalBase", "type": "Bool"},
+    {"name": "Targeted", "type": "Bool"}, {"name": "DoubleDamage", "type": "Bool"},
+    {"name": "Invisible", "type": "Bool"}, {"name": "HasShield", "type": "Bool"},
+    {"name": "ShieldStrength", "type": "Float"}, {"name": "HasSuperShield", "type": "Bool"},
+    {"name": "SuperShieldStrength", "type": "Float"}, {"name": "ReflectorCharge", "type": "Float"},
+    {"name": "Zombie", "type": "Bool"}, {"name": "Local", "type": "Bool"}, {"name": "Enemy", "type": "Bool"},
+    {"name": "Ghosted", "type": "Bool"}, {"name": "StuckAlert", "type": "Bool"},
+    {"name": "HitAngle", "type": "Float"},
+    {"name": "Spawn", "type": "Trigger"}, {"name": "CollectBounty", "type": "Trigger"},
+    {"name": "PerkActivated", "type": "Trigger"}, {"name": "ReflectorFired", "type": "Trigger"},
+    {"name": "KillConfirmed", "type": "Trigger"}, {"name": "Shoot", "type": "Trigger"},
+    {"name": "EnteredPortal", "type": "Trigger"}, {"name": "Hit", "type": "Trigger"},
+    {"name": "HitMelee", "type": "Trigger"}, {"name": "HitOther", "type": "Trigger"},
+    {"name": "HitOwner", "type": "Trigger"}, {"name": "HitShield", "type": "Trigger"},
+    {"name": "Dodge", "type": "Trigger"}, {"name": "MeleeDodge", "type": "Trigger"}
+  ],
+  "clips": [
+    {"name": "Spawn", "length": 0.5, "loop": false, "curves": [
+      {"path": "SpawnBurst", "property": "alpha", "keys": [[0, 0.9], [0.5, 0]]}]}
+  ],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Idle"},
+    {"name": "Spawn", "clip": "Spawn", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]}
+  ],
+  "anyState": [
+    {"to": "Spawn", "duration": 0, "conditions": [{"parameter": "Spawn", "mode": "If"}]}
+  ]
+})";
+
+struct StatusLook {
+    const char* Sprite;
+    const char* Parameter;
+    const char* Strength;
+    engine::Vector3 Offset;
+    float Scale;
+    engine::Color Tint;
+};
+
+// The main states' looks, each a sprite of the effects atlas.
+constexpr StatusLook StatusLooks[] = {
+    {"Flame", "OnFire", nullptr, {0.0f, 0.6f, 0.0f}, 1.5f, {1.0f, 1.0f, 1.0f, 1.0f}},
+    {"Spark", "Stunned", nullptr, {0.0f, 1.2f, 0.0f}, 3.0f, {1.0f, 1.0f, 0.6f, 1.0f}},
+    {"ShieldBubble", "HasShield", "ShieldStrength", {0.0f, 0.0f, 0.0f}, 2.2f, {1.0f, 1.0f, 1.0f, 0.9f}},
+    {"ShieldBubble",
+     "HasSuperShield",
+     "SuperShieldStrength",
+     {0.0f, 0.0f, 0.0f},
+     2.5f,
+     {1.0f, 0.8f, 0.2f, 0.9f}},
+    {"Ember", "DoubleDamage", nullptr, {0.0f, 0.0f, 0.0f}, 5.0f, {1.0f, 0.3f, 0.2f, 0.5f}},
+    {"HitMarker", "Targeted", nullptr, {0.0f, 0.0f, 0.0f}, 3.0f, {1.0f, 0.25f, 0.2f, 1.0f}},
+};
+
+engine::SpriteRenderer& SpriteChild(engine::Transform& parent, const char* name,
+                                    const std::shared_ptr<engine::Sprite>& sprite, engine::Vector3 offset,
+                                    float scale, engine::Color tint, int order) {
+    engine::GameObject& object = ChildOf(parent, name);
+    object.GetTransform().SetLocalPosition(offset);
+    object.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+    renderer.SetSprite(sprite);
+    renderer.color = tint;
+    renderer.SetSortingOrder(order);
+    renderer.SetEnabled(false);
+    return renderer;
+}
+
+// A pale, soft upright oval the size of a pilot: the ghost's own shimmer.
+std::shared_ptr<engine::Sprite> GhostShimmerSprite() {
+    return SoftOval(24, 48, {0.75f, 0.95f, 1.0f, 1.0f});
+}
+
+}  // namespace
+
+std::shared_ptr<engine::AnimatorController> PilotViewParts::EffectsController() {
+    return engine::AnimatorController::FromJson(nlohmann::json::parse(EffectsControllerJson));
+}
+
 PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine::Transform& parent) {
+    if (!_effectsController) _effectsController = EffectsController();
     engine::GameObject& object = ChildOf(parent, "Effects");
     auto& container = object.AddComponent<PlayerEffectsContainer>();
+    auto sprite = [this](const char* name) {
+        return _effectsAtlas ? _effectsAtlas->GetSprite(name) : nullptr;
+    };
+    for (const StatusLook& look : StatusLooks) {
+        const std::shared_ptr<engine::Sprite> made = sprite(look.Sprite);
+        if (!made) continue;
+        engine::SpriteRenderer& renderer =
+            SpriteChild(object.GetTransform(), look.Parameter, made, look.Offset, look.Scale, look.Tint,
+                        EffectsSortingOrder);
+        container._statusSprites.push_back(
+            {&renderer, engine::Animator::StringToHash(look.Parameter),
+             look.Strength != nullptr ? engine::Animator::StringToHash(look.Strength) : 0, look.Tint.a});
+        container._renderers.push_back(&renderer);
+    }
+    std::shared_ptr<engine::Sprite> ghost = sprite(GhostSprite);
+    if (!ghost) {
+        if (!_ghostShimmer) _ghostShimmer = GhostShimmerSprite();
+        ghost = _ghostShimmer;
+    }
+    container._ghost =
+        &SpriteChild(object.GetTransform(), "Ghost", ghost, {0.0f, 0.0f, 0.0f}, 1.0f,
+                     {1.0f, 1.0f, 1.0f, PlayerEffectsContainer::GhostAlpha}, EffectsSortingOrder - 1);
+    container._renderers.push_back(container._ghost);
+    engine::SpriteRenderer* burst = nullptr;
+    if (const std::shared_ptr<engine::Sprite> spark = sprite("Spark"))
+        burst = &SpriteChild(object.GetTransform(), "SpawnBurst", spark, {0.0f, 0.0f, 0.0f}, 12.0f,
+                             {0.75f, 0.95f, 1.0f, 0.0f}, EffectsSortingOrder + 1);
+
+    // The animator comes last: it binds the burst's alpha below it.
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(_effectsController);
+    if (burst != nullptr) {
+        animator.BindFloat("SpawnBurst", "alpha", [burst, &container](float alpha) {
+            burst->color.a = alpha;
+            burst->SetEnabled(alpha > 0.0f && container.Shown());
+        });
+    }
+    container._effectsAnimator = &animator;
     auto& part = object.AddComponent<EffectsContainerPart>();
     part.Container = &container;
     return Owned<EffectsContainerPart, IPlayerEffectsContainer>(part);

@@ -1,7 +1,8 @@
 #pragma once
 // The pawn view's own parts in their least form: the name tag (the alias on a plate, engine text on a
 // world-space canvas), the ground shadow (a soft ellipse under the feet, sized by the view's ground ray)
-// and the effects container (the pilot's status-effect container, without an effects animator yet). The
+// and the effects container (an effects animator holding every status parameter the view sets, sprites
+// of the effects atlas for the main states, and the ghost shimmer drawn while the pilot is ghosted). The
 // HUD's parts (health bar, fuel gauge, chat bubble, rings, cell counter) and blood decals are not made
 // here: each of those comes back as none, and the view skips it.
 
@@ -11,8 +12,10 @@
 #include "presentation/pawns/PawnViewParts.h"
 
 namespace engine {
+class AnimatorController;
 class Font;
 class Sprite;
+class SpriteAtlas;
 }  // namespace engine
 
 namespace skyrend::presentation {
@@ -28,6 +31,11 @@ public:
     static constexpr float ShadowWidth = 1.2f;
     static constexpr float ShadowDepth = 0.35f;
     static constexpr float ShadowDrop = 1.0f;
+    // The status sprites sit above the pilot's body and weapon; the ghost where the body would be.
+    static constexpr int EffectsSortingOrder = 200;
+    static constexpr const char* EffectsAtlasBundle = "vfx";
+    static constexpr const char* EffectsAtlas = "Effects";
+    static constexpr const char* GhostSprite = "GhostShimmer";
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
     // sans-serif face, looked up on the first tag).
@@ -46,12 +54,23 @@ public:
     PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) override;
     void SpawnBloodDecal(BloodDecalType, engine::Vector3, engine::Vector3) override {}
 
+    // The published effects atlas the status sprites come from; until it is set, containers made show
+    // only the ghost (its own shimmer when the atlas lacks one).
+    void SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> atlas) {
+        _effectsAtlas = std::move(atlas);
+    }
+    // The effects animator's controller: every status parameter of the view, the spawn burst.
+    static std::shared_ptr<engine::AnimatorController> EffectsController();
+
 private:
     std::shared_ptr<const zarvo::CustomColors> _colors;
     std::shared_ptr<engine::Font> _font;
     bool _fontLookedUp = false;
     std::shared_ptr<engine::Sprite> _plate;
     std::shared_ptr<engine::Sprite> _shadow;
+    std::shared_ptr<const engine::SpriteAtlas> _effectsAtlas;
+    std::shared_ptr<engine::AnimatorController> _effectsController;
+    std::shared_ptr<engine::Sprite> _ghostShimmer;
 };
 
 }  // namespace skyrend::presentation

@@ -1,8 +1,12 @@
 #include "presentation/pawns/StatusEffects.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/staticdata/RoomConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "rendering/RenderIds.h"
 
@@ -20,8 +24,56 @@ void PlayerEffectsContainer::SetStencilInfo(int stencilReferenceValue, int compa
 }
 
 void PlayerEffectsContainer::Show(bool value) {
+    _shown = value;
     for (engine::Renderer* renderer : _renderers)
         if (engine::IsAlive(renderer)) renderer->SetEnabled(value);
+    Refresh(0.0f);
+}
+
+namespace {
+
+struct ContainerParams {
+    int Ghosted = engine::Animator::StringToHash("Ghosted");
+    int Invisible = engine::Animator::StringToHash("Invisible");
+    int Enemy = engine::Animator::StringToHash("Enemy");
+
+    static const ContainerParams& Get() {
+        static const ContainerParams params;
+        return params;
+    }
+};
+
+void ShowSprite(engine::SpriteRenderer* renderer, bool show, float alpha) {
+    if (!engine::IsAlive(renderer)) return;
+    renderer->SetEnabled(show);
+    if (show) renderer->color.a = alpha;
+}
+
+}  // namespace
+
+void PlayerEffectsContainer::Refresh(float deltaTime) {
+    const engine::Animator* animator = _effectsAnimator.Get();
+    const ContainerParams& p = ContainerParams::Get();
+    const bool ghosted = animator != nullptr && animator->GetBool(p.Ghosted);
+    const bool invisible = animator != nullptr && animator->GetBool(p.Invisible);
+    const bool hiddenEnemy = invisible && animator->GetBool(p.Enemy);
+    const float fade = invisible ? InvisibleAlpha : 1.0f;
+    for (const StatusSprite& sprite : _statusSprites) {
+        const bool on =
+            _shown && !ghosted && !hiddenEnemy && animator != nullptr && animator->GetBool(sprite.Parameter);
+        const float strength =
+            sprite.Strength != 0 && on ? std::clamp(animator->GetFloat(sprite.Strength), 0.0f, 1.0f) : 1.0f;
+        ShowSprite(sprite.Renderer, on, sprite.Alpha * strength * fade);
+    }
+    const bool ghostShown = _shown && ghosted;
+    _ghostTime = ghostShown ? std::fmod(_ghostTime + deltaTime, GhostShimmerPeriod) : 0.0f;
+    constexpr float twoPi = 6.2831853f;
+    ShowSprite(_ghost, ghostShown,
+               GhostAlpha + GhostShimmer * std::sin(twoPi * _ghostTime / GhostShimmerPeriod));
+}
+
+void PlayerEffectsContainer::LateUpdate() {
+    Refresh(engine::Time::DeltaTime());
 }
 
 void SpriteStatusEffect::Initialize() {

@@ -42,11 +42,37 @@ public:
     std::vector<engine::Renderer*> _renderers;
     std::vector<engine::Renderer*> _targetCrosshair;
 
+    // A sprite shown while the animator's bool `Parameter` is on; its alpha is `Alpha`, times the float
+    // `Strength` when one is named (0: none).
+    struct StatusSprite {
+        engine::SpriteRenderer* Renderer = nullptr;
+        int Parameter = 0;
+        int Strength = 0;
+        float Alpha = 1.0f;
+    };
+    std::vector<StatusSprite> _statusSprites;
+    // Drawn at the pilot's place while the animator's "Ghosted" is on: the pilot's body is hidden then.
+    engine::SpriteRenderer* _ghost = nullptr;
+
+    static constexpr float GhostAlpha = 0.45f;
+    static constexpr float GhostShimmer = 0.15f;
+    static constexpr float GhostShimmerPeriod = 1.2f;
+    // An ally's effects while he is invisible; an invisible enemy's are not drawn at all.
+    static constexpr float InvisibleAlpha = 0.4f;
+
     engine::Animator* EffectsAnimator() const { return _effectsAnimator.Get(); }
 
     // On each renderer's own material, where its shader has the property.
     void SetStencilInfo(int stencilReferenceValue, int compareFunction) override;
     void Show(bool value);
+    bool Shown() const { return _shown; }
+    // Shows each status sprite and the ghost as the animator's parameters say, `deltaTime` seconds on.
+    void Refresh(float deltaTime);
+    void LateUpdate() override;
+
+private:
+    bool _shown = true;
+    float _ghostTime = 0.0f;
 };
 
 // A sprite effect played by its animator: the flame above the pilot, the stun at it.

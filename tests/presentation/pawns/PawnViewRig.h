@@ -200,7 +200,7 @@ public:
 
 class FakeMatch final : public IPawnViewMatch {
 public:
-    bool Spectating = false, Survival = false, Blackout = false, Arena = true;
+    bool Spectating = false, Survival = false, Blackout = false, Arena = true, Fueled = false;
     std::optional<bool> PvE = false;
     // Distance to the ground below; none: the rays miss.
     std::optional<float> Ground = 1.0f;
@@ -211,6 +211,7 @@ public:
     bool IsBlackout() const override { return Blackout; }
     std::optional<bool> IsPvE() const override { return PvE; }
     bool HasArena() const override { return Arena; }
+    bool IsFueled() const override { return Fueled; }
     bool Raycast(game::Vector2D start, game::Vector2D end, game::RayHit2D& hit) const override {
         const bool down = end.Y < start.Y && end.X == start.X;
         auto& self = const_cast<FakeMatch&>(*this);

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/staticdata/RoomConfig.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "presentation/pawns/PilotViewParts.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 
 namespace skyrend::presentation::test {
@@ -95,6 +101,118 @@ TEST_F(StatusEffectsTest, TheShieldsAlphaIsItsShareOfTheFullShield) {
     room->ShieldMax = 0.0f;
     shield.ChangeAlpha(10.0f);
     EXPECT_FLOAT_EQ(renderer.color.a, 0.5f) << "no full shield: no share to show";
+}
+
+// The effects atlas's sprites the container uses, each a plain square.
+std::shared_ptr<engine::SpriteAtlas> EffectsAtlas() {
+    auto atlas = std::make_shared<engine::SpriteAtlas>();
+    auto texture = std::make_shared<engine::Texture2D>(4, 4);
+    for (const char* name : {"Flame", "Spark", "ShieldBubble", "Ember", "HitMarker"}) {
+        auto sprite = engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+        sprite->name = name;
+        atlas->Add(sprite);
+    }
+    return atlas;
+}
+
+// The renderer of the container's child named `name`; none without one.
+engine::SpriteRenderer* Child(PlayerEffectsContainer& container, const std::string& name) {
+    engine::Transform& root = container.GetTransform();
+    for (std::size_t i = 0; i < root.ChildCount(); ++i)
+        if (root.GetChild(i).GetGameObject().GetName() == name)
+            return root.GetChild(i).GetGameObject().GetComponent<engine::SpriteRenderer>();
+    return nullptr;
+}
+
+class EffectsContainerTest : public StatusEffectsTest {
+protected:
+    EffectsContainerTest() {
+        parts.SetEffectsAtlas(EffectsAtlas());
+        part = parts.CreateEffectsContainer(engine::GameObject::Create("Pilot").GetTransform());
+        animator = part->EffectsAnimator();
+        container = animator->GetGameObject().GetComponent<PlayerEffectsContainer>();
+        part->Show(true);
+    }
+    bool Drawn(const char* name) {
+        engine::SpriteRenderer* renderer = Child(*container, name);
+        return renderer != nullptr && renderer->IsEnabled();
+    }
+
+    PilotViewParts parts{nullptr, nullptr};
+    PawnPart<IPlayerEffectsContainer> part;
+    engine::Animator* animator = nullptr;
+    PlayerEffectsContainer* container = nullptr;
+};
+
+TEST_F(EffectsContainerTest, EachMainStateShowsItsSpriteWhileItsParameterIsOn) {
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(container, nullptr);
+    const char* states[] = {"OnFire", "Stunned", "HasShield", "HasSuperShield", "DoubleDamage", "Targeted"};
+    for (const char* state : states) {
+        container->Refresh(0.0f);
+        EXPECT_FALSE(Drawn(state)) << state;
+        animator->SetBool(state, true);
+        container->Refresh(0.0f);
+        EXPECT_TRUE(Drawn(state)) << state;
+        part->Show(false);
+        EXPECT_FALSE(Drawn(state)) << state << " on a hidden pawn";
+        part->Show(true);
+        animator->SetBool(state, false);
+    }
+
+    animator->SetBool("HasShield", true);
+    animator->SetFloat("ShieldStrength", 0.5f);
+    container->Refresh(0.0f);
+    EXPECT_FLOAT_EQ(Child(*container, "HasShield")->color.a, 0.45f) << "a half shield at half its alpha";
+}
+
+TEST_F(EffectsContainerTest, AnInvisibleEnemysEffectsAreNotDrawnAndAnAllysFade) {
+    animator->SetBool("OnFire", true);
+    animator->SetBool("Invisible", true);
+    animator->SetBool("Enemy", true);
+    container->Refresh(0.0f);
+    EXPECT_FALSE(Drawn("OnFire"));
+    animator->SetBool("Enemy", false);
+    container->Refresh(0.0f);
+    EXPECT_TRUE(Drawn("OnFire"));
+    EXPECT_FLOAT_EQ(Child(*container, "OnFire")->color.a, PlayerEffectsContainer::InvisibleAlpha);
+}
+
+TEST_F(EffectsContainerTest, TheGhostShimmersOnlyWhileGhostedAndShownAndHidesTheStatusSprites) {
+    animator->SetBool("OnFire", true);
+    animator->SetBool("Ghosted", true);
+    float lowest = 1.0f, highest = 0.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        container->Refresh(1.0f / 60.0f);
+        ASSERT_TRUE(container->_ghost->IsEnabled());
+        lowest = std::min(lowest, container->_ghost->color.a);
+        highest = std::max(highest, container->_ghost->color.a);
+    }
+    EXPECT_GT(lowest, 0.2f) << "always seen";
+    EXPECT_GT(highest - lowest, 0.2f) << "and it shimmers";
+    EXPECT_FALSE(Drawn("OnFire")) << "a ghost waits out of play";
+
+    part->Show(false);
+    EXPECT_FALSE(container->_ghost->IsEnabled());
+    part->Show(true);
+    animator->SetBool("Ghosted", false);
+    container->Refresh(0.0f);
+    EXPECT_FALSE(container->_ghost->IsEnabled());
+    EXPECT_TRUE(Drawn("OnFire"));
+}
+
+TEST_F(EffectsContainerTest, WithoutTheAtlasOnlyTheGhostIsMade) {
+    PilotViewParts bare(nullptr, nullptr);
+    PawnPart<IPlayerEffectsContainer> made =
+        bare.CreateEffectsContainer(engine::GameObject::Create("P").GetTransform());
+    auto* plain = made->EffectsAnimator()->GetGameObject().GetComponent<PlayerEffectsContainer>();
+    EXPECT_TRUE(plain->_statusSprites.empty());
+    ASSERT_NE(plain->_ghost, nullptr);
+    EXPECT_NE(plain->_ghost->GetSprite(), nullptr) << "the ghost draws its own shimmer";
+    made->EffectsAnimator()->SetTrigger("Spawn");
+    made->EffectsAnimator()->Update(0.1f);
+    EXPECT_EQ(made->EffectsAnimator()->GetCurrentStateInfo().nameHash,
+              engine::Animator::StringToHash("Spawn"));
 }
 
 }  // namespace
