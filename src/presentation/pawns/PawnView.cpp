@@ -132,19 +132,14 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, PawnWeaponChanged);
+    PullInjectWeapons(c);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
-    if (PrimaryWeapon) {
-        PrimaryWeapon->UpdateFiringTrailEffect(false);
-        _primaryLoadedToken = PrimaryWeapon->WeaponLoaded().Add([this] { _primaryWeaponLoaded.Invoke(); });
-    }
-    if (SecondaryWeapon) {
-        SecondaryWeapon->UpdateFiringTrailEffect(false);
-        _secondaryLoadedToken =
-            SecondaryWeapon->WeaponLoaded().Add([this] { _secondaryWeaponLoaded.Invoke(); });
-    }
+    if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
+    if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
+    ConnectWeapons(true);
     Listen(true);
     _isGhosted = true;
     if (UserSettings) {
@@ -160,6 +155,7 @@ void PawnView::Listen(bool add) {
     ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
+    ListenWeapons(add);
 }
 
 void PawnView::Dispose() {
@@ -173,14 +169,18 @@ void PawnView::Dispose() {
     _playerChatUI.reset();
     _actorShadowInstance.reset();
     _effectsContainer.reset();
-    if (PrimaryWeapon) PrimaryWeapon->WeaponLoaded().Remove(_primaryLoadedToken);
-    if (SecondaryWeapon) SecondaryWeapon->WeaponLoaded().Remove(_secondaryLoadedToken);
+    ConnectWeapons(false);
     PrimaryWeapon.reset();
     SecondaryWeapon.reset();
     ActorSpawned.reset();
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
     PawnWeaponChanged.reset();
+    PlayerShotFired.reset();
+    PawnAmmoChanged.reset();
+    WeaponChargeChanged.reset();
+    WeaponCooldownChanged.reset();
+    UpdateWeaponFill.reset();
 }
 
 // ---- visibility ----
@@ -306,10 +306,6 @@ void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& on) {
         default:
             break;
     }
-}
-
-void PawnView::OnPlayerWeaponChanged(const bool& primary, const WeaponRecord&, const WeaponVisualRecord&) {
-    _isPrimaryEquipped = primary;
 }
 
 void PawnView::SetStencilInfo(int referenceValue, int compareFunction) {
@@ -508,11 +504,11 @@ void PawnView::CancelChargeEffects() {
     if (SecondaryWeapon) SecondaryWeapon->CancelChargeSound();
 }
 
-void PawnView::ShowMuzzleFlash(bool, bool primary) {
+void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
     if (const std::shared_ptr<IPawnWeapon>& weapon = primary ? PrimaryWeapon : SecondaryWeapon)
-        weapon->FireMuzzleFlash(_angle, _isFriendlyToLocalPlayer);
+        weapon->FireMuzzleFlash(_angle, owned, _isFriendlyToLocalPlayer);
+    // The body's shooting animation follows the shot signal (OnShotFired).
     if (primary) _lastPrimaryShotTime = Now();
-    if (ActorAnimator) ActorAnimator->ShotFired();
 }
 
 void PawnView::EndJetpackDeath(game::Vector2D) {
