@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/audio/AudioService.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
@@ -18,6 +19,7 @@
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PlayerFacade.h"
+#include "presentation/robots/RobotWeapon.h"
 
 namespace skyrend::presentation {
 
@@ -48,13 +50,23 @@ void RegisterPawnTemplates() {
     }
 }
 
+namespace {
+
+// The pilots' weapons play through the audio service when the project has one.
+std::shared_ptr<IRobotSounds> PilotWeaponSounds(zarvo::IContainer& c) {
+    auto audio = c.Get<app::AudioService>();
+    return audio ? std::make_shared<AudioServiceRobotSounds>(std::move(audio)) : nullptr;
+}
+
+}  // namespace
+
 void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     using app::BindMade;
     BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
         return std::make_shared<PilotVisuals>(
             c.Get<app::ResourceService>(),
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
+            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), PilotWeaponSounds(c));
     });
     if (!container.Get<zarvo::CustomColors>())
         container.Bind<zarvo::CustomColors>().AsSingle(

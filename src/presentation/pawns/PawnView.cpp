@@ -134,20 +134,15 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, PawnWeaponChanged);
     PullStatus(c);
+    PullInjectWeapons(c);
 }
 
 void PawnView::Initialize() {
     _rand.seed(Seed);
     InitializeStatus();
-    if (PrimaryWeapon) {
-        PrimaryWeapon->UpdateFiringTrailEffect(false);
-        _primaryLoadedToken = PrimaryWeapon->WeaponLoaded().Add([this] { _primaryWeaponLoaded.Invoke(); });
-    }
-    if (SecondaryWeapon) {
-        SecondaryWeapon->UpdateFiringTrailEffect(false);
-        _secondaryLoadedToken =
-            SecondaryWeapon->WeaponLoaded().Add([this] { _secondaryWeaponLoaded.Invoke(); });
-    }
+    if (PrimaryWeapon) PrimaryWeapon->UpdateFiringTrailEffect(false);
+    if (SecondaryWeapon) SecondaryWeapon->UpdateFiringTrailEffect(false);
+    ConnectWeapons(true);
     Listen(true);
     _isGhosted = true;
     if (UserSettings) {
@@ -164,6 +159,7 @@ void PawnView::Listen(bool add) {
     ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
     ListenStatus(add);
+    ListenWeapons(add);
 }
 
 void PawnView::Dispose() {
@@ -177,14 +173,18 @@ void PawnView::Dispose() {
     _playerChatUI.reset();
     _actorShadowInstance.reset();
     _effectsContainer.reset();
-    if (PrimaryWeapon) PrimaryWeapon->WeaponLoaded().Remove(_primaryLoadedToken);
-    if (SecondaryWeapon) SecondaryWeapon->WeaponLoaded().Remove(_secondaryLoadedToken);
+    ConnectWeapons(false);
     PrimaryWeapon.reset();
     SecondaryWeapon.reset();
     ActorSpawned.reset();
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
     PawnWeaponChanged.reset();
+    PlayerShotFired.reset();
+    PawnAmmoChanged.reset();
+    WeaponChargeChanged.reset();
+    WeaponCooldownChanged.reset();
+    UpdateWeaponFill.reset();
 }
 
 // ---- visibility ----
@@ -274,10 +274,6 @@ void PawnView::OnPlayerAngleChanged(const float& angle) {
     if ((angle <= 180.0f && _fuelGaugePosition.x > 0.0f) || (angle > 180.0f && _fuelGaugePosition.x < 0.0f))
         _fuelGaugePosition.x = -_fuelGaugePosition.x;
     _fuelGauge->Transform().SetLocalPosition(_fuelGaugePosition);
-}
-
-void PawnView::OnPlayerWeaponChanged(const bool& primary, const WeaponRecord&, const WeaponVisualRecord&) {
-    _isPrimaryEquipped = primary;
 }
 
 void PawnView::SetStencilInfo(int referenceValue, int compareFunction) {
@@ -476,11 +472,11 @@ void PawnView::CancelChargeEffects() {
     if (SecondaryWeapon) SecondaryWeapon->CancelChargeSound();
 }
 
-void PawnView::ShowMuzzleFlash(bool, bool primary) {
+void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
     if (const std::shared_ptr<IPawnWeapon>& weapon = primary ? PrimaryWeapon : SecondaryWeapon)
-        weapon->FireMuzzleFlash(_angle, _isFriendlyToLocalPlayer);
+        weapon->FireMuzzleFlash(_angle, owned, _isFriendlyToLocalPlayer);
+    // The body's shooting animation follows the shot signal (OnShotFired).
     if (primary) _lastPrimaryShotTime = Now();
-    if (ActorAnimator) ActorAnimator->ShotFired();
 }
 
 void PawnView::EndJetpackDeath(game::Vector2D) {

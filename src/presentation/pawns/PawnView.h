@@ -27,6 +27,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
+#include "input/AmmoChargeController.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/NameTag.h"
@@ -144,15 +145,41 @@ public:
     void OnShowDecalsChanged(bool value) { _showDecals = value; }
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
-    // A charge starts: the enemy outline pulse restarts.
-    void ChargeWeapon() {
-        _isHoldingFire = true;
-        _outlineWidthPulseFactor = 0.0f;
-    }
 
     // ---- weapons (PawnViewWeapons.cpp) ----
+    // The match-wide shot and local-weapon fill signals and the pawn's own ammo signal; any may be absent.
+    std::shared_ptr<PlayerShotFiredSignal> PlayerShotFired;
+    std::shared_ptr<PawnAmmoChangedSignal> PawnAmmoChanged;
+    std::shared_ptr<WeaponChargeChangedSignal> WeaponChargeChanged;
+    std::shared_ptr<input::WeaponCooldownChangedSignal> WeaponCooldownChanged;
+    std::shared_ptr<input::UpdateWeaponFillSignal> UpdateWeaponFill;
+    // Configures the slot's weapon and loads its model when it changed.
+    void CreatePrimaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual);
+    void CreateSecondaryWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual);
+    // A slot's model arrived: shown as the pawn is, then PrimaryWeaponLoaded / SecondaryWeaponLoaded.
+    void OnPrimaryWeaponLoaded();
+    void OnSecondaryWeaponLoaded();
+    // Under Blackout an enemy's weapon is drawn only where the enemy stencil test passes.
+    void OnWeaponMaterialLoaded(engine::Material& material);
+    // The bomb takes the secondary slot: while carrying it a secondary change loads nothing.
+    void OnPlayerWeaponChanged(const bool& primary, const WeaponRecord& weapon,
+                               const WeaponVisualRecord& visual);
     // The charge, cancel and cooldown effects of the weapon flags (WeaponHoldingFire, WeaponOverheating).
     void OnWeaponFlagChanged(PawnFlag flag, bool value);
+    // A charge starts: the enemy outline pulse restarts.
+    void ChargeWeapon();
+    void UnChargeWeapon();
+    void WeaponCooldown();
+    void WeaponCooldownComplete(bool isPrimary);
+    void OnShotFired(vireo::IEntityFacade* const& player);
+    void OnAmmoChanged(const bool& isPrimary, const float& ratio);
+    // The local player's weapon fills (0..1), for the aim ring.
+    void OnWeaponChargeChanged(const bool& primary, const float& fill);
+    void OnWeaponCooldownChanged(const bool& isPrimary, const float& fill);
+    void OnUpdateWeaponFillChanged(const bool& isPrimary, const float& fill);
+    bool IsHoldingFire() const { return _isHoldingFire; }
+    bool IsFiring() const { return _isFiring; }
+    bool IsPrimaryEquipped() const { return _isPrimaryEquipped; }
 
     // ---- status effects (PawnViewStatus.cpp): each writes the effects animator's parameters ----
     void SetOnFireEffect(bool active);
@@ -286,8 +313,6 @@ private:
     bool HiddenByInvisibility() const;
     void UpdateShadow();
     void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
-    void OnPlayerWeaponChanged(const bool& primary, const WeaponRecord& weapon,
-                               const WeaponVisualRecord& visual);
     void Listen(bool add);
 
     bool _visible = false;
@@ -367,6 +392,21 @@ private:
     float _killStreakBaseLifetime = 1.0f;
     float _previousReflectorChargeRatio = 0.0f;
     std::int32_t _bountyTargetID = -1;
+
+    // ---- weapons state ----
+    void PullInjectWeapons(zarvo::IContainer& container);
+    // Subscribes to (or leaves) the weapons' loaded events and the weapon signals.
+    void ConnectWeapons(bool connect);
+    void ListenWeapons(bool add);
+    IPawnWeapon* EquippedWeapon() const;
+    bool EquippedHasAmmo() const;
+    // Shown and not ghosted: the pawn's weapon effects are seen.
+    bool WeaponShown() const;
+    WeaponRecord _equippedWeapon;
+    bool _primaryHasAmmo = true;
+    bool _secondaryHasAmmo = true;
+    engine::EventToken _primaryMaterialToken = 0;
+    engine::EventToken _secondaryMaterialToken = 0;
 };
 
 }  // namespace skyrend::presentation

@@ -12,12 +12,15 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "foundation/util/Color.h"
+#include "game/core/GameTeam.h"
 #include "game/core/RayHit2D.h"
 #include "game/core/Vector2D.h"
+#include "presentation/pawns/PawnSignals.h"
 
 namespace engine {
 class Animator;
-}
+class Material;
+}  // namespace engine
 namespace skyrend::game {
 class PawnEntity;
 }
@@ -86,6 +89,10 @@ public:
 class IAimRing : public IPawnWidget {
 public:
     virtual void SetWeaponOffset(float offset) = 0;
+    // The local player's weapon fills, each 0..1: the charge, the reload cooldown and the ammo.
+    virtual void SetCharge(bool /*primary*/, float /*fill*/) {}
+    virtual void SetReloadCooldown(bool /*primary*/, float /*fill*/) {}
+    virtual void SetAmmo(bool /*primary*/, float /*fill*/) {}
 };
 
 class ICellCounter : public IPawnWidget {
@@ -127,14 +134,24 @@ public:
 class IPawnWeapon {
 public:
     virtual ~IPawnWeapon() = default;
+    // Takes the weapon record, its visual record and the holder's team; true when they differ from the
+    // ones held, and LoadWeapon must then bring the new model (WeaponLoaded says when it is there).
+    virtual bool ConfigureWeapon(const WeaponRecord& /*weapon*/, const WeaponVisualRecord& /*visual*/,
+                                 game::GameTeam /*team*/) {
+        return false;
+    }
+    virtual void LoadWeapon() {}
     virtual void ShowWeapon(bool visible) = 0;
     virtual void UpdateFiringTrailEffect(bool on) = 0;
-    // Muzzle effect at the aim angle, fire sound, lightning (friendly flag).
-    virtual void FireMuzzleFlash(float angle, bool friendly) = 0;
+    // Muzzle effect at the aim angle (y-up degrees), fire sound (on the local player's output when
+    // `isLocalPlayer`), lightning (friendly flag).
+    virtual void FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly) = 0;
     virtual void CancelChargeSound() = 0;
     virtual void SetTrailFriendly(bool friendly) = 0;
     virtual void SetOwner(game::PawnEntity* owner) = 0;
     virtual engine::Event<>& WeaponLoaded() = 0;
+    // Raised with the model's own material once it is on the model; none for a weapon without one.
+    virtual engine::Event<engine::Material&>* MaterialLoaded() { return nullptr; }
 
     // The charge, cooldown and decay effects; a weapon without them keeps these empty.
     virtual bool IsChargeWeapon() const { return false; }

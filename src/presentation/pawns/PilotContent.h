@@ -56,6 +56,13 @@ struct PilotContentNames {
     static constexpr const char* WeaponBundle = "weapons_shared";
     static constexpr const char* WeaponSprites = "WeaponSprites";
     static constexpr const char* WeaponAtlas = "Weapons";
+    // The point of a weapon drawing where its muzzle is.
+    static constexpr const char* BarrelTip = "BarrelTip";
+    // The muzzle flash frames "<look><n>", n from 0, of the effects atlas.
+    static constexpr const char* EffectsBundle = "vfx";
+    static constexpr const char* EffectsAtlas = "Effects";
+    static constexpr const char* MuzzleFlash = "MuzzleFlash";
+    static constexpr const char* MuzzleFlashEnergy = "MuzzleFlashEnergy";
 };
 
 // {"Rigs": [...]}; none when the document is not one. Rigs that do not hold together are skipped.

@@ -5,8 +5,10 @@
 #include <map>
 #include <string>
 
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "foundation/di/GameObjectContext.h"
 #include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnBones.h"
@@ -19,12 +21,167 @@ namespace {
 constexpr float DegreesPerRadian = 57.29577951308232f;
 constexpr const char* MainBodyPart = "Chest";
 constexpr const char* WeaponHand = "Prop1";
+constexpr const char* OtherHand = "Prop2";
 
 engine::Quaternion AboutZ(float degrees) {
     return engine::Quaternion::Euler(0.0f, 0.0f, degrees);
 }
 
 }  // namespace
+
+// ---- a weapon slot ----
+
+PilotWeapon::PilotWeapon(Model model, std::shared_ptr<const WeaponSpriteTable> drawings,
+                         std::shared_ptr<const MuzzleFlashFrames> flashes,
+                         std::shared_ptr<IRobotSounds> sounds, std::shared_ptr<IPresentationClock> clock)
+    : _model(model),
+      _drawings(std::move(drawings)),
+      _flashes(std::move(flashes)),
+      _sounds(std::move(sounds)),
+      _clock(std::move(clock)) {
+    HideFlash();
+}
+
+PilotWeapon::~PilotWeapon() {
+    StopSound(_loopingEffectId);
+    StopSound(_chargeId);
+}
+
+double PilotWeapon::Now() const {
+    return _clock ? _clock->ScaledTime() : static_cast<double>(engine::Time::ScaledTime());
+}
+
+int PilotWeapon::PlaySound(const std::shared_ptr<app::AudioEvent>& sound, bool isLocalPlayer) {
+    engine::Transform* follow = _model.Drawing != nullptr ? &_model.Drawing->GetTransform() : nullptr;
+    if (!sound || !_sounds || follow == nullptr) return IRobotSounds::NoSound;
+    return _sounds->Play(*sound, *follow, isLocalPlayer);
+}
+
+void PilotWeapon::StopSound(int& handle) {
+    if (handle != IRobotSounds::NoSound && _sounds) _sounds->Stop(handle);
+    handle = IRobotSounds::NoSound;
+}
+
+void PilotWeapon::HideFlash() {
+    _flashFrames = nullptr;
+    if (_model.Flash != nullptr) _model.Flash->SetEnabled(false);
+}
+
+bool PilotWeapon::ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,
+                                  game::GameTeam team) {
+    if (weapon == _weapon && visual == _visualData) return false;
+    _team = team;
+    // The sounds of the weapon going out end with it.
+    StopSound(_loopingEffectId);
+    StopSound(_chargeId);
+    HideFlash();
+    _weapon = weapon;
+    _visualData = visual;
+    _oneShot = _weapon && _weapon->ShootInterval > 1.0f;
+    return true;
+}
+
+void PilotWeapon::LoadWeapon() {
+    Draw(_weapon);
+    ShowWeapon(_show);
+    _loaded.Invoke();
+    if (_model.Drawing != nullptr) _materialLoaded.Invoke(_model.Drawing->GetMaterial());
+}
+
+void PilotWeapon::Draw(const WeaponRecord& weapon) {
+    if (_model.Drawing == nullptr) return;
+    const WeaponDrawing* drawing = nullptr;
+    if (weapon && _drawings) {
+        const auto it = _drawings->find(weapon->WeaponTypeID);
+        if (it != _drawings->end()) drawing = &it->second;
+    }
+    _model.Drawing->SetSprite(drawing != nullptr ? drawing->Sprite : nullptr);
+    if (_model.BarrelTip != nullptr && drawing != nullptr)
+        _model.BarrelTip->SetLocalPosition({drawing->BarrelTip.x, drawing->BarrelTip.y, 0.0f});
+}
+
+void PilotWeapon::ShowWeapon(bool visible) {
+    _show = visible;
+    if (_model.Drawing != nullptr) _model.Drawing->SetEnabled(visible);
+    if (!visible) HideFlash();
+}
+
+void PilotWeapon::FireMuzzleFlash(float, bool isLocalPlayer, bool) {
+    // The flash hangs from the barrel tip, which the pose turns along the aim.
+    DisplayMuzzleEffect();
+    PlayFireSoundEffect(isLocalPlayer);
+}
+
+void PilotWeapon::DisplayMuzzleEffect() {
+    // Without a drawing there is no barrel tip to flash at.
+    if (!_visualData || !_visualData->MuzzleFlash() || !_flashes || _model.Flash == nullptr ||
+        _model.BarrelTip == nullptr || _model.Drawing == nullptr || !_model.Drawing->GetSprite() || !_show)
+        return;
+    const app::VisualEffectData& effect = *_visualData->MuzzleFlash();
+    const auto& frames = effect.Name() == EnergyFlash ? _flashes->Energy : _flashes->Flame;
+    if (frames.empty()) return;
+    _flashFrames = &frames;
+    _flashStart = Now();
+    _flashSeconds = effect.EffectDuration() > 0.0f ? effect.EffectDuration() : DefaultFlashSeconds;
+    _model.Flash->SetSprite(frames.front());
+    _model.Flash->SetEnabled(true);
+}
+
+void PilotWeapon::PlayFireSoundEffect(bool isLocalPlayer) {
+    _lastShotTime = Now();
+    if (!_visualData || !_sounds || _model.Drawing == nullptr || _loopingEffectId != IRobotSounds::NoSound)
+        return;
+    if (_oneShot) PlaySound(_visualData->AudioCooldown(), isLocalPlayer);
+    PlaySound(_visualData->AudioStart(), isLocalPlayer);
+    if (_visualData->AudioLoop()) _loopingEffectId = PlaySound(_visualData->AudioLoop(), isLocalPlayer);
+}
+
+void PilotWeapon::Tick() {
+    const double now = Now();
+    if (_flashFrames != nullptr) {
+        const double frameSeconds = _flashSeconds / static_cast<double>(_flashFrames->size());
+        const auto frame = static_cast<std::size_t>((now - _flashStart) / frameSeconds);
+        if (frame >= _flashFrames->size())
+            HideFlash();
+        else if (_model.Flash != nullptr)
+            _model.Flash->SetSprite((*_flashFrames)[frame]);
+    }
+    if (_loopingEffectId != IRobotSounds::NoSound && _weapon &&
+        now - _lastShotTime >= 2.0 * static_cast<double>(_weapon->ShootInterval))
+        StopSound(_loopingEffectId);
+}
+
+bool PilotWeapon::IsChargeWeapon() const {
+    return _weapon && _weapon->ShootCharge > 0.0f;
+}
+
+void PilotWeapon::PlayChargeEffect(bool isLocalPlayer) {
+    _isCharging = true;
+    if (_visualData && _chargeId == IRobotSounds::NoSound)
+        _chargeId = PlaySound(_visualData->AudioCharge(), isLocalPlayer);
+}
+
+void PilotWeapon::CancelChargeSound() {
+    _isCharging = false;
+    StopSound(_chargeId);
+}
+
+void PilotWeapon::PlayChargeCancelSoundEffect(bool isLocalPlayer) {
+    _isCharging = false;
+    if (_visualData) PlaySound(_visualData->AudioChargeCancel(), isLocalPlayer);
+}
+
+void PilotWeapon::PlayDecaySoundEffect(bool isLocalPlayer) {
+    if (_visualData) PlaySound(_visualData->AudioEnd(), isLocalPlayer);
+}
+
+void PilotWeapon::PlayCooldownEffect(bool isLocalPlayer) {
+    if (_visualData) PlaySound(_visualData->AudioCooldown(), isLocalPlayer);
+}
+
+void PilotWeapon::PlayCooldownCompleteEffect(bool isLocalPlayer) {
+    if (_visualData) PlaySound(_visualData->AudioCooldownComplete(), isLocalPlayer);
+}
 
 // ---- the pose ----
 
@@ -40,7 +197,10 @@ PilotPose::Pose PilotPose::PoseFor(float aimDegrees, float idleArmDegrees, bool 
 
 void PilotPose::PullInject(zarvo::IContainer& container) {
     ActorAngleChanged = container.Get<ActorAngleChangedSignal>();
-    PawnWeaponChanged = container.Get<PawnWeaponChangedSignal>();
+    if (auto clock = container.Get<IPresentationClock>()) {
+        if (_primary) _primary->SetClock(clock);
+        if (_secondary) _secondary->SetClock(clock);
+    }
 }
 
 void PilotPose::Initialize() {
@@ -50,7 +210,6 @@ void PilotPose::Initialize() {
 void PilotPose::Dispose() {
     Listen(false);
     ActorAngleChanged.reset();
-    PawnWeaponChanged.reset();
     _primary.reset();
     _secondary.reset();
 }
@@ -59,7 +218,6 @@ void PilotPose::Listen(bool add) {
     if (add == _listening) return;
     _listening = add;
     ListenIfBound(ActorAngleChanged, {this, &PilotPose::OnAngleChanged}, add);
-    ListenIfBound(PawnWeaponChanged, {this, &PilotPose::OnWeaponChanged}, add);
 }
 
 void PilotPose::Aim(float aimDegrees) {
@@ -75,22 +233,12 @@ void PilotPose::Aim(float aimDegrees) {
     const float turn = _facingRight ? 1.0f : -1.0f;
     for (engine::Transform* arm : _arms)
         if (arm != nullptr) arm->SetLocalRotation(AboutZ(turn * pose.ArmDegrees));
-    if (_weapon != nullptr) _weapon->GetTransform().SetLocalRotation(AboutZ(turn * _idleArmDegrees));
+    for (engine::SpriteRenderer* weapon : {_weapon, _secondaryWeapon})
+        if (weapon != nullptr) weapon->GetTransform().SetLocalRotation(AboutZ(turn * _idleArmDegrees));
 }
 
 void PilotPose::Hold(const WeaponRecord& weapon) {
-    if (_weapon == nullptr) return;
-    std::shared_ptr<engine::Sprite> sprite;
-    if (weapon && _weaponSprites) {
-        const auto it = _weaponSprites->find(weapon->WeaponTypeID);
-        if (it != _weaponSprites->end()) sprite = it->second;
-    }
-    _weapon->SetSprite(std::move(sprite));
-}
-
-void PilotPose::OnWeaponChanged(const bool& primary, const WeaponRecord& weapon, const WeaponVisualRecord&) {
-    Hold(weapon);
-    if (const std::shared_ptr<PilotWeapon>& slot = primary ? _primary : _secondary) slot->Equipped();
+    if (_primary) _primary->Draw(weapon);
 }
 
 void PilotPose::LateTick() {
@@ -99,7 +247,13 @@ void PilotPose::LateTick() {
     const bool shown = _mainRenderer->IsEnabled();
     for (engine::SpriteRenderer* part : _bodyParts)
         if (part != nullptr && part != _mainRenderer) part->SetEnabled(shown);
-    if (_weapon != nullptr) _weapon->SetEnabled(shown);
+    // Each slot's drawing also follows whether the view shows that slot.
+    for (PilotWeapon* slot : {_primary.get(), _secondary.get()}) {
+        if (slot == nullptr) continue;
+        if (engine::SpriteRenderer* drawing = slot->Parts().Drawing)
+            drawing->SetEnabled(shown && slot->IsShown());
+        slot->Tick();
+    }
 }
 
 // ---- the recipe ----
@@ -108,8 +262,10 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
     const PilotRig* rig = parts.Rig;
     std::shared_ptr<engine::SpriteAtlas> atlas = parts.Atlas;
     std::shared_ptr<const WeaponSpriteTable> weapons = parts.WeaponSprites;
+    std::shared_ptr<const MuzzleFlashFrames> flashes = parts.MuzzleFlashes;
+    std::shared_ptr<IRobotSounds> sounds = parts.Sounds;
     const std::string name = "Pilot_" + (rig != nullptr ? rig->Type + "_" + rig->Skin : std::string("None"));
-    return engine::Prefab(name, [rig, atlas, weapons](engine::GameObject& root) {
+    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds](engine::GameObject& root) {
         if (rig == nullptr) return;
         // Listed below; the facade injects the context when it attaches the view.
         auto& context = root.AddComponent<zarvo::GameObjectContext>(true);
@@ -149,19 +305,39 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         }
 
         engine::Transform* hand = boneNamed(WeaponHand);
+        engine::Transform* otherHand = boneNamed(OtherHand);
         for (const char* arm : {"LeftArm", "RightArm"})
             if (engine::Transform* t = boneNamed(arm)) pose._arms.push_back(t);
+        int top = 0;
+        for (const PilotBodyPart& part : rig->BodyParts) top = std::max(top, part.Order);
+        // A slot's drawing hangs from a hand, turned so that it points where the arm points; its barrel tip
+        // (placed by the drawing) carries the muzzle flash.
+        const auto makeSlot = [&pose, top](engine::Transform& at, const char* objectName) {
+            PilotWeapon::Model slot;
+            engine::GameObject& weapon = engine::GameObject::Create(objectName);
+            weapon.GetTransform().SetParent(&at, false);
+            weapon.GetTransform().SetLocalRotation(AboutZ(pose._idleArmDegrees));
+            slot.Drawing = &weapon.AddComponent<engine::SpriteRenderer>();
+            slot.Drawing->SetSortingOrder(PilotSortingOrderBase + top + 1);
+            engine::GameObject& tip = engine::GameObject::Create("BarrelTip");
+            tip.GetTransform().SetParent(&weapon.GetTransform(), false);
+            slot.BarrelTip = &tip.GetTransform();
+            engine::GameObject& flash = engine::GameObject::Create("MuzzleFlash");
+            flash.GetTransform().SetParent(slot.BarrelTip, false);
+            slot.Flash = &flash.AddComponent<engine::SpriteRenderer>();
+            slot.Flash->SetSortingOrder(PilotSortingOrderBase + top + 2);
+            return slot;
+        };
+        PilotWeapon::Model primarySlot, secondarySlot;
         if (hand != nullptr) {
-            // The hand hangs from its arm; the weapon is turned so that it points where the arm points.
             const engine::Vector3 hang = hand->GetLocalPosition();
             pose._idleArmDegrees = std::atan2(hang.y, hang.x) * DegreesPerRadian;
-            engine::GameObject& weapon = engine::GameObject::Create("Weapon");
-            weapon.GetTransform().SetParent(hand, false);
-            weapon.GetTransform().SetLocalRotation(AboutZ(pose._idleArmDegrees));
-            pose._weapon = &weapon.AddComponent<engine::SpriteRenderer>();
-            int top = 0;
-            for (const PilotBodyPart& part : rig->BodyParts) top = std::max(top, part.Order);
-            pose._weapon->SetSortingOrder(PilotSortingOrderBase + top + 1);
+            primarySlot = makeSlot(*hand, "Weapon");
+            pose._weapon = primarySlot.Drawing;
+        }
+        if (otherHand != nullptr && hand != nullptr) {
+            secondarySlot = makeSlot(*otherHand, "SecondaryWeapon");
+            pose._secondaryWeapon = secondarySlot.Drawing;
         }
         pose._weaponSprites = weapons;
         pose._mainRenderer = main;
@@ -169,7 +345,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         auto& bonesComponent = root.AddComponent<PawnBones>();
         bonesComponent._hips = boneNamed(PilotRig::RootBone);
         bonesComponent._prop1 = hand;
-        bonesComponent._prop2 = boneNamed("Prop2");
+        bonesComponent._prop2 = otherHand;
         bonesComponent._backpack = boneNamed("Backpack");
         bonesComponent._spine = boneNamed("Spine");
 
@@ -177,8 +353,8 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         view.Renderer = main;
         view._uiContainer = &ui.GetTransform();
         view.PlayerBones = std::shared_ptr<const IPawnBones>(std::shared_ptr<void>(), &bonesComponent);
-        pose._primary = std::make_shared<PilotWeapon>();
-        pose._secondary = std::make_shared<PilotWeapon>();
+        pose._primary = std::make_shared<PilotWeapon>(primarySlot, weapons, flashes, sounds);
+        pose._secondary = std::make_shared<PilotWeapon>(secondarySlot, weapons, flashes, sounds);
         view.PrimaryWeapon = pose._primary;
         view.SecondaryWeapon = pose._secondary;
         pose.Aim(90.0f);

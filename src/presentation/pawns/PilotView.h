@@ -1,8 +1,9 @@
 #pragma once
 // The pilot's body as a scene object made from its rig: one bone transform per rig bone (named as the
-// bone, at its idle offset), one sprite renderer per body-part slot on its bone, the equipped weapon's
-// sprite in the primary hand, the pawn view over it all and PilotPose, which turns the arms and the weapon
-// toward the aim and faces the pilot the way it aims. The object carries its own context (injected when
+// bone, at its idle offset), one sprite renderer per body-part slot on its bone, the two weapon slots
+// (PilotWeapon: the primary's drawing in the primary hand, the secondary's in the other), the pawn
+// view over it all and PilotPose, which turns the arms and the weapons toward the aim and faces the pilot
+// the way it aims. The object carries its own context (injected when
 // the facade attaches the view), listing the view and the pose.
 
 #include <map>
@@ -16,37 +17,124 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/tickers/ITickable.h"
+#include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/pawns/PilotContent.h"
+#include "presentation/robots/RobotWeapon.h"
 
 namespace skyrend::presentation {
 
 class PawnView;
 
-// Weapon type id to its drawing.
-using WeaponSpriteTable = std::map<int, std::shared_ptr<engine::Sprite>>;
+// The drawing of a weapon type and its muzzle, in units from the drawing's pivot (y up).
+struct WeaponDrawing {
+    std::shared_ptr<engine::Sprite> Sprite;
+    engine::Vector2 BarrelTip;
+};
 
-// A weapon slot of the pilot in its least form: the drawing in the hand is the pose's, so the slot only
-// reports its weapon as loaded when the pawn equips one in it (the facade waits for that to announce the
-// pawn's assets) and keeps its owner. Muzzle, trail and charge effects are not drawn yet.
+// Weapon type id to its drawing.
+using WeaponSpriteTable = std::map<int, WeaponDrawing>;
+
+// The frames of the two muzzle flash looks, each played once per shot.
+struct MuzzleFlashFrames {
+    std::vector<std::shared_ptr<engine::Sprite>> Flame;
+    std::vector<std::shared_ptr<engine::Sprite>> Energy;
+};
+
+// One weapon slot of the pilot: the drawing of its weapon type in a hand, the muzzle flash at the
+// drawing's barrel tip and the weapon's sounds from its visual record (fire with the one-shot cooldown
+// and the loop, charge, charge cancel, decay, cooldown, cooldown complete), each one that the record
+// names. The drawings are decoded with the pilot, so a load is done at once. The flash plays its frames
+// over the record's effect duration by the clock, switching sprites of one renderer: nothing is made per
+// shot. The pose ticks the slot. Main thread only.
 class PilotWeapon final : public IPawnWeapon {
 public:
-    void ShowWeapon(bool) override {}
-    void UpdateFiringTrailEffect(bool) override {}
-    void FireMuzzleFlash(float, bool) override {}
-    void CancelChargeSound() override {}
+    static constexpr float DefaultFlashSeconds = 0.08f;
+    // The muzzle flash record that picks the energy look; any other picks the flame.
+    static constexpr const char* EnergyFlash = "MuzzleFlashEnergy";
+
+    // The slot's scene parts, made by the pilot's recipe; any may be missing.
+    struct Model {
+        engine::SpriteRenderer* Drawing = nullptr;
+        engine::Transform* BarrelTip = nullptr;
+        engine::SpriteRenderer* Flash = nullptr;
+    };
+
+    PilotWeapon() = default;
+    // `sounds` and `clock` may be absent (no clock: the engine's scaled time).
+    PilotWeapon(Model model, std::shared_ptr<const WeaponSpriteTable> drawings,
+                std::shared_ptr<const MuzzleFlashFrames> flashes, std::shared_ptr<IRobotSounds> sounds,
+                std::shared_ptr<IPresentationClock> clock = nullptr);
+    ~PilotWeapon() override;
+    PilotWeapon(const PilotWeapon&) = delete;
+    PilotWeapon& operator=(const PilotWeapon&) = delete;
+
+    bool ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,
+                         game::GameTeam team) override;
+    // Draws the weapon type in the hand, then raises WeaponLoaded and MaterialLoaded (the drawing's own
+    // material).
+    void LoadWeapon() override;
+    void ShowWeapon(bool visible) override;
+    // The pilots' weapons draw no trail of their own; the state is kept.
+    void UpdateFiringTrailEffect(bool on) override { _trailOn = on; }
+    void FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly) override;
+    void CancelChargeSound() override;
     void SetTrailFriendly(bool) override {}
     void SetOwner(game::PawnEntity* owner) override { _owner = owner; }
     engine::Event<>& WeaponLoaded() override { return _loaded; }
+    engine::Event<engine::Material&>* MaterialLoaded() override { return &_materialLoaded; }
+    bool IsChargeWeapon() const override;
+    void PlayChargeEffect(bool isLocalPlayer) override;
+    void PlayChargeCancelSoundEffect(bool isLocalPlayer) override;
+    void PlayDecaySoundEffect(bool isLocalPlayer) override;
+    void PlayCooldownEffect(bool isLocalPlayer) override;
+    void PlayCooldownCompleteEffect(bool isLocalPlayer) override;
 
-    // The pawn equipped a weapon in this slot and its drawing is in the hand.
-    void Equipped() { _loaded.Invoke(); }
+    // The flash shows, at the barrel tip, when the visual record has a muzzle flash; the fire sound plays
+    // when it names one.
+    void DisplayMuzzleEffect();
+    void PlayFireSoundEffect(bool isLocalPlayer);
+    // Per frame: the flash's frame, and the loop's end two shot intervals after the last shot.
+    void Tick();
+    // Shows the drawing of `weapon`'s type; none without a weapon or a drawing.
+    void Draw(const WeaponRecord& weapon);
+
+    void SetClock(std::shared_ptr<IPresentationClock> clock) { _clock = std::move(clock); }
     game::PawnEntity* Owner() const { return _owner; }
+    bool IsShown() const { return _show; }
+    bool IsCharging() const { return _isCharging; }
+    bool IsFlashing() const { return _flashFrames != nullptr; }
+    const Model& Parts() const { return _model; }
 
 private:
+    double Now() const;
+    int PlaySound(const std::shared_ptr<app::AudioEvent>& sound, bool isLocalPlayer);
+    void StopSound(int& handle);
+    void HideFlash();
+
+    Model _model;
+    std::shared_ptr<const WeaponSpriteTable> _drawings;
+    std::shared_ptr<const MuzzleFlashFrames> _flashes;
+    std::shared_ptr<IRobotSounds> _sounds;
+    std::shared_ptr<IPresentationClock> _clock;
+    WeaponRecord _weapon;
+    WeaponVisualRecord _visualData;
+    game::GameTeam _team = game::GameTeam::None;
+    bool _oneShot = false;
+    bool _show = true;
+    bool _isCharging = false;
+    bool _trailOn = false;
+    int _loopingEffectId = IRobotSounds::NoSound;
+    int _chargeId = IRobotSounds::NoSound;
+    double _lastShotTime = 0.0;
+    // The frames of the flash playing; none when no flash plays.
+    const std::vector<std::shared_ptr<engine::Sprite>>* _flashFrames = nullptr;
+    double _flashStart = 0.0;
+    float _flashSeconds = DefaultFlashSeconds;
     game::PawnEntity* _owner = nullptr;
     engine::Event<> _loaded;
+    engine::Event<engine::Material&> _materialLoaded;
 };
 
 class PilotPose final : public zarvo::ZarvoBehaviour,
@@ -70,7 +158,9 @@ public:
     // Mirrored in x to face left.
     engine::Transform* _model = nullptr;
     std::vector<engine::Transform*> _arms;
+    // The primary slot's drawing (in the primary hand) and the secondary slot's (in the other hand).
     engine::SpriteRenderer* _weapon = nullptr;
+    engine::SpriteRenderer* _secondaryWeapon = nullptr;
     // Every body-part renderer; they follow the enabled state of the view's main renderer.
     std::vector<engine::SpriteRenderer*> _bodyParts;
     const engine::Renderer* _mainRenderer = nullptr;
@@ -82,7 +172,6 @@ public:
 
     // ---- injected (any may be absent) ----
     std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
-    std::shared_ptr<PawnWeaponChangedSignal> PawnWeaponChanged;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -90,13 +179,12 @@ public:
     void Dispose() override;
 
     void Aim(float aimDegrees);
-    // Shows the drawing of `weapon`'s type in the hand; none without a weapon or a drawing.
+    // Shows the drawing of `weapon`'s type in the primary hand; none without a weapon or a drawing.
     void Hold(const WeaponRecord& weapon);
     bool FacingRight() const { return _facingRight; }
 
 private:
     void OnAngleChanged(const float& angle) { Aim(angle); }
-    void OnWeaponChanged(const bool& primary, const WeaponRecord& weapon, const WeaponVisualRecord& visual);
     void Listen(bool add);
 
     bool _facingRight = true;
@@ -108,6 +196,9 @@ struct PilotParts {
     const PilotRig* Rig = nullptr;
     std::shared_ptr<engine::SpriteAtlas> Atlas;
     std::shared_ptr<const WeaponSpriteTable> WeaponSprites;
+    // The weapons' muzzle flashes and sounds; either may be absent.
+    std::shared_ptr<const MuzzleFlashFrames> MuzzleFlashes;
+    std::shared_ptr<IRobotSounds> Sounds;
 };
 
 // Where the rig's root sits below the pawn's centre, so the feet meet the ground the pawn stands on.

@@ -34,8 +34,9 @@ struct OutView {
     engine::ObjectRef<engine::GameObject> Object;
     std::vector<BundleHold> Holds;
     // Keeps the shared atlases alive while the view draws from them.
-    std::shared_ptr<engine::SpriteAtlas> PilotAtlas;
-    std::shared_ptr<engine::SpriteAtlas> WeaponAtlas;
+    std::shared_ptr<const app::DecodedSpriteAtlas> PilotAtlas;
+    std::shared_ptr<const app::DecodedSpriteAtlas> WeaponAtlas;
+    std::shared_ptr<const app::DecodedSpriteAtlas> EffectsAtlas;
 };
 
 }  // namespace
@@ -45,6 +46,7 @@ struct PilotVisuals::State {
     std::shared_ptr<app::VisualDataService> VisualData;
     std::shared_ptr<zarvo::CoroutineStarter> Routines;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
+    std::shared_ptr<IRobotSounds> Sounds;
     bool Disposed = false;
 
     // Read once; empty after a failed read.
@@ -53,7 +55,7 @@ struct PilotVisuals::State {
     std::optional<std::map<int, std::string>> WeaponTypeSprites;
     Request WeaponIndexRequest;
     // Decoded atlases by bundle and name, shared by the views drawing from them.
-    std::map<std::string, std::weak_ptr<engine::SpriteAtlas>> Atlases;
+    std::map<std::string, std::weak_ptr<const app::DecodedSpriteAtlas>> Atlases;
     std::map<const IPawnView*, OutView> Views;
     int LoadsRunning = 0;
 
@@ -76,8 +78,9 @@ struct PilotVisuals::State {
 
     // The decoded atlas of an arrived asset, decoding it unless a view still draws from it; none, logged
     // with its reason, when it does not decode.
-    std::shared_ptr<engine::SpriteAtlas> Decoded(const std::string& bundle, const app::BundleAsset& asset) {
-        std::weak_ptr<engine::SpriteAtlas>& slot = Atlases[bundle + "/" + asset.Name];
+    std::shared_ptr<const app::DecodedSpriteAtlas> Decoded(const std::string& bundle,
+                                                           const app::BundleAsset& asset) {
+        std::weak_ptr<const app::DecodedSpriteAtlas>& slot = Atlases[bundle + "/" + asset.Name];
         if (auto shared = slot.lock()) return shared;
         std::string error;
         std::optional<app::DecodedSpriteAtlas> decoded = app::ReadSpriteAtlas(asset, error);
@@ -85,8 +88,9 @@ struct PilotVisuals::State {
             Error("Unable to decode the pilot content {0} from {1}: {2}", asset.Name, bundle, error);
             return nullptr;
         }
-        slot = decoded->Sprites;
-        return decoded->Sprites;
+        auto shared = std::make_shared<const app::DecodedSpriteAtlas>(std::move(*decoded));
+        slot = shared;
+        return shared;
     }
 };
 
@@ -143,7 +147,10 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     const Request pilotAtlas = state->Resources->GetAsset(PilotContentNames::AvatarBundle, rig->Atlas);
     const Request weaponAtlas =
         state->Resources->GetAsset(PilotContentNames::WeaponBundle, PilotContentNames::WeaponAtlas);
-    while (Waiting(pilotAtlas) || Waiting(weaponAtlas)) co_yield engine::WaitForNextFrame{};
+    const Request effectsAtlas =
+        state->Resources->GetAsset(PilotContentNames::EffectsBundle, PilotContentNames::EffectsAtlas);
+    while (Waiting(pilotAtlas) || Waiting(weaponAtlas) || Waiting(effectsAtlas))
+        co_yield engine::WaitForNextFrame{};
     --state->LoadsRunning;
 
     OutView out;
@@ -154,6 +161,10 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     if (weaponAtlas->Asset()) {
         out.Holds.push_back({PilotContentNames::WeaponBundle});
         out.WeaponAtlas = state->Decoded(PilotContentNames::WeaponBundle, *weaponAtlas->Asset());
+    }
+    if (effectsAtlas->Asset()) {
+        out.Holds.push_back({PilotContentNames::EffectsBundle});
+        out.EffectsAtlas = state->Decoded(PilotContentNames::EffectsBundle, *effectsAtlas->Asset());
     }
     if (!out.PilotAtlas || state->Disposed) {
         state->GiveBack(out.Holds);
@@ -166,10 +177,18 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     auto weapons = std::make_shared<WeaponSpriteTable>();
     if (out.WeaponAtlas && state->WeaponTypeSprites) {
         for (const auto& [type, sprite] : *state->WeaponTypeSprites)
-            if (auto drawing = out.WeaponAtlas->GetSprite(sprite)) (*weapons)[type] = std::move(drawing);
+            if (auto drawing = out.WeaponAtlas->Sprites->GetSprite(sprite))
+                (*weapons)[type] = {
+                    std::move(drawing),
+                    out.WeaponAtlas->Point(sprite, PilotContentNames::BarrelTip).value_or(engine::Vector2{})};
     }
-    engine::GameObject& object =
-        engine::Object::Instantiate(PilotViewRecipe({rig, out.PilotAtlas, std::move(weapons)}));
+    auto flashes = std::make_shared<MuzzleFlashFrames>();
+    if (out.EffectsAtlas) {
+        flashes->Flame = out.EffectsAtlas->Sprites->GetFrames(PilotContentNames::MuzzleFlash);
+        flashes->Energy = out.EffectsAtlas->Sprites->GetFrames(PilotContentNames::MuzzleFlashEnergy);
+    }
+    engine::GameObject& object = engine::Object::Instantiate(PilotViewRecipe(
+        {rig, out.PilotAtlas->Sprites, std::move(weapons), std::move(flashes), state->Sounds}));
     auto* view = object.GetComponent<PawnView>();
     out.Object = engine::ObjectRef<engine::GameObject>(&object);
     state->Views.emplace(view, std::move(out));
@@ -181,8 +200,9 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
 PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
                            std::shared_ptr<app::VisualDataService> visualData,
                            std::shared_ptr<zarvo::CoroutineStarter> routines,
-                           std::shared_ptr<zarvo::IZarvoLog> logger)
+                           std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IRobotSounds> sounds)
     : _state(std::make_shared<State>()) {
+    _state->Sounds = std::move(sounds);
     _state->Resources = std::move(resources);
     _state->VisualData = std::move(visualData);
     _state->Routines = std::move(routines);

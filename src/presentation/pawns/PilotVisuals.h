@@ -1,7 +1,8 @@
 #pragma once
 // The pawn facade's visuals over the content chain: a pilot's in-game view is built from its rig and its
 // atlas ("avatars_shared"), holding the drawing of its weapon type from the weapon atlas
-// ("weapons_shared"); weapon visual records come from the visual data service.
+// ("weapons_shared") with the muzzle flash frames of the effects atlas ("vfx"); weapon visual records come
+// from the visual data service, and the weapons play their sounds through the given sounds.
 //
 // Loads are routines on the shared routine starter. The rigs and the weapon index are read once and their
 // bundle references given back at once; each view takes one reference on each atlas's bundle, given back
@@ -26,12 +27,16 @@ class VisualDataService;
 
 namespace skyrend::presentation {
 
+class IRobotSounds;
+
 class PilotVisuals final : public IPawnVisuals, public zarvo::IDisposable {
 public:
-    // `visualData` may be absent (no weapon records; every avatar with a rig loads).
+    // `visualData` may be absent (no weapon records; every avatar with a rig loads), and `sounds` (the
+    // weapons are silent).
     PilotVisuals(std::shared_ptr<app::ResourceService> resources,
                  std::shared_ptr<app::VisualDataService> visualData,
-                 std::shared_ptr<zarvo::CoroutineStarter> routines, std::shared_ptr<zarvo::IZarvoLog> logger);
+                 std::shared_ptr<zarvo::CoroutineStarter> routines, std::shared_ptr<zarvo::IZarvoLog> logger,
+                 std::shared_ptr<IRobotSounds> sounds = nullptr);
     ~PilotVisuals() override;
     PilotVisuals(const PilotVisuals&) = delete;
     PilotVisuals& operator=(const PilotVisuals&) = delete;

@@ -130,9 +130,9 @@ void RobotWeapon::DisplayMuzzleEffect(float angle, bool isLocal) {
                    isLocal, false);
 }
 
-void RobotWeapon::FireMuzzleFlash(float angle, bool friendly) {
-    PlayFireSoundEffect(false);
-    DisplayMuzzleEffect(angle, false);
+void RobotWeapon::FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly) {
+    PlayFireSoundEffect(isLocalPlayer);
+    DisplayMuzzleEffect(angle, isLocalPlayer);
     DisplayLightningEffect(angle, friendly);
 }
 

@@ -113,7 +113,7 @@ public:
     // ---- IPawnWeapon (a robot shows its weapon as part of its body) ----
     void ShowWeapon(bool) override {}
     void UpdateFiringTrailEffect(bool) override {}
-    void FireMuzzleFlash(float angle, bool friendly) override;
+    void FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly) override;
     void CancelChargeSound() override { CancelChargeSoundEffect(); }
     void SetTrailFriendly(bool) override {}
     // A pawn is no robot: the owner is cleared.

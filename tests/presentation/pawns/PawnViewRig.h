@@ -70,6 +70,14 @@ public:
 class FakeAimRing final : public FakeWidget<IAimRing> {
 public:
     void SetWeaponOffset(float) override {}
+    // The fills the view forwarded, as "charge|cooldown|ammo primary|secondary fill".
+    std::vector<std::string> Fills;
+    void SetCharge(bool primary, float fill) override { Fill("charge", primary, fill); }
+    void SetReloadCooldown(bool primary, float fill) override { Fill("cooldown", primary, fill); }
+    void SetAmmo(bool primary, float fill) override { Fill("ammo", primary, fill); }
+    void Fill(const char* what, bool primary, float fill) {
+        Fills.push_back(std::string(what) + (primary ? " primary " : " secondary ") + std::to_string(fill));
+    }
 };
 
 class FakeShadow final : public FakeWidget<IShadowProjector> {
@@ -125,11 +133,40 @@ public:
     engine::Event<> Loaded;
     void ShowWeapon(bool visible) override { Shown = visible; }
     void UpdateFiringTrailEffect(bool on) override { Trail = on; }
-    void FireMuzzleFlash(float, bool) override { ++Flashes; }
-    void CancelChargeSound() override {}
+    void FireMuzzleFlash(float, bool, bool) override { ++Flashes; }
+    void CancelChargeSound() override { Calls.push_back("stop charge"); }
     void SetTrailFriendly(bool) override {}
     void SetOwner(game::PawnEntity*) override {}
     engine::Event<>& WeaponLoaded() override { return Loaded; }
+
+    // The weapon records held, and the effect calls in order ("charge local", "decay", ...).
+    WeaponRecord Weapon;
+    WeaponVisualRecord Visual;
+    bool IsCharge = false;
+    int Loads = 0;
+    std::vector<std::string> Calls;
+    engine::Event<engine::Material&> Material;
+    bool ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,
+                         game::GameTeam) override {
+        if (weapon == Weapon && visual == Visual) return false;
+        Weapon = weapon;
+        Visual = visual;
+        return true;
+    }
+    void LoadWeapon() override {
+        ++Loads;
+        Loaded.Invoke();
+    }
+    engine::Event<engine::Material&>* MaterialLoaded() override { return &Material; }
+    bool IsChargeWeapon() const override { return IsCharge; }
+    void PlayChargeEffect(bool local) override { Record("charge", local); }
+    void PlayChargeCancelSoundEffect(bool local) override { Record("cancel", local); }
+    void PlayDecaySoundEffect(bool local) override { Record("decay", local); }
+    void PlayCooldownEffect(bool local) override { Record("cooldown", local); }
+    void PlayCooldownCompleteEffect(bool local) override { Record("cooldown complete", local); }
+    void Record(const char* what, bool local) {
+        Calls.push_back(std::string(what) + (local ? " local" : ""));
+    }
 };
 
 struct Decal {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,6 +25,7 @@
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PublishedPilots.h"
+#include "presentation/robots/RobotTestSupport.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -183,6 +185,117 @@ TEST_F(PilotVisualsTest, ThePoseHoldsTheWeaponTypesDrawingAndFacesAndAimsTheArms
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         EXPECT_NEAR((b.x - a.x) / length, std::sin(radians), 1e-3f) << aim;
         EXPECT_NEAR((b.y - a.y) / length, std::cos(radians), 1e-3f) << aim;
+    }
+}
+
+class SteppedClock final : public IPresentationClock {
+public:
+    double Now = 5.0;
+    double ScaledTime() const override { return Now; }
+    double UnscaledTime() const override { return Now; }
+};
+
+struct ArmedPilot {
+    PawnView* View = nullptr;
+    PilotPose* Pose = nullptr;
+    std::shared_ptr<PilotWeapon> Weapon;
+};
+
+class PilotWeaponTest : public PilotVisualsTest {
+protected:
+    PilotWeaponTest() {
+        visuals = std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log,
+                                                 std::make_shared<TraceSounds>(trace));
+    }
+
+    // A pilot whose primary slot holds a weapon of the first published type, with a visual record of the
+    // given muzzle flash (none: no flash) and a start sound.
+    ArmedPilot Arm(const char* flash) {
+        ArmedPilot armed;
+        armed.View = Load(rigs.at(0).at("AvatarID").get<int>());
+        if (armed.View == nullptr) return armed;
+        armed.Pose = armed.View->GetGameObject().GetComponent<PilotPose>();
+        armed.Weapon = armed.Pose->_primary;
+        armed.Weapon->SetClock(clock);
+        const json index = json::parse(PublishedBytes(std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) /
+                                                      "Data" / "WeaponSprites.json"));
+        auto weapon = std::make_shared<data::Weapon>();
+        weapon->WeaponTypeID = index.at("WeaponTypes").at(0).at("WeaponTypeID").get<int>();
+        weapon->ShootInterval = 0.2f;
+        json record{{"_id", 7}, {"_audioStart", {{"_name", "Start"}}}};
+        if (flash != nullptr) record["_muzzleFlash"] = {{"name", flash}, {"_effectDuration", 0.08}};
+        const auto visual = std::make_shared<app::WeaponVisualData>(record.get<app::WeaponVisualData>());
+        if (armed.Weapon->ConfigureWeapon(weapon, visual, game::GameTeam::Team1)) armed.Weapon->LoadWeapon();
+        return armed;
+    }
+
+    Trace trace;
+    std::shared_ptr<SteppedClock> clock = std::make_shared<SteppedClock>();
+};
+
+TEST_F(PilotWeaponTest, AShotFlashesAtTheBarrelTipForTheEffectsDurationAndPlaysTheFireSoundOnce) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm("MuzzleFlash");
+    ASSERT_NE(armed.View, nullptr);
+    const PilotWeapon::Model& model = armed.Weapon->Parts();
+    ASSERT_TRUE(model.Drawing && model.BarrelTip && model.Flash);
+    ASSERT_TRUE(model.Drawing->GetSprite());
+    // The drawing's published muzzle point: ahead of the grip and on the drawing.
+    const engine::Vector3 tip = model.BarrelTip->GetPosition();
+    const engine::Bounds drawn = model.Drawing->GetBounds();
+    EXPECT_GT(model.BarrelTip->GetLocalPosition().x, 0.1f);
+    EXPECT_TRUE(std::fabs(tip.x - drawn.center.x) <= drawn.extents.x + 1e-4f &&
+                std::fabs(tip.y - drawn.center.y) <= drawn.extents.y + 1e-4f)
+        << tip.x << "," << tip.y;
+    EXPECT_FALSE(model.Flash->IsEnabled());
+
+    armed.Weapon->FireMuzzleFlash(90.0f, true, true);
+    ASSERT_TRUE(model.Flash->IsEnabled());
+    ASSERT_TRUE(model.Flash->GetSprite());
+    EXPECT_EQ(model.Flash->GetSprite()->name, "MuzzleFlash0");
+    const engine::Vector3 flash = model.Flash->GetTransform().GetPosition();
+    EXPECT_NEAR(flash.x, tip.x, 1e-5f);
+    EXPECT_NEAR(flash.y, tip.y, 1e-5f);
+    EXPECT_EQ(trace, (Trace{"play Start on Weapon local"}));
+
+    // Four frames over 0.08 s, then gone.
+    clock->Now += 0.03;
+    armed.Pose->LateTick();
+    ASSERT_TRUE(model.Flash->IsEnabled());
+    EXPECT_EQ(model.Flash->GetSprite()->name, "MuzzleFlash1");
+    clock->Now += 0.06;
+    armed.Pose->LateTick();
+    EXPECT_FALSE(model.Flash->IsEnabled());
+    EXPECT_EQ(trace.size(), 1u) << "one sound per shot";
+
+    armed.Weapon->FireMuzzleFlash(90.0f, false, true);
+    EXPECT_EQ(trace, (Trace{"play Start on Weapon local", "play Start on Weapon"}));
+    armed.Weapon->ShowWeapon(false);
+    armed.Pose->LateTick();
+    EXPECT_FALSE(model.Flash->IsEnabled()) << "a hidden weapon takes its flash with it";
+    EXPECT_FALSE(model.Drawing->IsEnabled());
+}
+
+TEST_F(PilotWeaponTest, TheMuzzleFlashRecordPicksTheLookAndAWeaponWithoutOneOnlySounds) {
+    ASSERT_TRUE(booted);
+    struct Case {
+        const char* flash;
+        const char* firstFrame;
+    };
+    for (const Case& c : {Case{"MuzzleFlashEnergy", "MuzzleFlashEnergy0"},
+                          Case{"MuzzleFlash", "MuzzleFlash0"}, Case{nullptr, nullptr}}) {
+        SCOPED_TRACE(c.flash != nullptr ? c.flash : "none");
+        trace.clear();
+        const ArmedPilot armed = Arm(c.flash);
+        ASSERT_NE(armed.View, nullptr);
+        const PilotWeapon::Model& model = armed.Weapon->Parts();
+        armed.Weapon->FireMuzzleFlash(270.0f, false, false);
+        EXPECT_EQ(model.Flash->IsEnabled(), c.firstFrame != nullptr);
+        if (c.firstFrame != nullptr) {
+            ASSERT_TRUE(model.Flash->GetSprite());
+            EXPECT_EQ(model.Flash->GetSprite()->name, c.firstFrame);
+        }
+        EXPECT_EQ(trace, (Trace{"play Start on Weapon"}));
     }
 }
 

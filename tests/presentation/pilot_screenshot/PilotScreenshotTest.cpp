@@ -1,7 +1,8 @@
 // Two pilots of different looks drawn from the published content through the real content chain and the
 // SDL backend, one aiming up to the right and one down to the left, with their name tags and shadows,
-// written as pilots.png for a person to look at. Probe points check that each body and each weapon is
-// drawn where the pose puts it, that each pilot faces its aim, and that the arms do not hang.
+// written as pilots.png for a person to look at, the first one firing. Probe points check that each body
+// and each weapon is drawn where the pose puts it, that each pilot faces its aim, that the arms do not hang
+// and that the muzzle flash shows beyond the firing pilot's barrel only.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -107,6 +109,18 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         pose->Aim(pilot.aim);
     }
 
+    // The first pilot spawns and fires; its flash lasts far longer than the frames drawn here.
+    pilots[0].view->OnActorSpawned(false, false, false);
+    const nlohmann::json flashRecord{{"_id", 1},
+                                     {"_muzzleFlash", {{"name", "MuzzleFlash"}, {"_effectDuration", 10.0}}}};
+    const auto flashVisual =
+        std::make_shared<app::WeaponVisualData>(flashRecord.get<app::WeaponVisualData>());
+    auto firing = std::make_shared<data::Weapon>();
+    firing->WeaponTypeID = 1;
+    PilotWeapon& gun = *pilots[0].view->GetGameObject().GetComponent<PilotPose>()->_primary;
+    if (gun.ConfigureWeapon(firing, flashVisual, game::GameTeam::Team1)) gun.LoadWeapon();
+    gun.FireMuzzleFlash(pilots[0].aim, false, true);
+
     window.engine->Step(1.0f / 60.0f);
     const std::vector<std::uint8_t> pixels = Capture(window);
     Save(pixels, "pilots.png");
@@ -133,6 +147,11 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         EXPECT_TRUE(
             IsBackground(PixelAt(pixels, camera, Along(shoulder->GetPosition(), pilot.aim + 180.0f, 1.1f))))
             << pilot.name << ": something is drawn behind the shoulder";
+        // Just beyond the barrel tip: the flash of the firing pilot, the sky for the other.
+        const engine::Vector3 beyond =
+            Along(pose->_primary->Parts().BarrelTip->GetPosition(), pilot.aim, 0.14f);
+        EXPECT_EQ(IsBackground(PixelAt(pixels, camera, beyond)), &pilot != &pilots[0])
+            << pilot.name << ": the muzzle flash";
         // The backpack is on the side away from the aim.
         engine::Transform* pack = FindNamed(pilot.view->GetTransform(), "Backpack");
         ASSERT_NE(pack, nullptr);
