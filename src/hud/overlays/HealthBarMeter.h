@@ -67,7 +67,7 @@ public:
     void SetStencilInfo(int referenceValue, int compareFunction) override;
 
     // The owner was hit (now); `invisible`: the owner was invisible then.
-    void RegisterHit(bool invisible);
+    void RegisterHit(bool invisible) override;
     std::int32_t NewTotal() const { return _newHealth + _newShield + _newSuperShield; }
     std::int32_t MaxTotal() const { return _maxHealth + _maxShield + _maxSuperShield; }
     // The total the bar shows, draining from the last total to the new one.

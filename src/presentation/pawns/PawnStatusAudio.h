@@ -44,7 +44,8 @@ struct PawnStatusSounds {
     AudioEventRef BountyExpiredVOAudio;
 };
 
-// Each Play answers the sound's handle, or NoSound when it did not start.
+// Where every sound of the view plays (status, hurt and death). Each Play answers the sound's handle, or
+// NoSound when it did not start.
 class IPawnSounds {
 public:
     static constexpr int NoSound = -1;
@@ -60,7 +61,7 @@ public:
     virtual void SetLocalPlayerKillStreak(int streak) = 0;
 };
 
-// The audio service as the pawn's status sounds.
+// The audio service as the pawn view's sounds.
 class AudioServicePawnSounds final : public IPawnSounds {
 public:
     explicit AudioServicePawnSounds(std::shared_ptr<app::AudioService> audio) : _audio(std::move(audio)) {}

@@ -29,7 +29,6 @@ struct EffectParams {
     int Dodge = engine::Animator::StringToHash("Dodge");
     int MeleeDodge = engine::Animator::StringToHash("MeleeDodge");
     int StuckAlert = engine::Animator::StringToHash("StuckAlert");
-    int KillConfirmed = engine::Animator::StringToHash("KillConfirmed");
     // Reset on every hide, so that none fires on the next appearance.
     int HiddenTriggers[7] = {
         engine::Animator::StringToHash("HitShield"), engine::Animator::StringToHash("MeleeDodge"),
@@ -135,6 +134,7 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, PawnWeaponChanged);
     PullStatus(c);
     PullInjectWeapons(c);
+    PullDeathCollaborators(c);
 }
 
 void PawnView::Initialize() {
@@ -160,10 +160,12 @@ void PawnView::Listen(bool add) {
     ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
     ListenStatus(add);
     ListenWeapons(add);
+    ListenDeath(add);
 }
 
 void PawnView::Dispose() {
     Listen(false);
+    DisposeDeath();
     _aliasTextInstance.reset();
     _fuelGauge.reset();
     _moveRing.reset();
@@ -225,7 +227,8 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     }
 }
 
-void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool&) {
+void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool& isInitialSpawn) {
+    EndDeathOnSpawn(isInitialSpawn);
     _isGhosted = isGhosted;
     Spawn();
 }
@@ -353,7 +356,7 @@ void PawnView::InitializeNameTag(const std::string& name, std::int32_t playerID)
     _ownerID = playerID;
 }
 
-void PawnView::InitializePlayerData(std::int32_t, std::int32_t playerID) {
+void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID) {
     if (!_actorShadowInstance && Parts) {
         _actorShadowInstance = Parts->CreateShadow(Transform());
         if (_actorShadowInstance) {
@@ -362,6 +365,7 @@ void PawnView::InitializePlayerData(std::int32_t, std::int32_t playerID) {
             _originalShadowFarClipPlane = _actorShadowInstance->FarClipPlane();
         }
     }
+    InitializeDeath(visualID);
     _ownerID = playerID;
     if (Renderer != nullptr) Renderer->SetEnabled(true);
     _visible = true;
@@ -423,16 +427,16 @@ void PawnView::SetHealth(std::int32_t health, std::int32_t maxHealth) {
                                  : std::uniform_int_distribution<int>(170, 189)(_rand);
         const int pitch = std::uniform_int_distribution<int>(80, 89)(_rand);
         const engine::Vector3 position = Transform().GetPosition();
-        if (Parts && _showDecals) {
-            if (_distanceFromGround < 2.0f)
-                Parts->SpawnBloodDecal(health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill,
-                                       position, {static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)});
-            if (health < 1) {
-                const int tilt = std::uniform_int_distribution<int>(10, 19)(_rand);
-                Parts->SpawnBloodDecal(BloodDecalType::Backsplash,
-                                       {position.x, position.y - 1.0f, position.z},
-                                       {static_cast<float>(tilt), 0.0f, static_cast<float>(yaw)});
-            }
+        if (_distanceFromGround < 2.0f)
+            SpawnBloodDecal(
+                position, engine::Quaternion::Euler(static_cast<float>(pitch), 0.0f, static_cast<float>(yaw)),
+                health < 1 ? BloodDecalType::FloorDeath : BloodDecalType::FloorSpill);
+        if (health < 1) {
+            const int tilt = std::uniform_int_distribution<int>(10, 19)(_rand);
+            SpawnBloodDecal(
+                {position.x, position.y - 1.0f, position.z},
+                engine::Quaternion::Euler(static_cast<float>(tilt), 0.0f, static_cast<float>(yaw)),
+                BloodDecalType::Backsplash);
         }
     }
     if (_healthBarMeter) _healthBarMeter->SetHealth(health, maxHealth);
@@ -481,20 +485,13 @@ void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
 
 void PawnView::EndJetpackDeath(game::Vector2D) {
     if (Renderer != nullptr) Renderer->SetEnabled(false);
+    StopJetpackDeathSounds();
 }
 
 void PawnView::SetStuckAlert(bool stuck) {
     if (engine::Animator* animator = EffectsAnimator())
         animator->SetBool(EffectParams::Get().StuckAlert, stuck);
 }
-
-void PawnView::PlayKillConfirmed() {
-    if (engine::Animator* animator = EffectsAnimator())
-        animator->SetTrigger(EffectParams::Get().KillConfirmed);
-}
-
-// The experience coins are not built yet.
-void PawnView::PlayXPEffect(game::Vector2D) {}
 
 void PawnView::AssignJetTrail(std::int32_t) {}
 
@@ -611,6 +608,7 @@ void PawnView::LateTick() {
         Renderer->SetPropertyBlock(_propertyBlock);
     }
     Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
+    TickDecals();
 }
 
 }  // namespace skyrend::presentation

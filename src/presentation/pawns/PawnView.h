@@ -10,6 +10,7 @@
 // outline. Every part and collaborator may be missing; a missing one skips only its own step. Main thread
 // only; nothing is allocated per frame.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -33,13 +34,15 @@
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
+#include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnViewParts.h"
 
 namespace skyrend::app {
+class AudioEvent;
 class GameSettings;
-}
+}  // namespace skyrend::app
 namespace skyrend::effects {
 class JetpackEffect;
 }
@@ -254,6 +257,45 @@ public:
     bool KillStreakIsOn() const { return _killstreakIsOn; }
     std::int32_t BountyTargetID() const { return _bountyTargetID; }
 
+    // ---- hurt and death (PawnViewDeath.cpp) ----
+    static constexpr float BloodFadeInDuration = 0.1f;
+    static constexpr float BloodFadeOutStartTime = 3.0f;
+    static constexpr float BloodFadeOutDuration = 1.0f;
+    // The body a death falls as (set by the pilot's template); none: the body is hidden at death.
+    IRagdoll* _ragdoll = nullptr;
+    // Designer sounds; a missing one is not played.
+    std::shared_ptr<const app::AudioEvent> _lowDamageAudio;
+    std::shared_ptr<const app::AudioEvent> _mediumDamageAudio;
+    std::shared_ptr<const app::AudioEvent> _highDamageAudio;
+    std::shared_ptr<const app::AudioEvent> _hitConfirmAudio;
+    std::shared_ptr<const app::AudioEvent> _meleeHitAudio;
+    std::shared_ptr<const app::AudioEvent> _shieldHitAudio;
+    std::shared_ptr<const app::AudioEvent> _jetpackDeathVOAudio;
+    std::shared_ptr<const app::AudioEvent> _jetpackDeathSFXAudio;
+    std::shared_ptr<IPawnDeathVisuals> DeathVisuals;
+    std::shared_ptr<IXPCoinFactory> XPCoinFactory;
+    std::shared_ptr<ActorDiedSignal> ActorDied;
+    std::shared_ptr<online::PawnDamagedSignal> PawnDamaged;
+    std::shared_ptr<PlayerHealthChangedSignal> PlayerHealthChanged;
+
+    void OnActorDiedSignal(const ActorDeathInfo& deathInfo);
+    void OnServerPlayerDamaged(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
+                               const online::DamageInfo& damageInfo);
+    // The local player's health (every view hears it; only the local pawn's sounds).
+    void OnLocalHealthChanged(const std::int32_t& health, const std::int32_t& maxHealth);
+    void PlayEnterPortalEffect();
+    // Lays the next decal of the ring; nothing without the ring or with gore or decals switched off.
+    void SpawnBloodDecal(engine::Vector3 position, engine::Quaternion rotation, BloodDecalType type);
+    // Fades the ring's decals in and out and keeps at most three fully visible.
+    void TickDecals();
+    void OnRagdollDespawnBegin(IRagdoll& doll);
+    void OnRagdollDespawnComplete(IRagdoll& doll);
+    void OnRagdollCollision(engine::Vector3 position, engine::Vector3 normal);
+    void OnGibCollision(engine::Vector3 position, engine::Vector3 normal);
+    IBloodDecalProjector* BloodDecal(int slot) const { return _bloodDecalInstances.at(slot).get(); }
+    bool RagdollIsDespawning() const { return _ragdollIsDespawning; }
+    bool HidesShadowsOnDeath() const { return _hideShadowsOnDeath; }
+
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
     // the view and its parts hear the pawn's own signals.
@@ -276,7 +318,7 @@ public:
     void EndJetpackDeath(game::Vector2D position) override;
     void SetChatMessage(const std::string& message, const zarvo::Color& colour) override;
     void ToggleTypingEffect(bool enabled) override;
-    void SetKilledInfo(const online::KillInfo& killInfo) override { _killInfo = killInfo; }
+    void SetKilledInfo(const online::KillInfo& killInfo) override;
     void PlayKillConfirmed() override;
     void PlayXPEffect(game::Vector2D victimPosition) override;
     void SetStuckAlert(bool stuck) override;
@@ -407,6 +449,38 @@ private:
     bool _secondaryHasAmmo = true;
     engine::EventToken _primaryMaterialToken = 0;
     engine::EventToken _secondaryMaterialToken = 0;
+
+    // ---- hurt and death state ----
+    // Hooks of the view's lifecycle into the hurt and death parts.
+    void PullDeathCollaborators(zarvo::IContainer& container);
+    void ListenDeath(bool add);
+    // The avatar's death sounds, the decal ring and the ragdoll's events.
+    void InitializeDeath(std::int32_t visualID);
+    void DisposeDeath();
+    // A spawn ends the death: ragdoll off, outline and shadow back.
+    void EndDeathOnSpawn(bool isInitialSpawn);
+    void StopJetpackDeathSounds();
+    void ListenRagdoll(bool add);
+    void SpawnContactDecal(engine::Vector3 position, engine::Vector3 normal, BloodDecalType type);
+
+    std::array<PawnPart<IBloodDecalProjector>, MaxBloodDecals> _bloodDecalInstances;
+    std::array<double, MaxBloodDecals> _bloodDecalSpawnTime{};
+    int _lastBloodDecalCreatedIndex = 0;
+    int _lastBloodDecalDestroyedIndex = 0;
+    int _activeBloodDecals = 0;
+    float _originalBloodFieldOfView = 0.0f;
+    float _originalBloodFarClipPlane = 0.0f;
+    engine::Vector3 _originalBloodPositionalOffset;
+    bool _ragdollIsDespawning = false;
+    std::int32_t _health = 0;
+    PawnDeathAudio _deathSounds;
+    int _jetpackDeathVOHandle = IPawnSounds::NoSound;
+    int _jetpackDeathSFXHandle = IPawnSounds::NoSound;
+    IRagdoll* _listenedRagdoll = nullptr;
+    engine::EventToken _ragdollDespawnBeginToken = 0;
+    engine::EventToken _ragdollDespawnCompleteToken = 0;
+    engine::EventToken _ragdollCollisionToken = 0;
+    engine::EventToken _gibCollisionToken = 0;
 };
 
 }  // namespace skyrend::presentation

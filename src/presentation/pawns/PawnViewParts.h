@@ -71,6 +71,8 @@ public:
                             std::int32_t maxSuperShield) = 0;
     virtual void SetTeamColor(bool friendly, bool ownedByLocalPlayer, bool spectating, bool survival) = 0;
     virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
+    // The owner was hit by an enemy of the local player (`invisible`: the owner was invisible then).
+    virtual void RegisterHit(bool /*invisible*/) {}
 };
 
 class IFuelGauge : public IPawnWidget {
@@ -102,15 +104,28 @@ public:
     virtual void SetNumCells(std::int32_t /*cells*/) {}
 };
 
-// The ground shadow: an orthographic projector looking down from above the pawn.
-class IShadowProjector : public IPawnWidget {
+// A projector onto the arena: switched on or off, and cut off at its far clip plane (0: nothing drawn).
+class IProjectorPart : public IPawnWidget {
 public:
     virtual void SetEnabled(bool enabled) = 0;
     virtual bool IsEnabled() const = 0;
-    virtual float OrthographicSize() const = 0;
-    virtual void SetOrthographicSize(float size) = 0;
     virtual float FarClipPlane() const = 0;
     virtual void SetFarClipPlane(float distance) = 0;
+};
+
+// The ground shadow: an orthographic projector looking down from above the pawn.
+class IShadowProjector : public IProjectorPart {
+public:
+    virtual float OrthographicSize() const = 0;
+    virtual void SetOrthographicSize(float size) = 0;
+};
+
+// A blood decal: a perspective projector laid on the arena. Its field of view sizes the stain; the view
+// fades it through the far clip plane.
+class IBloodDecalProjector : public IProjectorPart {
+public:
+    virtual float FieldOfView() const = 0;
+    virtual void SetFieldOfView(float degrees) = 0;
 };
 
 // The container of the pawn's status effects: their animator, the enemy view-direction line, the batch
@@ -168,7 +183,7 @@ public:
     virtual void ResetColor() {}
 };
 
-enum class BloodDecalType { FloorSpill, FloorDeath, Backsplash };
+enum class BloodDecalType { FloorSpill = 0, FloorDeath = 1, Backsplash = 2, Gib = 3 };
 
 // Makes the view's parts from the pilot's attachment templates; each returns none without a template.
 class IPawnViewParts {
@@ -183,8 +198,11 @@ public:
     virtual PawnPart<ICellCounter> CreateCellCounter(engine::Transform& parent) = 0;
     virtual PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) = 0;
     virtual PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) = 0;
-    // A blood decal at `position` rotated by `euler` degrees.
-    virtual void SpawnBloodDecal(BloodDecalType type, engine::Vector3 position, engine::Vector3 euler) = 0;
+    // One projector of the view's blood-decal ring. It has no parent: a decal stays on the arena where it
+    // was laid while the pawn moves on, dies and respawns.
+    virtual PawnPart<IBloodDecalProjector> CreateBloodDecal() { return nullptr; }
+    // Superseded by the view's own decal ring (CreateBloodDecal); the view no longer calls it.
+    virtual void SpawnBloodDecal(BloodDecalType, engine::Vector3 /*position*/, engine::Vector3 /*euler*/) {}
 };
 
 // What the view reads of the running match; answers neutral values outside one.

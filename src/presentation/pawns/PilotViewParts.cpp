@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "presentation/pawns/BloodDecalPart.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/StatusEffects.h"
 
@@ -134,8 +135,11 @@ std::shared_ptr<engine::Sprite> ShadowSprite() {
 }  // namespace
 
 PilotViewParts::PilotViewParts(std::shared_ptr<const zarvo::CustomColors> colors,
-                               std::shared_ptr<engine::Font> font)
-    : _colors(std::move(colors)), _font(std::move(font)), _fontLookedUp(_font != nullptr) {}
+                               std::shared_ptr<engine::Font> font, std::shared_ptr<ISpriteSource> sprites)
+    : _colors(std::move(colors)),
+      _font(std::move(font)),
+      _fontLookedUp(_font != nullptr),
+      _sprites(std::move(sprites)) {}
 
 PilotViewParts::~PilotViewParts() = default;
 
@@ -328,6 +332,10 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
     auto& part = object.AddComponent<EffectsContainerPart>();
     part.Container = &container;
     return Owned<EffectsContainerPart, IPlayerEffectsContainer>(part);
+}
+
+PawnPart<IBloodDecalProjector> PilotViewParts::CreateBloodDecal() {
+    return PawnPart<IBloodDecalProjector>(&BloodDecalPart::Create(_sprites.get(), _nextStain++));
 }
 
 }  // namespace skyrend::presentation

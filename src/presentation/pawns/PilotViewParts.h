@@ -1,10 +1,10 @@
 #pragma once
 // The pawn view's own parts in their least form: the name tag (the alias on a plate, engine text on a
-// world-space canvas), the ground shadow (a soft ellipse under the feet, sized by the view's ground ray)
-// and the effects container (an effects animator holding every status parameter the view sets, sprites
-// of the effects atlas for the main states, and the ghost shimmer drawn while the pilot is ghosted). The
-// HUD's parts (health bar, fuel gauge, chat bubble, rings, cell counter) and blood decals are not made
-// here: each of those comes back as none, and the view skips it.
+// world-space canvas), the ground shadow (a soft ellipse under the feet, sized by the view's ground ray),
+// the effects container (an effects animator holding every status parameter the view sets, sprites of the
+// effects atlas for the main states, and the ghost shimmer drawn while the pilot is ghosted) and the blood
+// decals (stains of the "Effects" atlas, BloodDecalPart.h). The HUD's parts (health bar, fuel gauge, chat
+// bubble, rings, cell counter) are not made here: each of those comes back as none, and the view skips it.
 
 #include <memory>
 
@@ -19,6 +19,8 @@ class SpriteAtlas;
 }  // namespace engine
 
 namespace skyrend::presentation {
+
+class ISpriteSource;
 
 class PilotViewParts : public IPawnViewParts {
 public:
@@ -38,9 +40,11 @@ public:
     static constexpr const char* GhostSprite = "GhostShimmer";
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
-    // sans-serif face, looked up on the first tag).
+    // sans-serif face, looked up on the first tag); `sprites` gives the decals' stains (none: decals are
+    // made but draw nothing).
     explicit PilotViewParts(std::shared_ptr<const zarvo::CustomColors> colors,
-                            std::shared_ptr<engine::Font> font = nullptr);
+                            std::shared_ptr<engine::Font> font = nullptr,
+                            std::shared_ptr<ISpriteSource> sprites = nullptr);
     ~PilotViewParts() override;
 
     PawnPart<INameTag> CreateNameTag(engine::Transform& parent) override;
@@ -52,7 +56,8 @@ public:
     PawnPart<ICellCounter> CreateCellCounter(engine::Transform&) override { return nullptr; }
     PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) override;
     PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) override;
-    void SpawnBloodDecal(BloodDecalType, engine::Vector3, engine::Vector3) override {}
+    // Each decal takes the next of the atlas's stains.
+    PawnPart<IBloodDecalProjector> CreateBloodDecal() override;
 
     // The published effects atlas the status sprites come from; until it is set, containers made show
     // only the ghost (its own shimmer when the atlas lacks one).
@@ -71,6 +76,8 @@ private:
     std::shared_ptr<const engine::SpriteAtlas> _effectsAtlas;
     std::shared_ptr<engine::AnimatorController> _effectsController;
     std::shared_ptr<engine::Sprite> _ghostShimmer;
+    std::shared_ptr<ISpriteSource> _sprites;
+    int _nextStain = 0;
 };
 
 }  // namespace skyrend::presentation

@@ -1,3 +1,690 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "PawnViewRig.h"
+#include "app/audio/AudioEvent.h"
+#include "app/content/VisualDataRecords.h"
+#include "data/staticdata/Weapon.h"
+#include "engine/Texture.h"
+#include "foundation/logging/GlobalLogger.h"
+#include "presentation/pawns/BloodDecalPart.h"
+#include "presentation/pawns/PilotViewParts.h"
+#include "presentation/world/ClientMatch.h"
+#include "presentation/world/WorldSprites.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+constexpr engine::Color Transparent{0.0f, 0.0f, 0.0f, 0.0f};
+
+std::string Vec(engine::Vector3 v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f,%.2f,%.2f)", v.x, v.y, v.z);
+    return text;
+}
+
+std::string Vec(game::Vector2D v) {
+    return Vec(engine::Vector3{v.X, v.Y, 0.0f});
+}
+
+class FakeRagdoll final : public IRagdoll {
+public:
+    Trace Calls;
+    bool Showing = false;
+    engine::Event<IRagdoll&> DespawnBegin, DespawnComplete;
+    engine::Event<engine::Vector3, engine::Vector3> Collision, Gib;
+
+    void StartRagdoll(game::Vector2D velocity, bool isGibbed) override {
+        Calls.push_back("start " + Vec(velocity) + (isGibbed ? " gibbed" : " whole"));
+        Showing = true;
+    }
+    void StartJetpackDeath() override { Calls.push_back("jetpack death"); }
+    void TriggerDeathStyle(const online::KillInfo& info) override {
+        Calls.push_back(info.IsBurningDeath() ? "style burning" : "style");
+    }
+    void ToggleRagdoll(bool enabled, game::Vector2D, bool) override {
+        Calls.push_back(enabled ? "on" : "off");
+        Showing = enabled;
+    }
+    void SetAnimatorToCullUpdates() override { Calls.push_back("cull"); }
+    bool IsShowing() const override { return Showing; }
+    float FadePercent() const override { return 0.0f; }
+    engine::Transform* RagdollRoot() override { return nullptr; }
+    engine::Event<IRagdoll&>& RagdollDespawnBegin() override { return DespawnBegin; }
+    engine::Event<IRagdoll&>& RagdollDespawnComplete() override { return DespawnComplete; }
+    engine::Event<engine::Vector3, engine::Vector3>& RagdollCollision() override { return Collision; }
+    engine::Event<engine::Vector3, engine::Vector3>& GibCollision() override { return Gib; }
+};
+
+class FakeSounds final : public IPawnSounds {
+public:
+    Trace Played;
+    int KillStreak = -1;
+    int Play(const app::AudioEvent& sound, engine::Transform&, bool local) override {
+        Played.push_back(sound.Name() + " following" + (local ? " local" : ""));
+        return ++_next;
+    }
+    int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool local) override {
+        Played.push_back(sound.Name() + " at " + Vec(position) + (local ? " local" : ""));
+        return ++_next;
+    }
+    void Stop(int handle) override {
+        if (handle != NoSound) Played.push_back("stop " + std::to_string(handle));
+    }
+    int PlayUnplaced(const app::AudioEvent& sound, bool local) override {
+        Played.push_back(sound.Name() + (local ? " local" : ""));
+        return ++_next;
+    }
+    void StopAll(const app::AudioEvent& sound) override { Played.push_back("stop all " + sound.Name()); }
+    void SetLocalPlayerKillStreak(int streak) override { KillStreak = streak; }
+
+private:
+    int _next = 0;
+};
+
+std::shared_ptr<const app::AudioEvent> Sound(const char* name) {
+    return std::make_shared<const app::AudioEvent>(nlohmann::json{{"_name", name}}.get<app::AudioEvent>());
+}
+
+class FakeDeathVisuals final : public IPawnDeathVisuals {
+public:
+    std::shared_ptr<app::VisualEffectData> Effect = std::make_shared<app::VisualEffectData>();
+    std::int32_t WeaponWithEffect = 7;
+    Trace Played;
+    PawnDeathAudio DeathAudio(std::int32_t avatarID) const override {
+        if (avatarID != 5) return {};
+        return {Sound("Death"), Sound("LocalDeath")};
+    }
+    std::shared_ptr<app::VisualEffectData> KillEffect(std::int32_t weaponID) const override {
+        return weaponID == WeaponWithEffect ? Effect : nullptr;
+    }
+    void PlayEffect(const std::shared_ptr<app::VisualEffectData>& effect, engine::Vector3 position,
+                    bool local, bool enemy) override {
+        Played.push_back(std::string(effect == Effect ? "kill effect" : "other effect") + " at " +
+                         Vec(position) + (local ? " local" : "") + (enemy ? " enemy" : ""));
+    }
+};
+
+class FakeCoins final : public IXPCoinFactory {
+public:
+    Trace Sent;
+    void SpawnSeeker(game::Vector2D victimPosition) override { Sent.push_back(Vec(victimPosition)); }
+};
+
+std::shared_ptr<engine::AnimatorController> HurtController() {
+    using T = engine::AnimatorParameterType;
+    return skyrend::test::ControllerWith({{"Hit", T::Trigger},
+                                          {"HitMelee", T::Trigger},
+                                          {"HitOwner", T::Trigger},
+                                          {"HitOther", T::Trigger},
+                                          {"HitShield", T::Trigger},
+                                          {"HitAngle", T::Float},
+                                          {"KillConfirmed", T::Trigger},
+                                          {"EnteredPortal", T::Trigger},
+                                          {"Spawn", T::Trigger},
+                                          {"Enemy", T::Bool},
+                                          {"Local", T::Bool},
+                                          {"Zombie", T::Bool}});
+}
+
+std::shared_ptr<data::Weapon> WeaponWith(std::int32_t id, bool melee = false, bool incendiary = false) {
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->ID = id;
+    weapon->IsMelee = melee;
+    weapon->IsIncendiary = incendiary;
+    return weapon;
+}
+
+// Outlives the view: the view unsubscribes from its ragdoll when it is disposed.
+struct RagdollHolder {
+    FakeRagdoll ragdoll;
+};
+
+// A pawn view with a ragdoll, sounds, visual records and the hurt parameters on its effects animator.
+struct DeathRig : RagdollHolder, PawnViewRig {
+    explicit DeathRig(bool withRagdoll = true) {
+        if (withRagdoll) view->_ragdoll = &ragdoll;
+        view->Sounds = sounds;
+        view->DeathVisuals = visuals;
+        view->_hitConfirmAudio = Sound("HitConfirm");
+        view->_meleeHitAudio = Sound("MeleeHit");
+        view->_lowDamageAudio = Sound("Low");
+        view->_mediumDamageAudio = Sound("Medium");
+        view->_highDamageAudio = Sound("High");
+        view->_jetpackDeathVOAudio = Sound("JetpackVO");
+        view->_jetpackDeathSFXAudio = Sound("JetpackSFX");
+    }
+    // Another player's pawn (id 4), shown and unghosted.
+    void Enemy() {
+        SetUpOther(game::GameTeam::Team2);
+        Shown();
+    }
+    void Local() {
+        SetUpLocal();
+        Shown();
+    }
+    void Shown() {
+        parts->Effects->Animator->SetController(HurtController());
+        spawned->Fire(false, false, false);
+    }
+    engine::Animator& Effects() const { return *parts->Effects->Animator; }
+    bool Triggered(const char* trigger) const { return Effects().GetBool(trigger); }
+
+    std::shared_ptr<FakeSounds> sounds = std::make_shared<FakeSounds>();
+    std::shared_ptr<FakeDeathVisuals> visuals = std::make_shared<FakeDeathVisuals>();
+};
+
+class PawnViewDeathTest : public ::testing::Test, protected DeathRig {
+protected:
+    FakeBloodDecal& Slot(int slot) const { return *parts->BloodDecals.at(slot); }
+    void Lay(float x, BloodDecalType type = BloodDecalType::FloorSpill) {
+        view->SpawnBloodDecal({x, 0.0f, 0.0f}, engine::Quaternion::Identity(), type);
+    }
+};
+
+// The players of a match: the local player (3), the pawn's owner (4) and a third player (5).
+struct Players {
+    Players() {
+        local = &Add(3, game::GameTeam::Team1, true);
+        owner = &Add(4, game::GameTeam::Team2, false);
+        third = &Add(5, game::GameTeam::Team2, false);
+    }
+    game::PlayerEntity& Add(std::uint16_t id, game::GameTeam team, bool isOwner) {
+        game::PlayerEntity& player = match.Add<game::PlayerEntity>();
+        game::PlayerEntityNetState state;
+        state.PlayerID = id;
+        state.Team = static_cast<std::uint32_t>(team);
+        state.IsOwner = isOwner;
+        static_cast<vireo::INetworkedEntity&>(player).SetState(state, 0.0);
+        player.PlayerID = id;
+        player.Team = team;
+        return player;
+    }
+    ClientMatch match;
+    game::PlayerEntity* local = nullptr;
+    game::PlayerEntity* owner = nullptr;
+    game::PlayerEntity* third = nullptr;
+};
+
+enum DeathKind { Fall, Gibbed, Jetpack, Teleported, OnLoad };
+
+ActorDeathInfo Death(game::Vector2D velocity, DeathKind kind = Fall) {
+    ActorDeathInfo info;
+    info.PawnVelocity = velocity;
+    info.IsGibbed = kind == Gibbed;
+    info.IsJetpackDeath = kind == Jetpack;
+    info.IsTeleported = kind == Teleported;
+    info.IsInitialLoad = kind == OnLoad;
+    return info;
+}
+
+online::DamageInfo Damage(std::int32_t damage, game::Vector2D offset = {1.0f, 0.0f},
+                          std::shared_ptr<const data::Weapon> weapon = nullptr) {
+    online::DamageInfo info;
+    info.Damage = damage;
+    info.HitOffset = offset;
+    info.Weapon = std::move(weapon);
+    return info;
+}
+
+// ---- the decal ring ----
+
+TEST_F(PawnViewDeathTest, EachDecalTypeTakesItsSizeAndDepthAtTheTemplatesOffset) {
+    parts->DecalTemplatePosition = {0.5f, -0.25f, 2.0f};
+    Enemy();
+    ASSERT_EQ(parts->BloodDecals.size(), 6u);
+    for (const FakeBloodDecal* decal : parts->BloodDecals) {
+        EXPECT_FALSE(decal->Active);
+        EXPECT_FALSE(decal->Enabled);
+    }
+    struct Case {
+        BloodDecalType type;
+        float fieldOfView, depth;
+    };
+    const std::vector<Case> cases = {{BloodDecalType::FloorSpill, 0.8f, 0.0f},
+                                     {BloodDecalType::FloorDeath, 1.0f, 0.0f},
+                                     {BloodDecalType::Backsplash, 1.2f, 1.0f},
+                                     {BloodDecalType::Gib, 0.7f, 0.0f}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(cases[i].type));
+        // The given depth is not used: a decal lies on the arena's plane or on the wall behind.
+        view->SpawnBloodDecal({3.0f, 4.0f, 9.0f}, engine::Quaternion::Identity(), cases[i].type);
+        const FakeBloodDecal& decal = Slot(static_cast<int>(i));
+        EXPECT_EQ(Vec(decal.GetTransform().GetPosition()),
+                  Vec(engine::Vector3{3.5f, 3.75f, cases[i].depth + 2.0f}));
+        EXPECT_FLOAT_EQ(decal.Fov, FakeBloodDecal::TemplateFieldOfView * cases[i].fieldOfView);
+        EXPECT_TRUE(decal.Active);
+        EXPECT_TRUE(decal.Enabled);
+        EXPECT_EQ(decal.Far, 0.0f) << "the tick fades it in";
+        // Tipped 10 degrees about its own left axis.
+        EXPECT_LT(engine::Quaternion::Angle(decal.GetTransform().GetRotation(),
+                                            engine::Quaternion::AngleAxis(10.0f, {-1.0f, 0.0f, 0.0f})),
+                  0.01f);
+    }
+}
+
+TEST_F(PawnViewDeathTest, TheSeventhDecalReusesTheFirstSlotAndSwitchedOffDecalsTakeNone) {
+    Enemy();
+    view->OnShowDecalsChanged(false);
+    Lay(100.0f);
+    view->OnShowDecalsChanged(true);
+    view->OnShowGoreChanged(false);
+    Lay(200.0f);
+    view->OnShowGoreChanged(true);
+    for (const FakeBloodDecal* decal : parts->BloodDecals) EXPECT_FALSE(decal->Enabled);
+
+    for (int i = 0; i < 7; ++i) Lay(static_cast<float>(i));
+    EXPECT_FLOAT_EQ(Slot(0).GetTransform().GetPosition().x, 6.0f);
+    for (int slot = 1; slot < 6; ++slot)
+        EXPECT_FLOAT_EQ(Slot(slot).GetTransform().GetPosition().x, static_cast<float>(slot));
+    Lay(7.0f);
+    EXPECT_FLOAT_EQ(Slot(1).GetTransform().GetPosition().x, 7.0f);
+}
+
+TEST_F(PawnViewDeathTest, DecalsFadeInAndAFourthVisibleOnePushesTheNextInRingOrderOut) {
+    Enemy();
+    const float full = FakeBloodDecal::TemplateFarClipPlane;
+    Lay(0.0f);
+    clock->Now = 10.05;
+    view->LateTick();
+    EXPECT_NEAR(Slot(0).Far, full * 0.5f, 1e-3f) << "halfway through the 0.1 s fade-in";
+    for (int slot = 1; slot < 4; ++slot) {
+        clock->Now = 10.0 + 0.5 * slot;
+        Lay(static_cast<float>(slot));
+    }
+    clock->Now = 12.0;
+    view->LateTick();  // counts four fully visible decals, changes nothing yet
+    for (int slot = 0; slot < 4; ++slot) EXPECT_FLOAT_EQ(Slot(slot).Far, full) << slot;
+
+    clock->Now = 12.25;
+    view->LateTick();  // the retirement cursor starts at 0 and moves first: slot 1 goes
+    clock->Now = 12.75;
+    view->LateTick();
+    EXPECT_FLOAT_EQ(Slot(1).Far, full * 0.5f);
+    for (int slot : {0, 2, 3}) EXPECT_FLOAT_EQ(Slot(slot).Far, full) << slot;
+
+    clock->Now = 13.25;
+    view->LateTick();
+    EXPECT_FALSE(Slot(1).Enabled);
+    EXPECT_FALSE(Slot(1).Active);
+    EXPECT_FLOAT_EQ(Slot(0).Far, full * 0.75f) << "slot 0 fades out by its own age";
+    EXPECT_FLOAT_EQ(Slot(2).Far, full);
+}
+
+TEST_F(PawnViewDeathTest, BodyAndGibContactsStainWallsAndFloorsButNotCeilings) {
+    Enemy();
+    ragdoll.Collision.Invoke({1.0f, 2.0f, 0.0f}, {0.0f, -0.8f, 0.0f});
+    ragdoll.Gib.Invoke({1.0f, 2.0f, 0.0f}, {0.1f, -0.9f, 0.0f});
+    EXPECT_TRUE(parts->Decals.empty());
+
+    ragdoll.Gib.Invoke({-4.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});  // the wall on the left
+    ragdoll.Collision.Invoke({2.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    ASSERT_EQ(parts->Decals.size(), 2u);
+    EXPECT_EQ(parts->Decals[0].Type, BloodDecalType::Gib);
+    EXPECT_EQ(parts->Decals[1].Type, BloodDecalType::FloorDeath);
+    // Each projector looks into its surface, whatever its random roll.
+    const engine::Vector3 intoWall = Slot(0).GetTransform().GetRotation() * engine::Vector3::Forward();
+    const engine::Vector3 intoFloor = Slot(1).GetTransform().GetRotation() * engine::Vector3::Forward();
+    EXPECT_LT(intoWall.x, -0.95f);
+    EXPECT_LT(intoFloor.y, -0.95f);
+}
+
+// ---- hits ----
+
+TEST(PawnViewHits, KnockBackPushesAwayFromTheHitMostlySidewaysAndHitAngleNamesItsSide) {
+    struct Case {
+        std::int32_t damage;
+        game::Vector2D offset;
+        game::Vector2D knockback;
+        float angle;
+    };
+    const std::vector<Case> cases = {
+        {100, {2.0f, 0.0f}, {-0.25f, 0.0f}, 90.0f},  // factor 1
+        {20, {0.0f, 3.0f}, {0.0f, -0.0375f}, 0.0f},  // factor 0.6, a quarter upwards
+        {20, {-1.0f, 0.0f}, {0.15f, 0.0f}, 270.0f},
+        {400, {0.0f, -1.0f}, {0.0f, 0.0625f}, 180.0f},  // capped at 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        DeathRig rig;
+        Players players;
+        rig.Enemy();
+        rig.damaged->Fire(players.third, players.owner, Damage(c.damage, c.offset));
+        EXPECT_EQ(Vec(rig.view->KnockbackOffset()), Vec(game::Vector2D{})) << "another pawn's hit";
+        rig.damaged->Fire(players.owner, players.third, Damage(c.damage, c.offset));
+        EXPECT_NEAR(rig.view->KnockbackOffset().X, c.knockback.X, 1e-5f);
+        EXPECT_NEAR(rig.view->KnockbackOffset().Y, c.knockback.Y, 1e-5f);
+        EXPECT_NEAR(rig.Effects().GetFloat("HitAngle"), c.angle, 1e-3f);
+    }
+}
+
+TEST(PawnViewHits, TheLocalPlayersHitIsConfirmedAndEveryOtherHitTellsWhoWasInvolved) {
+    struct Case {
+        const char* name;
+        bool localView;
+        // victim, instigator: 0 the view's owner, 1 the local player, 2 a third player, -1 none
+        int victim, instigator;
+        std::int32_t damage;
+        bool melee, hitsOtherEntity;
+        Trace triggers, sounds;
+        int barHits;
+    };
+    const Trace none;
+    const std::vector<Case> cases = {
+        {"local player hits the enemy",
+         false,
+         0,
+         1,
+         30,
+         false,
+         false,
+         {"Hit"},
+         {"HitConfirm at (7.00,2.00,0.00)"},
+         1},
+        {"the same hit on a third pawn", false, 2, 1, 30, false, false, none, none, 0},
+        {"a third player hits the enemy", false, 0, 2, 30, false, false, {"HitOther"}, none, 1},
+        {"a melee hit", false, 0, 2, 30, true, false, {"HitMelee", "HitOther"}, {"MeleeHit following"}, 1},
+        {"the local pawn is hit", true, 1, 2, 30, false, false, {"HitOwner"}, none, 0},
+        {"no damage", false, 0, 1, 0, false, false, none, none, 0},
+        {"a hit on something else", false, 0, 1, 30, false, true, none, none, 0},
+        {"a self hit", false, 0, 0, 30, false, false, none, none, 0},
+        {"no instigator", false, 0, -1, 30, false, false, none, none, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeathRig rig;
+        Players players;
+        c.localView ? rig.Local() : rig.Enemy();
+        rig.facade->GetTransform().SetPosition({7.0f, 2.0f, 0.0f});
+        rig.view->Tick();  // the position last shown
+        rig.facade->GetTransform().SetPosition({9.0f, 2.0f, 0.0f});
+        game::PlayerEntity* const viewOwner = c.localView ? players.local : players.owner;
+        game::PlayerEntity* const who[] = {viewOwner, players.local, players.third};
+        online::DamageInfo info = Damage(c.damage, {1.0f, 0.0f}, WeaponWith(3, c.melee));
+        if (c.hitsOtherEntity) info.HitEntity = players.third;
+        rig.damaged->Fire(c.victim < 0 ? nullptr : who[c.victim],
+                          c.instigator < 0 ? nullptr : who[c.instigator], info);
+        Trace fired;
+        for (const char* trigger : {"HitMelee", "Hit", "HitOwner", "HitOther", "HitShield"})
+            if (rig.Triggered(trigger)) fired.push_back(trigger);
+        EXPECT_EQ(fired, c.triggers);
+        EXPECT_EQ(rig.sounds->Played, c.sounds);
+        EXPECT_EQ(rig.parts->HealthBar->Hits, c.barHits) << "only enemies of the local player";
+    }
+}
+
+TEST(PawnViewHits, TheLocalPlayersDamageSoundFollowsTheDesignersThresholds) {
+    {
+        DeathRig other;
+        other.Enemy();
+        other.healthChanged->Fire(100, 100);
+        other.healthChanged->Fire(10, 100);
+        EXPECT_TRUE(other.sounds->Played.empty()) << "the local player's health is heard by every view";
+    }
+    DeathRig rig;
+    rig.Local();
+    const app::GameplaySettings& t = rig.gameSettings->GameplaySettings();
+    ASSERT_LT(t.LowDamageAudioThreshhold(), t.MediumDamageAudioThreshhold());
+    ASSERT_LT(t.MediumDamageAudioThreshhold(), t.HighDamageAudioThreshhold());
+    struct Case {
+        std::int32_t lost;
+        std::optional<std::string> sound;
+    };
+    const std::vector<Case> cases = {
+        {t.HighDamageAudioThreshhold(), "High"},          {t.HighDamageAudioThreshhold() - 1, "Medium"},
+        {t.MediumDamageAudioThreshhold(), "Medium"},      {t.LowDamageAudioThreshhold(), "Low"},
+        {t.LowDamageAudioThreshhold() - 1, std::nullopt}, {-10, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        rig.healthChanged->Fire(100, 100);
+        rig.sounds->Played.clear();
+        rig.healthChanged->Fire(100 - c.lost, 100);
+        EXPECT_EQ(rig.sounds->Played, c.sound ? Trace{*c.sound + " at (0.00,0.00,0.00)"} : Trace{});
+    }
+}
+
+// ---- deaths ----
+
+TEST(PawnViewDeaths, EachKindOfDeathHidesTheBodyOrHandsItToTheRagdoll) {
+    struct Case {
+        const char* name;
+        ActorDeathInfo info;
+        bool gore, withRagdoll;
+        Trace ragdoll;
+        bool rendererOn, outlineKept;
+        Trace triggers;
+    };
+    const game::Vector2D v{5.0f, -2.0f};
+    const std::vector<Case> cases = {
+        {"a fall", Death(v), true, true, {"start (5.00,-2.00,0.00) whole"}, true, true, {}},
+        {"gibbed with gore off",
+         Death(v, Gibbed),
+         false,
+         true,
+         {"start (5.00,-2.00,0.00) whole"},
+         true,
+         true,
+         {}},
+        {"gibbed with gore on",
+         Death(v, Gibbed),
+         true,
+         true,
+         {"start (5.00,-2.00,0.00) gibbed"},
+         false,
+         false,
+         {}},
+        {"a jetpack death", Death(v, Jetpack), true, true, {"jetpack death"}, true, true, {}},
+        {"into the base", Death(v, Teleported), true, true, {}, false, true, {"EnteredPortal"}},
+        {"dead on load", Death(v, OnLoad), true, true, {}, false, true, {}},
+        {"without a ragdoll", Death(v), true, false, {}, false, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeathRig rig(c.withRagdoll);
+        rig.Enemy();
+        rig.view->OnShowGoreChanged(c.gore);
+        rig.ragdoll.Calls.clear();
+        rig.died->Fire(c.info);
+        EXPECT_EQ(rig.ragdoll.Calls, c.ragdoll);
+        EXPECT_EQ(rig.view->Renderer->IsEnabled(), c.rendererOn) << "nothing left standing without a ragdoll";
+        EXPECT_FALSE(rig.view->IsVisible());
+        EXPECT_FALSE(rig.primary->Shown);
+        EXPECT_FALSE(rig.primary->Trail);
+        EXPECT_FALSE(rig.parts->NameTag->Active);
+        EXPECT_FALSE(rig.parts->HealthBar->Active);
+        EXPECT_FALSE(rig.parts->Chat->Active);
+        EXPECT_EQ(rig.parts->Chat->Text, "");
+        EXPECT_FALSE(rig.parts->Shadow->Active);
+        EXPECT_FALSE(rig.parts->Effects->Shown);
+        EXPECT_TRUE(rig.Effects().IsEnabled()) << "the death-time effects play";
+        Trace fired;
+        if (rig.Triggered("EnteredPortal")) fired.push_back("EnteredPortal");
+        EXPECT_EQ(fired, c.triggers);
+        rig.view->LateTick();
+        EXPECT_EQ(rig.Outline() == Transparent, !c.outlineKept);
+    }
+}
+
+TEST_F(PawnViewDeathTest, ABurningDeathHidesOutlineAndShadowUntilTheNextSpawn) {
+    Enemy();
+    view->LateTick();
+    const engine::Color own = Outline();
+    ASSERT_NE(own, Transparent);
+    online::KillInfo kill;
+    kill.IsIgnited = true;
+    view->SetKilledInfo(kill);  // the kill information may come first
+    died->Fire(Death({3.0f, 0.0f}));
+    EXPECT_EQ(ragdoll.Calls, (Trace{"off", "style burning", "start (3.00,0.00,0.00) whole"}));
+    for (int frame = 0; frame < 3; ++frame) {
+        clock->Now += 0.5;
+        view->Tick();
+        view->LateTick();
+        EXPECT_EQ(Outline(), Transparent);
+        EXPECT_FALSE(parts->Shadow->Active);
+    }
+
+    ragdoll.Calls.clear();
+    spawned->Fire(true, false, false);
+    EXPECT_EQ(ragdoll.Calls, Trace{"off"});
+    clock->Now += 0.5;
+    view->Tick();
+    view->LateTick();
+    EXPECT_EQ(Outline(), own);
+    EXPECT_TRUE(parts->Shadow->Active);
+    EXPECT_FLOAT_EQ(parts->Shadow->Far, 8.0f);
+
+    // A gibbing death keeps them hidden when plain kill information follows it.
+    spawned->Fire(false, false, false);
+    died->Fire(Death({}, Gibbed));
+    view->SetKilledInfo(online::KillInfo{});
+    view->LateTick();
+    EXPECT_EQ(Outline(), Transparent);
+}
+
+TEST(PawnViewDeaths, TheKillPlaysTheWeaponsKillEffectAndTheAvatarsDeathSound) {
+    {
+        DeathRig rig;
+        rig.Enemy();
+        rig.facade->GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
+        struct Case {
+            const char* name;
+            std::shared_ptr<const data::Weapon> weapon;
+            bool effect;
+        };
+        const std::vector<Case> cases = {{"its kill effect", WeaponWith(7), true},
+                                         {"no kill effect in its record", WeaponWith(8), false},
+                                         {"no weapon id", WeaponWith(0), false},
+                                         {"no weapon", nullptr, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            rig.visuals->Played.clear();
+            rig.sounds->Played.clear();
+            online::KillInfo kill;
+            kill.Weapon = c.weapon;
+            rig.view->SetKilledInfo(kill);
+            EXPECT_EQ(rig.visuals->Played,
+                      c.effect ? Trace{"kill effect at (2.00,1.00,0.00) enemy"} : Trace{});
+            EXPECT_EQ(rig.sounds->Played, Trace{"Death at (2.00,1.00,0.00)"});
+        }
+        EXPECT_EQ(rig.sounds->KillStreak, -1) << "only the local player's kill streak is reset";
+    }
+
+    DeathRig local;
+    local.Local();
+    local.sounds->KillStreak = 4;
+    online::KillInfo kill;
+    kill.Weapon = WeaponWith(7);
+    local.view->SetKilledInfo(kill);
+    EXPECT_EQ(local.visuals->Played, Trace{"kill effect at (0.00,0.00,0.00) local enemy"});
+    EXPECT_EQ(local.sounds->Played, Trace{"LocalDeath at (0.00,0.00,0.00)"});
+    EXPECT_EQ(local.sounds->KillStreak, 0);
+}
+
+TEST_F(PawnViewDeathTest, AJetpackDeathsSoundsStopWhenItEnds) {
+    Enemy();
+    facade->GetTransform().SetPosition({1.0f, 6.0f, 0.0f});
+    died->Fire(Death({}, Jetpack));
+    view->EndJetpackDeath({1.0f, 6.0f});
+    EXPECT_EQ(sounds->Played,
+              (Trace{"JetpackVO at (1.00,6.00,0.00)", "JetpackSFX at (1.00,6.00,0.00)", "stop 1", "stop 2"}));
+    EXPECT_FALSE(view->Renderer->IsEnabled());
+}
+
+TEST_F(PawnViewDeathTest, TheRagdollsFadeStopsTheEffectsAndItsEndTurnsTheBodyOff) {
+    Enemy();
+    died->Fire(Death({1.0f, 1.0f}));
+    ASSERT_TRUE(view->Renderer->IsEnabled());
+    ragdoll.DespawnBegin.Invoke(ragdoll);
+    EXPECT_TRUE(view->RagdollIsDespawning());
+    EXPECT_FALSE(Effects().IsEnabled());
+    ragdoll.DespawnComplete.Invoke(ragdoll);
+    EXPECT_FALSE(view->RagdollIsDespawning());
+    EXPECT_FALSE(view->Renderer->IsEnabled());
+}
+
+TEST_F(PawnViewDeathTest, TheKillerSeesTheKillConfirmedAndExperienceFlyOnlyWithACoinPool) {
+    Enemy();
+    view->PlayKillConfirmed();
+    EXPECT_TRUE(Triggered("KillConfirmed"));
+
+    skyrend::test::RecordingLog global;
+    zarvo::GlobalLogger::Set(&global);
+    view->PlayXPEffect({4.0f, 5.0f});
+    zarvo::GlobalLogger::ClearIfCurrent(&global);
+    ASSERT_EQ(global.Entries().size(), 1u);
+    EXPECT_EQ(global.Entries()[0].Level, zarvo::LogLevel::Error);
+    EXPECT_EQ(global.Entries()[0].Text, "XPCoinFactory is null!");
+
+    auto coins = std::make_shared<FakeCoins>();
+    view->XPCoinFactory = coins;
+    view->PlayXPEffect({4.0f, 5.0f});
+    EXPECT_EQ(coins->Sent, Trace{"(4.00,5.00,0.00)"});
+}
+
+// ---- the decal a player sees ----
+
+class RecordingSprites final : public ISpriteSource {
+public:
+    Trace Asked;
+    std::vector<Arrived> Waiting;
+    void LoadSprite(const std::string& atlas, const std::string& sprite, Arrived arrived) override {
+        Asked.push_back(atlas + "/" + sprite);
+        Waiting.push_back(std::move(arrived));
+    }
+};
+
+TEST(BloodDecalPartTest, TheStainComesFromTheEffectsAtlasAndFollowsTheProjectorsFadeSizeAndSurface) {
+    engine::Engine engine;
+    auto sprites = std::make_shared<RecordingSprites>();
+    PilotViewParts pilot(nullptr, nullptr, sprites);
+    std::vector<PawnPart<IBloodDecalProjector>> ring;
+    for (int i = 0; i < 5; ++i) ring.push_back(pilot.CreateBloodDecal());
+    EXPECT_EQ(sprites->Asked, (Trace{"Effects/BloodDecal0", "Effects/BloodDecal1", "Effects/BloodDecal2",
+                                     "Effects/BloodDecal3", "Effects/BloodDecal0"}));
+    auto& decal = static_cast<BloodDecalPart&>(*ring[0]);
+    EXPECT_EQ(decal.GetTransform().GetParent(), nullptr) << "on the arena, not on the pawn";
+    auto stain = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4});
+    sprites->Waiting[0](stain);
+    EXPECT_EQ(decal.Stain()->GetSprite(), stain);
+
+    decal.SetFarClipPlane(BloodDecalPart::TemplateFarClipPlane * 0.25f);
+    EXPECT_FLOAT_EQ(decal.Stain()->color.a, 0.25f);
+    decal.SetFarClipPlane(0.0f);
+    EXPECT_FLOAT_EQ(decal.Stain()->color.a, 0.0f);
+    decal.SetFieldOfView(BloodDecalPart::TemplateFieldOfView * 1.2f);
+    EXPECT_FLOAT_EQ(decal.Stain()->GetTransform().GetLocalScale().x, 1.2f);
+
+    struct Case {
+        const char* name;
+        engine::Quaternion look;
+        float stainDegrees;
+    };
+    const std::vector<Case> cases = {
+        {"on the floor", engine::Quaternion::Euler(85.0f, 0.0f, 7.0f), 0.0f},
+        {"on a wall to the left", engine::Quaternion::Euler(-270.0f + 90.0f, 90.0f, 95.0f), 270.0f},
+        {"on the wall behind", engine::Quaternion::Euler(15.0f, 0.0f, 180.0f), 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decal.GetTransform().SetRotation(c.look);
+        decal.SetEnabled(true);
+        EXPECT_TRUE(decal.IsEnabled());
+        EXPECT_LT(engine::Quaternion::Angle(
+                      decal.Stain()->GetTransform().GetRotation(),
+                      engine::Quaternion::AngleAxis(c.stainDegrees, engine::Vector3::Forward())),
+                  0.5f);
+    }
+    decal.SetEnabled(false);
+    EXPECT_FALSE(decal.Stain()->IsEnabled());
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test

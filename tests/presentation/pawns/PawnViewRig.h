@@ -1,6 +1,7 @@
 #pragma once
 // One pawn view under its facade with fakes for every part and collaborator, shared by the view's suites.
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -45,7 +46,9 @@ public:
 
 class FakeHealthBar final : public FakeWidget<IHealthBarMeter> {
 public:
-    int Health = -1, Stencil = -1;
+    int Health = -1, Stencil = -1, Hits = 0;
+    bool HitWhileInvisible = false;
+    void RegisterHit(bool invisible) override { ++Hits, HitWhileInvisible = invisible; }
     void SetHealth(std::int32_t health, std::int32_t) override { Health = health; }
     void SetShields(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
     void SetTeamColor(bool, bool, bool, bool) override {}
@@ -174,6 +177,34 @@ struct Decal {
     float Y;
 };
 
+// A projector of the view's decal ring; each placement (the view enables it) is recorded with the type its
+// field of view stands for.
+class FakeBloodDecal final : public FakeWidget<IBloodDecalProjector> {
+public:
+    static constexpr float TemplateFieldOfView = 50.0f;
+    static constexpr float TemplateFarClipPlane = 4.0f;
+    bool Enabled = true;
+    float Fov = TemplateFieldOfView, Far = TemplateFarClipPlane;
+    std::vector<Decal>* Placed = nullptr;
+    void SetEnabled(bool enabled) override {
+        if (enabled && Placed != nullptr) Placed->push_back({TypeOf(Fov), GetTransform().GetPosition().y});
+        Enabled = enabled;
+    }
+    bool IsEnabled() const override { return Enabled; }
+    float FieldOfView() const override { return Fov; }
+    void SetFieldOfView(float degrees) override { Fov = degrees; }
+    float FarClipPlane() const override { return Far; }
+    void SetFarClipPlane(float distance) override { Far = distance; }
+
+    static BloodDecalType TypeOf(float fieldOfView) {
+        const float ratio = fieldOfView / TemplateFieldOfView;
+        if (std::abs(ratio - 0.8f) < 0.01f) return BloodDecalType::FloorSpill;
+        if (std::abs(ratio - 1.2f) < 0.01f) return BloodDecalType::Backsplash;
+        if (std::abs(ratio - 0.7f) < 0.01f) return BloodDecalType::Gib;
+        return BloodDecalType::FloorDeath;
+    }
+};
+
 // Makes fakes and keeps pointers to the live ones.
 class FakeParts final : public IPawnViewParts {
 public:
@@ -184,6 +215,10 @@ public:
     FakeShadow* Shadow = nullptr;
     FakeEffects* Effects = nullptr;
     std::vector<Decal> Decals;
+    std::vector<FakeBloodDecal*> BloodDecals;
+    // The decal template's position (the ring's offset); false: the pilot has no decal template.
+    engine::Vector3 DecalTemplatePosition;
+    bool HasDecalTemplate = true;
     float ChatTemplateY = 1.0f;
 
     template <class T>
@@ -230,8 +265,14 @@ public:
         Effects->Animator->SetController(EffectsController());
         return effects;
     }
-    void SpawnBloodDecal(BloodDecalType type, engine::Vector3 position, engine::Vector3) override {
-        Decals.push_back({type, position.y});
+    PawnPart<IBloodDecalProjector> CreateBloodDecal() override {
+        if (!HasDecalTemplate) return nullptr;
+        engine::GameObject& object = engine::GameObject::Create("BloodDecal");
+        object.GetTransform().SetLocalPosition(DecalTemplatePosition);
+        FakeBloodDecal& decal = object.AddComponent<FakeBloodDecal>();
+        decal.Placed = &Decals;
+        BloodDecals.push_back(&decal);
+        return PawnPart<IBloodDecalProjector>(&decal);
     }
 };
 
@@ -289,6 +330,9 @@ struct PawnViewRig {
         view->ActorSpawned = spawned;
         view->PawnFlagChanged = flags;
         view->ActorAngleChanged = angles;
+        view->ActorDied = died;
+        view->PawnDamaged = damaged;
+        view->PlayerHealthChanged = healthChanged;
         view->Seed = 7;
         view->Initialize();
     }
@@ -336,6 +380,9 @@ struct PawnViewRig {
     std::shared_ptr<ActorSpawnedSignal> spawned = std::make_shared<ActorSpawnedSignal>();
     std::shared_ptr<PawnFlagChangedSignal> flags = std::make_shared<PawnFlagChangedSignal>();
     std::shared_ptr<ActorAngleChangedSignal> angles = std::make_shared<ActorAngleChangedSignal>();
+    std::shared_ptr<ActorDiedSignal> died = std::make_shared<ActorDiedSignal>();
+    std::shared_ptr<online::PawnDamagedSignal> damaged = std::make_shared<online::PawnDamagedSignal>();
+    std::shared_ptr<PlayerHealthChangedSignal> healthChanged = std::make_shared<PlayerHealthChangedSignal>();
 };
 
 }  // namespace
