@@ -205,6 +205,10 @@ presentation::PawnPart<presentation::IPlayerEffectsContainer> HudPilotViewParts:
     return _pilot ? _pilot->CreateEffectsContainer(parent) : nullptr;
 }
 
+presentation::PawnPart<presentation::IBloodDecalProjector> HudPilotViewParts::CreateBloodDecal() {
+    return _pilot ? _pilot->CreateBloodDecal() : nullptr;
+}
+
 void HudPilotViewParts::SpawnBloodDecal(presentation::BloodDecalType type, engine::Vector3 position,
                                         engine::Vector3 euler) {
     if (_pilot) _pilot->SpawnBloodDecal(type, position, euler);

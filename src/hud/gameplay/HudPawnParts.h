@@ -57,6 +57,7 @@ public:
         engine::Transform& parent) override;
     void SpawnBloodDecal(presentation::BloodDecalType type, engine::Vector3 position,
                          engine::Vector3 euler) override;
+    presentation::PawnPart<presentation::IBloodDecalProjector> CreateBloodDecal() override;
 
 private:
     std::shared_ptr<presentation::IPawnViewParts> _pilot;

@@ -7,12 +7,14 @@
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
+#include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CustomColors.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInstaller.h"
 #include "presentation/pawns/PawnView.h"
@@ -20,6 +22,7 @@
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/robots/RobotWeapon.h"
+#include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
 
@@ -63,16 +66,26 @@ std::shared_ptr<IRobotSounds> PilotWeaponSounds(zarvo::IContainer& c) {
 void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     using app::BindMade;
     BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<PilotVisuals>(
+        auto visuals = std::make_shared<PilotVisuals>(
             c.Get<app::ResourceService>(),
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
             c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), PilotWeaponSounds(c));
+        // The pilots' status effects draw from the effects atlas each pilot load decodes.
+        if (std::shared_ptr<PilotViewParts> parts = c.Get<PilotViewParts>()) {
+            visuals->OnEffectsAtlasDecoded([weak = std::weak_ptr<PilotViewParts>(parts)](auto atlas) {
+                if (auto held = weak.lock()) held->SetEffectsAtlas(std::move(atlas));
+            });
+        }
+        return visuals;
     });
     if (!container.Get<zarvo::CustomColors>())
         container.Bind<zarvo::CustomColors>().AsSingle(
             std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
     BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
+        // The blood decals' stains come from the effects atlas.
+        auto sprites = std::make_shared<BundleSpriteSource>(
+            c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
+        return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>(), nullptr, std::move(sprites));
     });
     app::BindAlias<IPawnViewParts, PilotViewParts>(container);
     BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
@@ -80,6 +93,14 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnViewMatch>(ClientService(c));
+    });
+    // The views' sounds, and the records and effects of their deaths.
+    if (std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>())
+        container.Bind<IPawnSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(audio));
+    BindMade<IPawnDeathVisuals, VisualServicesPawnDeath>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<VisualServicesPawnDeath>(
+            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
+            c.Get<effects::VisualEffectService>());
     });
     container.Bind<IPresentationClock>().AsSingle<EnginePresentationClock>();
     container.Bind<PawnDisplaySettings>().AsSingle(std::make_shared<PawnDisplaySettings>());

@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "app/content/GameSettings.h"
+#include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/animation/Animator.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/MathUtility.h"
@@ -165,6 +167,8 @@ void PawnView::StopJetpackDeathSounds() {
 void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
     const bool goreGib = deathInfo.IsGibbed && _showGore;
     if (goreGib) _hideShadowsOnDeath = true;
+    _killstreakIsOn = false;
+    _isDoubleDamage = false;
     _isFiring = false;
     _isJetpacking = false;
     _isHoldingFire = false;
@@ -196,7 +200,12 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
         if (_jetpackDeathSFXAudio)
             _jetpackDeathSFXHandle = Sounds->PlayAt(*_jetpackDeathSFXAudio, position, false);
     }
+    if (JetpackEffect != nullptr) JetpackEffect->ClearJetPack();
     if (_actorShadowInstance) _actorShadowInstance->SetActive(false);
+    if (_killStreakEmitter != nullptr) {
+        _killStreakEmitter->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        _killStreakEmitter->emissionEnabled = false;
+    }
 
     // The main renderer stays on only for a body that falls as a ragdoll: without one, a body left on
     // would hang frozen where the pawn died.

@@ -124,7 +124,8 @@ std::shared_ptr<engine::Sprite> SoftOval(int w, int h, engine::Color colour) {
         }
     }
     texture->SetFilterMode(engine::FilterMode::Bilinear);
-    return engine::Sprite::Create(texture, {0, 0, w, h}, {0.5f, 0.5f}, static_cast<float>(w));
+    const float width = static_cast<float>(w), height = static_cast<float>(h);
+    return engine::Sprite::Create(texture, {0.0f, 0.0f, width, height}, {0.5f, 0.5f}, width);
 }
 
 // A soft dark ellipse one unit wide.

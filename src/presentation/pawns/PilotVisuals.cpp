@@ -47,6 +47,7 @@ struct PilotVisuals::State {
     std::shared_ptr<zarvo::CoroutineStarter> Routines;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<IRobotSounds> Sounds;
+    std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> EffectsAtlasDecoded;
     bool Disposed = false;
 
     // Read once; empty after a failed read.
@@ -165,6 +166,8 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     if (effectsAtlas->Asset()) {
         out.Holds.push_back({PilotContentNames::EffectsBundle});
         out.EffectsAtlas = state->Decoded(PilotContentNames::EffectsBundle, *effectsAtlas->Asset());
+        if (out.EffectsAtlas && state->EffectsAtlasDecoded)
+            state->EffectsAtlasDecoded(out.EffectsAtlas->Sprites);
     }
     if (!out.PilotAtlas || state->Disposed) {
         state->GiveBack(out.Holds);
@@ -211,6 +214,11 @@ PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
 
 PilotVisuals::~PilotVisuals() {
     Dispose();
+}
+
+void PilotVisuals::OnEffectsAtlasDecoded(
+    std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> decoded) {
+    _state->EffectsAtlasDecoded = std::move(decoded);
 }
 
 bool PilotVisuals::LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) {

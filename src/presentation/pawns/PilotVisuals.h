@@ -11,6 +11,7 @@
 // was disposed gives its references back and calls nobody. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "foundation/di/IDisposable.h"
@@ -24,6 +25,10 @@ namespace skyrend::app {
 class ResourceService;
 class VisualDataService;
 }  // namespace skyrend::app
+
+namespace engine {
+class SpriteAtlas;
+}
 
 namespace skyrend::presentation {
 
@@ -44,6 +49,10 @@ public:
     // False (logged) without the content chain, for an avatar the visual records do not know, or one
     // without a rig once the rigs are read. Otherwise `loaded` runs once: (view, true), or (none, false)
     // when the pilot's content cannot be had.
+    // Told each time a load has the effects atlas decoded, before its view is handed out (the pilot's
+    // parts draw status effects from it).
+    void OnEffectsAtlasDecoded(std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> decoded);
+
     bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) override;
     void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) override;
     WeaponVisualRecord GetWeaponVisualData(std::int32_t weaponID) const override;

@@ -67,7 +67,7 @@ public:
     engine::Event<> Loaded;
     void ShowWeapon(bool) override {}
     void UpdateFiringTrailEffect(bool) override {}
-    void FireMuzzleFlash(float, bool) override {}
+    void FireMuzzleFlash(float, bool, bool) override {}
     void CancelChargeSound() override {}
     void SetTrailFriendly(bool) override {}
     void SetOwner(game::PawnEntity*) override {}

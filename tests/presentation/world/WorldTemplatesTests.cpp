@@ -270,10 +270,12 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
                   nlohmann::json::parse(published->second.Bytes).at("Sprite").get<std::string>());
         facade->Dispose();
     }
-    EXPECT_EQ(ProjectileViewNames().size(),
-              static_cast<std::size_t>(
-                  std::count_if(content.Assets->assets.begin(), content.Assets->assets.end(),
-                                [](const auto& entry) { return entry.second.Type == "Prefab"; })))
+    EXPECT_EQ(ProjectileViewNames().size(), static_cast<std::size_t>(std::count_if(
+                                                content.Assets->assets.begin(), content.Assets->assets.end(),
+                                                [](const auto& entry) {
+                                                    return entry.second.Type == "Prefab" &&
+                                                           entry.first.first == "weapons_shared";
+                                                })))
         << "a recipe for every published view, and no more";
 }
 
