@@ -166,21 +166,25 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
                     {view, "Prefab", json{{"Atlas", "Projectiles"}, {"Sprite", sprite}}.dump()});
     }
     // The visual data service reads every record of the "data" bundle by its class name.
-    // The particle emitters of the effect records: one "Prefab" per emitter asset, which the client
-    // registers a recipe under.
-    std::set<std::pair<std::string, std::string>> emitters;
+    // The particle emitters of the effect records and the jet trails' in-game assets: one "Prefab" per
+    // asset, which the client registers a recipe under.
+    std::set<std::pair<std::string, std::string>> emitters, jetTrails;
+    const auto named = [](std::set<std::pair<std::string, std::string>>& into, const json& asset) {
+        into.emplace(asset.at("_assetBundle").get<std::string>(), asset.at("_assetName").get<std::string>());
+    };
     for (app::BundleAsset& record : BuildVisualData(contentRoot, outRoot)) {
         if (record.Type == VisualEffectRecordType) {
-            for (const json& emitter : json::parse(record.Bytes).value("_emitters", json::array())) {
-                const json& asset = emitter.at("_particleSystem");
-                emitters.emplace(asset.at("_assetBundle").get<std::string>(),
-                                 asset.at("_assetName").get<std::string>());
-            }
+            for (const json& emitter : json::parse(record.Bytes).value("_emitters", json::array()))
+                named(emitters, emitter.at("_particleSystem"));
+        } else if (record.Type == JetTrailRecordType) {
+            named(jetTrails, json::parse(record.Bytes).at("_inGamePrefab"));
         }
         bundles.Add("data", std::move(record));
     }
     for (const auto& [bundle, name] : emitters)
         bundles.Add(bundle, {name, "Prefab", json{{"ParticleSystem", name}}.dump()});
+    for (const auto& [bundle, name] : jetTrails)
+        bundles.Add(bundle, {name, "Prefab", json{{"JetTrail", name}}.dump()});
     for (ArenaVisual& arena : BuildArenaVisuals(contentRoot)) {
         bundles.Add(arena.Bundle, std::move(arena.Record));
         bundles.Add(arena.Bundle, std::move(arena.Scene));

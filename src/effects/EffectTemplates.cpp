@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/JetTrailTemplates.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
@@ -57,6 +58,7 @@ std::vector<std::string_view> EffectEmitterNames() {
 }
 
 void RegisterEffectTemplates() {
+    RegisterJetTrailTemplates();
     Register(ExplosionFireEmitter, {0.25f,
                                     0.5f,
                                     3.0f,

@@ -1,7 +1,8 @@
 #pragma once
 // The particle emitters the published effect records name (an explosion's fire and smoke, the sparks of
 // impacts and muzzles): one prefab recipe per emitter asset, registered under the asset's name, each a
-// particle system that emits only when its effect plays.
+// particle system that emits only when its effect plays. The jet trails' recipes come with them
+// (JetTrailTemplates.h).
 
 #include <string_view>
 #include <vector>

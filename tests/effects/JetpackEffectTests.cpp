@@ -4,11 +4,17 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "effects/JetTrailTemplates.h"
 #include "effects/Wake.h"
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
 #include "foundation/util/CustomColors.h"
 #include "presentation/projectiles/BezierRibbon.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/PublishedContent.h"
 #include "support/QuietAudio.h"
 
 namespace skyrend::effects {
@@ -176,6 +182,39 @@ TEST_F(JetpackEffectTest, AWakeUnderReducedAlphaDrawsButStartsNoEmittersUntilAlp
     EXPECT_FALSE(wake->Running());
     EXPECT_FALSE(ribbon->Visible());
     EXPECT_FALSE(jet->IsEmitting());
+}
+
+// The game's own jet trails: every published record names a published template that has a recipe, and
+// the copy's jet flies and glows in the pilot's colour while shown.
+TEST_F(JetpackEffectTest, EveryPublishedJetTrailHasARecipeThatJetsWhileShown) {
+    RegisterJetTrailTemplates();
+    const test::PublishedAssets published;
+    int records = 0;
+    for (const auto& [key, asset] : published.assets) {
+        if (asset.Type != "JetTrailVisualData") continue;
+        ++records;
+        const nlohmann::json prefab = nlohmann::json::parse(asset.Bytes).at("_inGamePrefab");
+        const std::string bundle = prefab.at("_assetBundle"), name = prefab.at("_assetName");
+        SCOPED_TRACE(name);
+        const auto found = published.assets.find({bundle, name});
+        ASSERT_NE(found, published.assets.end()) << "the template is published";
+        EXPECT_EQ(found->second.Type, "Prefab");
+        const engine::Prefab* recipe = engine::Resources::LoadPrefab(name);
+        ASSERT_NE(recipe, nullptr);
+        engine::GameObject& copy = engine::Object::Instantiate(*recipe);
+        auto* trail = copy.GetComponent<JetpackEffect>();
+        ASSERT_NE(trail, nullptr);
+        trail->CustomColors = colours;
+        trail->Initialize();
+        trail->Display(true, false, true);
+        Frame(0.1f);
+        ASSERT_NE(trail->_jetpackEffect.Get(), nullptr);
+        EXPECT_GT(trail->_jetpackEffect->ParticleCount(), 0);
+        EXPECT_EQ(trail->_jetpackActiveGlow->startColor.colorMin, Engine(colours->BlueNames()));
+        trail->Display(false, false, true);
+        engine::Object::Destroy(copy);
+    }
+    EXPECT_EQ(records, 5);
 }
 
 }  // namespace

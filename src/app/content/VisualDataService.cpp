@@ -8,6 +8,9 @@
 #include "app/content/ResourceService.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -80,6 +83,23 @@ engine::Routine AtlasSprite(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZar
     } else if (logger) {
         logger->LogError("Sprite atlas was null for " + atlasName);
     }
+}
+
+// Waits for a template, then copies it into the current scene and hands the copy over.
+engine::Routine TemplateCopy(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZarvoLog> logger,
+                             std::shared_ptr<AssetBundleLoadAsyncOperation> request, std::string reference,
+                             TemplateLoadedHandler handler) {
+    while (!request->IsDone()) {
+        co_yield engine::WaitForNextFrame{};
+        if (life.expired()) co_return;
+    }
+    const engine::Prefab* recipe =
+        request->Asset() ? engine::Resources::LoadPrefab(request->Asset()->Name) : nullptr;
+    if (recipe == nullptr) {
+        if (logger) logger->LogError("Unable to create instance from reference: {0}", reference);
+        co_return;
+    }
+    handler(engine::Object::Instantiate(*recipe), true);
 }
 
 }  // namespace
@@ -346,6 +366,28 @@ void VisualDataService::LoadAvatarJetTrailIcon(const JetTrailVisualData& jetTrai
 void VisualDataService::LoadStoreItemSprite(const StoreVisualData& storeVisualData,
                                             SpriteLoadedHandler assetLoadedHandler) {
     StartDirect(storeVisualData.SpriteAssetName(), std::move(assetLoadedHandler));
+}
+
+void VisualDataService::InternalLoadPrefab(const AssetReference& reference, TemplateLoadedHandler handler) {
+    if (!_resourceService || !_coroutineService || !handler) return;
+    _coroutineService->StartCoroutine(TemplateCopy(_life, _logger, _resourceService->GetAsset(reference),
+                                                   reference.AssetBundle() + "/" + reference.AssetName(),
+                                                   std::move(handler)));
+}
+
+void VisualDataService::LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTrailVisualData,
+                                                 TemplateLoadedHandler jetTrailLoaded) {
+    if (jetTrailVisualData == nullptr) {
+        if (_logger) _logger->LogError("Jet trail data is invalid!");
+        return;
+    }
+    InternalLoadPrefab(jetTrailVisualData->InGamePrefab(), std::move(jetTrailLoaded));
+}
+
+void VisualDataService::ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData,
+                                                    engine::GameObject* asset) {
+    if (asset != nullptr && engine::IsAlive(asset)) engine::Object::Destroy(*asset);
+    if (_resourceService) _resourceService->UnloadAssetBundle(jetTrailVisualData.InGamePrefab(), false);
 }
 
 void VisualDataService::GiveBack(const AssetReference& reference, const BundleAsset* sprite,

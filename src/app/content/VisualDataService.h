@@ -27,6 +27,9 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/util/Reflection.h"
 
+namespace engine {
+class GameObject;
+}
 namespace zarvo {
 class IZarvoLog;
 class CoroutineStarter;
@@ -54,6 +57,8 @@ public:
 
 // (sprite, fullyLoaded): a load answers (none, false) at once, then (sprite, true) when it arrived.
 using SpriteLoadedHandler = std::function<void(const BundleAsset* sprite, bool fullyLoaded)>;
+// (copy, fullyLoaded): the copy of a template, made in the current scene; it belongs to the caller.
+using TemplateLoadedHandler = std::function<void(engine::GameObject& copy, bool fullyLoaded)>;
 
 class VisualDataService final : public IVisualDataService, public zarvo::IDisposable {
 public:
@@ -116,6 +121,9 @@ public:
     void LoadAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData,
                                 SpriteLoadedHandler jetTrailIconLoaded);
     void LoadStoreItemSprite(const StoreVisualData& storeVisualData, SpriteLoadedHandler assetLoadedHandler);
+    // A copy of the record's in-game template, handed over once it arrived; no record: logged, no load.
+    void LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTrailVisualData,
+                                  TemplateLoadedHandler jetTrailLoaded);
 
     // Releases take the record and the sprite the load delivered (none: logged, nothing given back).
     void ReleaseWeaponCardSprite(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
@@ -134,6 +142,8 @@ public:
     void ReleaseAvatarStoreRender(const AvatarVisualData& avatarVisualData, const BundleAsset* sprite);
     void ReleaseAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData, const BundleAsset* sprite);
     void ReleaseStoreItemSprite(const StoreVisualData& storeVisualData, const BundleAsset* sprite);
+    // Destroys the copy a jet trail load handed over and gives its bundle back (without dependencies).
+    void ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
 
     // Give back every tracked reference's bundle (without dependencies), then forget them.
     void ReleaseWeaponSprites();
@@ -166,6 +176,8 @@ private:
     void Request(const std::string& bundle,
                  std::function<void(std::vector<std::shared_ptr<const T>>)> arrived);
     void StartDirect(const AssetReference& sprite, SpriteLoadedHandler handler);
+    // Requests the template, waits, and hands over a copy; a missing one is logged.
+    void InternalLoadPrefab(const AssetReference& reference, TemplateLoadedHandler handler);
     void StartFromAtlas(const AssetReference& atlas, const AssetReference& sprite,
                         SpriteLoadedHandler handler);
     // Gives back the reference's bundle when the sprite is there (dropping its entry from `tracked`);

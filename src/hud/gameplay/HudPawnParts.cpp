@@ -209,11 +209,6 @@ presentation::PawnPart<presentation::IBloodDecalProjector> HudPilotViewParts::Cr
     return _pilot ? _pilot->CreateBloodDecal() : nullptr;
 }
 
-void HudPilotViewParts::SpawnBloodDecal(presentation::BloodDecalType type, engine::Vector3 position,
-                                        engine::Vector3 euler) {
-    if (_pilot) _pilot->SpawnBloodDecal(type, position, euler);
-}
-
 void HudPawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     PawnPresentationInstaller::InstallBindings(container);
     app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(container, [](zarvo::IContainer& c) {

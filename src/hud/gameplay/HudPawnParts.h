@@ -55,8 +55,6 @@ public:
     presentation::PawnPart<presentation::IShadowProjector> CreateShadow(engine::Transform& parent) override;
     presentation::PawnPart<presentation::IPlayerEffectsContainer> CreateEffectsContainer(
         engine::Transform& parent) override;
-    void SpawnBloodDecal(presentation::BloodDecalType type, engine::Vector3 position,
-                         engine::Vector3 euler) override;
     presentation::PawnPart<presentation::IBloodDecalProjector> CreateBloodDecal() override;
 
 private:

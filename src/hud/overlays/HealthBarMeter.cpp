@@ -19,9 +19,16 @@ engine::Color ToEngine(const zarvo::Color& c) {
 void HealthBarMeter::Awake() {
     ZarvoBehaviour::Awake();
     if (_barTransform != nullptr) _originalBarWidth = _barTransform->GetRect().width;
+    // The meter sits on its world-space canvas, scaled to world units: the squash keeps that scale.
+    _originalScale = GetTransform().GetLocalScale();
     _t = 1.0f;
     _oldTotal = _newHealth = _maxHealth;
     _verticalScale = 1.0f;
+}
+
+void HealthBarMeter::ApplyVerticalScale() {
+    GetTransform().SetLocalScale(
+        {_originalScale.x, _originalScale.y * std::max(_verticalScale, 0.0f), _originalScale.z});
 }
 
 float HealthBarMeter::Now() const {
@@ -149,15 +156,15 @@ void HealthBarMeter::Step(float deltaTime) {
     if (reason || always || !canvasOn) {
         if (!canvasOn && (reason || always)) {
             _verticalScale = 1.0f;
-            GetTransform().SetLocalScale({1.0f, 1.0f, 0.0f});
+            ApplyVerticalScale();
             if (_canvas != nullptr) _canvas->SetEnabled(true);
         } else if (_verticalScale < 1.0f) {
             _verticalScale = 1.0f;
-            GetTransform().SetLocalScale({1.0f, 1.0f, 0.0f});
+            ApplyVerticalScale();
         }
     } else if (_prevHealth != 0 || _newHealth < _maxHealth) {
         _verticalScale -= _disappearDuration > 0.0f ? deltaTime / _disappearDuration : 1.0f;
-        GetTransform().SetLocalScale({1.0f, _verticalScale, 0.0f});
+        ApplyVerticalScale();
         if (_verticalScale <= 0.0f) _canvas->SetEnabled(false);
     } else {
         // A fresh spawn at full health: gone at once.

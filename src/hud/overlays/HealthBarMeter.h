@@ -106,6 +106,8 @@ private:
     float _originalBarWidth = 0.0f;
     bool _invisible = false;
     float _verticalScale = 1.0f;
+    engine::Vector3 _originalScale{1.0f, 1.0f, 1.0f};
+    void ApplyVerticalScale();
 };
 
 }  // namespace skyrend::hud

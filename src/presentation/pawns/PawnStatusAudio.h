@@ -1,7 +1,7 @@
 #pragma once
 // The sounds of a pawn view's status effects: the looping sound of each state flag, the named events of
 // the shields, bomb, spawn and bounties (every one may be absent: it then plays nothing), and the seam they
-// play through.
+// play through (one adapter of the audio service serves robots, pilot weapons and pawn views).
 
 #include <memory>
 
@@ -44,24 +44,29 @@ struct PawnStatusSounds {
     AudioEventRef BountyExpiredVOAudio;
 };
 
-// Where every sound of the view plays (status, hurt and death). Each Play answers the sound's handle, or
-// NoSound when it did not start.
-class IPawnSounds {
+// Sounds that follow a transform or stay where they started (robots and pilot weapons). Each Play
+// answers the sound's handle, or NoSound when it did not start.
+class IRobotSounds {
 public:
     static constexpr int NoSound = -1;
-    virtual ~IPawnSounds() = default;
-    virtual int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool isLocalPlayerOutput) = 0;
+    virtual ~IRobotSounds() = default;
     virtual int Play(const app::AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) = 0;
+    virtual int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool isLocalPlayerOutput) = 0;
+    virtual void Stop(int handle) = 0;
+};
+
+// Where every sound of a pawn view plays (status, hurt and death).
+class IPawnSounds : public IRobotSounds {
+public:
     // Without a position (voice-overs and match cues).
     virtual int PlayUnplaced(const app::AudioEvent& sound, bool isLocalPlayerOutput) = 0;
-    virtual void Stop(int handle) = 0;
     // Every playing instance of the event.
     virtual void StopAll(const app::AudioEvent& sound) = 0;
     // The music's kill-streak effect.
     virtual void SetLocalPlayerKillStreak(int streak) = 0;
 };
 
-// The audio service as the pawn view's sounds.
+// The audio service as the sounds of pawn views, pilot weapons and robots.
 class AudioServicePawnSounds final : public IPawnSounds {
 public:
     explicit AudioServicePawnSounds(std::shared_ptr<app::AudioService> audio) : _audio(std::move(audio)) {}

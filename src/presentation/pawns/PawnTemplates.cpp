@@ -17,6 +17,7 @@
 #include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInstaller.h"
+#include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PilotVisuals.h"
@@ -53,23 +54,16 @@ void RegisterPawnTemplates() {
     }
 }
 
-namespace {
-
-// The pilots' weapons play through the audio service when the project has one.
-std::shared_ptr<IRobotSounds> PilotWeaponSounds(zarvo::IContainer& c) {
-    auto audio = c.Get<app::AudioService>();
-    return audio ? std::make_shared<AudioServiceRobotSounds>(std::move(audio)) : nullptr;
-}
-
-}  // namespace
-
 void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     using app::BindMade;
+    // The views' and the pilots' weapons' sounds, when the project has an audio service.
+    if (std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>())
+        container.Bind<IPawnSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(audio));
     BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
         auto visuals = std::make_shared<PilotVisuals>(
             c.Get<app::ResourceService>(),
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), PilotWeaponSounds(c));
+            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), c.Get<IPawnSounds>());
         // The pilots' status effects draw from the effects atlas each pilot load decodes.
         if (std::shared_ptr<PilotViewParts> parts = c.Get<PilotViewParts>()) {
             visuals->OnEffectsAtlasDecoded([weak = std::weak_ptr<PilotViewParts>(parts)](auto atlas) {
@@ -82,10 +76,7 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
         container.Bind<zarvo::CustomColors>().AsSingle(
             std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
     BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
-        // The blood decals' stains come from the effects atlas.
-        auto sprites = std::make_shared<BundleSpriteSource>(
-            c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
-        return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>(), nullptr, std::move(sprites));
+        return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
     });
     app::BindAlias<IPawnViewParts, PilotViewParts>(container);
     BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
@@ -94,9 +85,13 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnViewMatch>(ClientService(c));
     });
-    // The views' sounds, and the records and effects of their deaths.
-    if (std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>())
-        container.Bind<IPawnSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(audio));
+    // The pilots' chosen jet trails.
+    BindMade<IPawnJetTrails, VisualServicesJetTrails>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<VisualServicesJetTrails>(
+            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
+            c.Get<app::AudioService>(), c.Get<zarvo::CustomColors>());
+    });
+    // The records and effects of the views' deaths.
     BindMade<IPawnDeathVisuals, VisualServicesPawnDeath>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualServicesPawnDeath>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),

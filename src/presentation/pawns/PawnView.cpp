@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "app/content/GameSettings.h"
+#include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -132,6 +133,7 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ActorAngleChanged);
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, PawnWeaponChanged);
+    PullIfBound(c, JetTrails);
     PullStatus(c);
     PullInjectWeapons(c);
     PullDeathCollaborators(c);
@@ -166,6 +168,7 @@ void PawnView::Listen(bool add) {
 void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
+    ReleaseJetTrail();
     _aliasTextInstance.reset();
     _fuelGauge.reset();
     _moveRing.reset();
@@ -208,6 +211,10 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     RefreshHealthBarVisibility();
     RefreshAliasVisibility();
     if (_playerChatUI) _playerChatUI->SetActive(_visible && !_isGhosted);
+    if (!_visible && JetpackEffect != nullptr) {
+        JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
+        JetpackEffect->ClearJetPack();
+    }
     if (_actorShadowInstance) {
         _lastGroundInclineRayCastTime = 0.0;
         _actorShadowInstance->SetActive(_visible);
@@ -449,6 +456,9 @@ void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int3
 
 void PawnView::UpdateFuel(float fraction) {
     const float shown = _visible ? fraction : 1.0f;
+    if (JetpackEffect != nullptr)
+        JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted && fraction > 0.0f, _isLocalPlayer,
+                               _isFriendlyToLocalPlayer);
     if (_isLocalPlayer && _fuelGauge) {
         _fuelGauge->SetJetpacking(_isJetpacking);
         _fuelGauge->SetFuel(shown);
@@ -456,6 +466,7 @@ void PawnView::UpdateFuel(float fraction) {
 }
 
 void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
+    if (JetpackEffect != nullptr) JetpackEffect->PlayDodgeEffect(_isLocalPlayer, meleeDodge);
     if (!_effectsContainer) return;
     _effectsContainer->SetMoveDirection(std::atan2(velocity.Y, velocity.X) * DegreesPerRadian);
     if (engine::Animator* animator = _effectsContainer->EffectsAnimator())
@@ -486,6 +497,7 @@ void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
 void PawnView::EndJetpackDeath(game::Vector2D) {
     if (Renderer != nullptr) Renderer->SetEnabled(false);
     StopJetpackDeathSounds();
+    if (JetpackEffect != nullptr) JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
 }
 
 void PawnView::SetStuckAlert(bool stuck) {
@@ -493,7 +505,39 @@ void PawnView::SetStuckAlert(bool stuck) {
         animator->SetBool(EffectParams::Get().StuckAlert, stuck);
 }
 
-void PawnView::AssignJetTrail(std::int32_t) {}
+void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
+    if (!JetTrails) return;
+    ReleaseJetTrail();
+    _jetTrailID = jetTrailID;
+    const int request = ++_jetTrailRequest;
+    JetTrails->LoadJetTrail(jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife), trails = JetTrails,
+                                         jetTrailID, request](engine::GameObject& copy) {
+        if (life.expired() || request != _jetTrailRequest) {
+            trails->ReleaseJetTrail(jetTrailID, &copy);
+            return;
+        }
+        OnJetTrailLoaded(copy);
+    });
+}
+
+void PawnView::OnJetTrailLoaded(engine::GameObject& copy) {
+    _jetTrail = &copy;
+    engine::Transform& trail = copy.GetTransform();
+    if (engine::Transform* backpack = PlayerBones ? PlayerBones->Backpack() : nullptr)
+        trail.SetParent(backpack, false);
+    trail.SetLocalPosition({});
+    trail.SetLocalScale(trail.GetLocalScale() * JetTrailScale);
+    JetpackEffect = copy.GetComponentInChildren<effects::JetpackEffect>(true);
+}
+
+void PawnView::ReleaseJetTrail() {
+    ++_jetTrailRequest;
+    if (!_jetTrailID) return;
+    if (JetTrails) JetTrails->ReleaseJetTrail(*_jetTrailID, _jetTrail);
+    if (_jetTrail != nullptr) JetpackEffect = nullptr;
+    _jetTrail = nullptr;
+    _jetTrailID.reset();
+}
 
 void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
     if (PrimaryWeapon) PrimaryWeapon->SetOwner(pawn);

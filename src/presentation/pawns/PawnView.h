@@ -35,6 +35,7 @@
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnDeathParts.h"
+#include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnViewParts.h"
@@ -296,6 +297,14 @@ public:
     bool RagdollIsDespawning() const { return _ragdollIsDespawning; }
     bool HidesShadowsOnDeath() const { return _hideShadowsOnDeath; }
 
+    // ---- jet trail ----
+    static constexpr float JetTrailScale = 1.5f;
+    // Where the player's chosen trail comes from; none: the view keeps the jetpack effect its template set.
+    std::shared_ptr<IPawnJetTrails> JetTrails;
+    // The trail's copy hangs on the backpack, larger by JetTrailScale, and its jetpack effect is the view's.
+    void OnJetTrailLoaded(engine::GameObject& copy);
+    engine::GameObject* JetTrail() const { return _jetTrail; }
+
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
     // the view and its parts hear the pawn's own signals.
@@ -348,6 +357,13 @@ public:
     IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
 
 private:
+    void ReleaseJetTrail();
+    std::optional<std::int32_t> _jetTrailID;
+    engine::GameObject* _jetTrail = nullptr;
+    // A load answering after a later assignment, or after the view went, is given back at once.
+    int _jetTrailRequest = 0;
+    std::shared_ptr<int> _jetTrailLife = std::make_shared<int>(0);
+
     double Now() const;
     engine::Animator* EffectsAnimator() const;
     engine::Transform& UiContainer();

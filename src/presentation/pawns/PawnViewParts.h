@@ -201,8 +201,6 @@ public:
     // One projector of the view's blood-decal ring. It has no parent: a decal stays on the arena where it
     // was laid while the pawn moves on, dies and respawns.
     virtual PawnPart<IBloodDecalProjector> CreateBloodDecal() { return nullptr; }
-    // Superseded by the view's own decal ring (CreateBloodDecal); the view no longer calls it.
-    virtual void SpawnBloodDecal(BloodDecalType, engine::Vector3 /*position*/, engine::Vector3 /*euler*/) {}
 };
 
 // What the view reads of the running match; answers neutral values outside one.

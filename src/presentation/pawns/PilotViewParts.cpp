@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,7 @@
 #include "presentation/pawns/BloodDecalPart.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/StatusEffects.h"
+#include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
 
@@ -135,14 +138,48 @@ std::shared_ptr<engine::Sprite> ShadowSprite() {
 
 }  // namespace
 
+class PilotViewParts::EffectsAtlasSource final : public ISpriteSource {
+public:
+    void LoadSprite(const std::string& atlasTag, const std::string& spriteName, Arrived arrived) override {
+        if (atlasTag != EffectsAtlas) {
+            arrived(nullptr);
+        } else if (_atlas) {
+            arrived(_atlas->GetSprite(spriteName));
+        } else {
+            _waiting.push_back({spriteName, std::move(arrived)});
+        }
+    }
+
+    void Set(std::shared_ptr<const engine::SpriteAtlas> atlas) {
+        _atlas = std::move(atlas);
+        if (!_atlas) return;
+        std::vector<Waiting> waiting = std::move(_waiting);
+        _waiting.clear();
+        for (Waiting& request : waiting) request.arrived(_atlas->GetSprite(request.sprite));
+    }
+
+private:
+    struct Waiting {
+        std::string sprite;
+        Arrived arrived;
+    };
+    std::shared_ptr<const engine::SpriteAtlas> _atlas;
+    std::vector<Waiting> _waiting;
+};
+
 PilotViewParts::PilotViewParts(std::shared_ptr<const zarvo::CustomColors> colors,
-                               std::shared_ptr<engine::Font> font, std::shared_ptr<ISpriteSource> sprites)
+                               std::shared_ptr<engine::Font> font)
     : _colors(std::move(colors)),
       _font(std::move(font)),
       _fontLookedUp(_font != nullptr),
-      _sprites(std::move(sprites)) {}
+      _stains(std::make_unique<EffectsAtlasSource>()) {}
 
 PilotViewParts::~PilotViewParts() = default;
+
+void PilotViewParts::SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> atlas) {
+    _effectsAtlas = atlas;
+    _stains->Set(std::move(atlas));
+}
 
 PawnPart<INameTag> PilotViewParts::CreateNameTag(engine::Transform& parent) {
     if (!_fontLookedUp) {
@@ -336,7 +373,7 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
 }
 
 PawnPart<IBloodDecalProjector> PilotViewParts::CreateBloodDecal() {
-    return PawnPart<IBloodDecalProjector>(&BloodDecalPart::Create(_sprites.get(), _nextStain++));
+    return PawnPart<IBloodDecalProjector>(&BloodDecalPart::Create(_stains.get(), _nextStain++));
 }
 
 }  // namespace skyrend::presentation

@@ -3,7 +3,7 @@
 // world-space canvas), the ground shadow (a soft ellipse under the feet, sized by the view's ground ray),
 // the effects container (an effects animator holding every status parameter the view sets, sprites of the
 // effects atlas for the main states, and the ghost shimmer drawn while the pilot is ghosted) and the blood
-// decals (stains of the "Effects" atlas, BloodDecalPart.h). The HUD's parts (health bar, fuel gauge, chat
+// decals (stains of the same atlas, BloodDecalPart.h). The HUD's parts (health bar, fuel gauge, chat
 // bubble, rings, cell counter) are not made here: each of those comes back as none, and the view skips it.
 
 #include <memory>
@@ -40,11 +40,9 @@ public:
     static constexpr const char* GhostSprite = "GhostShimmer";
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
-    // sans-serif face, looked up on the first tag); `sprites` gives the decals' stains (none: decals are
-    // made but draw nothing).
+    // sans-serif face, looked up on the first tag).
     explicit PilotViewParts(std::shared_ptr<const zarvo::CustomColors> colors,
-                            std::shared_ptr<engine::Font> font = nullptr,
-                            std::shared_ptr<ISpriteSource> sprites = nullptr);
+                            std::shared_ptr<engine::Font> font = nullptr);
     ~PilotViewParts() override;
 
     PawnPart<INameTag> CreateNameTag(engine::Transform& parent) override;
@@ -56,14 +54,12 @@ public:
     PawnPart<ICellCounter> CreateCellCounter(engine::Transform&) override { return nullptr; }
     PawnPart<IShadowProjector> CreateShadow(engine::Transform& parent) override;
     PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform& parent) override;
-    // Each decal takes the next of the atlas's stains.
+    // Each decal takes the next of the effects atlas's stains (drawn once the atlas is set).
     PawnPart<IBloodDecalProjector> CreateBloodDecal() override;
 
-    // The published effects atlas the status sprites come from; until it is set, containers made show
-    // only the ghost (its own shimmer when the atlas lacks one).
-    void SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> atlas) {
-        _effectsAtlas = std::move(atlas);
-    }
+    // The published effects atlas the status sprites and the decals' stains come from; until it is set,
+    // containers made show only the ghost (its own shimmer when the atlas lacks one).
+    void SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> atlas);
     // The effects animator's controller: every status parameter of the view, the spawn burst.
     static std::shared_ptr<engine::AnimatorController> EffectsController();
 
@@ -76,7 +72,9 @@ private:
     std::shared_ptr<const engine::SpriteAtlas> _effectsAtlas;
     std::shared_ptr<engine::AnimatorController> _effectsController;
     std::shared_ptr<engine::Sprite> _ghostShimmer;
-    std::shared_ptr<ISpriteSource> _sprites;
+    // Answers the decals' stains from the effects atlas, holding requests until it is set.
+    class EffectsAtlasSource;
+    std::unique_ptr<EffectsAtlasSource> _stains;
     int _nextStain = 0;
 };
 

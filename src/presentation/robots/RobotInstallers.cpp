@@ -15,7 +15,7 @@ void RobotViewInstaller::InstallBindings(zarvo::IContainer& container) {
     if (_actorbones != nullptr) container.Bind<IPawnBones>().AsSingle(*_actorbones);
     if (_animator != nullptr) container.Bind<engine::Animator>().AsSingle(*_animator);
     if (auto audio = container.Get<app::AudioService>())
-        container.Bind<IRobotSounds>().AsSingle(std::make_shared<AudioServiceRobotSounds>(std::move(audio)));
+        container.Bind<IRobotSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(std::move(audio)));
     if (auto effects = container.Get<effects::VisualEffectService>()) {
         container.Bind<IProjectileEffects>().AsSingle(
             std::make_shared<VisualEffectProjectileEffects>(std::move(effects)));

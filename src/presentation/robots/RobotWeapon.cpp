@@ -20,20 +20,6 @@
 
 namespace skyrend::presentation {
 
-int AudioServiceRobotSounds::Play(const app::AudioEvent& sound, engine::Transform& follow,
-                                  bool isLocalPlayerOutput) {
-    return _audio ? _audio->Play(&sound, &follow, isLocalPlayerOutput) : NoSound;
-}
-
-int AudioServiceRobotSounds::PlayAt(const app::AudioEvent& sound, engine::Vector3 position,
-                                    bool isLocalPlayerOutput) {
-    return _audio ? _audio->Play(&sound, position, isLocalPlayerOutput) : NoSound;
-}
-
-void AudioServiceRobotSounds::Stop(int handle) {
-    if (_audio && handle != NoSound) _audio->Stop(handle);
-}
-
 RobotWeapon::RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IPawnBones> bones,
                          std::shared_ptr<IRobotSounds> sounds, std::shared_ptr<IProjectileEffects> effects,
                          std::shared_ptr<IPawnMatch> match, std::shared_ptr<zarvo::CustomColors> colours)

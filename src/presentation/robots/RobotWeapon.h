@@ -16,6 +16,7 @@
 #include "game/core/GameTeam.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnViewParts.h"
 
 namespace zarvo {
@@ -35,28 +36,6 @@ namespace skyrend::presentation {
 class IPawnMatch;
 class IProjectileEffects;
 class LightningBolt;
-
-// Sounds that follow a transform or stay where they started; handles are -1 when nothing plays.
-class IRobotSounds {
-public:
-    static constexpr int NoSound = -1;
-    virtual ~IRobotSounds() = default;
-    virtual int Play(const app::AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) = 0;
-    virtual int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool isLocalPlayerOutput) = 0;
-    virtual void Stop(int handle) = 0;
-};
-
-// The audio service as the robot's sounds.
-class AudioServiceRobotSounds final : public IRobotSounds {
-public:
-    explicit AudioServiceRobotSounds(std::shared_ptr<app::AudioService> audio) : _audio(std::move(audio)) {}
-    int Play(const app::AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) override;
-    int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool isLocalPlayerOutput) override;
-    void Stop(int handle) override;
-
-private:
-    std::shared_ptr<app::AudioService> _audio;
-};
 
 // What the robot view asks of its weapon presenter.
 class IRobotWeapon {

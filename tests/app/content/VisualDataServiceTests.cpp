@@ -21,6 +21,8 @@
 #include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/Installers.h"
 #include "netcode/service/VireoSignals.h"
@@ -160,7 +162,13 @@ protected:
         bundles->AddRecord("AvatarTypeVisualData", "Light",
                            {{"_id", 3}, {"_avatarTypeIcon", Ref("LightIcon", "icons")}});
         bundles->AddRecord("JetTrailVisualData", "Smoke",
-                           {{"_id", 4}, {"_icon", Ref("SmokeIcon", "jettrails")}});
+                           {{"_id", 4},
+                            {"_icon", Ref("SmokeIcon", "jettrails")},
+                            {"_inGamePrefab", Ref("SmokeTrail", "vfx")}});
+        bundles->AddRecord("JetTrailVisualData", "Unmade",
+                           {{"_id", 8}, {"_inGamePrefab", Ref("NoRecipe", "vfx")}});
+        bundles->Add("vfx", {"SmokeTrail", "Prefab", "{}"});
+        bundles->Add("vfx", {"NoRecipe", "Prefab", "{}"});
         bundles->AddRecord("JetTrailVisualData", "Smoke2",
                            {{"_id", 4}, {"_icon", Ref("OtherIcon", "jettrails")}});
         bundles->AddRecord("PickupVisualData", "Health", {{"_pickUpType", 2}, {"_name", "Health"}});
@@ -411,6 +419,33 @@ TEST_F(VisualDataServiceTest, EveryLoadAndReleasePairLeavesTheBundlesBalanced) {
         std::count_if(bundles->calls.begin(), bundles->calls.end(),
                       [](const std::string& c) { return c.rfind("UnloadWithDependencies", 0) == 0; });
     EXPECT_EQ(withDependencies, 2) << "only the perk card and its background give their dependencies back";
+}
+
+TEST_F(VisualDataServiceTest, AnInGameJetTrailArrivesAsACopyOfItsRecipeAndItsReleaseDestroysIt) {
+    engine::Resources::RegisterPrefab(
+        "SmokeTrail", engine::Prefab("SmokeTrail", [](engine::GameObject& root) {
+            engine::GameObject::Create("Flame").GetTransform().SetParent(&root.GetTransform(), false);
+        }));
+    service->LoadVisualDatas();
+    std::vector<engine::GameObject*> copies;
+    const auto keep = [&copies](engine::GameObject& copy, bool full) {
+        EXPECT_TRUE(full);
+        copies.push_back(&copy);
+    };
+    service->LoadAvatarJetTrailInGame(service->GetJetTrail(4), keep);
+    service->LoadAvatarJetTrailInGame(service->GetJetTrail(8), keep);
+    service->LoadAvatarJetTrailInGame(nullptr, keep);
+    Frames(3);
+    ASSERT_EQ(copies.size(), 1u) << "only the trail with a recipe";
+    EXPECT_EQ(copies[0]->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Unable to create instance from reference: vfx/NoRecipe"), 1);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Jet trail data is invalid!"), 1);
+
+    service->ReleaseAvatarJetTrailInGame(*service->GetJetTrail(4), copies[0]);
+    Frames(1);
+    EXPECT_FALSE(engine::IsAlive(copies[0]));
+    service->ReleaseAvatarJetTrailInGame(*service->GetJetTrail(8), nullptr);
+    EXPECT_TRUE(bundles->AllGivenBack());
 }
 
 TEST_F(VisualDataServiceTest, TrackedSpritesAreGivenBackInBulk) {

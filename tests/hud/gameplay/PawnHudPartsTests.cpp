@@ -149,8 +149,8 @@ struct RecordingPilotParts final : presentation::IPawnViewParts {
         engine::Transform&) override {
         return Ask<presentation::IPlayerEffectsContainer>("EffectsContainer");
     }
-    void SpawnBloodDecal(presentation::BloodDecalType, engine::Vector3, engine::Vector3) override {
-        Asked.emplace_back("BloodDecal");
+    presentation::PawnPart<presentation::IBloodDecalProjector> CreateBloodDecal() override {
+        return Ask<presentation::IBloodDecalProjector>("BloodDecal");
     }
 };
 
@@ -167,7 +167,7 @@ TEST_F(HudPawnPartsTest, JoinedPartsGivePilotsTheHudsBarGaugeAndBubbleAndTheirOw
     joined.CreateCellCounter(at);
     joined.CreateShadow(at);
     joined.CreateEffectsContainer(at);
-    joined.SpawnBloodDecal(presentation::BloodDecalType::FloorDeath, {}, {});
+    joined.CreateBloodDecal();
     EXPECT_EQ(pilot->Asked, (std::vector<std::string>{"NameTag", "MoveRing", "AimRing", "CellCounter",
                                                       "Shadow", "EffectsContainer", "BloodDecal"}));
 

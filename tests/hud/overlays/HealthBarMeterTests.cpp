@@ -25,12 +25,15 @@ public:
 };
 
 constexpr float BarWidth = 2.0f;
+constexpr float CanvasScale = 0.01f;
 
 class HealthBarMeterTest : public ::testing::Test {
 protected:
     HealthBarMeterTest() {
         engine::GameObject& object = engine::GameObject::Create("HealthBar");
         object.SetActive(false);
+        // As on a pawn: the meter's canvas scaled from canvas units to world units.
+        object.GetTransform().SetLocalScale({CanvasScale, CanvasScale, 1.0f});
         engine::ui::EnsureRectTransform(object);
         bar = &object.AddComponent<HealthBarMeter>();
         bar->_canvas = &object.AddComponent<engine::ui::Canvas>();
@@ -151,7 +154,8 @@ TEST_F(HealthBarMeterTest, EnemyBarsShowAfterAHitAndCollapseWithoutAReason) {
     bar->Step(0.25f);
     EXPECT_TRUE(Shown());
     EXPECT_FLOAT_EQ(bar->VerticalScale(), 0.5f);
-    EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().y, 0.5f);
+    EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().y, 0.5f * CanvasScale) << "squashed on its canvas scale";
+    EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().x, CanvasScale);
     bar->Step(0.25f);
     EXPECT_FALSE(Shown());
 
@@ -160,6 +164,7 @@ TEST_F(HealthBarMeterTest, EnemyBarsShowAfterAHitAndCollapseWithoutAReason) {
     bar->Step(0.1f);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(bar->VerticalScale(), 1.0f);
+    EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().y, CanvasScale) << "back at the canvas's own size";
 }
 
 TEST_F(HealthBarMeterTest, TheLocalBarPulsesBelowTheThresholdAndRestarts) {

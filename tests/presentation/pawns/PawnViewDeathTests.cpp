@@ -11,6 +11,7 @@
 #include "app/audio/AudioEvent.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "presentation/pawns/BloodDecalPart.h"
@@ -631,29 +632,27 @@ TEST_F(PawnViewDeathTest, TheKillerSeesTheKillConfirmedAndExperienceFlyOnlyWithA
 
 // ---- the decal a player sees ----
 
-class RecordingSprites final : public ISpriteSource {
-public:
-    Trace Asked;
-    std::vector<Arrived> Waiting;
-    void LoadSprite(const std::string& atlas, const std::string& sprite, Arrived arrived) override {
-        Asked.push_back(atlas + "/" + sprite);
-        Waiting.push_back(std::move(arrived));
-    }
-};
-
 TEST(BloodDecalPartTest, TheStainComesFromTheEffectsAtlasAndFollowsTheProjectorsFadeSizeAndSurface) {
     engine::Engine engine;
-    auto sprites = std::make_shared<RecordingSprites>();
-    PilotViewParts pilot(nullptr, nullptr, sprites);
+    auto atlas = std::make_shared<engine::SpriteAtlas>();
+    for (int i = 0; i < BloodDecalPart::StainCount; ++i) {
+        auto stain = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4});
+        stain->name = BloodDecalPart::StainName(i);
+        atlas->Add(stain);
+    }
+    PilotViewParts pilot(nullptr, nullptr);
     std::vector<PawnPart<IBloodDecalProjector>> ring;
-    for (int i = 0; i < 5; ++i) ring.push_back(pilot.CreateBloodDecal());
-    EXPECT_EQ(sprites->Asked, (Trace{"Effects/BloodDecal0", "Effects/BloodDecal1", "Effects/BloodDecal2",
-                                     "Effects/BloodDecal3", "Effects/BloodDecal0"}));
+    // Decals made before the pilot loader hands the atlas over take their stains when it does.
+    for (int i = 0; i < 3; ++i) ring.push_back(pilot.CreateBloodDecal());
+    EXPECT_EQ(static_cast<BloodDecalPart&>(*ring[0]).Stain()->GetSprite(), nullptr);
+    pilot.SetEffectsAtlas(atlas);
+    for (int i = 0; i < 2; ++i) ring.push_back(pilot.CreateBloodDecal());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<BloodDecalPart&>(*ring[i]).Stain()->GetSprite(),
+                  atlas->GetSprite("BloodDecal" + std::to_string(i % 4)))
+            << "each decal takes the next stain";
     auto& decal = static_cast<BloodDecalPart&>(*ring[0]);
     EXPECT_EQ(decal.GetTransform().GetParent(), nullptr) << "on the arena, not on the pawn";
-    auto stain = engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4});
-    sprites->Waiting[0](stain);
-    EXPECT_EQ(decal.Stain()->GetSprite(), stain);
 
     decal.SetFarClipPlane(BloodDecalPart::TemplateFarClipPlane * 0.25f);
     EXPECT_FLOAT_EQ(decal.Stain()->color.a, 0.25f);

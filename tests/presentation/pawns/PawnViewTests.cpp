@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "PawnViewRig.h"
+#include "effects/JetTrailTemplates.h"
+#include "effects/JetpackEffect.h"
+#include "engine/Prefab.h"
+#include "engine/Resources.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -352,6 +356,85 @@ TEST_F(PawnViewTest, ThePrimaryFiringTrailStaysOnBrieflyAfterAShot) {
     EXPECT_EQ(secondary->Flashes, 1);
     view->Tick();
     EXPECT_FALSE(primary->Trail);
+}
+
+// Trails made from the registered recipes, answered when the test says; what was given back is recorded.
+class HeldJetTrails final : public IPawnJetTrails {
+public:
+    std::vector<std::pair<std::int32_t, Loaded>> Pending;
+    std::vector<std::pair<std::int32_t, engine::GameObject*>> Released;
+    void LoadJetTrail(std::int32_t id, Loaded loaded) override {
+        Pending.emplace_back(id, std::move(loaded));
+    }
+    void ReleaseJetTrail(std::int32_t id, engine::GameObject* copy) override {
+        Released.emplace_back(id, copy);
+        if (copy != nullptr) engine::Object::Destroy(*copy);
+    }
+    engine::GameObject& Answer(std::size_t i) {
+        engine::GameObject& copy = engine::Object::Instantiate(
+            *engine::Resources::LoadPrefab(std::string(effects::JetTrailTemplateNames()[0])));
+        Pending.at(i).second(copy);
+        return copy;
+    }
+};
+
+class PawnViewJetTrailTest : public PawnViewTest {
+protected:
+    PawnViewJetTrailTest() {
+        effects::RegisterJetTrailTemplates();
+        engine::GameObject& bones = engine::GameObject::Create("Bones");
+        bones.GetTransform().SetParent(&view->GetTransform(), false);
+        auto& component = bones.AddComponent<PawnBones>();
+        component._backpack = &engine::GameObject::Create("Backpack").GetTransform();
+        component._backpack->SetParent(&bones.GetTransform(), false);
+        backpack = component._backpack;
+        view->PlayerBones = std::shared_ptr<const IPawnBones>(std::shared_ptr<void>(), &component);
+        view->JetTrails = trails;
+    }
+    std::shared_ptr<HeldJetTrails> trails = std::make_shared<HeldJetTrails>();
+    engine::Transform* backpack = nullptr;
+};
+
+TEST_F(PawnViewJetTrailTest, TheChosenTrailHangsOnTheBackpackAndJetsWhileThePilotFlies) {
+    SetUpOther(game::GameTeam::Team2);
+    spawned->Fire(false, false, false);
+    view->AssignJetTrail(3);
+    ASSERT_EQ(trails->Pending.size(), 1u);
+    EXPECT_EQ(trails->Pending[0].first, 3);
+    EXPECT_EQ(view->JetpackEffect, nullptr) << "nothing until the trail arrives";
+    engine::GameObject& copy = trails->Answer(0);
+    EXPECT_EQ(&copy.GetTransform().GetParent()->GetGameObject(), &backpack->GetGameObject());
+    EXPECT_FLOAT_EQ(copy.GetTransform().GetLocalScale().x, PawnView::JetTrailScale);
+    ASSERT_NE(view->JetpackEffect, nullptr);
+    EXPECT_EQ(view->JetpackEffect, copy.GetComponent<effects::JetpackEffect>());
+
+    flags->Fire(PawnFlag::Jetpacking, true);
+    EXPECT_TRUE(view->JetpackEffect->Showing());
+    view->Show(false, false, false);
+    EXPECT_FALSE(view->JetpackEffect->Showing()) << "a hidden pilot does not jet";
+    view->Show(true, false, false);
+    view->UpdateFuel(0.5f);
+    EXPECT_TRUE(view->JetpackEffect->Showing()) << "the fuel update shows it again while flying";
+    view->UpdateFuel(0.0f);
+    EXPECT_FALSE(view->JetpackEffect->Showing()) << "no fuel, no jet";
+
+    view->Dispose();
+    ASSERT_EQ(trails->Released.size(), 1u);
+    EXPECT_EQ(trails->Released[0], (std::pair<std::int32_t, engine::GameObject*>{3, &copy}));
+    EXPECT_EQ(view->JetpackEffect, nullptr);
+}
+
+TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterALaterChoiceIsGivenBackAtOnce) {
+    SetUpLocal();
+    view->AssignJetTrail(1);
+    view->AssignJetTrail(2);
+    ASSERT_EQ(trails->Pending.size(), 2u);
+    engine::GameObject& stale = trails->Answer(0);
+    ASSERT_EQ(trails->Released.size(), 2u) << "the first choice's release, then its late copy";
+    EXPECT_EQ(trails->Released[1], (std::pair<std::int32_t, engine::GameObject*>{1, &stale}));
+    EXPECT_EQ(view->JetpackEffect, nullptr);
+    engine::GameObject& chosen = trails->Answer(1);
+    EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
 }
 
 TEST(PawnViewWithoutParts, InitialisesTicksAndDisposesWithNothingBound) {

@@ -115,7 +115,6 @@ public:
     PawnPart<ICellCounter> CreateCellCounter(engine::Transform&) override { return nullptr; }
     PawnPart<IShadowProjector> CreateShadow(engine::Transform&) override { return nullptr; }
     PawnPart<IPlayerEffectsContainer> CreateEffectsContainer(engine::Transform&) override { return nullptr; }
-    void SpawnBloodDecal(BloodDecalType, engine::Vector3, engine::Vector3) override {}
 };
 
 // A sound event of that name with no clips.

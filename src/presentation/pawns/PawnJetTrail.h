@@ -1,0 +1,49 @@
+#pragma once
+// The seam a pawn view's jet trail comes through: a copy of the in-game trail the player chose, its
+// JetpackEffect set up with the audio service and the colours, and the copy's release.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+class GameObject;
+}
+namespace zarvo {
+class CustomColors;
+}
+namespace skyrend::app {
+class AudioService;
+class VisualDataService;
+}  // namespace skyrend::app
+
+namespace skyrend::presentation {
+
+class IPawnJetTrails {
+public:
+    // The copy belongs to the caller until it is given back with ReleaseJetTrail.
+    using Loaded = std::function<void(engine::GameObject& copy)>;
+    virtual ~IPawnJetTrails() = default;
+    // Answers once when the trail arrived; never when it cannot be had (the reason is logged).
+    virtual void LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) = 0;
+    // Destroys the copy (when one is given) and gives the trail's assets back.
+    virtual void ReleaseJetTrail(std::int32_t jetTrailId, engine::GameObject* copy) = 0;
+};
+
+// The visual data service's in-game jet trails; the audio service and the colours may be missing.
+class VisualServicesJetTrails final : public IPawnJetTrails {
+public:
+    VisualServicesJetTrails(std::shared_ptr<app::VisualDataService> records,
+                            std::shared_ptr<app::AudioService> audio,
+                            std::shared_ptr<const zarvo::CustomColors> colours)
+        : _records(std::move(records)), _audio(std::move(audio)), _colours(std::move(colours)) {}
+    void LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) override;
+    void ReleaseJetTrail(std::int32_t jetTrailId, engine::GameObject* copy) override;
+
+private:
+    std::shared_ptr<app::VisualDataService> _records;
+    std::shared_ptr<app::AudioService> _audio;
+    std::shared_ptr<const zarvo::CustomColors> _colours;
+};
+
+}  // namespace skyrend::presentation
