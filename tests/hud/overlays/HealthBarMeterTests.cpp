@@ -154,7 +154,8 @@ TEST_F(HealthBarMeterTest, EnemyBarsShowAfterAHitAndCollapseWithoutAReason) {
     bar->Step(0.25f);
     EXPECT_TRUE(Shown());
     EXPECT_FLOAT_EQ(bar->VerticalScale(), 0.5f);
-    EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().y, 0.5f * CanvasScale) << "squashed on its canvas scale";
+    EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().y, 0.5f * CanvasScale)
+        << "squashed on its canvas scale";
     EXPECT_FLOAT_EQ(bar->GetTransform().GetLocalScale().x, CanvasScale);
     bar->Step(0.25f);
     EXPECT_FALSE(Shown());
