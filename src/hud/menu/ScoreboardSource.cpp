@@ -9,28 +9,6 @@
 
 namespace skyrend::hud {
 
-const char* ScoreboardColumnTerm(ScoreboardColumn column) {
-    switch (column) {
-        case ScoreboardColumn::Score:
-            return "scoreboard.score";
-        case ScoreboardColumn::Kills:
-            return "scoreboard.kills";
-        case ScoreboardColumn::Deaths:
-            return "scoreboard.deaths";
-        case ScoreboardColumn::Assists:
-            return "scoreboard.assists";
-        case ScoreboardColumn::Captures:
-            return "scoreboard.captures";
-        case ScoreboardColumn::Grabs:
-            return "scoreboard.grabs";
-        case ScoreboardColumn::Drops:
-            return "scoreboard.drops";
-        case ScoreboardColumn::DamageDealt:
-            return "scoreboard.damage";
-    }
-    return "";
-}
-
 // Compared, not subtracted: a difference of two counters may overflow.
 void ScoreboardOrder::SortRows(std::vector<ScoreboardPlayerData>& rows, int sortColumn) {
     std::sort(rows.begin(), rows.end(),

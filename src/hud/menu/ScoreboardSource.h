@@ -28,9 +28,6 @@ enum class ScoreboardColumn : int {
     Drops = 6,
     DamageDealt = 7,
 };
-inline constexpr int ScoreboardColumnCount = 8;
-// The column's header term.
-const char* ScoreboardColumnTerm(ScoreboardColumn column);
 
 struct ScoreboardPlayerData {
     game::GameTeam Team = game::GameTeam::None;
