@@ -18,6 +18,7 @@
 #include "foundation/di/SceneContext.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/menu/InGameMenu.h"
+#include "hud/menu/ScoreboardInstaller.h"
 #include "hud/overlays/ChargeIndicator.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
@@ -293,6 +294,13 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         countdowns.ModeIntro = o.ModeIntro;
         countdowns.InstallBindings(container);
         o.Root->AddComponent<GameplayUISignalInstaller>().InstallBindings(container);
+    }
+    // The scoreboard, the end-of-round banner and the kill log.
+    if (o.Root != nullptr) {
+        std::shared_ptr<IScoreboardSource> scores;
+        if (client) scores = std::make_shared<ClientScoreboardSource>(*client);
+        ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root),
+                                             std::move(scores));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     if (o.ModeIntro != nullptr) {

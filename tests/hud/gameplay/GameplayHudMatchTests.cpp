@@ -1,7 +1,7 @@
 // The gameplay HUD over a real offline match: the in-process server on loopback UDP against bots, the HUD
 // built into the scene and bound by its installer in a scene container under the match's, as the gameplay
 // scene composes it. Covers the spawn on joining, the cozy bar's start as the host, and the in-game menu's
-// toggle and leave.
+// toggle and leave, and the scoreboard while its key is held.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include "game/core/IInputController.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/menu/InGameMenu.h"
+#include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/online/LoopbackMatchFixture.h"
@@ -52,6 +53,7 @@ protected:
         match.Container.Bind<app::MessageBox>().AsSingle(box);
         match.Container.BindSelf<input::MenuButtonPressedSignal>();
         match.Container.BindSelf<input::ActivateNavbarButtonSignal>();
+        match.Container.BindSelf<input::ActivateScoreboardSignal>();
         match.Container.Get<online::InGameMenuToggledSignal>()->Register(&recorder, &Recorder::OnToggled);
         match.Container.Get<vireo::RequestLoadoutSignal>()->Register(&recorder, &Recorder::OnLoadout);
         installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
@@ -180,6 +182,31 @@ TEST_F(GameplayHudMatchTest, TheMenuKeyTogglesThePauseMenuAndLeavingReturnsHomeA
     box->Confirm();
     EXPECT_EQ(loader->Loads, std::vector<vireo::ScreenId>{vireo::ScreenId::Home});
     EXPECT_TRUE(match.FrameUntil([&] { return !match.Service->Connected(); }, 5));
+}
+
+TEST_F(GameplayHudMatchTest, HoldingTheScoreboardKeyShowsTheMatchsPlayersWithTheLocalPlayerHighlighted) {
+    ASSERT_TRUE(Joined(20));
+    // The join's answer can come before the snapshot that marks the local player.
+    ASSERT_TRUE(match.FrameUntil([&] { return match.Service->LocalPlayer() != nullptr; }, 5.0));
+    const game::PlayerEntity* local = match.Service->LocalPlayer();
+    std::shared_ptr<ScoreboardViewV2> view = scene.Get<ScoreboardViewV2>();
+    ASSERT_NE(view, nullptr);
+    auto key = match.Container.Get<input::ActivateScoreboardSignal>();
+
+    key->Fire(true);
+    EXPECT_TRUE(view->Visible());
+    std::vector<ScoreboardEntryView*> rows = view->Rows(game::GameTeam::Team1);
+    const auto& second = view->Rows(game::GameTeam::Team2);
+    rows.insert(rows.end(), second.begin(), second.end());
+    EXPECT_EQ(rows.size(), match.Service->GameInstance()->Players().size());
+    const auto mine =
+        std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->Data().IsLocalPlayer; });
+    ASSERT_NE(mine, rows.end());
+    EXPECT_EQ((*mine)->Data().Name, local->PlayerName);
+    EXPECT_EQ((*mine)->NameText->color, view->LocalNameColor());
+    EXPECT_EQ((*mine)->Background->color, view->FriendlyColor());
+    key->Fire(false);
+    EXPECT_FALSE(view->Visible());
 }
 
 }  // namespace

@@ -1,0 +1,202 @@
+#include "hud/menu/ScoreboardInstaller.h"
+
+#include <iterator>
+#include <vector>
+
+#include "app/audio/AudioService.h"
+#include "app/boot/BootUi.h"
+#include "app/scenes/CompositionProviders.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/Installers.h"
+#include "hud/menu/ScoreboardControllerV2.h"
+#include "hud/menu/ScoreboardViewV2.h"
+#include "hud/overlays/GameEnd.h"
+#include "hud/overlays/ScrollingKillLog.h"
+#include "hud/state/HudServices.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+using app::bootui::Child;
+
+constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.9f};
+constexpr engine::Color BannerColour{0.95f, 0.6f, 0.1f, 1.0f};
+constexpr engine::Vector2 RowSize{560.0f, 40.0f};
+constexpr float ColumnWidth = 90.0f;
+constexpr ScoreboardColumn ShownColumns[] = {ScoreboardColumn::Score, ScoreboardColumn::Kills,
+                                             ScoreboardColumn::Deaths, ScoreboardColumn::Assists};
+
+engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+                        engine::Vector2 size, engine::Vector2 position, int fontSize,
+                        engine::TextAnchor alignment) {
+    auto& label = Child(parent, name, anchor, size, position).AddComponent<engine::ui::Text>();
+    label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.fontSize = fontSize;
+    label.settings.alignment = alignment;
+    return label;
+}
+
+engine::ui::Text& Centred(engine::GameObject& parent, const char* name, engine::Vector2 size,
+                          engine::Vector2 position, int fontSize) {
+    return Label(parent, name, {0.5f, 0.5f}, size, position, fontSize, engine::TextAnchor::MiddleCenter);
+}
+
+ScoreboardHeaderView& Header(engine::GameObject& panel, const char* name, game::GameTeam team, float x) {
+    engine::GameObject& object = Child(panel, name, {0.5f, 1.0f}, {RowSize.x, 56.0f}, {x, -50.0f});
+    auto& background = object.AddComponent<engine::ui::Image>();
+    engine::ui::Text& teamName = Label(object, "TeamName", {0.0f, 0.5f}, {360.0f, 50.0f}, {190.0f, 0.0f}, 32,
+                                       engine::TextAnchor::MiddleLeft);
+    engine::ui::Text& score = Centred(object, "Score", {120.0f, 50.0f}, {210.0f, 0.0f}, 36);
+    auto& header = object.AddComponent<ScoreboardHeaderView>();
+    header.Team = team;
+    header.Background = &background;
+    header.TeamNameText = &teamName;
+    header.ScoreText = &score;
+    return header;
+}
+
+engine::Transform& List(engine::GameObject& panel, const char* name, float x) {
+    // Rows hang from the list's top edge.
+    return Child(panel, name, {0.5f, 1.0f}, {RowSize.x, 0.0f}, {x, -100.0f}).GetTransform();
+}
+
+}  // namespace
+
+const engine::Prefab& ScoreboardInstaller::EntryTemplate() {
+    static const engine::Prefab prefab("ScoreboardEntry", [](engine::GameObject& root) {
+        engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(root);
+        rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect.SetPivot({0.5f, 1.0f});
+        rect.SetSizeDelta(RowSize);
+        auto& background = root.AddComponent<engine::ui::Image>();
+        engine::ui::Text& clan = Label(root, "ClanTag", {0.0f, 0.5f}, {80.0f, 36.0f}, {45.0f, 0.0f}, 20,
+                                       engine::TextAnchor::MiddleCenter);
+        engine::ui::Text& name = Label(root, "Name", {0.0f, 0.5f}, {200.0f, 36.0f}, {190.0f, 0.0f}, 24,
+                                       engine::TextAnchor::MiddleLeft);
+        std::vector<engine::ui::Text*> columns;
+        float x = RowSize.x - ColumnWidth * static_cast<float>(std::size(ShownColumns)) + ColumnWidth / 2.0f;
+        for (std::size_t i = 0; i < std::size(ShownColumns); ++i, x += ColumnWidth) {
+            columns.push_back(&Label(root, "Column", {0.0f, 0.5f}, {ColumnWidth, 36.0f}, {x, 0.0f}, 24,
+                                     engine::TextAnchor::MiddleCenter));
+        }
+        root.SetActive(false);
+        auto& row = root.AddComponent<ScoreboardEntryView>();
+        row.Background = &background;
+        row.NameText = &name;
+        row.ClanTagText = &clan;
+        row.ColumnTexts = std::move(columns);
+        root.SetActive(true);
+    });
+    return prefab;
+}
+
+const engine::Prefab& ScoreboardInstaller::KillLogEntryTemplate() {
+    static const engine::Prefab prefab("KillLogEntry", [](engine::GameObject& root) {
+        engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(root);
+        rect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+        rect.SetPivot({1.0f, 1.0f});
+        rect.SetSizeDelta({520.0f, ScrollingKillLog::RowHeight});
+        auto& group = root.AddComponent<engine::ui::CanvasGroup>();
+        engine::ui::Text& killer = Label(root, "Killer", {0.0f, 0.5f}, {200.0f, 32.0f}, {100.0f, 0.0f}, 22,
+                                         engine::TextAnchor::MiddleRight);
+        engine::ui::Text& weapon = Centred(root, "Weapon", {120.0f, 32.0f}, {0.0f, 0.0f}, 18);
+        weapon.color = BannerColour;
+        engine::ui::Text& victim = Label(root, "Victim", {1.0f, 0.5f}, {200.0f, 32.0f}, {-100.0f, 0.0f}, 22,
+                                         engine::TextAnchor::MiddleLeft);
+        root.SetActive(false);
+        auto& entry = root.AddComponent<KillLogEntry>();
+        entry.Group = &group;
+        entry.KillerText = &killer;
+        entry.WeaponText = &weapon;
+        entry.VictimText = &victim;
+        root.SetActive(true);
+    });
+    return prefab;
+}
+
+ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
+    ScoreboardObjects made;
+
+    // The game-over place: off until the end-of-round banner has finished.
+    engine::GameObject& anchor =
+        Child(hudRoot, "ScoreboardGameOverLocation", {0.5f, 0.5f}, {}, {0.0f, -60.0f});
+    made.GameOverLocation = &anchor.GetTransform();
+
+    engine::GameObject& board = Child(hudRoot, "Scoreboard", {0.5f, 0.5f}, {}, {});
+    engine::GameObject& panel = Child(board, "Panel", {0.5f, 0.5f}, {1200.0f, 560.0f}, {});
+    panel.AddComponent<engine::ui::Image>().color = PanelColour;
+    made.View = &board.AddComponent<ScoreboardViewV2>();
+    made.View->Panel = &panel;
+    made.View->Team1Header = &Header(panel, "Team1Header", game::GameTeam::Team1, -300.0f);
+    made.View->Team2Header = &Header(panel, "Team2Header", game::GameTeam::Team2, 300.0f);
+    made.View->Team1List = &List(panel, "Team1List", -300.0f);
+    made.View->Team2List = &List(panel, "Team2List", 300.0f);
+    made.View->Display(false);
+
+    engine::GameObject& survival = Child(hudRoot, "SurvivalScoreboard", {0.5f, 0.5f}, {}, {});
+    engine::GameObject& survivalPanel = Child(survival, "Panel", {0.5f, 0.5f}, {600.0f, 200.0f}, {});
+    survivalPanel.AddComponent<engine::ui::Image>().color = PanelColour;
+    made.SurvivalView = &survival.AddComponent<SurvivalScoreboardView>();
+    made.SurvivalView->Panel = &survivalPanel;
+    made.SurvivalView->ScoreText = &Centred(survivalPanel, "Score", {560.0f, 120.0f}, {}, 72);
+    made.SurvivalView->Display(false);
+    anchor.SetActive(false);
+
+    engine::GameObject& end = Child(hudRoot, "GameEnd", {0.5f, 0.66f}, {}, {});
+    engine::GameObject& banner = Child(end, "Banner", {0.5f, 0.5f}, {1400.0f, 200.0f}, {});
+    banner.AddComponent<engine::ui::Image>().color = PanelColour;
+    engine::ui::Text& title = Centred(banner, "Title", {1360.0f, 180.0f}, {}, 110);
+    title.color = BannerColour;
+    made.End = &end.AddComponent<GameEnd>();
+    made.End->Banner = &banner;
+    made.End->TitleText = &title;
+
+    made.KillLog =
+        &Child(hudRoot, "KillLog", {1.0f, 1.0f}, {}, {-40.0f, -140.0f}).AddComponent<ScrollingKillLog>();
+    return made;
+}
+
+void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const ScoreboardObjects& o,
+                                          std::shared_ptr<IScoreboardSource> source) {
+    container.BindSelf<GameEndCompletedSignal>();
+    auto rows = std::make_shared<ScoreboardEntryFactory>(&EntryTemplate(), ScoreboardElementPoolSize);
+    rows->Initialize();
+    if (o.View != nullptr) {
+        o.View->EntryFactory = rows;
+        o.View->Colors = container.Get<zarvo::CustomColors>();
+        container.Bind<ScoreboardViewV2>().AsSingle(*o.View).NonLazy();
+    }
+    if (o.End != nullptr) {
+        o.End->GameStateChangedSignal = container.Get<online::GameStateChangedSignal>();
+        o.End->GameEndCompletedSignal = container.Get<GameEndCompletedSignal>();
+        o.End->Match = container.Get<IHudMatch>();
+        o.End->Source = source;
+        o.End->AudioService = container.Get<app::AudioService>().get();
+    }
+    if (o.KillLog != nullptr) {
+        auto killRows = std::make_shared<KillLogEntryFactory>(&KillLogEntryTemplate());
+        killRows->Initialize();
+        o.KillLog->EntryFactory = killRows;
+        o.KillLog->PawnKilledSignal = container.Get<online::PawnKilledSignal>();
+    }
+    // The banner sits on the HUD canvas; the project's routine runner outlives it.
+    zarvo::ZarvoBehaviour* runner = container.Get<zarvo::CoroutineStarter>().get();
+    if (runner == nullptr) runner = o.End;
+    app::BindMade<ScoreboardControllerV2>(container, [o, source, runner](zarvo::IContainer& c) {
+        auto controller =
+            std::make_shared<ScoreboardControllerV2>(o.GameOverLocation, o.SurvivalView, o.View);
+        controller->ActivateScoreboardSignal = c.Get<input::ActivateScoreboardSignal>();
+        controller->GameEndCompletedSignal = c.Get<GameEndCompletedSignal>();
+        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+        controller->Source = source;
+        controller->CoroutineStarter = runner;
+        return controller;
+    }).NonLazy();
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,42 @@
+#pragma once
+// The scoreboard, the end-of-round banner and the kill log of the gameplay HUD, made in code: Build adds
+// them under the HUD canvas (the scoreboard centred with its game-over place, the banner across the top
+// third, the kill log top right) and InstallBindings binds the scoreboard objects and injects the banner
+// and the kill log.
+
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/Prefab.h"
+#include "foundation/di/IContainer.h"
+#include "hud/menu/ScoreboardSource.h"
+
+namespace skyrend::hud {
+
+class ScoreboardViewV2;
+class SurvivalScoreboardView;
+class GameEnd;
+class ScrollingKillLog;
+
+struct ScoreboardObjects {
+    ScoreboardViewV2* View = nullptr;
+    SurvivalScoreboardView* SurvivalView = nullptr;
+    engine::Transform* GameOverLocation = nullptr;
+    GameEnd* End = nullptr;
+    ScrollingKillLog* KillLog = nullptr;
+};
+
+class ScoreboardInstaller {
+public:
+    static constexpr int ScoreboardElementPoolSize = 8;
+
+    static ScoreboardObjects Build(engine::GameObject& hudRoot);
+    // `source` reads the match; without one the scoreboard stays empty and the banner names a draw.
+    static void InstallBindings(zarvo::IContainer& container, const ScoreboardObjects& objects,
+                                std::shared_ptr<IScoreboardSource> source);
+
+    static const engine::Prefab& EntryTemplate();
+    static const engine::Prefab& KillLogEntryTemplate();
+};
+
+}  // namespace skyrend::hud
