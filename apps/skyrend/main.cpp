@@ -14,6 +14,7 @@
 
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
+#include "effects/GamePhysics.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
@@ -24,6 +25,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
+#include "engine/physics/PhysicsSlot.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ZarvoBehaviour.h"
@@ -124,13 +127,17 @@ int main(int argc, char** argv) {
     const bool headless = HasFlag(argc, argv, "--headless");
     // Outlives the engine too; silent (no device) when headless.
     const std::unique_ptr<engine::AudioSystem> audio = skyrend::app::MakeGameAudio(headless);
+    // Ragdolls and gibs fall in it; it outlives the engine, which steps it after each fixed update.
+    engine::PhysicsWorld physics;
     engine::EngineConfig config;
     config.backend = ChooseBackend(headless, input, *audio);
+    config.physics = std::make_unique<engine::PhysicsWorldSlot>(physics);
     auto ui = std::make_unique<engine::ui::UiSystem>();  // lays out and draws the canvases of every scene
     ui->SetInput(&input);                                // the UI's pointer and the game's keys
     config.ui = std::move(ui);
     engine::Engine engine(std::move(config));
     skyrend::app::SetEngineAudio(audio.get());
+    skyrend::effects::SetGamePhysics(&physics);
     skyrend::app::RegisterComposition();
     auto& control = engine::GameObject::Create("RunControl");
     control.AddComponent<RunControl>(frames, input);

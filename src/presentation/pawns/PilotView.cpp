@@ -1,6 +1,7 @@
 #include "presentation/pawns/PilotView.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/Ragdoll.h"
 
 namespace skyrend::presentation {
 
@@ -22,6 +24,19 @@ constexpr float DegreesPerRadian = 57.29577951308232f;
 constexpr const char* MainBodyPart = "Chest";
 constexpr const char* WeaponHand = "Prop1";
 constexpr const char* OtherHand = "Prop2";
+// The rig's bones of the ragdoll's parts, in part order.
+constexpr std::array<const char*, effects::GibCount> PilotRagdollBones{"Torso",   "Head",     "LeftArm",
+                                                                       "LeftLeg", "RightLeg", "RightArm"};
+
+engine::RigidBodyDesc BoxBody(engine::Vector3 halfExtents, float friction, float restitution,
+                              float angularDamping) {
+    engine::RigidBodyDesc desc;
+    desc.halfExtents = halfExtents;
+    desc.friction = friction;
+    desc.restitution = restitution;
+    desc.angularDamping = angularDamping;
+    return desc;
+}
 
 engine::Quaternion AboutZ(float degrees) {
     return engine::Quaternion::Euler(0.0f, 0.0f, degrees);
@@ -359,8 +374,24 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         view.SecondaryWeapon = pose._secondary;
         pose.Aim(90.0f);
 
+        // The model falls as the ragdoll; its bones place the severed parts, drawn by their slots.
+        auto& ragdoll = root.AddComponent<Ragdoll>();
+        ragdoll._ragDollRoot = &model.GetTransform();
+        for (std::size_t p = 0; p < ragdoll._ragDollTransforms.size(); ++p)
+            ragdoll._ragDollTransforms[p] = boneNamed(PilotRagdollBones[p]);
+        for (std::size_t i = 0; i < rig->BodyParts.size() && i < pose._bodyParts.size(); ++i) {
+            const int slot = rig->BodyParts[i].Slot;
+            if (slot >= 0 && slot < Ragdoll::MaxBodyPartCount)
+                ragdoll._bodyPartSlots[static_cast<std::size_t>(slot)].push_back(pose._bodyParts[i]);
+        }
+        // The fallen pilot is a box about the model's origin, from below the feet to above the head.
+        ragdoll._rootBodyDesc = BoxBody({0.25f, 0.6f, 0.2f}, 0.8f, 0.1f, 0.3f);
+        ragdoll._gibBodyDesc = BoxBody({0.1f, 0.15f, 0.1f}, 0.6f, 0.3f, 0.2f);
+        view._ragdoll = &ragdoll;
+
         context.ListComponent(&view);
         context.ListComponent(&pose);
+        context.ListComponent(&ragdoll);
     });
 }
 

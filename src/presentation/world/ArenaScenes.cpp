@@ -1,5 +1,7 @@
 #include "presentation/world/ArenaScenes.h"
 
+#include "presentation/world/ArenaEdgeColliders.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -240,12 +242,16 @@ ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& b
     AddBackdrop(root.GetTransform(), look);
     AddLayers(root.GetTransform(), look, bundles, log, view);
     engine::Transform& platforms = Child("Platforms", root.GetTransform()).GetTransform();
+    auto& edges = root.AddComponent<ArenaEdgeColliders>();
     int index = 0;
     for (const std::vector<engine::Vector2>& points : look.Platforms) {
         AddPlatform("Platform" + std::to_string(index++), platforms, points, look);
+        edges.AddOutline(points);
     }
     for (const ArenaCircleLook& circle : look.Circles) {
-        AddPlatform("Platform" + std::to_string(index++), platforms, CirclePoints(circle), look);
+        const std::vector<engine::Vector2> points = CirclePoints(circle);
+        AddPlatform("Platform" + std::to_string(index++), platforms, points, look);
+        edges.AddOutline(points);
     }
     auto& follower = root.AddComponent<ArenaParallaxFollower>();
     follower._arena = &view;

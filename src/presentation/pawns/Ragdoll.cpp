@@ -1,0 +1,440 @@
+#include "presentation/pawns/Ragdoll.h"
+
+#include <cmath>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "app/content/GameSettings.h"
+#include "data/staticdata/Weapon.h"
+#include "effects/GamePhysics.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/WaitInstructions.h"
+#include "presentation/pawns/PawnView.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+using effects::Gib3d;
+using effects::RagdollPartID;
+
+constexpr float TwoPi = 6.283185307179586f;
+// A steep downward throw of an explosion is turned upward at half strength.
+constexpr float SteepDownThrow = -10.0f;
+
+int JiggleParam() {
+    static const int id = engine::Animator::StringToHash("Jiggle");
+    return id;
+}
+
+template <class T>
+void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
+    if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
+}
+
+constexpr std::array<const char*, effects::GibCount> PartNames{"Torso",   "Head",     "LeftArm",
+                                                               "LeftLeg", "RightLeg", "RightArm"};
+
+}  // namespace
+
+bool SeveredParts::operator==(const SeveredParts& other) const {
+    if (Count != other.Count) return false;
+    for (int i = 0; i < Count; ++i)
+        if (Parts[static_cast<std::size_t>(i)] != other.Parts[static_cast<std::size_t>(i)]) return false;
+    return true;
+}
+
+game::Vector2D Ragdoll::LaunchVelocity(game::Vector2D velocity) {
+    if (std::abs(velocity.X) < MinDeathXVelocity) {
+        const float sign = velocity.X > 0.0f ? 1.0f : (velocity.X < 0.0f ? -1.0f : 0.0f);
+        velocity.X = sign * MinDeathXVelocity;
+    }
+    if (std::abs(velocity.Y) < MinDeathYVelocity) velocity.Y = MinDeathYVelocity;
+    return velocity;
+}
+
+SeveredParts Ragdoll::DeathStyleParts(float hitHeight, const data::Weapon* weapon, int roll) {
+    SeveredParts parts;
+    const bool exploding = weapon != nullptr && weapon->IsExploding;
+    const bool hard = weapon != nullptr && weapon->Damage > 9;
+    const bool high = hitHeight >= 0.0f;
+    const RagdollPartID left = high ? RagdollPartID::LeftArm : RagdollPartID::LeftLeg;
+    const RagdollPartID right = high ? RagdollPartID::RightArm : RagdollPartID::RightLeg;
+    if (!exploding && !hard) return parts;
+    if (!exploding && hitHeight > 0.5f) {
+        parts.Add(RagdollPartID::Head);
+        return parts;
+    }
+    if (roll == 1 || (exploding && roll == 3)) parts.Add(left);
+    if (roll == 2 || (exploding && roll == 3)) parts.Add(right);
+    return parts;
+}
+
+std::span<const int> Ragdoll::SlotsOf(RagdollPartID part) {
+    static constexpr std::array<std::array<int, 2>, effects::GibCount> slots{
+        {{1, 2}, {0, 0}, {5, 7}, {8, 10}, {9, 11}, {4, 6}}};
+    const auto& pair = slots[static_cast<std::size_t>(part)];
+    return {pair.data(), part == RagdollPartID::Head ? 1u : 2u};
+}
+
+Ragdoll::~Ragdoll() = default;
+
+void Ragdoll::PullInject(zarvo::IContainer& c) {
+    PullIfBound(c, GameSettings);
+    PullIfBound(c, UserSettings);
+    PullIfBound(c, Match);
+    PullIfBound(c, Sounds);
+}
+
+void Ragdoll::Start() {
+    Initialize();
+}
+
+void Ragdoll::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    _rand.seed(Seed);
+    _bodyParts.fill(1.0f);
+    if (!Sounds) LogError("AUDIO SERVICE FAILED TO BE INJECTED");
+    if (UserSettings) _showGore = UserSettings->ShowGore;
+    for (std::size_t i = 0; i < _ragDollTransforms.size(); ++i) {
+        if (_ragDollTransforms[i] == nullptr)
+            LogError("Found uninitialized ragdoll transform found at index: {0} GameObject: {1}",
+                     {std::to_string(i), GetGameObject().GetName()});
+    }
+    _world = Physics != nullptr ? Physics : effects::GamePhysics();
+    MakeBody();
+    MakeGibs();
+    if (_ragDollRoot != nullptr) _ragDollRoot->SetLocalRotation(engine::Quaternion::Identity());
+}
+
+void Ragdoll::MakeBody() {
+    if (_world == nullptr || _ragDollRoot == nullptr || _rootRigidBody != nullptr) return;
+    _rootLocalPosition = _ragDollRoot->GetLocalPosition();
+    engine::RigidBodyDesc desc = _rootBodyDesc;
+    desc.position = _ragDollRoot->GetPosition();
+    desc.rotation = _ragDollRoot->GetRotation();
+    _rootRigidBody = &_world->CreateBody(desc);
+    _rootRigidBody->onCollisionEnter = [this](const engine::Collision& collision) {
+        OnBoneCollision(collision);
+    };
+    IdleBody();
+}
+
+// Each gib is drawn with copies of its part's slot renderers, placed as they sit about the part's bone.
+void Ragdoll::MakeGibs() {
+    for (std::size_t p = 0; p < _gibInstances.size(); ++p) {
+        const auto part = static_cast<RagdollPartID>(p);
+        engine::Transform* bone = _ragDollTransforms[p];
+        engine::GameObject& object = engine::GameObject::Create(std::string("Gib_") + PartNames[p]);
+        Gib3d& gib = object.AddComponent<Gib3d>();
+        gib._partId = part;
+        const engine::Vector3 origin = bone != nullptr ? bone->GetPosition() : engine::Vector3{};
+        for (const int slot : SlotsOf(part)) {
+            for (engine::SpriteRenderer* source : _bodyPartSlots[static_cast<std::size_t>(slot)]) {
+                if (source == nullptr) continue;
+                engine::GameObject& piece = engine::GameObject::Create(source->GetGameObject().GetName());
+                piece.GetTransform().SetParent(&object.GetTransform(), false);
+                piece.GetTransform().SetLocalPosition(source->GetTransform().GetPosition() - origin);
+                auto& renderer = piece.AddComponent<engine::SpriteRenderer>();
+                renderer.SetSprite(source->GetSprite());
+                renderer.SetSortingOrder(source->GetSortingOrder());
+                gib._renderers.push_back(&renderer);
+            }
+        }
+        if (_world != nullptr) gib.CreateBody(*_world, _gibBodyDesc);
+        gib.Deactivate();
+        _gibInstances[p] = &gib;
+    }
+}
+
+void Ragdoll::IdleBody() {
+    if (_rootRigidBody == nullptr) return;
+    _rootRigidBody->BindTransform(nullptr);
+    _rootRigidBody->SetColliderEnabled(false);
+    _rootRigidBody->SetUseGravity(false);
+    _rootRigidBody->SetVelocity({});
+    _rootRigidBody->SetAngularVelocity({});
+    _rootRigidBody->Sleep();
+}
+
+void Ragdoll::Dispose() {
+    StopRoutine(_toggleRoutine);
+    StopRoutine(_cleanupRoutine);
+}
+
+void Ragdoll::OnDestroy() {
+    ZarvoBehaviour::OnDestroy();
+    Dispose();
+    _enabled = false;
+    _despawning = false;
+    _killInfo = {};
+    for (std::size_t p = 0; p < _gibInstances.size(); ++p) {
+        if (Gib3d* gib = std::exchange(_gibInstances[p], nullptr).Get())
+            engine::Object::Destroy(gib->GetGameObject());
+    }
+    if (_world != nullptr && _rootRigidBody != nullptr)
+        _world->DestroyBody(*std::exchange(_rootRigidBody, nullptr));
+}
+
+// ---- death ----
+
+void Ragdoll::StartRagdoll(game::Vector2D velocity, bool isGibbed) {
+    SetAnimatorEnabled(false);
+    const game::Vector2D launch = LaunchVelocity(velocity);
+    _ragDollForce = {launch.X, launch.Y, 0.0f};
+    _showRagDoll = !(isGibbed && _showGore);
+    if (_showRagDoll) {
+        // The raised launch, not the raw velocity: the enable routine stores what it is given.
+        ToggleRagdoll(true, launch, false);
+        if (_killInfo.Weapon) TriggerDeathStyle(online::KillInfo(_killInfo));
+        return;
+    }
+    _ragdollParts = {};
+    for (int p = 0; p < effects::GibCount; ++p) _ragdollParts.Add(static_cast<RagdollPartID>(p));
+    Dismember();
+    _enabled = true;
+    _despawnComplete.Invoke(*this);
+}
+
+void Ragdoll::StartJetpackDeath() {
+    SetAnimatorEnabled(false);
+    ToggleRagdoll(true, {}, true);
+}
+
+void Ragdoll::TriggerDeathStyle(const online::KillInfo& killInfo) {
+    _killInfo = killInfo;
+    if (!_showRagDoll) return;
+    const int roll = std::uniform_int_distribution<int>(1, 4)(_rand);
+    _ragdollParts = DeathStyleParts(killInfo.Offset.Y, killInfo.Weapon.get(), roll);
+    Dismember();
+}
+
+void Ragdoll::ToggleRagdoll(bool enabled, game::Vector2D velocity, bool isJetpackDeath) {
+    if (enabled != _enabled) {
+        StopRoutine(_toggleRoutine);
+        _toggleRoutine = StartCoroutine(enabled ? EnableRoutine(velocity, isJetpackDeath) : DisableRoutine());
+    }
+    _enabled = enabled;
+}
+
+engine::Routine Ragdoll::EnableRoutine(game::Vector2D velocity, bool isJetpackDeath) {
+    SetAnimatorEnabled(false);
+    co_yield engine::WaitForEndOfFrame{};
+    if (_rootRigidBody != nullptr && _ragDollRoot != nullptr) {
+        // The body starts where the pose stands; a jetpack death carries it without collisions or gravity.
+        _rootRigidBody->SetPosition(_ragDollRoot->GetPosition());
+        _rootRigidBody->SetRotation(_ragDollRoot->GetRotation());
+        _rootRigidBody->SetVelocity({});
+        _rootRigidBody->SetAngularVelocity({});
+        _rootRigidBody->SetColliderEnabled(!isJetpackDeath);
+        _rootRigidBody->SetUseGravity(!isJetpackDeath);
+        _rootRigidBody->WakeUp();
+        _rootRigidBody->BindTransform(_ragDollRoot);
+    }
+    co_yield engine::WaitForEndOfFrame{};
+    _applyForce = !isJetpackDeath;
+    _ragDollForce = {velocity.X, velocity.Y, 0.0f};
+}
+
+engine::Routine Ragdoll::DisableRoutine() {
+    Jiggle(true);
+    co_yield engine::WaitForEndOfFrame{};
+    IdleBody();
+    _applyForce = false;
+    // Back in the view's pose at once: the pawn may be shown again before the routine ends.
+    if (_ragDollRoot != nullptr) {
+        _ragDollRoot->SetLocalPosition(_rootLocalPosition);
+        _ragDollRoot->SetLocalRotation(engine::Quaternion::Identity());
+    }
+    co_yield engine::WaitForEndOfFrame{};
+    // A pawn that respawns before its body was cleaned up comes back whole.
+    _bodyParts.fill(1.0f);
+    _fadePercent = 0.0f;
+    ApplyBodyColors();
+    if (_ragDollRoot != nullptr) _ragDollRoot->SetLocalRotation(engine::Quaternion::Identity());
+    Jiggle(false);
+}
+
+void Ragdoll::FixedUpdate() {
+    if (!_applyForce) return;
+    const float multiplier =
+        GameSettings ? GameSettings->GameplaySettings().RagdollVelocityMultiplier() : 1.0f;
+    ApplyForce(_ragDollForce * multiplier);
+    _applyForce = false;
+    _ragDollForce = {};
+}
+
+void Ragdoll::ApplyForce(engine::Vector3 force) {
+    if (_rootRigidBody != nullptr) _rootRigidBody->AddImpulse(force);
+}
+
+// ---- severing ----
+
+void Ragdoll::Dismember() {
+    if (!_showGore || _ragdollParts.Count == 0) return;
+    const app::GameplaySettings* settings = GameSettings ? &GameSettings->GameplaySettings() : nullptr;
+    const float multiplier = settings != nullptr ? settings->GibVelocityMultiplier() : 1.0f;
+    const float minSpread = settings != nullptr ? settings->GibMinSpreadAmount() : 0.0f;
+    const float maxSpread = settings != nullptr ? settings->GibMaxSpreadAmount() : 0.0f;
+    const engine::Transform* parent = Transform().GetParent();
+    for (int i = 0; i < _ragdollParts.Count; ++i) {
+        const RagdollPartID part = _ragdollParts.Parts[static_cast<std::size_t>(i)];
+        Gib3d* gib = Gib(part);
+        if (gib == nullptr) continue;
+        gib->GetGameObject().SetActive(true);
+        engine::Transform* bone = _ragDollTransforms[static_cast<std::size_t>(gib->RagDollPartID())];
+        if (bone == nullptr) {
+            gib->Deactivate();
+            continue;
+        }
+        ListenGib(*gib);
+        // The right limbs take the yaw of the left ones.
+        const RagdollPartID yawPart = part == RagdollPartID::RightLeg   ? RagdollPartID::LeftLeg
+                                      : part == RagdollPartID::RightArm ? RagdollPartID::LeftArm
+                                                                        : part;
+        const engine::Transform* yawBone = _ragDollTransforms[static_cast<std::size_t>(yawPart)];
+        const float yaw = (yawBone != nullptr ? yawBone : bone)->GetEulerAngles().y;
+        gib->Place(bone->GetPosition(), engine::Quaternion::Euler(0.0f, yaw, 0.0f));
+        if (parent != nullptr) gib->GetTransform().SetLocalScale(Transform().GetLossyScale());
+        if (_showRagDoll) ToggleRagdollPart(part, 0.0f);
+
+        const float a = Uniform(minSpread, maxSpread);
+        const engine::Vector3 f = _ragDollForce;
+        const engine::Vector3 force{(f.x * std::cos(a) - f.y * std::sin(a)) * multiplier,
+                                    std::abs((f.x * std::sin(a) + f.y * std::cos(a)) * multiplier), 0.0f};
+        const float s = Uniform(0.0f, 1.0f) > 0.5f ? Uniform(-10.0f, -5.0f) : Uniform(5.0f, 10.0f);
+        gib->ApplyForce(force, {s, s, 2.0f * s});
+    }
+    PlaySound(_ragdollParts.Count > 4 && _gibAudioEvent ? _gibAudioEvent : _limbAudioEvent);
+}
+
+void Ragdoll::ExplodeRagdoll(engine::Vector3 position) {
+    if (!_showGore) return;
+    PlaySound(_gibAudioEvent);
+    for (const engine::ObjectRef<Gib3d>& ref : _gibInstances) {
+        Gib3d* gib = ref.Get();
+        if (gib == nullptr) continue;
+        gib->GetGameObject().SetActive(true);
+        gib->Place(position, engine::Quaternion::Identity());
+        ListenGib(*gib);
+        const float theta = Uniform(0.0f, TwoPi);
+        engine::Vector3 force{ExplodeSpeed * std::cos(theta), ExplodeSpeed * std::sin(theta), 0.0f};
+        if (force.y < SteepDownThrow) force.y *= -0.5f;
+        const float k = Uniform(0.2f, 0.6f);
+        gib->ApplyForce(force, force * k);
+    }
+}
+
+void Ragdoll::ToggleRagdollPart(RagdollPartID part, float value) {
+    for (const int slot : SlotsOf(part)) _bodyParts[static_cast<std::size_t>(slot)] = value;
+    ApplyBodyColors();
+}
+
+void Ragdoll::ApplyBodyColors() {
+    for (std::size_t slot = 0; slot < _bodyPartSlots.size(); ++slot) {
+        const float alpha = _bodyParts[slot] * (1.0f - _fadePercent);
+        for (engine::SpriteRenderer* renderer : _bodyPartSlots[slot])
+            if (renderer != nullptr) renderer->color.a = alpha;
+    }
+}
+
+void Ragdoll::ListenGib(Gib3d& gib) {
+    // A gib thrown again before its despawn keeps one subscription.
+    UnlistenGib(gib);
+    const auto p = static_cast<std::size_t>(gib.RagDollPartID());
+    _gibDespawnTokens[p] = gib.DespawnCompleteEvent().Add([this](Gib3d& done) {
+        UnlistenGib(done);
+        done.Deactivate();
+    });
+    _gibCollidedTokens[p] = gib.CollidedEvent().Add(
+        [this](engine::Vector3 position, engine::Vector3 normal) { _gibCollision.Invoke(position, normal); });
+}
+
+void Ragdoll::UnlistenGib(Gib3d& gib) {
+    const auto p = static_cast<std::size_t>(gib.RagDollPartID());
+    if (const engine::EventToken token = std::exchange(_gibDespawnTokens[p], 0))
+        gib.DespawnCompleteEvent().Remove(token);
+    if (const engine::EventToken token = std::exchange(_gibCollidedTokens[p], 0))
+        gib.CollidedEvent().Remove(token);
+}
+
+void Ragdoll::OnBoneCollision(const engine::Collision& collision) {
+    if (const std::optional<engine::ContactPoint> contact = effects::HardContact(collision))
+        _ragdollCollision.Invoke(contact->point, contact->normal);
+}
+
+// ---- lying and fading ----
+
+void Ragdoll::Update() {
+    Advance(engine::Time::DeltaTime());
+}
+
+void Ragdoll::Advance(float deltaTime) {
+    if (!_enabled || _despawning) return;
+    const float lifeTime = Match && Match->IsSurvival() ? SurvivalRagdollLifeTime : RagdollLifeTime;
+    if (_ragDollLifeTimer < lifeTime) _ragDollLifeTimer += deltaTime;
+    if (_ragDollLifeTimer < lifeTime || _cleanupRoutine.IsRunning()) return;
+    _despawning = true;
+    _cleanupRoutine = StartCoroutine(CleanupRoutine());
+}
+
+engine::Routine Ragdoll::CleanupRoutine() {
+    _despawnBegin.Invoke(*this);
+    while (_currentFadeTime < RagdollFadeTime) {
+        _fadePercent = _currentFadeTime / RagdollFadeTime;
+        ApplyBodyColors();
+        _currentFadeTime += engine::Time::DeltaTime();
+        co_yield engine::WaitForNextFrame{};
+    }
+    CleanUpRagdollData();
+    _showRagDoll = false;
+}
+
+void Ragdoll::CleanUpRagdollData() {
+    _despawning = false;
+    _currentFadeTime = 0.0f;
+    _ragDollLifeTimer = 0.0f;
+    ToggleRagdoll(false, {}, false);
+    SetAnimatorEnabled(false);
+    _bodyParts.fill(1.0f);
+    _fadePercent = 0.0f;
+    ApplyBodyColors();
+    _despawnComplete.Invoke(*this);
+    _showRagDoll = false;
+    _killInfo = {};
+}
+
+// ---- helpers ----
+
+void Ragdoll::SetAnimatorEnabled(bool enabled) {
+    if (_animator != nullptr) _animator->SetEnabled(enabled);
+}
+
+void Ragdoll::Jiggle(bool set) {
+    if (_animator == nullptr) return;
+    _animator->SetEnabled(true);
+    if (set)
+        _animator->SetTrigger(JiggleParam());
+    else
+        _animator->ResetTrigger(JiggleParam());
+    _animator->SetEnabled(false);
+}
+
+void Ragdoll::PlaySound(const std::shared_ptr<const app::AudioEvent>& sound) {
+    if (Sounds && sound) Sounds->Play(*sound, Transform(), false);
+}
+
+float Ragdoll::Uniform(float min, float max) {
+    if (!(max > min)) return min;
+    return std::uniform_real_distribution<float>(min, max)(_rand);
+}
+
+void Ragdoll::StopRoutine(engine::Coroutine& routine) {
+    if (routine.IsRunning()) StopCoroutine(routine);
+    routine = {};
+}
+
+}  // namespace skyrend::presentation

@@ -1,0 +1,192 @@
+#pragma once
+// The body a dead pilot falls as. The pilot's model follows one rigid body in the game's physics world
+// (colliding with the arena's extruded edges), launched with the pawn's death velocity; after 2.5 s (2.0 s
+// in the survival mode) it fades for 0.5 s and resets, so the same view can respawn. The kill decides which
+// parts are severed: each flies off as a gib (effects/Gib.h) made from the part's own drawings and is
+// hidden on the body. A gibbing kill with gore shown throws all six gibs instead of a body.
+//
+// Timing: StartRagdoll switches physics on two end-of-frames later; the launch impulse lands on the next
+// fixed step after that. The body-part visibilities and the fade are written into the colours of the
+// body-part slots' renderers. Main thread; after set-up nothing is allocated per frame.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "effects/Gib.h"
+#include "engine/Coroutine.h"
+#include "engine/ObjectRef.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "presentation/pawns/PawnDeathParts.h"
+
+namespace skyrend::app {
+class AudioEvent;
+class GameSettings;
+}  // namespace skyrend::app
+namespace skyrend::data {
+class Weapon;
+}
+
+namespace skyrend::presentation {
+
+class IPawnViewMatch;
+struct PawnDisplaySettings;
+
+// The parts one kill severs, in order; at most all six.
+struct SeveredParts {
+    std::array<effects::RagdollPartID, effects::GibCount> Parts{};
+    int Count = 0;
+    void Add(effects::RagdollPartID part) { Parts[static_cast<std::size_t>(Count++)] = part; }
+    bool operator==(const SeveredParts& other) const;
+};
+
+class Ragdoll final : public zarvo::ZarvoBehaviour,
+                      public IRagdoll,
+                      public zarvo::IPullInject,
+                      public zarvo::IInitialize,
+                      public zarvo::IDisposable {
+public:
+    static constexpr int MaxBodyPartCount = 12;
+    static constexpr float MinDeathXVelocity = 12.0f;
+    static constexpr float MinDeathYVelocity = 3.0f;
+    static constexpr float RagdollLifeTime = 2.5f;
+    static constexpr float SurvivalRagdollLifeTime = 2.0f;
+    static constexpr float RagdollFadeTime = 0.5f;
+    // Throw of a body exploded in place.
+    static constexpr float ExplodeSpeed = 20.0f;
+
+    // The launch for a death at `velocity`: horizontal speeds below 12 raised to 12 (0 stays 0), vertical
+    // ones below 3 in size made 3 upward.
+    static game::Vector2D LaunchVelocity(game::Vector2D velocity);
+    // The parts a kill severs: by the hit's height `hitHeight`, the weapon (none: neither exploding nor
+    // hard-hitting) and a roll of 1 to 4.
+    static SeveredParts DeathStyleParts(float hitHeight, const data::Weapon* weapon, int roll);
+    // The body-part slots of a part (the others are never changed).
+    static std::span<const int> SlotsOf(effects::RagdollPartID part);
+
+    // ---- designer references (set by the pilot's recipe; any may be missing) ----
+    engine::Animator* _animator = nullptr;
+    // Root of the posed body: it follows the root body while physics is on.
+    engine::Transform* _ragDollRoot = nullptr;
+    // The bones by part id (Torso, Head, LeftArm, LeftLeg, RightLeg, RightArm).
+    std::array<engine::Transform*, effects::GibCount> _ragDollTransforms{};
+    // The renderers of each body-part slot.
+    std::array<std::vector<engine::SpriteRenderer*>, MaxBodyPartCount> _bodyPartSlots;
+    std::shared_ptr<const app::AudioEvent> _gibAudioEvent;
+    std::shared_ptr<const app::AudioEvent> _limbAudioEvent;
+    engine::RigidBodyDesc _rootBodyDesc;
+    engine::RigidBodyDesc _gibBodyDesc;
+
+    // ---- collaborators (any may be absent) ----
+    // None: the game's (effects/GamePhysics.h), read when set up.
+    engine::PhysicsWorld* Physics = nullptr;
+    std::shared_ptr<const app::GameSettings> GameSettings;
+    std::shared_ptr<const PawnDisplaySettings> UserSettings;
+    std::shared_ptr<IPawnViewMatch> Match;
+    std::shared_ptr<IPawnSounds> Sounds;
+    // Seeds the rolls of the death styles and the gibs' throws.
+    std::uint32_t Seed = std::random_device{}();
+
+    ~Ragdoll() override;
+
+    void PullInject(zarvo::IContainer& container) override;
+    // Idle body, the six gibs made from the body-part slots, gore from the user settings.
+    void Initialize() override;
+    void Dispose() override;
+
+    // ---- IRagdoll ----
+    void StartRagdoll(game::Vector2D velocity, bool isGibbed) override;
+    void StartJetpackDeath() override;
+    void TriggerDeathStyle(const online::KillInfo& killInfo) override;
+    void ToggleRagdoll(bool enabled, game::Vector2D velocity, bool isJetpackDeath) override;
+    void SetAnimatorToCullUpdates() override { _cullUpdates = true; }
+    bool IsShowing() const override { return _enabled; }
+    float FadePercent() const override { return _fadePercent; }
+    engine::Transform* RagdollRoot() override { return _ragDollRoot; }
+    engine::Event<IRagdoll&>& RagdollDespawnBegin() override { return _despawnBegin; }
+    engine::Event<IRagdoll&>& RagdollDespawnComplete() override { return _despawnComplete; }
+    engine::Event<engine::Vector3, engine::Vector3>& RagdollCollision() override { return _ragdollCollision; }
+    engine::Event<engine::Vector3, engine::Vector3>& GibCollision() override { return _gibCollision; }
+
+    // Throws all six gibs from `position` in random directions (gore shown only).
+    void ExplodeRagdoll(engine::Vector3 position);
+    void EndJetpackDeath(engine::Vector3 position) { ExplodeRagdoll(position); }
+    // Adds the impulse to the root body, when there is one.
+    void ApplyForce(engine::Vector3 force);
+    void OnBoneCollision(const engine::Collision& collision);
+    // One frame of `deltaTime` seconds of lying (Update passes the scaled frame time).
+    void Advance(float deltaTime);
+
+    engine::RigidBody* RootRigidBody() const { return _rootRigidBody; }
+    effects::Gib3d* Gib(effects::RagdollPartID part) const {
+        return _gibInstances[static_cast<std::size_t>(part)].Get();
+    }
+    float BodyPartVisibility(int slot) const { return _bodyParts[static_cast<std::size_t>(slot)]; }
+    bool IsDespawning() const { return _despawning; }
+    bool ShowsRagdoll() const { return _showRagDoll; }
+    bool CullsUpdates() const { return _cullUpdates; }
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine EnableRoutine(game::Vector2D velocity, bool isJetpackDeath);
+    engine::Routine DisableRoutine();
+    engine::Routine CleanupRoutine();
+    void MakeBody();
+    void MakeGibs();
+    void IdleBody();
+    void Dismember();
+    void CleanUpRagdollData();
+    void ToggleRagdollPart(effects::RagdollPartID part, float value);
+    void ApplyBodyColors();
+    void SetAnimatorEnabled(bool enabled);
+    void Jiggle(bool set);
+    void ListenGib(effects::Gib3d& gib);
+    void UnlistenGib(effects::Gib3d& gib);
+    void PlaySound(const std::shared_ptr<const app::AudioEvent>& sound);
+    float Uniform(float min, float max);
+    void StopRoutine(engine::Coroutine& routine);
+
+    engine::Event<IRagdoll&> _despawnBegin;
+    engine::Event<IRagdoll&> _despawnComplete;
+    engine::Event<engine::Vector3, engine::Vector3> _ragdollCollision;
+    engine::Event<engine::Vector3, engine::Vector3> _gibCollision;
+
+    engine::PhysicsWorld* _world = nullptr;
+    engine::RigidBody* _rootRigidBody = nullptr;
+    engine::Vector3 _rootLocalPosition;
+    std::array<engine::ObjectRef<effects::Gib3d>, effects::GibCount> _gibInstances{};
+    std::array<engine::EventToken, effects::GibCount> _gibDespawnTokens{};
+    std::array<engine::EventToken, effects::GibCount> _gibCollidedTokens{};
+    std::array<float, MaxBodyPartCount> _bodyParts{};
+    SeveredParts _ragdollParts;
+    online::KillInfo _killInfo;
+    engine::Vector3 _ragDollForce;
+    std::mt19937 _rand;
+    engine::Coroutine _toggleRoutine;
+    engine::Coroutine _cleanupRoutine;
+    float _ragDollLifeTimer = 0.0f;
+    float _currentFadeTime = 0.0f;
+    float _fadePercent = 0.0f;
+    bool _enabled = false;
+    bool _despawning = false;
+    bool _showRagDoll = false;
+    bool _showGore = true;
+    bool _applyForce = false;
+    bool _cullUpdates = false;
+    bool _initialized = false;
+};
+
+}  // namespace skyrend::presentation
