@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "hud/overlays/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
 #include "presentation/pawns/PilotViewParts.h"
@@ -192,7 +193,7 @@ presentation::PawnPart<presentation::IHealthBarMeter> HudPilotViewParts::CreateH
 
 presentation::PawnPart<presentation::ICellCounter> HudPilotViewParts::CreateCellCounter(
     engine::Transform& parent) {
-    return _pilot ? _pilot->CreateCellCounter(parent) : nullptr;
+    return CellCounter::Create(parent);
 }
 
 presentation::PawnPart<presentation::IShadowProjector> HudPilotViewParts::CreateShadow(

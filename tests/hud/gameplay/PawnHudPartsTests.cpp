@@ -12,6 +12,7 @@
 #include "foundation/di/Container.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
+#include "hud/overlays/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
 #include "hud/state/GameplayUIStateService.h"
@@ -164,12 +165,12 @@ TEST_F(HudPawnPartsTest, JoinedPartsGivePilotsTheHudsBarGaugeAndBubbleAndTheirOw
     joined.CreateNameTag(at);
     joined.CreateMoveRing(at);
     joined.CreateAimRing(at);
-    joined.CreateCellCounter(at);
+    EXPECT_NE(dynamic_cast<CellCounter*>(joined.CreateCellCounter(at).get()), nullptr);
     joined.CreateShadow(at);
     joined.CreateEffectsContainer(at);
     joined.CreateBloodDecal();
-    EXPECT_EQ(pilot->Asked, (std::vector<std::string>{"NameTag", "MoveRing", "AimRing", "CellCounter",
-                                                      "Shadow", "EffectsContainer", "BloodDecal"}));
+    EXPECT_EQ(pilot->Asked, (std::vector<std::string>{"NameTag", "MoveRing", "AimRing", "Shadow",
+                                                      "EffectsContainer", "BloodDecal"}));
 
     HudPilotViewParts alone{nullptr, parts};
     EXPECT_EQ(alone.CreateNameTag(at), nullptr);
