@@ -3,11 +3,14 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/boot/BootUi.h"
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -41,6 +44,23 @@ constexpr int HudSortingOrder = 10;
 constexpr int CozyBarSortingOrder = 20;
 constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
 constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
+
+// The countdown number's animator: each "Count" shows the number and fades it out within the second.
+constexpr const char* CounterControllerJson = R"({
+  "parameters": [{"name": "Count", "type": "Trigger"}],
+  "clips": [
+    {"name": "Count", "length": 0.95, "loop": false, "curves": [
+      {"path": "Number", "property": "alpha", "keys": [[0, 1], [0.7, 1], [0.95, 0]]}]}
+  ],
+  "defaultState": "Idle",
+  "states": [
+    {"name": "Idle"},
+    {"name": "Count", "clip": "Count", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]}
+  ],
+  "anyState": [
+    {"to": "Count", "duration": 0, "conditions": [{"parameter": "Count", "mode": "If"}]}
+  ]
+})";
 
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, int fontSize,
@@ -148,6 +168,11 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
     fight.SetActive(false);
     made.Countdown = &countdown.AddComponent<CountdownTimerView>();
     made.Countdown->TimerText = &number;
+    // Without it the last number would stay on screen.
+    auto& counter = countdown.AddComponent<engine::Animator>();
+    counter.SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(CounterControllerJson)));
+    counter.BindFloat("Number", "alpha", [&number](float alpha) { number.color.a = alpha; });
+    made.Countdown->CounterAnimator = &counter;
     made.Countdown->FightBannerRoot = &fight;
 
     // The team countdown and mode intro cards, switched on when they play.

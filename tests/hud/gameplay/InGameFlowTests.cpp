@@ -11,7 +11,11 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "hud/gameplay/GameplayHud.h"
 #include "hud/menu/InGameMenu.h"
+#include "hud/overlays/CountdownTimerView.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "hud/state/InGameRespawn.h"
 
@@ -266,6 +270,23 @@ TEST_F(InGameMenuTest, LeavingAsksFirstAndGoesHomeOnlyOnConfirmation) {
     navigation->Fire(NavigationEventType::Quit);
     box->Confirm();
     EXPECT_EQ(loader->Loads, std::vector<vireo::ScreenId>{vireo::ScreenId::Home});
+}
+
+TEST(GameplayHudCountdownTest, EachNumberShowsAndFadesOutWithinItsSecond) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    const GameplayHudObjects hud = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+    ASSERT_NE(hud.Countdown, nullptr);
+    engine::ui::Text* number = hud.Countdown->TimerText;
+    ASSERT_NE(number, nullptr);
+    for (const char* shown : {"3", "2", "1"}) {
+        SCOPED_TRACE(shown);
+        hud.Countdown->ShowCountdown(shown);
+        engine->Step(0.1f);
+        EXPECT_EQ(number->GetText(), shown);
+        EXPECT_FLOAT_EQ(number->color.a, 1.0f);
+        for (int i = 0; i < 9; ++i) engine->Step(0.1f);
+        EXPECT_FLOAT_EQ(number->color.a, 0.0f) << "the last number does not stay on screen";
+    }
 }
 
 }  // namespace
