@@ -20,7 +20,8 @@ engine::Vector3 SceneCameras::WorldToScreen(engine::Vector3 world) const {
 }
 
 engine::Vector3 SceneCameras::ScreenToUIWorld(engine::Vector3 screen) const {
-    const engine::Camera* camera = _uiCamera.Get();
+    // Without a UI camera the world-space UI is drawn by the scene camera.
+    const engine::Camera* camera = _uiCamera.Get() != nullptr ? _uiCamera.Get() : _sceneCamera.Get();
     return camera != nullptr ? camera->ScreenToWorldPoint(screen) : screen;
 }
 

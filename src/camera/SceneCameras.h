@@ -31,7 +31,8 @@ public:
     const zarvo::ICamera* UICamera() const override;
     engine::Camera* UIEngineCamera() const { return _uiCamera.Get(); }
 
-    // Without the world camera: the origin. Without the UI camera: the screen point itself.
+    // Without the world camera: the origin. Without the UI camera: through the world camera (it draws the
+    // world-space UI then); without either, the screen point itself.
     engine::Vector3 WorldToScreen(engine::Vector3 world) const override;
     engine::Vector3 ScreenToUIWorld(engine::Vector3 screen) const override;
 

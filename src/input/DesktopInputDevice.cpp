@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "foundation/signals/SignalListening.h"
 #include "input/AimAngle.h"
 
 namespace skyrend::input {
@@ -41,6 +42,7 @@ void DesktopInputDevice::Initialize() {
         } else if (log != nullptr) {
             log->LogError("ApplicationPausedSignal reference not set!");
         }
+        Listen(true);
         _subscribed = true;
     }
     if (!_services.IsTestAccount && _services.Input != nullptr) {
@@ -64,6 +66,17 @@ void DesktopInputDevice::Dispose() {
     if (_services.ApplicationPaused != nullptr) {
         _services.ApplicationPaused->RemoveListener({this, &DesktopInputDevice::OnApplicationPaused});
     }
+    Listen(false);
+}
+
+void DesktopInputDevice::Listen(bool add) {
+    using Self = DesktopInputDevice;
+    zarvo::SetListening(add, _services.WeaponChargeChanged,
+                        WeaponFillSignal::ListenerType(this, &Self::OnWeaponChargeChanged));
+    zarvo::SetListening(add, _services.WeaponCooldownChanged,
+                        WeaponFillSignal::ListenerType(this, &Self::OnWeaponCooldownChanged));
+    zarvo::SetListening(add, _services.UpdateWeaponFill,
+                        WeaponFillSignal::ListenerType(this, &Self::OnUpdateWeaponFill));
 }
 
 void DesktopInputDevice::ProcessPawnInput(bool canControlPawn, game::PlayerInputState& state) {
@@ -211,6 +224,31 @@ void DesktopInputDevice::OnUpdateWeaponFill(bool primary, float fill) {
     if (_aimRing != nullptr) {
         _aimRing->SetAmmo(primary, fill);
     }
+}
+
+void AimRingLink::SetDesktopPosition(float x, float y) {
+    if (IAimRing* ring = _ring.Get()) ring->SetDesktopPosition(x, y);
+}
+void AimRingLink::ShowAmmoIndicator(bool show) {
+    if (IAimRing* ring = _ring.Get()) ring->ShowAmmoIndicator(show);
+}
+void AimRingLink::SetActive(bool active, bool forceUse) {
+    if (IAimRing* ring = _ring.Get()) ring->SetActive(active, forceUse);
+}
+void AimRingLink::SetCrosshairVisibility(bool visible) {
+    if (IAimRing* ring = _ring.Get()) ring->SetCrosshairVisibility(visible);
+}
+void AimRingLink::SetColor(engine::Color color) {
+    if (IAimRing* ring = _ring.Get()) ring->SetColor(color);
+}
+void AimRingLink::SetCharge(bool primary, float fill) {
+    if (IAimRing* ring = _ring.Get()) ring->SetCharge(primary, fill);
+}
+void AimRingLink::SetReloadCooldown(bool primary, float fill) {
+    if (IAimRing* ring = _ring.Get()) ring->SetReloadCooldown(primary, fill);
+}
+void AimRingLink::SetAmmo(bool primary, float fill) {
+    if (IAimRing* ring = _ring.Get()) ring->SetAmmo(primary, fill);
 }
 
 }  // namespace skyrend::input

@@ -12,6 +12,7 @@
 
 #include "engine/Color.h"
 #include "engine/Math.h"
+#include "engine/ObjectRef.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
 #include "input/FireEngine.h"
@@ -39,6 +40,29 @@ public:
     virtual void SetReloadCooldown(bool primary, float fill) = 0;
     virtual void SetAmmo(bool primary, float fill) = 0;
 };
+
+// A scene component's ring, forwarded to while the component lives (the device may outlive the HUD at
+// scene teardown).
+class AimRingLink final : public IAimRing {
+public:
+    // `ring` must be a scene component, or nullptr.
+    explicit AimRingLink(IAimRing* ring) : _ring(ring) {}
+    bool Alive() const { return _ring.Get() != nullptr; }
+    void SetDesktopPosition(float x, float y) override;
+    void ShowAmmoIndicator(bool show) override;
+    void SetActive(bool active, bool forceUse) override;
+    void SetCrosshairVisibility(bool visible) override;
+    void SetColor(engine::Color color) override;
+    void SetCharge(bool primary, float fill) override;
+    void SetReloadCooldown(bool primary, float fill) override;
+    void SetAmmo(bool primary, float fill) override;
+
+private:
+    engine::ObjectRef<IAimRing> _ring;
+};
+
+// (primary, fill 0..1): the weapon fills the reticle shows.
+using WeaponFillSignal = zarvo::Signal<bool, float>;
 
 // The two projections the reticle needs: the gameplay camera's and the UI camera's.
 class IGameplayCameras {
@@ -71,6 +95,10 @@ public:
         ActivateScoreboardSignal* ActivateScoreboard = nullptr;
         MenuButtonPressedSignal* MenuButtonPressed = nullptr;
         ActivateNavbarButtonSignal* ActivateNavbarButton = nullptr;
+        // The ring's fills: the charge, the reload cooldown and the ammo; each may be absent.
+        WeaponFillSignal* WeaponChargeChanged = nullptr;
+        WeaponFillSignal* WeaponCooldownChanged = nullptr;
+        WeaponFillSignal* UpdateWeaponFill = nullptr;
         std::function<engine::Color()> CrosshairColor;  // the user's crosshair colour
         bool IsTestAccount = false;                     // test accounts keep a free cursor
     };
@@ -99,6 +127,7 @@ public:
 private:
     void OnMouseSensitivityChanged(float, float) { ResetMousePosition(); }
     void OnApplicationPaused(bool paused);
+    void Listen(bool add);
     void ProcessMousePosition(engine::Vector2 pawnPosition);
     engine::Vector2 PointerPosition() const;
 

@@ -1,11 +1,13 @@
 #include "input/GameplayInputInstaller.h"
 
 #include "engine/Engine.h"
+#include "engine/Object.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/Providers.h"
+#include "foundation/signals/SignalListening.h"
 #include "input/PawnInputViews.h"
 
 namespace skyrend::input {
@@ -83,7 +85,16 @@ GameplayInput::GameplayInput(Parts parts)
         desk.ActivateScoreboard = _parts.ActivateScoreboard.get();
         desk.MenuButtonPressed = _parts.MenuButtonPressed.get();
         desk.ActivateNavbarButton = _parts.ActivateNavbarButton.get();
-        _desktop = std::make_unique<DesktopInputDevice>(_parts.Hud.AimRing, _parts.Hud.DesktopHud, desk);
+        desk.WeaponChargeChanged = _parts.WeaponChargeChanged.get();
+        desk.WeaponCooldownChanged = _parts.WeaponCooldownChanged.get();
+        desk.UpdateWeaponFill = _parts.UpdateWeaponFill.get();
+        IAimRing* ring = _parts.Hud.AimRing;
+        // A scene component may go before the input does.
+        if (ring != nullptr && dynamic_cast<const engine::Object*>(ring) != nullptr) {
+            _aimRingLink = std::make_unique<AimRingLink>(ring);
+            ring = _aimRingLink.get();
+        }
+        _desktop = std::make_unique<DesktopInputDevice>(ring, _parts.Hud.DesktopHud, desk);
         _defaultDevice = _desktop.get();
     }
 
@@ -111,12 +122,8 @@ GameplayInput::~GameplayInput() {
 }
 
 void GameplayInput::Listen(bool add) {
-    const auto listen = [add](const auto& signal, auto listener) {
-        if (!signal) return;
-        if (add)
-            signal->Register(listener);
-        else
-            signal->UnRegister(listener);
+    const auto listen = [add](const auto& signal, const auto& listener) {
+        zarvo::SetListening(add, signal, listener);
     };
     using Self = GameplayInput;
     listen(_parts.LocalPawnCreated,
@@ -216,11 +223,13 @@ namespace {
 class GameplayInputProvider final : public zarvo::ProviderBase<GameplayInput, GameplayInput> {
 public:
     using PhaseLookup = std::function<std::shared_ptr<GameplayUIPhaseSignal>(zarvo::IContainer&)>;
+    using ChargeLookup = std::function<std::shared_ptr<WeaponFillSignal>(zarvo::IContainer&)>;
     GameplayInputProvider(zarvo::IContainer& container, GameplayInput::Parts parts, PhaseLookup phase,
-                          std::shared_ptr<std::weak_ptr<GameplayInput>> built)
+                          ChargeLookup charge, std::shared_ptr<std::weak_ptr<GameplayInput>> built)
         : _container(&container),
           _parts(std::move(parts)),
           _phase(std::move(phase)),
+          _charge(std::move(charge)),
           _built(std::move(built)) {}
     zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
     bool HasInstance() const override { return false; }
@@ -242,6 +251,11 @@ public:
         parts.InGameMenuToggled = c.Get<online::InGameMenuToggledSignal>();
         parts.LocalCarryingBombChanged = c.Get<online::LocalCarryingBombChangedSignal>();
         if (_phase) parts.PhaseChanged = _phase(c);
+        if (_charge) parts.WeaponChargeChanged = _charge(c);
+        // The HUD's reticle; the scene keeps it, the link held by the input notices when it goes.
+        if (parts.Hud.AimRing == nullptr) {
+            if (auto ring = c.Get<IAimRing>()) parts.Hud.AimRing = ring.get();
+        }
         parts.UpdateWeaponFill = c.Get<UpdateWeaponFillSignal>();
         parts.WeaponCooldownChanged = c.Get<WeaponCooldownChangedSignal>();
         parts.ActivateScoreboard = c.Get<ActivateScoreboardSignal>();
@@ -260,6 +274,7 @@ private:
     zarvo::IContainer* _container;
     GameplayInput::Parts _parts;
     PhaseLookup _phase;
+    ChargeLookup _charge;
     std::shared_ptr<std::weak_ptr<GameplayInput>> _built;
 };
 
@@ -283,8 +298,8 @@ void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
     parts.RoutineHost = this;
     parts.Hud = Hud;
     container.Bind<GameplayInput>()
-        .ToFactory<GameplayInput>(
-            std::make_shared<GameplayInputProvider>(container, std::move(parts), _phaseSignal, _built))
+        .ToFactory<GameplayInput>(std::make_shared<GameplayInputProvider>(
+            container, std::move(parts), _phaseSignal, _chargeSignal, _built))
         .NonLazy();
 }
 

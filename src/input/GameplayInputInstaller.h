@@ -49,6 +49,7 @@ class GameplayInput final : public zarvo::IDisposable {
 public:
     // Scene objects of the HUD the devices drive; each may be absent.
     struct HudObjects {
+        // The desktop reticle; when absent, the IAimRing the scene container binds (the HUD's).
         IAimRing* AimRing = nullptr;
         engine::GameObject* DesktopHud = nullptr;
         engine::GameObject* GamepadHud = nullptr;
@@ -86,6 +87,8 @@ public:
         // The input's own signals (the installer binds them).
         std::shared_ptr<UpdateWeaponFillSignal> UpdateWeaponFill;
         std::shared_ptr<WeaponCooldownChangedSignal> WeaponCooldownChanged;
+        // The weapon charge the HUD measures (its signal is declared above this library).
+        std::shared_ptr<WeaponFillSignal> WeaponChargeChanged;
         std::shared_ptr<ActivateScoreboardSignal> ActivateScoreboard;
         std::shared_ptr<MenuButtonPressedSignal> MenuButtonPressed;
         std::shared_ptr<ActivateNavbarButtonSignal> ActivateNavbarButton;
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<GamepadInput> _gamepadInput;
     std::unique_ptr<TouchEventService> _touch;
     std::unique_ptr<GamepadInputDevice> _gamepad;
+    std::unique_ptr<AimRingLink> _aimRingLink;
     std::unique_ptr<DesktopInputDevice> _desktop;
     std::unique_ptr<TouchInputDevice> _touchDevice;
     IInputDevice* _defaultDevice = nullptr;
@@ -160,6 +164,15 @@ public:
         };
     }
 
+    // The weapon-charge signal the desktop reticle shows, resolved like the phase signal:
+    // e.g. UseWeaponChargeSignal<presentation::WeaponChargeChangedSignal>().
+    template <class ChargeSignal>
+    void UseWeaponChargeSignal() {
+        _chargeSignal = [](zarvo::IContainer& c) -> std::shared_ptr<WeaponFillSignal> {
+            return c.Get<ChargeSignal>();
+        };
+    }
+
     // Binds the input's signals, the scene's InputStateContainer and one GameplayInput, built and
     // initialised with the container (non-lazy).
     void InstallBindings(zarvo::IContainer& container) override;
@@ -172,6 +185,7 @@ protected:
 
 private:
     std::function<std::shared_ptr<GameplayUIPhaseSignal>(zarvo::IContainer&)> _phaseSignal;
+    std::function<std::shared_ptr<WeaponFillSignal>(zarvo::IContainer&)> _chargeSignal;
     // Shared with the provider, which may outlive this component inside the container.
     std::shared_ptr<std::weak_ptr<GameplayInput>> _built = std::make_shared<std::weak_ptr<GameplayInput>>();
 };

@@ -1,85 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <typeindex>
 
-#include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "engine/input/InputSlot.h"
-#include "engine/input/InputSystem.h"
-#include "foundation/di/Container.h"
 #include "input/GameplayInputInstaller.h"
-#include "input/InputTestSupport.h"
-#include "input/PawnViewsTestSupport.h"
-#include "online/client/ClientServiceSignals.h"
+#include "input/GameplaySceneTestSupport.h"
 #include "support/PlatformEvents.h"
-#include "support/RecordingLog.h"
 
 namespace skyrend::input {
 namespace {
 
-using engine::PlatformEvent;
-
-// A netcode facade of no interest to the input.
-struct PlainFacade : vireo::IEntityFacade {
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-};
-
-// The local pawn's facade as the presentation offers it: its three views.
-struct ViewsFacade final : PlainFacade, IPawnInputViews {
-    test::FakePawn Pawn;
-    test::AimPawn Aim;
-    test::AmmoPawn Ammo;
-    IInputPawn& InputPawn() override { return Pawn; }
-    IAimPawn& AimPawn() override { return Aim; }
-    IAmmoPawn& AmmoPawn() override { return Ammo; }
-};
-
 using skyrend::test::KeyEvent;
+using test::PlainFacade;
+using test::ViewsFacade;
 
 constexpr int KeyD = 'd';
 
-// The gameplay scene's container with the match's signals, a client service and the installer's input,
-// on a headless engine whose scripted events reach the input system.
-class GameplayInputInstallerTest : public ::testing::Test {
+// The gameplay scene with the installer's input.
+class GameplayInputInstallerTest : public ::testing::Test, protected test::GameplayInputScene {
 protected:
-    engine::InputSystem input;
-    engine::HeadlessBackend* backend = nullptr;
-    // Before the container, which needs a running engine.
-    std::unique_ptr<engine::Engine> engine = MakeEngine();
-    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
-    zarvo::Container container;
-    std::shared_ptr<online::SkyrendClientService> service;
     GameplayInputInstaller* installer = nullptr;
     std::shared_ptr<GameplayInput> built;
 
-    std::unique_ptr<engine::Engine> MakeEngine() {
-        auto headless =
-            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1280, 720, true});
-        backend = headless.get();
-        backend->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
-        engine::EngineConfig config;
-        config.backend = std::move(headless);
-        return std::make_unique<engine::Engine>(std::move(config));
-    }
-
     void SetUp() override {
-        service = std::make_shared<online::SkyrendClientService>(online::ClientServiceSignals::MakeAll());
-        container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
-        container.Bind<vireo::ISkyrendClientService>().AsSingle(
-            std::shared_ptr<vireo::ISkyrendClientService>(service));
-        container.BindSelf<online::LocalPawnCreatedSignal>();
-        container.BindSelf<online::LocalPawnDestroyedSignal>();
-        container.BindSelf<online::PauseStateChangedSignal>();
-        container.BindSelf<online::InGameMenuToggledSignal>();
-        container.BindSelf<GameplayUIPhaseSignal>();
         installer = &engine::GameObject::Create("Input").AddComponent<GameplayInputInstaller>();
         installer->Input = &input;
         installer->UsePhaseSignal<GameplayUIPhaseSignal>();
@@ -92,14 +35,6 @@ protected:
         container.Dispose();
     }
 
-    template <class S, class... A>
-    void Fire(const A&... args) {
-        container.Get<S>()->Fire(args...);
-    }
-    void Frame(std::initializer_list<PlatformEvent> events = {}) {
-        for (const PlatformEvent& e : events) backend->QueueEvent(e);
-        engine->Step(1.0f / 60.0f);
-    }
     // One simulation step, as the core pulls it.
     game::PlayerInputState Step() { return service->InputController->CurrentInput(); }
 };

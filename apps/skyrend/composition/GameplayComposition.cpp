@@ -12,7 +12,9 @@
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/state/HudSignals.h"
 #include "input/GameplayInputInstaller.h"
+#include "input/UIInputInstaller.h"
 #include "netcode/service/VireoGameplayInjector.h"
+#include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/robots/RobotTemplates.h"
@@ -61,8 +63,12 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     auto& sceneCameras = contextObject.AddComponent<presentation::SceneCameras>();
     sceneCameras.SetCameras(camera, nullptr);
     List<presentation::SceneCameraInstaller>(contextObject).Cameras = &sceneCameras;
-    // The input reads the UI system's input, which the entry sets.
-    List<input::GameplayInputInstaller>(contextObject).UsePhaseSignal<hud::GameplayUIStateChangeSignal>();
+    // The input reads the UI system's input, which the entry sets. Which of pointer and gamepad the player
+    // uses now: the scene's UI has no modules of its own to switch.
+    List<input::UIInputInstaller>(contextObject);
+    auto& gameplayInput = List<input::GameplayInputInstaller>(contextObject);
+    gameplayInput.UsePhaseSignal<hud::GameplayUIStateChangeSignal>();
+    gameplayInput.UseWeaponChargeSignal<presentation::WeaponChargeChangedSignal>();
     // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
     auto& injector = contextObject.AddComponent<vireo::VireoGameplayInjector>();
     contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);

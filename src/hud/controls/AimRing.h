@@ -2,19 +2,25 @@
 // The aiming reticle around the local pawn: an arrow where the aim points (the touch aim sticks, the
 // gamepad's aim stick, or the desktop reticle) and a fill ring whose arc shows the weapon's charge, the
 // rest of a primary burst while aiming, or the reload cooldown. Main thread only.
+//
+// It serves the pawn view (as its aim-ring part) and the desktop device (as its reticle); the one
+// component answers both seams.
 
 #include "engine/Color.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/Geometry.h"
 #include "engine/Material.h"
 #include "engine/SpriteRenderer.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "input/DesktopInputDevice.h"
 #include "input/GamepadInput.h"
 #include "input/Joystick.h"
+#include "presentation/pawns/PawnViewParts.h"
 
 namespace skyrend::hud {
 
-class AimRing final : public zarvo::ZarvoBehaviour {
+class AimRing final : public zarvo::ZarvoBehaviour, public presentation::IAimRing, public input::IAimRing {
 public:
     static constexpr float RingMaxRadius = 1.25f;
     static constexpr float RingSmoothingFactor = 0.5f;
@@ -39,16 +45,17 @@ public:
     void SetGamepad(const input::GamepadInput* gamepadInput, float primaryDeadzone, float secondaryDeadzone);
     void SetJoystickPosition(engine::Vector2 input, float deadzone);
     void SetDesktopPosition(engine::Vector2 position);
-    void SetActive(bool newActive, bool forceUse);
-    void SetCrosshairVisibility(bool showCrosshair);
-    void SetColor(engine::Color color);
+    void SetDesktopPosition(float x, float y) override { SetDesktopPosition({x, y}); }
+    void SetActive(bool newActive, bool forceUse) override;
+    void SetCrosshairVisibility(bool showCrosshair) override;
+    void SetColor(engine::Color color) override;
     void SetAimAssist(bool isAimAssist) { _isAimAssist = isAimAssist; }
-    void SetWeaponOffset(float weaponOffset) { _weaponOffset = weaponOffset; }
-    void ShowAmmoIndicator(bool firePressed) { _showAmmoIndicator = firePressed; }
+    void SetWeaponOffset(float weaponOffset) override { _weaponOffset = weaponOffset; }
+    void ShowAmmoIndicator(bool firePressed) override { _showAmmoIndicator = firePressed; }
     // Only the primary slot's fill is kept.
-    void SetAmmo(bool isPrimary, float fill);
-    void SetCharge(bool primary, float fill);
-    void SetReloadCooldown(bool primary, float fill);
+    void SetAmmo(bool isPrimary, float fill) override;
+    void SetCharge(bool primary, float fill) override;
+    void SetReloadCooldown(bool primary, float fill) override;
     void RefreshVisibility();
 
     bool InUse() const { return _inUse; }
@@ -59,6 +66,13 @@ public:
     engine::Vector4 TextureCenter() const { return _textureCenter; }
 
     void Update() override;
+
+    // The pawn view's part: shown or hidden with the pawn (a stick, the gamepad or the desktop device
+    // still decides whether it is in use); destroyed with its object.
+    void SetActive(bool active) override { SetActive(active, false); }
+    bool IsActive() const override { return _isVisible; }
+    engine::Transform& Transform() override { return GetTransform(); }
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
 
 protected:
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/text/TextLayout.h"
@@ -19,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/controls/AimRingTemplate.h"
+#include "hud/controls/LocalWeaponCharge.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardInstaller.h"
@@ -255,6 +258,9 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
 
     // Woken together, with their references in place.
     root.SetActive(true);
+
+    // The desktop reticle: world-space sprites above the arena, placed by the desktop device.
+    made.Reticle = &BuildAimRing(engine::GameObject::Create("AimRing", scene));
     return made;
 }
 
@@ -333,6 +339,26 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         o.ModeIntro->AudioService = audio.get();
     }
     if (o.Countdown != nullptr) o.Countdown->AudioService = audio.get();
+
+    // The reticle the desktop device drives, and the local pawn's weapon charge it and the pawn view show.
+    container.BindSelf<presentation::WeaponChargeChangedSignal>();
+    container.BindSelf<SetWeaponSelectionSignal>();
+    if (o.Reticle != nullptr) container.Bind<input::IAimRing>().AsSingle(*o.Reticle);
+    app::BindMade<LocalWeaponCharge>(container, [client](zarvo::IContainer& c) {
+        std::shared_ptr<const input::InputStateContainer> state = c.Get<input::InputStateContainer>();
+        if (!state) state = std::make_shared<input::InputStateContainer>();
+        WeaponChargeController::Signals fills{c.Get<presentation::WeaponChargeChangedSignal>(),
+                                              c.Get<input::WeaponCooldownChangedSignal>(),
+                                              c.Get<SetWeaponSelectionSignal>()};
+        LocalWeaponCharge::Signals pawns{c.Get<online::LocalPawnCreatedSignal>(),
+                                         c.Get<online::LocalPawnDestroyedSignal>()};
+        auto charge = std::make_shared<LocalWeaponCharge>(
+            std::move(state), std::move(fills), std::move(pawns), [] { return engine::Time::ScaledTime(); });
+        // The scene may come up after the local pawn did.
+        if (client && client->LocalPawnFacade() != nullptr)
+            charge->OnLocalPawnCreated(client->LocalPawnFacade());
+        return charge;
+    }).NonLazy();
 
     if (o.Hud != nullptr) container.Bind<HUDView>().AsSingle(*o.Hud).NonLazy();
     if (o.Health != nullptr) container.Bind<HealthHudView>().AsSingle(*o.Health).NonLazy();

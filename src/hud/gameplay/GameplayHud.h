@@ -1,10 +1,10 @@
 #pragma once
 // The gameplay HUD, composed in code: the builder adds the HUD canvas and its objects to the gameplay scene
 // (weapon and dodge gauges, the health overlay, the countdown number, team countdown and mode intro cards,
-// the respawn prompt, the killer's card, the menu button and the pause panel), laid out in reference units
-// under a canvas scaler; the installer binds them with the gameplay UI state service, the HUD's signals and
-// the adapters over the client service and the pawn facade. The cozy bar lives in the project context: its
-// template is made here, for CozyBarInstaller.
+// the respawn prompt, the killer's card, the menu button and the pause panel, and the desktop reticle), laid
+// out in reference units under a canvas scaler; the installer binds them with the gameplay UI state service,
+// the HUD's signals and the adapters over the client service and the pawn facade. The cozy bar lives in the
+// project context: its template is made here, for CozyBarInstaller.
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -24,6 +24,7 @@ class InGameRespawn;
 class InGameMenuView;
 class NavigationBar;
 class PlayerCardView;
+class AimRing;
 
 // What the builder made; every pointer is set by Build.
 struct GameplayHudObjects {
@@ -40,6 +41,7 @@ struct GameplayHudObjects {
     InGameMenuView* MenuRow = nullptr;
     NavigationBar* PauseMenu = nullptr;
     PlayerCardView* PlayerCard = nullptr;
+    AimRing* Reticle = nullptr;  // the desktop device's aim ring, outside the canvas
 };
 
 class GameplayHudBuilder {

@@ -5,7 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/GameObject.h"
+#include "hud/controls/LocalWeaponCharge.h"
 #include "hud/controls/WeaponChargeController.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud::test {
 namespace {
@@ -155,6 +159,45 @@ TEST(WeaponChargeControllerTest, WeaponsThatDoNotChargeEmptyWeaponsSwitchesAndTh
         c.Frame(true);
         EXPECT_EQ(c.record.Charges.back().second, 1.0f);
     }
+}
+
+TEST(LocalWeaponChargeTest, TheControllerFollowsTheAnnouncedPawnFacadeAndLetsGoOfItWhenItGoes) {
+    auto engine = MakeHeadlessEngine();
+    Recorder record;
+    WeaponChargeController::Signals fills{std::make_shared<presentation::WeaponChargeChangedSignal>(),
+                                          std::make_shared<input::WeaponCooldownChangedSignal>(),
+                                          std::make_shared<SetWeaponSelectionSignal>()};
+    fills.WeaponChargeChanged->AddListener({&record, &Recorder::OnCharge});
+    fills.WeaponCooldownChanged->AddListener({&record, &Recorder::OnCooldown});
+    fills.SetWeaponSelection->AddListener({&record, &Recorder::OnSelection});
+    LocalWeaponCharge::Signals pawns{std::make_shared<online::LocalPawnCreatedSignal>(),
+                                     std::make_shared<online::LocalPawnDestroyedSignal>()};
+    auto input = std::make_shared<input::InputStateContainer>();
+    LocalWeaponCharge charge(input, fills, pawns, [] { return 0.0; });
+    charge.Initialize();
+
+    auto& facade = engine::GameObject::Create("pawn").AddComponent<presentation::PawnFacade>();
+    pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&facade));
+    using Fills = std::vector<std::pair<bool, float>>;
+    EXPECT_EQ(record.Cooldowns, (Fills{{true, 1.0f}, {false, 1.0f}})) << "both gauges start full";
+    facade.PawnWeaponSwitched.Invoke(false, 7);
+    EXPECT_EQ(record.Selections, std::vector<bool>{false});
+    input->State.Fire = true;
+    charge.Tick();  // a pawn with no weapon yet: nothing charges
+    EXPECT_TRUE(record.Charges.empty());
+
+    pawns.LocalPawnDestroyed->Fire();
+    facade.PawnWeaponSwitched.Invoke(true, 3);
+    EXPECT_EQ(record.Selections, std::vector<bool>{false}) << "a gone pawn's switches are not relayed";
+
+    NoEntityFacade other;  // not a pawn: the gauges reset, no pawn followed
+    pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&other));
+    EXPECT_EQ(record.Cooldowns.size(), 4u);
+    charge.Dispose();
+    pawns.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&facade));
+    EXPECT_EQ(record.Cooldowns.size(), 4u) << "disposed: deaf to the match";
+    facade.PawnWeaponSwitched.Invoke(true, 3);
+    EXPECT_EQ(record.Selections.size(), 1u);
 }
 
 }  // namespace
