@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/animation/AnimationSlot.h"
 #include "engine/audio/AudioSlot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -129,9 +130,12 @@ int main(int argc, char** argv) {
     const std::unique_ptr<engine::AudioSystem> audio = skyrend::app::MakeGameAudio(headless);
     // Ragdolls and gibs fall in it; it outlives the engine, which steps it after each fixed update.
     engine::PhysicsWorld physics;
+    // Every animator and director of the game; it outlives the engine, which advances it each frame.
+    engine::AnimationSystem animation;
     engine::EngineConfig config;
     config.backend = ChooseBackend(headless, input, *audio);
     config.physics = std::make_unique<engine::PhysicsWorldSlot>(physics);
+    config.animation = std::make_unique<engine::AnimationSystemSlot>(animation);
     auto ui = std::make_unique<engine::ui::UiSystem>();  // lays out and draws the canvases of every scene
     ui->SetInput(&input);                                // the UI's pointer and the game's keys
     config.ui = std::move(ui);

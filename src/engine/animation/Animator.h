@@ -44,7 +44,13 @@ public:
     // Frame entry: scaled and unscaled frame seconds (Time::DeltaTime, Time::UnscaledDeltaTime).
     void Update(float deltaTime, float unscaledDeltaTime);
 
+    // The system the running engine's frame loop advances (AnimationSystemSlot sets it while it is
+    // plugged in); animators and directors made without one join it. None without such an engine.
+    static AnimationSystem* Default() { return s_default; }
+    static void SetDefault(AnimationSystem* system) { s_default = system; }
+
 private:
+    static inline AnimationSystem* s_default = nullptr;
     friend class Animator;
     friend class PlayableDirector;
     template <class T>
@@ -86,7 +92,7 @@ public:
     using EventHandler = std::function<void(const AnimationEvent&)>;
 
     // `system` (may be null: then only direct Update calls advance it) must outlive the animator.
-    explicit Animator(AnimationSystem* system = nullptr);
+    explicit Animator(AnimationSystem* system = AnimationSystem::Default());
     ~Animator() override;
 
     static int StringToHash(std::string_view name) { return AnimatorHash(name); }

@@ -22,7 +22,7 @@ enum class PlayState { Stopped, Playing, Paused };
 
 class PlayableDirector final : public Behaviour {
 public:
-    explicit PlayableDirector(AnimationSystem* system = nullptr);
+    explicit PlayableDirector(AnimationSystem* system = AnimationSystem::Default());
     ~PlayableDirector() override;
 
     double Duration() const { return _duration; }

@@ -510,10 +510,15 @@ void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
     ReleaseJetTrail();
     _jetTrailID = jetTrailID;
     const int request = ++_jetTrailRequest;
-    JetTrails->LoadJetTrail(jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife), trails = JetTrails,
-                                         jetTrailID, request](engine::GameObject& copy) {
+    // Weak: the load may sit in the source's own queue.
+    JetTrails->LoadJetTrail(jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife),
+                                         trails = std::weak_ptr<IPawnJetTrails>(JetTrails), jetTrailID,
+                                         request](engine::GameObject& copy) {
         if (life.expired() || request != _jetTrailRequest) {
-            trails->ReleaseJetTrail(jetTrailID, &copy);
+            if (auto source = trails.lock())
+                source->ReleaseJetTrail(jetTrailID, &copy);
+            else
+                engine::Object::Destroy(copy);
             return;
         }
         OnJetTrailLoaded(copy);

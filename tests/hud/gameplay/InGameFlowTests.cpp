@@ -10,8 +10,10 @@
 #include "app/boot/MessageBox.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/SceneManager.h"
+#include "engine/animation/AnimationSlot.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/menu/InGameMenu.h"
@@ -273,7 +275,13 @@ TEST_F(InGameMenuTest, LeavingAsksFirstAndGoesHomeOnlyOnConfirmation) {
 }
 
 TEST(GameplayHudCountdownTest, EachNumberShowsAndFadesOutWithinItsSecond) {
-    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    // As in the game: the frame loop advances the animators.
+    engine::AnimationSystem animation;
+    engine::EngineConfig config;
+    config.backend =
+        std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{.fakeClock = true});
+    config.animation = std::make_unique<engine::AnimationSystemSlot>(animation);
+    auto engine = std::make_unique<engine::Engine>(std::move(config));
     const GameplayHudObjects hud = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
     ASSERT_NE(hud.Countdown, nullptr);
     engine::ui::Text* number = hud.Countdown->TimerText;
