@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Animation.h"
 #include "ContentError.h"
 #include "Json.h"
 #include "VisualData.h"
@@ -185,6 +186,9 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         bundles.Add(bundle, {name, "Prefab", json{{"ParticleSystem", name}}.dump()});
     for (const auto& [bundle, name] : jetTrails)
         bundles.Add(bundle, {name, "Prefab", json{{"JetTrail", name}}.dump()});
+    // The animator controllers, each in the bundle of the views it animates.
+    for (PublishedController& controller : BuildAnimatorControllers(contentRoot))
+        bundles.Add(controller.Bundle, std::move(controller.Asset));
     for (ArenaVisual& arena : BuildArenaVisuals(contentRoot)) {
         bundles.Add(arena.Bundle, std::move(arena.Record));
         bundles.Add(arena.Bundle, std::move(arena.Scene));
@@ -202,12 +206,14 @@ void WriteBundleFolder(const fs::path& folder, const std::map<std::string, std::
 }
 
 // The installed game reads its data from one folder: the repository's data sources beside the
-// generated resources. The generator's own sources (art, sound and visual data descriptions) do not ship.
+// generated resources. The generator's own sources (art, sound, animation and visual data descriptions) do
+// not ship.
 void CopyShippedSources(const fs::path& contentRoot, const fs::path& offline) {
     std::vector<fs::path> folders;
     for (const auto& entry : fs::directory_iterator(contentRoot)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_directory() && name != "Art" && name != "Audio" && name != "Visual")
+        if (entry.is_directory() && name != "Art" && name != "Audio" && name != "Animation" &&
+            name != "Visual")
             folders.push_back(entry.path());
     }
     std::sort(folders.begin(), folders.end());

@@ -1,0 +1,117 @@
+// The animator controllers the packer published, read by the client's own controller reader: each one
+// parses, every state plays a clip that is there, the pilot's clips move only bones every pilot rig has
+// (all the same ones, so that no bone is left where the state before put it), and the pilot's controller
+// holds every parameter the pawn's animator driver sets, with its kind.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content/AssetBundleArchive.h"
+#include "engine/animation/AnimatorController.h"
+
+namespace skyrend::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every published controller, by (bundle, asset), parsed by the client's reader (a refusal fails).
+std::map<std::pair<std::string, std::string>, std::shared_ptr<engine::AnimatorController>> Published() {
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<engine::AnimatorController>> out;
+    for (const auto& file :
+         fs::directory_iterator(fs::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Offline" / "AssetBundles")) {
+        const std::optional<AssetBundleReader> reader = AssetBundleReader::Open(FileBytes(file.path()));
+        if (!reader) continue;
+        for (const AssetBundleReader::Entry& entry : reader->Entries()) {
+            if (entry.Type != "AnimatorController") continue;
+            const std::string where = file.path().filename().string() + "/" + entry.Name;
+            try {
+                out[{file.path().filename().string(), entry.Name}] =
+                    engine::AnimatorController::FromJson(json::parse(reader->Read(entry).value_or("")));
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << where << ": " << error.what();
+            }
+        }
+    }
+    return out;
+}
+
+TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEveryStatesClipIsThere) {
+    const auto controllers = Published();
+    std::set<std::pair<std::string, std::string>> names;
+    for (const auto& [name, controller] : controllers) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::pair<std::string, std::string>>{{"avatars_shared", "PilotController"},
+                                                                    {"vfx", "EffectsController"},
+                                                                    {"arenas_common", "RobotController"}}));
+    for (const auto& [name, controller] : controllers) {
+        for (const engine::AnimatorState& state : controller->states) {
+            // The effects' resting state shows the container's sprites and plays no clip of its own.
+            if (name.second == "EffectsController" && state.name == "Idle") continue;
+            ASSERT_GE(state.clip, 0) << name.second << " " << state.name;
+            EXPECT_LT(static_cast<std::size_t>(state.clip), controller->clips.size());
+        }
+    }
+}
+
+TEST(PublishedAnimatorControllers,
+     ThePilotsClipsMoveTheSameBonesOfEveryRigAndItHasEveryParameterTheDriverSets) {
+    const auto controllers = Published();
+    const auto found = controllers.find({"avatars_shared", "PilotController"});
+    ASSERT_NE(found, controllers.end());
+    const engine::AnimatorController& pilot = *found->second;
+
+    const json rigs = json::parse(FileBytes(fs::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Art" / "Rigs.json"));
+    ASSERT_FALSE(rigs.at("Rigs").empty());
+    std::set<std::pair<std::string, std::string>> channels;
+    for (const engine::AnimationCurveBinding& curve : pilot.clips.front().curves)
+        channels.insert({curve.path, curve.property});
+    for (const engine::AnimationClip& clip : pilot.clips) {
+        std::set<std::pair<std::string, std::string>> own;
+        for (const engine::AnimationCurveBinding& curve : clip.curves)
+            own.insert({curve.path, curve.property});
+        EXPECT_EQ(own, channels) << clip.name << " keys other bones than " << pilot.clips.front().name;
+    }
+    for (const json& rig : rigs.at("Rigs")) {
+        std::map<std::string, std::string> paths;  // bone name to its path from the root
+        for (const json& bone : rig.at("Bones")) {
+            const std::string parent = bone.at("Parent").get<std::string>();
+            const std::string name = bone.at("Name").get<std::string>();
+            paths[name] = parent.empty() ? name : paths.at(parent) + "/" + name;
+        }
+        std::set<std::string> reachable;
+        for (const auto& [bone, path] : paths) reachable.insert(path);
+        for (const auto& [path, property] : channels)
+            EXPECT_TRUE(reachable.contains(path)) << "rig " << rig.at("AvatarID") << " has no bone " << path;
+        // The arms follow the aim: a clip that turned them would point the weapon off it.
+        for (const auto& [path, property] : channels) EXPECT_EQ(path.find("Arm"), std::string::npos) << path;
+    }
+
+    using T = engine::AnimatorParameterType;
+    const std::map<std::string, T> driven = {
+        {"Direction", T::Int},    {"Jump", T::Trigger},    {"Up", T::Bool},          {"Shoot", T::Trigger},
+        {"Primary", T::Bool},     {"OnFloor", T::Bool},    {"Angle", T::Float},      {"Spawn", T::Trigger},
+        {"FallHeight", T::Float}, {"TimeScale", T::Float}, {"RateOfFire", T::Float}, {"Recoil", T::Float},
+        {"ChargeTime", T::Int},   {"Charge", T::Bool},     {"Stance", T::Int},       {"Incline", T::Float},
+        {"Speed", T::Float},      {"reset", T::Trigger}};
+    for (const auto& [name, type] : driven) {
+        const int index = pilot.FindParameter(engine::AnimatorHash(name));
+        ASSERT_GE(index, 0) << name;
+        EXPECT_EQ(pilot.parameters[static_cast<std::size_t>(index)].type, type) << name;
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::app
