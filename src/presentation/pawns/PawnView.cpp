@@ -166,6 +166,8 @@ void PawnView::Listen(bool add) {
 void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
+    // Only the local pilot's view has seekers in flight.
+    if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
     _aliasTextInstance.reset();
     _fuelGauge.reset();
     _moveRing.reset();
@@ -343,6 +345,10 @@ void PawnView::InitializeLocalPlayerUI() {
     if (engine::Animator* animator = EffectsAnimator()) {
         animator->SetBool(EffectParams::Get().Local, true);
         animator->SetEnabled(false);
+    }
+    if (!_playerSeekingEffectRoutines) {
+        _playerSeekingEffectRoutines.emplace();
+        _playerSeekingEffectRoutines->reserve(SeekingEffectCapacity);
     }
 }
 
