@@ -124,7 +124,9 @@ TEST_F(DamageNumbersTest, ANumberRisesFromAboveTheVictimAndIsPulledBackFromBeyon
         EXPECT_NEAR(scattered, c.baseX, 1.0f + 1e-3f);
         EXPECT_GE(at.y, 7.5f);
         EXPECT_LE(at.y, 8.5f);
-        if (c.pullBack > 0.0f) EXPECT_LT(at.x, c.baseX - 10.0f);
+        if (c.pullBack > 0.0f) {
+            EXPECT_LT(at.x, c.baseX - 10.0f);
+        }
         while (!InFlight().empty()) engine->Step(Dt);
         // A 120 hit rises one unit over its second.
         EXPECT_NEAR(number.Transform().GetPosition().y - at.y, 1.0f, 0.1f);

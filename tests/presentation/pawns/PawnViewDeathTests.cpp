@@ -756,7 +756,7 @@ TEST_F(PawnViewSeekerTest, AKillSendsACoinFromThePoolThatFliesToThePilotAndGoesB
     EXPECT_NEAR(waited, coin.DelayBeforeSeeking(), 2.5f * SeekerFrame);
     const float flown = FramesUntil([&] { return !Shown(coin); });
     EXPECT_NEAR(flown, 1.0f, 2.5f * SeekerFrame);
-    EXPECT_NEAR(At(coin).x, 0.0f, 1.0f);  // its last step falls just short of the pilot
+    EXPECT_NEAR(At(coin).x, 0.0f, 1.0f);                        // its last step falls just short of the pilot
     EXPECT_EQ(primary->Calls, std::vector<std::string>{"xp"});  // the equipped weapon's XP effect
     EXPECT_EQ(sounds->Played, Trace{"XP at (0.00,0.00,0.00) local"});
 
