@@ -28,9 +28,11 @@
 #include "hud/overlays/ChargeIndicator.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
+#include "hud/overlays/DamageNumbers.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/PlayerCard.h"
+#include "hud/overlays/SeekerInstallers.h"
 #include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
@@ -359,6 +361,10 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
             charge->OnLocalPawnCreated(client->LocalPawnFacade());
         return charge;
     }).NonLazy();
+    // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.
+    GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
+    GetGameObject().AddComponent<BountyIndicatorInstaller>().InstallBindings(container);
+    GetGameObject().AddComponent<DamageNumberInstaller>().InstallBindings(container);
 
     if (o.Hud != nullptr) container.Bind<HUDView>().AsSingle(*o.Hud).NonLazy();
     if (o.Health != nullptr) container.Bind<HealthHudView>().AsSingle(*o.Health).NonLazy();

@@ -81,12 +81,4 @@ private:
     std::shared_ptr<effects::VisualEffectService> _effects;
 };
 
-// The pool of experience coins that fly from a victim to the local pilot.
-class IXPCoinFactory {
-public:
-    virtual ~IXPCoinFactory() = default;
-    // Sends one coin from `victimPosition` to the local pilot.
-    virtual void SpawnSeeker(game::Vector2D victimPosition) = 0;
-};
-
 }  // namespace skyrend::presentation

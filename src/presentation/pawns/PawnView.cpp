@@ -169,6 +169,8 @@ void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
     ReleaseJetTrail();
+    // Only the local pilot's view has seekers in flight.
+    if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
     _aliasTextInstance.reset();
     _fuelGauge.reset();
     _moveRing.reset();
@@ -350,6 +352,10 @@ void PawnView::InitializeLocalPlayerUI() {
     if (engine::Animator* animator = EffectsAnimator()) {
         animator->SetBool(EffectParams::Get().Local, true);
         animator->SetEnabled(false);
+    }
+    if (!_playerSeekingEffectRoutines) {
+        _playerSeekingEffectRoutines.emplace();
+        _playerSeekingEffectRoutines->reserve(SeekingEffectCapacity);
     }
 }
 

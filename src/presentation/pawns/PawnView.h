@@ -21,11 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/PlayerSeeker.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/di/ZarvoCoroutine.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
 #include "input/AmmoChargeController.h"
@@ -274,7 +276,9 @@ public:
     std::shared_ptr<const app::AudioEvent> _jetpackDeathVOAudio;
     std::shared_ptr<const app::AudioEvent> _jetpackDeathSFXAudio;
     std::shared_ptr<IPawnDeathVisuals> DeathVisuals;
-    std::shared_ptr<IXPCoinFactory> XPCoinFactory;
+    // The pools of the seekers that fly to the local pilot (PawnViewSeekers.cpp).
+    std::shared_ptr<effects::XPCoinFactory> XPCoinFactory;
+    std::shared_ptr<effects::BountyIndicatorFactory> BountyIndicatorFactory;
     std::shared_ptr<ActorDiedSignal> ActorDied;
     std::shared_ptr<online::PawnDamagedSignal> PawnDamaged;
     std::shared_ptr<PlayerHealthChangedSignal> PlayerHealthChanged;
@@ -304,6 +308,20 @@ public:
     // The trail's copy hangs on the backpack, larger by JetTrailScale, and its jetpack effect is the view's.
     void OnJetTrailLoaded(engine::GameObject& copy);
     engine::GameObject* JetTrail() const { return _jetTrail; }
+    // ---- seekers (PawnViewSeekers.cpp): XP coins and bounty tokens flying to the local pilot ----
+    static constexpr std::size_t SeekingEffectCapacity = 5;
+    static constexpr float SeekerFadeTime = 1.0f;
+    // Designer sounds of an arrival; a missing one is not played.
+    std::shared_ptr<const app::AudioEvent> _xpAudio;
+    std::shared_ptr<const app::AudioEvent> _bountySeekerCollectAudio;
+    // Flies `seeker` from the victim to this (the local) pilot and releases it after its fade.
+    void StartPlayerSeekingEffect(game::Vector2D victimPosition, effects::PlayerSeeker* seeker);
+    void PlayBountyKillEffect(game::Vector2D victimPosition);
+    // Ends every flight and releases its seeker.
+    void StopPlayerSeekingEffects();
+    std::size_t SeekingEffectCount() const {
+        return _playerSeekingEffectRoutines ? _playerSeekingEffectRoutines->size() : 0;
+    }
 
     // ---- IPawnView ----
     // Also cross-links the view's object context (when it has one) with the parent's and injects it, so
@@ -450,6 +468,17 @@ private:
     float _killStreakBaseLifetime = 1.0f;
     float _previousReflectorChargeRatio = 0.0f;
     std::int32_t _bountyTargetID = -1;
+
+    // ---- seekers state ----
+    struct PlayerSeekingEffectRoutine {
+        engine::ObjectRef<effects::PlayerSeeker> PlayerSeeker;
+        zarvo::ZarvoCoroutine Routine;
+    };
+    engine::Routine RunPlayerSeekingEffect(engine::ObjectRef<effects::PlayerSeeker> seeker,
+                                           game::Vector2D origin);
+    void RemoveSeekingEffect(const effects::PlayerSeeker* seeker);
+    // The local pilot's only (made by InitializeLocalPlayerUI).
+    std::optional<std::vector<PlayerSeekingEffectRoutine>> _playerSeekingEffectRoutines;
 
     // ---- weapons state ----
     void PullInjectWeapons(zarvo::IContainer& container);

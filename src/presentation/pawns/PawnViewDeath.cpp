@@ -82,6 +82,7 @@ void PawnView::PullDeathCollaborators(zarvo::IContainer& c) {
     PullIfBound(c, Sounds);
     PullIfBound(c, DeathVisuals);
     PullIfBound(c, XPCoinFactory);
+    PullIfBound(c, BountyIndicatorFactory);
     PullIfBound(c, ActorDied);
     PullIfBound(c, PawnDamaged);
     PullIfBound(c, PlayerHealthChanged);
@@ -252,7 +253,7 @@ void PawnView::PlayXPEffect(game::Vector2D victimPosition) {
         if (zarvo::IZarvoLog* log = zarvo::GlobalLogger::Get()) log->LogError("XPCoinFactory is null!", {});
         return;
     }
-    XPCoinFactory->SpawnSeeker(victimPosition);
+    StartPlayerSeekingEffect(victimPosition, XPCoinFactory->Spawn());
 }
 
 void PawnView::PlayEnterPortalEffect() {

@@ -181,6 +181,8 @@ public:
     virtual void SetTriggerHappyEffect(bool /*active*/) {}
     virtual void SetTint(const zarvo::Color& /*tint*/) {}
     virtual void ResetColor() {}
+    // An XP coin reached the holder.
+    virtual void PlayXPEffect() {}
 };
 
 enum class BloodDecalType { FloorSpill = 0, FloorDeath = 1, Backsplash = 2, Gib = 3 };

@@ -522,14 +522,7 @@ void PawnView::ShowBountyTarget(std::int32_t targetID, bool targetAlive) {
     PlayUnplaced(StatusSounds.BountyActiveAudio, StatusSounds.BountyActiveVOAudio);
 }
 
-void PawnView::OnBountyCompleted(vireo::IEntityFacade* const&) {
-    // The local pilot's collect flight needs the bounty-indicator seekers, which are not built yet.
-    if (!_isLocalPlayer && _bountyTargetID == _ownerID) {
-        SetOverheadBountyEffect(false);
-        PlayUnplaced(StatusSounds.BountyAcquiredAudio, StatusSounds.BountyAcquiredVOAudio);
-    }
-    _bountyTargetID = -1;
-}
+// OnBountyCompleted: PawnViewSeekers.cpp (the local pilot's collect flight).
 
 void PawnView::OnBountyLost(const game::BountyLostStatus& status) {
     if (_bountyTargetID == _ownerID) {

@@ -20,7 +20,9 @@
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/CozyBar.h"
+#include "hud/overlays/SeekerInstallers.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "presentation/pawns/PawnView.h"
 #include "support/online/LoopbackMatchFixture.h"
 
 namespace skyrend::hud {
@@ -99,6 +101,28 @@ TEST(GameplayHudInstallerTest, TheHudLooksRecordsUpInTheProjectsVisualDataCatalo
         scene.Dispose();
         project.Dispose();
     }
+}
+
+// The pawn views of the scene's pilots take the XP coin and bounty token pools from the scene container,
+// filled when the scene is built.
+TEST(GameplayHudInstallerTest, ThePawnViewsFindTheScenesSeekerPools) {
+    engine::Engine engine;
+    zarvo::Container project;
+    zarvo::Container scene{&project};
+    engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>().InstallBindings(scene);
+    scene.CreateNoNLazyObjects();
+    auto coins = scene.Get<effects::XPCoinFactory>();
+    auto bounties = scene.Get<effects::BountyIndicatorFactory>();
+    ASSERT_TRUE(coins);
+    ASSERT_TRUE(bounties);
+    EXPECT_EQ(coins->Available(), XPCoinInstaller::PoolSize);
+    EXPECT_EQ(bounties->Available(), BountyIndicatorInstaller::PoolSize);
+    auto& view = engine::GameObject::Create("View").AddComponent<presentation::PawnView>();
+    view.PullInject(scene);
+    EXPECT_EQ(view.XPCoinFactory, coins);
+    EXPECT_EQ(view.BountyIndicatorFactory, bounties);
+    scene.Dispose();
+    project.Dispose();
 }
 
 TEST_F(GameplayHudMatchTest, JoiningSendsTheLoadoutPickOnceThePlayersPawnHasReachedTheClient) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -114,12 +115,6 @@ public:
     }
 };
 
-class FakeCoins final : public IXPCoinFactory {
-public:
-    Trace Sent;
-    void SpawnSeeker(game::Vector2D victimPosition) override { Sent.push_back(Vec(victimPosition)); }
-};
-
 std::shared_ptr<engine::AnimatorController> HurtController() {
     using T = engine::AnimatorParameterType;
     return skyrend::test::ControllerWith({{"Hit", T::Trigger},
@@ -130,6 +125,7 @@ std::shared_ptr<engine::AnimatorController> HurtController() {
                                           {"HitAngle", T::Float},
                                           {"KillConfirmed", T::Trigger},
                                           {"EnteredPortal", T::Trigger},
+                                          {"CollectBounty", T::Trigger},
                                           {"Spawn", T::Trigger},
                                           {"Enemy", T::Bool},
                                           {"Local", T::Bool},
@@ -624,10 +620,16 @@ TEST_F(PawnViewDeathTest, TheKillerSeesTheKillConfirmedAndExperienceFlyOnlyWithA
     EXPECT_EQ(global.Entries()[0].Level, zarvo::LogLevel::Error);
     EXPECT_EQ(global.Entries()[0].Text, "XPCoinFactory is null!");
 
-    auto coins = std::make_shared<FakeCoins>();
+    // With the pool, a coin sets off from the victim towards the killer, the local pilot
+    // (PawnViewSeekerTests follows its flight).
+    view->InitializeLocalPlayerUI();
+    auto coins = std::make_shared<effects::XPCoinFactory>(&effects::XPCoinTemplate(), 1);
+    coins->Initialize();
     view->XPCoinFactory = coins;
     view->PlayXPEffect({4.0f, 5.0f});
-    EXPECT_EQ(coins->Sent, Trace{"(4.00,5.00,0.00)"});
+    ASSERT_EQ(coins->GetTotalActive(), 1);
+    EXPECT_EQ(Vec(coins->Objects()[0]->Transform().GetPosition()), "(4.00,5.00,0.00)");
+    coins->Dispose();
 }
 
 // ---- the decal a player sees ----
@@ -683,6 +685,155 @@ TEST(BloodDecalPartTest, TheStainComesFromTheEffectsAtlasAndFollowsTheProjectors
     }
     decal.SetEnabled(false);
     EXPECT_FALSE(decal.Stain()->IsEnabled());
+}
+
+// ---- the seekers that fly to the local pilot ----
+
+constexpr float SeekerFrame = 1.0f / 60.0f;
+
+// The local pilot at the origin with a pool of XP coins and of bounty tokens as the gameplay scene binds
+// them, and its arrival sounds.
+class PawnViewSeekerTest : public ::testing::Test, protected DeathRig {
+protected:
+    PawnViewSeekerTest() {
+        coins->Initialize();
+        bounties->Initialize();
+        view->XPCoinFactory = coins;
+        view->BountyIndicatorFactory = bounties;
+        view->_xpAudio = Sound("XP");
+        view->_bountySeekerCollectAudio = Sound("BountyCollect");
+        Local();
+        view->Tick();  // the pilot's last known position: the origin
+    }
+    ~PawnViewSeekerTest() override {
+        coins->Dispose();
+        bounties->Dispose();
+    }
+    // One frame on the engine and the view's clock.
+    void Frame() {
+        clock->Now += SeekerFrame;
+        engine.Step(SeekerFrame);
+        view->Tick();
+    }
+    // Frames until `done` holds (at most `limit` seconds); the seconds it took.
+    template <class Done>
+    float FramesUntil(Done done, float limit = 5.0f) {
+        float elapsed = 0.0f;
+        while (!done() && elapsed < limit) {
+            Frame();
+            elapsed += SeekerFrame;
+        }
+        return elapsed;
+    }
+    static engine::Vector3 At(const effects::PlayerSeeker& seeker) {
+        return seeker.Transform().GetPosition();
+    }
+    static bool Shown(const effects::PlayerSeeker& seeker) {
+        return std::all_of(seeker._renderers.begin(), seeker._renderers.end(),
+                           [](const auto& r) { return r.Get() != nullptr && r->IsEnabled(); });
+    }
+
+    // The gameplay scene's pool sizes.
+    std::shared_ptr<effects::XPCoinFactory> coins =
+        std::make_shared<effects::XPCoinFactory>(&effects::XPCoinTemplate(), 4);
+    std::shared_ptr<effects::BountyIndicatorFactory> bounties =
+        std::make_shared<effects::BountyIndicatorFactory>(&effects::BountyIndicatorTemplate(), 1);
+};
+
+TEST_F(PawnViewSeekerTest, AKillSendsACoinFromThePoolThatFliesToThePilotAndGoesBackAfterItsFade) {
+    ASSERT_EQ(coins->Available(), 4);
+    view->PlayXPEffect({10.0f, 0.0f});  // 10 units away: a flight of 1 s
+    ASSERT_EQ(coins->GetTotalActive(), 1);
+    effects::PlayerSeeker& coin = *coins->Objects()[0];
+    EXPECT_EQ(coin.PlayerSeekerType(), effects::PlayerSeekerType::XPCoin);
+    EXPECT_EQ(Vec(At(coin)), "(10.00,0.00,0.00)");
+    EXPECT_TRUE(Shown(coin));
+    EXPECT_EQ(view->SeekingEffectCount(), 1u);
+
+    // It waits at the victim for its delay, then sets off.
+    const float waited = FramesUntil([&] { return At(coin).x < 10.0f; });
+    EXPECT_NEAR(waited, coin.DelayBeforeSeeking(), 2.5f * SeekerFrame);
+    const float flown = FramesUntil([&] { return !Shown(coin); });
+    EXPECT_NEAR(flown, 1.0f, 2.5f * SeekerFrame);
+    EXPECT_NEAR(At(coin).x, 0.0f, 1.0f);                        // its last step falls just short of the pilot
+    EXPECT_EQ(primary->Calls, std::vector<std::string>{"xp"});  // the equipped weapon's XP effect
+    EXPECT_EQ(sounds->Played, Trace{"XP at (0.00,0.00,0.00) local"});
+
+    // Hidden, it is still out for a second, then back in the pool and off the view's list.
+    EXPECT_TRUE(coin.Active());
+    const float faded = FramesUntil([&] { return !coin.Active(); });
+    EXPECT_NEAR(faded, PawnView::SeekerFadeTime, 2.5f * SeekerFrame);
+    EXPECT_EQ(coins->GetTotalActive(), 0);
+    EXPECT_EQ(view->SeekingEffectCount(), 0u);
+    EXPECT_EQ(coins->Available(), 4);
+}
+
+TEST_F(PawnViewSeekerTest, AFifthCoinInFlightGrowsThePoolAndTheViewsEndReleasesThemAll) {
+    for (int i = 0; i < 5; ++i) view->PlayXPEffect({3.0f * static_cast<float>(i), 4.0f});
+    EXPECT_EQ(coins->Available(), 5);
+    EXPECT_EQ(coins->PoolSize(), 5);
+    EXPECT_EQ(coins->GetTotalActive(), 5);
+    EXPECT_EQ(view->SeekingEffectCount(), 5u);
+    Frame();
+    view->StopPlayerSeekingEffects();
+    EXPECT_EQ(coins->GetTotalActive(), 0);
+    EXPECT_EQ(view->SeekingEffectCount(), 0u);
+    // The stopped flights never come back to move or release a coin taken again.
+    view->PlayXPEffect({1.0f, 1.0f});
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(coins->GetTotalActive(), 1);
+    EXPECT_EQ(view->SeekingEffectCount(), 1u);
+}
+
+TEST_F(PawnViewSeekerTest, TheBountyTokenFliesAfterItsOwnDelayAndIsCollectedAtThePilot) {
+    facade->GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    view->Tick();
+    view->PlayBountyKillEffect({30.0f, 2.0f});  // beyond 20 units: 1.5 s
+    ASSERT_EQ(bounties->GetTotalActive(), 1);
+    effects::PlayerSeeker& token = *bounties->Objects()[0];
+    EXPECT_EQ(token.PlayerSeekerType(), effects::PlayerSeekerType::BountyIndicator);
+    ASSERT_GT(token.DelayBeforeSeeking(), 0.0f);
+    const float waited = FramesUntil([&] { return At(token).x < 30.0f; });
+    EXPECT_NEAR(waited, token.DelayBeforeSeeking(), 2.5f * SeekerFrame);
+    EXPECT_FALSE(Triggered("CollectBounty"));
+    const float flown = FramesUntil([&] { return !Shown(token); });
+    EXPECT_NEAR(flown, 1.5f, 2.5f * SeekerFrame);
+    EXPECT_TRUE(Triggered("CollectBounty"));
+    EXPECT_EQ(sounds->Played, Trace{"BountyCollect at (0.00,2.00,0.00) local"});
+    EXPECT_TRUE(primary->Calls.empty());
+    FramesUntil([&] { return !token.Active(); });
+    EXPECT_EQ(bounties->GetTotalActive(), 0);
+}
+
+TEST_F(PawnViewSeekerTest, WithoutAPoolOrATargetNothingFlies) {
+    skyrend::test::RecordingLog global;
+    zarvo::GlobalLogger::Set(&global);
+    view->BountyIndicatorFactory.reset();
+    view->PlayBountyKillEffect({1.0f, 1.0f});
+    // A completed bounty without the target's pilot sends nothing.
+    view->BountyIndicatorFactory = bounties;
+    view->OnBountyCompleted(nullptr);
+    zarvo::GlobalLogger::ClearIfCurrent(&global);
+    ASSERT_EQ(global.Entries().size(), 1u);
+    EXPECT_EQ(global.Entries()[0].Text, "BountyIndicatorFactory is null!");
+    EXPECT_EQ(bounties->GetTotalActive(), 0);
+    EXPECT_EQ(view->SeekingEffectCount(), 0u);
+}
+
+TEST_F(PawnViewDeathTest, AnotherPilotsViewFliesNoCoinAndGivesItBack) {
+    Enemy();
+    auto coins = std::make_shared<effects::XPCoinFactory>(&effects::XPCoinTemplate(), 1);
+    coins->Initialize();
+    view->XPCoinFactory = coins;
+    skyrend::test::RecordingLog global;
+    zarvo::GlobalLogger::Set(&global);
+    view->PlayXPEffect({1.0f, 1.0f});
+    zarvo::GlobalLogger::ClearIfCurrent(&global);
+    ASSERT_EQ(global.Entries().size(), 1u);
+    EXPECT_EQ(global.Entries()[0].Text, "_playerSeekingEffectRoutines is null!");
+    // Not left taken: the pool would lose it for the rest of the match.
+    EXPECT_EQ(coins->GetTotalActive(), 0);
+    coins->Dispose();
 }
 
 }  // namespace

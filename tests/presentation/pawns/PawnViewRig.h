@@ -167,6 +167,7 @@ public:
     void PlayDecaySoundEffect(bool local) override { Record("decay", local); }
     void PlayCooldownEffect(bool local) override { Record("cooldown", local); }
     void PlayCooldownCompleteEffect(bool local) override { Record("cooldown complete", local); }
+    void PlayXPEffect() override { Calls.push_back("xp"); }
     void Record(const char* what, bool local) {
         Calls.push_back(std::string(what) + (local ? " local" : ""));
     }

@@ -1,0 +1,32 @@
+#include "hud/overlays/SeekerInstallers.h"
+
+#include <memory>
+
+#include "app/scenes/CompositionProviders.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+template <class Factory>
+void BindPool(zarvo::IContainer& container, const engine::Prefab& prefab, int size) {
+    app::BindMade<Factory>(container, [&prefab, size](zarvo::IContainer&) {
+        return std::make_shared<Factory>(&prefab, size);
+    }).NonLazy();
+}
+
+}  // namespace
+
+void XPCoinInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindPool<effects::XPCoinFactory>(
+        container, _xpCoinTemplate != nullptr ? *_xpCoinTemplate : effects::XPCoinTemplate(), PoolSize);
+}
+
+void BountyIndicatorInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindPool<effects::BountyIndicatorFactory>(
+        container,
+        _bountyIndicatorTemplate != nullptr ? *_bountyIndicatorTemplate : effects::BountyIndicatorTemplate(),
+        PoolSize);
+}
+
+}  // namespace skyrend::hud

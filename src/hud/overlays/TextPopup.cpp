@@ -1,0 +1,113 @@
+#include "hud/overlays/TextPopup.h"
+
+#include "app/scenes/CompositionProviders.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+int PopupTrigger() {
+    static const int id = engine::Animator::StringToHash("Popup");
+    return id;
+}
+
+}  // namespace
+
+void TextPopup::SetText(const std::string& text, const std::shared_ptr<engine::Sprite>& sprite,
+                        bool stopOnMenuChange) {
+    _stopOnMenuChange = stopOnMenuChange;
+    if (_text != nullptr) _text->SetText(text);
+    if (_image != nullptr) {
+        _image->SetEnabled(sprite != nullptr);
+        _image->sprite = sprite;
+    }
+}
+
+void TextPopup::PlayAnimation() {
+    if (_animator == nullptr) return;
+    _isFinishedPlaying = false;
+    _animator->SetTrigger(PopupTrigger());
+}
+
+void TextPopup::EndPopupAnimation() {
+    AnimationComplete.Invoke(*this);
+    _isFinishedPlaying = true;
+}
+
+void TextPopup::Create() {
+    MonoPoolable::Create();
+    _startFrameCount = 0;
+    if (RequestActiveMenuSignal && !_listening) {
+        RequestActiveMenuSignal->Register(this, &TextPopup::OnRequestActiveMenu);
+        _listening = true;
+    }
+}
+
+void TextPopup::Release() {
+    if (RequestActiveMenuSignal && _listening) {
+        RequestActiveMenuSignal->UnRegister(this, &TextPopup::OnRequestActiveMenu);
+        _listening = false;
+    }
+    MonoPoolable::Release();
+}
+
+void TextPopup::LateUpdate() {
+    ++_startFrameCount;
+}
+
+void TextPopup::OnRequestActiveMenu(app::ScreenTransitionType, vireo::ScreenId, const void*) {
+    if (_startFrameCount > 0 && _stopOnMenuChange) EndPopupAnimation();
+}
+
+void TextPopupAnimationEvent::PopupAnimationComplete() {
+    if (_popup != nullptr && engine::IsAlive(_popup)) _popup->EndPopupAnimation();
+}
+
+UITextPopFactory::UITextPopFactory(const engine::Prefab* prefab, engine::Transform* menuRoot, int initialSize,
+                                   std::shared_ptr<app::RequestActiveMenuSignal> requestActiveMenu)
+    : MonoFactory(prefab, initialSize),
+      _menuRoot(menuRoot),
+      _requestActiveMenu(std::move(requestActiveMenu)) {}
+
+TextPopup* UITextPopFactory::Spawn() {
+    TextPopup* popup = MonoFactory::Spawn();
+    // The pool makes its copies without the signal: each gets it on its first use and listens from then on.
+    if (popup != nullptr && !popup->RequestActiveMenuSignal && _requestActiveMenu) {
+        popup->RequestActiveMenuSignal = _requestActiveMenu;
+        popup->Create();
+    }
+    return popup;
+}
+
+void UITextPopFactory::CreateNewPopText(const std::string& text, engine::Vector3 spawnPosition,
+                                        const std::shared_ptr<engine::Sprite>& sprite,
+                                        bool closeOnMenuChange) {
+    TextPopup* popup = Spawn();
+    if (popup == nullptr) return;
+    engine::Transform& transform = popup->Transform();
+    if (_menuRoot != nullptr) transform.SetParent(_menuRoot, true);
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
+    auto token = std::make_shared<engine::EventToken>();
+    *token = popup->AnimationComplete.Add([this, token](TextPopup& done) {
+        done.AnimationComplete.Remove(*token);
+        Despawn(&done);
+    });
+    transform.SetPosition(spawnPosition);
+    popup->SetText(text, sprite, closeOnMenuChange);
+}
+
+void TextPopupFactoryInstaller::InstallBindings(zarvo::IContainer& container) {
+    if (_popupTemplate == nullptr) return;
+    const engine::Prefab* prefab = _popupTemplate;
+    engine::Transform* root = _menuRoot;
+    app::BindMade<UITextPopFactory>(container, [prefab, root](zarvo::IContainer& c) {
+        return std::make_shared<UITextPopFactory>(prefab, root, PoolSize,
+                                                  c.Get<app::RequestActiveMenuSignal>());
+    });
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,155 @@
+#include "hud/overlays/DamageNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/entities/SurvivalBaseEntity.h"
+#include "game/netstate/PlayerEntityNetState.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "netcode/io/ObjectPool.h"
+
+namespace skyrend::hud {
+namespace {
+
+constexpr float Dt = 1.0f / 60.0f;
+
+vireo::Pooled<game::PlayerEntity> Player(bool isOwner) {
+    auto player = vireo::ObjectPool<game::PlayerEntity>::Get();
+    game::PlayerEntityNetState state;
+    state.IsOwner = isOwner;
+    static_cast<vireo::INetworkedEntity&>(*player).SetState(state, 0.0);
+    return player;
+}
+
+engine::Color Engine(const zarvo::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// The screen's right edge lies at x = 20: a start beyond it overflows by its distance past the margin.
+class EdgeAtTwenty final : public IDamageNumberScreen {
+public:
+    engine::Vector2 Overflow(engine::Vector3 world, float margin) const override {
+        return {world.x > 20.0f ? world.x - (20.0f - margin) : 0.0f, 0.0f};
+    }
+};
+
+class DamageNumbersTest : public ::testing::Test {
+protected:
+    DamageNumbersTest() { factory->Initialize(); }
+    ~DamageNumbersTest() override { service.Dispose(); }
+
+    std::vector<DamageNumber*> InFlight() const {
+        std::vector<DamageNumber*> flying;
+        for (DamageNumber* number : factory->Objects())
+            if (number->Active()) flying.push_back(number);
+        return flying;
+    }
+    void Damage(game::PlayerEntity& victim, game::PlayerEntity& instigator, int damage,
+                vireo::GameEntity* hit = nullptr) {
+        online::DamageInfo info;
+        info.Damage = damage;
+        info.HitEntity = hit;
+        damaged->Fire(&victim, &instigator, info);
+    }
+
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    std::shared_ptr<DamageNumberFactory> factory =
+        std::make_shared<DamageNumberFactory>(&DamageNumberTemplate(), DamageNumberInstaller::PoolSize);
+    std::shared_ptr<ShowDamageNumberSignal> show = std::make_shared<ShowDamageNumberSignal>();
+    std::shared_ptr<online::PawnDamagedSignal> damaged = std::make_shared<online::PawnDamagedSignal>();
+    std::shared_ptr<online::EntityHealedSignal> healed = std::make_shared<online::EntityHealedSignal>();
+    std::shared_ptr<const zarvo::CustomColors> colours =
+        std::make_shared<const zarvo::CustomColors>(zarvo::CustomColors::Load());
+    DamageNumberService service{
+        nullptr, factory, show, damaged, colours, healed, std::make_shared<EdgeAtTwenty>(), 7};
+    vireo::Pooled<game::PlayerEntity> local = Player(true);
+    vireo::Pooled<game::PlayerEntity> enemy = Player(false);
+    vireo::Pooled<game::PlayerEntity> other = Player(false);
+    vireo::Pooled<game::SurvivalBaseEntity> base = vireo::ObjectPool<game::SurvivalBaseEntity>::Get();
+};
+
+TEST_F(DamageNumbersTest, OnlyTheLocalPilotsHitsAndHurtAndTheBasesDamageShow) {
+    struct Case {
+        const char* what;
+        game::PlayerEntity* victim;
+        game::PlayerEntity* instigator;
+        int damage;
+        bool onBase;
+        bool shown;
+        zarvo::Color colour;
+    };
+    const Case cases[] = {
+        {"the local pilot hurt", local.get(), enemy.get(), 30, false, true, colours->DamageDealt()},
+        {"the local pilot's hit", enemy.get(), local.get(), 30, false, true, colours->DamageReceived()},
+        {"between two others", enemy.get(), other.get(), 30, false, false, {}},
+        {"on the base by others", enemy.get(), other.get(), 30, true, true, colours->DamageReceived()},
+        {"no damage", enemy.get(), local.get(), 0, false, false, {}},
+        {"negative damage", enemy.get(), local.get(), -5, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Damage(*c.victim, *c.instigator, c.damage, c.onBase ? base.get() : nullptr);
+        const std::vector<DamageNumber*> flying = InFlight();
+        ASSERT_EQ(flying.size(), c.shown ? 1u : 0u);
+        if (!c.shown) continue;
+        const engine::ui::Text& label = *flying[0]->Parts().Label;
+        EXPECT_EQ(label.GetText(), std::to_string(c.damage));
+        EXPECT_EQ((engine::Color{label.color.r, label.color.g, label.color.b, 1.0f}), Engine(c.colour));
+        for (int i = 0; i < 40 && !InFlight().empty(); ++i) engine->Step(Dt);  // 0.5 s: back in the pool
+        EXPECT_TRUE(InFlight().empty());
+    }
+    EXPECT_EQ(factory->Available(), DamageNumberInstaller::PoolSize);
+}
+
+TEST_F(DamageNumbersTest, ANumberRisesFromAboveTheVictimAndIsPulledBackFromBeyondTheScreensEdge) {
+    struct Case {
+        float baseX;
+        float pullBack;  // 0.6 of the overflow past x = 18
+    };
+    // On screen, within the margin (x 18 to 20) and far beyond the edge.
+    for (const Case c : {Case{0.0f, 0.0f}, Case{19.0f, 0.0f}, Case{40.0f, 1.0f}}) {
+        SCOPED_TRACE(c.baseX);
+        base->SetPosition({c.baseX, 5.0f});
+        Damage(*enemy, *other, 120, base.get());
+        ASSERT_EQ(InFlight().size(), 1u);
+        DamageNumber& number = *InFlight()[0];
+        const engine::Vector3 at = number.Transform().GetPosition();
+        // Scattered by up to 1 sideways and 3 +- 0.5 up, then pulled back.
+        const float scattered = c.pullBack > 0.0f ? 18.0f + (at.x - 18.0f) / 0.4f : at.x;
+        EXPECT_NEAR(scattered, c.baseX, 1.0f + 1e-3f);
+        EXPECT_GE(at.y, 7.5f);
+        EXPECT_LE(at.y, 8.5f);
+        if (c.pullBack > 0.0f) {
+            EXPECT_LT(at.x, c.baseX - 10.0f);
+        }
+        while (!InFlight().empty()) engine->Step(Dt);
+        // A 120 hit rises one unit over its second.
+        EXPECT_NEAR(number.Transform().GetPosition().y - at.y, 1.0f, 0.1f);
+    }
+}
+
+TEST_F(DamageNumbersTest, TheSettingHidesDamageButNotTheBasesHeals) {
+    show->Fire(false);
+    Damage(*enemy, *local, 30);
+    EXPECT_TRUE(InFlight().empty());
+    healed->Fire(base.get(), 0);
+    healed->Fire(enemy.get(), 10);
+    EXPECT_TRUE(InFlight().empty());
+    healed->Fire(base.get(), 15);
+    ASSERT_EQ(InFlight().size(), 1u);
+    const engine::ui::Text& label = *InFlight()[0]->Parts().Label;
+    EXPECT_EQ(label.GetText(), "15");
+    EXPECT_EQ((engine::Color{label.color.r, label.color.g, label.color.b, 1.0f}),
+              Engine(colours->GreenModStat()));
+    show->Fire(true);
+    Damage(*enemy, *local, 30);
+    EXPECT_EQ(InFlight().size(), 2u);
+}
+
+}  // namespace
+}  // namespace skyrend::hud
