@@ -1,11 +1,14 @@
-// The client side of a 8-pilot team match (the loopback connect's room size) against the in-process server on
-// loopback UDP: the local client core's prediction, the others' interpolation and the snapshots' apply,
-// stepped at the wall clock's pace (the room runs in real time on its own thread). Counters: the main
-// thread's CPU per simulated second (the client: netcode service, client service and core), and the rest of
-// the process (the server's threads and the room) per simulated second, beside it.
+// The client side of a team match against the in-process server on loopback UDP, with the room of the
+// loopback connect (8 pilots) and one of 16 (the room's "PlayerCount" criterion; the loopback connect asks
+// for 8, the room itself takes any size): the local client core's prediction of the local pilot under
+// scripted input, the others' interpolation and the snapshots' apply, stepped at the wall clock's pace (the
+// room runs in real time on its own thread). Counters per simulated second: the main thread's CPU (the
+// client: netcode service, client service and core) and its heap allocations, and the rest of the process
+// (the server's threads and the room) beside it.
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
 #include "CpuClock.h"
 #include "engine/Time.h"
 #include "support/online/LoopbackMatchFixture.h"
@@ -15,28 +18,51 @@ namespace {
 using namespace skyrend;
 using namespace skyrend::online;
 
-void BM_LoopbackClientCore8Pilots(benchmark::State& state) {
+void BM_LoopbackClientCore(benchmark::State& state) {
+    const auto pilots = static_cast<std::int32_t>(state.range(0));
     online::test::LoopbackMatchOptions options;
     options.DurationSeconds = 600;
     online::test::LoopbackMatch match(options);
-    if (!match.ConnectAndStart(30)) {
+    online::test::ScriptedInput input;
+    match.Service->InputController = &input;
+    match.AfterFrame = [&] { match.RespawnWhenDead(); };
+    if (!match.ConnectAndStart(30, pilots)) {
         state.SkipWithError("the match did not start");
         return;
     }
-    // The thread's CPU clock leaves out the frames' sleeps, so only the client's own work is counted.
+    match.Service->DelayedInitialize();  // the gameplay scene's start hands the core its input
+    // Every pilot spawned and the client's lists grown before anything is counted.
+    const float warmUp = engine::Time::UnscaledTime();
+    match.FrameUntil([&] { return engine::Time::UnscaledTime() - warmUp >= 3.0f; }, 10);
+    // The thread's CPU clock leaves out the frames' sleeps, so only the client's own work is counted; the
+    // allocation counter counts this thread alone.
     double simulated = 0, clientCpu = 0, processCpu = 0;
+    std::int64_t allocations = 0;
     for (auto _ : state) {
         const double clientStart = bench::ThreadCpuSeconds(), processStart = bench::ProcessCpuSeconds();
         const float timeStart = engine::Time::UnscaledTime();
+        bench::ResetCountedAllocations();
+        bench::CountAllocations(true);
         match.FrameUntil([&] { return engine::Time::UnscaledTime() - timeStart >= 1.0f; }, 5);
+        bench::CountAllocations(false);
+        allocations += bench::CountedAllocations();
         simulated += engine::Time::UnscaledTime() - timeStart;
         clientCpu += bench::ThreadCpuSeconds() - clientStart;
         processCpu += bench::ProcessCpuSeconds() - processStart;
     }
-    state.counters["pilots"] = double(match.Service->Pawns().size());
+    game::SkyrendGameCore* core = match.Service->GameInstance();
+    state.counters["pilots"] = core != nullptr ? double(core->Players().size()) : 0.0;
+    state.counters["pawns"] = double(match.Service->Pawns().size());
     state.counters["client_cpu_ms_per_sim_s"] = 1e3 * clientCpu / simulated;
+    state.counters["client_allocs_per_sim_s"] = double(allocations) / simulated;
     state.counters["server_cpu_ms_per_sim_s"] = 1e3 * (processCpu - clientCpu) / simulated;
 }
-BENCHMARK(BM_LoopbackClientCore8Pilots)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopbackClientCore)
+    ->ArgName("pilots")
+    ->Arg(online::test::LoopbackMatch::LoopbackConnectPlayerCount)
+    ->Arg(16)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

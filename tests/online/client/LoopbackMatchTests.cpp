@@ -17,22 +17,6 @@
 namespace skyrend::online::test {
 namespace {
 
-// Sweeps left and right, aiming around and firing, so that the pawn moves, shoots and meets the bots.
-class ScriptedInput final : public game::IInputController {
-public:
-    game::PlayerInputState CurrentInput() const override {
-        const float t = engine::Time::UnscaledTime();
-        game::PlayerInputState input;
-        const bool right = static_cast<int>(t / 1.5f) % 2 == 0;
-        input.MoveRight = right;
-        input.MoveLeft = !right;
-        input.MoveUp = static_cast<int>(t / 0.7f) % 3 == 0;
-        input.Fire = true;
-        input.Angle = static_cast<float>(static_cast<int>(t * 90.0f) % 360);
-        return input;
-    }
-};
-
 class LoopbackMatchTest : public ::testing::Test {
 protected:
     LoopbackMatchTest() {
@@ -44,18 +28,29 @@ protected:
         match.AfterFrame = [this] { Observe(); };
     }
 
-    // Each client tick of a live, controllable local pawn sends exactly one new input frame.
+    // Each client tick of a live, controllable local pawn sends exactly one new input frame. The one jump
+    // allowed is the catch-up: when the server has played past this client's frames (it extrapolates while
+    // the client's inputs are late, as when this thread is held up), the snapshot that says so moves the
+    // counter to the server's frame, so the tick after it sends the frame after the server's.
     void OnGameTick(float) {
         game::PawnEntity* pawn = match.LocalPawn();
         const std::optional<std::int32_t> state = match.Service->GameModeState();
         const bool live = pawn != nullptr && pawn->IsAlive() && !pawn->DisableInputs() && state &&
                           game::GameState(*state) == game::GameState::Progress;
-        if (live && lastTickLive && pawn == lastTickPawn) {
+        // The same life of the same pawn: a pooled pawn may come back at the same address.
+        const bool sameLife = pawn == lastTickPawn && pawn != nullptr && pawn->NetworkID() == lastTickPawnID;
+        if (live && lastTickLive && sameLife) {
             ++ticksChecked;
-            if (static_cast<std::uint16_t>(pawn->SentInputSequence() - lastSentSequence) != 1)
-                ++sequenceSkips;
+            const std::uint16_t sent = pawn->SentInputSequence();
+            if (static_cast<std::uint16_t>(sent - lastSentSequence) != 1) {
+                const std::uint16_t played = pawn->LastInputPlayed();
+                const bool caughtUp = vireo::SequenceNumber::IsNewer(played, lastSentSequence) &&
+                                      static_cast<std::uint16_t>(sent - played) == 1;
+                ++(caughtUp ? catchUps : sequenceSkips);
+            }
         }
         lastTickPawn = pawn;
+        lastTickPawnID = pawn != nullptr ? pawn->NetworkID() : vireo::NetworkEntityID{};
         lastTickLive = live;
         if (pawn != nullptr) lastSentSequence = pawn->SentInputSequence();
     }
@@ -63,22 +58,14 @@ protected:
     void OnPawnKilled(PlayerEntity*, PlayerEntity*, KillInfo) { ++kills; }
     void OnShutdown(bool userTriggered) { shutdowns.push_back(userTriggered); }
 
-    // What the HUD's respawn prompt does for a player: a dead local pawn asks for a loadout, which respawns
-    // it at once; without that, a human's pawn first spawns only after the mode's respawn time.
     void Observe() {
+        match.RespawnWhenDead();
         game::PawnEntity* pawn = match.LocalPawn();
         if (pawn == nullptr) return;
         const bool correcting = pawn->IsSimulatingCorrection();
         if (correcting && !wasCorrecting) ++corrections;
         wasCorrecting = correcting;
         ++framesWithPawn;
-        const std::optional<std::int32_t> state = match.Service->GameModeState();
-        const bool playing = state && game::GameStateExtensions::IsGameplay(game::GameState(*state));
-        const float now = engine::Time::UnscaledTime();
-        if (!pawn->IsAlive() && playing && now - lastLoadoutRequest >= 1.0f) {
-            lastLoadoutRequest = now;
-            match.Container.Get<vireo::RequestLoadoutSignal>()->Fire(0);
-        }
         if (pawn->IsAlive() && !pawn->IsGhosted) predictedX.Add(pawn->Position().X);
         const auto& reconciled = pawn->LastReconciliation();
         // Both positions come from this thread: the frame the client predicted and the server's state for
@@ -110,7 +97,6 @@ protected:
     int kills = 0;
     int corrections = 0;
     int framesWithPawn = 0;
-    float lastLoadoutRequest = -10.0f;
     Span predictedX, serverX;
     std::uint16_t lastReconciled = 0;
     const game::PawnEntity* lastReconciledPawn = nullptr;
@@ -119,10 +105,12 @@ protected:
     bool wasCorrecting = false;
     std::vector<bool> shutdowns;
     const game::PawnEntity* lastTickPawn = nullptr;
+    vireo::NetworkEntityID lastTickPawnID{};
     bool lastTickLive = false;
     std::uint16_t lastSentSequence = 0;
     int ticksChecked = 0;
     int sequenceSkips = 0;
+    int catchUps = 0;
 };
 
 TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGameOver) {
@@ -168,7 +156,7 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
     EXPECT_GE(close * 3, std::ptrdiff_t(errors.size()) * 2)
         << close << " of " << errors.size() << " within 0.25";
     EXPECT_GT(ticksChecked, 30);
-    EXPECT_EQ(sequenceSkips, 0) << "of " << ticksChecked << " ticks";
+    EXPECT_EQ(sequenceSkips, 0) << "of " << ticksChecked << " ticks (" << catchUps << " catch-ups)";
     // The server's view rarely had to correct the local pawn's prediction.
     ASSERT_GT(framesWithPawn, 0);
     EXPECT_LT(corrections * 20, framesWithPawn) << corrections << " corrections in " << framesWithPawn;

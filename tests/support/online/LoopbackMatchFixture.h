@@ -4,15 +4,21 @@
 // give them (the player cache's own bindings need the whole backend client), and the in-process server on
 // loopback UDP. Frames run at the wall clock's pace because the room runs in real time on its own thread.
 
+#include <sodium.h>
+
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "foundation/di/Container.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/core/GameState.h"
@@ -25,6 +31,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/ClientLinks.h"
+#include "online/client/ClientReplays.h"
 #include "online/client/LoopbackService.h"
 #include "online/client/RoundEndStats.h"
 #include "online/client/SkyrendClientService.h"
@@ -41,8 +48,27 @@ struct LoopbackMatchOptions {
     std::int32_t DurationSeconds = 6;
 };
 
+// Sweeps left and right, aiming around and firing, so that the pawn moves, shoots and meets the bots.
+class ScriptedInput final : public game::IInputController {
+public:
+    game::PlayerInputState CurrentInput() const override {
+        const float t = engine::Time::UnscaledTime();
+        game::PlayerInputState input;
+        const bool right = static_cast<int>(t / 1.5f) % 2 == 0;
+        input.MoveRight = right;
+        input.MoveLeft = !right;
+        input.MoveUp = static_cast<int>(t / 0.7f) % 3 == 0;
+        input.Fire = true;
+        input.Angle = static_cast<float>(static_cast<int>(t * 90.0f) % 360);
+        return input;
+    }
+};
+
 class LoopbackMatch {
 public:
+    // The room size the netcode service's loopback connect asks for.
+    static constexpr std::int32_t LoopbackConnectPlayerCount = 8;
+
     explicit LoopbackMatch(const LoopbackMatchOptions& options = {}) {
         auto user = std::make_shared<data::UserData>();
         user->Profile = std::make_shared<data::ProfileData>();
@@ -103,17 +129,31 @@ public:
     LoopbackMatch(const LoopbackMatch&) = delete;
     LoopbackMatch& operator=(const LoopbackMatch&) = delete;
 
+    // Recordings and replays as the client bindings install them, with `persistentDataFolder` as the
+    // application's data folder. Before the room is joined: each joined core binds the commands.
+    void InstallReplays(const std::filesystem::path& persistentDataFolder) {
+        ClientReplays::Links links{[loopback = Loopback] { return loopback->IsRunning(); },
+                                   [chat = Container.Get<vireo::SendChatMessageSignal>()](
+                                       const std::string& line) { chat->Fire(line); }};
+        Service->ReplayStepper = std::make_unique<ClientReplays>(
+            *Service, *Client, Netcode, Content.log, [persistentDataFolder] { return persistentDataFolder; },
+            std::move(links));
+    }
+
     // One frame: the engine's step by the wall clock's delta, then the netcode service (which pumps the
     // game client and so applies snapshots), the client service (the core's fixed steps) and the dispatcher.
     void Frame() {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         const auto now = std::chrono::steady_clock::now();
-        Engine.Step(std::chrono::duration<float>(now - _last).count());
+        Step(std::chrono::duration<float>(now - _last).count());
         _last = now;
-        Netcode->Tick();
-        Service->Tick();
-        Dispatcher->Update();
-        if (AfterFrame) AfterFrame();
+    }
+
+    // One frame of `delta` seconds of engine time, at once: for what does not follow the room's clock (a
+    // replay's playback runs on the engine's time alone).
+    void SimulatedFrame(float delta) {
+        Step(delta);
+        _last = std::chrono::steady_clock::now();
     }
 
     // Frames until `done`; false when `limitSeconds` of wall-clock time pass first.
@@ -138,9 +178,44 @@ public:
         return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
     }
 
-    // Connects, joins and starts the match as its host: true once the mode is in progress.
-    bool ConnectAndStart(double limitSeconds) {
-        Netcode->ConnectToLoopback();
+    // What the HUD's respawn prompt does for a player: a dead local pawn in play asks for a loadout (at most
+    // once a second), which respawns it at once; without that, a human's pawn first spawns only after the
+    // mode's respawn time.
+    void RespawnWhenDead() {
+        game::PawnEntity* pawn = LocalPawn();
+        const std::optional<std::int32_t> state = Service->GameModeState();
+        const bool playing = state && game::GameStateExtensions::IsGameplay(game::GameState(*state));
+        const float now = engine::Time::UnscaledTime();
+        if (pawn != nullptr && !pawn->IsAlive() && playing && now - _lastLoadoutRequest >= 1.0f) {
+            _lastLoadoutRequest = now;
+            Container.Get<vireo::RequestLoadoutSignal>()->Fire(0);
+        }
+    }
+
+    // The netcode service's loopback connect with a room of another size: the loopback room takes its size
+    // from the "PlayerCount" criterion like any room, while the connect flow always asks for 8.
+    void ConnectToLoopbackRoomOf(std::int32_t playerCount) {
+        const vireo::RoomParameters parameters{{"Playlist", 0},
+                                               {"GameMode", std::int32_t(Build->LoopbackGameMode)},
+                                               {"Map", std::int32_t(Build->LoopbackMap)},
+                                               {"PlayerCount", playerCount},
+                                               {"AreSpectatorsAllowed", 1},
+                                               {"IsPrivate", 0}};
+        vireo::connection::NetcodeKey key{};
+        randombytes_buf(key.data(), key.size());
+        Loopback->Start(vireo::VireoService::LoopbackPlaylistID, parameters, true, false, key);
+        sodium_memzero(key.data(), key.size());
+        const std::optional<vireo::connection::ConnectTokenBytes> token = Loopback->GetConnectToken(true);
+        if (token) Netcode->Connect(std::span<const std::uint8_t>(*token));
+    }
+
+    // Connects, joins and starts the match as its host: true once the mode is in progress. A room of
+    // another size than the connect flow's is started by hand.
+    bool ConnectAndStart(double limitSeconds, std::int32_t playerCount = LoopbackConnectPlayerCount) {
+        if (playerCount == LoopbackConnectPlayerCount)
+            Netcode->ConnectToLoopback();
+        else
+            ConnectToLoopbackRoomOf(playerCount);
         if (!FrameUntil([&] { return InState(game::GameState::Skirmish); }, limitSeconds)) return false;
         Service->OnCozyBarPressed();
         return FrameUntil([&] { return InState(game::GameState::Progress); }, limitSeconds);
@@ -163,7 +238,16 @@ public:
     std::function<void()> AfterFrame;
 
 private:
+    void Step(float delta) {
+        Engine.Step(delta);
+        Netcode->Tick();
+        Service->Tick();
+        Dispatcher->Update();
+        if (AfterFrame) AfterFrame();
+    }
+
     std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+    float _lastLoadoutRequest = -10.0f;
 };
 
 }  // namespace skyrend::online::test
