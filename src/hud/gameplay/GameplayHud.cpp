@@ -50,12 +50,12 @@ constexpr int CozyBarSortingOrder = 20;
 constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
 constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
 
-// The countdown number's animator: each "Count" shows the number and fades it out within the second.
+// The countdown number's animator: each "Count" shows the number and fades it out before the next one.
 constexpr const char* CounterControllerJson = R"({
   "parameters": [{"name": "Count", "type": "Trigger"}],
   "clips": [
-    {"name": "Count", "length": 0.95, "loop": false, "curves": [
-      {"path": "Number", "property": "alpha", "keys": [[0, 1], [0.7, 1], [0.95, 0]]}]}
+    {"name": "Count", "length": 0.7, "loop": false, "curves": [
+      {"path": "Number", "property": "alpha", "keys": [[0, 1], [0.45, 1], [0.6, 0], [0.7, 0]]}]}
   ],
   "defaultState": "Idle",
   "states": [

@@ -28,8 +28,9 @@ void TextPopup::SetText(const std::string& text, const std::shared_ptr<engine::S
 }
 
 void TextPopup::PlayAnimation() {
-    if (_animator == nullptr) return;
+    // A pooled pop-up plays anew, animated or not.
     _isFinishedPlaying = false;
+    if (_animator == nullptr) return;
     _animator->SetTrigger(PopupTrigger());
 }
 
@@ -41,6 +42,8 @@ void TextPopup::EndPopupAnimation() {
 void TextPopup::Create() {
     MonoPoolable::Create();
     _startFrameCount = 0;
+    // Taken from the pool anew: not finished, whether or not an animator plays it.
+    _isFinishedPlaying = false;
     if (RequestActiveMenuSignal && !_listening) {
         RequestActiveMenuSignal->Register(this, &TextPopup::OnRequestActiveMenu);
         _listening = true;

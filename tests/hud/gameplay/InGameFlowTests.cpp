@@ -275,6 +275,7 @@ TEST_F(InGameMenuTest, LeavingAsksFirstAndGoesHomeOnlyOnConfirmation) {
 }
 
 TEST(GameplayHudCountdownTest, EachNumberShowsAndFadesOutWithinItsSecond) {
+    constexpr float Frame = 1.0f / 60.0f;
     // As in the game: the frame loop advances the animators.
     engine::AnimationSystem animation;
     engine::EngineConfig config;
@@ -289,10 +290,10 @@ TEST(GameplayHudCountdownTest, EachNumberShowsAndFadesOutWithinItsSecond) {
     for (const char* shown : {"3", "2", "1"}) {
         SCOPED_TRACE(shown);
         hud.Countdown->ShowCountdown(shown);
-        engine->Step(0.1f);
+        for (int i = 0; i < 6; ++i) engine->Step(Frame);
         EXPECT_EQ(number->GetText(), shown);
         EXPECT_FLOAT_EQ(number->color.a, 1.0f);
-        for (int i = 0; i < 9; ++i) engine->Step(0.1f);
+        for (int i = 6; i < 60; ++i) engine->Step(Frame);
         EXPECT_FLOAT_EQ(number->color.a, 0.0f) << "the last number does not stay on screen";
     }
 }

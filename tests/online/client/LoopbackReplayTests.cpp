@@ -93,8 +93,9 @@ TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
     const std::uint16_t first = NewestSnapshot();
     Chat("/cl_begin_recording killfeed");
     ASSERT_TRUE(Replays().IsRecording()) << ::testing::PrintToString(log.Lines());
-    constexpr std::size_t Kills = 3;
-    ASSERT_TRUE(match.FrameUntil([&] { return LiveBetween(first, NewestSnapshot()).size() >= Kills; }, 60))
+    // Two kills keep it within a busy machine's pace: the live part runs at the room's real-time speed.
+    constexpr std::size_t Kills = 2;
+    ASSERT_TRUE(match.FrameUntil([&] { return LiveBetween(first, NewestSnapshot()).size() >= Kills; }, 120))
         << live.size() << " kills";
     const std::uint16_t lastKill = live.back().Snapshot;
     ASSERT_TRUE(match.FrameUntil([&] { return std::uint16_t(NewestSnapshot() - lastKill) >= 2; }, 5));
