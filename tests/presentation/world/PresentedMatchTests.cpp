@@ -70,27 +70,31 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
     auto pool = match.Container.Get<ProjectilePool>();
     ASSERT_NE(pool, nullptr);
     ProjectileFacade* view = nullptr;
-    ASSERT_TRUE(match.FrameUntil(
-        [&] {
-            const std::vector<ProjectileFacade*> flying = FlyingViews(*pool);
-            view = flying.empty() ? nullptr : flying.front();
-            return view != nullptr && view->Visible();
-        },
-        20.0))
-        << "no shot was shown\n"
-        << Warnings(*match.Content.log);
-    const game::ProjectileEntity* shot = view->ProjectileEntity();
-    const engine::Vector3 first = view->GetTransform().GetPosition();
     bool moved = false;
-    ASSERT_TRUE(match.FrameUntil(
-        [&] {
-            if (view->ProjectileEntity() != shot) return true;
-            const engine::Vector3 now = view->GetTransform().GetPosition();
-            moved = moved || std::hypot(now.x - first.x, now.y - first.y) > 0.1f;
-            return false;
-        },
-        20.0))
-        << "the view never let its shot go";
+    // A shot fired point-blank may end within a frame or two, before its view has moved: the next one is
+    // watched then, up to a few.
+    for (int shots = 0; shots < 5 && !moved; ++shots) {
+        ASSERT_TRUE(match.FrameUntil(
+            [&] {
+                const std::vector<ProjectileFacade*> flying = FlyingViews(*pool);
+                view = flying.empty() ? nullptr : flying.front();
+                return view != nullptr && view->Visible();
+            },
+            20.0))
+            << "no shot was shown\n"
+            << Warnings(*match.Content.log);
+        const game::ProjectileEntity* shot = view->ProjectileEntity();
+        const engine::Vector3 first = view->GetTransform().GetPosition();
+        ASSERT_TRUE(match.FrameUntil(
+            [&] {
+                if (view->ProjectileEntity() != shot) return true;
+                const engine::Vector3 now = view->GetTransform().GetPosition();
+                moved = moved || std::hypot(now.x - first.x, now.y - first.y) > 0.1f;
+                return false;
+            },
+            20.0))
+            << "the view never let its shot go";
+    }
     EXPECT_TRUE(moved) << "the view followed its shot";
     EXPECT_EQ(view->ProjectileEntity(), nullptr);
     ASSERT_TRUE(match.FrameUntil([&] { return !view->Active(); }, 5.0)) << "the view went back to its pool";
