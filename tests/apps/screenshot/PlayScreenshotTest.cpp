@@ -78,7 +78,9 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
     // The game's sound, silent, made first so that it outlives the engine, as in the game.
     const std::unique_ptr<AudioSystem> audio = MakeGameAudio(true);
-    OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>());
+    // The game's animators, advanced by the frame loop as in the game.
+    AnimationSystem animation;
+    OPEN_WINDOW_OR_SKIP(window, std::make_unique<ui::UiSystem>(), &animation);
     SetEngineAudio(audio.get());
     RegisterComposition();
     SceneManager::LoadScene(scenes::Boot);

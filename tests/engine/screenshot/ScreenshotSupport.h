@@ -17,6 +17,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Texture.h"
+#include "engine/animation/AnimationSlot.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace engine::screenshot {
@@ -71,7 +72,9 @@ struct Window {
     SdlBackend* sdl = nullptr;
 };
 
-inline Window OpenWindow(std::string& skip, std::unique_ptr<IUiSystem> ui = nullptr) {
+// `animation` (outliving the engine), when given, is advanced by the frame loop as in the game.
+inline Window OpenWindow(std::string& skip, std::unique_ptr<IUiSystem> ui = nullptr,
+                         AnimationSystem* animation = nullptr) {
     std::string error;
     auto backend = SdlBackend::Create({"Skyrend screenshot test", Width, Height, false}, error);
     if (!backend) {
@@ -83,6 +86,7 @@ inline Window OpenWindow(std::string& skip, std::unique_ptr<IUiSystem> ui = null
     EngineConfig config;
     config.backend = std::move(backend);
     config.ui = std::move(ui);
+    if (animation != nullptr) config.animation = std::make_unique<AnimationSystemSlot>(*animation);
     window.engine = std::make_unique<Engine>(std::move(config));
     return window;
 }
