@@ -15,10 +15,14 @@ mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
 jobs=$(( mem_gib / 3 ))
 (( jobs < 1 )) && jobs=1
 (( jobs > $(nproc) )) && jobs=$(nproc)
+# Unsanitized clang -O0 compiles without debug information peak at ~1.5 GiB.
+light_jobs=$(( mem_gib * 2 / 3 ))
+(( light_jobs < 1 )) && light_jobs=1
+(( light_jobs > $(nproc) )) && light_jobs=$(nproc)
 
 # Every target with clang (the fuzz toolchain), warnings as errors; built, not run.
 cmake --preset clang
-cmake --build --preset clang -j "$jobs"
+cmake --build --preset clang -j "$light_jobs"
 
 # The README's run command, for a few frames: it must build the game and exit 0, without a display
 # (headless) and in a window on a virtual display.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "effects/EmitterLook.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -30,60 +31,60 @@ constexpr std::array<TrailLook, 5> Looks{{
     {"JetTrail_Aurora", {0.8f, 1.0f, 0.7f, 1.0f}, {0.3f, 0.9f, 0.5f, 0.9f}},
 }};
 
-engine::ParticleSystem& Emitter(engine::GameObject& root, const char* name) {
+// The shape spreads about the object's up axis: turned over, the jet blows down and back.
+engine::ParticleSystem& Emitter(engine::GameObject& root, const char* name, const EmitterLook& look) {
     engine::GameObject& object = engine::GameObject::Create(name);
     object.GetTransform().SetParent(&root.GetTransform(), false);
-    // The shape spreads about the object's up axis: turned over, the jet blows down and back.
     object.GetTransform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, 180.0f));
     auto& system = object.AddComponent<engine::ParticleSystem>();
     system.playOnAwake = false;
-    system.SetSortingOrder(FlameSortingOrder);
+    ApplyLook(system, look);
     return system;
 }
 
 void Build(engine::GameObject& root, const TrailLook& look) {
-    engine::ParticleSystem& flame = Emitter(root, "Flame");
-    flame.rateOverTime = 60.0f;
-    flame.startLifetimeMin = 0.15f;
-    flame.startLifetimeMax = 0.3f;
-    flame.startSpeedMin = 4.0f;
-    flame.startSpeedMax = 6.5f;
-    flame.startSizeMin = 0.12f;
-    flame.startSizeMax = 0.26f;
-    flame.startColor.kind = engine::StartColor::Kind::TwoColors;
-    flame.startColor.colorMin = look.Core;
-    flame.startColor.colorMax = look.Edge;
-    flame.arcDegrees = 20.0f;
-    flame.radius = 0.05f;
-    flame.maxParticles = 32;
-    flame.alphaOverLifetime = {{1.0f, 0.0f}, {0.7f, 0.5f}, {0.0f, 1.0f}};
-
-    engine::ParticleSystem& glow = Emitter(root, "Glow");
-    glow.rateOverTime = 14.0f;
-    glow.startLifetimeMin = glow.startLifetimeMax = 0.3f;
-    glow.startSpeedMin = 0.3f;
-    glow.startSpeedMax = 0.8f;
-    glow.startSizeMin = 0.45f;
-    glow.startSizeMax = 0.65f;
-    glow.arcDegrees = 30.0f;
-    glow.maxParticles = 8;
-    glow.alphaOverLifetime = {{0.35f, 0.0f}, {0.0f, 1.0f}};
-
-    engine::ParticleSystem& dodge = Emitter(root, "Dodge");
-    dodge.loop = false;
-    dodge.duration = 0.3f;
-    dodge.rateOverTime = 0.0f;
-    dodge.bursts = {{0.0f, 16}};
-    dodge.startLifetimeMin = 0.2f;
-    dodge.startLifetimeMax = 0.35f;
-    dodge.startSpeedMin = 3.0f;
-    dodge.startSpeedMax = 5.0f;
-    dodge.startSizeMin = 0.1f;
-    dodge.startSizeMax = 0.2f;
-    dodge.startColor.colorMin = dodge.startColor.colorMax = look.Core;
-    dodge.arcDegrees = 360.0f;
-    dodge.maxParticles = 16;
-    dodge.alphaOverLifetime = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    engine::ParticleSystem& flame = Emitter(root, "Flame",
+                                            {.lifetimeMin = 0.15f,
+                                             .lifetimeMax = 0.3f,
+                                             .speedMin = 4.0f,
+                                             .speedMax = 6.5f,
+                                             .sizeMin = 0.12f,
+                                             .sizeMax = 0.26f,
+                                             .first = look.Core,
+                                             .second = look.Edge,
+                                             .rate = 60.0f,
+                                             .arcDegrees = 20.0f,
+                                             .radius = 0.05f,
+                                             .maxParticles = 32,
+                                             .alpha = {{1.0f, 0.0f}, {0.7f, 0.5f}, {0.0f, 1.0f}},
+                                             .sortingOrder = FlameSortingOrder});
+    engine::ParticleSystem& glow = Emitter(root, "Glow",
+                                           {.lifetimeMin = 0.3f,
+                                            .lifetimeMax = 0.3f,
+                                            .speedMin = 0.3f,
+                                            .speedMax = 0.8f,
+                                            .sizeMin = 0.45f,
+                                            .sizeMax = 0.65f,
+                                            .rate = 14.0f,
+                                            .arcDegrees = 30.0f,
+                                            .maxParticles = 8,
+                                            .alpha = {{0.35f, 0.0f}, {0.0f, 1.0f}},
+                                            .sortingOrder = FlameSortingOrder});
+    engine::ParticleSystem& dodge = Emitter(root, "Dodge",
+                                            {.lifetimeMin = 0.2f,
+                                             .lifetimeMax = 0.35f,
+                                             .speedMin = 3.0f,
+                                             .speedMax = 5.0f,
+                                             .sizeMin = 0.1f,
+                                             .sizeMax = 0.2f,
+                                             .first = look.Core,
+                                             .second = look.Core,
+                                             .loop = false,
+                                             .duration = 0.3f,
+                                             .bursts = {{0.0f, 16}},
+                                             .maxParticles = 16,
+                                             .alpha = {{1.0f, 0.0f}, {0.0f, 1.0f}},
+                                             .sortingOrder = FlameSortingOrder});
 
     auto& effect = root.AddComponent<JetpackEffect>();
     effect._jetpackEffect = &flame;

@@ -1,5 +1,6 @@
 #include "presentation/robots/RobotTemplates.h"
 
+#include "effects/EmitterLook.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
@@ -27,24 +28,22 @@ std::string TemplatePath(const char* name) {
 
 // Rising, shrinking tongues of fire in the flame's colours (the friendly one warm, the enemy's redder).
 void AddFire(engine::GameObject& object, engine::Color core, engine::Color edge) {
-    auto& fire = object.AddComponent<engine::ParticleSystem>();
-    fire.loop = true;
-    fire.duration = 1.0f;
-    fire.startLifetimeMin = 0.4f;
-    fire.startLifetimeMax = 0.7f;
-    fire.startSpeedMin = 1.2f;
-    fire.startSpeedMax = 2.0f;
-    fire.startSizeMin = 0.1f;
-    fire.startSizeMax = 0.2f;
-    fire.startColor.kind = engine::StartColor::Kind::TwoColors;
-    fire.startColor.colorMin = core;
-    fire.startColor.colorMax = edge;
-    fire.rateOverTime = 90.0f;
-    fire.maxParticles = 96;
-    fire.arcDegrees = 30.0f;
-    fire.radius = 0.35f;
-    fire.alphaOverLifetime = {{1.0f, 0.0f}, {0.8f, 0.5f}, {0.0f, 1.0f}};
-    fire.SetSortingOrder(22);
+    effects::ApplyLook(object.AddComponent<engine::ParticleSystem>(),
+                       {.lifetimeMin = 0.4f,
+                        .lifetimeMax = 0.7f,
+                        .speedMin = 1.2f,
+                        .speedMax = 2.0f,
+                        .sizeMin = 0.1f,
+                        .sizeMax = 0.2f,
+                        .first = core,
+                        .second = edge,
+                        .duration = 1.0f,
+                        .rate = 90.0f,
+                        .arcDegrees = 30.0f,
+                        .radius = 0.35f,
+                        .maxParticles = 96,
+                        .alpha = {{1.0f, 0.0f}, {0.8f, 0.5f}, {0.0f, 1.0f}},
+                        .sortingOrder = 22});
 }
 
 }  // namespace
