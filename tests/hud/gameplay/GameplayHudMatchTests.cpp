@@ -17,6 +17,7 @@
 #include "foundation/di/Container.h"
 #include "game/core/IInputController.h"
 #include "hud/gameplay/GameplayHud.h"
+#include "hud/gameplay/HudProjectBindings.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/CozyBar.h"
@@ -47,15 +48,9 @@ class GameplayHudMatchTest : public ::testing::Test {
 protected:
     GameplayHudMatchTest() {
         // What the project binds around the client service, then the gameplay scene's container.
-        match.Container.Bind<online::SkyrendClientService>().AsSingle(match.Service);
+        test::BindHudProject(match.Container, match.Service, loader, box);
         match.Container.Bind<vireo::IVireoService>().AsSingle(
             std::shared_ptr<vireo::IVireoService>(match.Netcode));
-        match.Container.Bind<vireo::ISceneLoader>().AsSingle(std::shared_ptr<vireo::ISceneLoader>(loader));
-        match.Container.Bind<app::IMessageBox>().AsSingle(std::shared_ptr<app::IMessageBox>(box));
-        match.Container.Bind<app::MessageBox>().AsSingle(box);
-        match.Container.BindSelf<input::MenuButtonPressedSignal>();
-        match.Container.BindSelf<input::ActivateNavbarButtonSignal>();
-        match.Container.BindSelf<input::ActivateScoreboardSignal>();
         match.Container.Get<online::InGameMenuToggledSignal>()->Register(&recorder, &Recorder::OnToggled);
         match.Container.Get<vireo::RequestLoadoutSignal>()->Register(&recorder, &Recorder::OnLoadout);
         installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());

@@ -1,9 +1,10 @@
 #pragma once
 // A loopback match drawn as the game draws it: the whole offline match of the shared fixture, its netcode
-// service made again with the projectile pools of ProjectilePoolInstaller and the shipped entity manifest,
-// the published content behind the pools and the sprite source, the world templates and the projectile
-// views registered, and the match's container as the scene's, so every facade's object context resolves
-// from it. A camera over the arena lets the recording backend keep what a frame draws.
+// service made again with the projectile pools of ProjectilePoolInstaller, the mode's and session's facades
+// and the shipped entity manifest, the published content behind the pools and the sprite source, the world
+// templates and the projectile views registered, and the match's container as the scene's, so every
+// facade's object context resolves from it. A camera over the arena lets the recording backend keep what a
+// frame draws.
 
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "netcode/service/VireoSettings.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/world/MatchFacadesInstaller.h"
 #include "presentation/world/SceneSlot.h"
 #include "presentation/world/WorldSprites.h"
 #include "presentation/world/WorldTemplates.h"
@@ -49,8 +51,10 @@ private:
 
 class PresentedMatch {
 public:
-    PresentedMatch()
-        : content(skyrend::test::PublishedContent::Recorded{}, match.Content.log, match.Content.data),
+    // Long enough by default for the bots to fire and the map's first pickups to come.
+    explicit PresentedMatch(std::int32_t durationSeconds = 60)
+        : match{online::test::LoopbackMatchOptions{.DurationSeconds = durationSeconds}},
+          content(skyrend::test::PublishedContent::Recorded{}, match.Content.log, match.Content.data),
           slot(match.Container) {
         RegisterWorldTemplates();
         RegisterProjectileTemplates();
@@ -64,6 +68,7 @@ public:
         auto& installers = engine::GameObject::Create("Presentation installers");
         installers.AddComponent<WorldObjectsInstaller>().InstallBindings(c);
         installers.AddComponent<ProjectilePoolInstaller>().InstallBindings(c);
+        installers.AddComponent<MatchFacadesInstaller>().InstallBindings(c);
 
         // The fixture's netcode service has no pools: it is made again with them, and the client service
         // re-initialised over it (it listens to its messages).
@@ -72,7 +77,8 @@ public:
         match.Netcode->Dispose();
         auto netcode = std::make_shared<vireo::VireoService>(
             match.Client, match.Content.log, match.Settings, c.Get<vireo::VireoServiceSignals>(), nullptr,
-            c.Get<vireo::IProjectilePool>(), match.Loopback, match.Build, nullptr, nullptr);
+            c.Get<vireo::IProjectilePool>(), match.Loopback, match.Build, c.Get<vireo::IGameModeFacade>(),
+            c.Get<vireo::ISessionFacade>());
         netcode->PlayerCache = match.PlayerCache;
         netcode->EntityKinds = c.Get<vireo::IEntityKinds>();
         c.Release<vireo::IVireoService>();
@@ -98,8 +104,7 @@ public:
     // The projectile views' global log, kept until the match and its views have gone.
     std::shared_ptr<skyrend::test::RecordingLog> viewLog = std::make_shared<skyrend::test::RecordingLog>();
     GlobalLogGuard logGuard{viewLog.get()};
-    // Long enough for the bots to fire and the map's first pickups to come.
-    online::test::LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
+    online::test::LoopbackMatch match;
     skyrend::test::PublishedContent content;
     SceneSlot slot;
 };
