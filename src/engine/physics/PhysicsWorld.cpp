@@ -83,7 +83,21 @@ RigidBody::RigidBody(PhysicsKey, PhysicsWorld& world, const RigidBodyDesc& desc)
 }
 
 RigidBody::~RigidBody() {
+    for (RigidBody* other : _ignoring) {
+        other->_body->setIgnoreCollisionCheck(_body.get(), false);
+        std::erase(other->_ignoring, this);
+    }
     _world._impl->world.removeRigidBody(_body.get());
+}
+
+void RigidBody::IgnoreCollisionsWith(RigidBody& other) {
+    if (&other == this || std::find(_ignoring.begin(), _ignoring.end(), &other) != _ignoring.end()) {
+        return;
+    }
+    _body->setIgnoreCollisionCheck(other._body.get(), true);
+    other._body->setIgnoreCollisionCheck(_body.get(), true);
+    _ignoring.push_back(&other);
+    other._ignoring.push_back(this);
 }
 
 Vector3 RigidBody::Position() const {
@@ -167,34 +181,31 @@ void RigidBody::SetColliderEnabled(bool enabled) {
     _body->activate(true);
 }
 
-// --- FixedJoint ---
+// --- Joints ---
 
-FixedJoint::FixedJoint(PhysicsKey, PhysicsWorld& world, RigidBody& body, RigidBody* connected, Vector3 anchor)
-    : _world(world), _body(body), _connected(connected), _anchor(anchor) {
-    Link();
-}
+Joint::Joint(PhysicsWorld& world, RigidBody& body, RigidBody* connected)
+    : _world(world), _body(body), _connected(connected) {}
 
-FixedJoint::~FixedJoint() {
+Joint::~Joint() {
     Disconnect();
 }
 
-void FixedJoint::Link() {
+void Joint::Link() {
     btRigidBody& a = *_body._body;
     btRigidBody& b = _connected != nullptr ? *_connected->_body : btTypedConstraint::getFixedBody();
-    const btTransform frameInA(btQuaternion::getIdentity(), ToBt(_anchor));
-    const btTransform frameInB = b.getWorldTransform().inverse() * a.getWorldTransform() * frameInA;
-    _constraint = std::make_unique<btFixedConstraint>(a, b, frameInA, frameInB);
+    _constraint = MakeConstraint(a, b);
+    // Jointed bodies do not collide with each other.
     _world._impl->world.addConstraint(_constraint.get(), true);
     a.activate(true);
 }
 
-void FixedJoint::SetConnectedBody(RigidBody* connected) {
+void Joint::SetConnectedBody(RigidBody* connected) {
     Disconnect();
     _connected = connected;
     Link();
 }
 
-void FixedJoint::Disconnect() {
+void Joint::Disconnect() {
     if (_constraint) {
         _world._impl->world.removeConstraint(_constraint.get());
         _constraint.reset();
@@ -205,10 +216,56 @@ void FixedJoint::Disconnect() {
     }
 }
 
+FixedJoint::FixedJoint(PhysicsKey, PhysicsWorld& world, RigidBody& body, RigidBody* connected, Vector3 anchor)
+    : Joint(world, body, connected), _anchor(anchor) {
+    Link();
+}
+
+FixedJoint::~FixedJoint() = default;
+
+std::unique_ptr<btTypedConstraint> FixedJoint::MakeConstraint(btRigidBody& a, btRigidBody& b) {
+    const btTransform frameInA(btQuaternion::getIdentity(), ToBt(_anchor));
+    const btTransform frameInB = b.getWorldTransform().inverse() * a.getWorldTransform() * frameInA;
+    return std::make_unique<btFixedConstraint>(a, b, frameInA, frameInB);
+}
+
+HingeJoint::HingeJoint(PhysicsKey, PhysicsWorld& world, RigidBody& body, RigidBody* connected, Vector3 pivot,
+                       Vector3 axis, float lowerRadians, float upperRadians)
+    : Joint(world, body, connected),
+      _lower(std::min(lowerRadians, upperRadians)),
+      _upper(std::max(lowerRadians, upperRadians)) {
+    const Quaternion toLocal = Quaternion::Inverse(body.Rotation());
+    _pivot = toLocal * (pivot - body.Position());
+    btVector3 localAxis = ToBt(toLocal * axis);
+    if (localAxis.length2() < 1e-12f) {
+        localAxis = btVector3(0, 0, 1);
+    }
+    _axisFrame = FromBt(shortestArcQuat(btVector3(0, 0, 1), localAxis.normalized()));
+    Link();
+}
+
+HingeJoint::~HingeJoint() = default;
+
+std::unique_ptr<btTypedConstraint> HingeJoint::MakeConstraint(btRigidBody& a, btRigidBody& b) {
+    const btTransform frameInA(ToBt(_axisFrame), ToBt(_pivot));
+    const btTransform frameInB = b.getWorldTransform().inverse() * a.getWorldTransform() * frameInA;
+    auto hinge = std::make_unique<btHingeConstraint>(a, b, frameInA, frameInB, false);
+    // Hard at the limits: no free play before them, a firm push back, no bounce.
+    hinge->setLimit(_lower, _upper, 1.0f, 0.8f, 0.0f);
+    return hinge;
+}
+
+float HingeJoint::Angle() const {
+    auto* hinge = static_cast<btHingeConstraint*>(Constraint());
+    return hinge != nullptr ? hinge->getHingeAngle() : 0.0f;
+}
+
 // --- PhysicsWorld ---
 
 PhysicsWorld::PhysicsWorld(Vector3 gravity) : _impl(std::make_unique<Impl>()), _gravity(gravity) {
     _impl->world.setGravity(ToBt(gravity));
+    // Chains of light limbs on a heavier body need more passes than the default ten to hold.
+    _impl->world.getSolverInfo().m_numIterations = 30;
     _impl->touching.reserve(64);
     _impl->touchingNow.reserve(64);
     _impl->enters.reserve(64);
@@ -234,7 +291,7 @@ void PhysicsWorld::DestroyBody(RigidBody& body) {
         }
         return;
     }
-    std::erase_if(_joints, [&](const std::unique_ptr<FixedJoint>& joint) {
+    std::erase_if(_joints, [&](const std::unique_ptr<Joint>& joint) {
         return &joint->Body() == &body || joint->ConnectedBody() == &body;
     });
     const btCollisionObject* object = body._body.get();
@@ -245,13 +302,24 @@ void PhysicsWorld::DestroyBody(RigidBody& body) {
 
 FixedJoint& PhysicsWorld::CreateFixedJoint(RigidBody& body, RigidBody* connected,
                                            std::optional<Vector3> anchor) {
-    _joints.push_back(
-        std::make_unique<FixedJoint>(PhysicsKey{}, *this, body, connected, anchor.value_or(Vector3{})));
-    return *_joints.back();
+    auto joint =
+        std::make_unique<FixedJoint>(PhysicsKey{}, *this, body, connected, anchor.value_or(Vector3{}));
+    FixedJoint& made = *joint;
+    _joints.push_back(std::move(joint));
+    return made;
 }
 
-void PhysicsWorld::DestroyJoint(FixedJoint& joint) {
-    std::erase_if(_joints, [&](const std::unique_ptr<FixedJoint>& j) { return j.get() == &joint; });
+HingeJoint& PhysicsWorld::CreateHingeJoint(RigidBody& body, RigidBody* connected, Vector3 pivot, Vector3 axis,
+                                           float lowerRadians, float upperRadians) {
+    auto joint = std::make_unique<HingeJoint>(PhysicsKey{}, *this, body, connected, pivot, axis, lowerRadians,
+                                              upperRadians);
+    HingeJoint& made = *joint;
+    _joints.push_back(std::move(joint));
+    return made;
+}
+
+void PhysicsWorld::DestroyJoint(Joint& joint) {
+    std::erase_if(_joints, [&](const std::unique_ptr<Joint>& j) { return j.get() == &joint; });
 }
 
 std::size_t PhysicsWorld::AddStaticEdges(std::span<const EdgeSegment> edges, float depth, float thickness) {
@@ -313,11 +381,17 @@ void PhysicsWorld::Step(float fixedDeltaTime) {
         body->_velocityBeforeStep = FromBt(b.getLinearVelocity());
         body->_angularVelocityBeforeStep = FromBt(b.getAngularVelocity());
     }
-    _impl->world.stepSimulation(fixedDeltaTime, 0);
+    // Joints stretch and bodies sink under long steps: a step longer than MaxSubStep runs as equal
+    // substeps (collisions are still reported once, after the last).
+    const int substeps = std::max(1, static_cast<int>(std::ceil(fixedDeltaTime / MaxSubStep - 1e-4f)));
+    for (int i = 0; i < substeps; ++i) {
+        _impl->world.stepSimulation(fixedDeltaTime / static_cast<float>(substeps), 0);
+    }
     for (const auto& body : _bodies) {
         if (Transform* transform = body->_transform.Get()) {
-            transform->SetPosition(body->Position());
-            transform->SetRotation(body->Rotation());
+            const Quaternion rotation = body->Rotation();
+            transform->SetPosition(body->Position() + rotation * body->_transformOffset);
+            transform->SetRotation(rotation);
         }
     }
     ReportCollisions();

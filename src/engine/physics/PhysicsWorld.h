@@ -104,14 +104,21 @@ public:
     void SetColliderEnabled(bool enabled);
     bool ColliderEnabled() const { return _colliderEnabled; }
 
-    // The Transform that follows this body after each step (nullptr: none).
-    void BindTransform(Transform* transform) { _transform = transform; }
+    // The two bodies pass through each other (both ways, until either is destroyed).
+    void IgnoreCollisionsWith(RigidBody& other);
+
+    // The Transform that follows this body after each step (nullptr: none), placed at `offset` in the
+    // body's local space with the body's rotation.
+    void BindTransform(Transform* transform, Vector3 offset = {}) {
+        _transform = transform;
+        _transformOffset = offset;
+    }
 
     std::function<void(const Collision&)> onCollisionEnter;
 
 private:
     friend class PhysicsWorld;
-    friend class FixedJoint;
+    friend class Joint;
 
     PhysicsWorld& _world;
     std::unique_ptr<btCollisionShape> _shape;
@@ -125,37 +132,80 @@ private:
     Vector3 _velocityBeforeStep;
     Vector3 _angularVelocityBeforeStep;
     ObjectRef<Transform> _transform;
+    Vector3 _transformOffset;
+    std::vector<RigidBody*> _ignoring;
 };
 
-// Holds two bodies (or a body and the world) in their relative placement at creation.
-class FixedJoint {
+// A constraint between a body and another body (or the world). Owned by the world; destroyed with
+// either of its bodies.
+class Joint {
 public:
-    FixedJoint(PhysicsKey, PhysicsWorld& world, RigidBody& body, RigidBody* connected, Vector3 anchor);
-    ~FixedJoint();
-    FixedJoint(const FixedJoint&) = delete;
-    FixedJoint& operator=(const FixedJoint&) = delete;
+    virtual ~Joint();
+    Joint(const Joint&) = delete;
+    Joint& operator=(const Joint&) = delete;
 
     RigidBody& Body() const { return _body; }
-    // nullptr: fixed to the world.
+    // nullptr: held to the world.
     RigidBody* ConnectedBody() const { return _connected; }
     // Re-links to another body (or the world), keeping the current relative placement.
     void SetConnectedBody(RigidBody* connected);
     // Breaks the link; the bodies move freely. Connected() is false afterwards.
     void Disconnect();
     bool Connected() const { return _constraint != nullptr; }
+
+protected:
+    Joint(PhysicsWorld& world, RigidBody& body, RigidBody* connected);
+    // Derived constructors call it once their own data is set.
+    void Link();
+    // The constraint between the body `a` and `b` (the connected body, or the world's fixed body), from
+    // their current placements.
+    virtual std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody& b) = 0;
+    btTypedConstraint* Constraint() const { return _constraint.get(); }
+
+    PhysicsWorld& _world;
+    RigidBody& _body;
+    RigidBody* _connected;
+
+private:
+    std::unique_ptr<btTypedConstraint> _constraint;
+};
+
+// Holds two bodies (or a body and the world) in their relative placement at creation.
+class FixedJoint final : public Joint {
+public:
+    FixedJoint(PhysicsKey, PhysicsWorld& world, RigidBody& body, RigidBody* connected, Vector3 anchor);
+    ~FixedJoint() override;
     // Anchor in the body's local space; by default its origin. The connected anchor is
     // derived from the placement at the moment of linking.
     Vector3 Anchor() const { return _anchor; }
 
 private:
-    friend class PhysicsWorld;
-    void Link();
-
-    PhysicsWorld& _world;
-    RigidBody& _body;
-    RigidBody* _connected;
+    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody& b) override;
     Vector3 _anchor;
-    std::unique_ptr<btTypedConstraint> _constraint;
+};
+
+// A hinge: the body turns about one axis through a pivot, relative to the connected body (or the
+// world), within [lower, upper] radians of its placement at creation; the other turns and every
+// slide are held.
+class HingeJoint final : public Joint {
+public:
+    // `pivot` and `axis` in world space at creation.
+    HingeJoint(PhysicsKey, PhysicsWorld& world, RigidBody& body, RigidBody* connected, Vector3 pivot,
+               Vector3 axis, float lowerRadians, float upperRadians);
+    ~HingeJoint() override;
+    // Radians from the placement at creation (0 when not connected).
+    float Angle() const;
+    float LowerLimit() const { return _lower; }
+    float UpperLimit() const { return _upper; }
+    // Pivot in the body's local space.
+    Vector3 Pivot() const { return _pivot; }
+
+private:
+    std::unique_ptr<btTypedConstraint> MakeConstraint(btRigidBody& a, btRigidBody& b) override;
+    Vector3 _pivot;
+    Quaternion _axisFrame;  // in the body's local space: z along the axis
+    float _lower;
+    float _upper;
 };
 
 // A 2D edge of the arena (plane z = 0).
@@ -177,7 +227,12 @@ public:
     // Anchor nullopt: the body's origin (automatic anchor).
     FixedJoint& CreateFixedJoint(RigidBody& body, RigidBody* connected,
                                  std::optional<Vector3> anchor = std::nullopt);
-    void DestroyJoint(FixedJoint& joint);
+    // The body turns about `axis` through `pivot` (world space) relative to `connected` (nullptr: the
+    // world), within [lowerRadians, upperRadians].
+    HingeJoint& CreateHingeJoint(RigidBody& body, RigidBody* connected, Vector3 pivot, Vector3 axis,
+                                 float lowerRadians, float upperRadians);
+    void DestroyJoint(Joint& joint);
+    std::size_t JointCount() const { return _joints.size(); }
 
     // Each edge becomes a static box `thickness` thick across it and `depth` deep along z, so
     // bodies rest thickness / 2 above the edge's line. Degenerate edges are skipped. Returns
@@ -185,6 +240,9 @@ public:
     std::size_t AddStaticEdges(std::span<const EdgeSegment> edges, float depth = 4.0f,
                                float thickness = 0.1f);
     void ClearStaticEdges();
+
+    // Longest step simulated at once, seconds.
+    static constexpr float MaxSubStep = 0.02f;
 
     // One fixed step; see the header comment for the order. Non-positive steps are ignored.
     void Step(float fixedDeltaTime);
@@ -195,7 +253,7 @@ public:
 
 private:
     friend class RigidBody;
-    friend class FixedJoint;
+    friend class Joint;
     struct Impl;
     struct StaticEdge;
     void ReportCollisions();
@@ -203,7 +261,7 @@ private:
     std::unique_ptr<Impl> _impl;
     Vector3 _gravity;
     std::vector<std::unique_ptr<RigidBody>> _bodies;
-    std::vector<std::unique_ptr<FixedJoint>> _joints;
+    std::vector<std::unique_ptr<Joint>> _joints;
     std::vector<std::unique_ptr<StaticEdge>> _edges;
 };
 

@@ -384,8 +384,27 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
             if (slot >= 0 && slot < Ragdoll::MaxBodyPartCount)
                 ragdoll._bodyPartSlots[static_cast<std::size_t>(slot)].push_back(pose._bodyParts[i]);
         }
-        // The fallen pilot is a box about the model's origin, from below the feet to above the head.
-        ragdoll._rootBodyDesc = BoxBody({0.25f, 0.6f, 0.2f}, 0.8f, 0.1f, 0.3f);
+        // The fallen pilot: a torso box from the hips to the shoulders, the head and the four limbs hinged to
+        // it.
+        ragdoll._rootBodyDesc = BoxBody({0.16f, 0.34f, 0.1f}, 0.8f, 0.1f, 0.3f);
+        ragdoll._rootBodyCenter = {0.0f, 0.22f, 0.0f};
+        const auto limb = [](engine::RigidBodyDesc body, float mass, engine::Vector3 center,
+                             float swingDegrees) {
+            body.mass = mass;
+            return RagdollLimb{body, center, swingDegrees};
+        };
+        engine::RigidBodyDesc head = BoxBody({}, 0.8f, 0.1f, 0.3f);
+        head.shape = engine::ColliderShape::Sphere;
+        head.radius = 0.14f;
+        const engine::RigidBodyDesc arm = BoxBody({0.05f, 0.26f, 0.05f}, 0.8f, 0.1f, 0.3f);
+        const engine::RigidBodyDesc leg = BoxBody({0.06f, 0.22f, 0.06f}, 0.8f, 0.1f, 0.3f);
+        using effects::RagdollPartID;
+        const auto at = [](RagdollPartID part) { return static_cast<std::size_t>(part); };
+        ragdoll._limbs[at(RagdollPartID::Head)] = limb(head, 0.15f, {0.0f, 0.06f, 0.0f}, 25.0f);
+        ragdoll._limbs[at(RagdollPartID::LeftArm)] = limb(arm, 0.1f, {0.08f, -0.25f, 0.0f}, 80.0f);
+        ragdoll._limbs[at(RagdollPartID::RightArm)] = limb(arm, 0.1f, {0.08f, -0.25f, 0.0f}, 80.0f);
+        ragdoll._limbs[at(RagdollPartID::LeftLeg)] = limb(leg, 0.15f, {0.0f, -0.22f, 0.0f}, 60.0f);
+        ragdoll._limbs[at(RagdollPartID::RightLeg)] = limb(leg, 0.15f, {0.0f, -0.22f, 0.0f}, 60.0f);
         ragdoll._gibBodyDesc = BoxBody({0.1f, 0.15f, 0.1f}, 0.6f, 0.3f, 0.2f);
         view._ragdoll = &ragdoll;
 

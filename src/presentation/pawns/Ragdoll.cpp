@@ -21,6 +21,9 @@ using effects::Gib3d;
 using effects::RagdollPartID;
 
 constexpr float TwoPi = 6.283185307179586f;
+constexpr float Pi = 3.14159265358979f;
+constexpr float DegreesPerRadian = 57.29577951308232f;
+constexpr engine::Vector3 DepthAxis{0.0f, 0.0f, 1.0f};
 // A steep downward throw of an explosion is turned upward at half strength.
 constexpr float SteepDownThrow = -10.0f;
 
@@ -32,6 +35,31 @@ int JiggleParam() {
 template <class T>
 void PullIfBound(zarvo::IContainer& container, std::shared_ptr<T>& field) {
     if (auto bound = container.Get<std::remove_const_t<T>>()) field = std::move(bound);
+}
+
+// The turn about the depth axis of a rotation made only of such turns, in (-pi, pi].
+float TurnRadians(engine::Quaternion q) {
+    float angle = 2.0f * std::atan2(q.z, q.w);
+    if (angle > Pi) angle -= TwoPi;
+    if (angle <= -Pi) angle += TwoPi;
+    return angle;
+}
+
+struct Placement {
+    engine::Vector3 Position;
+    engine::Quaternion Rotation;
+};
+
+// A limb's body about its bone as posed: centred on the limb, turned along it as it is drawn (a mirrored
+// model draws it the other way round).
+Placement LimbPlacement(const engine::Transform& bone, engine::Vector3 center) {
+    const engine::Vector3 pivot = bone.GetPosition();
+    const engine::Vector3 middle = bone.TransformPoint(center);
+    const engine::Vector3 along = middle - pivot;
+    if (center.x * center.x + center.y * center.y < 1e-8f || along.x * along.x + along.y * along.y < 1e-8f)
+        return {middle, bone.GetRotation()};
+    const float turn = std::atan2(along.y, along.x) - std::atan2(center.y, center.x);
+    return {middle, engine::Quaternion::AngleAxis(turn * DegreesPerRadian, DepthAxis)};
 }
 
 constexpr std::array<const char*, effects::GibCount> PartNames{"Torso",   "Head",     "LeftArm",
@@ -86,6 +114,7 @@ void Ragdoll::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, UserSettings);
     PullIfBound(c, Match);
     PullIfBound(c, Sounds);
+    PullIfBound(c, BloodFactory);
 }
 
 void Ragdoll::Start() {
@@ -98,6 +127,7 @@ void Ragdoll::Initialize() {
     _rand.seed(Seed);
     _bodyParts.fill(1.0f);
     if (!Sounds) LogError("AUDIO SERVICE FAILED TO BE INJECTED");
+    if (!BloodFactory) LogError("Ragdoll blood effects factory not found!");
     if (UserSettings) _showGore = UserSettings->ShowGore;
     for (std::size_t i = 0; i < _ragDollTransforms.size(); ++i) {
         if (_ragDollTransforms[i] == nullptr)
@@ -114,13 +144,77 @@ void Ragdoll::MakeBody() {
     if (_world == nullptr || _ragDollRoot == nullptr || _rootRigidBody != nullptr) return;
     _rootLocalPosition = _ragDollRoot->GetLocalPosition();
     engine::RigidBodyDesc desc = _rootBodyDesc;
-    desc.position = _ragDollRoot->GetPosition();
+    desc.position = _ragDollRoot->TransformPoint(_rootBodyCenter);
     desc.rotation = _ragDollRoot->GetRotation();
     _rootRigidBody = &_world->CreateBody(desc);
-    _rootRigidBody->onCollisionEnter = [this](const engine::Collision& collision) {
-        OnBoneCollision(collision);
-    };
+    const auto onBoneCollision = [this](const engine::Collision& collision) { OnBoneCollision(collision); };
+    _rootRigidBody->onCollisionEnter = onBoneCollision;
+    for (std::size_t p = 0; p < _limbs.size(); ++p) {
+        engine::Transform* bone = _ragDollTransforms[p];
+        if (p == static_cast<std::size_t>(RagdollPartID::Torso) || !_limbs[p] || bone == nullptr) continue;
+        const RagdollLimb& limb = *_limbs[p];
+        const Placement placed = LimbPlacement(*bone, limb.Center);
+        engine::RigidBodyDesc limbDesc = limb.Body;
+        limbDesc.position = placed.Position;
+        limbDesc.rotation = placed.Rotation;
+        LimbState& state = _limbState[p];
+        state.PosedRotation = bone->GetLocalRotation();
+        state.Body = &_world->CreateBody(limbDesc);
+        state.Body->onCollisionEnter = onBoneCollision;
+        // The body's own parts overlap at the joints: they never collide with each other.
+        state.Body->IgnoreCollisionsWith(*_rootRigidBody);
+        for (std::size_t q = 0; q < p; ++q)
+            if (_limbState[q].Body != nullptr) state.Body->IgnoreCollisionsWith(*_limbState[q].Body);
+        const float swing = std::abs(limb.SwingDegrees) / DegreesPerRadian;
+        state.Joint = &_world->CreateHingeJoint(*state.Body, _rootRigidBody, bone->GetPosition(), DepthAxis,
+                                                -swing, swing);
+    }
     IdleBody();
+}
+
+// The bodies start where the pose stands, at rest; a jetpack death carries them without collisions or
+// gravity.
+void Ragdoll::PlaceBodies(bool isJetpackDeath) {
+    const auto wake = [isJetpackDeath](engine::RigidBody& body, const Placement& at) {
+        body.SetPosition(at.Position);
+        body.SetRotation(at.Rotation);
+        body.SetVelocity({});
+        body.SetAngularVelocity({});
+        body.SetColliderEnabled(!isJetpackDeath);
+        body.SetUseGravity(!isJetpackDeath);
+        body.WakeUp();
+    };
+    const engine::Quaternion rootRotation = _ragDollRoot->GetRotation();
+    const engine::Vector3 center = _ragDollRoot->TransformPoint(_rootBodyCenter);
+    wake(*_rootRigidBody, {center, rootRotation});
+    _rootRigidBody->BindTransform(
+        _ragDollRoot, engine::Quaternion::Inverse(rootRotation) * (_ragDollRoot->GetPosition() - center));
+    for (std::size_t p = 0; p < _limbState.size(); ++p) {
+        LimbState& state = _limbState[p];
+        engine::Transform* bone = _ragDollTransforms[p];
+        if (state.Body == nullptr || bone == nullptr) continue;
+        const Placement placed = LimbPlacement(*bone, _limbs[p]->Center);
+        wake(*state.Body, placed);
+        state.PosedRotation = bone->GetLocalRotation();
+        state.LinkedRadians = TurnRadians(engine::Quaternion::Inverse(rootRotation) * placed.Rotation);
+        // Linking again takes the pose as the hinge's rest.
+        state.Joint->SetConnectedBody(_rootRigidBody);
+    }
+}
+
+// Each limb's bone keeps its place on the body and turns as far as its body has turned against the root.
+void Ragdoll::FollowLimbs() {
+    if (_rootRigidBody == nullptr) return;
+    const engine::Quaternion toRoot = engine::Quaternion::Inverse(_rootRigidBody->Rotation());
+    for (std::size_t p = 0; p < _limbState.size(); ++p) {
+        const LimbState& state = _limbState[p];
+        engine::Transform* bone = _ragDollTransforms[p];
+        if (state.Body == nullptr || bone == nullptr || !state.Joint->Connected()) continue;
+        // The engine scales a part before turning it, so a mirrored model needs no turn of its own.
+        const float turn = TurnRadians(toRoot * state.Body->Rotation()) - state.LinkedRadians;
+        bone->SetLocalRotation(state.PosedRotation *
+                               engine::Quaternion::AngleAxis(turn * DegreesPerRadian, DepthAxis));
+    }
 }
 
 // Each gib is drawn with copies of its part's slot renderers, placed as they sit about the part's bone.
@@ -151,13 +245,20 @@ void Ragdoll::MakeGibs() {
 }
 
 void Ragdoll::IdleBody() {
-    if (_rootRigidBody == nullptr) return;
-    _rootRigidBody->BindTransform(nullptr);
-    _rootRigidBody->SetColliderEnabled(false);
-    _rootRigidBody->SetUseGravity(false);
-    _rootRigidBody->SetVelocity({});
-    _rootRigidBody->SetAngularVelocity({});
-    _rootRigidBody->Sleep();
+    const auto idle = [](engine::RigidBody& body) {
+        body.BindTransform(nullptr);
+        body.SetColliderEnabled(false);
+        body.SetUseGravity(false);
+        body.SetVelocity({});
+        body.SetAngularVelocity({});
+        body.Sleep();
+    };
+    if (_rootRigidBody != nullptr) idle(*_rootRigidBody);
+    for (const LimbState& state : _limbState) {
+        if (state.Body == nullptr) continue;
+        state.Joint->Disconnect();
+        idle(*state.Body);
+    }
 }
 
 void Ragdoll::Dispose() {
@@ -170,13 +271,21 @@ void Ragdoll::OnDestroy() {
     Dispose();
     _enabled = false;
     _despawning = false;
+    StopBleeding(true);
+    if (BloodFactory) BloodFactory->Clear();
+    BloodFactory.reset();
     _killInfo = {};
     for (std::size_t p = 0; p < _gibInstances.size(); ++p) {
         if (Gib3d* gib = std::exchange(_gibInstances[p], nullptr).Get())
             engine::Object::Destroy(gib->GetGameObject());
     }
-    if (_world != nullptr && _rootRigidBody != nullptr)
-        _world->DestroyBody(*std::exchange(_rootRigidBody, nullptr));
+    if (_world != nullptr) {
+        // Each body takes its joint with it.
+        for (LimbState& state : _limbState)
+            if (state.Body != nullptr) _world->DestroyBody(*std::exchange(state.Body, nullptr));
+        _limbState = {};
+        if (_rootRigidBody != nullptr) _world->DestroyBody(*std::exchange(_rootRigidBody, nullptr));
+    }
 }
 
 // ---- death ----
@@ -223,17 +332,7 @@ void Ragdoll::ToggleRagdoll(bool enabled, game::Vector2D velocity, bool isJetpac
 engine::Routine Ragdoll::EnableRoutine(game::Vector2D velocity, bool isJetpackDeath) {
     SetAnimatorEnabled(false);
     co_yield engine::WaitForEndOfFrame{};
-    if (_rootRigidBody != nullptr && _ragDollRoot != nullptr) {
-        // The body starts where the pose stands; a jetpack death carries it without collisions or gravity.
-        _rootRigidBody->SetPosition(_ragDollRoot->GetPosition());
-        _rootRigidBody->SetRotation(_ragDollRoot->GetRotation());
-        _rootRigidBody->SetVelocity({});
-        _rootRigidBody->SetAngularVelocity({});
-        _rootRigidBody->SetColliderEnabled(!isJetpackDeath);
-        _rootRigidBody->SetUseGravity(!isJetpackDeath);
-        _rootRigidBody->WakeUp();
-        _rootRigidBody->BindTransform(_ragDollRoot);
-    }
+    if (_rootRigidBody != nullptr && _ragDollRoot != nullptr) PlaceBodies(isJetpackDeath);
     co_yield engine::WaitForEndOfFrame{};
     _applyForce = !isJetpackDeath;
     _ragDollForce = {velocity.X, velocity.Y, 0.0f};
@@ -249,6 +348,9 @@ engine::Routine Ragdoll::DisableRoutine() {
         _ragDollRoot->SetLocalPosition(_rootLocalPosition);
         _ragDollRoot->SetLocalRotation(engine::Quaternion::Identity());
     }
+    for (std::size_t p = 0; p < _limbState.size(); ++p)
+        if (_limbState[p].Body != nullptr && _ragDollTransforms[p] != nullptr)
+            _ragDollTransforms[p]->SetLocalRotation(_limbState[p].PosedRotation);
     co_yield engine::WaitForEndOfFrame{};
     // A pawn that respawns before its body was cleaned up comes back whole.
     _bodyParts.fill(1.0f);
@@ -267,8 +369,18 @@ void Ragdoll::FixedUpdate() {
     _ragDollForce = {};
 }
 
+// The impulse of the root body is shared out over the limbs hinged to it by mass, so the whole body sets off
+// at once: the joints would have to drag the limbs along within one step.
 void Ragdoll::ApplyForce(engine::Vector3 force) {
-    if (_rootRigidBody != nullptr) _rootRigidBody->AddImpulse(force);
+    if (_rootRigidBody == nullptr) return;
+    float total = _rootRigidBody->Mass();
+    for (const LimbState& state : _limbState)
+        if (state.Body != nullptr && state.Joint->Connected()) total += state.Body->Mass();
+    if (!(total > 0.0f)) return;
+    _rootRigidBody->AddImpulse(force * (_rootRigidBody->Mass() / total));
+    for (const LimbState& state : _limbState)
+        if (state.Body != nullptr && state.Joint->Connected())
+            state.Body->AddImpulse(force * (state.Body->Mass() / total));
 }
 
 // ---- severing ----
@@ -299,7 +411,10 @@ void Ragdoll::Dismember() {
         const float yaw = (yawBone != nullptr ? yawBone : bone)->GetEulerAngles().y;
         gib->Place(bone->GetPosition(), engine::Quaternion::Euler(0.0f, yaw, 0.0f));
         if (parent != nullptr) gib->GetTransform().SetLocalScale(Transform().GetLossyScale());
-        if (_showRagDoll) ToggleRagdollPart(part, 0.0f);
+        if (_showRagDoll) {
+            Bleed(*bone);
+            ToggleRagdollPart(part, 0.0f);
+        }
 
         const float a = Uniform(minSpread, maxSpread);
         const engine::Vector3 f = _ragDollForce;
@@ -325,6 +440,29 @@ void Ragdoll::ExplodeRagdoll(engine::Vector3 position) {
         if (force.y < SteepDownThrow) force.y *= -0.5f;
         const float k = Uniform(0.2f, 0.6f);
         gib->ApplyForce(force, force * k);
+    }
+}
+
+// The spray sits on the body at the bone; its emitter starts as the object is activated.
+void Ragdoll::Bleed(const engine::Transform& bone) {
+    if (!BloodFactory || _ragDollRoot == nullptr) return;
+    RagdollBlood* blood = BloodFactory->Spawn();
+    if (blood == nullptr) return;
+    engine::Transform& transform = blood->GetTransform();
+    transform.SetParent(_ragDollRoot, false);
+    // In the root's space: the bone's own local position is relative to its parent bone.
+    transform.SetLocalPosition(_ragDollRoot->InverseTransformPoint(bone.GetPosition()));
+    transform.SetLocalRotation(engine::Quaternion::Identity());
+}
+
+void Ragdoll::StopBleeding(bool release) {
+    if (!BloodFactory) return;
+    for (RagdollBlood* blood : BloodFactory->Objects()) {
+        if (blood == nullptr || !blood->Active()) continue;
+        if (release)
+            BloodFactory->Despawn(blood);
+        else
+            blood->StopEffect();
     }
 }
 
@@ -369,6 +507,7 @@ void Ragdoll::OnBoneCollision(const engine::Collision& collision) {
 // ---- lying and fading ----
 
 void Ragdoll::Update() {
+    if (_enabled) FollowLimbs();
     Advance(engine::Time::DeltaTime());
 }
 
@@ -383,6 +522,7 @@ void Ragdoll::Advance(float deltaTime) {
 
 engine::Routine Ragdoll::CleanupRoutine() {
     _despawnBegin.Invoke(*this);
+    StopBleeding(false);
     while (_currentFadeTime < RagdollFadeTime) {
         _fadePercent = _currentFadeTime / RagdollFadeTime;
         ApplyBodyColors();
@@ -394,6 +534,7 @@ engine::Routine Ragdoll::CleanupRoutine() {
 }
 
 void Ragdoll::CleanUpRagdollData() {
+    StopBleeding(true);
     _despawning = false;
     _currentFadeTime = 0.0f;
     _ragDollLifeTimer = 0.0f;

@@ -1,9 +1,12 @@
 #pragma once
-// The body a dead pilot falls as. The pilot's model follows one rigid body in the game's physics world
-// (colliding with the arena's extruded edges), launched with the pawn's death velocity; after 2.5 s (2.0 s
-// in the survival mode) it fades for 0.5 s and resets, so the same view can respawn. The kill decides which
+// The body a dead pilot falls as. The pilot's model follows the root rigid body (the torso) in the game's
+// physics world (colliding with the arena's extruded edges), launched with the pawn's death velocity; each
+// limb that has a body (head, arms, legs) is hinged to it at its bone, within its swing, and the bone turns
+// with it. After 2.5 s (2.0 s in the survival mode) it fades for 0.5 s and resets, so the same view can
+// respawn. The kill decides which
 // parts are severed: each flies off as a gib (effects/Gib.h) made from the part's own drawings and is
-// hidden on the body. A gibbing kill with gore shown throws all six gibs instead of a body.
+// hidden on the body, and blood sprays from its bone until the body is cleaned up. A gibbing kill with gore
+// shown throws all six gibs instead of a body.
 //
 // Timing: StartRagdoll switches physics on two end-of-frames later; the launch impulse lands on the next
 // fixed step after that. The body-part visibilities and the fade are written into the colours of the
@@ -12,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "presentation/pawns/PawnDeathParts.h"
+#include "presentation/pawns/RagdollBlood.h"
 
 namespace skyrend::app {
 class AudioEvent;
@@ -39,6 +44,16 @@ namespace skyrend::presentation {
 
 class IPawnViewMatch;
 struct PawnDisplaySettings;
+
+// A limb's body: hinged to the root body at its bone (the pivot), which turns with it.
+struct RagdollLimb {
+    // Shape, mass and material; the ragdoll places it.
+    engine::RigidBodyDesc Body;
+    // The body's centre in the bone's local space, from the pivot along the limb.
+    engine::Vector3 Center;
+    // The turn allowed either way about the view's depth axis.
+    float SwingDegrees = 45.0f;
+};
 
 // The parts one kill severs, in order; at most all six.
 struct SeveredParts {
@@ -83,6 +98,10 @@ public:
     std::shared_ptr<const app::AudioEvent> _gibAudioEvent;
     std::shared_ptr<const app::AudioEvent> _limbAudioEvent;
     engine::RigidBodyDesc _rootBodyDesc;
+    // The root body's centre in the ragdoll root's local space.
+    engine::Vector3 _rootBodyCenter;
+    // By part id; none: the bone stays as posed. The torso's entry is unused: it rides the root body.
+    std::array<std::optional<RagdollLimb>, effects::GibCount> _limbs;
     engine::RigidBodyDesc _gibBodyDesc;
 
     // ---- collaborators (any may be absent) ----
@@ -92,6 +111,8 @@ public:
     std::shared_ptr<const PawnDisplaySettings> UserSettings;
     std::shared_ptr<IPawnViewMatch> Match;
     std::shared_ptr<IPawnSounds> Sounds;
+    // Sprays blood where a part was severed from a body that is shown.
+    std::shared_ptr<RagdollBloodFactory> BloodFactory;
     // Seeds the rolls of the death styles and the gibs' throws.
     std::uint32_t Seed = std::random_device{}();
 
@@ -119,13 +140,16 @@ public:
     // Throws all six gibs from `position` in random directions (gore shown only).
     void ExplodeRagdoll(engine::Vector3 position);
     void EndJetpackDeath(engine::Vector3 position) { ExplodeRagdoll(position); }
-    // Adds the impulse to the root body, when there is one.
+    // Adds the impulse to the body, when there is one: shared by mass between the root and its hinged limbs.
     void ApplyForce(engine::Vector3 force);
     void OnBoneCollision(const engine::Collision& collision);
     // One frame of `deltaTime` seconds of lying (Update passes the scaled frame time).
     void Advance(float deltaTime);
 
     engine::RigidBody* RootRigidBody() const { return _rootRigidBody; }
+    engine::RigidBody* LimbBody(effects::RagdollPartID part) const {
+        return _limbState[static_cast<std::size_t>(part)].Body;
+    }
     effects::Gib3d* Gib(effects::RagdollPartID part) const {
         return _gibInstances[static_cast<std::size_t>(part)].Get();
     }
@@ -145,9 +169,13 @@ private:
     engine::Routine DisableRoutine();
     engine::Routine CleanupRoutine();
     void MakeBody();
+    void PlaceBodies(bool isJetpackDeath);
+    void FollowLimbs();
     void MakeGibs();
     void IdleBody();
     void Dismember();
+    void Bleed(const engine::Transform& bone);
+    void StopBleeding(bool release);
     void CleanUpRagdollData();
     void ToggleRagdollPart(effects::RagdollPartID part, float value);
     void ApplyBodyColors();
@@ -164,8 +192,17 @@ private:
     engine::Event<engine::Vector3, engine::Vector3> _ragdollCollision;
     engine::Event<engine::Vector3, engine::Vector3> _gibCollision;
 
+    struct LimbState {
+        engine::RigidBody* Body = nullptr;
+        engine::HingeJoint* Joint = nullptr;
+        // The bone's local rotation when the body took over, and the limb's turn against the root then.
+        engine::Quaternion PosedRotation;
+        float LinkedRadians = 0.0f;
+    };
+
     engine::PhysicsWorld* _world = nullptr;
     engine::RigidBody* _rootRigidBody = nullptr;
+    std::array<LimbState, effects::GibCount> _limbState{};
     engine::Vector3 _rootLocalPosition;
     std::array<engine::ObjectRef<effects::Gib3d>, effects::GibCount> _gibInstances{};
     std::array<engine::EventToken, effects::GibCount> _gibDespawnTokens{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -162,6 +163,43 @@ TEST(PhysicsWorldTest, GravityCollidersSleepAndJoints) {
     EXPECT_LT(gib.Position().y, 3.0f);
     world.DestroyBody(gib);  // takes the joint with it
     EXPECT_EQ(world.BodyCount(), 3u);
+}
+
+// A limb hinged below a torso that is held to the world, struck sideways: the limit stops its swing, the
+// pivot holds, and the joint goes with the limb.
+TEST(PhysicsWorldTest, AHingeHoldsItsPivotAndKeepsTheLimbWithinItsLimits) {
+    struct Case {
+        float limit;
+        float reachedAtLeast;
+        float reachedAtMost;
+    };
+    for (const Case c : {Case{0.5f, 0.45f, 0.6f}, Case{3.0f, 1.0f, 2.0f}}) {
+        SCOPED_TRACE(c.limit);
+        PhysicsWorld world;
+        RigidBody& torso = world.CreateBody(Box({0, 5.3f, 0}, {0.2f, 0.3f, 0.1f}, 4.0f));
+        world.CreateFixedJoint(torso, nullptr);
+        RigidBody& limb = world.CreateBody(Box({0, 4.8f, 0}, {0.05f, 0.2f, 0.05f}, 0.5f));
+        const Vector3 pivot{0, 5.0f, 0};
+        HingeJoint& hinge = world.CreateHingeJoint(limb, &torso, pivot, {0, 0, 1}, -c.limit, c.limit);
+        EXPECT_EQ(world.JointCount(), 2u);
+        EXPECT_NEAR(hinge.Pivot().y, 0.2f, 1e-5f);
+        limb.AddImpulse({1.0f, 0, 0});  // 2 m/s: free, it would swing up to about the horizontal
+        float widest = 0.0f;
+        float pivotDrift = 0.0f;
+        for (int i = 0; i < 100; ++i) {
+            world.Step(Dt);
+            widest = std::max(widest, std::abs(hinge.Angle()));
+            const Vector3 limbPivot = limb.Position() + limb.Rotation() * Vector3{0, 0.2f, 0};
+            pivotDrift = std::max(pivotDrift, Vector3::Distance(limbPivot, pivot));
+        }
+        EXPECT_GT(widest, c.reachedAtLeast);
+        EXPECT_LT(widest, c.reachedAtMost);
+        EXPECT_LT(pivotDrift, 0.03f);
+        EXPECT_NEAR(limb.Position().z, 0.0f, 1e-3f);  // it swings in its plane only
+        world.DestroyBody(limb);
+        EXPECT_EQ(world.JointCount(), 1u);
+        world.Step(Dt);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/staticdata/Weapon.h"
 #include "engine/Engine.h"
@@ -15,6 +18,7 @@
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/pawns/Ragdoll.h"
+#include "presentation/pawns/RagdollBlood.h"
 #include "presentation/world/ArenaEdgeColliders.h"
 
 namespace skyrend::presentation {
@@ -99,6 +103,16 @@ protected:
     engine::Transform* model = nullptr;
     std::array<engine::SpriteRenderer*, Ragdoll::MaxBodyPartCount> slots{};
     int begins = 0, completes = 0, hardContacts = 0;
+    std::shared_ptr<RagdollBloodFactory> blood;
+    // A torso on the root body and five hinged limbs, at the rig's bones.
+    bool limbs = false;
+    static constexpr float Swing = 30.0f;
+    static constexpr engine::Vector3 RigBones[] = {{0.0f, 0.32f, 0.0f},   {0.02f, 0.66f, 0.0f},
+                                                   {-0.06f, 0.48f, 0.0f}, {-0.08f, -0.08f, 0.0f},
+                                                   {0.08f, -0.08f, 0.0f}, {0.06f, 0.48f, 0.0f}};
+    static engine::Vector3 LimbCenter(Part part) {
+        return part == Part::Head ? engine::Vector3{0.0f, 0.06f, 0.0f} : engine::Vector3{0.0f, -0.22f, 0.0f};
+    }
     engine::Vector3 contactNormal;
 
     void SetUp() override {
@@ -121,9 +135,18 @@ protected:
         for (std::size_t p = 0; p < r._ragDollTransforms.size(); ++p) {
             engine::GameObject& bone = engine::GameObject::Create("Bone" + std::to_string(p));
             bone.GetTransform().SetParent(model, false);
-            bone.GetTransform().SetLocalPosition({0.0f, 0.1f * static_cast<float>(p), 0.0f});
+            bone.GetTransform().SetLocalPosition(
+                limbs ? RigBones[p] : engine::Vector3{0.0f, 0.1f * static_cast<float>(p), 0.0f});
             r._ragDollTransforms[p] = &bone.GetTransform();
+            if (!limbs || p == 0) continue;
+            RagdollLimb limb;
+            limb.Body.halfExtents = {0.05f, 0.22f, 0.05f};
+            limb.Body.mass = 0.15f;
+            limb.Center = LimbCenter(static_cast<Part>(p));
+            limb.SwingDegrees = Swing;
+            r._limbs[p] = limb;
         }
+        if (limbs) r._rootBodyCenter = {0.0f, 0.22f, 0.0f};
         for (std::size_t s = 0; s < slots.size(); ++s) {
             engine::GameObject& part = engine::GameObject::Create("Slot" + std::to_string(s));
             part.GetTransform().SetParent(model, false);
@@ -133,6 +156,9 @@ protected:
         r._rootBodyDesc.halfExtents = {0.25f, 0.6f, 0.2f};
         r._gibBodyDesc.halfExtents = {0.1f, 0.1f, 0.1f};
         r.Physics = &world;
+        blood = std::make_shared<RagdollBloodFactory>(&RagdollBloodTemplate(), 3);
+        blood->Initialize();
+        r.BloodFactory = blood;
         r.Match = match;
         r.UserSettings = settings;
         r.Seed = seed;
@@ -147,6 +173,12 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Step(Frame);
+    }
+    std::vector<RagdollBlood*> Bleeding() const {
+        std::vector<RagdollBlood*> active;
+        for (RagdollBlood* spray : blood->Objects())
+            if (spray != nullptr && spray->Active()) active.push_back(spray);
+        return active;
     }
     int GibsShown() const {
         int shown = 0;
@@ -191,6 +223,54 @@ TEST_F(RagdollTest, PhysicsStartsTwoEndsOfFrameLaterAndTheLaunchLandsOnTheNextFi
     // The model follows the body.
     EXPECT_NEAR(model->GetPosition().x, body->Position().x, 1e-4f);
     EXPECT_GT(model->GetPosition().x, 0.5f);
+}
+
+// Each limb is drawn where its body is (also on a mirrored model), turns against the hips within its swing,
+// and comes back to its pose when the pawn respawns.
+TEST_F(RagdollTest, ALaunchedRagdollsLimbsSwingAboutTheHipsWithinTheirLimits) {
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "facing right");
+        limbs = true;
+        Make({0.0f, 3.0f, 0.0f});
+        if (mirrored) model->SetLocalScale({-1.0f, 1.0f, 1.0f});
+        constexpr Part limbParts[] = {Part::Head, Part::LeftArm, Part::LeftLeg, Part::RightLeg,
+                                      Part::RightArm};
+        for (const Part part : limbParts) ASSERT_NE(ragdoll->LimbBody(part), nullptr);
+        EXPECT_EQ(ragdoll->LimbBody(Part::Torso), nullptr);  // it rides the root body
+        ragdoll->StartRagdoll({20.0f, 6.0f}, false);
+        std::array<float, effects::GibCount> widest{};
+        float drift = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            Frames(1);
+            if (frame < 2) continue;  // physics takes over two ends of frame later
+            for (const Part part : limbParts) {
+                const auto p = static_cast<std::size_t>(part);
+                const engine::Transform& bone = *ragdoll->_ragDollTransforms[p];
+                widest[p] = std::max(widest[p], engine::Quaternion::Angle(engine::Quaternion::Identity(),
+                                                                          bone.GetLocalRotation()));
+                drift = std::max(drift, engine::Vector3::Distance(bone.TransformPoint(LimbCenter(part)),
+                                                                  ragdoll->LimbBody(part)->Position()));
+            }
+        }
+        EXPECT_LT(drift, 0.05f);
+        for (const Part part : {Part::LeftArm, Part::LeftLeg, Part::RightLeg, Part::RightArm}) {
+            SCOPED_TRACE(static_cast<int>(part));
+            EXPECT_GT(widest[static_cast<std::size_t>(part)], 3.0f);
+        }
+        // The landing presses a limb a few degrees past its limit for a step.
+        for (const float degrees : widest) EXPECT_LT(degrees, Swing + 10.0f);
+
+        ragdoll->ToggleRagdoll(false, {}, false);
+        Frames(2);
+        for (const Part part : limbParts) {
+            EXPECT_FALSE(ragdoll->LimbBody(part)->ColliderEnabled());
+            EXPECT_LT(engine::Quaternion::Angle(
+                          engine::Quaternion::Identity(),
+                          ragdoll->_ragDollTransforms[static_cast<std::size_t>(part)]->GetLocalRotation()),
+                      0.01f);
+        }
+        engine::Object::DestroyImmediate(ragdoll->GetGameObject());
+    }
 }
 
 TEST_F(RagdollTest, ABodyThatHitsTheFloorHardReportsTheContact) {
@@ -262,6 +342,39 @@ TEST_F(RagdollTest, AHeadShotSeversTheHeadWhetherItsKillArrivesBeforeOrAfterTheD
             // Thrown upward from the head bone.
             EXPECT_GT(ragdoll->Gib(Part::Head)->Body()->Velocity().y, 0.0f);
         }
+        engine::Object::DestroyImmediate(ragdoll->GetGameObject());
+    }
+}
+
+TEST_F(RagdollTest, ASeveredPartBleedsFromItsBoneOnTheBodyUntilTheBodyIsCleanedUp) {
+    Make({0.0f, 2.0f, 0.0f});
+    ragdoll->StartRagdoll({5.0f, 0.0f}, false);
+    ragdoll->TriggerDeathStyle(Kill(MakeWeapon(false, 10), 0.6f));
+    ASSERT_EQ(Bleeding().size(), 1u);
+    RagdollBlood& spray = *Bleeding().front();
+    const engine::Transform& head = *ragdoll->_ragDollTransforms[static_cast<std::size_t>(Part::Head)];
+    EXPECT_EQ(spray.GetTransform().GetParent(), model);
+    Frames(6);
+    // It rides the falling body at the head's stump, spraying.
+    EXPECT_GT(model->GetPosition().x, 0.5f);
+    EXPECT_LT(engine::Vector3::Distance(spray.GetTransform().GetPosition(), head.GetPosition()), 1e-4f);
+    EXPECT_TRUE(spray.IsEmitting());
+    Frames(34);  // 2.5 s: the fade begins and the spray stops
+    ASSERT_EQ(begins, 1);
+    EXPECT_TRUE(spray.Active());
+    EXPECT_FALSE(spray.IsEmitting());
+    Frames(8);
+    ASSERT_EQ(completes, 1);
+    EXPECT_TRUE(Bleeding().empty());
+    engine::Object::DestroyImmediate(ragdoll->GetGameObject());
+
+    // An exploded body and a body shown without gore do not bleed.
+    for (const bool gore : {true, false}) {
+        settings->ShowGore = gore;
+        Make({0.0f, 2.0f, 0.0f});
+        ragdoll->StartRagdoll({5.0f, 0.0f}, gore);
+        ragdoll->TriggerDeathStyle(Kill(MakeWeapon(false, 10), 0.6f));
+        EXPECT_TRUE(Bleeding().empty());
         engine::Object::DestroyImmediate(ragdoll->GetGameObject());
     }
 }
