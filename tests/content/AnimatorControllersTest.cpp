@@ -55,11 +55,15 @@ TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEve
     for (const auto& [name, controller] : controllers) names.insert(name);
     EXPECT_EQ(names, (std::set<std::pair<std::string, std::string>>{{"avatars_shared", "PilotController"},
                                                                     {"vfx", "EffectsController"},
+                                                                    {"vfx", "CountdownController"},
                                                                     {"arenas_common", "RobotController"}}));
     for (const auto& [name, controller] : controllers) {
         for (const engine::AnimatorState& state : controller->states) {
-            // The effects' resting state shows the container's sprites and plays no clip of its own.
-            if (name.second == "EffectsController" && state.name == "Idle") continue;
+            // The effects' resting state shows the container's sprites and the countdown's its number as
+            // it is: neither plays a clip of its own.
+            if ((name.second == "EffectsController" || name.second == "CountdownController") &&
+                state.name == "Idle")
+                continue;
             ASSERT_GE(state.clip, 0) << name.second << " " << state.name;
             EXPECT_LT(static_cast<std::size_t>(state.clip), controller->clips.size());
         }

@@ -3,12 +3,13 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/boot/BootUi.h"
 #include "app/content/GameSettings.h"
+#include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
+#include "engine/ObjectRef.h"
+#include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -38,6 +39,7 @@
 #include "hud/state/InGameRespawn.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PilotContent.h"
 
 namespace skyrend::hud {
 
@@ -50,22 +52,33 @@ constexpr int CozyBarSortingOrder = 20;
 constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
 constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
 
-// The countdown number's animator: each "Count" shows the number and fades it out before the next one.
-constexpr const char* CounterControllerJson = R"({
-  "parameters": [{"name": "Count", "type": "Trigger"}],
-  "clips": [
-    {"name": "Count", "length": 0.7, "loop": false, "curves": [
-      {"path": "Number", "property": "alpha", "keys": [[0, 1], [0.45, 1], [0.6, 0], [0.7, 0]]}]}
-  ],
-  "defaultState": "Idle",
-  "states": [
-    {"name": "Idle"},
-    {"name": "Count", "clip": "Count", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]}
-  ],
-  "anyState": [
-    {"to": "Count", "duration": 0, "conditions": [{"parameter": "Count", "mode": "If"}]}
-  ]
-})";
+// The countdown number's animator plays the published controller of the effects bundle: each "Count"
+// shows the number and fades it out before the next one.
+constexpr const char* CountdownBundle = "vfx";
+constexpr const char* CountdownControllerName = "CountdownController";
+
+// Waits for the controller, hands it to the counter (unless it is gone by then) and gives the bundle
+// reference back; a refused one is logged with its reason.
+engine::Routine AwaitCountdownController(std::shared_ptr<app::AssetBundleLoadAsyncOperation> request,
+                                         std::shared_ptr<app::ResourceService> resources,
+                                         std::shared_ptr<zarvo::IZarvoLog> logger,
+                                         engine::ObjectRef<engine::Animator> counter) {
+    while (!request->IsDone()) co_yield engine::WaitForNextFrame{};
+    const std::optional<app::BundleAsset>& asset = request->Asset();
+    std::string error = "not published";
+    std::shared_ptr<engine::AnimatorController> controller;
+    if (asset) {
+        controller = presentation::ReadAnimatorController(asset->Bytes, error);
+        resources->UnloadAssetBundle(CountdownBundle, false);
+    }
+    if (!controller) {
+        if (logger)
+            logger->LogError("Unable to read the animator controller {0} from {1}: {2}",
+                             CountdownControllerName, CountdownBundle, error);
+        co_return;
+    }
+    if (engine::Animator* animator = counter.Get()) animator->SetController(std::move(controller));
+}
 
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, int fontSize,
@@ -173,9 +186,9 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
     fight.SetActive(false);
     made.Countdown = &countdown.AddComponent<CountdownTimerView>();
     made.Countdown->TimerText = &number;
-    // Without it the last number would stay on screen.
+    // Its controller arrives with the content (LoadCountdownController); without it the last number would
+    // stay on screen.
     auto& counter = countdown.AddComponent<engine::Animator>();
-    counter.SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(CounterControllerJson)));
     counter.BindFloat("Number", "alpha", [&number](float alpha) { number.color.a = alpha; });
     made.Countdown->CounterAnimator = &counter;
     made.Countdown->FightBannerRoot = &fight;
@@ -304,6 +317,15 @@ const engine::Prefab& CozyBarTemplate() {
     return prefab;
 }
 
+void LoadCountdownController(const GameplayHudObjects& objects,
+                             std::shared_ptr<app::ResourceService> resources,
+                             zarvo::CoroutineStarter& routines, std::shared_ptr<zarvo::IZarvoLog> logger) {
+    if (objects.Countdown == nullptr || objects.Countdown->CounterAnimator == nullptr || !resources) return;
+    routines.StartCoroutine(AwaitCountdownController(
+        resources->GetAsset(CountdownBundle, CountdownControllerName), resources, std::move(logger),
+        engine::ObjectRef<engine::Animator>(objects.Countdown->CounterAnimator)));
+}
+
 // ---- installer ----
 
 void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
@@ -341,6 +363,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         o.ModeIntro->AudioService = audio.get();
     }
     if (o.Countdown != nullptr) o.Countdown->AudioService = audio.get();
+    if (auto routines = container.Get<zarvo::CoroutineStarter>())
+        LoadCountdownController(o, container.Get<app::ResourceService>(), *routines,
+                                container.Get<zarvo::IZarvoLog>());
 
     // The reticle the desktop device drives, and the local pawn's weapon charge it and the pawn view show.
     container.BindSelf<presentation::WeaponChargeChangedSignal>();

@@ -6,11 +6,21 @@
 // the HUD's signals and the adapters over the client service and the pawn facade. The cozy bar lives in the
 // project context: its template is made here, for CozyBarInstaller.
 
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
 #include "foundation/di/Installers.h"
+
+namespace skyrend::app {
+class ResourceService;
+}  // namespace skyrend::app
+
+namespace zarvo {
+class IZarvoLog;
+}  // namespace zarvo
 
 namespace skyrend::hud {
 
@@ -56,6 +66,12 @@ public:
 // The cozy bar's template: a canvas above the HUD with the slide-in panel (title, subtitle, the panel as
 // its button) and its shown and hidden places at the top of the screen.
 const engine::Prefab& CozyBarTemplate();
+
+// Gives the countdown number's animator its published controller ("CountdownController" of "vfx") once it
+// has arrived; one that does not read is logged with its reason and the animator goes without it.
+void LoadCountdownController(const GameplayHudObjects& objects,
+                             std::shared_ptr<app::ResourceService> resources,
+                             zarvo::CoroutineStarter& routines, std::shared_ptr<zarvo::IZarvoLog> logger);
 
 // The gameplay scene context's HUD bindings over the objects of Build.
 class GameplayHudInstaller final : public zarvo::MonoInstaller {

@@ -69,6 +69,9 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
             visuals->OnEffectsAtlasDecoded([weak = std::weak_ptr<PilotViewParts>(parts)](auto atlas) {
                 if (auto held = weak.lock()) held->SetEffectsAtlas(std::move(atlas));
             });
+            visuals->OnEffectsControllerRead([weak = std::weak_ptr<PilotViewParts>(parts)](auto controller) {
+                if (auto held = weak.lock()) held->SetEffectsController(std::move(controller));
+            });
         }
         return visuals;
     });

@@ -1,17 +1,22 @@
 #pragma once
 // Readers of the published pilot content: the rigs (bones in their idle pose and the body-part slots on
-// them) and the weapon-type sprite index (the atlases they are drawn from are read by
-// app::SpriteAtlasReader). All of it comes out of downloaded bundles, so every reader refuses malformed or
-// oversized input with none instead of throwing, and a rig whose bones do not form a tree rooted at "Hips" is
-// left out.
+// them), the animator controllers of the pilots' bodies, effects and robots, and the weapon-type sprite index
+// (the atlases they are drawn from are read by app::SpriteAtlasReader). All of it comes out of downloaded
+// bundles, so every reader refuses malformed or oversized input with none instead of throwing, and a rig
+// whose bones do not form a tree rooted at "Hips" is left out.
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+
+namespace engine {
+class AnimatorController;
+}
 
 namespace skyrend::presentation {
 
@@ -53,6 +58,8 @@ struct PilotRig {
 struct PilotContentNames {
     static constexpr const char* AvatarBundle = "avatars_shared";
     static constexpr const char* Rigs = "Rigs";
+    // The body's state machine, over the rig's bones (every rig has the same bones).
+    static constexpr const char* BodyController = "PilotController";
     static constexpr const char* WeaponBundle = "weapons_shared";
     static constexpr const char* WeaponSprites = "WeaponSprites";
     static constexpr const char* WeaponAtlas = "Weapons";
@@ -63,10 +70,20 @@ struct PilotContentNames {
     static constexpr const char* EffectsAtlas = "Effects";
     static constexpr const char* MuzzleFlash = "MuzzleFlash";
     static constexpr const char* MuzzleFlashEnergy = "MuzzleFlashEnergy";
+    // The effects container's state machine, in the effects bundle.
+    static constexpr const char* EffectsController = "EffectsController";
 };
 
 // {"Rigs": [...]}; none when the document is not one. Rigs that do not hold together are skipped.
 std::optional<std::vector<PilotRig>> ReadPilotRigs(const std::string& json);
+
+// The most bytes a published animator controller may have.
+inline constexpr std::size_t MaxAnimatorControllerBytes = 256 * 1024;
+
+// A published animator controller (the engine's controller JSON); none, with the reason in `error`, when
+// the bytes are oversized, no JSON or no controller (an unknown parameter, clip or state, say).
+std::shared_ptr<engine::AnimatorController> ReadAnimatorController(const std::string& json,
+                                                                   std::string& error);
 
 // {"WeaponTypes": [{"WeaponTypeID", "Sprite"}]} as weapon type id to sprite name; none when malformed.
 std::optional<std::map<int, std::string>> ReadWeaponTypeSprites(const std::string& json);

@@ -10,8 +10,10 @@
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
 #include "presentation/pawns/FireIfBound.h"
+#include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/Ragdoll.h"
@@ -279,8 +281,10 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
     std::shared_ptr<const WeaponSpriteTable> weapons = parts.WeaponSprites;
     std::shared_ptr<const MuzzleFlashFrames> flashes = parts.MuzzleFlashes;
     std::shared_ptr<IRobotSounds> sounds = parts.Sounds;
+    std::shared_ptr<engine::AnimatorController> bodyController = parts.BodyController;
     const std::string name = "Pilot_" + (rig != nullptr ? rig->Type + "_" + rig->Skin : std::string("None"));
-    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds](engine::GameObject& root) {
+    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds,
+                                 bodyController](engine::GameObject& root) {
         if (rig == nullptr) return;
         // Listed below; the facade injects the context when it attaches the view.
         auto& context = root.AddComponent<zarvo::GameObjectContext>(true);
@@ -304,8 +308,18 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
             return it != bones.end() ? it->second : nullptr;
         };
 
+        // After the bones: the controller's curves are bound to them when it is set. Still (the rig's idle
+        // pose) until the pawn's animator switches it on at the first spawn.
+        auto& animator = model.AddComponent<engine::Animator>();
+        model.AddComponent<AnimatorController>();
+        if (bodyController) animator.SetController(bodyController);
+        animator.SetEnabled(false);
+        auto& animatorInstaller = root.AddComponent<PawnAnimatorInstaller>();
+        animatorInstaller._animator = &animator;
+
         auto& pose = root.AddComponent<PilotPose>();
         pose._model = &model.GetTransform();
+        pose._bodyAnimator = &animator;
         engine::SpriteRenderer* main = nullptr;
         for (const PilotBodyPart& part : rig->BodyParts) {
             engine::GameObject& object =
@@ -408,6 +422,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         ragdoll._gibBodyDesc = BoxBody({0.1f, 0.15f, 0.1f}, 0.6f, 0.3f, 0.2f);
         view._ragdoll = &ragdoll;
 
+        context.ListInstaller(&animatorInstaller);
         context.ListComponent(&view);
         context.ListComponent(&pose);
         context.ListComponent(&ragdoll);

@@ -3,8 +3,9 @@
 // bone, at its idle offset), one sprite renderer per body-part slot on its bone, the two weapon slots
 // (PilotWeapon: the primary's drawing in the primary hand, the secondary's in the other), the pawn
 // view over it all and PilotPose, which turns the arms and the weapons toward the aim and faces the pilot
-// the way it aims. The object carries its own context (injected when
-// the facade attaches the view), listing the view and the pose.
+// the way it aims. The model carries the body's animator (the published pilot controller on the rig's
+// bones), which the pawn's PawnAnimator feeds. The object carries its own context
+// (injected when the facade attaches the view), listing the animator's installer, the view and the pose.
 
 #include <map>
 #include <memory>
@@ -22,6 +23,11 @@
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/pawns/PilotContent.h"
 #include "presentation/robots/RobotWeapon.h"
+
+namespace engine {
+class Animator;
+class AnimatorController;
+}  // namespace engine
 
 namespace skyrend::presentation {
 
@@ -169,6 +175,9 @@ public:
     // The view's two weapon slots.
     std::shared_ptr<PilotWeapon> _primary;
     std::shared_ptr<PilotWeapon> _secondary;
+    // The body's animator (the animation system advances it while the pawn's animator has it enabled,
+    // from spawn to death); its clips never move the arms.
+    engine::Animator* _bodyAnimator = nullptr;
 
     // ---- injected (any may be absent) ----
     std::shared_ptr<ActorAngleChangedSignal> ActorAngleChanged;
@@ -199,6 +208,8 @@ struct PilotParts {
     // The weapons' muzzle flashes and sounds; either may be absent.
     std::shared_ptr<const MuzzleFlashFrames> MuzzleFlashes;
     std::shared_ptr<IRobotSounds> Sounds;
+    // The body's state machine, shared by every pilot; absent: the body holds its idle pose.
+    std::shared_ptr<engine::AnimatorController> BodyController;
 };
 
 // Where the rig's root sits below the pawn's centre, so the feet meet the ground the pawn stands on.

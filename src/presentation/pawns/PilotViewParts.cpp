@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
@@ -239,43 +237,6 @@ PawnPart<IShadowProjector> PilotViewParts::CreateShadow(engine::Transform& paren
 
 namespace {
 
-// The effects animator: every parameter the pawn view sets (a parameter without a state of its own is
-// shown by the container's sprites), and the spawn burst the "Spawn" trigger plays.
-constexpr const char* EffectsControllerJson = R"({
-  "parameters": [
-    {"name": "OnFire", "type": "Bool"}, {"name": "Stunned", "type": "Bool"},
-    {"name": "ExoMeleeActive", "type": "Bool"}, {"name": "ExoReflectorActive", "type": "Bool"},
-    {"name": "SelfHeal", "type": "Bool"}, {"name": "SuperSpeed", "type": "Bool"},
-    {"name": "Bounty", "type": "Bool"}, {"name": "EnteringSurvivalBase", "type": "Bool"},
-    {"name": "Targeted", "type": "Bool"}, {"name": "DoubleDamage", "type": "Bool"},
-    {"name": "Invisible", "type": "Bool"}, {"name": "HasShield", "type": "Bool"},
-    {"name": "ShieldStrength", "type": "Float"}, {"name": "HasSuperShield", "type": "Bool"},
-    {"name": "SuperShieldStrength", "type": "Float"}, {"name": "ReflectorCharge", "type": "Float"},
-    {"name": "Zombie", "type": "Bool"}, {"name": "Local", "type": "Bool"}, {"name": "Enemy", "type": "Bool"},
-    {"name": "Ghosted", "type": "Bool"}, {"name": "StuckAlert", "type": "Bool"},
-    {"name": "HitAngle", "type": "Float"},
-    {"name": "Spawn", "type": "Trigger"}, {"name": "CollectBounty", "type": "Trigger"},
-    {"name": "PerkActivated", "type": "Trigger"}, {"name": "ReflectorFired", "type": "Trigger"},
-    {"name": "KillConfirmed", "type": "Trigger"}, {"name": "Shoot", "type": "Trigger"},
-    {"name": "EnteredPortal", "type": "Trigger"}, {"name": "Hit", "type": "Trigger"},
-    {"name": "HitMelee", "type": "Trigger"}, {"name": "HitOther", "type": "Trigger"},
-    {"name": "HitOwner", "type": "Trigger"}, {"name": "HitShield", "type": "Trigger"},
-    {"name": "Dodge", "type": "Trigger"}, {"name": "MeleeDodge", "type": "Trigger"}
-  ],
-  "clips": [
-    {"name": "Spawn", "length": 0.5, "loop": false, "curves": [
-      {"path": "SpawnBurst", "property": "alpha", "keys": [[0, 0.9], [0.5, 0]]}]}
-  ],
-  "defaultState": "Idle",
-  "states": [
-    {"name": "Idle"},
-    {"name": "Spawn", "clip": "Spawn", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]}
-  ],
-  "anyState": [
-    {"to": "Spawn", "duration": 0, "conditions": [{"parameter": "Spawn", "mode": "If"}]}
-  ]
-})";
-
 struct StatusLook {
     const char* Sprite;
     const char* Parameter;
@@ -321,12 +282,7 @@ std::shared_ptr<engine::Sprite> GhostShimmerSprite() {
 
 }  // namespace
 
-std::shared_ptr<engine::AnimatorController> PilotViewParts::EffectsController() {
-    return engine::AnimatorController::FromJson(nlohmann::json::parse(EffectsControllerJson));
-}
-
 PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine::Transform& parent) {
-    if (!_effectsController) _effectsController = EffectsController();
     engine::GameObject& object = ChildOf(parent, "Effects");
     auto& container = object.AddComponent<PlayerEffectsContainer>();
     auto sprite = [this](const char* name) {
@@ -359,7 +315,7 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
 
     // The animator comes last: it binds the burst's alpha below it.
     auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(_effectsController);
+    if (_effectsController) animator.SetController(_effectsController);
     if (burst != nullptr) {
         animator.BindFloat("SpawnBurst", "alpha", [burst, &container](float alpha) {
             burst->color.a = alpha;

@@ -1,10 +1,11 @@
 #pragma once
 // The pawn view's own parts in their least form: the name tag (the alias on a plate, engine text on a
 // world-space canvas), the ground shadow (a soft ellipse under the feet, sized by the view's ground ray),
-// the effects container (an effects animator holding every status parameter the view sets, sprites of the
-// effects atlas for the main states, and the ghost shimmer drawn while the pilot is ghosted) and the blood
-// decals (stains of the same atlas, BloodDecalPart.h). The HUD's parts (health bar, fuel gauge, chat
-// bubble, rings, cell counter) are not made here: each of those comes back as none, and the view skips it.
+// the effects container (an effects animator playing the published effects controller, which holds every
+// status parameter the view sets, sprites of the effects atlas for the main states, and the ghost shimmer
+// drawn while the pilot is ghosted) and the blood decals (stains of the "Effects" atlas, BloodDecalPart.h).
+// The HUD's parts (health bar, fuel gauge, chat bubble, rings, cell counter) are not made here: each of those
+// comes back as none, and the view skips it.
 
 #include <memory>
 
@@ -60,8 +61,11 @@ public:
     // The published effects atlas the status sprites and the decals' stains come from; until it is set,
     // containers made show only the ghost (its own shimmer when the atlas lacks one).
     void SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> atlas);
-    // The effects animator's controller: every status parameter of the view, the spawn burst.
-    static std::shared_ptr<engine::AnimatorController> EffectsController();
+    // The published effects controller (every status parameter of the view, the spawn burst) that the
+    // containers made from now on play; until it is set their animator has none, and shows nothing.
+    void SetEffectsController(std::shared_ptr<engine::AnimatorController> controller) {
+        _effectsController = std::move(controller);
+    }
 
 private:
     std::shared_ptr<const zarvo::CustomColors> _colors;

@@ -48,6 +48,7 @@ struct PilotVisuals::State {
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<IRobotSounds> Sounds;
     std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> EffectsAtlasDecoded;
+    std::function<void(std::shared_ptr<engine::AnimatorController>)> EffectsControllerRead;
     bool Disposed = false;
 
     // Read once; empty after a failed read.
@@ -55,6 +56,11 @@ struct PilotVisuals::State {
     Request RigsRequest;
     std::optional<std::map<int, std::string>> WeaponTypeSprites;
     Request WeaponIndexRequest;
+    // Read once and shared by every pilot; none after a failed read.
+    std::optional<std::shared_ptr<engine::AnimatorController>> BodyController;
+    Request BodyControllerRequest;
+    std::optional<std::shared_ptr<engine::AnimatorController>> EffectsController;
+    Request EffectsControllerRequest;
     // Decoded atlases by bundle and name, shared by the views drawing from them.
     std::map<std::string, std::weak_ptr<const app::DecodedSpriteAtlas>> Atlases;
     std::map<const IPawnView*, OutView> Views;
@@ -120,6 +126,23 @@ void TakeDocument(State& state, Request& request, std::optional<T>& into, const 
     request.reset();
 }
 
+// Reads a controller once, as TakeDocument does; a refused one is logged with its reason (once: it is
+// taken as none).
+void TakeController(State& state, Request& request,
+                    std::optional<std::shared_ptr<engine::AnimatorController>>& into, const char* bundle,
+                    const char* what) {
+    TakeDocument(
+        state, request, into, bundle, what,
+        [&state, bundle,
+         what](const std::string& bytes) -> std::optional<std::shared_ptr<engine::AnimatorController>> {
+            std::string error;
+            auto controller = ReadAnimatorController(bytes, error);
+            if (!controller)
+                state.Error("Unable to read the animator controller {0} from {1}: {2}", what, bundle, error);
+            return controller;
+        });
+}
+
 engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisuals::ViewLoaded loaded) {
     // The shared documents first: every load waits for the one request of each.
     if (!state->Rigs && !state->RigsRequest)
@@ -128,13 +151,29 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     if (!state->WeaponTypeSprites && !state->WeaponIndexRequest)
         state->WeaponIndexRequest =
             state->Resources->GetAsset(PilotContentNames::WeaponBundle, PilotContentNames::WeaponSprites);
-    while (Waiting(state->RigsRequest) || Waiting(state->WeaponIndexRequest))
+    if (!state->BodyController && !state->BodyControllerRequest)
+        state->BodyControllerRequest =
+            state->Resources->GetAsset(PilotContentNames::AvatarBundle, PilotContentNames::BodyController);
+    if (!state->EffectsController && !state->EffectsControllerRequest)
+        state->EffectsControllerRequest = state->Resources->GetAsset(PilotContentNames::EffectsBundle,
+                                                                     PilotContentNames::EffectsController);
+    while (Waiting(state->RigsRequest) || Waiting(state->WeaponIndexRequest) ||
+           Waiting(state->BodyControllerRequest) || Waiting(state->EffectsControllerRequest))
         co_yield engine::WaitForNextFrame{};
     TakeDocument(*state, state->RigsRequest, state->Rigs, PilotContentNames::AvatarBundle,
                  PilotContentNames::Rigs, [](const std::string& bytes) { return ReadPilotRigs(bytes); });
     TakeDocument(*state, state->WeaponIndexRequest, state->WeaponTypeSprites, PilotContentNames::WeaponBundle,
                  PilotContentNames::WeaponSprites,
                  [](const std::string& bytes) { return ReadWeaponTypeSprites(bytes); });
+    TakeController(*state, state->BodyControllerRequest, state->BodyController,
+                   PilotContentNames::AvatarBundle, PilotContentNames::BodyController);
+    if (state->EffectsControllerRequest) {
+        TakeController(*state, state->EffectsControllerRequest, state->EffectsController,
+                       PilotContentNames::EffectsBundle, PilotContentNames::EffectsController);
+        if (state->EffectsController && *state->EffectsController && state->EffectsControllerRead &&
+            !state->Disposed)
+            state->EffectsControllerRead(*state->EffectsController);
+    }
 
     const PilotRig* rig = state->FindRig(avatarID);
     if (rig == nullptr || state->Disposed) {
@@ -190,8 +229,9 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
         flashes->Flame = out.EffectsAtlas->Sprites->GetFrames(PilotContentNames::MuzzleFlash);
         flashes->Energy = out.EffectsAtlas->Sprites->GetFrames(PilotContentNames::MuzzleFlashEnergy);
     }
-    engine::GameObject& object = engine::Object::Instantiate(PilotViewRecipe(
-        {rig, out.PilotAtlas->Sprites, std::move(weapons), std::move(flashes), state->Sounds}));
+    engine::GameObject& object = engine::Object::Instantiate(
+        PilotViewRecipe({rig, out.PilotAtlas->Sprites, std::move(weapons), std::move(flashes), state->Sounds,
+                         state->BodyController.value_or(nullptr)}));
     auto* view = object.GetComponent<PawnView>();
     out.Object = engine::ObjectRef<engine::GameObject>(&object);
     state->Views.emplace(view, std::move(out));
@@ -214,6 +254,11 @@ PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
 
 PilotVisuals::~PilotVisuals() {
     Dispose();
+}
+
+void PilotVisuals::OnEffectsControllerRead(
+    std::function<void(std::shared_ptr<engine::AnimatorController>)> read) {
+    _state->EffectsControllerRead = std::move(read);
 }
 
 void PilotVisuals::OnEffectsAtlasDecoded(

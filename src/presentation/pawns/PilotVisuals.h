@@ -1,14 +1,17 @@
 #pragma once
-// The pawn facade's visuals over the content chain: a pilot's in-game view is built from its rig and its
-// atlas ("avatars_shared"), holding the drawing of its weapon type from the weapon atlas
-// ("weapons_shared") with the muzzle flash frames of the effects atlas ("vfx"); weapon visual records come
-// from the visual data service, and the weapons play their sounds through the given sounds.
+// The pawn facade's visuals over the content chain: a pilot's in-game view is built from its rig, its
+// atlas and the body's animator controller ("avatars_shared"), holding the drawing of its weapon type from
+// the weapon atlas ("weapons_shared") with the muzzle flash frames of the effects atlas ("vfx"); weapon
+// visual records come from the visual data service, and the weapons play their sounds through the given
+// sounds.
 //
-// Loads are routines on the shared routine starter. The rigs and the weapon index are read once and their
-// bundle references given back at once; each view takes one reference on each atlas's bundle, given back
-// when the view is released (or when the service is disposed with the view still out). A decoded atlas is
-// shared by the views that use it and dropped with the last of them. A load that ends after the service
-// was disposed gives its references back and calls nobody. Main thread only.
+// Loads are routines on the shared routine starter. The rigs, the weapon index, the body's animator
+// controller and the effects container's ("vfx") are read once, shared by every pilot, and their bundle
+// references given back at once (a controller that does not read is logged with its reason, and the
+// pilots go without it); each view takes one reference on each atlas's bundle, given back when the view
+// is released (or when the service is disposed with the view still out). A decoded atlas is shared by the
+// views that use it and dropped with the last of them. A load that ends after the service was disposed
+// gives its references back and calls nobody. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +30,9 @@ class VisualDataService;
 }  // namespace skyrend::app
 
 namespace engine {
+class AnimatorController;
 class SpriteAtlas;
-}
+}  // namespace engine
 
 namespace skyrend::presentation {
 
@@ -52,6 +56,9 @@ public:
     // Told each time a load has the effects atlas decoded, before its view is handed out (the pilot's
     // parts draw status effects from it).
     void OnEffectsAtlasDecoded(std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> decoded);
+    // Told once, when the effects container's controller has been read, before the first view is handed
+    // out (the pilot's parts animate their effects with it).
+    void OnEffectsControllerRead(std::function<void(std::shared_ptr<engine::AnimatorController>)> read);
 
     bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) override;
     void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) override;

@@ -1,7 +1,5 @@
 #include "presentation/robots/RobotVisuals.h"
 
-#include <nlohmann/json.hpp>
-
 #include <utility>
 
 #include "app/content/ResourceService.h"
@@ -18,55 +16,13 @@
 #include "game/ai/RobotEntities.h"
 #include "game/entities/PerkType.h"
 #include "game/modes/GameModeSurvival.h"
+#include "presentation/pawns/PilotContent.h"
 #include "presentation/robots/RobotInstallers.h"
 #include "presentation/robots/RobotView.h"
 
 namespace skyrend::presentation {
 
 namespace {
-
-// The body's animation: it grows in on spawn, jolts on a hit and swells and vanishes on explosion.
-constexpr const char* BodyController = R"({
-  "parameters": [
-    {"name": "reset", "type": "Trigger"}, {"name": "Spawn", "type": "Trigger"},
-    {"name": "Explode", "type": "Trigger"}, {"name": "Enemy", "type": "Bool"},
-    {"name": "Hit", "type": "Trigger"}, {"name": "HitOther", "type": "Trigger"},
-    {"name": "IsEnteringPortal", "type": "Bool"}, {"name": "Angle", "type": "Float"}
-  ],
-  "clips": [
-    {"name": "Idle", "length": 1, "loop": true, "curves": [
-      {"path": "", "property": "localScale.x", "keys": [[0, 1], [1, 1]]},
-      {"path": "", "property": "localScale.y", "keys": [[0, 1], [1, 1]]}]},
-    {"name": "Spawn", "length": 0.25, "loop": false, "curves": [
-      {"path": "", "property": "localScale.x", "keys": [[0, 0.2], [0.25, 1]]},
-      {"path": "", "property": "localScale.y", "keys": [[0, 0.2], [0.25, 1]]}]},
-    {"name": "Hit", "length": 0.12, "loop": false, "curves": [
-      {"path": "", "property": "localScale.x", "keys": [[0, 1.15], [0.12, 1]]},
-      {"path": "", "property": "localScale.y", "keys": [[0, 0.9], [0.12, 1]]}]},
-    {"name": "Portal", "length": 0.5, "loop": false, "curves": [
-      {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.5, 0]]},
-      {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.5, 0]]}]},
-    {"name": "Explode", "length": 0.3, "loop": false, "curves": [
-      {"path": "", "property": "localScale.x", "keys": [[0, 1], [0.15, 1.5], [0.3, 0]]},
-      {"path": "", "property": "localScale.y", "keys": [[0, 1], [0.15, 1.5], [0.3, 0]]}]}
-  ],
-  "defaultState": "Idle",
-  "states": [
-    {"name": "Idle", "clip": "Idle", "transitions": [
-      {"to": "Portal", "duration": 0, "conditions": [{"parameter": "IsEnteringPortal", "mode": "If"}]}]},
-    {"name": "Spawn", "clip": "Spawn", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]},
-    {"name": "Hit", "clip": "Hit", "transitions": [{"to": "Idle", "duration": 0, "exitTime": 1}]},
-    {"name": "Portal", "clip": "Portal", "transitions": [
-      {"to": "Idle", "duration": 0, "conditions": [{"parameter": "IsEnteringPortal", "mode": "IfNot"}]}]},
-    {"name": "Explode", "clip": "Explode"}
-  ],
-  "anyState": [
-    {"to": "Explode", "duration": 0, "conditions": [{"parameter": "Explode", "mode": "If"}]},
-    {"to": "Spawn", "duration": 0, "conditions": [{"parameter": "Spawn", "mode": "If"}]},
-    {"to": "Hit", "duration": 0, "conditions": [{"parameter": "Hit", "mode": "If"}]},
-    {"to": "Hit", "duration": 0, "conditions": [{"parameter": "HitOther", "mode": "If"}]}
-  ]
-})";
 
 // Drawn above the arena's props and pilots' backs, below the effects.
 constexpr int BodySortingOrder = 20;
@@ -130,8 +86,28 @@ RobotView& BuildModel(const std::string& name, const std::shared_ptr<engine::Spr
 // What the load routines share with the service: its life, the decoded atlases and the body's animation.
 struct RobotVisuals::Shared {
     std::shared_ptr<zarvo::IZarvoLog> Logger;
+    std::shared_ptr<app::ResourceService> Resources;
     std::map<std::string, std::optional<app::DecodedSpriteAtlas>, std::less<>> Atlases;
-    std::shared_ptr<engine::AnimatorController> Controller;
+    // Read once, by the first load that sees it arrive; none after a failed read.
+    std::optional<std::shared_ptr<engine::AnimatorController>> Controller;
+    std::shared_ptr<app::AssetBundleLoadAsyncOperation> ControllerRequest;
+
+    // Its bundle reference is given back at once: the controller outlives it.
+    void TakeController() {
+        if (Controller || !ControllerRequest || !ControllerRequest->IsDone()) return;
+        const std::optional<app::BundleAsset>& asset = ControllerRequest->Asset();
+        std::string error = "not published";
+        std::shared_ptr<engine::AnimatorController> read;
+        if (asset) {
+            read = ReadAnimatorController(asset->Bytes, error);
+            if (Resources) Resources->UnloadAssetBundle(BodyAtlasBundle, false);
+        }
+        if (!read && Logger)
+            Logger->LogError("Unable to read the animator controller {0} from {1}: {2}", BodyController,
+                             BodyAtlasBundle, error);
+        Controller = std::move(read);
+        ControllerRequest.reset();
+    }
 
     // Decoded on first arrival; one that does not decode is logged once and stays none.
     const app::DecodedSpriteAtlas* Atlas(const std::optional<app::BundleAsset>& asset) {
@@ -153,12 +129,17 @@ engine::Routine AwaitModel(std::weak_ptr<RobotVisuals::Shared> weak,
                            std::shared_ptr<app::AssetBundleLoadAsyncOperation> flashRequest,
                            std::optional<std::string> bodySprite, std::int32_t visualID,
                            IRobotVisuals::ViewLoaded loaded) {
-    while (!bodyRequest->IsDone() || !flashRequest->IsDone()) {
+    const auto waiting = [&weak] {
+        const std::shared_ptr<RobotVisuals::Shared> shared = weak.lock();
+        return shared && shared->ControllerRequest && !shared->ControllerRequest->IsDone();
+    };
+    while (!bodyRequest->IsDone() || !flashRequest->IsDone() || waiting()) {
         co_yield engine::WaitForNextFrame{};
         if (weak.expired()) co_return;
     }
     const std::shared_ptr<RobotVisuals::Shared> shared = weak.lock();
     if (!shared) co_return;
+    shared->TakeController();
     const app::DecodedSpriteAtlas* bodies = shared->Atlas(bodyRequest->Asset());
     const app::DecodedSpriteAtlas* flashes = shared->Atlas(flashRequest->Asset());
     std::shared_ptr<engine::Sprite> body =
@@ -174,7 +155,7 @@ engine::Routine AwaitModel(std::weak_ptr<RobotVisuals::Shared> weak,
     const engine::Vector2 barrel = bodies->Point(*bodySprite, "BarrelTip").value_or(engine::Vector2{});
     std::shared_ptr<engine::Sprite> flash =
         flashes != nullptr ? flashes->Sprites->GetSprite(RobotVisuals::FlashSprite) : nullptr;
-    RobotView& view = BuildModel(*bodySprite, body, barrel, flash, shared->Controller);
+    RobotView& view = BuildModel(*bodySprite, body, barrel, flash, shared->Controller.value_or(nullptr));
     loaded(&view, true);
 }
 
@@ -189,7 +170,7 @@ RobotVisuals::RobotVisuals(std::shared_ptr<app::VisualDataService> visualData,
       _routines(std::move(routines)),
       _shared(std::make_shared<Shared>()) {
     _shared->Logger = std::move(logger);
-    _shared->Controller = engine::AnimatorController::FromJson(nlohmann::json::parse(BodyController));
+    _shared->Resources = _resources;
 }
 
 std::optional<std::string> RobotVisuals::BodySprite(std::int32_t visualID) {
@@ -221,6 +202,8 @@ void RobotVisuals::LoadRobotInGame(const app::RobotVisualData& visual, ViewLoade
                                       "RobotVisualData " + std::to_string(visual.ID()));
         return;
     }
+    if (!_shared->Controller && !_shared->ControllerRequest)
+        _shared->ControllerRequest = _resources->GetAsset(BodyAtlasBundle, BodyController);
     _routines->StartCoroutine(AwaitModel(_shared, _resources->GetAsset(BodyAtlasBundle, BodyAtlas),
                                          _resources->GetAsset(FlashAtlasBundle, FlashAtlas),
                                          BodySprite(visual.ID()), visual.ID(), std::move(loaded)));

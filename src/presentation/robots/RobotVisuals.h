@@ -2,8 +2,9 @@
 // The robot visuals of a match: the robot records of the visual data service and the in-game robot
 // models, built from the published art. A robot's body is its kind's sprite of the gameplay atlas
 // (sentry, drone or suicide robot) with the barrel at the sprite's barrel point and a muzzle flash of the
-// effects atlas there as its firing trail; the model's animator scales it in on spawn and out on
-// explosion.
+// effects atlas there as its firing trail; the model's animator plays the published robot controller
+// ("RobotController" of the body's bundle, read once for the service's life), which scales the body in on
+// spawn and out on explosion.
 //
 // Every load takes one reference on each atlas bundle and answers once the atlases have arrived (a
 // frame later at the soonest); the matching release destroys the model and gives both references back.
@@ -35,6 +36,7 @@ class RobotVisuals final : public IRobotVisuals {
 public:
     static constexpr const char* BodyAtlasBundle = "arenas_common";
     static constexpr const char* BodyAtlas = "Gameplay";
+    static constexpr const char* BodyController = "RobotController";
     static constexpr const char* FlashAtlasBundle = "vfx";
     static constexpr const char* FlashAtlas = "Effects";
     static constexpr const char* FlashSprite = "MuzzleFlash0";

@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/AnimationSlot.h"
+#include "engine/animation/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,8 @@
 #include "hud/overlays/CountdownTimerView.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "hud/state/InGameRespawn.h"
+#include "support/PublishedContent.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::hud {
 namespace {
@@ -287,6 +290,13 @@ TEST(GameplayHudCountdownTest, EachNumberShowsAndFadesOutWithinItsSecond) {
     ASSERT_NE(hud.Countdown, nullptr);
     engine::ui::Text* number = hud.Countdown->TimerText;
     ASSERT_NE(number, nullptr);
+
+    // The number's controller comes with the published content.
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    skyrend::test::PublishedContent content(skyrend::test::PublishedContent::Recorded{}, log);
+    LoadCountdownController(hud, content.Resources, *content.Routines, log);
+    for (int i = 0; i < 10 && !hud.Countdown->CounterAnimator->Controller(); ++i) engine->Step(Frame);
+    ASSERT_TRUE(hud.Countdown->CounterAnimator->Controller()) << ::testing::PrintToString(log->Lines());
     for (const char* shown : {"3", "2", "1"}) {
         SCOPED_TRACE(shown);
         hud.Countdown->ShowCountdown(shown);
@@ -296,6 +306,19 @@ TEST(GameplayHudCountdownTest, EachNumberShowsAndFadesOutWithinItsSecond) {
         for (int i = 6; i < 60; ++i) engine->Step(Frame);
         EXPECT_FLOAT_EQ(number->color.a, 0.0f) << "the last number does not stay on screen";
     }
+}
+
+TEST(GameplayHudCountdownTest, AControllerThatIsNotPublishedIsLoggedAndTheNumberGoesWithout) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    const GameplayHudObjects hud = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    skyrend::test::PublishedContent content(skyrend::test::PublishedContent::Recorded{}, log);
+    content.Assets->assets.erase({"vfx", "CountdownController"});
+    LoadCountdownController(hud, content.Resources, *content.Routines, log);
+    for (int i = 0; i < 10; ++i) engine->Step(1.0f / 60.0f);
+    EXPECT_FALSE(hud.Countdown->CounterAnimator->Controller());
+    EXPECT_TRUE(log->Contains("Unable to read the animator controller CountdownController from vfx"))
+        << ::testing::PrintToString(log->Lines());
 }
 
 }  // namespace

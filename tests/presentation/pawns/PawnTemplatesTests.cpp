@@ -14,11 +14,15 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/animation/AnimationSlot.h"
+#include "engine/animation/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "netcode/service/EntityManifest.h"
+#include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/pawns/PawnView.h"
@@ -49,6 +53,7 @@ protected:
     PawnTemplatesTest() {
         RegisterPawnTemplates();
         RegisterPawnTemplates();  // idempotent
+        match.AfterFrame = [this] { animationSlot.Update(engine::Time::DeltaTime()); };
         booted = content.Boot([this] { match.Engine.Step(0.016f); });
 
         // The gameplay scene's container: the project's services of this match, then the pawns' bindings.
@@ -159,6 +164,9 @@ protected:
     }
 
     vireo::EntityRegistry classes;
+    // The game's frame loop slot, stepped after each frame: the pilots' animators join its system.
+    engine::AnimationSystem animation;
+    engine::AnimationSystemSlot animationSlot{animation};
     online::test::LoopbackMatch match;
     PublishedContent content;
     bool booted = false;
@@ -204,6 +212,12 @@ TEST_F(PawnTemplatesTest, EveryPawnOfAMatchIsDrawnAsItsPilotWhereItsFacadePutsIt
         EXPECT_TRUE(pose->_primary->Owner() == facade->Entity() ||
                     pose->_secondary->Owner() == facade->Entity());
         EXPECT_TRUE(pose->_weapon->GetSprite()) << "a weapon in hand";
+        // The pawn's own animator driver feeds the body, which its spawn switched on.
+        EXPECT_NE(dynamic_cast<PawnAnimator*>(dynamic_cast<PawnView*>(facade->View())->ActorAnimator.get()),
+                  nullptr);
+        ASSERT_NE(pose->_bodyAnimator, nullptr);
+        EXPECT_TRUE(pose->_bodyAnimator->Controller()) << "the published pilot controller";
+        EXPECT_TRUE(pose->_bodyAnimator->IsEnabled()) << "spawned";
     }
 
     // Drawn where the facade draws the pawn, one step behind the simulation; moving with it.
@@ -216,10 +230,15 @@ TEST_F(PawnTemplatesTest, EveryPawnOfAMatchIsDrawnAsItsPilotWhereItsFacadePutsIt
     };
     std::vector<Track> tracks;
     for (PawnFacade* facade : Facades()) tracks.push_back({facade, facade->Position()});
+    // The body states the pilots were seen in.
+    std::set<int> bodyStates;
     const bool moved = match.FrameUntil(
         [&] {
             for (Track& track : tracks) {
                 if (!Shown(*track.Facade)) continue;
+                const auto* pose =
+                    dynamic_cast<PawnView*>(track.Facade->View())->GetGameObject().GetComponent<PilotPose>();
+                bodyStates.insert(pose->_bodyAnimator->GetCurrentStateInfo().nameHash);
                 EXPECT_TRUE(DrawnAt(*track.Facade));
                 // Drawn one step behind the simulation, which a jetpacking pawn covers fast.
                 const game::Vector2D entity = track.Facade->Entity()->Position();
@@ -234,6 +253,7 @@ TEST_F(PawnTemplatesTest, EveryPawnOfAMatchIsDrawnAsItsPilotWhereItsFacadePutsIt
         },
         20);
     EXPECT_TRUE(moved) << "no pilot was seen moving";
+    EXPECT_GE(bodyStates.size(), 2u) << "the moving pilots' bodies animate";
 
     // Leaving the match despawns every pawn: each facade gives its pilot back.
     match.Netcode->Disconnect();

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "presentation/pawns/PawnViewRig.h"
 #include "presentation/pawns/PilotViewParts.h"
+#include "presentation/pawns/PublishedPilots.h"
 #include "presentation/pawns/StatusEffects.h"
 #include "presentation/world/BombFacade.h"
 
@@ -132,7 +133,7 @@ struct StatusRig {
 
     PawnViewRig rig;
     PawnView& view = *rig.view;
-    std::shared_ptr<engine::AnimatorController> controller = PilotViewParts::EffectsController();
+    std::shared_ptr<engine::AnimatorController> controller = PublishedEffectsController();
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     std::shared_ptr<StatusWeapon> primary = std::make_shared<StatusWeapon>();
@@ -436,6 +437,7 @@ TEST(PawnViewStatusTest, TheAutoAimMarkerFollowsTheTarget) {
 TEST(PawnViewStatusTest, AGhostedPawnIsSeenThroughItsEffectsContainerUntilItSpawnsForReal) {
     StatusRig r;
     auto parts = std::make_shared<PilotViewParts>(r.rig.colors, nullptr);
+    parts->SetEffectsController(r.controller);
     r.view.Parts = parts;
     r.view.InitializePlayerVFXContainer();
     r.view.InitializePlayerData(5, 4);

@@ -11,15 +11,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/GameSettings.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
+#include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/animation/AnimationSlot.h"
+#include "engine/animation/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
+#include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
@@ -55,6 +60,8 @@ protected:
         engine::EngineConfig config;
         config.backend =
             std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{64, 64, true});
+        // As in the game: the pilots' animators join the frame loop's animation system.
+        config.animation = std::make_unique<engine::AnimationSystemSlot>(animation);
         _engine = std::make_unique<engine::Engine>(std::move(config));
         _scene = std::make_unique<zarvo::Container>();
         zarvo::ProjectContext::SetSceneContainer(_scene.get());
@@ -90,6 +97,7 @@ protected:
         return dynamic_cast<PawnView*>(arrival->View);
     }
 
+    engine::AnimationSystem animation;
     std::unique_ptr<engine::Engine> _engine;
     // The pilots' object contexts hang below this stand-in for the gameplay scene's container.
     std::unique_ptr<zarvo::Container> _scene;
@@ -194,6 +202,116 @@ public:
     double ScaledTime() const override { return Now; }
     double UnscaledTime() const override { return Now; }
 };
+
+// The pawn's signals and clock as a facade's context would hold them, in the scene container the pilot's
+// own context falls back on when it is attached to an object without one.
+struct PawnSignalsInScene {
+    explicit PawnSignalsInScene(zarvo::IContainer& scene) {
+        // Object contexts install once the project context is ready; this run's is empty.
+        engine::Resources::RegisterPrefab(zarvo::ProjectContext::ProjectContextPath,
+                                          engine::Prefab("ProjectContext", [](engine::GameObject& object) {
+                                              object.AddComponent<zarvo::ProjectContext>();
+                                          }));
+        zarvo::ProjectContext::ProjectContainer();
+        scene.Bind<PawnFlagChangedSignal>().AsSingle(flags);
+        scene.Bind<ActorSpawnedSignal>().AsSingle(spawned);
+        scene.Bind<ActorDiedSignal>().AsSingle(died);
+        scene.Bind<ActorCurrentVelocitySignal>().AsSingle(velocity);
+        scene.Bind<IPresentationClock>().AsSingle(std::shared_ptr<IPresentationClock>(clock));
+        nlohmann::json settings = *engine::Resources::LoadJson(app::GameSettings::ResourcePath);
+        settings["_animationSettings"]["_maxFallHeight"] = 20.0f;
+        scene.Bind<app::GameSettings>().AsSingle(
+            std::make_shared<app::GameSettings>(app::ReadGameSettings(settings)));
+    }
+    std::shared_ptr<PawnFlagChangedSignal> flags = std::make_shared<PawnFlagChangedSignal>();
+    std::shared_ptr<ActorSpawnedSignal> spawned = std::make_shared<ActorSpawnedSignal>();
+    std::shared_ptr<ActorDiedSignal> died = std::make_shared<ActorDiedSignal>();
+    std::shared_ptr<ActorCurrentVelocitySignal> velocity = std::make_shared<ActorCurrentVelocitySignal>();
+    std::shared_ptr<SteppedClock> clock = std::make_shared<SteppedClock>();
+};
+
+TEST_F(PilotVisualsTest, ThePilotsBodyAnimatorPlaysThePublishedControllerInTheStateThePawnsSignalsCallFor) {
+    ASSERT_TRUE(booted);
+    PawnSignalsInScene pawn(*_scene);
+    PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(content->Log->Lines());
+    view->AttachTo(engine::GameObject::Create("Pawn").GetTransform());
+    ASSERT_NE(dynamic_cast<PawnAnimator*>(view->ActorAnimator.get()), nullptr)
+        << "the view's animator driver";
+    auto* pose = view->GetGameObject().GetComponent<PilotPose>();
+    engine::Transform* model = FindNamed(view->GetTransform(), "Model");
+    ASSERT_TRUE(pose != nullptr && model != nullptr);
+    auto* body = model->GetGameObject().GetComponent<engine::Animator>();
+    ASSERT_EQ(pose->_bodyAnimator, body);
+    ASSERT_TRUE(body->Controller()) << ::testing::PrintToString(content->Log->Lines());
+    EXPECT_GE(body->Controller()->FindParameter(engine::Animator::StringToHash("OnFloor")), 0);
+    EXPECT_FALSE(body->IsEnabled()) << "still until the first spawn";
+
+    // The animation system advances the body; a tick is 50 ms.
+    const auto run = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            pawn.clock->Now += 0.05;
+            animation.Update(0.05f, 0.05f);
+        }
+    };
+    const auto state = [&] { return body->GetCurrentStateInfo().nameHash; };
+    engine::Transform* leftLeg = FindNamed(view->GetTransform(), "LeftLeg");
+    ASSERT_NE(leftLeg, nullptr);
+    const engine::Quaternion before = leftLeg->GetLocalRotation();
+    run(10);
+    EXPECT_EQ(leftLeg->GetLocalRotation(), before) << "a disabled body does not move";
+
+    pawn.spawned->Fire(true, false, true);
+    EXPECT_TRUE(body->IsEnabled());
+    run(20);
+    EXPECT_EQ(state(), engine::Animator::StringToHash("Idle")) << "the respawn settle ends standing";
+
+    struct Case {
+        const char* Name;
+        bool Grounded;
+        PawnFlag Move;
+        bool Jetpacking;
+        const char* State;
+    };
+    const Case cases[] = {
+        {"grounded, moving right", true, PawnFlag::MoveRight, false, "Run"},
+        {"grounded, still", true, PawnFlag::Still, false, "Idle"},
+        {"grounded, moving left", true, PawnFlag::MoveLeft, false, "Run"},
+        {"airborne on the jetpack", false, PawnFlag::MoveLeft, true, "Fly"},
+        {"airborne, jetpack off", false, PawnFlag::Still, false, "Fall"},
+        {"airborne, jetpack on again", false, PawnFlag::MoveRight, true, "Fly"},
+        {"grounded again, moving", true, PawnFlag::MoveRight, false, "Run"},
+    };
+    for (const Case& c : cases) {
+        pawn.flags->Fire(PawnFlag::Grounded, c.Grounded);
+        pawn.flags->Fire(PawnFlag::Jetpacking, c.Jetpacking);
+        pawn.flags->Fire(c.Move, true);
+        run(20);
+        EXPECT_EQ(state(), engine::Animator::StringToHash(c.State)) << c.Name;
+    }
+    run(10);
+    EXPECT_NE(leftLeg->GetLocalRotation(), before) << "running swings the legs";
+
+    // A hard landing from a fall crouches first; a soft one goes straight on.
+    pawn.flags->Fire(PawnFlag::Jetpacking, false);
+    pawn.flags->Fire(PawnFlag::Grounded, false);
+    run(20);
+    pawn.flags->Fire(PawnFlag::Grounded, true);
+    pawn.velocity->Fire(game::Vector2D(0.0f, -15.0f), false);
+    run(3);
+    EXPECT_EQ(state(), engine::Animator::StringToHash("Land"));
+    run(20);
+    EXPECT_EQ(state(), engine::Animator::StringToHash("Run"));
+    pawn.flags->Fire(PawnFlag::Grounded, false);
+    run(20);
+    pawn.flags->Fire(PawnFlag::Grounded, true);
+    pawn.velocity->Fire(game::Vector2D(0.0f, -2.0f), false);
+    run(3);
+    EXPECT_NE(state(), engine::Animator::StringToHash("Land"));
+
+    pawn.died->Fire(ActorDeathInfo{});
+    EXPECT_FALSE(body->IsEnabled()) << "the ragdoll takes over";
+}
 
 struct ArmedPilot {
     PawnView* View = nullptr;

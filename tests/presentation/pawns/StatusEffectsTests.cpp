@@ -16,6 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "presentation/pawns/PilotViewParts.h"
+#include "presentation/pawns/PublishedPilots.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 
 namespace skyrend::presentation::test {
@@ -128,6 +129,7 @@ class EffectsContainerTest : public StatusEffectsTest {
 protected:
     EffectsContainerTest() {
         parts.SetEffectsAtlas(EffectsAtlas());
+        parts.SetEffectsController(PublishedEffectsController());
         part = parts.CreateEffectsContainer(engine::GameObject::Create("Pilot").GetTransform());
         animator = part->EffectsAnimator();
         container = animator->GetGameObject().GetComponent<PlayerEffectsContainer>();
@@ -203,6 +205,7 @@ TEST_F(EffectsContainerTest, TheGhostShimmersOnlyWhileGhostedAndShownAndHidesThe
 
 TEST_F(EffectsContainerTest, WithoutTheAtlasOnlyTheGhostIsMade) {
     PilotViewParts bare(nullptr, nullptr);
+    bare.SetEffectsController(PublishedEffectsController());
     PawnPart<IPlayerEffectsContainer> made =
         bare.CreateEffectsContainer(engine::GameObject::Create("P").GetTransform());
     auto* plain = made->EffectsAnimator()->GetGameObject().GetComponent<PlayerEffectsContainer>();

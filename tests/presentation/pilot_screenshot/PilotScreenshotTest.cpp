@@ -68,6 +68,8 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
     PilotVisuals visuals(content.Resources, nullptr, content.Routines, content.Log);
     auto parts =
         std::make_shared<PilotViewParts>(std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
+    visuals.OnEffectsControllerRead(
+        [parts](auto controller) { parts->SetEffectsController(std::move(controller)); });
 
     const nlohmann::json rigs = PublishedRigs();
     std::size_t other = 1;

@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/di/ProjectContext.h"
@@ -91,6 +92,17 @@ TEST_F(RobotVisualsTest, EveryRobotRecordLoadsItsKindsBodyAndGivesItsBundlesBack
         const engine::Vector3 barrel = model->GetTransform().GetChild(0).GetChild(0).GetLocalPosition();
         EXPECT_NEAR(barrel.x, 0.3125f, 1e-4f);
         EXPECT_NEAR(barrel.y, 0.24375f, 1e-4f);
+        // The body plays the published robot controller: a spawn grows it in.
+        engine::Animator* animator = model->_animator;
+        ASSERT_TRUE(animator != nullptr && animator->Controller()) << ::testing::PrintToString(log->Lines());
+        animator->SetTrigger(RobotView::SpawnParam);
+        animator->Update(0.05f);
+        EXPECT_NEAR(animator->GetTransform().GetLocalScale().x, 0.2f, 1e-3f);
+        animator->Update(0.1f);
+        const float grown = animator->GetTransform().GetLocalScale().x;
+        EXPECT_TRUE(grown > 0.3f && grown < 0.9f) << grown;
+        animator->Update(0.3f);
+        EXPECT_NEAR(animator->GetTransform().GetLocalScale().x, 1.0f, 1e-3f);
 
         const engine::ObjectRef<RobotView> alive = model;
         visuals->ReleaseInGameRobot(*record, *view);
