@@ -22,6 +22,7 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/AimRingTemplate.h"
+#include "hud/controls/HudButtons.h"
 #include "hud/controls/LocalWeaponCharge.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/menu/InGameMenu.h"
@@ -386,6 +387,12 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
             charge->OnLocalPawnCreated(client->LocalPawnFacade());
         return charge;
     }).NonLazy();
+    // The perk button and the slots' weapon outlines on the gauges.
+    if (o.Root != nullptr) {
+        auto gauge = [](ChargeIndicator* g) { return g != nullptr ? &g->GetGameObject() : nullptr; };
+        HudButtons::InstallBindings(
+            container, HudButtons::Build(*o.Root, gauge(o.PrimaryGauge), gauge(o.SecondaryGauge)));
+    }
     // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.
     GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
     GetGameObject().AddComponent<BountyIndicatorInstaller>().InstallBindings(container);

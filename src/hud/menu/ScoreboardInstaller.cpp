@@ -14,9 +14,11 @@
 #include "foundation/di/Installers.h"
 #include "hud/menu/ScoreboardControllerV2.h"
 #include "hud/menu/ScoreboardViewV2.h"
+#include "hud/menu/SpectatorListView.h"
 #include "hud/overlays/GameEnd.h"
 #include "hud/overlays/ScrollingKillLog.h"
 #include "hud/state/HudServices.h"
+#include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -136,6 +138,9 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
     made.View->Team2Header = &Header(panel, "Team2Header", game::GameTeam::Team2, 300.0f);
     made.View->Team1List = &List(panel, "Team1List", -300.0f);
     made.View->Team2List = &List(panel, "Team2List", 300.0f);
+    made.Spectators = &board.AddComponent<SpectatorListView>();
+    made.Spectators->Text = &Label(panel, "Spectators", {0.5f, 0.0f}, {1160.0f, 40.0f}, {0.0f, 30.0f}, 24,
+                                   engine::TextAnchor::MiddleLeft);
     made.View->Display(false);
 
     engine::GameObject& survival = Child(hudRoot, "SurvivalScoreboard", {0.5f, 0.5f}, {}, {});
@@ -170,6 +175,11 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
         o.View->EntryFactory = rows;
         o.View->Colors = container.Get<zarvo::CustomColors>();
         container.Bind<ScoreboardViewV2>().AsSingle(*o.View).NonLazy();
+    }
+    if (o.Spectators != nullptr) {
+        o.Spectators->SpectateListChangedSignal = container.Get<online::SpectateListChangedSignal>();
+        o.Spectators->ClientService = container.Get<online::SkyrendClientService>();
+        container.Bind<SpectatorListView>().AsSingle(*o.Spectators).NonLazy();
     }
     if (o.End != nullptr) {
         o.End->GameStateChangedSignal = container.Get<online::GameStateChangedSignal>();

@@ -17,6 +17,7 @@ class ScoreboardViewV2;
 class SurvivalScoreboardView;
 class GameEnd;
 class ScrollingKillLog;
+class SpectatorListView;
 
 struct ScoreboardObjects {
     ScoreboardViewV2* View = nullptr;
@@ -24,6 +25,7 @@ struct ScoreboardObjects {
     engine::Transform* GameOverLocation = nullptr;
     GameEnd* End = nullptr;
     ScrollingKillLog* KillLog = nullptr;
+    SpectatorListView* Spectators = nullptr;  // the spectators' line under the scoreboard's panel
 };
 
 class ScoreboardInstaller {

@@ -8,8 +8,11 @@
 #include "engine/Time.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/di/Container.h"
 #include "hud/menu/ScoreboardControllerV2.h"
+#include "hud/menu/ScoreboardInstaller.h"
 #include "hud/menu/ScoreboardViewV2.h"
+#include "hud/menu/SpectatorListView.h"
 #include "hud/state/HudStateTestSupport.h"
 
 namespace skyrend::hud {
@@ -264,6 +267,36 @@ TEST_F(ScoreboardControllerTest, ASpectatorSeesItAtTheGameOverPlaceOnlyAfterTheW
     }
     for (int i = 0; i < 4; ++i) engine->Step(0.1f);
     EXPECT_TRUE(anchor.ActiveSelf());
+}
+
+}  // namespace
+}  // namespace skyrend::hud
+
+namespace skyrend::hud {
+namespace {
+
+// The spectators' line as the scoreboard installer builds and binds it.
+TEST(SpectatorListViewTest, TheScoreboardNamesTheSpectatorsInTheRoomsOrderAndIsEmptyWithoutAny) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    zarvo::Container container;
+    container.BindSelf<online::SpectateListChangedSignal>();
+    engine::GameObject& root = engine::GameObject::Create("HUD");
+    const ScoreboardObjects objects = ScoreboardInstaller::Build(root);
+    ScoreboardInstaller::InstallBindings(container, objects, nullptr);
+    container.CreateNoNLazyObjects();
+    ASSERT_NE(objects.Spectators, nullptr);
+    ASSERT_NE(objects.Spectators->Text, nullptr);
+    const engine::ui::Text& line = *objects.Spectators->Text;
+    auto changed = container.Get<online::SpectateListChangedSignal>();
+
+    changed->Fire(std::vector<std::string>{"ana", "bo", "cy"});
+    EXPECT_EQ(line.GetText(), std::string(SpectatorListView::SpectatorsTerm) + " ana, bo, cy");
+    changed->Fire(std::vector<std::string>{});
+    EXPECT_EQ(line.GetText(), "");
+    changed->Fire(std::vector<std::string>{"dee"});
+    container.Dispose();
+    changed->Fire(std::vector<std::string>{"ana", "bo"});
+    EXPECT_EQ(line.GetText(), std::string(SpectatorListView::SpectatorsTerm) + " dee") << "disposed";
 }
 
 }  // namespace

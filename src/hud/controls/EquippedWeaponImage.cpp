@@ -1,0 +1,85 @@
+#include "hud/controls/EquippedWeaponImage.h"
+
+#include "foundation/signals/SignalListening.h"
+
+namespace skyrend::hud {
+
+void EquippedWeaponImage::Initialize() {
+    _initialized = true;
+    if (WeaponImage != nullptr) WeaponImage->SetEnabled(false);
+    if (!_listening && UpdateWeaponImageSignal) {
+        _listening = true;
+        zarvo::SetListening(
+            true, UpdateWeaponImageSignal,
+            hud::UpdateWeaponImageSignal::ListenerType(this, &EquippedWeaponImage::OnUpdateWeaponImage));
+    }
+    RefreshImage();
+}
+
+void EquippedWeaponImage::OnEnable() {
+    if (_initialized) RefreshImage();
+}
+
+void EquippedWeaponImage::Dispose() {
+    ReleaseSprite();
+    *_alive = false;
+    if (_listening && UpdateWeaponImageSignal)
+        zarvo::SetListening(
+            false, UpdateWeaponImageSignal,
+            hud::UpdateWeaponImageSignal::ListenerType(this, &EquippedWeaponImage::OnUpdateWeaponImage));
+    _listening = false;
+}
+
+void EquippedWeaponImage::RefreshImage() {
+    if (!Visuals) return;
+    if (std::shared_ptr<const app::WeaponVisualData> record = Visuals->SlotWeapon(IsPrimary))
+        SetWeaponVisualData(std::move(record));
+}
+
+void EquippedWeaponImage::OnUpdateWeaponImage(const bool& primary,
+                                              const std::shared_ptr<const app::WeaponVisualData>& record) {
+    if (primary == IsPrimary) SetWeaponVisualData(record);
+}
+
+void EquippedWeaponImage::SetWeaponVisualData(std::shared_ptr<const app::WeaponVisualData> weaponVisualData) {
+    if (_weaponVisualData && weaponVisualData && weaponVisualData->ID() == _weaponVisualData->ID()) return;
+    if (_weaponVisualData) ReleaseSprite();
+    _weaponVisualData = std::move(weaponVisualData);
+    if (!_weaponVisualData || !Visuals) {
+        LogError("Unable to set weapon image as visual data is invalid: {0}", "_weaponVisualData");
+        return;
+    }
+    const std::optional<std::int32_t> typeID = Visuals->WeaponTypeID(_weaponVisualData->ID());
+    if (!typeID) {
+        LogError("Unable to get weapon: {0}", "weapon");
+        return;
+    }
+    const app::WeaponTypeVisualData* type = Visuals->GetWeaponType(*typeID);
+    if (type == nullptr) {
+        LogError("Unable to set weapon outline image as visual data is invalid: {0}", "outlineData");
+        return;
+    }
+    _outlineType = type;
+    // A load still on its way for the previous weapon would put the wrong outline up.
+    *_alive = false;
+    _alive = std::make_shared<bool>(true);
+    Visuals->LoadWeaponOutline(*type, [this, alive = _alive](std::shared_ptr<engine::Sprite> sprite, bool) {
+        if (*alive) OnWeaponCardSpriteLoaded(std::move(sprite));
+    });
+}
+
+void EquippedWeaponImage::OnWeaponCardSpriteLoaded(std::shared_ptr<engine::Sprite> sprite) {
+    _weaponCardSprite = std::move(sprite);
+    if (WeaponImage == nullptr) return;
+    WeaponImage->sprite = _weaponCardSprite;
+    WeaponImage->SetEnabled(_weaponCardSprite != nullptr);
+}
+
+void EquippedWeaponImage::ReleaseSprite() {
+    if (_outlineType != nullptr && Visuals)
+        Visuals->ReleaseWeaponOutline(*_outlineType, _weaponCardSprite.get());
+    _outlineType = nullptr;
+    _weaponCardSprite.reset();
+}
+
+}  // namespace skyrend::hud

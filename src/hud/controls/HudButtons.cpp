@@ -1,0 +1,144 @@
+#include "hud/controls/HudButtons.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/audio/AudioService.h"
+#include "app/boot/BootUi.h"
+#include "app/content/VisualDataService.h"
+#include "app/scenes/CompositionProviders.h"
+#include "data/staticdata/IDataService.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "hud/controls/HudButtonSources.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+using app::bootui::Child;
+
+constexpr engine::Color BackingColour{0.12f, 0.13f, 0.18f, 0.8f};
+constexpr engine::Color FillColour{0.45f, 0.75f, 1.0f, 1.0f};
+
+// The button's two flags; the look follows the images, not the animator.
+constexpr const char* PerkControllerJson = R"({
+  "parameters": [{"name": "Enabled", "type": "Bool"}, {"name": "Cooldown", "type": "Bool"}],
+  "clips": [],
+  "defaultState": "Idle",
+  "states": [{"name": "Idle"}]
+})";
+
+engine::ui::Image& ImageOn(engine::GameObject& object, engine::Color colour) {
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.color = colour;
+    return image;
+}
+
+PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
+    const float size = HudButtons::PerkButtonSize;
+    engine::GameObject& object = Child(hudRoot, "PerkButton", {1.0f, 0.0f}, {size, size}, {-330.0f, 320.0f});
+    ImageOn(object, BackingColour);
+    auto& group = object.AddComponent<engine::ui::CanvasGroup>();
+    group.alpha = 0.0f;
+    group.interactable = false;
+    group.blocksRaycasts = false;
+    auto& fill = ImageOn(Child(object, "Fill", {0.5f, 0.5f}, {size - 14.0f, size - 14.0f}, {}), FillColour);
+    fill.type = engine::ui::Image::Type::Filled;
+    fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
+    auto& icon =
+        ImageOn(Child(object, "Icon", {0.5f, 0.5f}, {size * 0.6f, size * 0.6f}, {}), engine::Color::White());
+    icon.SetEnabled(true);
+    auto& text =
+        Child(object, "ChargeText", {0.5f, 0.5f}, {size, size * 0.5f}, {}).AddComponent<engine::ui::Text>();
+    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.fontSize = 48;
+    text.settings.alignment = engine::TextAnchor::MiddleCenter;
+    engine::GameObject& tiers = Child(object, "Tiers", {0.5f, 0.0f}, {size, 16.0f}, {0.0f, -14.0f});
+
+    auto& display = object.AddComponent<PerkButtonDisplay>();
+    display.FillImage = &fill;
+    display.PerkIcon = &icon;
+    display.CanvasGroup = &group;
+    display.ChargeText = &text;
+    display.TiersContainer = &tiers;
+    engine::ui::Image** lamps[] = {&display.Tier1, &display.Tier2, &display.Tier3};
+    for (int i = 0; i < PerkButtonDisplay::Tiers; ++i) {
+        const std::string name = "Tier" + std::to_string(i + 1);
+        *lamps[i] = &ImageOn(Child(tiers, name.c_str(), {0.5f, 0.5f}, {size / 3.0f - 8.0f, 12.0f},
+                                   {(static_cast<float>(i) - 1.0f) * size / 3.0f, 0.0f}),
+                             display.TierInactiveColor);
+    }
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(PerkControllerJson)));
+    display.Animator = &animator;
+    // The touch controls' and desktop devices' own bindings show elsewhere.
+    display.HasInputSettings = true;
+    return display;
+}
+
+EquippedWeaponImage* BuildImage(engine::GameObject* gauge, bool primary) {
+    if (gauge == nullptr) return nullptr;
+    const auto* rect = gauge->GetComponent<engine::ui::RectTransform>();
+    const float side = rect != nullptr ? rect->GetSizeDelta().y * 0.55f : 60.0f;
+    engine::GameObject& object = Child(*gauge, "WeaponImage", {0.5f, 0.5f}, {side, side}, {});
+    auto& image = ImageOn(object, engine::Color::White());
+    image.preserveAspect = true;
+    auto& slot = object.AddComponent<EquippedWeaponImage>();
+    slot.IsPrimary = primary;
+    slot.WeaponImage = &image;
+    return &slot;
+}
+
+}  // namespace
+
+void EquippedWeaponImages::Initialize() {
+    if (_primary) _primary->Initialize();
+    if (_secondary) _secondary->Initialize();
+}
+
+void EquippedWeaponImages::Dispose() {
+    if (_primary) _primary->Dispose();
+    if (_secondary) _secondary->Dispose();
+}
+
+HudButtonObjects HudButtons::Build(engine::GameObject& hudRoot, engine::GameObject* primaryGauge,
+                                   engine::GameObject* secondaryGauge) {
+    HudButtonObjects made;
+    made.PerkButton = &BuildPerkButton(hudRoot);
+    made.PrimaryImage = BuildImage(primaryGauge, true);
+    made.SecondaryImage = BuildImage(secondaryGauge, false);
+    return made;
+}
+
+void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonObjects& o) {
+    container.BindSelf<presentation::PawnPerkChargeChangedSignal>();
+    std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
+    auto visuals = std::make_shared<HudButtonVisuals>(
+        std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>()),
+        container.Get<data::IDataService>(), container.Get<app::AudioService>(), client);
+    if (o.PerkButton != nullptr) {
+        PerkButtonDisplay& perk = *o.PerkButton;
+        perk.PawnPerkChargeChangedSignal = container.Get<presentation::PawnPerkChargeChangedSignal>();
+        perk.GameplayUIStateChangeSignal = container.Get<GameplayUIStateChangeSignal>();
+        perk.GameStateChanged = container.Get<online::GameStateChangedSignal>();
+        perk.UpdatePerkDataSignal = container.Get<UpdatePerkDataSignal>();
+        perk.SetPerkIconSignal = container.Get<SetPerkIconSignal>();
+        perk.PerkActivatedSignal = container.Get<online::PerkActivatedSignal>();
+        perk.Player = std::make_shared<ClientPerkButtonPlayer>(client);
+        perk.Visuals = visuals;
+        container.Bind<PerkButtonDisplay>().AsSingle(perk).NonLazy();
+    }
+    for (EquippedWeaponImage* image : {o.PrimaryImage, o.SecondaryImage}) {
+        if (image == nullptr) continue;
+        image->UpdateWeaponImageSignal = container.Get<UpdateWeaponImageSignal>();
+        image->Visuals = visuals;
+    }
+    app::BindMade<EquippedWeaponImages>(container, [o](zarvo::IContainer&) {
+        return std::make_shared<EquippedWeaponImages>(o.PrimaryImage, o.SecondaryImage);
+    }).NonLazy();
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,46 @@
+#pragma once
+// The HUD's perk button and the outline images of the two loadout slots on the weapon gauges, made in
+// code and bound with the match: the perk button follows the local player's perk charge and deployments,
+// each image its slot's weapon.
+
+#include "engine/GameObject.h"
+#include "engine/ObjectRef.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "hud/controls/EquippedWeaponImage.h"
+#include "hud/controls/PerkButtonDisplay.h"
+
+namespace skyrend::hud {
+
+struct HudButtonObjects {
+    PerkButtonDisplay* PerkButton = nullptr;
+    EquippedWeaponImage* PrimaryImage = nullptr;    // none without a primary gauge
+    EquippedWeaponImage* SecondaryImage = nullptr;  // none without a secondary gauge
+};
+
+// Both slots' images, initialised and disposed with the container that binds them.
+class EquippedWeaponImages final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    EquippedWeaponImages(EquippedWeaponImage* primary, EquippedWeaponImage* secondary)
+        : _primary(primary), _secondary(secondary) {}
+    void Initialize() override;
+    void Dispose() override;
+
+private:
+    engine::ObjectRef<EquippedWeaponImage> _primary;
+    engine::ObjectRef<EquippedWeaponImage> _secondary;
+};
+
+class HudButtons {
+public:
+    static constexpr float PerkButtonSize = 130.0f;
+
+    // The perk button at the bottom right of `hudRoot`, left of the dodge gauge; an image on each gauge.
+    static HudButtonObjects Build(engine::GameObject& hudRoot, engine::GameObject* primaryGauge,
+                                  engine::GameObject* secondaryGauge);
+    // Needs the HUD's signals bound first; binds the perk charge signal the pawn facades fire.
+    static void InstallBindings(zarvo::IContainer& container, const HudButtonObjects& objects);
+};
+
+}  // namespace skyrend::hud

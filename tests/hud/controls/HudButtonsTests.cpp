@@ -1,0 +1,82 @@
+// The perk button and the weapon slot images as the gameplay HUD's installer binds them in a scene
+// container: the button follows the phase and listens to the charge signal the pawn facades pull from the
+// scene, each image its own slot's confirmed weapon.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/content/AssetBundleArchive.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "foundation/di/Container.h"
+#include "hud/controls/HudButtonSources.h"
+#include "hud/controls/HudButtons.h"
+#include "hud/gameplay/GameplayHud.h"
+#include "hud/overlays/ChargeIndicator.h"
+
+namespace skyrend::hud {
+namespace {
+
+TEST(HudButtonsTest, TheHudsPerkButtonShowsWhileSpawnedAndTheSlotImagesFollowTheirOwnSlot) {
+    engine::Engine engine;
+    zarvo::Container project;
+    zarvo::Container scene{&project};
+    auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+    installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+    installer.InstallBindings(scene);
+    scene.CreateNoNLazyObjects();
+
+    std::shared_ptr<PerkButtonDisplay> perk = scene.Get<PerkButtonDisplay>();
+    ASSERT_TRUE(perk);
+    EXPECT_EQ(perk->PawnPerkChargeChangedSignal, scene.Get<presentation::PawnPerkChargeChangedSignal>())
+        << "the signal the scene's pawn facades fire";
+    auto phase = scene.Get<GameplayUIStateChangeSignal>();
+    EXPECT_FALSE(perk->IsVisible());
+    phase->Fire(GameplayUIState::Spawned);
+    EXPECT_TRUE(perk->IsVisible());
+    phase->Fire(GameplayUIState::Dead);
+    EXPECT_FALSE(perk->IsVisible());
+
+    auto* primary =
+        installer.Objects.PrimaryGauge->GetGameObject().GetComponentInChildren<EquippedWeaponImage>();
+    auto* secondary =
+        installer.Objects.SecondaryGauge->GetGameObject().GetComponentInChildren<EquippedWeaponImage>();
+    ASSERT_NE(primary, nullptr);
+    ASSERT_NE(secondary, nullptr);
+    auto record = std::make_shared<app::WeaponVisualData>();
+    record->SetID(12);
+    scene.Get<UpdateWeaponImageSignal>()->Fire(false, record);
+    EXPECT_EQ(primary->Shown(), nullptr);
+    EXPECT_EQ(secondary->Shown(), record.get());
+    scene.Dispose();
+    project.Dispose();
+}
+
+// A 2x2 PNG.
+constexpr std::array<unsigned char, 75> TwoByTwo{
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x72,
+    0xb6, 0x0d, 0x24, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8,
+    0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x19, 0xa0, 0x74, 0x03, 0x00, 0x43, 0x4f, 0x07, 0x7a, 0x9a,
+    0x31, 0xce, 0x98, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+// Downloaded outline bytes become a sprite of the whole image only when they decode.
+TEST(HudButtonsTest, ADeliveredOutlineIsASpriteOfTheWholeImageAndBytesThatDoNotDecodeAreNone) {
+    engine::Engine engine;
+    const app::BundleAsset png{"RifleOutline", "Texture", std::string(TwoByTwo.begin(), TwoByTwo.end())};
+    const std::shared_ptr<engine::Sprite> sprite = DecodeOutline(&png);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->GetRect().width, 2.0f);
+    EXPECT_EQ(sprite->GetRect().height, 2.0f);
+    EXPECT_EQ(sprite->name, "RifleOutline");
+    const app::BundleAsset garbage{"Broken", "Texture", std::string("\x01\x02\x03")};
+    const app::BundleAsset cut{"Cut", "Texture", png.Bytes.substr(0, 40)};
+    for (const app::BundleAsset* asset : {&garbage, &cut, static_cast<const app::BundleAsset*>(nullptr)})
+        EXPECT_FALSE(DecodeOutline(asset)) << (asset != nullptr ? asset->Name : "none");
+}
+
+}  // namespace
+}  // namespace skyrend::hud
