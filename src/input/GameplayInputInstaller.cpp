@@ -278,6 +278,23 @@ private:
     std::shared_ptr<std::weak_ptr<GameplayInput>> _built;
 };
 
+// The input's touch events, shared with it.
+class TouchServiceProvider final : public zarvo::ProviderBase<ITouchInputService, ITouchInputService> {
+public:
+    explicit TouchServiceProvider(zarvo::IContainer& container) : _container(&container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        std::shared_ptr<GameplayInput> input = _container->Get<GameplayInput>();
+        if (!input || input->TouchService() == nullptr) return {};
+        return zarvo::ObjectRef::From<ITouchInputService>(
+            std::shared_ptr<ITouchInputService>(input, input->TouchService()));
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
 template <class... S>
 void BindSelves(zarvo::IContainer& container) {
     (container.BindSelf<S>(), ...);
@@ -301,6 +318,8 @@ void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
         .ToFactory<GameplayInput>(std::make_shared<GameplayInputProvider>(
             container, std::move(parts), _phaseSignal, _chargeSignal, _built))
         .NonLazy();
+    container.Bind<ITouchInputService>().ToFactory<ITouchInputService>(
+        std::make_shared<TouchServiceProvider>(container));
 }
 
 void GameplayInputInstaller::Update() {

@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "hud/controls/AimRingTemplate.h"
+#include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
@@ -74,7 +76,30 @@ std::shared_ptr<engine::Sprite> WhitePixel() {
     return engine::Sprite::Create(texture, {0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 0.0f}, 1.0f);
 }
 
+engine::GameObject& RingObject(engine::Transform& parent, const char* name) {
+    engine::GameObject& object = engine::GameObject::Create(name);
+    object.GetTransform().SetParent(&parent, false);
+    return object;
+}
+
 }  // namespace
+
+PawnControlsScope::PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
+                                     const input::GamepadInput* gamepad,
+                                     const input::InputDeviceSettings& settings)
+    : _link(std::move(link)) {
+    if (!_link) return;
+    _link->Touch = touch;
+    _link->Gamepad = gamepad;
+    _link->Settings = settings;
+}
+
+void PawnControlsScope::Dispose() {
+    if (!_link) return;
+    _link->Touch = nullptr;
+    _link->Gamepad = nullptr;
+    _link.reset();
+}
 
 HealthBarMeter& HudPawnParts::BuildHealthBar(engine::Transform& parent) {
     engine::GameObject& root = WorldCanvas(parent, "HealthBar", {0.0f, HealthBarHeight, 0.0f}, BarSize);
@@ -148,6 +173,40 @@ PlayerChatUI& HudPawnParts::BuildChat(engine::Transform& parent) {
     return chat;
 }
 
+MoveRing* HudPawnParts::BuildMoveRing(engine::Transform& parent) {
+    input::Joystick* stick = Controls && Controls->Touch ? Controls->Touch->MoveStick() : nullptr;
+    if (stick == nullptr) return nullptr;
+    MoveRing& ring = hud::BuildMoveRing(RingObject(parent, "MoveRing"));
+    ring.SetJoystick(stick, Controls->Settings.JoystickMovementDeadzone,
+                     Controls->Settings.JoystickJetpackDeadzone);
+    return &ring;
+}
+
+AimRing* HudPawnParts::BuildAimRing(engine::Transform& parent) {
+    if (!Controls) return nullptr;
+    const input::InputDeviceSettings& settings = Controls->Settings;
+    TouchHUDPackage* touch = Controls->Touch;
+    if (touch == nullptr && Controls->Gamepad == nullptr) return nullptr;
+    AimRing& ring = hud::BuildAimRing(RingObject(parent, "AimRing"));
+    ring.SetCrosshairVisibility(true);
+    if (touch != nullptr) {
+        ring.SetTouchJoystick(touch->PrimaryStick(), touch->SecondaryStick(),
+                              settings.JoystickPrimaryFireDeadzone, settings.JoystickSecondaryFireDeadzone);
+    } else {
+        ring.SetGamepad(Controls->Gamepad, settings.JoystickPrimaryFireDeadzone,
+                        settings.JoystickSecondaryFireDeadzone);
+    }
+    return &ring;
+}
+
+presentation::PawnPart<presentation::IPawnWidget> HudPawnParts::CreateMoveRing(engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IPawnWidget>(BuildMoveRing(parent));
+}
+
+presentation::PawnPart<presentation::IAimRing> HudPawnParts::CreateAimRing(engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IAimRing>(BuildAimRing(parent));
+}
+
 presentation::PawnPart<presentation::IHealthBarMeter> HudPawnParts::CreateHealthBar(
     engine::Transform& parent) {
     return presentation::PawnPart<presentation::IHealthBarMeter>(&BuildHealthBar(parent));
@@ -179,10 +238,12 @@ presentation::PawnPart<presentation::IFuelGauge> HudPilotViewParts::CreateFuelGa
 
 presentation::PawnPart<presentation::IPawnWidget> HudPilotViewParts::CreateMoveRing(
     engine::Transform& parent) {
+    if (auto ring = _hud.CreateMoveRing(parent)) return ring;
     return _pilot ? _pilot->CreateMoveRing(parent) : nullptr;
 }
 
 presentation::PawnPart<presentation::IAimRing> HudPilotViewParts::CreateAimRing(engine::Transform& parent) {
+    if (auto ring = _hud.CreateAimRing(parent)) return ring;
     return _pilot ? _pilot->CreateAimRing(parent) : nullptr;
 }
 
@@ -212,12 +273,16 @@ presentation::PawnPart<presentation::IBloodDecalProjector> HudPilotViewParts::Cr
 
 void HudPawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     PawnPresentationInstaller::InstallBindings(container);
-    app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(container, [](zarvo::IContainer& c) {
-        HudPawnParts hud;
-        hud.Colors = c.Get<zarvo::CustomColors>();
-        hud.Clock = c.Get<presentation::IPresentationClock>();
-        return std::make_shared<HudPilotViewParts>(c.Get<presentation::PilotViewParts>(), std::move(hud));
-    });
+    auto controls = std::make_shared<PawnControlsLink>();
+    container.Bind<PawnControlsLink>().AsSingle(controls);
+    app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(
+        container, [controls](zarvo::IContainer& c) {
+            HudPawnParts hud;
+            hud.Colors = c.Get<zarvo::CustomColors>();
+            hud.Clock = c.Get<presentation::IPresentationClock>();
+            hud.Controls = controls;
+            return std::make_shared<HudPilotViewParts>(c.Get<presentation::PilotViewParts>(), std::move(hud));
+        });
 }
 
 }  // namespace skyrend::hud
