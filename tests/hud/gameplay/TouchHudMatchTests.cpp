@@ -23,6 +23,7 @@
 #include "input/GameplayInputInstaller.h"
 #include "netcode/service/EntityManifest.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnSceneTestSupport.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/pawns/PawnView.h"
 #include "support/PublishedContent.h"
@@ -33,16 +34,6 @@ namespace {
 
 using engine::TouchPhase;
 
-template <class S>
-void ShareOne(zarvo::IContainer& from, zarvo::IContainer& to) {
-    if (auto signal = from.Get<S>()) to.Bind<S>().AsSingle(signal);
-}
-
-template <class... S>
-void Share(zarvo::IContainer& from, zarvo::IContainer& to) {
-    (ShareOne<S>(from, to), ...);
-}
-
 class TouchHudMatchTest : public ::testing::Test {
 protected:
     // Screen pixels: inside the move stick's area (bottom left), and one stick's travel to its right.
@@ -52,45 +43,9 @@ protected:
     TouchHudMatchTest() {
         presentation::RegisterPawnTemplates();
         booted = content.Boot([this] { match.Engine.Step(0.016f); });
-        zarvo::IContainer& project = match.Container;
-        scene.Bind<zarvo::IZarvoLog>().AsSingle(project.Get<zarvo::IZarvoLog>());
-        scene.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(match.Netcode));
-        scene.Bind<vireo::ISkyrendClientService>().AsSingle(
-            std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
-        scene.Bind<data::IDataService>().AsSingle(match.Content.data);
-        scene.Bind<data::PlayerCache>().AsSingle(match.PlayerCache);
-        scene.Bind<app::ResourceService>().AsSingle(content.Resources);
-        scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
-        Share<online::PostGameTickSignal, online::JumperHitSignal, presentation::WeaponChargeChangedSignal,
-              presentation::PawnPerkChargeChangedSignal, online::PlayerShotFiredSignal,
-              presentation::PlayerHealthChangedSignal, vireo::PawnStuckChangedSignal,
-              online::ChatMessageReceivedSignal, online::ChatWindowToggledSignal, online::PawnKilledSignal,
-              online::PredictedProjectileSpawnedSignal, online::LoadoutConfirmedSignal,
-              online::LocalZombieChangedSignal, online::LocalPlayerKilledSignal,
-              online::LocalPawnCreatedSignal, online::PawnAssetsLoadedSignal, online::PortalEnterSignal,
-              online::PortalExitSignal, online::PlayerReadinessesChangedSignal, online::LoadoutChangedSignal>(
-            project, scene);
         // The pilots' presentation with the HUD's parts, as the project binds it.
-        engine::GameObject::Create("Scene").AddComponent<HudPawnPresentationInstaller>().InstallBindings(
-            scene);
-        engine::Resources::RegisterPrefab(zarvo::ProjectContext::ProjectContextPath,
-                                          engine::Prefab("ProjectContext", [](engine::GameObject& object) {
-                                              object.AddComponent<zarvo::ProjectContext>();
-                                          }));
-        zarvo::ProjectContext::ProjectContainer();
-        zarvo::ProjectContext::SetSceneContainer(&scene);
-        vireo::EntityTable& table = match.Client->EntityTable();
-        auto manifest = std::make_shared<vireo::EntityManifest>();
-        manifest->Entities.resize(table.Count());
-        const auto use = [&](const char* entity, const char* facade) {
-            auto asset = std::make_shared<vireo::EntityAsset>(classes, nullptr, entity);
-            asset->FacadePath = facade;
-            manifest->Entities.at(table.FindByName(entity)->SpawnID()) = asset;
-        };
-        use("Pawn", presentation::PawnTemplatePath);
-        use("Player", presentation::PlayerTemplatePath);
-        use(game::BotPlayerEntity::TemplateName, presentation::BotPlayerTemplatePath);
-        match.Settings->SetEntityManifestAsset(manifest);
+        presentation::test::ComposePawnScene<HudPawnPresentationInstaller>(match, content, scene, classes);
+        zarvo::IContainer& project = match.Container;
 
         // The touch HUD on a screen-sized overlay canvas, and the gameplay input with the touch device
         // over it, as a touch screen composes them.
