@@ -278,6 +278,18 @@ private:
     std::shared_ptr<std::weak_ptr<GameplayInput>> _built;
 };
 
+// Without an input system no touch comes.
+class NoTouches final : public ITouchInputService {
+public:
+    engine::Event<const InputEventData&>& TouchDown() override { return _down; }
+    engine::Event<const InputEventData&>& TouchUp() override { return _up; }
+    engine::Event<const InputEventData&>& TouchDrag() override { return _drag; }
+    bool IsTouching() const override { return false; }
+
+private:
+    engine::Event<const InputEventData&> _down, _up, _drag;
+};
+
 // The input's touch events, shared with it.
 class TouchServiceProvider final : public zarvo::ProviderBase<ITouchInputService, ITouchInputService> {
 public:
@@ -286,7 +298,8 @@ public:
     bool HasInstance() const override { return false; }
     zarvo::ObjectRef Create() override {
         std::shared_ptr<GameplayInput> input = _container->Get<GameplayInput>();
-        if (!input || input->TouchService() == nullptr) return {};
+        if (!input || input->TouchService() == nullptr)
+            return zarvo::ObjectRef::From<ITouchInputService>(std::make_shared<NoTouches>());
         return zarvo::ObjectRef::From<ITouchInputService>(
             std::shared_ptr<ITouchInputService>(input, input->TouchService()));
     }

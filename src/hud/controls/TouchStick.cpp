@@ -14,7 +14,7 @@ engine::Vector2 RectCentre(const engine::ui::RectTransform& rect) {
 }  // namespace
 
 void TouchStick::Configure(float movementRange, bool fixed, input::Joystick::Clock now) {
-    _stick = std::make_unique<input::Joystick>(movementRange, fixed, std::move(now));
+    _stick = std::make_shared<input::Joystick>(movementRange, fixed, std::move(now));
     // Children anchored at the area's centre: their anchored position is relative to it.
     if (Area != nullptr && Backing != nullptr)
         _restCentre = RectCentre(*Area) + Backing->GetAnchoredPosition();

@@ -24,6 +24,8 @@ public:
     void Configure(float movementRange, bool fixed, input::Joystick::Clock now);
     input::Joystick& Stick() { return *_stick; }
     const input::Joystick& Stick() const { return *_stick; }
+    // For readers that may outlive this component (the pawn's rings).
+    std::shared_ptr<input::Joystick> SharedStick() const { return _stick; }
 
     bool InUse() const { return _stick && _stick->InUse(); }
     // Whether the screen point lies in the touch area.
@@ -36,7 +38,7 @@ private:
     bool ToArea(engine::Vector2 screenPoint, engine::Vector2& local) const;
     void Draw();
 
-    std::unique_ptr<input::Joystick> _stick;
+    std::shared_ptr<input::Joystick> _stick;
     engine::Vector2 _restCentre{};
 };
 

@@ -389,9 +389,10 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         TouchHUDPackage* touch = o.Touch;
         app::BindMade<PawnControlsScope>(container, [link, touch](zarvo::IContainer& c) {
             std::shared_ptr<input::GameplayInput> input = c.Get<input::GameplayInput>();
+            std::shared_ptr<const input::GamepadInput> gamepad;
+            if (input && input->Gamepad() != nullptr) gamepad = {input, input->Gamepad()};
             return std::make_shared<PawnControlsScope>(
-                link, touch, input ? input->Gamepad() : nullptr,
-                input ? input->Settings() : input::InputDeviceSettings{});
+                link, touch, std::move(gamepad), input ? input->Settings() : input::InputDeviceSettings{});
         }).NonLazy();
     }
 

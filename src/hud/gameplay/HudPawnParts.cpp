@@ -1,8 +1,11 @@
 #include "hud/gameplay/HudPawnParts.h"
 
+#include <vector>
+
 #include "app/boot/BootUi.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
@@ -76,28 +79,44 @@ std::shared_ptr<engine::Sprite> WhitePixel() {
     return engine::Sprite::Create(texture, {0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 0.0f}, 1.0f);
 }
 
-engine::GameObject& RingObject(engine::Transform& parent, const char* name) {
+// Keeps the touch sticks a ring reads until the ring has gone, whichever of the HUD and the pawn view
+// goes first: added before the ring, so destroyed after it.
+class HeldSticks final : public engine::MonoBehaviour {
+public:
+    std::vector<std::shared_ptr<input::Joystick>> Sticks;
+};
+
+engine::GameObject& RingObject(engine::Transform& parent, const char* name,
+                               std::vector<std::shared_ptr<input::Joystick>> sticks) {
     engine::GameObject& object = engine::GameObject::Create(name);
     object.GetTransform().SetParent(&parent, false);
+    object.AddComponent<HeldSticks>().Sticks = std::move(sticks);
     return object;
+}
+
+std::shared_ptr<input::Joystick> SharedStick(const TouchStick* view) {
+    return view != nullptr ? view->SharedStick() : nullptr;
 }
 
 }  // namespace
 
 PawnControlsScope::PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
-                                     const input::GamepadInput* gamepad,
+                                     std::shared_ptr<const input::GamepadInput> gamepad,
                                      const input::InputDeviceSettings& settings)
     : _link(std::move(link)) {
     if (!_link) return;
     _link->Touch = touch;
-    _link->Gamepad = gamepad;
+    _link->Gamepad = std::move(gamepad);
     _link->Settings = settings;
 }
 
 void PawnControlsScope::Dispose() {
     if (!_link) return;
+    for (const engine::ObjectRef<AimRing>& ring : _link->GamepadRings)
+        if (AimRing* alive = ring.Get()) alive->SetGamepad(nullptr, 0.0f, 0.0f);
+    _link->GamepadRings.clear();
     _link->Touch = nullptr;
-    _link->Gamepad = nullptr;
+    _link->Gamepad.reset();
     _link.reset();
 }
 
@@ -174,10 +193,11 @@ PlayerChatUI& HudPawnParts::BuildChat(engine::Transform& parent) {
 }
 
 MoveRing* HudPawnParts::BuildMoveRing(engine::Transform& parent) {
-    input::Joystick* stick = Controls && Controls->Touch ? Controls->Touch->MoveStick() : nullptr;
-    if (stick == nullptr) return nullptr;
-    MoveRing& ring = hud::BuildMoveRing(RingObject(parent, "MoveRing"));
-    ring.SetJoystick(stick, Controls->Settings.JoystickMovementDeadzone,
+    std::shared_ptr<input::Joystick> stick =
+        Controls && Controls->Touch ? SharedStick(Controls->Touch->MoveStickView) : nullptr;
+    if (!stick) return nullptr;
+    MoveRing& ring = hud::BuildMoveRing(RingObject(parent, "MoveRing", {stick}));
+    ring.SetJoystick(stick.get(), Controls->Settings.JoystickMovementDeadzone,
                      Controls->Settings.JoystickJetpackDeadzone);
     return &ring;
 }
@@ -187,14 +207,19 @@ AimRing* HudPawnParts::BuildAimRing(engine::Transform& parent) {
     const input::InputDeviceSettings& settings = Controls->Settings;
     TouchHUDPackage* touch = Controls->Touch;
     if (touch == nullptr && Controls->Gamepad == nullptr) return nullptr;
-    AimRing& ring = hud::BuildAimRing(RingObject(parent, "AimRing"));
+    std::shared_ptr<input::Joystick> primary =
+        touch != nullptr ? SharedStick(touch->PrimaryStickView) : nullptr;
+    std::shared_ptr<input::Joystick> secondary =
+        touch != nullptr ? SharedStick(touch->SecondaryStickView) : nullptr;
+    AimRing& ring = hud::BuildAimRing(RingObject(parent, "AimRing", {primary, secondary}));
     ring.SetCrosshairVisibility(true);
     if (touch != nullptr) {
-        ring.SetTouchJoystick(touch->PrimaryStick(), touch->SecondaryStick(),
-                              settings.JoystickPrimaryFireDeadzone, settings.JoystickSecondaryFireDeadzone);
+        ring.SetTouchJoystick(primary.get(), secondary.get(), settings.JoystickPrimaryFireDeadzone,
+                              settings.JoystickSecondaryFireDeadzone);
     } else {
-        ring.SetGamepad(Controls->Gamepad, settings.JoystickPrimaryFireDeadzone,
+        ring.SetGamepad(Controls->Gamepad.get(), settings.JoystickPrimaryFireDeadzone,
                         settings.JoystickSecondaryFireDeadzone);
+        Controls->GamepadRings.emplace_back(&ring);
     }
     return &ring;
 }

@@ -6,7 +6,9 @@
 // project in place of the pilot's.
 
 #include <memory>
+#include <vector>
 
+#include "engine/ObjectRef.h"
 #include "engine/Transform.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/util/CustomColors.h"
@@ -29,15 +31,18 @@ class TouchHUDPackage;
 // stick. Project-wide; the gameplay scene fills it while it lives (PawnControlsScope).
 struct PawnControlsLink {
     TouchHUDPackage* Touch = nullptr;
-    const input::GamepadInput* Gamepad = nullptr;
+    std::shared_ptr<const input::GamepadInput> Gamepad;
     input::InputDeviceSettings Settings;
+    // The aim rings reading the gamepad, let go of it when the scene goes.
+    std::vector<engine::ObjectRef<AimRing>> GamepadRings;
 };
 
-// Fills the link for the scene's lifetime.
+// Fills the link for the scene's lifetime (and keeps the gamepad reader that long).
 class PawnControlsScope final : public zarvo::IDisposable {
 public:
     PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
-                      const input::GamepadInput* gamepad, const input::InputDeviceSettings& settings);
+                      std::shared_ptr<const input::GamepadInput> gamepad,
+                      const input::InputDeviceSettings& settings);
     ~PawnControlsScope() override { Dispose(); }
     PawnControlsScope(const PawnControlsScope&) = delete;
     PawnControlsScope& operator=(const PawnControlsScope&) = delete;
@@ -58,7 +63,7 @@ public:
     std::shared_ptr<const zarvo::CustomColors> Colors;
     std::shared_ptr<presentation::IPresentationClock> Clock;
     // Optional: without it, or with neither touch controls nor a gamepad in it, there are no rings.
-    std::shared_ptr<const PawnControlsLink> Controls;
+    std::shared_ptr<PawnControlsLink> Controls;
 
     presentation::PawnPart<presentation::IHealthBarMeter> CreateHealthBar(engine::Transform& parent);
     presentation::PawnPart<presentation::IFuelGauge> CreateFuelGauge(engine::Transform& parent);

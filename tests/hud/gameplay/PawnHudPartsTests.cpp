@@ -237,16 +237,23 @@ TEST_F(HudPawnPartsTest, TheLocalPilotsRingsFollowTheScenesControlsWhileTheScene
         touch.MoveStick()->ProcessTouchUp(0);
         EXPECT_FALSE(move->InUse());
         EXPECT_EQ(move->Arrow->GetTransform().GetLocalPosition().x, 0.0f) << "recentred at once";
+        // The HUD may go before the pawn's view: the rings keep the sticks they read until they go.
+        engine::Object::Destroy(canvas);
+        engine->Step(0.1f);
     }
     EXPECT_EQ(link->Touch, nullptr) << "the scene has gone";
     EXPECT_EQ(dynamic_cast<MoveRing*>(parts->CreateMoveRing(at).get()), nullptr);
 
     engine::InputSystem input;
-    const input::GamepadInput gamepad(input, nullptr, input::InputDeviceSettings{});
-    PawnControlsScope scope(link, nullptr, &gamepad, input::InputDeviceSettings{});
+    auto gamepad = std::make_shared<input::GamepadInput>(input, nullptr, input::InputDeviceSettings{});
+    PawnControlsScope scope(link, nullptr, gamepad, input::InputDeviceSettings{});
     EXPECT_EQ(dynamic_cast<MoveRing*>(parts->CreateMoveRing(at).get()), nullptr)
         << "no move ring on a gamepad";
-    EXPECT_NE(dynamic_cast<AimRing*>(parts->CreateAimRing(at).get()), nullptr);
+    auto aimRing = parts->CreateAimRing(at);
+    ASSERT_NE(dynamic_cast<AimRing*>(aimRing.get()), nullptr);
+    scope.Dispose();
+    EXPECT_FALSE(link->Gamepad) << "the scene's gamepad reader is let go";
+    EXPECT_EQ(gamepad.use_count(), 1);
 }
 
 }  // namespace

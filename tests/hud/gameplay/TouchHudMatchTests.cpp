@@ -71,8 +71,9 @@ protected:
         touch->TouchInputService =
             std::shared_ptr<input::ITouchInputService>(gameplay, gameplay->TouchService());
         touch->Initialize();
-        controls = std::make_unique<PawnControlsScope>(scene.Get<PawnControlsLink>(), touch,
-                                                       gameplay->Gamepad(), gameplay->Settings());
+        controls = std::make_unique<PawnControlsScope>(
+            scene.Get<PawnControlsLink>(), touch,
+            std::shared_ptr<const input::GamepadInput>(gameplay, gameplay->Gamepad()), gameplay->Settings());
         match.AfterFrame = [this] {
             const float now = engine::Time::UnscaledTime();
             fingers.BeginFrame(now);
