@@ -278,6 +278,36 @@ private:
     std::shared_ptr<std::weak_ptr<GameplayInput>> _built;
 };
 
+// Without an input system no touch comes.
+class NoTouches final : public ITouchInputService {
+public:
+    engine::Event<const InputEventData&>& TouchDown() override { return _down; }
+    engine::Event<const InputEventData&>& TouchUp() override { return _up; }
+    engine::Event<const InputEventData&>& TouchDrag() override { return _drag; }
+    bool IsTouching() const override { return false; }
+
+private:
+    engine::Event<const InputEventData&> _down, _up, _drag;
+};
+
+// The input's touch events, shared with it.
+class TouchServiceProvider final : public zarvo::ProviderBase<ITouchInputService, ITouchInputService> {
+public:
+    explicit TouchServiceProvider(zarvo::IContainer& container) : _container(&container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return false; }
+    zarvo::ObjectRef Create() override {
+        std::shared_ptr<GameplayInput> input = _container->Get<GameplayInput>();
+        if (!input || input->TouchService() == nullptr)
+            return zarvo::ObjectRef::From<ITouchInputService>(std::make_shared<NoTouches>());
+        return zarvo::ObjectRef::From<ITouchInputService>(
+            std::shared_ptr<ITouchInputService>(input, input->TouchService()));
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
 template <class... S>
 void BindSelves(zarvo::IContainer& container) {
     (container.BindSelf<S>(), ...);
@@ -301,6 +331,8 @@ void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
         .ToFactory<GameplayInput>(std::make_shared<GameplayInputProvider>(
             container, std::move(parts), _phaseSignal, _chargeSignal, _built))
         .NonLazy();
+    container.Bind<ITouchInputService>().ToFactory<ITouchInputService>(
+        std::make_shared<TouchServiceProvider>(container));
 }
 
 void GameplayInputInstaller::Update() {

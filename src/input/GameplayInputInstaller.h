@@ -118,6 +118,8 @@ public:
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
     ClientAutoAimWorld& AimWorld() { return _aimWorld; }
     ITouchInputService* TouchService() { return _touch.get(); }
+    const GamepadInput* Gamepad() const { return _gamepadInput.get(); }
+    const InputDeviceSettings& Settings() const { return _parts.Settings; }
     const InGameMenuVisibility& Menus() const { return _menus; }
 
 private:
@@ -174,7 +176,7 @@ public:
     }
 
     // Binds the input's signals, the scene's InputStateContainer and one GameplayInput, built and
-    // initialised with the container (non-lazy).
+    // initialised with the container (non-lazy), and its touch events as the scene's ITouchInputService.
     void InstallBindings(zarvo::IContainer& container) override;
     // Drives the input once per rendered frame.
     void Update() override;

@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioSystem.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/state/HudSignals.h"
 #include "input/GameplayInputInstaller.h"
@@ -72,7 +73,14 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
     auto& injector = contextObject.AddComponent<vireo::VireoGameplayInjector>();
     contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);
-    hud::InstallGameplayHud(scene, contextObject);
+    const hud::GameplayHudObjects& hud = hud::InstallGameplayHud(scene, contextObject).Objects;
+    // On touch screens the touch device drives the HUD's sticks.
+    if (hud.Touch != nullptr) {
+        gameplayInput.Hud.MoveStick = hud.Touch->MoveStick();
+        gameplayInput.Hud.PrimaryStick = hud.Touch->PrimaryStick();
+        gameplayInput.Hud.SecondaryStick = hud.Touch->SecondaryStick();
+        gameplayInput.Hud.MobileHud = &hud.Touch->GetGameObject();
+    }
 }
 
 }  // namespace skyrend::app

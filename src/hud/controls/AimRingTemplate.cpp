@@ -53,6 +53,12 @@ float Ring(float x, float y, float half) {
     return std::min(r - (half - 6.0f), (half - 1.0f) - r);
 }
 
+// A chevron pointing up, its tip near the top edge.
+float Chevron(float x, float y, float half) {
+    const float arm = 3.0f - std::abs(y - (half - 4.0f) + std::abs(x));
+    return std::min({arm, half * 0.6f - std::abs(x), y + half * 0.2f});
+}
+
 engine::SpriteRenderer& Part(engine::GameObject& root, const char* name, Shape shape, int size, int order) {
     engine::GameObject& object = engine::GameObject::Create(name);
     object.GetTransform().SetParent(&root.GetTransform(), false);
@@ -64,6 +70,14 @@ engine::SpriteRenderer& Part(engine::GameObject& root, const char* name, Shape s
 }
 
 }  // namespace
+
+MoveRing& BuildMoveRing(engine::GameObject& root) {
+    engine::SpriteRenderer& arrow = Part(root, "Arrow", Chevron, CrosshairPixels, AimRingSortingOrder - 2);
+    auto& ring = root.AddComponent<MoveRing>();
+    ring.Arrow = &arrow;
+    ring.RefreshVisibility();
+    return ring;
+}
 
 AimRing& BuildAimRing(engine::GameObject& root) {
     engine::SpriteRenderer& fill = Part(root, "Fill", Ring, FillPixels, AimRingSortingOrder - 1);

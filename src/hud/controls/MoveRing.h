@@ -5,13 +5,15 @@
 
 #include "engine/Color.h"
 #include "engine/Event.h"
+#include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "input/Joystick.h"
+#include "presentation/pawns/PawnViewParts.h"
 
 namespace skyrend::hud {
 
-class MoveRing final : public zarvo::ZarvoBehaviour {
+class MoveRing final : public zarvo::ZarvoBehaviour, public presentation::IPawnWidget {
 public:
     static constexpr float RingMaxRadius = 1.25f;
     static constexpr float RingSmoothingFactor = 0.5f;
@@ -24,10 +26,15 @@ public:
     // The stick must outlive the ring (or be unbound first with SetJoystick(nullptr, ...)).
     void SetJoystick(input::Joystick* moveStick, float movementDeadzone, float jetpackDeadzone);
     void SetPosition(engine::Vector2 input);
-    void SetActive(bool newActive);
+    void SetActive(bool newActive) override;
     void RefreshVisibility();
 
     bool InUse() const { return _inUse; }
+
+    // The pawn view's part: shown or hidden with the pawn; destroyed with its object.
+    bool IsActive() const override { return _isVisible; }
+    engine::Transform& Transform() override { return GetTransform(); }
+    void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
 
 protected:
     void Awake() override;

@@ -10,6 +10,7 @@
 #include "app/scenes/CompositionProviders.h"
 #include "engine/ObjectRef.h"
 #include "engine/Routine.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -24,6 +25,8 @@
 #include "hud/controls/AimRingTemplate.h"
 #include "hud/controls/HudButtons.h"
 #include "hud/controls/LocalWeaponCharge.h"
+#include "hud/controls/TouchHUDPackage.h"
+#include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardInstaller.h"
@@ -38,6 +41,7 @@
 #include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
+#include "input/GameplayInputInstaller.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PilotContent.h"
@@ -151,6 +155,10 @@ ChargeIndicator& Gauge(engine::GameObject& parent, const char* name, const char*
 }  // namespace
 
 GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
+    return Build(scene, engine::Platform::IsMobile());
+}
+
+GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchControls) {
     GameplayHudObjects made;
     engine::GameObject& root = ScaledCanvas(engine::GameObject::Create(RootName, scene), HudSortingOrder);
     made.Root = &root;
@@ -277,6 +285,11 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
 
     // The desktop reticle: world-space sprites above the arena, placed by the desktop device.
     made.Reticle = &BuildAimRing(engine::GameObject::Create("AimRing", scene));
+    if (touchControls) {
+        made.Touch = &BuildTouchHud(root, [] { return engine::Time::ScaledTime(); });
+        made.Touch->PrimaryCharge = made.PrimaryGauge;
+        made.Touch->SecondaryCharge = made.SecondaryGauge;
+    }
     return made;
 }
 
@@ -401,6 +414,19 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     if (o.Hud != nullptr) container.Bind<HUDView>().AsSingle(*o.Hud).NonLazy();
     if (o.Health != nullptr) container.Bind<HealthHudView>().AsSingle(*o.Health).NonLazy();
     if (o.Respawn != nullptr) container.Bind<IInGameRespawn>().AsSingle(*o.Respawn).NonLazy();
+
+    // The touch controls, and the scene's controls the local pilot's rings follow.
+    if (o.Touch != nullptr) container.Bind<TouchHUDPackage>().AsSingle(*o.Touch).NonLazy();
+    if (std::shared_ptr<PawnControlsLink> link = container.Get<PawnControlsLink>()) {
+        TouchHUDPackage* touch = o.Touch;
+        app::BindMade<PawnControlsScope>(container, [link, touch](zarvo::IContainer& c) {
+            std::shared_ptr<input::GameplayInput> input = c.Get<input::GameplayInput>();
+            std::shared_ptr<const input::GamepadInput> gamepad;
+            if (input && input->Gamepad() != nullptr) gamepad = {input, input->Gamepad()};
+            return std::make_shared<PawnControlsScope>(
+                link, touch, std::move(gamepad), input ? input->Settings() : input::InputDeviceSettings{});
+        }).NonLazy();
+    }
 
     app::BindMade<LoadoutView>(container, [client](zarvo::IContainer& c) {
         auto view = std::make_shared<LoadoutView>();

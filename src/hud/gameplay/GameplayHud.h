@@ -35,6 +35,7 @@ class InGameMenuView;
 class NavigationBar;
 class PlayerCardView;
 class AimRing;
+class TouchHUDPackage;
 
 // What the builder made; every pointer is set by Build.
 struct GameplayHudObjects {
@@ -51,7 +52,8 @@ struct GameplayHudObjects {
     InGameMenuView* MenuRow = nullptr;
     NavigationBar* PauseMenu = nullptr;
     PlayerCardView* PlayerCard = nullptr;
-    AimRing* Reticle = nullptr;  // the desktop device's aim ring, outside the canvas
+    AimRing* Reticle = nullptr;        // the desktop device's aim ring, outside the canvas
+    TouchHUDPackage* Touch = nullptr;  // the touch device's controls, on touch screens only
 };
 
 class GameplayHudBuilder {
@@ -59,8 +61,9 @@ public:
     static constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr const char* RootName = "GameplayHUD";
 
-    // The HUD's objects in `scene`.
+    // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked.
     static GameplayHudObjects Build(engine::Scene& scene);
+    static GameplayHudObjects Build(engine::Scene& scene, bool touchControls);
 };
 
 // The cozy bar's template: a canvas above the HUD with the slide-in panel (title, subtitle, the panel as

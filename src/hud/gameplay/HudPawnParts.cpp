@@ -1,8 +1,11 @@
 #include "hud/gameplay/HudPawnParts.h"
 
+#include <vector>
+
 #include "app/boot/BootUi.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
@@ -12,6 +15,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "hud/controls/AimRingTemplate.h"
+#include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
@@ -74,7 +79,46 @@ std::shared_ptr<engine::Sprite> WhitePixel() {
     return engine::Sprite::Create(texture, {0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 0.0f}, 1.0f);
 }
 
+// Keeps the touch sticks a ring reads until the ring has gone, whichever of the HUD and the pawn view
+// goes first: added before the ring, so destroyed after it.
+class HeldSticks final : public engine::MonoBehaviour {
+public:
+    std::vector<std::shared_ptr<input::Joystick>> Sticks;
+};
+
+engine::GameObject& RingObject(engine::Transform& parent, const char* name,
+                               std::vector<std::shared_ptr<input::Joystick>> sticks) {
+    engine::GameObject& object = engine::GameObject::Create(name);
+    object.GetTransform().SetParent(&parent, false);
+    object.AddComponent<HeldSticks>().Sticks = std::move(sticks);
+    return object;
+}
+
+std::shared_ptr<input::Joystick> SharedStick(const TouchStick* view) {
+    return view != nullptr ? view->SharedStick() : nullptr;
+}
+
 }  // namespace
+
+PawnControlsScope::PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
+                                     std::shared_ptr<const input::GamepadInput> gamepad,
+                                     const input::InputDeviceSettings& settings)
+    : _link(std::move(link)) {
+    if (!_link) return;
+    _link->Touch = touch;
+    _link->Gamepad = std::move(gamepad);
+    _link->Settings = settings;
+}
+
+void PawnControlsScope::Dispose() {
+    if (!_link) return;
+    for (const engine::ObjectRef<AimRing>& ring : _link->GamepadRings)
+        if (AimRing* alive = ring.Get()) alive->SetGamepad(nullptr, 0.0f, 0.0f);
+    _link->GamepadRings.clear();
+    _link->Touch = nullptr;
+    _link->Gamepad.reset();
+    _link.reset();
+}
 
 HealthBarMeter& HudPawnParts::BuildHealthBar(engine::Transform& parent) {
     engine::GameObject& root = WorldCanvas(parent, "HealthBar", {0.0f, HealthBarHeight, 0.0f}, BarSize);
@@ -148,6 +192,46 @@ PlayerChatUI& HudPawnParts::BuildChat(engine::Transform& parent) {
     return chat;
 }
 
+MoveRing* HudPawnParts::BuildMoveRing(engine::Transform& parent) {
+    std::shared_ptr<input::Joystick> stick =
+        Controls && Controls->Touch ? SharedStick(Controls->Touch->MoveStickView) : nullptr;
+    if (!stick) return nullptr;
+    MoveRing& ring = hud::BuildMoveRing(RingObject(parent, "MoveRing", {stick}));
+    ring.SetJoystick(stick.get(), Controls->Settings.JoystickMovementDeadzone,
+                     Controls->Settings.JoystickJetpackDeadzone);
+    return &ring;
+}
+
+AimRing* HudPawnParts::BuildAimRing(engine::Transform& parent) {
+    if (!Controls) return nullptr;
+    const input::InputDeviceSettings& settings = Controls->Settings;
+    TouchHUDPackage* touch = Controls->Touch;
+    if (touch == nullptr && Controls->Gamepad == nullptr) return nullptr;
+    std::shared_ptr<input::Joystick> primary =
+        touch != nullptr ? SharedStick(touch->PrimaryStickView) : nullptr;
+    std::shared_ptr<input::Joystick> secondary =
+        touch != nullptr ? SharedStick(touch->SecondaryStickView) : nullptr;
+    AimRing& ring = hud::BuildAimRing(RingObject(parent, "AimRing", {primary, secondary}));
+    ring.SetCrosshairVisibility(true);
+    if (touch != nullptr) {
+        ring.SetTouchJoystick(primary.get(), secondary.get(), settings.JoystickPrimaryFireDeadzone,
+                              settings.JoystickSecondaryFireDeadzone);
+    } else {
+        ring.SetGamepad(Controls->Gamepad.get(), settings.JoystickPrimaryFireDeadzone,
+                        settings.JoystickSecondaryFireDeadzone);
+        Controls->GamepadRings.emplace_back(&ring);
+    }
+    return &ring;
+}
+
+presentation::PawnPart<presentation::IPawnWidget> HudPawnParts::CreateMoveRing(engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IPawnWidget>(BuildMoveRing(parent));
+}
+
+presentation::PawnPart<presentation::IAimRing> HudPawnParts::CreateAimRing(engine::Transform& parent) {
+    return presentation::PawnPart<presentation::IAimRing>(BuildAimRing(parent));
+}
+
 presentation::PawnPart<presentation::IHealthBarMeter> HudPawnParts::CreateHealthBar(
     engine::Transform& parent) {
     return presentation::PawnPart<presentation::IHealthBarMeter>(&BuildHealthBar(parent));
@@ -179,10 +263,12 @@ presentation::PawnPart<presentation::IFuelGauge> HudPilotViewParts::CreateFuelGa
 
 presentation::PawnPart<presentation::IPawnWidget> HudPilotViewParts::CreateMoveRing(
     engine::Transform& parent) {
+    if (auto ring = _hud.CreateMoveRing(parent)) return ring;
     return _pilot ? _pilot->CreateMoveRing(parent) : nullptr;
 }
 
 presentation::PawnPart<presentation::IAimRing> HudPilotViewParts::CreateAimRing(engine::Transform& parent) {
+    if (auto ring = _hud.CreateAimRing(parent)) return ring;
     return _pilot ? _pilot->CreateAimRing(parent) : nullptr;
 }
 
@@ -212,12 +298,16 @@ presentation::PawnPart<presentation::IBloodDecalProjector> HudPilotViewParts::Cr
 
 void HudPawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     PawnPresentationInstaller::InstallBindings(container);
-    app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(container, [](zarvo::IContainer& c) {
-        HudPawnParts hud;
-        hud.Colors = c.Get<zarvo::CustomColors>();
-        hud.Clock = c.Get<presentation::IPresentationClock>();
-        return std::make_shared<HudPilotViewParts>(c.Get<presentation::PilotViewParts>(), std::move(hud));
-    });
+    auto controls = std::make_shared<PawnControlsLink>();
+    container.Bind<PawnControlsLink>().AsSingle(controls);
+    app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(
+        container, [controls](zarvo::IContainer& c) {
+            HudPawnParts hud;
+            hud.Colors = c.Get<zarvo::CustomColors>();
+            hud.Clock = c.Get<presentation::IPresentationClock>();
+            hud.Controls = controls;
+            return std::make_shared<HudPilotViewParts>(c.Get<presentation::PilotViewParts>(), std::move(hud));
+        });
 }
 
 }  // namespace skyrend::hud

@@ -1,13 +1,19 @@
 #pragma once
 // The HUD's parts of a pawn's view, made in code: the world-space health bar, the fuel gauge beside the
-// local pilot and the chat bubble. Each is a child of the transform the view hands in and goes back through
-// the part's DestroyPart. HudPilotViewParts joins them with the pilot's own parts, and
-// HudPawnPresentationInstaller binds the joined parts in the project in place of the pilot's.
+// local pilot, the chat bubble, and the local pilot's aim and move rings on the scene's controls. Each is a
+// child of the transform the view hands in and goes back through the part's DestroyPart. HudPilotViewParts
+// joins them with the pilot's own parts, and HudPawnPresentationInstaller binds the joined parts in the
+// project in place of the pilot's.
 
 #include <memory>
+#include <vector>
 
+#include "engine/ObjectRef.h"
 #include "engine/Transform.h"
+#include "foundation/di/IDisposable.h"
 #include "foundation/util/CustomColors.h"
+#include "input/GamepadInput.h"
+#include "input/InputDevice.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/pawns/PawnViewParts.h"
@@ -17,6 +23,34 @@ namespace skyrend::hud {
 class HealthBarMeter;
 class FuelGauge;
 class PlayerChatUI;
+class AimRing;
+class MoveRing;
+class TouchHUDPackage;
+
+// The scene's controls the local pilot's rings follow: the touch HUD's sticks, else the gamepad's aim
+// stick. Project-wide; the gameplay scene fills it while it lives (PawnControlsScope).
+struct PawnControlsLink {
+    TouchHUDPackage* Touch = nullptr;
+    std::shared_ptr<const input::GamepadInput> Gamepad;
+    input::InputDeviceSettings Settings;
+    // The aim rings reading the gamepad, let go of it when the scene goes.
+    std::vector<engine::ObjectRef<AimRing>> GamepadRings;
+};
+
+// Fills the link for the scene's lifetime (and keeps the gamepad reader that long).
+class PawnControlsScope final : public zarvo::IDisposable {
+public:
+    PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
+                      std::shared_ptr<const input::GamepadInput> gamepad,
+                      const input::InputDeviceSettings& settings);
+    ~PawnControlsScope() override { Dispose(); }
+    PawnControlsScope(const PawnControlsScope&) = delete;
+    PawnControlsScope& operator=(const PawnControlsScope&) = delete;
+    void Dispose() override;
+
+private:
+    std::shared_ptr<PawnControlsLink> _link;
+};
 
 class HudPawnParts {
 public:
@@ -28,19 +62,27 @@ public:
     // Both optional: team colours of the bar's fill, and game time (the engine's without one).
     std::shared_ptr<const zarvo::CustomColors> Colors;
     std::shared_ptr<presentation::IPresentationClock> Clock;
+    // Optional: without it, or with neither touch controls nor a gamepad in it, there are no rings.
+    std::shared_ptr<PawnControlsLink> Controls;
 
     presentation::PawnPart<presentation::IHealthBarMeter> CreateHealthBar(engine::Transform& parent);
     presentation::PawnPart<presentation::IFuelGauge> CreateFuelGauge(engine::Transform& parent);
     presentation::PawnPart<presentation::IPlayerChatUI> CreateChat(engine::Transform& parent);
+    // The move ring follows the touch move stick; the aim ring the fire sticks, or the gamepad's aim.
+    presentation::PawnPart<presentation::IPawnWidget> CreateMoveRing(engine::Transform& parent);
+    presentation::PawnPart<presentation::IAimRing> CreateAimRing(engine::Transform& parent);
 
     // The same objects, for callers that drive the concrete widgets (and tests).
     HealthBarMeter& BuildHealthBar(engine::Transform& parent);
     FuelGauge& BuildFuelGauge(engine::Transform& parent);
     PlayerChatUI& BuildChat(engine::Transform& parent);
+    MoveRing* BuildMoveRing(engine::Transform& parent);
+    AimRing* BuildAimRing(engine::Transform& parent);
 };
 
-// A pilot's view parts joined with the HUD's: the health bar, fuel gauge and chat bubble come from the HUD,
-// every other part from the pilot's own parts (none given: those parts are missing).
+// A pilot's view parts joined with the HUD's: the health bar, fuel gauge, chat bubble and the rings come
+// from the HUD (the rings from the pilot's parts where the scene has no controls for them), every other
+// part from the pilot's own parts (none given: those parts are missing).
 class HudPilotViewParts final : public presentation::IPawnViewParts {
 public:
     HudPilotViewParts(std::shared_ptr<presentation::IPawnViewParts> pilot, HudPawnParts hud);

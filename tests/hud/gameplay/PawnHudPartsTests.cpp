@@ -9,7 +9,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "foundation/di/Container.h"
+#include "hud/controls/AimRing.h"
+#include "hud/controls/MoveRing.h"
+#include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/overlays/CellCounter.h"
@@ -190,6 +195,65 @@ TEST_F(HudPawnPartsTest, TheProjectsPilotPartsAreJoinedWithTheHuds) {
     // The same joined parts for every pilot view.
     zarvo::Container scene{&project};
     EXPECT_EQ(scene.Get<presentation::IPawnViewParts>(), bound);
+}
+
+// The local pilot's rings follow the scene's controls while the scene fills the project's link: the
+// touch sticks, or the gamepad's aim stick for the aim ring; without controls the pilot's own parts answer.
+TEST_F(HudPawnPartsTest, TheLocalPilotsRingsFollowTheScenesControlsWhileTheSceneLives) {
+    zarvo::Container project;
+    engine::GameObject::Create("installers")
+        .AddComponent<HudPawnPresentationInstaller>()
+        .InstallBindings(project);
+    const auto parts = project.Get<presentation::IPawnViewParts>();
+    const auto link = project.Get<PawnControlsLink>();
+    ASSERT_TRUE(link);
+    engine::Transform& at = pawn.GetTransform();
+    EXPECT_EQ(dynamic_cast<MoveRing*>(parts->CreateMoveRing(at).get()), nullptr);
+    EXPECT_EQ(dynamic_cast<AimRing*>(parts->CreateAimRing(at).get()), nullptr);
+
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::ui::EnsureRectTransform(canvas).SetSizeDelta({1920.0f, 1080.0f});
+    canvas.AddComponent<engine::ui::Canvas>();
+    TouchHUDPackage& touch = BuildTouchHud(canvas, [] { return 0.0f; });
+    {
+        PawnControlsScope scope(link, &touch, nullptr, input::InputDeviceSettings{});
+        auto moveRing = parts->CreateMoveRing(at);
+        auto aimRing = parts->CreateAimRing(at);
+        auto* move = dynamic_cast<MoveRing*>(moveRing.get());
+        auto* aim = dynamic_cast<AimRing*>(aimRing.get());
+        ASSERT_NE(move, nullptr);
+        ASSERT_NE(aim, nullptr);
+        move->SetActive(true);
+        aim->SetActive(true);
+        for (input::Joystick* stick : {touch.MoveStick(), touch.PrimaryStick()}) {
+            stick->ProcessTouchDown(0, {0.0f, 0.0f}, {0.0f, 0.0f});
+            stick->ProcessTouchDrag(0, {500.0f, 0.0f});  // past the rim, to the right
+        }
+        EXPECT_TRUE(move->InUse());
+        EXPECT_TRUE(move->Arrow->IsEnabled());
+        EXPECT_GT(move->Arrow->GetTransform().GetLocalPosition().x, 0.0f);
+        EXPECT_TRUE(aim->InUse());
+        EXPECT_GT(aim->Arrow->GetTransform().GetLocalPosition().x, 0.0f);
+        touch.MoveStick()->ProcessTouchUp(0);
+        EXPECT_FALSE(move->InUse());
+        EXPECT_EQ(move->Arrow->GetTransform().GetLocalPosition().x, 0.0f) << "recentred at once";
+        // The HUD may go before the pawn's view: the rings keep the sticks they read until they go.
+        engine::Object::Destroy(canvas);
+        engine->Step(0.1f);
+    }
+    EXPECT_EQ(link->Touch, nullptr) << "the scene has gone";
+    EXPECT_EQ(dynamic_cast<MoveRing*>(parts->CreateMoveRing(at).get()), nullptr);
+
+    engine::InputSystem input;
+    auto gamepad = std::make_shared<input::GamepadInput>(input, nullptr, input::InputDeviceSettings{});
+    PawnControlsScope scope(link, nullptr, gamepad, input::InputDeviceSettings{});
+    EXPECT_EQ(dynamic_cast<MoveRing*>(parts->CreateMoveRing(at).get()), nullptr)
+        << "no move ring on a gamepad";
+    auto aimRing = parts->CreateAimRing(at);
+    ASSERT_NE(dynamic_cast<AimRing*>(aimRing.get()), nullptr);
+    scope.Dispose();
+    EXPECT_FALSE(link->Gamepad) << "the scene's gamepad reader is let go";
+    EXPECT_EQ(gamepad.use_count(), 1);
 }
 
 }  // namespace

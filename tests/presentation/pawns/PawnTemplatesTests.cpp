@@ -24,6 +24,7 @@
 #include "netcode/service/EntityManifest.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnSceneTestSupport.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
@@ -37,17 +38,6 @@ namespace {
 
 using skyrend::test::PublishedContent;
 
-// The signals of the match the facades hear, the same instances the services fire (those the match binds).
-template <class S>
-void ShareOne(zarvo::IContainer& from, zarvo::IContainer& to) {
-    if (auto signal = from.Get<S>()) to.Bind<S>().AsSingle(signal);
-}
-
-template <class... S>
-void Share(zarvo::IContainer& from, zarvo::IContainer& to) {
-    (ShareOne<S>(from, to), ...);
-}
-
 class PawnTemplatesTest : public ::testing::Test {
 protected:
     PawnTemplatesTest() {
@@ -57,46 +47,7 @@ protected:
         booted = content.Boot([this] { match.Engine.Step(0.016f); });
 
         // The gameplay scene's container: the project's services of this match, then the pawns' bindings.
-        zarvo::IContainer& project = match.Container;
-        scene.Bind<zarvo::IZarvoLog>().AsSingle(project.Get<zarvo::IZarvoLog>());
-        scene.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(match.Netcode));
-        scene.Bind<vireo::ISkyrendClientService>().AsSingle(
-            std::shared_ptr<vireo::ISkyrendClientService>(match.Service));
-        scene.Bind<data::IDataService>().AsSingle(match.Content.data);
-        scene.Bind<data::PlayerCache>().AsSingle(match.PlayerCache);
-        scene.Bind<app::ResourceService>().AsSingle(content.Resources);
-        scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
-        Share<online::PostGameTickSignal, online::JumperHitSignal, WeaponChargeChangedSignal,
-              PawnPerkChargeChangedSignal, online::PlayerShotFiredSignal, PlayerHealthChangedSignal,
-              vireo::PawnStuckChangedSignal, online::ChatMessageReceivedSignal,
-              online::ChatWindowToggledSignal, online::PawnKilledSignal,
-              online::PredictedProjectileSpawnedSignal, online::LoadoutConfirmedSignal,
-              online::LocalZombieChangedSignal, online::LocalPlayerKilledSignal,
-              online::LocalPawnCreatedSignal, online::PawnAssetsLoadedSignal, online::PortalEnterSignal,
-              online::PortalExitSignal, online::PlayerReadinessesChangedSignal, online::LoadoutChangedSignal>(
-            project, scene);
-        engine::GameObject::Create("Scene").AddComponent<PawnPresentationInstaller>().InstallBindings(scene);
-        // Object contexts install once the project context is ready; this run's is empty.
-        engine::Resources::RegisterPrefab(zarvo::ProjectContext::ProjectContextPath,
-                                          engine::Prefab("ProjectContext", [](engine::GameObject& object) {
-                                              object.AddComponent<zarvo::ProjectContext>();
-                                          }));
-        zarvo::ProjectContext::ProjectContainer();
-        zarvo::ProjectContext::SetSceneContainer(&scene);
-
-        // Every pawn and player gets its template.
-        vireo::EntityTable& table = match.Client->EntityTable();
-        auto manifest = std::make_shared<vireo::EntityManifest>();
-        manifest->Entities.resize(table.Count());
-        const auto use = [&](const char* entity, const char* facade) {
-            auto asset = std::make_shared<vireo::EntityAsset>(classes, nullptr, entity);
-            asset->FacadePath = facade;
-            manifest->Entities.at(table.FindByName(entity)->SpawnID()) = asset;
-        };
-        use("Pawn", PawnTemplatePath);
-        use("Player", PlayerTemplatePath);
-        use(game::BotPlayerEntity::TemplateName, BotPlayerTemplatePath);
-        match.Settings->SetEntityManifestAsset(manifest);
+        ComposePawnScene(match, content, scene, classes);
 
         auto& cameraObject = engine::GameObject::Create("Camera");
         cameraObject.SetTag("MainCamera");

@@ -1,0 +1,235 @@
+#include "hud/controls/TouchHUDPackage.h"
+
+#include <cmath>
+
+#include "app/boot/BootUi.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/ui/Graphic.h"
+#include "hud/controls/PerkButtonDisplay.h"
+#include "hud/overlays/ChargeIndicator.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+// A fill at or below it counts as empty: the weapon has just been fired.
+constexpr float EmptyFill = 1e-5f;
+
+}  // namespace
+
+void TouchHoldButton::OnPointerDown(engine::ui::PointerEventData&) {
+    PointerDown.Invoke();
+}
+
+void TouchHoldButton::OnPointerUp(engine::ui::PointerEventData&) {
+    PointerUp.Invoke();
+}
+
+void TouchHUDPackage::PullInject(zarvo::IContainer& c) {
+    TouchInputService = c.Get<input::ITouchInputService>();
+    UpdateWeaponFillSignal = c.Get<input::UpdateWeaponFillSignal>();
+    LocalCarryingBombChangedSignal = c.Get<online::LocalCarryingBombChangedSignal>();
+}
+
+void TouchHUDPackage::Awake() {
+    ZarvoBehaviour::Awake();
+    if (PerkButton != nullptr) _perkToken = PerkButton->onClick.Add([this] { OnPerkButtonPressed(); });
+    if (DodgeButton != nullptr) _dodgeToken = DodgeButton->PointerDown.Add([this] { DodgePressed.Invoke(); });
+    if (JetpackButton != nullptr) {
+        _jetpackDownToken = JetpackButton->PointerDown.Add([this] { JetpackPressed.Invoke(); });
+        _jetpackUpToken = JetpackButton->PointerUp.Add([this] { JetpackReleased.Invoke(); });
+    }
+    SetupIfInitializedAndActive();
+}
+
+void TouchHUDPackage::OnEnable() {
+    SetupIfInitializedAndActive();
+}
+
+void TouchHUDPackage::Initialize() {
+    _isInitialized = true;
+    SetupIfInitializedAndActive();
+}
+
+void TouchHUDPackage::SetupIfInitializedAndActive() {
+    if (!_isInitialized || _isSetUp || !IsActiveAndEnabled()) return;
+    _isSetUp = true;
+    if (TouchInputService) {
+        _downToken =
+            TouchInputService->TouchDown().Add([this](const input::InputEventData& d) { OnTouchDown(d); });
+        _dragToken =
+            TouchInputService->TouchDrag().Add([this](const input::InputEventData& d) { OnTouchDrag(d); });
+        _upToken = TouchInputService->TouchUp().Add([this](const input::InputEventData& d) { OnTouchUp(d); });
+    } else {
+        LogError("Touch input service not found: the sticks stay at rest");
+    }
+    if (UpdateWeaponFillSignal)
+        UpdateWeaponFillSignal->Register(this, &TouchHUDPackage::OnUpdateWeaponFillSignal);
+    if (LocalCarryingBombChangedSignal)
+        LocalCarryingBombChangedSignal->Register(this, &TouchHUDPackage::OnLocalCarryingBombChanged);
+    OnTouchDedicatedJetpackChanged(TouchDedicatedJetpack);
+}
+
+void TouchHUDPackage::Dispose() {
+    _isInitialized = false;
+    if (!_isSetUp) return;
+    _isSetUp = false;
+    if (TouchInputService) {
+        if (_downToken) TouchInputService->TouchDown().Remove(*_downToken);
+        if (_dragToken) TouchInputService->TouchDrag().Remove(*_dragToken);
+        if (_upToken) TouchInputService->TouchUp().Remove(*_upToken);
+    }
+    _downToken.reset();
+    _dragToken.reset();
+    _upToken.reset();
+    if (UpdateWeaponFillSignal)
+        UpdateWeaponFillSignal->UnRegister(this, &TouchHUDPackage::OnUpdateWeaponFillSignal);
+    if (LocalCarryingBombChangedSignal)
+        LocalCarryingBombChangedSignal->UnRegister(this, &TouchHUDPackage::OnLocalCarryingBombChanged);
+    // The touch service may hold its devices, which read the sticks: let it go with the scene.
+    TouchInputService = nullptr;
+    UpdateWeaponFillSignal = nullptr;
+    LocalCarryingBombChangedSignal = nullptr;
+}
+
+void TouchHUDPackage::OnDestroy() {
+    Dispose();
+    ZarvoBehaviour::OnDestroy();
+    if (PerkButton != nullptr && engine::IsAlive(PerkButton) && _perkToken)
+        PerkButton->onClick.Remove(*_perkToken);
+    if (DodgeButton != nullptr && engine::IsAlive(DodgeButton) && _dodgeToken)
+        DodgeButton->PointerDown.Remove(*_dodgeToken);
+    if (JetpackButton != nullptr && engine::IsAlive(JetpackButton)) {
+        if (_jetpackDownToken) JetpackButton->PointerDown.Remove(*_jetpackDownToken);
+        if (_jetpackUpToken) JetpackButton->PointerUp.Remove(*_jetpackUpToken);
+    }
+}
+
+void TouchHUDPackage::SetActive(bool isActive) {
+    if (CanvasGroup == nullptr) return;
+    CanvasGroup->alpha = isActive ? 1.0f : 0.0f;
+    CanvasGroup->interactable = isActive;
+    CanvasGroup->blocksRaycasts = isActive;
+}
+
+void TouchHUDPackage::OnTouchDedicatedJetpackChanged(bool isOn) {
+    if (JetpackButton != nullptr) JetpackButton->GetGameObject().SetActive(isOn);
+}
+
+void TouchHUDPackage::OnPerkButtonPressed() {
+    if (PerkDisplay != nullptr && PerkDisplay->IsVisible() && PerkDisplay->IsAvailable())
+        PerkPressed.Invoke();
+}
+
+bool TouchHUDPackage::SecondaryTakes(engine::Vector2 point) const {
+    return SecondaryStickView != nullptr && !SecondaryStickView->InUse() && SecondaryStickView->InArea(point);
+}
+
+void TouchHUDPackage::OnTouchDown(const input::InputEventData& data) {
+    const engine::Vector2 point = data.Position;
+    TouchStick* chosen = nullptr;
+    if (MoveStickView != nullptr && !MoveStickView->InUse() && MoveStickView->InArea(point)) {
+        chosen = MoveStickView;
+    } else if ((!_isSecondaryRecharging || _isCarryingBomb) && SecondaryTakes(point)) {
+        // A filling gauge keeps the touch from the primary stick behind it.
+        const bool full = SecondaryCharge != nullptr && SecondaryCharge->IsFull();
+        if (!_isCarryingBomb && !full) return;
+        chosen = SecondaryStickView;
+    } else if (PrimaryStickView != nullptr && !PrimaryStickView->InUse() && PrimaryStickView->InArea(point)) {
+        chosen = PrimaryStickView;
+    }
+    if (chosen != nullptr) chosen->ProcessTouchDown(data);
+}
+
+void TouchHUDPackage::OnTouchDrag(const input::InputEventData& data) {
+    for (TouchStick* stick : {MoveStickView, SecondaryStickView, PrimaryStickView})
+        if (stick != nullptr) stick->ProcessTouchDrag(data);
+}
+
+void TouchHUDPackage::OnTouchUp(const input::InputEventData& data) {
+    for (TouchStick* stick : {MoveStickView, SecondaryStickView, PrimaryStickView})
+        if (stick != nullptr) stick->ProcessTouchUp(data);
+}
+
+void TouchHUDPackage::OnUpdateWeaponFillSignal(bool isPrimary, float fill) {
+    if (!isPrimary) _isSecondaryRecharging = std::abs(fill) <= EmptyFill;
+}
+
+}  // namespace skyrend::hud
+
+namespace skyrend::hud {
+
+namespace {
+
+using app::bootui::Child;
+
+constexpr engine::Color BackingColour{0.9f, 0.92f, 1.0f, 0.25f};
+constexpr engine::Color KnobColour{0.9f, 0.92f, 1.0f, 0.6f};
+constexpr engine::Color ButtonColour{0.12f, 0.13f, 0.18f, 0.8f};
+
+// Backing and knob take no touches: the touch service hands a touch over the UI to the UI.
+engine::ui::Image& Disc(engine::GameObject& parent, const char* name, float size, engine::Color colour) {
+    auto& image = Child(parent, name, {0.5f, 0.5f}, {size, size}, {}).AddComponent<engine::ui::Image>();
+    image.color = colour;
+    image.raycastTarget = false;
+    return image;
+}
+
+TouchStick& Stick(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+                  engine::Vector2 areaSize, engine::Vector2 position, float radius,
+                  input::Joystick::Clock now) {
+    engine::GameObject& area = Child(parent, name, anchor, areaSize, position);
+    auto& stick = area.AddComponent<TouchStick>();
+    stick.Area = area.GetComponent<engine::ui::RectTransform>();
+    stick.Backing = Disc(area, "Backing", radius * 2.0f, BackingColour)
+                        .GetGameObject()
+                        .GetComponent<engine::ui::RectTransform>();
+    stick.Knob = Disc(area, "Knob", radius * 0.8f, KnobColour)
+                     .GetGameObject()
+                     .GetComponent<engine::ui::RectTransform>();
+    stick.Configure(radius, /*fixed=*/false, std::move(now));
+    return stick;
+}
+
+template <class B>
+B& RoundButton(engine::GameObject& parent, const char* name, engine::Vector2 position, float size) {
+    engine::GameObject& object = Child(parent, name, {1.0f, 0.0f}, {size, size}, position);
+    auto& image = object.AddComponent<engine::ui::Image>();
+    image.color = ButtonColour;
+    return object.AddComponent<B>();
+}
+
+}  // namespace
+
+TouchHUDPackage& BuildTouchHud(engine::GameObject& parent, input::Joystick::Clock now) {
+    engine::GameObject& root = Child(parent, "TouchHUD", {0.5f, 0.5f}, {}, {});
+    auto& rootRect = *root.GetComponent<engine::ui::RectTransform>();
+    rootRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rootRect.SetSizeDelta({0.0f, 0.0f});
+    auto& group = root.AddComponent<engine::ui::CanvasGroup>();
+
+    // Move stick over the left half's lower part; the fire sticks bottom right, the secondary's area
+    // overlapping the primary's.
+    TouchStick& move =
+        Stick(root, "MoveStick", {0.0f, 0.0f}, {800.0f, 620.0f}, {400.0f, 310.0f}, 130.0f, now);
+    TouchStick& primary =
+        Stick(root, "PrimaryStick", {1.0f, 0.0f}, {520.0f, 520.0f}, {-260.0f, 260.0f}, 110.0f, now);
+    TouchStick& secondary =
+        Stick(root, "SecondaryStick", {1.0f, 0.0f}, {340.0f, 340.0f}, {-560.0f, 380.0f}, 90.0f, now);
+
+    root.SetActive(false);
+    auto& package = root.AddComponent<TouchHUDPackage>();
+    package.MoveStickView = &move;
+    package.PrimaryStickView = &primary;
+    package.SecondaryStickView = &secondary;
+    package.DodgeButton = &RoundButton<TouchHoldButton>(root, "DodgeButton", {-140.0f, 620.0f}, 110.0f);
+    package.PerkButton = &RoundButton<engine::ui::Button>(root, "PerkButton", {-300.0f, 660.0f}, 110.0f);
+    package.JetpackButton = &RoundButton<TouchHoldButton>(root, "JetpackButton", {-860.0f, 160.0f}, 120.0f);
+    package.CanvasGroup = &group;
+    package.SetActive(false);
+    root.SetActive(true);
+    return package;
+}
+
+}  // namespace skyrend::hud

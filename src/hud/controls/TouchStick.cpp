@@ -1,0 +1,62 @@
+#include "hud/controls/TouchStick.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+engine::Vector2 RectCentre(const engine::ui::RectTransform& rect) {
+    const engine::Rect r = rect.GetRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+}  // namespace
+
+void TouchStick::Configure(float movementRange, bool fixed, input::Joystick::Clock now) {
+    _stick = std::make_shared<input::Joystick>(movementRange, fixed, std::move(now));
+    // Children anchored at the area's centre: their anchored position is relative to it.
+    if (Area != nullptr && Backing != nullptr)
+        _restCentre = RectCentre(*Area) + Backing->GetAnchoredPosition();
+    Draw();
+}
+
+bool TouchStick::ToArea(engine::Vector2 screenPoint, engine::Vector2& local) const {
+    return Area != nullptr && engine::ui::ScreenPointToLocalPointInRectangle(*Area, screenPoint, local);
+}
+
+bool TouchStick::InArea(engine::Vector2 screenPoint) const {
+    engine::Vector2 local;
+    return _stick && ToArea(screenPoint, local) && Area->GetRect().Contains(local);
+}
+
+void TouchStick::ProcessTouchDown(const input::InputEventData& data) {
+    engine::Vector2 local;
+    if (!_stick || !ToArea(data.Position, local)) return;
+    _stick->ProcessTouchDown(data.FingerIndex, local, _restCentre);
+    Draw();
+}
+
+void TouchStick::ProcessTouchDrag(const input::InputEventData& data) {
+    engine::Vector2 local;
+    if (!_stick || !ToArea(data.Position, local)) return;
+    _stick->ProcessTouchDrag(data.FingerIndex, local);
+    Draw();
+}
+
+void TouchStick::ProcessTouchUp(const input::InputEventData& data) {
+    if (!_stick) return;
+    _stick->ProcessTouchUp(data.FingerIndex);
+    Draw();
+}
+
+void TouchStick::Draw() {
+    if (Area == nullptr) return;
+    const engine::Vector2 origin = RectCentre(*Area);
+    const bool held = _stick && _stick->InUse();
+    const engine::Vector2 centre = held ? _stick->Centre() : _restCentre;
+    if (Backing != nullptr) Backing->SetAnchoredPosition(centre - origin);
+    if (Knob != nullptr) Knob->SetAnchoredPosition((held ? _stick->KnobPosition() : _restCentre) - origin);
+}
+
+}  // namespace skyrend::hud

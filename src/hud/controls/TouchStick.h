@@ -1,0 +1,45 @@
+#pragma once
+// An on-screen stick of the touch HUD: its touch area, the backing drawn at the stick's centre and the
+// knob, over the stick logic the touch device reads. Touches arrive in screen pixels and are taken into
+// the area's own rectangle, where the stick works. Main thread only.
+
+#include <memory>
+
+#include "engine/MonoBehaviour.h"
+#include "engine/ui/RectTransform.h"
+#include "input/Joystick.h"
+#include "input/TouchEventService.h"
+
+namespace skyrend::hud {
+
+class TouchStick final : public engine::MonoBehaviour {
+public:
+    // Designer references: the area is required, backing and knob are drawn when present. The backing
+    // and knob are children of the area; the backing's designer place is the stick's rest centre.
+    engine::ui::RectTransform* Area = nullptr;
+    engine::ui::RectTransform* Backing = nullptr;
+    engine::ui::RectTransform* Knob = nullptr;
+
+    // Makes the stick: `movementRange` is the knob's travel in the area's units.
+    void Configure(float movementRange, bool fixed, input::Joystick::Clock now);
+    input::Joystick& Stick() { return *_stick; }
+    const input::Joystick& Stick() const { return *_stick; }
+    // For readers that may outlive this component (the pawn's rings).
+    std::shared_ptr<input::Joystick> SharedStick() const { return _stick; }
+
+    bool InUse() const { return _stick && _stick->InUse(); }
+    // Whether the screen point lies in the touch area.
+    bool InArea(engine::Vector2 screenPoint) const;
+    void ProcessTouchDown(const input::InputEventData& data);
+    void ProcessTouchDrag(const input::InputEventData& data);
+    void ProcessTouchUp(const input::InputEventData& data);
+
+private:
+    bool ToArea(engine::Vector2 screenPoint, engine::Vector2& local) const;
+    void Draw();
+
+    std::shared_ptr<input::Joystick> _stick;
+    engine::Vector2 _restCentre{};
+};
+
+}  // namespace skyrend::hud

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/boot/BootUi.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "hud/controls/TouchHUDPackage.h"
+#include "hud/overlays/ChargeIndicator.h"
+
+namespace skyrend::hud::test {
+namespace {
+
+using app::bootui::Child;
+
+class FakeTouch final : public input::ITouchInputService {
+public:
+    engine::Event<const input::InputEventData&>& TouchDown() override { return Down; }
+    engine::Event<const input::InputEventData&>& TouchUp() override { return Up; }
+    engine::Event<const input::InputEventData&>& TouchDrag() override { return Drag; }
+    bool IsTouching() const override { return false; }
+    engine::Event<const input::InputEventData&> Down, Up, Drag;
+};
+
+input::InputEventData At(int finger, engine::Vector2 position) {
+    input::InputEventData data;
+    data.FingerIndex = finger;
+    data.Position = position;
+    return data;
+}
+
+// An overlay canvas of 1280 x 720 pixels: the move area covers x 0..700 and the primary area x 600..1280
+// (they overlap at 600..700); the secondary area x 700..1000, y 100..400 lies inside the primary's.
+class TouchHUDPackageTest : public ::testing::Test {
+protected:
+    static constexpr engine::Vector2 SecondaryPoint{850.0f, 250.0f};
+    static constexpr engine::Vector2 MoveAndPrimaryPoint{650.0f, 500.0f};
+    static constexpr engine::Vector2 PrimaryOnlyPoint{1200.0f, 600.0f};
+
+    TouchHUDPackageTest() {
+        engine::ui::EnsureRectTransform(canvasObject).SetSizeDelta({1280.0f, 720.0f});
+        canvasObject.AddComponent<engine::ui::Canvas>().PlaceRoot(1280, 720);
+        engine::GameObject& root = Child(canvasObject, "Touch", {0.5f, 0.5f}, {1280.0f, 720.0f}, {});
+        move = &MakeStick(root, "Move", {350.0f, 360.0f}, {700.0f, 720.0f});
+        primary = &MakeStick(root, "Primary", {940.0f, 360.0f}, {680.0f, 720.0f});
+        secondary = &MakeStick(root, "Secondary", {850.0f, 250.0f}, {300.0f, 300.0f});
+        auto& fill = Child(root, "Fill", {0.5f, 0.5f}, {}, {}).AddComponent<engine::ui::Image>();
+        gauge = &fill.GetGameObject().AddComponent<ChargeIndicator>();
+        gauge->FillImage = &fill;
+        jetpack = &Child(root, "Jetpack", {0.5f, 0.5f}, {}, {}).AddComponent<TouchHoldButton>();
+        dodge = &Child(root, "Dodge", {0.5f, 0.5f}, {}, {}).AddComponent<TouchHoldButton>();
+        perk = &Child(root, "Perk", {0.5f, 0.5f}, {}, {}).AddComponent<engine::ui::Button>();
+
+        root.SetActive(false);
+        package = &root.AddComponent<TouchHUDPackage>();
+        package->MoveStickView = move;
+        package->PrimaryStickView = primary;
+        package->SecondaryStickView = secondary;
+        package->SecondaryCharge = gauge;
+        package->JetpackButton = jetpack;
+        package->DodgeButton = dodge;
+        package->PerkButton = perk;
+        package->CanvasGroup = &root.AddComponent<engine::ui::CanvasGroup>();
+        package->TouchInputService = touch;
+        package->UpdateWeaponFillSignal = fills;
+        package->LocalCarryingBombChangedSignal = bomb;
+        root.SetActive(true);
+        package->Initialize();
+    }
+
+    TouchStick& MakeStick(engine::GameObject& root, const char* name, engine::Vector2 centre,
+                          engine::Vector2 size) {
+        engine::GameObject& area =
+            Child(root, name, {0.5f, 0.5f}, size, centre - engine::Vector2{640.0f, 360.0f});
+        auto& stick = area.AddComponent<TouchStick>();
+        stick.Area = area.GetComponent<engine::ui::RectTransform>();
+        stick.Configure(100.0f, /*fixed=*/false, [] { return 0.0f; });
+        return stick;
+    }
+
+    // Which stick holds a touch now.
+    std::string Held() const {
+        std::string held;
+        for (auto [stick, name] : {std::pair{move, "move"}, {primary, "primary"}, {secondary, "secondary"}})
+            if (stick->InUse()) held += std::string(held.empty() ? "" : "+") + name;
+        return held.empty() ? "none" : held;
+    }
+
+    engine::Engine engine;
+    std::shared_ptr<FakeTouch> touch = std::make_shared<FakeTouch>();
+    std::shared_ptr<input::UpdateWeaponFillSignal> fills = std::make_shared<input::UpdateWeaponFillSignal>();
+    std::shared_ptr<online::LocalCarryingBombChangedSignal> bomb =
+        std::make_shared<online::LocalCarryingBombChangedSignal>();
+    engine::GameObject& canvasObject = engine::GameObject::Create("Canvas");
+    TouchStick* move = nullptr;
+    TouchStick* primary = nullptr;
+    TouchStick* secondary = nullptr;
+    ChargeIndicator* gauge = nullptr;
+    TouchHoldButton* jetpack = nullptr;
+    TouchHoldButton* dodge = nullptr;
+    engine::ui::Button* perk = nullptr;
+    TouchHUDPackage* package = nullptr;
+};
+
+TEST_F(TouchHUDPackageTest, ANewTouchGoesToTheStickTheWeaponsStateAllows) {
+    struct Case {
+        const char* Name;
+        float SecondaryFill;  // the last fill announced for the secondary weapon
+        float Gauge;          // the secondary gauge's fill
+        bool CarryingBomb;
+        bool MoveHeld;
+        engine::Vector2 Point;
+        const char* Held;
+    };
+    const Case cases[] = {
+        {"gauge full", 1.0f, 1.0f, false, false, SecondaryPoint, "secondary"},
+        {"just fired: the primary behind takes it", 0.0f, 0.0f, false, false, SecondaryPoint, "primary"},
+        {"refilling: dropped", 0.5f, 0.5f, false, false, SecondaryPoint, "none"},
+        {"bomb while refilling", 0.5f, 0.5f, true, false, SecondaryPoint, "secondary"},
+        {"bomb just after firing", 0.0f, 0.0f, true, false, SecondaryPoint, "secondary"},
+        {"move area first", 1.0f, 1.0f, false, false, MoveAndPrimaryPoint, "move"},
+        {"move held: on to the primary", 1.0f, 1.0f, false, true, MoveAndPrimaryPoint, "move+primary"},
+        {"outside every area but the primary's", 0.5f, 0.5f, false, false, PrimaryOnlyPoint, "primary"},
+        {"outside every area", 1.0f, 1.0f, false, false, {-10.0f, -10.0f}, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fills->Fire(false, c.SecondaryFill);
+        fills->Fire(true, 0.0f);  // the primary's fill is no matter
+        gauge->FillImage->SetFillAmount(c.Gauge);
+        bomb->Fire(c.CarryingBomb);
+        if (c.MoveHeld) touch->Down.Invoke(At(9, {100.0f, 100.0f}));
+        touch->Down.Invoke(At(1, c.Point));
+        EXPECT_EQ(Held(), c.Held);
+        for (int finger : {1, 9}) touch->Up.Invoke(At(finger, c.Point));
+        EXPECT_EQ(Held(), "none");
+    }
+}
+
+TEST_F(TouchHUDPackageTest, DragsAndReleasesReachTheStickThatHoldsTheFinger) {
+    touch->Down.Invoke(At(3, {300.0f, 300.0f}));
+    touch->Down.Invoke(At(4, PrimaryOnlyPoint));
+    touch->Drag.Invoke(At(3, {400.0f, 300.0f}));  // a full stick's travel to the right
+    EXPECT_NEAR(move->Stick().Value().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(primary->Stick().Value().x, 0.0f, 1e-4f);
+    touch->Up.Invoke(At(3, {400.0f, 300.0f}));
+    EXPECT_FALSE(move->InUse());
+    EXPECT_TRUE(primary->InUse());
+
+    // Gone: no handler is left on the service.
+    package->Dispose();
+    touch->Down.Invoke(At(5, {300.0f, 300.0f}));
+    EXPECT_FALSE(move->InUse());
+}
+
+TEST_F(TouchHUDPackageTest, ButtonsBecomeEventsAndTheJetpackButtonFollowsItsSetting) {
+    int dodges = 0, presses = 0, releases = 0, perks = 0;
+    package->DodgePressed.Add([&] { ++dodges; });
+    package->JetpackPressed.Add([&] { ++presses; });
+    package->JetpackReleased.Add([&] { ++releases; });
+    package->PerkPressed.Add([&] { ++perks; });
+    engine::ui::PointerEventData pointer;
+    dodge->OnPointerDown(pointer);
+    jetpack->OnPointerDown(pointer);
+    jetpack->OnPointerUp(pointer);
+    perk->onClick.Invoke();  // no perk display: nothing counts
+    EXPECT_EQ(dodges, 1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    EXPECT_EQ(perks, 0);
+
+    EXPECT_FALSE(jetpack->GetGameObject().ActiveSelf()) << "the setting is off by default";
+    package->OnTouchDedicatedJetpackChanged(true);
+    EXPECT_TRUE(jetpack->GetGameObject().ActiveSelf());
+    package->OnTouchDedicatedJetpackChanged(false);
+    EXPECT_FALSE(jetpack->GetGameObject().ActiveSelf());
+
+    package->SetActive(true);
+    EXPECT_EQ(package->CanvasGroup->alpha, 1.0f);
+    EXPECT_TRUE(package->CanvasGroup->blocksRaycasts);
+    package->SetActive(false);
+    EXPECT_EQ(package->CanvasGroup->alpha, 0.0f);
+    EXPECT_FALSE(package->CanvasGroup->interactable);
+}
+
+}  // namespace
+}  // namespace skyrend::hud::test
