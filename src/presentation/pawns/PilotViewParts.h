@@ -20,6 +20,9 @@ class SpriteAtlas;
 
 namespace skyrend::presentation {
 
+class BombObjectiveArrow;
+class IBombObjectiveMatch;
+
 class ISpriteSource;
 
 class PilotViewParts : public IPawnViewParts {
@@ -38,6 +41,8 @@ public:
     static constexpr const char* EffectsAtlasBundle = "vfx";
     static constexpr const char* EffectsAtlas = "Effects";
     static constexpr const char* GhostSprite = "GhostShimmer";
+    // Units from the container's centre to where the objective arrow's head starts.
+    static constexpr float ArrowRadius = 1.6f;
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
     // sans-serif face, looked up on the first tag).
@@ -60,10 +65,14 @@ public:
     // The published effects atlas the status sprites and the decals' stains come from; until it is set,
     // containers made show only the ghost (its own shimmer when the atlas lacks one).
     void SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> atlas);
+    // What the containers' battle-ball objective arrows read; none: containers are made without one.
+    void SetObjectiveMatch(std::shared_ptr<IBombObjectiveMatch> match) { _objectiveMatch = std::move(match); }
     // The effects animator's controller: every status parameter of the view, the spawn burst.
     static std::shared_ptr<engine::AnimatorController> EffectsController();
 
 private:
+    BombObjectiveArrow& AddObjectiveArrow(engine::GameObject& container);
+
     std::shared_ptr<const zarvo::CustomColors> _colors;
     std::shared_ptr<engine::Font> _font;
     bool _fontLookedUp = false;
@@ -72,6 +81,9 @@ private:
     std::shared_ptr<const engine::SpriteAtlas> _effectsAtlas;
     std::shared_ptr<engine::AnimatorController> _effectsController;
     std::shared_ptr<engine::Sprite> _ghostShimmer;
+    std::shared_ptr<IBombObjectiveMatch> _objectiveMatch;
+    std::shared_ptr<engine::Sprite> _arrowHead;
+    std::shared_ptr<engine::Sprite> _arrowLine;
     // Answers the decals' stains from the effects atlas, holding requests until it is set.
     class EffectsAtlasSource;
     std::unique_ptr<EffectsAtlasSource> _stains;
