@@ -92,7 +92,8 @@ void LaserSight::WriteLine(float angle, engine::Color colour) {
     line->endWidth = _muzzleWidth;
 }
 
-std::shared_ptr<SceneLaserSight> SceneLaserSight::Create() {
+LaserSight& SceneLaserSight::Sight() {
+    if (LaserSight* live = _sight.Get()) return *live;
     engine::GameObject& object = engine::GameObject::Create("LaserSight");
     engine::GameObject& path = engine::GameObject::Create("Trajectory");
     path.GetTransform().SetParent(&object.GetTransform(), false);
@@ -103,7 +104,8 @@ std::shared_ptr<SceneLaserSight> SceneLaserSight::Create() {
     auto& sight = object.AddComponent<LaserSight>();
     sight._trajectory = &line;
     object.SetActive(true);
-    return std::make_shared<SceneLaserSight>(sight);
+    _sight = &sight;
+    return sight;
 }
 
 SceneLaserSight::~SceneLaserSight() {
@@ -111,13 +113,14 @@ SceneLaserSight::~SceneLaserSight() {
 }
 
 void SceneLaserSight::ToggleLaserSight(bool enable) {
-    if (LaserSight* sight = _sight.Get()) sight->ToggleLaserSight(enable);
+    // Nothing to switch off before a sight exists.
+    if (!enable && !_sight) return;
+    Sight().ToggleLaserSight(enable);
 }
 
 void SceneLaserSight::UpdateTrajectory(const data::Weapon& weaponInfo, engine::Vector2 start, float charge,
                                        float ammoPercent, float angle) {
-    if (LaserSight* sight = _sight.Get())
-        sight->UpdateTrajectory(weaponInfo, start, charge, ammoPercent, angle);
+    Sight().UpdateTrajectory(weaponInfo, start, charge, ammoPercent, angle);
 }
 
 }  // namespace skyrend::presentation

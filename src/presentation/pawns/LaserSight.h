@@ -67,13 +67,11 @@ private:
     std::array<engine::Vector3, PointCount> _points{};
 };
 
-// The sight that pawn views are given: made on first request and shared; its object goes with the last
-// holder.
+// The sight that pawn views are given, one for all of them. Its object lives in the scene of the match;
+// when that scene has gone, the next use makes the sight again on a new object.
 class SceneLaserSight final : public ILaserSight {
 public:
-    // A sight on a new scene object, drawing its trajectory with a line.
-    static std::shared_ptr<SceneLaserSight> Create();
-    explicit SceneLaserSight(LaserSight& sight) : _sight(&sight) {}
+    SceneLaserSight() = default;
     ~SceneLaserSight() override;
     SceneLaserSight(const SceneLaserSight&) = delete;
     SceneLaserSight& operator=(const SceneLaserSight&) = delete;
@@ -81,7 +79,8 @@ public:
     void ToggleLaserSight(bool enable) override;
     void UpdateTrajectory(const data::Weapon& weaponInfo, engine::Vector2 start, float charge,
                           float ammoPercent, float angle) override;
-    LaserSight* Sight() const { return _sight.Get(); }
+    // The live sight, drawing its trajectory with a line; made when there is none.
+    LaserSight& Sight();
 
 private:
     engine::ObjectRef<LaserSight> _sight;

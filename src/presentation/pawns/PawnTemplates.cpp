@@ -83,9 +83,9 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
         return parts;
     });
     app::BindAlias<IPawnViewParts, PilotViewParts>(container);
-    // The local pilot's aiming path, made with the first view that asks.
-    BindMade<ILaserSight, SceneLaserSight>(container,
-                                           [](zarvo::IContainer&) { return SceneLaserSight::Create(); });
+    // The local pilot's aiming path, one for all views.
+    BindMade<ILaserSight, SceneLaserSight>(
+        container, [](zarvo::IContainer&) { return std::make_shared<SceneLaserSight>(); });
     BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnMatch>(ClientService(c));
     });

@@ -30,7 +30,7 @@ data::Weapon Shot(float force, float explodeTime, float gravity = 0.0f, float fo
 class LaserSightTest : public ::testing::Test {
 protected:
     engine::LineRenderer& Line() const {
-        return dynamic_cast<engine::LineRenderer&>(*sight->Sight()->_trajectory.Get());
+        return dynamic_cast<engine::LineRenderer&>(*sight->Sight()._trajectory.Get());
     }
     engine::Vector3 WorldPoint(int index) const {
         return Line().GetTransform().TransformPoint(Line().GetPosition(index));
@@ -47,14 +47,23 @@ protected:
     }
 
     engine::Engine engine;
-    std::shared_ptr<SceneLaserSight> sight = SceneLaserSight::Create();
+    std::shared_ptr<SceneLaserSight> sight = std::make_shared<SceneLaserSight>();
 };
+
+TEST_F(LaserSightTest, AfterItsSceneHasGoneTheNextUseMakesItAgain) {
+    engine::GameObject* first = &sight->Sight().GetGameObject();
+    engine::Object::Destroy(*first);
+    engine.Step(0.016f);
+    sight->ToggleLaserSight(true);
+    EXPECT_NE(&sight->Sight().GetGameObject(), first);
+    EXPECT_TRUE(Line().IsEnabled());
+}
 
 TEST_F(LaserSightTest, StartsOffWithAnEmptyBlockAndSwitchesItsLine) {
     EXPECT_FALSE(Line().IsEnabled());
     EXPECT_FLOAT_EQ(Block("_Magnitude"), 0.0f);
     EXPECT_FLOAT_EQ(Block("_TimeScale"), 0.0f);
-    EXPECT_FLOAT_EQ(Block("_Width"), sight->Sight()->_muzzleWidth);
+    EXPECT_FLOAT_EQ(Block("_Width"), sight->Sight()._muzzleWidth);
     sight->ToggleLaserSight(true);
     EXPECT_TRUE(Line().IsEnabled());
     sight->ToggleLaserSight(false);
@@ -110,7 +119,7 @@ TEST_F(LaserSightTest, ThePathRunsFromTheMuzzleAlongTheAimAndFalls) {
 }
 
 TEST_F(LaserSightTest, AnEmptyMagazineDrawsTheReloadingColour) {
-    const LaserSight& drawn = *sight->Sight();
+    const LaserSight& drawn = sight->Sight();
     for (float ammo : {1.0f, 0.3f, 0.0f}) {
         SCOPED_TRACE(ammo);
         sight->UpdateTrajectory(Shot(10.0f, 1.0f), {0.0f, 0.0f}, 0.0f, ammo, 0.0f);
