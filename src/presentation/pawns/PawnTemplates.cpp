@@ -14,6 +14,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CustomColors.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInstaller.h"
@@ -23,6 +24,7 @@
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/robots/RobotWeapon.h"
+#include "presentation/world/BombObjectiveArrow.h"
 #include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
@@ -79,9 +81,14 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
         container.Bind<zarvo::CustomColors>().AsSingle(
             std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
     BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
+        auto parts = std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
+        parts->SetObjectiveMatch(std::make_shared<ClientServiceObjectiveMatch>(ClientService(c)));
+        return parts;
     });
     app::BindAlias<IPawnViewParts, PilotViewParts>(container);
+    // The local pilot's aiming path, one for all views.
+    BindMade<ILaserSight, SceneLaserSight>(
+        container, [](zarvo::IContainer&) { return std::make_shared<SceneLaserSight>(); });
     BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnMatch>(ClientService(c));
     });

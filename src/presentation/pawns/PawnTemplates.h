@@ -24,6 +24,7 @@ void RegisterPawnTemplates();
 //   IPawnVisuals      PilotVisuals over the resource service, the visual data service, the routine starter
 //   IPawnViewParts    PilotViewParts (name tag, shadow, effects container) coloured by the palette, also
 //                     bound as itself for installers that join parts of their own to it
+//   ILaserSight       SceneLaserSight: the local pilot's aiming path, one for all views
 //   IPawnMatch        ClientServicePawnMatch over the client game service
 //   IPawnViewMatch    ClientServicePawnViewMatch over the client game service
 //   IPresentationClock  the engine's clocks

@@ -125,6 +125,7 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, Parts);
     PullIfBound(c, Match);
     PullIfBound(c, ActorAnimator);
+    PullIfBound(c, LaserSight);
     PullIfBound(c, CustomColors);
     PullIfBound(c, GameSettings);
     PullIfBound(c, UserSettings);
@@ -213,6 +214,8 @@ void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     RefreshHealthBarVisibility();
     RefreshAliasVisibility();
     if (_playerChatUI) _playerChatUI->SetActive(_visible && !_isGhosted);
+    // The sight is shared: another pilot's view going away must not switch it off.
+    if (!_visible && _isLocalPlayer && LaserSight) LaserSight->ToggleLaserSight(false);
     if (!_visible && JetpackEffect != nullptr) {
         JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
         JetpackEffect->ClearJetPack();
@@ -357,6 +360,7 @@ void PawnView::InitializeLocalPlayerUI() {
         _playerSeekingEffectRoutines.emplace();
         _playerSeekingEffectRoutines->reserve(SeekingEffectCapacity);
     }
+    if (_effectsContainer) _effectsContainer->MarkObjectiveArrowLocal();
 }
 
 void PawnView::InitializeNameTag(const std::string& name, std::int32_t playerID) {
@@ -555,7 +559,15 @@ void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
     if (SecondaryWeapon) SecondaryWeapon->SetOwner(pawn);
 }
 
-void PawnView::UpdateTrajectory(const WeaponRecord&, game::Vector2D, bool, bool, float, float, float, float) {
+void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
+                                float charge, float ammoFraction, float /*speed*/, float angle) {
+    if (!LaserSight) return;
+    if (!aiming && !firing) {
+        LaserSight->ToggleLaserSight(false);
+        return;
+    }
+    LaserSight->ToggleLaserSight(true);
+    if (weapon) LaserSight->UpdateTrajectory(*weapon, {start.X, start.Y}, charge, ammoFraction, angle);
 }
 
 // ---- per frame ----

@@ -33,6 +33,7 @@
 #include "input/AmmoChargeController.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
@@ -113,6 +114,8 @@ public:
     std::shared_ptr<IPawnViewMatch> Match;
     std::shared_ptr<IPawnWeapon> PrimaryWeapon;
     std::shared_ptr<IPawnWeapon> SecondaryWeapon;
+    // Shared by every view; only the local pilot's drives it.
+    std::shared_ptr<ILaserSight> LaserSight;
     std::shared_ptr<IActorAnimator> ActorAnimator;
     std::shared_ptr<const IPawnBones> PlayerBones;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;

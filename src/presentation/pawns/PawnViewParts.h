@@ -142,6 +142,8 @@ public:
     virtual void ShowViewDirection(float length, float angle, float alpha) = 0;
     // Turns the dodge effect towards `degrees` about the view axis.
     virtual void SetMoveDirection(float degrees) = 0;
+    // Marks the battle-ball objective arrow in the container as the local pilot's: only then it shows.
+    virtual void MarkObjectiveArrowLocal() {}
     virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
 };
 

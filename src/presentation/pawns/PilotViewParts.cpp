@@ -19,6 +19,7 @@
 #include "presentation/pawns/BloodDecalPart.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/StatusEffects.h"
+#include "presentation/world/BombObjectiveArrow.h"
 #include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
@@ -75,7 +76,11 @@ public:
 class EffectsContainerPart final : public zarvo::ZarvoBehaviour, public IPlayerEffectsContainer {
 public:
     PlayerEffectsContainer* Container = nullptr;
+    BombObjectiveArrow* Arrow = nullptr;
 
+    void MarkObjectiveArrowLocal() override {
+        if (Arrow != nullptr) Arrow->IsLocalPlayer = true;
+    }
     engine::Animator* EffectsAnimator() override {
         return Container != nullptr ? Container->EffectsAnimator() : nullptr;
     }
@@ -325,7 +330,48 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
     container._effectsAnimator = &animator;
     auto& part = object.AddComponent<EffectsContainerPart>();
     part.Container = &container;
+    if (_objectiveMatch) part.Arrow = &AddObjectiveArrow(object);
     return Owned<EffectsContainerPart, IPlayerEffectsContainer>(part);
+}
+
+// The arrow turns about the container's centre; its head starts ArrowRadius out and its line joins the
+// start point to the objective.
+BombObjectiveArrow& PilotViewParts::AddObjectiveArrow(engine::GameObject& container) {
+    if (!_arrowHead) {
+        constexpr int size = 16;
+        auto head = std::make_shared<engine::Texture2D>(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool inside = std::abs(y - (size - 1) / 2.0f) <= (size - 1 - x) / 2.0f;
+                head->SetPixel(x, y, inside ? engine::Color::White() : engine::Color::Clear());
+            }
+        _arrowHead = engine::Sprite::Create(head, {0, 0, size, size}, {0.5f, 0.5f}, size * 2.0f);
+        auto line = std::make_shared<engine::Texture2D>(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) line->SetPixel(x, y, {1.0f, 1.0f, 1.0f, 0.35f});
+        _arrowLine = engine::Sprite::Create(line, {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    }
+    engine::GameObject& arrowObject = ChildOf(container.GetTransform(), "ObjectiveArrow");
+    arrowObject.SetActive(false);
+    auto& arrow = arrowObject.AddComponent<BombObjectiveArrow>();
+    engine::GameObject& pivot = ChildOf(arrowObject.GetTransform(), "Pivot");
+    engine::GameObject& head = ChildOf(pivot.GetTransform(), "Arrow");
+    head.GetTransform().SetLocalPosition({ArrowRadius, 0.0f, 0.0f});
+    auto& headRenderer = head.AddComponent<engine::SpriteRenderer>();
+    headRenderer.SetSprite(_arrowHead);
+    headRenderer.SetSortingOrder(EffectsSortingOrder + 2);
+    engine::GameObject& line = ChildOf(arrowObject.GetTransform(), "Line");
+    line.GetTransform().SetLocalScale({1.0f, 0.06f, 1.0f});
+    auto& lineRenderer = line.AddComponent<engine::SpriteRenderer>();
+    lineRenderer.SetSprite(_arrowLine);
+    lineRenderer.SetSortingOrder(EffectsSortingOrder + 1);
+    line.SetActive(false);
+    arrow._arrowPivot = &pivot.GetTransform();
+    arrow._arrow = &head.GetTransform();
+    arrow._lineSprite = &line.GetTransform();
+    arrow.Match = _objectiveMatch;
+    arrowObject.SetActive(true);
+    return arrow;
 }
 
 PawnPart<IBloodDecalProjector> PilotViewParts::CreateBloodDecal() {

@@ -21,6 +21,9 @@ class SpriteAtlas;
 
 namespace skyrend::presentation {
 
+class BombObjectiveArrow;
+class IBombObjectiveMatch;
+
 class ISpriteSource;
 
 class PilotViewParts : public IPawnViewParts {
@@ -39,6 +42,8 @@ public:
     static constexpr const char* EffectsAtlasBundle = "vfx";
     static constexpr const char* EffectsAtlas = "Effects";
     static constexpr const char* GhostSprite = "GhostShimmer";
+    // Units from the container's centre to where the objective arrow's head starts.
+    static constexpr float ArrowRadius = 1.6f;
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
     // sans-serif face, looked up on the first tag).
@@ -66,8 +71,12 @@ public:
     void SetEffectsController(std::shared_ptr<engine::AnimatorController> controller) {
         _effectsController = std::move(controller);
     }
+    // What the containers' battle-ball objective arrows read; none: containers are made without one.
+    void SetObjectiveMatch(std::shared_ptr<IBombObjectiveMatch> match) { _objectiveMatch = std::move(match); }
 
 private:
+    BombObjectiveArrow& AddObjectiveArrow(engine::GameObject& container);
+
     std::shared_ptr<const zarvo::CustomColors> _colors;
     std::shared_ptr<engine::Font> _font;
     bool _fontLookedUp = false;
@@ -76,6 +85,9 @@ private:
     std::shared_ptr<const engine::SpriteAtlas> _effectsAtlas;
     std::shared_ptr<engine::AnimatorController> _effectsController;
     std::shared_ptr<engine::Sprite> _ghostShimmer;
+    std::shared_ptr<IBombObjectiveMatch> _objectiveMatch;
+    std::shared_ptr<engine::Sprite> _arrowHead;
+    std::shared_ptr<engine::Sprite> _arrowLine;
     // Answers the decals' stains from the effects atlas, holding requests until it is set.
     class EffectsAtlasSource;
     std::unique_ptr<EffectsAtlasSource> _stains;

@@ -29,10 +29,21 @@ void SurvivalBaseFacade::PullInject(zarvo::IContainer& container) {
     EnemyEntering = container.Get<SurvivalBaseEnemyEnteringSignal>();
     BombExploded = container.Get<online::BombExplodedSignal>();
     AudioService = container.Get<IBaseSoundPlayer>();
+    Parts = container.Get<IPawnViewParts>();
     if (!AudioService) {
         if (auto audio = container.Get<app::AudioService>())
             AudioService = std::make_shared<AudioServiceBaseSoundPlayer>(std::move(audio));
     }
+}
+
+void SurvivalBaseFacade::Initialize() {
+    if (!Parts || _healthBar) return;
+    engine::Transform* container = _healthBarContainer.Get();
+    _healthBar = Parts->CreateHealthBar(container != nullptr ? *container : Transform());
+    if (!_healthBar) return;
+    // A friendly survival object: the bar shows its health text.
+    _healthBar->SetTeamColor(true, false, false, true);
+    _healthBar->SetActive(true);
 }
 
 bool SurvivalBaseFacade::SupportsEntityType(std::type_index entityType) const {
@@ -58,6 +69,7 @@ void SurvivalBaseFacade::OnPreSnapshotReceived(const vireo::ISerializable* previ
     if (to == nullptr) return;
     const auto* from = dynamic_cast<const game::SurvivalBaseEntityNetState*>(previous);
     if (from == nullptr || from->Health != to->Health || from->MaxHealth != to->MaxHealth) {
+        if (_healthBar) _healthBar->SetHealth(to->Health, to->MaxHealth);
         if (HealthChanged) HealthChanged->Fire(to->Health, to->MaxHealth);
         if (from != nullptr && to->Health > from->Health && EntityHealed)
             EntityHealed->Fire(_entity, static_cast<std::int32_t>(to->Health - from->Health));
@@ -143,6 +155,7 @@ void SurvivalBaseFacade::Dispose() {
         VireoService->UnregisterFacade(*entity);
     _entity = nullptr;
     _entityReference = {};
+    _healthBar.reset();
 }
 
 void SurvivalBaseFacade::OnDestroy() {

@@ -21,6 +21,7 @@
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
+#include "presentation/pawns/PawnViewParts.h"
 #include "presentation/world/BombFacade.h"
 
 namespace skyrend::app {
@@ -69,6 +70,8 @@ public:
 
     // ---- designer references ----
     engine::ObjectRef<engine::Animator> _animator;
+    // Parent of the health bar; none: the bar goes on the base itself.
+    engine::ObjectRef<engine::Transform> _healthBarContainer;
     engine::ObjectRef<engine::ParticleSystem> _movingParticles;
     engine::ObjectRef<engine::ParticleSystem> _spawnBlastParticles;
     AudioEventRef _alarmSound;
@@ -81,9 +84,11 @@ public:
     std::shared_ptr<SurvivalBaseEnemyEnteringSignal> EnemyEntering;
     std::shared_ptr<online::BombExplodedSignal> BombExploded;
     std::shared_ptr<IBaseSoundPlayer> AudioService;
+    // Makes the health bar from the player-attachment templates; without it the base has no bar.
+    std::shared_ptr<IPawnViewParts> Parts;
 
     void PullInject(zarvo::IContainer& container) override;
-    void Initialize() override {}
+    void Initialize() override;
     void Dispose() override;
 
     bool SupportsEntityType(std::type_index entityType) const override;
@@ -98,6 +103,7 @@ public:
     // Engine seconds at which the current move trail arrives.
     float ParticleMoveEndTime() const { return _particleMoveEndTime; }
     bool AlarmPlaying() const { return _alarmSoundID != IBaseSoundPlayer::NoSound; }
+    IHealthBarMeter* HealthBar() const { return _healthBar.get(); }
 
 protected:
     void LateUpdate() override;
@@ -114,6 +120,7 @@ private:
     float _particleMoveStartTime = 0.0f;
     float _particleMoveEndTime = 0.0f;
     std::int32_t _alarmSoundID = IBaseSoundPlayer::NoSound;
+    PawnPart<IHealthBarMeter> _healthBar;
 };
 
 }  // namespace skyrend::presentation

@@ -7,6 +7,7 @@
 #include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/CustomColors.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/CloakRingEntity.h"
@@ -140,6 +141,59 @@ void DetachableGooFragment::AttachImplementation(engine::Transform&) {
     GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
     if (engine::ParticleSystem* particles = _particleSystem.Get()) particles->Play();
+}
+
+namespace {
+
+void ReportMissingRibbon(const engine::ObjectRef<RibbonTrail>& ribbon) {
+    if (ribbon.Get() != nullptr) return;
+    if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
+        logger->LogError("Ribbon Trail is not linked in the inspector", {});
+}
+
+}  // namespace
+
+void DetachableRibbonTrail::Awake() {
+    DetachableBase::Awake();
+    ReportMissingRibbon(_ribbonTrail);
+    if (RibbonTrail* ribbon = _ribbonTrail.Get()) _originalScale = ribbon->GetTransform().GetLocalScale();
+}
+
+void DetachableRibbonTrail::DetachImplementation() {
+    RibbonTrail* ribbon = _ribbonTrail.Get();
+    if (ribbon == nullptr) return;
+    engine::Transform& t = ribbon->GetTransform();
+    t.SetParent(nullptr, true);
+    t.SetLocalScale({1.0f, 1.0f, 1.0f});
+    ribbon->GetGameObject().SetActive(false);
+}
+
+void DetachableRibbonTrail::AttachImplementation(engine::Transform&) {
+    if (RibbonTrail* ribbon = _ribbonTrail.Get()) {
+        ribbon->GetGameObject().SetActive(true);
+        ribbon->Clear();
+        engine::Transform& t = ribbon->GetTransform();
+        t.SetParent(&GetTransform(), false);
+        t.SetLocalPosition({0.0f, 0.0f, 0.0f});
+        t.SetLocalRotation(engine::Quaternion::Identity());
+        t.SetLocalScale(_originalScale);
+    }
+    GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+    GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+void DetachableVenomProjectile::Awake() {
+    DetachableBase::Awake();
+    ReportMissingRibbon(_ribbonTrail);
+}
+
+void DetachableVenomProjectile::DetachImplementation() {
+    if (RibbonTrail* ribbon = _ribbonTrail.Get()) ribbon->Clear();
+}
+
+void DetachableVenomProjectile::AttachImplementation(engine::Transform&) {
+    GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
 // ---- arena display and small records ----

@@ -24,6 +24,7 @@
 #include "netcode/service/IEntityFacade.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/projectiles/RibbonTrail.h"
 #include "presentation/world/BombFacade.h"
 
 namespace zarvo {
@@ -125,6 +126,34 @@ public:
     engine::ObjectRef<engine::ParticleSystem> _particleSystem;
 
 protected:
+    void DetachImplementation() override;
+    void AttachImplementation(engine::Transform& parent) override;
+};
+
+// A ribbon trail that stays in the world, inactive, while its piece is away, and comes back cleared at the
+// scale it had when the piece woke.
+class DetachableRibbonTrail final : public DetachableBase {
+public:
+    engine::ObjectRef<RibbonTrail> _ribbonTrail;
+
+    engine::Vector3 OriginalScale() const { return _originalScale; }
+
+protected:
+    void Awake() override;
+    void DetachImplementation() override;
+    void AttachImplementation(engine::Transform& parent) override;
+
+private:
+    engine::Vector3 _originalScale{1.0f, 1.0f, 1.0f};
+};
+
+// A venom shot whose ribbon is cleared when it leaves its parent.
+class DetachableVenomProjectile final : public DetachableBase {
+public:
+    engine::ObjectRef<RibbonTrail> _ribbonTrail;
+
+protected:
+    void Awake() override;
     void DetachImplementation() override;
     void AttachImplementation(engine::Transform& parent) override;
 };

@@ -12,6 +12,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "foundation/di/Container.h"
+#include "foundation/logging/GlobalLogger.h"
+#include "game/netstate/SurvivalBaseEntityNetState.h"
 #include "hud/controls/AimRing.h"
 #include "hud/controls/MoveRing.h"
 #include "hud/controls/TouchHUDPackage.h"
@@ -23,6 +25,8 @@
 #include "hud/state/GameplayUIStateService.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "presentation/world/SurvivalBaseFacade.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::hud {
 namespace {
@@ -101,6 +105,41 @@ TEST_F(HudPawnPartsTest, TheHealthBarStacksItsFillsUnderThePawnsTransform) {
     part.reset();
     engine->Step(0.1f);
     EXPECT_FALSE(engine::IsAlive(object));
+}
+
+TEST_F(HudPawnPartsTest, TheSurvivalBaseBarFollowsDamageAndHealsAndRefusesAZeroMaximum) {
+    auto& base = pawn.AddComponent<presentation::SurvivalBaseFacade>();
+    engine::GameObject& holder = engine::GameObject::Create("BarHolder");
+    holder.GetTransform().SetParent(&pawn.GetTransform(), false);
+    base._healthBarContainer = &holder.GetTransform();
+    base.Parts = std::make_shared<HudPilotViewParts>(nullptr, parts);
+    base.Initialize();
+    auto* meter = dynamic_cast<HealthBarMeter*>(base.HealthBar());
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->GetTransform().GetParent(), &holder.GetTransform());
+    EXPECT_TRUE(meter->IsActive());
+
+    game::SurvivalBaseEntityNetState before;
+    game::SurvivalBaseEntityNetState after;
+    auto snapshot = [&](std::uint16_t health, std::uint16_t max, bool first = false) {
+        after.Health = health;
+        after.MaxHealth = max;
+        base.OnPreSnapshotReceived(first ? nullptr : &before, after);
+        before = after;
+    };
+    snapshot(100, 100, true);
+    EXPECT_FLOAT_EQ(meter->_healthSlider->value(), 1.0f);
+    snapshot(80, 100);
+    EXPECT_FLOAT_EQ(meter->_healthSlider->value(), 0.8f);
+    snapshot(95, 100);
+    EXPECT_FLOAT_EQ(meter->_healthSlider->value(), 0.95f);
+
+    skyrend::test::RecordingLog log;
+    zarvo::GlobalLogger::Set(&log);
+    snapshot(50, 0);
+    zarvo::GlobalLogger::ClearIfCurrent(&log);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Cannot set max health to zero!"});
+    EXPECT_FLOAT_EQ(meter->_healthSlider->value(), 0.95f) << "the refused maximum leaves the bar as it was";
 }
 
 TEST_F(HudPawnPartsTest, TheFuelGaugeShowsAPartTankAndTheChatBubbleAMessage) {

@@ -9,6 +9,7 @@
 #include "app/audio/AudioEvent.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/CustomColors.h"
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -17,6 +18,7 @@
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldTestSupport.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -150,6 +152,73 @@ TEST_F(WorldObjectsTest, AGooFragmentLeavesInPlaceAndReturnsToItsParentsOrigin) 
     EXPECT_EQ(object.GetTransform().GetParent(), nullptr);
     EXPECT_FLOAT_EQ(object.GetTransform().GetPosition().x, 5.0f) << "keeps its world placement";
     EXPECT_FALSE(goo._particleSystem->IsEmitting());
+}
+
+// A piece whose ribbon child has `scale`, woken with its references set, as a template gives it.
+template <class Piece>
+Piece& MakeRibbonPiece(engine::Vector3 scale, RibbonTrail** ribbon) {
+    engine::GameObject& object = engine::GameObject::Create("Piece");
+    object.SetActive(false);
+    auto& piece = object.AddComponent<Piece>();
+    engine::GameObject& trail = engine::GameObject::Create("Ribbon");
+    trail.GetTransform().SetParent(&object.GetTransform(), false);
+    trail.GetTransform().SetLocalScale(scale);
+    *ribbon = &trail.AddComponent<RibbonTrail>();
+    piece._ribbonTrail = *ribbon;
+    object.SetActive(true);
+    return piece;
+}
+
+TEST_F(WorldObjectsTest, ARibbonTrailStaysBehindInactiveAndReturnsClearedAtItsScaleEveryTime) {
+    engine::GameObject& parent = engine::GameObject::Create("Parent");
+    parent.GetTransform().SetPosition({5.0f, 1.0f, 0.0f});
+    RibbonTrail* ribbon = nullptr;
+    auto& piece = MakeRibbonPiece<DetachableRibbonTrail>({2.0f, 2.0f, 2.0f}, &ribbon);
+    engine::Transform& trail = ribbon->GetTransform();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        piece.Attach(parent.GetTransform());
+        EXPECT_EQ(trail.GetParent(), &piece.GetTransform());
+        EXPECT_TRUE(ribbon->GetGameObject().ActiveSelf());
+        EXPECT_EQ(ribbon->SegmentCount(), 0) << "cleared";
+        EXPECT_FLOAT_EQ(trail.GetLocalScale().x, 2.0f);
+        EXPECT_FLOAT_EQ(trail.GetPosition().x, 5.0f);
+        for (int step = 1; step <= 4; ++step) {
+            parent.GetTransform().SetPosition({5.0f + static_cast<float>(step), 1.0f, 0.0f});
+            engine.Frame();
+        }
+        EXPECT_GT(ribbon->SegmentCount(), 0);
+
+        piece.Detach();
+        EXPECT_EQ(trail.GetParent(), nullptr);
+        EXPECT_FALSE(ribbon->GetGameObject().ActiveSelf());
+        EXPECT_FLOAT_EQ(trail.GetLocalScale().x, 1.0f);
+        EXPECT_FLOAT_EQ(trail.GetPosition().x, 9.0f) << "left where it was";
+        parent.GetTransform().SetPosition({5.0f, 1.0f, 0.0f});
+    }
+    EXPECT_FLOAT_EQ(piece.OriginalScale().x, 2.0f);
+}
+
+TEST_F(WorldObjectsTest, AVenomShotClearsItsRibbonAndPiecesWithoutARibbonSaySo) {
+    engine::GameObject& parent = engine::GameObject::Create("Parent");
+    RibbonTrail* ribbon = nullptr;
+    auto& venom = MakeRibbonPiece<DetachableVenomProjectile>({1.0f, 1.0f, 1.0f}, &ribbon);
+    venom.GetTransform().SetLocalScale({3.0f, 3.0f, 3.0f});
+    venom.Attach(parent.GetTransform());
+    EXPECT_FLOAT_EQ(venom.GetTransform().GetLocalScale().x, 1.0f);
+    venom.Detach();
+    EXPECT_EQ(venom.GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(ribbon->SegmentCount(), 0);
+
+    skyrend::test::RecordingLog log;
+    zarvo::GlobalLogger::Set(&log);
+    auto& bare = engine::GameObject::Create("Bare").AddComponent<DetachableRibbonTrail>();
+    engine::GameObject::Create("BareVenom").AddComponent<DetachableVenomProjectile>();
+    zarvo::GlobalLogger::ClearIfCurrent(&log);
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Ribbon Trail is not linked in the inspector",
+                                                     "Ribbon Trail is not linked in the inspector"}));
+    bare.Attach(parent.GetTransform());
+    bare.Detach();
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+#include "presentation/world/BombObjectiveArrow.h"
+
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "foundation/logging/GlobalLogger.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/IGameMode.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/world/BombFacade.h"
+#include "presentation/world/BombObjectivesFacades.h"
+
+namespace skyrend::presentation {
+
+namespace {
+
+engine::Vector2 Flat(const engine::Vector3& v) {
+    return {v.x, v.y};
+}
+
+bool InProgress(game::GameState state) {
+    return state == game::GameState::Progress || state == game::GameState::Overtime ||
+           state == game::GameState::SuddenDeath;
+}
+
+template <class F>
+F* FacadeOf(const online::FacadeEntry& entry) {
+    return dynamic_cast<F*>(entry.Facade);
+}
+
+}  // namespace
+
+// ---- the match through the client game service ----
+
+const ObjectiveScene& ClientServiceObjectiveMatch::Scene(bool isLocalPlayer) {
+    _scene = {};
+    _scene.IsLocalPlayer = isLocalPlayer;
+    _capturePoints.clear();
+    _bombs.clear();
+    _carriers.clear();
+    _spawners.clear();
+    if (!_service) return _scene;
+    if (auto* local = dynamic_cast<PawnFacade*>(_service->LocalPawnFacade());
+        local != nullptr && local->Entity() != nullptr) {
+        game::PawnEntity& pawn = *local->Entity();
+        _scene.HasLocalPawn = true;
+        _scene.PawnAlive = pawn.IsAlive();
+        _scene.PawnGhosted = pawn.IsGhosted;
+        _scene.CarryingBomb = pawn.IsCarryingBomb();
+        _scene.PawnTeam = pawn.Team();
+    }
+    const game::SkyrendGameCore* core = _service->GameInstance();
+    const game::IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
+    _scene.RoundInProgress = mode != nullptr && InProgress(mode->State());
+    for (const online::FacadeEntry& entry : _service->CapturePointFacades())
+        if (auto* point = FacadeOf<BombCapturePointFacade>(entry))
+            _capturePoints.push_back(
+                {point->Team(), point->HasBomb(), Flat(point->GetTransform().GetPosition())});
+    for (const online::FacadeEntry& entry : _service->BombFacades())
+        if (auto* bomb = FacadeOf<BombFacade>(entry))
+            _bombs.push_back(Flat(bomb->GetTransform().GetPosition()));
+    for (const online::FacadeEntry& entry : _service->PawnFacades()) {
+        auto* facade = FacadeOf<PawnFacade>(entry);
+        if (facade == nullptr || facade->Entity() == nullptr || !facade->Entity()->IsCarryingBomb()) continue;
+        ObjectiveCarrier carrier;
+        carrier.PlayerID = facade->Entity()->OwnerID();
+        carrier.Team = facade->Entity()->Team();
+        const auto* backpack = facade->GetGameObject().GetComponentInChildren<BombBackpack>(true);
+        if (backpack != nullptr && backpack->Model() != nullptr)
+            carrier.BombPosition = Flat(backpack->Model()->GetTransform().GetPosition());
+        _carriers.push_back(carrier);
+    }
+    for (const online::FacadeEntry& entry : _service->BombSpawnerFacades())
+        if (auto* spawner = FacadeOf<BombSpawnerFacade>(entry))
+            _spawners.push_back(Flat(spawner->GetTransform().GetPosition()));
+    _scene.CapturePoints = _capturePoints;
+    _scene.Bombs = _bombs;
+    _scene.Carriers = _carriers;
+    _scene.Spawners = _spawners;
+    return _scene;
+}
+
+game::GameTeam ClientServiceObjectiveMatch::LocalPlayerTeam() const {
+    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    const game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+    return local != nullptr ? local->Team : game::GameTeam::None;
+}
+
+std::optional<engine::Vector2> ClientServiceObjectiveMatch::ViewportPoint(engine::Vector2 world) const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) return std::nullopt;
+    return Flat(camera->WorldToViewportPoint({world.x, world.y, 0.0f}));
+}
+
+// ---- the arrow ----
+
+void BombObjectiveArrow::Awake() {
+    ZarvoBehaviour::Awake();
+    if (engine::Transform* arrow = _arrow.Get()) _offsetRadius = arrow->GetLocalPosition().x;
+    SetActive(_arrow, false);
+}
+
+void BombObjectiveArrow::LateUpdate() {
+    Step(engine::Time::DeltaTime());
+}
+
+void BombObjectiveArrow::SetActive(const engine::ObjectRef<engine::Transform>& part, bool active) const {
+    if (engine::Transform* t = part.Get()) t->GetGameObject().SetActive(active);
+}
+
+void BombObjectiveArrow::Step(float deltaTime) {
+    // Every pilot's container has an arrow; only the local pilot's reads the match.
+    if (!Match || !IsLocalPlayer) {
+        Hide();
+        return;
+    }
+    const ObjectiveChoice choice = ChooseBombObjective(Match->Scene(IsLocalPlayer), [](std::uint16_t player) {
+        if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
+            logger->LogError("pawn {0} has the bomb but no bomb model", static_cast<int>(player));
+    });
+    switch (choice.What) {
+        case ObjectiveChoice::Action::Hide:
+            Hide();
+            return;
+        case ObjectiveChoice::Action::Keep:
+            return;
+        case ObjectiveChoice::Action::Point:
+            PointAt(choice, deltaTime);
+            return;
+    }
+}
+
+void BombObjectiveArrow::Hide() {
+    if (_lastObjective != BombObjective::None) {
+        _lastObjective = BombObjective::None;
+        _lerpObjectiveT = 0.0f;
+    }
+    SetActive(_arrow, false);
+    SetActive(_lineSprite, false);
+}
+
+void BombObjectiveArrow::PointAt(const ObjectiveChoice& choice, float deltaTime) {
+    if (choice.Objective != _lastObjective) {
+        _lastObjective = choice.Objective;
+        _lerpObjectiveT = 0.0f;
+    }
+    const engine::Transform* pivotTransform = _arrowPivot.Get();
+    const engine::Vector2 pivot =
+        Flat((pivotTransform != nullptr ? *pivotTransform : GetTransform()).GetPosition());
+    const ArrowPlacement placement =
+        PlaceObjectiveArrow(pivot, choice.Destination, _offsetRadius, _arrowDestinationDistance);
+    const engine::Vector3 rotation{0.0f, 0.0f, placement.Angle};
+    engine::Transform* arrow = _arrow.Get();
+    if (placement.TooClose || arrow == nullptr) {
+        SetActive(_arrow, false);
+        SetActive(_lineSprite, false);
+        return;
+    }
+    arrow->GetGameObject().SetActive(true);
+    arrow->SetEulerAngles(rotation);
+    if (engine::Animator* animator = _arrowAnimator.Get()) {
+        const game::GameTeam local = Match->LocalPlayerTeam();
+        const bool teamed = choice.Team != game::GameTeam::None;
+        animator->SetBool("Red", teamed && choice.Team != local);
+        animator->SetBool("Blue", teamed && choice.Team == local);
+    }
+    const std::optional<engine::Vector2> view = Match->ViewportPoint(choice.Destination);
+    const bool inView = view && view->x > 0.0f && view->x < 1.0f && view->y > 0.0f && view->y < 1.0f;
+    const float z = arrow->GetPosition().z;
+    if (inView && choice.Slides && _moveSeconds > 0.0f) {
+        _lerpObjectiveT = std::fmod(_lerpObjectiveT + deltaTime / _moveSeconds, 1.0f);
+        const engine::Vector2 at = placement.Start + (placement.End - placement.Start) * _lerpObjectiveT;
+        arrow->SetPosition({at.x, at.y, z});
+        if (engine::Transform* line = _lineSprite.Get()) {
+            line->GetGameObject().SetActive(true);
+            const engine::Vector2 middle = (placement.Start + placement.End) * 0.5f;
+            line->SetPosition({middle.x, middle.y, line->GetPosition().z});
+            line->SetEulerAngles(rotation);
+            const engine::Vector3 scale = line->GetLocalScale();
+            line->SetLocalScale({(placement.End - placement.Start).Magnitude(), scale.y, scale.z});
+        }
+        return;
+    }
+    _lerpObjectiveT = 0.0f;
+    arrow->SetPosition({placement.Start.x, placement.Start.y, z});
+    SetActive(_lineSprite, false);
+}
+
+}  // namespace skyrend::presentation
