@@ -59,7 +59,7 @@ void EquippedWeaponImage::SetWeaponVisualData(std::shared_ptr<const app::WeaponV
         LogError("Unable to set weapon outline image as visual data is invalid: {0}", "outlineData");
         return;
     }
-    _outlineType = type;
+    _outlineTypeID = *typeID;
     // A load still on its way for the previous weapon would put the wrong outline up.
     *_alive = false;
     _alive = std::make_shared<bool>(true);
@@ -76,9 +76,12 @@ void EquippedWeaponImage::OnWeaponCardSpriteLoaded(std::shared_ptr<engine::Sprit
 }
 
 void EquippedWeaponImage::ReleaseSprite() {
-    if (_outlineType != nullptr && Visuals)
-        Visuals->ReleaseWeaponOutline(*_outlineType, _weaponCardSprite.get());
-    _outlineType = nullptr;
+    // Looked up again: at the application's end the catalogue may have dropped its records first, and
+    // then there is nothing left to give back.
+    const app::WeaponTypeVisualData* type =
+        _outlineTypeID && Visuals ? Visuals->GetWeaponType(*_outlineTypeID) : nullptr;
+    if (type != nullptr) Visuals->ReleaseWeaponOutline(*type, _weaponCardSprite.get());
+    _outlineTypeID.reset();
     _weaponCardSprite.reset();
 }
 

@@ -64,7 +64,8 @@ private:
 
     std::shared_ptr<const app::WeaponVisualData> _weaponVisualData;
     // The weapon type whose outline was asked for, to give it back with.
-    const app::WeaponTypeVisualData* _outlineType = nullptr;
+    // The weapon type whose outline was asked for.
+    std::optional<std::int32_t> _outlineTypeID;
     std::shared_ptr<engine::Sprite> _weaponCardSprite;
     bool _initialized = false;
     bool _listening = false;

@@ -369,18 +369,17 @@ void Ragdoll::FixedUpdate() {
     _ragDollForce = {};
 }
 
-// The impulse of the root body is shared out over the limbs hinged to it by mass, so the whole body sets off
-// at once: the joints would have to drag the limbs along within one step.
+// Every body sets off at the root's launch velocity: left to the joints, the limbs would be dragged along
+// within one step (torn from their hinges).
 void Ragdoll::ApplyForce(engine::Vector3 force) {
     if (_rootRigidBody == nullptr) return;
-    float total = _rootRigidBody->Mass();
-    for (const LimbState& state : _limbState)
-        if (state.Body != nullptr && state.Joint->Connected()) total += state.Body->Mass();
-    if (!(total > 0.0f)) return;
-    _rootRigidBody->AddImpulse(force * (_rootRigidBody->Mass() / total));
+    const float rootMass = _rootRigidBody->Mass();
+    _rootRigidBody->AddImpulse(force);
+    if (!(rootMass > 0.0f)) return;
+    const engine::Vector3 velocity = force * (1.0f / rootMass);
     for (const LimbState& state : _limbState)
         if (state.Body != nullptr && state.Joint->Connected())
-            state.Body->AddImpulse(force * (state.Body->Mass() / total));
+            state.Body->AddImpulse(velocity * state.Body->Mass());
 }
 
 // ---- severing ----

@@ -140,7 +140,7 @@ public:
     // Throws all six gibs from `position` in random directions (gore shown only).
     void ExplodeRagdoll(engine::Vector3 position);
     void EndJetpackDeath(engine::Vector3 position) { ExplodeRagdoll(position); }
-    // Adds the impulse to the body, when there is one: shared by mass between the root and its hinged limbs.
+    // Adds the impulse to the root body, when there is one; its hinged limbs set off at the same velocity.
     void ApplyForce(engine::Vector3 force);
     void OnBoneCollision(const engine::Collision& collision);
     // One frame of `deltaTime` seconds of lying (Update passes the scaled frame time).

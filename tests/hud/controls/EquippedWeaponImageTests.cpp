@@ -33,6 +33,7 @@ struct Visuals final : IEquippedWeaponVisuals {
     std::map<int, app::WeaponTypeVisualData> Types;
     std::vector<std::string> Calls;  // "load <type>" and "release <type>" in order
     std::vector<OutlineLoaded> Pending;
+    bool Dropped = false;  // the catalogue has let its records go (the application's end)
 
     std::shared_ptr<const app::WeaponVisualData> SlotWeapon(bool primary) const override {
         const auto found = Slots.find(primary);
@@ -43,7 +44,7 @@ struct Visuals final : IEquippedWeaponVisuals {
         return weaponID / 10;
     }
     const app::WeaponTypeVisualData* GetWeaponType(std::int32_t typeID) const override {
-        if (typeID == 9) return nullptr;
+        if (typeID == 9 || Dropped) return nullptr;
         auto& type = const_cast<Visuals*>(this)->Types[typeID];
         type.SetID(typeID);
         return &type;
@@ -90,6 +91,18 @@ TEST(EquippedWeaponImageTest, EachWeaponLoadsItsOutlineOnceAndTheNextReleasesThe
     EXPECT_EQ(b.visuals->Calls.back(), "release 4");
     b.signal->Fire(true, Weapon(51));
     EXPECT_EQ(b.visuals->Calls.size(), 4u) << "disposed: no longer listening";
+}
+
+// At the application's end the project's catalogue goes before the scene: the image gives nothing back to
+// records that are gone.
+TEST(EquippedWeaponImageTest, AnImageDisposedAfterTheCatalogueDroppedItsRecordsGivesNothingBack) {
+    Button b;
+    b.slot.Initialize();
+    b.signal->Fire(true, Weapon(21));
+    b.visuals->Arrive(0, Outline());
+    b.visuals->Dropped = true;
+    b.slot.Dispose();
+    EXPECT_EQ(b.visuals->Calls, (std::vector<std::string>{"load 2"}));
 }
 
 TEST(EquippedWeaponImageTest, TheImageIsHiddenUntilAnOutlineArrivesAndKeepsItWhileTheNextLoads) {
