@@ -1,5 +1,6 @@
 #include "presentation/pawns/RagdollBlood.h"
 
+#include "effects/EmitterLook.h"
 #include "engine/GameObject.h"
 
 namespace skyrend::presentation {
@@ -17,24 +18,22 @@ const engine::Prefab& RagdollBloodTemplate() {
     static const engine::Prefab prefab("RagdollBlood", [](engine::GameObject& object) {
         auto& blood = object.AddComponent<RagdollBlood>();
         auto& spray = object.AddComponent<engine::ParticleSystem>();
-        spray.loop = true;
-        spray.duration = 1.0f;
         spray.playOnAwake = true;
-        spray.startLifetimeMin = 0.3f;
-        spray.startLifetimeMax = 0.6f;
-        spray.startSpeedMin = 1.0f;
-        spray.startSpeedMax = 2.5f;
-        spray.startSizeMin = 0.04f;
-        spray.startSizeMax = 0.09f;
-        spray.startColor.kind = engine::StartColor::Kind::TwoColors;
-        spray.startColor.colorMin = {0.45f, 0.02f, 0.03f, 1.0f};
-        spray.startColor.colorMax = {0.7f, 0.05f, 0.05f, 1.0f};
-        spray.gravityModifier = 1.0f;
-        spray.rateOverTime = 40.0f;
-        spray.maxParticles = 48;
-        spray.arcDegrees = 50.0f;
-        spray.alphaOverLifetime = {{1.0f, 0.0f}, {0.0f, 1.0f}};
-        spray.SetSortingOrder(200);
+        effects::ApplyLook(spray, {.lifetimeMin = 0.3f,
+                                   .lifetimeMax = 0.6f,
+                                   .speedMin = 1.0f,
+                                   .speedMax = 2.5f,
+                                   .sizeMin = 0.04f,
+                                   .sizeMax = 0.09f,
+                                   .first = {0.45f, 0.02f, 0.03f, 1.0f},
+                                   .second = {0.7f, 0.05f, 0.05f, 1.0f},
+                                   .duration = 1.0f,
+                                   .rate = 40.0f,
+                                   .arcDegrees = 50.0f,
+                                   .gravity = 1.0f,
+                                   .maxParticles = 48,
+                                   .alpha = {{1.0f, 0.0f}, {0.0f, 1.0f}},
+                                   .sortingOrder = 200});
         blood._particleSystem = &spray;
     });
     return prefab;
