@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/Installers.h"
 #include "hud/menu/ScoreboardControllerV2.h"
+#include "hud/menu/ScoreboardHeader.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/overlays/GameEnd.h"
@@ -48,17 +49,35 @@ engine::ui::Text& Centred(engine::GameObject& parent, const char* name, engine::
     return Label(parent, name, {0.5f, 0.5f}, size, position, fontSize, engine::TextAnchor::MiddleCenter);
 }
 
-ScoreboardHeaderView& Header(engine::GameObject& panel, const char* name, game::GameTeam team, float x) {
+ScoreboardTeamHeader& Header(engine::GameObject& panel, const char* name, game::GameTeam team, float x) {
     engine::GameObject& object = Child(panel, name, {0.5f, 1.0f}, {RowSize.x, 56.0f}, {x, -50.0f});
     auto& background = object.AddComponent<engine::ui::Image>();
     engine::ui::Text& teamName = Label(object, "TeamName", {0.0f, 0.5f}, {360.0f, 50.0f}, {190.0f, 0.0f}, 32,
                                        engine::TextAnchor::MiddleLeft);
     engine::ui::Text& score = Centred(object, "Score", {120.0f, 50.0f}, {210.0f, 0.0f}, 36);
-    auto& header = object.AddComponent<ScoreboardHeaderView>();
+    auto& header = object.AddComponent<ScoreboardTeamHeader>();
     header.Team = team;
     header.Background = &background;
     header.TeamNameText = &teamName;
     header.ScoreText = &score;
+    return header;
+}
+
+// The mode, map, mutator and timer strip along the panel's top edge, shown with the panel.
+ScoreboardHeaderView& HeaderStrip(engine::GameObject& panel) {
+    engine::GameObject& strip =
+        Child(panel, "ScoreboardHeader", {0.5f, 1.0f}, {1200.0f, 56.0f}, {0.0f, 32.0f});
+    strip.AddComponent<engine::ui::Image>().color = PanelColour;
+    auto& header = strip.AddComponent<ScoreboardHeaderView>();
+    header.GameModeIcon = &Child(strip, "ModeIcon", {0.0f, 0.5f}, {44.0f, 44.0f}, {34.0f, 0.0f})
+                               .AddComponent<engine::ui::Image>();
+    header.GameModeIcon->preserveAspect = true;
+    const auto left = engine::TextAnchor::MiddleLeft;
+    header.GameModeText = &Label(strip, "Mode", {0.0f, 0.5f}, {300.0f, 50.0f}, {220.0f, 0.0f}, 30, left);
+    header.MapText = &Label(strip, "Map", {0.0f, 0.5f}, {300.0f, 50.0f}, {530.0f, 0.0f}, 28, left);
+    header.MutatorText = &Label(strip, "Mutator", {0.0f, 0.5f}, {260.0f, 50.0f}, {820.0f, 0.0f}, 24, left);
+    header.TimerText = &Label(strip, "Timer", {1.0f, 0.5f}, {220.0f, 50.0f}, {-130.0f, 0.0f}, 30,
+                              engine::TextAnchor::MiddleRight);
     return header;
 }
 
@@ -141,6 +160,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
     made.Spectators = &board.AddComponent<SpectatorListView>();
     made.Spectators->Text = &Label(panel, "Spectators", {0.5f, 0.0f}, {1160.0f, 40.0f}, {0.0f, 30.0f}, 24,
                                    engine::TextAnchor::MiddleLeft);
+    made.Header = &HeaderStrip(panel);
     made.View->Display(false);
 
     engine::GameObject& survival = Child(hudRoot, "SurvivalScoreboard", {0.5f, 0.5f}, {}, {});
@@ -175,6 +195,21 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
         o.View->EntryFactory = rows;
         o.View->Colors = container.Get<zarvo::CustomColors>();
         container.Bind<ScoreboardViewV2>().AsSingle(*o.View).NonLazy();
+    }
+    if (o.Header != nullptr) {
+        container.Bind<ScoreboardHeaderView>().AsSingle(*o.Header);
+        app::BindMade<ScoreboardHeaderController>(container, [header = o.Header](zarvo::IContainer& c) {
+            auto controller = std::make_shared<ScoreboardHeaderController>(header);
+            controller->GameModeChangedSignal = c.Get<online::GameModeChangedSignal>();
+            controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+            controller->GameTimerChangedSignal = c.Get<online::GameTimerChangedSignal>();
+            controller->GameEndCompletedSignal = c.Get<GameEndCompletedSignal>();
+            controller->NavigationBarSignal = c.Get<NavigationBarSignal>();
+            controller->Match = c.Get<IHudMatch>();
+            controller->GameModeSpriteAtlas = c.Get<app::GameModeSpriteAtlas>();
+            controller->DataService = c.Get<data::IDataService>();
+            return controller;
+        }).NonLazy();
     }
     if (o.Spectators != nullptr) {
         o.Spectators->SpectateListChangedSignal = container.Get<online::SpectateListChangedSignal>();

@@ -1,8 +1,8 @@
 #pragma once
 // The scoreboard, the end-of-round banner and the kill log of the gameplay HUD, made in code: Build adds
-// them under the HUD canvas (the scoreboard centred with its game-over place, the banner across the top
-// third, the kill log top right) and InstallBindings binds the scoreboard objects and injects the banner
-// and the kill log.
+// them under the HUD canvas (the scoreboard centred with its game-over place and header strip, the banner
+// across the top third, the kill log top right) and InstallBindings binds the scoreboard objects and injects
+// the banner and the kill log.
 
 #include <memory>
 
@@ -18,6 +18,7 @@ class SurvivalScoreboardView;
 class GameEnd;
 class ScrollingKillLog;
 class SpectatorListView;
+class ScoreboardHeaderView;
 
 struct ScoreboardObjects {
     ScoreboardViewV2* View = nullptr;
@@ -26,6 +27,7 @@ struct ScoreboardObjects {
     GameEnd* End = nullptr;
     ScrollingKillLog* KillLog = nullptr;
     SpectatorListView* Spectators = nullptr;  // the spectators' line under the scoreboard's panel
+    ScoreboardHeaderView* Header = nullptr;   // the mode, map, mutator and timer strip above it
 };
 
 class ScoreboardInstaller {

@@ -48,7 +48,7 @@ void ScoreboardEntryView::SetData(const ScoreboardPlayerData& data, engine::Colo
 
 // ---- header ----
 
-void ScoreboardHeaderView::SetTeam(const ScoreboardTeamData* data, engine::Color color) {
+void ScoreboardTeamHeader::SetTeam(const ScoreboardTeamData* data, engine::Color color) {
     if (Background != nullptr) Background->color = color;
     SetText(TeamNameText, data != nullptr ? Term(data->TeamName) : std::string());
     SetText(ScoreText, data != nullptr ? std::to_string(data->Score) : std::string());

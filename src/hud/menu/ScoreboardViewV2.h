@@ -49,7 +49,7 @@ public:
 };
 
 // A team's header: its name and score in the team's colour.
-class ScoreboardHeaderView final : public zarvo::ZarvoBehaviour {
+class ScoreboardTeamHeader final : public zarvo::ZarvoBehaviour {
 public:
     game::GameTeam Team = game::GameTeam::Team1;
     // Designer references, all optional.
@@ -69,8 +69,8 @@ public:
     engine::GameObject* Panel = nullptr;
     engine::Transform* Team1List = nullptr;
     engine::Transform* Team2List = nullptr;  // a game without teams lists everyone under Team1List
-    ScoreboardHeaderView* Team1Header = nullptr;
-    ScoreboardHeaderView* Team2Header = nullptr;
+    ScoreboardTeamHeader* Team1Header = nullptr;
+    ScoreboardTeamHeader* Team2Header = nullptr;
     // Injected; the colours fall back to fixed ones without a palette.
     std::shared_ptr<ScoreboardEntryFactory> EntryFactory;
     std::shared_ptr<const zarvo::CustomColors> Colors;

@@ -17,6 +17,9 @@ HudMatchInfo ClientHudMatch::Info() const {
         info.HasSession = true;
         info.IsCustomSession = session->IsCustom;
         info.TimeLimitSeconds = session->TimeLimitSeconds;
+        info.ModeID = session->ModeID;
+        info.MapID = session->MapID;
+        info.MutatorType = static_cast<std::int32_t>(session->MutatorType);
     }
     if (const game::PlayerEntity* local = _client.LocalPlayer()) info.LocalPlayerTeam = local->Team;
     const game::IGameMode* mode = core->GameMode();

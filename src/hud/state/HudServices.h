@@ -31,7 +31,9 @@ struct HudMatchInfo {
     bool HasTeamCountdown = false;
     std::int32_t CountdownDuration = 0;
     game::GameTeam WinningTeam = game::GameTeam::None;
-    std::optional<std::int32_t> TimeLimitSeconds;   // none without a session
+    std::optional<std::int32_t> TimeLimitSeconds;  // none without a session
+    // The session's game mode, map and mutator (0 without a session; a mutator of 0 is none).
+    std::int32_t ModeID = 0, MapID = 0, MutatorType = 0;
     std::optional<game::GameTeam> LocalPlayerTeam;  // none without a local player (a spectator)
 };
 

@@ -1,6 +1,7 @@
 // A whole offline match to its end under the gameplay HUD, drawn as the game draws it (the world templates
 // make the mode's facade, which announces the match's states): the scripted pilot plays until the room ends
-// the match, the result banner shows, and once it has finished the scoreboard stands in its game-over place.
+// the match, the result banner shows, and once it has finished the scoreboard stands in its game-over place
+// under its header's results word.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudProjectBindings.h"
 #include "hud/menu/ScoreboardControllerV2.h"
+#include "hud/menu/ScoreboardHeader.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/GameEnd.h"
+#include "localization/catalogue/Loc.h"
 #include "presentation/world/PresentedMatch.h"
 
 namespace skyrend::hud {
@@ -76,6 +79,14 @@ TEST(GameplayHudGameOverTest, AMatchPlayedToItsEndShowsTheResultAndThenTheScoreb
     const std::size_t rows =
         view->Rows(game::GameTeam::Team1).size() + view->Rows(game::GameTeam::Team2).size();
     EXPECT_EQ(rows, match.Service->GameInstance()->Players().size());
+    // The header above it names the mode and shows the results word.
+    std::shared_ptr<ScoreboardHeaderView> header = scene.Get<ScoreboardHeaderView>();
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->GameModeText->GetText().empty());
+    EXPECT_EQ(
+        header->TimerText->GetText(),
+        std::string(
+            Loc::Translate(ScoreboardHeaderView::ResultsTerm).value_or(ScoreboardHeaderView::ResultsTerm)));
 
     // Past the round the scoreboard key no longer hides it.
     auto key = match.Container.Get<input::ActivateScoreboardSignal>();

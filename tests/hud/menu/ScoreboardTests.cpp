@@ -68,8 +68,8 @@ protected:
     std::shared_ptr<ScoreboardEntryFactory> factory =
         std::make_shared<ScoreboardEntryFactory>(&RowTemplate, 4);
     ScoreboardViewV2* view = nullptr;
-    ScoreboardHeaderView* header1 = nullptr;
-    ScoreboardHeaderView* header2 = nullptr;
+    ScoreboardTeamHeader* header1 = nullptr;
+    ScoreboardTeamHeader* header2 = nullptr;
 
     void SetUp() override {
         factory->Initialize();
@@ -78,10 +78,10 @@ protected:
         view->Team1List = &team1.GetTransform();
         view->Team2List = &team2.GetTransform();
         view->EntryFactory = factory;
-        header1 = &UiObject("Header1", &panel).AddComponent<ScoreboardHeaderView>();
+        header1 = &UiObject("Header1", &panel).AddComponent<ScoreboardTeamHeader>();
         header1->Team = GameTeam::Team1;
         header1->Background = &header1->GetGameObject().AddComponent<engine::ui::Image>();
-        header2 = &UiObject("Header2", &panel).AddComponent<ScoreboardHeaderView>();
+        header2 = &UiObject("Header2", &panel).AddComponent<ScoreboardTeamHeader>();
         header2->Team = GameTeam::Team2;
         header2->Background = &header2->GetGameObject().AddComponent<engine::ui::Image>();
         view->Team1Header = header1;
