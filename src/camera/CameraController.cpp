@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Console.h"
 #include "foundation/util/MathUtility.h"
+#include "presentation/world/WorldObjects.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -20,6 +23,8 @@ constexpr float SpectateRespawnBlend = 1.0f;
 constexpr float RoundStartZoomDuration = 2.0f;
 // Below this the controller treats an enemy as sitting on the camera target (no direction, no weight).
 constexpr float OverlapEpsilon = 1e-6f;
+
+CameraController* g_instance = nullptr;
 
 template <class S, class L>
 void Listen(const std::shared_ptr<S>& signal, bool add, const L& listener) {
@@ -100,6 +105,7 @@ CameraController::~CameraController() {
            vireo::DisconnectedSignal::ListenerType(this, &CameraController::OnDisconnected));
     Listen(_signals.LocalZombieChanged, false,
            online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
+    if (g_instance == this) g_instance = nullptr;
     // The rig may outlive the controller: it must not keep our points.
     _rig.RemoveTarget(_positionCache, 0.0f);
     _rig.RemoveTarget(_spawnPositionCache, 0.0f);
@@ -151,6 +157,24 @@ void CameraController::Initialize() {
     }
     _currentState = CameraState::None;
     ChangeState(CameraState::Spectate, !joined);
+    g_instance = this;
+}
+
+CameraController* CameraController::Instance() {
+    return g_instance;
+}
+
+void CameraController::DelayedInitialize(const ArenaView* arena) {
+    if (arena != nullptr) SetDisplaySettings(arena->BackgroundColor());
+}
+
+void CameraController::SetDisplaySettings(engine::Color backgroundColor) {
+    if (engine::Camera* camera = _rig.AttachedCamera()) camera->backgroundColor = backgroundColor;
+}
+
+std::optional<float> CameraController::ParallaxZoomRatio(float orthographicSize) const {
+    if (!_settings || !(_playerZoomLevel > 0.0f)) return std::nullopt;
+    return ZoomScale * orthographicSize / _playerZoomLevel;
 }
 
 void CameraController::SetCameraValues(float playerZoomScale) {
@@ -186,6 +210,7 @@ void CameraController::UpdateArenaBounds(bool resetCamera) {
     const engine::Vector2 center{bounds->Center.X, bounds->Center.Y + _currentCameraTilt * 0.5f};
     _mapRect = game::AABB2D({center.x, center.y}, bounds->Extents);
     _mapCenter = center;
+    _hasMapBounds = true;
     // The rig keeps the whole view inside the rectangle.
     _rig.NumericBoundaries = {center.y + bounds->Extents.Y, center.y - bounds->Extents.Y,
                               center.x - bounds->Extents.X, center.x + bounds->Extents.X, true};
@@ -214,6 +239,7 @@ void CameraController::Exit(CameraState state) {
             _spawnCinematicEnd.reset();
             break;
         case CameraState::Spectate:
+            EndBallCam();
             break;
         case CameraState::None:
         case CameraState::FollowPlayer:
@@ -346,6 +372,8 @@ void CameraController::ReleaseSpectated() {
 
 void CameraController::FollowSpectate(ICameraPawn& target) {
     ChangeState(CameraState::Spectate, false);
+    // Following a pawn ends watching the ball.
+    EndBallCam();
     _rig.RemoveAllTargets(SpectateFadeDuration);
     if (_spectated == nullptr) {
         _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
@@ -356,6 +384,62 @@ void CameraController::FollowSpectate(ICameraPawn& target) {
     _spectated = &target;
     _spectatedDiedToken = target.Died().Add([this] { OnSpectatedDied(); });
     _rig.AddTarget(target, 1.0f, 1.0f, SpectateFadeDuration);
+}
+
+void CameraController::DoBallCam() {
+    ChangeState(CameraState::Spectate, false);
+    // Only the smoothness from before the ball camera is worth restoring.
+    if (!_isBallCam) {
+        _preBallCamHorizontalFollowSmoothness = _rig.HorizontalFollowSmoothness;
+        _preBallCamVerticalFollowSmoothness = _rig.VerticalFollowSmoothness;
+    }
+    _isBallCam = true;
+    ReleaseSpectated();
+    const engine::Vector2 at = _rig.LocalPosition();
+    _positionCache.Position = {at.x, at.y, _positionCache.Position.z};
+    _rig.RemoveAllTargets(0.0f);
+    _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
+    _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+    _rig.HorizontalFollowSmoothness = _rig.VerticalFollowSmoothness = BallCamSmoothness;
+    UpdateBallCam();
+}
+
+void CameraController::EndBallCam() {
+    if (!_isBallCam) return;
+    _rig.HorizontalFollowSmoothness = _preBallCamHorizontalFollowSmoothness;
+    _rig.VerticalFollowSmoothness = _preBallCamVerticalFollowSmoothness;
+    _isBallCam = false;
+}
+
+void CameraController::UpdateBallCam() {
+    if (!_match) return;
+    std::optional<engine::Vector3> holder;
+    for (const ICameraPawn* pawn : _match->Pawns()) {
+        if (pawn != nullptr && pawn->IsAlive() && !pawn->IsGhosted() && pawn->IsCarryingBomb()) {
+            holder = pawn->Position();
+            break;
+        }
+    }
+    if (!holder && !_match->Bombs().empty()) holder = _match->Bombs().front().Position;
+    if (!holder) {
+        for (const ICameraMatch::BallSite& point : _match->CapturePoints()) {
+            if (point.HasBomb) {
+                holder = point.Position;
+                break;
+            }
+        }
+    }
+    if (const auto left = _match->BombRespawnTimeLeft(); !holder && left) {
+        // A ball about to come counts as held by its spawner.
+        const bool due = *left > std::numeric_limits<float>::min() && *left < BallCamSpawnerLead;
+        for (const ICameraMatch::BallSite& spawner : _match->BombSpawners()) {
+            if (spawner.HasBomb || due) {
+                holder = spawner.Position;
+                break;
+            }
+        }
+    }
+    if (holder) _positionCache.Position = *holder;
 }
 
 void CameraController::OnSpectatedDied() {
@@ -568,6 +652,7 @@ void CameraController::LateTick() {
         _rig.AddTarget(*_spectated, 1.0f, 1.0f, SpectateRespawnBlend);
         _spawnTime = 0.0;
     }
+    if (_isBallCam) UpdateBallCam();
     _rig.Update(dt);
 }
 

@@ -20,6 +20,7 @@
 #include "app/content/GameSettings.h"
 #include "camera/CameraRig.h"
 #include "data/staticdata/Weapon.h"
+#include "engine/Color.h"
 #include "engine/Event.h"
 #include "game/core/AABB2D.h"
 #include "game/core/GameState.h"
@@ -27,6 +28,8 @@
 #include "online/client/GameSignals.h"
 
 namespace skyrend::presentation {
+
+class ArenaView;
 
 enum class CameraState : std::int32_t {
     None = 0,
@@ -52,6 +55,7 @@ public:
     virtual bool IsGhosted() const = 0;
     virtual bool IsAiming() const = 0;
     virtual bool IsFiring() const = 0;
+    virtual bool IsCarryingBomb() const { return false; }
     virtual std::uint16_t PlayerID() const = 0;
     virtual bool SameTeam(const ICameraPawn& other) const = 0;
     // None without a weapon.
@@ -86,6 +90,19 @@ public:
         std::uint16_t InstigatorID = 0;
     };
     virtual std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const = 0;
+
+    // A battle-ball object the ball camera may watch: its world position and whether it holds the ball.
+    struct BallSite {
+        engine::Vector3 Position;
+        bool HasBomb = false;
+    };
+    // The present bomb, capture-point and bomb-spawner facades, in the client service's order; each list
+    // holds until it is asked for again.
+    virtual std::span<const BallSite> Bombs() const { return {}; }
+    virtual std::span<const BallSite> CapturePoints() const { return {}; }
+    virtual std::span<const BallSite> BombSpawners() const { return {}; }
+    // Seconds until the battle-ball mode brings the next ball; none when another mode runs.
+    virtual std::optional<double> BombRespawnTimeLeft() const { return std::nullopt; }
 };
 
 class ICameraClock {
@@ -148,6 +165,9 @@ public:
     static constexpr float ShortRangeWeaponShiftMultiplier = 0.5f;
     static constexpr float WeaponRecoilMaxFrequency = 0.05f;
     static constexpr float WideAspect = 16.0f / 9.0f;
+    static constexpr float BallCamSmoothness = 0.15f;
+    // The ball camera watches a spawner whose next ball is due within this many seconds.
+    static constexpr double BallCamSpawnerLead = 6.0;
 
     // Designer values of the scene.
     struct SceneValues {
@@ -166,6 +186,11 @@ public:
     CameraController& operator=(const CameraController&) = delete;
 
     void Initialize();
+    // Once the arena is in: takes its display settings.
+    void DelayedInitialize(const ArenaView* arena);
+    // The game camera clears to the arena's background colour. The arena's parallax layers stay with the
+    // arena's ArenaParallaxFollower, which reads ParallaxZoomRatio and MapCenter from Instance().
+    void SetDisplaySettings(engine::Color backgroundColor);
     void LateTick();
     void ChangeState(CameraState newState, bool spectateRequested);
     void UpdateArenaBounds(bool resetCamera);
@@ -174,6 +199,15 @@ public:
     // Spectating: follow one pawn; its death holds the view on the spot until it respawns.
     void FollowSpectate(ICameraPawn& target);
     ICameraPawn* SpectatedPawn() const { return _spectated; }
+    // Spectating: watch the ball wherever it is (a carrier, the loose ball, a capture point, a spawner).
+    void DoBallCam();
+    bool IsBallCam() const { return _isBallCam; }
+    // The live, initialised controller; none before the first Initialize and after its destruction.
+    static CameraController* Instance();
+    // ZoomScale x the orthographic size over the play zoom level: how far the view is zoomed against
+    // play; none without settings or a play zoom level.
+    std::optional<float> ParallaxZoomRatio(float orthographicSize) const;
+    bool HasMapBounds() const { return _hasMapBounds; }
     // The match dropped a pawn: nothing may follow it any more.
     void ForgetPawn(const ICameraPawn& pawn);
 
@@ -239,6 +273,8 @@ private:
     void OnSpectatedDied();
     void OnSpectatedRespawned();
     void ReleaseSpectated();
+    void UpdateBallCam();
+    void EndBallCam();
 
     CameraRig& _rig;
     std::shared_ptr<const app::GameSettings> _settings;
@@ -280,6 +316,9 @@ private:
     double _spawnTime = 0.0;
     engine::Vector2 _mapCenter;
     game::AABB2D _mapRect;
+    bool _hasMapBounds = false;
+    bool _isBallCam = false;
+    float _preBallCamHorizontalFollowSmoothness = 0.0f, _preBallCamVerticalFollowSmoothness = 0.0f;
 };
 
 }  // namespace skyrend::presentation

@@ -106,6 +106,7 @@ public:
     explicit CameraRig(float aspect = 16.0f / 9.0f);
 
     void AttachCamera(engine::Camera* camera) { _camera = camera; }
+    engine::Camera* AttachedCamera() const { return _camera; }
     void SetAspect(float aspect) { _aspect = aspect > 0.0f ? aspect : 1.0f; }
     float Aspect() const { return _aspect; }
 

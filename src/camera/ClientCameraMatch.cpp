@@ -2,7 +2,10 @@
 
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/ProjectileEntity.h"
+#include "game/modes/GameModeBattleBall.h"
 #include "presentation/projectiles/ProjectileFacade.h"
+#include "presentation/world/BombFacade.h"
+#include "presentation/world/BombObjectivesFacades.h"
 
 namespace skyrend::presentation {
 
@@ -63,6 +66,11 @@ bool PawnFacadeCameraPawn::IsFiring() const {
     return facade != nullptr && facade->IsFiring();
 }
 
+bool PawnFacadeCameraPawn::IsCarryingBomb() const {
+    const PawnFacade* facade = _facade.Get();
+    return facade != nullptr && facade->IsCarryingBomb();
+}
+
 std::uint16_t PawnFacadeCameraPawn::PlayerID() const {
     const PawnFacade* facade = _facade.Get();
     return facade != nullptr ? facade->PlayerID() : 0;
@@ -120,6 +128,52 @@ std::optional<ICameraMatch::Explosion> ClientCameraMatch::ExplosionOf(
     explosion.HitKnockback = facade->HitKnockback();
     explosion.InstigatorID = static_cast<std::uint16_t>(entity->InstigatorID());
     return explosion;
+}
+
+}  // namespace skyrend::presentation
+
+namespace skyrend::presentation {
+namespace {
+
+// The facades of type T among `entries`, with what `hasBomb` says of each.
+template <class T, class HasBomb>
+std::span<const ICameraMatch::BallSite> Sites(std::vector<ICameraMatch::BallSite>& sites,
+                                              std::span<const online::FacadeEntry> entries,
+                                              const HasBomb& hasBomb) {
+    sites.clear();
+    for (const online::FacadeEntry& entry : entries) {
+        if (const auto* facade = dynamic_cast<const T*>(entry.Facade)) {
+            sites.push_back({facade->GetTransform().GetPosition(), hasBomb(*facade)});
+        }
+    }
+    return sites;
+}
+
+}  // namespace
+
+std::span<const ICameraMatch::BallSite> ClientCameraMatch::Bombs() const {
+    if (!_service) return {};
+    return Sites<BombFacade>(_bombs, _service->BombFacades(), [](const BombFacade&) { return true; });
+}
+
+std::span<const ICameraMatch::BallSite> ClientCameraMatch::CapturePoints() const {
+    if (!_service) return {};
+    return Sites<BombCapturePointFacade>(_capturePoints, _service->CapturePointFacades(),
+                                         [](const BombCapturePointFacade& point) { return point.HasBomb(); });
+}
+
+std::span<const ICameraMatch::BallSite> ClientCameraMatch::BombSpawners() const {
+    if (!_service) return {};
+    return Sites<BombSpawnerFacade>(_bombSpawners, _service->BombSpawnerFacades(),
+                                    [](const BombSpawnerFacade& spawner) { return spawner.HasBomb(); });
+}
+
+std::optional<double> ClientCameraMatch::BombRespawnTimeLeft() const {
+    const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
+    const auto* mode =
+        core != nullptr ? dynamic_cast<const game::GameModeBattleBall*>(core->GameMode()) : nullptr;
+    if (mode == nullptr) return std::nullopt;
+    return mode->BombRespawnTimeLeft();
 }
 
 }  // namespace skyrend::presentation

@@ -33,6 +33,7 @@ public:
     bool IsGhosted() const override;
     bool IsAiming() const override;
     bool IsFiring() const override;
+    bool IsCarryingBomb() const override;
     std::uint16_t PlayerID() const override;
     bool SameTeam(const ICameraPawn& other) const override;
     const data::Weapon* CurrentWeapon() const override;
@@ -68,6 +69,10 @@ public:
     ICameraPawn* PawnOf(const vireo::IEntityFacade* facade) const override;
     // From a projectile facade that still has its entity (it reports its end before letting it go).
     std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const override;
+    std::span<const BallSite> Bombs() const override;
+    std::span<const BallSite> CapturePoints() const override;
+    std::span<const BallSite> BombSpawners() const override;
+    std::optional<double> BombRespawnTimeLeft() const override;
     std::size_t PawnCount() const { return _pawns.size(); }
 
 private:
@@ -75,6 +80,8 @@ private:
     // Grown on demand by PawnOf: a local pawn may be announced before the next refresh.
     mutable std::vector<std::unique_ptr<PawnFacadeCameraPawn>> _pawns;
     mutable std::vector<ICameraPawn*> _view;
+    // Filled on each ask; kept to spare the per-frame allocation.
+    mutable std::vector<BallSite> _bombs, _capturePoints, _bombSpawners;
 };
 
 template <class OnRemoved>

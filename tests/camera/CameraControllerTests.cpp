@@ -10,7 +10,11 @@
 
 #include "camera/CameraController.h"
 #include "camera/CameraShaker.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "game/entities/PlayerEntity.h"
+#include "presentation/world/ArenaScenes.h"
 #include "support/EngineTestSupport.h"
 
 namespace skyrend::presentation::test {
@@ -27,11 +31,12 @@ json Influence(float h, float v) {
 }
 
 // The shipped settings with camera values chosen for the tests.
-std::shared_ptr<const app::GameSettings> Settings(float aspectModifier = 0.3f, float scanDistance = 10.0f) {
+std::shared_ptr<const app::GameSettings> Settings(float aspectModifier = 0.3f, float scanDistance = 10.0f,
+                                                  float playerZoom = 8.0f) {
     std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "GameSettings.json");
     json document = json::parse(in);
     document["_cameraSettings"].update(json{{"_killerZoomCameraSize", 6.0},
-                                            {"_playerZoomCameraSize", 8.0},
+                                            {"_playerZoomCameraSize", playerZoom},
                                             {"_playerMaxZoomCameraSize", 11.0},
                                             {"_playerZoomTransitionTime", 0.5},
                                             {"_playerMovementInfluence", Influence(1.0, 1.0)},
@@ -54,7 +59,7 @@ public:
     int TeamId;
     engine::Vector3 At, Velocity;
     float Angle = 90.0f;  // facing right
-    bool Alive = true, Ghosted = false, Aiming = false, Firing = false;
+    bool Alive = true, Ghosted = false, Aiming = false, Firing = false, Carrying = false;
     std::optional<data::Weapon> Weapon;
     engine::Event<bool> Ghost, Teleport;
     engine::Event<> Death, Respawn;
@@ -67,6 +72,7 @@ public:
     bool IsGhosted() const override { return Ghosted; }
     bool IsAiming() const override { return Aiming; }
     bool IsFiring() const override { return Firing; }
+    bool IsCarryingBomb() const override { return Carrying; }
     std::uint16_t PlayerID() const override { return Id; }
     bool SameTeam(const ICameraPawn& other) const override {
         return TeamId == static_cast<const FakePawn&>(other).TeamId;
@@ -104,6 +110,13 @@ public:
         return nullptr;
     }
     std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override { return NextExplosion; }
+
+    std::vector<BallSite> BombList, PointList, SpawnerList;
+    std::optional<double> RespawnLeft;  // none: not a battle-ball match
+    std::span<const BallSite> Bombs() const override { return BombList; }
+    std::span<const BallSite> CapturePoints() const override { return PointList; }
+    std::span<const BallSite> BombSpawners() const override { return SpawnerList; }
+    std::optional<double> BombRespawnTimeLeft() const override { return RespawnLeft; }
 };
 
 class SteppedCameraClock final : public ICameraClock {
@@ -607,6 +620,187 @@ TEST(CameraEndToEndTest, TheViewFollowsAMovingPawnAndANearbyBlastShakesItUntilTh
     EXPECT_LT(late, 0.5f * early);
     EXPECT_EQ(r.rig.ViewCenter(), r.rig.LocalPosition());
     EXPECT_NEAR(r.ViewX(), 12.0f, 0.05f);
+}
+
+TEST(CameraBallCamTest, TheBallCamSpectatesAtItsOwnSmoothnessAndLeavingSpectateRestoresTheRigs) {
+    Rig r;
+    r.Spawn();
+    r.match->BombList = {{{10.0f, 4.0f, 0.0f}, true}};
+    r.controller->DoBallCam();
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+    EXPECT_TRUE(r.controller->IsBallCam());
+    EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, CameraController::BallCamSmoothness);
+    EXPECT_FLOAT_EQ(r.rig.VerticalFollowSmoothness, CameraController::BallCamSmoothness);
+    r.Run(3.0f);
+    EXPECT_NEAR(r.rig.Size(), 1.1f * r.controller->PlayerZoomLevel(), 1e-3f);
+    EXPECT_NEAR(r.ViewX(), 10.0f, 0.05f);
+    EXPECT_NEAR(r.rig.ViewCenter().y, 4.0f, 0.05f);
+    // Asked again while running, it still remembers the smoothness from before.
+    r.controller->DoBallCam();
+    r.local.Ghost.Invoke(false);  // spawned: the camera follows the pawn again
+    EXPECT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    EXPECT_FALSE(r.controller->IsBallCam());
+    EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, 0.05f);
+    EXPECT_FLOAT_EQ(r.rig.VerticalFollowSmoothness, 0.05f);
+
+    // Following a pawn ends watching the ball as well.
+    r.controller->DoBallCam();
+    r.controller->FollowSpectate(r.killer);
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+    EXPECT_FALSE(r.controller->IsBallCam());
+    EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, 0.05f);
+    EXPECT_FLOAT_EQ(r.rig.VerticalFollowSmoothness, 0.05f);
+}
+
+TEST(CameraBallCamTest, TheBallsHolderIsSearchedCarrierLooseBallCapturePointThenBattleBallSpawner) {
+    using Site = ICameraMatch::BallSite;
+    const engine::Vector3 carrier{1.0f, 1.0f, 0.0f}, ball{2.0f, 2.0f, 0.0f}, point{3.0f, 3.0f, 0.0f},
+        spawner{4.0f, 4.0f, 0.0f}, idleSpawner{5.0f, 5.0f, 0.0f};
+    struct Case {
+        const char* name;
+        bool carrying, alive, ghosted;
+        std::vector<Site> bombs, points, spawners;
+        std::optional<double> respawnLeft;
+        std::optional<engine::Vector3> expected;  // none: the view stays where it was
+    };
+    const std::vector<Site> allPoints{{{9.0f, 9.0f, 0.0f}, false}, {point, true}};
+    const std::vector<Site> allSpawners{{idleSpawner, false}, {spawner, true}};
+    const std::vector<Case> cases{
+        {"a live carrier first", true, true, false, {{ball, true}}, allPoints, allSpawners, 0.0, carrier},
+        {"a dead carrier is passed over",
+         true,
+         false,
+         false,
+         {{ball, true}},
+         allPoints,
+         allSpawners,
+         0.0,
+         ball},
+        {"a ghosted carrier is passed over",
+         true,
+         true,
+         true,
+         {{ball, true}},
+         allPoints,
+         allSpawners,
+         0.0,
+         ball},
+        {"the capture point holding the ball", false, true, false, {}, allPoints, allSpawners, 0.0, point},
+        {"battle-ball: the spawner holding a ball", false, true, false, {}, {}, allSpawners, 0.0, spawner},
+        {"battle-ball: a ball due within 6 s",
+         false,
+         true,
+         false,
+         {},
+         {},
+         {{idleSpawner, false}},
+         3.0,
+         idleSpawner},
+        {"battle-ball: a ball due in 6 s is not yet",
+         false,
+         true,
+         false,
+         {},
+         {},
+         {{idleSpawner, false}},
+         6.0,
+         std::nullopt},
+        {"battle-ball: no ball due", false, true, false, {}, {}, {{idleSpawner, false}}, 0.0, std::nullopt},
+        {"another mode has no spawners to watch",
+         false,
+         true,
+         false,
+         {},
+         {},
+         allSpawners,
+         std::nullopt,
+         std::nullopt},
+        {"a capture point without the ball is not a holder",
+         false,
+         true,
+         false,
+         {},
+         {{point, false}},
+         {},
+         std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        r.ally.At = carrier;
+        r.controller->DoBallCam();
+        const engine::Vector3 before = r.controller->PositionCache().Position;
+        r.ally.Carrying = c.carrying;
+        r.ally.Alive = c.alive;
+        r.ally.Ghosted = c.ghosted;
+        r.match->BombList = c.bombs;
+        r.match->PointList = c.points;
+        r.match->SpawnerList = c.spawners;
+        r.match->RespawnLeft = c.respawnLeft;
+        r.controller->LateTick();
+        EXPECT_EQ(r.controller->PositionCache().Position, c.expected.value_or(before));
+    }
+}
+
+TEST(CameraParallaxTest, LayersFollowTheViewByTheirSpeedAndScaleWithItsZoom) {
+    engine::Engine engine;
+    Rig r;
+    engine::GameObject& cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    engine::GameObject& root = engine::GameObject::Create("Arena");
+    auto& view = root.AddComponent<ArenaView>();
+    struct Layer {
+        float speed;
+        engine::Vector3 at, scale;
+    };
+    const std::vector<Layer> layers{{0.0f, {1.0f, 2.0f, -3.0f}, {1.0f, 1.0f, 1.0f}},
+                                    {0.5f, {0.0f, -4.0f, -2.0f}, {2.0f, 3.0f, 1.0f}},
+                                    {1.0f, {5.0f, 5.0f, -1.0f}, {1.0f, 1.0f, 1.0f}}};
+    for (const Layer& layer : layers) {
+        engine::Transform& t = engine::GameObject::Create("Layer").GetTransform();
+        t.SetParent(&root.GetTransform(), false);
+        t.SetLocalPosition(layer.at);
+        t.SetLocalScale(layer.scale);
+        view._parallaxLayers.push_back({&t, layer.speed, {}, {1.0f, 1.0f, 1.0f}});
+    }
+    auto& follower = root.AddComponent<ArenaParallaxFollower>();
+    follower._arena = &view;
+    follower._mapCenter = {100.0f, 100.0f};  // the gameplay camera's map centre wins
+    const engine::Vector2 center = r.controller->MapCenter();
+    const engine::Vector3 c{6.0f, -2.0f, -10.0f};
+    cameraObject.GetTransform().SetPosition(c);
+    const float play = r.controller->PlayerZoomLevel();
+    for (const float size : {play, 0.5f * play}) {
+        SCOPED_TRACE(size);
+        camera.orthographicSize = size;
+        engine.Step(Frame);
+        const float ratio = CameraController::ZoomScale * size / play;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            const Layer& layer = layers[i];
+            const engine::Transform& t = *view._parallaxLayers[i].Transform;
+            const float g = 1.0f + (ratio - 1.0f) * layer.speed;
+            EXPECT_NEAR(t.GetLocalPosition().x, (c.x - center.x) * layer.speed + layer.at.x, 1e-4f);
+            EXPECT_NEAR(t.GetLocalPosition().y, (c.y - center.y) * layer.speed + layer.at.y, 1e-4f);
+            EXPECT_FLOAT_EQ(t.GetLocalPosition().z, layer.at.z) << "the renderer sorts by the depth";
+            EXPECT_NEAR(t.GetLocalScale().x, g * layer.scale.x, 1e-4f);
+            EXPECT_NEAR(t.GetLocalScale().y, g * layer.scale.y, 1e-4f);
+            EXPECT_FLOAT_EQ(t.GetLocalScale().z, layer.scale.z);
+            if (layer.speed == 0.0f) {
+                EXPECT_EQ(t.GetLocalPosition(), layer.at);
+                EXPECT_EQ(t.GetLocalScale(), layer.scale);
+            }
+        }
+    }
+}
+
+TEST(CameraParallaxTest, WithoutAPlayZoomLevelThereIsNoZoomRatioAndTheInstanceGoesWithItsController) {
+    Rig unzoomed(true, 16.0f / 9.0f, Settings(0.3f, 10.0f, 0.0f));
+    EXPECT_EQ(unzoomed.controller->ParallaxZoomRatio(5.0f), std::nullopt);
+    EXPECT_EQ(CameraController::Instance(), unzoomed.controller.get());
+    unzoomed.controller.reset();
+    EXPECT_EQ(CameraController::Instance(), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/content/AssetBundleType.h"
 #include "app/content/IAssetBundleService.h"
 #include "app/content/SpriteAtlasReader.h"
+#include "camera/CameraController.h"
 #include "engine/Camera.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -269,13 +270,23 @@ void ArenaParallaxFollower::LateUpdate() {
     ArenaView* arena = _arena.Get();
     const engine::Camera* camera = engine::Camera::Main();
     if (arena == nullptr || camera == nullptr) return;
+    const CameraController* gameplay = CameraController::Instance();
+    const engine::Vector2 center =
+        gameplay != nullptr && gameplay->HasMapBounds() ? gameplay->MapCenter() : _mapCenter;
+    const std::optional<float> zoom =
+        gameplay != nullptr ? gameplay->ParallaxZoomRatio(camera->orthographicSize) : std::nullopt;
     const engine::Vector3 c = camera->GetTransform().GetPosition();
-    const engine::Vector2 offset{c.x - _mapCenter.x, c.y - _mapCenter.y};
+    const engine::Vector2 offset{c.x - center.x, c.y - center.y};
     for (const ArenaParallaxObject& layer : arena->ParallaxLayers()) {
         if (layer.Transform == nullptr) continue;
+        // The renderer sorts the layers by their recorded depth: it stays.
         layer.Transform->SetLocalPosition({offset.x * layer.Speed + layer.OriginalPosition.x,
                                            offset.y * layer.Speed + layer.OriginalPosition.y,
                                            layer.OriginalPosition.z});
+        if (!zoom) continue;
+        const float g = 1.0f + (*zoom - 1.0f) * std::clamp(layer.Speed, 0.0f, 1.0f);
+        layer.Transform->SetLocalScale(
+            {g * layer.OriginalScale.x, g * layer.OriginalScale.y, layer.OriginalScale.z});
     }
 }
 

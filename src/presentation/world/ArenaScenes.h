@@ -96,9 +96,11 @@ ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& b
                            zarvo::IZarvoLog* log);
 
 // Keeps the arena's parallax layers in step with the main camera: each layer's local position is its
-// recorded one plus the camera's offset from the arena's centre times the layer's speed (the layer's
+// recorded one plus the camera's offset from the map's centre times the layer's speed (the layer's
 // `Speed` is 1 - its look's parallax), so a layer follows the camera by that share and shows the rest of
-// the camera's motion on screen. Layers keep their size: zoom scaling is the gameplay camera's part.
+// the camera's motion on screen. While a gameplay camera runs (CameraController::Instance()) the map
+// centre is its own and each layer's recorded size is scaled by Lerp(1, its zoom ratio, speed); without
+// one the centre is the arena's and the layers keep their size. Depths stay as recorded.
 class ArenaParallaxFollower final : public zarvo::ZarvoBehaviour {
 public:
     engine::ObjectRef<ArenaView> _arena;
