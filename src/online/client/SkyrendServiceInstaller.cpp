@@ -58,6 +58,22 @@ private:
     zarvo::IContainer* _container;
 };
 
+// The same service under its own type, for the client's parts that use more than the netcode contract.
+class ConcreteClientServiceProvider final
+    : public zarvo::ProviderBase<SkyrendClientService, SkyrendClientService> {
+public:
+    explicit ConcreteClientServiceProvider(zarvo::IContainer& container) : _container(&container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return true; }
+    zarvo::ObjectRef Create() override {
+        return zarvo::ObjectRef::From<SkyrendClientService>(
+            std::dynamic_pointer_cast<SkyrendClientService>(_container->Get<vireo::ISkyrendClientService>()));
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
 // The in-process server, made on first resolution (the netcode service asks for it when it is built). It
 // needs the logger, the static data, the arena cache and the dispatcher: resolving it without them throws.
 // The provider's type is the contract, which has no constructor form, so the container calls Create.
@@ -127,6 +143,8 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<vireo::ISkyrendClientService>()
         .ToFactory<SkyrendClientService>(std::make_shared<ClientServiceProvider>(container))
         .NonLazy();
+    container.Bind<SkyrendClientService>().ToFactory<SkyrendClientService>(
+        std::make_shared<ConcreteClientServiceProvider>(container));
     container.Bind<vireo::ILoopbackService>().ToFactory<vireo::ILoopbackService>(
         std::make_shared<LoopbackServiceProvider>(container));
     // The arena cache reads the shipped arenas when the container is built, before anything asks for it.

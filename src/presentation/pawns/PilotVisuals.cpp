@@ -287,6 +287,7 @@ bool PilotVisuals::LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) {
 
 void PilotVisuals::ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) {
     State& state = *_state;
+    if (state.Disposed) return;  // everything went back at the dispose
     const auto it = state.Views.find(&view);
     if (it == state.Views.end()) {
         state.Error("Unable to release an InGame Avatar this service did not hand out! ID: {0}", avatarID);

@@ -31,7 +31,7 @@ TEST(GameplayHudGameOverTest, AMatchPlayedToItsEndShowsTheResultAndThenTheScoreb
     presentation::test::PresentedMatch presented{8};
     online::test::LoopbackMatch& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
-    test::BindHudProject(match.Container, match.Service, std::make_shared<test::FakeSceneLoader>(),
+    test::BindHudProject(match.Container, std::make_shared<test::FakeSceneLoader>(),
                          std::make_shared<app::MessageBox>());
     zarvo::Container scene{&match.Container};
     auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();

@@ -48,7 +48,7 @@ class GameplayHudMatchTest : public ::testing::Test {
 protected:
     GameplayHudMatchTest() {
         // What the project binds around the client service, then the gameplay scene's container.
-        test::BindHudProject(match.Container, match.Service, loader, box);
+        test::BindHudProject(match.Container, loader, box);
         match.Container.Bind<vireo::IVireoService>().AsSingle(
             std::shared_ptr<vireo::IVireoService>(match.Netcode));
         match.Container.Get<online::InGameMenuToggledSignal>()->Register(&recorder, &Recorder::OnToggled);

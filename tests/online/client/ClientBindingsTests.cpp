@@ -51,6 +51,8 @@ TEST_F(ClientBindingsTest, TheServiceIsOneInstanceThatHearsTheBoundSignals) {
     EXPECT_EQ(first, second);
     auto* service = dynamic_cast<SkyrendClientService*>(first.get());
     ASSERT_NE(service, nullptr);
+    // The HUD and the views ask for it under its own type: the same object.
+    EXPECT_EQ(container.Get<SkyrendClientService>().get(), service);
     service->Initialize();
     // A request heard through the bound signal: outside a room it is refused and logged.
     container.Get<RequestSpectateSignal>()->Fire();

@@ -462,7 +462,7 @@ TEST_F(PilotVisualsTest, AnAvatarWithoutARigIsAnsweredWithNoneThenRefusedAndHold
     EXPECT_EQ(content->References("weapons_shared"), 0);
 }
 
-TEST_F(PilotVisualsTest, DisposingDestroysTheViewsStillOutGivesEverythingBackAndRefusesLaterLoads) {
+TEST_F(PilotVisualsTest, DisposingGivesEverythingBackAndRefusesLaterLoadsAndReleases) {
     ASSERT_TRUE(booted);
     PawnView* first = Load(rigs.at(0).at("AvatarID").get<int>());
     PawnView* second = Load(rigs.at(2).at("AvatarID").get<int>());
@@ -470,6 +470,10 @@ TEST_F(PilotVisualsTest, DisposingDestroysTheViewsStillOutGivesEverythingBackAnd
     const engine::ObjectRef<engine::GameObject> a(&first->GetGameObject()), b(&second->GetGameObject());
     EXPECT_EQ(content->References("avatars_shared"), 2);
     visuals->Dispose();
+    // The pilots' facades give their views back after the service went (the project's cleanup): nothing
+    // is left to give back and nothing is wrong.
+    visuals->ReleaseInGameAvatar(rigs.at(0).at("AvatarID").get<int>(), *first);
+    EXPECT_EQ(content->Log->CountContaining("did not hand out"), 0);
     Frame();
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);

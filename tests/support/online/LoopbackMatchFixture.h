@@ -117,6 +117,8 @@ public:
         Service->DataService = Content.data;
         Service->Arenas = Arenas;
         Service->RoundStats = std::make_shared<RoundEndStats>();
+        // The parts that ask for the service under its own type get this one.
+        Container.Bind<SkyrendClientService>().AsSingle(Service);
         Netcode->Initialize();
         Service->Initialize();
     }
