@@ -589,6 +589,33 @@ void WriteWeaponIndex(const json& staticData, const std::set<std::string, std::l
               {{"WeaponTypes", weaponTypes}, {"Projectiles", projectiles}});
 }
 
+// The HUD's outline of each weapon type, an image of its own: the type's sprite as a white silhouette.
+void WriteWeaponOutlines(const json& staticData, const std::map<std::string, SpriteDef, std::less<>>& sprites,
+                         const Palette& palette, const fs::path& outRoot) {
+    const fs::path folder = outRoot / "Art" / "Outlines";
+    fs::create_directories(folder);
+    for (const json& type : staticData.at("weapontypes")) {
+        const std::string name = AfterDot(type.at("name").get<std::string>());
+        const Surface image = Render(sprites.at("Weapon_" + name), palette);
+        unsigned char* data = cairo_image_surface_get_data(image.get());
+        const int stride = cairo_image_surface_get_stride(image.get());
+        for (int y = 0; y < cairo_image_surface_get_height(image.get()); ++y) {
+            for (int x = 0; x < cairo_image_surface_get_width(image.get()); ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, data + y * stride + x * 4, 4);
+                const std::uint32_t alpha = pixel >> 24;  // premultiplied: white is alpha in every channel
+                pixel = (alpha << 24) | (alpha << 16) | (alpha << 8) | alpha;
+                std::memcpy(data + y * stride + x * 4, &pixel, 4);
+            }
+        }
+        cairo_surface_mark_dirty(image.get());
+        const fs::path file = folder / ("Outline_" + name + ".png");
+        if (cairo_surface_write_to_png(image.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+            throw ContentError("cannot write " + file.string());
+        }
+    }
+}
+
 }  // namespace
 
 void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
@@ -602,6 +629,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     std::sort(sources.begin(), sources.end());  // directory order is not stable between machines
     std::set<std::string, std::less<>> spriteNames;
     std::map<std::string, json, std::less<>> spritePoints;
+    std::map<std::string, SpriteDef, std::less<>> spriteDefs;  // the first atlas's drawing of each name
     json atlasMap = json::array();
     std::set<std::string> atlasNames;
     for (const fs::path& source : sources) {
@@ -616,6 +644,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
                 throw ContentError("atlas " + atlas.name + ": a second sprite named " + sprite.name);
             }
             spriteNames.insert(sprite.name);
+            spriteDefs.try_emplace(sprite.name, sprite);
         }
         const json description = WriteAtlas(atlas, palette, outRoot / "Art" / atlas.name);
         for (const json& sprite : description.at("Sprites")) {
@@ -628,6 +657,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");
     WriteRigs(contentRoot, staticData, spriteNames, outRoot);
     WriteWeaponIndex(staticData, spriteNames, spritePoints, outRoot);
+    WriteWeaponOutlines(staticData, spriteDefs, palette, outRoot);
 }
 
 }  // namespace skyrend::content

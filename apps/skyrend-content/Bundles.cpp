@@ -152,6 +152,13 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
     bundles.Add("avatars_shared", {"Rigs", "Json", ReadJson(outRoot / "Art" / "Rigs.json").dump()});
     const json weaponSprites = ReadJson(outRoot / "Data" / "WeaponSprites.json");
     bundles.Add("weapons_shared", {"WeaponSprites", "Json", weaponSprites.dump()});
+    // Each weapon type's HUD outline, "Outline_<type>": PNG bytes the client decodes itself.
+    for (const json& type : weaponSprites.at("WeaponTypes")) {
+        const std::string outline =
+            "Outline_" + type.at("Sprite").get<std::string>().substr(std::string_view("Weapon_").size());
+        bundles.Add("weapons_shared",
+                    {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
+    }
     // The projectile records' in-flight views: one "ProjectileView_<name>" per projectile sprite
     // "Projectile_<name>", naming its drawing; the client registers a recipe under each asset's name.
     // Every weapon type's base projectile and every special weapon's own.

@@ -21,6 +21,7 @@
 #include "data/storage/StorageService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Texture.h"
 #include "foundation/di/Installers.h"
 #include "support/RecordingLog.h"
 #include "support/TestHttpServer.h"
@@ -222,6 +223,25 @@ TEST(ContentChainTest, TheShippedRecordsSettingsAndMusicReadThroughTheClientsRea
     const auto types = Records<WeaponTypeVisualData>(rig, "WeaponTypeVisualData");
     const WeaponTypeVisualData* rifleType = WithID(types, 1);
     ASSERT_TRUE(rifleType && rifleType->BaseProjectile());
+    // Every type's HUD outline is an image of its own: a white silhouette on clear ground.
+    for (const WeaponTypeVisualData& type : types) {
+        const std::optional<BundleAsset> outline =
+            rig.Load(type.Outline().AssetBundle(), type.Outline().AssetName());
+        ASSERT_TRUE(outline) << type.ID();
+        engine::Texture2D image(1, 1);
+        ASSERT_TRUE(image.LoadImage(
+            std::span(reinterpret_cast<const std::uint8_t*>(outline->Bytes.data()), outline->Bytes.size())))
+            << type.ID();
+        bool white = false;
+        for (int y = 0; y < image.Height() && !white; ++y) {
+            for (int x = 0; x < image.Width() && !white; ++x) {
+                const engine::Color c = image.GetPixel(x, y);
+                white = c.a > 0.99f && c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
+            }
+        }
+        EXPECT_TRUE(white) << type.ID();
+        EXPECT_LT(image.GetPixel(0, 0).a, 0.01f) << type.ID();
+    }
 
     const auto robots = Records<RobotVisualData>(rig, "RobotVisualData");
     const RobotVisualData* drone = WithID(robots, 100);
