@@ -1,5 +1,6 @@
 #include "input/GameplayInputInstaller.h"
 
+#include "data/caches/UserSettingsData.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
@@ -21,16 +22,11 @@ float ScaledDelta() {
     return engine::Time::DeltaTime();
 }
 
-// The touch device's settings for a build without a settings screen.
-const TouchControls& DefaultTouchControls() {
-    static const TouchControls controls;
-    return controls;
-}
-
 }  // namespace
 
 GameplayInput::GameplayInput(Parts parts)
     : _parts(std::move(parts)),
+      _touchControls(_parts.Touch),
       _state(_parts.State ? _parts.State : std::make_shared<InputStateContainer>()),
       _fire(ScaledNow),
       _mode(_parts.Service),
@@ -65,7 +61,8 @@ GameplayInput::GameplayInput(Parts parts)
         touch.Fire = &_fire;
         touch.AutoAim = &_autoAim;
         touch.Input = in;
-        touch.Controls = &DefaultTouchControls();
+        touch.Controls = &_touchControls;
+        touch.Buttons = _parts.Hud.TouchButtons;
         touch.ActivateNavbar = _parts.ActivateNavbarButton.get();
         touch.Settings = _parts.Settings;
         touch.Now = ScaledNow;
@@ -133,6 +130,8 @@ void GameplayInput::Listen(bool add) {
     listen(_parts.PauseStateChanged,
            online::PauseStateChangedSignal::ListenerType(this, &Self::OnPauseStateChanged));
     listen(_parts.PhaseChanged, GameplayUIPhaseSignal::ListenerType(this, &Self::OnPhase));
+    listen(_parts.TouchDedicatedJetpackChanged,
+           TouchDedicatedJetpackChangedSignal::ListenerType(this, &Self::OnTouchDedicatedJetpackChanged));
 }
 
 void GameplayInput::Initialize() {
@@ -245,6 +244,11 @@ public:
         parts.UIInput = c.Get<engine::ui::UIInputController>();
         parts.Cameras = c.Get<IGameplayCameras>();
         if (auto settings = c.Get<InputDeviceSettings>()) parts.Settings = *settings;
+        if (auto user = c.Get<data::UserSettingsData>()) {
+            parts.Touch.AimAssist = user->ControllerSetttings.AimAssist;
+            parts.Touch.TouchDedicatedJetpack = user->ControllerSetttings.TouchDedicatedJetpack;
+        }
+        parts.TouchDedicatedJetpackChanged = c.Get<TouchDedicatedJetpackChangedSignal>();
         parts.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
         parts.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
         parts.PauseStateChanged = c.Get<online::PauseStateChangedSignal>();

@@ -58,6 +58,8 @@ public:
         Joystick* PrimaryStick = nullptr;
         Joystick* SecondaryStick = nullptr;
         engine::GameObject* MobileHud = nullptr;
+        // The touch HUD's perk, dodge and jetpack buttons.
+        TouchButtonEvents* TouchButtons = nullptr;
     };
 
     // Every pointer may be absent: a missing service or signal is logged by the part that needs it, or
@@ -71,6 +73,8 @@ public:
         InputDeviceSettings Settings;
         DesktopButtons Buttons = DesktopButtons::Defaults();
         bool UseTouch = false;
+        // The user's touch settings at start; the dedicated jetpack then follows its signal.
+        TouchControls Touch;
         // The scene's one input state (the installer binds it); a private one when absent.
         std::shared_ptr<InputStateContainer> State;
         // Runs the refill routines; must outlive the bundle's Dispose.
@@ -95,6 +99,7 @@ public:
         std::shared_ptr<MouseSensitivityChangedSignal> MouseSensitivityChanged;
         std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
         std::shared_ptr<AnimatedEmojiButtonPressedSignal> AnimatedEmojiButtonPressed;
+        std::shared_ptr<TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
 
         HudObjects Hud;
     };
@@ -118,7 +123,9 @@ public:
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
     ClientAutoAimWorld& AimWorld() { return _aimWorld; }
     ITouchInputService* TouchService() { return _touch.get(); }
+    GamepadInput* Gamepad() { return _gamepadInput.get(); }
     const GamepadInput* Gamepad() const { return _gamepadInput.get(); }
+    const TouchControls& Touch() const { return _touchControls; }
     const InputDeviceSettings& Settings() const { return _parts.Settings; }
     const InGameMenuVisibility& Menus() const { return _menus; }
 
@@ -127,10 +134,12 @@ private:
     void OnLocalPawnDestroyed();
     void OnPauseStateChanged(const game::ModePauseState& state);
     void OnPhase(const GameplayUIState& state) { OnGameplayUIStateChange(state); }
+    void OnTouchDedicatedJetpackChanged(const bool& isOn) { _touchControls.TouchDedicatedJetpack = isOn; }
     void UsePawn(IPawnInputViews* views);
     void Listen(bool add);
 
     Parts _parts;
+    TouchControls _touchControls;
     std::shared_ptr<InputStateContainer> _state;
     FireEngine _fire;
     ClientModePauseSource _mode;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/Object.h"
 #include "engine/input/InputSystem.h"
 #include "input/AimAngle.h"
 
@@ -36,6 +37,15 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
                              [this](engine::Vector3 v) { OnSecondaryFireJoystickChanged(v); }),
                          _secondaryJoystick->InputTouchUp.Add([this] { OnSecondaryFireJoystickReleased(); })};
     }
+    if (TouchButtonEvents* buttons = _services.Buttons) {
+        ButtonSubscription sub{buttons, std::nullopt, 0, 0, 0, 0};
+        if (auto* object = dynamic_cast<engine::Object*>(buttons)) sub.Scene.emplace(object);
+        sub.Perk = buttons->PerkPressed.Add([this] { OnPerkPressed(); });
+        sub.Dodge = buttons->DodgePressed.Add([this] { OnDodgePressed(); });
+        sub.JetpackDown = buttons->JetpackPressed.Add([this] { OnDedicatedJetpackPressed(); });
+        sub.JetpackUp = buttons->JetpackReleased.Add([this] { OnDedicatedJetpackReleased(); });
+        _buttons = sub;
+    }
     _autoAimSettings = {true, _services.Controls != nullptr && _services.Controls->AimAssist, true, true};
     if (_mobileHud != nullptr) {
         _mobileHud->SetActive(true);
@@ -52,6 +62,13 @@ TouchInputDevice::~TouchInputDevice() {
             sub->Stick->ValueChanged.Remove(sub->Changed);
             sub->Stick->InputTouchUp.Remove(sub->Up);
         }
+    }
+    if (_buttons && (!_buttons->Scene || _buttons->Scene->Get() != nullptr)) {
+        TouchButtonEvents& buttons = *_buttons->Events;
+        buttons.PerkPressed.Remove(_buttons->Perk);
+        buttons.DodgePressed.Remove(_buttons->Dodge);
+        buttons.JetpackPressed.Remove(_buttons->JetpackDown);
+        buttons.JetpackReleased.Remove(_buttons->JetpackUp);
     }
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "engine/Event.h"
+#include "engine/ObjectRef.h"
+#include "foundation/signals/Signal.h"
 #include "input/AutoAimEngine.h"
 #include "input/DesktopInputDevice.h"
 #include "input/FireEngine.h"
@@ -27,6 +29,20 @@ struct TouchControls {
     bool TouchDedicatedJetpack = false;
 };
 
+// The settings screens announce the dedicated touch jetpack button switched on or off.
+class TouchDedicatedJetpackChangedSignal : public zarvo::Signal<bool> {};
+
+// The touch HUD's perk, dodge and dedicated-jetpack buttons as the touch device hears them: the perk and
+// dodge on a press, the jetpack while held.
+class TouchButtonEvents {
+public:
+    virtual ~TouchButtonEvents() = default;
+    engine::Event<> PerkPressed;
+    engine::Event<> DodgePressed;
+    engine::Event<> JetpackPressed;
+    engine::Event<> JetpackReleased;
+};
+
 class TouchInputDevice final : public IInputDevice {
 public:
     static constexpr float DeadzoneAutoFireDelay = 0.15f;
@@ -37,6 +53,8 @@ public:
         AutoAimEngine* AutoAim = nullptr;
         engine::InputSystem* Input = nullptr;  // Escape opens the menu
         const TouchControls* Controls = nullptr;
+        // The HUD's buttons; a scene component may go before the device does.
+        TouchButtonEvents* Buttons = nullptr;
         ActivateNavbarButtonSignal* ActivateNavbar = nullptr;
         InputDeviceSettings Settings;
         FireEngine::Clock Now;  // seconds of scaled game time
@@ -69,6 +87,12 @@ private:
         engine::EventToken Changed;
         engine::EventToken Up;
     };
+    struct ButtonSubscription {
+        TouchButtonEvents* Events;
+        // Set when the buttons are a scene component: its events go with it.
+        std::optional<engine::ObjectRef<engine::Object>> Scene;
+        engine::EventToken Perk, Dodge, JetpackDown, JetpackUp;
+    };
 
     static bool IsCancelled(const Joystick* stick, bool leftDeadzone, bool aimAssist);
     static bool InDeadZone(const Joystick* stick) { return stick != nullptr && stick->InDeadZone(); }
@@ -88,6 +112,7 @@ private:
     std::optional<engine::EventToken> _moveDown;
     std::optional<Subscription> _primary;
     std::optional<Subscription> _secondary;
+    std::optional<ButtonSubscription> _buttons;
     IInputPawn* _localPlayer = nullptr;
     const IAimPawn* _localAimPawn = nullptr;
     bool _firePrimaryPressed = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
 #include "input/GameplayInputInstaller.h"
 #include "input/GameplaySceneTestSupport.h"
@@ -92,6 +93,37 @@ TEST_F(GameplayInputInstallerTest, TheServiceLosesTheInputWhenTheSceneGoes) {
     // The container's own disposal after that changes nothing.
     built->Dispose();
     EXPECT_EQ(service->InputController, nullptr);
+}
+
+class UserSettingsRecord final : public data::UserSettingsData {
+public:
+    void Save() override {}
+};
+
+// The same scene with the user's settings record and the settings screens' jetpack signal.
+class GameplayInputInstallerSettingsTest : public GameplayInputInstallerTest {
+protected:
+    void SetUp() override {
+        auto user = std::make_shared<UserSettingsRecord>();
+        user->ControllerSetttings.AimAssist = false;
+        user->ControllerSetttings.TouchDedicatedJetpack = true;
+        container.Bind<data::UserSettingsData>().AsSingle(std::shared_ptr<data::UserSettingsData>(user));
+        container.BindSelf<TouchDedicatedJetpackChangedSignal>();
+        GameplayInputInstallerTest::SetUp();
+    }
+};
+
+TEST_F(GameplayInputInstallerSettingsTest, TheTouchSettingsStartAsTheUsersAndTheJetpackFollowsItsSignal) {
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->Touch().AimAssist);
+    EXPECT_TRUE(built->Touch().TouchDedicatedJetpack);
+    Fire<TouchDedicatedJetpackChangedSignal>(false);
+    EXPECT_FALSE(built->Touch().TouchDedicatedJetpack);
+    Fire<TouchDedicatedJetpackChangedSignal>(true);
+    EXPECT_TRUE(built->Touch().TouchDedicatedJetpack);
+    built->Dispose();
+    Fire<TouchDedicatedJetpackChangedSignal>(false);
+    EXPECT_TRUE(built->Touch().TouchDedicatedJetpack) << "a disposed input no longer listens";
 }
 
 }  // namespace

@@ -74,12 +74,13 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     auto& injector = contextObject.AddComponent<vireo::VireoGameplayInjector>();
     contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);
     const hud::GameplayHudObjects& hud = hud::InstallGameplayHud(scene, contextObject).Objects;
-    // On touch screens the touch device drives the HUD's sticks.
+    // On touch screens the touch device drives the HUD's sticks and hears its buttons.
     if (hud.Touch != nullptr) {
         gameplayInput.Hud.MoveStick = hud.Touch->MoveStick();
         gameplayInput.Hud.PrimaryStick = hud.Touch->PrimaryStick();
         gameplayInput.Hud.SecondaryStick = hud.Touch->SecondaryStick();
         gameplayInput.Hud.MobileHud = &hud.Touch->GetGameObject();
+        gameplayInput.Hud.TouchButtons = hud.Touch;
     }
 }
 

@@ -5,11 +5,13 @@
 //    settings screens announce a changed resolution scale, gamepad icon set or touch jetpack button.
 
 #include "foundation/signals/Signal.h"
+#include "input/TouchInputDevice.h"
 
 namespace skyrend::app {
 
 class ResolutionChangedSignal : public zarvo::Signal<> {};
 class GamePadIconSettingChangedSignal : public zarvo::Signal<> {};
-class TouchDedicatedJetpackChangedSignal : public zarvo::Signal<bool> {};
+// The touch HUD and the touch device hear it.
+using TouchDedicatedJetpackChangedSignal = input::TouchDedicatedJetpackChangedSignal;
 
 }  // namespace skyrend::app

@@ -1,7 +1,7 @@
 #pragma once
 // The part of the persisted user settings that the caches use: per signed-in account, which inbox messages
-// were read, notified and seen; the offline choice and the display settings. Save writes the whole settings
-// record to its file at once; SaveUserSettingsSignal asks for it from anywhere.
+// were read, notified and seen; the offline choice, the display and the control settings. Save writes the
+// whole settings record to its file at once; SaveUserSettingsSignal asks for it from anywhere.
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +36,12 @@ struct GameplaySettingsData {
     int VSync = 0;
 };
 
+// The player's control choices the match reads.
+struct ControlsSettingData {
+    bool AimAssist = true;               // aim assist for touch and gamepad
+    bool TouchDedicatedJetpack = false;  // a separate jetpack button on touch screens
+};
+
 // Each firing writes the user-settings record to its file.
 class SaveUserSettingsSignal : public zarvo::Signal<> {};
 
@@ -49,6 +55,7 @@ public:
     // Play without the backend: offline API, shipped content and the user data above.
     bool OfflineMode = false;
     GameplaySettingsData GameplaySettings;
+    ControlsSettingData ControllerSetttings;
 
     virtual void Save() = 0;
 };

@@ -5,6 +5,7 @@
 #include "app/boot/BootUi.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "hud/controls/PerkButtonDisplay.h"
 #include "hud/overlays/ChargeIndicator.h"
@@ -15,6 +16,26 @@ namespace {
 
 // A fill at or below it counts as empty: the weapon has just been fired.
 constexpr float EmptyFill = 1e-5f;
+
+// The element's pivot to the screen point the record's viewport point is, at the record's scale.
+void Place(CustomizeHUDElement& element, const CustomizeHUDElementData& record) {
+    auto* rect = element.GetGameObject().GetComponent<engine::ui::RectTransform>();
+    engine::ui::RectTransform* parent = rect != nullptr ? rect->Parent() : nullptr;
+    if (parent == nullptr) return;
+    const engine::Vector2 screen{record.ViewportPositionX * static_cast<float>(engine::Screen::Width()),
+                                 record.ViewportPositionY * static_cast<float>(engine::Screen::Height())};
+    engine::Vector2 local;
+    if (!engine::ui::ScreenPointToLocalPointInRectangle(*parent, screen, local)) return;
+    // The anchored position is the pivot's offset from the anchors' point under it.
+    const engine::Rect p = parent->GetRect();
+    const engine::Vector2 min = rect->GetAnchorMin();
+    const engine::Vector2 max = rect->GetAnchorMax();
+    const engine::Vector2 pivot = rect->GetPivot();
+    const engine::Vector2 anchor{p.x + p.width * (min.x + (max.x - min.x) * pivot.x),
+                                 p.y + p.height * (min.y + (max.y - min.y) * pivot.y)};
+    rect->SetAnchoredPosition(local - anchor);
+    element.GetTransform().SetLocalScale({record.Scale, record.Scale, 1.0f});
+}
 
 }  // namespace
 
@@ -30,10 +51,14 @@ void TouchHUDPackage::PullInject(zarvo::IContainer& c) {
     TouchInputService = c.Get<input::ITouchInputService>();
     UpdateWeaponFillSignal = c.Get<input::UpdateWeaponFillSignal>();
     LocalCarryingBombChangedSignal = c.Get<online::LocalCarryingBombChangedSignal>();
+    UserSettingsData = c.Get<data::UserSettingsData>();
+    TouchDedicatedJetpackChangedSignal = c.Get<input::TouchDedicatedJetpackChangedSignal>();
+    PlayerCache = c.Get<data::PlayerCache>();
 }
 
 void TouchHUDPackage::Awake() {
     ZarvoBehaviour::Awake();
+    _customizeElements = ActiveLayoutElements(GetGameObject());
     if (PerkButton != nullptr) _perkToken = PerkButton->onClick.Add([this] { OnPerkButtonPressed(); });
     if (DodgeButton != nullptr) _dodgeToken = DodgeButton->PointerDown.Add([this] { DodgePressed.Invoke(); });
     if (JetpackButton != nullptr) {
@@ -68,7 +93,10 @@ void TouchHUDPackage::SetupIfInitializedAndActive() {
         UpdateWeaponFillSignal->Register(this, &TouchHUDPackage::OnUpdateWeaponFillSignal);
     if (LocalCarryingBombChangedSignal)
         LocalCarryingBombChangedSignal->Register(this, &TouchHUDPackage::OnLocalCarryingBombChanged);
-    OnTouchDedicatedJetpackChanged(TouchDedicatedJetpack);
+    if (TouchDedicatedJetpackChangedSignal)
+        TouchDedicatedJetpackChangedSignal->Register(this, &TouchHUDPackage::OnTouchDedicatedJetpackChanged);
+    OnTouchDedicatedJetpackChanged(UserSettingsData &&
+                                   UserSettingsData->ControllerSetttings.TouchDedicatedJetpack);
 }
 
 void TouchHUDPackage::Dispose() {
@@ -87,10 +115,16 @@ void TouchHUDPackage::Dispose() {
         UpdateWeaponFillSignal->UnRegister(this, &TouchHUDPackage::OnUpdateWeaponFillSignal);
     if (LocalCarryingBombChangedSignal)
         LocalCarryingBombChangedSignal->UnRegister(this, &TouchHUDPackage::OnLocalCarryingBombChanged);
+    if (TouchDedicatedJetpackChangedSignal)
+        TouchDedicatedJetpackChangedSignal->UnRegister(this,
+                                                       &TouchHUDPackage::OnTouchDedicatedJetpackChanged);
     // The touch service may hold its devices, which read the sticks: let it go with the scene.
     TouchInputService = nullptr;
     UpdateWeaponFillSignal = nullptr;
     LocalCarryingBombChangedSignal = nullptr;
+    UserSettingsData = nullptr;
+    TouchDedicatedJetpackChangedSignal = nullptr;
+    PlayerCache = nullptr;
 }
 
 void TouchHUDPackage::OnDestroy() {
@@ -107,10 +141,23 @@ void TouchHUDPackage::OnDestroy() {
 }
 
 void TouchHUDPackage::SetActive(bool isActive) {
+    if (isActive) ApplyUserSettings();
     if (CanvasGroup == nullptr) return;
     CanvasGroup->alpha = isActive ? 1.0f : 0.0f;
     CanvasGroup->interactable = isActive;
     CanvasGroup->blocksRaycasts = isActive;
+}
+
+void TouchHUDPackage::ApplyUserSettings() {
+    if (!PlayerCache) return;
+    const std::shared_ptr<data::IndividualUserSettingsData> user = PlayerCache->GetOrCreateUserSettings();
+    if (!user) return;
+    for (const nlohmann::json& stored : user->CustomizeHUDElements) {
+        const std::optional<CustomizeHUDElementData> record = CustomizeHUDElementData::FromJson(stored);
+        if (!record) continue;
+        for (CustomizeHUDElement* element : _customizeElements)
+            if (engine::IsAlive(element) && element->Type == record->Type) Place(*element, *record);
+    }
 }
 
 void TouchHUDPackage::OnTouchDedicatedJetpackChanged(bool isOn) {
@@ -176,10 +223,16 @@ engine::ui::Image& Disc(engine::GameObject& parent, const char* name, float size
     return image;
 }
 
-TouchStick& Stick(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
+// A control the user's layout may move and resize.
+engine::GameObject& Movable(engine::GameObject& object, CustomizeHUDType type) {
+    object.AddComponent<CustomizeHUDElement>().Type = type;
+    return object;
+}
+
+TouchStick& Stick(engine::GameObject& parent, const char* name, CustomizeHUDType type, engine::Vector2 anchor,
                   engine::Vector2 areaSize, engine::Vector2 position, float radius,
                   input::Joystick::Clock now) {
-    engine::GameObject& area = Child(parent, name, anchor, areaSize, position);
+    engine::GameObject& area = Movable(Child(parent, name, anchor, areaSize, position), type);
     auto& stick = area.AddComponent<TouchStick>();
     stick.Area = area.GetComponent<engine::ui::RectTransform>();
     stick.Backing = Disc(area, "Backing", radius * 2.0f, BackingColour)
@@ -193,8 +246,9 @@ TouchStick& Stick(engine::GameObject& parent, const char* name, engine::Vector2 
 }
 
 template <class B>
-B& RoundButton(engine::GameObject& parent, const char* name, engine::Vector2 position, float size) {
-    engine::GameObject& object = Child(parent, name, {1.0f, 0.0f}, {size, size}, position);
+B& RoundButton(engine::GameObject& parent, const char* name, CustomizeHUDType type, engine::Vector2 position,
+               float size) {
+    engine::GameObject& object = Movable(Child(parent, name, {1.0f, 0.0f}, {size, size}, position), type);
     auto& image = object.AddComponent<engine::ui::Image>();
     image.color = ButtonColour;
     return object.AddComponent<B>();
@@ -211,21 +265,24 @@ TouchHUDPackage& BuildTouchHud(engine::GameObject& parent, input::Joystick::Cloc
 
     // Move stick over the left half's lower part; the fire sticks bottom right, the secondary's area
     // overlapping the primary's.
-    TouchStick& move =
-        Stick(root, "MoveStick", {0.0f, 0.0f}, {800.0f, 620.0f}, {400.0f, 310.0f}, 130.0f, now);
-    TouchStick& primary =
-        Stick(root, "PrimaryStick", {1.0f, 0.0f}, {520.0f, 520.0f}, {-260.0f, 260.0f}, 110.0f, now);
-    TouchStick& secondary =
-        Stick(root, "SecondaryStick", {1.0f, 0.0f}, {340.0f, 340.0f}, {-560.0f, 380.0f}, 90.0f, now);
+    TouchStick& move = Stick(root, "MoveStick", CustomizeHUDType::MoveStick, {0.0f, 0.0f}, {800.0f, 620.0f},
+                             {400.0f, 310.0f}, 130.0f, now);
+    TouchStick& primary = Stick(root, "PrimaryStick", CustomizeHUDType::PrimaryStick, {1.0f, 0.0f},
+                                {520.0f, 520.0f}, {-260.0f, 260.0f}, 110.0f, now);
+    TouchStick& secondary = Stick(root, "SecondaryStick", CustomizeHUDType::SecondaryStick, {1.0f, 0.0f},
+                                  {340.0f, 340.0f}, {-560.0f, 380.0f}, 90.0f, now);
 
     root.SetActive(false);
     auto& package = root.AddComponent<TouchHUDPackage>();
     package.MoveStickView = &move;
     package.PrimaryStickView = &primary;
     package.SecondaryStickView = &secondary;
-    package.DodgeButton = &RoundButton<TouchHoldButton>(root, "DodgeButton", {-140.0f, 620.0f}, 110.0f);
-    package.PerkButton = &RoundButton<engine::ui::Button>(root, "PerkButton", {-300.0f, 660.0f}, 110.0f);
-    package.JetpackButton = &RoundButton<TouchHoldButton>(root, "JetpackButton", {-860.0f, 160.0f}, 120.0f);
+    package.DodgeButton = &RoundButton<TouchHoldButton>(root, "DodgeButton", CustomizeHUDType::BoostButton,
+                                                        {-140.0f, 620.0f}, 110.0f);
+    package.PerkButton = &RoundButton<engine::ui::Button>(root, "PerkButton", CustomizeHUDType::Perk,
+                                                          {-300.0f, 660.0f}, 110.0f);
+    package.JetpackButton = &RoundButton<TouchHoldButton>(root, "JetpackButton", CustomizeHUDType::Jetpack,
+                                                          {-860.0f, 160.0f}, 120.0f);
     package.CanvasGroup = &group;
     package.SetActive(false);
     root.SetActive(true);

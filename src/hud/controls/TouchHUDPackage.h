@@ -2,11 +2,16 @@
 // The touch device's on-screen controls: the move stick and the two fire sticks with the weapon gauges
 // shown beside them, and the perk, dodge and dedicated-jetpack buttons. The package holds no gameplay
 // logic: it routes each new touch to one stick, passes drags and releases on, turns its buttons into
-// four plain events and shows or hides the whole set. Main thread only; touches arrive in the frame step.
+// four plain events (the touch device's buttons), places the controls where the user's layout puts them and
+// shows or hides the whole set. Main thread only; touches
+// arrive in the frame step.
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "data/caches/PlayerCache.h"
+#include "data/caches/UserSettingsData.h"
 #include "engine/Event.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -15,9 +20,11 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "hud/controls/CustomizeHUDElement.h"
 #include "hud/controls/TouchStick.h"
 #include "input/AmmoChargeController.h"
 #include "input/TouchEventService.h"
+#include "input/TouchInputDevice.h"
 #include "online/client/GameSignals.h"
 
 namespace skyrend::hud {
@@ -41,7 +48,8 @@ public:
 class TouchHUDPackage final : public zarvo::ZarvoBehaviour,
                               public zarvo::IPullInject,
                               public zarvo::IInitialize,
-                              public zarvo::IDisposable {
+                              public zarvo::IDisposable,
+                              public input::TouchButtonEvents {
 public:
     // Designer references; missing buttons are skipped.
     TouchHoldButton* DodgeButton = nullptr;
@@ -59,13 +67,12 @@ public:
     std::shared_ptr<input::ITouchInputService> TouchInputService;
     std::shared_ptr<input::UpdateWeaponFillSignal> UpdateWeaponFillSignal;
     std::shared_ptr<online::LocalCarryingBombChangedSignal> LocalCarryingBombChangedSignal;
-    // The user's dedicated-jetpack setting, applied at setup.
-    bool TouchDedicatedJetpack = false;
-
-    engine::Event<> PerkPressed;
-    engine::Event<> DodgePressed;
-    engine::Event<> JetpackPressed;
-    engine::Event<> JetpackReleased;
+    // The user's dedicated-jetpack setting is applied at setup and followed through the signal; without
+    // the settings the button starts hidden.
+    std::shared_ptr<const data::UserSettingsData> UserSettingsData;
+    std::shared_ptr<input::TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChangedSignal;
+    // The signed-in user's touch layout; without it the controls keep their designed places.
+    std::shared_ptr<data::PlayerCache> PlayerCache;
 
     input::Joystick* MoveStick() const { return StickOf(MoveStickView); }
     input::Joystick* PrimaryStick() const { return StickOf(PrimaryStickView); }
@@ -76,7 +83,11 @@ public:
     // Undoes the setup and lets the injected services go.
     void Dispose() override;
 
+    // Showing applies the user's layout first, so the editor's changes show at the next showing.
     void SetActive(bool isActive);
+    // Every layout element (found among the active descendants on waking) of a stored record's type goes
+    // to the record's viewport point with its scale, in the list's order; unreadable records are skipped.
+    void ApplyUserSettings();
     void OnTouchDedicatedJetpackChanged(bool isOn);
     void OnTouchDown(const input::InputEventData& data);
     void OnTouchDrag(const input::InputEventData& data);
@@ -103,6 +114,7 @@ private:
     bool _isSetUp = false;
     std::optional<engine::EventToken> _perkToken, _dodgeToken, _jetpackDownToken, _jetpackUpToken;
     std::optional<engine::EventToken> _downToken, _dragToken, _upToken;
+    std::vector<CustomizeHUDElement*> _customizeElements;
 };
 
 // The package's controls under `parent` (the HUD canvas), hidden until SetActive(true). The sticks run

@@ -403,8 +403,11 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     // The perk button and the slots' weapon outlines on the gauges.
     if (o.Root != nullptr) {
         auto gauge = [](ChargeIndicator* g) { return g != nullptr ? &g->GetGameObject() : nullptr; };
-        HudButtons::InstallBindings(
-            container, HudButtons::Build(*o.Root, gauge(o.PrimaryGauge), gauge(o.SecondaryGauge)));
+        const HudButtonObjects buttons =
+            HudButtons::Build(*o.Root, gauge(o.PrimaryGauge), gauge(o.SecondaryGauge));
+        // The touch perk button counts a press only while the perk display shows it available.
+        if (o.Touch != nullptr) o.Touch->PerkDisplay = buttons.PerkButton;
+        HudButtons::InstallBindings(container, buttons);
     }
     // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.
     GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
@@ -421,7 +424,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         TouchHUDPackage* touch = o.Touch;
         app::BindMade<PawnControlsScope>(container, [link, touch](zarvo::IContainer& c) {
             std::shared_ptr<input::GameplayInput> input = c.Get<input::GameplayInput>();
-            std::shared_ptr<const input::GamepadInput> gamepad;
+            std::shared_ptr<input::GamepadInput> gamepad;
             if (input && input->Gamepad() != nullptr) gamepad = {input, input->Gamepad()};
             return std::make_shared<PawnControlsScope>(
                 link, touch, std::move(gamepad), input ? input->Settings() : input::InputDeviceSettings{});

@@ -101,17 +101,28 @@ std::shared_ptr<input::Joystick> SharedStick(const TouchStick* view) {
 }  // namespace
 
 PawnControlsScope::PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
-                                     std::shared_ptr<const input::GamepadInput> gamepad,
+                                     std::shared_ptr<input::GamepadInput> gamepad,
                                      const input::InputDeviceSettings& settings)
     : _link(std::move(link)) {
     if (!_link) return;
     _link->Touch = touch;
     _link->Gamepad = std::move(gamepad);
     _link->Settings = settings;
+    if (_link->Gamepad)
+        _connectedToken =
+            _link->Gamepad->GamepadConnected.Add([this](bool connected) { OnGamepadConnected(connected); });
+}
+
+void PawnControlsScope::OnGamepadConnected(bool connected) {
+    std::vector<engine::ObjectRef<AimRing>>& rings = _link->GamepadRings;
+    std::erase_if(rings, [](const engine::ObjectRef<AimRing>& ring) { return ring.Get() == nullptr; });
+    for (const engine::ObjectRef<AimRing>& ring : rings) ring->GetGameObject().SetActive(connected);
 }
 
 void PawnControlsScope::Dispose() {
     if (!_link) return;
+    if (_connectedToken && _link->Gamepad) _link->Gamepad->GamepadConnected.Remove(*_connectedToken);
+    _connectedToken.reset();
     for (const engine::ObjectRef<AimRing>& ring : _link->GamepadRings)
         if (AimRing* alive = ring.Get()) alive->SetGamepad(nullptr, 0.0f, 0.0f);
     _link->GamepadRings.clear();
@@ -220,6 +231,8 @@ AimRing* HudPawnParts::BuildAimRing(engine::Transform& parent) {
         ring.SetGamepad(Controls->Gamepad.get(), settings.JoystickPrimaryFireDeadzone,
                         settings.JoystickSecondaryFireDeadzone);
         Controls->GamepadRings.emplace_back(&ring);
+        // No pad, no ring: the desktop's own reticle aims until one connects.
+        ring.GetGameObject().SetActive(Controls->Gamepad->IsConnected());
     }
     return &ring;
 }

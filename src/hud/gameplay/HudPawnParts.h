@@ -6,8 +6,10 @@
 // project in place of the pilot's.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/ObjectRef.h"
 #include "engine/Transform.h"
 #include "foundation/di/IDisposable.h"
@@ -31,17 +33,19 @@ class TouchHUDPackage;
 // stick. Project-wide; the gameplay scene fills it while it lives (PawnControlsScope).
 struct PawnControlsLink {
     TouchHUDPackage* Touch = nullptr;
-    std::shared_ptr<const input::GamepadInput> Gamepad;
+    std::shared_ptr<input::GamepadInput> Gamepad;
     input::InputDeviceSettings Settings;
-    // The aim rings reading the gamepad, let go of it when the scene goes.
+    // The aim rings reading the gamepad: each is there (its object active) only while a gamepad is
+    // connected, and lets go of the reader when the scene goes.
     std::vector<engine::ObjectRef<AimRing>> GamepadRings;
 };
 
-// Fills the link for the scene's lifetime (and keeps the gamepad reader that long).
+// Fills the link for the scene's lifetime (and keeps the gamepad reader that long); shows the gamepad
+// rings as a gamepad comes and hides them as it goes.
 class PawnControlsScope final : public zarvo::IDisposable {
 public:
     PawnControlsScope(std::shared_ptr<PawnControlsLink> link, TouchHUDPackage* touch,
-                      std::shared_ptr<const input::GamepadInput> gamepad,
+                      std::shared_ptr<input::GamepadInput> gamepad,
                       const input::InputDeviceSettings& settings);
     ~PawnControlsScope() override { Dispose(); }
     PawnControlsScope(const PawnControlsScope&) = delete;
@@ -49,7 +53,10 @@ public:
     void Dispose() override;
 
 private:
+    void OnGamepadConnected(bool connected);
+
     std::shared_ptr<PawnControlsLink> _link;
+    std::optional<engine::EventToken> _connectedToken;
 };
 
 class HudPawnParts {
@@ -68,7 +75,8 @@ public:
     presentation::PawnPart<presentation::IHealthBarMeter> CreateHealthBar(engine::Transform& parent);
     presentation::PawnPart<presentation::IFuelGauge> CreateFuelGauge(engine::Transform& parent);
     presentation::PawnPart<presentation::IPlayerChatUI> CreateChat(engine::Transform& parent);
-    // The move ring follows the touch move stick; the aim ring the fire sticks, or the gamepad's aim.
+    // The move ring follows the touch move stick; the aim ring the fire sticks, or the gamepad's aim (shown
+    // only while a gamepad is connected).
     presentation::PawnPart<presentation::IPawnWidget> CreateMoveRing(engine::Transform& parent);
     presentation::PawnPart<presentation::IAimRing> CreateAimRing(engine::Transform& parent);
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "app/boot/BootUi.h"
+#include "data/caches/PlayerCache.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "hud/controls/TouchHUDPackage.h"
@@ -53,6 +58,12 @@ protected:
         jetpack = &Child(root, "Jetpack", {0.5f, 0.5f}, {}, {}).AddComponent<TouchHoldButton>();
         dodge = &Child(root, "Dodge", {0.5f, 0.5f}, {}, {}).AddComponent<TouchHoldButton>();
         perk = &Child(root, "Perk", {0.5f, 0.5f}, {}, {}).AddComponent<engine::ui::Button>();
+        // The layout's movable pieces: two of the dodge's type.
+        move->GetGameObject().AddComponent<CustomizeHUDElement>().Type = CustomizeHUDType::MoveStick;
+        jetpack->GetGameObject().AddComponent<CustomizeHUDElement>().Type = CustomizeHUDType::Jetpack;
+        dodge->GetGameObject().AddComponent<CustomizeHUDElement>().Type = CustomizeHUDType::BoostButton;
+        spareDodge = &Child(root, "SpareDodge", {0.0f, 0.0f}, {80.0f, 80.0f}, {40.0f, 40.0f});
+        spareDodge->AddComponent<CustomizeHUDElement>().Type = CustomizeHUDType::BoostButton;
 
         root.SetActive(false);
         package = &root.AddComponent<TouchHUDPackage>();
@@ -102,6 +113,7 @@ protected:
     TouchHoldButton* jetpack = nullptr;
     TouchHoldButton* dodge = nullptr;
     engine::ui::Button* perk = nullptr;
+    engine::GameObject* spareDodge = nullptr;
     TouchHUDPackage* package = nullptr;
 };
 
@@ -184,6 +196,55 @@ TEST_F(TouchHUDPackageTest, ButtonsBecomeEventsAndTheJetpackButtonFollowsItsSett
     package->SetActive(false);
     EXPECT_EQ(package->CanvasGroup->alpha, 0.0f);
     EXPECT_FALSE(package->CanvasGroup->interactable);
+}
+
+class UserSettingsRecord final : public data::UserSettingsData {
+public:
+    void Save() override {}
+};
+
+// Each showing places every control of a stored record's type at the record's viewport point and scale, in
+// the list's order (a later record of a type wins); a record that does not read is passed over.
+TEST_F(TouchHUDPackageTest, TheUsersLayoutPlacesEveryControlOfARecordsTypeWhenShown) {
+    const float width = static_cast<float>(engine::Screen::Width());
+    const float height = static_cast<float>(engine::Screen::Height());
+    canvasObject.GetComponent<engine::ui::Canvas>()->PlaceRoot(engine::Screen::Width(),
+                                                               engine::Screen::Height());
+    auto cache = std::make_shared<data::PlayerCache>();
+    cache->UserData = std::make_shared<data::UserData>();
+    cache->UserData->Profile = std::make_shared<data::ProfileData>();
+    cache->UserData->Profile->UserID = 5;
+    cache->UserSettings = std::make_shared<UserSettingsRecord>();
+    const auto record = [](int type, nlohmann::json x, float y, float scale) {
+        return nlohmann::json{
+            {"Type", type}, {"ViewportPositionX", x}, {"ViewportPositionY", y}, {"Scale", scale}};
+    };
+    cache->GetOrCreateUserSettings()->CustomizeHUDElements = {
+        record(5, 0.25f, 0.5f, 1.5f),        record(0, 0.9f, 0.9f, 1.0f),
+        record(0, 0.5f, 0.25f, 0.5f),        record(7, "left", 0.5f, 1.0f),  // unreadable
+        record(42, 0.5f, 0.5f, 1.0f),                                        // no such control
+        record(7, std::nan(""), 0.5f, 1.0f),
+    };
+    package->PlayerCache = cache;
+    const engine::Vector3 jetpackAt = jetpack->GetTransform().GetPosition();
+    const auto at = [](const engine::Component& c) { return c.GetTransform().GetPosition(); };
+    const auto expectAt = [&](const engine::Vector3& position, float vx, float vy) {
+        EXPECT_NEAR(position.x, vx * width, 0.01f);
+        EXPECT_NEAR(position.y, vy * height, 0.01f);
+    };
+
+    package->SetActive(false);
+    EXPECT_NE(at(*dodge).x, 0.25f * width) << "hiding places nothing";
+    package->SetActive(true);
+    expectAt(at(*dodge), 0.25f, 0.5f);
+    expectAt(spareDodge->GetTransform().GetPosition(), 0.25f, 0.5f);
+    EXPECT_FLOAT_EQ(spareDodge->GetTransform().GetLocalScale().x, 1.5f);
+    expectAt(at(*move), 0.5f, 0.25f);
+    EXPECT_FLOAT_EQ(move->GetTransform().GetLocalScale().y, 0.5f);
+    EXPECT_EQ(jetpack->GetTransform().GetPosition(), jetpackAt) << "its records do not read";
+    // The move stick takes a touch where it now is.
+    touch->Down.Invoke(At(2, {0.5f * width, 0.25f * height}));
+    EXPECT_EQ(Held(), "move");
 }
 
 }  // namespace

@@ -295,5 +295,52 @@ TEST_F(HudPawnPartsTest, TheLocalPilotsRingsFollowTheScenesControlsWhileTheScene
     EXPECT_EQ(gamepad.use_count(), 1);
 }
 
+// On the desktop the pilot's gamepad aim ring is there only while a pad is connected, however often one
+// comes and goes; once the scene has gone the pad's comings no longer reach it.
+TEST_F(HudPawnPartsTest, TheGamepadAimRingIsThereOnlyWhileAPadIsConnected) {
+    zarvo::Container project;
+    engine::GameObject::Create("installers")
+        .AddComponent<HudPawnPresentationInstaller>()
+        .InstallBindings(project);
+    const auto parts = project.Get<presentation::IPawnViewParts>();
+    engine::InputSystem devices;
+    auto gamepad = std::make_shared<input::GamepadInput>(devices, nullptr, input::InputDeviceSettings{});
+    double now = 0.0;
+    const auto pad = [&](bool connected) {
+        if (connected)
+            devices.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+        else
+            devices.QueueGamepadDisconnected(1);
+        devices.BeginFrame(now += 0.1);
+        gamepad->Tick();
+    };
+    PawnControlsScope scope(project.Get<PawnControlsLink>(), nullptr, gamepad, input::InputDeviceSettings{});
+    engine::Transform& at = pawn.GetTransform();
+
+    auto before = parts->CreateAimRing(at);
+    auto* early = dynamic_cast<AimRing*>(before.get());
+    ASSERT_NE(early, nullptr);
+    EXPECT_FALSE(early->GetGameObject().ActiveSelf()) << "no pad: the desktop reticle aims alone";
+    pad(true);
+    EXPECT_TRUE(early->GetGameObject().ActiveSelf());
+    auto after = parts->CreateAimRing(at);
+    auto* late = dynamic_cast<AimRing*>(after.get());
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(late->GetGameObject().ActiveSelf()) << "made while a pad is connected";
+    pad(false);
+    EXPECT_FALSE(early->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(late->GetGameObject().ActiveSelf());
+
+    // A ring gone with its pawn's view is passed over.
+    before.reset();
+    engine->Step(0.1f);
+    pad(true);
+    EXPECT_TRUE(late->GetGameObject().ActiveSelf());
+
+    scope.Dispose();
+    pad(false);
+    EXPECT_TRUE(late->GetGameObject().ActiveSelf()) << "the scene has gone: the pad no longer reaches it";
+}
+
 }  // namespace
 }  // namespace skyrend::hud

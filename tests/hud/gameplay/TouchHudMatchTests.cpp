@@ -1,7 +1,7 @@
 // The touch controls over a whole offline match: fingers on the engine's input become the touch service's
 // events, the touch HUD routes them to its sticks, the touch device turns the move stick into the local
 // pilot's steps on the loopback server, and the local pawn's view shows the move ring the HUD's parts
-// made for it, following the stick.
+// made for it, following the stick. The HUD's perk, dodge and jetpack buttons reach the touch device too.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@
 #include "foundation/di/ProjectContext.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "hud/controls/MoveRing.h"
+#include "hud/controls/PerkButtonDisplay.h"
 #include "hud/controls/TouchHUDPackage.h"
+#include "hud/gameplay/HudMatchInput.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "input/GameplayInputInstaller.h"
 #include "netcode/service/EntityManifest.h"
@@ -34,6 +36,16 @@ namespace {
 
 using engine::TouchPhase;
 
+// The local player as the perk button sees it: a charged perk.
+class ChargedPerkPlayer final : public IPerkButtonPlayer {
+public:
+    static constexpr std::int32_t ID = 7;
+    bool HasLocalPawn() const override { return true; }
+    std::int32_t PlayerID() const override { return ID; }
+    std::shared_ptr<const data::Perk> Perk() const override { return nullptr; }
+    bool CanUsePerk() const override { return true; }
+};
+
 class TouchHudMatchTest : public ::testing::Test {
 protected:
     // Screen pixels: inside the move stick's area (bottom left), and one stick's travel to its right.
@@ -45,7 +57,6 @@ protected:
         booted = content.Boot([this] { match.Engine.Step(0.016f); });
         // The pilots' presentation with the HUD's parts, as the project binds it.
         presentation::test::ComposePawnScene<HudPawnPresentationInstaller>(match, content, scene, classes);
-        zarvo::IContainer& project = match.Container;
 
         // The touch HUD on a screen-sized overlay canvas, and the gameplay input with the touch device
         // over it, as a touch screen composes them.
@@ -53,27 +64,27 @@ protected:
         engine::ui::EnsureRectTransform(canvasObject).SetSizeDelta({1280.0f, 720.0f});
         canvasObject.AddComponent<engine::ui::Canvas>().PlaceRoot(1280, 720);
         touch = &BuildTouchHud(canvasObject, [] { return engine::Time::ScaledTime(); });
-        input::GameplayInput::Parts parts;
-        parts.Logger = match.Content.log;
-        parts.Service = match.Service;
-        parts.Input = &fingers;
+        // The perk button counts a press while its display shows the perk charged.
+        perkDisplay = &engine::GameObject::Create("PerkDisplay").AddComponent<PerkButtonDisplay>();
+        perkDisplay->Player = std::make_shared<ChargedPerkPlayer>();
+        perkDisplay->OnPerkChargeChanged(ChargedPerkPlayer::ID, 1, 1);
+        touch->PerkDisplay = perkDisplay;
+        input::GameplayInput::Parts parts = test::MatchInputParts(match, fingers);
         parts.UseTouch = true;
-        parts.LocalPawnCreated = project.Get<online::LocalPawnCreatedSignal>();
-        parts.LocalPawnDestroyed = project.Get<online::LocalPawnDestroyedSignal>();
-        parts.PauseStateChanged = project.Get<online::PauseStateChangedSignal>();
-        parts.InGameMenuToggled = project.Get<online::InGameMenuToggledSignal>();
-        parts.PhaseChanged = std::make_shared<input::GameplayUIPhaseSignal>();
+        parts.TouchDedicatedJetpackChanged = jetpackSetting;
         parts.Hud.MoveStick = touch->MoveStick();
         parts.Hud.PrimaryStick = touch->PrimaryStick();
         parts.Hud.SecondaryStick = touch->SecondaryStick();
         parts.Hud.MobileHud = &touch->GetGameObject();
+        parts.Hud.TouchButtons = touch;
         gameplay = std::make_shared<input::GameplayInput>(std::move(parts));
         touch->TouchInputService =
             std::shared_ptr<input::ITouchInputService>(gameplay, gameplay->TouchService());
+        touch->TouchDedicatedJetpackChangedSignal = jetpackSetting;
         touch->Initialize();
         controls = std::make_unique<PawnControlsScope>(
             scene.Get<PawnControlsLink>(), touch,
-            std::shared_ptr<const input::GamepadInput>(gameplay, gameplay->Gamepad()), gameplay->Settings());
+            std::shared_ptr<input::GamepadInput>(gameplay, gameplay->Gamepad()), gameplay->Settings());
         match.AfterFrame = [this] {
             const float now = engine::Time::UnscaledTime();
             fingers.BeginFrame(now);
@@ -82,6 +93,7 @@ protected:
     }
     ~TouchHudMatchTest() override {
         match.AfterFrame = nullptr;
+        steps.reset();
         // The touch device goes before the sticks it reads.
         touch->Dispose();
         controls.reset();
@@ -100,6 +112,25 @@ protected:
     }
     std::string Log() const { return ::testing::PrintToString(match.Content.log->Lines()); }
 
+    // The match running, the local pilot alive and in play, its steps recorded.
+    bool PilotInPlay() {
+        if (!booted || !match.ConnectAndStart(30)) return false;
+        gameplay->Initialize();  // the gameplay scene's start hands the core its input
+        match.Netcode->SetSpawnFacades(true);
+        if (!match.FrameUntil(
+                [&] {
+                    match.RespawnWhenDead();
+                    game::PawnEntity* pawn = match.LocalPawn();
+                    return pawn != nullptr && pawn->IsAlive() && LocalMoveRing() != nullptr;
+                },
+                30))
+            return false;
+        // The HUD's phase service says so once the pilot is in play.
+        gameplay->OnGameplayUIStateChange(input::GameplayUIState::Spawned);
+        steps = std::make_unique<test::PulledSteps>(*match.Service, gameplay->Controller());
+        return true;
+    }
+
     vireo::EntityRegistry classes;
     online::test::LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
     skyrend::test::PublishedContent content;
@@ -109,23 +140,15 @@ protected:
     TouchHUDPackage* touch = nullptr;
     std::shared_ptr<input::GameplayInput> gameplay;
     std::unique_ptr<PawnControlsScope> controls;
+    std::shared_ptr<input::TouchDedicatedJetpackChangedSignal> jetpackSetting =
+        std::make_shared<input::TouchDedicatedJetpackChangedSignal>();
+    PerkButtonDisplay* perkDisplay = nullptr;
+    std::unique_ptr<test::PulledSteps> steps;
 };
 
 TEST_F(TouchHudMatchTest, AFingerOnTheMoveStickMovesTheLocalPilotAndItsMoveRingFollows) {
     ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
-    ASSERT_TRUE(match.ConnectAndStart(30)) << Log();
-    gameplay->Initialize();  // the gameplay scene's start hands the core its input
-    match.Netcode->SetSpawnFacades(true);
-    ASSERT_TRUE(match.FrameUntil(
-        [&] {
-            match.RespawnWhenDead();
-            game::PawnEntity* pawn = match.LocalPawn();
-            return pawn != nullptr && pawn->IsAlive() && LocalMoveRing() != nullptr;
-        },
-        30))
-        << Log();
-    // The HUD's phase service says so once the pilot is in play.
-    gameplay->OnGameplayUIStateChange(input::GameplayUIState::Spawned);
+    ASSERT_TRUE(PilotInPlay()) << Log();
     MoveRing* ring = LocalMoveRing();
     EXPECT_FALSE(ring->InUse());
     EXPECT_FALSE(ring->Arrow->IsEnabled());
@@ -141,16 +164,9 @@ TEST_F(TouchHudMatchTest, AFingerOnTheMoveStickMovesTheLocalPilotAndItsMoveRingF
     EXPECT_TRUE(ring->Arrow->IsEnabled()) << "shown with the local pawn";
     EXPECT_GT(ring->Arrow->GetTransform().GetLocalPosition().x, 0.0f);
 
-    const float start = match.LocalPawn()->Position().X;
-    float farthest = start;
-    match.FrameUntil(
-        [&] {
-            if (game::PawnEntity* pawn = match.LocalPawn()) farthest = std::max(farthest, pawn->Position().X);
-            return farthest > start + 1.0f;
-        },
-        3.0);
+    const bool movedRight = test::LocalPilotTravels(match, {1.0f, 0.0f});
     EXPECT_TRUE(gameplay->Container().State.MoveRight);
-    EXPECT_GT(farthest, start + 1.0f) << "the pilot moved right";
+    EXPECT_TRUE(movedRight) << "the pilot moved right";
 
     fingers.QueueTouch(7, TouchPhase::Ended, MoveTouch + engine::Vector2{StickTravel, 0.0f});
     match.Frame();
@@ -159,6 +175,48 @@ TEST_F(TouchHudMatchTest, AFingerOnTheMoveStickMovesTheLocalPilotAndItsMoveRingF
     EXPECT_FALSE(ring->Arrow->IsEnabled());
     EXPECT_TRUE(match.FrameUntil([&] { return !gameplay->Container().State.MoveRight; }, 1.0))
         << "the pilot's next step stops pushing right";
+}
+
+// Each button of the touch HUD makes the local pilot's next step do its thing; the jetpack button shows
+// and flies only while the user's dedicated-jetpack setting is on.
+TEST_F(TouchHudMatchTest, ThePerkDodgeAndJetpackButtonsDriveTheLocalPilotsSteps) {
+    ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
+    ASSERT_TRUE(PilotInPlay()) << Log();
+    engine::ui::PointerEventData pointer;
+    const auto pressed = [&](auto holds) {
+        const std::size_t from = steps->Steps.size();
+        return match.FrameUntil([&] { return steps->AnySince(from, holds); }, 1.0);
+    };
+
+    touch->PerkButton->onClick.Invoke();
+    EXPECT_TRUE(pressed([](const game::PlayerInputState& s) { return s.UsePerk; })) << "perk";
+    // A pilot dodges once out of its spawn ghosting, with the dodge recharged.
+    EXPECT_TRUE(match.FrameUntil(
+        [&] {
+            const game::PawnEntity* pawn = match.LocalPawn();
+            return pawn != nullptr && !pawn->IsGhosted && pawn->CanDodge();
+        },
+        10.0));
+    touch->DodgeButton->OnPointerDown(pointer);
+    EXPECT_TRUE(pressed([](const game::PlayerInputState& s) { return s.Dodge; })) << "dodge";
+
+    EXPECT_FALSE(touch->JetpackButton->GetGameObject().ActiveSelf()) << "the setting is off";
+    jetpackSetting->Fire(true);
+    EXPECT_TRUE(touch->JetpackButton->GetGameObject().ActiveSelf());
+    touch->JetpackButton->OnPointerDown(pointer);
+    EXPECT_TRUE(test::LocalPilotTravels(match, {0.0f, 1.0f})) << "the held jetpack button flies the pilot";
+    EXPECT_TRUE(gameplay->Container().State.MoveUp);
+    touch->JetpackButton->OnPointerUp(pointer);
+    EXPECT_TRUE(match.FrameUntil([&] { return !gameplay->Container().State.MoveUp; }, 1.0));
+
+    // Switched off: the button hides, and the move stick flies again.
+    jetpackSetting->Fire(false);
+    EXPECT_FALSE(touch->JetpackButton->GetGameObject().ActiveSelf());
+    touch->JetpackButton->OnPointerDown(pointer);
+    const std::size_t from = steps->Steps.size();
+    match.FrameUntil([&] { return steps->Steps.size() >= from + 3; }, 1.0);
+    EXPECT_FALSE(steps->AnySince(from, [](const game::PlayerInputState& s) { return s.MoveUp; }))
+        << "a held button flies only with the setting on";
 }
 
 }  // namespace
