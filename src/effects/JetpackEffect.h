@@ -3,8 +3,6 @@
 // the local pilot, blue for a friend, red for an enemy), the wake, the jet sound and the dodge burst. While
 // the pilot is invisible everything turns translucent; switching back restores each emitter's own alphas,
 // remembered at Initialize. Every emitter, sound and the wake are optional.
-//
-// JetpackDeath marks the jetpack-death projectile and carries the joint a dead pilot's ragdoll hangs on.
 
 #include <memory>
 #include <vector>
@@ -15,9 +13,6 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 
-namespace engine {
-class FixedJoint;
-}
 namespace zarvo {
 class CustomColors;
 }
@@ -67,14 +62,6 @@ private:
     engine::Color _originalColorMin{};
     engine::Color _originalColorMax{};
     float _originalAlphaValue = 1.0f;
-};
-
-class JetpackDeath : public zarvo::ZarvoBehaviour {
-public:
-    engine::FixedJoint* _joint = nullptr;
-
-    engine::FixedJoint* Joint() const { return _joint; }
-    void SetJoint(engine::FixedJoint* joint) { _joint = joint; }
 };
 
 }  // namespace skyrend::effects

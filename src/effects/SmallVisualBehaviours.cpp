@@ -138,14 +138,20 @@ void Audio_Particle::Update() {
 }
 
 void BurningDeath::SetAmount(float amount) {
-    engine::Renderer* renderer = _renderer.Get();
-    if (renderer == nullptr) return;
-    renderer->GetPropertyBlock(_block);
-    _block.SetFloat(DissolveAmount, amount);
-    renderer->SetPropertyBlock(_block);
+    const auto set = [this, amount](engine::Renderer* renderer) {
+        if (renderer == nullptr) return;
+        renderer->GetPropertyBlock(_block);
+        _block.SetFloat(DissolveAmount, amount);
+        renderer->SetPropertyBlock(_block);
+    };
+    set(_renderer.Get());
+    for (const engine::ObjectRef<engine::Renderer>& renderer : _renderers) set(renderer.Get());
 }
 
+// A dissolve left running would go on eating the respawned body.
 void BurningDeath::ResetBurningDeath() {
+    _startDeath = false;
+    _timer = 0.0f;
     SetAmount(0.0f);
 }
 

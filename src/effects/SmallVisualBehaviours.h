@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Geometry.h"
@@ -169,12 +170,15 @@ private:
     int _currentNumberOfParticles = 0;
 };
 
-// One second of "_DissolveAmount" from 0 up on a renderer; the amount keeps its last value at the end.
+// One second of "_DissolveAmount" from 0 up on a renderer (and on the other renderers of a model drawn by
+// several); the amount keeps its last value at the end. The amount goes through each renderer's property
+// block, so no material is copied. ResetBurningDeath also stops a dissolve still running.
 class BurningDeath : public engine::MonoBehaviour {
 public:
     static constexpr std::string_view DissolveAmount = "_DissolveAmount";
 
     engine::ObjectRef<engine::Renderer> _renderer;
+    std::vector<engine::ObjectRef<engine::Renderer>> _renderers;
 
     void StartBurningDeath() { _startDeath = true; }
     void ResetBurningDeath();

@@ -16,6 +16,9 @@
 #include "netcode/service/IEntityFacade.h"
 #include "presentation/pawns/PawnSignals.h"
 
+namespace engine {
+class RigidBody;
+}
 namespace skyrend::game {
 class PawnEntity;
 class SkyrendGameCore;
@@ -46,7 +49,9 @@ public:
     virtual void SetWeaponOffset(float offset) = 0;
     virtual void CancelChargeEffects() = 0;
     virtual void ShowMuzzleFlash(bool owned, bool primary) = 0;
-    // Ends a jetpack death at `position` (the pilot falls from there).
+    // The body a jetpack death hangs on the projectile (the ragdoll's root body); none without one.
+    virtual engine::RigidBody* JetpackDeathBody() const = 0;
+    // Ends a jetpack death at `position`: the hanging body bursts there.
     virtual void EndJetpackDeath(game::Vector2D position) = 0;
     // `message` is already escaped and capped for display.
     virtual void SetChatMessage(const std::string& message, const zarvo::Color& colour) = 0;

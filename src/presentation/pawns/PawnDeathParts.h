@@ -9,6 +9,7 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/Vector2D.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
@@ -32,7 +33,12 @@ public:
     virtual ~IRagdoll() = default;
     // `isGibbed`: the body explodes into gibs instead of falling.
     virtual void StartRagdoll(game::Vector2D velocity, bool isGibbed) = 0;
+    // The body hangs, without gravity or collisions, on what the pawn facade ties its root body to.
     virtual void StartJetpackDeath() = 0;
+    // The hanging body bursts into gibs at `position`.
+    virtual void EndJetpackDeath(engine::Vector3 position) = 0;
+    // The body the others hang on; none without physics.
+    virtual engine::RigidBody* RootRigidBody() const = 0;
     // The kill information (it may arrive before or after the death): severed limbs, burning.
     virtual void TriggerDeathStyle(const online::KillInfo& killInfo) = 0;
     virtual void ToggleRagdoll(bool enabled, game::Vector2D velocity, bool isJetpackDeath) = 0;

@@ -4,8 +4,10 @@
 // frames captured after each client core step), recognises the local player's pawn, turns the changes
 // between two snapshots of the pawn's state into flag signals, other signals, events and view calls
 // (PawnFacadeSnapshot.cpp), plays the local pawn's movement flags from its own input every frame, and
-// shows spawns, deaths, dodges, shots and weapon switches. It works without a view (the view loads later,
-// or not at all): the signals and events still fire, the view calls are skipped.
+// shows spawns, deaths, dodges, shots and weapon switches. A jetpack death hangs the view's body on the
+// view of the projectile the owner fired (weapon 1001, from the projectile pool) until it explodes. It
+// works without a view (the view loads later, or not at all): the signals and events still fire, the view
+// calls are skipped.
 //
 // Main thread only; allocates nothing per frame.
 
@@ -18,6 +20,7 @@
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Event.h"
+#include "engine/ObjectRef.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -37,7 +40,14 @@
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnSignals.h"
 
+namespace skyrend::effects {
+class JetpackDeath;
+}
+
 namespace skyrend::presentation {
+
+class ProjectileFacade;
+class ProjectilePool;
 
 // One interpolation frame: simulation position and angle (degrees).
 struct PawnFrameData {
@@ -119,6 +129,8 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<zarvo::CustomColors> CustomColor;
     std::shared_ptr<IPresentationClock> Clock;
+    // The projectile views: a jetpack death hangs the body on its projectile's.
+    std::shared_ptr<presentation::ProjectilePool> ProjectilePool;
     // The local aim (the local input's angle); none: the interpolated angle.
     std::shared_ptr<const game::PlayerInputState> LocalInput;
     PawnFacadeSignals Signals;
@@ -190,6 +202,10 @@ public:
     // The view's completion of LoadAvatar.
     void OnAssetLoaded(IPawnView* view, bool fullyLoaded);
 
+    // The jetpack-death projectile exploded: the hanging body lets go and bursts at the projectile.
+    void OnJetpackDeathExplode(ProjectileFacade* const& projectile);
+    bool JetpackDeathPlaying() const { return _jetpackDeathPlaying; }
+
     // ---- the gameplay input's views, made on first use (PawnFacadeInputViews.cpp) ----
     input::IInputPawn& InputPawn() override;
     input::IAimPawn& AimPawn() override;
@@ -234,6 +250,12 @@ private:
     void LocalTick(game::PawnEntity& entity);
     void UpdateLaserSight(const PawnFrameData& frame);
     void ReleaseView();
+    // The first active view of the jetpack-death weapon whose projectile the owner fired; none (logged
+    // when the pool or the weapon's views are missing).
+    ProjectileFacade* FindJetpackDeathProjectile() const;
+    void StartJetpackDeath();
+    // Unties the body and stops listening to the projectile, wherever the death stands.
+    void LetGoOfJetpackDeath();
 
     void OnPostGameTick(const float& step);
     void OnPredictedProjectileSpawned(game::ProjectileEntity* const& projectile);
@@ -265,6 +287,10 @@ private:
     game::Vector2D _vectorCache;
     std::int32_t _previousKillStreak = 0;
     std::int32_t _previousFuelCells = 0;
+    // The jetpack-death projectile's link while its death plays, and the projectile heard.
+    engine::ObjectRef<effects::JetpackDeath> _jetpackDeath;
+    engine::ObjectRef<ProjectileFacade> _jetpackDeathProjectile;
+    bool _jetpackDeathPlaying = false;
     bool _isDead = false;
     bool _isJetpackDeath = false;
     bool _isGibbed = false;

@@ -504,12 +504,6 @@ void PawnView::ShowMuzzleFlash(bool owned, bool primary) {
     if (primary) _lastPrimaryShotTime = Now();
 }
 
-void PawnView::EndJetpackDeath(game::Vector2D) {
-    if (Renderer != nullptr) Renderer->SetEnabled(false);
-    StopJetpackDeathSounds();
-    if (JetpackEffect != nullptr) JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
-}
-
 void PawnView::SetStuckAlert(bool stuck) {
     if (engine::Animator* animator = EffectsAnimator())
         animator->SetBool(EffectParams::Get().StuckAlert, stuck);

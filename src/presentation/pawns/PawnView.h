@@ -345,6 +345,7 @@ public:
     void SetWeaponOffset(float offset) override;
     void CancelChargeEffects() override;
     void ShowMuzzleFlash(bool owned, bool primary) override;
+    engine::RigidBody* JetpackDeathBody() const override;
     void EndJetpackDeath(game::Vector2D position) override;
     void SetChatMessage(const std::string& message, const zarvo::Color& colour) override;
     void ToggleTypingEffect(bool enabled) override;

@@ -157,6 +157,17 @@ void PawnView::EndDeathOnSpawn(bool isInitialSpawn) {
     _ragdoll->ToggleRagdoll(false, {}, false);
 }
 
+engine::RigidBody* PawnView::JetpackDeathBody() const {
+    return _ragdoll != nullptr ? _ragdoll->RootRigidBody() : nullptr;
+}
+
+void PawnView::EndJetpackDeath(game::Vector2D position) {
+    if (Renderer != nullptr) Renderer->SetEnabled(false);
+    if (_ragdoll != nullptr) _ragdoll->EndJetpackDeath({position.X, position.Y, 0.0f});
+    StopJetpackDeathSounds();
+    if (JetpackEffect != nullptr) JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
+}
+
 void PawnView::StopJetpackDeathSounds() {
     if (!Sounds) return;
     Sounds->Stop(std::exchange(_jetpackDeathVOHandle, IPawnSounds::NoSound));

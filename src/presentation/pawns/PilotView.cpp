@@ -420,6 +420,10 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         ragdoll._limbs[at(RagdollPartID::LeftLeg)] = limb(leg, 0.15f, {0.0f, -0.22f, 0.0f}, 60.0f);
         ragdoll._limbs[at(RagdollPartID::RightLeg)] = limb(leg, 0.15f, {0.0f, -0.22f, 0.0f}, 60.0f);
         ragdoll._gibBodyDesc = BoxBody({0.1f, 0.15f, 0.1f}, 0.6f, 0.3f, 0.2f);
+        // A burning kill dissolves every drawing of the body.
+        auto& burning = root.AddComponent<effects::BurningDeath>();
+        for (engine::SpriteRenderer* part : pose._bodyParts) burning._renderers.emplace_back(part);
+        ragdoll._burningDeathAnimation = &burning;
         view._ragdoll = &ragdoll;
 
         context.ListInstaller(&animatorInstaller);

@@ -310,6 +310,9 @@ void Ragdoll::StartRagdoll(game::Vector2D velocity, bool isGibbed) {
 
 void Ragdoll::StartJetpackDeath() {
     SetAnimatorEnabled(false);
+    // Placed now, not at the end of the frame: the pawn facade ties the root body to the projectile's joint
+    // at once, and the joint keeps the placement it finds.
+    if (!_enabled && _rootRigidBody != nullptr && _ragDollRoot != nullptr) PlaceBodies(true);
     ToggleRagdoll(true, {}, true);
 }
 
@@ -318,6 +321,9 @@ void Ragdoll::TriggerDeathStyle(const online::KillInfo& killInfo) {
     if (!_showRagDoll) return;
     const int roll = std::uniform_int_distribution<int>(1, 4)(_rand);
     _ragdollParts = DeathStyleParts(killInfo.Offset.Y, killInfo.Weapon.get(), roll);
+    if (effects::BurningDeath* burning = _burningDeathAnimation.Get();
+        burning != nullptr && killInfo.IsBurningDeath())
+        burning->StartBurningDeath();
     Dismember();
 }
 
@@ -332,7 +338,7 @@ void Ragdoll::ToggleRagdoll(bool enabled, game::Vector2D velocity, bool isJetpac
 engine::Routine Ragdoll::EnableRoutine(game::Vector2D velocity, bool isJetpackDeath) {
     SetAnimatorEnabled(false);
     co_yield engine::WaitForEndOfFrame{};
-    if (_rootRigidBody != nullptr && _ragDollRoot != nullptr) PlaceBodies(isJetpackDeath);
+    if (!isJetpackDeath && _rootRigidBody != nullptr && _ragDollRoot != nullptr) PlaceBodies(false);
     co_yield engine::WaitForEndOfFrame{};
     _applyForce = !isJetpackDeath;
     _ragDollForce = {velocity.X, velocity.Y, 0.0f};
@@ -340,6 +346,8 @@ engine::Routine Ragdoll::EnableRoutine(game::Vector2D velocity, bool isJetpackDe
 
 engine::Routine Ragdoll::DisableRoutine() {
     Jiggle(true);
+    // A pawn that respawns while its body dissolves comes back drawn whole.
+    ResetDissolve();
     co_yield engine::WaitForEndOfFrame{};
     IdleBody();
     _applyForce = false;
@@ -530,6 +538,11 @@ engine::Routine Ragdoll::CleanupRoutine() {
     }
     CleanUpRagdollData();
     _showRagDoll = false;
+    ResetDissolve();
+}
+
+void Ragdoll::ResetDissolve() {
+    if (effects::BurningDeath* burning = _burningDeathAnimation.Get()) burning->ResetBurningDeath();
 }
 
 void Ragdoll::CleanUpRagdollData() {

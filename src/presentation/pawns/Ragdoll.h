@@ -8,6 +8,10 @@
 // hidden on the body, and blood sprays from its bone until the body is cleaned up. A gibbing kill with gore
 // shown throws all six gibs instead of a body.
 //
+// A burning kill dissolves the body over one second (_burningDeathAnimation); the dissolve is undone when
+// the body is cleaned up or the pawn respawns. A jetpack death places the bodies at once and hangs them,
+// without gravity or collisions, on what the pawn facade ties the root body to; its end bursts into gibs.
+//
 // Timing: StartRagdoll switches physics on two end-of-frames later; the launch impulse lands on the next
 // fixed step after that. The body-part visibilities and the fade are written into the colours of the
 // body-part slots' renderers. Main thread; after set-up nothing is allocated per frame.
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "effects/Gib.h"
+#include "effects/SmallVisualBehaviours.h"
 #include "engine/Coroutine.h"
 #include "engine/ObjectRef.h"
 #include "engine/SpriteRenderer.h"
@@ -103,6 +108,8 @@ public:
     // By part id; none: the bone stays as posed. The torso's entry is unused: it rides the root body.
     std::array<std::optional<RagdollLimb>, effects::GibCount> _limbs;
     engine::RigidBodyDesc _gibBodyDesc;
+    // The dissolve of a burning death; none: a burning death falls like any other.
+    engine::ObjectRef<effects::BurningDeath> _burningDeathAnimation;
 
     // ---- collaborators (any may be absent) ----
     // None: the game's (effects/GamePhysics.h), read when set up.
@@ -139,14 +146,14 @@ public:
 
     // Throws all six gibs from `position` in random directions (gore shown only).
     void ExplodeRagdoll(engine::Vector3 position);
-    void EndJetpackDeath(engine::Vector3 position) { ExplodeRagdoll(position); }
+    void EndJetpackDeath(engine::Vector3 position) override { ExplodeRagdoll(position); }
     // Adds the impulse to the root body, when there is one; its hinged limbs set off at the same velocity.
     void ApplyForce(engine::Vector3 force);
     void OnBoneCollision(const engine::Collision& collision);
     // One frame of `deltaTime` seconds of lying (Update passes the scaled frame time).
     void Advance(float deltaTime);
 
-    engine::RigidBody* RootRigidBody() const { return _rootRigidBody; }
+    engine::RigidBody* RootRigidBody() const override { return _rootRigidBody; }
     engine::RigidBody* LimbBody(effects::RagdollPartID part) const {
         return _limbState[static_cast<std::size_t>(part)].Body;
     }
@@ -177,6 +184,7 @@ private:
     void Bleed(const engine::Transform& bone);
     void StopBleeding(bool release);
     void CleanUpRagdollData();
+    void ResetDissolve();
     void ToggleRagdollPart(effects::RagdollPartID part, float value);
     void ApplyBodyColors();
     void SetAnimatorEnabled(bool enabled);

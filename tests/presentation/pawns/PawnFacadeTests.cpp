@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "data/staticdata/Perk.h"
+#include "effects/GamePhysics.h"
+#include "effects/JetpackDeath.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/text/TextLayout.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
@@ -18,6 +22,8 @@
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInput.h"
 #include "presentation/pawns/PlayerText.h"
+#include "presentation/projectiles/ProjectilePool.h"
+#include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/ClientMatch.h"
 
 namespace skyrend::presentation::test {
@@ -98,6 +104,8 @@ public:
     std::string NameTag;
     std::string Chat;
     engine::Event<> Primary, Secondary;
+    // What a jetpack death hangs on the projectile.
+    engine::RigidBody* Body = nullptr;
 
     void AttachTo(engine::Transform&) override {}
     void InitializeLocalPlayerUI() override { _recorder.Add("view:local-ui"); }
@@ -114,7 +122,10 @@ public:
     void SetWeaponOffset(float) override {}
     void CancelChargeEffects() override {}
     void ShowMuzzleFlash(bool, bool) override { _recorder.Add("view:flash"); }
-    void EndJetpackDeath(game::Vector2D) override {}
+    engine::RigidBody* JetpackDeathBody() const override { return Body; }
+    void EndJetpackDeath(game::Vector2D at) override {
+        _recorder.Add("view:burst " + std::to_string(int(at.X)) + "," + std::to_string(int(at.Y)));
+    }
     void SetChatMessage(const std::string& message, const zarvo::Color&) override { Chat = message; }
     void ToggleTypingEffect(bool enabled) override {
         _recorder.Add(enabled ? "view:typing" : "view:typing-off");
@@ -648,6 +659,163 @@ TEST_F(PawnFacadeTest, TheAimViewComparesTeamsThroughTheOwners) {
     PawnAimView enemy(other(5, game::GameTeam::Team2));
     EXPECT_TRUE(self.SameTeam(friendly));
     EXPECT_FALSE(self.SameTeam(enemy));
+}
+
+// A match whose jetpack-death projectile views are pooled, each with its anchor in a physics world of the
+// test's; the pilot's body (no gravity, as in a jetpack death) stands at the pawn's place.
+struct JetpackDeathRig : PawnRig {
+    static constexpr float Step = 1.0f / 30.0f;
+    std::unique_ptr<engine::PhysicsWorld> world = std::make_unique<engine::PhysicsWorld>();
+    zarvo::IZarvoLog* previousLog = zarvo::GlobalLogger::Get();
+    engine::Prefab view = ProjectileViewRecipe("ProjectileView_JetpackDeath", true);
+    std::shared_ptr<ProjectileDepot> depot = std::make_shared<ProjectileDepot>();
+    engine::RigidBody* body = nullptr;
+
+    JetpackDeathRig() {
+        zarvo::GlobalLogger::Set(match.Log.get());
+        effects::SetGamePhysics(world.get());
+        engine::RigidBodyDesc desc;
+        desc.position = {4.0f, 2.0f, 0.0f};
+        desc.mass = 0.8f;
+        body = &world->CreateBody(desc);
+        body->SetUseGravity(false);
+        visuals->View.Body = body;
+        WithView();
+        facade->ProjectilePool =
+            std::make_shared<ProjectilePool>(nullptr, depot, nullptr, nullptr, nullptr, nullptr);
+    }
+    ~JetpackDeathRig() {
+        // The views and their anchors go before the world they are in.
+        facade->Dispose();
+        facade->ProjectilePool.reset();
+        depot.reset();
+        engine.reset();
+        facade = nullptr;
+        effects::SetGamePhysics(nullptr);
+        zarvo::GlobalLogger::Set(previousLog);
+    }
+    void Pool() { depot->AddFactory(game::PawnEntity::JetpackDeathWeaponId, &view, 2); }
+    // The jetpack-death projectile `shooter` fired, flying from (4, 3).
+    ProjectileFacade* Fire(game::PlayerEntity& shooter) {
+        game::ProjectileEntity& shot = match.Add<game::ProjectileEntity>();
+        shot.VisualID = game::PawnEntity::JetpackDeathWeaponId;
+        shot.SetOwner(&shooter);
+        shot.SetPosition({4.0f, 3.0f});
+        shot.SetVelocity({6.0f, 3.0f});
+        ProjectileFacade* carrier = depot->Spawn(game::PawnEntity::JetpackDeathWeaponId);
+        carrier->SetEntity(shot);
+        carrier->OnEntitySpawned();
+        return carrier;
+    }
+    Trace Die() {
+        Snapshot({});
+        Snapshot({});
+        return Snapshot({.Health = 0, .JetpackDeath = true});
+    }
+    static engine::FixedJoint* JointOf(const ProjectileFacade& carrier) {
+        const auto* link = carrier.GetGameObject().GetComponent<effects::JetpackDeath>();
+        return link != nullptr ? link->Joint() : nullptr;
+    }
+    int Logged(const std::string& text) const {
+        int count = 0;
+        for (const std::string& line : match.Log->Lines()) count += line.find(text) != std::string::npos;
+        return count;
+    }
+    JetpackDeathRig(const JetpackDeathRig&) = delete;
+    JetpackDeathRig& operator=(const JetpackDeathRig&) = delete;
+};
+
+class PawnJetpackDeathTest : public ::testing::Test, protected JetpackDeathRig {};
+
+TEST_F(PawnJetpackDeathTest, ThePilotHangsOnItsOwnersProjectileFollowsItAndBurstsWhereItExplodes) {
+    Pool();
+    game::PlayerEntity& other = match.AddPlayer(9, game::GameTeam::Team2);
+    Fire(other);
+    ProjectileFacade* carrier = Fire(*owner);
+    EXPECT_EQ(Die(), (Trace{"Still:1", "died:0100", "died-event"}));
+    EXPECT_TRUE(facade->JetpackDeathPlaying());
+    engine::FixedJoint* joint = JointOf(*carrier);
+    ASSERT_NE(joint, nullptr);
+    EXPECT_TRUE(joint->Connected());
+    EXPECT_EQ(joint->ConnectedBody(), body);
+
+    // Frame by frame: the physics step, then the view drawn further on and the late tick pulling the anchor.
+    engine::Transform& drawn = carrier->GetTransform();
+    for (int i = 0; i < 30; ++i) {
+        world->Step(Step);
+        drawn.SetPosition(drawn.GetPosition() + engine::Vector3{6.0f, 3.0f, 0.0f} * Step);
+        facade->LateTick();
+    }
+    EXPECT_NEAR(body->Position().x, drawn.GetPosition().x, 0.05f);
+    EXPECT_NEAR(body->Position().y, drawn.GetPosition().y - 1.0f, 0.05f);
+
+    carrier->ProjectileEntity()->SetPosition({9.0f, 7.0f});
+    carrier->ProjectileEntity()->Events().OnClientProjectileExploded.Fire(
+        game::ProjectileExplodeCause::Expired, game::Vector2D{0.0f, 1.0f});
+    EXPECT_EQ(recorder.Take(), Trace{"view:burst 9,7"});
+    EXPECT_FALSE(facade->JetpackDeathPlaying());
+    EXPECT_FALSE(joint->Connected());
+    EXPECT_EQ(joint->ConnectedBody(), nullptr);
+    // No longer heard: the pooled view's next explosion is another pilot's business.
+    carrier->ProjectileFacadeExplodedEvent.Fire(carrier);
+    EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST(PawnJetpackDeath, WithoutItsProjectileTheDeathEndsAtOnceWhereThePilotDied) {
+    struct Case {
+        const char* Name;
+        bool Pool, Pooled, OwnShot;
+        const char* Logged;
+    };
+    const Case cases[] = {
+        {"no projectile pool", false, false, false, "jetpackDeathPool was null"},
+        {"no views of the weapon yet", true, false, false, "Factory for Jetpack Death Not Yet Created."},
+        {"only another pilot's projectile flies", true, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        JetpackDeathRig rig;
+        if (!c.Pool) rig.facade->ProjectilePool.reset();
+        if (c.Pooled) rig.Pool();
+        if (c.Pooled) rig.Fire(rig.match.AddPlayer(9, game::GameTeam::Team2));
+        EXPECT_EQ(rig.Die(), (Trace{"Still:1", "died:0100", "died-event", "view:burst 4,2"}));
+        EXPECT_FALSE(rig.facade->JetpackDeathPlaying());
+        if (c.Logged != nullptr) {
+            EXPECT_EQ(rig.Logged(c.Logged), 1);
+        }
+    }
+}
+
+TEST_F(PawnJetpackDeathTest, WithoutPhysicsThePilotHangsOnNothingButStillBurstsWithTheProjectile) {
+    effects::SetGamePhysics(nullptr);
+    Pool();
+    ProjectileFacade* carrier = Fire(*owner);
+    EXPECT_EQ(JointOf(*carrier), nullptr);
+    Die();
+    EXPECT_EQ(Logged("_jetpackDeath or joint or visual asset was null"), 1);
+    carrier->ProjectileEntity()->Events().OnClientProjectileExploded.Fire(
+        game::ProjectileExplodeCause::Expired, game::Vector2D{0.0f, 1.0f});
+    EXPECT_EQ(recorder.Take(), Trace{"view:burst 4,3"});
+}
+
+// A projectile view put away without its explosion must not keep the next life's body tied to it.
+TEST_F(PawnJetpackDeathTest, TheNextSpawnLetsGoOfAProjectileThatVanishedWithoutExploding) {
+    Pool();
+    ProjectileFacade* carrier = Fire(*owner);
+    Die();
+    engine::FixedJoint* joint = JointOf(*carrier);
+    ASSERT_NE(joint, nullptr);
+    ASSERT_TRUE(joint->Connected());
+    carrier->Release();
+    Snapshot({});
+    EXPECT_FALSE(facade->JetpackDeathPlaying());
+    EXPECT_FALSE(joint->Connected());
+    EXPECT_EQ(joint->ConnectedBody(), nullptr);
+    // The body is free to go: the projectile's joint no longer names it.
+    const std::size_t joints = world->JointCount();
+    world->DestroyBody(*body);
+    visuals->View.Body = nullptr;
+    EXPECT_EQ(world->JointCount(), joints);
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ public:
         Showing = true;
     }
     void StartJetpackDeath() override { Calls.push_back("jetpack death"); }
+    void EndJetpackDeath(engine::Vector3 position) override { Calls.push_back("burst " + Vec(position)); }
+    engine::RigidBody* RootRigidBody() const override { return nullptr; }
     void TriggerDeathStyle(const online::KillInfo& info) override {
         Calls.push_back(info.IsBurningDeath() ? "style burning" : "style");
     }
@@ -593,6 +595,9 @@ TEST_F(PawnViewDeathTest, AJetpackDeathsSoundsStopWhenItEnds) {
     EXPECT_EQ(sounds->Played,
               (Trace{"JetpackVO at (1.00,6.00,0.00)", "JetpackSFX at (1.00,6.00,0.00)", "stop 1", "stop 2"}));
     EXPECT_FALSE(view->Renderer->IsEnabled());
+    // The hanging body bursts where the death ended.
+    ASSERT_FALSE(ragdoll.Calls.empty());
+    EXPECT_EQ(ragdoll.Calls.back(), "burst (1.00,6.00,0.00)");
 }
 
 TEST_F(PawnViewDeathTest, TheRagdollsFadeStopsTheEffectsAndItsEndTurnsTheBodyOff) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -395,6 +396,111 @@ TEST_F(RagdollTest, APawnThatRespawnsBeforeItsBodyIsCleanedUpComesBackWholeAndIn
     // The body no longer moves the model.
     Frames(4);
     EXPECT_NEAR(model->GetLocalPosition().x, 0.0f, 1e-5f);
+}
+
+// The body stands elsewhere than where its idle body was left: the jetpack death takes it from the pose at
+// once, for the projectile's joint to keep as it finds it.
+TEST_F(RagdollTest, AJetpackDeathHangsTheBodyWhereThePilotStandsAndItsEndThrowsEveryGib) {
+    Make({0.0f, 10.0f, 0.0f});
+    ragdoll->GetTransform().SetPosition({2.0f, 5.0f, 0.0f});
+    engine::RigidBody* body = ragdoll->RootRigidBody();
+    ASSERT_NE(body, nullptr);
+    ragdoll->StartJetpackDeath();
+    EXPECT_NEAR(body->Position().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->Position().y, 5.0f, 1e-4f);
+    Frames(10);
+    // Neither falling nor colliding while it hangs.
+    EXPECT_FALSE(body->ColliderEnabled());
+    EXPECT_FALSE(body->UseGravity());
+    EXPECT_NEAR(body->Position().y, 5.0f, 1e-3f);
+    EXPECT_NEAR(model->GetPosition().y, 5.0f, 1e-3f);
+    EXPECT_EQ(GibsShown(), 0);
+    ragdoll->EndJetpackDeath({3.0f, 6.0f, 0.0f});
+    EXPECT_EQ(GibsShown(), effects::GibCount);
+}
+
+// A burning kill dissolves every drawing of the body over one second through its property block (no
+// material is copied); the cleanup undoes it, and so does a respawn while it still runs.
+class RagdollDissolveTest : public RagdollTest {
+protected:
+    effects::BurningDeath* burning = nullptr;
+    void MakeBurning() {
+        Make({0.0f, 0.6f, 0.0f});
+        burning = &ragdoll->GetGameObject().AddComponent<effects::BurningDeath>();
+        for (engine::SpriteRenderer* slot : slots) burning->_renderers.emplace_back(slot);
+        ragdoll->_burningDeathAnimation = burning;
+    }
+    // The amount every drawing shows; -1 when none has one, NaN when they differ.
+    float Dissolve() const {
+        std::optional<float> amount;
+        for (const engine::SpriteRenderer* slot : slots) {
+            const engine::MaterialPropertyBlock* block = slot->PropertyBlock();
+            const engine::PropertyValue* value =
+                block != nullptr ? block->Sheet().Find(effects::BurningDeath::DissolveAmount) : nullptr;
+            const float own = value != nullptr ? std::get<float>(*value) : -1.0f;
+            if (amount && *amount != own) return std::nanf("");
+            amount = own;
+        }
+        return amount.value_or(-1.0f);
+    }
+    static online::KillInfo Burning(bool incendiaryWeapon, bool ignited) {
+        online::KillInfo kill;
+        if (incendiaryWeapon || !ignited) {
+            auto weapon = MakeWeapon(false, 5);
+            weapon->IsIncendiary = incendiaryWeapon;
+            kill.Weapon = std::move(weapon);
+        }
+        kill.IsIgnited = ignited;
+        return kill;
+    }
+};
+
+TEST_F(RagdollDissolveTest, ABurningKillDissolvesTheBodyOverOneSecond) {
+    MakeBurning();
+    std::array<const engine::Material*, Ragdoll::MaxBodyPartCount> materials{};
+    for (std::size_t i = 0; i < slots.size(); ++i) materials[i] = slots[i]->GetSharedMaterial().get();
+    ragdoll->StartRagdoll({0.0f, 0.0f}, false);
+    ragdoll->TriggerDeathStyle(Burning(true, false));
+    // (frames after the kill, amount): it is written before the frame's time is added.
+    const std::pair<int, float> ramp[] = {{1, 0.0f},   {5, 0.25f}, {9, 0.5f},
+                                          {13, 0.75f}, {17, 1.0f}, {30, 1.0f}};
+    int frames = 0;
+    for (const auto& [at, amount] : ramp) {
+        SCOPED_TRACE(at);
+        Frames(at - frames);
+        frames = at;
+        EXPECT_NEAR(Dissolve(), amount, 1e-5f);
+    }
+    EXPECT_FALSE(burning->Burning());
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        EXPECT_EQ(slots[i]->GetSharedMaterial().get(), materials[i]);
+    // Lies until 2.5 s, fades for 0.5 s, and is drawn whole again.
+    Frames(20);
+    ASSERT_EQ(completes, 1);
+    EXPECT_FLOAT_EQ(Dissolve(), 0.0f);
+}
+
+TEST_F(RagdollDissolveTest, ARespawnDuringTheDissolveStopsItAndDrawsTheBodyWhole) {
+    MakeBurning();
+    ragdoll->StartRagdoll({0.0f, 0.0f}, false);
+    ragdoll->TriggerDeathStyle(Burning(false, true));
+    Frames(9);
+    ASSERT_NEAR(Dissolve(), 0.5f, 1e-5f);
+    ragdoll->ToggleRagdoll(false, {}, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Dissolve(), 0.0f);
+    Frames(20);
+    EXPECT_FALSE(burning->Burning());
+    EXPECT_FLOAT_EQ(Dissolve(), 0.0f);
+}
+
+TEST_F(RagdollDissolveTest, OnlyABurningKillDissolvesTheBody) {
+    MakeBurning();
+    ragdoll->StartRagdoll({0.0f, 0.0f}, false);
+    ragdoll->TriggerDeathStyle(Burning(false, false));
+    Frames(9);
+    EXPECT_FALSE(burning->Burning());
+    EXPECT_FLOAT_EQ(Dissolve(), -1.0f);
 }
 
 TEST_F(RagdollTest, AKillWithoutAWeaponIsNotReplayedWhenTheBodyFalls) {

@@ -18,11 +18,14 @@
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/DataService.h"
 #include "data/staticdata/StaticData.h"
+#include "effects/GamePhysics.h"
+#include "effects/JetpackDeath.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "foundation/di/Container.h"
 #include "game/server/ServerContent.h"
 #include "netcode/service/IEntityFacade.h"
@@ -277,6 +280,34 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
                                                            entry.first.first == "weapons_shared";
                                                 })))
         << "a recipe for every published view, and no more";
+}
+
+// The jetpack-death weapon's view carries the joint a dying pilot hangs on, its anchor in the game's physics
+// world, linked to nothing; no other view carries one.
+TEST_F(WorldTemplatesTest, OnlyTheJetpackDeathsProjectileViewCarriesThePilotsJoint) {
+    engine::PhysicsWorld world;
+    effects::SetGamePhysics(&world);
+    RegisterProjectileTemplates();
+    const std::string jetpackDeath = JetpackDeathViewName();
+    EXPECT_EQ(jetpackDeath, "ProjectileView_JetpackDeath");
+    int carriers = 0;
+    for (const std::string& name : ProjectileViewNames()) {
+        SCOPED_TRACE(name);
+        const engine::Prefab* prefab = engine::Resources::LoadPrefab(name);
+        ASSERT_NE(prefab, nullptr);
+        engine::GameObject& object = engine::Object::Instantiate(*prefab);
+        const auto* link = object.GetComponent<effects::JetpackDeath>();
+        EXPECT_EQ(link != nullptr, name == jetpackDeath);
+        if (link != nullptr) {
+            ++carriers;
+            ASSERT_NE(link->Joint(), nullptr);
+            EXPECT_FALSE(link->Joint()->Connected());
+        }
+        engine::Object::DestroyImmediate(object);
+    }
+    EXPECT_EQ(carriers, 1);
+    EXPECT_EQ(world.BodyCount(), 0u);
+    effects::SetGamePhysics(nullptr);
 }
 
 }  // namespace
