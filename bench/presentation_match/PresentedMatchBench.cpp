@@ -1,8 +1,9 @@
-// The client's frame in an 8-pilot team match against bots (the loopback room's size) drawn as the game
-// draws it on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile
-// views with their trails, the pickups and world objects, on top of the netcode and client service the
-// frame also runs. Counters: the main thread's CPU per frame and its heap allocations per frame once the
-// match is warm (the server's threads are not counted).
+// The client's frame in a team match against bots, with the room of the loopback connect (8 pilots) and
+// one of 16 (the room's "PlayerCount" criterion; the room itself takes any size), drawn as the game draws it
+// on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile views with
+// their trails, the pickups and world objects, on top of the netcode and client service the frame also runs.
+// Counters: the main thread's CPU per frame and its heap allocations per frame once the match is warm (the
+// server's threads are not counted).
 
 #include <benchmark/benchmark.h>
 
@@ -28,19 +29,20 @@ int ShownPilots(online::test::LoopbackMatch& match) {
     return shown;
 }
 
-void BM_PresentedMatch8Pilots(benchmark::State& state) {
+void BM_PresentedMatch(benchmark::State& state) {
+    const auto roomPilots = static_cast<std::int32_t>(state.range(0));
     RegisterPawnTemplates();
     presentation::test::PresentedMatch presented;
     online::test::LoopbackMatch& match = presented.match;
     engine::GameObject::Create("Pilots").AddComponent<PawnPresentationInstaller>().InstallBindings(
         match.Container);
-    if (!match.ArenasLoaded || !match.ConnectAndStart(30.0)) {
+    if (!match.ArenasLoaded || !match.ConnectAndStart(30.0, roomPilots)) {
         state.SkipWithError("the match did not start");
         return;
     }
     match.Netcode->SetSpawnFacades(true);
     // Warm: the pilots are drawn and the bots have been firing for a while.
-    match.FrameUntil([&] { return ShownPilots(match) >= 6; }, 20.0);
+    match.FrameUntil([&] { return ShownPilots(match) >= roomPilots * 3 / 4; }, 20.0);
     match.FrameUntil([] { return false; }, 5.0);
 
     long frames = 0;
@@ -62,6 +64,12 @@ void BM_PresentedMatch8Pilots(benchmark::State& state) {
     state.counters["cpu_us_per_frame"] = 1e6 * cpu / double(frames);
     state.counters["allocs_per_frame"] = double(allocated) / double(frames);
 }
-BENCHMARK(BM_PresentedMatch8Pilots)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PresentedMatch)
+    ->ArgName("pilots")
+    ->Arg(online::test::LoopbackMatch::LoopbackConnectPlayerCount)
+    ->Arg(16)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

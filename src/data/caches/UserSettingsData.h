@@ -34,6 +34,8 @@ struct GameplaySettingsData {
     // uncapped one by the screen's rate, so a fresh start never spins unthrottled.
     int FPS = InvalidFPS;
     int VSync = 0;
+    // Floating damage numbers over the pawns.
+    bool ShowDamageNumbers = true;
 };
 
 // The player's control choices the match reads.

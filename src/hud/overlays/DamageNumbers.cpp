@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/scenes/CompositionProviders.h"
+#include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
@@ -194,8 +195,31 @@ void DamageNumberService::OnEntityHealed(vireo::GameEntity* const& entity, const
 
 // ---- the installer ----
 
+// ---- the setting ----
+
+bool DamageNumberSetting::Shown() const {
+    return _settings ? _settings->GameplaySettings.ShowDamageNumbers : _show;
+}
+
+void DamageNumberSetting::LateInitialize() {
+    if (_signal) _signal->Fire(Shown());
+}
+
+void DamageNumberSetting::Set(bool show) {
+    if (show == Shown()) return;
+    if (_settings)
+        _settings->GameplaySettings.ShowDamageNumbers = show;
+    else
+        _show = show;
+    if (_signal) _signal->Fire(show);
+}
+
 void DamageNumberInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ShowDamageNumberSignal>();
+    app::BindMade<DamageNumberSetting>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<DamageNumberSetting>(c.Get<data::UserSettingsData>(),
+                                                     c.Get<ShowDamageNumberSignal>());
+    }).NonLazy();
     // The survival base's heals: the base's facade fires them into the scene, where nothing else binds them.
     if (!container.Get<online::EntityHealedSignal>()) container.BindSelf<online::EntityHealedSignal>();
     const engine::Prefab& prefab =

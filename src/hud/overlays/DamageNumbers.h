@@ -22,10 +22,34 @@
 #include "foundation/util/ZarvoScreenRect.h"
 #include "online/client/GameSignals.h"
 
+namespace skyrend::data {
+class UserSettingsData;
+}
+
 namespace skyrend::hud {
 
 // The user's damage-number setting.
 class ShowDamageNumberSignal : public zarvo::Signal<bool> {};
+
+// The damage-number choice of the user's settings record, fired at the scene's start and on every change.
+// Without a record the numbers show and a change is fired all the same.
+class DamageNumberSetting final : public zarvo::ILateInitialize {
+public:
+    DamageNumberSetting(std::shared_ptr<data::UserSettingsData> settings,
+                        std::shared_ptr<ShowDamageNumberSignal> signal)
+        : _settings(std::move(settings)), _signal(std::move(signal)) {}
+
+    bool Shown() const;
+    // Fires the stored choice.
+    void LateInitialize() override;
+    // The user's new choice: stored, and fired when it differs from the stored one.
+    void Set(bool show);
+
+private:
+    std::shared_ptr<data::UserSettingsData> _settings;
+    std::shared_ptr<ShowDamageNumberSignal> _signal;
+    bool _show = true;
+};
 
 class DamageNumber : public zarvo::MonoPoolable, public zarvo::IInitialize {
 public:
@@ -116,8 +140,8 @@ private:
 // A number over the pawns: a world-space label that shows above them.
 const engine::Prefab& DamageNumberTemplate();
 
-// Binds the setting's signal, the heal signal (unless bound above), the pool (PoolSize numbers made in
-// advance) and the service (non-lazy).
+// Binds the setting's signal and its sender over the user's settings record, the heal signal (unless bound
+// above), the pool (PoolSize numbers made in advance) and the service (non-lazy).
 class DamageNumberInstaller final : public zarvo::MonoInstaller {
 public:
     static constexpr int PoolSize = 10;

@@ -1,5 +1,6 @@
 #include "presentation/world/BombObjectiveArrow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Camera.h"
@@ -119,10 +120,18 @@ void BombObjectiveArrow::Step(float deltaTime) {
         Hide();
         return;
     }
-    const ObjectiveChoice choice = ChooseBombObjective(Match->Scene(IsLocalPlayer), [](std::uint16_t player) {
-        if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
-            logger->LogError("pawn {0} has the bomb but no bomb model", static_cast<int>(player));
-    });
+    // A holder without a model is reported once while it stays so, not every frame.
+    _holdersWithoutModelNow.clear();
+    const ObjectiveChoice choice =
+        ChooseBombObjective(Match->Scene(IsLocalPlayer), [this](std::uint16_t player) {
+            _holdersWithoutModelNow.push_back(player);
+            if (std::find(_holdersWithoutModel.begin(), _holdersWithoutModel.end(), player) !=
+                _holdersWithoutModel.end())
+                return;
+            if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
+                logger->LogError("pawn {0} has the bomb but no bomb model", static_cast<int>(player));
+        });
+    _holdersWithoutModel.swap(_holdersWithoutModelNow);
     switch (choice.What) {
         case ObjectiveChoice::Action::Hide:
             Hide();

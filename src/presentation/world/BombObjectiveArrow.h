@@ -87,6 +87,9 @@ private:
     BombObjective _lastObjective = BombObjective::None;
     float _lerpObjectiveT = 0.0f;
     float _offsetRadius = 0.0f;
+    // The holders without a bomb model already reported, and those of the step being run.
+    std::vector<std::uint16_t> _holdersWithoutModel;
+    std::vector<std::uint16_t> _holdersWithoutModelNow;
 };
 
 }  // namespace skyrend::presentation

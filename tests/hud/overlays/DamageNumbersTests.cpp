@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Container.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/SurvivalBaseEntity.h"
 #include "game/netstate/PlayerEntityNetState.h"
@@ -149,6 +152,78 @@ TEST_F(DamageNumbersTest, TheSettingHidesDamageButNotTheBasesHeals) {
     show->Fire(true);
     Damage(*enemy, *local, 30);
     EXPECT_EQ(InFlight().size(), 2u);
+}
+
+class SettingsRecord final : public data::UserSettingsData {
+public:
+    void Save() override {}
+};
+
+struct Heard {
+    std::vector<bool> fired;
+    void On(bool show) { fired.push_back(show); }
+};
+
+// The scene's binding: the settings record's choice reaches the service at the start and on a change.
+TEST(DamageNumberSettingTest, TheRecordsChoiceIsFiredAtTheScenesStartAndOnEachChange) {
+    struct Case {
+        const char* what;
+        std::optional<bool> stored;  // none: no record
+        bool shownAtStart;
+    };
+    const Case cases[] = {{"shown", true, true}, {"hidden", false, false}, {"no record", std::nullopt, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+        zarvo::Container container;
+        std::shared_ptr<SettingsRecord> record;
+        if (c.stored) {
+            record = std::make_shared<SettingsRecord>();
+            record->GameplaySettings.ShowDamageNumbers = *c.stored;
+            container.Bind<data::UserSettingsData>().AsSingle(
+                std::shared_ptr<data::UserSettingsData>(record));
+        }
+        container.BindSelf<online::PawnDamagedSignal>();
+        container.Bind<zarvo::CustomColors>().AsSingle(
+            std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
+        engine::GameObject::Create("HUD").AddComponent<DamageNumberInstaller>().InstallBindings(container);
+        Heard heard;
+        std::vector<bool>& fired = heard.fired;
+        container.Get<ShowDamageNumberSignal>()->Register(&heard, &Heard::On);
+        container.CreateNoNLazyObjects();
+        container.LateInitialize();
+        EXPECT_EQ(fired, std::vector<bool>{c.shownAtStart});
+
+        vireo::Pooled<game::PlayerEntity> local = Player(true);
+        vireo::Pooled<game::PlayerEntity> enemy = Player(false);
+        std::shared_ptr<DamageNumberFactory> factory = container.Get<DamageNumberFactory>();
+        const auto inFlight = [&] {
+            int flying = 0;
+            for (DamageNumber* number : factory->Objects()) flying += number->Active() ? 1 : 0;
+            return flying;
+        };
+        const auto hit = [&] {
+            online::DamageInfo info;
+            info.Damage = 30;
+            container.Get<online::PawnDamagedSignal>()->Fire(enemy.get(), local.get(), info);
+        };
+        hit();
+        EXPECT_EQ(inFlight(), c.shownAtStart ? 1 : 0);
+
+        // The user flips it: stored, fired once, heard by the service; the same choice again fires nothing.
+        std::shared_ptr<DamageNumberSetting> setting = container.Get<DamageNumberSetting>();
+        setting->Set(!c.shownAtStart);
+        setting->Set(!c.shownAtStart);
+        EXPECT_EQ(fired, (std::vector<bool>{c.shownAtStart, !c.shownAtStart}));
+        EXPECT_EQ(setting->Shown(), !c.shownAtStart);
+        if (record) {
+            EXPECT_EQ(record->GameplaySettings.ShowDamageNumbers, !c.shownAtStart);
+        }
+        const int before = inFlight();
+        hit();
+        EXPECT_EQ(inFlight(), before + (c.shownAtStart ? 0 : 1));
+        container.Get<DamageNumberService>()->Dispose();
+    }
 }
 
 }  // namespace

@@ -193,5 +193,34 @@ TEST_F(BombObjectiveArrowTest, NothingToPointAtKeepsTheArrowAndACarrierWithoutAM
     EXPECT_NEAR(Head().GetPosition().y, -1.0f, 1e-4f);
 }
 
+TEST_F(BombObjectiveArrowTest, AHolderWithoutAModelIsReportedOnceWhileItStaysSo) {
+    const ObjectiveCarrier without7{7, GameTeam::Team2, std::nullopt};
+    const ObjectiveCarrier with7{7, GameTeam::Team2, engine::Vector2{0.0f, -6.0f}};
+    const ObjectiveCarrier without9{9, GameTeam::Team2, std::nullopt};
+    struct Frame {
+        std::vector<ObjectiveCarrier> carriers;
+        std::vector<std::string> logged;
+    };
+    const std::string missing7 = "pawn 7 has the bomb but no bomb model";
+    const std::string missing9 = "pawn 9 has the bomb but no bomb model";
+    const std::vector<Frame> frames{
+        {{without7}, {missing7}},           {{without7}, {}}, {{without7}, {}},
+        {{without7, without9}, {missing9}}, {{without9}, {}}, {{with7}, {}},
+        {{without7}, {missing7}},
+    };
+    skyrend::test::RecordingLog log;
+    zarvo::GlobalLogger::Set(&log);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        match->Carriers = frames[i].carriers;
+        const std::size_t before = log.Texts().size();
+        arrow->Step(0.15f);
+        const std::vector<std::string> texts = log.Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(before), texts.end()),
+                  frames[i].logged)
+            << "frame " << i;
+    }
+    zarvo::GlobalLogger::ClearIfCurrent(&log);
+}
+
 }  // namespace
 }  // namespace skyrend::presentation::test
