@@ -272,16 +272,18 @@ TEST_F(ReplayScreenshotTest,
     Replays(match).PlayLastRecording();
     ASSERT_TRUE(match.Service->ReplayMode()) << ::testing::PrintToString(log.Lines());
 
-    // The playback's frames a sixtieth of a second each, until the shown network time reaches the moment.
+    // The playback's frames a sixtieth of a second each, until the shown network time reaches the moment. The
+    // bomb may be scored and gone by a moment: it is looked for on every frame.
+    bool sawBomb = false;
     const auto playUntil = [&](double time) {
         for (int frame = 0; frame < 60 * 90 && match.Service->ReplayMode(); ++frame) {
+            sawBomb = sawBomb || !match.Service->BombFacades().empty();
             if (match.Client->NetworkTime() >= time) return true;
             match.SimulatedFrame(Frame);
         }
         return false;
     };
     int moment = 0;
-    bool sawBomb = false;
     bool sawPickup = false;
     for (const double share : {0.3, 0.6, 0.9}) {
         ++moment;
@@ -290,7 +292,6 @@ TEST_F(ReplayScreenshotTest,
                                                                << Warnings(log);
         const std::vector<Probe> probes = ProbesNow(match);
         const std::optional<game::Vector2D> clear = FarthestFromEveryEntity(match, camera);
-        sawBomb = sawBomb || !match.Service->BombFacades().empty();
         sawPickup = sawPickup || std::any_of(probes.begin(), probes.end(),
                                              [](const Probe& p) { return p.What.starts_with("pickup"); });
 
