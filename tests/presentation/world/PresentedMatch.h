@@ -7,8 +7,10 @@
 // frame draws.
 
 #include <memory>
+#include <utility>
 
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
@@ -53,7 +55,11 @@ class PresentedMatch {
 public:
     // Long enough by default for the bots to fire and the map's first pickups to come.
     explicit PresentedMatch(std::int32_t durationSeconds = 60)
-        : match{online::test::LoopbackMatchOptions{.DurationSeconds = durationSeconds}},
+        : PresentedMatch(durationSeconds, engine::EngineConfig{}) {}
+    // On the engine `engineConfig` makes (a window's backend, the frame's slots).
+    PresentedMatch(std::int32_t durationSeconds, engine::EngineConfig engineConfig)
+        : match{online::test::LoopbackMatchOptions{.DurationSeconds = durationSeconds},
+                std::move(engineConfig)},
           content(skyrend::test::PublishedContent::Recorded{}, match.Content.log, match.Content.data),
           slot(match.Container) {
         RegisterWorldTemplates();

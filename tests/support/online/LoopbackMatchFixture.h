@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -69,7 +70,9 @@ public:
     // The room size the netcode service's loopback connect asks for.
     static constexpr std::int32_t LoopbackConnectPlayerCount = 8;
 
-    explicit LoopbackMatch(const LoopbackMatchOptions& options = {}) {
+    // `engineConfig` makes the match's engine (by default a headless one on the real clock).
+    explicit LoopbackMatch(const LoopbackMatchOptions& options = {}, engine::EngineConfig engineConfig = {})
+        : Engine(std::move(engineConfig)) {
         auto user = std::make_shared<data::UserData>();
         user->Profile = std::make_shared<data::ProfileData>();
         user->Profile->UserID = options.UserID;

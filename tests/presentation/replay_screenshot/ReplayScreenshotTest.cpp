@@ -1,0 +1,332 @@
+// A battle-ball loopback match against bots recorded by the client and played back through its replay
+// path, drawn for real in a window from the published content: the pilots, the map's pickups and the bomb.
+// At three moments of the playback the screen is written as replay_<n>.png for a person to look at,
+// and probe points check that every shown pilot and pickup is drawn where the applied snapshot puts it and
+// that a point far from every entity shows the background. The live part runs at the room's real-time
+// pace; the playback runs on engine time alone.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/animation/AnimationSlot.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "game/entities/IMoveableEntity.h"
+#include "game/entities/IPickup.h"
+#include "game/entities/PawnEntity.h"
+#include "online/client/ClientReplays.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnTemplates.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/world/PickupFacade.h"
+#include "presentation/world/PresentedMatch.h"
+#include "support/EngineTestSupport.h"
+
+namespace skyrend::presentation::test {
+namespace {
+
+using namespace engine::screenshot;
+
+// Far from every colour of the art.
+const engine::Color Background{1.0f, 0.0f, 1.0f, 1.0f};
+constexpr float Tolerance = 40.0f / 255.0f;
+constexpr float Frame = 1.0f / 60.0f;
+
+bool IsBackground(const std::vector<std::uint8_t>& pixels, int x, int y) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
+    return std::abs(p[0] / 255.0f - Background.r) <= Tolerance &&
+           std::abs(p[1] / 255.0f - Background.g) <= Tolerance &&
+           std::abs(p[2] / 255.0f - Background.b) <= Tolerance;
+}
+
+// True when some pixel within `reach` world units of `at` differs from the background.
+bool InkedNear(const std::vector<std::uint8_t>& pixels, const engine::Camera& camera, game::Vector2D at,
+               float reach) {
+    const engine::Vector3 low = camera.WorldToViewportPoint({at.X - reach, at.Y - reach, 0.0f});
+    const engine::Vector3 high = camera.WorldToViewportPoint({at.X + reach, at.Y + reach, 0.0f});
+    for (int y = std::max(0, static_cast<int>(low.y * Height));
+         y <= std::min(Height - 1, static_cast<int>(high.y * Height)); ++y) {
+        for (int x = std::max(0, static_cast<int>(low.x * Width));
+             x <= std::min(Width - 1, static_cast<int>(high.x * Width)); ++x) {
+            if (!IsBackground(pixels, x, y)) return true;
+        }
+    }
+    return false;
+}
+
+// A window's backend, or none with the reason.
+std::unique_ptr<engine::SdlBackend> OpenBackend(std::string& skip) {
+    std::string error;
+    auto backend =
+        engine::SdlBackend::Create({"Skyrend replay screenshot test", Width, Height, false}, error);
+    if (!backend) skip = "No display could be made (" + error + "); run under xvfb-run to draw the replay";
+    return backend;
+}
+
+// The whole Stadium, the battle-ball arena: its capture points, bomb spawns and side platforms.
+constexpr engine::Vector3 CameraAt{0.0f, 14.0f, -10.0f};
+constexpr float CameraSize = 34.0f;
+
+// Drawn now: alive, spawned, its pilot loaded and shown.
+bool Shown(const PawnFacade& facade) {
+    const auto* view = dynamic_cast<const PawnView*>(facade.View());
+    return facade.Entity() != nullptr && view != nullptr && facade.IsAlive() && facade.HasSpawned &&
+           view->Renderer != nullptr && view->Renderer->IsEnabled();
+}
+
+bool BodyDrawn(const PickupFacade& facade) {
+    if (facade.Entity() == nullptr || !facade.GetGameObject().ActiveInHierarchy() ||
+        facade.GetTransform().ChildCount() == 0)
+        return false;
+    const auto* body =
+        facade.GetTransform().GetChild(0).GetGameObject().GetComponent<engine::SpriteRenderer>();
+    return body != nullptr && body->GetSprite() != nullptr && body->IsActiveAndEnabled();
+}
+
+// What one moment of the playback probes: each entity's snapshot position, noted before the frame that draws
+// it (a frame draws, then applies the snapshots that came due).
+struct Probe {
+    std::string What;
+    game::Vector2D At;
+};
+
+class ReplayScreenshotTest : public ::testing::Test {
+protected:
+    using Match = online::test::LoopbackMatch;
+
+    online::ClientReplays& Replays(Match& match) {
+        return static_cast<online::ClientReplays&>(*match.Service->ReplayStepper);
+    }
+
+    static const vireo::WorldSnapshot* Newest(Match& match) {
+        return match.Client->SnapshotBuffer().FindRelative(0);
+    }
+
+    // Pilots shown, a pickup drawn and the bomb made: what the playback is to show.
+    static bool ShowsPilotsPickupsAndBomb(Match& match) {
+        const auto shown = [](std::span<const online::FacadeEntry> entries) {
+            return std::count_if(entries.begin(), entries.end(), [](const online::FacadeEntry& entry) {
+                auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+                return pawn != nullptr && Shown(*pawn);
+            });
+        };
+        const auto drawn = [](std::span<const online::FacadeEntry> entries) {
+            return std::any_of(entries.begin(), entries.end(), [](const online::FacadeEntry& entry) {
+                auto* pickup = dynamic_cast<PickupFacade*>(entry.Facade);
+                return pickup != nullptr && BodyDrawn(*pickup);
+            });
+        };
+        return shown(match.Service->PawnFacades()) >= 2 && drawn(match.Service->PickupFacades()) &&
+               !match.Service->BombFacades().empty();
+    }
+
+    // What the client service lists, for a failure's message.
+    static std::string Seen(Match& match) {
+        const auto shownPawns =
+            std::count_if(match.Service->PawnFacades().begin(), match.Service->PawnFacades().end(),
+                          [](const online::FacadeEntry& entry) {
+                              auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+                              return pawn != nullptr && Shown(*pawn);
+                          });
+        return std::to_string(match.Service->PawnFacades().size()) + " pawns (" + std::to_string(shownPawns) +
+               " shown), " + std::to_string(match.Service->PickupFacades().size()) + " pickups, " +
+               std::to_string(match.Service->BombFacades().size()) + " bombs";
+    }
+
+    static std::vector<Probe> ProbesNow(Match& match) {
+        std::vector<Probe> probes;
+        for (const online::FacadeEntry& entry : match.Service->PawnFacades()) {
+            auto* pawn = dynamic_cast<PawnFacade*>(entry.Facade);
+            if (pawn != nullptr && Shown(*pawn))
+                probes.push_back({"pilot " + std::to_string(probes.size()), pawn->Entity()->Position()});
+        }
+        for (const online::FacadeEntry& entry : match.Service->PickupFacades()) {
+            auto* pickup = dynamic_cast<PickupFacade*>(entry.Facade);
+            if (pickup != nullptr && BodyDrawn(*pickup))
+                probes.push_back(
+                    {"pickup " + pickup->GetGameObject().GetName(), pickup->Entity()->Position()});
+        }
+        return probes;
+    }
+
+    // The point of a coarse grid over the view farthest from every entity the client core holds.
+    static std::optional<game::Vector2D> FarthestFromEveryEntity(Match& match, const engine::Camera& camera) {
+        std::vector<game::Vector2D> entities;
+        if (game::SkyrendGameCore* core = match.Service->GameInstance()) {
+            std::vector<game::IMoveableEntity*> moving;
+            core->GetEntitiesOfType(moving);
+            for (const game::IMoveableEntity* entity : moving) entities.push_back(entity->Position());
+            std::vector<game::IPickup*> pickups;
+            core->GetEntitiesOfType(pickups);
+            for (const game::IPickup* pickup : pickups) entities.push_back(pickup->Position());
+        }
+        std::optional<game::Vector2D> best;
+        float bestDistance = 0.0f;
+        const engine::Vector3 centre = camera.GetTransform().GetPosition();
+        const float half = camera.orthographicSize * 0.9f;
+        for (float y = centre.y - half; y <= centre.y + half; y += 2.0f) {
+            for (float x = centre.x - half * 1.7f; x <= centre.x + half * 1.7f; x += 2.0f) {
+                float nearest = std::numeric_limits<float>::max();
+                for (const game::Vector2D& e : entities)
+                    nearest = std::min(nearest, std::hypot(e.X - x, e.Y - y));
+                if (nearest > bestDistance) {
+                    bestDistance = nearest;
+                    best = game::Vector2D{x, y};
+                }
+            }
+        }
+        return bestDistance > 6.0f ? best : std::nullopt;
+    }
+
+    static std::string Warnings(const skyrend::test::RecordingLog& log) {
+        std::string lines;
+        for (const auto& entry : log.Entries()) {
+            if (entry.Level >= zarvo::LogLevel::Warning) lines += entry.Text.substr(0, 200) + "\n";
+        }
+        return lines;
+    }
+
+    // Made before the match's engine and gone after it: the engine's frame advances the pilots' animators.
+    engine::AnimationSystem animation;
+    // Outlives the match, whose disposal would end a recording still running.
+    engine::test::TempDir dataFolder;
+    online::test::ScriptedInput input;
+};
+
+TEST_F(ReplayScreenshotTest,
+       ARecordedBattleBallMatchPlayedBackDrawsItsPilotsAndPickupsWhereTheSnapshotsPutThem) {
+    std::string skip;
+    std::unique_ptr<engine::SdlBackend> backend = OpenBackend(skip);
+    if (!backend) {
+        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr)
+            FAIL() << skip << " (SKYREND_REQUIRE_DISPLAY is set, so this is a failure)";
+        GTEST_SKIP() << skip;
+    }
+    engine::SdlBackend& sdl = *backend;
+    engine::EngineConfig config;
+    config.backend = std::move(backend);
+    config.animation = std::make_unique<engine::AnimationSystemSlot>(animation);
+
+    // Long enough that the match is still in play when the recording ends.
+    PresentedMatch presented{120, std::move(config)};
+    Match& match = presented.match;
+    ASSERT_TRUE(match.ArenasLoaded);
+    const auto& log = *match.Content.log;
+    match.Build->LoopbackGameMode = data::LoopbackGameMode::BattleBall;
+    match.Build->LoopbackMap = data::LoopbackMap(9);  // the Stadium
+    // The gameplay scene's pilots beside the world objects the drawn match already has.
+    RegisterPawnTemplates();
+    engine::GameObject::Create("Pawn installers")
+        .AddComponent<PawnPresentationInstaller>()
+        .InstallBindings(match.Container);
+    match.InstallReplays(dataFolder.Path());
+    match.Service->InputController = &input;
+    // The live player respawns; the recorded one's deaths are only shown.
+    match.AfterFrame = [&match] {
+        if (!match.Service->ReplayMode()) match.RespawnWhenDead();
+    };
+
+    engine::GameObject* cameraObject = engine::GameObject::Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    cameraObject->SetTag("MainCamera");
+    cameraObject->GetTransform().SetPosition(CameraAt);
+    engine::Camera& camera = *cameraObject->GetComponent<engine::Camera>();
+    camera.orthographicSize = CameraSize;
+    camera.backgroundColor = Background;
+
+    ASSERT_TRUE(match.ConnectAndStart(40)) << ::testing::PrintToString(log.Lines());
+    match.Service->DelayedInitialize();  // the gameplay scene's start hands the core its input
+    match.Netcode->SetSpawnFacades(true);
+
+    // Recorded from the start of play: a snapshot holds only the states the room sent with it, and an entity
+    // whose state the recording never holds is never shown in the playback. The map's pickups and the bomb
+    // come later, so their first states are in the recording.
+    Replays(match).BeginRecording("replay");
+    ASSERT_TRUE(Replays(match).IsRecording()) << ::testing::PrintToString(log.Lines());
+    ASSERT_TRUE(match.FrameUntil([&] { return ShowsPilotsPickupsAndBomb(match); }, 60))
+        << "the live match shows what the replay is to show: " << Seen(match) << "\n"
+        << Warnings(log);
+    // A few more seconds on the room's clock: the three moments lie among them.
+    const double shown = Newest(match)->Timestamp;
+    constexpr double Recorded = 4.0;
+    ASSERT_TRUE(match.FrameUntil([&] { return Newest(match)->Timestamp - shown >= Recorded; }, 30));
+    const double last = Newest(match)->Timestamp;
+    Replays(match).EndRecording();
+    ASSERT_FALSE(Replays(match).IsRecording());
+    ASSERT_TRUE(log.Contains("Recording saved"));
+
+    // The room plays on live meanwhile: only the recording reaches the client.
+    match.Client->SetIgnoreCapturedMessages(true);
+    Replays(match).PlayLastRecording();
+    ASSERT_TRUE(match.Service->ReplayMode()) << ::testing::PrintToString(log.Lines());
+
+    // The playback's frames a sixtieth of a second each, until the shown network time reaches the moment. The
+    // bomb may be scored and gone by a moment: it is looked for on every frame.
+    bool sawBomb = false;
+    const auto playUntil = [&](double time) {
+        for (int frame = 0; frame < 60 * 90 && match.Service->ReplayMode(); ++frame) {
+            sawBomb = sawBomb || !match.Service->BombFacades().empty();
+            if (match.Client->NetworkTime() >= time) return true;
+            match.SimulatedFrame(Frame);
+        }
+        return false;
+    };
+    int moment = 0;
+    bool sawPickup = false;
+    for (const double share : {0.3, 0.6, 0.9}) {
+        ++moment;
+        SCOPED_TRACE("moment " + std::to_string(moment));
+        ASSERT_TRUE(playUntil(shown + (last - shown) * share)) << "the playback reaches the moment\n"
+                                                               << Warnings(log);
+        const std::vector<Probe> probes = ProbesNow(match);
+        const std::optional<game::Vector2D> clear = FarthestFromEveryEntity(match, camera);
+        sawPickup = sawPickup || std::any_of(probes.begin(), probes.end(),
+                                             [](const Probe& p) { return p.What.starts_with("pickup"); });
+
+        sdl.Executor().RequestCapture();
+        match.SimulatedFrame(Frame);
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> pixels;
+        ASSERT_TRUE(sdl.Executor().TakeCapture(width, height, pixels));
+        ASSERT_EQ(width, Width);
+        ASSERT_EQ(height, Height);
+        Save(pixels, ("replay_" + std::to_string(moment) + ".png").c_str());
+        ASSERT_TRUE(match.Service->ReplayMode()) << "still playing back";
+
+        EXPECT_GE(std::count_if(probes.begin(), probes.end(),
+                                [](const Probe& p) { return p.What.starts_with("pilot"); }),
+                  2)
+            << "the pilots of the recording are shown";
+        for (const Probe& probe : probes) {
+            // Drawn one fixed step behind the applied snapshot: within reach of it.
+            EXPECT_TRUE(InkedNear(pixels, camera, probe.At, 0.8f))
+                << probe.What << " at (" << probe.At.X << ", " << probe.At.Y << ") is not drawn";
+        }
+        ASSERT_TRUE(clear.has_value()) << "a point far from every entity";
+        EXPECT_FALSE(InkedNear(pixels, camera, *clear, 0.3f))
+            << "drawn at (" << clear->X << ", " << clear->Y << "), far from every entity";
+    }
+    EXPECT_TRUE(sawBomb) << "the bomb is made in the playback";
+    EXPECT_TRUE(sawPickup) << "a pickup is drawn in the playback";
+
+    // The rest of the recording plays out and the replay ends.
+    for (int frame = 0; frame < 60 * 30 && match.Service->ReplayMode(); ++frame) match.SimulatedFrame(Frame);
+    EXPECT_FALSE(match.Service->ReplayMode());
+    EXPECT_FALSE(log.Contains("Failed to open"));
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
