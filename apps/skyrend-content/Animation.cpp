@@ -125,6 +125,13 @@ void CheckBody(const json& controller, const std::vector<std::string>* bonePaths
             if (!clips.contains(clip))
                 throw ContentError(where + ": state " + name + " plays the unknown clip " + clip);
         }
+        if (item.contains("speedParameter")) {
+            const std::string speed = Text(item, "speedParameter", where + ": state " + name);
+            const auto found = parameters.find(speed);
+            if (found == parameters.end() || found->second != "Float")
+                throw ContentError(where + ": state " + name + " takes its speed from " + speed +
+                                   ", no Float parameter");
+        }
     }
     if (states.empty()) throw ContentError(where + ": a controller needs a state");
     if (controller.contains("defaultState")) {

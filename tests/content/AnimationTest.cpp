@@ -104,6 +104,9 @@ TEST_F(AnimationSources, AFaultyControllerStopsTheBuildNamingItsFileAndFault) {
         {with("/clips/0/curves/0/path", "LeftLeg"), "names no bone of the rig"},
         {with("/clips/0/curves/0/property", "alpha"), "animates no property of a bone"},
         {with("/clips/0/name", 7), "Animation/BodyController.json: "},
+        {with("/states/1/speedParameter", "Pace"), "state Run takes its speed from Pace, no Float parameter"},
+        {with("/states/1/speedParameter", "Direction"),
+         "state Run takes its speed from Direction, no Float parameter"},
     };
     for (const Case& c : cases) {
         Write(c.Controller);
@@ -116,6 +119,11 @@ TEST_F(AnimationSources, AFaultyControllerStopsTheBuildNamingItsFileAndFault) {
     json custom = with("/clips/0/curves/0/property", "alpha");
     custom["clips"][0]["curves"][0]["path"] = "SpawnBurst";
     Write(custom, false);
+    EXPECT_EQ(Fault(), "");
+    // A state may take its speed from a Float parameter.
+    json paced = with("/states/1/speedParameter", "Pace");
+    paced["parameters"].push_back({{"name", "Pace"}, {"type", "Float"}});
+    Write(paced);
     EXPECT_EQ(Fault(), "");
 }
 

@@ -56,12 +56,14 @@ TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEve
     EXPECT_EQ(names, (std::set<std::pair<std::string, std::string>>{{"avatars_shared", "PilotController"},
                                                                     {"vfx", "EffectsController"},
                                                                     {"vfx", "CountdownController"},
+                                                                    {"vfx", "PerkButtonController"},
                                                                     {"arenas_common", "RobotController"}}));
     for (const auto& [name, controller] : controllers) {
         for (const engine::AnimatorState& state : controller->states) {
-            // The effects' resting state shows the container's sprites and the countdown's its number as
-            // it is: neither plays a clip of its own.
-            if ((name.second == "EffectsController" || name.second == "CountdownController") &&
+            // The effects' resting state shows the container's sprites, the countdown's its number and
+            // the perk button's its images as they are: none plays a clip of its own.
+            if ((name.second == "EffectsController" || name.second == "CountdownController" ||
+                 name.second == "PerkButtonController") &&
                 state.name == "Idle")
                 continue;
             ASSERT_GE(state.clip, 0) << name.second << " " << state.name;

@@ -224,15 +224,24 @@ void Animator::Enter(int state, double time) {
     }
 }
 
+double Animator::StateSpeed(int state) const {
+    const AnimatorState& info = _controller->states[static_cast<std::size_t>(state)];
+    double speed = static_cast<double>(info.speed);
+    if (info.speedParameter >= 0) {
+        const float factor = _parameters[static_cast<std::size_t>(info.speedParameter)];
+        speed *= factor > 0.0f ? static_cast<double>(factor) : 0.0;
+    }
+    return speed;
+}
+
 void Animator::Update(float deltaTime) {
     if (!_controller || _stopped || _current.state < 0 || !(deltaTime >= 0.0f)) {
         return;
     }
     const double step = static_cast<double>(deltaTime) * static_cast<double>(_speed);
-    const auto& states = _controller->states;
-    _current.time += step * static_cast<double>(states[static_cast<std::size_t>(_current.state)].speed);
+    _current.time += step * StateSpeed(_current.state);
     if (_next.state >= 0) {
-        _next.time += step * static_cast<double>(states[static_cast<std::size_t>(_next.state)].speed);
+        _next.time += step * StateSpeed(_next.state);
         _fadeElapsed += static_cast<float>(step);
     }
 

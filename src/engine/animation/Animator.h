@@ -223,6 +223,8 @@ private:
     void Apply();
     void ApplyIK();
     float ClipLength(int state) const;
+    // The state's speed times its speed parameter's value (none below 0).
+    double StateSpeed(int state) const;
     int ParameterIndex(int id, AnimatorParameterType type) const;
 
     AnimationSystem* _system;

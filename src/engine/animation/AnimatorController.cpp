@@ -159,6 +159,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             state.name = item.at("name").get<std::string>();
             state.hash = AnimatorHash(state.name);
             state.speed = item.value("speed", 1.0f);
+            if (item.contains("speedParameter")) {
+                const std::string name = item.at("speedParameter").get<std::string>();
+                state.speedParameter = controller->FindParameter(AnimatorHash(name));
+                if (state.speedParameter < 0 ||
+                    controller->parameters[static_cast<std::size_t>(state.speedParameter)].type !=
+                        AnimatorParameterType::Float) {
+                    Fail("state " + state.name + " takes its speed from " + name + ", no Float parameter");
+                }
+            }
             if (item.contains("clip")) {
                 const std::string clipName = item.at("clip").get<std::string>();
                 const auto it = std::find_if(controller->clips.begin(), controller->clips.end(),

@@ -10,13 +10,14 @@
 //               0]]}], "events": [{"time": 0.5, "function": "AE_SequenceOver", "int": 0, "float": 0,
 //               "string": ""}]}],
 //    "defaultState": "Closed",
-//    "states": [{"name": "Closed", "clip": "Closed", "speed": 1,
+//    "states": [{"name": "Closed", "clip": "Closed", "speed": 1, "speedParameter": "Speed",
 //                "transitions": [{"to": "Opening", "duration": 0.1, "exitTime": 0.9,
 //                                 "conditions": [{"parameter": "Open", "mode": "If"}]}]}],
 //    "anyState": [transitions], "ik": {"lookAt": "Head", "leftHand": "Arm/L", "rightHand": "Arm/R"}}
 // Parameter types Bool, Int, Float, Trigger; condition modes If, IfNot (bools and triggers),
 // Greater, Less (numbers), Equals, NotEqual (ints). Keys are [time, value, inTangent, outTangent]
-// (tangents default to 0). A curve's path names a transform below the animator ("" is the
+// (tangents default to 0). A state's "speedParameter" names a Float parameter its speed is multiplied by
+// each update (a value below 0 counts as 0). A curve's path names a transform below the animator ("" is the
 // animator's own); its property is "localPosition.x|y|z", "localEulerAngles.x|y|z",
 // "localScale.x|y|z", or any other name bound on the animator (material values, fields).
 
@@ -94,6 +95,7 @@ struct AnimatorState {
     int clip = -1;  // index into the clips; -1 for none
     float speed = 1.0f;
     std::vector<AnimatorTransition> transitions;
+    int speedParameter = -1;  // index of the Float parameter the speed is multiplied by; -1 for none
 };
 
 class AnimatorController {

@@ -1,16 +1,17 @@
 #include "hud/controls/HudButtons.h"
 
-#include <nlohmann/json.hpp>
-
 #include "app/audio/AudioService.h"
 #include "app/boot/BootUi.h"
+#include "app/content/AnimatorControllerContent.h"
+#include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/di/Installers.h"
+#include "foundation/logging/IZarvoLog.h"
 #include "hud/controls/HudButtonSources.h"
 #include "online/client/SkyrendClientService.h"
 
@@ -23,13 +24,10 @@ using app::bootui::Child;
 constexpr engine::Color BackingColour{0.12f, 0.13f, 0.18f, 0.8f};
 constexpr engine::Color FillColour{0.45f, 0.75f, 1.0f, 1.0f};
 
-// The button's two flags; the look follows the images, not the animator.
-constexpr const char* PerkControllerJson = R"({
-  "parameters": [{"name": "Enabled", "type": "Bool"}, {"name": "Cooldown", "type": "Bool"}],
-  "clips": [],
-  "defaultState": "Idle",
-  "states": [{"name": "Idle"}]
-})";
+// The button's animator plays the published controller of the effects bundle (its two flags; the look
+// follows the images, not the animator).
+constexpr const char* PerkControllerBundle = "vfx";
+constexpr const char* PerkControllerName = "PerkButtonController";
 
 engine::ui::Image& ImageOn(engine::GameObject& object, engine::Color colour) {
     auto& image = object.AddComponent<engine::ui::Image>();
@@ -50,7 +48,7 @@ PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
     fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
     auto& icon =
         ImageOn(Child(object, "Icon", {0.5f, 0.5f}, {size * 0.6f, size * 0.6f}, {}), engine::Color::White());
-    icon.SetEnabled(true);
+    icon.SetEnabled(false);  // shown once the perk's outline has arrived
     auto& text =
         Child(object, "ChargeText", {0.5f, 0.5f}, {size, size * 0.5f}, {}).AddComponent<engine::ui::Text>();
     text.settings.font = engine::Font::FindSystem("sans-serif");
@@ -71,9 +69,7 @@ PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
                                    {(static_cast<float>(i) - 1.0f) * size / 3.0f, 0.0f}),
                              display.TierInactiveColor);
     }
-    auto& animator = object.AddComponent<engine::Animator>();
-    animator.SetController(engine::AnimatorController::FromJson(nlohmann::json::parse(PerkControllerJson)));
-    display.Animator = &animator;
+    display.Animator = &object.AddComponent<engine::Animator>();
     // The touch controls' and desktop devices' own bindings show elsewhere.
     display.HasInputSettings = true;
     return display;
@@ -113,6 +109,15 @@ HudButtonObjects HudButtons::Build(engine::GameObject& hudRoot, engine::GameObje
     return made;
 }
 
+void HudButtons::LoadPerkButtonController(const HudButtonObjects& objects,
+                                          std::shared_ptr<app::ResourceService> resources,
+                                          zarvo::CoroutineStarter& routines,
+                                          std::shared_ptr<zarvo::IZarvoLog> logger) {
+    if (objects.PerkButton == nullptr || objects.PerkButton->Animator == nullptr || !resources) return;
+    app::LoadAnimatorController(std::move(resources), routines, PerkControllerBundle, PerkControllerName,
+                                std::move(logger), *objects.PerkButton->Animator);
+}
+
 void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonObjects& o) {
     container.BindSelf<presentation::PawnPerkChargeChangedSignal>();
     std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
@@ -130,6 +135,9 @@ void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonOb
         perk.Player = std::make_shared<ClientPerkButtonPlayer>(client);
         perk.Visuals = visuals;
         container.Bind<PerkButtonDisplay>().AsSingle(perk).NonLazy();
+        if (auto routines = container.Get<zarvo::CoroutineStarter>())
+            LoadPerkButtonController(o, container.Get<app::ResourceService>(), *routines,
+                                     container.Get<zarvo::IZarvoLog>());
     }
     for (EquippedWeaponImage* image : {o.PrimaryImage, o.SecondaryImage}) {
         if (image == nullptr) continue;

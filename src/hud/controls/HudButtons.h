@@ -3,6 +3,8 @@
 // code and bound with the match: the perk button follows the local player's perk charge and deployments,
 // each image its slot's weapon.
 
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
 #include "foundation/di/IContainer.h"
@@ -10,6 +12,14 @@
 #include "foundation/di/Lifecycle.h"
 #include "hud/controls/EquippedWeaponImage.h"
 #include "hud/controls/PerkButtonDisplay.h"
+
+namespace zarvo {
+class CoroutineStarter;
+class IZarvoLog;
+}  // namespace zarvo
+namespace skyrend::app {
+class ResourceService;
+}
 
 namespace skyrend::hud {
 
@@ -39,8 +49,15 @@ public:
     // The perk button at the bottom right of `hudRoot`, left of the dodge gauge; an image on each gauge.
     static HudButtonObjects Build(engine::GameObject& hudRoot, engine::GameObject* primaryGauge,
                                   engine::GameObject* secondaryGauge);
-    // Needs the HUD's signals bound first; binds the perk charge signal the pawn facades fire.
+    // Needs the HUD's signals bound first; binds the perk charge signal the pawn facades fire and, with
+    // the scene's routines, loads the perk button's controller.
     static void InstallBindings(zarvo::IContainer& container, const HudButtonObjects& objects);
+    // Gives the perk button's animator its published controller ("PerkButtonController" of "vfx") once it
+    // has arrived; one that does not read is logged with its reason and the animator goes without it.
+    static void LoadPerkButtonController(const HudButtonObjects& objects,
+                                         std::shared_ptr<app::ResourceService> resources,
+                                         zarvo::CoroutineStarter& routines,
+                                         std::shared_ptr<zarvo::IZarvoLog> logger);
 };
 
 }  // namespace skyrend::hud

@@ -27,7 +27,10 @@ void PerkButtonDisplay::Initialize() {
         FillImage->SetFillAmount(0.0f);
     else
         LogError("FIll image reference missing! GameObject: {0}", name);
-    if (PerkIcon == nullptr) LogError("Perk icon reference is missing! GameObject: {0}", name);
+    if (PerkIcon == nullptr)
+        LogError("Perk icon reference is missing! GameObject: {0}", name);
+    else
+        PerkIcon->SetEnabled(_perkSprite != nullptr);  // an image without a sprite draws a blank square
     if (Animator != nullptr)
         SetBool(EnabledParam, false);
     else
@@ -206,7 +209,9 @@ void PerkButtonDisplay::RefreshImage() {
 void PerkButtonDisplay::OnPerkIconLoaded(std::shared_ptr<engine::Sprite> sprite, bool isFullyLoaded) {
     if (!isFullyLoaded) return;
     _perkSprite = std::move(sprite);
-    if (PerkIcon != nullptr) PerkIcon->sprite = _perkSprite;
+    if (PerkIcon == nullptr) return;
+    PerkIcon->sprite = _perkSprite;
+    PerkIcon->SetEnabled(_perkSprite != nullptr);
 }
 
 void PerkButtonDisplay::OnGameplayUIStateChanged(const GameplayUIState& state) {

@@ -4,16 +4,14 @@
 #include <string>
 
 #include "app/boot/BootUi.h"
+#include "app/content/AnimatorControllerContent.h"
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
-#include "engine/ObjectRef.h"
-#include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -44,7 +42,6 @@
 #include "input/GameplayInputInstaller.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/SkyrendClientService.h"
-#include "presentation/pawns/PilotContent.h"
 
 namespace skyrend::hud {
 
@@ -61,29 +58,6 @@ constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
 // shows the number and fades it out before the next one.
 constexpr const char* CountdownBundle = "vfx";
 constexpr const char* CountdownControllerName = "CountdownController";
-
-// Waits for the controller, hands it to the counter (unless it is gone by then) and gives the bundle
-// reference back; a refused one is logged with its reason.
-engine::Routine AwaitCountdownController(std::shared_ptr<app::AssetBundleLoadAsyncOperation> request,
-                                         std::shared_ptr<app::ResourceService> resources,
-                                         std::shared_ptr<zarvo::IZarvoLog> logger,
-                                         engine::ObjectRef<engine::Animator> counter) {
-    while (!request->IsDone()) co_yield engine::WaitForNextFrame{};
-    const std::optional<app::BundleAsset>& asset = request->Asset();
-    std::string error = "not published";
-    std::shared_ptr<engine::AnimatorController> controller;
-    if (asset) {
-        controller = presentation::ReadAnimatorController(asset->Bytes, error);
-        resources->UnloadAssetBundle(CountdownBundle, false);
-    }
-    if (!controller) {
-        if (logger)
-            logger->LogError("Unable to read the animator controller {0} from {1}: {2}",
-                             CountdownControllerName, CountdownBundle, error);
-        co_return;
-    }
-    if (engine::Animator* animator = counter.Get()) animator->SetController(std::move(controller));
-}
 
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
                         engine::Vector2 size, engine::Vector2 position, int fontSize,
@@ -335,9 +309,8 @@ void LoadCountdownController(const GameplayHudObjects& objects,
                              std::shared_ptr<app::ResourceService> resources,
                              zarvo::CoroutineStarter& routines, std::shared_ptr<zarvo::IZarvoLog> logger) {
     if (objects.Countdown == nullptr || objects.Countdown->CounterAnimator == nullptr || !resources) return;
-    routines.StartCoroutine(AwaitCountdownController(
-        resources->GetAsset(CountdownBundle, CountdownControllerName), resources, std::move(logger),
-        engine::ObjectRef<engine::Animator>(objects.Countdown->CounterAnimator)));
+    app::LoadAnimatorController(std::move(resources), routines, CountdownBundle, CountdownControllerName,
+                                std::move(logger), *objects.Countdown->CounterAnimator);
 }
 
 // ---- installer ----

@@ -2,11 +2,8 @@
 
 #include <cmath>
 #include <set>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/animation/AnimatorController.h"
 
 namespace skyrend::presentation {
 
@@ -121,26 +118,6 @@ std::optional<std::map<int, std::string>> ReadWeaponTypeSprites(const std::strin
         sprites[*id] = *sprite;
     }
     return sprites;
-}
-
-std::shared_ptr<engine::AnimatorController> ReadAnimatorController(const std::string& text,
-                                                                   std::string& error) {
-    if (text.size() > MaxAnimatorControllerBytes) {
-        error = "the controller has " + std::to_string(text.size()) + " bytes, more than " +
-                std::to_string(MaxAnimatorControllerBytes);
-        return nullptr;
-    }
-    const std::optional<json> document = Parse(text);
-    if (!document || !document->is_object()) {
-        error = "the controller is no JSON object";
-        return nullptr;
-    }
-    try {
-        return engine::AnimatorController::FromJson(*document);
-    } catch (const std::invalid_argument& fault) {
-        error = fault.what();
-        return nullptr;
-    }
 }
 
 }  // namespace skyrend::presentation

@@ -1,22 +1,17 @@
 #pragma once
 // Readers of the published pilot content: the rigs (bones in their idle pose and the body-part slots on
-// them), the animator controllers of the pilots' bodies, effects and robots, and the weapon-type sprite index
-// (the atlases they are drawn from are read by app::SpriteAtlasReader). All of it comes out of downloaded
-// bundles, so every reader refuses malformed or oversized input with none instead of throwing, and a rig
-// whose bones do not form a tree rooted at "Hips" is left out.
+// them) and the weapon-type sprite index (the atlases they are drawn from are read by
+// app::SpriteAtlasReader, the animator controllers by app::ReadAnimatorController). All of it comes out of
+// downloaded bundles, so every reader refuses malformed or oversized input with none instead of throwing,
+// and a rig whose bones do not form a tree rooted at "Hips" is left out.
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
-
-namespace engine {
-class AnimatorController;
-}
 
 namespace skyrend::presentation {
 
@@ -76,14 +71,6 @@ struct PilotContentNames {
 
 // {"Rigs": [...]}; none when the document is not one. Rigs that do not hold together are skipped.
 std::optional<std::vector<PilotRig>> ReadPilotRigs(const std::string& json);
-
-// The most bytes a published animator controller may have.
-inline constexpr std::size_t MaxAnimatorControllerBytes = 256 * 1024;
-
-// A published animator controller (the engine's controller JSON); none, with the reason in `error`, when
-// the bytes are oversized, no JSON or no controller (an unknown parameter, clip or state, say).
-std::shared_ptr<engine::AnimatorController> ReadAnimatorController(const std::string& json,
-                                                                   std::string& error);
 
 // {"WeaponTypes": [{"WeaponTypeID", "Sprite"}]} as weapon type id to sprite name; none when malformed.
 std::optional<std::map<int, std::string>> ReadWeaponTypeSprites(const std::string& json);

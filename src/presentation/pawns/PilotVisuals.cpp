@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/content/AnimatorControllerContent.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
@@ -136,7 +137,7 @@ void TakeController(State& state, Request& request,
         [&state, bundle,
          what](const std::string& bytes) -> std::optional<std::shared_ptr<engine::AnimatorController>> {
             std::string error;
-            auto controller = ReadAnimatorController(bytes, error);
+            auto controller = app::ReadAnimatorController(bytes, error);
             if (!controller)
                 state.Error("Unable to read the animator controller {0} from {1}: {2}", what, bundle, error);
             return controller;

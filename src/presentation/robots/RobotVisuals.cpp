@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/content/AnimatorControllerContent.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
@@ -16,7 +17,6 @@
 #include "game/ai/RobotEntities.h"
 #include "game/entities/PerkType.h"
 #include "game/modes/GameModeSurvival.h"
-#include "presentation/pawns/PilotContent.h"
 #include "presentation/robots/RobotInstallers.h"
 #include "presentation/robots/RobotView.h"
 
@@ -99,7 +99,7 @@ struct RobotVisuals::Shared {
         std::string error = "not published";
         std::shared_ptr<engine::AnimatorController> read;
         if (asset) {
-            read = ReadAnimatorController(asset->Bytes, error);
+            read = app::ReadAnimatorController(asset->Bytes, error);
             if (Resources) Resources->UnloadAssetBundle(BodyAtlasBundle, false);
         }
         if (!read && Logger)

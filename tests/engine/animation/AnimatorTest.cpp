@@ -246,6 +246,28 @@ TEST_F(AnimatorTest, DisabledKeepsStateSpeedZeroPausesStopHoldsAndSwapResets) {
     EXPECT_TRUE(animator->GetBool("Grounded"));
 }
 
+TEST(AnimatorSpeedParameterTest, AStatePlaysAtItsSpeedTimesItsParameterAndNotBackwards) {
+    LogCapture log;
+    Engine engine;
+    AnimationSystem system;
+    auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+      "parameters": [{"name": "Rate", "type": "Float", "default": 1}],
+      "clips": [{"name": "Run", "length": 1, "loop": true}],
+      "states": [{"name": "Run", "clip": "Run", "speed": 2, "speedParameter": "Rate"}]})"));
+    Animator& animator = GameObject::Create("Runner").AddComponent<Animator>(&system);
+    animator.SetController(controller);
+    const auto advanced = [&](float rate) {
+        animator.SetFloat("Rate", rate);
+        const float before = animator.GetCurrentStateInfo().normalizedTime;
+        system.Update(0.1f, 0.1f);
+        return animator.GetCurrentStateInfo().normalizedTime - before;
+    };
+    EXPECT_NEAR(advanced(1.0f), 0.2f, 1e-5f);
+    EXPECT_NEAR(advanced(1.25f), 0.25f, 1e-5f);
+    EXPECT_NEAR(advanced(0.75f), 0.15f, 1e-5f);
+    EXPECT_FLOAT_EQ(advanced(-1.0f), 0.0f) << "held, never rewound";
+}
+
 TEST_F(AnimatorTest, IkPassAimsTheHeadAndPullsTheHand) {
     head->SetLocalPosition({0, 0, 0});
     animator->onAnimatorIK = [](Animator& a) {
@@ -275,6 +297,8 @@ TEST(AnimatorControllerTest, MalformedControllersNameTheirFault) {
         R"({"parameters": [{"name": "P", "type": "Colour"}], "states": [{"name": "A"}]})",
         R"({"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Q", "mode": "If"}]}]}]})",
         R"({"clips": [{"name": "C", "length": 0}], "states": [{"name": "A"}]})",
+        R"({"states": [{"name": "A", "speedParameter": "Rate"}]})",
+        R"({"parameters": [{"name": "On", "type": "Bool"}], "states": [{"name": "A", "speedParameter": "On"}]})",
     };
     for (const char* text : bad) {
         EXPECT_THROW(AnimatorController::FromJson(nlohmann::json::parse(text)), std::invalid_argument)

@@ -11,11 +11,15 @@
 #include "app/content/AssetBundleArchive.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/animation/Animator.h"
 #include "foundation/di/Container.h"
+#include "foundation/di/Installers.h"
 #include "hud/controls/HudButtonSources.h"
 #include "hud/controls/HudButtons.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/ChargeIndicator.h"
+#include "support/PublishedContent.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::hud {
 namespace {
@@ -33,6 +37,8 @@ TEST(HudButtonsTest, TheHudsPerkButtonShowsWhileSpawnedAndTheSlotImagesFollowThe
     ASSERT_TRUE(perk);
     EXPECT_EQ(perk->PawnPerkChargeChangedSignal, scene.Get<presentation::PawnPerkChargeChangedSignal>())
         << "the signal the scene's pawn facades fire";
+    ASSERT_NE(perk->PerkIcon, nullptr);
+    EXPECT_FALSE(perk->PerkIcon->IsEnabled()) << "no local pilot, no perk: no blank icon";
     auto phase = scene.Get<GameplayUIStateChangeSignal>();
     EXPECT_FALSE(perk->IsVisible());
     phase->Fire(GameplayUIState::Spawned);
@@ -51,6 +57,34 @@ TEST(HudButtonsTest, TheHudsPerkButtonShowsWhileSpawnedAndTheSlotImagesFollowThe
     scene.Get<UpdateWeaponImageSignal>()->Fire(false, record);
     EXPECT_EQ(primary->Shown(), nullptr);
     EXPECT_EQ(secondary->Shown(), record.get());
+    scene.Dispose();
+    project.Dispose();
+}
+
+TEST(HudButtonsTest, TheHudsPerkButtonPlaysThePublishedControllerWithItsTwoFlags) {
+    engine::Engine engine;
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    skyrend::test::PublishedContent content(skyrend::test::PublishedContent::Recorded{}, log);
+    zarvo::Container project;
+    zarvo::Container scene{&project};
+    scene.Bind<zarvo::CoroutineStarter>().AsSingle(content.Routines);
+    scene.Bind<app::ResourceService>().AsSingle(content.Resources);
+    scene.Bind<zarvo::IZarvoLog>().AsSingle(std::static_pointer_cast<zarvo::IZarvoLog>(log));
+    auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+    installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+    installer.InstallBindings(scene);
+    scene.CreateNoNLazyObjects();
+
+    std::shared_ptr<PerkButtonDisplay> perk = scene.Get<PerkButtonDisplay>();
+    ASSERT_TRUE(perk && perk->Animator);
+    engine::Animator& animator = *perk->Animator;
+    for (int i = 0; i < 10 && !animator.Controller(); ++i) engine.Step(1.0f / 60.0f);
+    ASSERT_TRUE(animator.Controller()) << ::testing::PrintToString(log->Lines());
+    perk->SetCooldownActive(true, 0.0f);
+    EXPECT_TRUE(animator.GetBool("Cooldown"));
+    perk->SetCooldownActive(false, 0.0f);
+    EXPECT_FALSE(animator.GetBool("Cooldown"));
+    EXPECT_FALSE(animator.GetBool("Enabled")) << "no perk to use";
     scene.Dispose();
     project.Dispose();
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "hud/controls/PerkButtonDisplay.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/AnimatorTestSupport.h"
@@ -42,10 +44,15 @@ struct Visuals final : IPerkButtonVisuals {
          {{"_name", "deploy"}}}}.get<app::PerkVisualData>();
     std::vector<std::string> Played;
     int Loads = 0;
-    const app::PerkVisualData* GetPerk(std::int32_t id) const override { return id == 3 ? &Record : nullptr; }
+    // What a load delivers.
+    std::shared_ptr<engine::Sprite> Outline;
+    app::PerkVisualData Other;
+    const app::PerkVisualData* GetPerk(std::int32_t id) const override {
+        return id == 3 ? &Record : id == 4 ? &Other : nullptr;
+    }
     void LoadPerkOutline(const app::PerkVisualData&, OutlineLoaded loaded) override {
         ++Loads;
-        loaded(nullptr, true);
+        loaded(Outline, true);
     }
     void ReleasePerkOutline(const app::PerkVisualData&) override {}
     void Play(const app::AudioEvent& sound) override { Played.push_back(sound._name); }
@@ -61,7 +68,8 @@ struct Button {
     float frame = 1.0f;
     bool showHud = true;
 
-    Button() {
+    explicit Button(bool perkEquipped = true) {
+        if (!perkEquipped) player->Equipped = nullptr;
         display.Animator = &object.AddComponent<engine::Animator>();
         display.Animator->SetController(
             skyrend::test::ControllerWith({{"Enabled", engine::AnimatorParameterType::Bool},
@@ -210,6 +218,27 @@ TEST(PerkButtonDisplayTest, TheButtonShowsOnlyWhileSpawnedWithTheHudSettingOn) {
             EXPECT_EQ(b.display.IsVisible(), setting && state == GameplayUIState::Spawned);
         }
     }
+}
+
+TEST(PerkButtonDisplayTest, ThePerkIconStaysHiddenUntilAnOutlineArrives) {
+    Button b(false);
+    EXPECT_EQ(b.visuals->Loads, 0);
+    EXPECT_FALSE(b.display.PerkIcon->IsEnabled()) << "no perk: no blank square";
+    b.display.RefreshImage();
+    EXPECT_FALSE(b.display.PerkIcon->IsEnabled());
+
+    b.player->Equipped = std::make_shared<data::Perk>();
+    b.player->Equipped->ID = 3;
+    b.display.RefreshImage();  // the outline load delivers no sprite
+    EXPECT_EQ(b.visuals->Loads, 1);
+    EXPECT_FALSE(b.display.PerkIcon->IsEnabled());
+
+    b.player->Equipped->ID = 4;  // another perk, whose outline arrives
+    b.visuals->Outline = engine::Sprite::Create(std::make_shared<engine::Texture2D>(2, 2), {0, 0, 2, 2});
+    b.display.RefreshImage();
+    EXPECT_EQ(b.visuals->Loads, 2);
+    EXPECT_TRUE(b.display.PerkIcon->IsEnabled());
+    EXPECT_EQ(b.display.PerkIcon->sprite, b.visuals->Outline);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
+#include "presentation/pawns/PublishedPilots.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/RecordingLog.h"
 
@@ -250,6 +251,35 @@ TEST_F(PawnAnimatorTest, LandingSetsFallHeightRunRateAndPlaysTheHardLandingFromI
     }
     Velocity(1.0f, 0.0f);  // no vertical speed: the fall height stays
     EXPECT_FLOAT_EQ(Float("FallHeight"), 2.0f / MaxFallHeight);
+}
+
+// The published pilot body runs at the rate the driver sets on the ground.
+TEST_F(PawnAnimatorTest, ThePublishedRunCyclePlaysAtTheRunRate) {
+    model->SetController(
+        PublishedController(PilotContentNames::AvatarBundle, PilotContentNames::BodyController));
+    ASSERT_TRUE(model->Controller());
+    Spawn(true);
+    Flag(PawnFlag::Grounded, true);
+    Flag(PawnFlag::MoveRight, true);
+    const int run = engine::AnimatorHash("Run");
+    for (int i = 0; i < 40 && (model->IsInTransition() || model->GetCurrentStateInfo().nameHash != run); ++i)
+        model->Update(0.05f);
+    ASSERT_EQ(model->GetCurrentStateInfo().nameHash, run);
+    const float length = model->GetCurrentStateInfo().length;
+    ASSERT_GT(length, 0.0f);
+    const auto advanced = [&](float vx) {
+        Velocity(vx, 0.0f);
+        const float before = model->GetCurrentStateInfo().normalizedTime;
+        model->Update(0.1f);
+        return (model->GetCurrentStateInfo().normalizedTime - before) * length;
+    };
+    struct Case {
+        float vx, seconds;
+    };
+    for (const Case& c :
+         {Case{RunMaxSpeed, 0.1f}, Case{RunMaxSpeed + 4.0f, 0.125f}, Case{RunMaxSpeed - 4.0f, 0.075f}})
+        EXPECT_NEAR(advanced(c.vx), c.seconds, 1e-4f) << c.vx;
+    EXPECT_EQ(model->GetCurrentStateInfo().nameHash, run);
 }
 
 TEST_F(PawnAnimatorTest, AirSpeedRampsInAfterTakeOffAndEveryTurn) {

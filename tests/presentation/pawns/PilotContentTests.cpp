@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animation/AnimatorController.h"
 #include "presentation/pawns/PilotContent.h"
 #include "presentation/pawns/PilotView.h"
 
@@ -98,47 +97,6 @@ TEST(PilotContent, TheWeaponIndexReadsTypeIdsAndRefusesMalformedEntries) {
     for (const char* document : {R"({"WeaponTypes": [{"WeaponTypeID": "3", "Sprite": "Rifle"}]})",
                                  R"({"WeaponTypes": [{"Sprite": "Rifle"}]})", R"({"WeaponTypes": {}})", "{"})
         EXPECT_FALSE(ReadWeaponTypeSprites(document)) << document;
-}
-
-TEST(PilotContent, AnAnimatorControllerThatDoesNotHoldTogetherIsRefusedWithItsReason) {
-    const json good = json::parse(R"({"parameters": [{"name": "Up", "type": "Bool"}],
-        "clips": [{"name": "Fly", "length": 0.5, "loop": true,
-                   "curves": [{"path": "Hips", "property": "localPosition.y", "keys": [[0, 0], [0.5, 1]]}]}],
-        "defaultState": "Idle",
-        "states": [{"name": "Idle"}, {"name": "Fly", "clip": "Fly"}],
-        "anyState": [{"to": "Fly", "conditions": [{"parameter": "Up", "mode": "If"}]}]})");
-    std::string error;
-    const auto read = ReadAnimatorController(good.dump(), error);
-    ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->states.size(), 2u);
-    EXPECT_EQ(read->FindParameter(engine::AnimatorHash("Up")), 0);
-
-    const auto with = [&good](const char* pointer, json value) {
-        json changed = good;
-        changed[json::json_pointer(pointer)] = std::move(value);
-        return changed.dump();
-    };
-    struct Case {
-        std::string Bytes;
-        const char* Reason;
-    };
-    const Case cases[] = {
-        {"{\"states\": [", "no JSON object"},
-        {"[1, 2]", "no JSON object"},
-        {std::string(MaxAnimatorControllerBytes + 1, ' '), "more than"},
-        {with("/states/1/clip", "Walk"), "unknown clip Walk"},
-        {with("/anyState/0/to", "Swim"), "unknown state Swim"},
-        {with("/anyState/0/conditions/0/parameter", "Down"), "unknown parameter Down"},
-        {with("/parameters/0/type", "Colour"), "unknown parameter type Colour"},
-        {with("/defaultState", "Sleep"), "unknown default state Sleep"},
-        {with("/states", json::array()), "needs a state"},
-        {with("/clips/0/name", 5), "malformed controller"},
-    };
-    for (const Case& c : cases) {
-        error.clear();
-        EXPECT_FALSE(ReadAnimatorController(c.Bytes, error)) << c.Reason;
-        EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
-    }
 }
 
 TEST(PilotPose, StraightUpOrDownKeepsTheFacingAndEveryOtherAimFacesItsSide) {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/AnimatorControllerContent.h"
 #include "app/content/AssetBundleArchive.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimatorController.h"
@@ -40,7 +41,7 @@ inline std::shared_ptr<engine::AnimatorController> PublishedController(const std
         if (entry.Name != name) continue;
         std::string error = "unreadable";
         const std::optional<std::string> bytes = reader->Read(entry);
-        auto controller = bytes ? ReadAnimatorController(*bytes, error) : nullptr;
+        auto controller = bytes ? app::ReadAnimatorController(*bytes, error) : nullptr;
         if (!controller) ADD_FAILURE() << bundle << "/" << name << ": " << error;
         return controller;
     }
