@@ -15,6 +15,7 @@
 #include "netcode/client/IGameClient.h"
 #include "netcode/connection/Endpoint.h"
 #include "netcode/connection/QoSChannel.h"
+#include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IMatcherService.h"
 #include "netcode/service/RoomParameters.h"
@@ -74,5 +75,13 @@ public:
     virtual void RemoveMessageListener(std::uint16_t messageType,
                                        const GameClientMessageHandler& messageHandler) = 0;
 };
+
+// A facade that goes (with its scene) while its entity still lives takes itself off the service's table,
+// so no later snapshot reaches the destroyed facade. Nothing to do once the entity went.
+inline void UnregisterFacadeWhileAlive(IVireoService* service,
+                                       const GameEntityReference<GameEntity>& entity) {
+    if (GameEntity* alive = entity.Get(); alive != nullptr && service != nullptr)
+        service->UnregisterFacade(*alive);
+}
 
 }  // namespace vireo

@@ -1,5 +1,7 @@
 #include "presentation/world/PickupFuelCellSpawner.h"
 
+#include "foundation/di/IContainer.h"
+
 #include <algorithm>
 
 #include "engine/GameObject.h"
@@ -15,6 +17,10 @@ float FuelCellSpawnerFacade::AnimateValue(double spawnTime, double now, float wi
     // Without a wind-up the spawner jumps to full at the spawn time.
     if (windupTime <= 0.0f) return now >= spawnTime ? 1.0f : 0.0f;
     return static_cast<float>(std::max(1.0 - (spawnTime - now) / windupTime, 0.0));
+}
+
+void FuelCellSpawnerFacade::PullInject(zarvo::IContainer& container) {
+    VireoService = container.Get<vireo::IVireoService>();
 }
 
 void FuelCellSpawnerFacade::Initialize() {
@@ -79,6 +85,7 @@ void FuelCellSpawnerFacade::OnEntityDespawned() {
 }
 
 void FuelCellSpawnerFacade::OnDestroy() {
+    if (_entity != nullptr) vireo::UnregisterFacadeWhileAlive(VireoService.get(), _entityReference);
     Dispose();
     ZarvoBehaviour::OnDestroy();
 }

@@ -14,6 +14,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
+#include "netcode/service/IVireoService.h"
 
 namespace engine {
 class ParticleSystem;
@@ -27,6 +28,7 @@ namespace skyrend::presentation {
 
 class FuelCellSpawnerFacade final : public zarvo::ZarvoBehaviour,
                                     public vireo::IEntityFacade,
+                                    public zarvo::IPullInject,
                                     public zarvo::IInitialize,
                                     public zarvo::IDisposable {
 public:
@@ -36,6 +38,10 @@ public:
     float _windupTime = 3.0f;
     // Network time in seconds.
     std::function<double()> NetworkTime;
+    // ---- injected ----
+    std::shared_ptr<vireo::IVireoService> VireoService;
+
+    void PullInject(zarvo::IContainer& container) override;
 
     // The wind-up for a cell due at `spawnTime` (0 or less: none scheduled) seen at `now`.
     static float AnimateValue(double spawnTime, double now, float windupTime);

@@ -5,6 +5,7 @@
 #include "foundation/di/IContainer.h"
 #include "game/entities/JumperEntity.h"
 #include "game/entities/PortalEntity.h"
+#include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnFacade.h"
 
@@ -32,6 +33,14 @@ void PropFacade<Entity>::Trigger(int parameter) {
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(parameter);
 }
 
+template <class Entity>
+void PropFacade<Entity>::OnDestroy() {
+    if (_entity != nullptr) vireo::UnregisterFacadeWhileAlive(VireoService.get(), _entityReference);
+    _entity = nullptr;
+    _entityReference = {};
+    zarvo::ZarvoBehaviour::OnDestroy();
+}
+
 template class PropFacade<game::PortalEntity>;
 template class PropFacade<game::JumperEntity>;
 
@@ -50,6 +59,7 @@ int PortalFacade::PlayerExitParam() {
 
 void PortalFacade::PullInject(zarvo::IContainer& container) {
     AudioService = container.Get<app::AudioService>();
+    VireoService = container.Get<vireo::IVireoService>();
     PortalEnterSignal = container.Get<online::PortalEnterSignal>();
     PortalExitSignal = container.Get<online::PortalExitSignal>();
 }
@@ -101,6 +111,7 @@ int JumperFacade::HitParam() {
 
 void JumperFacade::PullInject(zarvo::IContainer& container) {
     AudioService = container.Get<app::AudioService>();
+    VireoService = container.Get<vireo::IVireoService>();
     JumperHitSignal = container.Get<online::JumperHitSignal>();
 }
 

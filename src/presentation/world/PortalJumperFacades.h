@@ -14,6 +14,7 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "netcode/service/IEntityFacade.h"
+#include "netcode/service/IVireoService.h"
 
 namespace engine {
 class Animator;
@@ -47,17 +48,24 @@ public:
     engine::ObjectRef<engine::Animator> _animator;
     // ---- injected ----
     std::shared_ptr<app::AudioService> AudioService;
+    std::shared_ptr<vireo::IVireoService> VireoService;
 
     bool SupportsEntityType(std::type_index entityType) const override {
         return entityType == typeid(EntityType);
     }
-    void SetEntity(vireo::INetworkedEntity& entity) override { _entity = dynamic_cast<EntityType*>(&entity); }
+    void SetEntity(vireo::INetworkedEntity& entity) override {
+        _entity = dynamic_cast<EntityType*>(&entity);
+        _entityReference = vireo::GameEntityReference<vireo::GameEntity>(
+            _entity != nullptr ? dynamic_cast<vireo::GameEntity*>(&entity) : nullptr);
+    }
     void OnSnapshotReceived() override {}
     void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
     void OnEntityDespawned() override { _entity = nullptr; }
 
     EntityType* BoundEntity() const { return _entity; }
     engine::Vector3 PlacedPosition() const { return _position; }
+    // A prop that goes with its scene while its entity lives is taken off the netcode service's table.
+    void OnDestroy() override;
 
 protected:
     // Position and the rotation about the view axis by the entity's angle; returns that angle.
@@ -67,6 +75,7 @@ protected:
     void Trigger(int parameter);
 
     EntityType* _entity = nullptr;
+    vireo::GameEntityReference<vireo::GameEntity> _entityReference;
     engine::Vector3 _position{};
 };
 

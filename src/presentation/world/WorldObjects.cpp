@@ -20,6 +20,7 @@ namespace skyrend::presentation {
 void CloakRingFacade::PullInject(zarvo::IContainer& container) {
     ClientService = container.Get<IPawnMatch>();
     CustomColors = container.Get<zarvo::CustomColors>();
+    VireoService = container.Get<vireo::IVireoService>();
 }
 
 bool CloakRingFacade::SupportsEntityType(std::type_index entityType) const {
@@ -28,6 +29,14 @@ bool CloakRingFacade::SupportsEntityType(std::type_index entityType) const {
 
 void CloakRingFacade::SetEntity(vireo::INetworkedEntity& entity) {
     _entity = dynamic_cast<game::CloakRingEntity*>(&entity);
+    _entityReference = vireo::GameEntityReference<vireo::GameEntity>(_entity);
+}
+
+void CloakRingFacade::OnDestroy() {
+    if (_entity != nullptr) vireo::UnregisterFacadeWhileAlive(VireoService.get(), _entityReference);
+    _entity = nullptr;
+    _entityReference = {};
+    ZarvoBehaviour::OnDestroy();
 }
 
 game::PlayerEntity* CloakRingFacade::LocalPlayer() const {

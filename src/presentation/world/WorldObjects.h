@@ -22,6 +22,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "game/core/GameTeam.h"
 #include "netcode/service/IEntityFacade.h"
+#include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/projectiles/RibbonTrail.h"
@@ -54,6 +55,7 @@ public:
     // The running match (its local player).
     std::shared_ptr<IPawnMatch> ClientService;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
+    std::shared_ptr<vireo::IVireoService> VireoService;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override {}
@@ -66,6 +68,8 @@ public:
     void OnSnapshotReceived() override;
     // Only plays the despawn animation: the ring's object stays for it.
     void OnEntityDespawned() override;
+    // Gone with its scene while the ring lives: off the netcode service's table.
+    void OnDestroy() override;
 
     void SetTeamColor(game::GameTeam team, game::GameTeam localTeam, bool ownedByLocalPlayer);
     bool IsFriendlyToLocalPlayer() const { return _isFriendlyToLocalPlayer; }
@@ -75,6 +79,7 @@ private:
     void ColourFromOwner();
 
     game::CloakRingEntity* _entity = nullptr;
+    vireo::GameEntityReference<vireo::GameEntity> _entityReference;
     engine::MaterialPropertyBlock _propertyBlock;
     bool _isFriendlyToLocalPlayer = false;
     std::optional<game::GameTeam> _localPlayerTeam;

@@ -17,6 +17,7 @@
 #include "game/entities/PortalEntity.h"
 #include "online/client/GameSignals.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/NullVireoService.h"
 #include "support/QuietAudio.h"
 
 namespace skyrend::presentation {
@@ -150,6 +151,31 @@ TEST_F(PortalJumperTest, AJumperBouncesOnlyForItsOwnId) {
     EXPECT_TRUE(jumper._animator.Get()->GetBool("Hit"));
     EXPECT_EQ(sounds->ActiveCount(), 1);
     jumper.Dispose();
+}
+
+// The netcode service's table of facades, as far as the props touch it.
+class FacadeTable final : public skyrend::test::NullVireoService {
+public:
+    void UnregisterFacade(vireo::INetworkedEntity& entity) override { Unregistered.push_back(&entity); }
+    std::vector<const vireo::INetworkedEntity*> Unregistered;
+};
+
+TEST_F(PortalJumperTest, APropThatGoesWithItsSceneLeavesTheServicesTableUnlessItsEntityWentFirst) {
+    auto table = std::make_shared<FacadeTable>();
+    game::JumperEntity jumperEntity;
+    auto& jumper = Make<JumperFacade>("Jumper", {"Hit"});
+    jumper.VireoService = table;
+    jumper.SetEntity(jumperEntity);
+    PortalFacade& gone = MakePortal(5, {}, 0.0f);
+    gone.VireoService = table;
+    gone.OnEntityDespawned();  // the entity went first: the service already dropped it
+    gone.Dispose();
+
+    engine::Object::Destroy(jumper.GetGameObject());
+    engine::Object::Destroy(gone.GetGameObject());
+    Frame();
+    ASSERT_EQ(table->Unregistered.size(), 1u);
+    EXPECT_EQ(table->Unregistered[0], &jumperEntity);
 }
 
 }  // namespace

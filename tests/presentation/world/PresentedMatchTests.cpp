@@ -14,11 +14,13 @@
 #include "engine/SpriteRenderer.h"
 #include "game/entities/HealthPickup.h"
 #include "game/entities/IPickup.h"
+#include "game/entities/JumperEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/PickupFacade.h"
+#include "presentation/world/PortalJumperFacades.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -144,6 +146,45 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
         EXPECT_NEAR(body.GetTransform().GetPosition().y, at.Y, 0.5f);
     }
     EXPECT_GT(checked, 0);
+}
+
+// The gameplay scene goes (back to the menus) while the room still sends snapshots: every facade that
+// went with it leaves the netcode service's table, so no later snapshot reaches a destroyed facade.
+TEST(PresentedMatchTest, FacadesThatGoWithTheirSceneLeaveTheNetcodeServicesTable) {
+    PresentedMatch presented;
+    online::test::LoopbackMatch& match = presented.match;
+    ASSERT_TRUE(match.ArenasLoaded);
+    ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());
+    match.Netcode->SetSpawnFacades(true);
+    const auto facadeOf = [&](vireo::INetworkedEntity& entity) {
+        return match.Netcode->GetEntityFacade(entity);
+    };
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            for (vireo::INetworkedEntity* entity : match.Client->NetworkedEntities()) {
+                if (entity != nullptr && dynamic_cast<JumperFacade*>(facadeOf(*entity)) != nullptr)
+                    return true;
+            }
+            return false;
+        },
+        20.0))
+        << "the map's jumpers get their facades";
+
+    std::vector<vireo::GameEntityReference<vireo::GameEntity>> orphaned;
+    for (vireo::INetworkedEntity* entity : match.Client->NetworkedEntities()) {
+        auto* component = entity != nullptr ? dynamic_cast<engine::Component*>(facadeOf(*entity)) : nullptr;
+        if (component == nullptr) continue;
+        orphaned.emplace_back(dynamic_cast<vireo::GameEntity*>(entity));
+        engine::Object::Destroy(component->GetGameObject());
+    }
+    ASSERT_FALSE(orphaned.empty());
+    match.Netcode->SetSpawnFacades(false);
+    for (int frame = 0; frame < 30; ++frame) match.Frame();
+    for (const auto& reference : orphaned) {
+        if (vireo::GameEntity* entity = reference.Get()) {
+            EXPECT_EQ(facadeOf(*entity), nullptr) << typeid(*entity).name();
+        }
+    }
 }
 
 }  // namespace
