@@ -421,7 +421,9 @@ TEST_F(LoadedRig, AFailedOnDemandDownloadIsForgottenSoTheNextRequestTriesAgain) 
     const auto failed = rig.service->GetAssetAsync("arenas_temple", "Temple", true);
     ASSERT_TRUE(rig.Await(failed));
     EXPECT_FALSE(failed->Asset());
-    EXPECT_TRUE(rig.log->Contains("Failed to download asset bundle. Error: "));
+    // Refused at once or after it started, depending on how fast the reply comes.
+    EXPECT_TRUE(rig.log->Contains("Failed to download asset bundle. Error: ") ||
+                rig.log->Contains("Download failure! Error: "));
     const int requests = rig.RequestsTo("/Linux/arenas_temple");
     ASSERT_GE(requests, 1);
 
