@@ -34,7 +34,10 @@ std::string Upper(std::string text) {
 void ScoreboardHeaderView::SetGameMode(const std::string& mode, std::shared_ptr<engine::Sprite> icon,
                                        const std::string& map, const std::string& mutator) {
     if (GameModeText != nullptr) GameModeText->SetText(mode);
-    if (GameModeIcon != nullptr && icon) GameModeIcon->sprite = std::move(icon);
+    if (GameModeIcon != nullptr) {
+        if (icon) GameModeIcon->sprite = std::move(icon);
+        GameModeIcon->SetEnabled(GameModeIcon->sprite != nullptr);  // no blank square without an icon
+    }
     if (MapText != nullptr) MapText->SetText(map);
     if (MutatorText != nullptr) MutatorText->SetText(mutator);
 }

@@ -72,6 +72,7 @@ ScoreboardHeaderView& HeaderStrip(engine::GameObject& panel) {
     header.GameModeIcon = &Child(strip, "ModeIcon", {0.0f, 0.5f}, {44.0f, 44.0f}, {34.0f, 0.0f})
                                .AddComponent<engine::ui::Image>();
     header.GameModeIcon->preserveAspect = true;
+    header.GameModeIcon->SetEnabled(false);  // shown once the mode's icon arrives
     const auto left = engine::TextAnchor::MiddleLeft;
     header.GameModeText = &Label(strip, "Mode", {0.0f, 0.5f}, {300.0f, 50.0f}, {220.0f, 0.0f}, 30, left);
     header.MapText = &Label(strip, "Map", {0.0f, 0.5f}, {300.0f, 50.0f}, {530.0f, 0.0f}, 28, left);

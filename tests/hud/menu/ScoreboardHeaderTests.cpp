@@ -70,6 +70,9 @@ struct Header {
              : name[1] == 'a' ? view.MapText
                               : view.MutatorText) = &text;
         }
+        auto& icon = engine::GameObject::Create("ModeIcon").AddComponent<engine::ui::Image>();
+        icon.GetTransform().SetParent(&object.GetTransform(), false);
+        view.GameModeIcon = &icon;
         auto rows = std::make_shared<data::StaticData>();
         rows->GameModes.emplace();
         rows->Maps.emplace();
@@ -109,6 +112,7 @@ TEST(ScoreboardHeaderTest, InitializePaintsTheMatchAtOnceAndAModeChangeRepaintsI
     EXPECT_EQ(h.view.MapText->GetText(), Term("map.bastion"));
     EXPECT_EQ(h.view.MutatorText->GetText(), Term("mutator.lowgravity"));
     EXPECT_EQ(h.view.TimerText->GetText(), Term("scoreboard.skirmish"));
+    EXPECT_FALSE(h.view.GameModeIcon->IsEnabled()) << "no mode icon to show: no blank square either";
 
     h.match->Now.MutatorType = 0;
     h.modeChanged->Fire(4);
