@@ -193,8 +193,6 @@ void DamageNumberService::OnEntityHealed(vireo::GameEntity* const& entity, const
     Launch(Scattered(Flat(base->Position())), health, _customColours->GreenModStat());
 }
 
-// ---- the installer ----
-
 // ---- the setting ----
 
 bool DamageNumberSetting::Shown() const {
@@ -213,6 +211,8 @@ void DamageNumberSetting::Set(bool show) {
         _show = show;
     if (_signal) _signal->Fire(show);
 }
+
+// ---- the installer ----
 
 void DamageNumberInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ShowDamageNumberSignal>();
