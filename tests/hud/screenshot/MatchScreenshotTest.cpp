@@ -1,0 +1,432 @@
+// A whole offline match in the game's own composition, drawn in a real window and played through the
+// window's event queue: keys, mouse motion and clicks pushed as SDL events fly and fire the local pilot,
+// hold the scoreboard key and tap to respawn, against bots on the in-process server with a short time
+// limit. Screenshots at the spawn, mid-fight and game over are written
+// as PNG and checked at probe points on the local pilot's health bar and the scoreboard's round timer and
+// team scores, found through their rect transforms.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/audio/PublishedAudio.h"
+#include "app/scenes/MenuPlay.h"
+#include "app/scenes/SceneNames.h"
+#include "data/settings/BuildSettings.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "game/core/GameState.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/IGameMode.h"
+#include "hud/menu/ScoreboardHeader.h"
+#include "hud/menu/ScoreboardViewV2.h"
+#include "hud/overlays/GameEnd.h"
+#include "hud/overlays/HealthBarMeter.h"
+#include "localization/catalogue/Loc.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnView.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+
+namespace skyrend::hud {
+namespace {
+
+using namespace engine::screenshot;
+
+// The round's time limit: long enough for kills and respawns, short enough for a loaded machine.
+constexpr int MatchSeconds = 14;
+
+std::shared_ptr<online::SkyrendClientService> ClientService() {
+    return std::dynamic_pointer_cast<online::SkyrendClientService>(
+        zarvo::ProjectContext::ProjectContainer().Get<vireo::ISkyrendClientService>());
+}
+
+game::SkyrendGameCore* Core() {
+    const auto service = ClientService();
+    return service ? service->GameInstance() : nullptr;
+}
+
+bool InState(game::GameState state) {
+    const auto service = ClientService();
+    return service && service->GameModeState() == static_cast<std::int32_t>(state);
+}
+
+game::PawnEntity* PawnOf(const game::PlayerEntity* player) {
+    return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
+}
+
+game::PawnEntity* LocalPawn() {
+    game::SkyrendGameCore* core = Core();
+    return PawnOf(core != nullptr ? core->LocalPlayer() : nullptr);
+}
+
+// The component of type T on any object, active or not.
+template <class T>
+T* Any() {
+    for (engine::GameObject* object : engine::GameObject::All()) {
+        if (T* found = object->GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+engine::Camera* GameplayCamera() {
+    engine::Scene* scene = engine::SceneManager::GetSceneByName(app::scenes::Gameplay);
+    if (scene == nullptr) return nullptr;
+    for (engine::GameObject* object : scene->GetRootGameObjects()) {
+        if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
+    }
+    return nullptr;
+}
+
+// The local pilot's health bar, once its view has one.
+HealthBarMeter* LocalHealthBar() {
+    const auto service = ClientService();
+    auto* facade = service ? dynamic_cast<presentation::PawnFacade*>(service->LocalPawnFacade()) : nullptr;
+    auto* view = facade != nullptr ? dynamic_cast<presentation::PawnView*>(facade->View()) : nullptr;
+    return view != nullptr ? view->GetGameObject().GetComponentInChildren<HealthBarMeter>(true) : nullptr;
+}
+
+// A box of the screen in pixels, bottom-left origin (as the capture's rows and the overlay canvases).
+struct Box {
+    int left = 0, bottom = 0, right = 0, top = 0;
+};
+
+Box Clamped(float left, float bottom, float right, float top) {
+    const auto clampX = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Width); };
+    const auto clampY = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Height); };
+    return {clampX(left), clampY(bottom), clampX(right), clampY(top)};
+}
+
+// A screen-space overlay's rect: its world corners are screen pixels.
+Box OverlayBox(const engine::GameObject& object) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    return Clamped(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
+}
+
+// A world-space canvas's rect as `camera` shows it.
+Box WorldBox(const engine::GameObject& object, const engine::Camera& camera) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const engine::Vector3 low = camera.WorldToViewportPoint(corners[0]);
+    const engine::Vector3 high = camera.WorldToViewportPoint(corners[2]);
+    return Clamped(std::min(low.x, high.x) * Width, std::min(low.y, high.y) * Height,
+                   std::max(low.x, high.x) * Width, std::max(low.y, high.y) * Height);
+}
+
+bool Near(const std::uint8_t* p, engine::Color want, float tolerance) {
+    return std::abs(p[0] / 255.0f - want.r) < tolerance && std::abs(p[1] / 255.0f - want.g) < tolerance &&
+           std::abs(p[2] / 255.0f - want.b) < tolerance;
+}
+
+// The pixels of `box` within `tolerance` of `colour`, the box grown by `margin` pixels each way (a thin
+// world bar may fall between pixel rows).
+int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color colour, float tolerance,
+              int margin = 0) {
+    int count = 0;
+    for (int y = std::max(0, box.bottom - margin); y < std::min(Height, box.top + margin); ++y) {
+        for (int x = std::max(0, box.left - margin); x < std::min(Width, box.right + margin); ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
+            count += Near(&pixels[at], colour, tolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// Text is drawn when some of its glyphs' pixels carry its colour.
+void ExpectTextDrawn(const std::vector<std::uint8_t>& pixels, const engine::ui::Text& text,
+                     const char* what) {
+    const Box box = OverlayBox(text.GetGameObject());
+    EXPECT_FALSE(text.GetText().empty()) << what;
+    EXPECT_GE(CountNear(pixels, box, text.color, 0.2f), 3)
+        << what << " \"" << text.GetText() << "\" in " << box.left << ".." << box.right << " x " << box.bottom
+        << ".." << box.top;
+}
+
+// The player's hands: keys, the pointer and its buttons, pushed into the window's event queue.
+class ScriptedPlayer {
+public:
+    ScriptedPlayer() : _window(SDL_GetWindowID(SDL_GL_GetCurrentWindow())) {}
+
+    void Key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = _window;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        Push(e);
+    }
+
+    // Window pixels, top-left origin as SDL has them.
+    void MoveTo(int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = _window;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = x - _x;
+        e.motion.yrel = y - _y;
+        _x = x;
+        _y = y;
+        Push(e);
+    }
+
+    void Button(bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = _window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = _x;
+        e.button.y = _y;
+        Push(e);
+    }
+
+    // The fight at unscaled time `t`: sweeps left and right, jets in bursts, circles the aim around the
+    // screen's middle and fires in clicks (each click also taps the respawn prompt away). Only changes
+    // are pushed, as a real keyboard sends them.
+    void Fight(float t) {
+        const bool right = static_cast<int>(t / 1.5f) % 2 == 0;
+        Hold(SDLK_d, right, _right);
+        Hold(SDLK_a, !right, _left);
+        Hold(SDLK_w, static_cast<int>(t / 0.7f) % 3 == 0, _up);
+        MoveTo(Width / 2 + static_cast<int>(120.0f * std::cos(t * 2.0f)),
+               Height / 2 + static_cast<int>(90.0f * std::sin(t * 2.0f)));
+        const bool fire = std::fmod(t, 0.5f) < 0.4f;
+        if (fire != _firing) Button(fire);
+        _firing = fire;
+    }
+
+    // Lets go of everything the fight holds.
+    void Release() {
+        Hold(SDLK_d, false, _right);
+        Hold(SDLK_a, false, _left);
+        Hold(SDLK_w, false, _up);
+        if (_firing) Button(false);
+        _firing = false;
+    }
+
+private:
+    void Hold(SDL_Keycode key, bool down, bool& held) {
+        if (down != held) Key(key, down);
+        held = down;
+    }
+    static void Push(SDL_Event& e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+    Uint32 _window;
+    int _x = Width / 2, _y = Height / 2;
+    bool _right = false, _left = false, _up = false, _firing = false;
+};
+
+// What the match shows of kills and respawns, seen frame by frame on the client's core.
+class MatchObserver {
+public:
+    void Observe() {
+        game::SkyrendGameCore* core = Core();
+        if (core == nullptr) return;
+        int kills = 0;
+        for (game::PlayerEntity* player : core->Players()) {
+            kills += player->Kills;
+            game::PawnEntity* pawn = PawnOf(player);
+            const bool alive = pawn != nullptr && pawn->IsAlive();
+            if (!alive && player->Deaths > 0) {
+                _dead.insert(player);
+            } else if (alive && _dead.erase(player) > 0) {
+                ++Respawns;
+            }
+        }
+        Kills = std::max(Kills, kills);
+    }
+
+    int Kills = 0;
+    int Respawns = 0;
+
+private:
+    std::set<const game::PlayerEntity*> _dead;
+};
+
+class MatchScreenshotTest : public ::testing::Test {
+protected:
+    // Frames at the wall clock's pace (the room runs in real time on its own thread) until `done`, at most
+    // `limitSeconds`; `each` runs before every frame.
+    bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds,
+                   const std::function<void()>& each = {}) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (std::chrono::duration<double>(now - start).count() > limitSeconds) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(8));
+            if (each) each();
+            window.engine->Step(std::chrono::duration<float>(now - last).count());
+            observer.Observe();
+            last = now;
+        }
+        return true;
+    }
+
+    // Holds the scoreboard key until the scoreboard shows, captures it and lets the key go. The key also
+    // opens the in-game menu while it is held, as the menu button does: the fight lets go first, so that no
+    // click lands on the menu.
+    std::vector<std::uint8_t> CaptureScoreboard(Window& window, ScoreboardViewV2& view) {
+        player->Release();
+        player->Key(SDLK_TAB, true);
+        EXPECT_TRUE(StepUntil(
+            window, [&] { return view.Visible(); }, 5))
+            << "the scoreboard key shows it";
+        std::vector<std::uint8_t> picture = Capture(window);
+        player->Key(SDLK_TAB, false);
+        return picture;
+    }
+
+    // The local pilot's health bar is drawn over it in its fill colour.
+    void ExpectHealthDrawn(const std::vector<std::uint8_t>& pixels, const char* moment) {
+        HealthBarMeter* bar = LocalHealthBar();
+        engine::Camera* camera = GameplayCamera();
+        ASSERT_TRUE(bar != nullptr && camera != nullptr) << moment;
+        ASSERT_TRUE(bar->GetGameObject().ActiveInHierarchy()) << moment;
+        const engine::GameObject& fill = bar->_healthFillImage->GetGameObject();
+        const Box box = WorldBox(fill, *camera);
+        EXPECT_GT(box.right, box.left) << moment << ": the bar is on the screen";
+        EXPECT_GE(CountNear(pixels, box, bar->_healthFillImage->color, 0.15f, 1), 3)
+            << moment << ": the health fill in " << box.left << ".." << box.right << " x " << box.bottom
+            << ".." << box.top;
+    }
+
+    // The scoreboard's round timer and both teams' scores are drawn.
+    static void ExpectTimerAndScoreDrawn(const std::vector<std::uint8_t>& pixels,
+                                         const ScoreboardViewV2& view, const ScoreboardHeaderView& header) {
+        ExpectTextDrawn(pixels, *header.TimerText, "the round timer");
+        ExpectTextDrawn(pixels, *view.Team1Header->ScoreText, "the first team's score");
+        ExpectTextDrawn(pixels, *view.Team2Header->ScoreText, "the second team's score");
+    }
+
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    // The game's sound, silent, made first so that it outlives the engine, as in the game.
+    std::unique_ptr<engine::AudioSystem> audio = app::MakeGameAudio(true);
+    // The game's animators and the window's input, both outliving the engine as in the game.
+    engine::AnimationSystem animation;
+    engine::InputSystem input;
+    std::unique_ptr<ScriptedPlayer> player;
+    MatchObserver observer;
+};
+
+TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKillsAndRespawnsToGameOver) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    window.sdl->AttachInput(input);
+    player = std::make_unique<ScriptedPlayer>();
+    app::SetEngineAudio(audio.get());
+    app::RegisterComposition();
+    engine::SceneManager::LoadScene(app::scenes::Boot);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
+        << "the boot reaches the menus";
+
+    // A short round against bots on the in-process server (a room given any session override fills with
+    // bots only when told so).
+    auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
+    parameters["DurationSeconds"] = MatchSeconds;
+    parameters["FillBots"] = 1;
+    build->DynamicSessionParameters = parameters;
+    auto* play = engine::FindObjectOfType<app::MenuPlay>();
+    ASSERT_NE(play, nullptr) << "the menus' play button";
+    play->Press();
+
+    // The host starts the match, as its cozy bar does.
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Skirmish) && LocalPawn() != nullptr; }, 60))
+        << "the gameplay scene loads and the local pilot exists";
+    ClientService()->OnCozyBarPressed();
+    // The player fights from before the first spawn on. A human's pawn left without a loadout pick spawns
+    // only after the mode's respawn time, longer than the round's first phase.
+    const auto fight = [&] { player->Fight(engine::Time::UnscaledTime()); };
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Progress) && LocalPawn() && LocalPawn()->IsAlive(); },
+        40, fight))
+        << "the match starts and the local pilot spawns (state "
+        << ClientService()->GameModeState().value_or(-1) << ")";
+    ASSERT_TRUE(StepUntil(
+        window, [] { return LocalHealthBar() != nullptr && LocalHealthBar()->IsActive(); }, 5, fight))
+        << "the local pilot's view shows its health bar";
+
+    ScoreboardViewV2* view = Any<ScoreboardViewV2>();
+    ScoreboardHeaderView* header = Any<ScoreboardHeaderView>();
+    GameEnd* end = Any<GameEnd>();
+    ASSERT_TRUE(view && header && end && view->Team1Header && view->Team2Header);
+
+    // At the spawn.
+    const std::vector<std::uint8_t> spawn = Capture(window);
+    Save(spawn, "match-spawn.png");
+    ExpectHealthDrawn(spawn, "at the spawn");
+    const std::vector<std::uint8_t> spawnBoard = CaptureScoreboard(window, *view);
+    Save(spawnBoard, "match-spawn-scoreboard.png");
+    ExpectTimerAndScoreDrawn(spawnBoard, *view, *header);
+    const std::string timerAtSpawn = header->TimerText->GetText();
+
+    // Mid-fight: some seconds on, once someone has been killed, or half the round on.
+    const float spawned = engine::Time::UnscaledTime();
+    StepUntil(
+        window, [&] { return observer.Kills > 0 && engine::Time::UnscaledTime() - spawned > 3.0f; },
+        MatchSeconds / 2.0, fight);
+    StepUntil(
+        window, [] { return LocalPawn() && LocalPawn()->IsAlive() && LocalHealthBar(); }, 8, fight);
+    const std::vector<std::uint8_t> mid = Capture(window);
+    Save(mid, "match-fight.png");
+    ExpectHealthDrawn(mid, "mid-fight");
+    const std::vector<std::uint8_t> midBoard = CaptureScoreboard(window, *view);
+    Save(midBoard, "match-fight-scoreboard.png");
+    ExpectTimerAndScoreDrawn(midBoard, *view, *header);
+    EXPECT_NE(header->TimerText->GetText(), timerAtSpawn) << "the round timer runs";
+
+    // Game over: the result banner.
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::GameOver); }, MatchSeconds + 40, fight))
+        << "the time limit ends the round";
+    player->Release();
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return end->Banner->ActiveSelf(); }, 3))
+        << "the result banner";
+    const std::vector<std::uint8_t> over = Capture(window);
+    Save(over, "match-game-over-banner.png");
+    ExpectTextDrawn(over, *end->TitleText, "the result");
+    if (LocalPawn() != nullptr && LocalPawn()->IsAlive()) ExpectHealthDrawn(over, "at game over");
+
+    // The round had its fight.
+    EXPECT_GT(observer.Kills, 0) << "someone was killed";
+    EXPECT_GT(observer.Respawns, 0) << "someone came back";
+    std::printf("kills %d, respawns %d\n", observer.Kills, observer.Respawns);
+}
+
+}  // namespace
+}  // namespace skyrend::hud
