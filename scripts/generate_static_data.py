@@ -289,6 +289,11 @@ GAME_MODES = [
     (9, "PR", "Practice", 1, 0, 0, "Kills", "7", False),
 ]
 
+# The catalogue's term for each mode's name and description ("gamemodes/name.<term>").
+MODE_TERM = {"FreeForAll": "freeforall", "TeamDeathmatch": "deathmatch", "BattleBall": "battleball",
+             "FuelFrenzy": "fuelfrenzy", "Duel": "duel", "Tutorial": "tutorial", "Survival": "survival",
+             "Infected": "infected", "Practice": "practice"}
+
 # (id, game modes, config, min players, max players, max spectators, bonus, ranked)
 PLAYLISTS = [
     (1, "5", 0, 2, 2, 2, 0.0, False),
@@ -304,7 +309,7 @@ def stages():
     rows = []
     for stage in range(1, 13):
         tier = (stage - 1) // 3
-        rows.append(dict(id=stage, name="stages/name.%d" % stage, description="stages/description.%d" % stage,
+        rows.append(dict(id=stage, name="stages/name.stage%d" % stage, description="stages/description.stage%d" % stage,
                          map_id=20 + (stage - 1) % 4, waves_to_advance=10, upgrade_level_cap=[3, 6, 9, 0][tier],
                          difficulty=tier + 1))
     return rows
@@ -344,7 +349,8 @@ def document():
                         level_id=1, is_mystery=False, is_visible=True) for i in range(1, 6)],
         "badgecategories": [dict(id=1, name="badges/category.General")],
         "configs": ROOM_CONFIGS,
-        "gamemodes": [dict(id=mid, name="gamemodes/name.%d" % mid, description="gamemodes/description.%d" % mid,
+        "gamemodes": [dict(id=mid, name="gamemodes/name." + MODE_TERM[asset],
+                           description="gamemodes/description." + MODE_TERM[asset],
                            asset=asset, key=key, max_rounds=rounds, time_limit=minutes, goal_limit=goal,
                            goal_type=goal_type, map_list=maps, is_teambased=team, is_visible=True)
                       for mid, key, asset, rounds, minutes, goal, goal_type, maps, team in GAME_MODES],
@@ -373,7 +379,7 @@ def document():
                            game_mode_list=modes, config_id=config, min_players=low, max_players=high,
                            max_spectators=spectators, bonus_percent=bonus, is_ranked=ranked, is_visible=True)
                       for pid, modes, config, low, high, spectators, bonus, ranked in PLAYLISTS],
-        "seasons": [dict(id=1, name="seasons/name.1", description="seasons/description.1", date_start=1704067200,
+        "seasons": [dict(id=1, name="seasons/name.season1", description="seasons/description.season1", date_start=1704067200,
                          date_end=2051222400)],
         "seasontiers": [dict(id=i, name="seasontiers/name.%d" % i, description="", progress_required=100 * i,
                              item_type=2, item_id=0, item_amount=50 * i, pass_item_type=13, pass_item_id=0,

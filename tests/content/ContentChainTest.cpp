@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "app/audio/MusicController.h"
@@ -23,6 +25,7 @@
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
 #include "foundation/di/Installers.h"
+#include "localization/catalogue/LocCatalogue.h"
 #include "support/RecordingLog.h"
 #include "support/TestHttpServer.h"
 #include "support/WaitUntil.h"
@@ -319,6 +322,30 @@ TEST(ContentChainTest, AFreshInstallDownloadsEveryBundleOfTheServerTreeOverHttp)
     const nlohmann::json pilot = FileJson(Published() / "Art" / "Rigs.json").at("Rigs").at(0);
     ExpectAtlasWithSprite(rig.Load("avatars_shared", pilot.at("Atlas").get<std::string>()),
                           pilot.at("BodyParts").at(0).at("Sprite").get<std::string>());
+}
+
+// The static data names its rows by catalogue terms ("maps/name.Skyline"); a term missing from the
+// catalogue reaches the screen as the raw key.
+TEST(ContentChainTest, EveryTermTheShippedStaticDataNamesIsInTheCatalogue) {
+    std::set<std::string_view> catalogue;
+    for (const Loc::Catalogue::Entry& entry : Loc::Catalogue::Entries()) catalogue.insert(entry.Key);
+    const nlohmann::json document =
+        FileJson(fs::path(SKYREND_CONTENT_DIR) / "StaticData" / "StaticData.json");
+    const std::regex termShaped("[a-z]+/[A-Za-z]+\\..+");
+    std::set<std::string> missing;
+    std::size_t terms = 0;
+    const auto walk = [&](const auto& self, const nlohmann::json& node) -> void {
+        if (node.is_structured()) {
+            for (const nlohmann::json& child : node) self(self, child);
+        } else if (node.is_string() && std::regex_match(node.get_ref<const std::string&>(), termShaped)) {
+            ++terms;
+            if (!catalogue.contains(node.get_ref<const std::string&>()))
+                missing.insert(node.get<std::string>());
+        }
+    };
+    walk(walk, document);
+    EXPECT_GT(terms, 300u);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " terms, the first: " << *missing.begin();
 }
 
 }  // namespace

@@ -74,9 +74,13 @@ ScoreboardHeaderView& HeaderStrip(engine::GameObject& panel) {
     header.GameModeIcon->preserveAspect = true;
     header.GameModeIcon->SetEnabled(false);  // shown once the mode's icon arrives
     const auto left = engine::TextAnchor::MiddleLeft;
-    header.GameModeText = &Label(strip, "Mode", {0.0f, 0.5f}, {300.0f, 50.0f}, {220.0f, 0.0f}, 30, left);
+    // One line each: a long mode name runs on rather than wrapping out of the strip.
+    header.GameModeText = &Label(strip, "Mode", {0.0f, 0.5f}, {300.0f, 50.0f}, {220.0f, 0.0f}, 26, left);
     header.MapText = &Label(strip, "Map", {0.0f, 0.5f}, {300.0f, 50.0f}, {530.0f, 0.0f}, 28, left);
     header.MutatorText = &Label(strip, "Mutator", {0.0f, 0.5f}, {260.0f, 50.0f}, {820.0f, 0.0f}, 24, left);
+    for (engine::ui::Text* text : {header.GameModeText, header.MapText, header.MutatorText}) {
+        text->settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    }
     header.TimerText = &Label(strip, "Timer", {1.0f, 0.5f}, {220.0f, 50.0f}, {-130.0f, 0.0f}, 30,
                               engine::TextAnchor::MiddleRight);
     return header;

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/state/PlayerText.h"
+#include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
 
@@ -45,7 +46,9 @@ float ScrollingKillLog::Now() const {
 void ScrollingKillLog::OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& killer,
                                     const online::KillInfo& info) {
     if (victim == nullptr) return;
-    const std::string_view weapon = info.Weapon ? std::string_view(info.Weapon->Name) : std::string_view();
+    // The record names its weapon by a catalogue term.
+    const std::string_view weapon =
+        info.Weapon ? Loc::Translate(info.Weapon->Name).value_or(info.Weapon->Name) : std::string_view();
     AddEntry(
         killer != nullptr && killer != victim ? std::string_view(killer->PlayerName) : std::string_view(),
         weapon, victim->PlayerName);

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/overlays/ScrollingKillLog.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 
 namespace skyrend::hud {
 namespace {
@@ -25,10 +28,14 @@ const engine::Prefab KillRowTemplate("KillRow", [](engine::GameObject& root) {
     engine::ui::EnsureRectTransform(root);
     auto& group = root.AddComponent<engine::ui::CanvasGroup>();
     auto& killer = root.AddComponent<engine::ui::Text>();
+    engine::GameObject& weaponObject = engine::GameObject::Create("Weapon");
+    weaponObject.GetTransform().SetParent(&root.GetTransform(), false);
+    auto& weapon = weaponObject.AddComponent<engine::ui::Text>();
     root.SetActive(false);
     auto& entry = root.AddComponent<KillLogEntry>();
     entry.Group = &group;
     entry.KillerText = &killer;
+    entry.WeaponText = &weapon;
     root.SetActive(true);
 });
 
@@ -108,6 +115,26 @@ TEST_F(ScrollingKillLogTest, AKillShowsTheKillersNameAsTypedAndADeathWithoutAKil
     EXPECT_NE(std::string(runs[0].text).find("big"), std::string::npos);
     EXPECT_EQ(KillerOf(1), "");
     EXPECT_EQ(KillerOf(2), "");  // a suicide names no killer
+}
+
+TEST_F(ScrollingKillLogTest, TheWeaponShowsByTheTextOfItsTermOrByItsRecordsNameWithoutOne) {
+    localization::LocalizationPackage package;
+    ASSERT_TRUE(package.LoadLanguage("@language en\nweapons/special.Melee = Melee\n", "test").Ok());
+    Loc::PackageScope scope{package};
+    auto melee = std::make_shared<data::Weapon>();
+    melee->Name = "weapons/special.Melee";
+    auto unnamed = std::make_shared<data::Weapon>();
+    unnamed->Name = "weapons/special.Unknown";
+    game::PlayerEntity killer;
+    game::PlayerEntity victim;
+    for (const auto& weapon : {melee, unnamed}) {
+        online::KillInfo info;
+        info.Weapon = weapon;
+        killed->Fire(&victim, &killer, info);
+    }
+    ASSERT_EQ(log->Entries().size(), 2u);
+    EXPECT_EQ(log->Entries()[0].Entry->WeaponText->GetText(), "Melee");
+    EXPECT_EQ(log->Entries()[1].Entry->WeaponText->GetText(), "weapons/special.Unknown");
 }
 
 TEST_F(ScrollingKillLogTest, AFadeTimeOfZeroEndsARowAtTheEndOfItsLife) {

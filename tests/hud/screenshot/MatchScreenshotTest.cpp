@@ -39,6 +39,7 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
 #include "game/core/GameState.h"
+#include "game/core/MutatorType.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -358,6 +359,8 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
     parameters["DurationSeconds"] = MatchSeconds;
     parameters["FillBots"] = 1;
+    // Four times the damage of the primaries: the short round has its kills and respawns for sure.
+    parameters["MutatorType"] = static_cast<int>(game::MutatorType::Instagib);
     build->DynamicSessionParameters = parameters;
     auto* play = engine::FindObjectOfType<app::MenuPlay>();
     ASSERT_NE(play, nullptr) << "the menus' play button";
