@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/GameplayHud.h"
@@ -64,9 +65,15 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     auto& sceneCameras = contextObject.AddComponent<presentation::SceneCameras>();
     sceneCameras.SetCameras(camera, nullptr);
     List<presentation::SceneCameraInstaller>(contextObject).Cameras = &sceneCameras;
-    // The input reads the UI system's input, which the entry sets. Which of pointer and gamepad the player
-    // uses now: the scene's UI has no modules of its own to switch.
-    List<input::UIInputInstaller>(contextObject);
+    // The scene's UI events, as the menus have theirs: the pointer's module, and the gamepad's, which the
+    // UI input selection switches on while the gamepad is in use. Both read the UI system's input, which
+    // the entry sets.
+    engine::GameObject& events = engine::GameObject::Create("EventSystem", scene);
+    events.AddComponent<engine::ui::EventSystem>();
+    auto& uiInput = List<input::UIInputInstaller>(contextObject);
+    uiInput.StandaloneInput = &events.AddComponent<engine::ui::StandaloneInputModule>();
+    uiInput.GamepadInput = &events.AddComponent<engine::ui::GamepadPointerInputModule>();
+    uiInput.GamepadInput->SetEnabled(false);
     auto& gameplayInput = List<input::GameplayInputInstaller>(contextObject);
     gameplayInput.UsePhaseSignal<hud::GameplayUIStateChangeSignal>();
     gameplayInput.UseWeaponChargeSignal<presentation::WeaponChargeChangedSignal>();

@@ -90,18 +90,24 @@ void CozyBarView::Show(std::string title, std::string subtitle) {
 
 void CozyBarView::Show() {
     if (Panel != nullptr) Panel->GetGameObject().SetActive(true);
+    // Shown or on its way in: the running slide goes on. Restarting it on every timer tick would start it
+    // from a zero step each time and keep the panel where it is.
+    if (_visible && !_slidingOut) return;
     _visible = true;
+    _slidingOut = false;
     StopSlide();
     _showCoroutine.emplace(ZarvoStartCoroutine(Slide(true)));
 }
 
 void CozyBarView::Hide() {
     StopSlide();
+    _slidingOut = true;
     _showCoroutine.emplace(ZarvoStartCoroutine(Slide(false)));
 }
 
 void CozyBarView::HideImmediate() {
     StopSlide();
+    _slidingOut = false;
     _visible = false;
     if (Panel != nullptr) Panel->GetGameObject().SetActive(false);
 }
@@ -113,7 +119,10 @@ void CozyBarView::StopSlide() {
 
 engine::Routine CozyBarView::Slide(bool in) {
     if (HiddenLocator == nullptr || ShownLocator == nullptr || Panel == nullptr) {
-        if (!in) _visible = false;
+        if (!in) {
+            _visible = false;
+            _slidingOut = false;
+        }
         co_return;
     }
     const engine::Vector3 target = (in ? ShownLocator : HiddenLocator)->GetLocalPosition();
@@ -130,6 +139,7 @@ engine::Routine CozyBarView::Slide(bool in) {
     if (!in) {
         Panel->GetGameObject().SetActive(false);
         _visible = false;
+        _slidingOut = false;
     }
 }
 
@@ -141,6 +151,57 @@ void CozyBarView::Dispose() {
 void CozyBarView::OnDestroy() {
     ZarvoBehaviour::OnDestroy();
     StopSlide();
+}
+
+// ---- hold prompt ----
+
+void MultiImageFill::SetFill(float value) {
+    for (engine::ui::Image* image : Images) {
+        if (image != nullptr && engine::IsAlive(image)) image->SetFillAmount(value);
+    }
+}
+
+void CozyBarGamepadHoldIndicator::Awake() {
+    ZarvoBehaviour::Awake();
+    SetFill(0.0f);
+    const std::string text = Text(HoldToStartTerm);
+    const std::size_t marker = text.find(GlyphMarker);
+    const bool twoParts = marker != std::string::npos &&
+                          text.find(GlyphMarker, marker + GlyphMarker.size()) == std::string::npos;
+    if (!twoParts) {
+        LogError("Malformed localization for Cozy Bar hold to start text: {0}", text);
+        return;
+    }
+    std::string second = text.substr(marker + GlyphMarker.size());
+    second.erase(0, second.find_first_not_of(" \t\n\r\f\v"));
+    if (HoldToStartText1 != nullptr) HoldToStartText1->SetText(text.substr(0, marker));
+    if (HoldToStartText2 != nullptr) HoldToStartText2->SetText(std::move(second));
+}
+
+void CozyBarGamepadHoldIndicator::Update() {
+    const bool gamepadUI = UIInputController && UIInputController->ActiveInput() ==
+                                                    engine::ui::UIInputController::InputType::Gamepad;
+    if (Container != nullptr && engine::IsAlive(Container) && Container->ActiveSelf() != gamepadUI)
+        Container->SetActive(gamepadUI);
+    const engine::Gamepad* gamepad = Input != nullptr ? Input->CurrentGamepad() : nullptr;
+    if (!gamepadUI || gamepad == nullptr) return;
+    const float now = engine::Time::UnscaledTime();
+    if (gamepad->WasPressedThisFrame(engine::GamepadButton::East)) {
+        _isGamepadPressed = true;
+        _gamepadPressedTime = now;
+        SetFill(0.0f);
+    }
+    if (_isGamepadPressed && gamepad->IsPressed(engine::GamepadButton::East))
+        SetFill((now - _gamepadPressedTime) / CozyBarView::HoldPressDuration);
+    if (gamepad->WasReleasedThisFrame(engine::GamepadButton::East)) {
+        _isGamepadPressed = false;
+        SetFill(0.0f);
+    }
+}
+
+void CozyBarGamepadHoldIndicator::SetFill(float value) {
+    if (RadialImage != nullptr && engine::IsAlive(RadialImage))
+        RadialImage->SetFillAmount(std::clamp(value, 0.0f, 1.0f));
 }
 
 // ---- match view ----

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/caches/PlayerCache.h"
 #include "data/caches/RemoteCache.h"
@@ -17,6 +19,8 @@
 #include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IDisposable.h"
@@ -73,6 +77,7 @@ private:
     void StopSlide();
 
     bool _visible = false;
+    bool _slidingOut = false;  // visible until the slide-out ends
     bool _interactable = false;
     bool _isGamepadPressed = false;
     // A completed hold presses once; the next press needs a release first.
@@ -80,6 +85,41 @@ private:
     float _gamepadPressedTime = 0.0f;
     std::optional<zarvo::ZarvoCoroutine> _showCoroutine;
     std::optional<engine::EventToken> _buttonToken;
+};
+
+// Sets one fill amount on a list of images.
+class MultiImageFill final : public engine::MonoBehaviour {
+public:
+    std::vector<engine::ui::Image*> Images;  // designer-set; a missing one is skipped
+
+    void SetFill(float value);
+};
+
+// The gamepad hold prompt of the cozy bar: shown while the gamepad drives the UI, its radial fill counting
+// the seconds of an east-button hold (full after the bar's hold duration), emptied on release.
+class CozyBarGamepadHoldIndicator final : public zarvo::ZarvoBehaviour {
+public:
+    static constexpr const char* HoldToStartTerm = "gameplay.holdtostart";
+    static constexpr std::string_view GlyphMarker = "{[0]}";  // where the button's glyph sits
+
+    // Designer references, all optional.
+    engine::GameObject* Container = nullptr;
+    engine::ui::Image* RadialImage = nullptr;
+    engine::ui::Text* HoldToStartText1 = nullptr;
+    engine::ui::Text* HoldToStartText2 = nullptr;
+    const engine::InputSystem* Input = nullptr;
+    // Which of pointer and gamepad drives the UI; without one the prompt stays hidden.
+    std::shared_ptr<const engine::ui::UIInputController> UIInputController;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void SetFill(float value);
+
+    bool _isGamepadPressed = false;
+    float _gamepadPressedTime = 0.0f;
 };
 
 // The running match as the cozy bar reads it.

@@ -10,6 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
 #include "hud/gameplay/GameplayHud.h"
@@ -17,6 +19,7 @@
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::hud {
 namespace {
@@ -300,6 +303,37 @@ TEST_F(CozyBarTest, AGamepadHoldPressesOnceAfterASecondAndStaysLatchedUntilRelea
     EXPECT_EQ(pressed.Count, 2);
 }
 
+TEST_F(CozyBarTest, ShowingTheBarAgainWhileItIsShownOrSlidingInLetsTheSlideGoOn) {
+    // The game timer ticks every step; each tick shows the bar again.
+    PublicMatch();
+    EnterSkirmish();
+    const auto tickedFrames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            controller->GameTimerChangedSignal->Fire(5.0);
+            Frames(1);
+        }
+    };
+    tickedFrames(2);
+    EXPECT_GT(PanelY(), -100.0f) << "under way";
+    EXPECT_LT(PanelY(), 0.0f);
+    tickedFrames(5);
+    EXPECT_FLOAT_EQ(PanelY(), 0.0f) << "in place after its slide duration";
+    tickedFrames(3);
+    EXPECT_FLOAT_EQ(PanelY(), 0.0f);
+
+    // Shown again on its way out, it turns back in.
+    bar->Hide();
+    Frames(2);
+    const float outward = PanelY();
+    EXPECT_LT(outward, 0.0f);
+    bar->Show("t", "s");
+    EXPECT_TRUE(bar->Visible());
+    Frames(8);
+    EXPECT_FLOAT_EQ(PanelY(), 0.0f);
+    EXPECT_TRUE(panel.ActiveSelf());
+    EXPECT_TRUE(bar->Visible());
+}
+
 TEST_F(CozyBarTest, AZeroSlideDurationJumpsToTheLocatorInsteadOfMovingToNaN) {
     bar->ShowHideDuration = 0.0f;
     bar->Show("t", "s");
@@ -310,6 +344,109 @@ TEST_F(CozyBarTest, AZeroSlideDurationJumpsToTheLocatorInsteadOfMovingToNaN) {
     Frames(2);
     EXPECT_FLOAT_EQ(PanelY(), -100.0f);
     EXPECT_FALSE(bar->Visible());
+}
+
+// The gamepad hold prompt over a fake clock: its texts around the glyph, its fill through a hold.
+class CozyBarHoldPromptTest : public ::testing::Test {
+protected:
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    engine::test::LogCapture console;
+    engine::InputSystem input;
+    std::shared_ptr<engine::ui::UIInputController> uiInput =
+        std::make_shared<engine::ui::UIInputController>(nullptr, nullptr, input);
+    double clock = 0.0;
+    engine::GameObject& container = engine::GameObject::Create("prompt");
+    engine::ui::Image* radial = nullptr;
+    engine::ui::Text* before = nullptr;
+    engine::ui::Text* after = nullptr;
+
+    // The indicator woken under a catalogue whose hold text is `holdText`.
+    CozyBarGamepadHoldIndicator& Make(const std::string& holdText) {
+        localization::LocalizationPackage package;
+        EXPECT_TRUE(
+            package.LoadLanguage("@language en\ngameplay.holdtostart = " + holdText + "\n", "t").Ok());
+        const Loc::PackageScope scope{package};
+        engine::GameObject& object = engine::GameObject::Create("indicator");
+        radial = &engine::GameObject::Create("radial").AddComponent<engine::ui::Image>();
+        before = &engine::GameObject::Create("before").AddComponent<engine::ui::Text>();
+        after = &engine::GameObject::Create("after").AddComponent<engine::ui::Text>();
+        before->SetText("designed");
+        after->SetText("designed");
+        radial->SetFillAmount(0.7f);
+        object.SetActive(false);
+        auto& indicator = object.AddComponent<CozyBarGamepadHoldIndicator>();
+        indicator.Container = &container;
+        indicator.RadialImage = radial;
+        indicator.HoldToStartText1 = before;
+        indicator.HoldToStartText2 = after;
+        indicator.Input = &input;
+        indicator.UIInputController = uiInput;
+        object.SetActive(true);
+        return indicator;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input.BeginFrame(clock += Dt);
+            uiInput->Tick();
+            engine->Step(Dt);
+        }
+    }
+};
+
+TEST_F(CozyBarHoldPromptTest, TheHoldTextIsSplitAroundTheGlyphOrLeftAsDesignedWhenMalformed) {
+    struct Case {
+        const char* text;
+        const char* first;
+        const char* second;
+        bool malformed;
+    };
+    for (const Case& c :
+         {Case{"Hold {[0]}   to start", "Hold ", "to start", false}, Case{"{[0]} hold", "", "hold", false},
+          Case{"Hold to start", "designed", "designed", true},
+          Case{"Hold {[0]} or {[0]}", "designed", "designed", true}}) {
+        Make(c.text);
+        EXPECT_EQ(before->GetText(), c.first) << c.text;
+        EXPECT_EQ(after->GetText(), c.second) << c.text;
+        EXPECT_EQ(console.Contains(
+                      engine::LogType::Error,
+                      std::string("Malformed localization for Cozy Bar hold to start text: ") + c.text),
+                  c.malformed)
+            << c.text;
+        EXPECT_FLOAT_EQ(radial->GetFillAmount(), 0.0f) << c.text;
+    }
+}
+
+TEST_F(CozyBarHoldPromptTest, ThePromptShowsWhileTheGamepadDrivesTheUIAndFillsOverAHold) {
+    Make("Hold {[0]} to start");
+    input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+    Frames(1);
+    EXPECT_FALSE(container.ActiveSelf()) << "the pointer drives the UI";
+
+    input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frames(5);
+    EXPECT_TRUE(container.ActiveSelf());
+    EXPECT_NEAR(radial->GetFillAmount(), 0.4f, 1e-4f) << "the seconds held";
+    Frames(10);
+    EXPECT_FLOAT_EQ(radial->GetFillAmount(), 1.0f) << "full after the hold duration";
+    input.QueueGamepadButton(1, engine::GamepadButton::East, false);
+    Frames(1);
+    EXPECT_FLOAT_EQ(radial->GetFillAmount(), 0.0f);
+
+    // A mouse move hands the UI back to the pointer.
+    input.QueueMousePosition({300.0f, 200.0f});
+    Frames(1);
+    EXPECT_FALSE(container.ActiveSelf());
+}
+
+TEST(MultiImageFillTest, EveryListedImageTakesTheFillAndAMissingOneIsSkipped) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    auto& a = engine::GameObject::Create("a").AddComponent<engine::ui::Image>();
+    auto& b = engine::GameObject::Create("b").AddComponent<engine::ui::Image>();
+    auto& fill = engine::GameObject::Create("fill").AddComponent<MultiImageFill>();
+    fill.Images = {&a, nullptr, &b};
+    fill.SetFill(0.25f);
+    EXPECT_FLOAT_EQ(a.GetFillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(b.GetFillAmount(), 0.25f);
 }
 
 TEST(CozyBarInstallerTest, TheBarIsMadeFromItsTemplateAndItsPressesReachThePressedSignal) {

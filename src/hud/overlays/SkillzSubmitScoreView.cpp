@@ -1,0 +1,9 @@
+#include "hud/overlays/SkillzSubmitScoreView.h"
+
+namespace skyrend::hud {
+
+void SkillzSubmitScoreView::Awake() {
+    ZarvoBehaviour::Awake();
+}
+
+}  // namespace skyrend::hud

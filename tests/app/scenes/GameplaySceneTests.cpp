@@ -1,0 +1,198 @@
+// The gameplay scene as the game composes it, headless: the menus' "Play" starts an offline match, the scene
+// loader brings the gameplay scene up, and its HUD answers the pointer through the scene's own event system
+// and holds the scoreboard's game-over place.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/scenes/MenuPlay.h"
+#include "app/scenes/SceneLoader.h"
+#include "app/scenes/SceneNames.h"
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
+#include "data/storage/IStorageService.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/input/InputSlot.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "game/core/GameState.h"
+#include "hud/menu/InGameMenu.h"
+#include "hud/menu/ScoreboardViewV2.h"
+#include "hud/overlays/GameEnd.h"
+#include "netcode/service/VireoService.h"
+#include "online/client/ArenaCache.h"
+#include "online/client/GameSignals.h"
+#include "skyrend/composition/Composition.h"
+#include "skyrend/composition/UserSettingsFile.h"
+#include "support/EngineTestSupport.h"
+#include "support/PlatformEvents.h"
+
+namespace skyrend::app::test {
+namespace {
+
+using engine::test::ScopedEnv;
+using engine::test::TempDir;
+
+constexpr int ScreenWidth = 1920;
+constexpr int ScreenHeight = 1080;
+
+engine::GameObject* InScene(engine::Scene& scene, const std::string& name) {
+    for (engine::GameObject* object : engine::GameObject::All()) {
+        if (object->GetName() == name && &object->GetScene() == &scene) return object;
+    }
+    return nullptr;
+}
+
+class GameplaySceneTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<engine::Engine> MakeEngine(engine::InputSystem& input,
+                                                      engine::HeadlessBackend*& backend) {
+        auto made = std::make_unique<engine::HeadlessBackend>(
+            engine::HeadlessBackend::Options{ScreenWidth, ScreenHeight, false});
+        made->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
+        backend = made.get();
+        auto ui = std::make_unique<engine::ui::UiSystem>();
+        ui->SetInput(&input);
+        engine::EngineConfig config;
+        config.backend = std::move(made);
+        config.ui = std::move(ui);
+        return std::make_unique<engine::Engine>(std::move(config));
+    }
+    static bool Register() {
+        RegisterComposition();
+        return true;
+    }
+
+    // Frames at the wall clock's pace (the room runs on its own thread) until `done`, at most `seconds`.
+    bool StepUntil(const std::function<bool()>& done, double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        while (!done()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (std::chrono::duration<double>(now - start).count() > seconds) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            engine->Step(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        return true;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
+    }
+    // A left click at the centre of `rect`, through the platform's event queue.
+    void Click(const engine::ui::RectTransform& rect) {
+        const auto corners = rect.GetWorldCorners();
+        const float x = (corners[0].x + corners[2].x) / 2.0f;
+        const float y = (corners[0].y + corners[2].y) / 2.0f;
+        backend->QueueEvent(skyrend::test::MouseMove(x, y));
+        Frames(1);
+        backend->QueueEvent(skyrend::test::MouseButton(1, true));
+        Frames(1);
+        backend->QueueEvent(skyrend::test::MouseButton(1, false));
+        Frames(1);
+    }
+
+    // Up to the gameplay scene with its container built, as "Play" in the menus gets there.
+    void EnterGameplay() {
+        engine::SceneManager::LoadScene(scenes::Menus);
+        Frames(2);
+        auto* play = engine::FindObjectOfType<MenuPlay>();
+        ASSERT_NE(play, nullptr);
+        project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
+                                                      *project.Build<data::IStorageService>());
+        project.Build<data::PlayerCache>()->UserData = UserSettingsFile::LocalPilot();
+        play->Press();
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                engine::Scene* scene = engine::SceneManager::GetSceneByName(scenes::Gameplay);
+                if (scene == nullptr || engine::SceneManager::GetSceneByName(scenes::Menus) != nullptr)
+                    return false;
+                engine::GameObject* context = InScene(*scene, "SceneContext");
+                auto* sceneContext =
+                    context != nullptr ? context->GetComponent<zarvo::SceneContext>() : nullptr;
+                container = sceneContext != nullptr ? sceneContext->GetContainer() : nullptr;
+                gameplay = scene;
+                return container != nullptr && container->Get<hud::ScoreboardViewV2>() != nullptr &&
+                       !project.Get<SceneLoader>()->IsLoading();
+            },
+            60))
+            << "the gameplay scene has come up with its HUD";
+        Frames(2);
+    }
+
+    ~GameplaySceneTest() override { project.Get<vireo::IVireoService>()->Disconnect(); }
+
+    TempDir data;
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::InputSystem input;  // outlives the engine, as in the game
+    engine::HeadlessBackend* backend = nullptr;
+    std::unique_ptr<engine::Engine> engine = MakeEngine(input, backend);
+    bool registered = Register();  // before the project container is first asked for
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    engine::Scene* gameplay = nullptr;
+    zarvo::IContainer* container = nullptr;
+};
+
+TEST_F(GameplaySceneTest, AClickReachesTheHudsMenuButtonAndThePausePanelsButtons) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    engine::GameObject* menu = InScene(*gameplay, "MenuButton");
+    engine::GameObject* pause = InScene(*gameplay, "NavigationBar");
+    engine::GameObject* resume = InScene(*gameplay, "Resume");
+    ASSERT_TRUE(menu && pause && resume);
+    auto* bar = pause->GetComponent<hud::NavigationBar>();
+    ASSERT_NE(bar, nullptr);
+    int menuClicks = 0;
+    menu->GetComponent<engine::ui::Button>()->onClick.Add([&] { ++menuClicks; });
+    EXPECT_FALSE(bar->Visible());
+
+    Click(*menu->GetComponent<engine::ui::RectTransform>());
+    EXPECT_EQ(menuClicks, 1);
+    EXPECT_TRUE(bar->Visible()) << "the menu button opens the pause panel";
+    Click(*resume->GetComponent<engine::ui::RectTransform>());
+    EXPECT_FALSE(bar->Visible()) << "its resume button closes it";
+
+    // The clicks came through the gameplay scene's own event system.
+    engine::GameObject* events = InScene(*gameplay, "EventSystem");
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(engine::ui::EventSystem::Current(), events->GetComponent<engine::ui::EventSystem>());
+}
+
+TEST_F(GameplaySceneTest, TheScoreboardTakesItsGameOverPlaceInTheComposedScene) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    engine::GameObject* place = InScene(*gameplay, "ScoreboardGameOverLocation");
+    ASSERT_NE(place, nullptr) << "the game-over place is part of the gameplay scene's HUD";
+    EXPECT_FALSE(place->ActiveSelf()) << "off until the end-of-round banner has finished";
+    const auto view = container->Get<hud::ScoreboardViewV2>();
+    ASSERT_TRUE(view);
+
+    engine::GameObject* end = InScene(*gameplay, "GameEnd");
+    ASSERT_NE(end, nullptr);
+    const float banner = end->GetComponent<hud::GameEnd>()->AnimationTime;
+
+    // The round ends: the banner runs its real time, and then the local player sees the scoreboard in place.
+    container->Get<online::GameStateChangedSignal>()->Fire(game::GameState::GameOver);
+    ASSERT_TRUE(StepUntil([&] { return engine::GameObject::Find("ScoreboardGameOverLocation") != nullptr; },
+                          banner + 3.0))
+        << "the game-over place comes on once the banner has finished";
+    EXPECT_EQ(engine::GameObject::Find("ScoreboardGameOverLocation"), place);
+    EXPECT_EQ(view->GetTransform().GetParent(), &place->GetTransform());
+    EXPECT_TRUE(view->Visible());
+    EXPECT_TRUE(view->GetGameObject().ActiveInHierarchy());
+}
+
+}  // namespace
+}  // namespace skyrend::app::test
