@@ -77,7 +77,9 @@ void AddLabel(const char* name, engine::Transform& parent, const std::shared_ptr
 // The "Play" button with its keys, and the event system that lets the pointer press it.
 void AddPlayButton(engine::Scene& scene, engine::Transform& parent,
                    const std::shared_ptr<engine::Font>& font) {
-    engine::GameObject::Create("EventSystem", scene).AddComponent<engine::ui::EventSystem>();
+    engine::GameObject& events = engine::GameObject::Create("EventSystem", scene);
+    events.AddComponent<engine::ui::EventSystem>();
+    events.AddComponent<engine::ui::StandaloneInputModule>();
     engine::GameObject& object = engine::GameObject::Create("PlayButton");
     object.GetTransform().SetParent(&parent, false);
     engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
@@ -111,6 +113,7 @@ vireo::ScreenId RequestedStartScreen() {
 void BuildMenus(engine::Scene& scene) {
     AddCamera(scene, {0.08f, 0.1f, 0.16f, 1.0f});
     engine::ui::Canvas& canvas = AddCanvas(scene, "MenuCanvas", 0);
+    canvas.GetGameObject().AddComponent<engine::ui::GraphicRaycaster>();
     const auto font = engine::Font::FindSystem("sans-serif");
     AddLabel("Title", canvas.GetTransform(), font, 0.62f, 64, GameTitle);
     AddLabel("StartScreen", canvas.GetTransform(), font, 0.42f, 28, StartScreenLabel(RequestedStartScreen()));

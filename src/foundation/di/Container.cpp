@@ -12,6 +12,13 @@ namespace zarvo {
 
 namespace {
 
+bool CachedUnderAnotherContract(const std::vector<std::pair<TypeId, ObjectRef>>& instances,
+                                const ObjectRef& object, TypeId contract) {
+    return std::any_of(instances.begin(), instances.end(), [&](const auto& entry) {
+        return entry.first != contract && entry.second.Identity() == object.Identity();
+    });
+}
+
 // The frame ticker belongs to the running engine: one kept across engines would forward to a
 // MonoTicker that died with the first, and nothing made later would tick.
 struct EngineTicker {
@@ -119,6 +126,8 @@ void Container::CacheInstance(TypeId contract, const ObjectRef& object) {
 ObjectRef Container::CreateBound(TypeId contract, IProvider& provider) {
     ObjectRef object = Construct(provider, contract);
     if (!object) throw NullReferenceException("Instance cannot be null! type: object");
+    // One object bound under several contracts is injected, initialised, ticked and disposed once.
+    if (CachedUnderAnotherContract(_instances, object, contract)) return object;
     // An object that pulls its own dependencies still gets its lifecycle, as it does through Inject
     // and non-lazy creation; without it a service made on first use was never initialised,
     // ticked or disposed.
@@ -322,6 +331,7 @@ void Container::CreateNoNLazyObjects() {
         if (GetCachedInstance(contract)) continue;
         ObjectRef object = Construct(*provider, contract);
         if (!object) throw NullReferenceException("Instance cannot be null! type: object");
+        if (CachedUnderAnotherContract(_instances, object, contract)) continue;
         PullOrInject(object, false);
         RegisterLifecycle(object);
     }
@@ -340,8 +350,15 @@ void Container::Dispose() {
 
     auto instances = std::move(_instances);
     _instances.clear();
+    std::vector<const void*> earlyDisposed;
     for (const auto& entry : instances) {
-        if (IEarlyDisposable* early = entry.second.AsEarlyDisposable()) early->EarlyDispose();
+        IEarlyDisposable* early = entry.second.AsEarlyDisposable();
+        if (early == nullptr || std::find(earlyDisposed.begin(), earlyDisposed.end(),
+                                          entry.second.Identity()) != earlyDisposed.end()) {
+            continue;
+        }
+        earlyDisposed.push_back(entry.second.Identity());
+        early->EarlyDispose();
     }
     instances.clear();
 

@@ -318,15 +318,16 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
         burst = &SpriteChild(object.GetTransform(), "SpawnBurst", spark, {0.0f, 0.0f, 0.0f}, 12.0f,
                              {0.75f, 0.95f, 1.0f, 0.0f}, EffectsSortingOrder + 1);
 
-    // The animator comes last: it binds the burst's alpha below it.
+    // The animator comes last: it binds the burst's alpha below it, before its controller's curves look
+    // for the binding.
     auto& animator = object.AddComponent<engine::Animator>();
-    if (_effectsController) animator.SetController(_effectsController);
     if (burst != nullptr) {
         animator.BindFloat("SpawnBurst", "alpha", [burst, &container](float alpha) {
             burst->color.a = alpha;
             burst->SetEnabled(alpha > 0.0f && container.Shown());
         });
     }
+    if (_effectsController) animator.SetController(_effectsController);
     container._effectsAnimator = &animator;
     auto& part = object.AddComponent<EffectsContainerPart>();
     part.Container = &container;

@@ -147,6 +147,19 @@ protected:
     zarvo::IContainer* container = nullptr;
 };
 
+TEST_F(GameplaySceneTest, AClickOnTheMenusPlayButtonStartsTheMatch) {
+    engine::SceneManager::LoadScene(scenes::Menus);
+    Frames(2);
+    auto* play = engine::FindObjectOfType<MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
+                                                  *project.Build<data::IStorageService>());
+    project.Build<data::PlayerCache>()->UserData = UserSettingsFile::LocalPilot();
+    ASSERT_FALSE(play->Starting());
+    Click(*play->GetGameObject().GetComponent<engine::ui::RectTransform>());
+    EXPECT_TRUE(play->Starting()) << "the pointer reaches the menus' button";
+}
+
 TEST_F(GameplaySceneTest, AClickReachesTheHudsMenuButtonAndThePausePanelsButtons) {
     ASSERT_NO_FATAL_FAILURE(EnterGameplay());
     engine::GameObject* menu = InScene(*gameplay, "MenuButton");

@@ -438,6 +438,19 @@ TEST_F(ContainerTest, ChainedBindingsRegisterEveryContract) {
     EXPECT_NE(transient.Get<ISecond>(), nullptr);
 }
 
+TEST_F(ContainerTest, OneObjectUnderTwoContractsGetsOneLifecycle) {
+    auto shared = std::make_shared<Tracked>("shared");
+    root.Bind<Tracked>().AsSingle(shared);
+    root.Bind<ITickable>().AsSingle(std::static_pointer_cast<ITickable>(shared)).NonLazy();
+    root.Bind<IInitialize>().AsSingle(std::static_pointer_cast<IInitialize>(shared));
+    EXPECT_EQ(root.Get<Tracked>().get(), shared.get());
+    root.CreateNoNLazyObjects();
+    EXPECT_EQ(root.Get<IInitialize>().get(), static_cast<IInitialize*>(shared.get()));
+    engine.Step(0.016f);
+    root.Dispose();
+    EXPECT_THAT(Events(), ElementsAre("ctor shared", "init shared", "tick shared", "early shared", "dispose shared"));
+}
+
 TEST_F(ContainerTest, ReleaseDropsBindingAndCache) {
     root.Bind<IService>().AsSingle<ServiceA>();
     root.Get<IService>();

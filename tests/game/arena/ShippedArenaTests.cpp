@@ -56,8 +56,10 @@ TEST_P(ShippedArena, MatchesItsSource) {
 TEST_P(ShippedArena, HasSpawnsItemsAndAKillHeightInsideItsBounds) {
     ASSERT_NE(arena.GetKillHeightAnchor(), nullptr);
     EXPECT_LT(arena.GetKillHeightAnchor()->Position.Y, 0);
-    EXPECT_FALSE(Spawns(arena, GameTeam::Team1).empty());
-    EXPECT_FALSE(Spawns(arena, GameTeam::Team2).empty());
+    // A team of the offline room's eight pilots spawns on points of its own, none taken twice.
+    constexpr std::size_t TeamOfFour = 4;
+    EXPECT_GE(Spawns(arena, GameTeam::Team1).size(), TeamOfFour);
+    EXPECT_GE(Spawns(arena, GameTeam::Team2).size(), TeamOfFour);
     std::vector<ItemSpawnAnchor*> items;
     arena.FindAnchorsOfType(items);
     EXPECT_GE(items.size(), 4u);

@@ -16,6 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "presentation/pawns/PilotViewParts.h"
+#include "support/EngineTestSupport.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 
@@ -216,6 +217,21 @@ TEST_F(EffectsContainerTest, WithoutTheAtlasOnlyTheGhostIsMade) {
     made->EffectsAnimator()->Update(0.1f);
     EXPECT_EQ(made->EffectsAnimator()->GetCurrentStateInfo().nameHash,
               engine::Animator::StringToHash("Spawn"));
+}
+
+TEST_F(EffectsContainerTest, TheSpawnBurstIsBoundBeforeTheControllerLooksForItAndFlashesOnSpawn) {
+    engine::test::LogCapture log;
+    PawnPart<IPlayerEffectsContainer> made =
+        parts.CreateEffectsContainer(engine::GameObject::Create("P").GetTransform());
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u) << "every curve of the controller finds its binding";
+    made->Show(true);
+    auto* effects = made->EffectsAnimator()->GetGameObject().GetComponent<PlayerEffectsContainer>();
+    engine::SpriteRenderer* burst = Child(*effects, "SpawnBurst");
+    ASSERT_NE(burst, nullptr);
+    made->EffectsAnimator()->SetTrigger("Spawn");
+    made->EffectsAnimator()->Update(0.05f);
+    EXPECT_GT(burst->color.a, 0.5f);
+    EXPECT_TRUE(burst->IsEnabled());
 }
 
 }  // namespace
