@@ -17,30 +17,31 @@ namespace skyrend::app {
 void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
     if (_loader == nullptr) _loader = &GetGameObject().AddComponent<AtlasLoader>();
     // Made once every installer has run: the loader needs the content chain and the scene loader.
-    BindMade<GameModeSpriteAtlas>(container, [this](zarvo::IContainer& c) {
-        return std::make_shared<GameModeSpriteAtlas>(c.Get<zarvo::IZarvoLog>(), Requested(c, _gameModeAtlas));
+    BindMade<GameModeSpriteAtlas>(container, [loader = _loader, tag = _gameModeAtlas](zarvo::IContainer& c) {
+        return std::make_shared<GameModeSpriteAtlas>(c.Get<zarvo::IZarvoLog>(), Requested(loader, c, tag));
     }).NonLazy();
 }
 
-std::shared_ptr<engine::SpriteAtlas> ProjectAtlasInstaller::Requested(zarvo::IContainer& container,
+std::shared_ptr<engine::SpriteAtlas> ProjectAtlasInstaller::Requested(AtlasLoader* loader,
+                                                                      zarvo::IContainer& container,
                                                                       const std::string& tag) {
     auto atlas = std::make_shared<engine::SpriteAtlas>();
     atlas->name = tag;
-    if (!engine::IsAlive(_loader)) return atlas;
-    if (!_loader->AssetBundleService) {
-        _loader->AssetBundleService = container.Get<IAssetBundleService>();
-        _loader->ResourceService = container.Get<ResourceService>();
+    if (!engine::IsAlive(loader)) return atlas;
+    if (!loader->AssetBundleService) {
+        loader->AssetBundleService = container.Get<IAssetBundleService>();
+        loader->ResourceService = container.Get<ResourceService>();
         if (const std::shared_ptr<SceneLoader> scenes = container.Get<SceneLoader>()) {
-            _loader->IsLoadingScene = [scenes = std::weak_ptr<SceneLoader>(scenes)] {
-                const std::shared_ptr<SceneLoader> loader = scenes.lock();
-                return loader && loader->IsLoading();
+            loader->IsLoadingScene = [scenes = std::weak_ptr<SceneLoader>(scenes)] {
+                const std::shared_ptr<SceneLoader> sceneLoader = scenes.lock();
+                return sceneLoader && sceneLoader->IsLoading();
             };
         }
-        _loader->Initialize();
+        loader->Initialize();
     }
     const std::shared_ptr<zarvo::IZarvoLog> logger = container.Get<zarvo::IZarvoLog>();
-    _loader->OnSpriteAtlasRequested(tag, [target = std::weak_ptr<engine::SpriteAtlas>(atlas), logger,
-                                          tag](std::optional<BundleAsset> asset) {
+    loader->OnSpriteAtlasRequested(tag, [target = std::weak_ptr<engine::SpriteAtlas>(atlas), logger,
+                                         tag](std::optional<BundleAsset> asset) {
         const std::shared_ptr<engine::SpriteAtlas> kept = target.lock();
         if (!kept) return;
         std::string error;

@@ -28,8 +28,9 @@ public:
     void InstallBindings(zarvo::IContainer& container) override;
 
 private:
-    // An empty atlas bound now and filled in place once `tag` has arrived and decoded.
-    std::shared_ptr<engine::SpriteAtlas> Requested(zarvo::IContainer& container, const std::string& tag);
+    // An empty atlas bound now and filled in place once `tag` has arrived through `loader` and decoded.
+    static std::shared_ptr<engine::SpriteAtlas> Requested(AtlasLoader* loader, zarvo::IContainer& container,
+                                                          const std::string& tag);
 
     AtlasLoader* _loader = nullptr;
 };
