@@ -589,30 +589,47 @@ void WriteWeaponIndex(const json& staticData, const std::set<std::string, std::l
               {{"WeaponTypes", weaponTypes}, {"Projectiles", projectiles}});
 }
 
-// The HUD's outline of each weapon type, an image of its own: the type's sprite as a white silhouette.
-void WriteWeaponOutlines(const json& staticData, const std::map<std::string, SpriteDef, std::less<>>& sprites,
-                         const Palette& palette, const fs::path& outRoot) {
+// `sprite` as a white silhouette on clear ground, written as a PNG of its own.
+void WriteSilhouette(const SpriteDef& sprite, const Palette& palette, const fs::path& file) {
+    const Surface image = Render(sprite, palette);
+    unsigned char* data = cairo_image_surface_get_data(image.get());
+    const int stride = cairo_image_surface_get_stride(image.get());
+    for (int y = 0; y < cairo_image_surface_get_height(image.get()); ++y) {
+        for (int x = 0; x < cairo_image_surface_get_width(image.get()); ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, data + y * stride + x * 4, 4);
+            const std::uint32_t alpha = pixel >> 24;  // premultiplied: white is alpha in every channel
+            pixel = (alpha << 24) | (alpha << 16) | (alpha << 8) | alpha;
+            std::memcpy(data + y * stride + x * 4, &pixel, 4);
+        }
+    }
+    cairo_surface_mark_dirty(image.get());
+    if (cairo_surface_write_to_png(image.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
+        throw ContentError("cannot write " + file.string());
+    }
+}
+
+const SpriteDef& Drawing(const std::map<std::string, SpriteDef, std::less<>>& sprites,
+                         const std::string& name) {
+    const auto found = sprites.find(name);
+    if (found == sprites.end()) throw ContentError("no sprite " + name + " to outline");
+    return found->second;
+}
+
+// The HUD's outlines, images of their own: each weapon type's sprite ("Outline_<type>") and each perk
+// category's armory icon ("PerkOutline_<category>", the perk button's picture) as white silhouettes.
+void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef, std::less<>>& sprites,
+                   const Palette& palette, const fs::path& outRoot) {
     const fs::path folder = outRoot / "Art" / "Outlines";
     fs::create_directories(folder);
     for (const json& type : staticData.at("weapontypes")) {
         const std::string name = AfterDot(type.at("name").get<std::string>());
-        const Surface image = Render(sprites.at("Weapon_" + name), palette);
-        unsigned char* data = cairo_image_surface_get_data(image.get());
-        const int stride = cairo_image_surface_get_stride(image.get());
-        for (int y = 0; y < cairo_image_surface_get_height(image.get()); ++y) {
-            for (int x = 0; x < cairo_image_surface_get_width(image.get()); ++x) {
-                std::uint32_t pixel;
-                std::memcpy(&pixel, data + y * stride + x * 4, 4);
-                const std::uint32_t alpha = pixel >> 24;  // premultiplied: white is alpha in every channel
-                pixel = (alpha << 24) | (alpha << 16) | (alpha << 8) | alpha;
-                std::memcpy(data + y * stride + x * 4, &pixel, 4);
-            }
-        }
-        cairo_surface_mark_dirty(image.get());
-        const fs::path file = folder / ("Outline_" + name + ".png");
-        if (cairo_surface_write_to_png(image.get(), file.c_str()) != CAIRO_STATUS_SUCCESS) {
-            throw ContentError("cannot write " + file.string());
-        }
+        WriteSilhouette(Drawing(sprites, "Weapon_" + name), palette, folder / ("Outline_" + name + ".png"));
+    }
+    for (const json& category : staticData.at("perkcategories")) {
+        const std::string name = AfterDot(category.at("category").get<std::string>());
+        WriteSilhouette(Drawing(sprites, "ArmoryIcon_" + name), palette,
+                        folder / ("PerkOutline_" + name + ".png"));
     }
 }
 
@@ -657,7 +674,7 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");
     WriteRigs(contentRoot, staticData, spriteNames, outRoot);
     WriteWeaponIndex(staticData, spriteNames, spritePoints, outRoot);
-    WriteWeaponOutlines(staticData, spriteDefs, palette, outRoot);
+    WriteOutlines(staticData, spriteDefs, palette, outRoot);
 }
 
 }  // namespace skyrend::content

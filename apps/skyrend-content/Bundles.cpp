@@ -13,6 +13,7 @@
 #include "Animation.h"
 #include "ContentError.h"
 #include "Json.h"
+#include "Template.h"
 #include "VisualData.h"
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/AssetBundleContentSize.h"
@@ -157,6 +158,13 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         const std::string outline =
             "Outline_" + type.at("Sprite").get<std::string>().substr(std::string_view("Weapon_").size());
         bundles.Add("weapons_shared",
+                    {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
+    }
+    // Each perk category's HUD outline, "PerkOutline_<category>", beside the armory icons it is drawn from.
+    const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");
+    for (const json& category : staticData.at("perkcategories")) {
+        const std::string outline = "PerkOutline_" + AfterDot(category.at("category").get<std::string>());
+        bundles.Add("data",
                     {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
     }
     // The projectile records' in-flight views: one "ProjectileView_<name>" per projectile sprite

@@ -226,15 +226,15 @@ TEST(ContentChainTest, TheShippedRecordsSettingsAndMusicReadThroughTheClientsRea
     const auto types = Records<WeaponTypeVisualData>(rig, "WeaponTypeVisualData");
     const WeaponTypeVisualData* rifleType = WithID(types, 1);
     ASSERT_TRUE(rifleType && rifleType->BaseProjectile());
-    // Every type's HUD outline is an image of its own: a white silhouette on clear ground.
-    for (const WeaponTypeVisualData& type : types) {
-        const std::optional<BundleAsset> outline =
-            rig.Load(type.Outline().AssetBundle(), type.Outline().AssetName());
-        ASSERT_TRUE(outline) << type.ID();
+    // Every HUD outline (each weapon type's, each perk's) is an image of its own: a white silhouette on
+    // clear ground.
+    const auto expectSilhouette = [&rig](const AssetReference& reference, int id) {
+        const std::optional<BundleAsset> outline = rig.Load(reference.AssetBundle(), reference.AssetName());
+        ASSERT_TRUE(outline) << reference.AssetName() << " of " << id;
         engine::Texture2D image(1, 1);
         ASSERT_TRUE(image.LoadImage(
             std::span(reinterpret_cast<const std::uint8_t*>(outline->Bytes.data()), outline->Bytes.size())))
-            << type.ID();
+            << id;
         bool white = false;
         for (int y = 0; y < image.Height() && !white; ++y) {
             for (int x = 0; x < image.Width() && !white; ++x) {
@@ -242,9 +242,10 @@ TEST(ContentChainTest, TheShippedRecordsSettingsAndMusicReadThroughTheClientsRea
                 white = c.a > 0.99f && c.r > 0.99f && c.g > 0.99f && c.b > 0.99f;
             }
         }
-        EXPECT_TRUE(white) << type.ID();
-        EXPECT_LT(image.GetPixel(0, 0).a, 0.01f) << type.ID();
-    }
+        EXPECT_TRUE(white) << id;
+        EXPECT_LT(image.GetPixel(0, 0).a, 0.01f) << id;
+    };
+    for (const WeaponTypeVisualData& type : types) expectSilhouette(type.Outline(), type.ID());
 
     const auto robots = Records<RobotVisualData>(rig, "RobotVisualData");
     const RobotVisualData* drone = WithID(robots, 100);
@@ -255,6 +256,7 @@ TEST(ContentChainTest, TheShippedRecordsSettingsAndMusicReadThroughTheClientsRea
     ASSERT_TRUE(WithID(avatars, 1) && WithID(avatars, 1)->DeathAudio());
     const auto perks = Records<PerkVisualData>(rig, "PerkVisualData");
     ASSERT_TRUE(WithID(perks, 1) && WithID(perks, 1)->ReadyVOAudio());
+    for (const PerkVisualData& perk : perks) expectSilhouette(perk.Outline(), perk.ID());
     EXPECT_FALSE(Records<JetTrailVisualData>(rig, "JetTrailVisualData").empty());
     EXPECT_FALSE(Records<AvatarTypeVisualData>(rig, "AvatarTypeVisualData").empty());
     const auto pickups = Records<PickupVisualData>(rig, "PickupVisualData");

@@ -1,6 +1,7 @@
 #include "skyrend/composition/Composition.h"
 
 #include "app/audio/AudioServiceInstaller.h"
+#include "app/content/ProjectAtlasInstaller.h"
 #include "app/scenes/SceneLoaderInstaller.h"
 #include "app/scenes/SceneNames.h"
 #include "effects/VisualEffectInstaller.h"
@@ -52,6 +53,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ContentInstaller", Add<ContentInstaller>()},
         {"BootServicesInstaller", Add<BootServicesInstaller>()},
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
+        {"ProjectAtlasInstaller", Add<ProjectAtlasInstaller>()},
         {"AudioServiceInstaller", Add<AudioServiceInstaller>()},
         {"VisualEffectInstaller", Add<effects::VisualEffectInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},

@@ -25,9 +25,21 @@ void main() {
 
 namespace {
 
+// "_DissolveAmount" (0 when unset: drawn whole) eats the sprite away in fixed cells of texture space, each
+// gone once the amount passes its hash; the cells about to go glow like embers.
 constexpr std::string_view Sprite = R"(uniform sampler2D _MainTex;
 uniform vec4 _Color;
-void main() { fragColor = texture(_MainTex, vUv) * vColor * _Color; }
+uniform float _DissolveAmount;
+float CellHash(vec2 uv) { return fract(sin(dot(floor(uv * 64.0), vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+    vec4 colour = texture(_MainTex, vUv) * vColor * _Color;
+    if (_DissolveAmount > 0.0) {
+        float left = CellHash(vUv) - _DissolveAmount;
+        if (left < 0.0) discard;
+        colour.rgb = mix(vec3(1.0, 0.45, 0.1), colour.rgb, smoothstep(0.0, 0.08, left));
+    }
+    fragColor = colour;
+}
 )";
 
 constexpr std::string_view Texture = R"(uniform sampler2D _MainTex;

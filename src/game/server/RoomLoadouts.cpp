@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/JetTrailData.h"
 #include "data/staticdata/LoadoutData.h"
 #include "game/core/MutatorType.h"
 #include "game/core/SessionEntity.h"
@@ -26,6 +27,16 @@ template <class Row>
 const std::vector<std::shared_ptr<Row>>& RowsOf(const data::RowListView<Row>& rows) {
     static const std::vector<std::shared_ptr<Row>> none;
     return rows ? *rows : none;
+}
+
+// The trail of a user whose record names none (the offline player has no profile): the first of the
+// lowest rarity, so the client is never asked for trail 0; 0 when the data has no trails.
+std::int32_t StockJetTrail(const data::IDataService& data) {
+    const data::JetTrailData* stock = nullptr;
+    for (const auto& trail : RowsOf(data.JetpackTrails())) {
+        if (trail && (stock == nullptr || trail->RarityID < stock->RarityID)) stock = trail.get();
+    }
+    return stock != nullptr ? stock->ID : 0;
 }
 
 // A uniformly random row of `rows` that passes `keep`; none when no row does.
@@ -249,7 +260,7 @@ void RoomLoadouts::InitLoadouts(PlayerEntity& player, const data::ServerUserData
     SetClan(player, userData.Clan.get());
     player.AvatarTypeUpgradeLevelID = Capped(userData.AvatarTypeUpgradeLevelID, cap);
     player.SetAvatarID(userData.AvatarID);
-    player.JetpackID = userData.JetID;
+    player.JetpackID = userData.JetID > 0 ? userData.JetID : StockJetTrail(data);
     player.BadgeID = userData.BadgeID;
     player.IsPassHolder = userData.IsPassHolder;
     player.LevelID = userData.LevelID;

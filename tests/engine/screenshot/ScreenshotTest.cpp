@@ -21,6 +21,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphics.h"
 #include "engine/LineRenderer.h"
+#include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PostEffects.h"
@@ -181,6 +182,20 @@ TEST(ScreenshotTest, TestSceneMatchesAtProbePoints) {
     EXPECT_GT(window.sdl->Executor().DrawCallsLastFrame(), 0u);
 }
 
+// An orthographic camera 4.5 units high on black, and a white sprite one unit wide.
+Camera& BlackCamera() {
+    GameObject& cameraObject = GameObject::Create("Main Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.orthographicSize = 4.5f;
+    camera.backgroundColor = Color::Black();
+    return camera;
+}
+
+std::shared_ptr<Sprite> WhiteSprite() {
+    return Sprite::Create(Solid(Color::White()), {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+}
+
 // The glow pass as the camera's image effect.
 class GlowEffect : public MonoBehaviour, public IImageEffect {
 public:
@@ -203,12 +218,9 @@ public:
 
 TEST(ScreenshotTest, GlowLightsAroundItsTargetAndRenderScaleStretches) {
     OPEN_WINDOW_OR_SKIP(window);
-    GameObject& cameraObject = GameObject::Create("Main Camera");
-    cameraObject.GetTransform().SetPosition({0, 0, -10});
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 4.5f;
-    camera.backgroundColor = Color::Black();
-    const auto white = Sprite::Create(Solid(Color::White()), {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    Camera& camera = BlackCamera();
+    GameObject& cameraObject = camera.GetGameObject();
+    const auto white = WhiteSprite();
     auto& lamp = AddSprite("lamp", white, {0, 0, 0}, {1, 1, 1}, Color::White(), "VisualEffects");
     AddSprite("dull", white, {4, 0, 0}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, "Default");
     auto& effect = cameraObject.AddComponent<GlowEffect>(
@@ -237,6 +249,42 @@ TEST(ScreenshotTest, GlowLightsAroundItsTargetAndRenderScaleStretches) {
     const std::vector<std::uint8_t> scaled = Capture(window);
     Save(scaled, "engine_screenshot_scaled.png");
     ExpectProbes(scaled, camera, unlit);
+}
+
+// A burning body's "_DissolveAmount" eats the sprite away: none at 0, part of it between, all of it at 1.
+TEST(ScreenshotTest, SpritesDissolveByTheirBlocksAmount) {
+    OPEN_WINDOW_OR_SKIP(window);
+    Camera& camera = BlackCamera();
+    const auto white = WhiteSprite();
+    struct Case {
+        float amount;
+        float minGone;
+        float maxGone;
+    };
+    const Case cases[] = {{0.0f, 0.0f, 0.0f}, {0.5f, 0.25f, 0.75f}, {1.0f, 1.0f, 1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        auto& renderer =
+            AddSprite("body", white, {-4.0f + 4.0f * float(i), 0, 0}, {2, 2, 1}, Color::White(), "Default");
+        MaterialPropertyBlock block;
+        block.SetFloat("_DissolveAmount", cases[i].amount);
+        renderer.SetPropertyBlock(block);
+    }
+    const std::vector<std::uint8_t> pixels = Capture(window);
+    Save(pixels, "engine_screenshot_dissolve.png");
+    constexpr int Samples = 20;
+    for (int i = 0; i < 3; ++i) {
+        int gone = 0;
+        for (int y = 0; y < Samples; ++y) {
+            for (int x = 0; x < Samples; ++x) {
+                const Vector3 at{-4.8f + 4.0f * float(i) + 1.6f * float(x) / Samples,
+                                 -0.8f + 1.6f * float(y) / Samples, 0};
+                if (PixelAt(pixels, camera, at).r < 0.1f) ++gone;
+            }
+        }
+        const float share = float(gone) / float(Samples * Samples);
+        EXPECT_GE(share, cases[i].minGone) << "amount " << cases[i].amount;
+        EXPECT_LE(share, cases[i].maxGone) << "amount " << cases[i].amount;
+    }
 }
 
 TEST(ScreenshotTest, WindowEventsReachAnAttachedInputSystem) {

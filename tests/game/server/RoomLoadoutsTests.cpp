@@ -2,8 +2,11 @@
 
 #include <map>
 #include <set>
+#include <utility>
 
+#include "data/staticdata/JetTrailData.h"
 #include "data/staticdata/LoadoutData.h"
+#include "data/staticdata/StaticData.h"
 #include "game/server/MatchRulesTestSupport.h"
 #include "game/server/RoomLoadouts.h"
 #include "netcode/io/DataReader.h"
@@ -193,6 +196,30 @@ TEST_F(RoomLoadoutsTest, AUserWithoutLoadoutsIsDealtKitsForItsLevel) {
     EXPECT_EQ(
         match.World.Log.Count(zarvo::LogLevel::Warning, "User 77 has no loadouts; dealing 3 for level 3"), 2);
     EXPECT_EQ(match.World.Log.CountContaining("Tried to retrieve invalid loadout index"), 0);
+}
+
+TEST_F(RoomLoadoutsTest, AUserWithoutATrailFliesTheFirstOfTheLowestRarity) {
+    PlayerEntity& human = match.World.AddHuman("h", GameTeam::None, 0);
+    auto user = std::make_shared<data::ServerUserData>();
+    Users[&human] = user;
+    loadouts.InitLoadouts(human);
+    EXPECT_EQ(human.JetpackID, 0) << "no trails in the data: none to give";
+
+    for (const auto& [id, rarity] : {std::pair{4, 2}, std::pair{7, 0}, std::pair{3, 0}, std::pair{9, 1}}) {
+        auto trail = std::make_shared<data::JetTrailData>();
+        trail->ID = id;
+        trail->RarityID = rarity;
+        match.World.Data->Add(&data::StaticData::JetTrails, trail);
+    }
+    struct Case {
+        std::int32_t owned;
+        std::int32_t flown;
+    };
+    for (const Case& c : {Case{0, 7}, Case{-1, 7}, Case{9, 9}}) {
+        user->JetID = c.owned;
+        loadouts.InitLoadouts(human);
+        EXPECT_EQ(human.JetpackID, c.flown) << "owned " << c.owned;
+    }
 }
 
 TEST_F(RoomLoadoutsTest, SurvivalUsesTheSurvivalEntryWithinTheStageCap) {

@@ -1,0 +1,62 @@
+#include "app/content/ProjectAtlasInstaller.h"
+
+#include <optional>
+
+#include "app/content/AtlasLoader.h"
+#include "app/content/Atlases.h"
+#include "app/content/IAssetBundleService.h"
+#include "app/content/ResourceService.h"
+#include "app/content/SpriteAtlasReader.h"
+#include "app/scenes/CompositionProviders.h"
+#include "app/scenes/SceneLoader.h"
+#include "engine/GameObject.h"
+#include "foundation/logging/IZarvoLog.h"
+
+namespace skyrend::app {
+
+void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
+    if (_loader == nullptr) _loader = &GetGameObject().AddComponent<AtlasLoader>();
+    // Made once every installer has run: the loader needs the content chain and the scene loader.
+    BindMade<GameModeSpriteAtlas>(container, [loader = _loader, tag = _gameModeAtlas](zarvo::IContainer& c) {
+        return std::make_shared<GameModeSpriteAtlas>(c.Get<zarvo::IZarvoLog>(), Requested(loader, c, tag));
+    }).NonLazy();
+}
+
+std::shared_ptr<engine::SpriteAtlas> ProjectAtlasInstaller::Requested(AtlasLoader* loader,
+                                                                      zarvo::IContainer& container,
+                                                                      const std::string& tag) {
+    auto atlas = std::make_shared<engine::SpriteAtlas>();
+    atlas->name = tag;
+    if (!engine::IsAlive(loader)) return atlas;
+    if (!loader->AssetBundleService) {
+        loader->AssetBundleService = container.Get<IAssetBundleService>();
+        loader->ResourceService = container.Get<ResourceService>();
+        if (const std::shared_ptr<SceneLoader> scenes = container.Get<SceneLoader>()) {
+            loader->IsLoadingScene = [scenes = std::weak_ptr<SceneLoader>(scenes)] {
+                const std::shared_ptr<SceneLoader> sceneLoader = scenes.lock();
+                return sceneLoader && sceneLoader->IsLoading();
+            };
+        }
+        loader->Initialize();
+    }
+    const std::shared_ptr<zarvo::IZarvoLog> logger = container.Get<zarvo::IZarvoLog>();
+    loader->OnSpriteAtlasRequested(tag, [target = std::weak_ptr<engine::SpriteAtlas>(atlas), logger,
+                                         tag](std::optional<BundleAsset> asset) {
+        const std::shared_ptr<engine::SpriteAtlas> kept = target.lock();
+        if (!kept) return;
+        std::string error;
+        std::optional<DecodedSpriteAtlas> decoded = asset ? ReadSpriteAtlas(*asset, error) : std::nullopt;
+        if (!decoded || !decoded->Sprites) {
+            // The reason comes from downloaded bytes: an argument, never the format.
+            if (logger)
+                logger->LogError("Sprite atlas was null for {0}",
+                                 tag + (error.empty() ? "" : " (" + error + ")"));
+            return;
+        }
+        *kept = std::move(*decoded->Sprites);
+        kept->name = tag;
+    });
+    return atlas;
+}
+
+}  // namespace skyrend::app

@@ -1,0 +1,38 @@
+#pragma once
+// The project's sprite atlases that outlive every scene. Each atlas service is bound at once, holding an
+// atlas that is empty until its published atlas arrives through the atlas loader on the installer's own
+// object (after the bundle service has loaded); an atlas that cannot be found or decoded stays empty and
+// is logged. Lookups before the arrival find no sprite.
+
+#include <memory>
+#include <string>
+
+#include "foundation/di/Installers.h"
+
+namespace engine {
+class SpriteAtlas;
+}
+namespace zarvo {
+class IZarvoLog;
+}
+
+namespace skyrend::app {
+
+class AtlasLoader;
+
+class ProjectAtlasInstaller : public zarvo::MonoInstaller {
+public:
+    // Designer values: the sprite atlas tag of each service.
+    std::string _gameModeAtlas = "GameModes";
+
+    void InstallBindings(zarvo::IContainer& container) override;
+
+private:
+    // An empty atlas bound now and filled in place once `tag` has arrived through `loader` and decoded.
+    static std::shared_ptr<engine::SpriteAtlas> Requested(AtlasLoader* loader, zarvo::IContainer& container,
+                                                          const std::string& tag);
+
+    AtlasLoader* _loader = nullptr;
+};
+
+}  // namespace skyrend::app
