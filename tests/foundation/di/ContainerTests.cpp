@@ -448,7 +448,8 @@ TEST_F(ContainerTest, OneObjectUnderTwoContractsGetsOneLifecycle) {
     EXPECT_EQ(root.Get<IInitialize>().get(), static_cast<IInitialize*>(shared.get()));
     engine.Step(0.016f);
     root.Dispose();
-    EXPECT_THAT(Events(), ElementsAre("ctor shared", "init shared", "tick shared", "early shared", "dispose shared"));
+    EXPECT_THAT(Events(),
+                ElementsAre("ctor shared", "init shared", "tick shared", "early shared", "dispose shared"));
 }
 
 TEST_F(ContainerTest, ReleaseDropsBindingAndCache) {

@@ -16,9 +16,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "presentation/pawns/PilotViewParts.h"
-#include "support/EngineTestSupport.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::presentation::test {
 namespace {
