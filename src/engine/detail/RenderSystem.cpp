@@ -190,8 +190,16 @@ void RenderSystem::RenderFrameNow(float deltaTime, std::int64_t frame, IUiSystem
             _cameraOrder.push_back(camera);
         }
     }
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, keeping the order of registration among equals. Cameras are few: an insertion sort,
+    // which unlike std::stable_sort needs no buffer.
+    for (std::size_t i = 1; i < _cameraOrder.size(); ++i) {
+        Camera* const camera = _cameraOrder[i];
+        std::size_t at = i;
+        for (; at > 0 && camera->depth < _cameraOrder[at - 1]->depth; --at) {
+            _cameraOrder[at] = _cameraOrder[at - 1];
+        }
+        _cameraOrder[at] = camera;
+    }
     for (std::size_t i = 0; i < _cameraOrder.size(); ++i) {
         Camera* camera = _cameraOrder[i];
         if (camera->IsAlive()) {
@@ -281,8 +289,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     std::shared_ptr<RenderTexture> source = GetTemporary(width, height, 24);
     RecordCameraPass(camera, source.get());
     RunBuffers(camera, CameraEvent::BeforeImageEffects, source.get());
-    // Copy: an effect may start another camera's rendering, which refills _effects.
-    const std::vector<IImageEffect*> effects = _effects;
+    // Copied: an effect may start another camera's rendering, which refills _effects.
+    const auto effects = _effectScratch.Of(_effects);
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const bool last = i + 1 == effects.size();
         std::shared_ptr<RenderTexture> destination;

@@ -17,6 +17,7 @@
 #include "engine/Platform.h"
 #include "engine/RenderFrame.h"
 #include "engine/Renderer.h"
+#include "engine/detail/ScratchStack.h"
 
 namespace engine::detail {
 
@@ -131,6 +132,7 @@ private:
     std::vector<SortEntry> _sort;
     std::vector<DrawItem> _sorted;
     std::vector<IImageEffect*> _effects;
+    ScratchStack<IImageEffect*> _effectScratch;
     std::vector<DebugLine> _debugLines;
     std::shared_ptr<Material> _debugMaterial;
     float _debugWidth = 0.02f;

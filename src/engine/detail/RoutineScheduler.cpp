@@ -34,7 +34,7 @@ void RoutineScheduler::Stop(RoutineTask& task) {
 }
 
 void RoutineScheduler::StopAll(const MonoBehaviour& owner) {
-    const auto snapshot = _tasks;
+    const auto snapshot = _scratch.Of(_tasks);
     for (const auto& task : snapshot) {
         if (task->owner == &owner) {
             Stop(*task);
@@ -44,7 +44,7 @@ void RoutineScheduler::StopAll(const MonoBehaviour& owner) {
 
 void RoutineScheduler::Run(Point point) {
     ++_pass;
-    const auto snapshot = _tasks;
+    const auto snapshot = _scratch.Of(_tasks);
     for (const auto& task : snapshot) {
         if (task->running && !task->executing && Ready(*task, point)) {
             Resume(task);
@@ -53,7 +53,7 @@ void RoutineScheduler::Run(Point point) {
 }
 
 void RoutineScheduler::Clear() {
-    const auto snapshot = _tasks;
+    const auto snapshot = _scratch.Of(_tasks);
     for (const auto& task : snapshot) {
         Stop(*task);
     }

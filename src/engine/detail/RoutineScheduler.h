@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "engine/detail/ScratchStack.h"
 
 namespace engine {
 class MonoBehaviour;
@@ -54,6 +55,8 @@ private:
     void Finish(RoutineTask& task);
 
     std::vector<std::shared_ptr<RoutineTask>> _tasks;
+    // Walks copy _tasks: resuming one may start, stop or finish others.
+    ScratchStack<std::shared_ptr<RoutineTask>> _scratch;
     std::uint64_t _pass = 0;
 };
 

@@ -132,24 +132,34 @@ void World::Refresh(MonoBehaviour& behaviour) {
     }
 }
 
-std::vector<GameObject*> World::Subtree(GameObject& root) {
-    std::vector<GameObject*> objects{&root};
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        for (Transform* child : objects[i]->GetTransform()._children) {
-            objects.push_back(&child->GetGameObject());
+void World::AppendSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    const std::size_t first = out.size();
+    out.push_back(&root);
+    for (std::size_t i = first; i < out.size(); ++i) {
+        for (Transform* child : out[i]->GetTransform()._children) {
+            out.push_back(&child->GetGameObject());
         }
     }
+}
+
+std::vector<GameObject*> World::Subtree(GameObject& root) {
+    std::vector<GameObject*> objects;
+    AppendSubtree(root, objects);
     return objects;
+}
+
+void World::AppendBehaviours(const GameObject& gameObject, std::vector<MonoBehaviour*>& out) {
+    for (const auto& component : gameObject._components) {
+        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component.get());
+            behaviour != nullptr && behaviour->IsAlive()) {
+            out.push_back(behaviour);
+        }
+    }
 }
 
 std::vector<MonoBehaviour*> World::BehavioursOf(const GameObject& gameObject) {
     std::vector<MonoBehaviour*> behaviours;
-    for (const auto& component : gameObject._components) {
-        if (auto* behaviour = dynamic_cast<MonoBehaviour*>(component.get());
-            behaviour != nullptr && behaviour->IsAlive()) {
-            behaviours.push_back(behaviour);
-        }
-    }
+    AppendBehaviours(gameObject, behaviours);
     return behaviours;
 }
 
@@ -158,17 +168,22 @@ void World::SetActive(GameObject& gameObject, bool active) {
         return;
     }
     gameObject._activeSelf = active;
-    const auto objects = Subtree(gameObject);
-    for (GameObject* object : objects) {
-        for (MonoBehaviour* behaviour : BehavioursOf(*object)) {
-            Refresh(*behaviour);
+    // Pooled views toggle often: the walk borrows its lists rather than allocating them.
+    auto objects = _objectScratch.Empty();
+    AppendSubtree(gameObject, objects.Items());
+    const auto eachBehaviour = [&](GameObject& object, const auto& action) {
+        auto behaviours = _behaviourScratch.Empty();
+        AppendBehaviours(object, behaviours.Items());
+        for (MonoBehaviour* behaviour : behaviours) {
+            action(*behaviour);
         }
+    };
+    for (GameObject* object : objects) {
+        eachBehaviour(*object, [&](MonoBehaviour& behaviour) { Refresh(behaviour); });
     }
     for (GameObject* object : objects) {
         if (object->IsAlive() && !object->ActiveInHierarchy()) {
-            for (MonoBehaviour* behaviour : BehavioursOf(*object)) {
-                _routines.StopAll(*behaviour);
-            }
+            eachBehaviour(*object, [&](MonoBehaviour& behaviour) { _routines.StopAll(behaviour); });
         }
     }
 }
@@ -285,7 +300,9 @@ GameObject& World::Instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 void World::FlushPendingAwake() {
-    std::vector<MonoBehaviour*> pending;
+    // Swapped with a borrowed buffer, so both keep their capacity. A wake may instantiate and flush again.
+    auto lease = _behaviourScratch.Empty();
+    std::vector<MonoBehaviour*>& pending = lease.Items();
     pending.swap(_pendingAwake);
     for (MonoBehaviour* behaviour : pending) {
         if (behaviour->IsAlive()) {
@@ -424,9 +441,11 @@ void World::DestroyComponentNow(Component& component) {
 
 void World::ProcessDestroys() {
     for (int round = 0; round < MaxDestroyRounds && !_pendingDestroy.empty(); ++round) {
-        std::vector<Object*> batch;
-        batch.swap(_pendingDestroy);
-        for (Object* object : batch) {
+        // Swapped, not moved, so both lists keep their capacity; destroys queued meanwhile go to the
+        // next round.
+        _destroyBatch.clear();
+        _destroyBatch.swap(_pendingDestroy);
+        for (Object* object : _destroyBatch) {
             DestroyImmediate(*object);
         }
     }

@@ -16,6 +16,7 @@
 #include "engine/SceneManager.h"
 #include "engine/detail/RenderSystem.h"
 #include "engine/detail/RoutineScheduler.h"
+#include "engine/detail/ScratchStack.h"
 
 namespace engine {
 class Component;
@@ -107,9 +108,13 @@ private:
         std::shared_ptr<SceneOperation> operation;  // null for the plain forms
     };
 
-    std::vector<MonoBehaviour*> BehavioursSnapshot() const { return _behaviours; }
+    // The live behaviours as a pass starts: ones added during it wait for the next pass.
+    ScratchStack<MonoBehaviour*>::Lease BehavioursSnapshot() { return _behaviourScratch.Of(_behaviours); }
     static std::vector<GameObject*> Subtree(GameObject& root);
     static std::vector<MonoBehaviour*> BehavioursOf(const GameObject& gameObject);
+    // The same, appended to `out`.
+    static void AppendSubtree(GameObject& root, std::vector<GameObject*>& out);
+    static void AppendBehaviours(const GameObject& gameObject, std::vector<MonoBehaviour*>& out);
     template <class Hook>
     void RunPass(Hook hook);
     void RunStarts();
@@ -154,6 +159,9 @@ private:
     std::vector<MonoBehaviour*> _behaviours;  // live, in the order they were added
     std::vector<MonoBehaviour*> _pendingAwake;
     std::vector<Object*> _pendingDestroy;
+    std::vector<Object*> _destroyBatch;  // the round being destroyed; swapped with _pendingDestroy
+    ScratchStack<MonoBehaviour*> _behaviourScratch;
+    ScratchStack<GameObject*> _objectScratch;
     std::vector<SceneOp> _sceneOps;
     RoutineScheduler _routines;
 

@@ -80,6 +80,45 @@ TEST_F(FrameLoopTest, ObjectsAddedOrDestroyedDuringAPassAreSkippedSafely) {
     EXPECT_FALSE(IsAlive(&victim));
 }
 
+TEST_F(FrameLoopTest, ActivationsNestedInsideAPassEachWalkTheirOwnObjects) {
+    // The Update pass, an activation started from it and another started from a woken component's
+    // OnEnable walk at once: none may lose or repeat another's objects.
+    auto& trigger = GameObject::Create("Trigger").AddComponent<Probe>(trace, "T");
+    GameObject& squad = GameObject::Create("Squad");
+    squad.SetActive(false);
+    GameObject& flare = GameObject::Create("Flare");
+    flare.SetActive(false);
+    auto addChild = [&](GameObject& parent, const char* name, const char* label) -> Probe& {
+        GameObject& child = GameObject::Create(name);
+        child.GetTransform().SetParent(&parent.GetTransform());
+        return child.AddComponent<Probe>(trace, label);
+    };
+    auto& leader = addChild(squad, "Leader", "X");
+    addChild(squad, "Wingman", "Y");
+    addChild(flare, "Spark", "W");
+    flare.AddComponent<Probe>(trace, "Z");
+    squad.AddComponent<Probe>(trace, "O");
+    GameObject::Create("Bystander").AddComponent<Probe>(trace, "B");
+    engine.Step(0.01f);
+    Drain();
+
+    leader.actions["OnEnable"] = [&](Probe&) { flare.SetActive(true); };
+    bool fired = false;
+    trigger.actions["Update"] = [&](Probe&) {
+        if (!std::exchange(fired, true)) squad.SetActive(true);
+    };
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("T:Update", "O:Awake", "O:OnEnable", "X:Awake", "X:OnEnable", "Z:Awake",
+                                     "Z:OnEnable", "W:Awake", "W:OnEnable", "Y:Awake", "Y:OnEnable",
+                                     "B:Update", "T:LateUpdate", "B:LateUpdate"));
+
+    engine.Step(0.01f);
+    EXPECT_THAT(Drain(), ElementsAre("X:Start", "Y:Start", "W:Start", "Z:Start", "O:Start", "T:Update",
+                                     "X:Update", "Y:Update", "W:Update", "Z:Update", "O:Update", "B:Update",
+                                     "T:LateUpdate", "X:LateUpdate", "Y:LateUpdate", "W:LateUpdate",
+                                     "Z:LateUpdate", "O:LateUpdate", "B:LateUpdate"));
+}
+
 TEST_F(FrameLoopTest, ExceptionFromACallbackIsLoggedAndTheFrameGoesOn) {
     LogCapture log;
     auto& failing = GameObject::Create("Failing").AddComponent<Probe>(trace, "A");

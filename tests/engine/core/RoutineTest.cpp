@@ -278,6 +278,25 @@ TEST_F(RoutineTest, RoutinesEndWhenTheirObjectIsDestroyedOrDeactivated) {
     EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(RoutineTest, RoutinesEndedOrStartedByAResumedOneCountAtOnce) {
+    // One pass resumes each routine that was waiting when it began, once: a routine ended meanwhile is
+    // skipped, one started meanwhile waits for the next pass.
+    Host& killer = NewHost("Killer");
+    Host& victim = NewHost("Victim");
+    Host& bystander = NewHost("Bystander");
+    killer.StartCoroutine([](Trace* t, Host* doomed, Host* other) -> Routine {
+        co_yield nullptr;
+        Object::DestroyImmediate(doomed->GetGameObject());
+        other->StartCoroutine(RecordFrames(t, "late", 1));
+        t->push_back("killed@" + std::to_string(Time::FrameCount()));
+    }(&trace, &victim, &bystander));
+    Coroutine doomed = victim.StartCoroutine(RecordFrames(&trace, "v", 5));
+    bystander.StartCoroutine(RecordFrames(&trace, "b", 2));
+    Steps(3);
+    EXPECT_THAT(trace, ElementsAre("v0@0", "b0@0", "late0@0", "killed@0", "b1@0", "bend@1", "lateend@1"));
+    EXPECT_TRUE(doomed.IsDone());
+}
+
 TEST_F(RoutineTest, StartingOnAnInactiveObjectRunsNothing) {
     LogCapture log;
     Host& host = NewHost();
