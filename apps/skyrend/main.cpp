@@ -5,10 +5,12 @@
 // folder the packer publishes, unless SKYREND_CONTENT_DIR names another.
 
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,18 +72,42 @@ private:
     float _sinceReport = 0;
 };
 
-long ParseFrames(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string_view(argv[i]) == "--frames") return std::strtol(argv[i + 1], nullptr, 10);
-    }
-    return 0;
-}
+constexpr const char* Usage =
+    "usage: skyrend [--frames N] [--headless]\n"
+    "  --frames N   stop cleanly after N frames (0 or absent: run until quit)\n"
+    "  --headless   no window (the game falls back to it by itself without a display)\n"
+    "  --help       this text\n";
 
-bool HasFlag(int argc, char** argv, std::string_view flag) {
+struct Options {
+    long frames = 0;
+    bool headless = false;
+    bool help = false;
+};
+
+// The command line, or the reason it was refused.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options options;
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == flag) return true;
+        const std::string_view arg(argv[i]);
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const std::string_view value = i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
+            const auto [end, status] =
+                std::from_chars(value.data(), value.data() + value.size(), options.frames);
+            if (value.empty() || status != std::errc() || end != value.data() + value.size() ||
+                options.frames < 0) {
+                error = "--frames needs a whole number of frames, 0 or more";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option: " + std::string(arg);
+            return std::nullopt;
+        }
     }
-    return false;
+    return options;
 }
 
 // The headless backend, driving `input` from its (scripted) events and running `audio`.
@@ -122,10 +148,20 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    const long frames = ParseFrames(argc, argv);
+    std::string optionError;
+    const std::optional<Options> options = ParseOptions(argc, argv, optionError);
+    if (!options) {
+        std::cerr << "skyrend: " << optionError << "\n" << Usage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << Usage;
+        return 0;
+    }
+    const long frames = options->frames;
 
     engine::InputSystem input;  // outlives the engine and its backend
-    const bool headless = HasFlag(argc, argv, "--headless");
+    const bool headless = options->headless;
     // Outlives the engine too; silent (no device) when headless.
     const std::unique_ptr<engine::AudioSystem> audio = skyrend::app::MakeGameAudio(headless);
     // Ragdolls and gibs fall in it; it outlives the engine, which steps it after each fixed update.
