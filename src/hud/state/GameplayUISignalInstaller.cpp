@@ -4,6 +4,7 @@
 #include "hud/state/GameplayUIStateService.h"
 #include "input/AmmoChargeController.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::hud {
 
@@ -58,7 +59,9 @@ void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
     BindSelves<SetModeDetailsSignal, SetRoundClockSignal, SetPerkIconSignal, UpdateWeaponImageSignal,
                UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
                HideChatMenuSignal, ShowHUDSignal, input::WeaponCooldownChangedSignal,
-               input::UpdateWeaponFillSignal, presentation::PlayerHealthChangedSignal>(container);
+               input::UpdateWeaponFillSignal, presentation::PlayerHealthChangedSignal,
+               presentation::ShowAliasSignal, presentation::ShowGoreSignal, presentation::ShowDecalsSignal,
+               presentation::ShowHealthBarsSignal>(container);
     container.Bind<GameplayUIStateService>()
         .ToFactory<GameplayUIStateService>(std::make_shared<StateServiceProvider>(container))
         .NonLazy();

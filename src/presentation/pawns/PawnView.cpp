@@ -135,6 +135,10 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, PawnFlagChanged);
     PullIfBound(c, PawnWeaponChanged);
     PullIfBound(c, JetTrails);
+    PullIfBound(c, ShowAlias);
+    PullIfBound(c, ShowHealthBars);
+    PullIfBound(c, ShowGore);
+    PullIfBound(c, ShowDecals);
     PullStatus(c);
     PullInjectWeapons(c);
     PullDeathCollaborators(c);
@@ -161,6 +165,10 @@ void PawnView::Listen(bool add) {
     ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
     ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
     ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
+    ListenIfBound(ShowAlias, {this, &PawnView::OnShowAliasNames}, add);
+    ListenIfBound(ShowHealthBars, {this, &PawnView::OnShowHealthBars}, add);
+    ListenIfBound(ShowGore, {this, &PawnView::OnShowGoreChanged}, add);
+    ListenIfBound(ShowDecals, {this, &PawnView::OnShowDecalsChanged}, add);
     ListenStatus(add);
     ListenWeapons(add);
     ListenDeath(add);
@@ -188,6 +196,10 @@ void PawnView::Dispose() {
     ActorAngleChanged.reset();
     PawnFlagChanged.reset();
     PawnWeaponChanged.reset();
+    ShowAlias.reset();
+    ShowHealthBars.reset();
+    ShowGore.reset();
+    ShowDecals.reset();
     PlayerShotFired.reset();
     PawnAmmoChanged.reset();
     WeaponChargeChanged.reset();
@@ -273,11 +285,11 @@ void PawnView::RefreshHealthBarVisibility() {
                                UserSettings->ShowHealthBars);
 }
 
-void PawnView::OnShowAliasNames(bool) {
+void PawnView::OnShowAliasNames(const bool&) {
     RefreshAliasVisibility();
 }
 
-void PawnView::OnShowHealthBars(bool) {
+void PawnView::OnShowHealthBars(const bool&) {
     RefreshHealthBarVisibility();
 }
 

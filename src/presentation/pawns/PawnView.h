@@ -42,6 +42,7 @@
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnStatusAudio.h"
 #include "presentation/pawns/PawnViewParts.h"
+#include "presentation/world/SettingsSignals.h"
 
 namespace skyrend::app {
 class AudioEvent;
@@ -147,11 +148,17 @@ public:
     void RefreshHealthBarVisibility();
     void SetStencilInfo(int referenceValue, int compareFunction) override;
     void InitializePlayerVFXContainer();
-    // The settings changed; the view reads them again.
-    void OnShowAliasNames(bool value);
-    void OnShowHealthBars(bool value);
-    void OnShowGoreChanged(bool value) { _showGore = value; }
-    void OnShowDecalsChanged(bool value) { _showDecals = value; }
+    // The settings changed: names and health bars are read again from the settings, gore and decals
+    // follow the payload.
+    void OnShowAliasNames(const bool& value);
+    void OnShowHealthBars(const bool& value);
+    void OnShowGoreChanged(const bool& value) { _showGore = value; }
+    void OnShowDecalsChanged(const bool& value) { _showDecals = value; }
+    // Fired by the gameplay settings views; any may be absent.
+    std::shared_ptr<ShowAliasSignal> ShowAlias;
+    std::shared_ptr<ShowHealthBarsSignal> ShowHealthBars;
+    std::shared_ptr<ShowGoreSignal> ShowGore;
+    std::shared_ptr<ShowDecalsSignal> ShowDecals;
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 

@@ -34,9 +34,6 @@ namespace skyrend::presentation {
 
 class IProjectileEffects;
 
-// Fired with the user's health-bar setting by the gameplay settings views.
-class ShowHealthBarsSignal : public zarvo::Signal<bool> {};
-
 // The model's firing trail: on while the robot fires.
 class IFiringTrail {
 public:

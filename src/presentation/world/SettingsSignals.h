@@ -8,6 +8,8 @@ namespace skyrend::presentation {
 
 // Show player names (pilot and robot views).
 class ShowAliasSignal : public zarvo::Signal<bool> {};
+// Show health bars (pilot and robot views).
+class ShowHealthBarsSignal : public zarvo::Signal<bool> {};
 // Show gore: ragdolls, gibs, blood (pilot view).
 class ShowGoreSignal : public zarvo::Signal<bool> {};
 // Show decals (pilot view).

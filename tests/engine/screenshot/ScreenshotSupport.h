@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,46 +74,77 @@ struct Window {
     SdlBackend* sdl = nullptr;
 };
 
-// `animation` (outliving the engine), when given, is advanced by the frame loop as in the game.
-inline Window OpenWindow(std::string& skip, std::unique_ptr<IUiSystem> ui = nullptr,
-                         AnimationSystem* animation = nullptr) {
+// A window's backend in an engine configuration, for a caller that makes the engine itself; none, with the
+// reason in `skip`, when no display can be made. `animation` (outliving the engine), when given, is
+// advanced by the frame loop as in the game.
+struct WindowConfig {
+    EngineConfig config;
+    SdlBackend* sdl = nullptr;
+};
+inline std::optional<WindowConfig> OpenWindowConfig(std::string& skip,
+                                                    std::unique_ptr<IUiSystem> ui = nullptr,
+                                                    AnimationSystem* animation = nullptr) {
     std::string error;
     auto backend = SdlBackend::Create({"Skyrend screenshot test", Width, Height, false}, error);
     if (!backend) {
         skip = "No display could be made (" + error + "); run under xvfb-run to draw the scene";
-        return {};
+        return std::nullopt;
     }
-    Window window;
+    WindowConfig window;
     window.sdl = backend.get();
-    EngineConfig config;
-    config.backend = std::move(backend);
-    config.ui = std::move(ui);
-    if (animation != nullptr) config.animation = std::make_unique<AnimationSystemSlot>(*animation);
-    window.engine = std::make_unique<Engine>(std::move(config));
+    window.config.backend = std::move(backend);
+    window.config.ui = std::move(ui);
+    if (animation != nullptr) window.config.animation = std::make_unique<AnimationSystemSlot>(*animation);
     return window;
 }
 
-#define OPEN_WINDOW_OR_SKIP(window, ...)                                                       \
-    std::string skipReason;                                                                    \
-    Window window = OpenWindow(skipReason __VA_OPT__(, ) __VA_ARGS__);                         \
-    if (!window.engine) {                                                                      \
-        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr) {                               \
-            FAIL() << skipReason << " (SKYREND_REQUIRE_DISPLAY is set, so this is a failure)"; \
-        }                                                                                      \
-        GTEST_SKIP() << skipReason;                                                            \
+inline Window OpenWindow(std::string& skip, std::unique_ptr<IUiSystem> ui = nullptr,
+                         AnimationSystem* animation = nullptr) {
+    std::optional<WindowConfig> config = OpenWindowConfig(skip, std::move(ui), animation);
+    if (!config) return {};
+    Window window;
+    window.sdl = config->sdl;
+    window.engine = std::make_unique<Engine>(std::move(config->config));
+    return window;
+}
+
+// Skips the test without a display, or fails it when SKYREND_REQUIRE_DISPLAY is set.
+#define SKIP_WITHOUT_DISPLAY(opened, reason)                                                 \
+    if (!(opened)) {                                                                         \
+        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr) {                             \
+            FAIL() << (reason) << " (SKYREND_REQUIRE_DISPLAY is set, so this is a failure)"; \
+        }                                                                                    \
+        GTEST_SKIP() << (reason);                                                            \
     }
 
-// Steps a frame and returns the screen as it was drawn.
-inline std::vector<std::uint8_t> Capture(Window& window) {
-    window.sdl->Executor().RequestCapture();
-    window.engine->Step(1.0f / 60.0f);
+#define OPEN_WINDOW_OR_SKIP(window, ...)                               \
+    std::string skipReason;                                            \
+    Window window = OpenWindow(skipReason __VA_OPT__(, ) __VA_ARGS__); \
+    SKIP_WITHOUT_DISPLAY(window.engine, skipReason)
+
+// The same for a caller that makes the engine from the configuration.
+#define OPEN_WINDOW_CONFIG_OR_SKIP(window, ...)                                                   \
+    std::string skipReason;                                                                       \
+    std::optional<WindowConfig> window = OpenWindowConfig(skipReason __VA_OPT__(, ) __VA_ARGS__); \
+    SKIP_WITHOUT_DISPLAY(window, skipReason)
+
+// Runs `frame`, which draws one frame, and returns the screen as it was drawn (empty when nothing was).
+template <class Frame>
+std::vector<std::uint8_t> CaptureFrame(SdlBackend& sdl, Frame&& frame) {
+    sdl.Executor().RequestCapture();
+    frame();
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
-    EXPECT_TRUE(window.sdl->Executor().TakeCapture(width, height, pixels));
+    EXPECT_TRUE(sdl.Executor().TakeCapture(width, height, pixels));
     EXPECT_EQ(width, Width);
     EXPECT_EQ(height, Height);
     return pixels;
+}
+
+// Steps a frame and returns the screen as it was drawn.
+inline std::vector<std::uint8_t> Capture(Window& window) {
+    return CaptureFrame(*window.sdl, [&window] { window.engine->Step(1.0f / 60.0f); });
 }
 
 inline void Save(const std::vector<std::uint8_t>& pixels, const char* name) {
@@ -130,6 +163,27 @@ inline Color PixelAt(const std::vector<std::uint8_t>& pixels, const Camera& came
                                      static_cast<std::size_t>(x)) *
                                     4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+}
+
+// True when some pixel within `reach` world units of `at` (a square of the camera's view) differs from
+// `background` by more than `tolerance` in a channel.
+inline bool InkedNear(const std::vector<std::uint8_t>& pixels, const Camera& camera, Vector3 at, float reach,
+                      Color background, float tolerance) {
+    const Vector3 low = camera.WorldToViewportPoint({at.x - reach, at.y - reach, 0.0f});
+    const Vector3 high = camera.WorldToViewportPoint({at.x + reach, at.y + reach, 0.0f});
+    for (int y = std::max(0, static_cast<int>(low.y * Height));
+         y <= std::min(Height - 1, static_cast<int>(high.y * Height)); ++y) {
+        for (int x = std::max(0, static_cast<int>(low.x * Width));
+             x <= std::min(Width - 1, static_cast<int>(high.x * Width)); ++x) {
+            const std::uint8_t* p =
+                &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
+            if (std::abs(p[0] / 255.0f - background.r) > tolerance ||
+                std::abs(p[1] / 255.0f - background.g) > tolerance ||
+                std::abs(p[2] / 255.0f - background.b) > tolerance)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace engine::screenshot

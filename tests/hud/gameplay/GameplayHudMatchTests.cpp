@@ -120,6 +120,27 @@ TEST(GameplayHudInstallerTest, ThePawnViewsFindTheScenesSeekerPools) {
     project.Dispose();
 }
 
+// The gameplay settings views fire the scene's settings signals; every pilot's view listens to them.
+TEST(GameplayHudInstallerTest, ThePawnViewsListenToTheScenesSettingsSignals) {
+    engine::Engine engine;
+    zarvo::Container project;
+    zarvo::Container scene{&project};
+    auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+    installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+    installer.InstallBindings(scene);
+    auto& view = engine::GameObject::Create("View").AddComponent<presentation::PawnView>();
+    view.PullInject(scene);
+    view.Initialize();
+    const auto heard = [](const auto& signal) { return signal != nullptr && signal->ListenerCount() == 1u; };
+    EXPECT_TRUE(heard(scene.Get<presentation::ShowAliasSignal>()));
+    EXPECT_TRUE(heard(scene.Get<presentation::ShowHealthBarsSignal>()));
+    EXPECT_TRUE(heard(scene.Get<presentation::ShowGoreSignal>()));
+    EXPECT_TRUE(heard(scene.Get<presentation::ShowDecalsSignal>()));
+    view.Dispose();
+    scene.Dispose();
+    project.Dispose();
+}
+
 TEST_F(GameplayHudMatchTest, JoiningSendsTheLoadoutPickOnceThePlayersPawnHasReachedTheClient) {
     ASSERT_TRUE(Joined(20)) << ::testing::PrintToString(match.Content.log->Lines());
     // The join's answer comes before the player's pawn: the pick goes with the first step that has it.

@@ -2,6 +2,7 @@
 // One pawn view under its facade with fakes for every part and collaborator, shared by the view's suites.
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "foundation/di/Container.h"
 #include "presentation/pawns/PawnView.h"
 #include "rendering/RenderIds.h"
 #include "support/AnimatorTestSupport.h"
@@ -310,9 +312,10 @@ public:
     double UnscaledTime() const override { return Now; }
 };
 
-// One pawn view under its facade, with fakes for every part and collaborator.
+// One pawn view under its facade, with fakes for every part and collaborator; what `bind` puts into the
+// rig's container is pulled in besides.
 struct PawnViewRig {
-    PawnViewRig() {
+    explicit PawnViewRig(const std::function<void(zarvo::IContainer&)>& bind = {}) {
         facade = &engine::GameObject::Create("Facade");
         engine::GameObject& viewObject = engine::GameObject::Create("View");
         viewObject.GetTransform().SetParent(&facade->GetTransform(), false);
@@ -335,6 +338,10 @@ struct PawnViewRig {
         view->PawnDamaged = damaged;
         view->PlayerHealthChanged = healthChanged;
         view->Seed = 7;
+        if (bind) {
+            bind(container);
+            view->PullInject(container);
+        }
         view->Initialize();
     }
     ~PawnViewRig() { view->Dispose(); }
@@ -365,6 +372,7 @@ struct PawnViewRig {
     static engine::Color ToEngineColor(const zarvo::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
     engine::Engine engine;
+    zarvo::Container container;
     engine::GameObject* facade = nullptr;
     PawnView* view = nullptr;
     std::shared_ptr<FakeParts> parts = std::make_shared<FakeParts>();

@@ -437,6 +437,55 @@ TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterALaterChoiceIsGivenBackAtOnce) {
     EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
 }
 
+// The settings signals come from the container: names and health bars are read again from the settings,
+// gore and decals follow the payload; a disposed view listens to none of them.
+TEST(PawnViewSettings, TheSettingsSignalsOfTheContainerReachTheView) {
+    PawnViewRig rig{[](zarvo::IContainer& container) {
+        container.BindSelf<ShowAliasSignal>();
+        container.BindSelf<ShowHealthBarsSignal>();
+        container.BindSelf<ShowGoreSignal>();
+        container.BindSelf<ShowDecalsSignal>();
+    }};
+    zarvo::Container& container = rig.container;
+    auto& view = rig.view;
+    auto& parts = rig.parts;
+    auto& settings = rig.settings;
+    rig.SetUpOther(game::GameTeam::Team1);
+    rig.spawned->Fire(false, false, false);
+    ASSERT_TRUE(parts->NameTag->Active);
+    ASSERT_TRUE(parts->HealthBar->Active);
+
+    settings->PlayerNames = false;
+    container.Get<ShowAliasSignal>()->Fire(true);  // the setting counts, not the payload
+    EXPECT_FALSE(parts->NameTag->Active);
+    settings->ShowHealthBars = false;
+    container.Get<ShowHealthBarsSignal>()->Fire(false);
+    EXPECT_FALSE(parts->HealthBar->Active);
+    settings->ShowHealthBars = true;
+    container.Get<ShowHealthBarsSignal>()->Fire(true);
+    EXPECT_TRUE(parts->HealthBar->Active);
+
+    const auto decalLaid = [&] {
+        const std::size_t laid = parts->Decals.size();
+        view->SpawnBloodDecal({0.0f, 0.0f, 0.0f}, engine::Quaternion::Identity(), BloodDecalType::FloorSpill);
+        return parts->Decals.size() > laid;
+    };
+    ASSERT_TRUE(decalLaid());
+    container.Get<ShowDecalsSignal>()->Fire(false);
+    EXPECT_FALSE(decalLaid());
+    container.Get<ShowDecalsSignal>()->Fire(true);
+    container.Get<ShowGoreSignal>()->Fire(false);
+    EXPECT_FALSE(decalLaid());
+    container.Get<ShowGoreSignal>()->Fire(true);
+    EXPECT_TRUE(decalLaid());
+
+    view->Dispose();
+    EXPECT_EQ(container.Get<ShowAliasSignal>()->ListenerCount(), 0u);
+    EXPECT_EQ(container.Get<ShowHealthBarsSignal>()->ListenerCount(), 0u);
+    EXPECT_EQ(container.Get<ShowGoreSignal>()->ListenerCount(), 0u);
+    EXPECT_EQ(container.Get<ShowDecalsSignal>()->ListenerCount(), 0u);
+}
+
 TEST(PawnViewWithoutParts, InitialisesTicksAndDisposesWithNothingBound) {
     engine::Engine engine;
     PawnView& view = engine::GameObject::Create("View").AddComponent<PawnView>();

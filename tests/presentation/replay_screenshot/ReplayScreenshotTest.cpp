@@ -44,35 +44,10 @@ const engine::Color Background{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr float Tolerance = 40.0f / 255.0f;
 constexpr float Frame = 1.0f / 60.0f;
 
-bool IsBackground(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
-    return std::abs(p[0] / 255.0f - Background.r) <= Tolerance &&
-           std::abs(p[1] / 255.0f - Background.g) <= Tolerance &&
-           std::abs(p[2] / 255.0f - Background.b) <= Tolerance;
-}
-
 // True when some pixel within `reach` world units of `at` differs from the background.
 bool InkedNear(const std::vector<std::uint8_t>& pixels, const engine::Camera& camera, game::Vector2D at,
                float reach) {
-    const engine::Vector3 low = camera.WorldToViewportPoint({at.X - reach, at.Y - reach, 0.0f});
-    const engine::Vector3 high = camera.WorldToViewportPoint({at.X + reach, at.Y + reach, 0.0f});
-    for (int y = std::max(0, static_cast<int>(low.y * Height));
-         y <= std::min(Height - 1, static_cast<int>(high.y * Height)); ++y) {
-        for (int x = std::max(0, static_cast<int>(low.x * Width));
-             x <= std::min(Width - 1, static_cast<int>(high.x * Width)); ++x) {
-            if (!IsBackground(pixels, x, y)) return true;
-        }
-    }
-    return false;
-}
-
-// A window's backend, or none with the reason.
-std::unique_ptr<engine::SdlBackend> OpenBackend(std::string& skip) {
-    std::string error;
-    auto backend =
-        engine::SdlBackend::Create({"Skyrend replay screenshot test", Width, Height, false}, error);
-    if (!backend) skip = "No display could be made (" + error + "); run under xvfb-run to draw the replay";
-    return backend;
+    return engine::screenshot::InkedNear(pixels, camera, {at.X, at.Y, 0.0f}, reach, Background, Tolerance);
 }
 
 // The whole Stadium, the battle-ball arena: its capture points, bomb spawns and side platforms.
@@ -207,20 +182,11 @@ protected:
 
 TEST_F(ReplayScreenshotTest,
        ARecordedBattleBallMatchPlayedBackDrawsItsPilotsAndPickupsWhereTheSnapshotsPutThem) {
-    std::string skip;
-    std::unique_ptr<engine::SdlBackend> backend = OpenBackend(skip);
-    if (!backend) {
-        if (std::getenv("SKYREND_REQUIRE_DISPLAY") != nullptr)
-            FAIL() << skip << " (SKYREND_REQUIRE_DISPLAY is set, so this is a failure)";
-        GTEST_SKIP() << skip;
-    }
-    engine::SdlBackend& sdl = *backend;
-    engine::EngineConfig config;
-    config.backend = std::move(backend);
-    config.animation = std::make_unique<engine::AnimationSystemSlot>(animation);
+    OPEN_WINDOW_CONFIG_OR_SKIP(window, nullptr, &animation);
+    engine::SdlBackend& sdl = *window->sdl;
 
     // Long enough that the match is still in play when the recording ends.
-    PresentedMatch presented{120, std::move(config)};
+    PresentedMatch presented{120, std::move(window->config)};
     Match& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
     const auto& log = *match.Content.log;
@@ -295,14 +261,8 @@ TEST_F(ReplayScreenshotTest,
         sawPickup = sawPickup || std::any_of(probes.begin(), probes.end(),
                                              [](const Probe& p) { return p.What.starts_with("pickup"); });
 
-        sdl.Executor().RequestCapture();
-        match.SimulatedFrame(Frame);
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> pixels;
-        ASSERT_TRUE(sdl.Executor().TakeCapture(width, height, pixels));
-        ASSERT_EQ(width, Width);
-        ASSERT_EQ(height, Height);
+        const std::vector<std::uint8_t> pixels = CaptureFrame(sdl, [&match] { match.SimulatedFrame(Frame); });
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(Width) * Height * 4);
         Save(pixels, ("replay_" + std::to_string(moment) + ".png").c_str());
         ASSERT_TRUE(match.Service->ReplayMode()) << "still playing back";
 
