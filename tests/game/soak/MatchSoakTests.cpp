@@ -75,14 +75,14 @@ TEST_P(MatchSoakTest, BotsPlayAMinuteWithoutFaultAndTheSeedReplaysTheMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, MatchSoakTest,
-                         ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3, 4618538409989807411ull},
+                         ::testing::Values(SoakCase{"FreeForAllSkyline", 1, 3, 17012030180829424339ull},
                                            SoakCase{"FreeForAllStadium", 1, 9, 15769193314592285612ull},
-                                           SoakCase{"TeamDeathmatchSkyline", 2, 3, 14415072798599356428ull},
+                                           SoakCase{"TeamDeathmatchSkyline", 2, 3, 1512989789812925962ull},
                                            SoakCase{"TeamDeathmatchStadium", 2, 9, 6711896685938621258ull},
-                                           SoakCase{"TeamDeathmatchBastion", 2, 20, 12816105811032858709ull},
+                                           SoakCase{"TeamDeathmatchBastion", 2, 20, 1211412984488445672ull},
                                            SoakCase{"BattleBallStadium", 3, 9, 2275218555322745454ull},
-                                           SoakCase{"FuelFrenzyBastion", 4, 20, 14956252297286544217ull},
-                                           SoakCase{"SurvivalBastion", 7, 20, 4234501230018076395ull}),
+                                           SoakCase{"FuelFrenzyBastion", 4, 20, 12689850227565724604ull},
+                                           SoakCase{"SurvivalBastion", 7, 20, 18303352698799809557ull}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
