@@ -37,6 +37,22 @@ private:
     bool _failed = false;
 };
 
+namespace {
+
+// The newest state the client received for exactly this entity, searched newest first.
+const vireo::ISerializable* NewestReceivedState(const vireo::ISnapshotBuffer& buffer,
+                                                const vireo::WorldSnapshot::EntityInfo& entity) {
+    for (std::int32_t back = 0; back < buffer.SnapshotCount(); ++back) {
+        const vireo::WorldSnapshot* snapshot = buffer.FindRelative(back);
+        if (snapshot == nullptr) break;
+        if (!vireo::WorldSnapshot::EntityInfoListContains(snapshot->EntityList(), entity)) break;
+        if (const vireo::ISerializable* state = snapshot->FindBaseState(entity)) return state;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 ReplayRecorder::ReplayRecorder(std::shared_ptr<zarvo::IZarvoLog> logger) : _logger(std::move(logger)) {
     if (!_logger) throw std::invalid_argument("ReplayRecorder needs a logger");
 }
@@ -60,6 +76,8 @@ bool ReplayRecorder::Begin(vireo::GameClient& client, const std::filesystem::pat
         return false;
     }
     _activeRecording = std::make_unique<vireo::SerializableSnapshotBuffer>(std::move(stream), BlockSize);
+    if (vireo::Pooled<vireo::WorldSnapshot> opening = OpeningSnapshot(client))
+        _activeRecording->AddSnapshot(std::move(opening));
     _feed = std::make_unique<GuardedFeed>(*_activeRecording, *_logger);
     _client = &client;
     _clientSnapBuffer = &client.SnapshotBuffer();
@@ -67,6 +85,31 @@ bool ReplayRecorder::Begin(vireo::GameClient& client, const std::filesystem::pat
         std::vector<vireo::ISnapshotBuffer*>{_clientSnapBuffer, _feed.get()});
     client.SetSnapshotBuffer(_container.get());
     return true;
+}
+
+vireo::Pooled<vireo::WorldSnapshot> ReplayRecorder::OpeningSnapshot(vireo::GameClient& client) const {
+    const vireo::WorldSnapshot* shown = client.LastProcessedSnapshot();
+    if (shown == nullptr) return {};
+    vireo::Pooled<vireo::WorldSnapshot> opening = vireo::WorldSnapshot::Get(shown->Sequence());
+    opening->Timestamp = shown->Timestamp;
+    const vireo::ISnapshotBuffer& received = client.SnapshotBuffer();
+    for (vireo::INetworkedEntity* entity : client.NetworkedEntities()) {
+        opening->AddEntity(entity, nullptr, false, true);
+        const vireo::WorldSnapshot::EntityInfo info{entity->NetworkID(), entity->SpawnID()};
+        if (const vireo::ISerializable* state = NewestReceivedState(received, info)) {
+            opening->MergeState({info._entityID, state->Clone()});
+            continue;
+        }
+        // Its last state is older than the client's history (an entity that never changes): the entity
+        // itself holds what it was given.
+        try {
+            opening->AddState(*entity, nullptr, true);
+        } catch (const std::exception& e) {
+            _logger->LogWarning("The recording starts without the state of entity " +
+                                std::to_string(info._entityID.Value) + ": " + e.what());
+        }
+    }
+    return opening;
 }
 
 void ReplayRecorder::End() {

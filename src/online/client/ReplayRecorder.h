@@ -2,6 +2,9 @@
 // Records what a game client receives: while recording, the client stores its snapshots and captured
 // messages into a container over its own buffer and a file recorder, which writes a block every 64
 // snapshots and the rest when the recording ends. One recording at a time; a second is refused.
+// A recording started mid-match opens with what a fresh join would get: every live entity of the client
+// with its newest state (entities that never change have theirs only in the join, long gone from the
+// client's history), so that playback shows them too.
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +37,10 @@ public:
 
 private:
     class GuardedFeed;
+
+    // The client's live entities and their current states at the last applied snapshot; none before the
+    // client applied one (the join then brings every state).
+    vireo::Pooled<vireo::WorldSnapshot> OpeningSnapshot(vireo::GameClient& client) const;
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     vireo::GameClient* _client = nullptr;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "effects/EmitterLook.h"
 #include "effects/GamePhysics.h"
 #include "effects/JetpackDeath.h"
 #include "engine/GameObject.h"
@@ -16,6 +17,8 @@
 #include "engine/SpriteRenderer.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/projectiles/ProjectileFacade.h"
+#include "presentation/projectiles/RibbonTrail.h"
+#include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
@@ -23,6 +26,9 @@ namespace skyrend::presentation {
 namespace {
 
 constexpr const char* StaticDataPath = "StaticData/StaticData";
+// The shots whose views carry detachable pieces.
+constexpr std::string_view GooFragmentShot = "GooFragment";
+constexpr std::string_view VenomShot = "Venom";
 // Shots draw over the pilots and world objects.
 constexpr int BodyOrder = 40;
 
@@ -49,12 +55,49 @@ void CollectNames(const nlohmann::json& data, const char* table, bool type0Only,
     }
 }
 
+// The pieces some shots carry, which stay behind in the world when the shot explodes: the goo fragment's
+// dripping goo and the venom shot's ribbon.
+void AddDetachablePieces(const std::string& name, engine::GameObject& object, ProjectileFacade& facade) {
+    if (name != GooFragmentShot && name != VenomShot) return;
+    engine::GameObject& pieceObject = engine::GameObject::Create(name == VenomShot ? "Venom" : "Goo");
+    pieceObject.GetTransform().SetParent(&object.GetTransform(), false);
+    DetachableBase* piece = nullptr;
+    if (name == GooFragmentShot) {
+        auto& goo = pieceObject.AddComponent<engine::ParticleSystem>();
+        effects::ApplyLook(goo, {.lifetimeMin = 0.5f,
+                                 .lifetimeMax = 0.9f,
+                                 .speedMin = 0.2f,
+                                 .speedMax = 0.6f,
+                                 .sizeMin = 0.06f,
+                                 .sizeMax = 0.14f,
+                                 .first = engine::Color{0.55f, 0.85f, 0.2f, 1.0f},
+                                 .second = engine::Color{0.3f, 0.6f, 0.1f, 1.0f},
+                                 .rate = 30.0f,
+                                 .gravity = 1.5f,
+                                 .maxParticles = 48,
+                                 .alpha = {{1.0f, 0.0f}, {0.0f, 1.0f}},
+                                 .sortingOrder = BodyOrder - 1});
+        auto& fragment = pieceObject.AddComponent<DetachableGooFragment>();
+        fragment._particleSystem = &goo;
+        piece = &fragment;
+    } else {
+        auto& ribbon = pieceObject.AddComponent<RibbonTrail>();
+        ribbon.lifespan = 0.6f;
+        ribbon.startWidth = 0.1f;
+        ribbon.endWidth = 0.3f;
+        auto& venom = pieceObject.AddComponent<DetachableVenomProjectile>();
+        venom._ribbonTrail = &ribbon;
+        piece = &venom;
+    }
+    object.AddComponent<ProjectilePieces>().Bind(facade, {piece});
+}
+
 }  // namespace
 
 engine::Prefab ProjectileViewRecipe(const std::string& view, bool carriesPilot) {
-    const std::string sprite =
-        "Projectile_" + view.substr(std::min(view.size(), ProjectileViewPrefix.size()));
-    return engine::Prefab(view, [sprite, carriesPilot](engine::GameObject& object) {
+    const std::string shot = view.substr(std::min(view.size(), ProjectileViewPrefix.size()));
+    const std::string sprite = "Projectile_" + shot;
+    return engine::Prefab(view, [shot, sprite, carriesPilot](engine::GameObject& object) {
         auto& body = object.AddComponent<engine::SpriteRenderer>();
         body.SetSharedMaterial(std::make_shared<engine::Material>("Sprites/Default"));
         body.SetSortingOrder(BodyOrder);
@@ -77,6 +120,7 @@ engine::Prefab ProjectileViewRecipe(const std::string& view, bool carriesPilot) 
         facade._trailRenderer = {&trail};
         facade._scaleTrail = true;
         facade._bodySprite = &loader;
+        AddDetachablePieces(shot, object, facade);
 
         if (!carriesPilot) return;
         auto& jetpackDeath = object.AddComponent<effects::JetpackDeath>();

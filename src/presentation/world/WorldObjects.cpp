@@ -12,6 +12,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "presentation/projectiles/ProjectileFacade.h"
 
 namespace skyrend::presentation {
 
@@ -203,6 +204,42 @@ void DetachableVenomProjectile::DetachImplementation() {
 void DetachableVenomProjectile::AttachImplementation(engine::Transform&) {
     GetTransform().SetLocalPosition({0.0f, 0.0f, 0.0f});
     GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+}
+
+bool ProjectilePieces::IsAway(const DetachableBase& piece) const {
+    return piece.GetTransform().GetParent() != &GetTransform();
+}
+
+void ProjectilePieces::Bind(ProjectileFacade& facade, std::vector<DetachableBase*> pieces) {
+    if (_facade) return;
+    _facade = &facade;
+    facade.ProjectileFacadeExplodedEvent.AddListener({this, &ProjectilePieces::OnExploded});
+    for (DetachableBase* piece : pieces) {
+        if (piece != nullptr) _pieces.emplace_back(piece);
+    }
+}
+
+void ProjectilePieces::OnEnable() {
+    for (const engine::ObjectRef<DetachableBase>& ref : _pieces) {
+        if (DetachableBase* piece = ref.Get(); piece != nullptr && IsAway(*piece))
+            piece->Attach(GetTransform());
+    }
+}
+
+void ProjectilePieces::OnExploded(ProjectileFacade* const&) {
+    for (const engine::ObjectRef<DetachableBase>& ref : _pieces) {
+        if (DetachableBase* piece = ref.Get(); piece != nullptr && !IsAway(*piece)) piece->Detach();
+    }
+}
+
+void ProjectilePieces::OnDestroy() {
+    if (ProjectileFacade* facade = _facade.Get())
+        facade->ProjectileFacadeExplodedEvent.RemoveListener({this, &ProjectilePieces::OnExploded});
+    for (const engine::ObjectRef<DetachableBase>& ref : _pieces) {
+        if (DetachableBase* piece = ref.Get(); piece != nullptr && IsAway(*piece))
+            engine::Object::Destroy(piece->GetGameObject());
+    }
+    ZarvoBehaviour::OnDestroy();
 }
 
 // ---- arena display and small records ----

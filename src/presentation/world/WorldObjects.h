@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <typeindex>
 #include <vector>
 
@@ -161,6 +162,30 @@ protected:
     void Awake() override;
     void DetachImplementation() override;
     void AttachImplementation(engine::Transform& parent) override;
+};
+
+class ProjectileFacade;
+
+// Binds a projectile view's detachable pieces to its flights: they leave the view when the shot explodes
+// (what they emitted lives on in the world) and come back each time the pooled view is enabled again.
+// Pieces still away when the view goes are destroyed with it.
+class ProjectilePieces final : public zarvo::ZarvoBehaviour {
+public:
+    // Listens to `facade`'s explosions for `pieces` (children of this object); once.
+    void Bind(ProjectileFacade& facade, std::vector<DetachableBase*> pieces);
+    // Whether `piece` is away from the view.
+    bool IsAway(const DetachableBase& piece) const;
+    std::span<const engine::ObjectRef<DetachableBase>> Pieces() const { return _pieces; }
+
+protected:
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void OnExploded(ProjectileFacade* const& facade);
+
+    engine::ObjectRef<ProjectileFacade> _facade;
+    std::vector<engine::ObjectRef<DetachableBase>> _pieces;
 };
 
 // One background layer of an arena, moved and scaled by the camera.

@@ -113,6 +113,71 @@ TEST_F(ReplayTest, ARecordingIsWrittenInBlocksOf64AndPlaysBackTheSameSnapshots) 
     EXPECT_EQ(log->CountContaining("Large delay in replay file"), 0);
 }
 
+// A recording begun mid-match opens with every live entity and its current state, also an entity that
+// never changes (its only state came with the join) and whose state the client's history may have lost.
+TEST_F(ReplayTest, ARecordingStartedMidMatchOpensWithTheStateOfEveryLiveEntity) {
+    vireo::Pooled<vireo::test::ToyEntity> still = match.Table.Instantiate<vireo::test::ToyEntity>(0);
+    still->SetNetworkID({3});
+    still->X = 7;
+    // The room's snapshot n: the two moving toys and the still one, whose state comes only with the join.
+    const auto roomSnapshot = [&](int n) {
+        vireo::Pooled<vireo::WorldSnapshot> snapshot = match.Snapshot(n);
+        snapshot->AddEntity(still.get(), nullptr, n == 0, true);
+        return snapshot;
+    };
+    const auto showOnClient = [&](int n) {
+        client.ProcessSnapshot(*roomSnapshot(n));
+        client.SnapshotBuffer().AddSnapshot(roomSnapshot(n));
+    };
+    const auto shownX = [&](std::uint32_t id) {
+        auto* toy = dynamic_cast<vireo::test::ToyEntity*>(client.FindEntityByID(vireo::NetworkEntityID{id}));
+        return toy == nullptr ? -1 : toy->X;
+    };
+    struct Case {
+        int beforeRecording;  // snapshots shown before the recording begins
+        const char* what;
+    };
+    for (const Case c : {Case{3, "the join still in the history"},
+                         Case{vireo::GameClient::SnapshotHistory + 40, "the join gone from the history"}}) {
+        SCOPED_TRACE(c.what);
+        client.ClearState();
+        client.SnapshotBuffer().Clear();
+        for (int n = 0; n < c.beforeRecording; ++n) showOnClient(n);
+        ASSERT_EQ(shownX(3), 7);
+
+        ReplayController controller = Controller();
+        controller.BeginRecording("midway");
+        const int last = c.beforeRecording - 1;
+        for (int n = c.beforeRecording; n < c.beforeRecording + 10; ++n) showOnClient(n);
+        controller.EndRecording();
+
+        controller.PlayRecording("midway");
+        ASSERT_TRUE(controller.Player().IsActive()) << ::testing::PrintToString(log->Lines());
+        client.ClearState();
+        ASSERT_EQ(shownX(3), -1);
+        std::vector<const vireo::WorldSnapshot*> due;
+        bool first = true;
+        for (int frame = 0; frame < 400 && !controller.Player().IsFinished(); ++frame) {
+            due.clear();
+            controller.Player().Step(1.0 / 60.0, due);
+            for (const auto* snapshot : due) {
+                client.ProcessSnapshot(*snapshot);
+                if (!first) continue;
+                first = false;
+                // The recording opens where the client stood when it began.
+                EXPECT_EQ(snapshot->Sequence().Value, last + 1);
+                EXPECT_EQ(shownX(1), last);
+                EXPECT_EQ(shownX(2), 2 * last);
+                EXPECT_EQ(shownX(3), 7);
+            }
+        }
+        EXPECT_FALSE(first) << "nothing was played";
+        EXPECT_EQ(shownX(3), 7);
+        EXPECT_EQ(shownX(1), c.beforeRecording + 8);
+        controller.Player().End();
+    }
+}
+
 TEST_F(ReplayTest, RefusesBadNamesASecondRecordingAndAnEmptyBuffer) {
     ReplayController controller = Controller();
     for (const std::string name : {"../outside", "a/b", "..", "", "sub\\name", "x/../y"}) {

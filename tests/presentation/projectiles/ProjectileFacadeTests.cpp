@@ -4,6 +4,9 @@
 
 #include "game/arena/PortalAnchor.h"
 #include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
+#include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/RibbonTrail.h"
+#include "presentation/world/WorldObjects.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -213,6 +216,69 @@ TEST(ProjectileFacadeAppearance, TheDelayIsTheBodysHeightOverTheSpeedBeyondTheMu
                           Case{2.0f, 1.0f, 3.0f, -1.0f}, Case{2.0f, 3.0f, 3.0f, 0.0f}}) {
         EXPECT_FLOAT_EQ(ProjectileFacade::AppearanceDelay(c.height, c.speed, c.offset), c.delay)
             << c.speed << " - " << c.offset;
+    }
+}
+
+// The goo fragment's and the venom shot's views carry a piece that stays behind where the shot exploded and
+// is back on the view, at its place, when the pooled view flies again; other views carry none.
+TEST_F(ProjectileFacadeTest, TheGooAndVenomViewsLeaveTheirPieceBehindAtTheExplosionAndTakeItBackAfter) {
+    constexpr int Carrier = 31;
+    const engine::Prefab plain = ProjectileViewRecipe("ProjectileView_Rifle", false);
+    EXPECT_EQ(engine::Object::Instantiate(plain).GetComponent<ProjectilePieces>(), nullptr);
+    for (const char* view : {"ProjectileView_GooFragment", "ProjectileView_Venom"}) {
+        SCOPED_TRACE(view);
+        const engine::Prefab recipe = ProjectileViewRecipe(view, false);
+        auto views = MakePool();
+        assets->knownWeapons.push_back(Carrier);
+        assets->records[Carrier] = test::MakeRecord();
+        views->LoadProjectile(Carrier);
+        assets->Complete(assets->requests.size() - 1, &recipe);
+
+        game::ProjectileEntity& first = Own(Projectile(Carrier, {1.0f, 2.0f}, {10.0f, 0.0f}));
+        views->AddProjectileEntity(first);
+        auto* facade = static_cast<ProjectileFacade*>(views->Spawn(first));
+        ASSERT_NE(facade, nullptr);
+        facade->SetEntity(first);
+        facade->OnEntitySpawned();
+        const auto* pieces = facade->GetGameObject().GetComponent<ProjectilePieces>();
+        ASSERT_NE(pieces, nullptr);
+        ASSERT_EQ(pieces->Pieces().size(), 1u);
+        DetachableBase& piece = *pieces->Pieces()[0].Get();
+        auto* goo = piece.GetGameObject().GetComponent<engine::ParticleSystem>();
+        auto* ribbon = piece.GetGameObject().GetComponent<RibbonTrail>();
+        ASSERT_NE(goo != nullptr, ribbon != nullptr) << "one of the two";
+        EXPECT_FALSE(pieces->IsAway(piece));
+        Frame();
+        for (float x = 2.0f; x <= 5.0f; x += 1.0f) {
+            Step(first, {x, 2.0f});
+            Frame();
+        }
+
+        first.ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
+        ASSERT_TRUE(pieces->IsAway(piece));
+        EXPECT_EQ(piece.GetTransform().GetParent(), nullptr);
+        EXPECT_NEAR(piece.GetTransform().GetPosition().x, DrawnX(*facade), 1e-4f) << "left where it was";
+        if (goo != nullptr) {
+            EXPECT_FALSE(goo->IsEmitting());
+        } else {
+            EXPECT_EQ(ribbon->SegmentCount(), 0);
+        }
+        for (int i = 0; i < 60 && facade->Active(); ++i) Frame();
+        ASSERT_FALSE(facade->Active()) << "put away";
+
+        game::ProjectileEntity& second = Own(Projectile(Carrier, {-3.0f, 0.0f}));
+        views->AddProjectileEntity(second);
+        ASSERT_EQ(views->Spawn(second), facade) << "the pooled view flies again";
+        facade->SetEntity(second);
+        facade->OnEntitySpawned();
+        EXPECT_FALSE(pieces->IsAway(piece));
+        EXPECT_EQ(piece.GetTransform().GetLocalPosition().x, 0.0f);
+        if (goo != nullptr) {
+            EXPECT_TRUE(goo->IsEmitting());
+        }
+        second.ClientExplodeProjectile(ProjectileExplodeCause::Despawn, {0.0f, 1.0f}, false);
+        views.reset();
+        Frame();
     }
 }
 

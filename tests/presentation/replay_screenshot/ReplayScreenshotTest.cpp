@@ -23,6 +23,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/AnimationSlot.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "game/entities/BombEntity.h"
 #include "game/entities/IMoveableEntity.h"
 #include "game/entities/IPickup.h"
 #include "game/entities/PawnEntity.h"
@@ -30,6 +31,7 @@
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/pawns/PawnView.h"
+#include "presentation/world/BombFacade.h"
 #include "presentation/world/PickupFacade.h"
 #include "presentation/world/PresentedMatch.h"
 #include "support/EngineTestSupport.h"
@@ -67,6 +69,12 @@ bool BodyDrawn(const PickupFacade& facade) {
         return false;
     const auto* body =
         facade.GetTransform().GetChild(0).GetGameObject().GetComponent<engine::SpriteRenderer>();
+    return body != nullptr && body->GetSprite() != nullptr && body->IsActiveAndEnabled();
+}
+
+// The bomb's sprite, on the facade's own renderer, has arrived and is on.
+bool BombDrawn(const BombFacade& facade) {
+    const auto* body = dynamic_cast<const engine::SpriteRenderer*>(facade._renderer.Get());
     return body != nullptr && body->GetSprite() != nullptr && body->IsActiveAndEnabled();
 }
 
@@ -132,6 +140,11 @@ protected:
             if (pickup != nullptr && BodyDrawn(*pickup))
                 probes.push_back(
                     {"pickup " + pickup->GetGameObject().GetName(), pickup->Entity()->Position()});
+        }
+        for (const online::FacadeEntry& entry : match.Service->BombFacades()) {
+            auto* bomb = dynamic_cast<BombFacade*>(entry.Facade);
+            if (bomb != nullptr && bomb->Entity() != nullptr && BombDrawn(*bomb))
+                probes.push_back({"bomb", bomb->Entity()->Position()});
         }
         return probes;
     }
@@ -216,9 +229,7 @@ TEST_F(ReplayScreenshotTest,
     match.Service->DelayedInitialize();  // the gameplay scene's start hands the core its input
     match.Netcode->SetSpawnFacades(true);
 
-    // Recorded from the start of play: a snapshot holds only the states the room sent with it, and an entity
-    // whose state the recording never holds is never shown in the playback. The map's pickups and the bomb
-    // come later, so their first states are in the recording.
+    // Recorded from the start of play; the recording opens with the state of every entity the client holds.
     Replays(match).BeginRecording("replay");
     ASSERT_TRUE(Replays(match).IsRecording()) << ::testing::PrintToString(log.Lines());
     ASSERT_TRUE(match.FrameUntil([&] { return ShowsPilotsPickupsAndBomb(match); }, 60))
@@ -251,6 +262,7 @@ TEST_F(ReplayScreenshotTest,
     };
     int moment = 0;
     bool sawPickup = false;
+    bool sawBombDrawn = false;
     for (const double share : {0.3, 0.6, 0.9}) {
         ++moment;
         SCOPED_TRACE("moment " + std::to_string(moment));
@@ -260,6 +272,8 @@ TEST_F(ReplayScreenshotTest,
         const std::optional<game::Vector2D> clear = FarthestFromEveryEntity(match, camera);
         sawPickup = sawPickup || std::any_of(probes.begin(), probes.end(),
                                              [](const Probe& p) { return p.What.starts_with("pickup"); });
+        sawBombDrawn = sawBombDrawn || std::any_of(probes.begin(), probes.end(),
+                                                   [](const Probe& p) { return p.What == "bomb"; });
 
         const std::vector<std::uint8_t> pixels = CaptureFrame(sdl, [&match] { match.SimulatedFrame(Frame); });
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(Width) * Height * 4);
@@ -281,6 +295,7 @@ TEST_F(ReplayScreenshotTest,
     }
     EXPECT_TRUE(sawBomb) << "the bomb is made in the playback";
     EXPECT_TRUE(sawPickup) << "a pickup is drawn in the playback";
+    EXPECT_TRUE(sawBombDrawn) << "the bomb is drawn at one of the moments";
 
     // The rest of the recording plays out and the replay ends.
     for (int frame = 0; frame < 60 * 30 && match.Service->ReplayMode(); ++frame) match.SimulatedFrame(Frame);
