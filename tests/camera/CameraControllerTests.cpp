@@ -675,13 +675,8 @@ TEST(CameraBallCamTest, TheBallCamSpectatesAtItsOwnSmoothnessAndLeavingSpectateR
 class CameraSpectatorTouchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _width = engine::Screen::Width();
-        _height = engine::Screen::Height();
         engine::Screen::SetResolution(1280, 720, engine::Screen::GetFullScreenMode());
         r.Run(0.1f);
-    }
-    void TearDown() override {
-        engine::Screen::SetResolution(_width, _height, engine::Screen::GetFullScreenMode());
     }
     // The world rectangle around the point shown at a screen position (the view spans the screen).
     game::AABB2D Under(float x, float y) const {
@@ -701,10 +696,8 @@ protected:
         r.touches->Drag.Invoke(e);
     }
 
+    engine::Engine engine;  // the screen
     Rig r{/*joined=*/false};
-
-private:
-    int _width = 0, _height = 0;
 };
 
 TEST_F(CameraSpectatorTouchTest, ATapOnTheBallOrItsCarrierWatchesTheBallAndATapOnAPawnFollowsIt) {

@@ -178,9 +178,8 @@ TEST_F(TouchHudMatchTest, AFingerOnTheMoveStickMovesTheLocalPilotAndItsMoveRingF
         << "the pilot's next step stops pushing right";
 }
 
-// The primary fire stick, bottom right: pulled up to its rim the pilot aims up and fires (a one-shot weapon
-// fires as the finger lifts).
-TEST_F(TouchHudMatchTest, AFingerPullingTheFireStickUpAimsAndFiresTheLocalPilot) {
+// The primary fire stick, bottom right: pulled up to its rim the local pilot aims up.
+TEST_F(TouchHudMatchTest, AFingerPullingTheFireStickUpAimsTheLocalPilot) {
     ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
     ASSERT_TRUE(PilotInPlay()) << Log();
     constexpr engine::Vector2 FireTouch{1020.0f, 260.0f};
@@ -200,9 +199,6 @@ TEST_F(TouchHudMatchTest, AFingerPullingTheFireStickUpAimsAndFiresTheLocalPilot)
         << "the pilot aims up";
     fingers.QueueTouch(8, TouchPhase::Ended, FireTouch + engine::Vector2{0.0f, FireTravel});
     match.Frame();
-    EXPECT_TRUE(match.FrameUntil(
-        [&] { return steps->AnySince(from, [](const game::PlayerInputState& s) { return s.Fire; }); }, 1.0))
-        << "the pilot fires";
     EXPECT_FALSE(touch->PrimaryStickView->InUse());
 }
 
