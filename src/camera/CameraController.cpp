@@ -7,6 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Console.h"
+#include "engine/Screen.h"
 #include "foundation/util/MathUtility.h"
 #include "presentation/world/WorldObjects.h"
 
@@ -83,6 +84,7 @@ CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::Ga
       _random(seed) {}
 
 CameraController::~CameraController() {
+    ListenTouches(false);
     StopFollowKiller();
     ReleaseSpectated();
     SubscribeLocal(false);
@@ -239,6 +241,7 @@ void CameraController::Exit(CameraState state) {
             _spawnCinematicEnd.reset();
             break;
         case CameraState::Spectate:
+            ListenTouches(false);
             EndBallCam();
             break;
         case CameraState::None:
@@ -268,6 +271,7 @@ void CameraController::Enter(CameraState state, bool spectateRequested) {
             break;
         case CameraState::Spectate:
             _spectateAllowed = spectateRequested;
+            if (_spectateAllowed) ListenTouches(true);
             _positionCache.Position = {_mapCenter.x, _mapCenter.y, _positionCache.Position.z};
             _rig.Zoom(_mapRect.Extents.Y * 2.0f, 0.0f, CameraEase::InOut);
             if (_match) {
@@ -409,6 +413,75 @@ void CameraController::EndBallCam() {
     _rig.HorizontalFollowSmoothness = _preBallCamHorizontalFollowSmoothness;
     _rig.VerticalFollowSmoothness = _preBallCamVerticalFollowSmoothness;
     _isBallCam = false;
+}
+
+void CameraController::ListenTouches(bool add) {
+    input::ITouchInputService* touch = _signals.Touch.get();
+    if (touch == nullptr || add == _touchUpToken.has_value()) return;
+    if (add) {
+        _touchUpToken = touch->TouchUp().Add([this](const input::InputEventData& e) { OnTouchUp(e); });
+        _touchDragToken = touch->TouchDrag().Add([this](const input::InputEventData& e) { OnTouchDrag(e); });
+        return;
+    }
+    touch->TouchUp().Remove(*_touchUpToken);
+    touch->TouchDrag().Remove(*_touchDragToken);
+    _touchUpToken.reset();
+    _touchDragToken.reset();
+}
+
+void CameraController::UnlockSpectateModeTarget() {
+    if (!_spectateAllowed && !_isBallCam) return;
+    _rig.RemoveAllTargets(0.0f);
+    ReleaseSpectated();
+    EndBallCam();
+}
+
+std::optional<engine::Vector2> CameraController::ScreenToWorld(engine::Vector2 screen) const {
+    const int width = engine::Screen::Width(), height = engine::Screen::Height();
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const engine::Vector2 view = _rig.VisibleSize(), center = _rig.ViewCenter();
+    return engine::Vector2{center.x + (screen.x / static_cast<float>(width) - 0.5f) * view.x,
+                           center.y + (screen.y / static_cast<float>(height) - 0.5f) * view.y};
+}
+
+void CameraController::OnTouchDrag(const input::InputEventData& touch) {
+    if (_invalidateCurrentFollowTarget || (_spectated == nullptr && !_isBallCam)) return;
+    const engine::Vector2 moved{touch.Position.x - touch.StartPosition.x,
+                                touch.Position.y - touch.StartPosition.y};
+    if (moved.x * moved.x + moved.y * moved.y <= MaxDistanceForFocus) return;
+    _invalidateCurrentFollowTarget = true;
+    UnlockSpectateModeTarget();
+}
+
+void CameraController::OnTouchUp(const input::InputEventData& touch) {
+    if (_currentState != CameraState::Spectate) return;
+    if (_invalidateCurrentFollowTarget) {
+        _invalidateCurrentFollowTarget = false;
+        return;
+    }
+    const std::optional<engine::Vector2> at = ScreenToWorld(touch.Position);
+    if (!at || !_match) return;
+    const game::Vector2D point{at->x, at->y};
+    const auto hit = [&point](const std::optional<game::AABB2D>& bounds) {
+        return bounds && bounds->Contains(point);
+    };
+    for (std::size_t bomb = 0; bomb < _match->Bombs().size(); ++bomb) {
+        if (hit(_match->BombBounds(bomb))) {
+            DoBallCam();
+            return;
+        }
+    }
+    for (ICameraPawn* pawn : _match->Pawns()) {
+        if (pawn == nullptr || !pawn->IsAlive()) continue;
+        if (pawn->IsCarryingBomb() && hit(pawn->BombBounds())) {
+            DoBallCam();
+            return;
+        }
+        if (hit(pawn->BodyBounds())) {
+            FollowSpectate(*pawn);
+            return;
+        }
+    }
 }
 
 void CameraController::UpdateBallCam() {

@@ -24,6 +24,7 @@
 #include "engine/Event.h"
 #include "game/core/AABB2D.h"
 #include "game/core/GameState.h"
+#include "input/TouchEventService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 
@@ -56,6 +57,10 @@ public:
     virtual bool IsAiming() const = 0;
     virtual bool IsFiring() const = 0;
     virtual bool IsCarryingBomb() const { return false; }
+    // World rectangles of the body and of the carried bomb as drawn, for a spectator's tap; none when
+    // not drawn.
+    virtual std::optional<game::AABB2D> BodyBounds() const { return std::nullopt; }
+    virtual std::optional<game::AABB2D> BombBounds() const { return std::nullopt; }
     virtual std::uint16_t PlayerID() const = 0;
     virtual bool SameTeam(const ICameraPawn& other) const = 0;
     // None without a weapon.
@@ -99,6 +104,8 @@ public:
     // The present bomb, capture-point and bomb-spawner facades, in the client service's order; each list
     // holds until it is asked for again.
     virtual std::span<const BallSite> Bombs() const { return {}; }
+    // The world rectangle Bombs()[bomb] is drawn in, for a spectator's tap; none when not drawn.
+    virtual std::optional<game::AABB2D> BombBounds(std::size_t /*bomb*/) const { return std::nullopt; }
     virtual std::span<const BallSite> CapturePoints() const { return {}; }
     virtual std::span<const BallSite> BombSpawners() const { return {}; }
     // Seconds until the battle-ball mode brings the next ball; none when another mode runs.
@@ -152,6 +159,8 @@ struct CameraControllerSignals {
     std::shared_ptr<online::LocalZombieChangedSignal> LocalZombieChanged;
     std::shared_ptr<vireo::DisconnectedSignal> Disconnected;
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
+    // The free spectator's taps and drags.
+    std::shared_ptr<input::ITouchInputService> Touch;
 };
 
 class CameraController final {
@@ -168,6 +177,8 @@ public:
     static constexpr float BallCamSmoothness = 0.15f;
     // The ball camera watches a spawner whose next ball is due within this many seconds.
     static constexpr double BallCamSpawnerLead = 6.0;
+    // A spectator's drag longer than this (square pixels) lets go of what the view follows.
+    static constexpr float MaxDistanceForFocus = 2000.0f;
 
     // Designer values of the scene.
     struct SceneValues {
@@ -202,6 +213,10 @@ public:
     // Spectating: watch the ball wherever it is (a carrier, the loose ball, a capture point, a spawner).
     void DoBallCam();
     bool IsBallCam() const { return _isBallCam; }
+    // The free spectator's touch control (heard only while spectating freely): a tap on the ball or its
+    // carrier watches the ball, a tap on a living pawn follows it; a long drag lets go of either.
+    void OnTouchUp(const input::InputEventData& touch);
+    void OnTouchDrag(const input::InputEventData& touch);
     // The live, initialised controller; none before the first Initialize and after its destruction.
     static CameraController* Instance();
     // ZoomScale x the orthographic size over the play zoom level: how far the view is zoomed against
@@ -275,6 +290,10 @@ private:
     void ReleaseSpectated();
     void UpdateBallCam();
     void EndBallCam();
+    void ListenTouches(bool add);
+    void UnlockSpectateModeTarget();
+    // The world point under a screen position, from the rig's view; none without a screen size.
+    std::optional<engine::Vector2> ScreenToWorld(engine::Vector2 screen) const;
 
     CameraRig& _rig;
     std::shared_ptr<const app::GameSettings> _settings;
@@ -319,6 +338,8 @@ private:
     bool _hasMapBounds = false;
     bool _isBallCam = false;
     float _preBallCamHorizontalFollowSmoothness = 0.0f, _preBallCamVerticalFollowSmoothness = 0.0f;
+    std::optional<engine::EventToken> _touchUpToken, _touchDragToken;
+    bool _invalidateCurrentFollowTarget = false;
 };
 
 }  // namespace skyrend::presentation

@@ -85,6 +85,7 @@ public:
         s.LocalZombieChanged = c.Get<online::LocalZombieChangedSignal>();
         s.Disconnected = c.Get<vireo::DisconnectedSignal>();
         s.SpectateRequestGranted = c.Get<online::SpectateRequestGrantedSignal>();
+        s.Touch = c.Get<input::ITouchInputService>();
         auto camera = std::make_shared<GameplayCamera>(std::move(parts));
         camera->Initialize();
         *_built = camera;

@@ -41,6 +41,7 @@ public:
                  InputDeviceSettings settings);
 
     void SetDisableGamepadJetpackWithUp(bool disable) { _disableJetpackWithUp = disable; }
+    bool DisableGamepadJetpackWithUp() const { return _disableJetpackWithUp; }
 
     // Per frame: raises GamepadConnected when a gamepad comes or goes.
     void Tick();

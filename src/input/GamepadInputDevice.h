@@ -59,6 +59,7 @@ public:
     void OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn);
     void OnGameOver();
     void OnAimAssistChanged(bool on) { _autoAimSettings.UseAutoAim = on; }
+    const AutoAimSettings& AutoAim() const { return _autoAimSettings; }
 
 private:
     float CalculateGetAngle(bool moveLeft, bool moveRight);

@@ -38,6 +38,7 @@ GameplayInput::GameplayInput(Parts parts)
     if (in != nullptr) {
         _actions = engine::CreateGameplayActionMap(*in);
         _gamepadInput = std::make_unique<GamepadInput>(*in, _actions.get(), _parts.Settings);
+        _gamepadInput->SetDisableGamepadJetpackWithUp(_parts.DisableGamepadJetpackWithUp);
         _touch = std::make_unique<TouchEventService>(*in, engine::ui::EventSystem::Current(),
                                                      _gamepadInput.get(), _parts.UIInput.get());
     } else if (log != nullptr) {
@@ -54,6 +55,7 @@ GameplayInput::GameplayInput(Parts parts)
     pad.MenuButtonPressed = _parts.MenuButtonPressed.get();
     pad.ActivateNavbar = _parts.ActivateNavbarButton.get();
     pad.AnimatedEmojiButtonPressed = _parts.AnimatedEmojiButtonPressed.get();
+    pad.AimAssist = _touchControls.AimAssist;
     _gamepad = std::make_unique<GamepadInputDevice>(_parts.Hud.GamepadHud, _parts.Hud.EmojiMenu, pad);
 
     if (_parts.UseTouch) {
@@ -69,6 +71,7 @@ GameplayInput::GameplayInput(Parts parts)
         _touchDevice =
             std::make_unique<TouchInputDevice>(_parts.Hud.MoveStick, _parts.Hud.PrimaryStick,
                                                _parts.Hud.SecondaryStick, _parts.Hud.MobileHud, touch);
+        _touchDevice->OnAdaptiveControllerChanged(_parts.AdaptiveJoystick);
         _defaultDevice = _touchDevice.get();
     } else {
         DesktopInputDevice::Services desk;
@@ -132,6 +135,13 @@ void GameplayInput::Listen(bool add) {
     listen(_parts.PhaseChanged, GameplayUIPhaseSignal::ListenerType(this, &Self::OnPhase));
     listen(_parts.TouchDedicatedJetpackChanged,
            TouchDedicatedJetpackChangedSignal::ListenerType(this, &Self::OnTouchDedicatedJetpackChanged));
+    listen(_parts.AimAssistChanged, AimAssistSignal::ListenerType(this, &Self::OnAimAssistChanged));
+}
+
+void GameplayInput::OnAimAssistChanged(const bool& on) {
+    _touchControls.AimAssist = on;
+    if (_touchDevice) _touchDevice->OnAimAssistChanged(on);
+    _gamepad->OnAimAssistChanged(on);
 }
 
 void GameplayInput::Initialize() {
@@ -245,10 +255,15 @@ public:
         parts.Cameras = c.Get<IGameplayCameras>();
         if (auto settings = c.Get<InputDeviceSettings>()) parts.Settings = *settings;
         if (auto user = c.Get<data::UserSettingsData>()) {
-            parts.Touch.AimAssist = user->ControllerSetttings.AimAssist;
-            parts.Touch.TouchDedicatedJetpack = user->ControllerSetttings.TouchDedicatedJetpack;
+            const data::ControlsSettingData& controls = user->ControllerSetttings;
+            parts.Touch.AimAssist = controls.AimAssist;
+            parts.Touch.TouchDedicatedJetpack = controls.TouchDedicatedJetpack;
+            parts.AdaptiveJoystick = controls.AdaptiveJoystick;
+            parts.DisableGamepadJetpackWithUp = controls.DisableGamepadJetpackWithUp;
+            parts.Buttons = DesktopButtons::FromSaved(controls.DesktopButtons);
         }
         parts.TouchDedicatedJetpackChanged = c.Get<TouchDedicatedJetpackChangedSignal>();
+        parts.AimAssistChanged = c.Get<AimAssistSignal>();
         parts.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
         parts.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
         parts.PauseStateChanged = c.Get<online::PauseStateChangedSignal>();

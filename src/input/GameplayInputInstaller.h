@@ -73,8 +73,11 @@ public:
         InputDeviceSettings Settings;
         DesktopButtons Buttons = DesktopButtons::Defaults();
         bool UseTouch = false;
-        // The user's touch settings at start; the dedicated jetpack then follows its signal.
+        // The user's touch settings at start; aim assist and the dedicated jetpack then follow their
+        // signals (aim assist reaches the gamepad too).
         TouchControls Touch;
+        bool AdaptiveJoystick = true;
+        bool DisableGamepadJetpackWithUp = false;
         // The scene's one input state (the installer binds it); a private one when absent.
         std::shared_ptr<InputStateContainer> State;
         // Runs the refill routines; must outlive the bundle's Dispose.
@@ -100,6 +103,7 @@ public:
         std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
         std::shared_ptr<AnimatedEmojiButtonPressedSignal> AnimatedEmojiButtonPressed;
         std::shared_ptr<TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
+        std::shared_ptr<AimAssistSignal> AimAssistChanged;
 
         HudObjects Hud;
     };
@@ -126,6 +130,7 @@ public:
     GamepadInput* Gamepad() { return _gamepadInput.get(); }
     const GamepadInput* Gamepad() const { return _gamepadInput.get(); }
     const TouchControls& Touch() const { return _touchControls; }
+    const GamepadInputDevice& GamepadDevice() const { return *_gamepad; }
     const InputDeviceSettings& Settings() const { return _parts.Settings; }
     const InGameMenuVisibility& Menus() const { return _menus; }
 
@@ -135,6 +140,7 @@ private:
     void OnPauseStateChanged(const game::ModePauseState& state);
     void OnPhase(const GameplayUIState& state) { OnGameplayUIStateChange(state); }
     void OnTouchDedicatedJetpackChanged(const bool& isOn) { _touchControls.TouchDedicatedJetpack = isOn; }
+    void OnAimAssistChanged(const bool& on);
     void UsePawn(IPawnInputViews* views);
     void Listen(bool add);
 

@@ -116,31 +116,58 @@ const Key& DesktopButtons::SettingsMenu() {
     return key;
 }
 
+namespace {
+
+using KeySlot = Key DesktopButtons::*;
+constexpr std::array<std::pair<std::string_view, KeySlot>, 14> RebindableKeys{{
+    {ActionNames::MoveUp, &DesktopButtons::MoveUp},
+    {ActionNames::MoveLeft, &DesktopButtons::MoveLeft},
+    {ActionNames::MoveRight, &DesktopButtons::MoveRight},
+    {ActionNames::MoveDown, &DesktopButtons::MoveDown},
+    {ActionNames::UseUltimate, &DesktopButtons::UsePerk},
+    {ActionNames::Fire, &DesktopButtons::Fire},
+    {ActionNames::FireSecondary, &DesktopButtons::FireSecondary},
+    {ActionNames::Boost, &DesktopButtons::Dodge},
+    {ActionNames::Emoji1, &DesktopButtons::Emoji1},
+    {ActionNames::Emoji2, &DesktopButtons::Emoji2},
+    {ActionNames::Emoji3, &DesktopButtons::Emoji3},
+    {ActionNames::Emoji4, &DesktopButtons::Emoji4},
+    {ActionNames::Emoji5, &DesktopButtons::Emoji5},
+    {ActionNames::Emoji6, &DesktopButtons::Emoji6},
+}};
+
+}  // namespace
+
 template <class Self>
 auto DesktopButtons::Rebindable(Self& self, std::string_view actionName) -> decltype(&self.MoveUp) {
-    using Pointer = decltype(&self.MoveUp);
-    const std::array<std::pair<std::string_view, Pointer>, 14> table{{
-        {ActionNames::MoveUp, &self.MoveUp},
-        {ActionNames::MoveLeft, &self.MoveLeft},
-        {ActionNames::MoveRight, &self.MoveRight},
-        {ActionNames::MoveDown, &self.MoveDown},
-        {ActionNames::UseUltimate, &self.UsePerk},
-        {ActionNames::Fire, &self.Fire},
-        {ActionNames::FireSecondary, &self.FireSecondary},
-        {ActionNames::Boost, &self.Dodge},
-        {ActionNames::Emoji1, &self.Emoji1},
-        {ActionNames::Emoji2, &self.Emoji2},
-        {ActionNames::Emoji3, &self.Emoji3},
-        {ActionNames::Emoji4, &self.Emoji4},
-        {ActionNames::Emoji5, &self.Emoji5},
-        {ActionNames::Emoji6, &self.Emoji6},
-    }};
-    for (const auto& [name, key] : table) {
+    for (const auto& [name, slot] : RebindableKeys) {
         if (name == actionName) {
-            return key;
+            return &(self.*slot);
         }
     }
     return nullptr;
+}
+
+DesktopButtons DesktopButtons::FromSaved(std::span<const data::SavedKeyBinding> saved,
+                                         const DesktopButtons& defaults) {
+    DesktopButtons buttons = defaults;
+    for (const data::SavedKeyBinding& binding : saved) {
+        Key key(binding.Button);
+        key.MouseScrollWheel = binding.MouseScrollWheel;
+        key.MouseScrollUpDirection = binding.MouseScrollUpDirection;
+        buttons.SetKey(binding.Action, key);
+    }
+    return buttons;
+}
+
+std::vector<data::SavedKeyBinding> DesktopButtons::ToSaved() const {
+    std::vector<data::SavedKeyBinding> saved;
+    saved.reserve(RebindableKeys.size());
+    for (const auto& [name, slot] : RebindableKeys) {
+        const Key& key = this->*slot;
+        saved.push_back({std::string(name), key.Button, key.MouseScrollWheel, key.MouseScrollUpDirection});
+    }
+    return saved;
 }
 
 const Key* DesktopButtons::GetKey(std::string_view actionName) const {

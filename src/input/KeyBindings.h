@@ -5,7 +5,11 @@
 // Key compares by value but has no value hash on purpose: the rebinding screen keeps equal bindings
 // of different actions side by side, so keyed collections of bindings key by `const Key*`.
 
+#include <span>
 #include <string_view>
+#include <vector>
+
+#include "data/caches/UserSettingsData.h"
 
 #include "engine/input/InputSystem.h"
 
@@ -110,6 +114,12 @@ struct DesktopButtons {
     const Key* GetKey(BindingIconAction action) const;
     // Only the fourteen rebindable names; the fixed keys and unknown names log and change nothing.
     void SetKey(std::string_view actionName, const Key& key);
+
+    // The user's saved bindings over `defaults`; a saved name that is not rebindable logs and is skipped.
+    static DesktopButtons FromSaved(std::span<const data::SavedKeyBinding> saved,
+                                    const DesktopButtons& defaults = Defaults());
+    // The fourteen rebindable bindings as the settings file keeps them.
+    std::vector<data::SavedKeyBinding> ToSaved() const;
 
 private:
     // Key* or const Key* after the constness of `self`; nullptr for a name that is not rebindable.

@@ -31,6 +31,8 @@ struct TouchControls {
 
 // The settings screens announce the dedicated touch jetpack button switched on or off.
 class TouchDedicatedJetpackChangedSignal : public zarvo::Signal<bool> {};
+// The settings screens announce aim assist switched on or off (the touch and gamepad devices follow).
+class AimAssistSignal : public zarvo::Signal<bool> {};
 
 // The touch HUD's perk, dodge and dedicated-jetpack buttons as the touch device hears them: the perk and
 // dodge on a press, the jetpack while held.

@@ -13,6 +13,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/world/ArenaScenes.h"
 #include "support/EngineTestSupport.h"
@@ -61,6 +62,7 @@ public:
     float Angle = 90.0f;  // facing right
     bool Alive = true, Ghosted = false, Aiming = false, Firing = false, Carrying = false;
     std::optional<data::Weapon> Weapon;
+    std::optional<game::AABB2D> Body, Bomb;
     engine::Event<bool> Ghost, Teleport;
     engine::Event<> Death, Respawn;
 
@@ -73,6 +75,8 @@ public:
     bool IsAiming() const override { return Aiming; }
     bool IsFiring() const override { return Firing; }
     bool IsCarryingBomb() const override { return Carrying; }
+    std::optional<game::AABB2D> BodyBounds() const override { return Body; }
+    std::optional<game::AABB2D> BombBounds() const override { return Bomb; }
     std::uint16_t PlayerID() const override { return Id; }
     bool SameTeam(const ICameraPawn& other) const override {
         return TeamId == static_cast<const FakePawn&>(other).TeamId;
@@ -114,9 +118,22 @@ public:
     std::vector<BallSite> BombList, PointList, SpawnerList;
     std::optional<double> RespawnLeft;  // none: not a battle-ball match
     std::span<const BallSite> Bombs() const override { return BombList; }
+    std::vector<std::optional<game::AABB2D>> BombBoundsList;
+    std::optional<game::AABB2D> BombBounds(std::size_t bomb) const override {
+        return bomb < BombBoundsList.size() ? BombBoundsList[bomb] : std::nullopt;
+    }
     std::span<const BallSite> CapturePoints() const override { return PointList; }
     std::span<const BallSite> BombSpawners() const override { return SpawnerList; }
     std::optional<double> BombRespawnTimeLeft() const override { return RespawnLeft; }
+};
+
+class FakeTouches final : public input::ITouchInputService {
+public:
+    engine::Event<const input::InputEventData&> Down, Up, Drag;
+    engine::Event<const input::InputEventData&>& TouchDown() override { return Down; }
+    engine::Event<const input::InputEventData&>& TouchUp() override { return Up; }
+    engine::Event<const input::InputEventData&>& TouchDrag() override { return Drag; }
+    bool IsTouching() const override { return false; }
 };
 
 class SteppedCameraClock final : public ICameraClock {
@@ -150,6 +167,7 @@ struct Rig {
         signals.LocalZombieChanged = std::make_shared<online::LocalZombieChangedSignal>();
         signals.Disconnected = std::make_shared<vireo::DisconnectedSignal>();
         signals.SpectateRequestGranted = std::make_shared<online::SpectateRequestGrantedSignal>();
+        signals.Touch = touches;
         scene.ShakePresets = {
             CameraShakePreset{0.8f, {2.0f, 1.0f}, 12, 45.0f, {1.0f, 1.0f, 1.0f}, 0.1f, false}};
         rig.HorizontalFollowSmoothness = rig.VerticalFollowSmoothness = 0.05f;
@@ -183,6 +201,7 @@ struct Rig {
     std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
     std::shared_ptr<SteppedCameraClock> clock = std::make_shared<SteppedCameraClock>();
     std::shared_ptr<RecordingShaker> shaker = std::make_shared<RecordingShaker>();
+    std::shared_ptr<FakeTouches> touches = std::make_shared<FakeTouches>();
     CameraControllerSignals signals;
     FakePawn local{1, 1}, killer{2, 2}, ally{3, 1};
     std::unique_ptr<CameraController> controller;
@@ -650,6 +669,107 @@ TEST(CameraBallCamTest, TheBallCamSpectatesAtItsOwnSmoothnessAndLeavingSpectateR
     EXPECT_FALSE(r.controller->IsBallCam());
     EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, 0.05f);
     EXPECT_FLOAT_EQ(r.rig.VerticalFollowSmoothness, 0.05f);
+}
+
+// A free spectator's taps on a 1280 x 720 screen over the arena overview.
+class CameraSpectatorTouchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetResolution(1280, 720, engine::Screen::GetFullScreenMode());
+        r.Run(0.1f);
+    }
+    // The world rectangle around the point shown at a screen position (the view spans the screen).
+    game::AABB2D Under(float x, float y) const {
+        const engine::Vector2 view = r.rig.VisibleSize(), c = r.rig.ViewCenter();
+        return {{c.x + (x / 1280.0f - 0.5f) * view.x, c.y + (y / 720.0f - 0.5f) * view.y}, {1.0f, 1.0f}};
+    }
+    void Tap(float x, float y) {
+        input::InputEventData e;
+        e.Position = e.StartPosition = {x, y};
+        e.Count = 1;
+        r.touches->Up.Invoke(e);
+    }
+    void Drag(float dx) {
+        input::InputEventData e;
+        e.StartPosition = {300.0f, 300.0f};
+        e.Position = {300.0f + dx, 300.0f};
+        r.touches->Drag.Invoke(e);
+    }
+
+    engine::Engine engine;  // the screen
+    Rig r{/*joined=*/false};
+};
+
+TEST_F(CameraSpectatorTouchTest, ATapOnTheBallOrItsCarrierWatchesTheBallAndATapOnAPawnFollowsIt) {
+    ASSERT_TRUE(r.controller->SpectateAllowed());
+    r.match->BombList = {{{0.0f, 0.0f, 0.0f}, false}};
+    r.match->BombBoundsList = {Under(200.0f, 200.0f)};
+    r.killer.Body = Under(1000.0f, 400.0f);
+    r.ally.Body = Under(600.0f, 600.0f);
+    r.ally.Alive = false;  // the dead are not picked
+
+    Tap(640.0f, 100.0f);
+    EXPECT_FALSE(r.controller->IsBallCam()) << "nothing there";
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    Tap(600.0f, 600.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+
+    Tap(200.0f, 200.0f);
+    EXPECT_TRUE(r.controller->IsBallCam());
+    EXPECT_FLOAT_EQ(r.rig.HorizontalFollowSmoothness, CameraController::BallCamSmoothness);
+
+    r.controller->FollowSpectate(r.local);  // somewhere else first
+    r.local.Carrying = true;
+    r.local.Bomb = Under(100.0f, 650.0f);
+    Tap(100.0f, 650.0f);
+    EXPECT_TRUE(r.controller->IsBallCam()) << "the carrier's bomb";
+
+    r.killer.Body = Under(1000.0f, 400.0f);  // the view may have moved
+    Tap(1000.0f, 400.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    EXPECT_FALSE(r.controller->IsBallCam());
+    EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+}
+
+TEST_F(CameraSpectatorTouchTest, ALongDragLetsGoAndTheTapEndingItPicksNothing) {
+    r.killer.Body = Under(640.0f, 360.0f);
+    Tap(640.0f, 360.0f);
+    ASSERT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    Drag(40.0f);  // 1600 square pixels: still a tap
+    EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    Drag(50.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    r.killer.Body = Under(640.0f, 360.0f);
+    Tap(640.0f, 360.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr) << "the drag's own touch-up";
+    Tap(640.0f, 360.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer);
+
+    r.controller->DoBallCam();
+    Drag(-60.0f);
+    EXPECT_FALSE(r.controller->IsBallCam()) << "a drag lets go of the ball as well";
+}
+
+TEST_F(CameraSpectatorTouchTest, OnlyAFreeSpectatorHearsTouches) {
+    const game::AABB2D everywhere{{0.0f, 0.0f}, {1000.0f, 1000.0f}};
+    Rig joined(/*joined=*/true);
+    joined.Run(0.1f);
+    joined.killer.Body = everywhere;
+    input::InputEventData e;
+    e.Position = e.StartPosition = {640.0f, 360.0f};
+    joined.touches->Up.Invoke(e);
+    EXPECT_EQ(joined.controller->SpectatedPawn(), nullptr) << "a player waiting to spawn";
+
+    // The spectator joins and plays: leaving the free overview stops listening, also when the view
+    // comes back to the ball.
+    r.Spawn();
+    ASSERT_EQ(r.controller->State(), CameraState::FollowPlayer);
+    r.controller->DoBallCam();
+    ASSERT_EQ(r.controller->State(), CameraState::Spectate);
+    r.killer.Body = everywhere;
+    Tap(640.0f, 360.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    EXPECT_TRUE(r.controller->IsBallCam());
 }
 
 TEST(CameraBallCamTest, TheBallsHolderIsSearchedCarrierLooseBallCapturePointThenBattleBallSpawner) {

@@ -16,6 +16,7 @@ using test::PlainFacade;
 using test::ViewsFacade;
 
 constexpr int KeyD = 'd';
+constexpr int KeyL = 'l';
 
 // The gameplay scene with the installer's input.
 class GameplayInputInstallerTest : public ::testing::Test, protected test::GameplayInputScene {
@@ -103,12 +104,17 @@ public:
 // The same scene with the user's settings record and the settings screens' jetpack signal.
 class GameplayInputInstallerSettingsTest : public GameplayInputInstallerTest {
 protected:
+    bool userAimAssist = false;
+
     void SetUp() override {
         auto user = std::make_shared<UserSettingsRecord>();
-        user->ControllerSetttings.AimAssist = false;
+        user->ControllerSetttings.AimAssist = userAimAssist;
         user->ControllerSetttings.TouchDedicatedJetpack = true;
+        user->ControllerSetttings.DisableGamepadJetpackWithUp = true;
+        user->ControllerSetttings.DesktopButtons = {{"MOVE RIGHT", KeyL, false, false}};
         container.Bind<data::UserSettingsData>().AsSingle(std::shared_ptr<data::UserSettingsData>(user));
         container.BindSelf<TouchDedicatedJetpackChangedSignal>();
+        container.BindSelf<AimAssistSignal>();
         GameplayInputInstallerTest::SetUp();
     }
 };
@@ -124,6 +130,49 @@ TEST_F(GameplayInputInstallerSettingsTest, TheTouchSettingsStartAsTheUsersAndThe
     built->Dispose();
     Fire<TouchDedicatedJetpackChangedSignal>(false);
     EXPECT_TRUE(built->Touch().TouchDedicatedJetpack) << "a disposed input no longer listens";
+}
+
+TEST_F(GameplayInputInstallerSettingsTest, AimAssistStartsAsTheUsersAndFollowsItsSignalOnEveryDevice) {
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->GamepadDevice().AutoAim().UseAutoAim) << "the user switched aim assist off";
+    EXPECT_TRUE(built->GamepadDevice().AutoAim().UseSpawnAim);
+    Fire<AimAssistSignal>(true);
+    EXPECT_TRUE(built->GamepadDevice().AutoAim().UseAutoAim);
+    EXPECT_TRUE(built->Touch().AimAssist) << "the touch rules read it every step";
+    Fire<AimAssistSignal>(false);
+    EXPECT_FALSE(built->GamepadDevice().AutoAim().UseAutoAim);
+    EXPECT_FALSE(built->Touch().AimAssist);
+    built->Dispose();
+    Fire<AimAssistSignal>(true);
+    EXPECT_FALSE(built->GamepadDevice().AutoAim().UseAutoAim) << "a disposed input no longer listens";
+}
+
+// The same with the user's aim assist on: the gamepad starts with it too.
+class GameplayInputInstallerAimAssistTest : public GameplayInputInstallerSettingsTest {
+protected:
+    GameplayInputInstallerAimAssistTest() { userAimAssist = true; }
+};
+
+TEST_F(GameplayInputInstallerAimAssistTest, TheGamepadStartsWithTheUsersAimAssist) {
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(built->GamepadDevice().AutoAim().UseAutoAim);
+    EXPECT_TRUE(built->Touch().AimAssist);
+}
+
+TEST_F(GameplayInputInstallerSettingsTest, TheUsersKeysAndGamepadChoiceDriveThePilot) {
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->Gamepad(), nullptr);
+    EXPECT_TRUE(built->Gamepad()->DisableGamepadJetpackWithUp());
+    ViewsFacade facade;
+    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
+    Frame({KeyEvent(KeyD, true)});
+    EXPECT_FALSE(Step().MoveRight) << "the default key was rebound";
+    Frame({KeyEvent(KeyD, false), KeyEvent(KeyL, true)});
+    EXPECT_TRUE(Step().MoveRight);
+    Frame({KeyEvent(KeyL, false)});
+    EXPECT_FALSE(Step().MoveRight);
+    Fire<online::LocalPawnDestroyedSignal>();
 }
 
 }  // namespace

@@ -94,5 +94,33 @@ TEST(DesktopButtonsTest, IconActionsMapToBindings) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unsupported action: GameplayEmoji"));
 }
 
+TEST(DesktopButtonsTest, SavedBindingsOverlayTheDefaultsAndRoundTrip) {
+    engine::test::LogCapture log;
+    DesktopButtons rebound = DesktopButtons::Defaults();
+    rebound.MoveRight = Key(Code(KeyCode::L));
+    rebound.Dodge = Key(true, true);  // the wheel up
+    const std::vector<data::SavedKeyBinding> saved = rebound.ToSaved();
+    ASSERT_EQ(saved.size(), 14u) << "every rebindable action, the fixed keys not";
+    DesktopButtons back = DesktopButtons::FromSaved(saved);
+    EXPECT_EQ(back.MoveRight, Key(Code(KeyCode::L)));
+    EXPECT_EQ(back.Dodge, Key(true, true));
+    EXPECT_EQ(back.ToSaved(), saved);
+
+    // A file with only some actions, a fixed key and a name of another case: the rest keep their defaults.
+    const std::vector<data::SavedKeyBinding> partial = {
+        {"FIRE", Code(KeyCode::F), false, false},
+        {"MENU", Code(KeyCode::Q), false, false},
+        {"move up", Code(KeyCode::X), false, false},
+    };
+    const DesktopButtons defaults = DesktopButtons::Defaults();
+    back = DesktopButtons::FromSaved(partial);
+    EXPECT_EQ(back.Fire, Key(Code(KeyCode::F)));
+    EXPECT_EQ(back.MoveUp, defaults.MoveUp);
+    EXPECT_EQ(back.MoveLeft, defaults.MoveLeft);
+    EXPECT_EQ(*back.GetKey("MENU"), Key(Code(KeyCode::Escape)));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unable to assign action! MENU"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Unable to assign action! move up"));
+}
+
 }  // namespace
 }  // namespace skyrend::input

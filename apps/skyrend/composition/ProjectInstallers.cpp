@@ -193,6 +193,7 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     if (TestAccountSettingsAsset) container.Bind<TestAccountSettings>().AsSingle(TestAccountSettingsAsset);
     container.BindSelf<GamePadIconSettingChangedSignal>();
     container.BindSelf<TouchDedicatedJetpackChangedSignal>();
+    container.BindSelf<AimAssistSignal>();
     APIInstaller::InstallBindings(container);
 }
 

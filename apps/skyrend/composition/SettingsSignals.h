@@ -1,8 +1,9 @@
 #pragma once
 // The settings screens' signals that the settings installer binds (with the user-settings record's
 // data::SaveUserSettingsSignal):
-//  - ResolutionChangedSignal, GamePadIconSettingChangedSignal, TouchDedicatedJetpackChangedSignal: the
-//    settings screens announce a changed resolution scale, gamepad icon set or touch jetpack button.
+//  - ResolutionChangedSignal, GamePadIconSettingChangedSignal, TouchDedicatedJetpackChangedSignal,
+//    AimAssistSignal: the settings screens announce a changed resolution scale, gamepad icon set, touch
+//    jetpack button or aim assist.
 
 #include "foundation/signals/Signal.h"
 #include "input/TouchInputDevice.h"
@@ -13,5 +14,7 @@ class ResolutionChangedSignal : public zarvo::Signal<> {};
 class GamePadIconSettingChangedSignal : public zarvo::Signal<> {};
 // The touch HUD and the touch device hear it.
 using TouchDedicatedJetpackChangedSignal = input::TouchDedicatedJetpackChangedSignal;
+// The touch and gamepad devices hear it.
+using AimAssistSignal = input::AimAssistSignal;
 
 }  // namespace skyrend::app

@@ -1,5 +1,7 @@
 #include "skyrend/composition/UserSettingsFile.h"
 
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "data/settings/BuildSettings.h"
@@ -34,6 +36,96 @@ std::string UserSettingsFile::FileName(const data::BuildSettings* buildSettings)
     return "UserSettings_" + std::string(data::EnumName(target)) + ".dat";
 }
 
+namespace {
+
+using nlohmann::json;
+
+// Reads `key` of `object` into `value` when it has the value's type; a value of another type is named in
+// a warning and `value` keeps what it had.
+template <class T>
+void ReadField(const json& object, const char* key, T& value, zarvo::IZarvoLog* log) {
+    const auto it = object.find(key);
+    if (it == object.end()) return;
+    const bool fits = std::is_same_v<T, bool> ? it->is_boolean() : it->is_number_integer();
+    if (fits) {
+        value = it->get<T>();
+    } else if (log) {
+        log->LogWarning("User settings: {0} is not a {1}; it keeps {2}", key,
+                        std::is_same_v<T, bool> ? "true or false" : "whole number", value);
+    }
+}
+
+void ReadTexts(const json& object, const char* key, std::vector<std::string>& texts) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_array()) return;
+    for (const json& text : *it)
+        if (text.is_string()) texts.push_back(text.get<std::string>());
+}
+
+json WriteControls(const data::ControlsSettingData& c) {
+    json keys = json::array();
+    for (const data::SavedKeyBinding& k : c.DesktopButtons) {
+        keys.push_back({{"Action", k.Action},
+                        {"Button", k.Button},
+                        {"MouseScrollWheel", k.MouseScrollWheel},
+                        {"MouseScrollUpDirection", k.MouseScrollUpDirection}});
+    }
+    return {{"AimAssist", c.AimAssist},
+            {"AdaptiveJoystick", c.AdaptiveJoystick},
+            {"TouchDedicatedJetpack", c.TouchDedicatedJetpack},
+            {"DisableGamepadJetpackWithUp", c.DisableGamepadJetpackWithUp},
+            {"DesktopButtons", std::move(keys)}};
+}
+
+void ReadControls(const json& object, data::ControlsSettingData& c, zarvo::IZarvoLog* log) {
+    ReadField(object, "AimAssist", c.AimAssist, log);
+    ReadField(object, "AdaptiveJoystick", c.AdaptiveJoystick, log);
+    ReadField(object, "TouchDedicatedJetpack", c.TouchDedicatedJetpack, log);
+    ReadField(object, "DisableGamepadJetpackWithUp", c.DisableGamepadJetpackWithUp, log);
+    const auto keys = object.find("DesktopButtons");
+    if (keys == object.end() || !keys->is_array()) return;
+    for (const json& key : *keys) {
+        const auto action = key.is_object() ? key.find("Action") : key.end();
+        if (action == key.end() || !action->is_string()) continue;  // no action: nothing to bind
+        data::SavedKeyBinding binding;
+        binding.Action = action->get<std::string>();
+        ReadField(key, "Button", binding.Button, log);
+        ReadField(key, "MouseScrollWheel", binding.MouseScrollWheel, log);
+        ReadField(key, "MouseScrollUpDirection", binding.MouseScrollUpDirection, log);
+        c.DesktopButtons.push_back(std::move(binding));
+    }
+}
+
+json WriteAccount(const data::IndividualUserSettingsData& a) {
+    return {{"ID", a.ID},
+            {"ReadMessages", a.ReadMessages},
+            {"NotifiedMessages", a.NotifiedMessages},
+            {"SeenMessages", a.SeenMessages},
+            {"CustomizeHUDElements", a.CustomizeHUDElements},
+            {"CompletedTutorials", a.CompletedTutorials}};
+}
+
+std::shared_ptr<data::IndividualUserSettingsData> ReadAccount(const json& object, zarvo::IZarvoLog* log) {
+    const auto id = object.is_object() ? object.find("ID") : object.end();
+    if (id == object.end() || !id->is_number_integer()) return nullptr;  // no account to file it under
+    auto account = std::make_shared<data::IndividualUserSettingsData>();
+    ReadField(object, "ID", account->ID, log);
+    ReadTexts(object, "ReadMessages", account->ReadMessages);
+    ReadTexts(object, "NotifiedMessages", account->NotifiedMessages);
+    ReadTexts(object, "SeenMessages", account->SeenMessages);
+    ReadTexts(object, "CompletedTutorials", account->CompletedTutorials);
+    const auto elements = object.find("CustomizeHUDElements");
+    if (elements != object.end() && elements->is_array())
+        account->CustomizeHUDElements.assign(elements->begin(), elements->end());
+    return account;
+}
+
+}  // namespace
+
+std::string UserSettingsFile::UnreadableFileName(const data::BuildSettings* buildSettings) {
+    return FileName(buildSettings) + ".unreadable";
+}
+
 UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
                                    std::shared_ptr<data::IStorageService> storage,
                                    std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
@@ -41,7 +133,8 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     : _logger(std::move(logger)),
       _storage(std::move(storage)),
       _saveSignal(std::move(saveSignal)),
-      _fileName(FileName(buildSettings.get())) {
+      _fileName(FileName(buildSettings.get())),
+      _unreadableFileName(UnreadableFileName(buildSettings.get())) {
     // Nobody has signed in on this machine yet: an offline start plays as the local pilot.
     LastLoggedUserData = LocalPilot();
     if (_saveSignal) _saveSignal->AddListener({this, &UserSettingsFile::Save});
@@ -50,14 +143,28 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     if (!_storage->FileExist(data::LocationDirectory::AppData, _fileName)) return;
     _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName);
     if (!bytes) return;
-    const auto document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    const auto document = json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!document.is_object()) {
-        if (_logger)
-            _logger->LogError("Unreadable user settings file {0}; starting with new settings", _fileName);
+        // The next save replaces the file: its bytes are kept beside it first.
+        const bool kept =
+            _storage->WriteBytes(*bytes, data::LocationDirectory::AppData, _unreadableFileName).IsSuccess();
+        if (_logger) {
+            _logger->LogError(
+                "Unreadable user settings file {0}; starting with new settings ({1})", _fileName,
+                kept ? "its bytes are kept in " + _unreadableFileName : "its bytes could not be kept");
+        }
         return;
     }
-    const auto offline = document.find("OfflineMode");
-    if (offline != document.end() && offline->is_boolean()) OfflineMode = offline->get<bool>();
+    zarvo::IZarvoLog* log = _logger.get();
+    ReadField(document, "OfflineMode", OfflineMode, log);
+    const auto controls = document.find("Controls");
+    if (controls != document.end() && controls->is_object())
+        ReadControls(*controls, ControllerSetttings, log);
+    const auto accounts = document.find("Accounts");
+    if (accounts != document.end() && accounts->is_array()) {
+        for (const json& entry : *accounts)
+            if (auto account = ReadAccount(entry, log)) IndividualUserSettings.push_back(std::move(account));
+    }
 }
 
 UserSettingsFile::~UserSettingsFile() {
@@ -66,9 +173,18 @@ UserSettingsFile::~UserSettingsFile() {
 
 void UserSettingsFile::Save() {
     if (!_storage) return;
-    const std::string text = nlohmann::json{{"OfflineMode", OfflineMode}}.dump();
+    json accounts = json::array();
+    for (const auto& account : IndividualUserSettings)
+        if (account) accounts.push_back(WriteAccount(*account));
+    const std::string text = json{
+        {"OfflineMode", OfflineMode},
+        {"Controls", WriteControls(ControllerSetttings)},
+        {"Accounts", accounts}}.dump();
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    _storage->WriteBytes(bytes, data::LocationDirectory::AppData, _fileName);
+    const data::StorageResponse written =
+        _storage->WriteBytes(bytes, data::LocationDirectory::AppData, _fileName);
+    if (!written.IsSuccess() && _logger)
+        _logger->LogError("The user settings were not saved: {0}", written.ToString());
 }
 
 }  // namespace skyrend::app

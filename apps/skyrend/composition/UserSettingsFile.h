@@ -1,8 +1,11 @@
 #pragma once
-// The persisted user settings until the settings screens exist: the record reads its file
-// "UserSettings_<environment target>.dat" when built and writes it on Save and on each firing of the save
-// signal. Only the offline switch is stored; a missing or unreadable file gives a new record. No account is
-// stored either, so the last signed-in user is the local pilot, whom an offline start plays as.
+// The persisted user settings: the record reads its file "UserSettings_<environment target>.dat" (JSON) when
+// built and writes it on Save and on each firing of the save signal. Stored: the offline switch, the control
+// settings (aim assist, touch sticks and jetpack button, gamepad jetpack, desktop key bindings) and each
+// account's entry (messages, touch HUD layout, tutorials). A missing file gives a new record; an unreadable
+// one gives a new record too, after its bytes are kept in "<file name>.unreadable"; a value of the wrong
+// type keeps its default and is named in a warning. The signed-in user is not stored, so the last one is
+// the local pilot, whom an offline start plays as.
 
 #include <cstdint>
 #include <memory>
@@ -37,6 +40,8 @@ public:
     static std::shared_ptr<data::UserData> LocalPilot();
 
     static std::string FileName(const data::BuildSettings* buildSettings);
+    // Where the bytes of an unreadable file are kept.
+    static std::string UnreadableFileName(const data::BuildSettings* buildSettings);
 
     void Save() override;
 
@@ -47,6 +52,7 @@ private:
     std::shared_ptr<data::IStorageService> _storage;
     std::shared_ptr<data::SaveUserSettingsSignal> _saveSignal;
     std::string _fileName;
+    std::string _unreadableFileName;
 };
 
 }  // namespace skyrend::app

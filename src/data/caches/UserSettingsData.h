@@ -38,10 +38,26 @@ struct GameplaySettingsData {
     bool ShowDamageNumbers = true;
 };
 
+// One rebound desktop key, by the name of its action: a key code, or one direction of the scroll wheel.
+struct SavedKeyBinding {
+    std::string Action;
+    int Button = 0;  // the platform key code; 0 is none
+    bool MouseScrollWheel = false;
+    bool MouseScrollUpDirection = false;
+
+    bool operator==(const SavedKeyBinding&) const = default;
+};
+
 // The player's control choices the match reads.
 struct ControlsSettingData {
-    bool AimAssist = true;               // aim assist for touch and gamepad
-    bool TouchDedicatedJetpack = false;  // a separate jetpack button on touch screens
+    bool AimAssist = true;                     // aim assist for touch and gamepad
+    bool AdaptiveJoystick = true;              // the touch sticks centre where the finger lands
+    bool TouchDedicatedJetpack = false;        // a separate jetpack button on touch screens
+    bool DisableGamepadJetpackWithUp = false;  // only the jetpack button flies, not the stick pushed up
+    // The user's desktop key bindings; an action not listed keeps its default key.
+    std::vector<SavedKeyBinding> DesktopButtons;
+
+    bool operator==(const ControlsSettingData&) const = default;
 };
 
 // Each firing writes the user-settings record to its file.

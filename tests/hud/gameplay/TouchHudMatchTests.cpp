@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -175,6 +176,30 @@ TEST_F(TouchHudMatchTest, AFingerOnTheMoveStickMovesTheLocalPilotAndItsMoveRingF
     EXPECT_FALSE(ring->Arrow->IsEnabled());
     EXPECT_TRUE(match.FrameUntil([&] { return !gameplay->Container().State.MoveRight; }, 1.0))
         << "the pilot's next step stops pushing right";
+}
+
+// The primary fire stick, bottom right: pulled up to its rim the local pilot aims up.
+TEST_F(TouchHudMatchTest, AFingerPullingTheFireStickUpAimsTheLocalPilot) {
+    ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
+    ASSERT_TRUE(PilotInPlay()) << Log();
+    constexpr engine::Vector2 FireTouch{1020.0f, 260.0f};
+    constexpr float FireTravel = 110.0f;
+    const std::size_t from = steps->Steps.size();
+    fingers.QueueTouch(8, TouchPhase::Began, FireTouch);
+    match.Frame();
+    fingers.QueueTouch(8, TouchPhase::Moved, FireTouch + engine::Vector2{0.0f, FireTravel});
+    match.Frame();
+    EXPECT_TRUE(touch->PrimaryStickView->InUse());
+    EXPECT_TRUE(match.FrameUntil(
+        [&] {
+            return steps->AnySince(
+                from, [](const game::PlayerInputState& s) { return std::abs(s.Angle - 90.0f) < 1.0f; });
+        },
+        1.0))
+        << "the pilot aims up";
+    fingers.QueueTouch(8, TouchPhase::Ended, FireTouch + engine::Vector2{0.0f, FireTravel});
+    match.Frame();
+    EXPECT_FALSE(touch->PrimaryStickView->InUse());
 }
 
 // Each button of the touch HUD makes the local pilot's next step do its thing; the jetpack button shows

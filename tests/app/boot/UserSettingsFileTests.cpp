@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/storage/StorageService.h"
+#include "skyrend/composition/UserSettingsFile.h"
+#include "support/EngineTestSupport.h"
+#include "support/RecordingLog.h"
+
+namespace skyrend::app {
+namespace {
+
+// The settings record over a real data folder.
+class UserSettingsFileTest : public ::testing::Test {
+protected:
+    engine::test::TempDir folder;
+    std::shared_ptr<data::StorageService> storage =
+        std::make_shared<data::StorageService>(folder.Path(), folder.Path());
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+    const std::string fileName = UserSettingsFile::FileName(nullptr);
+
+    std::unique_ptr<UserSettingsFile> Open() {
+        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr);
+    }
+    std::filesystem::path InAppData(const std::string& name) const { return "AppData/" + name; }
+};
+
+TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile) {
+    data::ControlsSettingData controls;
+    controls.AimAssist = false;
+    controls.AdaptiveJoystick = false;
+    controls.TouchDedicatedJetpack = true;
+    controls.DisableGamepadJetpackWithUp = true;
+    controls.DesktopButtons = {{"MOVE RIGHT", 'l', false, false}, {"BOOST", 0, true, true}};
+    auto account = std::make_shared<data::IndividualUserSettingsData>();
+    account->ID = 42;
+    account->ReadMessages = {"m1"};
+    account->CustomizeHUDElements = {nlohmann::json{{"Name", "PrimaryStick"}, {"X", 0.25}}};
+    account->CompletedTutorials = {"Basics"};
+    {
+        auto record = Open();
+        record->ControllerSetttings = controls;
+        record->IndividualUserSettings = {account};
+        record->OfflineMode = true;
+        record->Save();
+    }
+    auto back = Open();
+    EXPECT_EQ(back->ControllerSetttings, controls);
+    EXPECT_TRUE(back->OfflineMode);
+    ASSERT_EQ(back->IndividualUserSettings.size(), 1u);
+    const data::IndividualUserSettingsData& read = *back->IndividualUserSettings.front();
+    EXPECT_EQ(read.ID, 42);
+    EXPECT_EQ(read.ReadMessages, account->ReadMessages);
+    EXPECT_EQ(read.CustomizeHUDElements, account->CustomizeHUDElements);
+    EXPECT_EQ(read.CompletedTutorials, account->CompletedTutorials);
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(log->Lines());
+}
+
+TEST_F(UserSettingsFileTest, AnUnreadableFileGivesDefaultsAnErrorAndIsKeptAside) {
+    const std::string garbage = "{\"Controls\": {\"AimAssist\": fal";
+    folder.Write(InAppData(fileName), garbage);
+    auto record = Open();
+    EXPECT_EQ(record->ControllerSetttings, data::ControlsSettingData{});
+    EXPECT_FALSE(record->OfflineMode);
+    EXPECT_TRUE(log->Contains("Unreadable user settings file " + fileName))
+        << ::testing::PrintToString(log->Lines());
+    const std::string kept = UserSettingsFile::UnreadableFileName(nullptr);
+    EXPECT_TRUE(log->Contains(kept));
+    EXPECT_EQ(folder.Read(InAppData(kept)), garbage);
+    // Saving now replaces the broken file; the kept bytes stay.
+    record->ControllerSetttings.AimAssist = false;
+    record->Save();
+    EXPECT_FALSE(Open()->ControllerSetttings.AimAssist);
+    EXPECT_EQ(folder.Read(InAppData(kept)), garbage);
+}
+
+TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads) {
+    struct Case {
+        const char* document;
+        const char* warned;  // the field named, or empty
+    };
+    const Case cases[] = {
+        {R"({"Controls": {"AimAssist": "no", "TouchDedicatedJetpack": true}})", "AimAssist"},
+        {R"({"Controls": {"DesktopButtons": [{"Action": "FIRE", "Button": "x"}, 7, {"Button": 3}],
+             "TouchDedicatedJetpack": true}})",
+         "Button"},
+        {R"({"Controls": {"TouchDedicatedJetpack": true}, "Accounts": [{"ID": "me"}, 5], "OfflineMode": 1})",
+         "OfflineMode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        log->Clear();
+        folder.Write(InAppData(fileName), c.document);
+        auto record = Open();
+        EXPECT_TRUE(record->ControllerSetttings.AimAssist) << "the default";
+        EXPECT_TRUE(record->ControllerSetttings.TouchDedicatedJetpack) << "the good value beside it";
+        EXPECT_FALSE(record->OfflineMode);
+        EXPECT_TRUE(record->IndividualUserSettings.empty());
+        for (const data::SavedKeyBinding& key : record->ControllerSetttings.DesktopButtons) {
+            EXPECT_EQ(key.Action, "FIRE") << "a binding without an action is dropped";
+            EXPECT_EQ(key.Button, 0);
+        }
+        EXPECT_TRUE(log->Contains(c.warned)) << ::testing::PrintToString(log->Lines());
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::app
