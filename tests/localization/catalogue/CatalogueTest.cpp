@@ -61,29 +61,31 @@ TEST(CatalogueContents, CountsPerCategory) {
         {"", 976},
         {"api", 146},
         {"app store", 4},
-        {"avatars", 254},
-        {"badges", 243},
+        {"avatars", 362},
+        {"badges", 249},
         {"challenges", 160},
-        {"gamemodes", 18},
-        {"jets", 71},
-        {"leagues", 29},
-        {"maps", 13},
-        {"medals", 136},
-        {"mutators", 36},
-        {"perks", 37},
-        {"playlists", 2},
+        {"gamemodes", 20},
+        {"jets", 76},
+        {"leagues", 35},
+        {"maps", 31},
+        {"medals", 151},
+        {"mutators", 40},
+        {"perks", 58},
+        {"playlists", 14},
         {"profile.k", 1},
         {"profile.w", 1},
         {"pushnotifications", 8},
         {"seasons", 21},
-        {"stages", 12},
+        {"seasontiers", 10},
+        {"stages", 24},
+        {"store", 5},
         {"tips", 62},
-        {"weapons", 1831},
+        {"weapons", 1867},
     };
     std::map<std::string_view, std::size_t> counts;
     for (const auto& entry : Entries()) ++counts[entry.Category];
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(Entries().size(), 4061u);
+    EXPECT_EQ(Entries().size(), 4321u);
 }
 
 TEST(CatalogueContents, KeysStandInOrdinalOrderWithinEachClass) {
