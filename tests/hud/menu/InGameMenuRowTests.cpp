@@ -66,6 +66,7 @@ protected:
         controller.ChatMenu = chat;
         controller.Emoji = emoji;
         controller.Logger = log;
+        controller.Match = match;
         controller.NavigationBarSignal = navigation;
         controller.MenuButtonPressedSignal = menuButton;
         controller.InGameMenuToggledSignal = toggled;
@@ -81,6 +82,7 @@ protected:
         emojiSent->Register(&record, &Record::OnEmoji);
         pause->Register(&record, &Record::OnPause);
         engine->Step(0.1f);
+        view->Display(true);
     }
     void TearDown() override { controller.Dispose(); }
 
