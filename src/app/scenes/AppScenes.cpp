@@ -137,6 +137,10 @@ std::string StartScreenLabel(vireo::ScreenId screen) {
     switch (screen) {
         case vireo::ScreenId::Home:
             return "Home";
+        case vireo::ScreenId::Armory:
+            return "Armory";
+        case vireo::ScreenId::ArmoryWeaponList:
+            return "Armory weapons";
         case vireo::ScreenId::EndRoundRewards:
             return "End of round rewards";
         case vireo::ScreenId::MatchmakingSearching:

@@ -12,6 +12,26 @@ std::string Term(std::string_view key) {
     return std::string(Loc::Translate(key).value_or(key));
 }
 
+void SetButtonActive(engine::ui::Button* button, bool active) {
+    if (button != nullptr) button->GetGameObject().SetActive(active);
+}
+
+const char* SelectionName(ArmorySelectionType type) {
+    switch (type) {
+        case ArmorySelectionType::PrimaryWeapon:
+            return "PrimaryWeapon";
+        case ArmorySelectionType::SecondaryWeapon:
+            return "SecondaryWeapon";
+        case ArmorySelectionType::Perk:
+            return "Perk";
+        case ArmorySelectionType::Pilot:
+            return "Pilot";
+        case ArmorySelectionType::Jettrails:
+            return "Jettrails";
+    }
+    return "Unknown";
+}
+
 void Show(engine::ui::CanvasGroup& group, bool show) {
     group.alpha = show ? 1.0f : 0.0f;
     group.interactable = show;
@@ -70,9 +90,40 @@ void InGameMenuView::Awake() {
     }
 }
 
+void InGameMenuView::Initialize() {
+    if (!_chatToken && ChatButton != nullptr) {
+        _chatToken = ChatButton->onClick.Add([this] {
+            if (ChatButtonPressed.Count() > 0) ChatButtonPressed.Invoke();
+        });
+    } else if (ChatButton == nullptr) {
+        LogError("Chat button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+    if (!_emojiToken && EmojiButton != nullptr) {
+        _emojiToken = EmojiButton->onClick.Add([this] {
+            if (EmojiButtonPressed.Count() > 0) EmojiButtonPressed.Invoke();
+        });
+    } else if (EmojiButton == nullptr) {
+        LogError("Emoji button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+    const HudMatchInfo info = Match ? Match->Info() : HudMatchInfo{};
+    _isPublicGame = info.HasSession && !info.IsCustomSession && info.HasGameMode && !info.IsPvE;
+    SetButtonActive(ScoreboardButton, !IsDesktop && !info.NeverLeaveSkirmish);
+    SetButtonActive(ChatButton, !IsDesktop && !_isPublicGame);
+    SetButtonActive(EmojiButton, !IsDesktop);
+}
+
+void InGameMenuView::SetChat(bool enabled) {
+    SetButtonActive(ChatButton, enabled && !IsDesktop && !_isPublicGame);
+    SetButtonActive(EmojiButton, enabled && !IsDesktop);
+}
+
 void InGameMenuView::OnDestroy() {
     if (ScoreboardButton != nullptr && _buttonToken && engine::IsAlive(ScoreboardButton))
         ScoreboardButton->onClick.Remove(*_buttonToken);
+    if (ChatButton != nullptr && _chatToken && engine::IsAlive(ChatButton))
+        ChatButton->onClick.Remove(*_chatToken);
+    if (EmojiButton != nullptr && _emojiToken && engine::IsAlive(EmojiButton))
+        EmojiButton->onClick.Remove(*_emojiToken);
     ZarvoBehaviour::OnDestroy();
 }
 
@@ -95,16 +146,44 @@ void InGameMenuView::Display(bool show) {
 using C = InGameMenuController;
 
 void InGameMenuController::Initialize() {
-    if (View == nullptr && Logger) Logger->LogError("In game view reference not injected!");
+    if (View != nullptr) {
+        _chatToken = View->ChatButtonPressed.Add([this] { ShowChatMenu(false); });
+        _emojiToken = View->EmojiButtonPressed.Add([this] { OnEmojiButtonPressed(); });
+    } else if (Logger) {
+        Logger->LogError("In game view reference not injected!");
+    }
     if (NavigationBar == nullptr && Logger) Logger->LogError("Navigation bar reference not injected!");
     if (NavigationBarSignal)
         NavigationBarSignal->Register(this, &C::OnNavigationBarPressed);
     else if (Logger)
         Logger->LogError("Navigation bar signal not injected!");
+    if (ChatMenu != nullptr) {
+        ChatMenu->MenuOpened.Add(this, &C::OnChatMenuOpened);
+        ChatMenu->MenuClosed.Add(this, &C::OnChatMenuClosed);
+    } else if (Logger) {
+        Logger->LogError("chat menu controller reference not injected!");
+    }
+    if (JoinedSignal)
+        JoinedSignal->Register(this, &C::OnJoined);
+    else if (Logger)
+        Logger->LogError("_postEntitySpawnedSignal not injected!");
+    if (LeftSignal)
+        LeftSignal->Register(this, &C::OnLeft);
+    else if (Logger)
+        Logger->LogError("_entityDespawnedSignal not injected!");
     if (GameStateChangedSignal)
         GameStateChangedSignal->Register(this, &C::OnGameStateChangedSignal);
     else if (Logger)
         Logger->LogError("Game state changed signal not found!");
+    if (ShowPlayerChatMessageSignal) {
+        ShowPlayerChatMessageSignal->Register(this, &C::OnShowPlayerChatMessage);
+        OnShowPlayerChatMessage(ChatSettingAtStart);
+    } else if (Logger) {
+        Logger->LogError("Show Player chat message signal was not injected!");
+    }
+    if (Emoji != nullptr)
+        _emojiPickToken = Emoji->AnimatedEmojiButtonPressed.Add(
+            [this](std::int32_t emojiID) { OnAnimatedEmojiButtonPressed(emojiID); });
     if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->Register(this, &C::OnActivateNavbarButton);
     // The menu keys act once the gameplay scene has loaded: at once when it has, else on its arrival.
     if (SceneLoader) SceneLoader->SceneChanged().Add(this, &C::OnSceneChanged);
@@ -118,6 +197,20 @@ void InGameMenuController::Dispose() {
     if (NavigationBarSignal) NavigationBarSignal->UnRegister(this, &C::OnNavigationBarPressed);
     if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &C::OnGameStateChangedSignal);
     if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->UnRegister(this, &C::OnActivateNavbarButton);
+    if (ChatMenu != nullptr && engine::IsAlive(ChatMenu)) {
+        ChatMenu->MenuOpened.Remove(this, &C::OnChatMenuOpened);
+        ChatMenu->MenuClosed.Remove(this, &C::OnChatMenuClosed);
+    }
+    if (JoinedSignal) JoinedSignal->UnRegister(this, &C::OnJoined);
+    if (LeftSignal) LeftSignal->UnRegister(this, &C::OnLeft);
+    if (ShowPlayerChatMessageSignal)
+        ShowPlayerChatMessageSignal->UnRegister(this, &C::OnShowPlayerChatMessage);
+    if (Emoji != nullptr && _emojiPickToken && engine::IsAlive(Emoji))
+        Emoji->AnimatedEmojiButtonPressed.Remove(*_emojiPickToken);
+    if (View != nullptr && engine::IsAlive(View)) {
+        if (_chatToken) View->ChatButtonPressed.Remove(*_chatToken);
+        if (_emojiToken) View->EmojiButtonPressed.Remove(*_emojiToken);
+    }
     if (SceneLoader) SceneLoader->SceneChanged().Remove(this, &C::OnSceneChanged);
     if (_listeningToMenuButton) {
         if (MenuButtonPressedSignal) MenuButtonPressedSignal->UnRegister(this, &C::OnMenuButtonPressed);
@@ -126,8 +219,13 @@ void InGameMenuController::Dispose() {
     }
     _listeningToMenuButton = false;
     _scoreboardToken.reset();
+    _chatToken.reset();
+    _emojiToken.reset();
+    _emojiPickToken.reset();
     View = nullptr;
     NavigationBar = nullptr;
+    ChatMenu = nullptr;
+    Emoji = nullptr;
 }
 
 void InGameMenuController::ListenToMenuButton() {
@@ -159,13 +257,53 @@ void InGameMenuController::CloseSubMenu(IDisplayable* panel) {
 }
 
 void InGameMenuController::OnScoreboardButtonPressed() {
+    if (NeverLeaveSkirmish()) return;
     ShowSubMenu(NavigationBar, false);
+}
+
+void InGameMenuController::ShowChatMenu(bool inGameMenu) {
+    ShowSubMenu(ChatMenu, false);
+    _chatMenuFromInGame = inGameMenu;
+}
+
+void InGameMenuController::OnChatMenuOpened() {
+    _chatMenuFromInGame = View == nullptr || !View->Visible();
+    if (NavigationBar != nullptr && NavigationBar->Visible()) _chatMenuFromInGame = true;
+}
+
+void InGameMenuController::OnChatMenuClosed() {
+    // Opened from the navigation bar: the bar stays open and the row hidden.
+    if (!_chatMenuFromInGame) CloseSubMenu(ChatMenu);
+}
+
+void InGameMenuController::OnEmojiButtonPressed() {
+    if (Emoji != nullptr) Emoji->Display(!Emoji->Visible());
+}
+
+void InGameMenuController::OnAnimatedEmojiButtonPressed(std::int32_t emojiID) {
+    if (InGameAnimatedEmojiButtonPressed) InGameAnimatedEmojiButtonPressed->Fire(emojiID);
+}
+
+void InGameMenuController::OnShowPlayerChatMessage(bool showPlayerChat) {
+    _showChatButton = showPlayerChat;
+    SetChat(showPlayerChat);
+}
+
+void InGameMenuController::OnJoined(std::int32_t) {
+    SetChat(_showChatButton);
+}
+
+void InGameMenuController::OnLeft() {
+    SetChat(false);
 }
 
 void InGameMenuController::OnNavigationBarPressed(NavigationEventType type) {
     switch (type) {
         case NavigationEventType::Quit:
             QuitGame();
+            break;
+        case NavigationEventType::GameChat:
+            ShowChatMenu(true);
             break;
         case NavigationEventType::GameBack:
             _navbarToggledState = false;
@@ -191,8 +329,27 @@ void InGameMenuController::QuitGame() {
 }
 
 void InGameMenuController::LeaveMatch() {
-    if (SceneLoader) SceneLoader->LoadMenuScene(vireo::ScreenId::Home, false);
+    if (SceneLoader) SceneLoader->LoadMenuScene(LeaveTarget(), false);
     if (VireoService) VireoService->Disconnect();
+}
+
+vireo::ScreenId InGameMenuController::LeaveTarget() const {
+    if (!Match || !Match->Info().IsPractice) return vireo::ScreenId::Home;
+    const ArmorySelectionType selection =
+        ArmoryContext ? ArmoryContext->SelectionType : ArmorySelectionType::PrimaryWeapon;
+    switch (selection) {
+        case ArmorySelectionType::PrimaryWeapon:
+        case ArmorySelectionType::SecondaryWeapon:
+        case ArmorySelectionType::Perk:
+            return vireo::ScreenId::ArmoryWeaponList;
+        case ArmorySelectionType::Pilot:
+        case ArmorySelectionType::Jettrails:
+            break;
+    }
+    if (Logger)
+        Logger->LogWarning("Unsupported Armory selection to return to for Practice mode: {0}",
+                           zarvo::LogArgs{SelectionName(selection)});
+    return vireo::ScreenId::Armory;
 }
 
 void InGameMenuController::OnGameStateChangedSignal(game::GameState state) {

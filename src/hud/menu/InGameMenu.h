@@ -1,8 +1,9 @@
 #pragma once
-// The in-game menu: the HUD's menu button row, the pause panel it opens (the navigation bar in its least
-// form: back to the match, leave the match) and the controller that opens and closes it from the button
-// and the input devices' menu keys, announces every opening and closing with InGameMenuToggledSignal and,
-// after the player confirms, leaves the match for the menus. Chat and emoji buttons are not part of it.
+// The in-game menu: the HUD's button row (menu, chat, emoji), the pause panel the menu button opens (the
+// navigation bar in its least form: back to the match, chat, leave the match) and the controller that
+// opens and closes the sub-menus from the row and the input devices' menu keys, announces every opening
+// and closing with InGameMenuToggledSignal and, after the player confirms, leaves the match for the menus
+// (a practice match for the armory list it was started from).
 // Main thread only; signal handlers run synchronously inside Fire, which the menu-key toggle relies on.
 
 #include <memory>
@@ -19,18 +20,43 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/signals/Signal.h"
 #include "game/core/GameState.h"
+#include "hud/menu/ChatMenuController.h"
 #include "hud/menu/IDisplayable.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
 #include "input/DesktopInputDevice.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 
 namespace skyrend::hud {
 
 enum class NavigationEventType { GameBack = 0, GameChat = 1, Quit = 2 };
 class NavigationBarSignal : public zarvo::Signal<NavigationEventType> {};
+
+// What the armory had selected when a practice match was started from it.
+enum class ArmorySelectionType { PrimaryWeapon = 0, SecondaryWeapon = 1, Perk = 2, Pilot = 3, Jettrails = 4 };
+struct ArmoryContext {
+    ArmorySelectionType SelectionType = ArmorySelectionType::PrimaryWeapon;
+};
+
+// The emoji picker the row's emoji button opens and closes; each pick raises AnimatedEmojiButtonPressed
+// with the emoji's id.
+class EmojiMenu final : public zarvo::ZarvoBehaviour, public IDisplayable {
+public:
+    engine::GameObject* Panel = nullptr;  // designer reference
+    engine::Event<std::int32_t> AnimatedEmojiButtonPressed;
+
+    bool Visible() const override { return _visible; }
+    void Display(bool show) override {
+        _visible = show;
+        if (Panel != nullptr) Panel->SetActive(show);
+    }
+
+private:
+    bool _visible = false;
+};
 
 class INavigationBar : public IDisplayable {
 public:
@@ -69,13 +95,17 @@ private:
     std::optional<engine::EventToken> _backToken, _quitToken;
 };
 
-// The HUD's button row with the menu button. Hiding it asks for a manual pause and showing it for a
-// resume, except once the round is over.
+// The HUD's button row: menu, chat and emoji buttons. On the desktop HUD none of them shows; the menu
+// button hides in a session that never lets its players leave, the chat button in a public match.
+// Hiding the row asks for a manual pause and showing it for a resume, except once the round is over.
 class InGameMenuView final : public zarvo::ZarvoBehaviour, public IDisplayable {
 public:
     // Designer references.
     engine::ui::CanvasGroup* CanvasGroup = nullptr;
     engine::ui::Button* ScoreboardButton = nullptr;
+    engine::ui::Button* ChatButton = nullptr;
+    engine::ui::Button* EmojiButton = nullptr;
+    bool IsDesktop = false;
 
     // Injected; any may be missing.
     std::shared_ptr<online::ManualPauseRequestedSignal> ManualPauseRequestedSignal;
@@ -83,9 +113,16 @@ public:
     std::shared_ptr<IHudMatch> Match;
 
     engine::Event<> ScoreboardButtonPressed;
+    engine::Event<> ChatButtonPressed;
+    engine::Event<> EmojiButtonPressed;
 
+    // Once Match is set: listens to the chat and emoji buttons and shows the buttons the match allows.
+    void Initialize();
     bool Visible() const override;
     void Display(bool show) override;
+    // The chat setting (off while out of the room): the chat button also needs a private match.
+    void SetChat(bool enabled);
+    bool IsPublicGame() const { return _isPublicGame; }
 
 protected:
     void Awake() override;
@@ -93,7 +130,8 @@ protected:
 
 private:
     bool _visible = true;
-    std::optional<engine::EventToken> _buttonToken;
+    bool _isPublicGame = false;
+    std::optional<engine::EventToken> _buttonToken, _chatToken, _emojiToken;
 };
 
 class InGameMenuController final : public zarvo::IInitialize, public zarvo::IDisposable {
@@ -103,6 +141,8 @@ public:
     // Scene objects (not owned); either may be missing.
     InGameMenuView* View = nullptr;
     INavigationBar* NavigationBar = nullptr;
+    ChatMenuController* ChatMenu = nullptr;
+    EmojiMenu* Emoji = nullptr;
 
     // Injected; any may be missing.
     std::shared_ptr<zarvo::IZarvoLog> Logger;
@@ -116,6 +156,12 @@ public:
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::JoinRequestGrantedSignal> JoinedSignal;
+    std::shared_ptr<vireo::LeftRoomSignal> LeftSignal;
+    std::shared_ptr<hud::ShowPlayerChatMessageSignal> ShowPlayerChatMessageSignal;
+    bool ChatSettingAtStart = true;  // the user's chat setting when the match starts
+    std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
+    std::shared_ptr<const hud::ArmoryContext> ArmoryContext;
 
     void Initialize() override;
     void Dispose() override;
@@ -132,8 +178,22 @@ public:
     void OnMenuButtonPressed(bool value);
     void OnActivateNavbarButton(int tabIndex);
     void OnSceneChanged(std::string oldScene, std::string newScene);
+    void ShowChatMenu(bool inGameMenu);
+    void OnChatMenuOpened();
+    void OnChatMenuClosed();
+    void OnEmojiButtonPressed();
+    void OnAnimatedEmojiButtonPressed(std::int32_t emojiID);
+    void OnShowPlayerChatMessage(bool showPlayerChat);
+    void OnJoined(std::int32_t localPlayerID);
+    void OnLeft();
+    // Where a confirmed leave goes: home, or back to the armory for a practice match.
+    vireo::ScreenId LeaveTarget() const;
 
 private:
+    bool NeverLeaveSkirmish() const { return Match && Match->Info().NeverLeaveSkirmish; }
+    void SetChat(bool enabled) {
+        if (View != nullptr) View->SetChat(enabled);
+    }
     void ListenToMenuButton();
     bool MessageBoxShown() const { return MessageBoxState && MessageBoxState->Current().has_value(); }
     void FireToggled(bool open) {
@@ -143,7 +203,9 @@ private:
     game::GameState _gameState = game::GameState::Idle;
     bool _navbarToggledState = false;
     bool _listeningToMenuButton = false;
-    std::optional<engine::EventToken> _scoreboardToken;
+    bool _chatMenuFromInGame = false;
+    bool _showChatButton = true;
+    std::optional<engine::EventToken> _scoreboardToken, _chatToken, _emojiToken, _emojiPickToken;
     bool _initialized = false;
 };
 

@@ -17,12 +17,17 @@ void PlayerCardView::SetCard(const std::string& level, const std::string& name, 
         WeaponText->GetGameObject().SetActive(true);
         WeaponText->SetText(weapon != nullptr && weapon->RarityID >= 0 ? PlayerText::Name(weapon->Name) : "");
     }
+    if (WeaponCardView != nullptr) {
+        WeaponCardView->Display(true);
+        if (weapon != nullptr && weapon->RarityID >= 0) WeaponCardView->SetWeapon(*weapon, 0);
+    }
     if (NameText != nullptr) NameText->SetText(PlayerText::Name(name));
     if (ClanTagText != nullptr) ClanTagText->SetText(PlayerText::Name(clanTag));
 }
 
 void PlayerCardView::Clear() {
     if (WeaponText != nullptr) WeaponText->SetText("");
+    if (WeaponCardView != nullptr) WeaponCardView->ClearWeaponImage();
 }
 
 using P = PlayerCardController;

@@ -15,6 +15,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "game/core/GameState.h"
 #include "hud/menu/IDisplayable.h"
+#include "hud/overlays/WeaponCard.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
 #include "online/client/GameSignals.h"
@@ -28,7 +29,8 @@ public:
     engine::ui::Text* LevelText = nullptr;
     engine::ui::Text* NameText = nullptr;
     engine::ui::Text* ClanTagText = nullptr;
-    engine::ui::Text* WeaponText = nullptr;  // the weapon card in its least form: the weapon's name
+    engine::ui::Text* WeaponText = nullptr;  // a card without a weapon card: the weapon's name alone
+    WeaponCard* WeaponCardView = nullptr;
 
     // `name` and `clanTag` as the player typed them.
     void SetCard(const std::string& level, const std::string& name, const data::Weapon* weapon,

@@ -16,6 +16,7 @@ HudMatchInfo ClientHudMatch::Info() const {
     if (const game::SessionEntity* session = core->Session) {
         info.HasSession = true;
         info.IsCustomSession = session->IsCustom;
+        info.NeverLeaveSkirmish = session->NeverLeaveSkirmish;
         info.TimeLimitSeconds = session->TimeLimitSeconds;
         info.ModeID = session->ModeID;
         info.MapID = session->MapID;
@@ -28,6 +29,7 @@ HudMatchInfo ClientHudMatch::Info() const {
     info.State = mode->State();
     info.IsPractice = dynamic_cast<const game::GameModePractice*>(mode) != nullptr;
     info.IsSurvival = dynamic_cast<const game::GameModeSurvival*>(mode) != nullptr;
+    info.IsPvE = mode->IsPvE();
     info.Round = mode->Round();
     info.SilentOvertime = mode->SilentOvertime();
     info.SuddenDeathPlaysOvertimeSound = mode->SuddenDeathPlaysOvertimeSound();

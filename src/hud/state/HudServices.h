@@ -23,8 +23,10 @@ struct HudMatchInfo {
     game::GameState State = game::GameState::Idle;  // the game-mode view's current round state
     bool IsPractice = false;                        // the practice mode (or one derived from it)
     bool IsSurvival = false;                        // the survival mode (or one derived from it)
+    bool IsPvE = false;                             // a player-versus-environment mode
     bool HasSession = false;
     bool IsCustomSession = false;
+    bool NeverLeaveSkirmish = false;  // the session keeps its players in the match
     std::int32_t Round = 0;
     bool SilentOvertime = false;
     bool SuddenDeathPlaysOvertimeSound = false;

@@ -45,5 +45,7 @@ class CozyBarActiveSignal : public zarvo::Signal<bool> {};
 
 // True while the gameplay settings screen is shown: the chat input closes and stays closed.
 class HideChatMenuSignal : public zarvo::Signal<bool> {};
+// The user's chat setting changed (its new value).
+class ShowPlayerChatMessageSignal : public zarvo::Signal<bool> {};
 
 }  // namespace skyrend::hud

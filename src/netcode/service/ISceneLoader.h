@@ -11,6 +11,8 @@ namespace vireo {
 // Menu screens the loader can open on.
 enum class ScreenId : std::int32_t {
     Home = 1,
+    Armory = 3,
+    ArmoryWeaponList = 4,
     EndRoundRewards = 11,
     MatchmakingSearching = 31,
     EndOfRoundShowcase = 41,

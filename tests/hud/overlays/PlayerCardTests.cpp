@@ -6,10 +6,14 @@
 
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Graphic.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/overlays/PlayerCard.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "hud/state/PlayerText.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 
 namespace skyrend::hud {
 namespace {
@@ -124,6 +128,72 @@ TEST_F(PlayerCardTest, AnOpenMenuHidesTheCardWhichComesBackOnlyWhileStillDead) {
     phase->Fire(GameplayUIState::SelectLoadout);
     menu->Fire(false);
     EXPECT_FALSE(card.ActiveSelf());
+}
+
+// ---- weapon card ----
+
+class WeaponCardTest : public PlayerCardTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(package
+                        .LoadLanguage("@language en\nweapons/primary.Scatter = Scatter gun\n"
+                                      "armory.weaponlevel = Lv. {[0]}\nstore.rarerarity = Rare\n",
+                                      "test")
+                        .Ok());
+        PlayerCardTest::SetUp();
+        engine::GameObject& object = engine::GameObject::Create("weaponCard");
+        object.GetTransform().SetParent(&card.GetTransform(), false);
+        object.SetActive(false);
+        weaponCard = &object.AddComponent<WeaponCard>();
+        weaponCard->NameText = &Label("weaponName");
+        weaponCard->RarityText = &Label("weaponRarity");
+        weaponCard->WeaponImage = &object.AddComponent<engine::ui::Image>();
+        view->WeaponCardView = weaponCard;
+    }
+    std::shared_ptr<data::Weapon> Scatter(std::int32_t rarity) {
+        auto weapon = WeaponWith(3, "weapons/primary.Scatter");
+        weapon->RarityID = rarity;
+        weapon->Level = 4;  // the card never shows the killer's weapon level
+        return weapon;
+    }
+
+    localization::LocalizationPackage package;
+    Loc::PackageScope scope{package};
+    WeaponCard* weaponCard = nullptr;
+};
+
+TEST_F(WeaponCardTest, TheKillersWeaponShowsOnTheCardByItsTermsWithoutALevel) {
+    Kill(&killer, Scatter(2));
+    EXPECT_TRUE(weaponCard->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(weaponCard->Visible());
+    EXPECT_EQ(weaponCard->NameText->GetText(), "Scatter gun");
+    EXPECT_EQ(weaponCard->RarityText->GetText(), "Rare");
+
+    // A stock weapon has no rarity text; a record without a rarity leaves the card's texts alone.
+    Kill(&killer, Scatter(0));
+    EXPECT_EQ(weaponCard->RarityText->GetText(), "");
+    weaponCard->NameText->SetText("kept");
+    Kill(&killer, Scatter(-1));
+    EXPECT_EQ(weaponCard->NameText->GetText(), "kept");
+    EXPECT_TRUE(weaponCard->GetGameObject().ActiveSelf());
+}
+
+TEST_F(WeaponCardTest, HidingTheCardClearsTheWeaponImage) {
+    Kill(&killer, Scatter(2));
+    weaponCard->WeaponImage->sprite = engine::Sprite::Create(nullptr, engine::Rect{0.0f, 0.0f, 4.0f, 4.0f});
+    gameState->Fire(game::GameState::GameOver);
+    EXPECT_FALSE(card.ActiveSelf());
+    EXPECT_EQ(weaponCard->WeaponImage->sprite, nullptr);
+    EXPECT_FALSE(weaponCard->WeaponImage->IsEnabled());
+}
+
+TEST_F(WeaponCardTest, ALevelAboveZeroFollowsTheNameAndAnUnknownRarityHasNoText) {
+    const data::Weapon weapon = *Scatter(1);
+    EXPECT_EQ(WeaponCard::NameWithLevel(weapon, 0), "Scatter gun");
+    EXPECT_EQ(WeaponCard::NameWithLevel(weapon, 3), "Scatter gun Lv. 3");
+    EXPECT_EQ(WeaponCard::RarityName(2), "Rare");
+    EXPECT_EQ(WeaponCard::RarityName(0), "");
+    EXPECT_EQ(WeaponCard::RarityName(9), "");
 }
 
 }  // namespace

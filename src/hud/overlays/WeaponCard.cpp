@@ -1,0 +1,71 @@
+#include "hud/overlays/WeaponCard.h"
+
+#include <string_view>
+
+#include "data/staticdata/WeaponType.h"
+#include "engine/GameObject.h"
+#include "engine/text/TextLayout.h"
+#include "foundation/util/GameEnums.h"
+#include "localization/catalogue/Loc.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+std::string Term(std::string_view key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+void SetText(engine::ui::Text* text, const std::string& value) {
+    if (text != nullptr) text->SetText(engine::EscapeMarkup(value));
+}
+
+}  // namespace
+
+void WeaponCard::Display(bool show) {
+    // Activated after waking: the base's wake-up step hides the element.
+    GetGameObject().SetActive(show);
+    Activate(show);
+}
+
+std::string WeaponCard::NameWithLevel(const data::Weapon& weapon, std::int32_t level) {
+    std::string name = Term(weapon.Name);
+    if (level > 0) {
+        const std::string value = std::to_string(level);
+        name += ' ';
+        name += Loc::Translate("armory.weaponlevel", {value}).value_or(value);
+    }
+    return name;
+}
+
+std::string WeaponCard::RarityName(std::int32_t rarityID) {
+    switch (static_cast<zarvo::ItemRarity>(rarityID)) {
+        case zarvo::ItemRarity::Common:
+            return Term("store.commonrarity");
+        case zarvo::ItemRarity::Rare:
+            return Term("store.rarerarity");
+        case zarvo::ItemRarity::Epic:
+            return Term("store.epicrarity");
+        case zarvo::ItemRarity::Legendary:
+            return Term("store.legendaryrarity");
+        case zarvo::ItemRarity::Invalid:
+            break;
+    }
+    return {};
+}
+
+void WeaponCard::SetWeapon(const data::Weapon& weapon, std::int32_t level) {
+    SetText(NameText, NameWithLevel(weapon, level));
+    SetText(RarityText, RarityName(weapon.RarityID));
+    std::shared_ptr<const data::WeaponType> type =
+        DataService ? DataService->GetWeaponType(weapon.WeaponTypeID) : nullptr;
+    SetText(TypeText, type ? Term(type->Name) : std::string());
+}
+
+void WeaponCard::ClearWeaponImage() {
+    if (WeaponImage == nullptr) return;
+    WeaponImage->sprite.reset();
+    WeaponImage->SetEnabled(false);
+}
+
+}  // namespace skyrend::hud

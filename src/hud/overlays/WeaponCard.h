@@ -1,0 +1,38 @@
+#pragma once
+// A weapon's card: its name (with its level for a weapon above level 0), its rarity and its type, and
+// the weapon's image, entering and leaving by the element tweens of its base. Texts come from the term
+// catalogue; a name without a term shows as it is.
+
+#include <memory>
+#include <string>
+
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Weapon.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "hud/controls/AnimateUIElement.h"
+
+namespace skyrend::hud {
+
+class WeaponCard final : public AnimateUIElement {
+public:
+    // Designer references; any may be missing.
+    engine::ui::Text* NameText = nullptr;
+    engine::ui::Text* RarityText = nullptr;
+    engine::ui::Text* TypeText = nullptr;
+    engine::ui::Image* WeaponImage = nullptr;
+
+    // Injected; without it the type text stays empty.
+    std::shared_ptr<data::IDataService> DataService;
+
+    void Display(bool show);
+    void SetWeapon(const data::Weapon& weapon, std::int32_t level);
+    void ClearWeaponImage();
+
+    // "{name}", or "{name} {level text}" above level 0.
+    static std::string NameWithLevel(const data::Weapon& weapon, std::int32_t level);
+    // The rarity's term text; empty for an id outside the rarities.
+    static std::string RarityName(std::int32_t rarityID);
+};
+
+}  // namespace skyrend::hud
