@@ -11,9 +11,9 @@ namespace vireo {
 // Menu screens the loader can open on.
 enum class ScreenId : std::int32_t {
     Home = 1,
-    Armory = 3,
-    ArmoryWeaponList = 4,
+    Armory = 2,
     EndRoundRewards = 11,
+    ArmoryWeaponList = 27,
     MatchmakingSearching = 31,
     EndOfRoundShowcase = 41,
 };
