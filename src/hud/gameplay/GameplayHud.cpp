@@ -428,6 +428,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
 
     container.BindSelf<NavigationBarSignal>();
+    // The chat setting's signal (its sender, the settings screen, is not built: the row starts from the
+    // controller's setting at start).
+    container.BindSelf<ShowPlayerChatMessageSignal>();
     InGameMenuView* row = o.MenuRow;
     NavigationBar* pause = o.PauseMenu;
     app::BindMade<InGameMenuController>(container, [row, pause](zarvo::IContainer& c) {
@@ -443,6 +446,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->VireoService = c.Get<vireo::IVireoService>();
         controller->Match = c.Get<IHudMatch>();
+        controller->JoinedSignal = c.Get<online::JoinRequestGrantedSignal>();
+        controller->LeftSignal = c.Get<vireo::LeftRoomSignal>();
+        controller->ShowPlayerChatMessageSignal = c.Get<ShowPlayerChatMessageSignal>();
         if (row != nullptr && engine::IsAlive(row)) {
             row->ManualPauseRequestedSignal = c.Get<online::ManualPauseRequestedSignal>();
             row->ManualResumeRequestedSignal = c.Get<online::ManualResumeRequestedSignal>();

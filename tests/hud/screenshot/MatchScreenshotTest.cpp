@@ -61,7 +61,7 @@ namespace {
 using namespace engine::screenshot;
 
 // The round's time limit: long enough for kills and respawns, short enough for a loaded machine.
-constexpr int MatchSeconds = 14;
+constexpr int MatchSeconds = 24;
 
 std::shared_ptr<online::SkyrendClientService> ClientService() {
     return std::dynamic_pointer_cast<online::SkyrendClientService>(
