@@ -106,15 +106,21 @@ protected:
         Frames(1);
     }
 
-    // Up to the gameplay scene with its container built, as "Play" in the menus gets there.
-    void EnterGameplay() {
+    // The menus loaded, with the arenas and the local pilot an offline start needs; their "Play" in `play`.
+    void OpenMenus(MenuPlay*& play) {
         engine::SceneManager::LoadScene(scenes::Menus);
         Frames(2);
-        auto* play = engine::FindObjectOfType<MenuPlay>();
+        play = engine::FindObjectOfType<MenuPlay>();
         ASSERT_NE(play, nullptr);
         project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
                                                       *project.Build<data::IStorageService>());
         project.Build<data::PlayerCache>()->UserData = UserSettingsFile::LocalPilot();
+    }
+
+    // Up to the gameplay scene with its container built, as "Play" in the menus gets there.
+    void EnterGameplay() {
+        MenuPlay* play = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenMenus(play));
         play->Press();
         ASSERT_TRUE(StepUntil(
             [&] {
@@ -148,13 +154,8 @@ protected:
 };
 
 TEST_F(GameplaySceneTest, AClickOnTheMenusPlayButtonStartsTheMatch) {
-    engine::SceneManager::LoadScene(scenes::Menus);
-    Frames(2);
-    auto* play = engine::FindObjectOfType<MenuPlay>();
-    ASSERT_NE(play, nullptr);
-    project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
-                                                  *project.Build<data::IStorageService>());
-    project.Build<data::PlayerCache>()->UserData = UserSettingsFile::LocalPilot();
+    MenuPlay* play = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMenus(play));
     ASSERT_FALSE(play->Starting());
     Click(*play->GetGameObject().GetComponent<engine::ui::RectTransform>());
     EXPECT_TRUE(play->Starting()) << "the pointer reaches the menus' button";
