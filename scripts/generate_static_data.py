@@ -356,7 +356,7 @@ def document():
                       for mid, key, asset, rounds, minutes, goal, goal_type, maps, team in GAME_MODES],
         "levels": [dict(id=n, asset="Level%d" % n, xp_required=250 * (n - 1) * n, reward_shards=10)
                    for n in range(1, 31)],
-        "maps": [dict(id=mid, name="maps/name." + name, asset=asset, weight=weight, size=size, is_visible=True)
+        "maps": [dict(id=mid, name="maps/" + name, asset=asset, weight=weight, size=size, is_visible=True)
                  for mid, name, asset, weight, size in MAPS],
         "medals": [dict(id=mid, name="medals/name." + word, description="medals/description." + word,
                         category_id=category, asset="Medal" + word, xp_multiplier=xp, priority=priority,

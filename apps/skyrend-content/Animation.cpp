@@ -1,6 +1,7 @@
 #include "Animation.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -124,6 +125,26 @@ void CheckBody(const json& controller, const std::vector<std::string>* bonePaths
             const std::string clip = Text(item, "clip", where + ": state " + name);
             if (!clips.contains(clip))
                 throw ContentError(where + ": state " + name + " plays the unknown clip " + clip);
+        }
+        if (item.contains("blend")) {
+            const std::string at = where + ": state " + name;
+            if (item.contains("clip")) throw ContentError(at + " plays both a clip and a blend");
+            const json& blend = item.at("blend");
+            const std::string parameter = Text(blend, "parameter", at + ": the blend");
+            const auto found = parameters.find(parameter);
+            if (found == parameters.end() || found->second != "Float")
+                throw ContentError(at + " blends by " + parameter + ", no Float parameter");
+            const json& motions = ListOf(blend, "motions", at);
+            if (motions.empty()) throw ContentError(at + " blends no motion");
+            float previous = -std::numeric_limits<float>::infinity();
+            for (const json& motion : motions) {
+                const std::string clip = Text(motion, "clip", at + ": a motion");
+                if (!clips.contains(clip)) throw ContentError(at + " blends the unknown clip " + clip);
+                const json& threshold = motion.contains("threshold") ? motion.at("threshold") : json();
+                if (!threshold.is_number() || threshold.get<float>() < previous)
+                    throw ContentError(at + " needs ascending blend thresholds");
+                previous = threshold.get<float>();
+            }
         }
         if (item.contains("speedParameter")) {
             const std::string speed = Text(item, "speedParameter", where + ": state " + name);

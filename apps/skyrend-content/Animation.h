@@ -25,7 +25,8 @@ struct PublishedController {
 // and the fault: an unknown parameter type, condition mode or transform property, a parameter, clip or
 // state named twice, a state playing an unknown clip or taking its speed from no Float parameter, a
 // transition to an unknown state, a condition on an unknown parameter or one its kind cannot be tested by,
-// keys out of time order or outside the clip, or (with "PilotRig") a curve path that is no chain of the rig's
+// a blend by no Float parameter, of an unknown clip or with descending thresholds, keys out of time order
+// or outside the clip, or (with "PilotRig") a curve path that is no chain of the rig's
 // bones from its root.
 std::vector<PublishedController> BuildAnimatorControllers(const std::filesystem::path& contentRoot);
 

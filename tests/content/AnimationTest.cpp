@@ -108,6 +108,34 @@ TEST_F(AnimationSources, AFaultyControllerStopsTheBuildNamingItsFileAndFault) {
         {with("/states/1/speedParameter", "Direction"),
          "state Run takes its speed from Direction, no Float parameter"},
     };
+    // The idle state blended by a Float "Speed" (the run clip twice unless the blend says otherwise).
+    const auto blended = [](json blend, int state = 0) {
+        json changed = GoodController();
+        changed["parameters"].push_back({{"name", "Speed"}, {"type", "Float"}});
+        changed["states"][state]["blend"] = std::move(blend);
+        return changed;
+    };
+    const auto motions = [](const char* first, double from, const char* second, double to) {
+        return json{
+            {"parameter", "Speed"},
+            {"motions", {{{"clip", first}, {"threshold", from}}, {{"clip", second}, {"threshold", to}}}}};
+    };
+    json byInt = motions("Run", 0, "Run", 1);
+    byInt["parameter"] = "Direction";
+    const Case blends[] = {
+        {blended(byInt), "state Idle blends by Direction, no Float parameter"},
+        {blended(motions("Run", 0, "Walk", 1)), "state Idle blends the unknown clip Walk"},
+        {blended(motions("Run", 1, "Run", 0.5)), "state Idle needs ascending blend thresholds"},
+        {blended({{"parameter", "Speed"}, {"motions", json::array()}}), "state Idle blends no motion"},
+        {blended(motions("Run", 0, "Run", 1), 1), "state Run plays both a clip and a blend"},
+    };
+    for (const Case& c : blends) {
+        Write(c.Controller);
+        EXPECT_NE(Fault().find(c.Fault), std::string::npos) << c.Fault << " / " << Fault();
+    }
+    Write(blended(motions("Run", 0, "Run", 0)));
+    EXPECT_EQ(Fault(), "") << "equal thresholds are allowed";
+
     for (const Case& c : cases) {
         Write(c.Controller);
         const std::string fault = Fault();

@@ -119,5 +119,25 @@ TEST(PublishedAnimatorControllers,
     }
 }
 
+// The airborne motion leans into the flight as the pawn's eased air speed ("Speed", 0 hovering, 1 at
+// full speed) grows: a blend of two different looping clips.
+TEST(PublishedAnimatorControllers, ThePilotsFlightBlendsAHoverAndAFullSpeedClipBySpeed) {
+    const auto controllers = Published();
+    const auto found = controllers.find({"avatars_shared", "PilotController"});
+    ASSERT_NE(found, controllers.end());
+    const engine::AnimatorController& pilot = *found->second;
+    const int fly = pilot.FindState(engine::AnimatorHash("Fly"));
+    ASSERT_GE(fly, 0);
+    const engine::AnimatorState& state = pilot.states[static_cast<std::size_t>(fly)];
+    ASSERT_EQ(state.blend.size(), 2u);
+    EXPECT_EQ(state.blendParameter, pilot.FindParameter(engine::AnimatorHash("Speed")));
+    EXPECT_FLOAT_EQ(state.blend[0].threshold, 0.0f);
+    EXPECT_FLOAT_EQ(state.blend[1].threshold, 1.0f);
+    const engine::AnimationClip& hover = pilot.clips[static_cast<std::size_t>(state.blend[0].clip)];
+    const engine::AnimationClip& full = pilot.clips[static_cast<std::size_t>(state.blend[1].clip)];
+    EXPECT_NE(hover.name, full.name);
+    EXPECT_TRUE(hover.loop && full.loop);
+}
+
 }  // namespace
 }  // namespace skyrend::app

@@ -129,13 +129,21 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
     wanted["Medals"].push_back("MedalMissing");
     wanted["Emoji"] = {"EmojiGold",      "EmojiParagon",  "EmojiShards", "EmojiValor",
                        "EmojiBlueprint", "EmojiInfinity", "EmojiSkyrend"};
-    const std::pair<const char*, const char*> assets[] = {{"badges", "Badges"},  {"medals", "Medals"},
-                                                          {"levels", "Ranks"},   {"leagues", "Leagues"},
-                                                          {"maps", "MapThumbs"}, {"gamemodes", "GameModes"}};
+    const std::pair<const char*, const char*> assets[] = {{"badges", "Badges"},
+                                                          {"medals", "Medals"},
+                                                          {"levels", "Ranks"},
+                                                          {"leagues", "Leagues"},
+                                                          {"gamemodes", "GameModes"}};
     for (const auto& [table, atlas] : assets) {
         for (const json& record : data.at(table)) {
             wanted[atlas].push_back(record.at("asset").get<std::string>());
         }
+    }
+    // A map's thumbnail is named after the id its name term holds ("maps/Skyline": MapThumbSkyline).
+    for (const json& map : data.at("maps")) {
+        const std::string name = map.at("name").get<std::string>();
+        ASSERT_EQ(name.find('/', name.find('/') + 1), std::string::npos) << name;
+        wanted["MapThumbs"].push_back("MapThumb" + name.substr(name.find('/') + 1));
     }
     for (const char* table : {"weaponcategories", "perkcategories"}) {
         for (const json& record : data.at(table)) {

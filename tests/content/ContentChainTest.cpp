@@ -326,14 +326,14 @@ TEST(ContentChainTest, AFreshInstallDownloadsEveryBundleOfTheServerTreeOverHttp)
                           pilot.at("BodyParts").at(0).at("Sprite").get<std::string>());
 }
 
-// The static data names its rows by catalogue terms ("maps/name.Skyline"); a term missing from the
-// catalogue reaches the screen as the raw key.
+// The static data names its rows by catalogue terms ("maps/Skyline", "gamemodes/name.duel"); a term missing
+// from the catalogue reaches the screen as the raw key.
 TEST(ContentChainTest, EveryTermTheShippedStaticDataNamesIsInTheCatalogue) {
     std::set<std::string_view> catalogue;
     for (const Loc::Catalogue::Entry& entry : Loc::Catalogue::Entries()) catalogue.insert(entry.Key);
     const nlohmann::json document =
         FileJson(fs::path(SKYREND_CONTENT_DIR) / "StaticData" / "StaticData.json");
-    const std::regex termShaped("[a-z]+/[A-Za-z]+\\..+");
+    const std::regex termShaped("[a-z]+/[A-Za-z]+(\\..+)?");
     std::set<std::string> missing;
     std::size_t terms = 0;
     const auto walk = [&](const auto& self, const nlohmann::json& node) -> void {

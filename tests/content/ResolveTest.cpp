@@ -99,17 +99,25 @@ void CollectReferences(const json& node, const std::string& path,
 TEST(ResolveTest, TheStaticDataNamesResolveToSpritesOfThePublishedAtlases) {
     const Published published;
     const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
+    // The sprite is the prefix and the field's text after its first "/" (all of it without one): a map's
+    // thumbnail is named after the id its name term holds ("maps/Skyline": MapThumbSkyline).
     const struct {
         const char* table;
         const char* atlas;
-    } tables[] = {{"badges", "Badges"},   {"levels", "Ranks"},   {"medals", "Medals"},
-                  {"leagues", "Leagues"}, {"maps", "MapThumbs"}, {"gamemodes", "GameModes"}};
+        const char* field;
+        const char* prefix;
+    } tables[] = {{"badges", "Badges", "asset", ""},         {"levels", "Ranks", "asset", ""},
+                  {"medals", "Medals", "asset", ""},         {"leagues", "Leagues", "asset", ""},
+                  {"maps", "MapThumbs", "name", "MapThumb"}, {"gamemodes", "GameModes", "asset", ""}};
     for (const auto& t : tables) {
         const std::string bundle = AtlasBundle(t.atlas);
         ASSERT_TRUE(published.Asset(bundle, t.atlas)) << t.atlas << " is not published";
         for (const json& row : staticData.at(t.table)) {
-            EXPECT_TRUE(published.HasSprite(bundle, t.atlas, row.at("asset").get<std::string>()))
-                << t.table << " " << row.at("asset");
+            const std::string value = row.at(t.field).get<std::string>();
+            const std::size_t slash = value.find('/');
+            const std::string sprite =
+                t.prefix + (slash == std::string::npos ? value : value.substr(slash + 1));
+            EXPECT_TRUE(published.HasSprite(bundle, t.atlas, sprite)) << t.table << " " << sprite;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "app/content/SpriteAtlasReader.h"
 #include "app/scenes/CompositionProviders.h"
 #include "app/scenes/SceneLoader.h"
+#include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
 #include "foundation/logging/IZarvoLog.h"
 
@@ -19,6 +20,22 @@ void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
     // Made once every installer has run: the loader needs the content chain and the scene loader.
     BindMade<GameModeSpriteAtlas>(container, [loader = _loader, tag = _gameModeAtlas](zarvo::IContainer& c) {
         return std::make_shared<GameModeSpriteAtlas>(c.Get<zarvo::IZarvoLog>(), Requested(loader, c, tag));
+    }).NonLazy();
+    BindAtlas<BadgeAtlas>(container, _badgesAtlas);
+    BindAtlas<RankAtlas>(container, _rankAtlas);
+    BindAtlas<MedalsAtlas>(container, _medalsAtlas);
+    BindAtlas<ClanAtlas>(container, _clanAtlas);
+    BindAtlas<LeagueAtlas>(container, _leagueAtlas);
+    BindAtlas<MapThumbAtlas>(container, _gameThumbAtlas);
+    BindAtlas<WeaponTypeCategoryAtlas>(container, _weaponTypeCategoryAtlas);
+}
+
+template <class T>
+void ProjectAtlasInstaller::BindAtlas(zarvo::IContainer& container, const std::string& tag) {
+    BindMade<T>(container, [loader = _loader, tag](zarvo::IContainer& c) {
+        auto atlas = std::make_shared<T>(Requested(loader, c, tag));
+        if constexpr (requires { atlas->DataService; }) atlas->DataService = c.Get<data::IDataService>();
+        return atlas;
     }).NonLazy();
 }
 

@@ -24,10 +24,20 @@ class ProjectAtlasInstaller : public zarvo::MonoInstaller {
 public:
     // Designer values: the sprite atlas tag of each service.
     std::string _gameModeAtlas = "GameModes";
+    std::string _badgesAtlas = "Badges";
+    std::string _rankAtlas = "Ranks";
+    std::string _medalsAtlas = "Medals";
+    std::string _clanAtlas = "Clan";
+    std::string _leagueAtlas = "Leagues";
+    std::string _gameThumbAtlas = "MapThumbs";
+    std::string _weaponTypeCategoryAtlas = "ArmoryIcons";
 
     void InstallBindings(zarvo::IContainer& container) override;
 
 private:
+    // Binds T, constructed with the atlas of `tag` (and, where T reads the static data, its DataService).
+    template <class T>
+    void BindAtlas(zarvo::IContainer& container, const std::string& tag);
     // An empty atlas bound now and filled in place once `tag` has arrived through `loader` and decoded.
     static std::shared_ptr<engine::SpriteAtlas> Requested(AtlasLoader* loader, zarvo::IContainer& container,
                                                           const std::string& tag);

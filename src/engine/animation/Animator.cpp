@@ -187,6 +187,8 @@ void Animator::Rebind() {
     _nextValues.assign(_channels.size(), 0.0f);
     _currentWritten.assign(_channels.size(), 0);
     _nextWritten.assign(_channels.size(), 0);
+    _blendValues.assign(_channels.size(), 0.0f);
+    _blendWritten.assign(_channels.size(), 0);
 }
 
 void Animator::BindFloat(std::string_view path, std::string_view property, std::function<void(float)> setter,
@@ -420,15 +422,14 @@ void Animator::Dispatch(const AnimationEvent& event) {
     }
 }
 
-void Animator::Evaluate(const Playing& playing, std::vector<float>& values,
-                        std::vector<char>& written) const {
-    const int clipIndex = _controller->states[static_cast<std::size_t>(playing.state)].clip;
+void Animator::EvaluateClip(int clipIndex, double time, std::vector<float>& values,
+                            std::vector<char>& written) const {
     if (clipIndex < 0 || static_cast<std::size_t>(clipIndex) >= _curveChannels.size()) {
         return;
     }
     const AnimationClip& clip = _controller->clips[static_cast<std::size_t>(clipIndex)];
     const double length = clip.length;
-    double local = std::max(playing.time, 0.0);
+    double local = std::max(time, 0.0);
     if (clip.loop) {
         local = std::fmod(local, length);
     } else {
@@ -441,6 +442,40 @@ void Animator::Evaluate(const Playing& playing, std::vector<float>& values,
                 clip.curves[i].curve.Evaluate(static_cast<float>(local));
             written[static_cast<std::size_t>(map[i])] = 1;
         }
+    }
+}
+
+void Animator::Evaluate(const Playing& playing, std::vector<float>& values,
+                        std::vector<char>& written) const {
+    const AnimatorState& state = _controller->states[static_cast<std::size_t>(playing.state)];
+    if (state.blend.empty()) {
+        EvaluateClip(state.clip, playing.time, values, written);
+        return;
+    }
+    // The motions keep step: each plays at the same fraction of its cycle as the first.
+    const BlendWeights weights =
+        Blend1D(state.blend, _parameters[static_cast<std::size_t>(state.blendParameter)]);
+    const auto motionTime = [&](int motion) {
+        const int clip = state.blend[static_cast<std::size_t>(motion)].clip;
+        return playing.time * static_cast<double>(_controller->clips[static_cast<std::size_t>(clip)].length) /
+               static_cast<double>(_controller->clips[static_cast<std::size_t>(state.clip)].length);
+    };
+    EvaluateClip(state.blend[static_cast<std::size_t>(weights.lower)].clip, motionTime(weights.lower), values,
+                 written);
+    if (weights.upper == weights.lower || !(weights.upperWeight > 0.0f)) {
+        return;
+    }
+    std::fill(_blendWritten.begin(), _blendWritten.end(), 0);
+    EvaluateClip(state.blend[static_cast<std::size_t>(weights.upper)].clip, motionTime(weights.upper),
+                 _blendValues, _blendWritten);
+    for (std::size_t i = 0; i < _channels.size(); ++i) {
+        if (written[i] == 0 && _blendWritten[i] == 0) {
+            continue;
+        }
+        const float from = written[i] != 0 ? values[i] : _channels[i].rest;
+        const float to = _blendWritten[i] != 0 ? _blendValues[i] : _channels[i].rest;
+        values[i] = from + (to - from) * weights.upperWeight;
+        written[i] = 1;
     }
 }
 

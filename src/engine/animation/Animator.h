@@ -8,7 +8,8 @@
 // Per update: transitions are checked (any-state transitions first; a trigger that fires a
 // transition is consumed), time advances, events between the previous and the new time are
 // dispatched by function name through the handlers added with AddEventHandler, the clips are
-// evaluated (cross-fades blend the two states' values by the fade weight), the IK handler runs
+// evaluated (a blend state mixes two clips by its parameter; cross-fades blend the two states' values by
+// the fade weight), the IK handler runs
 // and look-at and hand goals are applied. Targets are resolved when the controller is set or a
 // binding is added, never per frame; nothing allocates in Update once the controller is bound.
 
@@ -220,6 +221,7 @@ private:
     void FireEvents(const Playing& playing, double from, double to);
     void Dispatch(const AnimationEvent& event);
     void Evaluate(const Playing& playing, std::vector<float>& values, std::vector<char>& written) const;
+    void EvaluateClip(int clip, double time, std::vector<float>& values, std::vector<char>& written) const;
     void Apply();
     void ApplyIK();
     float ClipLength(int state) const;
@@ -245,6 +247,9 @@ private:
     std::vector<float> _nextValues;
     std::vector<char> _currentWritten;
     std::vector<char> _nextWritten;
+    // The second motion of a blend, mixed into the state's values (sized with the channels).
+    mutable std::vector<float> _blendValues;
+    mutable std::vector<char> _blendWritten;
 
     std::vector<CustomBinding> _customBindings;
     std::vector<Handler> _eventHandlers;

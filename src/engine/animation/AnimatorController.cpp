@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -86,6 +87,22 @@ int AnimatorHash(std::string_view name) {
     return static_cast<int>(hash);
 }
 
+BlendWeights Blend1D(const std::vector<BlendMotion>& motions, float value) {
+    if (motions.empty() || !(value > motions.front().threshold)) {
+        return {};
+    }
+    for (std::size_t i = 0; i + 1 < motions.size(); ++i) {
+        const float from = motions[i].threshold;
+        const float to = motions[i + 1].threshold;
+        // value >= from here, so to > value > from: never a zero span.
+        if (value < to) {
+            return {static_cast<int>(i), static_cast<int>(i + 1), (value - from) / (to - from)};
+        }
+    }
+    const int last = static_cast<int>(motions.size() - 1);
+    return {last, last, 0.0f};
+}
+
 void AnimationClip::AddEvent(AnimationEvent event) {
     const auto at = std::upper_bound(_events.begin(), _events.end(), event.time,
                                      [](float t, const AnimationEvent& e) { return t < e.time; });
@@ -159,23 +176,48 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             state.name = item.at("name").get<std::string>();
             state.hash = AnimatorHash(state.name);
             state.speed = item.value("speed", 1.0f);
-            if (item.contains("speedParameter")) {
-                const std::string name = item.at("speedParameter").get<std::string>();
-                state.speedParameter = controller->FindParameter(AnimatorHash(name));
-                if (state.speedParameter < 0 ||
-                    controller->parameters[static_cast<std::size_t>(state.speedParameter)].type !=
-                        AnimatorParameterType::Float) {
-                    Fail("state " + state.name + " takes its speed from " + name + ", no Float parameter");
+            // The index of the Float parameter named by `value`; `use` says what the state does with it.
+            const auto floatParameter = [&](const json& value, const std::string& use) {
+                const std::string name = value.get<std::string>();
+                const int index = controller->FindParameter(AnimatorHash(name));
+                if (index < 0 || controller->parameters[static_cast<std::size_t>(index)].type !=
+                                     AnimatorParameterType::Float) {
+                    Fail("state " + state.name + " " + use + " " + name + ", no Float parameter");
                 }
+                return index;
+            };
+            if (item.contains("speedParameter")) {
+                state.speedParameter = floatParameter(item.at("speedParameter"), "takes its speed from");
             }
-            if (item.contains("clip")) {
-                const std::string clipName = item.at("clip").get<std::string>();
+            const auto clipIndex = [&](const std::string& clipName) {
                 const auto it = std::find_if(controller->clips.begin(), controller->clips.end(),
                                              [&](const AnimationClip& c) { return c.name == clipName; });
                 if (it == controller->clips.end()) {
                     Fail("state " + state.name + " names unknown clip " + clipName);
                 }
-                state.clip = static_cast<int>(it - controller->clips.begin());
+                return static_cast<int>(it - controller->clips.begin());
+            };
+            if (item.contains("clip")) {
+                state.clip = clipIndex(item.at("clip").get<std::string>());
+            }
+            if (item.contains("blend")) {
+                const json& blend = item.at("blend");
+                if (item.contains("clip")) {
+                    Fail("state " + state.name + " plays both a clip and a blend");
+                }
+                state.blendParameter = floatParameter(blend.at("parameter"), "blends by");
+                for (const json& motion : blend.at("motions")) {
+                    const float threshold = motion.at("threshold").get<float>();
+                    if (!std::isfinite(threshold) ||
+                        (!state.blend.empty() && threshold < state.blend.back().threshold)) {
+                        Fail("state " + state.name + " needs finite, ascending blend thresholds");
+                    }
+                    state.blend.push_back({clipIndex(motion.at("clip").get<std::string>()), threshold});
+                }
+                if (state.blend.empty()) {
+                    Fail("state " + state.name + " blends no motion");
+                }
+                state.clip = state.blend.front().clip;
             }
             if (controller->FindState(state.hash) >= 0) {
                 Fail("duplicate state " + state.name);

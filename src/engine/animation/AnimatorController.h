@@ -17,8 +17,12 @@
 // Parameter types Bool, Int, Float, Trigger; condition modes If, IfNot (bools and triggers),
 // Greater, Less (numbers), Equals, NotEqual (ints). Keys are [time, value, inTangent, outTangent]
 // (tangents default to 0). A state's "speedParameter" names a Float parameter its speed is multiplied by
-// each update (a value below 0 counts as 0). A curve's path names a transform below the animator ("" is the
-// animator's own); its property is "localPosition.x|y|z", "localEulerAngles.x|y|z",
+// each update (a value below 0 counts as 0). In place of "clip" a state may play a 1D blend:
+//   "blend": {"parameter": "Speed", "motions": [{"clip": "Hover", "threshold": 0}, {"clip": "Dash",
+//   "threshold": 1}]}
+// mixes the two motions whose thresholds (ascending) bracket the Float parameter's value; its length,
+// events and exit times are those of its first motion. A curve's path names a transform below the animator
+// ("" is the animator's own); its property is "localPosition.x|y|z", "localEulerAngles.x|y|z",
 // "localScale.x|y|z", or any other name bound on the animator (material values, fields).
 
 #include <cstdint>
@@ -89,13 +93,30 @@ struct AnimatorTransition {
     std::vector<AnimatorCondition> conditions;
 };
 
+struct BlendMotion {
+    int clip = 0;  // index into the clips
+    float threshold = 0.0f;
+};
+
+// The two motions a 1D blend mixes at `value` and the weight of the second: below the first threshold
+// (or for NaN) all the first, above the last all the last, between two neighbours by where `value` lies
+// between their thresholds. Where thresholds are equal the later motion takes over at that value.
+struct BlendWeights {
+    int lower = 0;  // indexes into the motions
+    int upper = 0;
+    float upperWeight = 0.0f;
+};
+BlendWeights Blend1D(const std::vector<BlendMotion>& motions, float value);
+
 struct AnimatorState {
     std::string name;
     int hash = 0;
-    int clip = -1;  // index into the clips; -1 for none
+    int clip = -1;  // index into the clips; -1 for none. A blend state: its first motion's clip
     float speed = 1.0f;
     std::vector<AnimatorTransition> transitions;
-    int speedParameter = -1;  // index of the Float parameter the speed is multiplied by; -1 for none
+    int speedParameter = -1;         // index of the Float parameter the speed is multiplied by; -1 for none
+    int blendParameter = -1;         // index of the Float parameter a blend state mixes by; -1 for none
+    std::vector<BlendMotion> blend;  // ascending thresholds; empty unless a blend state
 };
 
 class AnimatorController {

@@ -1,10 +1,13 @@
 // The project's atlas services as the composition installs them, over the content the build published:
-// every game mode of the static data finds its icon once the published atlas has arrived.
+// every game mode of the static data finds its icon once the published atlas has arrived, and each named
+// atlas service finds the sprites the screens ask it for.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +16,17 @@
 #include "app/audio/PublishedAudioRig.h"
 #include "app/content/Atlases.h"
 #include "app/content/ProjectAtlasInstaller.h"
+#include "data/staticdata/Badge.h"
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/League.h"
+#include "data/staticdata/Level.h"
+#include "data/staticdata/Map.h"
+#include "data/staticdata/Medal.h"
+#include "data/staticdata/Perk.h"
+#include "data/staticdata/WeaponType.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
+#include "game/server/ServerContent.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 
@@ -86,6 +98,62 @@ TEST_F(ProjectAtlasTest, AnAtlasThatIsNotPublishedStaysEmptyAndIsSaidSo) {
     EXPECT_EQ(modes->GetGameModeSprite(ShippedModeAssets().front()), nullptr);
     EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, "No game mode sprite atlas!"), 0)
         << "the service holds an atlas, only an empty one";
+}
+
+TEST_F(ProjectAtlasTest, EachNamedAtlasServiceFindsThePublishedSpritesItIsAskedFor) {
+    const std::shared_ptr<data::DataService> staticData =
+        game::ServerContent::LoadStaticData(test::Offline(), rig.log);
+    container.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(staticData));
+    Install(Installer());
+    const auto badges = container.Get<BadgeAtlas>();
+    const auto ranks = container.Get<RankAtlas>();
+    const auto medals = container.Get<MedalsAtlas>();
+    const auto clans = container.Get<ClanAtlas>();
+    const auto leagues = container.Get<LeagueAtlas>();
+    const auto thumbs = container.Get<MapThumbAtlas>();
+    const auto armory = container.Get<WeaponTypeCategoryAtlas>();
+    ASSERT_TRUE(badges && ranks && medals && clans && leagues && thumbs && armory);
+    EXPECT_EQ(badges->DataService, staticData);
+    EXPECT_EQ(ranks->DataService, staticData);
+
+    const data::Badge& badge = *staticData->Badges()->front();
+    const data::Map& map = *staticData->Maps()->front();
+    const std::string mapTerm = map.Name;  // "maps/<id>": the thumbnail is named after the id
+    const std::string thumb = "MapThumb" + mapTerm.substr(mapTerm.find('/') + 1);
+    const struct {
+        std::string what;
+        std::function<std::shared_ptr<engine::Sprite>()> lookup;
+    } cases[] = {
+        {"badge of the first badge id", [&] { return badges->GetSprite(badge.ID); }},
+        {"mystery badge", [&] { return badges->GetSprite(BadgeAtlas::MysteryBadgeAsset); }},
+        {"rank of level 1", [&] { return ranks->GetSprite(staticData->Levels()->front()->ID); }},
+        {"first medal", [&] { return medals->GetSprite(staticData->Medals()->front()->Asset); }},
+        {"mystery medal", [&] { return medals->GetSprite(MedalsAtlas::MysteryMedalAsset); }},
+        {"clan symbol 1", [&] { return clans->GetSprite(1); }},
+        {"clan symbol 60", [&] { return clans->GetSprite(60); }},
+        {"blank clan tag", [&] { return clans->GetSprite("ClanTagBlank"); }},
+        {"first league", [&] { return leagues->GetSprite(staticData->Leagues()->front()->Asset); }},
+        {"league blank tag", [&] { return leagues->GetSprite("ClanTagBlank"); }},
+        {thumb, [&] { return thumbs->GetSprite(thumb); }},
+        {"first weapon category",
+         [&] { return armory->GetSprite(*staticData->WeaponTypeCategories()->front()); }},
+        {"last perk category", [&] { return armory->GetSprite(*staticData->PerkCategories()->back()); }},
+    };
+    ASSERT_TRUE(rig.StepUntil([&] {
+        return std::all_of(std::begin(cases), std::end(cases),
+                           [](const auto& c) { return c.lookup() != nullptr; });
+    })) << ::testing::PrintToString(rig.log->Lines());
+    for (const auto& c : cases) {
+        const std::shared_ptr<engine::Sprite> sprite = c.lookup();
+        ASSERT_NE(sprite, nullptr) << c.what;
+        EXPECT_GT(sprite->GetRect().width, 0.0f) << c.what;
+        EXPECT_NE(sprite->GetTexture(), nullptr) << c.what;
+    }
+    EXPECT_EQ(clans->Count(), 62u) << "sixty symbols, the blank tag and the plate";
+    EXPECT_EQ(badges->GetSprite(std::int32_t{-1}), nullptr) << "an id the static data lacks";
+    EXPECT_EQ(ranks->GetSprite(std::int32_t{-1}), nullptr);
+    EXPECT_EQ(clans->GetSprite(61), nullptr);
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(rig.log->Lines());
 }
 
 }  // namespace

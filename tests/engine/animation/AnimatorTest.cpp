@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,74 @@ TEST(AnimatorSpeedParameterTest, AStatePlaysAtItsSpeedTimesItsParameterAndNotBac
     EXPECT_FLOAT_EQ(advanced(-1.0f), 0.0f) << "held, never rewound";
 }
 
+TEST(AnimatorBlendTest, WeightsComeFromTheTwoNeighbouringThresholds) {
+    const std::vector<BlendMotion> motions = {{0, 0.0f}, {1, 1.0f}, {2, 1.0f}, {3, 3.0f}};
+    const struct {
+        float value;
+        BlendWeights expected;
+    } cases[] = {
+        {-2.0f, {0, 0, 0.0f}},   // below the first: all the first
+        {0.0f, {0, 0, 0.0f}},    //
+        {0.25f, {0, 1, 0.25f}},  // between the first two
+        {1.0f, {2, 3, 0.0f}},    // equal thresholds: the later takes over
+        {2.5f, {2, 3, 0.75f}},   // between the last two
+        {3.0f, {3, 3, 0.0f}},    // at and above the last: all the last
+        {9.0f, {3, 3, 0.0f}},    //
+        {std::numeric_limits<float>::quiet_NaN(), {0, 0, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        const BlendWeights w = Blend1D(motions, c.value);
+        EXPECT_EQ(w.lower, c.expected.lower) << c.value;
+        EXPECT_EQ(w.upper, c.expected.upper) << c.value;
+        EXPECT_FLOAT_EQ(w.upperWeight, c.expected.upperWeight) << c.value;
+    }
+    const BlendWeights single = Blend1D({{0, 2.0f}}, 5.0f);
+    EXPECT_EQ(single.lower, 0);
+    EXPECT_EQ(single.upper, 0);
+}
+
+TEST(AnimatorBlendTest, ABlendStateMixesItsClipsByItsParameterInStep) {
+    LogCapture log;
+    Engine engine;
+    AnimationSystem system;
+    // Slow moves the panel steadily from 0 to 4 over 1 s; Fast holds it at 10 and fades a value only it
+    // animates.
+    auto controller = AnimatorController::FromJson(nlohmann::json::parse(R"({
+      "parameters": [{"name": "Speed", "type": "Float"}],
+      "clips": [
+        {"name": "Slow", "length": 1, "loop": true,
+         "curves": [{"path": "Panel", "property": "localPosition.x", "keys": [[0, 0, 4, 4], [1, 4, 4, 4]]}]},
+        {"name": "Fast", "length": 0.5, "loop": true,
+         "curves": [{"path": "Panel", "property": "localPosition.x", "keys": [[0, 10], [0.5, 10]]},
+                    {"path": "Panel", "property": "glow", "keys": [[0, 1], [0.5, 1]]}]}],
+      "states": [{"name": "Move", "blend": {"parameter": "Speed", "motions": [
+        {"clip": "Slow", "threshold": 0}, {"clip": "Fast", "threshold": 2}]}}]})"));
+    GameObject& root = GameObject::Create("Body");
+    Transform& panel = GameObject::Create("Panel").GetTransform();
+    panel.SetParent(&root.GetTransform());
+    Animator& animator = root.AddComponent<Animator>(&system);
+    float glow = -1.0f;
+    animator.BindFloat(
+        "Panel", "glow", [&](float v) { glow = v; }, 0.5f);
+    animator.SetController(controller);
+    EXPECT_FLOAT_EQ(animator.GetCurrentStateInfo().length, 1.0f) << "the first motion's length";
+
+    const struct {
+        float speed;
+        float x;
+        float glow;
+    } cases[] = {{0.0f, 1.0f, 0.5f}, {0.5f, 3.25f, 0.625f}, {2.0f, 10.0f, 1.0f}, {5.0f, 10.0f, 1.0f}};
+    for (const auto& c : cases) {
+        animator.SetFloat("Speed", c.speed);
+        animator.Play("Move");
+        system.Update(0.25f, 0.25f);  // a quarter through Slow's cycle, so through Fast's too
+        EXPECT_NEAR(panel.GetLocalPosition().x, c.x, 1e-4f) << c.speed;
+        if (c.speed > 0.0f) {
+            EXPECT_NEAR(glow, c.glow, 1e-4f) << "mixed with its rest value at " << c.speed;
+        }
+    }
+}
+
 TEST_F(AnimatorTest, IkPassAimsTheHeadAndPullsTheHand) {
     head->SetLocalPosition({0, 0, 0});
     animator->onAnimatorIK = [](Animator& a) {
@@ -299,6 +368,17 @@ TEST(AnimatorControllerTest, MalformedControllersNameTheirFault) {
         R"({"clips": [{"name": "C", "length": 0}], "states": [{"name": "A"}]})",
         R"({"states": [{"name": "A", "speedParameter": "Rate"}]})",
         R"({"parameters": [{"name": "On", "type": "Bool"}], "states": [{"name": "A", "speedParameter": "On"}]})",
+        R"({"parameters": [{"name": "On", "type": "Bool"}], "clips": [{"name": "C"}],
+            "states": [{"name": "A", "blend": {"parameter": "On", "motions": [{"clip": "C", "threshold": 0}]}}]})",
+        R"({"parameters": [{"name": "S", "type": "Float"}], "clips": [{"name": "C"}],
+            "states": [{"name": "A", "blend": {"parameter": "S", "motions": [{"clip": "D", "threshold": 0}]}}]})",
+        R"({"parameters": [{"name": "S", "type": "Float"}], "clips": [{"name": "C"}],
+            "states": [{"name": "A", "blend": {"parameter": "S", "motions": [
+              {"clip": "C", "threshold": 1}, {"clip": "C", "threshold": 0}]}}]})",
+        R"({"parameters": [{"name": "S", "type": "Float"}], "clips": [{"name": "C"}],
+            "states": [{"name": "A", "blend": {"parameter": "S", "motions": []}}]})",
+        R"({"parameters": [{"name": "S", "type": "Float"}], "clips": [{"name": "C"}],
+            "states": [{"name": "A", "clip": "C", "blend": {"parameter": "S", "motions": [{"clip": "C", "threshold": 0}]}}]})",
     };
     for (const char* text : bad) {
         EXPECT_THROW(AnimatorController::FromJson(nlohmann::json::parse(text)), std::invalid_argument)

@@ -67,7 +67,7 @@ TEST(CatalogueContents, CountsPerCategory) {
         {"gamemodes", 20},
         {"jets", 76},
         {"leagues", 35},
-        {"maps", 31},
+        {"maps", 30},
         {"medals", 151},
         {"mutators", 40},
         {"perks", 58},
@@ -85,7 +85,7 @@ TEST(CatalogueContents, CountsPerCategory) {
     std::map<std::string_view, std::size_t> counts;
     for (const auto& entry : Entries()) ++counts[entry.Category];
     EXPECT_EQ(counts, expected);
-    EXPECT_EQ(Entries().size(), 4321u);
+    EXPECT_EQ(Entries().size(), 4320u);
 }
 
 TEST(CatalogueContents, KeysStandInOrdinalOrderWithinEachClass) {
