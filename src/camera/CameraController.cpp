@@ -73,7 +73,8 @@ void CameraController::PlayerOffsetPoint::Detach() {
 CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::GameSettings> settings,
                                    std::shared_ptr<ICameraMatch> match, std::shared_ptr<ICameraClock> clock,
                                    SceneValues scene, CameraControllerSignals signals,
-                                   std::shared_ptr<ICameraShaker> shaker, std::uint32_t seed)
+                                   std::shared_ptr<ICameraShaker> shaker, std::uint32_t seed,
+                                   CameraComponents components)
     : _rig(rig),
       _settings(std::move(settings)),
       _match(std::move(match)),
@@ -81,7 +82,8 @@ CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::Ga
       _scene(std::move(scene)),
       _signals(std::move(signals)),
       _shaker(std::move(shaker)),
-      _random(seed) {}
+      _random(seed),
+      _components(components) {}
 
 CameraController::~CameraController() {
     ListenTouches(false);
@@ -107,6 +109,12 @@ CameraController::~CameraController() {
            vireo::DisconnectedSignal::ListenerType(this, &CameraController::OnDisconnected));
     Listen(_signals.LocalZombieChanged, false,
            online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
+    Listen(_signals.ArenaLoaded, false,
+           online::ArenaLoadedSignal::ListenerType(this, &CameraController::OnArenaLoaded));
+    if (_components.Cinematic != nullptr) {
+        _components.Cinematic->Stop();
+        _components.Cinematic->ClearTargets();
+    }
     if (g_instance == this) g_instance = nullptr;
     // The rig may outlive the controller: it must not keep our points.
     _rig.RemoveTarget(_positionCache, 0.0f);
@@ -147,6 +155,8 @@ void CameraController::Initialize() {
            vireo::DisconnectedSignal::ListenerType(this, &CameraController::OnDisconnected));
     Listen(_signals.LocalZombieChanged, true,
            online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
+    Listen(_signals.ArenaLoaded, true,
+           online::ArenaLoadedSignal::ListenerType(this, &CameraController::OnArenaLoaded));
     if (_settings && !_influencesAdded) {
         _rig.AddPositionInfluence(_aimRotationInfluence);
         _rig.AddPositionInfluence(_gunfireInfluence);
@@ -159,6 +169,7 @@ void CameraController::Initialize() {
     }
     _currentState = CameraState::None;
     ChangeState(CameraState::Spectate, !joined);
+    InitSpectateModeZoomSetting();
     g_instance = this;
 }
 
@@ -205,6 +216,18 @@ void CameraController::SetCameraValues(float playerZoomScale) {
     }
 }
 
+void CameraController::InitSpectateModeZoomSetting() {
+    const auto* camera = Camera();
+    if (camera == nullptr || !_match) return;
+    const std::optional<std::string> asset = _match->MapAsset();
+    if (!asset) {
+        engine::Console::LogError("Map object was null during InitSpectateModeZoomSetting");
+        return;
+    }
+    _currentZoomSetting = camera->GetArenaSpecateSoundSetting(*asset);
+    if (_components.AudioMirror != nullptr) _components.AudioMirror->RatioZ = _currentZoomSetting;
+}
+
 void CameraController::UpdateArenaBounds(bool resetCamera) {
     if (!_match) return;
     const auto bounds = _match->MapBounds();
@@ -238,9 +261,13 @@ void CameraController::Exit(CameraState state) {
             StopFollowKiller();
             break;
         case CameraState::SpawnCinematic:
-            _spawnCinematicEnd.reset();
+            if (_components.Cinematic != nullptr) {
+                _components.Cinematic->Stop();
+                _components.Cinematic->ClearTargets();
+            }
             break;
         case CameraState::Spectate:
+            if (_components.PanAndZoom != nullptr) _components.PanAndZoom->Enabled = false;
             ListenTouches(false);
             EndBallCam();
             break;
@@ -271,25 +298,33 @@ void CameraController::Enter(CameraState state, bool spectateRequested) {
             break;
         case CameraState::Spectate:
             _spectateAllowed = spectateRequested;
-            if (_spectateAllowed) ListenTouches(true);
+            if (_spectateAllowed) {
+                ListenTouches(true);
+                if (_components.PanAndZoom != nullptr) _components.PanAndZoom->Enabled = true;
+            }
             _positionCache.Position = {_mapCenter.x, _mapCenter.y, _positionCache.Position.z};
             _rig.Zoom(_mapRect.Extents.Y * 2.0f, 0.0f, CameraEase::InOut);
             if (_match) {
                 if (const auto spawn = _match->CameraSpawnPosition()) _rig.MoveInstantly(*spawn);
             }
+            if (_components.AudioMirror != nullptr) _components.AudioMirror->RatioZ = _currentZoomSetting;
             EaseOutInfluences();
             break;
         case CameraState::SpawnCinematic: {
+            CameraCinematics* cinematic = _components.Cinematic;
+            if (cinematic == nullptr) break;
             // The view flies to the spawn point and zooms in to play size over the transition time.
-            const float duration = std::max(0.0f, Camera()->PlayerZoomTransitionTime());
             _rig.Reset(true, false, true);
+            cinematic->ClearTargets();
             _spawnPositionCache.Position.y += _scene.TiltMaxDegrees * 0.5f;
-            _rig.AddTarget(_spawnPositionCache, 1.0f, 1.0f, 0.0f);
-            _rig.Zoom(_playerZoomLevel, duration, CameraEase::QuintOut);
-            _spawnCinematicEnd = _clock ? _clock->GameTime() + duration : 0.0;
+            cinematic->AddTarget(_spawnPositionCache, Camera()->PlayerZoomTransitionTime(), 0.0f,
+                                 _playerZoomLevel, CameraEase::QuintOut, {}, {});
+            cinematic->Play();
+            _cinematicDuration = 0.0f;
             break;
         }
         case CameraState::FollowPlayer:
+            if (_components.PanAndZoom != nullptr) _components.PanAndZoom->Enabled = false;
             ReleaseSpectated();
             if (_localPlayer != nullptr) {
                 _rig.Reset(true, true, true);
@@ -298,6 +333,7 @@ void CameraController::Enter(CameraState state, bool spectateRequested) {
             }
             break;
         case CameraState::FollowKiller:
+            if (_components.PanAndZoom != nullptr) _components.PanAndZoom->Enabled = false;
             StartFollowKiller();
             break;
         case CameraState::LastPlayerPosition:
@@ -347,7 +383,7 @@ void CameraController::StopFollowKiller() {
 }
 
 bool CameraController::SpawnCinematicPlaying() const {
-    return _spawnCinematicEnd && _clock && _clock->GameTime() < *_spawnCinematicEnd;
+    return _components.Cinematic != nullptr && _components.Cinematic->IsPlaying();
 }
 
 bool CameraController::ReplaySpectating() const {
@@ -388,6 +424,7 @@ void CameraController::FollowSpectate(ICameraPawn& target) {
     _spectated = &target;
     _spectatedDiedToken = target.Died().Add([this] { OnSpectatedDied(); });
     _rig.AddTarget(target, 1.0f, 1.0f, SpectateFadeDuration);
+    SetPanning(false);
 }
 
 void CameraController::DoBallCam() {
@@ -404,6 +441,7 @@ void CameraController::DoBallCam() {
     _rig.RemoveAllTargets(0.0f);
     _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
     _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
+    SetPanning(false);
     _rig.HorizontalFollowSmoothness = _rig.VerticalFollowSmoothness = BallCamSmoothness;
     UpdateBallCam();
 }
@@ -419,19 +457,35 @@ void CameraController::ListenTouches(bool add) {
     input::ITouchInputService* touch = _signals.Touch.get();
     if (touch == nullptr || add == _touchUpToken.has_value()) return;
     if (add) {
+        _touchDownToken = touch->TouchDown().Add([this](const input::InputEventData& e) { OnTouchDown(e); });
         _touchUpToken = touch->TouchUp().Add([this](const input::InputEventData& e) { OnTouchUp(e); });
         _touchDragToken = touch->TouchDrag().Add([this](const input::InputEventData& e) { OnTouchDrag(e); });
         return;
     }
+    touch->TouchDown().Remove(*_touchDownToken);
     touch->TouchUp().Remove(*_touchUpToken);
     touch->TouchDrag().Remove(*_touchDragToken);
+    _touchDownToken.reset();
     _touchUpToken.reset();
     _touchDragToken.reset();
+}
+
+void CameraController::SetPanning(bool on) {
+    if (_components.PanAndZoom != nullptr) _components.PanAndZoom->TogglePanning(on);
+}
+
+bool CameraController::AnyMenuOpen() const {
+    return _signals.Menus && _signals.Menus->IsAnyMenuOpen();
 }
 
 void CameraController::UnlockSpectateModeTarget() {
     if (!_spectateAllowed && !_isBallCam) return;
     _rig.RemoveAllTargets(0.0f);
+    if (TouchPanAndZoom* pan = _components.PanAndZoom) {
+        pan->Enabled = true;
+        pan->TogglePanning(true);
+        pan->RefreshState();
+    }
     ReleaseSpectated();
     EndBallCam();
 }
@@ -444,8 +498,17 @@ std::optional<engine::Vector2> CameraController::ScreenToWorld(engine::Vector2 s
                            center.y + (screen.y / static_cast<float>(height) - 0.5f) * view.y};
 }
 
+void CameraController::OnTouchDown(const input::InputEventData& touch) {
+    if (AnyMenuOpen()) return;
+    TouchPanAndZoom* pan = _components.PanAndZoom;
+    if (pan != nullptr) pan->Enabled = true;
+    if (!_zoomStarted) _zoomStarted = pan != nullptr && touch.Count == 2;
+}
+
 void CameraController::OnTouchDrag(const input::InputEventData& touch) {
-    if (_invalidateCurrentFollowTarget || (_spectated == nullptr && !_isBallCam)) return;
+    if (AnyMenuOpen() || _invalidateCurrentFollowTarget || _zoomStarted) return;
+    if (_components.PanAndZoom != nullptr && _components.PanAndZoom->LastZoomAmount() != 0.0f) return;
+    if (_spectated == nullptr && !_isBallCam) return;
     const engine::Vector2 moved{touch.Position.x - touch.StartPosition.x,
                                 touch.Position.y - touch.StartPosition.y};
     if (moved.x * moved.x + moved.y * moved.y <= MaxDistanceForFocus) return;
@@ -454,13 +517,19 @@ void CameraController::OnTouchDrag(const input::InputEventData& touch) {
 }
 
 void CameraController::OnTouchUp(const input::InputEventData& touch) {
-    if (_currentState != CameraState::Spectate) return;
+    if (_currentState != CameraState::Spectate || AnyMenuOpen()) return;
     if (_invalidateCurrentFollowTarget) {
         _invalidateCurrentFollowTarget = false;
-        return;
+        SetPanning(true);
+    } else {
+        SetPanning(!PickAt(touch.Position));
     }
-    const std::optional<engine::Vector2> at = ScreenToWorld(touch.Position);
-    if (!at || !_match) return;
+    if (_zoomStarted) _zoomEndTimer = (_clock ? _clock->GameTime() : 0.0) + AllowDragAfterZoomTimer;
+}
+
+bool CameraController::PickAt(engine::Vector2 screen) {
+    const std::optional<engine::Vector2> at = ScreenToWorld(screen);
+    if (!at || !_match) return false;
     const game::Vector2D point{at->x, at->y};
     const auto hit = [&point](const std::optional<game::AABB2D>& bounds) {
         return bounds && bounds->Contains(point);
@@ -468,20 +537,21 @@ void CameraController::OnTouchUp(const input::InputEventData& touch) {
     for (std::size_t bomb = 0; bomb < _match->Bombs().size(); ++bomb) {
         if (hit(_match->BombBounds(bomb))) {
             DoBallCam();
-            return;
+            return true;
         }
     }
     for (ICameraPawn* pawn : _match->Pawns()) {
         if (pawn == nullptr || !pawn->IsAlive()) continue;
         if (pawn->IsCarryingBomb() && hit(pawn->BombBounds())) {
             DoBallCam();
-            return;
+            return true;
         }
         if (hit(pawn->BodyBounds())) {
             FollowSpectate(*pawn);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void CameraController::UpdateBallCam() {
@@ -630,10 +700,24 @@ void CameraController::OnKillerDied() {
 
 void CameraController::OnDisconnected(const vireo::ConnectionStatus&, const std::string&) {
     ChangeState(CameraState::LastPlayerPosition, false);
+    if (_components.PanAndZoom != nullptr) _components.PanAndZoom->Enabled = false;
 }
 
 void CameraController::OnSpectateRequestGranted() {
     ChangeState(CameraState::Spectate, true);
+}
+
+void CameraController::OnArenaLoaded() {
+    UpdateArenaBounds(true);
+    const bool spectateRequested = !(_match && _match->LocalPlayerHasJoined());
+    if (_settings && _currentState == CameraState::Spectate && !spectateRequested) {
+        // Already spectating: the overview is redone for the new arena's bounds.
+        Exit(CameraState::Spectate);
+        Enter(CameraState::Spectate, false);
+    } else {
+        ChangeState(CameraState::Spectate, spectateRequested);
+    }
+    InitSpectateModeZoomSetting();
 }
 
 void CameraController::OnLocalZombieChanged(const bool& isZombie) {
@@ -712,12 +796,8 @@ void CameraController::LateTick() {
             UpdateInputInfluences();
         }
     }
-    if (_spawnCinematicEnd && !SpawnCinematicPlaying() && _currentState == CameraState::SpawnCinematic &&
-        _localPlayer != nullptr && !_rig.IsFollowing(_playerOffset)) {
-        // The flight ends on the live pawn rather than on the spawn point.
-        _rig.RemoveTarget(_spawnPositionCache, 0.0f);
-        _rig.AddTarget(_playerOffset, 1.0f, 1.0f, 0.0f);
-    }
+    UpdateAudioDepth(dt);
+    UpdateSpawnCinematic();
     UpdateTilt();
     if (_spectated != nullptr && _spawnTime > 0.0 && _clock && _clock->GameTime() >= _spawnTime) {
         // From the death spot back to the respawned pawn.
@@ -725,8 +805,45 @@ void CameraController::LateTick() {
         _rig.AddTarget(*_spectated, 1.0f, 1.0f, SpectateRespawnBlend);
         _spawnTime = 0.0;
     }
+    UpdateSpectatorTouch(dt);
     if (_isBallCam) UpdateBallCam();
+    if (_components.Cinematic != nullptr) _components.Cinematic->Update(dt);
     _rig.Update(dt);
+}
+
+void CameraController::UpdateAudioDepth(float deltaTime) {
+    MirrorPosition* mirror = _components.AudioMirror;
+    const auto* camera = Camera();
+    if (_currentState == CameraState::Spectate || mirror == nullptr || !(mirror->RatioZ < 1.0f)) return;
+    // From the arena's spectate depth to the camera's over the zoom transition; no transition time snaps.
+    _cinematicDuration += deltaTime;
+    const float duration = camera != nullptr ? camera->PlayerZoomTransitionTime() : 0.0f;
+    const float t = duration > 0.0f ? std::min(1.0f, _cinematicDuration / duration) : 1.0f;
+    mirror->RatioZ += (1.0f - mirror->RatioZ) * t;
+}
+
+void CameraController::UpdateSpawnCinematic() {
+    CameraCinematics* cinematic = _components.Cinematic;
+    if (_currentState != CameraState::SpawnCinematic || cinematic == nullptr || !cinematic->IsPlaying() ||
+        _localPlayer == nullptr || cinematic->Targets().size() != 1) {
+        return;
+    }
+    // The flight ends on the live pawn rather than on the spawn point.
+    cinematic->Targets().front().Point = &_playerOffset;
+}
+
+void CameraController::UpdateSpectatorTouch(float deltaTime) {
+    if (_zoomEndTimer > 0.0 && _clock && _clock->GameTime() >= _zoomEndTimer) {
+        _zoomStarted = false;
+        _zoomEndTimer = 0.0;
+    }
+    TouchPanAndZoom* pan = _components.PanAndZoom;
+    // An open menu takes the touches.
+    if (pan == nullptr || _currentState != CameraState::Spectate || AnyMenuOpen()) return;
+    // A pinch reaches from play size out to the arena overview.
+    pan->MinSize = _playerZoomLevel;
+    pan->MaxSize = std::max(_playerZoomLevel, _mapRect.Extents.Y * 2.0f);
+    (void)pan->Update(deltaTime);
 }
 
 void CameraController::UpdateTilt() {

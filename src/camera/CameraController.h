@@ -18,15 +18,20 @@
 #include <vector>
 
 #include "app/content/GameSettings.h"
+#include "camera/CameraCinematics.h"
 #include "camera/CameraRig.h"
+#include "camera/MirrorPosition.h"
+#include "camera/TouchPanAndZoom.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Color.h"
 #include "engine/Event.h"
 #include "game/core/AABB2D.h"
 #include "game/core/GameState.h"
+#include "input/GameplayInputController.h"
 #include "input/TouchEventService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
+#include "online/client/LoopbackSignals.h"
 
 namespace skyrend::presentation {
 
@@ -110,6 +115,8 @@ public:
     virtual std::span<const BallSite> BombSpawners() const { return {}; }
     // Seconds until the battle-ball mode brings the next ball; none when another mode runs.
     virtual std::optional<double> BombRespawnTimeLeft() const { return std::nullopt; }
+    // The asset name of the running session's map record; none without a record.
+    virtual std::optional<std::string> MapAsset() const { return std::nullopt; }
 };
 
 class ICameraClock {
@@ -159,8 +166,20 @@ struct CameraControllerSignals {
     std::shared_ptr<online::LocalZombieChangedSignal> LocalZombieChanged;
     std::shared_ptr<vireo::DisconnectedSignal> Disconnected;
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
+    std::shared_ptr<online::ArenaLoadedSignal> ArenaLoaded;
     // The free spectator's taps and drags.
     std::shared_ptr<input::ITouchInputService> Touch;
+    // While a menu covers the game the spectator's touches do nothing.
+    std::shared_ptr<const input::IMenuVisibility> Menus;
+};
+
+// The scene's camera components the controller drives; any may be absent (its steps are skipped).
+// Referenced, not owned.
+struct CameraComponents {
+    CameraCinematics* Cinematic = nullptr;
+    TouchPanAndZoom* PanAndZoom = nullptr;
+    // On the audio listener: its depth ratio is the arena's spectate ratio while spectating.
+    MirrorPosition* AudioMirror = nullptr;
 };
 
 class CameraController final {
@@ -179,6 +198,8 @@ public:
     static constexpr double BallCamSpawnerLead = 6.0;
     // A spectator's drag longer than this (square pixels) lets go of what the view follows.
     static constexpr float MaxDistanceForFocus = 2000.0f;
+    // After a pinch ends, drags stay ignored this long (s).
+    static constexpr float AllowDragAfterZoomTimer = 0.1f;
 
     // Designer values of the scene.
     struct SceneValues {
@@ -191,7 +212,8 @@ public:
     CameraController(CameraRig& rig, std::shared_ptr<const app::GameSettings> settings,
                      std::shared_ptr<ICameraMatch> match, std::shared_ptr<ICameraClock> clock,
                      SceneValues scene, CameraControllerSignals signals,
-                     std::shared_ptr<ICameraShaker> shaker = nullptr, std::uint32_t seed = 1);
+                     std::shared_ptr<ICameraShaker> shaker = nullptr, std::uint32_t seed = 1,
+                     CameraComponents components = {});
     ~CameraController();
     CameraController(const CameraController&) = delete;
     CameraController& operator=(const CameraController&) = delete;
@@ -206,6 +228,8 @@ public:
     void ChangeState(CameraState newState, bool spectateRequested);
     void UpdateArenaBounds(bool resetCamera);
     void SetCameraValues(float playerZoomScale);
+    // The arena's spectate audio ratio for the session's map, handed to the audio listener's follower.
+    void InitSpectateModeZoomSetting();
     void PerformShake(engine::Vector3 position, float effectiveRadius, float intensity, int shakeIndex);
     // Spectating: follow one pawn; its death holds the view on the spot until it respawns.
     void FollowSpectate(ICameraPawn& target);
@@ -214,7 +238,9 @@ public:
     void DoBallCam();
     bool IsBallCam() const { return _isBallCam; }
     // The free spectator's touch control (heard only while spectating freely): a tap on the ball or its
-    // carrier watches the ball, a tap on a living pawn follows it; a long drag lets go of either.
+    // carrier watches the ball, a tap on a living pawn follows it; a long drag lets go of either. A
+    // second finger starts a pinch, and drags stay ignored until shortly after it ends.
+    void OnTouchDown(const input::InputEventData& touch);
     void OnTouchUp(const input::InputEventData& touch);
     void OnTouchDrag(const input::InputEventData& touch);
     // The live, initialised controller; none before the first Initialize and after its destruction.
@@ -235,6 +261,7 @@ public:
     engine::Vector2 MapCenter() const { return _mapCenter; }
     game::AABB2D MapRect() const { return _mapRect; }
     bool SpawnCinematicPlaying() const;
+    float SpectateAudioRatio() const { return _currentZoomSetting; }
     const FollowPoint& PositionCache() const { return _positionCache; }
     const IFollowPoint& PlayerOffset() const { return _playerOffset; }
     ICameraPawn* Killer() const { return _killer; }
@@ -281,6 +308,14 @@ private:
     void OnLocalZombieChanged(const bool& isZombie);
     void OnDisconnected(const vireo::ConnectionStatus& status, const std::string& reason);
     void OnSpectateRequestGranted();
+    void OnArenaLoaded();
+    bool AnyMenuOpen() const;
+    void UpdateAudioDepth(float deltaTime);
+    void UpdateSpawnCinematic();
+    void UpdateSpectatorTouch(float deltaTime);
+    void SetPanning(bool on);
+    // A spectator's tap: the ball, its carrier or a pawn under the screen point; whether one was hit.
+    bool PickAt(engine::Vector2 screen);
     void OnGhostStateChanged(bool ghosted);
     void OnTeleportStateChanged(bool teleporting);
     void OnKillerDied();
@@ -303,6 +338,7 @@ private:
     CameraControllerSignals _signals;
     std::shared_ptr<ICameraShaker> _shaker;
     std::minstd_rand _random;
+    CameraComponents _components;
 
     CameraState _currentState = CameraState::None;
     FollowPoint _positionCache;
@@ -315,7 +351,9 @@ private:
     engine::EventToken _killerDiedToken = 0;
     // The follow-killer routine: the game time at which it focuses the killer.
     std::optional<double> _killerFocusAt;
-    std::optional<double> _spawnCinematicEnd;
+    // Time since the spawn cinematic began; drives the listener's depth blend.
+    float _cinematicDuration = 0.0f;
+    float _currentZoomSetting = 0.0f;
     float _killerZoomLevel = 0.0f, _playerZoomLevel = 0.0f, _playerMaxZoomLevel = 0.0f;
     float _aspectFactor = 1.0f;
     std::vector<engine::Vector3> _enemyPositions;
@@ -338,8 +376,11 @@ private:
     bool _hasMapBounds = false;
     bool _isBallCam = false;
     float _preBallCamHorizontalFollowSmoothness = 0.0f, _preBallCamVerticalFollowSmoothness = 0.0f;
-    std::optional<engine::EventToken> _touchUpToken, _touchDragToken;
+    std::optional<engine::EventToken> _touchDownToken, _touchUpToken, _touchDragToken;
     bool _invalidateCurrentFollowTarget = false;
+    bool _zoomStarted = false;
+    // When _zoomStarted clears after the fingers lift (game clock); 0 = not pending.
+    double _zoomEndTimer = 0.0;
 };
 
 }  // namespace skyrend::presentation

@@ -1,7 +1,9 @@
 #include "camera/CameraInstaller.h"
 
 #include "engine/Time.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/Providers.h"
+#include "input/ClientInputAdapters.h"
 
 namespace skyrend::presentation {
 
@@ -23,6 +25,7 @@ engine::Vector3 GameplayCamera::ViewPoint::FollowPosition() const {
 
 GameplayCamera::GameplayCamera(Parts parts)
     : _rig(parts.Camera != nullptr ? parts.Camera->Aspect() : parts.Aspect),
+      _panAndZoom(_rig, parts.Input),
       _camera(parts.Camera),
       _listener(parts.Listener),
       _map(std::move(parts.Map)),
@@ -31,9 +34,10 @@ GameplayCamera::GameplayCamera(Parts parts)
       _listenerFollower(parts.Listener != nullptr ? parts.Listener->Position() : engine::Vector3{}) {
     _rig.AttachCamera(_camera);
     _rig.SetViewOffset(_shaker.get());
-    _controller = std::make_unique<CameraController>(_rig, std::move(parts.Settings), _match,
-                                                     std::move(parts.Clock), std::move(parts.Scene),
-                                                     std::move(parts.Signals), _shaker, parts.Seed);
+    _controller = std::make_unique<CameraController>(
+        _rig, std::move(parts.Settings), _match, std::move(parts.Clock), std::move(parts.Scene),
+        std::move(parts.Signals), _shaker, parts.Seed,
+        CameraComponents{&_cinematic, &_panAndZoom, _listener != nullptr ? &_listenerFollower : nullptr});
     // The listener hears from the camera: all three axes, fully.
     _listenerFollower.SetMirrorTarget(&_viewPoint);
     _listenerFollower.MirrorX = _listenerFollower.MirrorY = _listenerFollower.MirrorZ = true;
@@ -75,6 +79,9 @@ public:
             std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>());
         parts.Clock = std::make_shared<EngineCameraClock>();
         parts.Map = c.Get<MapContext>();
+        if (parts.Input == nullptr) {
+            if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) parts.Input = ui->Input();
+        }
         CameraControllerSignals& s = parts.Signals;
         s.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
         s.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
@@ -86,6 +93,8 @@ public:
         s.Disconnected = c.Get<vireo::DisconnectedSignal>();
         s.SpectateRequestGranted = c.Get<online::SpectateRequestGrantedSignal>();
         s.Touch = c.Get<input::ITouchInputService>();
+        s.ArenaLoaded = c.Get<online::ArenaLoadedSignal>();
+        s.Menus = std::make_shared<input::InGameMenuVisibility>(c.Get<online::InGameMenuToggledSignal>());
         auto camera = std::make_shared<GameplayCamera>(std::move(parts));
         camera->Initialize();
         *_built = camera;
@@ -106,6 +115,7 @@ void CameraInstaller::InstallBindings(zarvo::IContainer& container) {
     parts.Scene = Scene;
     parts.Camera = GameCamera;
     parts.Listener = Listener;
+    parts.Input = Input;
     container.Bind<GameplayCamera>()
         .ToFactory<GameplayCamera>(
             std::make_shared<GameplayCameraProvider>(container, std::move(parts), _built))

@@ -1,15 +1,18 @@
 #pragma once
-// The gameplay scene's camera: binds the arena's MapContext and one GameplayCamera (rig, shaker, the
-// match over the client game service, the controller and the audio-listener follower), built and
-// initialised with the container. The installer, a scene component, drives the bundle every late update.
+// The gameplay scene's camera: binds the arena's MapContext and one GameplayCamera (rig, shaker, spawn
+// cinematic, the spectator's pan and pinch, the match over the client game service, the controller and
+// the audio-listener follower), built and initialised with the container. The installer, a scene component,
+// drives the bundle every late update.
 
 #include <memory>
 
+#include "camera/CameraCinematics.h"
 #include "camera/CameraController.h"
 #include "camera/CameraRig.h"
 #include "camera/CameraShaker.h"
 #include "camera/ClientCameraMatch.h"
 #include "camera/MirrorPosition.h"
+#include "camera/TouchPanAndZoom.h"
 #include "engine/audio/AudioSystem.h"
 #include "foundation/di/Installers.h"
 
@@ -37,10 +40,11 @@ public:
         std::shared_ptr<ICameraClock> Clock;
         CameraController::SceneValues Scene;
         CameraControllerSignals Signals;
-        std::shared_ptr<MapContext> Map;            // may be absent
-        engine::Camera* Camera = nullptr;           // may be absent: the rig stays arithmetic
-        engine::AudioListener* Listener = nullptr;  // may be absent
-        float Aspect = 16.0f / 9.0f;                // used without a camera
+        std::shared_ptr<MapContext> Map;             // may be absent
+        engine::Camera* Camera = nullptr;            // may be absent: the rig stays arithmetic
+        engine::AudioListener* Listener = nullptr;   // may be absent
+        const engine::InputSystem* Input = nullptr;  // may be absent: no pan and pinch
+        float Aspect = 16.0f / 9.0f;                 // used without a camera
         std::uint32_t Seed = 1;
     };
 
@@ -59,6 +63,8 @@ public:
     CameraController& Controller() { return *_controller; }
     CameraShaker& Shaker() { return *_shaker; }
     MirrorPosition& ListenerFollower() { return _listenerFollower; }
+    CameraCinematics& Cinematic() { return _cinematic; }
+    TouchPanAndZoom& PanAndZoom() { return _panAndZoom; }
 
 private:
     // The view centre at the camera's depth, the point the listener mirrors.
@@ -72,6 +78,8 @@ private:
     };
 
     CameraRig _rig;
+    CameraCinematics _cinematic{_rig};
+    TouchPanAndZoom _panAndZoom;
     engine::Camera* _camera;
     engine::AudioListener* _listener;
     std::shared_ptr<MapContext> _map;
@@ -87,6 +95,8 @@ public:
     // Designer values; absent ones are left out.
     engine::Camera* GameCamera = nullptr;
     engine::AudioListener* Listener = nullptr;
+    // The touches the spectator pans and pinches with; none: the UI system's input.
+    const engine::InputSystem* Input = nullptr;
     CameraController::SceneValues Scene;
 
     void InstallBindings(zarvo::IContainer& container) override;

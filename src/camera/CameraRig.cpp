@@ -11,7 +11,9 @@ namespace {
 
 constexpr float MinimumSmoothTime = 0.0001f;
 
-float Eased(CameraEase ease, float t) {
+}  // namespace
+
+float CameraEased(CameraEase ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (ease == CameraEase::QuintOut) {
         const float u = 1.0f - t;
@@ -19,8 +21,6 @@ float Eased(CameraEase ease, float t) {
     }
     return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
 }
-
-}  // namespace
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     if (deltaTime <= 0.0f) {
@@ -251,7 +251,7 @@ void CameraRig::Update(float deltaTime) {
 
     if (_zoom) {
         _zoom->Elapsed = std::min(_zoom->Duration, _zoom->Elapsed + deltaTime);
-        const float t = Eased(_zoom->Ease, _zoom->Elapsed / _zoom->Duration);
+        const float t = CameraEased(_zoom->Ease, _zoom->Elapsed / _zoom->Duration);
         _size = _zoom->From + (_zoom->To - _zoom->From) * t;
         if (_zoom->Elapsed >= _zoom->Duration) {
             _zoom.reset();

@@ -32,6 +32,9 @@ public:
 
 enum class CameraEase { InOut, QuintOut };
 
+// The eased share of a tween at t in 0..1 (clamped).
+float CameraEased(CameraEase ease, float t);
+
 // One critically damped smoothing step; a smoothing time of 0 is taken as a tiny one (no division by 0).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 

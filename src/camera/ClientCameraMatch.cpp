@@ -1,5 +1,7 @@
 #include "camera/ClientCameraMatch.h"
 
+#include "data/staticdata/Map.h"
+#include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/modes/GameModeBattleBall.h"
@@ -59,6 +61,18 @@ bool PawnFacadeCameraPawn::IsGhosted() const {
 bool PawnFacadeCameraPawn::IsAiming() const {
     const PawnFacade* facade = _facade.Get();
     return facade != nullptr && facade->IsAiming;
+}
+
+std::optional<game::AABB2D> PawnFacadeCameraPawn::BodyBounds() const {
+    const PawnFacade* facade = _facade.Get();
+    const IPawnView* view = facade != nullptr ? facade->View() : nullptr;
+    return view != nullptr ? view->BodyBounds() : std::nullopt;
+}
+
+std::optional<game::AABB2D> PawnFacadeCameraPawn::BombBounds() const {
+    const PawnFacade* facade = _facade.Get();
+    const IPawnView* view = facade != nullptr ? facade->View() : nullptr;
+    return view != nullptr ? view->BombBounds() : std::nullopt;
 }
 
 bool PawnFacadeCameraPawn::IsFiring() const {
@@ -153,7 +167,24 @@ std::span<const ICameraMatch::BallSite> Sites(std::vector<ICameraMatch::BallSite
 
 std::span<const ICameraMatch::BallSite> ClientCameraMatch::Bombs() const {
     if (!_service) return {};
-    return Sites<BombFacade>(_bombs, _service->BombFacades(), [](const BombFacade&) { return true; });
+    _bombFacades.clear();
+    return Sites<BombFacade>(_bombs, _service->BombFacades(), [this](const BombFacade& bomb) {
+        _bombFacades.push_back(&bomb);
+        return true;
+    });
+}
+
+std::optional<game::AABB2D> ClientCameraMatch::BombBounds(std::size_t bomb) const {
+    return bomb < _bombFacades.size() ? DrawnRect(_bombFacades[bomb]->Renderer()) : std::nullopt;
+}
+
+std::optional<std::string> ClientCameraMatch::MapAsset() const {
+    if (!_service || !_service->DataService) return std::nullopt;
+    const game::SkyrendGameCore* core = _service->GameInstance();
+    const std::int32_t id = core != nullptr && core->Session != nullptr ? core->Session->MapID : 0;
+    const auto map = _service->DataService->GetMap(id);
+    if (!map) return std::nullopt;
+    return map->Asset;
 }
 
 std::span<const ICameraMatch::BallSite> ClientCameraMatch::CapturePoints() const {

@@ -12,6 +12,8 @@
 
 namespace skyrend::presentation {
 
+class BombFacade;
+
 // A pawn facade as the camera sees it; re-raises the facade's ghost, teleport and death events. The facade
 // is held weakly: once its scene object is destroyed the pawn answers neutral values (dead, in place).
 class PawnFacadeCameraPawn final : public ICameraPawn {
@@ -34,6 +36,9 @@ public:
     bool IsAiming() const override;
     bool IsFiring() const override;
     bool IsCarryingBomb() const override;
+    // As the facade's loaded view draws them.
+    std::optional<game::AABB2D> BodyBounds() const override;
+    std::optional<game::AABB2D> BombBounds() const override;
     std::uint16_t PlayerID() const override;
     bool SameTeam(const ICameraPawn& other) const override;
     const data::Weapon* CurrentWeapon() const override;
@@ -70,9 +75,12 @@ public:
     // From a projectile facade that still has its entity (it reports its end before letting it go).
     std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade* projectile) const override;
     std::span<const BallSite> Bombs() const override;
+    // As the bomb's model draws it.
+    std::optional<game::AABB2D> BombBounds(std::size_t bomb) const override;
     std::span<const BallSite> CapturePoints() const override;
     std::span<const BallSite> BombSpawners() const override;
     std::optional<double> BombRespawnTimeLeft() const override;
+    std::optional<std::string> MapAsset() const override;
     std::size_t PawnCount() const { return _pawns.size(); }
 
 private:
@@ -82,6 +90,8 @@ private:
     mutable std::vector<ICameraPawn*> _view;
     // Filled on each ask; kept to spare the per-frame allocation.
     mutable std::vector<BallSite> _bombs, _capturePoints, _bombSpawners;
+    // The facades behind _bombs, in its order.
+    mutable std::vector<const BombFacade*> _bombFacades;
 };
 
 template <class OnRemoved>

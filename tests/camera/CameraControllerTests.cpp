@@ -8,12 +8,14 @@
 #include <optional>
 #include <vector>
 
+#include "camera/CameraCinematics.h"
 #include "camera/CameraController.h"
 #include "camera/CameraShaker.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/world/ArenaScenes.h"
 #include "support/EngineTestSupport.h"
@@ -33,23 +35,26 @@ json Influence(float h, float v) {
 
 // The shipped settings with camera values chosen for the tests.
 std::shared_ptr<const app::GameSettings> Settings(float aspectModifier = 0.3f, float scanDistance = 10.0f,
-                                                  float playerZoom = 8.0f) {
+                                                  float playerZoom = 8.0f, float zoomTransition = 0.5f) {
     std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "GameSettings.json");
     json document = json::parse(in);
-    document["_cameraSettings"].update(json{{"_killerZoomCameraSize", 6.0},
-                                            {"_playerZoomCameraSize", playerZoom},
-                                            {"_playerMaxZoomCameraSize", 11.0},
-                                            {"_playerZoomTransitionTime", 0.5},
-                                            {"_playerMovementInfluence", Influence(1.0, 1.0)},
-                                            {"_playerAimInfluence", Influence(2.0, 2.0)},
-                                            {"_playerGunfireInfluence", Influence(0.4, 0.4)},
-                                            {"_enemyScanInfluence", Influence(1.5, 1.0)},
-                                            {"_maxEnemyScanDistance", scanDistance},
-                                            {"_aspectRatioZoomModifier", aspectModifier},
-                                            {"_killerFollowDelay", 1.0},
-                                            {"_killerFocusTime", 0.5},
-                                            {"_shakeFeltDistanceModifier", 2.0},
-                                            {"_shakeIntensity", 0.5}});
+    document["_cameraSettings"].update(
+        json{{"_killerZoomCameraSize", 6.0},
+             {"_playerZoomCameraSize", playerZoom},
+             {"_playerMaxZoomCameraSize", 11.0},
+             {"_playerZoomTransitionTime", zoomTransition},
+             {"_playerMovementInfluence", Influence(1.0, 1.0)},
+             {"_playerAimInfluence", Influence(2.0, 2.0)},
+             {"_playerGunfireInfluence", Influence(0.4, 0.4)},
+             {"_enemyScanInfluence", Influence(1.5, 1.0)},
+             {"_maxEnemyScanDistance", scanDistance},
+             {"_aspectRatioZoomModifier", aspectModifier},
+             {"_killerFollowDelay", 1.0},
+             {"_killerFocusTime", 0.5},
+             {"_shakeFeltDistanceModifier", 2.0},
+             {"_shakeIntensity", 0.5},
+             {"_ratioToSpectateAudioSettings",
+              json::array({{{"_mapName", "Canyon"}, {"_cameraZoomSetting", 0.25}}})}});
     return std::make_shared<const app::GameSettings>(app::ReadGameSettings(document));
 }
 
@@ -103,7 +108,8 @@ public:
     std::optional<Explosion> NextExplosion;
 
     std::optional<game::AABB2D> MapBounds() const override { return Bounds; }
-    std::optional<engine::Vector2> CameraSpawnPosition() const override { return std::nullopt; }
+    std::optional<engine::Vector2> SpawnPoint;
+    std::optional<engine::Vector2> CameraSpawnPosition() const override { return SpawnPoint; }
     bool LocalPlayerHasJoined() const override { return Joined; }
     bool IsReplay() const override { return Replay; }
     std::span<ICameraPawn* const> Pawns() const override { return List; }
@@ -114,6 +120,8 @@ public:
         return nullptr;
     }
     std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override { return NextExplosion; }
+    std::optional<std::string> Asset = "Canyon";
+    std::optional<std::string> MapAsset() const override { return Asset; }
 
     std::vector<BallSite> BombList, PointList, SpawnerList;
     std::optional<double> RespawnLeft;  // none: not a battle-ball match
@@ -136,6 +144,12 @@ public:
     bool IsTouching() const override { return false; }
 };
 
+class FakeMenus final : public input::IMenuVisibility {
+public:
+    bool Open = false;
+    bool IsAnyMenuOpen() const override { return Open; }
+};
+
 class SteppedCameraClock final : public ICameraClock {
 public:
     double Now = 100.0;
@@ -155,7 +169,7 @@ struct Rig {
     explicit Rig(bool joined = true, float aspect = 16.0f / 9.0f,
                  std::shared_ptr<const app::GameSettings> settings = Settings(),
                  CameraController::SceneValues scene = {},
-                 std::shared_ptr<ICameraShaker> appliedShaker = nullptr)
+                 std::shared_ptr<ICameraShaker> appliedShaker = nullptr, bool realTouches = false)
         : rig(aspect) {
         match->Joined = joined;
         signals.LocalPawnCreated = std::make_shared<online::LocalPawnCreatedSignal>();
@@ -167,13 +181,20 @@ struct Rig {
         signals.LocalZombieChanged = std::make_shared<online::LocalZombieChangedSignal>();
         signals.Disconnected = std::make_shared<vireo::DisconnectedSignal>();
         signals.SpectateRequestGranted = std::make_shared<online::SpectateRequestGrantedSignal>();
+        signals.ArenaLoaded = std::make_shared<online::ArenaLoadedSignal>();
         signals.Touch = touches;
+        if (realTouches) {
+            touchService = std::make_shared<input::TouchEventService>(input, nullptr, nullptr, nullptr);
+            signals.Touch = touchService;
+        }
+        signals.Menus = menus;
         scene.ShakePresets = {
             CameraShakePreset{0.8f, {2.0f, 1.0f}, 12, 45.0f, {1.0f, 1.0f, 1.0f}, 0.1f, false}};
         rig.HorizontalFollowSmoothness = rig.VerticalFollowSmoothness = 0.05f;
         controller =
             std::make_unique<CameraController>(rig, std::move(settings), match, clock, scene, signals,
-                                               appliedShaker ? std::move(appliedShaker) : shaker);
+                                               appliedShaker ? std::move(appliedShaker) : shaker, 1,
+                                               CameraComponents{&cinematic, &pan, &mirror});
         controller->Initialize();
         match->List = {&local, &killer, &ally};
     }
@@ -202,6 +223,14 @@ struct Rig {
     std::shared_ptr<SteppedCameraClock> clock = std::make_shared<SteppedCameraClock>();
     std::shared_ptr<RecordingShaker> shaker = std::make_shared<RecordingShaker>();
     std::shared_ptr<FakeTouches> touches = std::make_shared<FakeTouches>();
+    std::shared_ptr<FakeMenus> menus = std::make_shared<FakeMenus>();
+    engine::InputSystem input;
+    // Over `input`, in place of `touches` when asked for.
+    std::shared_ptr<input::TouchEventService> touchService;
+    CameraCinematics cinematic{rig};
+    TouchPanAndZoom pan{rig, &input};
+    // The audio listener's follower, the listener starting at the world origin.
+    MirrorPosition mirror{{0.0f, 0.0f, 0.0f}};
     CameraControllerSignals signals;
     FakePawn local{1, 1}, killer{2, 2}, ally{3, 1};
     std::unique_ptr<CameraController> controller;
@@ -671,6 +700,13 @@ TEST(CameraBallCamTest, TheBallCamSpectatesAtItsOwnSmoothnessAndLeavingSpectateR
     EXPECT_FLOAT_EQ(r.rig.VerticalFollowSmoothness, 0.05f);
 }
 
+// The world rectangle of half-size 1 around the point a 1280 x 720 screen shows at (x, y) (the view
+// spans the screen).
+game::AABB2D Under(const CameraRig& rig, float x, float y) {
+    const engine::Vector2 view = rig.VisibleSize(), c = rig.ViewCenter();
+    return {{c.x + (x / 1280.0f - 0.5f) * view.x, c.y + (y / 720.0f - 0.5f) * view.y}, {1.0f, 1.0f}};
+}
+
 // A free spectator's taps on a 1280 x 720 screen over the arena overview.
 class CameraSpectatorTouchTest : public ::testing::Test {
 protected:
@@ -679,10 +715,7 @@ protected:
         r.Run(0.1f);
     }
     // The world rectangle around the point shown at a screen position (the view spans the screen).
-    game::AABB2D Under(float x, float y) const {
-        const engine::Vector2 view = r.rig.VisibleSize(), c = r.rig.ViewCenter();
-        return {{c.x + (x / 1280.0f - 0.5f) * view.x, c.y + (y / 720.0f - 0.5f) * view.y}, {1.0f, 1.0f}};
-    }
+    game::AABB2D Under(float x, float y) const { return test::Under(r.rig, x, y); }
     void Tap(float x, float y) {
         input::InputEventData e;
         e.Position = e.StartPosition = {x, y};
@@ -921,6 +954,286 @@ TEST(CameraParallaxTest, WithoutAPlayZoomLevelThereIsNoZoomRatioAndTheInstanceGo
     EXPECT_EQ(CameraController::Instance(), unzoomed.controller.get());
     unzoomed.controller.reset();
     EXPECT_EQ(CameraController::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace skyrend::presentation::test
+
+namespace skyrend::presentation::test {
+namespace {
+
+using engine::TouchPhase;
+
+TEST(CameraArenaLoadedTest, ANewArenaIsShownWholeFromItsSpawnPointWithItsSpectateAudioRatio) {
+    struct Case {
+        const char* name;
+        bool joined, playing;
+    };
+    for (const Case c : {Case{"a player in play", true, true}, Case{"a player waiting", true, false},
+                         Case{"a pure spectator", false, false}}) {
+        SCOPED_TRACE(c.name);
+        Rig r(c.joined);
+        if (c.playing) {
+            r.Spawn();
+            r.Run(0.2f);
+            ASSERT_EQ(r.controller->State(), CameraState::FollowPlayer);
+        }
+        r.mirror.RatioZ = 1.0f;
+        r.match->Bounds = {{100.0f, 50.0f}, {30.0f, 15.0f}};
+        r.match->SpawnPoint = engine::Vector2{110.0f, 45.0f};
+        r.signals.ArenaLoaded->Fire();
+
+        EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+        EXPECT_EQ(r.controller->SpectateAllowed(), !c.joined);
+        EXPECT_EQ(r.rig.TargetCount(), 0u);
+        EXPECT_EQ(r.controller->MapCenter(), (engine::Vector2{100.0f, 50.0f}));
+        const CameraRig::Boundaries& b = r.rig.NumericBoundaries;
+        EXPECT_TRUE(b.Enabled);
+        EXPECT_EQ((std::vector<float>{b.Top, b.Bottom, b.Left, b.Right}),
+                  (std::vector<float>{65.0f, 35.0f, 70.0f, 130.0f}));
+        EXPECT_FLOAT_EQ(r.rig.Size(), 30.0f) << "half-height = the arena's height";
+        EXPECT_EQ(r.rig.LocalPosition(), (engine::Vector2{110.0f, 45.0f}));
+        EXPECT_FLOAT_EQ(r.mirror.RatioZ, 0.25f);
+        EXPECT_FLOAT_EQ(r.controller->SpectateAudioRatio(), 0.25f);
+        // Spectating, the view stays on the arena (wider than it, so centred) and the listener's depth
+        // keeps the arena's ratio.
+        r.Run(1.0f);
+        EXPECT_EQ(r.rig.ViewCenter(), (engine::Vector2{100.0f, 50.0f}));
+        EXPECT_FLOAT_EQ(r.mirror.RatioZ, 0.25f);
+        EXPECT_EQ(r.touches->Up.Count() > 0, !c.joined) << "only a pure spectator taps";
+    }
+}
+
+TEST(CameraArenaLoadedTest, TheSpectateAudioRatioComesFromTheSessionsMapRecord) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> asset;
+        float ratio;
+        bool error;
+    };
+    for (const Case& c : {Case{"no map record: the ratio stays", std::nullopt, 0.25f, true},
+                          Case{"an arena without a ratio", std::string("Harbour"), 0.0f, false},
+                          Case{"the configured arena", std::string("Canyon"), 0.25f, false}}) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        engine::test::LogCapture log;
+        r.match->Asset = c.asset;
+        r.signals.ArenaLoaded->Fire();
+        EXPECT_FLOAT_EQ(r.controller->SpectateAudioRatio(), c.ratio);
+        EXPECT_FLOAT_EQ(r.mirror.RatioZ, c.ratio);
+        EXPECT_EQ(
+            log.Contains(engine::LogType::Error, "Map object was null during InitSpectateModeZoomSetting"),
+            c.error);
+    }
+}
+
+TEST(CameraCinematicsTest, FliesToEachTargetInTurnHoldsThereAndStaysWhereTheLastEnds) {
+    CameraRig rig;
+    rig.Zoom(10.0f, 0.0f, CameraEase::InOut);
+    FollowPoint a, b;
+    a.Position = {10.0f, 0.0f, 0.0f};
+    b.Position = {10.0f, 20.0f, 0.0f};
+    CameraCinematics cinematic(rig);
+    cinematic.AddTarget(b, 1.0f, 0.0f, 4.0f, CameraEase::InOut, {}, {});
+    cinematic.AddTarget(a, 1.0f, 0.5f, 6.0f, CameraEase::InOut, {}, {}, 0);
+    ASSERT_EQ(cinematic.Targets().size(), 2u);
+    ASSERT_EQ(cinematic.Targets()[0].Point, &a) << "inserted in front";
+    cinematic.Play();
+    const auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += Frame) {
+            cinematic.Update(Frame);
+            rig.Update(Frame);
+        }
+    };
+    run(0.5f);  // halfway to a: the in-out ease is at half
+    EXPECT_NEAR(rig.LocalPosition().x, 5.0f, 0.2f);
+    EXPECT_NEAR(rig.Size(), 8.0f, 0.1f);
+    run(1.0f);  // at a, holding
+    EXPECT_TRUE(cinematic.IsPlaying());
+    EXPECT_NEAR(rig.LocalPosition().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(rig.LocalPosition().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(rig.Size(), 6.0f, 1e-3f);
+    run(1.1f);  // on to b
+    EXPECT_FALSE(cinematic.IsPlaying());
+    EXPECT_NEAR(rig.LocalPosition().y, 20.0f, 1e-3f);
+    EXPECT_NEAR(rig.Size(), 4.0f, 1e-3f);
+    run(1.0f);
+    EXPECT_NEAR(rig.LocalPosition().y, 20.0f, 1e-3f) << "the view stays where the flight ended";
+
+    cinematic.Play();
+    cinematic.ClearTargets();
+    EXPECT_FALSE(cinematic.IsPlaying()) << "nowhere left to go";
+    cinematic.Play();
+    EXPECT_FALSE(cinematic.IsPlaying());
+}
+
+TEST(CameraSpawnCinematicTest, TheFlightZoomsToPlaySizeOnTheLivePawnAndTheListenerSinksToTheCamerasDepth) {
+    Rig r;
+    FollowPoint camera;
+    camera.Position = {0.0f, 0.0f, -10.0f};
+    r.mirror.SetMirrorTarget(&camera);
+    r.mirror.MirrorZ = true;
+    EXPECT_FLOAT_EQ(r.mirror.Follow({}).z, -2.5f)
+        << "spectating, the listener hears from a quarter of the depth";
+
+    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+    r.local.At = {12.0f, 3.0f, 0.0f};
+    r.local.Ghost.Invoke(true);
+    ASSERT_EQ(r.controller->State(), CameraState::SpawnCinematic);
+    ASSERT_TRUE(r.controller->SpawnCinematicPlaying());
+    ASSERT_EQ(r.cinematic.Targets().size(), 1u);
+    EXPECT_FLOAT_EQ(r.cinematic.Targets()[0].Zoom, r.controller->PlayerZoomLevel());
+    r.Run(Frame);
+    EXPECT_EQ(r.cinematic.Targets()[0].Point, &r.controller->PlayerOffset()) << "flies to the live pawn";
+
+    // Halfway through the 0.5 s flight the quintic ease-out has covered 31/32 of the zoom from the
+    // overview (40) to play size (8).
+    r.Run(0.25f - Frame);
+    EXPECT_NEAR(r.rig.Size(), 40.0f - 32.0f * 31.0f / 32.0f, 0.3f);
+    EXPECT_GT(r.mirror.RatioZ, 0.25f);
+    EXPECT_LT(r.mirror.RatioZ, 1.0f);
+    r.Run(0.3f);
+    EXPECT_FALSE(r.controller->SpawnCinematicPlaying());
+    EXPECT_FLOAT_EQ(r.rig.Size(), r.controller->PlayerZoomLevel());
+    EXPECT_NEAR(r.ViewX(), 12.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(r.mirror.RatioZ, 1.0f);
+    EXPECT_FLOAT_EQ(r.mirror.Follow({}).z, -10.0f);
+
+    // Spectating again, the listener is back at the arena's depth ratio.
+    r.signals.SpectateRequestGranted->Fire();
+    EXPECT_FLOAT_EQ(r.mirror.RatioZ, 0.25f);
+}
+
+TEST(CameraSpawnCinematicTest, WithoutATransitionTimeTheFlightAndTheListenersDepthArriveAtOnce) {
+    Rig r(true, 16.0f / 9.0f, Settings(0.3f, 10.0f, 8.0f, /*zoomTransition=*/0.0f));
+    r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+    r.local.At = {-5.0f, 2.0f, 0.0f};
+    r.local.Ghost.Invoke(true);
+    r.Run(Frame);
+    EXPECT_FALSE(r.controller->SpawnCinematicPlaying());
+    EXPECT_FLOAT_EQ(r.rig.Size(), r.controller->PlayerZoomLevel());
+    EXPECT_NEAR(r.ViewX(), -5.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(r.mirror.RatioZ, 1.0f);
+}
+
+// A free spectator's fingers on a 1280 x 720 screen, queued on the input system and raised by the touch
+// event service, frame by frame.
+class CameraSpectatorPanTest : public ::testing::Test {
+protected:
+    struct Finger {
+        int id;
+        TouchPhase phase;
+        float x, y;
+    };
+    void SetUp() override {
+        engine::Screen::SetResolution(1280, 720, engine::Screen::GetFullScreenMode());
+        r.Run(0.1f);
+    }
+    void Step(std::initializer_list<Finger> fingers) {
+        for (const Finger& f : fingers) r.input.QueueTouch(f.id, f.phase, {f.x, f.y});
+        r.clock->Now += Frame;
+        r.input.BeginFrame(r.clock->Now);
+        r.touchService->Tick(static_cast<float>(r.clock->Now));
+        r.controller->LateTick();
+    }
+    // One finger from (x0, 360) to (x1, 360) and off.
+    void Drag(float x0, float x1) {
+        Step({{0, TouchPhase::Began, x0, 360.0f}});
+        Step({{0, TouchPhase::Moved, x1, 360.0f}});
+        Step({{0, TouchPhase::Ended, x1, 360.0f}});
+    }
+    void Tap(float x, float y) {
+        Step({{0, TouchPhase::Began, x, y}});
+        Step({{0, TouchPhase::Ended, x, y}});
+    }
+    float PerPixel() const { return 2.0f * r.rig.Size() / 720.0f; }
+
+    engine::Engine engine;  // the screen
+    Rig r{/*joined=*/false, 16.0f / 9.0f, Settings(), {}, nullptr, /*realTouches=*/true};
+};
+
+TEST_F(CameraSpectatorPanTest, APinchZoomsBetweenPlaySizeAndTheOverviewAndOneFingerPansWithinTheArena) {
+    Step({{0, TouchPhase::Began, 540.0f, 360.0f}, {1, TouchPhase::Began, 740.0f, 360.0f}});
+    const float start = r.rig.Size();
+    float perPixel = PerPixel();
+    Step({{0, TouchPhase::Moved, 440.0f, 360.0f}, {1, TouchPhase::Moved, 840.0f, 360.0f}});
+    EXPECT_NEAR(r.rig.Size(), start - 200.0f * perPixel, 1e-3f) << "fingers apart zoom in";
+    EXPECT_LT(r.pan.LastZoomAmount(), 0.0f);
+    Step({{0, TouchPhase::Moved, 0.0f, 0.0f}, {1, TouchPhase::Moved, 1280.0f, 720.0f}});
+    EXPECT_FLOAT_EQ(r.rig.Size(), r.controller->PlayerZoomLevel()) << "no closer than play size";
+    // Pinched in, lifted, and pinched in again from wide apart.
+    Step({{0, TouchPhase::Moved, 620.0f, 360.0f}, {1, TouchPhase::Moved, 660.0f, 360.0f}});
+    Step({{0, TouchPhase::Ended, 620.0f, 360.0f}, {1, TouchPhase::Ended, 660.0f, 360.0f}});
+    Step({{0, TouchPhase::Began, 0.0f, 360.0f}, {1, TouchPhase::Began, 1280.0f, 360.0f}});
+    Step({{0, TouchPhase::Moved, 620.0f, 360.0f}, {1, TouchPhase::Moved, 660.0f, 360.0f}});
+    EXPECT_FLOAT_EQ(r.rig.Size(), 40.0f) << "no wider than the overview";
+    perPixel = PerPixel();
+    Step({{0, TouchPhase::Moved, 485.0f, 360.0f}, {1, TouchPhase::Moved, 795.0f, 360.0f}});
+    EXPECT_NEAR(r.rig.Size(), 40.0f - 270.0f * perPixel, 1e-3f);
+    ASSERT_NEAR(r.rig.Size(), 10.0f, 1e-3f);
+    Step({{0, TouchPhase::Ended, 485.0f, 360.0f}, {1, TouchPhase::Ended, 795.0f, 360.0f}});
+    EXPECT_FLOAT_EQ(r.pan.LastZoomAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(r.rig.Size(), 10.0f);
+
+    // One finger drags the world with it: right moves the view left.
+    ASSERT_EQ(r.rig.ViewCenter(), (engine::Vector2{0.0f, 0.0f}));
+    perPixel = PerPixel();
+    Drag(640.0f, 740.0f);
+    EXPECT_NEAR(r.rig.ViewCenter().x, -100.0f * perPixel, 1e-3f);
+    EXPECT_NEAR(r.rig.ViewCenter().y, 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(r.rig.Size(), 10.0f) << "one finger does not zoom";
+    // Far right: the view stops at the arena's left edge (x -40), and a drag back moves it at once.
+    for (int i = 0; i < 4; ++i) Drag(0.0f, 1280.0f);
+    const float halfWidth = r.rig.VisibleSize().x * 0.5f;
+    EXPECT_NEAR(r.rig.ViewCenter().x, -40.0f + halfWidth, 1e-3f);
+    Drag(1280.0f, 1180.0f);
+    EXPECT_NEAR(r.rig.ViewCenter().x, -40.0f + halfWidth + 100.0f * perPixel, 1e-3f);
+
+    // An open menu takes the fingers.
+    r.menus->Open = true;
+    const engine::Vector2 before = r.rig.ViewCenter();
+    Drag(640.0f, 900.0f);
+    EXPECT_EQ(r.rig.ViewCenter(), before);
+}
+
+TEST_F(CameraSpectatorPanTest, AFollowedPilotHoldsTheViewUntilALongDragAndAPinchKeepsDragsOffUntilItsEnd) {
+    r.killer.Body = Under(r.rig, 640.0f, 360.0f);
+    Tap(640.0f, 360.0f);
+    ASSERT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    EXPECT_FALSE(r.pan.Panning());
+    r.Run(1.5f);
+    const engine::Vector2 held = r.rig.ViewCenter();
+
+    // A short drag neither pans nor lets go; past 2000 square pixels the pilot is let go and the rest of
+    // the drag pans.
+    Step({{0, TouchPhase::Began, 640.0f, 360.0f}});
+    Step({{0, TouchPhase::Moved, 670.0f, 360.0f}});
+    EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    EXPECT_EQ(r.rig.ViewCenter(), held);
+    Step({{0, TouchPhase::Moved, 700.0f, 360.0f}});
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    EXPECT_TRUE(r.pan.Panning());
+    EXPECT_EQ(r.rig.TargetCount(), 0u);
+    const float perPixel = PerPixel();
+    const float letGo = r.rig.ViewCenter().x;
+    Step({{0, TouchPhase::Moved, 800.0f, 360.0f}});
+    EXPECT_NEAR(r.rig.ViewCenter().x, letGo - 100.0f * perPixel, 1e-3f);
+    r.killer.Body = Under(r.rig, 800.0f, 360.0f);
+    Step({{0, TouchPhase::Ended, 800.0f, 360.0f}});
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr) << "the drag's own touch-up picks nothing";
+
+    // Following again, a pinch: until a tenth of a second after its fingers lift, drags cannot let go.
+    r.killer.Body = Under(r.rig, 640.0f, 360.0f);
+    Tap(640.0f, 360.0f);
+    ASSERT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    Step({{0, TouchPhase::Began, 400.0f, 360.0f}, {1, TouchPhase::Began, 880.0f, 360.0f}});
+    Step({{0, TouchPhase::Moved, 300.0f, 360.0f}, {1, TouchPhase::Moved, 980.0f, 360.0f}});
+    Step({{0, TouchPhase::Ended, 300.0f, 360.0f}, {1, TouchPhase::Ended, 980.0f, 360.0f}});
+    Drag(640.0f, 760.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer) << "within 0.1 s of the pinch";
+    r.Run(0.15f);
+    Drag(640.0f, 760.0f);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
 }
 
 }  // namespace

@@ -40,13 +40,13 @@ TEST(CameraInstallerTest, BuildsTheGameplayCameraWithTheContainerAndDrivesItEver
     EXPECT_EQ(camera->Controller().State(), CameraState::Spectate);
 
     // Without a client service there is no arena: the controller keeps its empty rectangle, and the
-    // listener moves onto the view.
+    // listener moves onto the view; spectating without an arena's ratio, it keeps its own depth.
     camera->Rig().MoveInstantly({7.0f, -2.0f});
     installer.LateUpdate();
     EXPECT_EQ(map->MapCenter, camera->Controller().MapCenter());
     EXPECT_FLOAT_EQ(listener.Position().x, camera->Rig().ViewCenter().x);
     EXPECT_FLOAT_EQ(listener.Position().y, camera->Rig().ViewCenter().y);
-    EXPECT_FLOAT_EQ(listener.Position().z, 0.0f);
+    EXPECT_FLOAT_EQ(listener.Position().z, 5.0f);
     EXPECT_EQ(camera->ListenerFollower().OriginalPosition(), (engine::Vector3{3.0f, 4.0f, 5.0f}));
 
     // The camera gone, the listener is back at the world origin.

@@ -8,6 +8,8 @@
 #include "game/entities/ProjectileEntity.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 
+#include "../presentation/pawns/PawnViewRig.h"
+
 namespace skyrend::presentation::test {
 namespace {
 
@@ -28,6 +30,26 @@ TEST(ClientCameraMatchTest, AnEndedProjectileIsReadFromItsFacadeWhileTheFacadeHa
     EXPECT_EQ(explosion->InstigatorID, 7);
     EXPECT_FLOAT_EQ(explosion->DamageRadius, facade.DamageRadius());
     EXPECT_FLOAT_EQ(explosion->HitKnockback, facade.HitKnockback());
+}
+
+// What a spectator's tap hits of a pilot: the rectangle its view's model is drawn in.
+TEST(PawnViewTapBoundsTest, APilotIsTappableWhereItsModelIsDrawnAndOnlyWhileDrawn) {
+    PawnViewRig rig;  // with its engine
+    auto& model = static_cast<engine::SpriteRenderer&>(*rig.view->Renderer);
+    model.drawMode = engine::SpriteDrawMode::Sliced;
+    model.size = {2.0f, 3.0f};
+    rig.facade->GetTransform().SetPosition({5.0f, 1.0f, 0.0f});
+    rig.spawned->Fire(false, false, false);
+    const auto body = rig.view->BodyBounds();
+    ASSERT_TRUE(body);
+    EXPECT_NEAR(body->Center.X, 5.0f, 1e-4f);
+    EXPECT_NEAR(body->Center.Y, 1.0f, 1e-4f);
+    EXPECT_NEAR(body->Extents.X, 1.0f, 1e-4f);
+    EXPECT_NEAR(body->Extents.Y, 1.5f, 1e-4f);
+    EXPECT_FALSE(rig.view->BombBounds()) << "no bomb carried";
+
+    rig.view->Show(false, false, false);
+    EXPECT_FALSE(rig.view->BodyBounds()) << "hidden";
 }
 
 }  // namespace

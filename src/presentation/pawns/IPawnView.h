@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/Renderer.h"
 #include "engine/Transform.h"
 #include "foundation/util/Color.h"
+#include "game/core/AABB2D.h"
 #include "game/core/GameTeam.h"
 #include "game/core/Vector2D.h"
 #include "netcode/service/IEntityFacade.h"
@@ -25,6 +28,13 @@ class SkyrendGameCore;
 }  // namespace skyrend::game
 
 namespace skyrend::presentation {
+
+// The world rectangle a renderer draws in now; none when it is absent, switched off or inactive.
+inline std::optional<game::AABB2D> DrawnRect(const engine::Renderer* renderer) {
+    if (renderer == nullptr || !renderer->IsActiveAndEnabled()) return std::nullopt;
+    const engine::Bounds bounds = renderer->GetBounds();
+    return game::AABB2D({bounds.center.x, bounds.center.y}, {bounds.extents.x, bounds.extents.y});
+}
 
 class IPawnView {
 public:
@@ -68,6 +78,11 @@ public:
     virtual void SetWeaponOwner(game::PawnEntity* pawn) = 0;
     virtual void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                                   float charge, float ammoFraction, float speed, float angle) = 0;
+
+    // World rectangles of the body and of the carried bomb as drawn now (a spectator taps them); none
+    // when not drawn.
+    virtual std::optional<game::AABB2D> BodyBounds() const { return std::nullopt; }
+    virtual std::optional<game::AABB2D> BombBounds() const { return std::nullopt; }
 
     virtual game::Vector2D GroundInclineCollisionNormal() const = 0;
     virtual float DistanceFromGround() const = 0;

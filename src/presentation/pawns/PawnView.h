@@ -364,6 +364,8 @@ public:
     void SetWeaponOwner(game::PawnEntity* pawn) override;
     void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                           float charge, float ammoFraction, float speed, float angle) override;
+    std::optional<game::AABB2D> BodyBounds() const override { return DrawnRect(Renderer); }
+    std::optional<game::AABB2D> BombBounds() const override;
     game::Vector2D GroundInclineCollisionNormal() const override { return _groundNormal; }
     float DistanceFromGround() const override { return _distanceFromGround; }
     engine::Event<>& PrimaryWeaponLoaded() override { return _primaryWeaponLoaded; }

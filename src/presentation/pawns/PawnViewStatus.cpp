@@ -378,6 +378,12 @@ void PawnView::SetZombieEffect(bool isZombie) {
     Show(_visible, false, false);
 }
 
+std::optional<game::AABB2D> PawnView::BombBounds() const {
+    if (!_isCarryingBomb || _bombBackpack == nullptr || _bombBackpack->Model() == nullptr)
+        return std::nullopt;
+    return DrawnRect(_bombBackpack->Model()->Renderer());
+}
+
 void PawnView::SetCarryingBombEffect(bool active) {
     _isCarryingBomb = active;
     if (_bombBackpack != nullptr) _bombBackpack->GetGameObject().SetActive(active);
