@@ -22,6 +22,7 @@
 #include "presentation/robots/RobotTemplates.h"
 #include "presentation/world/ActorInstallers.h"
 #include "presentation/world/ArenaScenes.h"
+#include "presentation/world/PickupVisualServiceInstaller.h"
 #include "presentation/world/WorldTemplates.h"
 
 namespace skyrend::app {
@@ -58,6 +59,7 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     if (camera != nullptr) camera->orthographic = true;
     auto& gameplay = List<presentation::GameplayInstaller>(contextObject);
     gameplay._postProcessCameraObject = camera != nullptr ? &camera->GetGameObject() : nullptr;
+    List<presentation::PickupVisualServiceInstaller>(contextObject);
     auto& cameras = List<presentation::CameraInstaller>(contextObject);
     cameras.GameCamera = camera;
     // The player hears the match from where the camera looks.

@@ -20,6 +20,7 @@ bool ReplayPlayer::Begin(std::unique_ptr<vireo::ISnapshotBuffer> buffer, bool ow
         return false;
     }
     _buffer = std::move(buffer);
+    _landing = {};
     _replayCount = _buffer->SnapshotCount() - 1;
     if (ownHistory) _replayCount = std::min(_replayCount, OwnHistoryLimit);
     _snapTimer = 0.0;
@@ -109,11 +110,29 @@ std::optional<ReplayPlayer::Jump> ReplayPlayer::Seek(float seconds, bool backwar
     _finished = false;
     _prevSnapTime = TimestampAt(_replayCount);
     _networkTime = _prevSnapTime;
-    return Jump{_buffer->FindRelative(_replayCount), seconds > 1.0f};
+    const bool clearState = seconds > 1.0f;
+    return Jump{clearState ? CompletedLanding(_replayCount) : _buffer->FindRelative(_replayCount),
+                clearState};
+}
+
+const vireo::WorldSnapshot* ReplayPlayer::CompletedLanding(std::int32_t k) {
+    _landing = _buffer->FindRelative(k)->Copy();
+    const std::int32_t count = _buffer->SnapshotCount();
+    for (const vireo::WorldSnapshot::EntityInfo& entity : _landing->EntityList()) {
+        if (_landing->FindState(entity._entityID) != nullptr) continue;
+        for (std::int32_t older = k + 1; older < count; ++older) {
+            if (const vireo::ISerializable* state = _buffer->FindRelative(older)->FindBaseState(entity)) {
+                _landing->MergeState({entity._entityID, state->Clone()});
+                break;
+            }
+        }
+    }
+    return _landing.get();
 }
 
 void ReplayPlayer::End() {
     if (!IsActive()) return;
+    _landing = {};
     _buffer.reset();
     _paused = false;
     _finished = false;

@@ -15,6 +15,7 @@
 
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/snapshot/ISnapshotBuffer.h"
+#include "netcode/snapshot/WorldSnapshot.h"
 
 namespace skyrend::online {
 
@@ -52,7 +53,9 @@ public:
     // Pauses or resumes; false (nothing changed) outside a replay.
     bool SetPause(bool pause);
     // Jumps back or forward until more than `seconds` have been covered or the buffer ends. None (logged)
-    // outside a replay. A jump over more than 1 s clears the client's state before applying.
+    // outside a replay. A jump over more than 1 s clears the client's state before applying; it then lands
+    // on a copy of the snapshot that also holds, for every entity listed without a state, the newest
+    // state of that entity in the snapshots before (an entity that did not change sends none).
     std::optional<Jump> RewindReplay(float seconds);
     std::optional<Jump> FastForwardReplay(float seconds);
     // Drops the buffer; nothing outside a replay.
@@ -61,9 +64,11 @@ public:
 private:
     std::optional<Jump> Seek(float seconds, bool backwards);
     double TimestampAt(std::int32_t k) const;
+    const vireo::WorldSnapshot* CompletedLanding(std::int32_t k);
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::unique_ptr<vireo::ISnapshotBuffer> _buffer;
+    vireo::Pooled<vireo::WorldSnapshot> _landing;
     std::int32_t _replayCount = 0;
     double _snapTimer = 0.0;
     double _prevSnapTime = 0.0;

@@ -5,7 +5,6 @@
 
 #include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
-#include "app/scenes/CompositionProviders.h"
 #include "engine/animation/Animator.h"
 #include "presentation/pawns/FireIfBound.h"
 
@@ -241,20 +240,6 @@ void PawnAnimator::OnWeaponChanged(const bool& primary, const WeaponRecord& weap
     _animator->SetInteger(p.ChargeTime, _currentWeaponChargeAmount);
     _animator->SetInteger(p.Stance, _stanceID);
     _animator->SetFloat(p.RateOfFire, 1.0f);
-}
-
-void PawnAnimatorInstaller::InstallBindings(zarvo::IContainer& container) {
-    app::BindMade<IActorAnimator, PawnAnimator>(container, [animator = _animator](zarvo::IContainer& c) {
-        PawnAnimatorSignals signals{c.Get<PawnFlagChangedSignal>(),     c.Get<ActorAngleChangedSignal>(),
-                                    c.Get<ActorInclineChangedSignal>(), c.Get<ActorSpawnedSignal>(),
-                                    c.Get<ActorDiedSignal>(),           c.Get<ActorCurrentVelocitySignal>(),
-                                    c.Get<PawnWeaponChangedSignal>()};
-        std::shared_ptr<app::AudioService> audio = c.Get<app::AudioService>();
-        return std::make_shared<PawnAnimator>(
-            c.Get<zarvo::IZarvoLog>(), animator, c.Get<app::GameSettings>(), std::move(signals),
-            audio ? std::make_shared<AudioServiceOneShots>(std::move(audio)) : nullptr,
-            c.Get<IPresentationClock>());
-    });
 }
 
 }  // namespace skyrend::presentation

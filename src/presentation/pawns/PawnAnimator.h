@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "foundation/di/IDisposable.h"
-#include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnSignals.h"
@@ -106,17 +105,6 @@ private:
     bool _isCarryingBomb = false;
     float _prevHorizontalVelocity = 0.0f;
     double _lastDirectionChange = 0.0;
-};
-
-// On a pilot's view context: its PawnAnimator (as IActorAnimator) over the model's animator, made on first
-// request from what the context resolves once cross-linked with the facade's (the pawn's signals, the
-// logger, the game settings, the audio service and the presentation clock; each may be absent).
-class PawnAnimatorInstaller final : public zarvo::MonoInstaller {
-public:
-    // ---- designer reference: the model's animator ----
-    engine::Animator* _animator = nullptr;
-
-    void InstallBindings(zarvo::IContainer& container) override;
 };
 
 }  // namespace skyrend::presentation

@@ -125,6 +125,10 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, Parts);
     PullIfBound(c, Match);
     PullIfBound(c, ActorAnimator);
+    // Weapon views and bones given directly are kept; otherwise the context makes them.
+    if (!PrimaryWeapon) PullIfBound(c, PrimaryWeapon);
+    if (!SecondaryWeapon) PullIfBound(c, SecondaryWeapon);
+    if (!PlayerBones) PullIfBound(c, PlayerBones);
     PullIfBound(c, LaserSight);
     PullIfBound(c, CustomColors);
     PullIfBound(c, GameSettings);

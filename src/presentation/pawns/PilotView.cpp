@@ -17,6 +17,7 @@
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/Ragdoll.h"
+#include "presentation/world/PawnViewInstaller.h"
 
 namespace skyrend::presentation {
 
@@ -314,8 +315,8 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         model.AddComponent<AnimatorController>();
         if (bodyController) animator.SetController(bodyController);
         animator.SetEnabled(false);
-        auto& animatorInstaller = root.AddComponent<PawnAnimatorInstaller>();
-        animatorInstaller._animator = &animator;
+        auto& viewInstaller = root.AddComponent<PawnViewInstaller>();
+        viewInstaller._animator = &animator;
 
         auto& pose = root.AddComponent<PilotPose>();
         pose._model = &model.GetTransform();
@@ -381,11 +382,20 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         auto& view = root.AddComponent<PawnView>();
         view.Renderer = main;
         view._uiContainer = &ui.GetTransform();
-        view.PlayerBones = std::shared_ptr<const IPawnBones>(std::shared_ptr<void>(), &bonesComponent);
         pose._primary = std::make_shared<PilotWeapon>(primarySlot, weapons, flashes, sounds);
         pose._secondary = std::make_shared<PilotWeapon>(secondarySlot, weapons, flashes, sounds);
-        view.PrimaryWeapon = pose._primary;
-        view.SecondaryWeapon = pose._secondary;
+        // The view takes its bones and weapon views from its context when it is injected: the first two
+        // weapons asked for are the primary and the secondary slot, any further one is a slot of no parts.
+        viewInstaller._actorbones = &bonesComponent;
+        viewInstaller._makeWeapon = [&pose, weapons, flashes, sounds, handedOut = 0]() mutable {
+            std::shared_ptr<PilotWeapon> weapon = handedOut == 0   ? pose._primary
+                                                  : handedOut == 1 ? pose._secondary
+                                                                   : nullptr;
+            ++handedOut;
+            if (!weapon)
+                weapon = std::make_shared<PilotWeapon>(PilotWeapon::Model{}, weapons, flashes, sounds);
+            return std::shared_ptr<IPawnWeapon>(std::move(weapon));
+        };
         pose.Aim(90.0f);
 
         // The model falls as the ragdoll; its bones place the severed parts, drawn by their slots.
@@ -426,7 +436,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         ragdoll._burningDeathAnimation = &burning;
         view._ragdoll = &ragdoll;
 
-        context.ListInstaller(&animatorInstaller);
+        context.ListInstaller(&viewInstaller);
         context.ListComponent(&view);
         context.ListComponent(&pose);
         context.ListComponent(&ragdoll);

@@ -92,6 +92,24 @@ void AddDetachablePieces(const std::string& name, engine::GameObject& object, Pr
     object.AddComponent<ProjectilePieces>().Bind(facade, {piece});
 }
 
+// A pilot flung by a jetpack death trails its jet as a ribbon. When the flight ends the ribbon is put out of
+// the way, and the pooled view brings it back cleared for its next flight, so it never streaks from one
+// flight's end to the next one's start.
+void AddJetTrail(engine::GameObject& object, ProjectileFacade& facade) {
+    engine::GameObject& pieceObject = engine::GameObject::Create("JetTrail");
+    pieceObject.GetTransform().SetParent(&object.GetTransform(), false);
+    engine::GameObject& ribbonObject = engine::GameObject::Create("Ribbon");
+    ribbonObject.GetTransform().SetParent(&pieceObject.GetTransform(), false);
+    auto& ribbon = ribbonObject.AddComponent<RibbonTrail>();
+    ribbon.lifespan = 0.8f;
+    ribbon.startWidth = 0.15f;
+    ribbon.endWidth = 0.5f;
+    ribbon.teamColor = engine::Color{0.85f, 0.85f, 0.9f, 0.8f};
+    auto& piece = pieceObject.AddComponent<DetachableRibbonTrail>();
+    piece._ribbonTrail = &ribbon;
+    object.AddComponent<ProjectilePieces>().Bind(facade, {&piece});
+}
+
 }  // namespace
 
 engine::Prefab ProjectileViewRecipe(const std::string& view, bool carriesPilot) {
@@ -125,6 +143,7 @@ engine::Prefab ProjectileViewRecipe(const std::string& view, bool carriesPilot) 
         if (!carriesPilot) return;
         auto& jetpackDeath = object.AddComponent<effects::JetpackDeath>();
         if (engine::PhysicsWorld* world = effects::GamePhysics()) jetpackDeath.MakeAnchor(*world);
+        AddJetTrail(object, facade);
     });
 }
 

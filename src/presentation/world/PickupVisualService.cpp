@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
@@ -85,6 +86,27 @@ void ScheduledPickupObject::OnSpawnsCancelled() {
     Release();
 }
 
+// ---- ScheduledPickupFactory ----
+
+void ScheduledPickupFactory::Wire(Wiring wiring) {
+    _wiring = std::move(wiring);
+    for (ScheduledPickupObject* preview : Objects())
+        if (preview != nullptr) WireCopy(*preview);
+}
+
+ScheduledPickupObject* ScheduledPickupFactory::Spawn() {
+    ScheduledPickupObject* preview = MonoFactory::Spawn();
+    if (preview != nullptr) WireCopy(*preview);
+    return preview;
+}
+
+void ScheduledPickupFactory::WireCopy(ScheduledPickupObject& preview) const {
+    if (!_wiring || preview.Initialized()) return;
+    preview.Clock = _wiring->Clock;
+    preview.PickupSpawnsCancelled = _wiring->PickupSpawnsCancelled;
+    preview.Initialize();
+}
+
 // ---- PickupVisualService ----
 
 PickupVisualService::~PickupVisualService() {
@@ -138,7 +160,10 @@ void PickupVisualService::OnPreviewLoaded(game::SpawnItemType type, const engine
         return;
     }
     _templates.emplace(type, preview);
-    _pickupDepot.AddFactory(static_cast<std::int32_t>(type), _templates.at(type));
+    const auto key = static_cast<std::int32_t>(type);
+    _pickupDepot.AddFactory(key, _templates.at(type));
+    if (const auto pool = _pickupDepot.Depot().find(key); pool != _pickupDepot.Depot().end() && pool->second)
+        pool->second->Wire({Clock, PickupSpawnsCancelled});
     SpawnPreview(type, location, startTime, spawnTime);
 }
 
@@ -147,11 +172,6 @@ void PickupVisualService::SpawnPreview(game::SpawnItemType type, game::Vector2D 
     try {
         ScheduledPickupObject* preview = _pickupDepot.Spawn(static_cast<std::int32_t>(type));
         if (preview == nullptr) return;
-        if (!preview->Initialized()) {
-            preview->Clock = Clock;
-            preview->PickupSpawnsCancelled = PickupSpawnsCancelled;
-            preview->Initialize();
-        }
         preview->GetTransform().SetPosition({location.X, location.Y, 0.0f});
         preview->SetScheduledDespawn(startTime, spawnTime);
     } catch (const std::exception& exception) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "engine/Material.h"
 #include "engine/ObjectRef.h"
@@ -67,6 +68,26 @@ private:
     engine::MaterialPropertyBlock _block;
 };
 
+// A type's pool of previews. Once given the network clock and the cancellation signal, it wires every copy
+// it holds or makes and initialises it at once, so a preview idle in its pool is already listening.
+class ScheduledPickupFactory final : public zarvo::MonoFactory<ScheduledPickupObject> {
+public:
+    struct Wiring {
+        NetworkClock Clock;
+        std::shared_ptr<online::PickupSpawnsCancelledSignal> PickupSpawnsCancelled;
+    };
+
+    using MonoFactory::MonoFactory;
+
+    void Wire(Wiring wiring);
+    ScheduledPickupObject* Spawn() override;
+
+private:
+    void WireCopy(ScheduledPickupObject& preview) const;
+
+    std::optional<Wiring> _wiring;
+};
+
 class PickupVisualService final : public zarvo::IInitialize, public zarvo::IDisposable {
 public:
     static constexpr int DefaultPoolSize = 2;
@@ -83,7 +104,9 @@ public:
     void Dispose() override;
 
     // The depot's pools by SpawnItemType value.
-    const zarvo::MonoDepot<ScheduledPickupObject>& Depot() const { return _pickupDepot; }
+    const zarvo::MonoDepot<ScheduledPickupObject, ScheduledPickupFactory>& Depot() const {
+        return _pickupDepot;
+    }
 
 private:
     void OnPickupSpawnScheduled(const game::SpawnItemType& type, const game::Vector2D& location,
@@ -92,7 +115,7 @@ private:
                          game::Vector2D location, double startTime, double spawnTime);
     void SpawnPreview(game::SpawnItemType type, game::Vector2D location, double startTime, double spawnTime);
 
-    zarvo::MonoDepot<ScheduledPickupObject> _pickupDepot{DefaultPoolSize};
+    zarvo::MonoDepot<ScheduledPickupObject, ScheduledPickupFactory> _pickupDepot{DefaultPoolSize};
     std::map<game::SpawnItemType, const engine::Prefab*> _templates;
     bool _listening = false;
     // Cuts template loads still on their way off once the service is gone.

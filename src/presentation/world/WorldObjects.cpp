@@ -169,6 +169,13 @@ void DetachableRibbonTrail::Awake() {
     if (RibbonTrail* ribbon = _ribbonTrail.Get()) _originalScale = ribbon->GetTransform().GetLocalScale();
 }
 
+void DetachableRibbonTrail::OnDestroy() {
+    if (RibbonTrail* ribbon = _ribbonTrail.Get();
+        ribbon != nullptr && !ribbon->GetTransform().IsChildOf(GetTransform()))
+        engine::Object::Destroy(ribbon->GetGameObject());
+    DetachableBase::OnDestroy();
+}
+
 void DetachableRibbonTrail::DetachImplementation() {
     RibbonTrail* ribbon = _ribbonTrail.Get();
     if (ribbon == nullptr) return;

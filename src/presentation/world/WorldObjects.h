@@ -137,7 +137,7 @@ protected:
 };
 
 // A ribbon trail that stays in the world, inactive, while its piece is away, and comes back cleared at the
-// scale it had when the piece woke.
+// scale it had when the piece woke. A ribbon left away goes with the piece.
 class DetachableRibbonTrail final : public DetachableBase {
 public:
     engine::ObjectRef<RibbonTrail> _ribbonTrail;
@@ -146,6 +146,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
     void DetachImplementation() override;
     void AttachImplementation(engine::Transform& parent) override;
 

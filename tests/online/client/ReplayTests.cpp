@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <numeric>
+#include <optional>
 
 #include "netcode/commands/CommandEngine.h"
 #include "netcode/io/DataReader.h"
@@ -12,6 +14,7 @@
 #include "online/client/ReplayTestSupport.h"
 #include "support/EngineTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/ToyEntities.h"
 
 namespace skyrend::online::test {
 namespace {
@@ -482,6 +485,56 @@ TEST(ReplayPlayerTest, RewindKeepsStateForShortJumpsAndClearsItForLongOnes) {
     player.End();
     EXPECT_FALSE(player.IsActive());
     EXPECT_EQ(log->Count(LogLevel::Warning, "REPLAY END"), 1);
+}
+
+// Snapshots carry states only for what changed: a long jump lands on a snapshot completed with the newest
+// earlier state of every entity it lists without one, so a still entity comes back after the client's clear.
+TEST(ReplayPlayerTest, ALongRewindLandsWithTheNewestEarlierStateOfEveryStillEntity) {
+    auto log = std::make_shared<RecordingLog>();
+    ToyMatch match;
+    std::vector<vireo::Pooled<vireo::test::ToyEntity>> toys;
+    for (std::uint32_t id = 1; id <= 3; ++id) {
+        toys.push_back(match.Table.Instantiate<vireo::test::ToyEntity>(0));
+        toys.back()->SetNetworkID({id});
+    }
+    // Toy 1 moves every snapshot; toy 2 last moved at snapshot 3; toy 3 only has its opening state.
+    auto buffer = std::make_unique<vireo::SnapshotBuffer>(40);
+    for (int n = 0; n < 40; ++n) {
+        auto snapshot = vireo::WorldSnapshot::Get(std::uint16_t(n + 1));
+        snapshot->Timestamp = n * 0.125;
+        for (std::size_t i = 0; i < toys.size(); ++i) {
+            toys[i]->X = 100 * int(i + 1) + n;
+            const bool changed = i == 0 || (i == 1 && n <= 3) || n == 0;
+            snapshot->AddEntity(toys[i].get(), nullptr, changed, n == 0);
+        }
+        buffer->AddSnapshot(std::move(snapshot));
+    }
+    std::vector<const vireo::WorldSnapshot*> byNumber;
+    for (int n = 0; n < 40; ++n) byNumber.push_back(buffer->FindRelative(39 - n));
+    ReplayPlayer player(log);
+    ASSERT_TRUE(player.Begin(std::move(buffer), true));
+    std::vector<const vireo::WorldSnapshot*> due;
+    for (int frame = 0; frame < 30; ++frame) player.Step(0.125, due);
+    const auto stateX = [](const vireo::WorldSnapshot& snapshot, std::uint32_t id) -> std::optional<int> {
+        const auto* state = dynamic_cast<const vireo::test::ToyState*>(snapshot.FindState({id}));
+        return state != nullptr ? std::optional<int>(state->X) : std::nullopt;
+    };
+
+    const auto jump = player.RewindReplay(2.0f);
+    ASSERT_TRUE(jump && jump->Snapshot && jump->ClearStateFirst);
+    const int landed = int(std::lround(jump->Snapshot->Timestamp / 0.125));
+    ASSERT_GT(landed, 3);
+    const vireo::WorldSnapshot* recorded = byNumber.at(std::size_t(landed));
+    EXPECT_NE(jump->Snapshot, recorded) << "a completed copy";
+    EXPECT_EQ(stateX(*jump->Snapshot, 1), 100 + landed) << "its own state";
+    EXPECT_EQ(stateX(*jump->Snapshot, 2), 203) << "the newest earlier one";
+    EXPECT_EQ(stateX(*jump->Snapshot, 3), 300) << "the opening one";
+    EXPECT_FALSE(stateX(*recorded, 2)) << "the recording itself is left as it was";
+
+    // A short jump keeps the client's state and lands on the recorded snapshot as it is.
+    const auto shortJump = player.FastForwardReplay(0.5f);
+    ASSERT_TRUE(shortJump && !shortJump->ClearStateFirst);
+    EXPECT_FALSE(stateX(*shortJump->Snapshot, 3));
 }
 
 TEST(ReplayPlayerTest, AGapInTheSnapshotsIsReportedOnceAndASingleSnapshotEndsAtOnce) {

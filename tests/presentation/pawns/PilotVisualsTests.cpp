@@ -313,6 +313,22 @@ TEST_F(PilotVisualsTest, ThePilotsBodyAnimatorPlaysThePublishedControllerInTheSt
     EXPECT_FALSE(body->IsEnabled()) << "the ragdoll takes over";
 }
 
+TEST_F(PilotVisualsTest, TheAttachedViewTakesItsTwoSlotsAndItsBonesFromItsContext) {
+    ASSERT_TRUE(booted);
+    PawnSignalsInScene pawn(*_scene);
+    PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+    ASSERT_NE(view, nullptr);
+    auto* pose = view->GetGameObject().GetComponent<PilotPose>();
+    ASSERT_NE(pose, nullptr);
+    EXPECT_FALSE(view->PrimaryWeapon) << "nothing before the view is injected";
+    view->AttachTo(engine::GameObject::Create("Pawn").GetTransform());
+    ASSERT_TRUE(pose->_primary && pose->_secondary);
+    EXPECT_EQ(view->PrimaryWeapon.get(), pose->_primary.get());
+    EXPECT_EQ(view->SecondaryWeapon.get(), pose->_secondary.get());
+    EXPECT_NE(view->PrimaryWeapon, view->SecondaryWeapon);
+    EXPECT_EQ(view->PlayerBones.get(), view->GetGameObject().GetComponent<PawnBones>());
+}
+
 struct ArmedPilot {
     PawnView* View = nullptr;
     PilotPose* Pose = nullptr;

@@ -66,6 +66,27 @@ protected:
 
     float DrawnX(const ProjectileFacade& facade) const { return facade.GetTransform().GetPosition().x; }
 
+    // A pool whose views for weapon `carrier` are made from `recipe`.
+    std::unique_ptr<ProjectilePool> PoolOf(int carrier, const engine::Prefab& recipe) {
+        auto views = MakePool();
+        assets->knownWeapons.push_back(carrier);
+        assets->records[carrier] = test::MakeRecord();
+        views->LoadProjectile(carrier);
+        assets->Complete(assets->requests.size() - 1, &recipe);
+        return views;
+    }
+
+    // The view `views` hands `entity`, bound to it and spawned.
+    static ProjectileFacade* Fly(ProjectilePool& views, game::ProjectileEntity& entity) {
+        views.AddProjectileEntity(entity);
+        auto* facade = static_cast<ProjectileFacade*>(views.Spawn(entity));
+        if (facade != nullptr) {
+            facade->SetEntity(entity);
+            facade->OnEntitySpawned();
+        }
+        return facade;
+    }
+
     std::vector<std::unique_ptr<game::ProjectileEntity>> entities;
     engine::Prefab shot = ShotPrefab("Sprites/Default", "Unlit/Color");
     std::unique_ptr<ProjectilePool> pool = MakePool();
@@ -228,18 +249,10 @@ TEST_F(ProjectileFacadeTest, TheGooAndVenomViewsLeaveTheirPieceBehindAtTheExplos
     for (const char* view : {"ProjectileView_GooFragment", "ProjectileView_Venom"}) {
         SCOPED_TRACE(view);
         const engine::Prefab recipe = ProjectileViewRecipe(view, false);
-        auto views = MakePool();
-        assets->knownWeapons.push_back(Carrier);
-        assets->records[Carrier] = test::MakeRecord();
-        views->LoadProjectile(Carrier);
-        assets->Complete(assets->requests.size() - 1, &recipe);
-
+        auto views = PoolOf(Carrier, recipe);
         game::ProjectileEntity& first = Own(Projectile(Carrier, {1.0f, 2.0f}, {10.0f, 0.0f}));
-        views->AddProjectileEntity(first);
-        auto* facade = static_cast<ProjectileFacade*>(views->Spawn(first));
+        auto* facade = Fly(*views, first);
         ASSERT_NE(facade, nullptr);
-        facade->SetEntity(first);
-        facade->OnEntitySpawned();
         const auto* pieces = facade->GetGameObject().GetComponent<ProjectilePieces>();
         ASSERT_NE(pieces, nullptr);
         ASSERT_EQ(pieces->Pieces().size(), 1u);
@@ -267,10 +280,7 @@ TEST_F(ProjectileFacadeTest, TheGooAndVenomViewsLeaveTheirPieceBehindAtTheExplos
         ASSERT_FALSE(facade->Active()) << "put away";
 
         game::ProjectileEntity& second = Own(Projectile(Carrier, {-3.0f, 0.0f}));
-        views->AddProjectileEntity(second);
-        ASSERT_EQ(views->Spawn(second), facade) << "the pooled view flies again";
-        facade->SetEntity(second);
-        facade->OnEntitySpawned();
+        ASSERT_EQ(Fly(*views, second), facade) << "the pooled view flies again";
         EXPECT_FALSE(pieces->IsAway(piece));
         EXPECT_EQ(piece.GetTransform().GetLocalPosition().x, 0.0f);
         if (goo != nullptr) {
@@ -280,6 +290,52 @@ TEST_F(ProjectileFacadeTest, TheGooAndVenomViewsLeaveTheirPieceBehindAtTheExplos
         views.reset();
         Frame();
     }
+}
+
+// A pilot flung by a jetpack death trails a ribbon; when the flight ends the ribbon is put away, inactive
+// and out of the view, and the pooled view's next flight starts with it back and empty. A ribbon still away
+// when the view goes is destroyed with it.
+TEST_F(ProjectileFacadeTest, AFlungPilotsRibbonIsPutAwayAtTheExplosionAndComesBackClearedForTheNextFlight) {
+    constexpr int Carrier = 32;
+    const engine::Prefab recipe = ProjectileViewRecipe("ProjectileView_JetpackDeath", true);
+    auto views = PoolOf(Carrier, recipe);
+    game::ProjectileEntity& first = Own(Projectile(Carrier, {1.0f, 2.0f}, {10.0f, 0.0f}));
+    auto* facade = Fly(*views, first);
+    ASSERT_NE(facade, nullptr);
+    const auto* pieces = facade->GetGameObject().GetComponent<ProjectilePieces>();
+    ASSERT_NE(pieces, nullptr);
+    ASSERT_EQ(pieces->Pieces().size(), 1u);
+    auto* piece = dynamic_cast<DetachableRibbonTrail*>(pieces->Pieces()[0].Get());
+    ASSERT_NE(piece, nullptr);
+    RibbonTrail* ribbon = piece->_ribbonTrail.Get();
+    ASSERT_NE(ribbon, nullptr);
+    Frame();
+    for (float x = 2.0f; x <= 6.0f; x += 1.0f) {
+        Step(first, {x, 2.0f});
+        Frame();
+    }
+    EXPECT_GT(ribbon->SegmentCount(), 0) << "the flight draws its trail";
+
+    first.ClientExplodeProjectile(ProjectileExplodeCause::Expired, {0.0f, 1.0f}, false);
+    ASSERT_TRUE(pieces->IsAway(*piece));
+    EXPECT_EQ(ribbon->GetTransform().GetParent(), nullptr);
+    EXPECT_FALSE(ribbon->GetGameObject().ActiveSelf());
+    for (int i = 0; i < 60 && facade->Active(); ++i) Frame();
+    ASSERT_FALSE(facade->Active()) << "put away";
+
+    game::ProjectileEntity& second = Own(Projectile(Carrier, {-3.0f, 0.0f}));
+    ASSERT_EQ(Fly(*views, second), facade) << "the pooled view flies again";
+    EXPECT_FALSE(pieces->IsAway(*piece));
+    EXPECT_EQ(ribbon->GetTransform().GetParent(), &piece->GetTransform());
+    EXPECT_TRUE(ribbon->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ribbon->SegmentCount(), 0) << "nothing of the last flight";
+
+    second.ClientExplodeProjectile(ProjectileExplodeCause::Despawn, {0.0f, 1.0f}, false);
+    ASSERT_TRUE(pieces->IsAway(*piece));
+    const engine::ObjectRef<RibbonTrail> away = ribbon;
+    views.reset();
+    Frame();
+    EXPECT_EQ(away.Get(), nullptr) << "the ribbon left away goes with the view";
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/Container.h"
+#include "presentation/pawns/PawnAnimator.h"
+#include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PilotView.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/ActorInstallers.h"
+#include "presentation/world/PawnViewInstaller.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -89,6 +95,56 @@ TEST_F(ActorInstallersTest, TheDriverIsMadeWithTheAnimatorWhenTheViewIsBuiltAndH
     EXPECT_TRUE(driver->Disposed) << "the view's container disposes the driver it made";
     facade.Get<ActorAngleChangedSignal>()->Fire(7.0f);
     EXPECT_EQ(driver->Angles.size(), 1u);
+}
+
+// A pilot view's context as its installer fills it, cross-linked with a facade's.
+TEST_F(ActorInstallersTest, APawnViewMakesItsAnimatorAtTheBuildANewWeaponPerRequestAndHandsOutItsBones) {
+    engine::GameObject& model = engine::GameObject::Create("pilot");
+    auto& body = model.AddComponent<engine::Animator>();
+    body.SetEnabled(false);
+    auto& bones = model.AddComponent<PawnBones>();
+    auto& installer = model.AddComponent<PawnViewInstaller>();
+    installer._animator = &body;
+    installer._actorbones = &bones;
+    int made = 0;
+    installer._makeWeapon = [&made]() -> std::shared_ptr<IPawnWeapon> {
+        ++made;
+        return std::make_shared<PilotWeapon>();
+    };
+    zarvo::Container pilot;
+    pilot.CreateCrossLink(&facade);
+    installer.InstallBindings(pilot);
+
+    EXPECT_FALSE(pilot.GetCachedInstance(zarvo::TypeIdOf<IActorAnimator>()));
+    pilot.CreateNoNLazyObjects();
+    ASSERT_TRUE(pilot.GetCachedInstance(zarvo::TypeIdOf<IActorAnimator>())) << "made when the view is built";
+    auto animator = std::dynamic_pointer_cast<PawnAnimator>(pilot.Get<IActorAnimator>());
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(pilot.Get<IActorAnimator>(), animator) << "one driver";
+    // It hears the facade's spawn through the cross-link: the body animator runs from the first spawn on.
+    facade.Get<ActorSpawnedSignal>()->Fire(true, true, true);
+    EXPECT_TRUE(body.IsEnabled());
+
+    const std::shared_ptr<IPawnWeapon> primary = pilot.Get<IPawnWeapon>();
+    const std::shared_ptr<IPawnWeapon> secondary = pilot.Get<IPawnWeapon>();
+    ASSERT_TRUE(primary && secondary);
+    EXPECT_NE(primary, secondary) << "a weapon view per request";
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(pilot.Get<IPawnBones>().get(), &bones);
+    EXPECT_EQ(pilot.Get<IPawnBones>(), pilot.Get<IPawnBones>()) << "the model's own bones each time";
+    pilot.Dispose();
+}
+
+TEST_F(ActorInstallersTest, APawnViewWithoutBonesOrWeaponMakerLeavesThoseUnbound) {
+    auto& installer = engine::GameObject::Create("bare").AddComponent<PawnViewInstaller>();
+    zarvo::Container pilot;
+    pilot.CreateCrossLink(&facade);
+    installer.InstallBindings(pilot);
+    pilot.CreateNoNLazyObjects();
+    EXPECT_NE(pilot.Get<IActorAnimator>(), nullptr) << "an animator over no model still answers";
+    EXPECT_EQ(pilot.Get<IPawnWeapon>(), nullptr);
+    EXPECT_EQ(pilot.Get<IPawnBones>(), nullptr);
+    pilot.Dispose();
 }
 
 }  // namespace

@@ -14,10 +14,13 @@
 #include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "foundation/di/Container.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/PickupVisualController.h"
 #include "presentation/world/PickupVisualService.h"
+#include "presentation/world/PickupVisualServiceInstaller.h"
+#include "support/NullVireoService.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
@@ -352,6 +355,58 @@ TEST_F(PickupPreviewTest, ATemplateArrivingAfterTheServiceWentIsIgnored) {
     EXPECT_TRUE(_service.Depot().Depot().empty());
     _scheduled->Fire(SpawnItemType::Health, {0.0f, 0.0f}, 100.0, 110.0);
     EXPECT_EQ(_visuals->Calls.size(), 1u) << "no longer listening";
+}
+
+// A netcode service whose network time the test sets.
+class TimedNetcode final : public skyrend::test::NullVireoService {
+public:
+    double Now = 0.0;
+    double NetworkTime() const override { return Now; }
+};
+
+// The gameplay scene's container as the installer fills it: the service is made with the container, hears
+// the scene's schedule and cancellation signals, loads through the scene's pickup content and wipes its
+// previews on the netcode service's network time. Every copy of a pool listens from the pool's making.
+TEST_F(PickupPreviewTest, TheInstallerMakesTheServiceWithTheSceneAndItsPreviewsRunOnNetworkTime) {
+    zarvo::Container scene;
+    auto netcode = std::make_shared<TimedNetcode>();
+    netcode->Now = 50.0;
+    auto visuals = std::make_shared<RecordingVisuals>();
+    auto scheduled = std::make_shared<online::PickupSpawnScheduledSignal>();
+    auto cancelled = std::make_shared<online::PickupSpawnsCancelledSignal>();
+    scene.Bind<online::PickupSpawnScheduledSignal>().AsSingle(scheduled);
+    scene.Bind<online::PickupSpawnsCancelledSignal>().AsSingle(cancelled);
+    scene.Bind<IPickupVisuals>().AsSingle(std::shared_ptr<IPickupVisuals>(visuals));
+    scene.Bind<vireo::IVireoService>().AsSingle(std::shared_ptr<vireo::IVireoService>(netcode));
+    engine::GameObject::Create("Installers")
+        .AddComponent<PickupVisualServiceInstaller>()
+        .InstallBindings(scene);
+    EXPECT_FALSE(scene.GetCachedInstance(zarvo::TypeIdOf<PickupVisualService>()));
+    scene.CreateNoNLazyObjects();
+    ASSERT_TRUE(scene.GetCachedInstance(zarvo::TypeIdOf<PickupVisualService>())) << "made with the scene";
+    const std::shared_ptr<PickupVisualService> service = scene.Get<PickupVisualService>();
+
+    scheduled->Fire(SpawnItemType::Shields, {3.0f, 1.0f}, 50.0, 60.0);
+    ASSERT_EQ(visuals->Previews.size(), 1u) << "asked through the scene's pickup content";
+    visuals->Previews.front().second(&_preview, true);
+    const auto* pool = service->Depot().Depot().at(static_cast<std::int32_t>(SpawnItemType::Shields)).get();
+    ASSERT_EQ(pool->Available(), 2);
+    for (ScheduledPickupObject* preview : pool->Objects()) EXPECT_TRUE(preview->Initialized());
+    ScheduledPickupObject* shown = nullptr;
+    for (ScheduledPickupObject* preview : pool->Objects())
+        if (preview->Active()) shown = preview;
+    ASSERT_NE(shown, nullptr);
+
+    netcode->Now = 55.0;
+    _engine.Frame();
+    EXPECT_NEAR(Wipe(*shown), 0.6f, 1e-5) << "halfway on the network clock";
+    cancelled->Fire();
+    EXPECT_FALSE(shown->Active());
+
+    scene.Dispose();
+    scheduled->Fire(SpawnItemType::Shields, {3.0f, 1.0f}, 60.0, 70.0);
+    EXPECT_TRUE(service->Depot().Depot().empty()) << "the scene's end disposes the service and its pools";
+    EXPECT_EQ(visuals->Previews.size(), 1u) << "and it no longer listens";
 }
 
 }  // namespace
