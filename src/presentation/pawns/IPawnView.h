@@ -20,8 +20,9 @@
 #include "presentation/pawns/PawnSignals.h"
 
 namespace engine {
+class Renderer;
 class RigidBody;
-}
+}  // namespace engine
 namespace skyrend::game {
 class PawnEntity;
 class SkyrendGameCore;
@@ -44,8 +45,11 @@ public:
     virtual void AttachTo(engine::Transform& parent) = 0;
 
     virtual void InitializeLocalPlayerUI() = 0;
-    // `name` is already escaped and capped for display.
-    virtual void InitializeNameTag(const std::string& name, std::int32_t playerID) = 0;
+    // Another player's pawn: the name tag (`ownerName` is already escaped and capped for display) and the
+    // chat bubble. The visual id, teams and owner transform are taken for the callers' sake only.
+    virtual void InitializePawnView(std::int32_t visualID, const std::string& ownerName, game::GameTeam team,
+                                    game::GameTeam localTeam, const engine::Transform* ownerTransform,
+                                    std::int32_t ownerID) = 0;
     virtual void InitializePlayerData(std::int32_t visualID, std::int32_t playerID) = 0;
     virtual void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) = 0;
     virtual void HidePlayerUI() = 0;
@@ -55,7 +59,8 @@ public:
                             std::int32_t maxSuperShield) = 0;
     virtual void UpdateFuel(float fraction) = 0;
     virtual void PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) = 0;
-    virtual void HideSecondaryWeapon() = 0;
+    // Hides the secondary weapon's model.
+    virtual void DisableSecondary() = 0;
     virtual void SetWeaponOffset(float offset) = 0;
     virtual void CancelChargeEffects() = 0;
     virtual void ShowMuzzleFlash(bool owned, bool primary) = 0;
@@ -76,6 +81,8 @@ public:
     virtual void AssignJetTrail(std::int32_t jetTrailID) = 0;
     // Both weapon views learn their owning pawn.
     virtual void SetWeaponOwner(game::PawnEntity* pawn) = 0;
+    // Puts the look of `visual` (another skin of the weapon's type) on the primary weapon.
+    virtual void ChangeWeaponSkin(const WeaponVisualRecord& visual) = 0;
     virtual void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                                   float charge, float ammoFraction, float speed, float angle) = 0;
 
@@ -86,8 +93,20 @@ public:
 
     virtual game::Vector2D GroundInclineCollisionNormal() const = 0;
     virtual float DistanceFromGround() const = 0;
+    // The pilot model's main renderer, the bomb backpack's transform and the carried bomb's renderer; none
+    // when the view has no such part.
+    virtual engine::Renderer* MainRenderer() const = 0;
+    virtual engine::Transform* BombTransform() const = 0;
+    virtual engine::Renderer* BombRenderer() const = 0;
     virtual engine::Event<>& PrimaryWeaponLoaded() = 0;
     virtual engine::Event<>& SecondaryWeaponLoaded() = 0;
+};
+
+// The squad emoji bubble shown over a pilot; none clears it (the bubble plays its outro).
+class IEmojiChatBubble {
+public:
+    virtual ~IEmojiChatBubble() = default;
+    virtual void SetEmoji(std::optional<std::int32_t> emojiID) = 0;
 };
 
 // The visual data the pawn facade needs: the in-game view of a pilot and the visual record of a weapon.

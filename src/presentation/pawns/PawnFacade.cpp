@@ -12,6 +12,7 @@
 #include "game/arena/PortalAnchor.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/ProjectileEntity.h"
+#include "game/entities/WeaponContext.h"
 #include "game/modes/IGameMode.h"
 #include "presentation/pawns/PlayerText.h"
 #include "presentation/projectiles/ProjectilePool.h"
@@ -248,6 +249,30 @@ WeaponRecord PawnFacade::PrimaryWeapon() const {
 WeaponRecord PawnFacade::SecondaryWeapon() const {
     return _entity != nullptr ? _entity->SecondaryWeapon() : nullptr;
 }
+game::IWeaponContext* PawnFacade::CurrentWeaponContext() const {
+    if (_entity == nullptr) return nullptr;
+    return _entity->EquippedWeapon() == _entity->PrimaryWeapon() ? _entity->PrimaryWeaponContext()
+                                                                 : _entity->SecondaryWeaponContext();
+}
+game::IWeaponContext* PawnFacade::PrimaryWeaponContext() const {
+    return _entity != nullptr ? _entity->PrimaryWeaponContext() : nullptr;
+}
+game::IWeaponContext* PawnFacade::SecondaryWeaponContext() const {
+    return _entity != nullptr ? _entity->SecondaryWeaponContext() : nullptr;
+}
+bool PawnFacade::HasOneShotWeapon() const {
+    const auto* context = dynamic_cast<const game::WeaponContext*>(CurrentWeaponContext());
+    return context != nullptr && context->IsOneShot();
+}
+engine::Renderer* PawnFacade::PlayerRenderer() const {
+    return _visualAsset != nullptr ? _visualAsset->MainRenderer() : nullptr;
+}
+engine::Transform* PawnFacade::BombTransform() const {
+    return _visualAsset != nullptr ? _visualAsset->BombTransform() : nullptr;
+}
+engine::Renderer* PawnFacade::BombRenderer() const {
+    return _visualAsset != nullptr ? _visualAsset->BombRenderer() : nullptr;
+}
 float PawnFacade::WeaponOffset() const {
     return _entity != nullptr ? _entity->GetWeaponOffset(_entity->EquippedWeapon().get()) : 0.0f;
 }
@@ -429,7 +454,7 @@ void PawnFacade::Spawn(bool isGhosted, bool isInitialSpawn) {
     PawnFacadeGhostStateChange.Invoke(isGhosted);
     PawnFacadeRespawned.Invoke(this);
     if (_visualAsset != nullptr) {
-        _visualAsset->HideSecondaryWeapon();
+        _visualAsset->DisableSecondary();
         _visualAsset->SetWeaponOffset(WeaponOffset());
     }
     PawnAmmoChanged.Invoke(false, 1.0f);
@@ -444,6 +469,27 @@ void PawnFacade::Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackD
                          bool isInitialLoad) {
     Fire(Signals.ActorDied, ActorDeathInfo{velocity, isGibbed, isJetpackDeath, isTeleported, isInitialLoad});
     PawnFacadeDied.Invoke(this);
+    if (EmojiChatBubble != nullptr) EmojiChatBubble->SetEmoji(std::nullopt);
+}
+
+void PawnFacade::ChangeWeaponSkin() {
+    const WeaponRecord equipped = CurrentWeapon();
+    const data::RowListView<data::Weapon> weapons = DataService ? DataService->Weapons() : nullptr;
+    if (!equipped || !weapons) return;
+    const auto sameType = [&equipped](const std::shared_ptr<data::Weapon>& weapon) {
+        return weapon && weapon->WeaponTypeID == equipped->WeaponTypeID;
+    };
+    const auto count = static_cast<std::size_t>(std::count_if(weapons->begin(), weapons->end(), sameType));
+    if (count == 0) return;
+    std::size_t pick =
+        PickSkin ? PickSkin(count) : std::uniform_int_distribution<std::size_t>(0, count - 1)(_skinRandom);
+    pick = std::min(pick, count - 1);
+    for (const std::shared_ptr<data::Weapon>& weapon : *weapons) {
+        if (!sameType(weapon) || pick-- != 0) continue;
+        const WeaponVisualRecord visual = Visuals ? Visuals->GetWeaponVisualData(weapon->ID) : nullptr;
+        if (_visualAsset != nullptr && visual) _visualAsset->ChangeWeaponSkin(visual);
+        return;
+    }
 }
 
 void PawnFacade::FireShot(bool isPrimary) {
@@ -507,10 +553,12 @@ void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
         }
     } else {
         if (owner != nullptr) {
-            view->InitializeNameTag(ShownPlayerName(owner->PlayerName), owner->PlayerID);
+            view->InitializePawnView(_entity->VisualID, ShownPlayerName(owner->PlayerName), owner->Team,
+                                     localTeam, &Transform(), owner->PlayerID);
         } else {
             LogError("_entity.Owner was null");
-            view->InitializeNameTag(std::string(), 0);
+            view->InitializePawnView(_entity->VisualID, std::string(), game::GameTeam::None, localTeam,
+                                     &Transform(), 0);
         }
         if (!Signals.PawnFlagChanged) LogError("PawnFlagChangedSignal is null.");
         if (_entity->IsInvisible) {

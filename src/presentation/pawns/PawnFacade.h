@@ -12,8 +12,10 @@
 // Main thread only; allocates nothing per frame.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <typeindex>
 
@@ -149,6 +151,8 @@ public:
     bool IsAiming = false;
     float InputJoystickAngle = 0.0f;
     bool HasSpawned = false;
+    // The squad emoji bubble attached above the pawn; none while no bubble is attached.
+    IEmojiChatBubble* EmojiChatBubble = nullptr;
 
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
@@ -184,6 +188,11 @@ public:
     WeaponRecord CurrentWeapon() const;
     WeaponRecord PrimaryWeapon() const;
     WeaponRecord SecondaryWeapon() const;
+    game::IWeaponContext* CurrentWeaponContext() const;
+    game::IWeaponContext* PrimaryWeaponContext() const;
+    game::IWeaponContext* SecondaryWeaponContext() const;
+    // The equipped weapon's context fires one shot per trigger pull.
+    bool HasOneShotWeapon() const;
     float WeaponOffset() const;
     float Fuel() const;
     float Angle() const { return _lookAngle; }
@@ -192,12 +201,20 @@ public:
     engine::Vector3 ServerPosition() const { return {_serverPosition.X, _serverPosition.Y, 0.0f}; }
     engine::Vector3 ServerVelocity() const { return {_serverVelocity.X, _serverVelocity.Y, 0.0f}; }
     float DistanceFromGround() const;
+    // Parts of the loaded view; none without a view or the part.
+    engine::Renderer* PlayerRenderer() const;
+    engine::Transform* BombTransform() const;
+    engine::Renderer* BombRenderer() const;
 
     // True when the owners' teams share a bit; false (logged) when a side is missing.
     bool CompareTeam(const PawnFacade* other) const;
     void SetTeamColor(game::GameTeam team, game::GameTeam localTeam);
     void HidePlayerUI();
     void ShowPlayerUI();
+    // Shows the look of a random skin of the equipped weapon's type on the primary weapon.
+    void ChangeWeaponSkin();
+    // Picks the skin's index among the candidates (default: uniform); tests fix it.
+    std::function<std::size_t(std::size_t count)> PickSkin;
 
     // The view's completion of LoadAvatar.
     void OnAssetLoaded(IPawnView* view, bool fullyLoaded);
@@ -311,6 +328,7 @@ private:
     std::unique_ptr<input::IInputPawn> _inputPawn;
     std::unique_ptr<input::IAimPawn> _aimPawn;
     std::unique_ptr<input::IAmmoPawn> _ammoPawn;
+    std::mt19937 _skinRandom{std::random_device{}()};
 };
 
 }  // namespace skyrend::presentation

@@ -379,14 +379,15 @@ void PawnView::InitializeLocalPlayerUI() {
     if (_effectsContainer) _effectsContainer->MarkObjectiveArrowLocal();
 }
 
-void PawnView::InitializeNameTag(const std::string& name, std::int32_t playerID) {
+void PawnView::InitializePawnView(std::int32_t, const std::string& ownerName, game::GameTeam, game::GameTeam,
+                                  const engine::Transform*, std::int32_t ownerID) {
     if (Parts) {
         _aliasTextInstance = Parts->CreateNameTag(Transform());
         _playerChatUI = Parts->CreateChat(UiContainer());
     }
-    if (_aliasTextInstance) _aliasTextInstance->SetOwnerName(name);
+    if (_aliasTextInstance) _aliasTextInstance->SetOwnerName(ownerName);
     InitializePlayerVFXContainer();
-    _ownerID = playerID;
+    _ownerID = ownerID;
 }
 
 void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID) {
@@ -499,7 +500,7 @@ void PawnView::PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) {
         animator->SetTrigger(meleeDodge ? EffectParams::Get().MeleeDodge : EffectParams::Get().Dodge);
 }
 
-void PawnView::HideSecondaryWeapon() {
+void PawnView::DisableSecondary() {
     if (SecondaryWeapon) SecondaryWeapon->ShowWeapon(false);
 }
 
@@ -567,6 +568,10 @@ void PawnView::ReleaseJetTrail() {
 void PawnView::SetWeaponOwner(game::PawnEntity* pawn) {
     if (PrimaryWeapon) PrimaryWeapon->SetOwner(pawn);
     if (SecondaryWeapon) SecondaryWeapon->SetOwner(pawn);
+}
+
+void PawnView::ChangeWeaponSkin(const WeaponVisualRecord& visual) {
+    if (PrimaryWeapon) PrimaryWeapon->LoadWeaponSkin(visual);
 }
 
 void PawnView::UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,

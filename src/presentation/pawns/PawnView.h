@@ -338,7 +338,9 @@ public:
     // the view and its parts hear the pawn's own signals.
     void AttachTo(engine::Transform& parent) override;
     void InitializeLocalPlayerUI() override;
-    void InitializeNameTag(const std::string& name, std::int32_t playerID) override;
+    void InitializePawnView(std::int32_t visualID, const std::string& ownerName, game::GameTeam team,
+                            game::GameTeam localTeam, const engine::Transform* ownerTransform,
+                            std::int32_t ownerID) override;
     void InitializePlayerData(std::int32_t visualID, std::int32_t playerID) override;
     void SetTeamColor(game::GameTeam team, game::GameTeam localTeam) override;
     void HidePlayerUI() override;
@@ -348,7 +350,7 @@ public:
                     std::int32_t maxSuperShield) override;
     void UpdateFuel(float fraction) override;
     void PlayDodgeEffect(bool meleeDodge, game::Vector2D velocity) override;
-    void HideSecondaryWeapon() override;
+    void DisableSecondary() override;
     void SetWeaponOffset(float offset) override;
     void CancelChargeEffects() override;
     void ShowMuzzleFlash(bool owned, bool primary) override;
@@ -362,12 +364,16 @@ public:
     void SetStuckAlert(bool stuck) override;
     void AssignJetTrail(std::int32_t jetTrailID) override;
     void SetWeaponOwner(game::PawnEntity* pawn) override;
+    void ChangeWeaponSkin(const WeaponVisualRecord& visual) override;
     void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,
                           float charge, float ammoFraction, float speed, float angle) override;
     std::optional<game::AABB2D> BodyBounds() const override { return DrawnRect(Renderer); }
     std::optional<game::AABB2D> BombBounds() const override;
     game::Vector2D GroundInclineCollisionNormal() const override { return _groundNormal; }
     float DistanceFromGround() const override { return _distanceFromGround; }
+    engine::Renderer* MainRenderer() const override { return Renderer; }
+    engine::Transform* BombTransform() const override;
+    engine::Renderer* BombRenderer() const override;
     engine::Event<>& PrimaryWeaponLoaded() override { return _primaryWeaponLoaded; }
     engine::Event<>& SecondaryWeaponLoaded() override { return _secondaryWeaponLoaded; }
 

@@ -183,8 +183,13 @@ public:
     virtual void SetTriggerHappyEffect(bool /*active*/) {}
     virtual void SetTint(const zarvo::Color& /*tint*/) {}
     virtual void ResetColor() {}
+    // Remembered for a model that arrives later.
+    virtual void SetIsInvisible(bool /*invisible*/) {}
+    virtual void SetIsDoubleDamage(bool /*doubleDamage*/) {}
     // An XP coin reached the holder.
     virtual void PlayXPEffect() {}
+    // Puts the look of another skin of the weapon's type on the model.
+    virtual void LoadWeaponSkin(const WeaponVisualRecord& /*visual*/) {}
 };
 
 enum class BloodDecalType { FloorSpill = 0, FloorDeath = 1, Backsplash = 2, Gib = 3 };

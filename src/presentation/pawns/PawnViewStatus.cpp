@@ -339,8 +339,20 @@ void PawnView::SetDoubleDamageEffect(bool active, bool isInvisible) {
 }
 
 void PawnView::SetDoubleDamageWeapon(bool active, bool isInvisible) {
-    for (const std::shared_ptr<IPawnWeapon>& weapon : {PrimaryWeapon, SecondaryWeapon})
-        if (weapon) weapon->SetDoubleDamageEffect(active, isInvisible);
+    for (const std::shared_ptr<IPawnWeapon>& weapon : {PrimaryWeapon, SecondaryWeapon}) {
+        if (!weapon) continue;
+        weapon->SetDoubleDamageEffect(active, isInvisible);
+        weapon->SetIsDoubleDamage(active);
+    }
+}
+
+engine::Transform* PawnView::BombTransform() const {
+    return _bombBackpack != nullptr ? &_bombBackpack->GetTransform() : nullptr;
+}
+
+engine::Renderer* PawnView::BombRenderer() const {
+    const BombModel* model = _bombBackpack != nullptr ? _bombBackpack->Model() : nullptr;
+    return model != nullptr ? model->Renderer() : nullptr;
 }
 
 void PawnView::SetTriggerHappyEffect(bool active) {
@@ -353,6 +365,7 @@ void PawnView::SetInvisibilityEffect(bool active) {
     if (JetpackEffect != nullptr) JetpackEffect->SetTranslucent(active);
     for (const std::shared_ptr<IPawnWeapon>& weapon : {PrimaryWeapon, SecondaryWeapon}) {
         if (!weapon) continue;
+        weapon->SetIsInvisible(active);
         if (active)
             weapon->SetTint(CustomColors ? CustomColors->InvisibilityTint() : zarvo::Color::White());
         else

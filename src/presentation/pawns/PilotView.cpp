@@ -101,9 +101,58 @@ bool PilotWeapon::ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisual
 
 void PilotWeapon::LoadWeapon() {
     Draw(_weapon);
+    if (_model.Visual != nullptr) _model.Visual->SetPowerUpEffect(_isDoubleDamage, _isInvisible);
     ShowWeapon(_show);
+    if (_isCharging && _model.Visual != nullptr) _model.Visual->PlayChargeEffect();
+    UpdateFiringTrailEffect(false);
     _loaded.Invoke();
+    OnColorLoaded(WeaponSkinTint(_visualData ? _visualData->ID() : 0));
     if (_model.Drawing != nullptr) _materialLoaded.Invoke(_model.Drawing->GetMaterial());
+}
+
+void PilotWeapon::OnColorLoaded(const zarvo::Color& colour) {
+    _originalColor = colour;
+    if (_isInvisible)
+        SetTint(_tint);
+    else
+        ResetColor();
+}
+
+void PilotWeapon::LoadWeaponSkin(const WeaponVisualRecord& visual) {
+    if (!visual) return;
+    _visualData = visual;
+    OnColorLoaded(WeaponSkinTint(visual->ID()));
+}
+
+void PilotWeapon::SetTint(const zarvo::Color& tint) {
+    _tint = tint;
+    if (_model.Visual != nullptr)
+        _model.Visual->SetTint({_originalColor.r, _originalColor.g, _originalColor.b, tint.a});
+}
+
+void PilotWeapon::ResetColor() {
+    if (_model.Visual != nullptr) _model.Visual->SetTint(_originalColor);
+}
+
+void PilotWeapon::SetDoubleDamageEffect(bool active, bool isInvisible) {
+    if (_model.Visual != nullptr) _model.Visual->SetPowerUpEffect(active, isInvisible);
+}
+
+void PilotWeapon::SetTriggerHappyEffect(bool active) {
+    if (_model.Visual != nullptr) _model.Visual->SetRapidFireEffect(active);
+}
+
+void PilotWeapon::PlayXPEffect() {
+    _lastTickTime = Now();
+    if (_model.Visual != nullptr) _model.Visual->PlayXPEffect();
+}
+
+void PilotWeapon::UpdateFiringTrailEffect(bool on) {
+    if (_model.Visual != nullptr) _model.Visual->UpdateFiringTrailEffect(on);
+}
+
+void PilotWeapon::SetTrailFriendly(bool friendly) {
+    if (_model.Visual != nullptr) _model.Visual->SetTrailFriendly(friendly);
 }
 
 void PilotWeapon::Draw(const WeaponRecord& weapon) {
@@ -113,13 +162,22 @@ void PilotWeapon::Draw(const WeaponRecord& weapon) {
         const auto it = _drawings->find(weapon->WeaponTypeID);
         if (it != _drawings->end()) drawing = &it->second;
     }
-    _model.Drawing->SetSprite(drawing != nullptr ? drawing->Sprite : nullptr);
-    if (_model.BarrelTip != nullptr && drawing != nullptr)
+    std::shared_ptr<engine::Sprite> sprite = drawing != nullptr ? drawing->Sprite : nullptr;
+    if (_model.Visual != nullptr)
+        _model.Visual->SetDrawing(sprite);
+    else
+        _model.Drawing->SetSprite(std::move(sprite));
+    if (drawing == nullptr) return;
+    if (_model.BarrelTip != nullptr)
         _model.BarrelTip->SetLocalPosition({drawing->BarrelTip.x, drawing->BarrelTip.y, 0.0f});
+    // The shells leave a third of the way from the grip to the muzzle.
+    if (engine::Transform* breach = _model.Visual != nullptr ? _model.Visual->Breach() : nullptr)
+        breach->SetLocalPosition({drawing->BarrelTip.x * BreachFraction, drawing->BarrelTip.y, 0.0f});
 }
 
 void PilotWeapon::ShowWeapon(bool visible) {
     _show = visible;
+    if (_model.Visual != nullptr) _model.Visual->Show(visible);
     if (_model.Drawing != nullptr) _model.Drawing->SetEnabled(visible);
     if (!visible) HideFlash();
 }
@@ -156,6 +214,9 @@ void PilotWeapon::PlayFireSoundEffect(bool isLocalPlayer) {
 
 void PilotWeapon::Tick() {
     const double now = Now();
+    if (_model.Visual != nullptr && now > _lastTickTime)
+        _model.Visual->LateTick(static_cast<float>(now - _lastTickTime));
+    _lastTickTime = now;
     if (_flashFrames != nullptr) {
         const double frameSeconds = _flashSeconds / static_cast<double>(_flashFrames->size());
         const auto frame = static_cast<std::size_t>((now - _flashStart) / frameSeconds);
@@ -175,8 +236,9 @@ bool PilotWeapon::IsChargeWeapon() const {
 
 void PilotWeapon::PlayChargeEffect(bool isLocalPlayer) {
     _isCharging = true;
-    if (_visualData && _chargeId == IRobotSounds::NoSound)
-        _chargeId = PlaySound(_visualData->AudioCharge(), isLocalPlayer);
+    if (!_visualData) return;
+    if (_chargeId == IRobotSounds::NoSound) _chargeId = PlaySound(_visualData->AudioCharge(), isLocalPlayer);
+    if (_model.Visual != nullptr) _model.Visual->PlayChargeEffect();
 }
 
 void PilotWeapon::CancelChargeSound() {
@@ -187,6 +249,7 @@ void PilotWeapon::CancelChargeSound() {
 void PilotWeapon::PlayChargeCancelSoundEffect(bool isLocalPlayer) {
     _isCharging = false;
     if (_visualData) PlaySound(_visualData->AudioChargeCancel(), isLocalPlayer);
+    if (_model.Visual != nullptr) _model.Visual->StopChargeEffect();
 }
 
 void PilotWeapon::PlayDecaySoundEffect(bool isLocalPlayer) {
@@ -356,6 +419,31 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
             flash.GetTransform().SetParent(slot.BarrelTip, false);
             slot.Flash = &flash.AddComponent<engine::SpriteRenderer>();
             slot.Flash->SetSortingOrder(PilotSortingOrderBase + top + 2);
+            engine::GameObject& breach = engine::GameObject::Create("Breach");
+            breach.GetTransform().SetParent(&weapon.GetTransform(), false);
+            // The glows are copies of the drawing, larger and tinted, behind it (the XP flash over it).
+            const auto glow = [&weapon](const char* glowName, engine::Color colour, float scale, int order) {
+                engine::GameObject& object = engine::GameObject::Create(glowName);
+                object.GetTransform().SetParent(&weapon.GetTransform(), false);
+                object.GetTransform().SetLocalScale({scale, scale, 1.0f});
+                auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+                renderer.color = colour;
+                renderer.SetSortingOrder(order);
+                object.SetActive(false);
+                return &object;
+            };
+            auto& visual = weapon.AddComponent<VisualWeapon>();
+            visual._weaponAsset = &weapon;
+            visual._barrelTip = slot.BarrelTip;
+            visual._breach = &breach.GetTransform();
+            const int behind = PilotSortingOrderBase + top;
+            visual._powerUpEffect = glow("PowerUp", {1.0f, 0.25f, 0.2f, 0.6f}, 1.2f, behind);
+            visual._powerUpEffectInvisible =
+                glow("PowerUpInvisible", {1.0f, 0.25f, 0.2f, 0.18f}, 1.2f, behind);
+            visual._rapidFireEffect = glow("RapidFire", {1.0f, 0.82f, 0.2f, 0.5f}, 1.32f, behind);
+            visual._xpFlash =
+                glow("XPFlash", {0.75f, 1.0f, 1.0f, 1.0f}, 1.06f, PilotSortingOrderBase + top + 2);
+            slot.Visual = &visual;
             return slot;
         };
         PilotWeapon::Model primarySlot, secondarySlot;

@@ -22,6 +22,7 @@
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/pawns/PilotContent.h"
+#include "presentation/pawns/VisualWeapon.h"
 #include "presentation/robots/RobotWeapon.h"
 
 namespace engine {
@@ -48,15 +49,20 @@ struct MuzzleFlashFrames {
     std::vector<std::shared_ptr<engine::Sprite>> Energy;
 };
 
-// One weapon slot of the pilot: the drawing of its weapon type in a hand, the muzzle flash at the
-// drawing's barrel tip and the weapon's sounds from its visual record (fire with the one-shot cooldown
-// and the loop, charge, charge cancel, decay, cooldown, cooldown complete), each one that the record
-// names. The drawings are decoded with the pilot, so a load is done at once. The flash plays its frames
+// One weapon slot of the pilot: the drawing of its weapon type in a hand (its model, a VisualWeapon, carries
+// the glows of the power-ups, the charge particles and the XP flash), the muzzle flash at the drawing's
+// barrel tip and the weapon's sounds from its visual record (fire with the one-shot cooldown and the loop,
+// charge, charge cancel, decay, cooldown, cooldown complete), each one that the record names. The skin
+// record's id picks the drawing's tint; invisibility keeps that tint and takes the alpha of its own. The
+// power-up, charge and invisibility states set before a model is drawn are applied when it is. The
+// drawings are decoded with the pilot, so a load is done at once. The flash plays its frames
 // over the record's effect duration by the clock, switching sprites of one renderer: nothing is made per
 // shot. The pose ticks the slot. Main thread only.
 class PilotWeapon final : public IPawnWeapon {
 public:
     static constexpr float DefaultFlashSeconds = 0.08f;
+    // Where the breach sits along the line from the grip to the barrel tip.
+    static constexpr float BreachFraction = 1.0f / 3.0f;
     // The muzzle flash record that picks the energy look; any other picks the flame.
     static constexpr const char* EnergyFlash = "MuzzleFlashEnergy";
 
@@ -65,6 +71,7 @@ public:
         engine::SpriteRenderer* Drawing = nullptr;
         engine::Transform* BarrelTip = nullptr;
         engine::SpriteRenderer* Flash = nullptr;
+        VisualWeapon* Visual = nullptr;
     };
 
     PilotWeapon() = default;
@@ -82,11 +89,10 @@ public:
     // material).
     void LoadWeapon() override;
     void ShowWeapon(bool visible) override;
-    // The pilots' weapons draw no trail of their own; the state is kept.
-    void UpdateFiringTrailEffect(bool on) override { _trailOn = on; }
+    void UpdateFiringTrailEffect(bool on) override;
     void FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly) override;
     void CancelChargeSound() override;
-    void SetTrailFriendly(bool) override {}
+    void SetTrailFriendly(bool friendly) override;
     void SetOwner(game::PawnEntity* owner) override { _owner = owner; }
     engine::Event<>& WeaponLoaded() override { return _loaded; }
     engine::Event<engine::Material&>* MaterialLoaded() override { return &_materialLoaded; }
@@ -96,6 +102,15 @@ public:
     void PlayDecaySoundEffect(bool isLocalPlayer) override;
     void PlayCooldownEffect(bool isLocalPlayer) override;
     void PlayCooldownCompleteEffect(bool isLocalPlayer) override;
+    void SetDoubleDamageEffect(bool active, bool isInvisible) override;
+    void SetTriggerHappyEffect(bool active) override;
+    void SetTint(const zarvo::Color& tint) override;
+    void ResetColor() override;
+    void PlayXPEffect() override;
+    void SetIsInvisible(bool invisible) override { _isInvisible = invisible; }
+    void SetIsDoubleDamage(bool doubleDamage) override { _isDoubleDamage = doubleDamage; }
+    // The skin's tint goes on the drawing; a missing record keeps the look and the record held.
+    void LoadWeaponSkin(const WeaponVisualRecord& visual) override;
 
     // The flash shows, at the barrel tip, when the visual record has a muzzle flash; the fire sound plays
     // when it names one.
@@ -110,6 +125,9 @@ public:
     game::PawnEntity* Owner() const { return _owner; }
     bool IsShown() const { return _show; }
     bool IsCharging() const { return _isCharging; }
+    bool IsInvisible() const { return _isInvisible; }
+    bool IsDoubleDamage() const { return _isDoubleDamage; }
+    const WeaponVisualRecord& VisualData() const { return _visualData; }
     bool IsFlashing() const { return _flashFrames != nullptr; }
     const Model& Parts() const { return _model; }
 
@@ -118,6 +136,8 @@ private:
     int PlaySound(const std::shared_ptr<app::AudioEvent>& sound, bool isLocalPlayer);
     void StopSound(int& handle);
     void HideFlash();
+    // The drawing's colour arrived (a load or a skin): kept, and under invisibility given its alpha.
+    void OnColorLoaded(const zarvo::Color& colour);
 
     Model _model;
     std::shared_ptr<const WeaponSpriteTable> _drawings;
@@ -130,7 +150,12 @@ private:
     bool _oneShot = false;
     bool _show = true;
     bool _isCharging = false;
-    bool _trailOn = false;
+    bool _isInvisible = false;
+    bool _isDoubleDamage = false;
+    zarvo::Color _originalColor = zarvo::Color::White();
+    // The last tint asked for; its alpha is kept while invisible.
+    zarvo::Color _tint = zarvo::Color::White();
+    double _lastTickTime = 0.0;
     int _loopingEffectId = IRobotSounds::NoSound;
     int _chargeId = IRobotSounds::NoSound;
     double _lastShotTime = 0.0;

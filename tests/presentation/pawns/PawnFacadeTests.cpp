@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Perk.h"
+#include "data/staticdata/StaticData.h"
 #include "effects/GamePhysics.h"
 #include "effects/JetpackDeath.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/text/TextLayout.h"
@@ -18,6 +22,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
+#include "game/entities/WeaponContextFactory.h"
 #include "game/netstate/PlayerEntityNetState.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInput.h"
@@ -106,10 +111,18 @@ public:
     engine::Event<> Primary, Secondary;
     // What a jetpack death hangs on the projectile.
     engine::RigidBody* Body = nullptr;
+    engine::Renderer* Main = nullptr;
+    engine::Transform* Bomb = nullptr;
+    engine::Renderer* BombModel = nullptr;
+    // The visual ids of the skins put on the primary weapon.
+    std::vector<int> Skins;
 
     void AttachTo(engine::Transform&) override {}
     void InitializeLocalPlayerUI() override { _recorder.Add("view:local-ui"); }
-    void InitializeNameTag(const std::string& name, std::int32_t) override { NameTag = name; }
+    void InitializePawnView(std::int32_t, const std::string& name, game::GameTeam, game::GameTeam,
+                            const engine::Transform*, std::int32_t) override {
+        NameTag = name;
+    }
     void InitializePlayerData(std::int32_t, std::int32_t) override {}
     void SetTeamColor(game::GameTeam, game::GameTeam) override {}
     void HidePlayerUI() override {}
@@ -118,7 +131,7 @@ public:
     void SetShields(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
     void UpdateFuel(float) override {}
     void PlayDodgeEffect(bool, game::Vector2D) override { _recorder.Add("view:dodge"); }
-    void HideSecondaryWeapon() override {}
+    void DisableSecondary() override {}
     void SetWeaponOffset(float) override {}
     void CancelChargeEffects() override {}
     void ShowMuzzleFlash(bool, bool) override { _recorder.Add("view:flash"); }
@@ -136,10 +149,14 @@ public:
     void SetStuckAlert(bool) override {}
     void AssignJetTrail(std::int32_t) override {}
     void SetWeaponOwner(game::PawnEntity*) override {}
+    void ChangeWeaponSkin(const WeaponVisualRecord& visual) override { Skins.push_back(visual->ID()); }
     void UpdateTrajectory(const WeaponRecord&, game::Vector2D, bool, bool, float, float, float,
                           float) override {}
     game::Vector2D GroundInclineCollisionNormal() const override { return {0.0f, 1.0f}; }
     float DistanceFromGround() const override { return 0.0f; }
+    engine::Renderer* MainRenderer() const override { return Main; }
+    engine::Transform* BombTransform() const override { return Bomb; }
+    engine::Renderer* BombRenderer() const override { return BombModel; }
     engine::Event<>& PrimaryWeaponLoaded() override { return Primary; }
     engine::Event<>& SecondaryWeaponLoaded() override { return Secondary; }
 
@@ -164,7 +181,11 @@ public:
     }
     void Complete() { std::exchange(Pending, {})(&View, true); }
     void ReleaseInGameAvatar(std::int32_t, IPawnView&) override { ++Released; }
-    WeaponVisualRecord GetWeaponVisualData(std::int32_t) const override { return nullptr; }
+    WeaponVisualRecord GetWeaponVisualData(std::int32_t id) const override {
+        const auto it = WeaponVisuals.find(id);
+        return it != WeaponVisuals.end() ? it->second : nullptr;
+    }
+    std::map<std::int32_t, WeaponVisualRecord> WeaponVisuals;
 };
 
 class ManualClock final : public IPresentationClock {
@@ -659,6 +680,118 @@ TEST_F(PawnFacadeTest, TheAimViewComparesTeamsThroughTheOwners) {
     PawnAimView enemy(other(5, game::GameTeam::Team2));
     EXPECT_TRUE(self.SameTeam(friendly));
     EXPECT_FALSE(self.SameTeam(enemy));
+}
+
+TEST_F(PawnFacadeTest, TheWeaponQueriesAnswerTheLivePawnsContextsAndEquippedSlot) {
+    EXPECT_EQ(facade->CurrentWeaponContext(), nullptr) << "this match makes no weapon contexts";
+    EXPECT_FALSE(facade->HasOneShotWeapon());
+
+    // A core that gives its pawns their weapon contexts.
+    vireo::EntityTable table;
+    game::SkyrendGameCore core(match.Data, match.Arenas, &match.Client, nullptr, *match.Log, nullptr, table,
+                               game::CombatEntityFactories());
+    vireo::Pooled<game::PawnEntity> made = vireo::ObjectPool<game::PawnEntity>::Get();
+    made->SetNetworkID(vireo::NetworkEntityID{900});
+    game::PawnEntity& armed = *made;
+    core.Register(vireo::PooledCast<vireo::INetworkedEntity>(std::move(made)));
+    PawnFacade& view = engine::GameObject::Create("armed").AddComponent<PawnFacade>();
+    view.SetEntity(armed);
+    ASSERT_NE(view.PrimaryWeaponContext(), nullptr);
+    ASSERT_NE(view.SecondaryWeaponContext(), nullptr);
+    EXPECT_NE(view.PrimaryWeaponContext(), view.SecondaryWeaponContext());
+
+    const auto weapon = [](std::int32_t id, std::int32_t ammo) {
+        auto row = std::make_shared<data::Weapon>();
+        row->ID = id;
+        row->Ammo = ammo;
+        return row;
+    };
+    struct Case {
+        std::int32_t PrimaryAmmo, SecondaryAmmo;
+        bool OneShot;
+    };
+    for (const Case& c : {Case{1, 6, true}, Case{6, 1, false}, Case{0, 1, false}}) {
+        SCOPED_TRACE(c.PrimaryAmmo);
+        armed.SetPrimaryWeapon(weapon(1, c.PrimaryAmmo));
+        armed.SetSecondaryWeapon(weapon(2, c.SecondaryAmmo));
+        // The primary slot is equipped until the input selects the secondary one.
+        EXPECT_EQ(view.CurrentWeaponContext(), view.PrimaryWeaponContext());
+        EXPECT_EQ(view.CurrentWeaponContext()->WeaponInfo()->ID, 1);
+        EXPECT_EQ(view.HasOneShotWeapon(), c.OneShot);
+    }
+    // Before its entity goes with the core.
+    engine::Object::DestroyImmediate(view.GetGameObject());
+}
+
+TEST_F(PawnFacadeTest, TheViewsPartsAreReadFromTheLoadedViewAndTheEmojiBubbleEndsWithTheDeath) {
+    EXPECT_EQ(facade->PlayerRenderer(), nullptr) << "no view yet";
+    EXPECT_EQ(facade->BombTransform(), nullptr);
+    EXPECT_EQ(facade->BombRenderer(), nullptr);
+
+    engine::GameObject& parts = engine::GameObject::Create("parts");
+    engine::SpriteRenderer& body = parts.AddComponent<engine::SpriteRenderer>();
+    engine::GameObject& bomb = engine::GameObject::Create("bomb");
+    engine::SpriteRenderer& bombModel = bomb.AddComponent<engine::SpriteRenderer>();
+    visuals->View.Main = &body;
+    visuals->View.Bomb = &bomb.GetTransform();
+    visuals->View.BombModel = &bombModel;
+    WithView();
+    Snapshot(PawnSpec{});
+    ASSERT_EQ(facade->View(), &visuals->View);
+    EXPECT_EQ(facade->PlayerRenderer(), &body);
+    EXPECT_EQ(facade->BombTransform(), &bomb.GetTransform());
+    EXPECT_EQ(facade->BombRenderer(), &bombModel);
+
+    struct Bubble final : IEmojiChatBubble {
+        std::vector<std::optional<std::int32_t>> Shown;
+        void SetEmoji(std::optional<std::int32_t> emoji) override { Shown.push_back(emoji); }
+    } bubble;
+    facade->EmojiChatBubble = &bubble;
+    Snapshot(PawnSpec{});
+    EXPECT_TRUE(bubble.Shown.empty());
+    Snapshot(PawnSpec{.Health = 0});
+    EXPECT_EQ(bubble.Shown, (std::vector<std::optional<std::int32_t>>{std::nullopt}));
+    facade->EmojiChatBubble = nullptr;
+}
+
+TEST_F(PawnFacadeTest, AWeaponSkinChangePicksAmongTheRowsOfTheEquippedWeaponsType) {
+    auto rows = std::make_shared<data::StaticData>();
+    rows->Weapons.emplace();
+    // Type 4 has three rows, scattered among another type's.
+    for (const auto& [id, type] :
+         {std::pair{4, 4}, std::pair{3041, 4}, std::pair{7, 7}, std::pair{3071, 7}, std::pair{3044, 4}}) {
+        auto weapon = std::make_shared<data::Weapon>();
+        weapon->ID = id;
+        weapon->WeaponTypeID = type;
+        rows->Weapons->push_back(weapon);
+        auto visual = std::make_shared<app::WeaponVisualData>();
+        visual->SetID(id);
+        visuals->WeaponVisuals[id] = visual;
+    }
+    match.Data->Configure(rows);
+    facade->DataService = match.Data;
+    WithView();
+    Snapshot(PawnSpec{});
+    auto equipped = std::make_shared<data::Weapon>();
+    equipped->ID = 3041;
+    equipped->WeaponTypeID = 4;
+    pawn->SetPrimaryWeapon(equipped);
+
+    std::size_t candidates = 0;
+    for (const std::size_t pick : {0u, 1u, 2u}) {
+        facade->PickSkin = [&candidates, pick](std::size_t count) {
+            candidates = count;
+            return pick;
+        };
+        facade->ChangeWeaponSkin();
+    }
+    EXPECT_EQ(candidates, 3u);
+    EXPECT_EQ(visuals->View.Skins, (std::vector<int>{4, 3041, 3044}));
+
+    // A row without a visual record shows nothing.
+    visuals->WeaponVisuals.erase(3044);
+    facade->ChangeWeaponSkin();
+    EXPECT_EQ(visuals->View.Skins.size(), 3u);
 }
 
 // A match whose jetpack-death projectile views are pooled, each with its anchor in a physics world of the

@@ -170,6 +170,16 @@ public:
     void PlayCooldownEffect(bool local) override { Record("cooldown", local); }
     void PlayCooldownCompleteEffect(bool local) override { Record("cooldown complete", local); }
     void PlayXPEffect() override { Calls.push_back("xp"); }
+    void SetIsInvisible(bool invisible) override { Calls.push_back(invisible ? "invisible" : "visible"); }
+    void SetIsDoubleDamage(bool on) override { Calls.push_back(on ? "double damage" : "single damage"); }
+    void SetDoubleDamageEffect(bool active, bool isInvisible) override {
+        Calls.push_back(std::string("glow") + (active ? " on" : " off") + (isInvisible ? " faint" : ""));
+    }
+    void SetTint(const zarvo::Color&) override { Calls.push_back("tint"); }
+    void ResetColor() override { Calls.push_back("reset colour"); }
+    void LoadWeaponSkin(const WeaponVisualRecord& visual) override {
+        Calls.push_back("skin " + std::to_string(visual ? visual->ID() : -1));
+    }
     void Record(const char* what, bool local) {
         Calls.push_back(std::string(what) + (local ? " local" : ""));
     }
@@ -348,7 +358,7 @@ struct PawnViewRig {
 
     // Another player's pawn, set up as the facade does on view load.
     void SetUpOther(game::GameTeam team, game::GameTeam localTeam = game::GameTeam::Team1) {
-        view->InitializeNameTag("Rook", 4);
+        view->InitializePawnView(0, "Rook", game::GameTeam::None, game::GameTeam::None, nullptr, 4);
         view->InitializePlayerData(5, 4);
         view->SetHealth(100, 100);
         view->SetTeamColor(team, localTeam);

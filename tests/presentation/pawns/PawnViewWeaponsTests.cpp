@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PawnViewRig.h"
+#include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Material.h"
 
@@ -88,6 +89,33 @@ TEST_F(PawnViewWeaponsTest, AModelArrivingWhileTheViewIsGhostedOrHiddenStaysHidd
     view->Show(false, false, false);
     secondary->Loaded.Invoke();
     EXPECT_FALSE(secondary->Shown) << "hidden";
+}
+
+TEST_F(PawnViewWeaponsTest, TheFacadesWeaponCallsReachTheirSlots) {
+    SpawnOther();
+    view->OnPlayerWeaponChanged(false, pistol, nullptr);
+    ASSERT_TRUE(secondary->Shown);
+    view->DisableSecondary();
+    EXPECT_FALSE(secondary->Shown);
+
+    auto skin = std::make_shared<app::WeaponVisualData>();
+    skin->SetID(3013);
+    view->ChangeWeaponSkin(skin);
+    EXPECT_EQ(primary->Calls, (Calls{"skin 3013"})) << "a skin change dresses the primary weapon only";
+    EXPECT_EQ(secondary->Calls, Calls{});
+}
+
+TEST_F(PawnViewWeaponsTest, ThePowerUpsTellBothWeaponsTheirStateBeforeTheLook) {
+    SpawnLocal();
+    flags->Fire(PawnFlag::IsDoubleDamage, true);
+    flags->Fire(PawnFlag::IsInvisible, true);
+    flags->Fire(PawnFlag::IsInvisible, false);
+    for (FakeWeapon* weapon : {primary.get(), secondary.get()}) {
+        // The local pilot keeps seeing his glow, in its faint form while invisible.
+        EXPECT_EQ(weapon->Calls,
+                  (Calls{"glow on", "double damage", "invisible", "tint", "glow on faint", "double damage",
+                         "visible", "reset colour", "glow on", "double damage"}));
+    }
 }
 
 // One rig per case: a rig is a running engine of its own.

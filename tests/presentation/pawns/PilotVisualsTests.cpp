@@ -333,6 +333,7 @@ struct ArmedPilot {
     PawnView* View = nullptr;
     PilotPose* Pose = nullptr;
     std::shared_ptr<PilotWeapon> Weapon;
+    const VisualWeapon* Visual = nullptr;
 };
 
 class PilotWeaponTest : public PilotVisualsTest {
@@ -360,6 +361,7 @@ protected:
         if (flash != nullptr) record["_muzzleFlash"] = {{"name", flash}, {"_effectDuration", 0.08}};
         const auto visual = std::make_shared<app::WeaponVisualData>(record.get<app::WeaponVisualData>());
         if (armed.Weapon->ConfigureWeapon(weapon, visual, game::GameTeam::Team1)) armed.Weapon->LoadWeapon();
+        armed.Visual = armed.Weapon->Parts().Visual;
         return armed;
     }
 
@@ -431,6 +433,146 @@ TEST_F(PilotWeaponTest, TheMuzzleFlashRecordPicksTheLookAndAWeaponWithoutOneOnly
         }
         EXPECT_EQ(trace, (Trace{"play Start on Weapon"}));
     }
+}
+
+bool Active(const engine::GameObject* object) {
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+TEST_F(PilotWeaponTest, ThePowerUpGlowsFollowTheStatesAndOnlyShowOnAShownWeapon) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_TRUE(armed.View != nullptr && armed.Visual != nullptr);
+    const VisualWeapon* visual = armed.Visual;
+    const engine::GameObject* normal = visual->_powerUpEffect;
+    const engine::GameObject* faint = visual->_powerUpEffectInvisible;
+    const engine::GameObject* rapid = visual->_rapidFireEffect;
+    ASSERT_TRUE(normal && faint && rapid);
+    ASSERT_TRUE(visual->IsShown());
+    EXPECT_FALSE(Active(normal) || Active(faint) || Active(rapid));
+    // Each glow copies the drawing.
+    const auto drawn = armed.Weapon->Parts().Drawing->GetSprite();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(normal->GetComponent<engine::SpriteRenderer>()->GetSprite(), drawn);
+
+    armed.Weapon->SetDoubleDamageEffect(true, false);
+    EXPECT_TRUE(Active(normal));
+    EXPECT_FALSE(Active(faint));
+    // Turning invisible swaps the glow for its faint form.
+    armed.Weapon->SetDoubleDamageEffect(true, true);
+    EXPECT_FALSE(Active(normal));
+    EXPECT_TRUE(Active(faint));
+    armed.Weapon->SetTriggerHappyEffect(true);
+    EXPECT_TRUE(Active(rapid));
+
+    armed.Weapon->ShowWeapon(false);
+    EXPECT_FALSE(Active(normal) || Active(faint) || Active(rapid));
+    armed.Weapon->SetDoubleDamageEffect(false, true);
+    armed.Weapon->ShowWeapon(true);
+    EXPECT_FALSE(Active(normal) || Active(faint)) << "a power-up that ended stays off";
+    EXPECT_TRUE(Active(rapid));
+    armed.Weapon->SetTriggerHappyEffect(false);
+    EXPECT_FALSE(Active(rapid));
+}
+
+TEST_F(PilotWeaponTest, TheXPFlashRunsForThreeSecondsOnAShownWeaponAndFades) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_TRUE(armed.View != nullptr && armed.Visual != nullptr && armed.Visual->_xpFlash != nullptr);
+    const VisualWeapon* visual = armed.Visual;
+    const auto alpha = [visual] { return visual->_xpFlash->GetComponent<engine::SpriteRenderer>()->color.a; };
+
+    armed.Weapon->ShowWeapon(false);
+    armed.Weapon->PlayXPEffect();
+    EXPECT_EQ(visual->XPFlashTimeLeft(), 0.0f) << "nothing flashes on a hidden weapon";
+    armed.Weapon->ShowWeapon(true);
+
+    armed.Weapon->PlayXPEffect();
+    EXPECT_TRUE(Active(visual->_xpFlash));
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    clock->Now += 1.5;
+    armed.Pose->LateTick();
+    EXPECT_NEAR(visual->XPFlashTimeLeft(), 1.5f, 1e-4f);
+    EXPECT_NEAR(alpha(), 0.5f, 1e-4f);
+    clock->Now += 1.5;
+    armed.Pose->LateTick();
+    EXPECT_EQ(visual->XPFlashTimeLeft(), 0.0f);
+    EXPECT_FALSE(Active(visual->_xpFlash));
+}
+
+TEST_F(PilotWeaponTest, ASkinTintsTheDrawingAndInvisibilityKeepsItsColourTakingOnlyTheAlpha) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_NE(armed.View, nullptr);
+    const engine::SpriteRenderer* drawing = armed.Weapon->Parts().Drawing;
+    const auto tint = [drawing] {
+        return zarvo::Color{drawing->color.r, drawing->color.g, drawing->color.b, drawing->color.a};
+    };
+    EXPECT_EQ(tint(), zarvo::Color::White()) << "the stock look";
+
+    const zarvo::Color rare = WeaponSkinTint(3014);
+    ASSERT_NE(rare, zarvo::Color::White());
+    EXPECT_EQ(WeaponSkinTint(14), zarvo::Color::White()) << "a stock row";
+    auto skin = std::make_shared<app::WeaponVisualData>();
+    skin->SetID(3014);
+    armed.Weapon->LoadWeaponSkin(skin);
+    EXPECT_EQ(tint(), rare);
+    EXPECT_EQ(armed.Weapon->VisualData(), skin);
+    armed.Weapon->LoadWeaponSkin(nullptr);
+    EXPECT_EQ(armed.Weapon->VisualData(), skin) << "a missing skin keeps the record and its sounds";
+
+    armed.Weapon->SetIsInvisible(true);
+    armed.Weapon->SetTint({1.0f, 0.0f, 0.0f, 0.3f});
+    EXPECT_EQ(tint(), (zarvo::Color{rare.r, rare.g, rare.b, 0.3f}));
+    // A skin arriving while invisible stays see-through.
+    auto other = std::make_shared<app::WeaponVisualData>();
+    other->SetID(3011);
+    armed.Weapon->LoadWeaponSkin(other);
+    const zarvo::Color common = WeaponSkinTint(3011);
+    EXPECT_EQ(tint(), (zarvo::Color{common.r, common.g, common.b, 0.3f}));
+    armed.Weapon->SetIsInvisible(false);
+    armed.Weapon->ResetColor();
+    EXPECT_EQ(tint(), common);
+}
+
+TEST_F(PilotWeaponTest, StatesSetBeforeAModelIsDrawnAreAppliedWhenItIs) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_TRUE(armed.View != nullptr && armed.Visual != nullptr);
+    const VisualWeapon* visual = armed.Visual;
+    armed.Weapon->SetIsDoubleDamage(true);
+    armed.Weapon->SetIsInvisible(true);
+    armed.Weapon->SetTint({0.0f, 0.0f, 0.0f, 0.25f});
+    armed.Weapon->ShowWeapon(false);
+
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->WeaponTypeID = armed.Pose->_weaponSprites->begin()->first;
+    auto record = std::make_shared<app::WeaponVisualData>();
+    record->SetID(3012);
+    ASSERT_TRUE(armed.Weapon->ConfigureWeapon(weapon, record, game::GameTeam::Team1));
+    armed.Weapon->LoadWeapon();
+    EXPECT_FALSE(Active(visual->_powerUpEffectInvisible)) << "hidden, as remembered";
+    const engine::Color drawn = armed.Weapon->Parts().Drawing->color;
+    const zarvo::Color skin = WeaponSkinTint(3012);
+    EXPECT_EQ((zarvo::Color{drawn.r, drawn.g, drawn.b, drawn.a}),
+              (zarvo::Color{skin.r, skin.g, skin.b, 0.25f}));
+    armed.Weapon->ShowWeapon(true);
+    EXPECT_TRUE(Active(visual->_powerUpEffectInvisible));
+    EXPECT_FALSE(Active(visual->_powerUpEffect));
+}
+
+TEST_F(PilotWeaponTest, TheBreachSitsOnTheLineFromTheGripToTheBarrelTip) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_NE(armed.View, nullptr);
+    const PilotWeapon::Model& model = armed.Weapon->Parts();
+    ASSERT_TRUE(model.Visual != nullptr && model.Visual->Breach() != nullptr && model.BarrelTip != nullptr);
+    EXPECT_EQ(model.Visual->BarrelTip(), model.BarrelTip);
+    const engine::Vector3 tip = model.BarrelTip->GetLocalPosition();
+    const engine::Vector3 breach = model.Visual->Breach()->GetLocalPosition();
+    EXPECT_GT(breach.x, 0.0f);
+    EXPECT_NEAR(breach.x, tip.x * PilotWeapon::BreachFraction, 1e-5f);
+    EXPECT_NEAR(breach.y, tip.y, 1e-5f);
 }
 
 TEST_F(PilotVisualsTest, PilotsOfOneAtlasShareItsDecodedPagesAndEachHoldsAReferenceOfItsOwn) {

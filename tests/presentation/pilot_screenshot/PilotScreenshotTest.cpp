@@ -98,7 +98,7 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         pawn.GetTransform().SetPosition(pilot.at);
         pilot.view->AttachTo(pawn.GetTransform());
         pilot.view->Parts = parts;
-        pilot.view->InitializeNameTag(pilot.name, 1);
+        pilot.view->InitializePawnView(0, pilot.name, game::GameTeam::None, game::GameTeam::None, nullptr, 1);
         pilot.view->InitializePlayerData(pilot.avatar, 1);
         // The first pilot is on the local player's side, the second is not.
         pilot.view->SetTeamColor(&pilot == &pilots[0] ? game::GameTeam::Team1 : game::GameTeam::Team2,
