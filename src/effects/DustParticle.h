@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/Factories.h"
@@ -40,5 +41,15 @@ private:
     bool _finished = false;
     float _animationTimer = 0.0f;
 };
+
+// The pool of puffs.
+class DustParticleFactory final : public zarvo::MonoFactory<DustParticle> {
+public:
+    using MonoFactory::MonoFactory;
+};
+
+// Our own puff: a soft grey cloud on each side, its references set; its animators get their controller
+// from the content.
+const engine::Prefab& DustParticleTemplate();
 
 }  // namespace skyrend::presentation

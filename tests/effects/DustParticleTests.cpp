@@ -20,6 +20,9 @@ protected:
     DustParticle* dust = nullptr;
     int completed = 0;
     void OnComplete(DustParticle*) { ++completed; }
+    void CountCompletions(DustParticle& d) {
+        d.OnAnimationCompleteHandler.Add(this, &DustParticleTest::OnComplete);
+    }
 
     void SetUp() override {
         engine::EngineConfig config;
@@ -48,7 +51,7 @@ protected:
             (std::string(side) == "left" ? d.LeftRenderer : d.RightRenderer) = &renderer;
             (std::string(side) == "left" ? d.LeftAnimator : d.RightAnimator) = &animator;
         }
-        d.OnAnimationCompleteHandler.Add(this, &DustParticleTest::OnComplete);
+        CountCompletions(d);
         return d;
     }
     void Frames(int n) {
@@ -95,6 +98,27 @@ TEST_F(DustParticleTest, WithoutAllFourReferencesNothingPlays) {
     Frames(10);
     EXPECT_FALSE(d.IsPlayed());
     EXPECT_EQ(completed, 0);
+}
+
+TEST_F(DustParticleTest, ThePoolsOwnPuffHasBothSidesAndPlaysOneOfThemToItsEnd) {
+    DustParticleFactory pool(&DustParticleTemplate(), 2);
+    DustParticle* puff = pool.Spawn();
+    ASSERT_NE(puff, nullptr);
+    ASSERT_TRUE(puff->LeftRenderer && puff->RightRenderer && puff->LeftAnimator && puff->RightAnimator);
+    EXPECT_FALSE(puff->LeftRenderer->IsEnabled() || puff->RightRenderer->IsEnabled()) << "off until played";
+    ASSERT_NE(puff->LeftRenderer->GetSprite(), nullptr);
+    // The content gives its animators the smoke controller.
+    puff->LeftAnimator->SetController(controller);
+    puff->RightAnimator->SetController(controller);
+    CountCompletions(*puff);
+    Frames(1);
+    puff->ShowEffect(Effect::Right);
+    EXPECT_FALSE(puff->LeftRenderer->IsEnabled());
+    EXPECT_TRUE(puff->RightRenderer->IsEnabled());
+    Frames(7);
+    EXPECT_TRUE(puff->IsFinished());
+    EXPECT_EQ(completed, 1);
+    pool.Despawn(puff);
 }
 
 }  // namespace

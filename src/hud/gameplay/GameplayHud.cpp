@@ -15,6 +15,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -26,12 +27,15 @@
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
+#include "hud/menu/ChatMenuView.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardInstaller.h"
 #include "hud/overlays/ChargeIndicator.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/DamageNumbers.h"
+#include "hud/overlays/FFRoundStateBar.h"
+#include "hud/overlays/GameModeUIController.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/PlayerCard.h"
@@ -126,7 +130,49 @@ ChargeIndicator& Gauge(engine::GameObject& parent, const char* name, const char*
     return gauge;
 }
 
+// One side of the fuel frenzy bar: the score, its cell icon and the row of cell segments, mirrored for the
+// enemy (`direction` -1).
+FFRoundStateBar::Side RoundBarSide(engine::GameObject& bar, const char* name, float direction,
+                                   engine::Color colour) {
+    FFRoundStateBar::Side side;
+    engine::GameObject& root = Child(bar, name, {0.5f, 0.5f}, {420.0f, 80.0f}, {direction * 230.0f, 0.0f});
+    engine::ui::Text& score =
+        Label(root, "Score", {0.5f, 0.5f}, {90.0f, 70.0f}, {direction * -160.0f, 0.0f}, 48);
+    score.color = colour;
+    side.Score = &score;
+    side.ScoreAnimator = &score.GetGameObject().AddComponent<engine::Animator>();
+    engine::GameObject& cell =
+        Child(root, "FuelCell", {0.5f, 0.5f}, {40.0f, 56.0f}, {direction * -95.0f, 0.0f});
+    Panel(cell, colour);
+    side.FuelCellAnimator = &cell.AddComponent<engine::Animator>();
+    engine::GameObject& cells =
+        Child(root, "Cells", {0.5f, 0.5f}, {300.0f, 40.0f}, {direction * 55.0f, 0.0f});
+    Panel(cells, {0.12f, 0.13f, 0.18f, 0.8f});
+    side.BarAnimator = &cells.AddComponent<engine::Animator>();
+    for (int i = 0; i < GameplayHudBuilder::RoundBarSegments; ++i) {
+        engine::GameObject& segment = Child(cells, "Segment", {0.5f, 0.5f}, {24.0f, 30.0f},
+                                            {direction * (-132.0f + 29.0f * static_cast<float>(i)), 0.0f});
+        // A cell slot; its animator's "Visible" tells whether the cell is held.
+        Panel(segment, {colour.r, colour.g, colour.b, 0.35f});
+        side.Bars.push_back(&segment.AddComponent<engine::Animator>());
+    }
+    return side;
+}
+
 }  // namespace
+
+FFRoundStateBar& BuildRoundStateBar(engine::GameObject& parent) {
+    engine::GameObject& bar = Child(parent, "FFRoundStateBar", {0.5f, 1.0f}, {900.0f, 90.0f}, {0.0f, -70.0f});
+    Panel(bar, PanelColour);
+    auto& animator = bar.AddComponent<engine::Animator>();
+    const FFRoundStateBar::Side friendly = RoundBarSide(bar, "Friendly", -1.0f, {0.25f, 0.6f, 1.0f, 1.0f});
+    const FFRoundStateBar::Side enemy = RoundBarSide(bar, "Enemy", 1.0f, {1.0f, 0.3f, 0.25f, 1.0f});
+    auto& view = bar.AddComponent<FFRoundStateBar>();
+    view.Animator = &animator;
+    view.Friendly = friendly;
+    view.Enemy = enemy;
+    return view;
+}
 
 GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
     return Build(scene, engine::Platform::IsMobile());
@@ -197,14 +243,20 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
         Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 48.0f}, 64);
     engine::ui::Text& introText =
         Label(introCard, "Description", {0.5f, 0.5f}, {980.0f, 60.0f}, {0.0f, -30.0f}, 32);
+    engine::GameObject& mutatorBacking =
+        Child(introCard, "MutatorBackground", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, -80.0f});
+    auto& mutatorImage = Panel(mutatorBacking, AccentColour);
+    mutatorImage.SetEnabled(false);
     engine::ui::Text& introMutator =
         Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -80.0f}, 26);
+    introMutator.color = {0.1f, 0.1f, 0.12f, 1.0f};
     introCard.SetActive(false);
     made.ModeIntro = &Child(root, "ModeIntro", {0.5f, 0.5f}, {}, {}).AddComponent<ModeIntroView>();
     made.ModeIntro->Card = &introCard;
     made.ModeIntro->TitleText = &introTitle;
     made.ModeIntro->DescriptionText = &introText;
     made.ModeIntro->MutatorText = &introMutator;
+    made.ModeIntro->MutatorBackground = &mutatorImage;
 
     // The respawn prompt, lower centre; its routine runs on the always-active parent.
     engine::GameObject& prompt = Child(root, "RespawnPrompt", {0.5f, 0.25f}, {800.0f, 80.0f}, {});
@@ -233,11 +285,16 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.PlayerCard->LevelText = &cardLevel;
     made.PlayerCard->WeaponText = &cardWeapon;
 
-    // The menu button, top left, and the pause panel it opens.
-    engine::GameObject& row = Child(root, "InGameMenu", {0.0f, 1.0f}, {200.0f, 80.0f}, {130.0f, -70.0f});
+    // The menu, chat and emoji buttons, top left, and the pause panel, chat input and emoji picker they open.
+    // Left of the cozy bar's panel, which slides in over the top centre.
+    engine::GameObject& row = Child(root, "InGameMenu", {0.0f, 1.0f}, {480.0f, 80.0f}, {260.0f, -70.0f});
     auto& rowGroup = row.AddComponent<engine::ui::CanvasGroup>();
     engine::ui::Button& menuButton =
-        LabelledButton(row, "MenuButton", "MENU", {0.5f, 0.5f}, {180.0f, 64.0f}, {});
+        LabelledButton(row, "MenuButton", "MENU", {0.5f, 0.5f}, {150.0f, 64.0f}, {-160.0f, 0.0f});
+    engine::ui::Button& chatButton =
+        LabelledButton(row, "ChatButton", "CHAT", {0.5f, 0.5f}, {150.0f, 64.0f}, {0.0f, 0.0f});
+    engine::ui::Button& emojiButton =
+        LabelledButton(row, "EmojiButton", "EMOJI", {0.5f, 0.5f}, {150.0f, 64.0f}, {160.0f, 0.0f});
     engine::GameObject& pause = Child(root, "NavigationBar", {0.5f, 0.5f}, {}, {});
     engine::GameObject& pausePanel = Child(pause, "Panel", {0.5f, 0.5f}, {640.0f, 420.0f}, {});
     Panel(pausePanel, PanelColour);
@@ -249,10 +306,54 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.MenuRow = &row.AddComponent<InGameMenuView>();
     made.MenuRow->CanvasGroup = &rowGroup;
     made.MenuRow->ScoreboardButton = &menuButton;
+    made.MenuRow->ChatButton = &chatButton;
+    made.MenuRow->EmojiButton = &emojiButton;
     made.PauseMenu = &pause.AddComponent<NavigationBar>();
     made.PauseMenu->Panel = &pausePanel;
     made.PauseMenu->BackButton = &resume;
     made.PauseMenu->QuitButton = &leave;
+
+    // The chat input, lower centre: the line to type in and its close button.
+    engine::GameObject& chat = Child(root, "ChatMenu", {0.5f, 0.5f}, {}, {});
+    engine::GameObject& chatPanel = Child(chat, "Panel", {0.5f, 0.2f}, {1100.0f, 110.0f}, {});
+    Panel(chatPanel, PanelColour);
+    engine::GameObject& inputObject =
+        Child(chatPanel, "ChatInput", {0.5f, 0.5f}, {860.0f, 72.0f}, {-100.0f, 0.0f});
+    auto& inputBacking = Panel(inputObject, {0.95f, 0.95f, 0.97f, 1.0f});
+    engine::ui::Text& inputText = Label(inputObject, "Text", {0.5f, 0.5f}, {830.0f, 64.0f}, {}, 30);
+    inputText.settings.alignment = engine::TextAnchor::MiddleLeft;
+    inputText.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    engine::ui::Text& inputHint =
+        Label(inputObject, "Placeholder", {0.5f, 0.5f}, {830.0f, 64.0f}, {}, 30, "Say something");
+    inputHint.settings.alignment = engine::TextAnchor::MiddleLeft;
+    inputHint.color = {0.45f, 0.45f, 0.5f, 1.0f};
+    auto& input = inputObject.AddComponent<engine::ui::InputField>();
+    input.targetGraphic = &inputBacking;
+    input.textComponent = &inputText;
+    input.placeholder = &inputHint;
+    engine::ui::Button& chatClose =
+        LabelledButton(chatPanel, "ChatClose", "Close", {0.5f, 0.5f}, {170.0f, 72.0f}, {445.0f, 0.0f});
+    made.ChatView = &chat.AddComponent<ChatMenuView>();
+    made.ChatView->Panel = &chatPanel;
+    made.ChatView->Input = &input;
+    made.ChatView->CloseButton = &chatClose;
+    made.Chat = &chat.AddComponent<ChatMenuController>();
+    made.Chat->View = made.ChatView;
+
+    // The emoji picker, below the row.
+    engine::GameObject& emoji = Child(root, "EmojiMenu", {0.0f, 1.0f}, {480.0f, 90.0f}, {260.0f, -165.0f});
+    engine::GameObject& emojiPanel = Child(emoji, "Panel", {0.5f, 0.5f}, {480.0f, 90.0f}, {});
+    Panel(emojiPanel, PanelColour);
+    made.Emoji = &emoji.AddComponent<EmojiMenu>();
+    made.Emoji->Panel = &emojiPanel;
+    static constexpr const char* EmojiLabels[] = {"GG", "WOW", "OOPS", "NICE"};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const std::string name = "Emoji" + std::to_string(i + 1);
+        engine::ui::Button& pick =
+            LabelledButton(emojiPanel, name.c_str(), EmojiLabels[i], {0.5f, 0.5f}, {110.0f, 70.0f},
+                           {-180.0f + 120.0f * static_cast<float>(i), 0.0f});
+        made.Emoji->Choices.push_back({&pick, i + 1});
+    }
 
     // Woken together, with their references in place.
     root.SetActive(true);
@@ -350,6 +451,34 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         o.ModeIntro->AudioService = audio.get();
     }
     if (o.Countdown != nullptr) o.Countdown->AudioService = audio.get();
+    // The mode's intro texts, and the fuel frenzy bar made under the HUD once the arena is in.
+    ModeIntroView* intro = o.ModeIntro;
+    engine::GameObject* hudRoot = o.Root;
+    app::BindMade<GameModeUIController>(container, [intro, hudRoot, client](zarvo::IContainer& c) {
+        auto controller = std::make_shared<GameModeUIController>();
+        controller->ModeIntro = intro;
+        controller->ContentRoot = hudRoot;
+        controller->Match = c.Get<IHudMatch>();
+        controller->ArenaLoadedSignal = c.Get<online::ArenaLoadedSignal>();
+        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
+        auto states = c.Get<online::GameStateChangedSignal>();
+        auto scores = c.Get<online::TeamScoreChangedSignal>();
+        auto players = c.Get<online::PlayerCreatedSignal>();
+        auto phases = c.Get<GameplayUIStateChangeSignal>();
+        auto cozy = c.Get<CozyBarActiveSignal>();
+        controller->RoundStateBar = [=](engine::GameObject& parent) {
+            FFRoundStateBar& bar = BuildRoundStateBar(parent);
+            bar.GameStateChangedSignal = states;
+            bar.TeamScoreChangedSignal = scores;
+            bar.PlayerCreatedSignal = players;
+            bar.GameplayUIStateChangeSignal = phases;
+            bar.CozyBarActiveSignal = cozy;
+            if (client) bar.Match = std::make_shared<ClientRoundScores>(client);
+            bar.Initialize();
+            return &bar;
+        };
+        return controller;
+    }).NonLazy();
     if (auto routines = container.Get<zarvo::CoroutineStarter>())
         LoadCountdownController(o, container.Get<app::ResourceService>(), *routines,
                                 container.Get<zarvo::IZarvoLog>());
@@ -386,6 +515,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
     GetGameObject().AddComponent<BountyIndicatorInstaller>().InstallBindings(container);
     GetGameObject().AddComponent<DamageNumberInstaller>().InstallBindings(container);
+    GetGameObject().AddComponent<DustParticleInstaller>().InstallBindings(container);
 
     if (o.Hud != nullptr) container.Bind<HUDView>().AsSingle(*o.Hud).NonLazy();
     if (o.Health != nullptr) container.Bind<HealthHudView>().AsSingle(*o.Health).NonLazy();
@@ -433,7 +563,14 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ShowPlayerChatMessageSignal>();
     InGameMenuView* row = o.MenuRow;
     NavigationBar* pause = o.PauseMenu;
-    app::BindMade<InGameMenuController>(container, [row, pause](zarvo::IContainer& c) {
+    // The chat input sends through the client service and closes while the settings screen shows.
+    ChatMenuController* chat = o.Chat;
+    if (chat != nullptr) {
+        chat->SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();
+        chat->HideChatMenu = container.Get<HideChatMenuSignal>();
+    }
+    EmojiMenu* emoji = o.Emoji;
+    app::BindMade<InGameMenuController>(container, [row, pause, chat, emoji, audio](zarvo::IContainer& c) {
         auto controller = std::make_shared<InGameMenuController>();
         controller->Logger = c.Get<zarvo::IZarvoLog>();
         controller->NavigationBarSignal = c.Get<NavigationBarSignal>();
@@ -449,10 +586,16 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->JoinedSignal = c.Get<online::JoinRequestGrantedSignal>();
         controller->LeftSignal = c.Get<vireo::LeftRoomSignal>();
         controller->ShowPlayerChatMessageSignal = c.Get<ShowPlayerChatMessageSignal>();
+        controller->InGameAnimatedEmojiButtonPressed =
+            c.Get<online::InGameAnimatedEmojiButtonPressedSignal>();
+        controller->AudioService = audio.get();
+        if (chat != nullptr && engine::IsAlive(chat)) controller->ChatMenu = chat;
+        if (emoji != nullptr && engine::IsAlive(emoji)) controller->Emoji = emoji;
         if (row != nullptr && engine::IsAlive(row)) {
             row->ManualPauseRequestedSignal = c.Get<online::ManualPauseRequestedSignal>();
             row->ManualResumeRequestedSignal = c.Get<online::ManualResumeRequestedSignal>();
             row->Match = controller->Match;
+            row->Initialize();
             controller->View = row;
         }
         if (pause != nullptr && engine::IsAlive(pause)) {

@@ -1,10 +1,11 @@
 #pragma once
 // The gameplay HUD, composed in code: the builder adds the HUD canvas and its objects to the gameplay scene
 // (weapon and dodge gauges, the health overlay, the countdown number, team countdown and mode intro cards,
-// the respawn prompt, the killer's card, the menu button and the pause panel, and the desktop reticle), laid
-// out in reference units under a canvas scaler; the installer binds them with the gameplay UI state service,
-// the HUD's signals and the adapters over the client service and the pawn facade. The cozy bar lives in the
-// project context: its template is made here, for CozyBarInstaller.
+// the respawn prompt, the killer's card, the menu, chat and emoji buttons with the pause panel, the chat
+// input and the emoji picker they open, and the desktop reticle), laid out in reference units under a canvas
+// scaler; the installer binds them with the gameplay UI state service, the HUD's signals and the adapters
+// over the client service and the pawn facade. The cozy bar lives in the project context: its template is
+// made here, for CozyBarInstaller.
 
 #include <memory>
 
@@ -33,9 +34,13 @@ class ModeIntroView;
 class InGameRespawn;
 class InGameMenuView;
 class NavigationBar;
+class ChatMenuController;
+class ChatMenuView;
+class EmojiMenu;
 class PlayerCardView;
 class AimRing;
 class TouchHUDPackage;
+class FFRoundStateBar;
 
 // What the builder made; every pointer is set by Build.
 struct GameplayHudObjects {
@@ -51,6 +56,9 @@ struct GameplayHudObjects {
     InGameRespawn* Respawn = nullptr;
     InGameMenuView* MenuRow = nullptr;
     NavigationBar* PauseMenu = nullptr;
+    ChatMenuController* Chat = nullptr;  // the chat input, on the panel of ChatView
+    ChatMenuView* ChatView = nullptr;
+    EmojiMenu* Emoji = nullptr;
     PlayerCardView* PlayerCard = nullptr;
     AimRing* Reticle = nullptr;        // the desktop device's aim ring, outside the canvas
     TouchHUDPackage* Touch = nullptr;  // the touch device's controls, on touch screens only
@@ -60,11 +68,16 @@ class GameplayHudBuilder {
 public:
     static constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr const char* RootName = "GameplayHUD";
+    static constexpr int RoundBarSegments = 10;  // cell segments per side of the fuel frenzy bar
 
     // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked.
     static GameplayHudObjects Build(engine::Scene& scene);
     static GameplayHudObjects Build(engine::Scene& scene, bool touchControls);
 };
+
+// The fuel frenzy bar's template under `parent`: the friendly side's score, cell icon and segments on the
+// left, the enemy's on the right; references set, signals not.
+FFRoundStateBar& BuildRoundStateBar(engine::GameObject& parent);
 
 // The cozy bar's template: a canvas above the HUD with the slide-in panel (title, subtitle, the panel as
 // its button) and its shown and hidden places at the top of the screen.

@@ -40,6 +40,37 @@ void Show(engine::ui::CanvasGroup& group, bool show) {
 
 }  // namespace
 
+// ---- emoji menu ----
+
+void EmojiMenu::Awake() {
+    ZarvoBehaviour::Awake();
+    _choiceTokens.clear();
+    for (const Choice& choice : Choices) {
+        std::optional<engine::EventToken> token;
+        if (choice.Button != nullptr) {
+            const std::int32_t id = choice.EmojiID;
+            token = choice.Button->onClick.Add([this, id] { Pick(id); });
+        }
+        _choiceTokens.push_back(token);
+    }
+    if (Panel != nullptr) Panel->SetActive(_visible);
+}
+
+void EmojiMenu::OnDestroy() {
+    for (std::size_t i = 0; i < _choiceTokens.size() && i < Choices.size(); ++i) {
+        engine::ui::Button* button = Choices[i].Button;
+        if (button != nullptr && _choiceTokens[i] && engine::IsAlive(button))
+            button->onClick.Remove(*_choiceTokens[i]);
+    }
+    _choiceTokens.clear();
+    ZarvoBehaviour::OnDestroy();
+}
+
+void EmojiMenu::Pick(std::int32_t emojiID) {
+    Display(false);
+    if (AnimatedEmojiButtonPressed.Count() > 0) AnimatedEmojiButtonPressed.Invoke(emojiID);
+}
+
 // ---- navigation bar ----
 
 void NavigationBar::Awake() {
@@ -326,11 +357,13 @@ void InGameMenuController::QuitGame() {
         Term("quitpopup.title"), Term(practice ? "quitppopup.description.practice" : "quitpopup.description"),
         app::MessageBoxType::ConfirmCancelX, Term("general.leave"), std::nullopt, [this] { LeaveMatch(); },
         nullptr, false);
+    PlayQuitSound();
 }
 
 void InGameMenuController::LeaveMatch() {
     if (SceneLoader) SceneLoader->LoadMenuScene(LeaveTarget(), false);
     if (VireoService) VireoService->Disconnect();
+    PlayQuitSound();
 }
 
 vireo::ScreenId InGameMenuController::LeaveTarget() const {

@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/audio/AudioEvent.h"
+#include "app/audio/AudioService.h"
 #include "app/boot/MessageBox.h"
 #include "engine/Event.h"
 #include "engine/GameObject.h"
@@ -42,10 +45,17 @@ struct ArmoryContext {
 };
 
 // The emoji picker the row's emoji button opens and closes; each pick raises AnimatedEmojiButtonPressed
-// with the emoji's id.
+// with the emoji's id and closes the picker.
 class EmojiMenu final : public zarvo::ZarvoBehaviour, public IDisplayable {
 public:
-    engine::GameObject* Panel = nullptr;  // designer reference
+    struct Choice {
+        engine::ui::Button* Button = nullptr;
+        std::int32_t EmojiID = 0;
+    };
+    // Designer references.
+    engine::GameObject* Panel = nullptr;
+    std::vector<Choice> Choices;
+
     engine::Event<std::int32_t> AnimatedEmojiButtonPressed;
 
     bool Visible() const override { return _visible; }
@@ -54,8 +64,15 @@ public:
         if (Panel != nullptr) Panel->SetActive(show);
     }
 
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
+    void Pick(std::int32_t emojiID);
+
     bool _visible = false;
+    std::vector<std::optional<engine::EventToken>> _choiceTokens;
 };
 
 class INavigationBar : public IDisplayable {
@@ -162,6 +179,9 @@ public:
     bool ChatSettingAtStart = true;  // the user's chat setting when the match starts
     std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
     std::shared_ptr<const hud::ArmoryContext> ArmoryContext;
+    // The sound of the leave button and of the confirmed leave; optional.
+    std::shared_ptr<const app::AudioEvent> QuitButtonPressed;
+    app::AudioService* AudioService = nullptr;
 
     void Initialize() override;
     void Dispose() override;
@@ -196,6 +216,10 @@ private:
     }
     void ListenToMenuButton();
     bool MessageBoxShown() const { return MessageBoxState && MessageBoxState->Current().has_value(); }
+    void PlayQuitSound() {
+        if (QuitButtonPressed && AudioService != nullptr)
+            AudioService->Play(QuitButtonPressed.get(), nullptr, false);
+    }
     void FireToggled(bool open) {
         if (InGameMenuToggledSignal) InGameMenuToggledSignal->Fire(open);
     }

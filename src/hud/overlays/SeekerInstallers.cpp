@@ -29,4 +29,10 @@ void BountyIndicatorInstaller::InstallBindings(zarvo::IContainer& container) {
         PoolSize);
 }
 
+void DustParticleInstaller::InstallBindings(zarvo::IContainer& container) {
+    BindPool<presentation::DustParticleFactory>(
+        container, _dustTemplate != nullptr ? *_dustTemplate : presentation::DustParticleTemplate(),
+        PoolSize);
+}
+
 }  // namespace skyrend::hud

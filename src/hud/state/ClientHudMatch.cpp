@@ -1,6 +1,7 @@
 #include "hud/state/ClientHudMatch.h"
 
 #include "app/content/VisualDataService.h"
+#include "game/core/GameModeType.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/GameModePractice.h"
@@ -21,6 +22,9 @@ HudMatchInfo ClientHudMatch::Info() const {
         info.ModeID = session->ModeID;
         info.MapID = session->MapID;
         info.MutatorType = static_cast<std::int32_t>(session->MutatorType);
+        info.GoalLimit = session->GoalLimit;
+        info.ModeType =
+            game::GameModeTypeExtensions::ToGameModeType(core->GameData().GetGameMode(session->ModeID).get());
     }
     if (const game::PlayerEntity* local = _client.LocalPlayer()) info.LocalPlayerTeam = local->Team;
     const game::IGameMode* mode = core->GameMode();

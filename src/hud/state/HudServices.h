@@ -9,6 +9,7 @@
 
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Perk.h"
+#include "foundation/util/GameEnums.h"
 #include "game/core/GameState.h"
 #include "game/core/GameTeam.h"
 #include "netcode/messages/MulticastEvent.h"
@@ -36,7 +37,9 @@ struct HudMatchInfo {
     std::optional<std::int32_t> TimeLimitSeconds;  // none without a session
     // The session's game mode, map and mutator (0 without a session; a mutator of 0 is none).
     std::int32_t ModeID = 0, MapID = 0, MutatorType = 0;
-    std::optional<game::GameTeam> LocalPlayerTeam;  // none without a local player (a spectator)
+    zarvo::GameModeType ModeType = zarvo::GameModeType::Invalid;  // of the session's mode record
+    std::int32_t GoalLimit = 0;                                   // 0 without a session
+    std::optional<game::GameTeam> LocalPlayerTeam;                // none without a local player (a spectator)
 };
 
 class IHudMatch {

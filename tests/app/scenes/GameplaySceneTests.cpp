@@ -1,6 +1,6 @@
 // The gameplay scene as the game composes it, headless: the menus' "Play" starts an offline match, the scene
-// loader brings the gameplay scene up, and its HUD answers the pointer through the scene's own event system
-// and holds the scoreboard's game-over place.
+// loader brings the gameplay scene up, and its HUD answers the pointer through the scene's own event system,
+// opens its chat input and emoji picker from the button row and holds the scoreboard's game-over place.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
@@ -30,10 +31,15 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "game/core/GameState.h"
+#include "hud/menu/ChatMenuView.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/GameEnd.h"
+#include "hud/overlays/ModeIntroView.h"
+#include "hud/overlays/SeekerInstallers.h"
+#include "hud/state/HudSignals.h"
 #include "netcode/service/VireoService.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/GameSignals.h"
 #include "skyrend/composition/Composition.h"
@@ -140,6 +146,24 @@ protected:
         Frames(2);
     }
 
+    // Typed text through the platform's event queue, in pieces that fit one event.
+    void Type(const std::string& text) {
+        for (std::size_t at = 0; at < text.size(); at += 16) {
+            engine::PlatformEvent e;
+            e.type = engine::PlatformEvent::Type::TextInput;
+            const std::string piece = text.substr(at, 16);
+            piece.copy(e.text, piece.size());
+            backend->QueueEvent(e);
+        }
+        Frames(1);
+    }
+    void Press(const char* name) {
+        engine::GameObject* button = InScene(*gameplay, name);
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->ActiveInHierarchy()) << name << " shows";
+        Click(*button->GetComponent<engine::ui::RectTransform>());
+    }
+
     ~GameplaySceneTest() override { project.Get<vireo::IVireoService>()->Disconnect(); }
 
     TempDir data;
@@ -183,6 +207,99 @@ TEST_F(GameplaySceneTest, AClickReachesTheHudsMenuButtonAndThePausePanelsButtons
     engine::GameObject* events = InScene(*gameplay, "EventSystem");
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(engine::ui::EventSystem::Current(), events->GetComponent<engine::ui::EventSystem>());
+}
+
+struct MenuRecord {
+    std::vector<std::string> Sent;
+    std::vector<bool> Toggles;
+    std::vector<std::int32_t> Emojis;
+    void OnSent(const std::string& text) { Sent.push_back(text); }
+    void OnToggled(bool open) { Toggles.push_back(open); }
+    void OnEmoji(std::int32_t id) { Emojis.push_back(id); }
+};
+
+TEST_F(GameplaySceneTest, TheRowsChatButtonOpensTheChatInputAndReturnSendsWhatWasTyped) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    MenuRecord record;
+    container->Get<vireo::SendChatMessageSignal>()->Register(&record, &MenuRecord::OnSent);
+    container->Get<hud::InGameMenuToggledSignal>()->Register(&record, &MenuRecord::OnToggled);
+    engine::GameObject* row = InScene(*gameplay, "InGameMenu");
+    engine::GameObject* chat = InScene(*gameplay, "ChatMenu");
+    ASSERT_TRUE(row && chat);
+    auto* view = chat->GetComponent<hud::ChatMenuView>();
+    ASSERT_TRUE(view && view->Panel);
+    engine::GameObject* panel = view->Panel;
+    EXPECT_FALSE(panel->ActiveSelf());
+
+    ASSERT_NO_FATAL_FAILURE(Press("ChatButton"));
+    EXPECT_TRUE(panel->ActiveInHierarchy()) << "the chat button opens the chat input";
+    EXPECT_FALSE(row->GetComponent<hud::InGameMenuView>()->Visible()) << "the row gives way to it";
+    EXPECT_EQ(record.Toggles, std::vector<bool>{true});
+
+    // A line longer than the chat takes: focus is in the field at once, Return ends the edit.
+    Type(std::string(90, 'a'));
+    backend->QueueEvent(skyrend::test::KeyEvent(13, true));
+    Frames(1);
+    backend->QueueEvent(skyrend::test::KeyEvent(13, false));
+    Frames(2);
+    ASSERT_EQ(record.Sent.size(), 1u) << "one message goes to the room";
+    EXPECT_EQ(record.Sent[0], std::string(hud::ChatMenuController::MaxMessageSize, 'a'));
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_TRUE(row->GetComponent<hud::InGameMenuView>()->Visible()) << "the row is back";
+    EXPECT_EQ(record.Toggles, (std::vector<bool>{true, false}));
+
+    // Closed by its button with nothing typed: nothing is sent.
+    ASSERT_NO_FATAL_FAILURE(Press("ChatButton"));
+    ASSERT_NO_FATAL_FAILURE(Press("ChatClose"));
+    Frames(2);
+    EXPECT_EQ(record.Sent.size(), 1u);
+    EXPECT_FALSE(panel->ActiveSelf());
+    container->Get<vireo::SendChatMessageSignal>()->UnRegister(&record, &MenuRecord::OnSent);
+    container->Get<hud::InGameMenuToggledSignal>()->UnRegister(&record, &MenuRecord::OnToggled);
+}
+
+TEST_F(GameplaySceneTest, TheRowsEmojiButtonOpensThePickerAndAPickGoesToTheRoom) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    const auto controller = container->Get<hud::InGameMenuController>();
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller->ChatMenu != nullptr && controller->Emoji != nullptr)
+        << "the controller has both sub-menus";
+    MenuRecord record;
+    const auto emojis = container->Get<online::InGameAnimatedEmojiButtonPressedSignal>();
+    ASSERT_TRUE(emojis);
+    emojis->Register(&record, &MenuRecord::OnEmoji);
+    engine::GameObject* picker = InScene(*gameplay, "EmojiMenu");
+    ASSERT_NE(picker, nullptr);
+    auto* menu = picker->GetComponent<hud::EmojiMenu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->Visible());
+
+    int presses = 0;
+    InScene(*gameplay, "EmojiButton")->GetComponent<engine::ui::Button>()->onClick.Add([&] { ++presses; });
+    ASSERT_NO_FATAL_FAILURE(Press("EmojiButton"));
+    EXPECT_EQ(presses, 1) << "the click reaches the button, clear of the cozy bar";
+    EXPECT_EQ(controller->Emoji, menu);
+    EXPECT_TRUE(menu->Visible()) << "the emoji button opens the picker";
+    ASSERT_NO_FATAL_FAILURE(Press("Emoji3"));
+    EXPECT_EQ(record.Emojis, std::vector<std::int32_t>{3}) << "the pick's id goes to the client service";
+    EXPECT_FALSE(menu->Visible()) << "a pick closes the picker";
+    ASSERT_NO_FATAL_FAILURE(Press("EmojiButton"));
+    ASSERT_NO_FATAL_FAILURE(Press("EmojiButton"));
+    EXPECT_FALSE(menu->Visible()) << "the button toggles it";
+    emojis->UnRegister(&record, &MenuRecord::OnEmoji);
+}
+
+TEST_F(GameplaySceneTest, TheModeIntroNamesTheMatchsModeAndTheDustPoolIsFilled) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    engine::GameObject* intro = InScene(*gameplay, "ModeIntro");
+    ASSERT_NE(intro, nullptr);
+    auto* view = intro->GetComponent<hud::ModeIntroView>();
+    ASSERT_TRUE(view && view->TitleText && view->DescriptionText);
+    EXPECT_FALSE(view->TitleText->GetText().empty()) << "the mode's name";
+    EXPECT_FALSE(view->DescriptionText->GetText().empty()) << "what the mode asks";
+    const auto dust = container->Get<presentation::DustParticleFactory>();
+    ASSERT_TRUE(dust);
+    EXPECT_EQ(dust->Available(), hud::DustParticleInstaller::PoolSize);
 }
 
 TEST_F(GameplaySceneTest, TheScoreboardTakesItsGameOverPlaceInTheComposedScene) {

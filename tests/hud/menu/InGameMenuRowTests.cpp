@@ -14,6 +14,7 @@
 #include "hud/menu/ChatMenuController.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "support/QuietAudio.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::hud {
@@ -259,6 +260,31 @@ TEST_F(InGameMenuRowTest, LeavingAPracticeMatchGoesBackToTheArmoryItCameFrom) {
         EXPECT_EQ(loader->Loads, std::vector<vireo::ScreenId>{c.target});
         EXPECT_EQ(log->Count(zarvo::LogLevel::Warning) - warnings, c.warned ? 1 : 0);
     }
+}
+
+TEST_F(InGameMenuRowTest, TheQuitSoundPlaysWhenTheLeaveIsAskedAndAgainWhenItIsConfirmed) {
+    skyrend::test::QuietAudio quiet;
+    app::AudioEvent sound = skyrend::test::QuietAudio::Sound("quit");
+    controller.QuitButtonPressed =
+        std::shared_ptr<const app::AudioEvent>(&sound, [](const app::AudioEvent*) {});
+    controller.AudioService = quiet.service.get();
+    Start();
+    navigation->Fire(NavigationEventType::Quit);
+    EXPECT_TRUE(quiet.service->IsPlaying("quit")) << "asking plays it";
+    EXPECT_TRUE(loader->Loads.empty());
+    quiet.service->StopAll();
+    ASSERT_FALSE(quiet.service->IsPlaying("quit"));
+    box->Confirm();
+    EXPECT_TRUE(quiet.service->IsPlaying("quit")) << "the confirmed leave plays it again";
+    EXPECT_EQ(loader->Loads, std::vector<vireo::ScreenId>{vireo::ScreenId::Home});
+
+    // Without a message box the leave goes ahead at once, with its sound.
+    quiet.service->StopAll();
+    controller.MessageBox = nullptr;
+    navigation->Fire(NavigationEventType::Quit);
+    EXPECT_TRUE(quiet.service->IsPlaying("quit"));
+    EXPECT_EQ(loader->Loads.size(), 2u);
+    controller.AudioService = nullptr;
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "hud/menu/ChatMenuView.h"
+
+namespace skyrend::hud {
+
+void ChatMenuView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (Input != nullptr)
+        _endEditToken = Input->onEndEdit.Add([this](const std::string&) { Display(false); });
+    if (CloseButton != nullptr) _closeToken = CloseButton->onClick.Add([this] { Display(false); });
+    if (Panel != nullptr) Panel->SetActive(false);
+}
+
+void ChatMenuView::OnDestroy() {
+    if (Input != nullptr && _endEditToken && engine::IsAlive(Input)) Input->onEndEdit.Remove(*_endEditToken);
+    if (CloseButton != nullptr && _closeToken && engine::IsAlive(CloseButton))
+        CloseButton->onClick.Remove(*_closeToken);
+    ZarvoBehaviour::OnDestroy();
+}
+
+void ChatMenuView::Display(bool show) {
+    if (show == _visible) return;
+    _visible = show;
+    if (show && Input != nullptr) Input->SetTextWithoutNotify({});
+    if (Panel != nullptr) Panel->SetActive(show);
+}
+
+void ChatMenuView::ShowInput(bool show) {
+    if (Input == nullptr) return;
+    if (show) {
+        Input->ActivateInputField();
+    } else if (Input->isFocused()) {
+        Input->DeactivateInputField();
+    }
+}
+
+std::string ChatMenuView::GetChatMessage() const {
+    return Input != nullptr ? Input->text() : std::string{};
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,141 @@
+#include "hud/overlays/GameModeUIController.h"
+
+#include <array>
+#include <string_view>
+
+#include "hud/overlays/FFRoundStateBar.h"
+#include "hud/overlays/ModeIntroView.h"
+#include "localization/catalogue/Loc.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+using zarvo::GameModeType;
+
+// The term key suffix of the mode's name and description ("gamemodes/name.<suffix>").
+std::string_view ModeKey(GameModeType mode) {
+    switch (mode) {
+        case GameModeType::FreeForAll:
+            return "freeforall";
+        case GameModeType::TeamDeathmatch:
+            return "deathmatch";
+        case GameModeType::BattleBall:
+            return "battleball";
+        case GameModeType::FuelFrenzy:
+            return "fuelfrenzy";
+        case GameModeType::Duel:
+            return "duel";
+        case GameModeType::FTUE:
+            return "tutorial";
+        case GameModeType::Survival:
+            return "survival";
+        case GameModeType::Infected:
+            return "infected";
+        case GameModeType::Practice:
+            return "practice";
+        case GameModeType::Invalid:
+            break;
+    }
+    return {};
+}
+
+// The modes whose intro states the goal.
+std::string_view GoalTerm(GameModeType mode) {
+    switch (mode) {
+        case GameModeType::FreeForAll:
+            return "game.freeforallmatchmodeinfo";
+        case GameModeType::TeamDeathmatch:
+            return "game.teamdeathmatchmodeinfo";
+        case GameModeType::FuelFrenzy:
+            return "game.fuelfrenzymodeinfo";
+        case GameModeType::Survival:
+            return "game.survivalmodeinfo";
+        default:
+            return {};
+    }
+}
+
+constexpr std::array<std::string_view, 17> MutatorNames{"",
+                                                        "Instagib",
+                                                        "HighOctane",
+                                                        "Camouflaged",
+                                                        "Fueled",
+                                                        "LoadoutHavoc",
+                                                        "LoadoutNightfall",
+                                                        "LoadoutIronbark",
+                                                        "LoadoutWildfyre",
+                                                        "LoadoutRandom",
+                                                        "Transfusion",
+                                                        "Blackout",
+                                                        "FastUltimate",
+                                                        "SmashJet",
+                                                        "Submerged",
+                                                        "HighGravity",
+                                                        "Micro"};
+
+std::string Term(const std::string& key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+}  // namespace
+
+ModeIntroTexts ModeIntroTextsFor(GameModeType mode, std::int32_t goalLimit, std::int32_t mutatorType) {
+    ModeIntroTexts texts;
+    const std::string key(ModeKey(mode));
+    if (!key.empty()) texts.Title = Term("gamemodes/name." + key);
+    if (const std::string_view goal = GoalTerm(mode); !goal.empty()) {
+        const std::string value = std::to_string(goalLimit);
+        texts.Description = Loc::Translate(goal, {std::string_view(value)}).value_or(std::string(goal));
+    } else if (!key.empty()) {
+        texts.Description = Term("gamemodes/description." + key);
+    }
+    if (mutatorType > 0 && static_cast<std::size_t>(mutatorType) < MutatorNames.size())
+        texts.Mutator =
+            Term("mutators/name." + std::string(MutatorNames[static_cast<std::size_t>(mutatorType)]));
+    return texts;
+}
+
+void GameModeUIController::Initialize() {
+    if (ArenaLoadedSignal) {
+        ArenaLoadedSignal->Register(this, &GameModeUIController::OnArenaLoaded);
+        _listening = true;
+    }
+    // A HUD that comes up after its arena set the mode up at once.
+    if (!SceneLoader || !SceneLoader->IsLoading()) OnArenaLoaded();
+}
+
+void GameModeUIController::Dispose() {
+    if (_listening && ArenaLoadedSignal)
+        ArenaLoadedSignal->UnRegister(this, &GameModeUIController::OnArenaLoaded);
+    _listening = false;
+    // The bar listens to the match's signals: it stops with the scene that made it.
+    if (_roundBar != nullptr && engine::IsAlive(_roundBar)) _roundBar->Dispose();
+    _roundBar = nullptr;
+    ModeIntro = nullptr;
+    ContentRoot = nullptr;
+}
+
+void GameModeUIController::OnArenaLoaded() {
+    if (_modeSetUp || !Match) return;
+    const HudMatchInfo info = Match->Info();
+    if (!info.HasSession) return;  // the session arrives with the match; the next arena load sets it up
+    _modeSetUp = true;
+    SetUpMode();
+    if (info.ModeType == GameModeType::FuelFrenzy) MakeRoundBar();
+}
+
+void GameModeUIController::SetUpMode() {
+    if (ModeIntro == nullptr || !engine::IsAlive(ModeIntro)) return;
+    const HudMatchInfo info = Match->Info();
+    ModeIntroTexts texts = ModeIntroTextsFor(info.ModeType, info.GoalLimit, info.MutatorType);
+    ModeIntro->Init(nullptr, nullptr, nullptr, engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, std::move(texts.Title),
+                    std::move(texts.Description), std::move(texts.Mutator));
+}
+
+void GameModeUIController::MakeRoundBar() {
+    if (!RoundStateBar || ContentRoot == nullptr || !engine::IsAlive(ContentRoot)) return;
+    _roundBar = RoundStateBar(*ContentRoot);
+}
+
+}  // namespace skyrend::hud
