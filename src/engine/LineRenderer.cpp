@@ -146,6 +146,9 @@ void TrailRenderer::WriteGeometry(GeometryWriter& out, const DrawItem&) const {
     // Newest point first: the trail starts (full width, start colour) at the object.
     _scratchPoints.clear();
     _scratchAlong.clear();
+    // Sized once to what the trail holds (256 points at first), not grown point by point.
+    _scratchPoints.reserve(_points.capacity());
+    _scratchAlong.reserve(_points.capacity());
     for (auto it = _points.rbegin(); it != _points.rend(); ++it) {
         _scratchPoints.push_back(it->position);
         _scratchAlong.push_back(time > 0.0f ? std::clamp(it->age / time, 0.0f, 1.0f) : 1.0f);

@@ -16,6 +16,7 @@
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlays/CozyBar.h"
+#include "hud/overlays/TextPopup.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
@@ -100,6 +101,20 @@ void RegisterProjectContext() {
         }));
 }
 
+namespace {
+
+// The menus' reward pop-ups, pooled under the menus' canvas.
+void ExtendMenusScene(engine::GameObject& contextObject) {
+    engine::GameObject* canvas = engine::GameObject::Find(MenuCanvasName);
+    if (canvas == nullptr) return;
+    auto& installer = contextObject.AddComponent<hud::TextPopupFactoryInstaller>();
+    installer._popupTemplate = &hud::TextPopupTemplate();
+    installer._menuRoot = &canvas->GetTransform();
+    contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
+}
+
+}  // namespace
+
 void RegisterComposition(SceneExtension extend) {
     RegisterProjectContext();
     RegisterMatchContent();
@@ -110,6 +125,7 @@ void RegisterComposition(SceneExtension extend) {
             installer.View = &BootView::Build();
             contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
         }
+        if (scene.GetName() == scenes::Menus) ExtendMenusScene(contextObject);
         if (scene.GetName() == scenes::Gameplay) ExtendGameplayScene(scene, contextObject);
         if (extend) extend(scene, contextObject);
     });

@@ -160,6 +160,8 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     const auto controls = document.find("Controls");
     if (controls != document.end() && controls->is_object())
         ReadControls(*controls, ControllerSetttings, log);
+    // The gameplay display choices the match reads from the record.
+    ReadField(document, "DamageNumbers", GameplaySettings.ShowDamageNumbers, log);
     const auto accounts = document.find("Accounts");
     if (accounts != document.end() && accounts->is_array()) {
         for (const json& entry : *accounts)
@@ -176,10 +178,11 @@ void UserSettingsFile::Save() {
     json accounts = json::array();
     for (const auto& account : IndividualUserSettings)
         if (account) accounts.push_back(WriteAccount(*account));
-    const std::string text = json{
-        {"OfflineMode", OfflineMode},
-        {"Controls", WriteControls(ControllerSetttings)},
-        {"Accounts", accounts}}.dump();
+    json document{{"OfflineMode", OfflineMode},
+                  {"Controls", WriteControls(ControllerSetttings)},
+                  {"Accounts", accounts}};
+    document["DamageNumbers"] = GameplaySettings.ShowDamageNumbers;
+    const std::string text = document.dump();
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const data::StorageResponse written =
         _storage->WriteBytes(bytes, data::LocationDirectory::AppData, _fileName);

@@ -112,7 +112,7 @@ vireo::ScreenId RequestedStartScreen() {
 
 void BuildMenus(engine::Scene& scene) {
     AddCamera(scene, {0.08f, 0.1f, 0.16f, 1.0f});
-    engine::ui::Canvas& canvas = AddCanvas(scene, "MenuCanvas", 0);
+    engine::ui::Canvas& canvas = AddCanvas(scene, MenuCanvasName, 0);
     canvas.GetGameObject().AddComponent<engine::ui::GraphicRaycaster>();
     const auto font = engine::Font::FindSystem("sans-serif");
     AddLabel("Title", canvas.GetTransform(), font, 0.62f, 64, GameTitle);

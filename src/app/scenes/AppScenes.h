@@ -20,6 +20,8 @@ class SceneContext;
 namespace skyrend::app {
 
 inline constexpr const char* GameTitle = "Skyrend";
+// The menus' screen-space canvas: the root that menu pop-ups are placed under.
+inline constexpr const char* MenuCanvasName = "MenuCanvas";
 
 // The label of the start screen on the menus' canvas.
 std::string StartScreenLabel(vireo::ScreenId screen);

@@ -1,9 +1,14 @@
 #include "hud/overlays/TextPopup.h"
 
+#include <algorithm>
+
 #include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace skyrend::hud {
@@ -68,6 +73,56 @@ void TextPopup::OnRequestActiveMenu(app::ScreenTransitionType, vireo::ScreenId, 
 
 void TextPopupAnimationEvent::PopupAnimationComplete() {
     if (_popup != nullptr && engine::IsAlive(_popup)) _popup->EndPopupAnimation();
+}
+
+void TextPopupRise::OnEnable() {
+    _elapsed = 0.0f;
+    Pose();
+}
+
+void TextPopupRise::Update() {
+    _elapsed += engine::Time::UnscaledDeltaTime();
+    Pose();
+    if (_elapsed >= Seconds && _event != nullptr) _event->PopupAnimationComplete();
+}
+
+void TextPopupRise::Pose() {
+    const float t = std::min(_elapsed / Seconds, 1.0f);
+    GetTransform().SetLocalPosition({0.0f, RiseUnits * t, 0.0f});
+    for (engine::ui::Graphic* graphic : {_label, _icon})
+        if (graphic != nullptr) graphic->color.a = 1.0f - t;
+}
+
+const engine::Prefab& TextPopupTemplate() {
+    static const engine::Prefab prefab("TextPopup", [](engine::GameObject& root) {
+        engine::ui::EnsureRectTransform(root).SetSizeDelta({240.0f, 64.0f});
+        auto& popup = root.AddComponent<TextPopup>();
+        engine::GameObject& body = engine::GameObject::Create("Body");
+        body.GetTransform().SetParent(&root.GetTransform(), false);
+        engine::ui::EnsureRectTransform(body).SetSizeDelta({240.0f, 64.0f});
+        engine::GameObject& label = engine::GameObject::Create("Amount");
+        label.GetTransform().SetParent(&body.GetTransform(), false);
+        engine::ui::EnsureRectTransform(label).SetSizeDelta({160.0f, 64.0f});
+        auto& text = label.AddComponent<engine::ui::Text>();
+        text.settings.font = engine::Font::FindSystem("sans-serif");
+        text.settings.fontSize = 40;
+        text.settings.alignment = engine::TextAnchor::MiddleRight;
+        text.color = {1.0f, 0.86f, 0.3f, 1.0f};
+        engine::GameObject& icon = engine::GameObject::Create("Icon");
+        icon.GetTransform().SetParent(&body.GetTransform(), false);
+        icon.GetTransform().SetLocalPosition({110.0f, 0.0f, 0.0f});
+        engine::ui::EnsureRectTransform(icon).SetSizeDelta({48.0f, 48.0f});
+        auto& image = icon.AddComponent<engine::ui::Image>();
+        popup._text = &text;
+        popup._image = &image;
+        auto& end = body.AddComponent<TextPopupAnimationEvent>();
+        end._popup = &popup;
+        auto& rise = body.AddComponent<TextPopupRise>();
+        rise._event = &end;
+        rise._label = &text;
+        rise._icon = &image;
+    });
+    return prefab;
 }
 
 UITextPopFactory::UITextPopFactory(const engine::Prefab* prefab, engine::Transform* menuRoot, int initialSize,

@@ -10,6 +10,7 @@
 #include "app/audio/MusicSignals.h"
 #include "effects/ParticleAttractor.h"
 #include "engine/Event.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
 #include "foundation/di/Factories.h"
@@ -18,6 +19,7 @@
 namespace engine {
 class Animator;
 namespace ui {
+class Graphic;
 class Image;
 class Text;
 }  // namespace ui
@@ -65,6 +67,31 @@ public:
     TextPopup* _popup = nullptr;
     void PopupAnimationComplete();
 };
+
+// The game's own pop-up animation, on the pop-up's animated part: from its activation the part rises and
+// its label and icon fade out over Seconds (unscaled: menus may pause the game), then the end event ends
+// the pop-up.
+class TextPopupRise final : public engine::MonoBehaviour {
+public:
+    static constexpr float Seconds = 1.0f;
+    static constexpr float RiseUnits = 60.0f;
+
+    TextPopupAnimationEvent* _event = nullptr;
+    engine::ui::Graphic* _label = nullptr;
+    engine::ui::Graphic* _icon = nullptr;
+
+protected:
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    void Pose();
+
+    float _elapsed = 0.0f;
+};
+
+// The pop-up the menus scene pools: a "+amount" label beside the currency icon, animated by TextPopupRise.
+const engine::Prefab& TextPopupTemplate();
 
 class UITextPopFactory final : public zarvo::MonoFactory<TextPopup>, public presentation::IPopTextFactory {
 public:

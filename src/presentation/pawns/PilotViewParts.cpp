@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Light.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
@@ -21,6 +22,7 @@
 #include "presentation/pawns/StatusEffects.h"
 #include "presentation/world/BombObjectiveArrow.h"
 #include "presentation/world/WorldSprites.h"
+#include "rendering/Lights.h"
 
 namespace skyrend::presentation {
 
@@ -285,6 +287,25 @@ std::shared_ptr<engine::Sprite> GhostShimmerSprite() {
     return SoftOval(24, 48, {0.75f, 0.95f, 1.0f, 1.0f});
 }
 
+AnimatedPointLight& AddPlayerLight(engine::Transform& container) {
+    engine::GameObject& object = ChildOf(container, "PlayerLight");
+    object.GetTransform().SetLocalPosition(PilotViewParts::PlayerLightOffset);
+    auto& wrapped = object.AddComponent<engine::Light>();
+    wrapped.type = engine::LightType::Point;
+    wrapped.range = PilotViewParts::PlayerLightRange;
+    wrapped.intensity = 0.0f;
+    // The wrapped light is set before the wrapper wakes: waking registers it with the light controller.
+    object.SetActive(false);
+    auto& light = object.AddComponent<AnimatedPointLight>();
+    light._light = &wrapped;
+    light._startColor = {1.0f, 0.55f, 0.2f, 1.0f};
+    light._endColor = {1.0f, 0.78f, 0.5f, 1.0f};
+    light._maxIntensity = PilotViewParts::PlayerLightIntensity;
+    light._blendTime = PilotViewParts::PlayerLightBlendSeconds;
+    object.SetActive(true);
+    return light;
+}
+
 }  // namespace
 
 PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine::Transform& parent) {
@@ -329,6 +350,8 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
     }
     if (_effectsController) animator.SetController(_effectsController);
     container._effectsAnimator = &animator;
+    container._playerLight = &AddPlayerLight(object.GetTransform());
+    container.Show(true);
     auto& part = object.AddComponent<EffectsContainerPart>();
     part.Container = &container;
     if (_objectiveMatch) part.Arrow = &AddObjectiveArrow(object);

@@ -44,6 +44,12 @@ public:
     static constexpr const char* GhostSprite = "GhostShimmer";
     // Units from the container's centre to where the objective arrow's head starts.
     static constexpr float ArrowRadius = 1.6f;
+    // The warm point light each pilot carries at his jetpack, a little below his centre: it rises to
+    // its intensity while he is shown and fades as he is hidden.
+    static constexpr engine::Vector3 PlayerLightOffset{0.0f, -0.2f, 0.0f};
+    static constexpr float PlayerLightRange = 3.5f;
+    static constexpr float PlayerLightIntensity = 1.5f;
+    static constexpr float PlayerLightBlendSeconds = 0.25f;
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
     // sans-serif face, looked up on the first tag).

@@ -8,6 +8,7 @@
 #include "engine/Material.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "rendering/Lights.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::presentation {
@@ -27,7 +28,19 @@ void PlayerEffectsContainer::Show(bool value) {
     _shown = value;
     for (engine::Renderer* renderer : _renderers)
         if (engine::IsAlive(renderer)) renderer->SetEnabled(value);
+    ShowPlayerLight(value);
     Refresh(0.0f);
+}
+
+void PlayerEffectsContainer::ShowPlayerLight(bool value) {
+    AnimatedPointLight* light = _playerLight.Get();
+    // The view repeats its visibility each change of state: a blend already on its way is left to run.
+    if (light == nullptr || _playerLightShown == value) return;
+    _playerLightShown = value;
+    if (value)
+        light->ShowLight(false);
+    else
+        light->HideLight();
 }
 
 namespace {

@@ -64,6 +64,7 @@ public:
 
     // On each renderer's own material, where its shader has the property.
     void SetStencilInfo(int stencilReferenceValue, int compareFunction) override;
+    // The renderers and the player light: it rises while the pilot is shown and fades when he is hidden.
     void Show(bool value);
     bool Shown() const { return _shown; }
     // Shows each status sprite and the ghost as the animator's parameters say, `deltaTime` seconds on.
@@ -71,7 +72,10 @@ public:
     void LateUpdate() override;
 
 private:
+    void ShowPlayerLight(bool value);
+
     bool _shown = true;
+    bool _playerLightShown = false;
     float _ghostTime = 0.0f;
 };
 

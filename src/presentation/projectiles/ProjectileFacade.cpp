@@ -219,6 +219,13 @@ bool ProjectileFacade::BodyHidden() const {
 }
 
 void ProjectileFacade::LateUpdate() {
+    if (_fadingOut) {
+        if (engine::Time::FrameCount() != _fadeStartFrame && _trailFade.Step(engine::Time::DeltaTime())) {
+            _fadingOut = false;
+            PutAway();
+        }
+        return;
+    }
     if (_entity == nullptr) return;
     const ProjectileFrame frame = _interpolator.Interpolate();
     PlaceAt(frame.Pos);
@@ -377,9 +384,10 @@ void ProjectileFacade::Release() {
     }
     ShowBody(false);
     if (GetGameObject().ActiveInHierarchy()) {
+        // The trails linger (LateUpdate steps the fade from the next frame on), then PutAway.
         _fadingOut = true;
-        StartCoroutine(TrailOff(*this, {_trailAnimator, _scaleTrail, _trailRenderer, _timeTilDespawn,
-                                        [this] { ClearTrails(); }}));
+        _fadeStartFrame = engine::Time::FrameCount();
+        _trailFade.Start({_trailAnimator, _scaleTrail, _trailRenderer, _timeTilDespawn, nullptr});
     } else {
         PutAway();
     }

@@ -7,8 +7,9 @@
 //
 // A predicted shot taken over by the server's projectile keeps its facade: SetEntity rebinds it and
 // OnPostReassignedProjectile carries on with the same interpolator and moving sound.
-// Main thread only. Nothing is allocated per step or frame; a release starts one fade routine.
+// Main thread only. Nothing is allocated per step or frame, nor by a release: the trails fade in the facade.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +32,7 @@
 #include "online/client/ProjectilePlayerHit.h"
 #include "presentation/pawns/Interpolator.h"
 #include "presentation/projectiles/ProjectileFrame.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 
 namespace engine {
 class Animator;
@@ -210,6 +212,8 @@ private:
     int _playingAudioID = -1;
     bool _visible = false;
     bool _fadingOut = false;
+    TrailFade _trailFade;
+    std::int64_t _fadeStartFrame = 0;
     bool _subscribed = false;
     game::Vector2D _spawnPositionOffset;
     game::Vector2D _muzzleAdjustedOffset;

@@ -340,8 +340,10 @@ void ReleaseTrails(zarvo::MonoPoolable& facade, TrailOffParts parts) {
     }
 }
 
-engine::Routine TrailOff(zarvo::MonoPoolable& facade, TrailOffParts parts) {
-    float elapsed = 0.0f;
+void TrailFade::Start(const TrailOffParts& parts) {
+    _elapsed = 0.0f;
+    _duration = parts.timeTilDespawn;
+    _running = true;
     if (parts.trailAnimator != nullptr && engine::IsAlive(parts.trailAnimator))
         parts.trailAnimator->SetSpeed(0.0f);
     if (parts.scaleTrails) {
@@ -351,10 +353,22 @@ engine::Routine TrailOff(zarvo::MonoPoolable& facade, TrailOffParts parts) {
             trail->endWidth = TrailOffParts::DespawnTrailWidth;
         }
     }
-    while (elapsed <= parts.timeTilDespawn) {
+}
+
+bool TrailFade::Step(float deltaTime) {
+    if (!_running) return false;
+    _elapsed += deltaTime;
+    if (_elapsed <= _duration) return false;
+    _running = false;
+    return true;
+}
+
+engine::Routine TrailOff(zarvo::MonoPoolable& facade, TrailOffParts parts) {
+    TrailFade fade;
+    fade.Start(parts);
+    do {
         co_yield engine::WaitForNextFrame{};
-        elapsed += engine::Time::DeltaTime();
-    }
+    } while (!fade.Step(engine::Time::DeltaTime()));
     engine::Transform& transform = facade.GetTransform();
     transform.SetLocalPosition(Vector3::Zero());
     transform.SetLocalRotation(engine::Quaternion::Identity());

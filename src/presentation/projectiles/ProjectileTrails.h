@@ -265,6 +265,22 @@ struct TrailOffParts {
     std::function<void()> clearTrails;
 };
 
+// The linger of a released projectile's trails, stepped by its owner each frame: a facade keeps one, so
+// releasing a projectile starts nothing new.
+class TrailFade {
+public:
+    // Freezes the trail animator and thins the trails (as the parts say).
+    void Start(const TrailOffParts& parts);
+    // One frame of `deltaTime` seconds; true once the linger has passed, and the fade is over.
+    bool Step(float deltaTime);
+    bool Running() const { return _running; }
+
+private:
+    float _elapsed = 0.0f;
+    float _duration = 0.0f;
+    bool _running = false;
+};
+
 // A released projectile lets its own trails linger, frozen and thinned, for the facade's time before
 // the object is put away; one that is not active is put away at once. The facade is free again after.
 void ReleaseTrails(zarvo::MonoPoolable& facade, TrailOffParts parts);

@@ -108,5 +108,19 @@ TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads)
     }
 }
 
+TEST_F(UserSettingsFileTest, TheDamageNumbersChoiceIsKeptInTheFileAndAWrongValueLeavesThemOn) {
+    EXPECT_TRUE(Open()->GameplaySettings.ShowDamageNumbers) << "a new user sees them";
+    {
+        auto record = Open();
+        record->GameplaySettings.ShowDamageNumbers = false;
+        record->Save();
+    }
+    EXPECT_FALSE(Open()->GameplaySettings.ShowDamageNumbers);
+
+    folder.Write(InAppData(fileName), R"({"DamageNumbers": "off"})");
+    EXPECT_TRUE(Open()->GameplaySettings.ShowDamageNumbers);
+    EXPECT_TRUE(log->Contains("DamageNumbers")) << ::testing::PrintToString(log->Lines());
+}
+
 }  // namespace
 }  // namespace skyrend::app

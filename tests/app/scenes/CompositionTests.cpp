@@ -15,6 +15,7 @@
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataService.h"
+#include "app/scenes/AppScenes.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
@@ -32,8 +33,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
 #include "foundation/util/ILocalization.h"
 #include "game/server/ServerContent.h"
+#include "hud/overlays/TextPopup.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 #include "netcode/client/GameClient.h"
@@ -272,6 +275,37 @@ TEST_F(CompositionProject, AFreshOfflineStartPlaysAsTheLocalPilot) {
     EXPECT_EQ(pilot.UserID, UserSettingsFile::LocalPilotUserID) << "a user id a connect token accepts";
     EXPECT_EQ(pilot.Alias, "Pilot");
     EXPECT_TRUE(project.Build<data::IDataService>()->GetAvatar(pilot.AvatarID)) << "an avatar of the data";
+}
+
+TEST_F(CompositionProject, TheMenusPoolRewardPopUpsUnderTheirCanvasThatRiseFadeAndGoBack) {
+    engine::SceneManager::LoadScene(scenes::Menus);
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    std::shared_ptr<hud::UITextPopFactory> pops;
+    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr && !pops)
+            pops = context->GetContainer()->Get<hud::UITextPopFactory>();
+    ASSERT_TRUE(pops);
+    EXPECT_EQ(pops->Available(), hud::TextPopupFactoryInstaller::PoolSize);
+
+    pops->CreateNewPopText("+25", {100.0f, 200.0f, 0.0f}, nullptr, true);
+    ASSERT_EQ(pops->GetTotalActive(), 1);
+    hud::TextPopup* popup = nullptr;
+    for (hud::TextPopup* each : pops->Objects())
+        if (each->Active()) popup = each;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Transform().GetParent(), &engine::GameObject::Find(MenuCanvasName)->GetTransform());
+    EXPECT_EQ(popup->_text->GetText(), "+25");
+    const float startY = popup->_text->GetTransform().GetPosition().y;
+    const int frames = static_cast<int>(hud::TextPopupRise::Seconds * 60.0f);
+    for (int frame = 0; frame < frames / 2; ++frame) engine.Step(1.0f / 60.0f);
+    EXPECT_GT(popup->_text->GetTransform().GetPosition().y, startY) << "it rises";
+    EXPECT_LT(popup->_text->color.a, 0.75f) << "and fades";
+    EXPECT_TRUE(popup->Active());
+    for (int frame = 0; frame < frames; ++frame) engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(popup->Active()) << "its animation's end returned it";
+    EXPECT_TRUE(popup->IsFinishedPlaying());
+    EXPECT_EQ(pops->GetTotalActive(), 0);
 }
 
 TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMakesItPressableAgain) {

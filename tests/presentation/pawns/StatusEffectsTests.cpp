@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/staticdata/RoomConfig.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Sprite.h"
@@ -18,6 +19,7 @@
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "rendering/Lights.h"
 #include "support/EngineTestSupport.h"
 
 namespace skyrend::presentation::test {
@@ -232,6 +234,38 @@ TEST_F(EffectsContainerTest, TheSpawnBurstIsBoundBeforeTheControllerLooksForItAn
     made->EffectsAnimator()->Update(0.05f);
     EXPECT_GT(burst->color.a, 0.5f);
     EXPECT_TRUE(burst->IsEnabled());
+}
+
+TEST_F(EffectsContainerTest, ThePilotsJetpackLightRisesWhileHeIsShownAndFadesOutOfTheLightsAsHeIsHidden) {
+    engine::GameObject::Create("Lights").AddComponent<LightController>().SetCamera(
+        engine::Camera::AllCameras().front());
+    AnimatedPointLight* light = container->_playerLight.Get();
+    ASSERT_NE(light, nullptr);
+    const auto registered = LightController::Lights();
+    EXPECT_NE(std::find(registered.begin(), registered.end(), light), registered.end());
+    EXPECT_EQ(light->LightType(), engine::LightType::Point);
+    auto active = [light] {
+        const auto list = LightController::ActiveLights();
+        return std::find(list.begin(), list.end(), light) != list.end();
+    };
+    const int blendFrames =
+        static_cast<int>(PilotViewParts::PlayerLightBlendSeconds / TrailFixture::FrameTime) + 2;
+    for (int frame = 0; frame < blendFrames; ++frame) engine.Frame();
+    EXPECT_FLOAT_EQ(light->Intensity(), PilotViewParts::PlayerLightIntensity);
+    EXPECT_TRUE(active());
+
+    // The view repeats its visibility: the fade is not restarted by each repeat.
+    part->Show(false);
+    for (int frame = 0; frame < blendFrames; ++frame) {
+        part->Show(false);
+        engine.Frame();
+    }
+    EXPECT_FLOAT_EQ(light->Intensity(), 0.0f);
+    EXPECT_FALSE(active()) << "a dark light leaves the uploaded ones";
+
+    part->Show(true);
+    for (int frame = 0; frame < blendFrames; ++frame) engine.Frame();
+    EXPECT_TRUE(active());
 }
 
 }  // namespace
