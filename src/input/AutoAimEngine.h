@@ -5,6 +5,7 @@
 // the weapon's ballistics, easing toward it), auto turn (face the walking side) and auto centre
 // (ease back to horizontal after a second without manual aim). Angles are device angles.
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -35,6 +36,7 @@ class IAimPawn {
 public:
     virtual ~IAimPawn() = default;
     virtual bool IsAlive() const = 0;
+    virtual std::int32_t PlayerID() const = 0;  // the owning player's
     virtual bool IsGhosted() const = 0;
     virtual bool IsOwner() const = 0;  // owned by this client
     virtual bool IsInvisible() const = 0;

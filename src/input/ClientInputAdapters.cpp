@@ -30,8 +30,15 @@ void InGameMenuVisibility::OnToggled(const bool& open) {
 }
 
 ClientAutoAimWorld::ClientAutoAimWorld(std::shared_ptr<online::SkyrendClientService> service,
-                                       const IGameplayCameras* cameras)
-    : _service(std::move(service)), _cameras(cameras) {}
+                                       const IGameplayCameras* cameras,
+                                       std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated)
+    : _service(std::move(service)), _cameras(cameras), _targetUpdated(std::move(targetUpdated)) {}
+
+void ClientAutoAimWorld::AutoAimTargetUpdated(const IAimPawn* target) {
+    _target = target;
+    if (_targetUpdated)
+        _targetUpdated->Fire(target != nullptr ? std::optional(target->PlayerID()) : std::nullopt);
+}
 
 std::span<const IAimPawn* const> ClientAutoAimWorld::Pawns() const {
     _pawns.clear();

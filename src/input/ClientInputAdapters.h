@@ -11,6 +11,7 @@
 #include "input/AutoAimEngine.h"
 #include "input/DesktopInputDevice.h"
 #include "input/GameplayInputController.h"
+#include "input/InputSettingsSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
 
@@ -49,9 +50,10 @@ private:
 
 class ClientAutoAimWorld final : public IAutoAimWorld {
 public:
-    // `cameras` may be null: nothing then counts as on screen, so nothing is locked.
-    ClientAutoAimWorld(std::shared_ptr<online::SkyrendClientService> service,
-                       const IGameplayCameras* cameras);
+    // `cameras` may be null: nothing then counts as on screen, so nothing is locked. Each lock the engine
+    // announces goes out on `targetUpdated` (when given) as the locked pawn's player id.
+    ClientAutoAimWorld(std::shared_ptr<online::SkyrendClientService> service, const IGameplayCameras* cameras,
+                       std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated = nullptr);
 
     // The pawn facades the service lists that offer the input's views, in its order; read anew on each
     // call, so a facade that left is never handed out.
@@ -60,13 +62,14 @@ public:
     bool HasLineOfSightOnScreen(const IAimPawn& from, const IAimPawn& target) const override;
     // The centre of the arena's bounds; the origin without a running core.
     engine::Vector2 MapCenter() const override;
-    void AutoAimTargetUpdated(const IAimPawn* target) override { _target = target; }
+    void AutoAimTargetUpdated(const IAimPawn* target) override;
     // The latest lock target the engine announced; nullptr for none.
     const IAimPawn* Target() const { return _target; }
 
 private:
     std::shared_ptr<online::SkyrendClientService> _service;
     const IGameplayCameras* _cameras;
+    std::shared_ptr<AutoAimTargetUpdatedSignal> _targetUpdated;
     mutable std::vector<const IAimPawn*> _pawns;
     const IAimPawn* _target = nullptr;
 };

@@ -31,7 +31,7 @@ GameplayInput::GameplayInput(Parts parts)
       _fire(ScaledNow),
       _mode(_parts.Service),
       _menus(_parts.InGameMenuToggled),
-      _aimWorld(_parts.Service, _parts.Cameras.get()),
+      _aimWorld(_parts.Service, _parts.Cameras.get(), _parts.AutoAimTargetUpdated),
       _autoAim(_aimWorld, _parts.Logger.get(), ScaledNow, ScaledDelta) {
     zarvo::IZarvoLog* log = _parts.Logger.get();
     engine::InputSystem* in = _parts.Input;
@@ -66,6 +66,7 @@ GameplayInput::GameplayInput(Parts parts)
         touch.Controls = &_touchControls;
         touch.Buttons = _parts.Hud.TouchButtons;
         touch.ActivateNavbar = _parts.ActivateNavbarButton.get();
+        touch.Haptics = _parts.Haptics.get();
         touch.Settings = _parts.Settings;
         touch.Now = ScaledNow;
         _touchDevice =
@@ -136,6 +137,12 @@ void GameplayInput::Listen(bool add) {
     listen(_parts.TouchDedicatedJetpackChanged,
            TouchDedicatedJetpackChangedSignal::ListenerType(this, &Self::OnTouchDedicatedJetpackChanged));
     listen(_parts.AimAssistChanged, AimAssistSignal::ListenerType(this, &Self::OnAimAssistChanged));
+    listen(_parts.AdaptiveControllerChanged,
+           AdaptiveControllerSignal::ListenerType(this, &Self::OnAdaptiveControllerChanged));
+}
+
+void GameplayInput::OnAdaptiveControllerChanged(const bool& adaptive) {
+    if (_touchDevice) _touchDevice->OnAdaptiveControllerChanged(adaptive);
 }
 
 void GameplayInput::OnAimAssistChanged(const bool& on) {
@@ -255,6 +262,8 @@ public:
         parts.Cameras = c.Get<IGameplayCameras>();
         if (auto settings = c.Get<InputDeviceSettings>()) parts.Settings = *settings;
         if (auto user = c.Get<data::UserSettingsData>()) {
+            parts.Haptics = std::make_shared<GamepadHaptics>(
+                parts.Input, [user] { return user->ControllerSetttings.Haptics; });
             const data::ControlsSettingData& controls = user->ControllerSetttings;
             parts.Touch.AimAssist = controls.AimAssist;
             parts.Touch.TouchDedicatedJetpack = controls.TouchDedicatedJetpack;
@@ -264,6 +273,8 @@ public:
         }
         parts.TouchDedicatedJetpackChanged = c.Get<TouchDedicatedJetpackChangedSignal>();
         parts.AimAssistChanged = c.Get<AimAssistSignal>();
+        parts.AdaptiveControllerChanged = c.Get<AdaptiveControllerSignal>();
+        parts.AutoAimTargetUpdated = c.Get<AutoAimTargetUpdatedSignal>();
         parts.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
         parts.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
         parts.PauseStateChanged = c.Get<online::PauseStateChangedSignal>();
@@ -337,7 +348,8 @@ void BindSelves(zarvo::IContainer& container) {
 void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
     BindSelves<UpdateWeaponFillSignal, WeaponCooldownChangedSignal, ActivateScoreboardSignal,
                MenuButtonPressedSignal, ActivateNavbarButtonSignal, MouseSensitivityChangedSignal,
-               ApplicationPausedSignal, AnimatedEmojiButtonPressedSignal>(container);
+               ApplicationPausedSignal, AnimatedEmojiButtonPressedSignal, AutoAimTargetUpdatedSignal>(
+        container);
     auto state = std::make_shared<InputStateContainer>();
     container.Bind<InputStateContainer>().AsSingle(state);
     GameplayInput::Parts parts;

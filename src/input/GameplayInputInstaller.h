@@ -26,6 +26,7 @@
 #include "input/GamepadInputDevice.h"
 #include "input/GameplayInputController.h"
 #include "input/GameplayUIState.h"
+#include "input/Haptics.h"
 #include "input/InputDevice.h"
 #include "input/KeyBindings.h"
 #include "input/PawnInputViews.h"
@@ -104,6 +105,11 @@ public:
         std::shared_ptr<AnimatedEmojiButtonPressedSignal> AnimatedEmojiButtonPressed;
         std::shared_ptr<TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
         std::shared_ptr<AimAssistSignal> AimAssistChanged;
+        std::shared_ptr<AdaptiveControllerSignal> AdaptiveControllerChanged;
+        // The auto-aim's lock target, for the pawn views' marker (the installer binds it).
+        std::shared_ptr<AutoAimTargetUpdatedSignal> AutoAimTargetUpdated;
+        // The touch device's pulses; none without it.
+        std::shared_ptr<IHaptics> Haptics;
 
         HudObjects Hud;
     };
@@ -141,6 +147,7 @@ private:
     void OnPhase(const GameplayUIState& state) { OnGameplayUIStateChange(state); }
     void OnTouchDedicatedJetpackChanged(const bool& isOn) { _touchControls.TouchDedicatedJetpack = isOn; }
     void OnAimAssistChanged(const bool& on);
+    void OnAdaptiveControllerChanged(const bool& adaptive);
     void UsePawn(IPawnInputViews* views);
     void Listen(bool add);
 

@@ -213,6 +213,12 @@ float TouchInputDevice::CalculateAngle(bool moveLeft, bool moveRight) {
     if (!manual || (!_firePrimaryPressed && !_fireSecondaryPressed)) {
         return angle;
     }
+    // The pressed stick has just come back to its centre.
+    const bool recentred = _firePrimaryPressed ? InDeadZone(_primaryJoystick) && !_primaryPrevInDeadzone
+                                               : InDeadZone(_secondaryJoystick) && !_secondaryPrevInDeadzone;
+    if (recentred && _services.Haptics != nullptr) {
+        _services.Haptics->Vibrate(engine::HapticStrength::Light);
+    }
     return stickAngle;
 }
 

@@ -13,7 +13,9 @@
 #include "input/AutoAimEngine.h"
 #include "input/DesktopInputDevice.h"
 #include "input/FireEngine.h"
+#include "input/Haptics.h"
 #include "input/InputDevice.h"
+#include "input/InputSettingsSignals.h"
 #include "input/Joystick.h"
 
 namespace engine {
@@ -31,8 +33,6 @@ struct TouchControls {
 
 // The settings screens announce the dedicated touch jetpack button switched on or off.
 class TouchDedicatedJetpackChangedSignal : public zarvo::Signal<bool> {};
-// The settings screens announce aim assist switched on or off (the touch and gamepad devices follow).
-class AimAssistSignal : public zarvo::Signal<bool> {};
 
 // The touch HUD's perk, dodge and dedicated-jetpack buttons as the touch device hears them: the perk and
 // dodge on a press, the jetpack while held.
@@ -58,6 +58,8 @@ public:
         // The HUD's buttons; a scene component may go before the device does.
         TouchButtonEvents* Buttons = nullptr;
         ActivateNavbarButtonSignal* ActivateNavbar = nullptr;
+        // A light pulse when a pulled fire stick comes back to its centre.
+        IHaptics* Haptics = nullptr;
         InputDeviceSettings Settings;
         FireEngine::Clock Now;  // seconds of scaled game time
     };

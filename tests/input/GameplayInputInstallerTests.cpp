@@ -175,5 +175,53 @@ TEST_F(GameplayInputInstallerSettingsTest, TheUsersKeysAndGamepadChoiceDriveTheP
     Fire<online::LocalPawnDestroyedSignal>();
 }
 
+// A touch scene's input over three sticks: the adaptive-stick setting applies whenever it changes.
+class GameplayTouchInputTest : public ::testing::Test, protected test::GameplayInputScene {
+protected:
+    Joystick move{1.0f, false, [] { return 0.0f; }};
+    Joystick primary{1.0f, false, [] { return 0.0f; }};
+    Joystick secondary{1.0f, false, [] { return 0.0f; }};
+    std::shared_ptr<AdaptiveControllerSignal> adaptive = std::make_shared<AdaptiveControllerSignal>();
+    std::unique_ptr<GameplayInput> gameplay;
+
+    void SetUp() override {
+        GameplayInput::Parts parts;
+        parts.Logger = log;
+        parts.Service = service;
+        parts.Input = &input;
+        parts.UseTouch = true;
+        parts.AdaptiveJoystick = false;
+        parts.AdaptiveControllerChanged = adaptive;
+        parts.Hud.MoveStick = &move;
+        parts.Hud.PrimaryStick = &primary;
+        parts.Hud.SecondaryStick = &secondary;
+        gameplay = std::make_unique<GameplayInput>(std::move(parts));
+        gameplay->Initialize();
+    }
+    void TearDown() override { gameplay->Dispose(); }
+
+    // Whether each stick, touched away from its rest place, centres on the finger.
+    bool EveryStickCentresOnTheTouch() {
+        bool all = true;
+        for (Joystick* stick : {&move, &primary, &secondary}) {
+            stick->ProcessTouchDown(0, {0.3f, 0.2f}, {0.0f, 0.0f});
+            all = all && stick->Centre() == engine::Vector2{0.3f, 0.2f};
+            stick->ProcessTouchUp(0);
+        }
+        return all;
+    }
+};
+
+TEST_F(GameplayTouchInputTest, TheAdaptiveSticksFollowTheSettingWheneverItChanges) {
+    EXPECT_FALSE(EveryStickCentresOnTheTouch()) << "the user's setting at start: fixed sticks";
+    adaptive->Fire(true);
+    EXPECT_TRUE(EveryStickCentresOnTheTouch());
+    adaptive->Fire(false);
+    EXPECT_FALSE(EveryStickCentresOnTheTouch());
+    gameplay->Dispose();
+    adaptive->Fire(true);
+    EXPECT_FALSE(EveryStickCentresOnTheTouch()) << "a disposed input no longer listens";
+}
+
 }  // namespace
 }  // namespace skyrend::input

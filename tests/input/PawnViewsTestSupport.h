@@ -12,6 +12,7 @@ namespace skyrend::input::test {
 
 struct AimPawn final : IAimPawn {
     bool Alive = true;
+    std::int32_t Player = 0;
     bool Ghosted = false;
     bool Owner = false;
     bool Invisible = false;
@@ -24,6 +25,7 @@ struct AimPawn final : IAimPawn {
     std::optional<AimWeapon> Weapon = AimWeapon{30.0f, 50.0f, 0.0f, 0.0f};
 
     bool IsAlive() const override { return Alive; }
+    std::int32_t PlayerID() const override { return Player; }
     bool IsGhosted() const override { return Ghosted; }
     bool IsOwner() const override { return Owner; }
     bool IsInvisible() const override { return Invisible; }

@@ -56,10 +56,15 @@ protected:
     FakePawn pawn;
     game::PlayerInputState state;
     std::unique_ptr<TouchInputDevice> device;
+    struct Pulses final : IHaptics {
+        void Vibrate(engine::HapticStrength strength) override { played.push_back(strength); }
+        std::vector<engine::HapticStrength> played;
+    } haptics;
 
     void SetUp() override {
         TouchInputDevice::Services services;
         services.Fire = &fire;
+        services.Haptics = &haptics;
         services.Controls = &controls;
         services.Now = [this] { return now; };
         device = std::make_unique<TouchInputDevice>(&move, &primary, &secondary, nullptr, services);
@@ -72,6 +77,29 @@ protected:
         device->ProcessPawnInput(true, state);
     }
 };
+
+// A fire stick pulled out and brought back to its centre gives one light pulse; a press that never left
+// the centre gives none.
+TEST_F(TouchInputDeviceTest, AFireStickPulledBackToItsCentrePulsesOnceLightly) {
+    for (Joystick* stick : {&primary, &secondary}) {
+        SCOPED_TRACE(stick == &primary ? "primary" : "secondary");
+        haptics.played.clear();
+        stick->ProcessTouchDown(0, {0.0f, 0.0f}, {});
+        Step(now + 0.02f);
+        Step(now + 0.02f);
+        EXPECT_TRUE(haptics.played.empty()) << "held in the centre";
+        stick->ProcessTouchDrag(0, {0.9f, 0.0f});
+        Step(now + 0.02f);
+        EXPECT_TRUE(haptics.played.empty()) << "out of the centre";
+        stick->ProcessTouchDrag(0, {0.1f, 0.0f});
+        Step(now + 0.02f);
+        Step(now + 0.02f);
+        EXPECT_EQ(haptics.played, std::vector<engine::HapticStrength>{engine::HapticStrength::Light});
+        stick->ProcessTouchUp(0);
+        Step(now + 0.02f);
+        EXPECT_EQ(haptics.played.size(), 1u);
+    }
+}
 
 TEST_F(TouchInputDeviceTest, WithAimAssistAHoldFiresAfter150msAndKeepsFiring) {
     primary.ProcessTouchDown(0, {0.0f, 0.0f}, {});

@@ -194,6 +194,7 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<GamePadIconSettingChangedSignal>();
     container.BindSelf<TouchDedicatedJetpackChangedSignal>();
     container.BindSelf<AimAssistSignal>();
+    container.BindSelf<AdaptiveControllerSignal>();
     APIInstaller::InstallBindings(container);
 }
 

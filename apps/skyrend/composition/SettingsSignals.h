@@ -2,8 +2,8 @@
 // The settings screens' signals that the settings installer binds (with the user-settings record's
 // data::SaveUserSettingsSignal):
 //  - ResolutionChangedSignal, GamePadIconSettingChangedSignal, TouchDedicatedJetpackChangedSignal,
-//    AimAssistSignal: the settings screens announce a changed resolution scale, gamepad icon set, touch
-//    jetpack button or aim assist.
+//    AimAssistSignal, AdaptiveControllerSignal: the settings screens announce a changed resolution scale,
+//    gamepad icon set, touch jetpack button, aim assist or adaptive touch sticks.
 
 #include "foundation/signals/Signal.h"
 #include "input/TouchInputDevice.h"
@@ -16,5 +16,7 @@ class GamePadIconSettingChangedSignal : public zarvo::Signal<> {};
 using TouchDedicatedJetpackChangedSignal = input::TouchDedicatedJetpackChangedSignal;
 // The touch and gamepad devices hear it.
 using AimAssistSignal = input::AimAssistSignal;
+// The touch device hears it.
+using AdaptiveControllerSignal = input::AdaptiveControllerSignal;
 
 }  // namespace skyrend::app

@@ -46,12 +46,17 @@ template <class T>
 void ReadField(const json& object, const char* key, T& value, zarvo::IZarvoLog* log) {
     const auto it = object.find(key);
     if (it == object.end()) return;
-    const bool fits = std::is_same_v<T, bool> ? it->is_boolean() : it->is_number_integer();
+    constexpr bool isBool = std::is_same_v<T, bool>;
+    constexpr bool isFloat = std::is_floating_point_v<T>;
+    const bool fits = isBool ? it->is_boolean() : isFloat ? it->is_number() : it->is_number_integer();
     if (fits) {
         value = it->get<T>();
     } else if (log) {
         log->LogWarning("User settings: {0} is not a {1}; it keeps {2}", key,
-                        std::is_same_v<T, bool> ? "true or false" : "whole number", value);
+                        isBool    ? "true or false"
+                        : isFloat ? "number"
+                                  : "whole number",
+                        value);
     }
 }
 
@@ -74,6 +79,8 @@ json WriteControls(const data::ControlsSettingData& c) {
             {"AdaptiveJoystick", c.AdaptiveJoystick},
             {"TouchDedicatedJetpack", c.TouchDedicatedJetpack},
             {"DisableGamepadJetpackWithUp", c.DisableGamepadJetpackWithUp},
+            {"Haptics", c.Haptics},
+            {"MouseSensitivity", c.MouseSensitivity},
             {"DesktopButtons", std::move(keys)}};
 }
 
@@ -82,6 +89,8 @@ void ReadControls(const json& object, data::ControlsSettingData& c, zarvo::IZarv
     ReadField(object, "AdaptiveJoystick", c.AdaptiveJoystick, log);
     ReadField(object, "TouchDedicatedJetpack", c.TouchDedicatedJetpack, log);
     ReadField(object, "DisableGamepadJetpackWithUp", c.DisableGamepadJetpackWithUp, log);
+    ReadField(object, "Haptics", c.Haptics, log);
+    ReadField(object, "MouseSensitivity", c.MouseSensitivity, log);
     const auto keys = object.find("DesktopButtons");
     if (keys == object.end() || !keys->is_array()) return;
     for (const json& key : *keys) {
@@ -94,6 +103,18 @@ void ReadControls(const json& object, data::ControlsSettingData& c, zarvo::IZarv
         ReadField(key, "MouseScrollUpDirection", binding.MouseScrollUpDirection, log);
         c.DesktopButtons.push_back(std::move(binding));
     }
+}
+
+json WriteGameplay(const data::GameplaySettingsData& g) {
+    return {{"ShowCrosshair", g.ShowCrosshair},
+            {"CrosshairColorIndex", g.CrosshairColorIndex},
+            {"DamageNumbers", g.ShowDamageNumbers}};
+}
+
+void ReadGameplay(const json& object, data::GameplaySettingsData& g, zarvo::IZarvoLog* log) {
+    ReadField(object, "ShowCrosshair", g.ShowCrosshair, log);
+    ReadField(object, "CrosshairColorIndex", g.CrosshairColorIndex, log);
+    ReadField(object, "DamageNumbers", g.ShowDamageNumbers, log);
 }
 
 json WriteAccount(const data::IndividualUserSettingsData& a) {
@@ -160,8 +181,8 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     const auto controls = document.find("Controls");
     if (controls != document.end() && controls->is_object())
         ReadControls(*controls, ControllerSetttings, log);
-    // The gameplay display choices the match reads from the record.
-    ReadField(document, "DamageNumbers", GameplaySettings.ShowDamageNumbers, log);
+    const auto gameplay = document.find("Gameplay");
+    if (gameplay != document.end() && gameplay->is_object()) ReadGameplay(*gameplay, GameplaySettings, log);
     const auto accounts = document.find("Accounts");
     if (accounts != document.end() && accounts->is_array()) {
         for (const json& entry : *accounts)
@@ -178,11 +199,11 @@ void UserSettingsFile::Save() {
     json accounts = json::array();
     for (const auto& account : IndividualUserSettings)
         if (account) accounts.push_back(WriteAccount(*account));
-    json document{{"OfflineMode", OfflineMode},
-                  {"Controls", WriteControls(ControllerSetttings)},
-                  {"Accounts", accounts}};
-    document["DamageNumbers"] = GameplaySettings.ShowDamageNumbers;
-    const std::string text = document.dump();
+    const std::string text = json{
+        {"OfflineMode", OfflineMode},
+        {"Controls", WriteControls(ControllerSetttings)},
+        {"Gameplay", WriteGameplay(GameplaySettings)},
+        {"Accounts", accounts}}.dump();
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const data::StorageResponse written =
         _storage->WriteBytes(bytes, data::LocationDirectory::AppData, _fileName);

@@ -36,6 +36,9 @@ struct GameplaySettingsData {
     int VSync = 0;
     // Floating damage numbers over the pawns.
     bool ShowDamageNumbers = true;
+    // The local pilot's crosshair, and its colour: an index into the crosshair palette.
+    bool ShowCrosshair = true;
+    int CrosshairColorIndex = 0;
 };
 
 // One rebound desktop key, by the name of its action: a key code, or one direction of the scroll wheel.
@@ -50,10 +53,16 @@ struct SavedKeyBinding {
 
 // The player's control choices the match reads.
 struct ControlsSettingData {
+    // The desktop mouse aim speed of a new user, by platform (the slider runs 1 to 100).
+    static constexpr float DefaultMouseSensitivityOSX = 50.0f;
+    static constexpr float DefaultMouseSensitivityWin = 10.0f;
+
     bool AimAssist = true;                     // aim assist for touch and gamepad
     bool AdaptiveJoystick = true;              // the touch sticks centre where the finger lands
     bool TouchDedicatedJetpack = false;        // a separate jetpack button on touch screens
     bool DisableGamepadJetpackWithUp = false;  // only the jetpack button flies, not the stick pushed up
+    bool Haptics = true;                       // vibration pulses
+    float MouseSensitivity = DefaultMouseSensitivityWin;
     // The user's desktop key bindings; an action not listed keeps its default key.
     std::vector<SavedKeyBinding> DesktopButtons;
 

@@ -49,7 +49,7 @@ public:
     void SetActive(bool newActive, bool forceUse) override;
     void SetCrosshairVisibility(bool showCrosshair) override;
     void SetColor(engine::Color color) override;
-    void SetAimAssist(bool isAimAssist) { _isAimAssist = isAimAssist; }
+    void SetAimAssist(bool isAimAssist) override { _isAimAssist = isAimAssist; }
     void SetWeaponOffset(float weaponOffset) override { _weaponOffset = weaponOffset; }
     void ShowAmmoIndicator(bool firePressed) override { _showAmmoIndicator = firePressed; }
     // Only the primary slot's fill is kept.

@@ -44,6 +44,7 @@ public:
     PawnFacade& Facade() const { return _facade; }
 
     bool IsAlive() const override { return _facade.IsAlive(); }
+    std::int32_t PlayerID() const override { return _facade.PlayerID(); }
     bool IsGhosted() const override { return _facade.IsGhosted(); }
     bool IsOwner() const override { return _facade.IsOwner(); }
     bool IsInvisible() const override { return _facade.IsInvisible(); }

@@ -143,6 +143,10 @@ void PawnView::PullInject(zarvo::IContainer& c) {
     PullIfBound(c, ShowHealthBars);
     PullIfBound(c, ShowGore);
     PullIfBound(c, ShowDecals);
+    PullIfBound(c, CrosshairColorChanged);
+    PullIfBound(c, ShowCrosshair);
+    PullIfBound(c, AimAssist);
+    PullIfBound(c, AutoAimTargetChanged);
     PullStatus(c);
     PullInjectWeapons(c);
     PullDeathCollaborators(c);
@@ -173,6 +177,10 @@ void PawnView::Listen(bool add) {
     ListenIfBound(ShowHealthBars, {this, &PawnView::OnShowHealthBars}, add);
     ListenIfBound(ShowGore, {this, &PawnView::OnShowGoreChanged}, add);
     ListenIfBound(ShowDecals, {this, &PawnView::OnShowDecalsChanged}, add);
+    ListenIfBound(CrosshairColorChanged, {this, &PawnView::OnCrosshairColorChanged}, add);
+    ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
+    ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
+    ListenIfBound(AutoAimTargetChanged, {this, &PawnView::OnAutoAimTargetUpdated}, add);
     ListenStatus(add);
     ListenWeapons(add);
     ListenDeath(add);
@@ -204,6 +212,10 @@ void PawnView::Dispose() {
     ShowHealthBars.reset();
     ShowGore.reset();
     ShowDecals.reset();
+    CrosshairColorChanged.reset();
+    ShowCrosshair.reset();
+    AimAssist.reset();
+    AutoAimTargetChanged.reset();
     PlayerShotFired.reset();
     PawnAmmoChanged.reset();
     WeaponChargeChanged.reset();
@@ -289,6 +301,23 @@ void PawnView::RefreshHealthBarVisibility() {
                                UserSettings->ShowHealthBars);
 }
 
+void PawnView::OnCrosshairColorChanged(const engine::Color&) {
+    if (!_aimRing || !UserSettings || !CustomColors) return;
+    const std::vector<zarvo::Color>& palette = CustomColors->CrosshairColors();
+    const int index = UserSettings->CrosshairColorIndex;
+    if (index < 0 || index >= static_cast<int>(palette.size())) return;  // no such palette entry
+    const zarvo::Color& c = palette[static_cast<std::size_t>(index)];
+    _aimRing->SetColor({c.r, c.g, c.b, c.a});
+}
+
+void PawnView::OnShowCrosshairChanged(const bool&) {
+    if (_aimRing && UserSettings) _aimRing->SetCrosshairVisibility(UserSettings->ShowCrosshair);
+}
+
+void PawnView::OnAimAssistChanged(const bool& value) {
+    if (_aimRing) _aimRing->SetAimAssist(value);
+}
+
 void PawnView::OnShowAliasNames(const bool&) {
     RefreshAliasVisibility();
 }
@@ -365,7 +394,12 @@ void PawnView::InitializeLocalPlayerUI() {
         _playerChatUI->Transform().SetLocalPosition(position);
     }
     if (_moveRing) _moveRing->SetActive(shown);
-    if (_aimRing) _aimRing->SetActive(shown);
+    if (_aimRing) {
+        _aimRing->SetActive(shown);
+        OnCrosshairColorChanged({});
+        OnShowCrosshairChanged(true);
+        if (UserSettings) _aimRing->SetAimAssist(UserSettings->AimAssist);
+    }
     if (_fuelGauge) _fuelGauge->SetActive(shown);
     InitializePlayerVFXContainer();
     if (engine::Animator* animator = EffectsAnimator()) {

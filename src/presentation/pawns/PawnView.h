@@ -31,6 +31,7 @@
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
 #include "input/AmmoChargeController.h"
+#include "input/InputSettingsSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/LaserSight.h"
@@ -82,6 +83,11 @@ struct PawnDisplaySettings {
     bool ShowHealthBars = true;
     bool ShowGore = true;
     bool ShowDecals = true;
+    // The local pilot's crosshair: shown or not, its colour (an index into the crosshair palette), and
+    // whether aim assist steers it.
+    bool ShowCrosshair = true;
+    int CrosshairColorIndex = 0;
+    bool AimAssist = true;
 };
 
 class PawnView : public zarvo::ZarvoBehaviour,
@@ -159,6 +165,16 @@ public:
     std::shared_ptr<ShowHealthBarsSignal> ShowHealthBars;
     std::shared_ptr<ShowGoreSignal> ShowGore;
     std::shared_ptr<ShowDecalsSignal> ShowDecals;
+    // The local pilot's aim ring follows the crosshair settings: the colour and the visibility are read
+    // from the settings, the aim assist follows the payload.
+    void OnCrosshairColorChanged(const engine::Color& color);
+    void OnShowCrosshairChanged(const bool& value);
+    void OnAimAssistChanged(const bool& value);
+    std::shared_ptr<CrosshairColorChangedSignal> CrosshairColorChanged;
+    std::shared_ptr<ShowCrosshairSignal> ShowCrosshair;
+    std::shared_ptr<input::AimAssistSignal> AimAssist;
+    // The local auto-aim's lock target (OnAutoAimTargetUpdated).
+    std::shared_ptr<input::AutoAimTargetUpdatedSignal> AutoAimTargetChanged;
     // A hit pushes the model off its place; it settles by halving every frame.
     void SetKnockback(game::Vector2D offset) { _knockbackOffset = offset; }
 
@@ -238,7 +254,7 @@ public:
     void OnBountyLost(const game::BountyLostStatus& status);
     void OnSpectateRequestGranted();
     // The local auto-aim target changed: the player id of its pawn, none without a target.
-    void OnAutoAimTargetUpdated(std::optional<std::int32_t> targetPlayerID);
+    void OnAutoAimTargetUpdated(const std::optional<std::int32_t>& targetPlayerID);
 
     // Designer data: the looping sound of each flag (an absent event plays nothing).
     std::vector<PawnFlagAudio> _flaggedEffects;

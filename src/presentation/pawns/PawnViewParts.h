@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Color.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -95,6 +96,10 @@ public:
     virtual void SetCharge(bool /*primary*/, float /*fill*/) {}
     virtual void SetReloadCooldown(bool /*primary*/, float /*fill*/) {}
     virtual void SetAmmo(bool /*primary*/, float /*fill*/) {}
+    // The user's crosshair settings.
+    virtual void SetColor(engine::Color /*color*/) {}
+    virtual void SetCrosshairVisibility(bool /*visible*/) {}
+    virtual void SetAimAssist(bool /*on*/) {}
 };
 
 class ICellCounter : public IPawnWidget {

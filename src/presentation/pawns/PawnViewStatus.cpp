@@ -569,7 +569,7 @@ void PawnView::OnSpectateRequestGranted() {
 
 // ---- auto-aim target ----
 
-void PawnView::OnAutoAimTargetUpdated(std::optional<std::int32_t> targetPlayerID) {
+void PawnView::OnAutoAimTargetUpdated(const std::optional<std::int32_t>& targetPlayerID) {
     if (EffectsAnimator() == nullptr) return;
     if (_isTargeted && (!targetPlayerID || *targetPlayerID != _ownerID))
         SetTargeted(false);

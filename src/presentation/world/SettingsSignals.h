@@ -2,6 +2,7 @@
 // The user settings the actor views follow, each fired with the setting's current value by the gameplay
 // settings views and bound by the gameplay user-interface signal installer.
 
+#include "engine/Color.h"
 #include "foundation/signals/Signal.h"
 
 namespace skyrend::presentation {
@@ -14,5 +15,9 @@ class ShowHealthBarsSignal : public zarvo::Signal<bool> {};
 class ShowGoreSignal : public zarvo::Signal<bool> {};
 // Show decals (pilot view).
 class ShowDecalsSignal : public zarvo::Signal<bool> {};
+// Show the local pilot's crosshair (pilot view).
+class ShowCrosshairSignal : public zarvo::Signal<bool> {};
+// The user picked another crosshair colour (pilot view).
+class CrosshairColorChangedSignal : public zarvo::Signal<engine::Color> {};
 
 }  // namespace skyrend::presentation

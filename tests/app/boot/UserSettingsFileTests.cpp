@@ -35,6 +35,8 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
     controls.AdaptiveJoystick = false;
     controls.TouchDedicatedJetpack = true;
     controls.DisableGamepadJetpackWithUp = true;
+    controls.Haptics = false;
+    controls.MouseSensitivity = 37.5f;
     controls.DesktopButtons = {{"MOVE RIGHT", 'l', false, false}, {"BOOST", 0, true, true}};
     auto account = std::make_shared<data::IndividualUserSettingsData>();
     account->ID = 42;
@@ -46,10 +48,14 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
         record->ControllerSetttings = controls;
         record->IndividualUserSettings = {account};
         record->OfflineMode = true;
+        record->GameplaySettings.ShowCrosshair = false;
+        record->GameplaySettings.CrosshairColorIndex = 3;
         record->Save();
     }
     auto back = Open();
     EXPECT_EQ(back->ControllerSetttings, controls);
+    EXPECT_FALSE(back->GameplaySettings.ShowCrosshair);
+    EXPECT_EQ(back->GameplaySettings.CrosshairColorIndex, 3);
     EXPECT_TRUE(back->OfflineMode);
     ASSERT_EQ(back->IndividualUserSettings.size(), 1u);
     const data::IndividualUserSettingsData& read = *back->IndividualUserSettings.front();
@@ -90,6 +96,9 @@ TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads)
          "Button"},
         {R"({"Controls": {"TouchDedicatedJetpack": true}, "Accounts": [{"ID": "me"}, 5], "OfflineMode": 1})",
          "OfflineMode"},
+        {R"({"Controls": {"TouchDedicatedJetpack": true, "MouseSensitivity": "fast", "Haptics": 0},
+             "Gameplay": {"CrosshairColorIndex": 1.5, "ShowCrosshair": false}})",
+         "MouseSensitivity"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -100,6 +109,10 @@ TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads)
         EXPECT_TRUE(record->ControllerSetttings.TouchDedicatedJetpack) << "the good value beside it";
         EXPECT_FALSE(record->OfflineMode);
         EXPECT_TRUE(record->IndividualUserSettings.empty());
+        EXPECT_EQ(record->ControllerSetttings.MouseSensitivity,
+                  data::ControlsSettingData::DefaultMouseSensitivityWin);
+        EXPECT_TRUE(record->ControllerSetttings.Haptics);
+        EXPECT_EQ(record->GameplaySettings.CrosshairColorIndex, 0);
         for (const data::SavedKeyBinding& key : record->ControllerSetttings.DesktopButtons) {
             EXPECT_EQ(key.Action, "FIRE") << "a binding without an action is dropped";
             EXPECT_EQ(key.Button, 0);
@@ -117,7 +130,7 @@ TEST_F(UserSettingsFileTest, TheDamageNumbersChoiceIsKeptInTheFileAndAWrongValue
     }
     EXPECT_FALSE(Open()->GameplaySettings.ShowDamageNumbers);
 
-    folder.Write(InAppData(fileName), R"({"DamageNumbers": "off"})");
+    folder.Write(InAppData(fileName), R"({"Gameplay": {"DamageNumbers": "off"}})");
     EXPECT_TRUE(Open()->GameplaySettings.ShowDamageNumbers);
     EXPECT_TRUE(log->Contains("DamageNumbers")) << ::testing::PrintToString(log->Lines());
 }

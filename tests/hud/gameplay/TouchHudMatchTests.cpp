@@ -202,6 +202,42 @@ TEST_F(TouchHudMatchTest, AFingerPullingTheFireStickUpAimsTheLocalPilot) {
     EXPECT_FALSE(touch->PrimaryStickView->InUse());
 }
 
+// The primary fire stick dragged through the engine's touch queue to its rim fires the local pilot's
+// weapon: its steps ask for fire and its predicted pawn shoots.
+TEST_F(TouchHudMatchTest, AFingerDraggingTheFireStickFiresTheLocalPilotsWeapon) {
+    ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
+    ASSERT_TRUE(PilotInPlay()) << Log();
+    // Out of the spawn ghosting a pilot's shots count.
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            const game::PawnEntity* pawn = match.LocalPawn();
+            return pawn != nullptr && !pawn->IsGhosted;
+        },
+        10.0));
+    constexpr engine::Vector2 FireTouch{1020.0f, 260.0f};
+    const engine::Vector2 rim = FireTouch + engine::Vector2{StickTravel, 0.0f};
+    const std::uint8_t shotBefore = match.LocalPawn()->ShotID();
+    const std::size_t from = steps->Steps.size();
+    fingers.QueueTouch(9, TouchPhase::Began, FireTouch);
+    match.Frame();
+    fingers.QueueTouch(9, TouchPhase::Moved, rim);
+    match.Frame();
+    EXPECT_TRUE(touch->PrimaryStick()->InFireZone()) << "one stick's travel reaches the rim";
+    EXPECT_TRUE(match.FrameUntil(
+        [&] {
+            const game::PawnEntity* pawn = match.LocalPawn();
+            return pawn != nullptr && pawn->ShotID() != shotBefore;
+        },
+        2.0))
+        << "the pilot shoots";
+    EXPECT_TRUE(
+        steps->AnySince(from, [](const game::PlayerInputState& s) { return s.Fire && !s.IsSecondary; }));
+    fingers.QueueTouch(9, TouchPhase::Ended, rim);
+    match.Frame();
+    EXPECT_TRUE(match.FrameUntil([&] { return !gameplay->Container().State.Fire; }, 1.0))
+        << "the lifted finger stops the fire";
+}
+
 // Each button of the touch HUD makes the local pilot's next step do its thing; the jetpack button shows
 // and flies only while the user's dedicated-jetpack setting is on.
 TEST_F(TouchHudMatchTest, ThePerkDodgeAndJetpackButtonsDriveTheLocalPilotsSteps) {

@@ -80,6 +80,11 @@ public:
     void SetCharge(bool primary, float fill) override { Fill("charge", primary, fill); }
     void SetReloadCooldown(bool primary, float fill) override { Fill("cooldown", primary, fill); }
     void SetAmmo(bool primary, float fill) override { Fill("ammo", primary, fill); }
+    std::optional<engine::Color> Color;
+    std::optional<bool> CrosshairShown, AimAssist;
+    void SetColor(engine::Color color) override { Color = color; }
+    void SetCrosshairVisibility(bool visible) override { CrosshairShown = visible; }
+    void SetAimAssist(bool on) override { AimAssist = on; }
     void Fill(const char* what, bool primary, float fill) {
         Fills.push_back(std::string(what) + (primary ? " primary " : " secondary ") + std::to_string(fill));
     }
@@ -225,6 +230,7 @@ public:
     FakeChat* Chat = nullptr;
     FakeFuelGauge* FuelGauge = nullptr;
     FakeHealthBar* HealthBar = nullptr;
+    FakeAimRing* AimRing = nullptr;
     FakeShadow* Shadow = nullptr;
     FakeEffects* Effects = nullptr;
     std::vector<Decal> Decals;
@@ -263,7 +269,7 @@ public:
         return Make<FakeWidget<IPawnWidget>>(parent, "MoveRing");
     }
     PawnPart<IAimRing> CreateAimRing(engine::Transform& parent) override {
-        return Make<FakeAimRing>(parent, "AimRing");
+        return Make(AimRing, parent, "AimRing");
     }
     PawnPart<IHealthBarMeter> CreateHealthBar(engine::Transform& parent) override {
         return Make(HealthBar, parent, "HealthBar");

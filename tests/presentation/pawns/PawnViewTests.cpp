@@ -486,6 +486,53 @@ TEST(PawnViewSettings, TheSettingsSignalsOfTheContainerReachTheView) {
     EXPECT_EQ(container.Get<ShowDecalsSignal>()->ListenerCount(), 0u);
 }
 
+// The local pilot's aim ring takes the crosshair settings when it is made and whenever their signals
+// fire: the colour is the palette entry of the setting's index, the visibility the setting, the aim
+// assist the payload.
+TEST(PawnViewSettings, TheLocalPilotsAimRingFollowsTheCrosshairSettings) {
+    PawnViewRig rig{[](zarvo::IContainer& container) {
+        container.BindSelf<CrosshairColorChangedSignal>();
+        container.BindSelf<ShowCrosshairSignal>();
+        container.BindSelf<input::AimAssistSignal>();
+        container.BindSelf<input::AutoAimTargetUpdatedSignal>();
+    }};
+    zarvo::Container& container = rig.container;
+    auto& settings = rig.settings;
+    const std::vector<zarvo::Color>& palette = rig.colors->CrosshairColors();
+    ASSERT_GE(palette.size(), 3u);
+    const auto entry = [&](std::size_t i) {
+        return engine::Color{palette[i].r, palette[i].g, palette[i].b, palette[i].a};
+    };
+    settings->CrosshairColorIndex = 1;
+    settings->ShowCrosshair = false;
+    settings->AimAssist = false;
+    rig.SetUpLocal();
+    FakeAimRing* ring = rig.parts->AimRing;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->Color, entry(1));
+    EXPECT_EQ(ring->CrosshairShown, false);
+    EXPECT_EQ(ring->AimAssist, false);
+
+    settings->CrosshairColorIndex = 2;
+    container.Get<CrosshairColorChangedSignal>()->Fire(engine::Color::Black());
+    EXPECT_EQ(ring->Color, entry(2)) << "the palette entry, with its own alpha";
+    settings->CrosshairColorIndex = static_cast<int>(palette.size());
+    container.Get<CrosshairColorChangedSignal>()->Fire(engine::Color::Black());
+    EXPECT_EQ(ring->Color, entry(2)) << "an index past the palette keeps the colour";
+    settings->ShowCrosshair = true;
+    container.Get<ShowCrosshairSignal>()->Fire(false);
+    EXPECT_EQ(ring->CrosshairShown, true) << "the setting counts, not the payload";
+    container.Get<input::AimAssistSignal>()->Fire(true);
+    EXPECT_EQ(ring->AimAssist, true);
+    EXPECT_EQ(container.Get<input::AutoAimTargetUpdatedSignal>()->ListenerCount(), 1u) << "the lock marker";
+
+    rig.view->Dispose();
+    EXPECT_EQ(container.Get<CrosshairColorChangedSignal>()->ListenerCount(), 0u);
+    EXPECT_EQ(container.Get<ShowCrosshairSignal>()->ListenerCount(), 0u);
+    EXPECT_EQ(container.Get<input::AimAssistSignal>()->ListenerCount(), 0u);
+    EXPECT_EQ(container.Get<input::AutoAimTargetUpdatedSignal>()->ListenerCount(), 0u);
+}
+
 TEST(PawnViewWithoutParts, InitialisesTicksAndDisposesWithNothingBound) {
     engine::Engine engine;
     PawnView& view = engine::GameObject::Create("View").AddComponent<PawnView>();

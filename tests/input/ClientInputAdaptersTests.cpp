@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "input/ClientInputAdapters.h"
+#include "input/PawnViewsTestSupport.h"
+
+namespace skyrend::input {
+namespace {
+
+struct HeardLocks {
+    std::vector<std::optional<std::int32_t>> ids;
+    void OnLock(const std::optional<std::int32_t>& id) { ids.push_back(id); }
+};
+
+// Each lock the auto-aim announces goes out as the locked pawn's player id, and none as none.
+TEST(ClientAutoAimWorldTest, EachAnnouncedLockGoesOutAsThePlayerIdOfThePawn) {
+    auto signal = std::make_shared<AutoAimTargetUpdatedSignal>();
+    HeardLocks heard;
+    signal->AddListener({&heard, &HeardLocks::OnLock});
+    ClientAutoAimWorld world(nullptr, nullptr, signal);
+    test::AimPawn enemy;
+    enemy.Player = 6;
+
+    world.AutoAimTargetUpdated(&enemy);
+    EXPECT_EQ(world.Target(), &enemy);
+    world.AutoAimTargetUpdated(nullptr);
+    EXPECT_EQ(world.Target(), nullptr);
+    EXPECT_EQ(heard.ids, (std::vector<std::optional<std::int32_t>>{6, std::nullopt}));
+
+    ClientAutoAimWorld(nullptr, nullptr).AutoAimTargetUpdated(&enemy);  // nobody to tell
+    EXPECT_EQ(heard.ids.size(), 2u);
+}
+
+}  // namespace
+}  // namespace skyrend::input
