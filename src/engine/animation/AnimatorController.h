@@ -116,7 +116,7 @@ struct AnimatorState {
     std::vector<AnimatorTransition> transitions;
     int speedParameter = -1;         // index of the Float parameter the speed is multiplied by; -1 for none
     int blendParameter = -1;         // index of the Float parameter a blend state mixes by; -1 for none
-    std::vector<BlendMotion> blend;  // ascending thresholds; empty unless a blend state
+    std::vector<BlendMotion> blend{};  // ascending thresholds; empty unless a blend state
 };
 
 class AnimatorController {
