@@ -114,8 +114,8 @@ struct AnimatorState {
     int clip = -1;  // index into the clips; -1 for none. A blend state: its first motion's clip
     float speed = 1.0f;
     std::vector<AnimatorTransition> transitions;
-    int speedParameter = -1;         // index of the Float parameter the speed is multiplied by; -1 for none
-    int blendParameter = -1;         // index of the Float parameter a blend state mixes by; -1 for none
+    int speedParameter = -1;           // index of the Float parameter the speed is multiplied by; -1 for none
+    int blendParameter = -1;           // index of the Float parameter a blend state mixes by; -1 for none
     std::vector<BlendMotion> blend{};  // ascending thresholds; empty unless a blend state
 };
 
