@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/audio/BundleAudioClipLoader.h"
 #include "app/audio/MusicController.h"
@@ -99,6 +100,12 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<AudioServiceDriver>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceDriver>(c.Build<AudioService>(), c.Get<SceneLoader>());
     }).NonLazy();
+    // The published events by name, for the objects the game builds in code; empty when none read.
+    auto events = Published->Events ? std::make_shared<AudioEventLibrary>(*Published->Events)
+                                    : std::make_shared<AudioEventLibrary>();
+    for (const std::string& error : events->Errors())
+        engine::Console::LogWarning("AudioServiceInstaller: " + error);
+    container.Bind<AudioEventLibrary>().AsSingle(std::move(events));
 
     if (!Published->MusicCues) return;
     if (!container.Get<IRunningMatchSource>()) {

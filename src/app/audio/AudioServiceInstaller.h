@@ -2,7 +2,8 @@
 // The project's sound: the clip loader over the content chain, the user's volumes, the audio service on
 // the engine's audio system (SetEngineAudio; none set: the service plays nothing) with the published
 // attenuation curve, its driver (the frame's scaled time, the gameplay-unloaded stop) and the music
-// controller with the published cues, kept across scene loads. The service and the controller are made
+// controller with the published cues, kept across scene loads, and the published events by name
+// (AudioEventLibrary). The service and the controller are made
 // once every installer has run, so the scene loader and the client game service may come later in the
 // project context.
 

@@ -159,6 +159,9 @@ ShippedAudio ReadShippedAudio(const std::filesystem::path& contentRoot,
     if (std::optional<json> cues = document("MusicCues"); cues && cues->is_object()) {
         shipped.MusicCues = std::move(*cues);
     }
+    if (std::optional<json> events = document("AudioEvents"); events && events->is_object()) {
+        shipped.Events = std::move(*events);
+    }
     return shipped;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the "audio" bundle publishes besides its clips: the mixer ("AudioMixer": groups, exposed
-// parameters and the volume slider's attenuation curve) and the music controller's cues ("MusicCues").
+// parameters and the volume slider's attenuation curve), the music controller's cues ("MusicCues") and
+// the event records by name ("AudioEvents").
 // The engine's audio system needs the mixer's layout before the first frame, while the content chain
 // opens bundles only once the boot runs, so both are read at start-up from the bundle the installed game
 // ships, after checking it against the client manifest's hash.
@@ -37,6 +38,7 @@ PublishedAudioMixer ReadAudioMixer(const nlohmann::json& json);
 struct ShippedAudio {
     std::optional<PublishedAudioMixer> Mixer;
     std::optional<nlohmann::json> MusicCues;  // the controller's fields, events inline
+    std::optional<nlohmann::json> Events;     // {"Events": [event records]}
 };
 
 // Reads "<contentRoot>/AssetBundles/audio" when the manifest lists it and its bytes have the listed hash;

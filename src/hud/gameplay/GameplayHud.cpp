@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/GameSettings.h"
@@ -589,6 +590,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->InGameAnimatedEmojiButtonPressed =
             c.Get<online::InGameAnimatedEmojiButtonPressedSignal>();
         controller->AudioService = audio.get();
+        if (const auto events = c.Get<app::AudioEventLibrary>())
+            controller->QuitButtonPressed = events->Find("UiBack");
         if (chat != nullptr && engine::IsAlive(chat)) controller->ChatMenu = chat;
         if (emoji != nullptr && engine::IsAlive(emoji)) controller->Emoji = emoji;
         if (row != nullptr && engine::IsAlive(row)) {

@@ -1,5 +1,6 @@
 #include "presentation/pawns/PawnJetTrail.h"
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/content/VisualDataService.h"
 #include "effects/JetpackEffect.h"
@@ -8,15 +9,26 @@
 
 namespace skyrend::presentation {
 
+void GiveJetpackSounds(effects::JetpackEffect& effect, const app::AudioEventLibrary& events) {
+    const auto give = [&events](const app::AudioEvent*& field, std::string_view name) {
+        if (field == nullptr) field = events.Find(name).get();
+    };
+    give(effect._localPlayerJetpackAudio, "LocalPlayerJetpack");
+    give(effect._enemyJetpackAudio, "EnemyJetpack");
+    give(effect._dodgeAudio, "Dodge");
+    give(effect._meleeDodgeAudio, "MeleeDodge");
+}
+
 void VisualServicesJetTrails::LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) {
     if (!_records || !loaded) return;
     _records->LoadAvatarJetTrailInGame(
-        _records->GetJetTrail(jetTrailId),
-        [audio = _audio, colours = _colours, loaded = std::move(loaded)](engine::GameObject& copy, bool) {
+        _records->GetJetTrail(jetTrailId), [audio = _audio, colours = _colours, events = _events,
+                                            loaded = std::move(loaded)](engine::GameObject& copy, bool) {
             // A copy is made outside any object context: its effect is set up here.
             if (auto* effect = copy.GetComponentInChildren<effects::JetpackEffect>(true)) {
                 effect->AudioService = audio;
                 effect->CustomColors = colours;
+                if (events) GiveJetpackSounds(*effect, *events);
                 effect->Initialize();
             }
             loaded(copy);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
@@ -99,7 +100,7 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<IPawnJetTrails, VisualServicesJetTrails>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualServicesJetTrails>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<app::AudioService>(), c.Get<zarvo::CustomColors>());
+            c.Get<app::AudioService>(), c.Get<zarvo::CustomColors>(), c.Get<app::AudioEventLibrary>());
     });
     // The records and effects of the views' deaths.
     BindMade<IPawnDeathVisuals, VisualServicesPawnDeath>(container, [](zarvo::IContainer& c) {

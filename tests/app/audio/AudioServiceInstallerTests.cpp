@@ -10,8 +10,10 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PublishedAudioRig.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
 #include "app/audio/BundleAudioClipLoader.h"
 #include "app/audio/MusicController.h"
@@ -115,6 +117,53 @@ TEST_F(AudioInstallerTest, APublishedEventPlaysItsClipOnItsMixerGroupUntilTheCli
     }
     EXPECT_TRUE(container.Get<BundleAudioClipLoader>()->IsKept("ShotAssault"))
         << "the clip stays for the next shot";
+}
+
+// The events the objects built in code name (the jetpack effect, the in-game menu's leave) are handed out
+// by name from the shipped bundle, and play.
+TEST_F(AudioInstallerTest, ThePublishedEventsAreHandedOutByNameAndPlay) {
+    ASSERT_NE(service, nullptr);
+    const auto events = container.Get<AudioEventLibrary>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(events->Errors(), std::vector<std::string>{});
+    for (const char* name : {"LocalPlayerJetpack", "EnemyJetpack", "Dodge", "MeleeDodge", "UiBack"}) {
+        const auto event = events->Find(name);
+        ASSERT_NE(event, nullptr) << name;
+        EXPECT_EQ(event->Name(), name);
+        EXPECT_FALSE(event->_audioClips.empty()) << name;
+    }
+    EXPECT_EQ(events->Find("NoSuchEvent"), nullptr);
+    const auto jet = events->Find("LocalPlayerJetpack");
+    EXPECT_TRUE(jet->_loop);
+    ASSERT_GT(service->Play(jet.get(), engine::Vector3{}, true), 0);
+    ASSERT_TRUE(rig.StepUntil([&] { return BusySource() >= 0; }))
+        << ::testing::PrintToString(rig.log->Lines());
+    EXPECT_EQ(audio.Source(BusySource()).group, audio.Mixer().FindGroup("SFX_Local")->index);
+}
+
+TEST(AudioEventLibraryTest, AnEntryThatDoesNotReadIsLeftOutAndNamed) {
+    struct Case {
+        const char* document;
+        std::size_t count;
+        std::size_t errors;
+    };
+    for (const Case c : {
+             Case{R"({"Events": [{"_name": "A"}, {"_name": "B", "_loop": true}]})", 2, 0},
+             Case{R"({"Events": [{"_name": "A"}, {"_name": "A", "_loop": true}]})", 1, 1},
+             Case{R"({"Events": [{"_name": "A", "_loop": "yes"}, {"_name": "B"}]})", 1, 1},
+             Case{R"({"Events": [{"_loop": true}, 7]})", 0, 2},
+             Case{R"({"Events": 3})", 0, 1},
+             Case{R"([])", 0, 1},
+         }) {
+        SCOPED_TRACE(c.document);
+        const AudioEventLibrary events(json::parse(c.document));
+        EXPECT_EQ(events.Count(), c.count);
+        EXPECT_EQ(events.Errors().size(), c.errors) << ::testing::PrintToString(events.Errors());
+    }
+    const AudioEventLibrary first(
+        json::parse(R"({"Events": [{"_name": "A"}, {"_name": "A", "_loop": true}]})"));
+    ASSERT_NE(first.Find("A"), nullptr);
+    EXPECT_FALSE(first.Find("A")->_loop) << "the first of a name is kept";
 }
 
 TEST_F(AudioInstallerTest, TheVolumeSliderFollowsThePublishedCurve) {

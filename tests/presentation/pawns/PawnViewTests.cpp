@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "PawnViewRig.h"
+#include "app/audio/AudioEvent.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "effects/JetTrailTemplates.h"
 #include "effects/JetpackEffect.h"
 #include "engine/Prefab.h"
@@ -435,6 +437,25 @@ TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterALaterChoiceIsGivenBackAtOnce) {
     EXPECT_EQ(view->JetpackEffect, nullptr);
     engine::GameObject& chosen = trails->Answer(1);
     EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
+}
+
+// A trail's effect takes the published jetpack sounds by name and keeps one it names itself.
+TEST_F(PawnViewJetTrailTest, ATrailsEffectTakesThePublishedSoundsItDoesNotNameItself) {
+    const app::AudioEventLibrary events(nlohmann::json::parse(R"({"Events": [{"_name": "LocalPlayerJetpack"},
+        {"_name": "EnemyJetpack"}, {"_name": "Dodge"}, {"_name": "MeleeDodge"}, {"_name": "UiBack"}]})"));
+    ASSERT_EQ(events.Count(), 5u);
+    engine::GameObject& copy = engine::Object::Instantiate(
+        *engine::Resources::LoadPrefab(std::string(effects::JetTrailTemplateNames()[0])));
+    auto* effect = copy.GetComponentInChildren<effects::JetpackEffect>(true);
+    ASSERT_NE(effect, nullptr);
+    const app::AudioEvent own;
+    effect->_dodgeAudio = &own;
+    GiveJetpackSounds(*effect, events);
+    EXPECT_EQ(effect->_localPlayerJetpackAudio, events.Find("LocalPlayerJetpack").get());
+    EXPECT_EQ(effect->_enemyJetpackAudio, events.Find("EnemyJetpack").get());
+    EXPECT_EQ(effect->_meleeDodgeAudio, events.Find("MeleeDodge").get());
+    EXPECT_EQ(effect->_dodgeAudio, &own) << "its own sound stays";
+    engine::Object::Destroy(copy);
 }
 
 // The settings signals come from the container: names and health bars are read again from the settings,

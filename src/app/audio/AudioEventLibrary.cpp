@@ -1,0 +1,56 @@
+#include "app/audio/AudioEventLibrary.h"
+
+#include <exception>
+
+#include "app/audio/AudioEvent.h"
+
+namespace skyrend::app {
+
+namespace {
+
+// The table names a clip by its asset ({"AssetName", "AssetBundle", "File", "Length"}); the event record
+// reads references ({"_assetName", "_assetBundle"}).
+nlohmann::json EventRecord(const nlohmann::json& entry) {
+    nlohmann::json record = entry;
+    const auto clips = record.is_object() ? record.find("_audioClips") : record.end();
+    if (clips == record.end() || !clips->is_array()) return record;
+    for (nlohmann::json& clip : *clips) {
+        if (!clip.is_object() || !clip.contains("AssetName")) continue;
+        clip = {{"_assetName", clip.at("AssetName")}, {"_assetBundle", clip.value("AssetBundle", "")}};
+    }
+    return record;
+}
+
+}  // namespace
+
+AudioEventLibrary::AudioEventLibrary(const nlohmann::json& published) {
+    const auto events = published.is_object() ? published.find("Events") : published.end();
+    if (events == published.end() || !events->is_array()) {
+        _errors.emplace_back("AudioEvents: no \"Events\" list");
+        return;
+    }
+    for (std::size_t i = 0; i < events->size(); ++i) {
+        const nlohmann::json& entry = (*events)[i];
+        auto event = std::make_shared<AudioEvent>();
+        try {
+            EventRecord(entry).get_to(*event);
+        } catch (const std::exception& refused) {
+            _errors.push_back("AudioEvents entry " + std::to_string(i) + ": " + refused.what());
+            continue;
+        }
+        const std::string name = event->Name();
+        if (name.empty()) {
+            _errors.push_back("AudioEvents entry " + std::to_string(i) + " has no name");
+            continue;
+        }
+        if (!_events.emplace(name, std::move(event)).second)
+            _errors.push_back("AudioEvents: a second event named " + name + " is left out");
+    }
+}
+
+std::shared_ptr<const AudioEvent> AudioEventLibrary::Find(std::string_view name) const {
+    const auto it = _events.find(name);
+    return it == _events.end() ? nullptr : it->second;
+}
+
+}  // namespace skyrend::app
