@@ -105,8 +105,8 @@ TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozy
     EXPECT_TRUE(right.r < 0.2f && right.g < 0.2f && right.b < 0.25f) << Show(right);
     // Dodge gauge (centre 1780, 340): full.
     EXPECT_TRUE(IsAccent(At(picture, 1780.0f, 340.0f))) << Show(At(picture, 1780.0f, 340.0f));
-    // The menu button, top left.
-    EXPECT_TRUE(Near(At(picture, 70.0f, 1010.0f), {0.9f, 0.9f, 0.92f})) << Show(At(picture, 70.0f, 1010.0f));
+    // The menu button, top left (25..175 x 978..1042), left of its label.
+    EXPECT_TRUE(Near(At(picture, 40.0f, 1010.0f), {0.9f, 0.9f, 0.92f})) << Show(At(picture, 40.0f, 1010.0f));
     // The cozy bar slid in under the top edge (its panel 510..1410 x 925..1055), its title orange.
     const Rgb panel = At(picture, 540.0f, 940.0f);
     EXPECT_TRUE(panel.r < 0.15f && panel.g < 0.15f && panel.b < 0.2f && panel.b > panel.r) << Show(panel);
