@@ -5,14 +5,19 @@
 
 #include "app/audio/AudioService.h"
 #include "effects/Wake.h"
+#include "engine/Camera.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/LineRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "presentation/projectiles/RibbonTrail.h"
 
 namespace skyrend::effects {
@@ -252,6 +257,76 @@ void AvatarPedestal::InitPedestal(int rarity, bool isOffline, bool skipAnimation
 void AvatarPedestal::DisablePedestalEffect() {
     if (engine::Animator* animator = _animator.Get(); !_isLocked && animator != nullptr)
         animator->SetBool("Offline", true);
+}
+
+void SheenEffect::Start() {
+    // The pass runs on the anchored position, which is also what it writes, so a sheen under any anchors
+    // starts where the designer put it.
+    if (engine::ui::RectTransform* sheen = _sheenObject.Get())
+        _startingPosition = sheen->GetAnchoredPosition();
+    _endPosition = {_startingPosition.x + _offSet, _startingPosition.y};
+    _animationState = AnimationState::Delay;
+}
+
+void SheenEffect::Update() {
+    _elapsedTime += engine::Time::DeltaTime() * _speed;
+    if (_animationState == AnimationState::Scroll) {
+        if (engine::ui::RectTransform* sheen = _sheenObject.Get()) {
+            const float t = std::clamp(_elapsedTime, 0.0f, 1.0f);
+            sheen->SetAnchoredPosition({_startingPosition.x + (_endPosition.x - _startingPosition.x) * t,
+                                        _startingPosition.y + (_endPosition.y - _startingPosition.y) * t});
+        }
+        UpdateStateTime(AnimationState::Delay, 1.0f);
+    } else {
+        UpdateStateTime(AnimationState::Scroll, _delay);
+    }
+}
+
+void SheenEffect::UpdateStateTime(AnimationState next, float limit) {
+    if (_elapsedTime <= limit) return;
+    _elapsedTime = 0.0f;
+    _animationState = next;
+}
+
+void SetMaterialPivot::Start() {
+    if (material) {
+        if (const engine::Camera* camera = engine::Camera::Main())
+            material->SetFloat(Aspect, camera->Aspect());
+    }
+    if (image.Get() == nullptr) return;
+    if (const auto center = Center()) Publish(*center);
+}
+
+void SetMaterialPivot::Update() {
+    if (image.Get() == nullptr) return;
+    const auto center = Center();
+    if (center && center != oldCenter) Publish(*center);
+}
+
+std::optional<engine::Vector3> SetMaterialPivot::Center() const {
+    const engine::ui::RectTransform* r = rect.Get();
+    if (r == nullptr) return std::nullopt;
+    const auto corners = r->GetWorldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+void SetMaterialPivot::Publish(engine::Vector3 center) {
+    const engine::Camera* camera = engine::Camera::Main();
+    const int width = engine::Screen::Width();
+    const int height = engine::Screen::Height();
+    // Without a camera or a screen there is no screen position: it is published once both exist.
+    if (camera == nullptr || width <= 0 || height <= 0) return;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(center);
+    image->color = {1.0f, 1.0f, screen.x / static_cast<float>(width), screen.y / static_cast<float>(height)};
+    oldCenter = center;
+}
+
+void UIMaskOverride::Start() {
+    engine::ui::Text* text = GetGameObject().GetComponent<engine::ui::Text>();
+    if (text == nullptr) return;
+    engine::Material& material = text->GetMaterialCopy();
+    material.SetFloat(Stencil, 255.0f);
+    material.SetFloat(StencilReadMask, 255.0f);
 }
 
 }  // namespace skyrend::effects

@@ -1,12 +1,13 @@
 #pragma once
 // Small decoration components designers put on gameplay and menu objects: the wake starter, a sway, a
 // random start rotation, a ribbon-trail tint, a rotation copier, a texture scroller, a particle sound, the
-// burning-death dissolve, the blinking visor, a random particle spawner, the menu background's trigger and
-// the avatar pedestal. Random values
-// come from a generator each component owns (SetSeed for tests).
+// burning-death dissolve, the blinking visor, a random particle spawner, the menu background's trigger, the
+// avatar pedestal, and three for UI elements: a sliding sheen, a material pivot and a text's stencil
+// override. Random values come from a generator each component owns (SetSeed for tests).
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class Renderer;
 class TrailRenderer;
 class Transform;
 }  // namespace engine
+namespace engine::ui {
+class Image;
+class RectTransform;
+}  // namespace engine::ui
 namespace skyrend::presentation {
 class RibbonTrail;
 }
@@ -268,6 +273,65 @@ public:
 
 private:
     bool _isLocked = false;
+};
+
+// Slides a highlight `_offSet` units to the right across a UI element in one pass of 1 / `_speed` seconds,
+// resting `_delay` / `_speed` seconds between passes.
+class SheenEffect : public engine::MonoBehaviour {
+public:
+    enum class AnimationState { Delay = 0, Scroll = 1 };
+
+    float _delay = 0.0f;
+    float _speed = 1.0f;
+    engine::ObjectRef<engine::ui::RectTransform> _sheenObject;
+    float _offSet = 0.0f;
+
+    AnimationState State() const { return _animationState; }
+
+protected:
+    // Takes its path before the first frame, once the fields are set.
+    void Start() override;
+    void Update() override;
+
+private:
+    void UpdateStateTime(AnimationState next, float limit);
+
+    engine::Vector2 _startingPosition{};
+    engine::Vector2 _endPosition{};
+    float _elapsedTime = 0.0f;
+    AnimationState _animationState = AnimationState::Delay;
+};
+
+// Hands a UI image's screen-space centre to its material through the image's colour: (1, 1, x / screen
+// width, y / screen height), republished whenever the centre moves; "_Aspect" gets the main camera's aspect.
+class SetMaterialPivot : public engine::MonoBehaviour {
+public:
+    static constexpr std::string_view Aspect = "_Aspect";
+
+    engine::ObjectRef<engine::ui::RectTransform> rect;
+    engine::ObjectRef<engine::ui::Image> image;
+    std::shared_ptr<engine::Material> material;
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    std::optional<engine::Vector3> Center() const;
+    void Publish(engine::Vector3 center);
+
+    std::optional<engine::Vector3> oldCenter;
+};
+
+// Lets the text label on its object draw through any stencil mask ("_Stencil" and "_StencilReadMask" 255 on
+// the label's own copy of its material, so other labels keep theirs).
+class UIMaskOverride : public engine::MonoBehaviour {
+public:
+    static constexpr std::string_view Stencil = "_Stencil";
+    static constexpr std::string_view StencilReadMask = "_StencilReadMask";
+
+protected:
+    void Start() override;
 };
 
 }  // namespace skyrend::effects

@@ -15,6 +15,9 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "support/QuietAudio.h"
 
@@ -178,6 +181,76 @@ TEST_F(SmallVisualBehavioursTest, ATraceLeavingTheBoxRestsTwoSecondsAndRestartsI
     const engine::Vector3 restarted = object.GetTransform().GetLocalPosition();
     EXPECT_LE(std::abs(restarted.x), 20.0f);
     EXPECT_LE(std::abs(restarted.y), 10.0f);
+}
+
+TEST_F(SmallVisualBehavioursTest, ASheenRestsThenSlidesItsOffsetInOnePassAndRestsAgain) {
+    auto& object = engine::GameObject::Create("Sheen");
+    auto& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});  // the pass works on the anchored position under any anchors
+    rect.SetAnchoredPosition({5.0f, 2.0f});
+    auto& sheen = object.AddComponent<SheenEffect>();
+    sheen._delay = 0.5f;
+    sheen._speed = 2.0f;  // half a second per pass, a quarter second of rest
+    sheen._offSet = 10.0f;
+    sheen._sheenObject = &rect;
+    const auto stepFor = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.05f)); ++i) Frame(0.05f);
+    };
+    stepFor(0.25f);
+    EXPECT_EQ(sheen.State(), SheenEffect::AnimationState::Delay);
+    EXPECT_EQ(rect.GetAnchoredPosition().x, 5.0f);
+    stepFor(0.05f);  // the rest is over
+    EXPECT_EQ(sheen.State(), SheenEffect::AnimationState::Scroll);
+    stepFor(0.25f);  // half way across
+    EXPECT_NEAR(rect.GetAnchoredPosition().x, 10.0f, 1.01f);
+    EXPECT_EQ(rect.GetAnchoredPosition().y, 2.0f);
+    stepFor(0.35f);  // past the end: back to resting at the far side
+    EXPECT_EQ(sheen.State(), SheenEffect::AnimationState::Delay);
+    EXPECT_EQ(rect.GetAnchoredPosition().x, 15.0f);
+}
+
+TEST_F(SmallVisualBehavioursTest, AMaterialPivotPublishesTheImagesScreenCentreAndRepublishesWhenItMoves) {
+    engine::GameObject* cameraObject = engine::GameObject::Find("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    cameraObject->SetTag("MainCamera");
+    auto& object = engine::GameObject::Create("Glow");
+    auto& rect = engine::ui::EnsureRectTransform(object);
+    rect.SetSizeDelta({4.0f, 2.0f});
+    auto& image = object.AddComponent<engine::ui::Image>();
+    auto material = std::make_shared<engine::Material>("UI/Default");
+    auto& pivot = object.AddComponent<SetMaterialPivot>();
+    pivot.rect = &rect;
+    pivot.image = &image;
+    pivot.material = material;
+    Frame();
+    EXPECT_NEAR(material->GetFloat(SetMaterialPivot::Aspect), 1280.0f / 720.0f, 1e-4f);
+    // Centred on the camera's axis: the middle of the screen.
+    EXPECT_NEAR(image.color.b, 0.5f, 1e-4f);
+    EXPECT_NEAR(image.color.a, 0.5f, 1e-4f);
+    EXPECT_EQ(image.color.r, 1.0f);
+    object.GetTransform().SetPosition({20.0f, -10.0f, 0.0f});
+    Frame();
+    const engine::Vector3 screen = engine::Camera::Main()->WorldToScreenPoint({20.0f, -10.0f, 0.0f});
+    EXPECT_NEAR(image.color.b, screen.x / 1280.0f, 1e-4f);
+    EXPECT_NEAR(image.color.a, screen.y / 720.0f, 1e-4f);
+    EXPECT_GT(image.color.b, 0.5f);
+}
+
+TEST_F(SmallVisualBehavioursTest, AMaskOverrideOpensOnlyItsOwnLabelsStencil) {
+    const auto shared = std::make_shared<engine::Material>("UI/Default");
+    auto& masked = engine::GameObject::Create("Masked");
+    engine::ui::EnsureRectTransform(masked);
+    auto& label = masked.AddComponent<engine::ui::Text>();
+    auto& other = engine::GameObject::Create("Other");
+    engine::ui::EnsureRectTransform(other);
+    auto& otherLabel = other.AddComponent<engine::ui::Text>();
+    label.SetMaterial(shared);
+    otherLabel.SetMaterial(shared);
+    masked.AddComponent<UIMaskOverride>();
+    Frame();
+    EXPECT_EQ(label.MaterialForRendering().GetFloat(UIMaskOverride::Stencil), 255.0f);
+    EXPECT_EQ(label.MaterialForRendering().GetFloat(UIMaskOverride::StencilReadMask), 255.0f);
+    EXPECT_FALSE(otherLabel.MaterialForRendering().HasProperty(UIMaskOverride::Stencil));
 }
 
 // The audio outlives the engine's objects, which hold the service.

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio/AudioEvent.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
 #include "app/content/ContentTestSupport.h"
@@ -90,17 +91,13 @@ public:
         if (!op || !StepUntil([&] { return op->IsDone(); }) || !op->Asset()) return nlohmann::json::object();
         return nlohmann::json::parse(op->Asset()->Bytes);
     }
-    // A published event in the client's form (clips as asset references) and its first clip's length.
+    // A published event in the client's form (through the game's own library) and its first clip's length.
     std::pair<AudioEvent, float> Event(const std::string& name) {
-        for (nlohmann::json event : EventTable().value("Events", nlohmann::json::array())) {
-            if (event.at("_name") != name) continue;
-            const float length = event.at("_audioClips").at(0).at("Length").get<float>();
-            nlohmann::json clips = nlohmann::json::array();
-            for (const auto& clip : event.at("_audioClips"))
-                clips.push_back(
-                    {{"_assetName", clip.at("AssetName")}, {"_assetBundle", clip.at("AssetBundle")}});
-            event["_audioClips"] = clips;
-            return {event.get<AudioEvent>(), length};
+        const nlohmann::json table = EventTable();
+        const auto event = AudioEventLibrary(table).Find(name);
+        for (const auto& entry : table.value("Events", nlohmann::json::array())) {
+            if (event == nullptr || entry.value("_name", "") != name) continue;
+            return {*event, entry.at("_audioClips").at(0).at("Length").get<float>()};
         }
         ADD_FAILURE() << "no published event " << name;
         return {};
