@@ -162,6 +162,25 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
     EXPECT_EQ(SpriteNames(atlases.at("Clan")).size(), 62u);
 }
 
+// The binding icons: the mouse-and-keyboard set and, for both gamepad families, every control the gamepad
+// set shows.
+TEST(AtlasTest, TheBindingIconsHoldBothGamepadSetsAndTheMouseAndKeyboardSet) {
+    const auto atlases = LoadAtlases();
+    ASSERT_TRUE(atlases.contains("BindingIcons"));
+    const std::set<std::string> present = SpriteNames(atlases.at("BindingIcons"));
+    std::vector<std::string> wanted = {"Key",           "MouseLeft",       "MouseRight",   "MouseMiddle",
+                                       "MouseScrollUp", "MouseScrollDown", "MouseButton4", "MouseButton5",
+                                       "UpArrow",       "LeftArrow",       "RightArrow",   "DownArrow"};
+    for (const char* family : {"PadRound_", "PadSquare_"}) {
+        for (const char* control :
+             {"South", "East", "West", "North", "Start", "Select", "LeftShoulder", "RightShoulder",
+              "LeftTrigger", "RightTrigger", "LeftStickPress", "RightStickPress", "DpadUp", "DpadRight"})
+            wanted.push_back(std::string(family) + control);
+    }
+    for (const std::string& name : wanted)
+        EXPECT_TRUE(present.contains(name)) << "BindingIcons lacks " << name;
+}
+
 TEST(AtlasTest, EveryPilotLookHasARigWithTheBonesAndSlotsThePawnUses) {
     const auto atlases = LoadAtlases();
     const std::set<std::string> pilots = SpriteNames(atlases.at("Pilots"));

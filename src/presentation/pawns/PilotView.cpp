@@ -346,9 +346,10 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
     std::shared_ptr<const MuzzleFlashFrames> flashes = parts.MuzzleFlashes;
     std::shared_ptr<IRobotSounds> sounds = parts.Sounds;
     std::shared_ptr<engine::AnimatorController> bodyController = parts.BodyController;
+    std::shared_ptr<const effects::GibSettings> gibs = parts.Gibs;
     const std::string name = "Pilot_" + (rig != nullptr ? rig->Type + "_" + rig->Skin : std::string("None"));
-    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds,
-                                 bodyController](engine::GameObject& root) {
+    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds, bodyController,
+                                 gibs](engine::GameObject& root) {
         if (rig == nullptr) return;
         // Listed below; the facade injects the context when it attaches the view.
         auto& context = root.AddComponent<zarvo::GameObjectContext>(true);
@@ -518,6 +519,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         ragdoll._limbs[at(RagdollPartID::LeftLeg)] = limb(leg, 0.15f, {0.0f, -0.22f, 0.0f}, 60.0f);
         ragdoll._limbs[at(RagdollPartID::RightLeg)] = limb(leg, 0.15f, {0.0f, -0.22f, 0.0f}, 60.0f);
         ragdoll._gibBodyDesc = BoxBody({0.1f, 0.15f, 0.1f}, 0.6f, 0.3f, 0.2f);
+        ragdoll.Gibs = gibs;
         // A burning kill dissolves every drawing of the body.
         auto& burning = root.AddComponent<effects::BurningDeath>();
         for (engine::SpriteRenderer* part : pose._bodyParts) burning._renderers.emplace_back(part);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/GibSettings.h"
 #include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -235,6 +236,8 @@ struct PilotParts {
     std::shared_ptr<IRobotSounds> Sounds;
     // The body's state machine, shared by every pilot; absent: the body holds its idle pose.
     std::shared_ptr<engine::AnimatorController> BodyController;
+    // Each part's gib body; absent: the recipe's own gib box.
+    std::shared_ptr<const effects::GibSettings> Gibs;
 };
 
 // Where the rig's root sits below the pawn's centre, so the feet meet the ground the pawn stands on.

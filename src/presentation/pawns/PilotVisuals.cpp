@@ -59,6 +59,8 @@ struct PilotVisuals::State {
     Request WeaponIndexRequest;
     // Read once and shared by every pilot; none after a failed read.
     std::optional<std::shared_ptr<engine::AnimatorController>> BodyController;
+    // The published gib settings, read once.
+    std::shared_ptr<const effects::GibSettings> Gibs = effects::GibSettings::Load();
     Request BodyControllerRequest;
     std::optional<std::shared_ptr<engine::AnimatorController>> EffectsController;
     Request EffectsControllerRequest;
@@ -232,7 +234,7 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     }
     engine::GameObject& object = engine::Object::Instantiate(
         PilotViewRecipe({rig, out.PilotAtlas->Sprites, std::move(weapons), std::move(flashes), state->Sounds,
-                         state->BodyController.value_or(nullptr)}));
+                         state->BodyController.value_or(nullptr), state->Gibs}));
     auto* view = object.GetComponent<PawnView>();
     out.Object = engine::ObjectRef<engine::GameObject>(&object);
     state->Views.emplace(view, std::move(out));

@@ -62,9 +62,6 @@ Placement LimbPlacement(const engine::Transform& bone, engine::Vector3 center) {
     return {middle, engine::Quaternion::AngleAxis(turn * DegreesPerRadian, DepthAxis)};
 }
 
-constexpr std::array<const char*, effects::GibCount> PartNames{"Torso",   "Head",     "LeftArm",
-                                                               "LeftLeg", "RightLeg", "RightArm"};
-
 }  // namespace
 
 bool SeveredParts::operator==(const SeveredParts& other) const {
@@ -222,7 +219,8 @@ void Ragdoll::MakeGibs() {
     for (std::size_t p = 0; p < _gibInstances.size(); ++p) {
         const auto part = static_cast<RagdollPartID>(p);
         engine::Transform* bone = _ragDollTransforms[p];
-        engine::GameObject& object = engine::GameObject::Create(std::string("Gib_") + PartNames[p]);
+        engine::GameObject& object =
+            engine::GameObject::Create(std::string("Gib_") + effects::RagdollPartNames[p]);
         Gib3d& gib = object.AddComponent<Gib3d>();
         gib._partId = part;
         const engine::Vector3 origin = bone != nullptr ? bone->GetPosition() : engine::Vector3{};
@@ -238,7 +236,7 @@ void Ragdoll::MakeGibs() {
                 gib._renderers.push_back(&renderer);
             }
         }
-        if (_world != nullptr) gib.CreateBody(*_world, _gibBodyDesc);
+        if (_world != nullptr) gib.CreateBody(*_world, Gibs ? Gibs->Bodies[p] : _gibBodyDesc);
         gib.Deactivate();
         _gibInstances[p] = &gib;
     }

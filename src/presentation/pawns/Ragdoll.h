@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "effects/Gib.h"
+#include "effects/GibSettings.h"
 #include "effects/SmallVisualBehaviours.h"
 #include "engine/Coroutine.h"
 #include "engine/ObjectRef.h"
@@ -107,6 +108,7 @@ public:
     engine::Vector3 _rootBodyCenter;
     // By part id; none: the bone stays as posed. The torso's entry is unused: it rides the root body.
     std::array<std::optional<RagdollLimb>, effects::GibCount> _limbs;
+    // The body of every gib when no gib settings are given.
     engine::RigidBodyDesc _gibBodyDesc;
     // The dissolve of a burning death; none: a burning death falls like any other.
     engine::ObjectRef<effects::BurningDeath> _burningDeathAnimation;
@@ -115,6 +117,8 @@ public:
     // None: the game's (effects/GamePhysics.h), read when set up.
     engine::PhysicsWorld* Physics = nullptr;
     std::shared_ptr<const app::GameSettings> GameSettings;
+    // Each part's gib body; none: every gib is thrown as _gibBodyDesc.
+    std::shared_ptr<const effects::GibSettings> Gibs;
     std::shared_ptr<const PawnDisplaySettings> UserSettings;
     std::shared_ptr<IPawnViewMatch> Match;
     std::shared_ptr<IPawnSounds> Sounds;

@@ -30,6 +30,7 @@
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PublishedPilots.h"
+#include "presentation/pawns/Ragdoll.h"
 #include "presentation/robots/RobotTestSupport.h"
 
 namespace skyrend::presentation::test {
@@ -573,6 +574,21 @@ TEST_F(PilotWeaponTest, TheBreachSitsOnTheLineFromTheGripToTheBarrelTip) {
     EXPECT_GT(breach.x, 0.0f);
     EXPECT_NEAR(breach.x, tip.x * PilotWeapon::BreachFraction, 1e-5f);
     EXPECT_NEAR(breach.y, tip.y, 1e-5f);
+}
+
+TEST_F(PilotVisualsTest, ALoadedPilotsRagdollThrowsItsGibsAsTheGibSettingsSay) {
+    ASSERT_TRUE(booted) << ::testing::PrintToString(content->Log->Lines());
+    PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(content->Log->Lines());
+    auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_NE(ragdoll->Gibs, nullptr);
+    const std::shared_ptr<const effects::GibSettings> shipped = effects::GibSettings::Load();
+    ASSERT_NE(shipped, nullptr);
+    for (std::size_t p = 0; p < shipped->Bodies.size(); ++p) {
+        EXPECT_EQ(ragdoll->Gibs->Bodies[p].shape, shipped->Bodies[p].shape) << p;
+        EXPECT_FLOAT_EQ(ragdoll->Gibs->Bodies[p].mass, shipped->Bodies[p].mass) << p;
+    }
 }
 
 TEST_F(PilotVisualsTest, PilotsOfOneAtlasShareItsDecodedPagesAndEachHoldsAReferenceOfItsOwn) {

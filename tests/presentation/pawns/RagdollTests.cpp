@@ -21,6 +21,7 @@
 #include "presentation/pawns/Ragdoll.h"
 #include "presentation/pawns/RagdollBlood.h"
 #include "presentation/world/ArenaEdgeColliders.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -105,6 +106,7 @@ protected:
     std::array<engine::SpriteRenderer*, Ragdoll::MaxBodyPartCount> slots{};
     int begins = 0, completes = 0, hardContacts = 0;
     std::shared_ptr<RagdollBloodFactory> blood;
+    std::shared_ptr<const effects::GibSettings> gibs;
     // A torso on the root body and five hinged limbs, at the rig's bones.
     bool limbs = false;
     static constexpr float Swing = 30.0f;
@@ -156,6 +158,7 @@ protected:
         }
         r._rootBodyDesc.halfExtents = {0.25f, 0.6f, 0.2f};
         r._gibBodyDesc.halfExtents = {0.1f, 0.1f, 0.1f};
+        r.Gibs = gibs;
         r.Physics = &world;
         blood = std::make_shared<RagdollBloodFactory>(&RagdollBloodTemplate(), 3);
         blood->Initialize();
@@ -577,6 +580,25 @@ TEST_F(RagdollTest, APilotMadeFromAPublishedRigFallsAsItsRagdoll) {
     for (std::size_t p = 0; p < doll->_ragDollTransforms.size(); ++p)
         EXPECT_NE(doll->_ragDollTransforms[p], nullptr);
     for (const auto& slot : doll->_bodyPartSlots) EXPECT_EQ(slot.size(), 1u);
+}
+
+TEST_F(RagdollTest, TheShippedGibSettingsGiveEachPartsGibTheBodyOfItsTemplate) {
+    {
+        const engine::test::ScopedEnv content{"SKYREND_CONTENT_DIR",
+                                              skyrend::test::PublishedFolder().string()};
+        gibs = effects::GibSettings::Load();
+    }
+    ASSERT_NE(gibs, nullptr);
+    Make({0.0f, 3.0f, 0.0f});
+    for (int p = 0; p < effects::GibCount; ++p) {
+        const effects::Gib3d* gib = ragdoll->Gib(static_cast<Part>(p));
+        ASSERT_TRUE(gib != nullptr && gib->Body() != nullptr) << p;
+        EXPECT_FLOAT_EQ(gib->Body()->Mass(), gibs->Bodies[static_cast<std::size_t>(p)].mass) << p;
+    }
+    // The parts differ, so a template landing on another part's gib shows.
+    EXPECT_NE(ragdoll->Gib(Part::Torso)->Body()->Mass(), ragdoll->Gib(Part::Head)->Body()->Mass());
+    EXPECT_NE(ragdoll->Gib(Part::Head)->Body()->Mass(), ragdoll->Gib(Part::LeftLeg)->Body()->Mass());
+    EXPECT_EQ(gibs->Bodies[static_cast<std::size_t>(Part::Head)].shape, engine::ColliderShape::Sphere);
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The gib settings asset: one template per severed body part, in RagdollPartID order (the list index is
+// the part id), each the rigid body its gib is thrown as. Read from the built-in resource at Location.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "effects/Gib.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace skyrend::effects {
+
+// The parts' names, by part id.
+inline constexpr std::array<const char*, GibCount> RagdollPartNames{"Torso",   "Head",     "LeftArm",
+                                                                    "LeftLeg", "RightLeg", "RightArm"};
+
+struct GibSettings {
+    static constexpr std::string_view Location = "Data/Gibs/GibSettings";
+
+    // By part id; position and rotation are the ragdoll's to set.
+    std::array<engine::RigidBodyDesc, GibCount> Bodies{};
+
+    // None, with `error` set, unless the list holds exactly one template per part, named in part order,
+    // each with a known shape, positive sizes and a positive mass.
+    static std::optional<GibSettings> FromJson(const nlohmann::json& document, std::string& error);
+    // The published asset; none (logged) when it is missing or refused.
+    static std::shared_ptr<const GibSettings> Load();
+};
+
+}  // namespace skyrend::effects
