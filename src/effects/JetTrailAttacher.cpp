@@ -16,11 +16,14 @@ void JetTrailAttacher::AttachJetTrail(int jetTrailId) {
 
 void JetTrailAttacher::AttachJetTrail(const app::JetTrailVisualData* record) {
     if (!VisualDataService) return;
-    if (_jetTrailVisualData != nullptr) VisualDataService->ReleaseAvatarJetTrailMenu(*_jetTrailVisualData);
+    ReleaseHeld();
     _jetTrailVisualData = record;
+    const int request = ++_request;
     std::weak_ptr<JetTrailAttacher*> self = _self;
-    VisualDataService->LoadAvatarJetTrailMenu(record, [self](const engine::Prefab& trail) {
-        if (auto attacher = self.lock()) (*attacher)->OnTrailLoaded(trail);
+    VisualDataService->LoadAvatarJetTrailMenu(record, [self, request](const engine::Prefab& trail) {
+        // A trail answering after a later attach was given back by it: placing it would show the wrong one.
+        if (auto attacher = self.lock(); attacher && (*attacher)->_request == request)
+            (*attacher)->OnTrailLoaded(trail);
     });
 }
 
@@ -47,15 +50,21 @@ void JetTrailAttacher::ClearTrails() {
 
 void JetTrailAttacher::Dispose() {
     _nodes.clear();
-    if (VisualDataService && _jetTrailVisualData != nullptr)
-        VisualDataService->ReleaseAvatarJetTrailMenu(*_jetTrailVisualData);
-    _jetTrailVisualData = nullptr;
+    ReleaseHeld();
     ClearTrails();
     VisualDataService.reset();
 }
 
+void JetTrailAttacher::ReleaseHeld() {
+    if (VisualDataService && _jetTrailVisualData != nullptr)
+        VisualDataService->ReleaseAvatarJetTrailMenu(*_jetTrailVisualData);
+    _jetTrailVisualData = nullptr;
+}
+
 void JetTrailAttacher::OnDestroy() {
     _self.reset();
+    // An attacher destroyed without being disposed still gives its trail back.
+    ReleaseHeld();
 }
 
 }  // namespace skyrend::effects

@@ -2,7 +2,8 @@
 // Hangs the jet trail a player chose on a model's attachment points: the trail's menu asset is loaded
 // through IJetTrailAssets and one copy is placed under every node (each a fresh copy of the template,
 // since scene objects are made from templates). Attaching another trail gives the held one back and
-// replaces the copies; a load that answers after the attacher is gone places nothing.
+// replaces the copies; a load that answers after a later attach, or after the attacher is gone, places
+// nothing. Every record held is given back once: by the next attach, the disposal or the destruction.
 
 #include <functional>
 #include <memory>
@@ -57,9 +58,12 @@ protected:
 
 private:
     void OnTrailLoaded(const engine::Prefab& trail);
+    void ReleaseHeld();
 
     std::vector<engine::ObjectRef<engine::GameObject>> _trails;
     const app::JetTrailVisualData* _jetTrailVisualData = nullptr;
+    // Only the latest attach's trail is placed.
+    int _request = 0;
     // Loads answering after the attacher is gone find this expired.
     std::shared_ptr<JetTrailAttacher*> _self = std::make_shared<JetTrailAttacher*>(this);
 };

@@ -97,5 +97,38 @@ TEST_F(JetTrailAttacherTest, ATrailArrivingAfterTheAttacherIsGonePlacesNothing) 
     EXPECT_EQ(made, 0);
 }
 
+// Each record asked for is given back exactly once, whichever way the attacher ends; a trail answering
+// after a later attach is not placed over the later one.
+TEST_F(JetTrailAttacherTest, EveryHeldTrailIsGivenBackOnceAndALateAnswerPlacesNothing) {
+    attacher->AttachJetTrail(1);
+    attacher->AttachJetTrail(2);
+    ASSERT_EQ(trails->loads.size(), 2u);
+    int lateCopies = 0;
+    const engine::Prefab late{"Late", [&lateCopies](engine::GameObject&) { ++lateCopies; }};
+    trails->loads[1].second(sparks);
+    trails->loads[0].second(late);
+    EXPECT_EQ(lateCopies, 0) << "the first trail was given back by the second attach";
+    ASSERT_EQ(attacher->Trails().size(), 3u);
+    for (const auto& trail : attacher->Trails()) EXPECT_NE(trail.Get(), nullptr);
+
+    struct Ending {
+        const char* name;
+        bool dispose;
+    };
+    for (const Ending ending : {Ending{"destroyed", false}, Ending{"disposed, then destroyed", true}}) {
+        SCOPED_TRACE(ending.name);
+        trails->released.clear();
+        engine::GameObject& other = engine::GameObject::Create("Other");
+        auto& held = other.AddComponent<JetTrailAttacher>();
+        held.VisualDataService = trails;
+        held.Initialize();
+        held.AttachJetTrail(1);
+        if (ending.dispose) held.Dispose();
+        engine::Object::Destroy(other);
+        Frame();
+        EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{trails->GetJetTrail(1)}));
+    }
+}
+
 }  // namespace
 }  // namespace skyrend::effects

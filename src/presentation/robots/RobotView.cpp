@@ -9,6 +9,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/projectiles/ProjectileFacade.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 
 namespace skyrend::presentation {
 

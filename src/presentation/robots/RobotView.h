@@ -32,14 +32,8 @@ class IZarvoLog;
 
 namespace skyrend::presentation {
 
+class BaseProjectileTrail;
 class IProjectileEffects;
-
-// The model's firing trail: on while the robot fires.
-class IFiringTrail {
-public:
-    virtual ~IFiringTrail() = default;
-    virtual void SetTrailState(bool enable) = 0;
-};
 
 class RobotView : public VisualAsset,
                   public IRobotView,
@@ -62,7 +56,8 @@ public:
 
     // ---- designer references (set by the robot's template) ----
     engine::Animator* _animator = nullptr;
-    IFiringTrail* _projectileTrail = nullptr;
+    // The model's firing trail, when it has one: on while the robot fires.
+    BaseProjectileTrail* _projectileTrail = nullptr;
     // The model's own object context, when it has one.
     zarvo::GameObjectContext* _context = nullptr;
 

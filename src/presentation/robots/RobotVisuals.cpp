@@ -17,6 +17,7 @@
 #include "game/ai/RobotEntities.h"
 #include "game/entities/PerkType.h"
 #include "game/modes/GameModeSurvival.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/robots/RobotInstallers.h"
 #include "presentation/robots/RobotView.h"
 
@@ -28,13 +29,19 @@ namespace {
 constexpr int BodySortingOrder = 20;
 constexpr int FlashSortingOrder = 21;
 
-// The muzzle flash as the model's firing trail: shown while the robot fires.
-class MuzzleFlashTrail final : public engine::MonoBehaviour, public IFiringTrail {
+// The muzzle flash as the model's firing trail: shown while the robot fires; it neither moves nor fades.
+class MuzzleFlashTrail final : public BaseProjectileTrail {
 public:
     engine::SpriteRenderer* Flash = nullptr;
-    void SetTrailState(bool enable) override {
+
+protected:
+    void SetTrailStateImplementation(bool enable) override {
         if (Flash != nullptr) Flash->SetEnabled(enable);
     }
+    void ResetTrailImplementation() override {}
+    void ClearTrailImplementation() override {}
+    void UpdateTrailImplementation() override {}
+    void DoTravel(float, engine::Transform*, engine::Vector2) override {}
 };
 
 // The robot model: the view and its object context on the root, the animated body below it with the

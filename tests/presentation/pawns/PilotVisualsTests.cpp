@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/AnimationSlot.h"
@@ -31,6 +32,8 @@
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/pawns/Ragdoll.h"
+#include "presentation/projectiles/ProjectileTrails.h"
+#include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/RobotTestSupport.h"
 
 namespace skyrend::presentation::test {
@@ -560,6 +563,36 @@ TEST_F(PilotWeaponTest, StatesSetBeforeAModelIsDrawnAreAppliedWhenItIs) {
     armed.Weapon->ShowWeapon(true);
     EXPECT_TRUE(Active(visual->_powerUpEffectInvisible));
     EXPECT_FALSE(Active(visual->_powerUpEffect));
+}
+
+// The slot's trail, as a designer sets it on the weapon model, follows the weapon view's reports: a flame
+// lit by one report streams until an off-report comes after its minimum run, and the trail learns whether
+// it is a friend's.
+TEST_F(PilotWeaponTest, TheWeaponViewSwitchesItsModelsTrailAndTellsItsSide) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_TRUE(armed.View != nullptr && armed.Visual != nullptr);
+    engine::GameObject& stream = engine::GameObject::Create("Flame");
+    stream.GetTransform().SetParent(armed.Weapon->Parts().BarrelTip, false);
+    auto& flame = AddParticleTrail<FlameThrowerTrail>(stream);
+    engine::ParticleSystem& particles = *flame._particleSystem;
+    flame._trailMinSeconds = 0.02f;
+    armed.Weapon->Parts().Visual->_projectileTrail = &flame;
+
+    armed.Weapon->UpdateFiringTrailEffect(true);
+    EXPECT_TRUE(particles.IsEmitting());
+    Frame();
+    armed.Weapon->UpdateFiringTrailEffect(false);
+    EXPECT_TRUE(particles.IsEmitting()) << "0.016 s is within the minimum run";
+    Frame();
+    armed.Weapon->UpdateFiringTrailEffect(false);
+    EXPECT_FALSE(particles.IsEmitting());
+    EXPECT_FALSE(flame.Shooting());
+
+    armed.Weapon->SetTrailFriendly(true);
+    EXPECT_EQ(particles.GetMaterial().GetFloat("_Friendly"), 1.0f);
+    armed.Weapon->SetTrailFriendly(false);
+    EXPECT_EQ(particles.GetMaterial().GetFloat("_Friendly"), 0.0f);
 }
 
 TEST_F(PilotWeaponTest, TheBreachSitsOnTheLineFromTheGripToTheBarrelTip) {

@@ -7,6 +7,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "foundation/di/Container.h"
+#include "presentation/projectiles/ProjectileTrailInstaller.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "support/EngineTestSupport.h"
 
@@ -227,10 +229,8 @@ TEST(FragmentTrailTest, AMissingRendererIsLoggedAndLeavesTheOperationsInert) {
 
 TEST(FlameThrowerTrailTest, AFlameStreamsForItsMinimumRunTime) {
     TrailFixture fixture;
-    GameObject& object = GameObject::Create("Flame");
-    auto& particles = object.AddComponent<engine::ParticleSystem>();
-    particles.playOnAwake = false;
-    auto& flame = object.AddComponent<FlameThrowerTrail>();
+    auto& flame = test::AddParticleTrail<FlameThrowerTrail>(GameObject::Create("Flame"));
+    engine::ParticleSystem& particles = *flame._particleSystem;
     flame._trailMinSeconds = 0.5f;
     fixture.Frame(0.125f);
     flame.SetTrailState(true);
@@ -313,6 +313,35 @@ TEST(ProjectileTrailOffTest, ReleasedTrailsLingerFrozenAndThinnedBeforeTheProjec
     ReleaseTrails(facade, {nullptr, false, {}, 0.5f, [&cleared] { ++cleared; }});
     EXPECT_FALSE(facade.Active());
     EXPECT_EQ(cleared, 1);
+}
+
+// The scene's trail is bound as the contract and shared; the container neither owns nor destroys it, and a
+// scene without one binds nothing.
+TEST(ProjectileTrailInstallerTest, BindsTheDesignerTrailAsOneSharedUnownedInstance) {
+    TrailFixture fixture;
+    GameObject& object = GameObject::Create("Trajectory");
+    auto& trail = test::AddParticleTrail<GeneratorTrail>(object);
+    engine::ParticleSystem& particles = *trail._particleSystem;
+    auto& installer = object.AddComponent<ProjectileTrailInstaller>();
+    installer._projectileTrail = &trail;
+    {
+        zarvo::Container container;
+        installer.InstallBindings(container);
+        const std::shared_ptr<IProjectileTrail> bound = container.Get<IProjectileTrail>();
+        ASSERT_NE(bound, nullptr);
+        EXPECT_EQ(bound.get(), static_cast<IProjectileTrail*>(&trail));
+        EXPECT_EQ(container.Get<IProjectileTrail>(), bound);
+        bound->SetTrailState(true);
+        EXPECT_TRUE(particles.IsEmitting());
+        container.Dispose();
+    }
+    fixture.Frame();
+    EXPECT_TRUE(engine::IsAlive(&trail));
+
+    installer._projectileTrail = nullptr;
+    zarvo::Container empty;
+    installer.InstallBindings(empty);
+    EXPECT_EQ(empty.Get<IProjectileTrail>(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RenderFrame.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -48,5 +49,12 @@ private:
     engine::HeadlessBackend* _backend = nullptr;
     std::unique_ptr<engine::Engine> _engine;
 };
+
+// A particle trail on `object`, over a particle system that waits to be played.
+template <class Trail>
+Trail& AddParticleTrail(engine::GameObject& object) {
+    object.AddComponent<engine::ParticleSystem>().playOnAwake = false;
+    return object.AddComponent<Trail>();
+}
 
 }  // namespace skyrend::presentation::test

@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "game/ai/SentryRobot.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/RobotTestSupport.h"
 #include "presentation/robots/RobotView.h"
@@ -49,12 +50,18 @@ private:
     Trace& _trace;
 };
 
-class TraceTrail final : public IFiringTrail {
+class TraceTrail final : public BaseProjectileTrail {
 public:
     std::vector<bool> States;
-    void SetTrailState(bool enable) override {
+
+protected:
+    void SetTrailStateImplementation(bool enable) override {
         if (States.empty() || States.back() != enable) States.push_back(enable);
     }
+    void ResetTrailImplementation() override {}
+    void ClearTrailImplementation() override {}
+    void UpdateTrailImplementation() override {}
+    void DoTravel(float, engine::Transform*, engine::Vector2) override {}
 };
 
 std::shared_ptr<engine::AnimatorController> Parameters() {
@@ -97,7 +104,8 @@ protected:
         animator->SetController(Parameters());
         view = &root.AddComponent<RobotView>();
         view->_animator = animator;
-        view->_projectileTrail = &trail;
+        trail = &body.AddComponent<TraceTrail>();
+        view->_projectileTrail = trail;
         view->ContainerLogger = match.Log;
         view->Weapon = std::make_shared<TraceWeapon>(trace);
         view->Sounds = std::make_shared<TraceSounds>(trace);
@@ -113,7 +121,7 @@ protected:
     bool Triggered(int parameter) const { return animator->GetBool(parameter); }
 
     Trace trace;
-    TraceTrail trail;
+    TraceTrail* trail = nullptr;
     TrailFixture engine;
     ClientMatch match;
     app::RobotVisualData record = Record();
@@ -210,9 +218,9 @@ TEST_F(RobotViewTest, AShotFiresThroughTheWeaponAndBurstsTheTrailForAFewFrames) 
     view->FireWeapon(60.0f);
     EXPECT_EQ(trace, (Trace{"fire sound", "muzzle 60", "lightning 60 friendly"}));
     for (int frame = 0; frame < 6; ++frame) engine.Frame();  // 0.1 s
-    EXPECT_EQ(trail.States, (std::vector<bool>{true}));
+    EXPECT_EQ(trail->States, (std::vector<bool>{true}));
     for (int frame = 0; frame < 6; ++frame) engine.Frame();  // 0.2 s
-    EXPECT_EQ(trail.States, (std::vector<bool>{true, false})) << "0.16 s after the shot";
+    EXPECT_EQ(trail->States, (std::vector<bool>{true, false})) << "0.16 s after the shot";
 }
 
 TEST_F(RobotViewTest, TheExplosionPlaysOutWhileTheModelGoes) {
@@ -227,7 +235,7 @@ TEST_F(RobotViewTest, TheExplosionPlaysOutWhileTheModelGoes) {
     EXPECT_TRUE(Triggered(RobotView::ExplodeParam));
     EXPECT_FALSE(parts->NameTag->Active);
     EXPECT_FALSE(parts->HealthBar->Active);
-    EXPECT_EQ(trail.States.back(), false);
+    EXPECT_EQ(trail->States.back(), false);
 
     // The facade's release destroys the model; the detached body plays out for 4 s.
     const engine::ObjectRef<engine::Animator> body = animator;
