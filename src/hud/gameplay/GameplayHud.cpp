@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/GameSettings.h"
@@ -30,6 +29,7 @@
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/menu/ChatMenuView.h"
 #include "hud/menu/InGameMenu.h"
+#include "hud/menu/InGameMenuInstaller.h"
 #include "hud/menu/ScoreboardInstaller.h"
 #include "hud/overlays/ChargeIndicator.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
@@ -45,7 +45,6 @@
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
 #include "input/GameplayInputInstaller.h"
-#include "netcode/service/IVireoService.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -111,6 +110,25 @@ engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     aspect.CheckAspectRatio();
     root.AddComponent<engine::ui::GraphicRaycaster>();
     return root;
+}
+
+// The health overlay's controller: the "Dead" flag, on one state without motion.
+std::shared_ptr<engine::AnimatorController> DeadOverlayController() {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back(
+        {"Dead", engine::AnimatorHash("Dead"), engine::AnimatorParameterType::Bool, 0.0f});
+    engine::AnimatorState overlay;
+    overlay.name = "Overlay";
+    overlay.hash = engine::AnimatorHash(overlay.name);
+    controller->states.push_back(std::move(overlay));
+    return controller;
+}
+
+// The object covers its parent.
+void Stretch(engine::GameObject& object) {
+    auto& rect = *object.GetComponent<engine::ui::RectTransform>();
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
 }
 
 // A round gauge: backing, radial fill and its name under it.
@@ -186,9 +204,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
 
     // Weapon and dodge gauges, bottom right; hidden until the phase shows them.
     engine::GameObject& buttons = Child(root, "WeaponButtons", {0.0f, 0.0f}, {}, {});
-    auto& buttonsRect = *buttons.GetComponent<engine::ui::RectTransform>();
-    buttonsRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    buttonsRect.SetSizeDelta({0.0f, 0.0f});
+    Stretch(buttons);
     auto& group = buttons.AddComponent<engine::ui::CanvasGroup>();
     group.alpha = 0.0f;
     group.interactable = false;
@@ -204,7 +220,22 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.Hud->PrimaryCharge = made.PrimaryGauge;
     made.Hud->SecondaryCharge = made.SecondaryGauge;
     made.Hud->DodgeCharge = made.DodgeGauge;
-    made.Health = &Child(root, "HealthHUD", {0.5f, 0.5f}, {}, {}).AddComponent<HealthHudView>();
+    // The health overlay over the whole screen: its animator holds the "Dead" flag the overlay follows;
+    // the health images are a screen tint, hidden until shown.
+    engine::GameObject& health = Child(root, "HealthHUD", {0.0f, 0.0f}, {}, {});
+    Stretch(health);
+    engine::GameObject& tintObject = Child(health, "Tint", {0.0f, 0.0f}, {}, {});
+    Stretch(tintObject);
+    engine::ui::Image& tint = Panel(tintObject, {0.45f, 0.02f, 0.02f, 0.35f});
+    tint.raycastTarget = false;
+    tint.SetEnabled(false);
+    auto& overlay = health.AddComponent<engine::Animator>();
+    overlay.SetController(DeadOverlayController());
+    overlay.SetEnabled(false);
+    made.Health = &health.AddComponent<HealthHudView>();
+    made.Health->Animator = &overlay;
+    made.HealthImages = &health.AddComponent<PlayerHealthDisplay>();
+    made.HealthImages->Images.push_back(&tint);
 
     // The countdown number and fight banner, centre.
     engine::GameObject& countdown = Child(root, "Countdown", {0.5f, 0.5f}, {600.0f, 300.0f}, {0.0f, 120.0f});
@@ -276,15 +307,26 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     engine::ui::Text& cardName = Label(card, "Name", {0.5f, 0.5f}, {440.0f, 56.0f}, {0.0f, 30.0f}, 44);
     engine::ui::Text& cardClan = Label(card, "ClanTag", {0.5f, 0.5f}, {200.0f, 36.0f}, {-110.0f, -24.0f}, 28);
     engine::ui::Text& cardLevel = Label(card, "Level", {0.5f, 0.5f}, {200.0f, 36.0f}, {110.0f, -24.0f}, 28);
-    engine::ui::Text& cardWeapon = Label(card, "Weapon", {0.5f, 0.5f}, {440.0f, 40.0f}, {0.0f, -74.0f}, 30);
-    cardWeapon.color = AccentColour;
+    // The weapon of the kill: its card under the killer's, with the weapon's name, rarity and type.
+    engine::GameObject& weapon = Child(card, "WeaponCard", {0.5f, 0.0f}, {440.0f, 100.0f}, {0.0f, -60.0f});
+    Panel(weapon, PanelColour);
+    engine::ui::Text& weaponName = Label(weapon, "Name", {0.5f, 0.5f}, {420.0f, 44.0f}, {0.0f, 20.0f}, 32);
+    weaponName.color = AccentColour;
+    FitToRect(weaponName, 20);
+    engine::ui::Text& weaponRarity =
+        Label(weapon, "Rarity", {0.5f, 0.5f}, {200.0f, 32.0f}, {-105.0f, -26.0f}, 24);
+    engine::ui::Text& weaponType = Label(weapon, "Type", {0.5f, 0.5f}, {200.0f, 32.0f}, {105.0f, -26.0f}, 24);
+    weapon.SetActive(false);
     card.SetActive(false);
     made.PlayerCard = &cardRoot.AddComponent<PlayerCardView>();
     made.PlayerCard->Card = &card;
     made.PlayerCard->NameText = &cardName;
     made.PlayerCard->ClanTagText = &cardClan;
     made.PlayerCard->LevelText = &cardLevel;
-    made.PlayerCard->WeaponText = &cardWeapon;
+    made.PlayerCard->WeaponCardView = &weapon.AddComponent<WeaponCard>();
+    made.PlayerCard->WeaponCardView->NameText = &weaponName;
+    made.PlayerCard->WeaponCardView->RarityText = &weaponRarity;
+    made.PlayerCard->WeaponCardView->TypeText = &weaponType;
 
     // The menu, chat and emoji buttons, top left, and the pause panel, chat input and emoji picker they open.
     // Left of the cozy bar's panel, which slides in over the top centre.
@@ -550,6 +592,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         auto controller =
             std::make_shared<PlayerCardController>(card != nullptr && engine::IsAlive(card) ? card : nullptr);
         controller->DataService = c.Get<data::IDataService>();
+        if (card != nullptr && engine::IsAlive(card) && card->WeaponCardView != nullptr)
+            card->WeaponCardView->DataService = c.Get<data::IDataService>();
         controller->LocalPlayerKilledSignal = c.Get<online::LocalPlayerKilledSignal>();
         controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
         controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
@@ -558,55 +602,10 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         return controller;
     }).NonLazy();
 
-    container.BindSelf<NavigationBarSignal>();
-    // The chat setting's signal (its sender, the settings screen, is not built: the row starts from the
-    // controller's setting at start).
-    container.BindSelf<ShowPlayerChatMessageSignal>();
-    InGameMenuView* row = o.MenuRow;
-    NavigationBar* pause = o.PauseMenu;
-    // The chat input sends through the client service and closes while the settings screen shows.
-    ChatMenuController* chat = o.Chat;
-    if (chat != nullptr) {
-        chat->SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();
-        chat->HideChatMenu = container.Get<HideChatMenuSignal>();
-    }
-    EmojiMenu* emoji = o.Emoji;
-    app::BindMade<InGameMenuController>(container, [row, pause, chat, emoji, audio](zarvo::IContainer& c) {
-        auto controller = std::make_shared<InGameMenuController>();
-        controller->Logger = c.Get<zarvo::IZarvoLog>();
-        controller->NavigationBarSignal = c.Get<NavigationBarSignal>();
-        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
-        controller->MenuButtonPressedSignal = c.Get<input::MenuButtonPressedSignal>();
-        controller->ActivateNavbarButtonSignal = c.Get<input::ActivateNavbarButtonSignal>();
-        controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
-        controller->MessageBox = c.Get<app::IMessageBox>();
-        controller->MessageBoxState = c.Get<app::MessageBox>();
-        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
-        controller->VireoService = c.Get<vireo::IVireoService>();
-        controller->Match = c.Get<IHudMatch>();
-        controller->JoinedSignal = c.Get<online::JoinRequestGrantedSignal>();
-        controller->LeftSignal = c.Get<vireo::LeftRoomSignal>();
-        controller->ShowPlayerChatMessageSignal = c.Get<ShowPlayerChatMessageSignal>();
-        controller->InGameAnimatedEmojiButtonPressed =
-            c.Get<online::InGameAnimatedEmojiButtonPressedSignal>();
-        controller->AudioService = audio.get();
-        if (const auto events = c.Get<app::AudioEventLibrary>())
-            controller->QuitButtonPressed = events->Find("UiBack");
-        if (chat != nullptr && engine::IsAlive(chat)) controller->ChatMenu = chat;
-        if (emoji != nullptr && engine::IsAlive(emoji)) controller->Emoji = emoji;
-        if (row != nullptr && engine::IsAlive(row)) {
-            row->ManualPauseRequestedSignal = c.Get<online::ManualPauseRequestedSignal>();
-            row->ManualResumeRequestedSignal = c.Get<online::ManualResumeRequestedSignal>();
-            row->Match = controller->Match;
-            row->Initialize();
-            controller->View = row;
-        }
-        if (pause != nullptr && engine::IsAlive(pause)) {
-            pause->NavigationBarSignal = controller->NavigationBarSignal;
-            controller->NavigationBar = pause;
-        }
-        return controller;
-    }).NonLazy();
+    // The menu, chat and emoji buttons with what they open.
+    auto& menu = GetGameObject().AddComponent<InGameMenuInstaller>();
+    menu.Objects = {o.MenuRow, o.PauseMenu, o.Chat, o.Emoji};
+    menu.InstallBindings(container);
 }
 
 GameplayHudInstaller& InstallGameplayHud(engine::Scene& scene, engine::GameObject& sceneContextObject) {

@@ -1,11 +1,11 @@
 #pragma once
 // The gameplay HUD, composed in code: the builder adds the HUD canvas and its objects to the gameplay scene
-// (weapon and dodge gauges, the health overlay, the countdown number, team countdown and mode intro cards,
-// the respawn prompt, the killer's card, the menu, chat and emoji buttons with the pause panel, the chat
-// input and the emoji picker they open, and the desktop reticle), laid out in reference units under a canvas
-// scaler; the installer binds them with the gameplay UI state service, the HUD's signals and the adapters
-// over the client service and the pawn facade. The cozy bar lives in the project context: its template is
-// made here, for CozyBarInstaller.
+// (weapon and dodge gauges, the health overlay and its images, the countdown number, team countdown and
+// mode intro cards, the respawn prompt, the killer's card with the card of the weapon of the kill, the
+// menu, chat and emoji buttons with the pause panel, the chat input and the emoji picker they open, and the
+// desktop reticle), laid out in reference units under a canvas scaler; the installer binds them with the
+// gameplay UI state service, the HUD's signals and the adapters over the client service and the pawn
+// facade. The cozy bar lives in the project context: its template is made here, for CozyBarInstaller.
 
 #include <memory>
 
@@ -28,6 +28,7 @@ namespace skyrend::hud {
 class HUDView;
 class ChargeIndicator;
 class HealthHudView;
+class PlayerHealthDisplay;
 class CountdownTimerView;
 class TeamCountdownView;
 class ModeIntroView;
@@ -50,6 +51,7 @@ struct GameplayHudObjects {
     ChargeIndicator* SecondaryGauge = nullptr;
     ChargeIndicator* DodgeGauge = nullptr;
     HealthHudView* Health = nullptr;
+    PlayerHealthDisplay* HealthImages = nullptr;
     CountdownTimerView* Countdown = nullptr;
     TeamCountdownView* TeamCountdown = nullptr;
     ModeIntroView* ModeIntro = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "foundation/di/IContainer.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -216,6 +217,8 @@ void InGameMenuController::Initialize() {
         _emojiPickToken = Emoji->AnimatedEmojiButtonPressed.Add(
             [this](std::int32_t emojiID) { OnAnimatedEmojiButtonPressed(emojiID); });
     if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->Register(this, &C::OnActivateNavbarButton);
+    if (GameplayUIStateChangeSignal)
+        GameplayUIStateChangeSignal->Register(this, &C::OnGameplayUIStateChanged);
     // The menu keys act once the gameplay scene has loaded: at once when it has, else on its arrival.
     if (SceneLoader) SceneLoader->SceneChanged().Add(this, &C::OnSceneChanged);
     if (!SceneLoader || !SceneLoader->IsLoading()) ListenToMenuButton();
@@ -228,6 +231,8 @@ void InGameMenuController::Dispose() {
     if (NavigationBarSignal) NavigationBarSignal->UnRegister(this, &C::OnNavigationBarPressed);
     if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &C::OnGameStateChangedSignal);
     if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->UnRegister(this, &C::OnActivateNavbarButton);
+    if (GameplayUIStateChangeSignal)
+        GameplayUIStateChangeSignal->UnRegister(this, &C::OnGameplayUIStateChanged);
     if (ChatMenu != nullptr && engine::IsAlive(ChatMenu)) {
         ChatMenu->MenuOpened.Remove(this, &C::OnChatMenuOpened);
         ChatMenu->MenuClosed.Remove(this, &C::OnChatMenuClosed);
@@ -387,12 +392,25 @@ vireo::ScreenId InGameMenuController::LeaveTarget() const {
 
 void InGameMenuController::OnGameStateChangedSignal(game::GameState state) {
     _gameState = state;
-    if (state == game::GameState::GameOver && View != nullptr) View->Display(false);
+    if (state == game::GameState::GameOver) OnRoundOver();
+}
+
+void InGameMenuController::OnRoundOver() {
+    if (View != nullptr) View->Display(false);
+}
+
+void InGameMenuController::OnGameplayUIStateChanged(GameplayUIState state) {
+    if (state == GameplayUIState::RoundOver) OnRoundOver();
+}
+
+bool InGameMenuController::NavigationBarShown() const {
+    if (MenuVisibilityController) return MenuVisibilityController->IsMenuOpen(MenuType::NavigationBar);
+    return NavigationBar != nullptr && NavigationBar->Visible();
 }
 
 void InGameMenuController::OnMenuButtonPressed(bool) {
     if (NavigationBar == nullptr || _gameState == game::GameState::GameOver) return;
-    if (NavigationBar->Visible()) {
+    if (NavigationBarShown()) {
         OnNavigationBarPressed(NavigationEventType::GameBack);
     } else {
         OnScoreboardButtonPressed();
@@ -411,6 +429,18 @@ void InGameMenuController::OnActivateNavbarButton(int tabIndex) {
     }
     if (NavigationBar != nullptr) NavigationBar->ActivateButton(tabIndex, _navbarToggledState);
     FireToggled(_navbarToggledState);
+}
+
+// ---- injector ----
+
+void InGameMenuInjector::PullInject(zarvo::IContainer& container) {
+    InGameController = container.Get<InGameMenuController>();
+    ChatMenuController = container.Get<hud::ChatMenuController>();
+}
+
+void InGameMenuInjector::LateInitialize() {
+    if (!InGameController) LogError("In game menu controller reference not injected!");
+    if (!ChatMenuController) LogError("Chat menu controller reference not injected!");
 }
 
 }  // namespace skyrend::hud

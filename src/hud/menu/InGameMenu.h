@@ -25,6 +25,7 @@
 #include "game/core/GameState.h"
 #include "hud/menu/ChatMenuController.h"
 #include "hud/menu/IDisplayable.h"
+#include "hud/menu/MenuVisibilityController.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
 #include "input/DesktopInputDevice.h"
@@ -168,6 +169,8 @@ public:
     std::shared_ptr<input::MenuButtonPressedSignal> MenuButtonPressedSignal;
     std::shared_ptr<input::ActivateNavbarButtonSignal> ActivateNavbarButtonSignal;
     std::shared_ptr<hud::InGameMenuToggledSignal> InGameMenuToggledSignal;
+    std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
+    std::shared_ptr<const hud::MenuVisibilityController> MenuVisibilityController;
     std::shared_ptr<app::IMessageBox> MessageBox;
     std::shared_ptr<app::MessageBox> MessageBoxState;  // whether a box shows
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
@@ -195,6 +198,9 @@ public:
     void OnScoreboardButtonPressed();
     void OnNavigationBarPressed(NavigationEventType type);
     void OnGameStateChangedSignal(game::GameState state);
+    // The round is over (the HUD's RoundOver phase): the row hides as at game over.
+    void OnRoundOver();
+    void OnGameplayUIStateChanged(GameplayUIState state);
     void OnMenuButtonPressed(bool value);
     void OnActivateNavbarButton(int tabIndex);
     void OnSceneChanged(std::string oldScene, std::string newScene);
@@ -215,6 +221,7 @@ private:
         if (View != nullptr) View->SetChat(enabled);
     }
     void ListenToMenuButton();
+    bool NavigationBarShown() const;
     bool MessageBoxShown() const { return MessageBoxState && MessageBoxState->Current().has_value(); }
     void PlayQuitSound() {
         if (QuitButtonPressed && AudioService != nullptr)
@@ -231,6 +238,19 @@ private:
     bool _showChatButton = true;
     std::optional<engine::EventToken> _scoreboardToken, _chatToken, _emojiToken, _emojiPickToken;
     bool _initialized = false;
+};
+
+// Makes the scene container create the in-game menu's controller and the chat input's; logs the one it
+// cannot find.
+class InGameMenuInjector final : public zarvo::ZarvoBehaviour,
+                                 public zarvo::IPullInject,
+                                 public zarvo::ILateInitialize {
+public:
+    std::shared_ptr<InGameMenuController> InGameController;
+    std::shared_ptr<hud::ChatMenuController> ChatMenuController;
+
+    void PullInject(zarvo::IContainer& container) override;
+    void LateInitialize() override;
 };
 
 }  // namespace skyrend::hud

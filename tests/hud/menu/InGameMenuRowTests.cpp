@@ -79,6 +79,8 @@ protected:
         controller.SceneLoader = loader;
         controller.MessageBox = box;
         controller.MessageBoxState = box;
+        controller.GameStateChangedSignal = states;
+        controller.GameplayUIStateChangeSignal = phases;
         toggled->Register(&record, &Record::OnToggle);
         emojiSent->Register(&record, &Record::OnEmoji);
         pause->Register(&record, &Record::OnPause);
@@ -134,6 +136,9 @@ protected:
         std::make_shared<online::ManualPauseRequestedSignal>();
     std::shared_ptr<test::FakeSceneLoader> loader = std::make_shared<test::FakeSceneLoader>();
     std::shared_ptr<app::MessageBox> box = std::make_shared<app::MessageBox>();
+    std::shared_ptr<online::GameStateChangedSignal> states =
+        std::make_shared<online::GameStateChangedSignal>();
+    std::shared_ptr<GameplayUIStateChangeSignal> phases = std::make_shared<GameplayUIStateChangeSignal>();
     InGameMenuController controller;
     Record record;
 };
@@ -218,6 +223,32 @@ TEST_F(InGameMenuRowTest, TheChatKeyFromThePlainHudRestoresTheRowOnClose) {
     CloseChat();
     EXPECT_TRUE(view->Visible());
     EXPECT_EQ(record.Toggles, (std::vector<bool>{false}));
+}
+
+// The round's end hides the row whichever announces it first, the round state or the HUD's phase; the
+// round is over, so no pause is asked for.
+TEST_F(InGameMenuRowTest, TheRoundsEndHidesTheRowWithoutAPauseRequest) {
+    Start();
+    for (const bool byPhase : {false, true}) {
+        SCOPED_TRACE(byPhase ? "RoundOver phase" : "GameOver state");
+        match->Current.State = game::GameState::Progress;
+        view->Display(true);
+        record.Pauses = 0;
+        match->Current.State = game::GameState::GameOver;
+        if (byPhase) {
+            phases->Fire(GameplayUIState::RoundOver);
+        } else {
+            states->Fire(game::GameState::GameOver);
+        }
+        EXPECT_FALSE(view->Visible());
+        EXPECT_EQ(record.Pauses, 0);
+        EXPECT_TRUE(record.Toggles.empty());
+    }
+    // Other phases leave the row alone.
+    view->Display(true);
+    for (GameplayUIState other : {GameplayUIState::Spawned, GameplayUIState::Dead, GameplayUIState::Intro})
+        phases->Fire(other);
+    EXPECT_TRUE(view->Visible());
 }
 
 TEST_F(InGameMenuRowTest, TheEmojiButtonTogglesThePickerAndAPickIsSentOnce) {

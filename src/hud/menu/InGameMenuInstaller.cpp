@@ -1,0 +1,92 @@
+#include "hud/menu/InGameMenuInstaller.h"
+
+#include <memory>
+
+#include "app/audio/AudioEventLibrary.h"
+#include "app/scenes/CompositionProviders.h"
+#include "foundation/di/IContainer.h"
+#include "hud/menu/ChatMenuController.h"
+#include "hud/menu/InGameMenu.h"
+#include "hud/menu/MenuVisibilityController.h"
+#include "hud/state/HudServices.h"
+
+namespace skyrend::hud {
+
+namespace {
+template <class T>
+T* Alive(T* object) {
+    return object != nullptr && engine::IsAlive(object) ? object : nullptr;
+}
+}  // namespace
+
+void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.BindSelf<NavigationBarSignal>();
+    // The chat setting's signal (its sender, the settings screen, is not built: the row starts from the
+    // controller's setting at start).
+    container.BindSelf<ShowPlayerChatMessageSignal>();
+    InGameMenuView* row = Alive(Objects.Row);
+    NavigationBar* pause = Alive(Objects.PauseMenu);
+    // The chat input sends through the client service and closes while the settings screen shows.
+    ChatMenuController* chat = Alive(Objects.Chat);
+    if (chat != nullptr) {
+        chat->SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();
+        chat->HideChatMenu = container.Get<HideChatMenuSignal>();
+    }
+    EmojiMenu* emoji = Alive(Objects.Emoji);
+    std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
+    app::BindMade<MenuVisibilityController>(container, [row, pause, chat](zarvo::IContainer& c) {
+        auto menus = std::make_shared<MenuVisibilityController>();
+        menus->MessageBox = c.Get<app::MessageBox>();
+        menus->NavigationBar = pause;
+        menus->Chat = chat;
+        menus->InGameMenu = row;
+        return menus;
+    });
+    app::BindMade<InGameMenuController>(container, [row, pause, chat, emoji, audio](zarvo::IContainer& c) {
+        auto controller = std::make_shared<InGameMenuController>();
+        controller->Logger = c.Get<zarvo::IZarvoLog>();
+        controller->NavigationBarSignal = c.Get<NavigationBarSignal>();
+        controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
+        controller->MenuButtonPressedSignal = c.Get<input::MenuButtonPressedSignal>();
+        controller->ActivateNavbarButtonSignal = c.Get<input::ActivateNavbarButtonSignal>();
+        controller->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
+        controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
+        controller->MenuVisibilityController = c.Get<MenuVisibilityController>();
+        controller->MessageBox = c.Get<app::IMessageBox>();
+        controller->MessageBoxState = c.Get<app::MessageBox>();
+        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
+        controller->VireoService = c.Get<vireo::IVireoService>();
+        controller->Match = c.Get<IHudMatch>();
+        controller->JoinedSignal = c.Get<online::JoinRequestGrantedSignal>();
+        controller->LeftSignal = c.Get<vireo::LeftRoomSignal>();
+        controller->ShowPlayerChatMessageSignal = c.Get<ShowPlayerChatMessageSignal>();
+        controller->InGameAnimatedEmojiButtonPressed =
+            c.Get<online::InGameAnimatedEmojiButtonPressedSignal>();
+        controller->AudioService = audio.get();
+        if (const auto events = c.Get<app::AudioEventLibrary>())
+            controller->QuitButtonPressed = events->Find("UiBack");
+        controller->ChatMenu = chat;
+        controller->Emoji = emoji;
+        if (row != nullptr) {
+            row->ManualPauseRequestedSignal = c.Get<online::ManualPauseRequestedSignal>();
+            row->ManualResumeRequestedSignal = c.Get<online::ManualResumeRequestedSignal>();
+            row->Match = controller->Match;
+            row->Initialize();
+            controller->View = row;
+        }
+        if (pause != nullptr) {
+            pause->NavigationBarSignal = controller->NavigationBarSignal;
+            controller->NavigationBar = pause;
+        }
+        return controller;
+    }).NonLazy();
+    if (row != nullptr) container.Bind<InGameMenuView>().AsSingle(*row);
+    if (pause != nullptr) container.Bind<INavigationBar>().AsSingle(*pause);
+    if (chat != nullptr) container.Bind<ChatMenuController>().AsSingle(*chat);
+    if (emoji != nullptr) container.Bind<EmojiMenu>().AsSingle(*emoji);
+    container.Bind<InGameMenuInjector>()
+        .AsSingle(GetGameObject().AddComponent<InGameMenuInjector>())
+        .NonLazy();
+}
+
+}  // namespace skyrend::hud
