@@ -83,7 +83,7 @@ CameraController::CameraController(CameraRig& rig, std::shared_ptr<const app::Ga
       _signals(std::move(signals)),
       _shaker(std::move(shaker)),
       _random(seed),
-      _components(components) {}
+      _components(std::move(components)) {}
 
 CameraController::~CameraController() {
     ListenTouches(false);
@@ -111,6 +111,8 @@ CameraController::~CameraController() {
            online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
     Listen(_signals.ArenaLoaded, false,
            online::ArenaLoadedSignal::ListenerType(this, &CameraController::OnArenaLoaded));
+    Listen(_signals.PlayerCreated, false,
+           online::PlayerCreatedSignal::ListenerType(this, &CameraController::OnPlayerCreated));
     if (_components.Cinematic != nullptr) {
         _components.Cinematic->Stop();
         _components.Cinematic->ClearTargets();
@@ -157,6 +159,8 @@ void CameraController::Initialize() {
            online::LocalZombieChangedSignal::ListenerType(this, &CameraController::OnLocalZombieChanged));
     Listen(_signals.ArenaLoaded, true,
            online::ArenaLoadedSignal::ListenerType(this, &CameraController::OnArenaLoaded));
+    Listen(_signals.PlayerCreated, true,
+           online::PlayerCreatedSignal::ListenerType(this, &CameraController::OnPlayerCreated));
     if (_settings && !_influencesAdded) {
         _rig.AddPositionInfluence(_aimRotationInfluence);
         _rig.AddPositionInfluence(_gunfireInfluence);
@@ -190,30 +194,74 @@ std::optional<float> CameraController::ParallaxZoomRatio(float orthographicSize)
     return ZoomScale * orthographicSize / _playerZoomLevel;
 }
 
-void CameraController::SetCameraValues(float playerZoomScale) {
+float CameraController::AspectFactor() const {
     const auto* camera = Camera();
-    if (camera == nullptr) return;
+    if (camera == nullptr) return 1.0f;
     const float aspect = _rig.Aspect();
-    _aspectFactor = std::abs(aspect - WideAspect) <= 1e-5f
-                        ? 1.0f
-                        : (WideAspect - aspect) * camera->AspectRatioZoomModifier() + 1.0f;
-    _killerZoomLevel = _aspectFactor * camera->KillerZoomCameraSize();
-    _playerZoomLevel = _aspectFactor * camera->PlayerZoomCameraSize() * playerZoomScale;
-    _playerMaxZoomLevel = _aspectFactor * camera->PlayerMaxZoomCameraSize() * playerZoomScale;
-    const auto copy = [](CameraPositionInfluence& influence, const app::CameraInfluenceData& data) {
-        influence.Settings = {data.MaxHorizontalInfluence(), data.MaxVerticalInfluence(),
-                              data.InfluenceSmoothnessZoomIn(), data.InfluenceSmoothnessZoomOut()};
-    };
-    copy(_aimRotationInfluence, camera->PlayerAimInfluence());
-    copy(_gunfireInfluence, camera->PlayerGunfireInfluence());
-    copy(_characterVelocityInfluence, camera->PlayerMovementInfluence());
-    copy(_enemyScanInfluence, camera->EnemyScanInfluence());
+    return std::abs(aspect - WideAspect) <= 1e-5f
+               ? 1.0f
+               : (WideAspect - aspect) * camera->AspectRatioZoomModifier() + 1.0f;
+}
+
+void CameraController::SetZoomInfluenceBounds(const app::CameraSettings& camera) {
     for (auto* zoom : {&_enemyZoomInfluence, &_characterVelocityZoomInfluence}) {
-        zoom->ZoomInSmoothness = camera->PlayerSmoothnessZoomIn();
-        zoom->ZoomOutSmoothness = camera->PlayerSmoothnessZoomOut();
+        zoom->ZoomInSmoothness = camera.PlayerSmoothnessZoomIn();
+        zoom->ZoomOutSmoothness = camera.PlayerSmoothnessZoomOut();
         zoom->MinScreenHeight = _playerZoomLevel * ZoomScale;
         zoom->MaxScreenHeight = _playerMaxZoomLevel * ZoomScale;
     }
+}
+
+namespace {
+
+void CopyInfluence(CameraPositionInfluence& influence, const app::CameraInfluenceData& data) {
+    influence.Settings = {data.MaxHorizontalInfluence(), data.MaxVerticalInfluence(),
+                          data.InfluenceSmoothnessZoomIn(), data.InfluenceSmoothnessZoomOut()};
+}
+
+void SetMaxima(CameraPositionInfluence& influence, float maximum) {
+    influence.Settings.MaxHorizontal = influence.Settings.MaxVertical = maximum;
+}
+
+}  // namespace
+
+void CameraController::SetCameraValues(float playerZoomScale) {
+    const auto* camera = Camera();
+    if (camera == nullptr) return;
+    const float a = AspectFactor();
+    _killerZoomLevel = a * camera->KillerZoomCameraSize();
+    _playerZoomLevel = a * camera->PlayerZoomCameraSize() * playerZoomScale;
+    _playerMaxZoomLevel = a * camera->PlayerMaxZoomCameraSize() * playerZoomScale;
+    CopyInfluence(_aimRotationInfluence, camera->PlayerAimInfluence());
+    CopyInfluence(_gunfireInfluence, camera->PlayerGunfireInfluence());
+    CopyInfluence(_characterVelocityInfluence, camera->PlayerMovementInfluence());
+    CopyInfluence(_enemyScanInfluence, camera->EnemyScanInfluence());
+    SetZoomInfluenceBounds(*camera);
+}
+
+void CameraController::SetCameraSettings(float playerZoomLevel, float playerMaxZoom, float gunfireInfluence,
+                                         float aimInfluence, float enemyScanInfluence,
+                                         float /*cameraShake*/) {
+    const auto* camera = Camera();
+    if (camera == nullptr) return;
+    const float a = AspectFactor();
+    _playerZoomLevel = a * playerZoomLevel;
+    _playerMaxZoomLevel = a * playerMaxZoom;
+    SetMaxima(_aimRotationInfluence, aimInfluence);
+    SetMaxima(_gunfireInfluence, gunfireInfluence);
+    SetMaxima(_enemyScanInfluence, enemyScanInfluence);
+    CopyInfluence(_characterVelocityInfluence, camera->PlayerMovementInfluence());
+    SetZoomInfluenceBounds(*camera);
+    if (_currentState == CameraState::Spectate) ZoomToSpectate();
+}
+
+void CameraController::RevertCameraSettings() {
+    SetCameraValues(1.0f);
+    if (_currentState == CameraState::Spectate) ZoomToSpectate();
+}
+
+void CameraController::ZoomToSpectate() {
+    _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
 }
 
 void CameraController::InitSpectateModeZoomSetting() {
@@ -416,7 +464,7 @@ void CameraController::FollowSpectate(ICameraPawn& target) {
     EndBallCam();
     _rig.RemoveAllTargets(SpectateFadeDuration);
     if (_spectated == nullptr) {
-        _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
+        ZoomToSpectate();
     } else {
         _rig.RemoveTarget(*_spectated, SpectateFadeDuration);
     }
@@ -425,6 +473,14 @@ void CameraController::FollowSpectate(ICameraPawn& target) {
     _spectatedDiedToken = target.Died().Add([this] { OnSpectatedDied(); });
     _rig.AddTarget(target, 1.0f, 1.0f, SpectateFadeDuration);
     SetPanning(false);
+}
+
+void CameraController::ClearSpectate() {
+    if (_localPlayer != nullptr) {
+        ChangeState(CameraState::FollowPlayer, false);
+    } else {
+        _rig.RemoveAllTargets(0.0f);
+    }
 }
 
 void CameraController::DoBallCam() {
@@ -439,7 +495,7 @@ void CameraController::DoBallCam() {
     const engine::Vector2 at = _rig.LocalPosition();
     _positionCache.Position = {at.x, at.y, _positionCache.Position.z};
     _rig.RemoveAllTargets(0.0f);
-    _rig.Zoom(SpectateZoomFactor * _playerZoomLevel, SpectateZoomDuration, CameraEase::QuintOut);
+    ZoomToSpectate();
     _rig.AddTarget(_positionCache, 1.0f, 1.0f, 0.0f);
     SetPanning(false);
     _rig.HorizontalFollowSmoothness = _rig.VerticalFollowSmoothness = BallCamSmoothness;
@@ -718,6 +774,16 @@ void CameraController::OnArenaLoaded() {
         ChangeState(CameraState::Spectate, spectateRequested);
     }
     InitSpectateModeZoomSetting();
+    if (_components.FindArena) DelayedInitialize(_components.FindArena());
+}
+
+void CameraController::OnPlayerCreated(vireo::IEntityFacade* const& facade) {
+    if (ReplaySpectating() || !_match || !_match->IsLocalPlayer(facade)) return;
+    // A spectator who joins the match loses free spectating.
+    ListenTouches(false);
+    UnlockSpectateModeTarget();
+    _spectateAllowed = false;
+    if (TouchPanAndZoom* pan = _components.PanAndZoom) pan->AllowPan = pan->AllowZoom = false;
 }
 
 void CameraController::OnLocalZombieChanged(const bool& isZombie) {
@@ -852,6 +918,7 @@ void CameraController::UpdateTilt() {
     const float ratio = range > 0.0f ? std::clamp((_scene.TiltNoneAtScreenWidth - width) / range, 0.0f, 1.0f)
                                      : (width < _scene.TiltNoneAtScreenWidth ? 1.0f : 0.0f);
     _currentCameraTilt = _scene.TiltMaxDegrees * ratio;
+    _rig.TiltDegrees = _currentCameraTilt;
     _playerOffset.Lift = _currentCameraTilt * 0.75f;
     UpdateArenaBounds(false);
 }

@@ -10,6 +10,7 @@
 // allocates nothing (the enemy scan reuses its lists).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -117,6 +118,8 @@ public:
     virtual std::optional<double> BombRespawnTimeLeft() const { return std::nullopt; }
     // The asset name of the running session's map record; none without a record.
     virtual std::optional<std::string> MapAsset() const { return std::nullopt; }
+    // Whether a player facade is the locally owned player's.
+    virtual bool IsLocalPlayer(const vireo::IEntityFacade* /*facade*/) const { return false; }
 };
 
 class ICameraClock {
@@ -167,6 +170,8 @@ struct CameraControllerSignals {
     std::shared_ptr<vireo::DisconnectedSignal> Disconnected;
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
     std::shared_ptr<online::ArenaLoadedSignal> ArenaLoaded;
+    // A player's facade spawned: the local player's ends free spectating.
+    std::shared_ptr<online::PlayerCreatedSignal> PlayerCreated;
     // The free spectator's taps and drags.
     std::shared_ptr<input::ITouchInputService> Touch;
     // While a menu covers the game the spectator's touches do nothing.
@@ -180,6 +185,8 @@ struct CameraComponents {
     TouchPanAndZoom* PanAndZoom = nullptr;
     // On the audio listener: its depth ratio is the arena's spectate ratio while spectating.
     MirrorPosition* AudioMirror = nullptr;
+    // The loaded arena scene's view, asked for once the arena is in; none when there is none.
+    std::function<const ArenaView*()> FindArena;
 };
 
 class CameraController final {
@@ -219,7 +226,8 @@ public:
     CameraController& operator=(const CameraController&) = delete;
 
     void Initialize();
-    // Once the arena is in: takes its display settings.
+    // Once the arena is in: takes its display settings. The arena-loaded signal calls it with
+    // CameraComponents::FindArena's arena.
     void DelayedInitialize(const ArenaView* arena);
     // The game camera clears to the arena's background colour. The arena's parallax layers stay with the
     // arena's ArenaParallaxFollower, which reads ParallaxZoomRatio and MapCenter from Instance().
@@ -228,12 +236,21 @@ public:
     void ChangeState(CameraState newState, bool spectateRequested);
     void UpdateArenaBounds(bool resetCamera);
     void SetCameraValues(float playerZoomScale);
+    // A tuning override of the play zoom levels (before the aspect factor) and of the aim, gunfire and
+    // enemy-scan influences' maxima; the movement influence and the zoom influences take the settings'
+    // values. `cameraShake` is not used. While spectating the view zooms to the new level.
+    void SetCameraSettings(float playerZoomLevel, float playerMaxZoom, float gunfireInfluence,
+                           float aimInfluence, float enemyScanInfluence, float cameraShake);
+    // Back to the settings' values.
+    void RevertCameraSettings();
     // The arena's spectate audio ratio for the session's map, handed to the audio listener's follower.
     void InitSpectateModeZoomSetting();
     void PerformShake(engine::Vector3 position, float effectiveRadius, float intensity, int shakeIndex);
     // Spectating: follow one pawn; its death holds the view on the spot until it respawns.
     void FollowSpectate(ICameraPawn& target);
     ICameraPawn* SpectatedPawn() const { return _spectated; }
+    // Back to the local pawn when there is one; otherwise the rig follows nothing.
+    void ClearSpectate();
     // Spectating: watch the ball wherever it is (a carrier, the loose ball, a capture point, a spawner).
     void DoBallCam();
     bool IsBallCam() const { return _isBallCam; }
@@ -309,6 +326,12 @@ private:
     void OnDisconnected(const vireo::ConnectionStatus& status, const std::string& reason);
     void OnSpectateRequestGranted();
     void OnArenaLoaded();
+    void OnPlayerCreated(vireo::IEntityFacade* const& facade);
+    // The aspect factor of the zoom levels; 1 without settings.
+    float AspectFactor() const;
+    void SetZoomInfluenceBounds(const app::CameraSettings& camera);
+    // The spectator's zoom to a little wider than play size.
+    void ZoomToSpectate();
     bool AnyMenuOpen() const;
     void UpdateAudioDepth(float deltaTime);
     void UpdateSpawnCinematic();
@@ -355,7 +378,6 @@ private:
     float _cinematicDuration = 0.0f;
     float _currentZoomSetting = 0.0f;
     float _killerZoomLevel = 0.0f, _playerZoomLevel = 0.0f, _playerMaxZoomLevel = 0.0f;
-    float _aspectFactor = 1.0f;
     std::vector<engine::Vector3> _enemyPositions;
     std::vector<float> _enemyDistances;
     CameraPositionInfluence _aimRotationInfluence, _gunfireInfluence, _characterVelocityInfluence,

@@ -1,9 +1,11 @@
 #include "camera/CameraInstaller.h"
 
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/Providers.h"
 #include "input/ClientInputAdapters.h"
+#include "presentation/world/WorldObjects.h"
 
 namespace skyrend::presentation {
 
@@ -37,7 +39,9 @@ GameplayCamera::GameplayCamera(Parts parts)
     _controller = std::make_unique<CameraController>(
         _rig, std::move(parts.Settings), _match, std::move(parts.Clock), std::move(parts.Scene),
         std::move(parts.Signals), _shaker, parts.Seed,
-        CameraComponents{&_cinematic, &_panAndZoom, _listener != nullptr ? &_listenerFollower : nullptr});
+        CameraComponents{&_cinematic, &_panAndZoom, _listener != nullptr ? &_listenerFollower : nullptr, [] {
+                             return static_cast<const ArenaView*>(engine::FindObjectOfType<ArenaView>());
+                         }});
     // The listener hears from the camera: all three axes, fully.
     _listenerFollower.SetMirrorTarget(&_viewPoint);
     _listenerFollower.MirrorX = _listenerFollower.MirrorY = _listenerFollower.MirrorZ = true;
@@ -50,6 +54,8 @@ GameplayCamera::~GameplayCamera() {
 
 void GameplayCamera::Initialize() {
     _controller->Initialize();
+    // The arena may be in before the camera.
+    _controller->DelayedInitialize(engine::FindObjectOfType<ArenaView>());
 }
 
 void GameplayCamera::LateTick() {
@@ -94,6 +100,7 @@ public:
         s.SpectateRequestGranted = c.Get<online::SpectateRequestGrantedSignal>();
         s.Touch = c.Get<input::ITouchInputService>();
         s.ArenaLoaded = c.Get<online::ArenaLoadedSignal>();
+        s.PlayerCreated = c.Get<online::PlayerCreatedSignal>();
         s.Menus = std::make_shared<input::InGameMenuVisibility>(c.Get<online::InGameMenuToggledSignal>());
         auto camera = std::make_shared<GameplayCamera>(std::move(parts));
         camera->Initialize();

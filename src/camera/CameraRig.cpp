@@ -268,8 +268,10 @@ void CameraRig::Update(float deltaTime) {
         _influenceSum += influence->Apply(deltaTime);
     }
     _viewCenter = Clamped(_position + _influenceSum);
+    _viewRotation = {TiltDegrees, 0.0f, 0.0f};
     if (_viewOffset != nullptr) {
         _viewCenter += _viewOffset->Advance(deltaTime);
+        _viewRotation += _viewOffset->Rotation();
     }
 
     if (_camera != nullptr) {
@@ -277,6 +279,7 @@ void CameraRig::Update(float deltaTime) {
         auto& transform = _camera->GetTransform();
         const engine::Vector3 at = transform.GetPosition();
         transform.SetPosition({_viewCenter.x, _viewCenter.y, at.z});
+        transform.SetRotation(engine::Quaternion::Euler(_viewRotation));
     }
 }
 

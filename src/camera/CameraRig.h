@@ -93,6 +93,8 @@ public:
     virtual ~ICameraViewOffset() = default;
     // Advances by the frame and returns this frame's displacement.
     virtual engine::Vector2 Advance(float deltaTime) = 0;
+    // This frame's turn of the view in degrees per axis, as of the latest Advance.
+    virtual engine::Vector3 Rotation() const { return {}; }
 };
 
 class CameraRig final {
@@ -117,6 +119,8 @@ public:
     float HorizontalFollowSmoothness = 0.15f;
     float VerticalFollowSmoothness = 0.15f;
     Boundaries NumericBoundaries;
+    // The view's tilt about the x axis in degrees; the view offset's turn adds to it.
+    float TiltDegrees = 0.0f;
 
     TargetId AddTarget(const IFollowPoint& point, float horizontal, float vertical, float duration);
     // Fades the target's weight to 0 over the duration, then forgets it (0: at once).
@@ -151,6 +155,8 @@ public:
     engine::Vector2 ViewCenter() const { return _viewCenter; }
     // Half the view's height in world units.
     float Size() const { return _size; }
+    // The view's turn this frame (Euler degrees): the tilt plus the view offset's turn.
+    engine::Vector3 ViewRotation() const { return _viewRotation; }
     engine::Vector2 VisibleSize() const { return {2.0f * _size * _aspect, 2.0f * _size}; }
 
 private:
@@ -181,6 +187,7 @@ private:
     std::vector<CameraZoomInfluence*> _zoomInfluences;
     ICameraViewOffset* _viewOffset = nullptr;
     engine::Vector2 _position, _velocity, _influenceSum, _viewCenter;
+    engine::Vector3 _viewRotation;
     float _size = 5.0f;
 };
 

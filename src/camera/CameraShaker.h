@@ -1,7 +1,8 @@
 #pragma once
 // Applies the controller's worked-out shakes to the rig as a view offset. A shake swings the view
 // between waypoints on alternating sides (each turn about 180° from the last, spread by the
-// randomness), the swing fading linearly to nothing at its end; shakes running at once add up.
+// randomness), the swing fading linearly to nothing at its end; shakes running at once add up. The
+// shake's rotation turns the view with the swing, one way then the other.
 //
 // Main thread only. Plug into the rig with CameraRig::SetViewOffset; it advances by the rig's frame
 // time (a shake asking to ignore the time scale gets the same: the rig runs on the frame's delta).
@@ -29,7 +30,7 @@ public:
 
     engine::Vector2 Offset() const { return _offset; }
     // The summed rotation swing of this frame, degrees per axis.
-    engine::Vector3 Rotation() const { return _rotation; }
+    engine::Vector3 Rotation() const override { return _rotation; }
     bool IsShaking() const;
     void Stop();
 

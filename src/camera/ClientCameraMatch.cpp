@@ -5,6 +5,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/modes/GameModeBattleBall.h"
+#include "presentation/pawns/PlayerFacade.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"
@@ -205,6 +206,11 @@ std::optional<double> ClientCameraMatch::BombRespawnTimeLeft() const {
         core != nullptr ? dynamic_cast<const game::GameModeBattleBall*>(core->GameMode()) : nullptr;
     if (mode == nullptr) return std::nullopt;
     return mode->BombRespawnTimeLeft();
+}
+
+bool ClientCameraMatch::IsLocalPlayer(const vireo::IEntityFacade* facade) const {
+    const auto* player = dynamic_cast<const PlayerFacade*>(facade);
+    return player != nullptr && player->IsOwner();
 }
 
 }  // namespace skyrend::presentation

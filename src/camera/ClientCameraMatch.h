@@ -81,6 +81,8 @@ public:
     std::span<const BallSite> BombSpawners() const override;
     std::optional<double> BombRespawnTimeLeft() const override;
     std::optional<std::string> MapAsset() const override;
+    // A player facade whose entity the local client owns.
+    bool IsLocalPlayer(const vireo::IEntityFacade* facade) const override;
     std::size_t PawnCount() const { return _pawns.size(); }
 
 private:

@@ -139,6 +139,12 @@ void GameplayInput::Listen(bool add) {
     listen(_parts.AimAssistChanged, AimAssistSignal::ListenerType(this, &Self::OnAimAssistChanged));
     listen(_parts.AdaptiveControllerChanged,
            AdaptiveControllerSignal::ListenerType(this, &Self::OnAdaptiveControllerChanged));
+    listen(_parts.KeyBindingChanged, KeyBindingChangedSignal::ListenerType(this, &Self::OnKeyBindingChanged));
+}
+
+void GameplayInput::OnKeyBindingChanged(const std::string& actionName, const Key& key) {
+    // The fixed keys and unknown names are refused (logged) by the bindings.
+    _parts.Buttons.SetKey(actionName, key);
 }
 
 void GameplayInput::OnAdaptiveControllerChanged(const bool& adaptive) {
@@ -292,6 +298,7 @@ public:
         parts.MenuButtonPressed = c.Get<MenuButtonPressedSignal>();
         parts.ActivateNavbarButton = c.Get<ActivateNavbarButtonSignal>();
         parts.MouseSensitivityChanged = c.Get<MouseSensitivityChangedSignal>();
+        parts.KeyBindingChanged = c.Get<KeyBindingChangedSignal>();
         parts.ApplicationPaused = c.Get<ApplicationPausedSignal>();
         parts.AnimatedEmojiButtonPressed = c.Get<AnimatedEmojiButtonPressedSignal>();
         auto input = std::make_shared<GameplayInput>(std::move(parts));
@@ -348,8 +355,8 @@ void BindSelves(zarvo::IContainer& container) {
 void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
     BindSelves<UpdateWeaponFillSignal, WeaponCooldownChangedSignal, ActivateScoreboardSignal,
                MenuButtonPressedSignal, ActivateNavbarButtonSignal, MouseSensitivityChangedSignal,
-               ApplicationPausedSignal, AnimatedEmojiButtonPressedSignal, AutoAimTargetUpdatedSignal>(
-        container);
+               KeyBindingChangedSignal, ApplicationPausedSignal, AnimatedEmojiButtonPressedSignal,
+               AutoAimTargetUpdatedSignal>(container);
     auto state = std::make_shared<InputStateContainer>();
     container.Bind<InputStateContainer>().AsSingle(state);
     GameplayInput::Parts parts;

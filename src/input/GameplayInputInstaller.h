@@ -101,6 +101,8 @@ public:
         std::shared_ptr<MenuButtonPressedSignal> MenuButtonPressed;
         std::shared_ptr<ActivateNavbarButtonSignal> ActivateNavbarButton;
         std::shared_ptr<MouseSensitivityChangedSignal> MouseSensitivityChanged;
+        // A rebinding of one desktop action (the installer binds it).
+        std::shared_ptr<KeyBindingChangedSignal> KeyBindingChanged;
         std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
         std::shared_ptr<AnimatedEmojiButtonPressedSignal> AnimatedEmojiButtonPressed;
         std::shared_ptr<TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
@@ -139,6 +141,8 @@ public:
     const GamepadInputDevice& GamepadDevice() const { return *_gamepad; }
     const InputDeviceSettings& Settings() const { return _parts.Settings; }
     const InGameMenuVisibility& Menus() const { return _menus; }
+    // The desktop bindings the keyboard-and-mouse device reads every step.
+    const DesktopButtons& Buttons() const { return _parts.Buttons; }
 
 private:
     void OnLocalPawnCreated(vireo::IEntityFacade* const& facade);
@@ -148,6 +152,7 @@ private:
     void OnTouchDedicatedJetpackChanged(const bool& isOn) { _touchControls.TouchDedicatedJetpack = isOn; }
     void OnAimAssistChanged(const bool& on);
     void OnAdaptiveControllerChanged(const bool& adaptive);
+    void OnKeyBindingChanged(const std::string& actionName, const Key& key);
     void UsePawn(IPawnInputViews* views);
     void Listen(bool add);
 

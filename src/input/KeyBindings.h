@@ -6,12 +6,13 @@
 // of different actions side by side, so keyed collections of bindings key by `const Key*`.
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/caches/UserSettingsData.h"
-
 #include "engine/input/InputSystem.h"
+#include "foundation/signals/Signal.h"
 
 namespace skyrend::input {
 
@@ -126,5 +127,9 @@ private:
     template <class Self>
     static auto Rebindable(Self& self, std::string_view actionName) -> decltype(&self.MoveUp);
 };
+
+// (action name, its new key): the controls screen rebound an action; the gameplay input's desktop
+// bindings take it at once.
+class KeyBindingChangedSignal : public zarvo::Signal<std::string, Key> {};
 
 }  // namespace skyrend::input

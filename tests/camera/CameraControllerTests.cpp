@@ -133,6 +133,10 @@ public:
     std::span<const BallSite> CapturePoints() const override { return PointList; }
     std::span<const BallSite> BombSpawners() const override { return SpawnerList; }
     std::optional<double> BombRespawnTimeLeft() const override { return RespawnLeft; }
+    const vireo::IEntityFacade* LocalPlayerFacade = nullptr;
+    bool IsLocalPlayer(const vireo::IEntityFacade* facade) const override {
+        return facade != nullptr && facade == LocalPlayerFacade;
+    }
 };
 
 class FakeTouches final : public input::ITouchInputService {
@@ -182,6 +186,7 @@ struct Rig {
         signals.Disconnected = std::make_shared<vireo::DisconnectedSignal>();
         signals.SpectateRequestGranted = std::make_shared<online::SpectateRequestGrantedSignal>();
         signals.ArenaLoaded = std::make_shared<online::ArenaLoadedSignal>();
+        signals.PlayerCreated = std::make_shared<online::PlayerCreatedSignal>();
         signals.Touch = touches;
         if (realTouches) {
             touchService = std::make_shared<input::TouchEventService>(input, nullptr, nullptr, nullptr);
@@ -194,7 +199,7 @@ struct Rig {
         controller =
             std::make_unique<CameraController>(rig, std::move(settings), match, clock, scene, signals,
                                                appliedShaker ? std::move(appliedShaker) : shaker, 1,
-                                               CameraComponents{&cinematic, &pan, &mirror});
+                                               CameraComponents{&cinematic, &pan, &mirror, {}});
         controller->Initialize();
         match->List = {&local, &killer, &ally};
     }
@@ -586,6 +591,7 @@ TEST(CameraControllerTest, NarrowViewsTiltAndLiftTheMapCentreAndThePlayerOffset)
         EXPECT_NEAR(r.controller->CameraTilt(), c.tilt, 1e-3f) << c.maxAtWidth << " " << c.visibleWidth;
         EXPECT_NEAR(r.controller->MapCenter().y, c.tilt * 0.5f, 1e-3f);
         EXPECT_NEAR(r.controller->PlayerOffset().FollowPosition().y, c.tilt * 0.75f, 1e-3f);
+        EXPECT_FLOAT_EQ(r.rig.TiltDegrees, r.controller->CameraTilt()) << "the view turns by the tilt";
     }
 }
 
@@ -610,6 +616,98 @@ TEST(CameraControllerTest, AGoneLocalPawnLeavesItsLastPlaceAndANewOneIsFollowed)
     r.Run(1.0f);
     EXPECT_NEAR(r.ViewX(), -4.0f, 0.05f);
     r.controller->ForgetPawn(next);
+}
+
+TEST(CameraControllerTest, TheLocalPlayerJoiningEndsFreeSpectating) {
+    struct Case {
+        const char* name;
+        bool local, replay, ends;
+    };
+    for (const Case& c :
+         {Case{"the local player", true, false, true}, Case{"another player", false, false, false},
+          Case{"the local player in a replay", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Rig r(/*joined=*/false);
+        r.controller->FollowSpectate(r.killer);
+        r.match->Replay = c.replay;
+        FakePawn player{9, 1};  // stands in for the player's facade
+        if (c.local) r.match->LocalPlayerFacade = &player;
+        r.signals.PlayerCreated->Fire(static_cast<vireo::IEntityFacade*>(&player));
+
+        EXPECT_EQ(r.controller->SpectateAllowed(), !c.ends);
+        EXPECT_EQ(r.touches->Up.Count() > 0, !c.ends) << "taps no longer pick";
+        EXPECT_EQ(r.controller->SpectatedPawn(), c.ends ? nullptr : &r.killer);
+        EXPECT_EQ(r.rig.IsFollowing(r.killer), !c.ends);
+        EXPECT_EQ(r.pan.AllowPan, !c.ends);
+        EXPECT_EQ(r.pan.AllowZoom, !c.ends);
+        EXPECT_EQ(r.controller->State(), CameraState::Spectate);
+    }
+}
+
+TEST(CameraControllerTest, ClearingTheSpectatedPawnReturnsToTheLocalPawnOrFollowsNothing) {
+    for (const bool hasPawn : {true, false}) {
+        SCOPED_TRACE(hasPawn ? "with a local pawn" : "without one");
+        Rig r(/*joined=*/false);
+        if (hasPawn) r.signals.LocalPawnCreated->Fire(static_cast<vireo::IEntityFacade*>(&r.local));
+        r.controller->FollowSpectate(r.killer);
+        r.controller->ClearSpectate();
+        EXPECT_FALSE(r.rig.IsFollowing(r.killer));
+        EXPECT_EQ(r.controller->State(), hasPawn ? CameraState::FollowPlayer : CameraState::Spectate);
+        EXPECT_EQ(r.rig.IsFollowing(r.controller->PlayerOffset()), hasPawn);
+        EXPECT_EQ(r.rig.TargetCount(), hasPawn ? 1u : 0u);
+        if (hasPawn) {
+            EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+        }
+    }
+}
+
+TEST(CameraControllerTest, CameraSettingsOverrideThePlayZoomAndTheInfluencesUntilReverted) {
+    struct Case {
+        const char* name;
+        float aspect, factor;
+    };
+    for (const Case& c : {Case{"16:9", 16.0f / 9.0f, 1.0f},
+                          Case{"4:3", 4.0f / 3.0f, 1.0f + (16.0f / 9.0f - 4.0f / 3.0f) * 0.3f}}) {
+        SCOPED_TRACE(c.name);
+        Rig r(/*joined=*/false, c.aspect);
+        r.Run(0.1f);
+        const float a = c.factor;
+        r.controller->SetCameraSettings(5.0f, 9.0f, 0.7f, 0.3f, 0.9f, 123.0f);
+        EXPECT_NEAR(r.controller->PlayerZoomLevel(), a * 5.0f, 1e-4f);
+        EXPECT_NEAR(r.controller->PlayerMaxZoomLevel(), a * 9.0f, 1e-4f);
+        EXPECT_NEAR(r.controller->KillerZoomLevel(), a * 6.0f, 1e-4f) << "not overridden";
+        struct Maxima {
+            const CameraPositionInfluence& influence;
+            float horizontal, vertical;
+        };
+        const auto expectMaxima = [](const std::vector<Maxima>& all) {
+            for (const Maxima& m : all) {
+                EXPECT_FLOAT_EQ(m.influence.Settings.MaxHorizontal, m.horizontal);
+                EXPECT_FLOAT_EQ(m.influence.Settings.MaxVertical, m.vertical);
+                EXPECT_FLOAT_EQ(m.influence.Settings.SmoothnessAtRest, 0.1f) << "the smoothness stays";
+            }
+        };
+        expectMaxima({{r.controller->AimInfluence(), 0.3f, 0.3f},
+                      {r.controller->GunfireInfluence(), 0.7f, 0.7f},
+                      {r.controller->EnemyScanInfluence(), 0.9f, 0.9f},
+                      {r.controller->VelocityInfluence(), 1.0f, 1.0f}});
+        for (const CameraZoomInfluence* zoom :
+             {&r.controller->EnemyZoomInfluence(), &r.controller->VelocityZoomInfluence()}) {
+            EXPECT_NEAR(zoom->MinScreenHeight, a * 10.0f, 1e-4f);
+            EXPECT_NEAR(zoom->MaxScreenHeight, a * 18.0f, 1e-4f);
+        }
+        r.Run(1.05f);
+        EXPECT_NEAR(r.rig.Size(), 1.1f * a * 5.0f, 0.01f) << "spectating, the view takes the new zoom";
+
+        r.controller->RevertCameraSettings();
+        EXPECT_NEAR(r.controller->PlayerZoomLevel(), a * 8.0f, 1e-4f);
+        EXPECT_NEAR(r.controller->PlayerMaxZoomLevel(), a * 11.0f, 1e-4f);
+        expectMaxima({{r.controller->AimInfluence(), 2.0f, 2.0f},
+                      {r.controller->GunfireInfluence(), 0.4f, 0.4f},
+                      {r.controller->EnemyScanInfluence(), 1.5f, 1.0f}});
+        r.Run(1.05f);
+        EXPECT_NEAR(r.rig.Size(), 1.1f * a * 8.0f, 0.01f);
+    }
 }
 
 TEST(CameraControllerTest, ASecondSpectateGrantReentersFreeSpectating) {

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
+#include "presentation/world/WorldObjects.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -53,6 +54,34 @@ TEST(CameraInstallerTest, BuildsTheGameplayCameraWithTheContainerAndDrivesItEver
     container.Dispose();
     camera.reset();
     EXPECT_EQ(listener.Position(), engine::Vector3{});
+}
+
+TEST(CameraInstallerTest, TheGameCameraClearsToTheArenasColourWhetherTheArenaCameBeforeOrAfterIt) {
+    const engine::Color colour{0.2f, 0.4f, 0.6f, 1.0f};
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "arena first" : "camera first");
+        engine::Engine engine;
+        zarvo::Container container;
+        container.Bind<app::GameSettings>().AsSingle(ShippedSettings());
+        container.BindSelf<online::ArenaLoadedSignal>();
+        auto& gameCamera = engine::GameObject::Create("Game Camera").AddComponent<engine::Camera>();
+        gameCamera.backgroundColor = engine::Color::Black();
+        const auto loadArena = [&colour] {
+            engine::GameObject::Create("Arena").AddComponent<ArenaView>()._backgroundColor = colour;
+        };
+        if (before) loadArena();
+        auto& installer = engine::GameObject::Create("Camera").AddComponent<CameraInstaller>();
+        installer.GameCamera = &gameCamera;
+        installer.InstallBindings(container);
+        container.CreateNoNLazyObjects();
+        if (!before) {
+            EXPECT_EQ(gameCamera.backgroundColor, engine::Color::Black());
+            loadArena();
+            container.Get<online::ArenaLoadedSignal>()->Fire();
+        }
+        EXPECT_EQ(gameCamera.backgroundColor, colour);
+        container.Dispose();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera/CameraRig.h"
 #include "camera/CameraShaker.h"
 #include "camera/MirrorPosition.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -119,6 +123,38 @@ TEST(MirrorPositionTest, EachMirroredAxisBlendsFromTheStartToTheTargetByItsRatio
     EXPECT_EQ(listener.Follow(current), (engine::Vector3{10.0f, 0.0f, -2.5f}));
     listener.MirrorX = false;
     EXPECT_EQ(listener.Follow(current).x, current.x);
+}
+
+TEST(CameraShakerTest, TheGameCameraTurnsByTheTiltPlusTheShakesRotationAndBackToTheTiltAfterIt) {
+    engine::Engine engine;
+    auto& camera = engine::GameObject::Create("Camera").AddComponent<engine::Camera>();
+    CameraRig rig;
+    rig.AttachCamera(&camera);
+    CameraShaker shaker(3);
+    rig.SetViewOffset(&shaker);
+    rig.TiltDegrees = 4.0f;
+    const auto turnedBy = [&camera](engine::Vector3 degrees) {
+        return engine::Quaternion::Angle(camera.GetTransform().GetRotation(),
+                                         engine::Quaternion::Euler(degrees)) < 0.01f;
+    };
+    rig.Update(Frame);
+    EXPECT_TRUE(turnedBy({4.0f, 0.0f, 0.0f}));
+
+    CameraShake shake = Shake(0.5f, {0.0f, 0.0f});  // a turn alone
+    shake.Rotation = {0.0f, 0.0f, 10.0f};
+    shaker.Shake(shake);
+    ASSERT_TRUE(shaker.IsShaking());
+    float largest = 0.0f;
+    while (shaker.IsShaking()) {
+        rig.Update(Frame);
+        const engine::Vector3 turn = rig.ViewRotation();
+        EXPECT_EQ(turn, (engine::Vector3{4.0f, 0.0f, 0.0f} + shaker.Rotation()));
+        EXPECT_TRUE(turnedBy(turn));
+        EXPECT_LE(std::abs(turn.z), 10.0f + 1e-4f);
+        largest = std::max(largest, std::abs(turn.z));
+    }
+    EXPECT_GT(largest, 2.0f) << "the shake rolls the view";
+    EXPECT_TRUE(turnedBy({4.0f, 0.0f, 0.0f})) << "and settles on the tilt";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "input/GameplayInputInstaller.h"
 #include "input/GameplaySceneTestSupport.h"
+#include "support/EngineTestSupport.h"
 #include "support/PlatformEvents.h"
 
 namespace skyrend::input {
@@ -85,6 +86,30 @@ TEST_F(GameplayInputInstallerTest, AGoneLocalPawnIsLetGoOfAndAFacadeWithoutViews
     Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&plain));
     EXPECT_FALSE(built->Controller().CanControlPawn());
     EXPECT_TRUE(log->Contains("offers no input views")) << ::testing::PrintToString(log->Lines());
+}
+
+TEST_F(GameplayInputInstallerTest, ARebindingTakesEffectForThatActionAndTheFixedKeysStay) {
+    ViewsFacade facade;
+    Fire<online::LocalPawnCreatedSignal>(static_cast<vireo::IEntityFacade*>(&facade));
+    Fire<GameplayUIPhaseSignal>(GameplayUIState::Spawned);
+    Fire<KeyBindingChangedSignal>(std::string(ActionNames::MoveRight), Key(KeyL));
+    Frame({KeyEvent(KeyD, true)});
+    EXPECT_FALSE(Step().MoveRight) << "the old key";
+    Frame({KeyEvent(KeyD, false), KeyEvent(KeyL, true)});
+    EXPECT_TRUE(Step().MoveRight);
+    Frame({KeyEvent(KeyL, false)});
+    EXPECT_FALSE(Step().MoveRight);
+    EXPECT_EQ(*built->Buttons().GetKey(ActionNames::MoveLeft), DesktopButtons::Defaults().MoveLeft)
+        << "the other actions keep their keys";
+
+    engine::test::LogCapture engineLog;
+    Fire<KeyBindingChangedSignal>(std::string(ActionNames::Scoreboard), Key(KeyL));
+    EXPECT_EQ(*built->Buttons().GetKey(ActionNames::Scoreboard), Key(9)) << "never rebound";
+    EXPECT_TRUE(engineLog.Contains(engine::LogType::Error, "Unable to assign action! SCOREBOARD"));
+    built->Dispose();
+    Fire<KeyBindingChangedSignal>(std::string(ActionNames::MoveRight), Key(KeyD));
+    EXPECT_EQ(*built->Buttons().GetKey(ActionNames::MoveRight), Key(KeyL))
+        << "a disposed input no longer listens";
 }
 
 TEST_F(GameplayInputInstallerTest, TheServiceLosesTheInputWhenTheSceneGoes) {
