@@ -57,15 +57,20 @@ TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEve
                                                                     {"vfx", "EffectsController"},
                                                                     {"vfx", "CountdownController"},
                                                                     {"vfx", "PerkButtonController"},
+                                                                    {"vfx", "BombCapturePointController"},
+                                                                    {"vfx", "BombSpawnerController"},
+                                                                    {"vfx", "CloakRingController"},
+                                                                    {"vfx", "SurvivalBaseController"},
                                                                     {"arenas_common", "RobotController"}}));
     for (const auto& [name, controller] : controllers) {
         for (const engine::AnimatorState& state : controller->states) {
-            // The effects' resting state shows the container's sprites, the countdown's its number and
-            // the perk button's its images as they are: none plays a clip of its own.
-            if ((name.second == "EffectsController" || name.second == "CountdownController" ||
-                 name.second == "PerkButtonController") &&
-                state.name == "Idle")
-                continue;
+            // The effects' resting state shows the container's sprites, the countdown's its number, the
+            // perk button's its images and the world objects' their bodies as they are: none plays a clip
+            // of its own.
+            static const std::set<std::string> resting = {"EffectsController",    "CountdownController",
+                                                          "PerkButtonController", "BombSpawnerController",
+                                                          "CloakRingController",  "SurvivalBaseController"};
+            if (resting.contains(name.second) && state.name == "Idle") continue;
             ASSERT_GE(state.clip, 0) << name.second << " " << state.name;
             EXPECT_LT(static_cast<std::size_t>(state.clip), controller->clips.size());
         }

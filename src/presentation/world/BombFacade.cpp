@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "app/audio/AudioEvent.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -25,6 +27,18 @@ void BombFacade::PullInject(zarvo::IContainer& container) {
     ClientService = container.Get<IPawnMatch>();
     VireoService = container.Get<vireo::IVireoService>();
     AudioService = container.Get<IPickupSoundPlayer>();
+    if (const auto events = container.Get<app::AudioEventLibrary>()) GiveBombSounds(*this, *events);
+}
+
+void GiveBombSounds(BombFacade& facade, const app::AudioEventLibrary& events) {
+    const auto give = [&events](AudioEventRef& field, std::string_view name) {
+        if (!field) field = events.Find(name);
+    };
+    give(facade._bombSpawnAudio, "BombSpawn");
+    give(facade._bombBounceAudio, "BombBounce");
+    give(facade._bomb3SecondsAudio, "Bomb3Seconds");
+    give(facade._bomb2SecondsAudio, "Bomb2Seconds");
+    give(facade._bomb1SecondsAudio, "Bomb1Seconds");
 }
 
 void BombFacade::Initialize() {

@@ -36,6 +36,7 @@ class CustomColors;
 }
 namespace skyrend::app {
 class AudioEvent;
+class AudioEventLibrary;
 class VisualEffectData;
 }  // namespace skyrend::app
 namespace skyrend::effects {
@@ -112,6 +113,7 @@ public:
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<IPickupSoundPlayer> AudioService;
 
+    // Also gives the facade the published sounds (GiveBombSounds) when the container has them.
     void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
     void Dispose() override;
@@ -160,6 +162,10 @@ private:
     bool _listening = false;
     bool _listeningToBounces = false;
 };
+
+// Gives `facade` each of its five sounds it has not been given yet from the published events "BombSpawn",
+// "BombBounce", "Bomb3Seconds", "Bomb2Seconds" and "Bomb1Seconds".
+void GiveBombSounds(BombFacade& facade, const app::AudioEventLibrary& events);
 
 // Plays the bomb's explosion effect where the bomb exploded.
 class BombExplosionController final : public zarvo::ZarvoBehaviour,

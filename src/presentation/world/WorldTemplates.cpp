@@ -7,6 +7,10 @@
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/GameObjectContext.h"
 #include "game/entities/JumperEntity.h"
 #include "game/entities/PortalEntity.h"
@@ -16,6 +20,7 @@
 #include "presentation/world/PickupFuelCellSpawner.h"
 #include "presentation/world/PortalJumperFacades.h"
 #include "presentation/world/SurvivalBaseFacade.h"
+#include "presentation/world/TemplateAnimator.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
 
@@ -61,10 +66,16 @@ engine::SpriteRenderer& AddSpriteBody(engine::GameObject& object, zarvo::GameObj
     return renderer;
 }
 
-// A template of facade F with a sprite body; `wire` hands the body's renderer to the facade.
+// What a template's recipe has made by the time its facade is wired.
+struct Made {
+    engine::GameObject& object;
+    zarvo::GameObjectContext& context;
+    engine::SpriteRenderer& body;
+};
+
+// A template of facade F with a sprite body; `wire` hands the made parts to the facade.
 template <class F>
-void Register(std::string_view name, const char* sprite, int order,
-              void (*wire)(F&, engine::Renderer&) = nullptr) {
+void Register(std::string_view name, const char* sprite, int order, void (*wire)(F&, const Made&) = nullptr) {
     const std::string path = TemplatePath(name);
     engine::Resources::RegisterPrefab(
         path, engine::Prefab(std::string(name), [sprite, order, wire](engine::GameObject& object) {
@@ -72,8 +83,71 @@ void Register(std::string_view name, const char* sprite, int order,
             auto& facade = object.AddComponent<F>();
             context.ListComponent(&facade);
             engine::SpriteRenderer& body = AddSpriteBody(object, context, sprite, order);
-            if (wire != nullptr) wire(facade, body);
+            if (wire != nullptr) wire(facade, {object, context, body});
         }));
+}
+
+// World units per canvas unit of the countdown labels.
+constexpr float CountdownCanvasScale = 0.01f;
+
+struct Countdown {
+    engine::Animator& animator;
+    engine::ui::Text& label;
+};
+
+// A number above the object on a world canvas, shown by its animator's "Count" and faded out after.
+Countdown AddCountdown(engine::GameObject& object, zarvo::GameObjectContext& context, float height) {
+    static const std::shared_ptr<engine::Font> font = engine::Font::FindSystem("sans-serif");
+    engine::GameObject& canvasObject = engine::GameObject::Create("Countdown");
+    canvasObject.GetTransform().SetParent(&object.GetTransform(), false);
+    canvasObject.GetTransform().SetLocalPosition({0.0f, height, 0.0f});
+    canvasObject.GetTransform().SetLocalScale({CountdownCanvasScale, CountdownCanvasScale, 1.0f});
+    engine::ui::EnsureRectTransform(canvasObject).SetSizeDelta({100.0f, 100.0f});
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::RenderMode::WorldSpace;
+    canvas.sortingOrder = PickupOrder + 1;
+    engine::GameObject& number = engine::GameObject::Create("Number");
+    number.GetTransform().SetParent(&canvasObject.GetTransform(), false);
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(number);
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    auto& label = number.AddComponent<engine::ui::Text>();
+    label.settings.font = font;
+    label.settings.fontSize = 64;
+    label.settings.alignment = engine::TextAnchor::MiddleCenter;
+    label.settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    label.color.a = 0.0f;  // hidden until a count shows it
+    // Bound before the controller arrives, so its curves find the binding.
+    engine::Animator& animator = AddAnimator(canvasObject, context, "CountdownController");
+    animator.BindFloat("Number", "alpha", [&label](float alpha) { label.color.a = alpha; });
+    return {animator, label};
+}
+
+// The bomb's visual: the model the facade triggers (no pickup effects: the bomb plays none).
+const engine::Prefab& BombVisual() {
+    static const engine::Prefab visual("BombVisual",
+                                       [](engine::GameObject& root) { root.AddComponent<BombModel>(); });
+    return visual;
+}
+
+void WireBomb(BombFacade& facade, const Made& made) {
+    facade._renderer = &made.body;
+    facade.VisualTemplate = &BombVisual();
+    const Countdown countdown = AddCountdown(made.object, made.context, 0.8f);
+    facade._countdownAnimator = &countdown.animator;
+    facade._countdownText = &countdown.label;
+}
+
+// The capture point's body is tinted between these by its controller's "blue".
+constexpr engine::Color EnemyPointTint{1.0f, 0.5f, 0.45f, 1.0f};
+constexpr engine::Color FriendlyPointTint{0.45f, 0.7f, 1.0f, 1.0f};
+
+void WireCapturePoint(BombCapturePointFacade& facade, const Made& made) {
+    engine::Animator& animator = AddAnimator(made.object, made.context, "BombCapturePointController");
+    animator.BindFloat("Body", "blue", [&body = made.body](float blue) {
+        body.color = engine::Color::Lerp(EnemyPointTint, FriendlyPointTint, blue);
+    });
+    facade._animator = &animator;
 }
 
 void RegisterPickup(std::string_view name, const char* sprite) {
@@ -105,20 +179,29 @@ void RegisterWorldTemplates() {
     RegisterPickup("UpgradePickup", "Pickup_Upgrade");
     RegisterPickup("WaveContinuePickup", "Pickup_WaveContinue");
     Register<FuelCellSpawnerFacade>("FuelCellSpawner", "FuelSpawner", PropOrder,
-                                    [](FuelCellSpawnerFacade& f, engine::Renderer& r) { f._renderer = &r; });
-    Register<BombFacade>("Bomb", "Bomb", PickupOrder,
-                         [](BombFacade& f, engine::Renderer& r) { f._renderer = &r; });
-    Register<BombCapturePointFacade>("BombCapturePoint", "CapturePoint", PropOrder);
-    Register<SurvivalBaseFacade>("SurvivalBase", "SurvivalBase", PropOrder);
-    Register<CloakRingFacade>("CloakRing", "CloakRing", PickupOrder,
-                              [](CloakRingFacade& f, engine::Renderer& r) { f._renderer = &r; });
+                                    [](FuelCellSpawnerFacade& f, const Made& m) { f._renderer = &m.body; });
+    Register<BombFacade>("Bomb", "Bomb", PickupOrder, WireBomb);
+    Register<BombCapturePointFacade>("BombCapturePoint", "CapturePoint", PropOrder, WireCapturePoint);
+    Register<SurvivalBaseFacade>(
+        "SurvivalBase", "SurvivalBase", PropOrder, [](SurvivalBaseFacade& f, const Made& m) {
+            f._animator = &AddAnimator(m.object, m.context, "SurvivalBaseController");
+        });
+    Register<CloakRingFacade>("CloakRing", "CloakRing", PickupOrder, [](CloakRingFacade& f, const Made& m) {
+        f._renderer = &m.body;
+        f._animator = &AddAnimator(m.object, m.context, "CloakRingController");
+    });
     // The atlas has no spawner drawing: a flat hexagon in the bomb's dark ink.
     const std::string spawner = TemplatePath("BombSpawner");
     engine::Resources::RegisterPrefab(
         spawner, engine::Prefab("BombSpawner", [](engine::GameObject& object) {
             auto& context = object.AddComponent<zarvo::GameObjectContext>();
-            context.ListComponent(&object.AddComponent<BombSpawnerFacade>());
+            auto& facade = object.AddComponent<BombSpawnerFacade>();
+            context.ListComponent(&facade);
             AddShapeBody(object, {6, 0.45f, {0.16f, 0.18f, 0.24f, 1.0f}}, PropOrder);
+            facade._animator = &AddAnimator(object, context, "BombSpawnerController");
+            const Countdown countdown = AddCountdown(object, context, 0.9f);
+            facade._countdownAnimator = &countdown.animator;
+            facade._countdownText = &countdown.label;
         }));
 }
 

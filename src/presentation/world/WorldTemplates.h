@@ -3,8 +3,10 @@
 // the name the server gives the entity's template: the pickups, portals, jumpers, the bomb with its
 // capture point and spawner, the fuel cell spawner, the survival base and the cloak ring. Each template is
 // an object context listing its facade and a body drawn from the "Gameplay" atlas (or a flat shape where
-// the atlas has no drawing); the facade's collaborators and the sprite source resolve from the scene
-// (WorldObjectsInstaller) and the project.
+// the atlas has no drawing); the objects whose facades drive an animator carry one that takes its published
+// controller (AnimatorControllerLoader), and the bomb and the spawner a countdown number over them. The
+// facade's collaborators and the sprite source resolve from the scene (WorldObjectsInstaller) and the
+// project.
 
 #include <span>
 #include <string>

@@ -119,14 +119,15 @@ TEST_F(AudioInstallerTest, APublishedEventPlaysItsClipOnItsMixerGroupUntilTheCli
         << "the clip stays for the next shot";
 }
 
-// The events the objects built in code name (the jetpack effect, the in-game menu's leave) are handed out
-// by name from the shipped bundle, and play.
+// The events the objects built in code name (the jetpack effect, the in-game menu's leave, the bomb) are
+// handed out by name from the shipped bundle, and play.
 TEST_F(AudioInstallerTest, ThePublishedEventsAreHandedOutByNameAndPlay) {
     ASSERT_NE(service, nullptr);
     const auto events = container.Get<AudioEventLibrary>();
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(events->Errors(), std::vector<std::string>{});
-    for (const char* name : {"LocalPlayerJetpack", "EnemyJetpack", "Dodge", "MeleeDodge", "UiBack"}) {
+    for (const char* name : {"LocalPlayerJetpack", "EnemyJetpack", "Dodge", "MeleeDodge", "UiBack",
+                             "BombSpawn", "BombBounce", "Bomb3Seconds", "Bomb2Seconds", "Bomb1Seconds"}) {
         const auto event = events->Find(name);
         ASSERT_NE(event, nullptr) << name;
         EXPECT_EQ(event->Name(), name);

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/audio/AudioEvent.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Container.h"
 #include "foundation/util/CustomColors.h"
 #include "game/entities/BombEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -171,6 +175,38 @@ TEST_F(BombFacadeTest, OnlyAFreshBombResetsItsModelAndPlaysTheSpawnSound) {
     _engine.Frame();
     dropped.Events().OnClientBombBounced.Fire(game::Vector2D{0.0f, 1.0f});
     EXPECT_EQ(_sounds->Played.size(), 2u) << "a despawned facade no longer hears its bomb";
+}
+
+// The published events reach a facade through its injection (a sound set on the template stays), and each
+// plays once at its edge.
+TEST_F(BombFacadeTest, ThePublishedSoundsAreGivenByNameAndEachPlaysOnceAtItsEdge) {
+    auto events = std::make_shared<app::AudioEventLibrary>(nlohmann::json::parse(R"({"Events": [
+        {"_name": "BombSpawn"}, {"_name": "BombBounce"}, {"_name": "Bomb3Seconds"}, {"_name": "Bomb2Seconds"},
+        {"_name": "Bomb1Seconds"}]})"));
+    ASSERT_EQ(events->Count(), 5u);
+    zarvo::Container container;
+    container.Bind<app::AudioEventLibrary>().AsSingle(events);
+    BombFacade& injected = engine::GameObject::Create("Injected").AddComponent<BombFacade>();
+    const AudioEventRef own = Sound("own");
+    injected._bombBounceAudio = own;
+    injected.PullInject(container);
+    EXPECT_EQ(injected._bombSpawnAudio, events->Find("BombSpawn"));
+    EXPECT_EQ(injected._bombBounceAudio, own) << "the template's own sound stays";
+    EXPECT_EQ(injected._bomb1SecondsAudio, events->Find("Bomb1Seconds"));
+
+    auto& bomb = _match.Add<game::BombEntity>();
+    BombFacade& facade = MakeFacade(bomb);
+    for (AudioEventRef* sound :
+         {&facade._bombSpawnAudio, &facade._bombBounceAudio, &facade._bomb3SecondsAudio,
+          &facade._bomb2SecondsAudio, &facade._bomb1SecondsAudio})
+        sound->reset();
+    GiveBombSounds(facade, *events);
+    Spawn(facade, bomb, false);
+    bomb.Events().OnClientBombBounced.Fire(game::Vector2D{0.0f, 1.0f});
+    bomb.SelfDestructTime = 20.0;
+    for (double now = 15.0; now < 22.0; now += 0.1) StepAt(now);
+    EXPECT_EQ(_sounds->Played,
+              (Trace{"BombSpawn", "BombBounce", "Bomb3Seconds", "Bomb2Seconds", "Bomb1Seconds"}));
 }
 
 TEST_F(BombFacadeTest, TheHighlightShowsTheTeamOnlyWithALocalPlayer) {

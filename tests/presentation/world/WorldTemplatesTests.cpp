@@ -25,7 +25,9 @@
 #include "engine/Object.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "game/server/ServerContent.h"
 #include "netcode/service/IEntityFacade.h"
@@ -33,7 +35,11 @@
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/BombFacade.h"
+#include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PresentedMatch.h"
+#include "presentation/world/SurvivalBaseFacade.h"
+#include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
 #include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
@@ -79,6 +85,18 @@ TEST(EntityManifestAssetTest, EveryServerTemplateHasItsEntryInSpawnOrderNamingIt
     }
 }
 
+// The object's one child named "Body".
+engine::Transform* BodyOf(engine::GameObject& object) {
+    engine::Transform* body = nullptr;
+    for (std::size_t i = 0; i < object.GetTransform().ChildCount(); ++i) {
+        engine::Transform& child = object.GetTransform().GetChild(i);
+        if (child.GetGameObject().GetName() != "Body") continue;
+        EXPECT_EQ(body, nullptr) << "a second body";
+        body = &child;
+    }
+    return body;
+}
+
 // Every world template over a scene whose sprites come from the published art.
 class WorldTemplatesTest : public ::testing::Test, public TrailFixture {
 protected:
@@ -103,8 +121,10 @@ protected:
     }
     int AtlasLoads() const {
         int loads = 0;
+        // The animators' controllers come through the same service and are no atlases.
         for (const std::string& call : content.Assets->calls)
-            loads += call.starts_with("GetAssetAsync") ? 1 : 0;
+            loads +=
+                call.starts_with("GetAssetAsync") && call.find("Controller") == std::string::npos ? 1 : 0;
         return loads;
     }
 
@@ -159,8 +179,8 @@ TEST_F(WorldTemplatesTest, EachTemplateMakesTheFacadeOfItsEntityWithABodyTheFram
     EXPECT_EQ(AtlasLoads(), 1) << "one atlas load serves every body";
     for (std::size_t i = 0; i < made.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        ASSERT_EQ(made[i]->GetTransform().ChildCount(), 1u);
-        engine::Transform* body = &made[i]->GetTransform().GetChild(0);
+        engine::Transform* body = BodyOf(*made[i]);
+        ASSERT_NE(body, nullptr);
         const engine::DrawItem* drawn = ItemOf(frame, body->GetGameObject());
         ASSERT_NE(drawn, nullptr) << "the body is drawn";
         if (cases[i].sprite == nullptr) {
@@ -174,6 +194,88 @@ TEST_F(WorldTemplatesTest, EachTemplateMakesTheFacadeOfItsEntityWithABodyTheFram
         EXPECT_EQ(drawn->sprite, renderer->GetSprite().get());
         EXPECT_GT(renderer->GetSprite()->GetTexture()->Width(), 1) << "the atlas page was decoded";
     }
+}
+
+// The animators the world objects' facades drive take their published controllers, and a parameter the
+// facade sets moves the controller to the state that shows it.
+TEST_F(WorldTemplatesTest, EachFacadesAnimatorTakesItsPublishedControllerAndAParameterReachesItsState) {
+    using Pick = engine::Animator* (*)(engine::GameObject&);
+    using Drive = void (*)(engine::Animator&);
+    struct Case {
+        const char* name;
+        Pick animator;
+        Drive drive;
+        const char* state;
+    };
+    const Pick bombCountdown = [](engine::GameObject& o) {
+        return o.GetComponent<BombFacade>()->_countdownAnimator.Get();
+    };
+    const Pick point = [](engine::GameObject& o) {
+        return o.GetComponent<BombCapturePointFacade>()->_animator.Get();
+    };
+    const Pick spawner = [](engine::GameObject& o) {
+        return o.GetComponent<BombSpawnerFacade>()->_animator.Get();
+    };
+    const Pick spawnerCountdown = [](engine::GameObject& o) {
+        return o.GetComponent<BombSpawnerFacade>()->_countdownAnimator.Get();
+    };
+    const Pick ring = [](engine::GameObject& o) {
+        return o.GetComponent<CloakRingFacade>()->_animator.Get();
+    };
+    const Pick base = [](engine::GameObject& o) {
+        return o.GetComponent<SurvivalBaseFacade>()->_animator.Get();
+    };
+    const Case cases[] = {
+        {"Bomb", bombCountdown, [](engine::Animator& a) { a.SetTrigger("Count"); }, "Count"},
+        {"BombCapturePoint", point, [](engine::Animator& a) { a.SetBool("IsBlueTeam", true); }, "Blue"},
+        {"BombCapturePoint", point, [](engine::Animator& a) { a.SetTrigger("Score"); }, "Score"},
+        {"BombSpawner", spawner, [](engine::Animator& a) { a.SetTrigger("Charge"); }, "Charge"},
+        {"BombSpawner", spawner, [](engine::Animator& a) { a.SetTrigger("SpawnBall"); }, "Holding"},
+        {"BombSpawner", spawner, [](engine::Animator& a) { a.SetTrigger("BallPickup"); }, "Pickup"},
+        {"BombSpawner", spawnerCountdown, [](engine::Animator& a) { a.SetTrigger("Count"); }, "Count"},
+        {"CloakRing", ring, [](engine::Animator& a) { a.SetTrigger("Spawn"); }, "Spawn"},
+        {"CloakRing", ring, [](engine::Animator& a) { a.SetTrigger("Despawn"); }, "Despawn"},
+        {"SurvivalBase", base, [](engine::Animator& a) { a.SetBool("Alarm", true); }, "Alarm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.state);
+        engine::GameObject& object =
+            engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath(c.name)));
+        engine::Animator* animator = c.animator(object);
+        ASSERT_NE(animator, nullptr);
+        Frames(2);
+        ASSERT_NE(animator->Controller(), nullptr) << ::testing::PrintToString(log->Lines());
+        const int rest = animator->GetCurrentStateInfo().nameHash;
+        c.drive(*animator);
+        // The suite's engine runs no animation system: the animator is stepped by hand.
+        animator->Update(FrameTime);
+        const engine::AnimatorStateInfo shown =
+            animator->IsInTransition() ? animator->GetNextStateInfo() : animator->GetCurrentStateInfo();
+        EXPECT_NE(rest, shown.nameHash) << "the state it rests in shows nothing";
+        EXPECT_EQ(shown.nameHash, engine::Animator::StringToHash(c.state));
+        engine::Object::Destroy(object);
+    }
+    EXPECT_EQ(Errors("Unable to read the animator controller"), 0);
+}
+
+// The bomb's countdown number shows while "Count" plays and is faded out at rest.
+TEST_F(WorldTemplatesTest, TheBombsCountdownNumberShowsOnlyWhileItsCountPlays) {
+    engine::GameObject& object =
+        engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("Bomb")));
+    const auto& facade = *object.GetComponent<BombFacade>();
+    ASSERT_NE(facade._countdownText.Get(), nullptr);
+    Frames(2);
+    ASSERT_NE(facade.Model(), nullptr) << "the facade's visual carries the bomb's model";
+    const engine::ui::Text& label = *facade._countdownText.Get();
+    engine::Animator& counter = *facade._countdownAnimator.Get();
+    counter.Update(FrameTime);
+    EXPECT_EQ(label.color.a, 0.0f);
+    counter.SetTrigger("Count");
+    counter.Update(FrameTime);
+    EXPECT_EQ(label.color.a, 1.0f);
+    for (int i = 0; i < 60; ++i) counter.Update(FrameTime);
+    EXPECT_EQ(label.color.a, 0.0f) << "faded out again";
+    engine::Object::Destroy(object);
 }
 
 TEST_F(WorldTemplatesTest, TheSpriteSourceAnswersEveryRequestOnceAndForgetsAFailedAtlas) {
