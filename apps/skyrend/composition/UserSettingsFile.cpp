@@ -108,13 +108,21 @@ void ReadControls(const json& object, data::ControlsSettingData& c, zarvo::IZarv
 json WriteGameplay(const data::GameplaySettingsData& g) {
     return {{"ShowCrosshair", g.ShowCrosshair},
             {"CrosshairColorIndex", g.CrosshairColorIndex},
-            {"DamageNumbers", g.ShowDamageNumbers}};
+            {"DamageNumbers", g.ShowDamageNumbers},
+            {"PlayerNames", g.PlayerNames},
+            {"ShowHealthBars", g.ShowHealthBars},
+            {"ShowGore", g.ShowGore},
+            {"ShowDecals", g.ShowDecals}};
 }
 
 void ReadGameplay(const json& object, data::GameplaySettingsData& g, zarvo::IZarvoLog* log) {
     ReadField(object, "ShowCrosshair", g.ShowCrosshair, log);
     ReadField(object, "CrosshairColorIndex", g.CrosshairColorIndex, log);
     ReadField(object, "DamageNumbers", g.ShowDamageNumbers, log);
+    ReadField(object, "PlayerNames", g.PlayerNames, log);
+    ReadField(object, "ShowHealthBars", g.ShowHealthBars, log);
+    ReadField(object, "ShowGore", g.ShowGore, log);
+    ReadField(object, "ShowDecals", g.ShowDecals, log);
 }
 
 json WriteAccount(const data::IndividualUserSettingsData& a) {

@@ -36,6 +36,11 @@ struct GameplaySettingsData {
     int VSync = 0;
     // Floating damage numbers over the pawns.
     bool ShowDamageNumbers = true;
+    // Names and health bars over the pilots; ragdolls, gibs and blood; decals.
+    bool PlayerNames = true;
+    bool ShowHealthBars = true;
+    bool ShowGore = true;
+    bool ShowDecals = true;
     // The local pilot's crosshair, and its colour: an index into the crosshair palette.
     bool ShowCrosshair = true;
     int CrosshairColorIndex = 0;

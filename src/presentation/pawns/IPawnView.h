@@ -20,9 +20,13 @@
 #include "presentation/pawns/PawnSignals.h"
 
 namespace engine {
+class GameObject;
 class Renderer;
 class RigidBody;
 }  // namespace engine
+namespace skyrend::effects {
+class JetpackEffect;
+}
 namespace skyrend::game {
 class PawnEntity;
 class SkyrendGameCore;
@@ -36,6 +40,14 @@ inline std::optional<game::AABB2D> DrawnRect(const engine::Renderer* renderer) {
     const engine::Bounds bounds = renderer->GetBounds();
     return game::AABB2D({bounds.center.x, bounds.center.y}, {bounds.extents.x, bounds.extents.y});
 }
+
+// A loaded jet trail as a view carries it: its scene object, the jetpack effect on it and the trail whose
+// assets the object holds. Handed from one view to the next when the pilot's skin is reloaded.
+struct HeldJetTrail {
+    engine::GameObject* Object = nullptr;
+    effects::JetpackEffect* Effect = nullptr;
+    std::int32_t JetTrailID = 0;
+};
 
 class IPawnView {
 public:
@@ -79,6 +91,11 @@ public:
     virtual void PlayXPEffect(game::Vector2D victimPosition) = 0;
     virtual void SetStuckAlert(bool stuck) = 0;
     virtual void AssignJetTrail(std::int32_t jetTrailID) = 0;
+    // The view forgets its loaded trail: the trail is no longer given back with the view, and is the
+    // caller's to keep. None while no trail has arrived.
+    virtual std::optional<HeldJetTrail> DetachJetTrail() = 0;
+    // Carries a trail another view let go of, and gives it back when this view goes.
+    virtual void AttachJetTrail(const HeldJetTrail& trail) = 0;
     // Both weapon views learn their owning pawn.
     virtual void SetWeaponOwner(game::PawnEntity* pawn) = 0;
     // Puts the look of `visual` (another skin of the weapon's type) on the primary weapon.

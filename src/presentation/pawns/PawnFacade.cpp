@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "effects/JetpackDeath.h"
 #include "engine/GameObject.h"
@@ -129,6 +130,8 @@ void PawnFacade::Dispose() {
         entity != nullptr && _entity != nullptr && VireoService)
         VireoService->UnregisterFacade(*entity);
     ReleaseView();
+    // A kept trail hangs under the facade and goes with its object.
+    _cachedJetpack.reset();
     _entity = nullptr;
     _entityReference = {};
     HasSpawned = false;
@@ -249,6 +252,20 @@ WeaponRecord PawnFacade::PrimaryWeapon() const {
 WeaponRecord PawnFacade::SecondaryWeapon() const {
     return _entity != nullptr ? _entity->SecondaryWeapon() : nullptr;
 }
+WeaponRecord PawnFacade::BombWeapon() const {
+    return _entity != nullptr ? _entity->BombWeapon : nullptr;
+}
+game::PerkRef PawnFacade::Perk() const {
+    const game::PlayerEntity* owner = Owner();
+    return owner != nullptr ? owner->EquippedPerk : nullptr;
+}
+std::int32_t PawnFacade::PerkCharge() const {
+    const game::PlayerEntity* owner = Owner();
+    return owner != nullptr ? owner->PerkCharge : 0;
+}
+float PawnFacade::DodgeRechargeTime() const {
+    return _entity != nullptr ? _entity->DodgeRechargeTime() : 0.0f;
+}
 game::IWeaponContext* PawnFacade::CurrentWeaponContext() const {
     if (_entity == nullptr) return nullptr;
     return _entity->EquippedWeapon() == _entity->PrimaryWeapon() ? _entity->PrimaryWeaponContext()
@@ -263,6 +280,26 @@ game::IWeaponContext* PawnFacade::SecondaryWeaponContext() const {
 bool PawnFacade::HasOneShotWeapon() const {
     const auto* context = dynamic_cast<const game::WeaponContext*>(CurrentWeaponContext());
     return context != nullptr && context->IsOneShot();
+}
+namespace {
+
+float MultiplierOf(const game::IWeaponContext* context, float (game::IWeaponContext::*multiplier)() const) {
+    return context != nullptr ? (context->*multiplier)() : 1.0f;
+}
+
+}  // namespace
+
+float PawnFacade::PrimaryWeaponMultiplier() const {
+    return MultiplierOf(PrimaryWeaponContext(), &game::IWeaponContext::Multiplier);
+}
+float PawnFacade::SecondaryWeaponMultiplier() const {
+    return MultiplierOf(SecondaryWeaponContext(), &game::IWeaponContext::Multiplier);
+}
+float PawnFacade::PrimaryWeaponRegenMultiplier() const {
+    return MultiplierOf(PrimaryWeaponContext(), &game::IWeaponContext::RegenMultiplier);
+}
+float PawnFacade::SecondaryWeaponRegenMultiplier() const {
+    return MultiplierOf(SecondaryWeaponContext(), &game::IWeaponContext::RegenMultiplier);
 }
 engine::Renderer* PawnFacade::PlayerRenderer() const {
     return _visualAsset != nullptr ? _visualAsset->MainRenderer() : nullptr;
@@ -472,6 +509,19 @@ void PawnFacade::Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackD
     if (EmojiChatBubble != nullptr) EmojiChatBubble->SetEmoji(std::nullopt);
 }
 
+void PawnFacade::LoadSkin(std::int32_t avatarID) {
+    if (_visualAsset != nullptr) {
+        if (std::optional<HeldJetTrail> trail = _visualAsset->DetachJetTrail();
+            trail && trail->Object != nullptr) {
+            // Off the view's bones, which go with the view.
+            trail->Object->GetTransform().SetParent(&Transform(), false);
+            _cachedJetpack = trail;
+        }
+    }
+    ReleaseView();
+    LoadAvatar(avatarID);
+}
+
 void PawnFacade::ChangeWeaponSkin() {
     const WeaponRecord equipped = CurrentWeapon();
     const data::RowListView<data::Weapon> weapons = DataService ? DataService->Weapons() : nullptr;
@@ -602,10 +652,13 @@ void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
     view->InitializePlayerData(_entity->VisualID, PlayerID());
     view->SetHealth(_entity->Health(), _entity->MaxHealth);
     view->SetTeamColor(owner != nullptr ? owner->Team : game::GameTeam::None, localTeam);
-    if (owner != nullptr)
+    if (_cachedJetpack) {
+        view->AttachJetTrail(*std::exchange(_cachedJetpack, std::nullopt));
+    } else if (owner != nullptr) {
         view->AssignJetTrail(owner->JetpackID);
-    else
+    } else {
         LogError("Couldn't assign jet trail, entity owner is null");
+    }
 
     const WeaponRecord equipped = _entity->EquippedWeapon();
     const bool equippedIsPrimary = equipped == _entity->PrimaryWeapon();

@@ -29,6 +29,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
+#include "game/core/StaticRows.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerInputState.h"
 #include "game/netstate/PawnEntityNetState.h"
@@ -188,11 +189,23 @@ public:
     WeaponRecord CurrentWeapon() const;
     WeaponRecord PrimaryWeapon() const;
     WeaponRecord SecondaryWeapon() const;
+    // The weapon the pawn throws while it carries the bomb.
+    WeaponRecord BombWeapon() const;
+    // The owner's equipped perk and its charge; none and 0 without entity or owner.
+    game::PerkRef Perk() const;
+    std::int32_t PerkCharge() const;
+    // Seconds between two dodges; 0 without entity.
+    float DodgeRechargeTime() const;
     game::IWeaponContext* CurrentWeaponContext() const;
     game::IWeaponContext* PrimaryWeaponContext() const;
     game::IWeaponContext* SecondaryWeaponContext() const;
     // The equipped weapon's context fires one shot per trigger pull.
     bool HasOneShotWeapon() const;
+    // The slots' timing and regeneration multipliers; 1 without the slot's context.
+    float PrimaryWeaponMultiplier() const;
+    float SecondaryWeaponMultiplier() const;
+    float PrimaryWeaponRegenMultiplier() const;
+    float SecondaryWeaponRegenMultiplier() const;
     float WeaponOffset() const;
     float Fuel() const;
     float Angle() const { return _lookAngle; }
@@ -211,6 +224,9 @@ public:
     void SetTeamColor(game::GameTeam team, game::GameTeam localTeam);
     void HidePlayerUI();
     void ShowPlayerUI();
+    // Reloads the pilot's view from another avatar; the jet trail the old view carried goes over to the new
+    // one, kept under the facade meanwhile.
+    void LoadSkin(std::int32_t avatarID);
     // Shows the look of a random skin of the equipped weapon's type on the primary weapon.
     void ChangeWeaponSkin();
     // Picks the skin's index among the candidates (default: uniform); tests fix it.
@@ -301,6 +317,8 @@ private:
     game::PlayerInputState _previousInput;
     bool _wasGrounded = false;
     std::int32_t _previousPerkChargeAmount = 0;
+    // The jet trail kept over a skin reload until the new view takes it.
+    std::optional<HeldJetTrail> _cachedJetpack;
     game::Vector2D _vectorCache;
     std::int32_t _previousKillStreak = 0;
     std::int32_t _previousFuelCells = 0;

@@ -8,13 +8,16 @@
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
+#include "data/caches/UserSettingsData.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CustomColors.h"
+#include "input/InputSettingsSignals.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -26,6 +29,7 @@
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/robots/RobotWeapon.h"
 #include "presentation/world/BombObjectiveArrow.h"
+#include "presentation/world/SettingsSignals.h"
 #include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
@@ -40,7 +44,72 @@ std::shared_ptr<online::SkyrendClientService> ClientService(zarvo::IContainer& c
     return c.Get<online::SkyrendClientService>();
 }
 
+// The display settings the views share, kept a copy of the record's.
+class UserDisplaySettings final {
+public:
+    UserDisplaySettings(std::shared_ptr<const data::UserSettingsData> record, zarvo::IContainer& c)
+        : _record(std::move(record)),
+          _showAlias(c.Get<ShowAliasSignal>()),
+          _showHealthBars(c.Get<ShowHealthBarsSignal>()),
+          _showGore(c.Get<ShowGoreSignal>()),
+          _showDecals(c.Get<ShowDecalsSignal>()),
+          _showCrosshair(c.Get<ShowCrosshairSignal>()),
+          _aimAssist(c.Get<input::AimAssistSignal>()),
+          _crosshairColor(c.Get<CrosshairColorChangedSignal>()) {
+        Refresh();
+        Listen(true);
+    }
+    ~UserDisplaySettings() { Listen(false); }
+    UserDisplaySettings(const UserDisplaySettings&) = delete;
+    UserDisplaySettings& operator=(const UserDisplaySettings&) = delete;
+
+    PawnDisplaySettings Settings;
+
+private:
+    void Refresh() {
+        if (!_record) return;
+        const data::GameplaySettingsData& gameplay = _record->GameplaySettings;
+        Settings.PlayerNames = gameplay.PlayerNames;
+        Settings.ShowHealthBars = gameplay.ShowHealthBars;
+        Settings.ShowGore = gameplay.ShowGore;
+        Settings.ShowDecals = gameplay.ShowDecals;
+        Settings.ShowCrosshair = gameplay.ShowCrosshair;
+        Settings.CrosshairColorIndex = gameplay.CrosshairColorIndex;
+        Settings.AimAssist = _record->ControllerSetttings.AimAssist;
+    }
+    void OnToggled(const bool&) { Refresh(); }
+    void OnColorChanged(const engine::Color&) { Refresh(); }
+    void Listen(bool add) {
+        if (!_record) return;
+        const zarvo::Signal<bool>::ListenerType toggled(this, &UserDisplaySettings::OnToggled);
+        ListenIfBound(_showAlias, toggled, add);
+        ListenIfBound(_showHealthBars, toggled, add);
+        ListenIfBound(_showGore, toggled, add);
+        ListenIfBound(_showDecals, toggled, add);
+        ListenIfBound(_showCrosshair, toggled, add);
+        ListenIfBound(_aimAssist, toggled, add);
+        ListenIfBound(_crosshairColor, {this, &UserDisplaySettings::OnColorChanged}, add);
+    }
+
+    std::shared_ptr<const data::UserSettingsData> _record;
+    std::shared_ptr<ShowAliasSignal> _showAlias;
+    std::shared_ptr<ShowHealthBarsSignal> _showHealthBars;
+    std::shared_ptr<ShowGoreSignal> _showGore;
+    std::shared_ptr<ShowDecalsSignal> _showDecals;
+    std::shared_ptr<ShowCrosshairSignal> _showCrosshair;
+    std::shared_ptr<input::AimAssistSignal> _aimAssist;
+    std::shared_ptr<CrosshairColorChangedSignal> _crosshairColor;
+};
+
 }  // namespace
+
+void BindPawnDisplaySettings(zarvo::IContainer& container) {
+    app::BindMade<PawnDisplaySettings>(container, [](zarvo::IContainer& c) {
+        auto feed = std::make_shared<UserDisplaySettings>(c.Get<data::UserSettingsData>(), c);
+        // The settings live as long as their feed.
+        return std::shared_ptr<PawnDisplaySettings>(feed, &feed->Settings);
+    });
+}
 
 void RegisterPawnTemplates() {
     engine::Resources::RegisterPrefab(PawnTemplatePath,
@@ -109,7 +178,7 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
             c.Get<effects::VisualEffectService>());
     });
     container.Bind<IPresentationClock>().AsSingle<EnginePresentationClock>();
-    container.Bind<PawnDisplaySettings>().AsSingle(std::make_shared<PawnDisplaySettings>());
+    BindPawnDisplaySettings(container);
 }
 
 }  // namespace skyrend::presentation

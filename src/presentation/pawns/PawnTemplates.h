@@ -28,8 +28,14 @@ void RegisterPawnTemplates();
 //   IPawnMatch        ClientServicePawnMatch over the client game service
 //   IPawnViewMatch    ClientServicePawnViewMatch over the client game service
 //   IPresentationClock  the engine's clocks
-//   PawnDisplaySettings names and health bars shown, gore and decals on
+//   PawnDisplaySettings the user's display settings (BindPawnDisplaySettings)
 //   zarvo::CustomColors the shipped palette, unless a container above binds one
+// Binds PawnDisplaySettings, one instance made on first request: copied from the user settings record
+// (data::UserSettingsData) when the container has one, and again whenever one of the settings signals the
+// container has fires (the settings screens store the record before they fire), ahead of the views that
+// hear the same signal. Without a record: names and health bars shown, gore and decals on.
+void BindPawnDisplaySettings(zarvo::IContainer& container);
+
 class PawnPresentationInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;

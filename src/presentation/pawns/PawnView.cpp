@@ -590,6 +590,25 @@ void PawnView::OnJetTrailLoaded(engine::GameObject& copy) {
     JetpackEffect = copy.GetComponentInChildren<effects::JetpackEffect>(true);
 }
 
+std::optional<HeldJetTrail> PawnView::DetachJetTrail() {
+    if (!_jetTrailID || _jetTrail == nullptr) return std::nullopt;
+    const HeldJetTrail held{_jetTrail, JetpackEffect, *_jetTrailID};
+    _jetTrail = nullptr;
+    _jetTrailID.reset();
+    JetpackEffect = nullptr;
+    return held;
+}
+
+void PawnView::AttachJetTrail(const HeldJetTrail& trail) {
+    if (trail.Object == nullptr) return;
+    ReleaseJetTrail();
+    _jetTrailID = trail.JetTrailID;
+    engine::Transform& transform = trail.Object->GetTransform();
+    const engine::Vector3 scale = transform.GetLocalScale();
+    OnJetTrailLoaded(*trail.Object);
+    transform.SetLocalScale(scale);
+}
+
 void PawnView::ReleaseJetTrail() {
     ++_jetTrailRequest;
     if (!_jetTrailID) return;

@@ -379,6 +379,9 @@ public:
     void PlayXPEffect(game::Vector2D victimPosition) override;
     void SetStuckAlert(bool stuck) override;
     void AssignJetTrail(std::int32_t jetTrailID) override;
+    std::optional<HeldJetTrail> DetachJetTrail() override;
+    // The trail keeps the size it had on the last view's backpack.
+    void AttachJetTrail(const HeldJetTrail& trail) override;
     void SetWeaponOwner(game::PawnEntity* pawn) override;
     void ChangeWeaponSkin(const WeaponVisualRecord& visual) override;
     void UpdateTrajectory(const WeaponRecord& weapon, game::Vector2D start, bool aiming, bool firing,

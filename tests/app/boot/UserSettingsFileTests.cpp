@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -133,6 +134,30 @@ TEST_F(UserSettingsFileTest, TheDamageNumbersChoiceIsKeptInTheFileAndAWrongValue
     folder.Write(InAppData(fileName), R"({"Gameplay": {"DamageNumbers": "off"}})");
     EXPECT_TRUE(Open()->GameplaySettings.ShowDamageNumbers);
     EXPECT_TRUE(log->Contains("DamageNumbers")) << ::testing::PrintToString(log->Lines());
+}
+
+TEST_F(UserSettingsFileTest, TheDisplayChoicesOverThePilotsStartOnAndAreKeptInTheFile) {
+    struct Case {
+        const char* Name;
+        bool data::GameplaySettingsData::*Field;
+    };
+    const std::vector<Case> cases = {{"PlayerNames", &data::GameplaySettingsData::PlayerNames},
+                                     {"ShowHealthBars", &data::GameplaySettingsData::ShowHealthBars},
+                                     {"ShowGore", &data::GameplaySettingsData::ShowGore},
+                                     {"ShowDecals", &data::GameplaySettingsData::ShowDecals}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        folder.Write(InAppData(fileName), "{}");
+        EXPECT_TRUE(Open()->GameplaySettings.*c.Field) << "a new user sees them";
+        {
+            auto record = Open();
+            record->GameplaySettings.*c.Field = false;
+            record->Save();
+        }
+        const auto back = Open();
+        for (const Case& other : cases)
+            EXPECT_EQ(back->GameplaySettings.*other.Field, other.Field != c.Field) << other.Name;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/content/VisualDataRecords.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/text/TextLayout.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "game/core/SessionEntity.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
@@ -116,6 +118,10 @@ public:
     engine::Renderer* BombModel = nullptr;
     // The visual ids of the skins put on the primary weapon.
     std::vector<int> Skins;
+    // The trail the view carries, and the trails it was given by id and as carried by an earlier view.
+    std::optional<HeldJetTrail> Trail;
+    std::vector<std::int32_t> AssignedTrails;
+    std::vector<engine::GameObject*> AttachedTrails;
 
     void AttachTo(engine::Transform&) override {}
     void InitializeLocalPlayerUI() override { _recorder.Add("view:local-ui"); }
@@ -147,7 +153,9 @@ public:
     void PlayKillConfirmed() override { _recorder.Add("view:kill-confirmed"); }
     void PlayXPEffect(game::Vector2D) override { _recorder.Add("view:xp"); }
     void SetStuckAlert(bool) override {}
-    void AssignJetTrail(std::int32_t) override {}
+    void AssignJetTrail(std::int32_t id) override { AssignedTrails.push_back(id); }
+    std::optional<HeldJetTrail> DetachJetTrail() override { return std::exchange(Trail, std::nullopt); }
+    void AttachJetTrail(const HeldJetTrail& trail) override { AttachedTrails.push_back(trail.Object); }
     void SetWeaponOwner(game::PawnEntity*) override {}
     void ChangeWeaponSkin(const WeaponVisualRecord& visual) override { Skins.push_back(visual->ID()); }
     void UpdateTrajectory(const WeaponRecord&, game::Vector2D, bool, bool, float, float, float,
@@ -172,7 +180,9 @@ public:
     bool Immediate = true;
     ViewLoaded Pending;
     int Released = 0;
-    bool LoadInGameAvatar(std::int32_t, ViewLoaded loaded) override {
+    std::vector<std::int32_t> Avatars;
+    bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) override {
+        Avatars.push_back(avatarID);
         if (Immediate)
             loaded(&View, true);
         else
@@ -723,6 +733,74 @@ TEST_F(PawnFacadeTest, TheWeaponQueriesAnswerTheLivePawnsContextsAndEquippedSlot
     engine::Object::DestroyImmediate(view.GetGameObject());
 }
 
+TEST_F(PawnFacadeTest, TheOwnerPerkDodgeBombAndMultiplierQueriesReadThePawnOrAnswerNeutralValues) {
+    // A core that gives its pawns their weapon contexts, with a session that sets the dodge interval.
+    vireo::Pooled<game::SessionEntity> session = vireo::ObjectPool<game::SessionEntity>::Get();
+    session->DodgeInterval = 2.5f;
+    vireo::EntityTable table;
+    game::SkyrendGameCore core(match.Data, match.Arenas, &match.Client, nullptr, *match.Log, nullptr, table,
+                               game::CombatEntityFactories());
+    core.RegisterSession(*session);
+    vireo::Pooled<game::PlayerEntity> player = vireo::ObjectPool<game::PlayerEntity>::Get();
+    player->SetNetworkID(vireo::NetworkEntityID{901});
+    player->PlayerID = 9;
+    player->PerkCharge = 7;
+    auto perk = std::make_shared<data::Perk>();
+    perk->ID = 14;
+    player->EquippedPerk = perk;
+    game::PlayerEntity& pilot = *player;
+    core.Register(vireo::PooledCast<vireo::INetworkedEntity>(std::move(player)));
+    core.RegisterPlayer(pilot);
+    vireo::Pooled<game::PawnEntity> made = vireo::ObjectPool<game::PawnEntity>::Get();
+    made->SetNetworkID(vireo::NetworkEntityID{900});
+    game::PawnEntity& armed = *made;
+    core.Register(vireo::PooledCast<vireo::INetworkedEntity>(std::move(made)));
+    armed.SetOwner(&pilot);
+    auto bomb = std::make_shared<data::Weapon>();
+    bomb->ID = game::PawnEntity::BombWeaponID;
+    armed.BombWeapon = bomb;
+    PawnFacade& live = engine::GameObject::Create("armed").AddComponent<PawnFacade>();
+    live.SetEntity(armed);
+    ASSERT_NE(live.PrimaryWeaponContext(), nullptr);
+    live.PrimaryWeaponContext()->SetMultiplier(0.6f);
+    live.PrimaryWeaponContext()->SetRegenMultiplier(1.5f);
+    live.SecondaryWeaponContext()->SetMultiplier(0.8f);
+    live.SecondaryWeaponContext()->SetRegenMultiplier(2.0f);
+    PawnFacade& empty = engine::GameObject::Create("empty").AddComponent<PawnFacade>();
+
+    struct Case {
+        const char* Name;
+        float (*Read)(const PawnFacade&);
+        float Live;  // the armed, owned pawn of a session
+        float Bare;  // a pawn without owner, contexts or session
+        float None;  // no entity
+    };
+    const std::vector<Case> cases = {
+        {"perk", [](const PawnFacade& f) { return f.Perk() ? float(f.Perk()->ID) : -1.0f; }, 14, -1, -1},
+        {"perk charge", [](const PawnFacade& f) { return float(f.PerkCharge()); }, 7, 0, 0},
+        {"dodge recharge", [](const PawnFacade& f) { return f.DodgeRechargeTime(); }, 2.5f, 0, 0},
+        {"bomb weapon",
+         [](const PawnFacade& f) { return f.BombWeapon() ? float(f.BombWeapon()->ID) : -1.0f; }, 1012, -1,
+         -1},
+        {"primary multiplier", [](const PawnFacade& f) { return f.PrimaryWeaponMultiplier(); }, 0.6f, 1, 1},
+        {"secondary multiplier", [](const PawnFacade& f) { return f.SecondaryWeaponMultiplier(); }, 0.8f, 1,
+         1},
+        {"primary regeneration", [](const PawnFacade& f) { return f.PrimaryWeaponRegenMultiplier(); }, 1.5f,
+         1, 1},
+        {"secondary regeneration", [](const PawnFacade& f) { return f.SecondaryWeaponRegenMultiplier(); },
+         2.0f, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FLOAT_EQ(c.Read(live), c.Live);
+        EXPECT_FLOAT_EQ(c.Read(*facade), c.Bare);
+        EXPECT_FLOAT_EQ(c.Read(empty), c.None);
+    }
+    // Before its entities go with the core.
+    engine::Object::DestroyImmediate(live.GetGameObject());
+    engine::Object::DestroyImmediate(empty.GetGameObject());
+}
+
 TEST_F(PawnFacadeTest, TheViewsPartsAreReadFromTheLoadedViewAndTheEmojiBubbleEndsWithTheDeath) {
     EXPECT_EQ(facade->PlayerRenderer(), nullptr) << "no view yet";
     EXPECT_EQ(facade->BombTransform(), nullptr);
@@ -752,6 +830,35 @@ TEST_F(PawnFacadeTest, TheViewsPartsAreReadFromTheLoadedViewAndTheEmojiBubbleEnd
     Snapshot(PawnSpec{.Health = 0});
     EXPECT_EQ(bubble.Shown, (std::vector<std::optional<std::int32_t>>{std::nullopt}));
     facade->EmojiChatBubble = nullptr;
+}
+
+TEST_F(PawnFacadeTest, ASkinReloadHandsTheOldViewsJetTrailToTheNewViewInsteadOfLoadingItAgain) {
+    owner->JetpackID = 6;
+    WithView();
+    Snapshot(PawnSpec{});
+    ASSERT_EQ(facade->View(), &visuals->View);
+    EXPECT_EQ(visuals->View.AssignedTrails, (std::vector<std::int32_t>{6}));
+
+    engine::GameObject& trail = engine::GameObject::Create("trail");
+    visuals->View.Trail = HeldJetTrail{&trail, nullptr, 6};
+    visuals->Immediate = false;
+    facade->LoadSkin(8);
+    EXPECT_EQ(visuals->Released, 1) << "the old view is given back";
+    EXPECT_EQ(facade->View(), nullptr);
+    EXPECT_EQ(visuals->Avatars.back(), 8);
+    EXPECT_EQ(trail.GetTransform().GetParent(), &facade->GetTransform()) << "kept off the old view's bones";
+
+    visuals->Complete();
+    EXPECT_EQ(facade->View(), &visuals->View);
+    EXPECT_EQ(visuals->View.AttachedTrails, (std::vector<engine::GameObject*>{&trail}));
+    EXPECT_EQ(visuals->View.AssignedTrails.size(), 1u) << "the kept trail, not a new load";
+
+    // A view without a trail: the next view loads the owner's trail again.
+    visuals->Immediate = true;
+    facade->LoadSkin(9);
+    EXPECT_EQ(visuals->Released, 2);
+    EXPECT_EQ(visuals->View.AssignedTrails, (std::vector<std::int32_t>{6, 6}));
+    EXPECT_EQ(visuals->View.AttachedTrails.size(), 1u);
 }
 
 TEST_F(PawnFacadeTest, AWeaponSkinChangePicksAmongTheRowsOfTheEquippedWeaponsType) {

@@ -3,10 +3,12 @@
 #include "PawnViewRig.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
+#include "data/caches/UserSettingsData.h"
 #include "effects/JetTrailTemplates.h"
 #include "effects/JetpackEffect.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "presentation/pawns/PawnTemplates.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -439,6 +441,46 @@ TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterALaterChoiceIsGivenBackAtOnce) {
     EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
 }
 
+// A skin reload: the trail one view lets go of outlives it and hangs, at its size, on the next view's
+// backpack, which gives it back once.
+TEST_F(PawnViewJetTrailTest, ADetachedTrailOutlivesItsViewAndIsGivenBackByTheViewThatCarriesItLast) {
+    SetUpOther(game::GameTeam::Team2);
+    view->AssignJetTrail(3);
+    EXPECT_FALSE(view->DetachJetTrail()) << "nothing to hand over before the trail arrived";
+    engine::GameObject& copy = trails->Answer(0);
+    effects::JetpackEffect* effect = view->JetpackEffect;
+    ASSERT_NE(effect, nullptr);
+
+    const std::optional<HeldJetTrail> held = view->DetachJetTrail();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->Object, &copy);
+    EXPECT_EQ(held->Effect, effect);
+    EXPECT_EQ(held->JetTrailID, 3);
+    EXPECT_EQ(view->JetpackEffect, nullptr);
+    copy.GetTransform().SetParent(&facade->GetTransform(), false);
+    view->Dispose();
+    EXPECT_TRUE(trails->Released.empty()) << "no longer the old view's to give back";
+
+    engine::GameObject& nextObject = engine::GameObject::Create("NextView");
+    PawnView& next = nextObject.AddComponent<PawnView>();
+    auto& bones = nextObject.AddComponent<PawnBones>();
+    bones._backpack = &engine::GameObject::Create("NextBackpack").GetTransform();
+    bones._backpack->SetParent(&nextObject.GetTransform(), false);
+    next.PlayerBones = std::shared_ptr<const IPawnBones>(std::shared_ptr<void>(), &bones);
+    next.JetTrails = trails;
+    next.Initialize();
+    next.AttachJetTrail(*held);
+    EXPECT_EQ(copy.GetTransform().GetParent(), bones._backpack);
+    EXPECT_FLOAT_EQ(copy.GetTransform().GetLocalScale().x, PawnView::JetTrailScale) << "not grown again";
+    EXPECT_EQ(next.JetpackEffect, effect);
+    EXPECT_EQ(trails->Pending.size(), 1u) << "nothing loaded for it";
+
+    next.Dispose();
+    ASSERT_EQ(trails->Released.size(), 1u);
+    EXPECT_EQ(trails->Released[0], (std::pair<std::int32_t, engine::GameObject*>{3, &copy}));
+    engine::Object::DestroyImmediate(nextObject);
+}
+
 // A trail's effect takes the published jetpack sounds by name and keeps one it names itself.
 TEST_F(PawnViewJetTrailTest, ATrailsEffectTakesThePublishedSoundsItDoesNotNameItself) {
     const app::AudioEventLibrary events(nlohmann::json::parse(R"({"Events": [{"_name": "LocalPlayerJetpack"},
@@ -505,6 +547,42 @@ TEST(PawnViewSettings, TheSettingsSignalsOfTheContainerReachTheView) {
     EXPECT_EQ(container.Get<ShowHealthBarsSignal>()->ListenerCount(), 0u);
     EXPECT_EQ(container.Get<ShowGoreSignal>()->ListenerCount(), 0u);
     EXPECT_EQ(container.Get<ShowDecalsSignal>()->ListenerCount(), 0u);
+}
+
+// The views follow the user's settings record: read when the view is made, and read again when a settings
+// signal fires after the settings screen stored the choice.
+TEST(PawnViewSettings, TheUserSettingsRecordReachesTheViewsAndStaysCurrent) {
+    struct Record final : data::UserSettingsData {
+        void Save() override {}
+    };
+    auto record = std::make_shared<Record>();
+    record->GameplaySettings.PlayerNames = false;
+    record->GameplaySettings.ShowGore = false;
+    PawnViewRig rig{[record](zarvo::IContainer& container) {
+        container.Bind<data::UserSettingsData>().AsSingle(std::shared_ptr<data::UserSettingsData>(record));
+        container.BindSelf<ShowAliasSignal>();
+        BindPawnDisplaySettings(container);
+    }};
+    ASSERT_NE(rig.view->UserSettings, rig.settings) << "the scene's settings, not the rig's";
+    rig.SetUpOther(game::GameTeam::Team1);
+    rig.spawned->Fire(false, false, false);
+    EXPECT_FALSE(rig.parts->NameTag->Active) << "names are off in the record";
+    EXPECT_TRUE(rig.parts->HealthBar->Active);
+    const std::size_t laid = rig.parts->Decals.size();
+    rig.view->SpawnBloodDecal({0.0f, 0.0f, 0.0f}, engine::Quaternion::Identity(), BloodDecalType::FloorSpill);
+    EXPECT_EQ(rig.parts->Decals.size(), laid) << "gore is off in the record";
+
+    record->GameplaySettings.PlayerNames = true;
+    rig.container.Get<ShowAliasSignal>()->Fire(true);
+    EXPECT_TRUE(rig.parts->NameTag->Active) << "the stored choice is read as the signal reaches the view";
+
+    // Without a record the views show everything.
+    zarvo::Container bare;
+    BindPawnDisplaySettings(bare);
+    const std::shared_ptr<PawnDisplaySettings> defaults = bare.Get<PawnDisplaySettings>();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_TRUE(defaults->PlayerNames && defaults->ShowHealthBars && defaults->ShowGore &&
+                defaults->ShowDecals);
 }
 
 // The local pilot's aim ring takes the crosshair settings when it is made and whenever their signals
