@@ -9,6 +9,15 @@
 
 namespace skyrend::presentation {
 
+namespace {
+
+// The loaded arena scene's view, if any.
+const ArenaView* SceneArena() {
+    return engine::FindObjectOfType<ArenaView>();
+}
+
+}  // namespace
+
 double EngineCameraClock::GameTime() const {
     return engine::Time::ScaledTime();
 }
@@ -39,9 +48,8 @@ GameplayCamera::GameplayCamera(Parts parts)
     _controller = std::make_unique<CameraController>(
         _rig, std::move(parts.Settings), _match, std::move(parts.Clock), std::move(parts.Scene),
         std::move(parts.Signals), _shaker, parts.Seed,
-        CameraComponents{&_cinematic, &_panAndZoom, _listener != nullptr ? &_listenerFollower : nullptr, [] {
-                             return static_cast<const ArenaView*>(engine::FindObjectOfType<ArenaView>());
-                         }});
+        CameraComponents{&_cinematic, &_panAndZoom, _listener != nullptr ? &_listenerFollower : nullptr,
+                         SceneArena});
     // The listener hears from the camera: all three axes, fully.
     _listenerFollower.SetMirrorTarget(&_viewPoint);
     _listenerFollower.MirrorX = _listenerFollower.MirrorY = _listenerFollower.MirrorZ = true;
@@ -55,7 +63,7 @@ GameplayCamera::~GameplayCamera() {
 void GameplayCamera::Initialize() {
     _controller->Initialize();
     // The arena may be in before the camera.
-    _controller->DelayedInitialize(engine::FindObjectOfType<ArenaView>());
+    _controller->DelayedInitialize(SceneArena());
 }
 
 void GameplayCamera::LateTick() {

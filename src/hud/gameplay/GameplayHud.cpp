@@ -589,11 +589,12 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
 
     PlayerCardView* card = o.PlayerCard;
     app::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {
-        auto controller =
-            std::make_shared<PlayerCardController>(card != nullptr && engine::IsAlive(card) ? card : nullptr);
-        controller->DataService = c.Get<data::IDataService>();
-        if (card != nullptr && engine::IsAlive(card) && card->WeaponCardView != nullptr)
-            card->WeaponCardView->DataService = c.Get<data::IDataService>();
+        PlayerCardView* live = engine::IsAlive(card) ? card : nullptr;
+        auto controller = std::make_shared<PlayerCardController>(live);
+        std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
+        controller->DataService = staticData;
+        if (live != nullptr && live->WeaponCardView != nullptr)
+            live->WeaponCardView->DataService = staticData;
         controller->LocalPlayerKilledSignal = c.Get<online::LocalPlayerKilledSignal>();
         controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
         controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
