@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the dependencies, checks the sources' format, checks that the tree also builds with clang and
+# Installs the dependencies, checks the sources' format, checks that the libraries and apps also build with clang and
 # that the run command starts the game, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
 # The tests run under xvfb-run (a virtual X display with Mesa's software OpenGL), so the screenshot
 # tests draw for real; SKYREND_REQUIRE_DISPLAY makes them fail rather than skip if no window opens.
@@ -20,7 +20,8 @@ light_jobs=$(( mem_gib * 2 / 3 ))
 (( light_jobs < 1 )) && light_jobs=1
 (( light_jobs > $(nproc) )) && light_jobs=$(nproc)
 
-# Every target with clang (the fuzz toolchain), warnings as errors; built, not run.
+# The libraries, apps and benchmarks with clang (the fuzz toolchain), warnings as errors; built, not run.
+# The test suites build once, with the sanitizers below.
 cmake --preset clang
 cmake --build --preset clang -j "$light_jobs"
 

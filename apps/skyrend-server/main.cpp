@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "data/settings/APISettings.h"
 #include "data/webservices/APIService.h"
 #include "data/webservices/OfflineAPIService.h"

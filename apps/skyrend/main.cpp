@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
 #include "effects/GamePhysics.h"

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "foundation/logging/NullCoreLogger.h"
 #include "game/arena/Arena.h"
 #include "game/arena/CollisionUtils.h"

@@ -1,4 +1,5 @@
 #include "engine/Application.h"
+#include "BuildPaths.h"
 
 #include <cstdlib>
 #include <string>

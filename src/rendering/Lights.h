@@ -141,8 +141,8 @@ public:
     static std::vector<ILight*> Lights();
     static std::vector<ILight*> ActiveLights();
 
-    static void Describe(zarvo::TypeBuilder<LightController>& t) {
-        t.Name("Skyrend.LightController").Base<ILightController>();
+    static void Describe(zarvo::BuilderOf<LightController> auto& t) {
+        t.Name("Skyrend.LightController").template Base<ILightController>();
         t.DelayInject("SceneCameras", &LightController::SceneCameras);
     }
 

@@ -49,10 +49,11 @@ public:
     void InitProps();
     const std::vector<engine::ObjectRef<Prop>>& Props() const { return _props; }
 
-    static void Describe(zarvo::TypeBuilder<PropRenderer>& t) {
+    static void Describe(zarvo::BuilderOf<PropRenderer> auto& t) {
         t.Name("Skyrend.PropRenderer")
-            .Constructor<std::shared_ptr<ISceneCameraProvider>, std::shared_ptr<zarvo::IZarvoLog>,
-                         std::shared_ptr<vireo::ISceneLoader>, std::shared_ptr<online::ArenaLoadedSignal>>();
+            .template Constructor<std::shared_ptr<ISceneCameraProvider>, std::shared_ptr<zarvo::IZarvoLog>,
+                                  std::shared_ptr<vireo::ISceneLoader>,
+                                  std::shared_ptr<online::ArenaLoadedSignal>>();
     }
 
 private:

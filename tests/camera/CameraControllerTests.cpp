@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "camera/CameraCinematics.h"
 #include "camera/CameraController.h"
 #include "camera/CameraShaker.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "camera/CameraInstaller.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"

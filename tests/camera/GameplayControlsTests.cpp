@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "camera/CameraInstaller.h"
 #include "camera/SceneCameras.h"
 #include "engine/Camera.h"

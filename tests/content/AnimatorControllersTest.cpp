@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/content/AssetBundleArchive.h"
 #include "engine/animation/AnimatorController.h"
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "BuildPaths.h"
 #include "app/audio/MusicController.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
+
 namespace skyrend::content::test {
 
 inline std::filesystem::path Generated() {

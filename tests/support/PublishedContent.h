@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"

@@ -47,7 +47,7 @@ public:
     // The last answer of Play (a play id or a refusal code), -1 before any.
     int AudioEventID() const { return _audioEventID; }
 
-    static void Describe(zarvo::TypeBuilder<AudioTrigger>& t) {
+    static void Describe(zarvo::BuilderOf<AudioTrigger> auto& t) {
         t.Name("Skyrend.AudioTrigger");
         t.Inject("AudioService", &AudioTrigger::Audio);
     }
@@ -75,7 +75,7 @@ public:
     void Play(const AudioEvent* audioEvent);
     void Stop(const AudioEvent* audioEvent);
 
-    static void Describe(zarvo::TypeBuilder<AnimationAudio>& t) {
+    static void Describe(zarvo::BuilderOf<AnimationAudio> auto& t) {
         t.Name("Skyrend.AnimationAudio");
         t.Inject("AudioService", &AnimationAudio::Audio);
     }

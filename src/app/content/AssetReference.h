@@ -37,7 +37,7 @@ public:
 
     bool operator==(const AssetReference&) const = default;
 
-    static void Describe(zarvo::TypeBuilder<AssetReference>& t) {
+    static void Describe(zarvo::BuilderOf<AssetReference> auto& t) {
         t.Name("Skyrend.AssetReference");
         t.Field(GUIDPropertyName, &AssetReference::_guid);
         t.Field(AssetNamePropertyName, &AssetReference::_assetName);

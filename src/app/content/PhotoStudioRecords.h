@@ -17,7 +17,7 @@ struct ZarvoOrientation {
     engine::Vector3 Position;
     engine::Quaternion Rotation{0.0f, 0.0f, 0.0f, 0.0f};
 
-    static void Describe(zarvo::TypeBuilder<ZarvoOrientation>& t) {
+    static void Describe(zarvo::BuilderOf<ZarvoOrientation> auto& t) {
         t.Name("Skyrend.ZarvoOrientation");
         t.Field("Position", &ZarvoOrientation::Position);
         t.Field("Rotation", &ZarvoOrientation::Rotation);
@@ -37,7 +37,7 @@ struct LightSettings {
     engine::Vector3 LightOrientation;  // Euler angles in degrees
     float LightIntensity = 0.0f;
 
-    static void Describe(zarvo::TypeBuilder<LightSettings>& t) {
+    static void Describe(zarvo::BuilderOf<LightSettings> auto& t) {
         t.Name("Skyrend.LightSettings");
         t.Field("LightOrientation", &LightSettings::LightOrientation);
         t.Field("LightIntensity", &LightSettings::LightIntensity);

@@ -31,7 +31,7 @@ public:
     bool IsTestAccount() const { return _deviceIDType != DeviceIDType::RealID; }
 
     // Only the prefix is read; a "_deviceIDType" member is ignored.
-    static void Describe(zarvo::TypeBuilder<TestAccountSettings>& t) {
+    static void Describe(zarvo::BuilderOf<TestAccountSettings> auto& t) {
         t.Name("Skyrend.TestAccountSettings");
         t.Field("_uniqueAccountPrefix", &TestAccountSettings::_uniqueAccountPrefix);
     }

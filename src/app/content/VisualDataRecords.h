@@ -37,7 +37,7 @@ public:
     int ID() const { return _id; }
     void SetID(int id) { _id = id; }
 
-    static void Describe(zarvo::TypeBuilder<VisualInfo>& t) {
+    static void Describe(zarvo::BuilderOf<VisualInfo> auto& t) {
         t.Name("Skyrend.VisualInfo");
         t.Field("_id", &VisualInfo::_id);
     }

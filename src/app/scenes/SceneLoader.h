@@ -127,8 +127,8 @@ public:
     const std::string& CurrentScene() const { return _currentScene; }
     int PendingSceneLoads() const { return _pendingSceneLoads; }
 
-    static void Describe(zarvo::TypeBuilder<SceneLoader>& t) {
-        t.Name("Skyrend.SceneLoader").Base<vireo::ISceneLoader>();
+    static void Describe(zarvo::BuilderOf<SceneLoader> auto& t) {
+        t.Name("Skyrend.SceneLoader").template Base<vireo::ISceneLoader>();
     }
 
 private:

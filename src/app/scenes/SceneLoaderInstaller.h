@@ -23,9 +23,9 @@ public:
     void StartSceneLoad(const std::string& from, const std::string& to) override;
     void CompleteSceneLoad(const std::string& from, const std::string& to, std::int32_t ms) override;
 
-    static void Describe(zarvo::TypeBuilder<LoggingSceneTelemetry>& t) {
+    static void Describe(zarvo::BuilderOf<LoggingSceneTelemetry> auto& t) {
         t.Name("Skyrend.LoggingSceneTelemetry")
-            .Base<ISceneTelemetry>()
+            .template Base<ISceneTelemetry>()
             .Inject("Logger", &LoggingSceneTelemetry::Logger);
     }
 };

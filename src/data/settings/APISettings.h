@@ -32,7 +32,7 @@ struct APISettings {
     APISettings(std::string staticData, std::string apiURL, std::string overrideCDNURL,
                 std::int32_t gameVersion, data::AuthenticationType authenticationType);
 
-    static void Describe(zarvo::TypeBuilder<APISettings>& t) {
+    static void Describe(zarvo::BuilderOf<APISettings> auto& t) {
         t.Name("APISettings")
             .Field("StaticDataFileName", &APISettings::StaticDataFileName)
             .Field("APIURL", &APISettings::APIURL)

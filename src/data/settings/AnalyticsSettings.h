@@ -16,7 +16,7 @@ struct AnalyticsPlatform {
     std::string GameKey;
     std::string SecretKey;
 
-    static void Describe(zarvo::TypeBuilder<AnalyticsPlatform>& t) {
+    static void Describe(zarvo::BuilderOf<AnalyticsPlatform> auto& t) {
         t.Name("AnalyticsPlatform")
             .Field("PlatformName", &AnalyticsPlatform::PlatformName)
             .Field("GameKey", &AnalyticsPlatform::GameKey)
@@ -30,7 +30,7 @@ struct AnalyticsSettings {
     std::string EngineCloudName;
     std::string EngineCloudCompanyName;
 
-    static void Describe(zarvo::TypeBuilder<AnalyticsSettings>& t) {
+    static void Describe(zarvo::BuilderOf<AnalyticsSettings> auto& t) {
         t.Name("AnalyticsSettings")
             .Field("AnalyticsPlatforms", &AnalyticsSettings::AnalyticsPlatforms)
             .Field("EngineCloudID", &AnalyticsSettings::EngineCloudID)

@@ -17,7 +17,7 @@ struct AuthPayload : Payload {
     std::int32_t UserID = 0;
     std::optional<std::string> UserToken;
 
-    static void Describe(zarvo::TypeBuilder<AuthPayload>& t) {
+    static void Describe(zarvo::BuilderOf<AuthPayload> auto& t) {
         t.Name("AuthPayload")
             .Field("user_id", &AuthPayload::UserID)
             .Field("user_token", &AuthPayload::UserToken);
@@ -27,7 +27,7 @@ struct AuthPayload : Payload {
 struct UserDataPayload : Payload {
     data::AuthPayload AuthPayload;
 
-    static void Describe(zarvo::TypeBuilder<UserDataPayload>& t) {
+    static void Describe(zarvo::BuilderOf<UserDataPayload> auto& t) {
         t.Name("UserDataPayload").Field("auth", &UserDataPayload::AuthPayload);
     }
 };

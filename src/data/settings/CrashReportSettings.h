@@ -31,7 +31,7 @@ struct CrashReportSettings {
     std::int32_t UniqueLogsPerSecond = 5;
     bool ProductionLogging = false;
 
-    static void Describe(zarvo::TypeBuilder<CrashReportSettings>& t) {
+    static void Describe(zarvo::BuilderOf<CrashReportSettings> auto& t) {
         t.Name("CrashReportSettings")
             .Field("LogType", &CrashReportSettings::LogType)
             .Field("AutoCaptureSessions", &CrashReportSettings::AutoCaptureSessions)

@@ -12,7 +12,7 @@ struct FeatureSettings {
     bool CheckPlatform = true;  // build-pipeline data, not read at run time
     bool VerboseAnalytics = false;
 
-    static void Describe(zarvo::TypeBuilder<FeatureSettings>& t) {
+    static void Describe(zarvo::BuilderOf<FeatureSettings> auto& t) {
         t.Name("FeatureSettings")
             .Field("DemoMode", &FeatureSettings::DemoMode)
             .Field("SurvivalOnly", &FeatureSettings::SurvivalOnly)

@@ -24,7 +24,7 @@ struct PublishingSettings {
     // The install-attribution SDK's developer key: a credential of the build, never written to a log.
     std::string AttributionDevKey;
 
-    static void Describe(zarvo::TypeBuilder<PublishingSettings>& t) {
+    static void Describe(zarvo::BuilderOf<PublishingSettings> auto& t) {
         t.Name("PublishingSettings")
             .Field("AppName", &PublishingSettings::AppName)
             .Field("AppIcon", &PublishingSettings::AppIcon)

@@ -19,9 +19,9 @@ struct Avatar : BaseAssetData {
     std::int32_t IsMystery = 0;  // 0 or 1: this row carries the flag as a number
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<Avatar>& t) {
+    static void Describe(zarvo::BuilderOf<Avatar> auto& t) {
         t.Name("Avatar")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("avatar_type_id", &Avatar::AvatarTypeID)
             .Field("rarity_id", &Avatar::RarityID)
             .Field("level_id", &Avatar::LevelID)

@@ -36,9 +36,9 @@ public:
     // An upgraded copy with more health and shield, or this row for level 0 and for an upgraded copy.
     std::shared_ptr<const AvatarType> ApplyUpgrades(std::int32_t upgradeLevel) const;
 
-    static void Describe(zarvo::TypeBuilder<AvatarType>& t) {
+    static void Describe(zarvo::BuilderOf<AvatarType> auto& t) {
         t.Name("AvatarType")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &AvatarType::Name)
             .Field("description", &AvatarType::Description)
             .Field("health", &AvatarType::Health)

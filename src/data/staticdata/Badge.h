@@ -17,9 +17,9 @@ struct Badge : BaseData {
     bool IsMystery = false;
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<Badge>& t) {
+    static void Describe(zarvo::BuilderOf<Badge> auto& t) {
         t.Name("Badge")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("category_id", &Badge::CategoryID)
             .Field("name", &Badge::Name)
             .Field("asset", &Badge::Asset)
@@ -33,8 +33,8 @@ struct Badge : BaseData {
 struct BadgeCategory : BaseData {
     std::string Name;
 
-    static void Describe(zarvo::TypeBuilder<BadgeCategory>& t) {
-        t.Name("BadgeCategory").Base<BaseData>().Field("name", &BadgeCategory::Name);
+    static void Describe(zarvo::BuilderOf<BadgeCategory> auto& t) {
+        t.Name("BadgeCategory").template Base<BaseData>().Field("name", &BadgeCategory::Name);
     }
 };
 

@@ -15,16 +15,18 @@ namespace skyrend::data {
 struct BaseData {
     std::int32_t ID = 0;
 
-    static void Describe(zarvo::TypeBuilder<BaseData>& t) { t.Name("BaseData").Field("id", &BaseData::ID); }
+    static void Describe(zarvo::BuilderOf<BaseData> auto& t) {
+        t.Name("BaseData").Field("id", &BaseData::ID);
+    }
 };
 
 struct BaseAssetData : BaseData {
     std::string Name;
     std::string Description;
 
-    static void Describe(zarvo::TypeBuilder<BaseAssetData>& t) {
+    static void Describe(zarvo::BuilderOf<BaseAssetData> auto& t) {
         t.Name("BaseAssetData")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &BaseAssetData::Name)
             .Field("description", &BaseAssetData::Description);
     }

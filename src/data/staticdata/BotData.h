@@ -12,7 +12,7 @@ struct BotData {
     std::int32_t UserID = 0;
     std::string Name;
 
-    static void Describe(zarvo::TypeBuilder<BotData>& t) {
+    static void Describe(zarvo::BuilderOf<BotData> auto& t) {
         t.Name("BotData").Field("user_id", &BotData::UserID).Field("name", &BotData::Name);
     }
 };

@@ -73,7 +73,7 @@ struct ChallengeCondition {
     ChallengeConditionType Type = ChallengeConditionType::Map;
     std::vector<std::int32_t> Values;
 
-    static void Describe(zarvo::TypeBuilder<ChallengeCondition>& t) {
+    static void Describe(zarvo::BuilderOf<ChallengeCondition> auto& t) {
         t.Name("ChallengeCondition")
             .Field("type", &ChallengeCondition::Type)
             .Field("values", &ChallengeCondition::Values);
@@ -97,7 +97,7 @@ struct Challenge {
     bool IsCompleted() const { return Progress >= Requirement; }
     bool IsCollectable() const { return IsCompleted() && !IsCollected; }
 
-    static void Describe(zarvo::TypeBuilder<Challenge>& t) {
+    static void Describe(zarvo::BuilderOf<Challenge> auto& t) {
         t.Name("Challenge")
             .Field("id", &Challenge::ID)
             .Field("description", &Challenge::Description)

@@ -14,7 +14,7 @@ struct CurrencyData {
     CurrencyType Type = CurrencyType::Invalid;
     std::int32_t Amount = 0;
 
-    static void Describe(zarvo::TypeBuilder<CurrencyData>& t) {
+    static void Describe(zarvo::BuilderOf<CurrencyData> auto& t) {
         t.Name("CurrencyData").Field("type", &CurrencyData::Type).Field("amount", &CurrencyData::Amount);
     }
 };

@@ -103,8 +103,10 @@ public:
     // Releases document and tables: lists answer absent and lookups miss until the next Configure.
     void Dispose() override;
 
-    static void Describe(zarvo::TypeBuilder<DataService>& t) {
-        t.Name("DataService").Base<IDataService>().Constructor<std::shared_ptr<zarvo::IZarvoLog>>();
+    static void Describe(zarvo::BuilderOf<DataService> auto& t) {
+        t.Name("DataService")
+            .template Base<IDataService>()
+            .template Constructor<std::shared_ptr<zarvo::IZarvoLog>>();
     }
 
 private:

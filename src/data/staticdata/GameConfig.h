@@ -18,7 +18,7 @@ struct PackConfig {
     std::int32_t EpicsGuaranteed = 0;
     std::int32_t LegendariesGuaranteed = 0;
 
-    static void Describe(zarvo::TypeBuilder<PackConfig>& t) {
+    static void Describe(zarvo::BuilderOf<PackConfig> auto& t) {
         t.Name("PackConfig")
             .Field("bundle_id", &PackConfig::BundleID)
             .Field("item_amount", &PackConfig::ItemCount)
@@ -35,7 +35,7 @@ struct UpgradesConfig {
     std::int32_t AvatarTypeCostGoldLevel = 0;
     std::int32_t ParagonToGoldRatio = 0;
 
-    static void Describe(zarvo::TypeBuilder<UpgradesConfig>& t) {
+    static void Describe(zarvo::BuilderOf<UpgradesConfig> auto& t) {
         t.Name("UpgradesConfig")
             .Field("primary_weapon_cost_gold_level", &UpgradesConfig::PrimaryWeaponCostGoldLevel)
             .Field("secondary_weapon_cost_gold_level", &UpgradesConfig::SecondaryWeaponCostGoldLevel)
@@ -76,7 +76,7 @@ struct GameConfig {
                    : DefaultMaxClientConcurrentRequests;
     }
 
-    static void Describe(zarvo::TypeBuilder<GameConfig>& t) {
+    static void Describe(zarvo::BuilderOf<GameConfig> auto& t) {
         t.Name("GameConfig")
             .Field("play_shards_refill_interval", &GameConfig::PlayShardsRefillInterval)
             .Field("play_shards_refill_amount", &GameConfig::PlayShardsRefillAmount)

@@ -30,9 +30,9 @@ struct GameMode : BaseAssetData {
     bool IsVisible = false;
     std::vector<std::int32_t> ParsedMapIDs;  // set by the data service
 
-    static void Describe(zarvo::TypeBuilder<GameMode>& t) {
+    static void Describe(zarvo::BuilderOf<GameMode> auto& t) {
         t.Name("GameMode")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("asset", &GameMode::Asset)
             .Field("key", &GameMode::Key)
             .Field("max_rounds", &GameMode::MaxRounds)

@@ -15,9 +15,9 @@ struct JetTrailData : BaseData {
     bool InPacks = false;
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<JetTrailData>& t) {
+    static void Describe(zarvo::BuilderOf<JetTrailData> auto& t) {
         t.Name("JetTrailData")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("jet_id", &JetTrailData::JetID)
             .Field("name", &JetTrailData::Name)
             .Field("rarity_id", &JetTrailData::RarityID)

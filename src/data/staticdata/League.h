@@ -15,9 +15,9 @@ struct League : BaseData {
     std::int32_t ValorRequired = 0;
     std::int32_t RewardParagon = 0;
 
-    static void Describe(zarvo::TypeBuilder<League>& t) {
+    static void Describe(zarvo::BuilderOf<League> auto& t) {
         t.Name("League")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &League::Name)
             .Field("tier", &League::Tier)
             .Field("asset", &League::Asset)

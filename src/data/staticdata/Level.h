@@ -13,9 +13,9 @@ struct Level : BaseData {
     std::int32_t XPRequired = 0;
     std::int32_t RewardShards = 0;
 
-    static void Describe(zarvo::TypeBuilder<Level>& t) {
+    static void Describe(zarvo::BuilderOf<Level> auto& t) {
         t.Name("Level")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("asset", &Level::Asset)
             .Field("xp_required", &Level::XPRequired)
             .Field("reward_shards", &Level::RewardShards);

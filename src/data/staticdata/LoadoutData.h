@@ -19,7 +19,7 @@ struct LoadoutData {
     std::int32_t PrimaryID = 0;
     std::int32_t SecondaryID = 0;
 
-    static void Describe(zarvo::TypeBuilder<LoadoutData>& t) {
+    static void Describe(zarvo::BuilderOf<LoadoutData> auto& t) {
         t.Name("LoadoutData")
             .Field("id", &LoadoutData::ID)
             .Field("name", &LoadoutData::Name)

@@ -16,9 +16,9 @@ struct Map : BaseData {
     std::string Size;
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<Map>& t) {
+    static void Describe(zarvo::BuilderOf<Map> auto& t) {
         t.Name("Map")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &Map::Name)
             .Field("asset", &Map::Asset)
             .Field("weight", &Map::Weight)

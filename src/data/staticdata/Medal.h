@@ -17,9 +17,9 @@ struct Medal : BaseAssetData {
     bool IsMystery = false;
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<Medal>& t) {
+    static void Describe(zarvo::BuilderOf<Medal> auto& t) {
         t.Name("Medal")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("category_id", &Medal::CategoryID)
             .Field("asset", &Medal::Asset)
             .Field("xp_multiplier", &Medal::XPMultiplier)
@@ -32,8 +32,8 @@ struct Medal : BaseAssetData {
 struct MedalCategory : BaseData {
     std::string Name;
 
-    static void Describe(zarvo::TypeBuilder<MedalCategory>& t) {
-        t.Name("MedalCategory").Base<BaseData>().Field("name", &MedalCategory::Name);
+    static void Describe(zarvo::BuilderOf<MedalCategory> auto& t) {
+        t.Name("MedalCategory").template Base<BaseData>().Field("name", &MedalCategory::Name);
     }
 };
 

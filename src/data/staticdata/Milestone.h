@@ -14,9 +14,9 @@ struct Milestone : BaseData {
     std::int32_t Amount = 0;
     bool IsLarge = false;
 
-    static void Describe(zarvo::TypeBuilder<Milestone>& t) {
+    static void Describe(zarvo::BuilderOf<Milestone> auto& t) {
         t.Name("Milestone")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("valor_required", &Milestone::ValorRequired)
             .Field("item_type_id", &Milestone::ItemTypeID)
             .Field("item_id", &Milestone::ItemID)

@@ -15,9 +15,9 @@ struct Mutator : BaseData {
     std::int32_t Weight = 0;
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<Mutator>& t) {
+    static void Describe(zarvo::BuilderOf<Mutator> auto& t) {
         t.Name("Mutator")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &Mutator::Name)
             .Field("description", &Mutator::Description)
             .Field("valor_required", &Mutator::ValorRequired)

@@ -18,7 +18,7 @@ struct NewsData {
     std::string URL;
     std::int32_t CreatedAt = 0;
 
-    static void Describe(zarvo::TypeBuilder<NewsData>& t) {
+    static void Describe(zarvo::BuilderOf<NewsData> auto& t) {
         t.Name("NewsData")
             .Field("text", &NewsData::Text)
             .Field("media", &NewsData::Media)
@@ -33,7 +33,7 @@ struct VersusEventData {
     std::int32_t EndDate = 0;
     std::int32_t MutatorID = 0;
 
-    static void Describe(zarvo::TypeBuilder<VersusEventData>& t) {
+    static void Describe(zarvo::BuilderOf<VersusEventData> auto& t) {
         t.Name("VersusEventData")
             .Field("playlist_id", &VersusEventData::PlaylistID)
             .Field("start_date", &VersusEventData::StartDate)
@@ -47,7 +47,7 @@ struct NewsResponseData {
     std::optional<std::vector<NewsData>> News;
     std::optional<std::vector<VersusEventData>> Events;
 
-    static void Describe(zarvo::TypeBuilder<NewsResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<NewsResponseData> auto& t) {
         t.Name("NewsResponseData")
             .Field("news", &NewsResponseData::News)
             .Field("events", &NewsResponseData::Events);

@@ -10,16 +10,16 @@ namespace skyrend::data {
 struct Pack : BaseData {
     std::int32_t Size = 0;
 
-    static void Describe(zarvo::TypeBuilder<Pack>& t) {
-        t.Name("Pack").Base<BaseData>().Field("size", &Pack::Size);
+    static void Describe(zarvo::BuilderOf<Pack> auto& t) {
+        t.Name("Pack").template Base<BaseData>().Field("size", &Pack::Size);
     }
 };
 
 struct PackCycle : BaseData {
     std::int32_t Size = 0;
 
-    static void Describe(zarvo::TypeBuilder<PackCycle>& t) {
-        t.Name("PackCycle").Base<BaseData>().Field("size", &PackCycle::Size);
+    static void Describe(zarvo::BuilderOf<PackCycle> auto& t) {
+        t.Name("PackCycle").template Base<BaseData>().Field("size", &PackCycle::Size);
     }
 };
 

@@ -22,9 +22,9 @@ struct Perk : BaseAssetData {
     std::int32_t BlueprintsNeeded = 0;
     float CooldownTime = 0.0f;  // seconds before it can be used again
 
-    static void Describe(zarvo::TypeBuilder<Perk>& t) {
+    static void Describe(zarvo::BuilderOf<Perk> auto& t) {
         t.Name("Perk")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("category_id", &Perk::CategoryID)
             .Field("tier_id", &Perk::TierID)
             .Field("bundle_id", &Perk::BundleID)
@@ -42,8 +42,8 @@ struct Perk : BaseAssetData {
 struct PerkCategory : BaseData {
     std::string Name;
 
-    static void Describe(zarvo::TypeBuilder<PerkCategory>& t) {
-        t.Name("PerkCategory").Base<BaseData>().Field("category", &PerkCategory::Name);
+    static void Describe(zarvo::BuilderOf<PerkCategory> auto& t) {
+        t.Name("PerkCategory").template Base<BaseData>().Field("category", &PerkCategory::Name);
     }
 };
 

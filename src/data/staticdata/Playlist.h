@@ -19,9 +19,9 @@ struct Playlist : BaseAssetData {
     bool IsRanked = false;
     bool IsVisible = false;
 
-    static void Describe(zarvo::TypeBuilder<Playlist>& t) {
+    static void Describe(zarvo::BuilderOf<Playlist> auto& t) {
         t.Name("Playlist")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("game_mode_list", &Playlist::GameModeList)
             .Field("config_id", &Playlist::ConfigID)
             .Field("min_players", &Playlist::MinPlayers)

@@ -13,7 +13,7 @@ struct Region {
     std::string Name;
     std::string HostName;
 
-    static void Describe(zarvo::TypeBuilder<Region>& t) {
+    static void Describe(zarvo::BuilderOf<Region> auto& t) {
         t.Name("Region")
             .Field("id", &Region::ID)
             .Field("name", &Region::Name)

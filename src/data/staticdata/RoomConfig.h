@@ -49,9 +49,9 @@ struct RoomConfig : BaseData {
     std::int32_t ShardsLoss = 0;
     std::int32_t ShardsBounty = 0;
 
-    static void Describe(zarvo::TypeBuilder<RoomConfig>& t) {
+    static void Describe(zarvo::BuilderOf<RoomConfig> auto& t) {
         t.Name("RoomConfig")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &RoomConfig::Name)
             .Field("run_force", &RoomConfig::RunForce)
             .Field("run_max_speed", &RoomConfig::RunMaxSpeed)

@@ -13,9 +13,9 @@ struct Season : BaseAssetData {
     std::int32_t DateStart = 0;
     std::int32_t DateEnd = 0;  // ended once the server time passes it
 
-    static void Describe(zarvo::TypeBuilder<Season>& t) {
+    static void Describe(zarvo::BuilderOf<Season> auto& t) {
         t.Name("Season")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("date_start", &Season::DateStart)
             .Field("date_end", &Season::DateEnd);
     }
@@ -30,9 +30,9 @@ struct SeasonTier : BaseAssetData {
     std::int32_t PassItemID = 0;
     std::int32_t PassItemAmount = 0;
 
-    static void Describe(zarvo::TypeBuilder<SeasonTier>& t) {
+    static void Describe(zarvo::BuilderOf<SeasonTier> auto& t) {
         t.Name("SeasonTier")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("progress_required", &SeasonTier::ProgressRequired)
             .Field("item_type", &SeasonTier::ItemType)
             .Field("item_id", &SeasonTier::ItemID)

@@ -15,9 +15,9 @@ struct Stage : BaseAssetData {
     std::int32_t UpgradeLevelCap = 0;  // highest weapon upgrade level that counts; 0 = no cap
     std::int32_t Difficulty = 0;
 
-    static void Describe(zarvo::TypeBuilder<Stage>& t) {
+    static void Describe(zarvo::BuilderOf<Stage> auto& t) {
         t.Name("Stage")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("map_id", &Stage::MapID)
             .Field("waves_to_advance", &Stage::WavesToAdvance)
             .Field("upgrade_level_cap", &Stage::UpgradeLevelCap)
@@ -32,9 +32,9 @@ struct StageReward : BaseData {
     std::int32_t ItemID = 0;
     std::int32_t Amount = 0;
 
-    static void Describe(zarvo::TypeBuilder<StageReward>& t) {
+    static void Describe(zarvo::BuilderOf<StageReward> auto& t) {
         t.Name("StageReward")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("stage_id", &StageReward::StageID)
             .Field("waves_required", &StageReward::WavesRequired)
             .Field("item_type_id", &StageReward::ItemType)

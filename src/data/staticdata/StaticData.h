@@ -38,7 +38,7 @@ namespace skyrend::data {
 struct StaticDataStats {
     std::int32_t TotalArmoryItems = 0;  // collectable armory items: the profile's completion denominator
 
-    static void Describe(zarvo::TypeBuilder<StaticDataStats>& t) {
+    static void Describe(zarvo::BuilderOf<StaticDataStats> auto& t) {
         t.Name("StaticDataStats").Field("total_armory_items", &StaticDataStats::TotalArmoryItems);
     }
 };

@@ -18,7 +18,7 @@ struct StoreBundleItemData {
 
     StoreBundleItemType ItemType() const { return static_cast<StoreBundleItemType>(ItemTypeID); }
 
-    static void Describe(zarvo::TypeBuilder<StoreBundleItemData>& t) {
+    static void Describe(zarvo::BuilderOf<StoreBundleItemData> auto& t) {
         t.Name("StoreBundleItemData")
             .Field("item_id", &StoreBundleItemData::ItemID)
             .Field("item_type_id", &StoreBundleItemData::ItemTypeID)
@@ -39,9 +39,9 @@ struct StoreBundleData : BaseData {
     std::int32_t AssetID = 0;
     std::vector<StoreBundleItemData> Items;
 
-    static void Describe(zarvo::TypeBuilder<StoreBundleData>& t) {
+    static void Describe(zarvo::BuilderOf<StoreBundleData> auto& t) {
         t.Name("StoreBundleData")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &StoreBundleData::Name)
             .Field("category_id", &StoreBundleData::CategoryID)
             .Field("price_usd", &StoreBundleData::PriceUSD)
@@ -58,9 +58,9 @@ struct StoreBundleCategoryData : BaseData {
     std::string Name;
     std::int32_t SortOrder = 0;
 
-    static void Describe(zarvo::TypeBuilder<StoreBundleCategoryData>& t) {
+    static void Describe(zarvo::BuilderOf<StoreBundleCategoryData> auto& t) {
         t.Name("StoreBundleCategoryData")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("name", &StoreBundleCategoryData::Name)
             .Field("sort_order", &StoreBundleCategoryData::SortOrder);
     }

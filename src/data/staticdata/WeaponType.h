@@ -18,7 +18,7 @@ struct WeaponGoal {
     std::int32_t XPRequired = 0;
     std::int32_t RewardShards = 0;
 
-    static void Describe(zarvo::TypeBuilder<WeaponGoal>& t) {
+    static void Describe(zarvo::BuilderOf<WeaponGoal> auto& t) {
         t.Name("WeaponGoal")
             .Field("id", &WeaponGoal::WeaponLevelID)
             .Field("weapon_type_id", &WeaponGoal::WeaponTypeID)
@@ -40,9 +40,9 @@ struct WeaponType : BaseAssetData {
     // By WeaponLevelID; filled by the data service from the document's "weapongoals".
     std::map<std::int32_t, std::shared_ptr<const WeaponGoal>> WeaponGoals;
 
-    static void Describe(zarvo::TypeBuilder<WeaponType>& t) {
+    static void Describe(zarvo::BuilderOf<WeaponType> auto& t) {
         t.Name("WeaponType")
-            .Base<BaseAssetData>()
+            .template Base<BaseAssetData>()
             .Field("category_id", &WeaponType::CategoryID)
             .Field("is_primary", &WeaponType::IsPrimary)
             .Field("stance_id", &WeaponType::StanceID)
@@ -58,8 +58,8 @@ struct WeaponType : BaseAssetData {
 struct WeaponTypeCategory : BaseData {
     std::string Name;
 
-    static void Describe(zarvo::TypeBuilder<WeaponTypeCategory>& t) {
-        t.Name("WeaponTypeCategory").Base<BaseData>().Field("category", &WeaponTypeCategory::Name);
+    static void Describe(zarvo::BuilderOf<WeaponTypeCategory> auto& t) {
+        t.Name("WeaponTypeCategory").template Base<BaseData>().Field("category", &WeaponTypeCategory::Name);
     }
 };
 

@@ -19,7 +19,7 @@ struct APIResponseBase {
     std::optional<std::vector<std::string>> ErrorMessageParams;
     std::string StackTrace;
 
-    static void Describe(zarvo::TypeBuilder<APIResponseBase>& t) {
+    static void Describe(zarvo::BuilderOf<APIResponseBase> auto& t) {
         t.Name("APIResponse")
             .Field("status", &APIResponseBase::StatusCode)
             .Field("message", &APIResponseBase::ErrorMessage)
@@ -45,7 +45,7 @@ struct APIResponse : APIResponseBase {
 
 // The data of a reply that carries no record of its own: any 2xx JSON object reads as one.
 struct NoData {
-    static void Describe(zarvo::TypeBuilder<NoData>& t) { t.Name("NoData"); }
+    static void Describe(zarvo::BuilderOf<NoData> auto& t) { t.Name("NoData"); }
 };
 
 template <class T>

@@ -77,12 +77,12 @@ public:
     // The versioned base is used when insertAPIVersion is true; a path without a leading "/" gets one.
     std::string GetFullURL(std::string_view endPoint, bool insertAPIVersion) const;
 
-    static void Describe(zarvo::TypeBuilder<APIService>& t) {
+    static void Describe(zarvo::BuilderOf<APIService> auto& t) {
         t.Name("APIService")
-            .Base<IAPIService>()
-            .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IStorageService>,
-                         std::shared_ptr<IDataService>, std::shared_ptr<APISettings>,
-                         std::shared_ptr<zarvo::CallbackDispatcher>>();
+            .template Base<IAPIService>()
+            .template Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IStorageService>,
+                                  std::shared_ptr<IDataService>, std::shared_ptr<APISettings>,
+                                  std::shared_ptr<zarvo::CallbackDispatcher>>();
     }
 
     struct Context;  // what a request carries once it has left the main thread

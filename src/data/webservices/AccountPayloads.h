@@ -27,7 +27,7 @@ struct ClientAuthenticationPayload {
     std::string Locale;                  // the platform's culture, such as "en-US"
     std::int64_t ClientRequestTime = 0;  // milliseconds since 1970-01-01 UTC
 
-    static void Describe(zarvo::TypeBuilder<ClientAuthenticationPayload>& t) {
+    static void Describe(zarvo::BuilderOf<ClientAuthenticationPayload> auto& t) {
         using P = ClientAuthenticationPayload;
         t.Name("ClientAuthenticationPayload")
             .Field("game_version", &P::GameVersion)
@@ -43,7 +43,7 @@ struct ClientAuthenticationPayload {
 struct AccountAccessPayload : Payload {
     std::shared_ptr<ClientAuthenticationPayload> Data;
 
-    static void Describe(zarvo::TypeBuilder<AccountAccessPayload>& t) {
+    static void Describe(zarvo::BuilderOf<AccountAccessPayload> auto& t) {
         t.Name("AccountAccessPayload").Field("data", &AccountAccessPayload::Data);
     }
 };
@@ -66,7 +66,7 @@ struct AccountCheckPlatformPayloadData {
     std::string PlatformID;
     std::string PlatformType;
 
-    static void Describe(zarvo::TypeBuilder<AccountCheckPlatformPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountCheckPlatformPayloadData> auto& t) {
         using D = AccountCheckPlatformPayloadData;
         t.Name("AccountCheckPlatformPayloadData")
             .Field("device_id", &D::DeviceID)
@@ -82,7 +82,7 @@ struct AccountSwitchPayloadData {
     std::string PlatformID;
     std::string PlatformType;
 
-    static void Describe(zarvo::TypeBuilder<AccountSwitchPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountSwitchPayloadData> auto& t) {
         using D = AccountSwitchPayloadData;
         t.Name("AccountSwitchPayloadData")
             .Field("device_id", &D::DeviceID)
@@ -97,7 +97,7 @@ struct AccountLoginPayloadData {
     data::DeviceType DeviceType;
     std::string KestroID;
 
-    static void Describe(zarvo::TypeBuilder<AccountLoginPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountLoginPayloadData> auto& t) {
         using D = AccountLoginPayloadData;
         t.Name("AccountLoginPayloadData")
             .Field("device_id", &D::DeviceID)
@@ -112,7 +112,7 @@ struct AccountRegisterPayloadData {
     std::string KestroID;
     bool RegisterNewsletter = false;
 
-    static void Describe(zarvo::TypeBuilder<AccountRegisterPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountRegisterPayloadData> auto& t) {
         using D = AccountRegisterPayloadData;
         t.Name("AccountRegisterPayloadData")
             .Field("device_id", &D::DeviceID)
@@ -129,7 +129,7 @@ struct AccountVerifyPayloadData {
     std::string KestroCode;
     bool RememberMe = false;
 
-    static void Describe(zarvo::TypeBuilder<AccountVerifyPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountVerifyPayloadData> auto& t) {
         using D = AccountVerifyPayloadData;
         t.Name("AccountVerifyPayloadData")
             .Field("device_id", &D::DeviceID)
@@ -145,7 +145,7 @@ struct AccountLogoutPayloadData {
     data::DeviceType DeviceType;
     std::string KestroID;
 
-    static void Describe(zarvo::TypeBuilder<AccountLogoutPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountLogoutPayloadData> auto& t) {
         using D = AccountLogoutPayloadData;
         t.Name("AccountLogoutPayloadData")
             .Field("device_id", &D::DeviceID)
@@ -159,7 +159,7 @@ template <class TData>
 struct AccountPayload : Payload {
     TData Data;
 
-    static void Describe(zarvo::TypeBuilder<AccountPayload>& t) {
+    static void Describe(zarvo::BuilderOf<AccountPayload> auto& t) {
         std::string name = zarvo::TypeOf<TData>().Name;  // "...PayloadData" names "...Payload"
         name.resize(name.size() - std::string_view("Data").size());
         t.Name(std::move(name)).Field("data", &AccountPayload::Data);

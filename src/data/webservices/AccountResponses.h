@@ -21,9 +21,9 @@ public:
     std::string JWT;
     std::int64_t ClientRequestTime = 0;  // the request's value, echoed
 
-    static void Describe(zarvo::TypeBuilder<AccountAccessData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountAccessData> auto& t) {
         t.Name("AccountAccessData")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("auth", &AccountAccessData::Auth)
             .Field("current_time", &AccountAccessData::CurrentTime)
             .Field("tutorial_complete", &AccountAccessData::TutorialComplete)
@@ -36,8 +36,8 @@ class AccountAccessResponse : public Response {
 public:
     std::shared_ptr<AccountAccessData> Data;
 
-    static void Describe(zarvo::TypeBuilder<AccountAccessResponse>& t) {
-        t.Name("AccountAccessResponse").Base<Response>().Field("data", &AccountAccessResponse::Data);
+    static void Describe(zarvo::BuilderOf<AccountAccessResponse> auto& t) {
+        t.Name("AccountAccessResponse").template Base<Response>().Field("data", &AccountAccessResponse::Data);
     }
 };
 
@@ -49,7 +49,7 @@ struct AccountCheckPlatformResponseData {
     std::int32_t LevelID = 0;
     std::string Alias;
 
-    static void Describe(zarvo::TypeBuilder<AccountCheckPlatformResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountCheckPlatformResponseData> auto& t) {
         using D = AccountCheckPlatformResponseData;
         t.Name("AccountCheckPlatformResponseData")
             .Field("account_status", &D::AccountStatus)
@@ -66,7 +66,7 @@ struct AccountSwitchResponseData {
     bool RequiresKestroID = false;
     std::int32_t UserID = 0;
 
-    static void Describe(zarvo::TypeBuilder<AccountSwitchResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountSwitchResponseData> auto& t) {
         using D = AccountSwitchResponseData;
         t.Name("AccountSwitchResponseData")
             .Field("account_status", &D::AccountStatus)
@@ -78,7 +78,7 @@ struct AccountSwitchResponseData {
 struct AccountLoginResponseData {
     bool UserFound = false;
 
-    static void Describe(zarvo::TypeBuilder<AccountLoginResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountLoginResponseData> auto& t) {
         t.Name("AccountLoginResponseData").Field("user_found", &AccountLoginResponseData::UserFound);
     }
 };
@@ -86,7 +86,7 @@ struct AccountLoginResponseData {
 struct AccountRegisterResponseData {
     bool UserFound = false;
 
-    static void Describe(zarvo::TypeBuilder<AccountRegisterResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountRegisterResponseData> auto& t) {
         t.Name("AccountRegisterResponseData").Field("user_found", &AccountRegisterResponseData::UserFound);
     }
 };
@@ -97,7 +97,7 @@ struct AccountVerifyResponseData {
     std::string KestroID;
     std::string KestroToken;  // a credential
 
-    static void Describe(zarvo::TypeBuilder<AccountVerifyResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountVerifyResponseData> auto& t) {
         using D = AccountVerifyResponseData;
         t.Name("AccountVerifyResponseData")
             .Field("code_expired", &D::CodeExpired)
@@ -110,7 +110,7 @@ struct AccountVerifyResponseData {
 struct AccountLogoutResponseData {
     bool LoggedOut = false;
 
-    static void Describe(zarvo::TypeBuilder<AccountLogoutResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<AccountLogoutResponseData> auto& t) {
         t.Name("AccountLogoutResponseData").Field("logged_out", &AccountLogoutResponseData::LoggedOut);
     }
 };
@@ -121,7 +121,7 @@ class AccountResponse : public Response {
 public:
     std::shared_ptr<TData> Data;
 
-    static void Describe(zarvo::TypeBuilder<AccountResponse>& t) {
+    static void Describe(zarvo::BuilderOf<AccountResponse> auto& t) {
         std::string name = zarvo::TypeOf<TData>().Name;  // "...ResponseData" names "...Response"
         name.resize(name.size() - std::string_view("Data").size());
         t.Name(std::move(name)).template Base<Response>().Field("data", &AccountResponse::Data);

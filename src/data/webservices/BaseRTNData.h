@@ -13,7 +13,7 @@ struct BaseRTNData {
 
     std::string ID;
 
-    static void Describe(zarvo::TypeBuilder<BaseRTNData>& t) {
+    static void Describe(zarvo::BuilderOf<BaseRTNData> auto& t) {
         t.Name("BaseRTNData").Field("id", &BaseRTNData::ID);
     }
 };

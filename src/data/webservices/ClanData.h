@@ -40,7 +40,7 @@ struct ClanWithMembersData {
     std::shared_ptr<ClanData> Clan;
     ProfileList Members;
 
-    static void Describe(zarvo::TypeBuilder<ClanWithMembersData>& t) {
+    static void Describe(zarvo::BuilderOf<ClanWithMembersData> auto& t) {
         t.Name("ClanWithMembersData")
             .Field("clan", &ClanWithMembersData::Clan)
             .Field("members", &ClanWithMembersData::Members);

@@ -13,7 +13,7 @@ namespace skyrend::data {
 struct SearchClanData {
     std::optional<std::vector<std::shared_ptr<ClanData>>> Clans;
 
-    static void Describe(zarvo::TypeBuilder<SearchClanData>& t) {
+    static void Describe(zarvo::BuilderOf<SearchClanData> auto& t) {
         t.Name("SearchClanData").Field("clans", &SearchClanData::Clans);
     }
 };
@@ -22,7 +22,7 @@ struct CreateClanData {
     std::shared_ptr<ClanWithMembersData> ClanData;
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<CreateClanData>& t) {
+    static void Describe(zarvo::BuilderOf<CreateClanData> auto& t) {
         t.Name("CreateClanData")
             .Field("clan", &CreateClanData::ClanData)
             .Field("inventory", &CreateClanData::InventoryUpdates);
@@ -32,7 +32,7 @@ struct CreateClanData {
 struct ClanEditData {
     std::shared_ptr<ClanWithMembersData> Clan;
 
-    static void Describe(zarvo::TypeBuilder<ClanEditData>& t) {
+    static void Describe(zarvo::BuilderOf<ClanEditData> auto& t) {
         t.Name("ClanEditData").Field("clan", &ClanEditData::Clan);
     }
 };
@@ -41,7 +41,7 @@ struct GetClanData {
     std::shared_ptr<ClanData> Clan;
     ProfileList Members;
 
-    static void Describe(zarvo::TypeBuilder<GetClanData>& t) {
+    static void Describe(zarvo::BuilderOf<GetClanData> auto& t) {
         t.Name("GetClanData").Field("clan", &GetClanData::Clan).Field("members", &GetClanData::Members);
     }
 };

@@ -18,7 +18,7 @@ struct OfferDetails {
     std::string DiscountText;       // a term key
     bool IsPopup = false;
 
-    static void Describe(zarvo::TypeBuilder<OfferDetails>& t) {
+    static void Describe(zarvo::BuilderOf<OfferDetails> auto& t) {
         t.Name("OfferDetails")
             .Field("name", &OfferDetails::OfferName)
             .Field("trigger_value", &OfferDetails::TriggerValue)
@@ -47,7 +47,7 @@ struct DynamicStoreSlotData {
     std::int32_t Item3ID = 0;
     std::int32_t Item3Amount = 0;
 
-    static void Describe(zarvo::TypeBuilder<DynamicStoreSlotData>& t) {
+    static void Describe(zarvo::BuilderOf<DynamicStoreSlotData> auto& t) {
         using D = DynamicStoreSlotData;
         t.Name("DynamicStoreSlotData")
             .Field("id", &D::ID)

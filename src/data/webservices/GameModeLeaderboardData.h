@@ -39,7 +39,7 @@ struct GameModeRankingData {
     float WLRatio() const;         // 0 without games
     std::int32_t WLScore() const;  // 2 × wins − games
 
-    static void Describe(zarvo::TypeBuilder<GameModeRankingData>& t) {
+    static void Describe(zarvo::BuilderOf<GameModeRankingData> auto& t) {
         t.Name("GameModeRankingData")
             .Field("games_played", &GameModeRankingData::GamesPlayed)
             .Field("wins", &GameModeRankingData::Wins)
@@ -51,7 +51,7 @@ struct GameModeLeaderboardData {
     std::int32_t GameModeID = 0;
     std::optional<std::vector<GameModeRankingData>> Rankings;
 
-    static void Describe(zarvo::TypeBuilder<GameModeLeaderboardData>& t) {
+    static void Describe(zarvo::BuilderOf<GameModeLeaderboardData> auto& t) {
         t.Name("GameModeLeaderboardData")
             .Field("gamemode_id", &GameModeLeaderboardData::GameModeID)
             .Field("rankings", &GameModeLeaderboardData::Rankings);

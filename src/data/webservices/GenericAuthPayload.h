@@ -8,7 +8,7 @@ namespace skyrend::data {
 struct GenericAuthPayload : Payload {
     AuthPayload Auth;
 
-    static void Describe(zarvo::TypeBuilder<GenericAuthPayload>& t) {
+    static void Describe(zarvo::BuilderOf<GenericAuthPayload> auto& t) {
         t.Name("GenericAuthPayload").Field("auth", &GenericAuthPayload::Auth);
     }
 };

@@ -25,9 +25,9 @@ struct InboxData : BaseRTNData {
     std::shared_ptr<ClanData> Clan;
     ProfileList Members;
 
-    static void Describe(zarvo::TypeBuilder<InboxData>& t) {
+    static void Describe(zarvo::BuilderOf<InboxData> auto& t) {
         t.Name("InboxData")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("type", &InboxData::Type)
             .Field("created", &InboxData::Created)
             .Field("expires", &InboxData::Expires)
@@ -44,9 +44,9 @@ struct FriendRemovedData : BaseRTNData {
     std::int64_t Expires = 0;
     std::int32_t UserID = 0;
 
-    static void Describe(zarvo::TypeBuilder<FriendRemovedData>& t) {
+    static void Describe(zarvo::BuilderOf<FriendRemovedData> auto& t) {
         t.Name("FriendRemovedData")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("type", &FriendRemovedData::Type)
             .Field("created", &FriendRemovedData::Created)
             .Field("expires", &FriendRemovedData::Expires)
@@ -62,7 +62,7 @@ struct GameInviteExpiredData {
     std::int64_t Expires = 0;
     std::string ServerID;
 
-    static void Describe(zarvo::TypeBuilder<GameInviteExpiredData>& t) {
+    static void Describe(zarvo::BuilderOf<GameInviteExpiredData> auto& t) {
         t.Name("GameInviteExpiredData")
             .Field("id", &GameInviteExpiredData::ID)
             .Field("type", &GameInviteExpiredData::Type)
@@ -76,9 +76,9 @@ struct NewInstallReceivedData : BaseRTNData {
     std::int32_t InstallsAttributed = 0;
     std::int32_t InstallsToCollect = 0;
 
-    static void Describe(zarvo::TypeBuilder<NewInstallReceivedData>& t) {
+    static void Describe(zarvo::BuilderOf<NewInstallReceivedData> auto& t) {
         t.Name("NewInstallReceivedData")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("installs_attributed", &NewInstallReceivedData::InstallsAttributed)
             .Field("installs_to_collect", &NewInstallReceivedData::InstallsToCollect);
     }
@@ -87,9 +87,9 @@ struct NewInstallReceivedData : BaseRTNData {
 struct ChallengeProgressChangedResponse : BaseRTNData {
     std::optional<std::vector<std::shared_ptr<Challenge>>> Challenges;
 
-    static void Describe(zarvo::TypeBuilder<ChallengeProgressChangedResponse>& t) {
+    static void Describe(zarvo::BuilderOf<ChallengeProgressChangedResponse> auto& t) {
         t.Name("ChallengeProgressChangedResponse")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("challenges", &ChallengeProgressChangedResponse::Challenges);
     }
 };

@@ -14,7 +14,7 @@ struct InventoryUpdate {
     std::string Path;
     nlohmann::json Amount;
 
-    static void Describe(zarvo::TypeBuilder<InventoryUpdate>& t) {
+    static void Describe(zarvo::BuilderOf<InventoryUpdate> auto& t) {
         t.Name("InventoryUpdate")
             .Field("path", &InventoryUpdate::Path)
             .Field("amount", &InventoryUpdate::Amount);

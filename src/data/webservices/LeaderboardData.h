@@ -16,7 +16,7 @@ struct SeasonData {
     std::int32_t ID = 0;
     std::optional<std::vector<std::shared_ptr<UserProfile>>> PreviousWinners;
 
-    static void Describe(zarvo::TypeBuilder<SeasonData>& t) {
+    static void Describe(zarvo::BuilderOf<SeasonData> auto& t) {
         t.Name("SeasonData")
             .Field("id", &SeasonData::ID)
             .Field("previous_winners", &SeasonData::PreviousWinners);
@@ -34,7 +34,7 @@ struct ClanProfile {
     std::int32_t TagColor1 = 0;
     std::int32_t TagColor2 = 0;
 
-    static void Describe(zarvo::TypeBuilder<ClanProfile>& t) {
+    static void Describe(zarvo::BuilderOf<ClanProfile> auto& t) {
         t.Name("ClanProfile")
             .Field("rank", &ClanProfile::rank)
             .Field("valor", &ClanProfile::Valor)
@@ -54,7 +54,7 @@ struct SurvivalRankingData {
     std::int32_t Time = 0;
     std::optional<std::vector<std::shared_ptr<UserProfile>>> Users;  // the squad
 
-    static void Describe(zarvo::TypeBuilder<SurvivalRankingData>& t) {
+    static void Describe(zarvo::BuilderOf<SurvivalRankingData> auto& t) {
         t.Name("SurvivalRankingData")
             .Field("score", &SurvivalRankingData::Score)
             .Field("waves", &SurvivalRankingData::Waves)
@@ -68,7 +68,7 @@ struct SurvivalLeaderboardData {
     std::int32_t PlayerCount = 0;  // squad size of this ranking
     std::optional<std::vector<std::shared_ptr<SurvivalRankingData>>> Rankings;
 
-    static void Describe(zarvo::TypeBuilder<SurvivalLeaderboardData>& t) {
+    static void Describe(zarvo::BuilderOf<SurvivalLeaderboardData> auto& t) {
         t.Name("SurvivalLeaderboardData")
             .Field("stage_id", &SurvivalLeaderboardData::StageID)
             .Field("player_count", &SurvivalLeaderboardData::PlayerCount)
@@ -84,7 +84,7 @@ struct LeaderboardData {
     std::optional<std::vector<std::shared_ptr<SurvivalLeaderboardData>>> Survival;
     std::optional<std::vector<std::shared_ptr<GameModeLeaderboardData>>> GameModes;
 
-    static void Describe(zarvo::TypeBuilder<LeaderboardData>& t) {
+    static void Describe(zarvo::BuilderOf<LeaderboardData> auto& t) {
         t.Name("LeaderboardData")
             .Field("valor", &LeaderboardData::Valor)
             .Field("season", &LeaderboardData::SeasonData)

@@ -52,12 +52,12 @@ public:
     // The text read as the reply type; nothing else is set.
     void PrepareLegacyReply(LegacyReply& reply, const std::string& responseText, int statusCode) override;
 
-    static void Describe(zarvo::TypeBuilder<OfflineAPIService>& t) {
+    static void Describe(zarvo::BuilderOf<OfflineAPIService> auto& t) {
         t.Name("OfflineAPIService")
-            .Base<IAPIService>()
-            .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IStorageService>,
-                         std::shared_ptr<IDataService>, std::shared_ptr<APISettings>,
-                         std::shared_ptr<zarvo::CallbackDispatcher>>();
+            .template Base<IAPIService>()
+            .template Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IStorageService>,
+                                  std::shared_ptr<IDataService>, std::shared_ptr<APISettings>,
+                                  std::shared_ptr<zarvo::CallbackDispatcher>>();
     }
 
 private:

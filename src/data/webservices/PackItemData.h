@@ -17,7 +17,7 @@ struct PackItemData {
     StoreBundleItemType RolledType = StoreBundleItemType::Invalid;
     std::int32_t RolledID = 0;
 
-    static void Describe(zarvo::TypeBuilder<PackItemData>& t) {
+    static void Describe(zarvo::BuilderOf<PackItemData> auto& t) {
         t.Name("PackItemData")
             .Field("type", &PackItemData::Type)
             .Field("rarity", &PackItemData::Rarity)

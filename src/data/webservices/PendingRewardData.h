@@ -22,7 +22,7 @@ struct PendingRewardPayload {
     std::string Ranking;
     std::optional<std::vector<Reward>> Rewards;
 
-    static void Describe(zarvo::TypeBuilder<PendingRewardPayload>& t) {
+    static void Describe(zarvo::BuilderOf<PendingRewardPayload> auto& t) {
         t.Name("PendingRewardPayload")
             .Field("type", &PendingRewardPayload::Type)
             .Field("season_id", &PendingRewardPayload::SeasonID)
@@ -43,7 +43,7 @@ struct PendingRewardData {
         return ParseRecord<PendingRewardPayload>(Payload);
     }
 
-    static void Describe(zarvo::TypeBuilder<PendingRewardData>& t) {
+    static void Describe(zarvo::BuilderOf<PendingRewardData> auto& t) {
         t.Name("PendingRewardData")
             .Field("id", &PendingRewardData::ID)
             .Field("payload", &PendingRewardData::Payload);
@@ -54,7 +54,7 @@ struct PendingRewardCollection {
     std::optional<std::vector<std::shared_ptr<PendingRewardData>>> Items;
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<PendingRewardCollection>& t) {
+    static void Describe(zarvo::BuilderOf<PendingRewardCollection> auto& t) {
         t.Name("PendingRewardCollection")
             .Field("rewards", &PendingRewardCollection::Items)
             .Field("inventory", &PendingRewardCollection::InventoryUpdates);
@@ -65,8 +65,10 @@ class PendingRewardsResponse : public Response {
 public:
     std::shared_ptr<PendingRewardCollection> Data;
 
-    static void Describe(zarvo::TypeBuilder<PendingRewardsResponse>& t) {
-        t.Name("PendingRewardsResponse").Base<Response>().Field("data", &PendingRewardsResponse::Data);
+    static void Describe(zarvo::BuilderOf<PendingRewardsResponse> auto& t) {
+        t.Name("PendingRewardsResponse")
+            .template Base<Response>()
+            .Field("data", &PendingRewardsResponse::Data);
     }
 };
 

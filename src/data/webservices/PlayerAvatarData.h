@@ -11,7 +11,7 @@ struct PlayerAvatarData {
     std::int32_t ID = 0;  // pilot id of the static data
     bool IsOwned = false;
 
-    static void Describe(zarvo::TypeBuilder<PlayerAvatarData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerAvatarData> auto& t) {
         t.Name("PlayerAvatarData")
             .Field("id", &PlayerAvatarData::ID)
             .Field("is_owned", &PlayerAvatarData::IsOwned);
@@ -24,7 +24,7 @@ struct PlayerAvatarTypeData {
     std::int32_t UpgradeLevelID = 0;
     std::int32_t BlueprintsCollected = 0;
 
-    static void Describe(zarvo::TypeBuilder<PlayerAvatarTypeData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerAvatarTypeData> auto& t) {
         t.Name("PlayerAvatarTypeData")
             .Field("id", &PlayerAvatarTypeData::ID)
             .Field("is_owned", &PlayerAvatarTypeData::IsOwned)

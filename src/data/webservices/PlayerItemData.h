@@ -13,7 +13,7 @@ struct PlayerPerkData {
     bool IsOwned = false;
     std::int32_t BlueprintsCollected = 0;
 
-    static void Describe(zarvo::TypeBuilder<PlayerPerkData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerPerkData> auto& t) {
         t.Name("PlayerPerkData")
             .Field("id", &PlayerPerkData::ID)
             .Field("is_owned", &PlayerPerkData::IsOwned)
@@ -25,7 +25,7 @@ struct PlayerJetData {
     std::int32_t ID = 0;
     bool IsOwned = false;
 
-    static void Describe(zarvo::TypeBuilder<PlayerJetData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerJetData> auto& t) {
         t.Name("PlayerJetData").Field("id", &PlayerJetData::ID).Field("is_owned", &PlayerJetData::IsOwned);
     }
 };
@@ -34,7 +34,7 @@ struct PlayerStageData {
     std::int32_t ID = 0;
     std::int32_t HighestWave = 0;
 
-    static void Describe(zarvo::TypeBuilder<PlayerStageData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerStageData> auto& t) {
         t.Name("PlayerStageData")
             .Field("id", &PlayerStageData::ID)
             .Field("highest_wave", &PlayerStageData::HighestWave);
@@ -52,7 +52,7 @@ struct PlayerSeasonData {
     std::int32_t RewardParagon = 0;
     bool RewardCollected = false;
 
-    static void Describe(zarvo::TypeBuilder<PlayerSeasonData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerSeasonData> auto& t) {
         t.Name("PlayerSeasonData")
             .Field("id", &PlayerSeasonData::ID)
             .Field("valor_ranking", &PlayerSeasonData::ValorRanking)

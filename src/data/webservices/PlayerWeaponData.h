@@ -13,7 +13,7 @@ struct PlayerWeaponData {
     std::int32_t WeaponKills = 0;
     std::int32_t Amount = 0;  // above 0: owned
 
-    static void Describe(zarvo::TypeBuilder<PlayerWeaponData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerWeaponData> auto& t) {
         t.Name("PlayerWeaponData")
             .Field("id", &PlayerWeaponData::ID)
             .Field("weapon_kills", &PlayerWeaponData::WeaponKills)
@@ -30,9 +30,9 @@ struct PlayerWeaponTypeData : BaseData {
     std::int32_t WeaponSelected = 0;  // the weapon chosen for this type
     std::int32_t XP = 0;
 
-    static void Describe(zarvo::TypeBuilder<PlayerWeaponTypeData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerWeaponTypeData> auto& t) {
         t.Name("PlayerWeaponTypeData")
-            .Base<BaseData>()
+            .template Base<BaseData>()
             .Field("blueprints_collected", &PlayerWeaponTypeData::BlueprintsCollected)
             .Field("is_owned", &PlayerWeaponTypeData::IsOwned)
             .Field("level_id", &PlayerWeaponTypeData::LevelID)

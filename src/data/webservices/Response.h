@@ -19,7 +19,7 @@ struct DebugErrorResponse {
     std::string Class;
     std::optional<std::vector<std::string>> Trace;
 
-    static void Describe(zarvo::TypeBuilder<DebugErrorResponse>& t) {
+    static void Describe(zarvo::BuilderOf<DebugErrorResponse> auto& t) {
         t.Name("DebugErrorResponse")
             .Field("line", &DebugErrorResponse::Line)
             .Field("file", &DebugErrorResponse::File)
@@ -39,7 +39,7 @@ struct ErrorResponse {
 
     std::string ToString() const;  // the JSON form
 
-    static void Describe(zarvo::TypeBuilder<ErrorResponse>& t) {
+    static void Describe(zarvo::BuilderOf<ErrorResponse> auto& t) {
         t.Name("ErrorResponse")
             .Field("platform_code", &ErrorResponse::PlatformCode)
             .Field("message", &ErrorResponse::Message)
@@ -65,7 +65,7 @@ public:
     }
     std::string ToString() const { return ResponseText.empty() ? "NULL" : ResponseText; }
 
-    static void Describe(zarvo::TypeBuilder<Response>& t) {
+    static void Describe(zarvo::BuilderOf<Response> auto& t) {
         t.Name("Response").Field("success", &Response::APISuccess).Field("error", &Response::Error);
     }
 };

@@ -21,7 +21,7 @@ struct ServerScoreResponseUserData {
     float SquadSizeBonusXPPercent = 0.0f;
     float PlayAgainBonusXPPercent = 0.0f;
 
-    static void Describe(zarvo::TypeBuilder<ServerScoreResponseUserData>& t) {
+    static void Describe(zarvo::BuilderOf<ServerScoreResponseUserData> auto& t) {
         using S = ServerScoreResponseUserData;
         t.Name("ServerScoreResponseUserData")
             .Field("user_id", &S::UserID)

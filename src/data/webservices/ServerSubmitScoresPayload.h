@@ -15,7 +15,7 @@ struct ChallengeDelta {
     std::int32_t ChallengeID = 0;
     std::int32_t Delta = 0;  // progress gained in the match
 
-    static void Describe(zarvo::TypeBuilder<ChallengeDelta>& t) {
+    static void Describe(zarvo::BuilderOf<ChallengeDelta> auto& t) {
         t.Name("ChallengeDelta")
             .Field("challenge_id", &ChallengeDelta::ChallengeID)
             .Field("delta", &ChallengeDelta::Delta);
@@ -78,7 +78,7 @@ struct ServerSubmitScoresPayloadData {
 struct ServerSubmitScoresPayload : Payload {
     ServerSubmitScoresPayloadData Data;
 
-    static void Describe(zarvo::TypeBuilder<ServerSubmitScoresPayload>& t) {
+    static void Describe(zarvo::BuilderOf<ServerSubmitScoresPayload> auto& t) {
         t.Name("ServerSubmitScoresPayload").Field("data", &ServerSubmitScoresPayload::Data);
     }
 };

@@ -78,9 +78,9 @@ public:
     // Position of the first record of the user, or -1.
     int IndexOf(std::int32_t userID) const;
 
-    static void Describe(zarvo::TypeBuilder<ServerAuthenticateUserResponse>& t) {
+    static void Describe(zarvo::BuilderOf<ServerAuthenticateUserResponse> auto& t) {
         t.Name("ServerAuthenticateUserResponse")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("data", &ServerAuthenticateUserResponse::Data);
     }
 };

@@ -25,7 +25,7 @@ struct SetUserPresencePayload {
                IsCustom == other->IsCustom && IsPrivate == other->IsPrivate;
     }
 
-    static void Describe(zarvo::TypeBuilder<SetUserPresencePayload>& t) {
+    static void Describe(zarvo::BuilderOf<SetUserPresencePayload> auto& t) {
         using P = SetUserPresencePayload;
         t.Name("SetUserPresencePayload")
             .Field("status", &P::Status)

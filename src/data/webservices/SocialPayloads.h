@@ -14,7 +14,7 @@ struct UploadFriendsData {
     std::vector<std::string> FriendIDs;  // platform account ids
     std::string PlatformType;
 
-    static void Describe(zarvo::TypeBuilder<UploadFriendsData>& t) {
+    static void Describe(zarvo::BuilderOf<UploadFriendsData> auto& t) {
         t.Name("UploadFriendsData")
             .Field("friend_ids", &UploadFriendsData::FriendIDs)
             .Field("platform_type", &UploadFriendsData::PlatformType);
@@ -25,7 +25,7 @@ struct GameInviteData {
     std::string ServerID;
     std::vector<std::int32_t> FriendIDs;
 
-    static void Describe(zarvo::TypeBuilder<GameInviteData>& t) {
+    static void Describe(zarvo::BuilderOf<GameInviteData> auto& t) {
         t.Name("GameInviteData")
             .Field("server_id", &GameInviteData::ServerID)
             .Field("friend_ids", &GameInviteData::FriendIDs);
@@ -36,7 +36,7 @@ struct GameInviteData {
 struct AcceptFriendLinkData {
     std::string Code;
 
-    static void Describe(zarvo::TypeBuilder<AcceptFriendLinkData>& t) {
+    static void Describe(zarvo::BuilderOf<AcceptFriendLinkData> auto& t) {
         t.Name("AcceptFriendLinkData").Field("code", &AcceptFriendLinkData::Code);
     }
 };
@@ -50,7 +50,7 @@ struct SearchUserData {
     std::string Alias;
     std::int32_t MaxUser = 0;  // always 0: the backend's own limit
 
-    static void Describe(zarvo::TypeBuilder<SearchUserData>& t) {
+    static void Describe(zarvo::BuilderOf<SearchUserData> auto& t) {
         t.Name("SearchUserData")
             .Field("alias", &SearchUserData::Alias)
             .Field("max_user", &SearchUserData::MaxUser);
@@ -60,7 +60,7 @@ struct SearchUserData {
 struct SearchClanData {
     std::string Name;  // the search text
 
-    static void Describe(zarvo::TypeBuilder<SearchClanData>& t) {
+    static void Describe(zarvo::BuilderOf<SearchClanData> auto& t) {
         t.Name("SearchClanData").Field("name", &SearchClanData::Name);
     }
 };
@@ -76,7 +76,7 @@ struct CreateClanData {
     std::int32_t TagColor1 = 0;
     std::int32_t TagColor2 = 0;
 
-    static void Describe(zarvo::TypeBuilder<CreateClanData>& t) {
+    static void Describe(zarvo::BuilderOf<CreateClanData> auto& t) {
         using D = CreateClanData;
         t.Name("CreateClanData")
             .Field("name", &D::Name)
@@ -101,7 +101,7 @@ struct EditClanData {
     std::int32_t TagColor1 = 0;
     std::int32_t TagColor2 = 0;
 
-    static void Describe(zarvo::TypeBuilder<EditClanData>& t) {
+    static void Describe(zarvo::BuilderOf<EditClanData> auto& t) {
         using D = EditClanData;
         t.Name("EditClanData")
             .Field("clan_id", &D::ClanID)
@@ -119,7 +119,7 @@ struct EditClanNameData {
     std::int32_t ClanID = 0;
     std::string Name;
 
-    static void Describe(zarvo::TypeBuilder<EditClanNameData>& t) {
+    static void Describe(zarvo::BuilderOf<EditClanNameData> auto& t) {
         t.Name("EditClanNameData")
             .Field("clan_id", &EditClanNameData::ClanID)
             .Field("name", &EditClanNameData::Name);
@@ -133,7 +133,7 @@ struct EditClanTagData {
     std::int32_t TagColor1 = 0;
     std::int32_t TagColor2 = 0;
 
-    static void Describe(zarvo::TypeBuilder<EditClanTagData>& t) {
+    static void Describe(zarvo::BuilderOf<EditClanTagData> auto& t) {
         using D = EditClanTagData;
         t.Name("EditClanTagData")
             .Field("clan_id", &D::ClanID)

@@ -17,8 +17,8 @@ class FriendLinkResponse : public Response {
 public:
     std::string Data;  // the link code
 
-    static void Describe(zarvo::TypeBuilder<FriendLinkResponse>& t) {
-        t.Name("FriendLinkResponse").Base<Response>().Field("data", &FriendLinkResponse::Data);
+    static void Describe(zarvo::BuilderOf<FriendLinkResponse> auto& t) {
+        t.Name("FriendLinkResponse").template Base<Response>().Field("data", &FriendLinkResponse::Data);
     }
 };
 
@@ -29,9 +29,9 @@ public:
     std::int32_t InstallsToCollect = 0;
     std::optional<std::vector<PackItemData>> PackItems;
 
-    static void Describe(zarvo::TypeBuilder<CollectInstallResponse>& t) {
+    static void Describe(zarvo::BuilderOf<CollectInstallResponse> auto& t) {
         t.Name("CollectInstallResponse")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("inventory", &CollectInstallResponse::InventoryUpdates)
             .Field("installs_attributed", &CollectInstallResponse::InstallsAttributed)
             .Field("installs_to_collect", &CollectInstallResponse::InstallsToCollect)
@@ -44,7 +44,7 @@ struct SearchUserData {
     std::shared_ptr<ProfileData> User;
     std::shared_ptr<ClanData> Clan;
 
-    static void Describe(zarvo::TypeBuilder<SearchUserData>& t) {
+    static void Describe(zarvo::BuilderOf<SearchUserData> auto& t) {
         t.Name("SearchUserData").Field("user", &SearchUserData::User).Field("clan", &SearchUserData::Clan);
     }
 };
@@ -53,8 +53,8 @@ class SearchUserResponse : public Response {
 public:
     std::shared_ptr<SearchUserData> Data;
 
-    static void Describe(zarvo::TypeBuilder<SearchUserResponse>& t) {
-        t.Name("SearchUserResponse").Base<Response>().Field("data", &SearchUserResponse::Data);
+    static void Describe(zarvo::BuilderOf<SearchUserResponse> auto& t) {
+        t.Name("SearchUserResponse").template Base<Response>().Field("data", &SearchUserResponse::Data);
     }
 };
 
@@ -62,8 +62,8 @@ class FriendLinkData : public Response {
 public:
     std::string Code;
 
-    static void Describe(zarvo::TypeBuilder<FriendLinkData>& t) {
-        t.Name("FriendLinkData").Base<Response>().Field("code", &FriendLinkData::Code);
+    static void Describe(zarvo::BuilderOf<FriendLinkData> auto& t) {
+        t.Name("FriendLinkData").template Base<Response>().Field("code", &FriendLinkData::Code);
     }
 };
 

@@ -15,7 +15,7 @@ namespace skyrend::data {
 struct RequestFriendData {
     std::int32_t FriendID = 0;  // the other user
 
-    static void Describe(zarvo::TypeBuilder<RequestFriendData>& t) {
+    static void Describe(zarvo::BuilderOf<RequestFriendData> auto& t) {
         t.Name("RequestFriendData").Field("friend_id", &RequestFriendData::FriendID);
     }
 };
@@ -25,8 +25,8 @@ class RequestFriendResponse : public Response {
 public:
     std::shared_ptr<RequestFriendData> Data;
 
-    static void Describe(zarvo::TypeBuilder<RequestFriendResponse>& t) {
-        t.Name("RequestFriendResponse").Base<Response>().Field("data", &RequestFriendResponse::Data);
+    static void Describe(zarvo::BuilderOf<RequestFriendResponse> auto& t) {
+        t.Name("RequestFriendResponse").template Base<Response>().Field("data", &RequestFriendResponse::Data);
     }
 };
 
@@ -34,9 +34,9 @@ class RequestSuggestedFriendsResponse : public Response {
 public:
     ProfileList Profiles;
 
-    static void Describe(zarvo::TypeBuilder<RequestSuggestedFriendsResponse>& t) {
+    static void Describe(zarvo::BuilderOf<RequestSuggestedFriendsResponse> auto& t) {
         t.Name("RequestSuggestedFriendsResponse")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("data", &RequestSuggestedFriendsResponse::Profiles);
     }
 };
@@ -45,15 +45,15 @@ class JoinClanResponse : public Response {
 public:
     std::shared_ptr<SearchClanData> Data;
 
-    static void Describe(zarvo::TypeBuilder<JoinClanResponse>& t) {
-        t.Name("JoinClanResponse").Base<Response>().Field("data", &JoinClanResponse::Data);
+    static void Describe(zarvo::BuilderOf<JoinClanResponse> auto& t) {
+        t.Name("JoinClanResponse").template Base<Response>().Field("data", &JoinClanResponse::Data);
     }
 };
 
 struct JoinClanData {
     std::shared_ptr<ClanData> Clan;
 
-    static void Describe(zarvo::TypeBuilder<JoinClanData>& t) {
+    static void Describe(zarvo::BuilderOf<JoinClanData> auto& t) {
         t.Name("JoinClanData").Field("clan", &JoinClanData::Clan);
     }
 };

@@ -16,9 +16,9 @@ struct PartyInviteData : BaseRTNData {
     std::string InviteCode;                // the squad's join code
     std::shared_ptr<ProfileData> Profile;  // the inviting user
 
-    static void Describe(zarvo::TypeBuilder<PartyInviteData>& t) {
+    static void Describe(zarvo::BuilderOf<PartyInviteData> auto& t) {
         t.Name("PartyInviteData")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("party", &PartyInviteData::PartyID)
             .Field("code", &PartyInviteData::InviteCode)
             .Field("user", &PartyInviteData::Profile);
@@ -30,9 +30,9 @@ struct PartyInviteCancelledData : BaseRTNData {
     std::int32_t UserID = 0;
     std::string Reason;
 
-    static void Describe(zarvo::TypeBuilder<PartyInviteCancelledData>& t) {
+    static void Describe(zarvo::BuilderOf<PartyInviteCancelledData> auto& t) {
         t.Name("PartyInviteCancelledData")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("party", &PartyInviteCancelledData::Party)
             .Field("uid", &PartyInviteCancelledData::UserID)
             .Field("reason", &PartyInviteCancelledData::Reason);
@@ -42,8 +42,10 @@ struct PartyInviteCancelledData : BaseRTNData {
 struct AskToJoinReceivedData : BaseRTNData {
     std::shared_ptr<ProfileData> Profile;  // the user asking to join the local player's squad
 
-    static void Describe(zarvo::TypeBuilder<AskToJoinReceivedData>& t) {
-        t.Name("AskToJoinReceivedData").Base<BaseRTNData>().Field("user", &AskToJoinReceivedData::Profile);
+    static void Describe(zarvo::BuilderOf<AskToJoinReceivedData> auto& t) {
+        t.Name("AskToJoinReceivedData")
+            .template Base<BaseRTNData>()
+            .Field("user", &AskToJoinReceivedData::Profile);
     }
 };
 
@@ -52,9 +54,9 @@ struct AskToJoinCancelledData : BaseRTNData {
     std::shared_ptr<ProfileData> Profile;
     std::string Reason;
 
-    static void Describe(zarvo::TypeBuilder<AskToJoinCancelledData>& t) {
+    static void Describe(zarvo::BuilderOf<AskToJoinCancelledData> auto& t) {
         t.Name("AskToJoinCancelledData")
-            .Base<BaseRTNData>()
+            .template Base<BaseRTNData>()
             .Field("user", &AskToJoinCancelledData::Profile)
             .Field("reason", &AskToJoinCancelledData::Reason);
     }
@@ -63,7 +65,7 @@ struct AskToJoinCancelledData : BaseRTNData {
 struct AskToJoinData {
     std::int32_t UserID = 0;  // whose squad the local player asks to join
 
-    static void Describe(zarvo::TypeBuilder<AskToJoinData>& t) {
+    static void Describe(zarvo::BuilderOf<AskToJoinData> auto& t) {
         t.Name("AskToJoinData").Field("uid", &AskToJoinData::UserID);
     }
 };
@@ -73,7 +75,7 @@ struct RejectPartyInviteData {
     std::int32_t UserID = 0;
     bool Mute = false;
 
-    static void Describe(zarvo::TypeBuilder<RejectPartyInviteData>& t) {
+    static void Describe(zarvo::BuilderOf<RejectPartyInviteData> auto& t) {
         t.Name("RejectPartyInviteData")
             .Field("uid", &RejectPartyInviteData::UserID)
             .Field("mute", &RejectPartyInviteData::Mute);
@@ -83,7 +85,7 @@ struct RejectPartyInviteData {
 struct RefreshChallengesData {
     std::int32_t UserID = 0;
 
-    static void Describe(zarvo::TypeBuilder<RefreshChallengesData>& t) {
+    static void Describe(zarvo::BuilderOf<RefreshChallengesData> auto& t) {
         t.Name("RefreshChallengesData").Field("user_id", &RefreshChallengesData::UserID);
     }
 };

@@ -16,7 +16,7 @@ struct StaticDataHash {
     std::optional<std::string> Hash;  // none without a stored document
     bool RawCompressed = false;       // asks for a gzip reply
 
-    static void Describe(zarvo::TypeBuilder<StaticDataHash>& t) {
+    static void Describe(zarvo::BuilderOf<StaticDataHash> auto& t) {
         t.Name("StaticDataHash")
             .Field("hash", &StaticDataHash::Hash)
             .Field("raw_compressed", &StaticDataHash::RawCompressed);
@@ -27,7 +27,7 @@ struct StaticDataHash {
 struct StaticDataPayload : Payload {
     StaticDataHash Data;
 
-    static void Describe(zarvo::TypeBuilder<StaticDataPayload>& t) {
+    static void Describe(zarvo::BuilderOf<StaticDataPayload> auto& t) {
         t.Name("StaticDataPayload").Field("data", &StaticDataPayload::Data);
     }
 };
@@ -36,8 +36,8 @@ class StaticDataResponse : public Response {
 public:
     std::shared_ptr<data::StaticData> StaticData;
 
-    static void Describe(zarvo::TypeBuilder<StaticDataResponse>& t) {
-        t.Name("StaticDataResponse").Base<Response>().Field("data", &StaticDataResponse::StaticData);
+    static void Describe(zarvo::BuilderOf<StaticDataResponse> auto& t) {
+        t.Name("StaticDataResponse").template Base<Response>().Field("data", &StaticDataResponse::StaticData);
     }
 };
 

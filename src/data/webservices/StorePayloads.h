@@ -13,7 +13,7 @@ struct PurchaseWithGameCurrencyPayloadData {
     std::int32_t Currency = 0;  // a CurrencyType: paragon 1, gold 2, shards 3
     std::int32_t BundleID = 0;
 
-    static void Describe(zarvo::TypeBuilder<PurchaseWithGameCurrencyPayloadData>& t) {
+    static void Describe(zarvo::BuilderOf<PurchaseWithGameCurrencyPayloadData> auto& t) {
         t.Name("PurchaseWithGameCurrencyPayloadData")
             .Field("currency", &PurchaseWithGameCurrencyPayloadData::Currency)
             .Field("bundle_id", &PurchaseWithGameCurrencyPayloadData::BundleID);
@@ -24,7 +24,7 @@ struct PurchaseWithGameCurrencyPayload : Payload {
     AuthPayload Auth;
     PurchaseWithGameCurrencyPayloadData Data;
 
-    static void Describe(zarvo::TypeBuilder<PurchaseWithGameCurrencyPayload>& t) {
+    static void Describe(zarvo::BuilderOf<PurchaseWithGameCurrencyPayload> auto& t) {
         t.Name("PurchaseWithGameCurrencyPayload")
             .Field("auth", &PurchaseWithGameCurrencyPayload::Auth)
             .Field("data", &PurchaseWithGameCurrencyPayload::Data);
@@ -41,7 +41,7 @@ using data::to_json;
 struct RedeemKeyData {
     std::string Key;  // a credential: never logged
 
-    static void Describe(zarvo::TypeBuilder<RedeemKeyData>& t) {
+    static void Describe(zarvo::BuilderOf<RedeemKeyData> auto& t) {
         t.Name("RedeemKeyData").Field("redeem_key", &RedeemKeyData::Key);
     }
 };
@@ -52,7 +52,7 @@ struct RedeemKeyPayload : Payload {
     payloads::RedeemKeyData Data;
     AuthPayload Auth;
 
-    static void Describe(zarvo::TypeBuilder<RedeemKeyPayload>& t) {
+    static void Describe(zarvo::BuilderOf<RedeemKeyPayload> auto& t) {
         t.Name("RedeemKeyPayload")
             .Field("data", &RedeemKeyPayload::Data)
             .Field("auth", &RedeemKeyPayload::Auth);
@@ -62,7 +62,7 @@ struct RedeemKeyPayload : Payload {
 struct RedeemAdData {
     std::string Type = "pack";  // the only kind the client redeems
 
-    static void Describe(zarvo::TypeBuilder<RedeemAdData>& t) {
+    static void Describe(zarvo::BuilderOf<RedeemAdData> auto& t) {
         t.Name("RedeemAdData").Field("type", &RedeemAdData::Type);
     }
 };
@@ -71,7 +71,7 @@ struct RedeemAdPayload : Payload {
     AuthPayload Auth;
     RedeemAdData Data;
 
-    static void Describe(zarvo::TypeBuilder<RedeemAdPayload>& t) {
+    static void Describe(zarvo::BuilderOf<RedeemAdPayload> auto& t) {
         t.Name("RedeemAdPayload").Field("auth", &RedeemAdPayload::Auth).Field("data", &RedeemAdPayload::Data);
     }
 };
@@ -79,7 +79,7 @@ struct RedeemAdPayload : Payload {
 struct RegisterNotificationData {
     std::string NotificationToken;  // the push service's id of this installation
 
-    static void Describe(zarvo::TypeBuilder<RegisterNotificationData>& t) {
+    static void Describe(zarvo::BuilderOf<RegisterNotificationData> auto& t) {
         t.Name("RegisterNotificationData")
             .Field("notification_token", &RegisterNotificationData::NotificationToken);
     }
@@ -89,7 +89,7 @@ struct RegisterNotificationPayload : Payload {
     RegisterNotificationData Data;
     AuthPayload Auth;
 
-    static void Describe(zarvo::TypeBuilder<RegisterNotificationPayload>& t) {
+    static void Describe(zarvo::BuilderOf<RegisterNotificationPayload> auto& t) {
         t.Name("RegisterNotificationPayload")
             .Field("data", &RegisterNotificationPayload::Data)
             .Field("auth", &RegisterNotificationPayload::Auth);
@@ -100,7 +100,7 @@ struct RegisterNotificationPayload : Payload {
 struct BadgeData {
     std::int32_t BadgeID = 0;
 
-    static void Describe(zarvo::TypeBuilder<BadgeData>& t) {
+    static void Describe(zarvo::BuilderOf<BadgeData> auto& t) {
         t.Name("BadgeData").Field("badge_id", &BadgeData::BadgeID);
     }
 };
@@ -109,7 +109,7 @@ struct BadgeData {
 struct AvatarData {
     std::int32_t AvatarID = 0;
 
-    static void Describe(zarvo::TypeBuilder<AvatarData>& t) {
+    static void Describe(zarvo::BuilderOf<AvatarData> auto& t) {
         t.Name("AvatarData").Field("avatar_id", &AvatarData::AvatarID);
     }
 };

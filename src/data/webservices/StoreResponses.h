@@ -20,7 +20,7 @@ struct PurchaseWithGameCurrencyResponseData {
     std::optional<std::vector<PackItemData>> PackItems;
     std::optional<std::vector<std::int32_t>> PackGroupings;  // how the items group on the reveal screen
 
-    static void Describe(zarvo::TypeBuilder<PurchaseWithGameCurrencyResponseData>& t) {
+    static void Describe(zarvo::BuilderOf<PurchaseWithGameCurrencyResponseData> auto& t) {
         using D = PurchaseWithGameCurrencyResponseData;
         t.Name("PurchaseWithGameCurrencyResponseData")
             .Field("bundle_id", &D::BundleID)
@@ -36,9 +36,9 @@ public:
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
     std::shared_ptr<PurchaseWithGameCurrencyResponseData> Data;
 
-    static void Describe(zarvo::TypeBuilder<PurchaseWithGameCurrencyResponse>& t) {
+    static void Describe(zarvo::BuilderOf<PurchaseWithGameCurrencyResponse> auto& t) {
         t.Name("PurchaseWithGameCurrencyResponse")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("inventory", &PurchaseWithGameCurrencyResponse::InventoryUpdates)
             .Field("data", &PurchaseWithGameCurrencyResponse::Data);
     }
@@ -55,8 +55,10 @@ class RedeemKeyData : public Response {
 public:
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<RedeemKeyData>& t) {
-        t.Name("RedeemKeyData").Base<Response>().Field("inventory", &RedeemKeyData::InventoryUpdates);
+    static void Describe(zarvo::BuilderOf<RedeemKeyData> auto& t) {
+        t.Name("RedeemKeyData")
+            .template Base<Response>()
+            .Field("inventory", &RedeemKeyData::InventoryUpdates);
     }
 };
 
@@ -65,7 +67,7 @@ public:
 struct RedeemedReward {
     std::optional<std::vector<PackItemData>> PackItems;
 
-    static void Describe(zarvo::TypeBuilder<RedeemedReward>& t) {
+    static void Describe(zarvo::BuilderOf<RedeemedReward> auto& t) {
         t.Name("RedeemedReward").Field("items", &RedeemedReward::PackItems);
     }
 };
@@ -75,9 +77,9 @@ public:
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
     std::optional<std::vector<RedeemedReward>> Rewards;
 
-    static void Describe(zarvo::TypeBuilder<RedeemAdResponse>& t) {
+    static void Describe(zarvo::BuilderOf<RedeemAdResponse> auto& t) {
         t.Name("RedeemAdResponse")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("inventory", &RedeemAdResponse::InventoryUpdates)
             .Field("rewards", &RedeemAdResponse::Rewards);
     }
@@ -89,7 +91,7 @@ struct Reward {
     std::int32_t ID = 0;
     std::int32_t Amount = 0;
 
-    static void Describe(zarvo::TypeBuilder<Reward>& t) {
+    static void Describe(zarvo::BuilderOf<Reward> auto& t) {
         t.Name("Reward")
             .Field("type", &Reward::Type)
             .Field("id", &Reward::ID)

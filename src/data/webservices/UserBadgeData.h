@@ -11,7 +11,7 @@ struct UserBadgeData {
     std::int32_t ID = 0;
     bool IsOwned = false;
 
-    static void Describe(zarvo::TypeBuilder<UserBadgeData>& t) {
+    static void Describe(zarvo::BuilderOf<UserBadgeData> auto& t) {
         t.Name("UserBadgeData").Field("id", &UserBadgeData::ID).Field("is_owned", &UserBadgeData::IsOwned);
     }
 };
@@ -20,7 +20,7 @@ struct UserMedalData {
     std::int32_t ID = 0;
     std::int32_t Amount = 0;  // times earned
 
-    static void Describe(zarvo::TypeBuilder<UserMedalData>& t) {
+    static void Describe(zarvo::BuilderOf<UserMedalData> auto& t) {
         t.Name("UserMedalData").Field("id", &UserMedalData::ID).Field("amount", &UserMedalData::Amount);
     }
 };

@@ -54,7 +54,7 @@ struct UserData {
     std::optional<std::vector<std::shared_ptr<Challenge>>> Challenges;
     std::int32_t GameVersion = 0;  // sent with the data; not read
 
-    static void Describe(zarvo::TypeBuilder<UserData>& t) {
+    static void Describe(zarvo::BuilderOf<UserData> auto& t) {
         t.Name("UserData")
             .Field("profile", &UserData::Profile)
             .Field("clan", &UserData::ClanData)

@@ -21,7 +21,7 @@ struct AuthDataPayload : Payload {
     AuthPayload Auth;
     TData Data;
 
-    static void Describe(zarvo::TypeBuilder<AuthDataPayload>& t) {
+    static void Describe(zarvo::BuilderOf<AuthDataPayload> auto& t) {
         t.Name("AuthDataPayload<" + zarvo::TypeOf<TData>().Name + ">")
             .Field("auth", &AuthDataPayload::Auth)
             .Field("data", &AuthDataPayload::Data);
@@ -34,7 +34,7 @@ struct EditLoadoutData {
     std::int32_t PrimaryID = 0;
     std::int32_t SecondaryID = 0;
 
-    static void Describe(zarvo::TypeBuilder<EditLoadoutData>& t) {
+    static void Describe(zarvo::BuilderOf<EditLoadoutData> auto& t) {
         t.Name("EditLoadoutData")
             .Field("id", &EditLoadoutData::ID)
             .Field("primary_id", &EditLoadoutData::PrimaryID)
@@ -47,7 +47,7 @@ struct EditPerkData {
     std::int32_t Perk2ID = 0;
     std::int32_t Perk3ID = 0;
 
-    static void Describe(zarvo::TypeBuilder<EditPerkData>& t) {
+    static void Describe(zarvo::BuilderOf<EditPerkData> auto& t) {
         t.Name("EditPerkData")
             .Field("perk1_id", &EditPerkData::Perk1ID)
             .Field("perk2_id", &EditPerkData::Perk2ID)
@@ -58,7 +58,7 @@ struct EditPerkData {
 struct EditAvatarData {
     std::int32_t AvatarID = 0;
 
-    static void Describe(zarvo::TypeBuilder<EditAvatarData>& t) {
+    static void Describe(zarvo::BuilderOf<EditAvatarData> auto& t) {
         t.Name("EditAvatarData").Field("avatar_id", &EditAvatarData::AvatarID);
     }
 };
@@ -66,7 +66,7 @@ struct EditAvatarData {
 struct EditData {
     std::string Alias;
 
-    static void Describe(zarvo::TypeBuilder<EditData>& t) {
+    static void Describe(zarvo::BuilderOf<EditData> auto& t) {
         t.Name("EditData").Field("alias", &EditData::Alias);
     }
 };
@@ -75,7 +75,7 @@ struct EquipPilotItemData {
     std::int32_t ItemTypeID = 0;
     std::int32_t ItemID = 0;
 
-    static void Describe(zarvo::TypeBuilder<EquipPilotItemData>& t) {
+    static void Describe(zarvo::BuilderOf<EquipPilotItemData> auto& t) {
         t.Name("EquipPilotItemData")
             .Field("item_type", &EquipPilotItemData::ItemTypeID)
             .Field("item_id", &EquipPilotItemData::ItemID);
@@ -85,7 +85,7 @@ struct EquipPilotItemData {
 struct UpgradeWeaponData {
     std::int32_t WeaponTypeID = 0;
 
-    static void Describe(zarvo::TypeBuilder<UpgradeWeaponData>& t) {
+    static void Describe(zarvo::BuilderOf<UpgradeWeaponData> auto& t) {
         t.Name("UpgradeWeaponData").Field("weapon_type_id", &UpgradeWeaponData::WeaponTypeID);
     }
 };
@@ -93,7 +93,7 @@ struct UpgradeWeaponData {
 struct UpgradeAvatarData {
     std::int32_t AvatarTypeID = 0;
 
-    static void Describe(zarvo::TypeBuilder<UpgradeAvatarData>& t) {
+    static void Describe(zarvo::BuilderOf<UpgradeAvatarData> auto& t) {
         t.Name("UpgradeAvatarData").Field("avatar_type_id", &UpgradeAvatarData::AvatarTypeID);
     }
 };
@@ -112,7 +112,7 @@ struct CollectSeasonTierPayload : Payload {
     bool CollectPass = false;
     AuthPayload Auth;
 
-    static void Describe(zarvo::TypeBuilder<CollectSeasonTierPayload>& t) {
+    static void Describe(zarvo::BuilderOf<CollectSeasonTierPayload> auto& t) {
         t.Name("CollectSeasonTierPayload")
             .Field("collect_pass", &CollectSeasonTierPayload::CollectPass)
             .Field("auth", &CollectSeasonTierPayload::Auth);
@@ -123,7 +123,7 @@ struct CollectSeasonTierPayload : Payload {
 struct SkipChallengesPayload {
     std::int32_t ChallengeID = 0;
 
-    static void Describe(zarvo::TypeBuilder<SkipChallengesPayload>& t) {
+    static void Describe(zarvo::BuilderOf<SkipChallengesPayload> auto& t) {
         t.Name("SkipChallengesPayload").Field("challenge_id", &SkipChallengesPayload::ChallengeID);
     }
 };
@@ -131,7 +131,7 @@ struct SkipChallengesPayload {
 struct CollectChallengePayload {
     std::int32_t ChallengeID = 0;
 
-    static void Describe(zarvo::TypeBuilder<CollectChallengePayload>& t) {
+    static void Describe(zarvo::BuilderOf<CollectChallengePayload> auto& t) {
         t.Name("CollectChallengePayload").Field("challenge_id", &CollectChallengePayload::ChallengeID);
     }
 };

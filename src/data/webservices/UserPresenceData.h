@@ -30,7 +30,7 @@ struct UserPresenceData {
 
     bool IsOnline() const { return Status != UserPresenceStatus::Offline; }
 
-    static void Describe(zarvo::TypeBuilder<UserPresenceData>& t) {
+    static void Describe(zarvo::BuilderOf<UserPresenceData> auto& t) {
         using P = UserPresenceData;
         t.Name("UserPresenceData")
             .Field("status", &P::Status)
@@ -47,8 +47,10 @@ struct UserPresenceData {
 struct UserPresenceUpdate : BaseRTNData {
     std::shared_ptr<UserPresenceData> Presence;
 
-    static void Describe(zarvo::TypeBuilder<UserPresenceUpdate>& t) {
-        t.Name("UserPresenceUpdate").Base<BaseRTNData>().Field("presence", &UserPresenceUpdate::Presence);
+    static void Describe(zarvo::BuilderOf<UserPresenceUpdate> auto& t) {
+        t.Name("UserPresenceUpdate")
+            .template Base<BaseRTNData>()
+            .Field("presence", &UserPresenceUpdate::Presence);
     }
 };
 

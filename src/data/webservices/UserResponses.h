@@ -27,8 +27,8 @@ class GetUserDataResponse : public Response {
 public:
     std::shared_ptr<UserData> Data;
 
-    static void Describe(zarvo::TypeBuilder<GetUserDataResponse>& t) {
-        t.Name("GetUserDataResponse").Base<Response>().Field("data", &GetUserDataResponse::Data);
+    static void Describe(zarvo::BuilderOf<GetUserDataResponse> auto& t) {
+        t.Name("GetUserDataResponse").template Base<Response>().Field("data", &GetUserDataResponse::Data);
     }
 };
 
@@ -38,7 +38,7 @@ class InventoryResponse : public Response {
 public:
     InventoryUpdateList InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<InventoryResponse>& t) {
+    static void Describe(zarvo::BuilderOf<InventoryResponse> auto& t) {
         t.Name(Name::Value)
             .template Base<Response>()
             .Field("inventory", &InventoryResponse::InventoryUpdates);
@@ -52,7 +52,7 @@ public:
     InventoryUpdateList InventoryUpdates;
     std::optional<std::vector<PackItemData>> Data;
 
-    static void Describe(zarvo::TypeBuilder<RewardResponse>& t) {
+    static void Describe(zarvo::BuilderOf<RewardResponse> auto& t) {
         t.Name(Name::Value)
             .template Base<Response>()
             .Field("inventory", &RewardResponse::InventoryUpdates)
@@ -96,8 +96,8 @@ class UnlockBountyResponse : public Response {
 public:
     InventoryUpdateList Data;
 
-    static void Describe(zarvo::TypeBuilder<UnlockBountyResponse>& t) {
-        t.Name("UnlockBountyResponse").Base<Response>().Field("data", &UnlockBountyResponse::Data);
+    static void Describe(zarvo::BuilderOf<UnlockBountyResponse> auto& t) {
+        t.Name("UnlockBountyResponse").template Base<Response>().Field("data", &UnlockBountyResponse::Data);
     }
 };
 
@@ -106,9 +106,9 @@ public:
     InventoryUpdateList InventoryUpdates;
     ItemList<DynamicStoreSlotData> StoreSlots;
 
-    static void Describe(zarvo::TypeBuilder<GetDynamicStoreResponse>& t) {
+    static void Describe(zarvo::BuilderOf<GetDynamicStoreResponse> auto& t) {
         t.Name("GetDynamicStoreResponse")
-            .Base<Response>()
+            .template Base<Response>()
             .Field("inventory", &GetDynamicStoreResponse::InventoryUpdates)
             .Field("store_slots", &GetDynamicStoreResponse::StoreSlots);
     }
@@ -119,7 +119,7 @@ struct LoadoutReponse {
     std::int32_t PrimaryID = 0;
     std::int32_t SecondaryID = 0;
 
-    static void Describe(zarvo::TypeBuilder<LoadoutReponse>& t) {
+    static void Describe(zarvo::BuilderOf<LoadoutReponse> auto& t) {
         t.Name("LoadoutReponse")
             .Field("loadout_id", &LoadoutReponse::LoadoutID)
             .Field("primary_id", &LoadoutReponse::PrimaryID)
@@ -133,7 +133,7 @@ struct PerkData {
     std::int32_t Perk2ID = 0;
     std::int32_t Perk3ID = 0;
 
-    static void Describe(zarvo::TypeBuilder<PerkData>& t) {
+    static void Describe(zarvo::BuilderOf<PerkData> auto& t) {
         t.Name("PerkData")
             .Field("perk1_id", &PerkData::Perk1ID)
             .Field("perk2_id", &PerkData::Perk2ID)
@@ -147,7 +147,7 @@ class DataResponse : public Response {
 public:
     std::shared_ptr<TData> Data;
 
-    static void Describe(zarvo::TypeBuilder<DataResponse>& t) {
+    static void Describe(zarvo::BuilderOf<DataResponse> auto& t) {
         t.Name(Name::Value).template Base<Response>().Field("data", &DataResponse::Data);
     }
 };
@@ -185,7 +185,7 @@ using NewsResponse = DataResponse<NewsResponseData, reply_names::News>;
 struct InventoryUpdateData {
     InventoryUpdateList InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<InventoryUpdateData>& t) {
+    static void Describe(zarvo::BuilderOf<InventoryUpdateData> auto& t) {
         t.Name("InventoryUpdateData").Field("inventory", &InventoryUpdateData::InventoryUpdates);
     }
 };
@@ -198,7 +198,7 @@ struct UserEditAliasData {
     bool BadWord = false;  // on a refusal: true for an offensive word, false for a name already taken
     InventoryUpdateList InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<UserEditAliasData>& t) {
+    static void Describe(zarvo::BuilderOf<UserEditAliasData> auto& t) {
         t.Name("UserEditAliasData")
             .Field("alias", &UserEditAliasData::Alias)
             .Field("bad_word", &UserEditAliasData::BadWord)
@@ -212,7 +212,7 @@ struct SkipChallengeResponse {
     ChallengeList Challenges;
     InventoryUpdateList InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<SkipChallengeResponse>& t) {
+    static void Describe(zarvo::BuilderOf<SkipChallengeResponse> auto& t) {
         t.Name("SkipChallengeResponse")
             .Field("challenges", &SkipChallengeResponse::Challenges)
             .Field("inventory", &SkipChallengeResponse::InventoryUpdates);
@@ -224,7 +224,7 @@ struct CollectChallengeResponse {
     InventoryUpdateList InventoryUpdates;
     std::optional<std::vector<PackItemData>> PackItems;
 
-    static void Describe(zarvo::TypeBuilder<CollectChallengeResponse>& t) {
+    static void Describe(zarvo::BuilderOf<CollectChallengeResponse> auto& t) {
         t.Name("CollectChallengeResponse")
             .Field("challenges", &CollectChallengeResponse::Challenges)
             .Field("inventory", &CollectChallengeResponse::InventoryUpdates)

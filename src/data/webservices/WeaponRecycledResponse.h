@@ -12,7 +12,7 @@ namespace skyrend::data {
 struct PlayerRecycledChangeData {
     std::optional<std::vector<InventoryUpdate>> InventoryUpdates;
 
-    static void Describe(zarvo::TypeBuilder<PlayerRecycledChangeData>& t) {
+    static void Describe(zarvo::BuilderOf<PlayerRecycledChangeData> auto& t) {
         t.Name("PlayerRecycledChangeData").Field("inventory", &PlayerRecycledChangeData::InventoryUpdates);
     }
 };
@@ -21,8 +21,10 @@ class WeaponRecycledResponse : public Response {
 public:
     std::shared_ptr<PlayerRecycledChangeData> Data;
 
-    static void Describe(zarvo::TypeBuilder<WeaponRecycledResponse>& t) {
-        t.Name("WeaponRecycledResponse").Base<Response>().Field("data", &WeaponRecycledResponse::Data);
+    static void Describe(zarvo::BuilderOf<WeaponRecycledResponse> auto& t) {
+        t.Name("WeaponRecycledResponse")
+            .template Base<Response>()
+            .Field("data", &WeaponRecycledResponse::Data);
     }
 };
 

@@ -6,9 +6,9 @@
 //       Foo(std::shared_ptr<IBar> bar, int size);
 //       std::shared_ptr<IZarvoLog> Logger;                  // injected
 //       std::string Name;                                   // JSON "Name"
-//       static void Describe(zarvo::TypeBuilder<Foo>& t) {
-//           t.Name("Skyrend.Foo").Base<IFoo>();
-//           t.Constructor<std::shared_ptr<IBar>, int>(10);  // defaults bind to the trailing parameters
+//       static void Describe(zarvo::BuilderOf<Foo> auto& t) {
+//           t.Name("Skyrend.Foo").template Base<IFoo>();
+//           t.template Constructor<std::shared_ptr<IBar>, int>(10);  // defaults bind to the last parameters
 //           t.Inject("Logger", &Foo::Logger);
 //           t.Field("Name", &Foo::Name);
 //           t.Method("Pause", &Foo::Pause, attribute);     // by name; the attribute is optional
@@ -23,6 +23,7 @@
 
 #include <cxxabi.h>
 #include <any>
+#include <concepts>
 
 #include <cstddef>
 #include <cstdint>
@@ -399,6 +400,12 @@ struct IsOptionalVector<std::optional<std::vector<T, A>>> : std::true_type {};
 
 template <class T>
 class TypeBuilder;
+
+// A class's Describe takes `BuilderOf<Class> auto&`: as a template, its body is instantiated only where the
+// class is described (TypeOf), not in every file that includes its header; the constraint admits only the
+// class's own builder, so a derived class never takes its base's description for its own.
+template <class B, class T>
+concept BuilderOf = std::same_as<B, TypeBuilder<T>>;
 
 template <class R>
 concept DescribedRecord = requires(TypeBuilder<R>& builder) {

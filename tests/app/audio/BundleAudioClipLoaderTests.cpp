@@ -1,6 +1,7 @@
 // The clip loader over the content chain: clips decoded from their bundle's bytes, one load per clip,
 // every request answered once, bundle references given back on release.
 
+#include "BuildPaths.h"
 #include "app/audio/BundleAudioClipLoader.h"
 
 #include <gtest/gtest.h>

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
 #include "app/content/AssetBundleService.h"

@@ -1,6 +1,7 @@
 // The sprite atlas reader over a small atlas of an 8x4 page (fixtures/atlas_page.png): what it decodes,
 // what it refuses (the bytes come from downloaded bundles) and the lazy form decoding only the pages asked.
 
+#include "BuildPaths.h"
 #include "app/content/SpriteAtlasReader.h"
 
 #include <gtest/gtest.h>

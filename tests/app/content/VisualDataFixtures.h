@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "BuildPaths.h"
+
 namespace skyrend::app::test {
 
 inline nlohmann::json Fixture(const std::string& name) {

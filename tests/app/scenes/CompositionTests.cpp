@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataService.h"

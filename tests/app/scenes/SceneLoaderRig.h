@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/content/IAssetBundleService.h"
 #include "app/content/ResourceService.h"
 #include "app/scenes/SceneLoader.h"

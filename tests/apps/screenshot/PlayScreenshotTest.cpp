@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"

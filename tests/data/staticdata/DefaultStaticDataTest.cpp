@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "data/staticdata/DataService.h"
 #include "foundation/util/ParseUtility.h"
 #include "support/RecordingLog.h"

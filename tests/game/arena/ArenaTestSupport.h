@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "game/arena/PolygonShapeInfo.h"
 #include "game/arena/SceneInfo.h"
 #include "game/arena/StaticPolygonShapeInfo.h"

@@ -13,6 +13,7 @@
 #include <limits>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "game/entities/BombEntity.h"
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/DoubleDamagePickup.h"

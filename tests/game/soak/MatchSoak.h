@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "data/staticdata/LoadoutData.h"
 #include "data/webservices/ServerUserData.h"
 #include "game/core/MatchRandom.h"

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "BuildPaths.h"
 #include "localization/LocalizationFixture.h"
 #include "localization/catalogue/LocCatalogue.h"
 #include "localization/catalogue/LocKeys.h"
@@ -28,7 +29,7 @@ protected:
         const LoadStatus shipped = package.LoadFolder(std::string(SKYREND_CONTENT_DIR) + "/Localization");
         ASSERT_TRUE(shipped.Ok()) << to_string(shipped.Error) << " " << shipped.Origin << ":" << shipped.Line;
         const LoadStatus generated =
-            package.LoadFolder(std::string(SKYREND_GENERATED_CONTENT_DIR) + "/Localization");
+            package.LoadFolder(std::string(SKYREND_CATALOGUE_CONTENT_DIR) + "/Localization");
         ASSERT_TRUE(generated.Ok()) << to_string(generated.Error) << " " << generated.Origin << ":"
                                     << generated.Line;
         ASSERT_TRUE(package.SetCurrentLanguage("en"));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "BuildPaths.h"
 #include "online/client/ArenaCache.h"
 #include "support/online/LoopbackTestSupport.h"
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/content/GameSettings.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/AssetBundleArchive.h"
 #include "engine/Transform.h"

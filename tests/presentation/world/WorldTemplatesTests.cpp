@@ -2,6 +2,7 @@
 // projectiles' templates made from it over the published content: each template makes the facade of its
 // entity's class with a body drawn from the generated art.
 
+#include "BuildPaths.h"
 #include "presentation/world/WorldTemplates.h"
 
 #include <gtest/gtest.h>

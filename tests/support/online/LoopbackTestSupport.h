@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BuildPaths.h"
 #include "data/staticdata/DataService.h"
 #include "data/storage/StorageService.h"
 #include "game/server/ServerContent.h"
