@@ -7,10 +7,6 @@
 // away or count the loads. Made inside a running engine: the routines run on a starter on one of its
 // objects, and frames are the caller's (an engine step, or a whole match frame).
 
-#ifndef SKYREND_PUBLISHED_CONTENT_DIR
-#error "a suite over the published content defines SKYREND_PUBLISHED_CONTENT_DIR"
-#endif
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
