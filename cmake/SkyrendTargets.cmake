@@ -15,6 +15,13 @@ if(SKYREND_SANITIZE)
   add_link_options(-no-pie)
 endif()
 
+# lld links a sanitized test binary in seconds where the default linker takes about a minute.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld SKYREND_HAVE_LLD)
+if(SKYREND_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Debug builds compress their debug sections (objects and binaries); the sanitizers' reports still
 # name files and lines.
 add_compile_options($<$<CONFIG:Debug>:-gz>)

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential
   clang
   clang-format
+  lld
   cmake
   ninja-build
   pkg-config

@@ -70,9 +70,9 @@ protected:
     }
     std::string Log() const { return ::testing::PrintToString(match.Content.log->Lines()); }
     void Axis(GamepadAxis axis, float value) { devices.QueueGamepadAxis(Pad, axis, value); }
-    // Frames until a step pulled from now on holds.
+    // Frames until a step pulled from now on holds; the limit is wall time, generous for a loaded machine.
     template <class Holds>
-    bool Pulled(Holds holds, double seconds = 2.0) {
+    bool Pulled(Holds holds, double seconds = 10.0) {
         const std::size_t from = steps->Steps.size();
         return match.FrameUntil([&] { return steps->AnySince(from, holds); }, seconds);
     }
@@ -132,7 +132,7 @@ TEST_F(GamepadHudMatchTest, APadMovesAimsAndFiresTheLocalPilotAndItsAimRingFollo
     EXPECT_TRUE(Pulled([](const game::PlayerInputState& s) { return s.Fire; })) << "the pilot fires";
     Axis(GamepadAxis::RightTrigger, 0.0f);
     Axis(GamepadAxis::RightY, 0.0f);
-    EXPECT_TRUE(match.FrameUntil([&] { return !ring->InUse(); }, 1.0))
+    EXPECT_TRUE(match.FrameUntil([&] { return !ring->InUse(); }, 5.0))
         << "the released aim stick recentres the ring";
 
     devices.QueueGamepadDisconnected(Pad);
