@@ -124,6 +124,22 @@ private:
 
 }  // namespace
 
+CameraController::SceneValues CameraInstaller::MatchSceneValues() {
+    CameraController::SceneValues values;
+    // Level at the play zoom on wide screens; up to 5 degrees once the view is 14 units narrower.
+    values.TiltMaxDegrees = 5.0f;
+    values.TiltNoneAtScreenWidth = 26.0f;
+    values.TiltMaxAtScreenWidth = 14.0f;
+    // Duration (s), strength (world units, before the blast's falloff and intensity), vibrato, randomness
+    // (degrees), rotation swing (degrees), smoothness, ignore-time-scale.
+    values.ShakePresets = {
+        CameraShakePreset{0.5f, {1.2f, 1.2f}, 14, 60.0f, {1.5f, 1.5f, 2.5f}, 0.25f, false},   // blast
+        CameraShakePreset{0.8f, {2.0f, 2.0f}, 18, 70.0f, {2.5f, 2.5f, 4.0f}, 0.2f, false},    // heavy blast
+        CameraShakePreset{0.25f, {0.5f, 0.5f}, 10, 45.0f, {0.5f, 0.5f, 1.0f}, 0.35f, false},  // knock
+    };
+    return values;
+}
+
 void CameraInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<MapContext>().AsSingle(std::make_shared<MapContext>());
     GameplayCamera::Parts parts;

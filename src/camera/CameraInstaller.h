@@ -97,7 +97,10 @@ public:
     engine::AudioListener* Listener = nullptr;
     // The touches the spectator pans and pinches with; none: the UI system's input.
     const engine::InputSystem* Input = nullptr;
-    CameraController::SceneValues Scene;
+    CameraController::SceneValues Scene = MatchSceneValues();
+
+    // The match camera's tilt on narrow views and its shake presets (the first is the explosions').
+    static CameraController::SceneValues MatchSceneValues();
 
     void InstallBindings(zarvo::IContainer& container) override;
     void LateUpdate() override;

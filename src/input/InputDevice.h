@@ -2,9 +2,13 @@
 // The contract every gameplay input device fills, the one place the local input lives between
 // simulation steps, and the device tunables.
 
+#include <memory>
+
 #include "game/entities/PlayerInputState.h"
 
 namespace skyrend::input {
+
+struct DesktopButtons;
 
 // Device angles are degrees clockwise from straight up (up 0, right 90, down 180, left 270).
 class IInputDevice {
@@ -25,8 +29,11 @@ struct InputStateContainer {
     game::PlayerInputState State;
 };
 
-// Stick units: deflection over the stick's full range, 1 = full.
+// The input tunables asset (input/InputDeviceSettings.h reads the project's). Stick units: deflection over
+// the stick's full range, 1 = full.
 struct InputDeviceSettings {
+    // The desktop bindings a new user starts with, copied into the user settings; none in a new asset.
+    std::shared_ptr<const input::DesktopButtons> DesktopButtons;
     float JoystickMovementDeadzone = 0.4f;
     float JoystickJetpackDeadzone = 0.4f;
     float JoystickPrimaryFireDeadzone = 0.4f;

@@ -148,6 +148,13 @@ auto DesktopButtons::Rebindable(Self& self, std::string_view actionName) -> decl
     return nullptr;
 }
 
+bool DesktopButtons::IsRebindable(std::string_view actionName) {
+    for (const auto& entry : RebindableKeys) {
+        if (entry.first == actionName) return true;
+    }
+    return false;
+}
+
 DesktopButtons DesktopButtons::FromSaved(std::span<const data::SavedKeyBinding> saved,
                                          const DesktopButtons& defaults) {
     DesktopButtons buttons = defaults;

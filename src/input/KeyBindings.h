@@ -101,7 +101,8 @@ struct DesktopButtons {
     Key Emoji5;
     Key Emoji6;
 
-    // A new user's bindings: WASD, left and right mouse button, Space boost, E ultimate, 1 to 6.
+    // The input's fallback where no user settings give bindings: WASD, left and right mouse button, Space
+    // boost, E ultimate, 1 to 6. A new user's bindings come from the input settings asset.
     static DesktopButtons Defaults();
 
     // Fixed for the whole application, never rebound.
@@ -115,6 +116,8 @@ struct DesktopButtons {
     const Key* GetKey(BindingIconAction action) const;
     // Only the fourteen rebindable names; the fixed keys and unknown names log and change nothing.
     void SetKey(std::string_view actionName, const Key& key);
+    // One of the fourteen rebindable names (exact, case-sensitive).
+    static bool IsRebindable(std::string_view actionName);
 
     // The user's saved bindings over `defaults`; a saved name that is not rebindable logs and is skipped.
     static DesktopButtons FromSaved(std::span<const data::SavedKeyBinding> saved,

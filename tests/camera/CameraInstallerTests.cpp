@@ -85,5 +85,37 @@ TEST(CameraInstallerTest, TheGameCameraClearsToTheArenasColourWhetherTheArenaCam
     }
 }
 
+TEST(CameraInstallerTest, TheMatchCameraTiltsOnlyAsTheViewNarrows) {
+    engine::Engine engine;
+    zarvo::Container container;
+    container.Bind<app::GameSettings>().AsSingle(ShippedSettings());
+    auto& installer = engine::GameObject::Create("Camera").AddComponent<CameraInstaller>();
+    installer.InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    auto camera = container.Get<GameplayCamera>();
+    ASSERT_NE(camera, nullptr);
+    const CameraController::SceneValues& values = installer.Scene;
+    const struct {
+        const char* name;
+        float aspect;
+        float size;
+        bool tilted;
+    } views[] = {
+        {"wide screen at the play zoom", 16.0f / 9.0f, 8.0f, false},
+        {"wide screen zoomed in on a killer", 16.0f / 9.0f, 6.5f, true},
+        {"tall screen", 9.0f / 16.0f, 9.0f, true},
+    };
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        camera->Rig().SetAspect(v.aspect);
+        camera->Rig().Zoom(v.size, 0.0f, CameraEase::InOut);
+        installer.LateUpdate();
+        const float width = camera->Rig().VisibleSize().x;
+        EXPECT_EQ(camera->Controller().CameraTilt() > 0.0f, v.tilted) << "visible width " << width;
+        EXPECT_LE(camera->Controller().CameraTilt(), values.TiltMaxDegrees);
+    }
+    container.Dispose();
+}
+
 }  // namespace
 }  // namespace skyrend::presentation::test

@@ -16,6 +16,7 @@
 #include "BuildPaths.h"
 #include "camera/CameraInstaller.h"
 #include "camera/SceneCameras.h"
+#include "data/staticdata/Weapon.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
@@ -29,6 +30,7 @@
 #include "input/GameplayInputInstaller.h"
 #include "netcode/service/EntityManifest.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "presentation/projectiles/ProjectileFacade.h"
 #include "support/PlatformEvents.h"
 #include "support/online/LoopbackMatchFixture.h"
 
@@ -142,6 +144,7 @@ protected:
         Share<online::GameStateChangedSignal>();
         Share<online::LocalPlayerKilledSignal>();
         Share<online::PlayerShotFiredSignal>();
+        Share<online::ProjectileDestroyedSignal>();
         scene.BindSelf<input::GameplayUIPhaseSignal>();
 
         auto& cameraObject = engine::GameObject::Create("GameCamera");
@@ -273,6 +276,39 @@ TEST_F(GameplayControlsTest, AnOpenMenuKeepsTheKeysFromTheCore) {
     match.Container.Get<online::InGameMenuToggledSignal>()->Fire(false);
     EXPECT_TRUE(FrameUntil({}, [&] { return pawn.InputState().MoveRight; }))
         << "the menu closed, the key counts";
+}
+
+TEST_F(GameplayControlsTest, ABlastBesideTheLocalPilotShakesTheInstalledCamera) {
+    ASSERT_NO_FATAL_FAILURE(StartPlaying());
+    ASSERT_TRUE(
+        match.FrameUntil([&] { return camera->Controller().State() == CameraState::FollowPlayer; }, 5));
+    const engine::Vector3 pilot = LocalFacade()->Position();
+
+    // A rocket of someone else's bursting at the pilot's feet, reported by its view as the pool's views do.
+    auto rocketWeapon = std::make_shared<data::Weapon>();
+    rocketWeapon->DamageRadius = 3.0f;
+    rocketWeapon->HitKnockback = 10.0f;
+    game::ProjectileEntity rocket;
+    rocket.SetWeaponInfo(rocketWeapon);
+    rocket.SetPosition({pilot.x + 0.5f, pilot.y});
+    engine::GameObject& rocketObject = engine::GameObject::Create("Rocket");
+    auto& view = rocketObject.AddComponent<ProjectileFacade>();
+    view.SetEntity(rocket);
+    view.OnEntitySpawned();
+    ASSERT_FALSE(camera->Shaker().IsShaking());
+    match.Container.Get<online::ProjectileDestroyedSignal>()->Fire(static_cast<vireo::IEntityFacade*>(&view));
+    EXPECT_TRUE(camera->Shaker().IsShaking()) << "the installed camera has no blast preset";
+
+    bool moved = false;
+    match.FrameUntil(
+        [&] {
+            moved = moved || camera->Shaker().Offset().SqrMagnitude() > 1e-4f;
+            return moved;
+        },
+        1);
+    EXPECT_TRUE(moved) << "the view shakes";
+    EXPECT_TRUE(match.FrameUntil([&] { return !camera->Shaker().IsShaking(); }, 3)) << "and settles";
+    engine::Object::DestroyImmediate(rocketObject);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,7 @@
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/server/ServerContent.h"
 #include "input/DesktopInputDevice.h"
+#include "input/InputDeviceSettings.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/matchmaking/SystemNetwork.h"
@@ -110,6 +112,15 @@ private:
     bool _forwarding = false;
 };
 
+// A designer asset not set on the installer is read from the resources with `load`, which logs its failure.
+template <class T, class Load>
+void LoadWhenUnset(std::shared_ptr<T>& asset, zarvo::IContainer& container, Load load) {
+    if (asset) return;
+    const auto logger = container.Get<zarvo::IZarvoLog>();
+    if (!logger) return;
+    if (std::optional<T> loaded = load(*logger)) asset = std::make_shared<T>(std::move(*loaded));
+}
+
 using ReloadBridge = SignalBridge<vireo::ApplicationReloadSignal, data::ApplicationReloadSignal>;
 using PauseBridge = SignalBridge<vireo::ApplicationPausedSignal, data::ApplicationPausedSignal, bool>;
 
@@ -173,19 +184,16 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
                       data::MessageBoxType::Confirm);
         }
     }
-    if (!GameSettingsAsset) {
-        if (auto logger = container.Get<zarvo::IZarvoLog>()) {
-            if (auto loaded = LoadGameSettings(*logger))
-                GameSettingsAsset = std::make_shared<GameSettings>(std::move(*loaded));
-        }
-    }
+    LoadWhenUnset(GameSettingsAsset, container, &LoadGameSettings);
     if (GameSettingsAsset) {
         container.Bind<GameSettings>().AsSingle(GameSettingsAsset);
     } else {
         engine::Console::LogError(GetGameObject().GetName() +
                                   ": the game settings are missing; they are not bound");
     }
+    LoadWhenUnset(InputDeviceSettingsAsset, container, &input::LoadInputDeviceSettings);
     container.BindSelf<data::SaveUserSettingsSignal>();
+    // The record takes a new user's desktop bindings from the input settings bound below.
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
     if (InputDeviceSettingsAsset)
         container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);

@@ -42,10 +42,10 @@ public:
     static constexpr std::string_view InvalidSettingsText =
         "Create build settings via Zarvo->Build->Modify Build Settings. Then publish your changes!";
 
-    // Designer assets; the game settings are read from "Settings/GameSettings" when not set.
+    // Designer assets; the game settings and the input settings are read from "Settings/GameSettings" and
+    // "Settings/InputDeviceSettings" when not set.
     std::shared_ptr<GameSettings> GameSettingsAsset;
-    std::shared_ptr<input::InputDeviceSettings> InputDeviceSettingsAsset =
-        std::make_shared<input::InputDeviceSettings>();
+    std::shared_ptr<input::InputDeviceSettings> InputDeviceSettingsAsset;
     std::shared_ptr<TestAccountSettings> TestAccountSettingsAsset = std::make_shared<TestAccountSettings>();
 
     void InstallBindings(zarvo::IContainer& container) override;

@@ -1,5 +1,6 @@
 #include "skyrend/composition/UserSettingsFile.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +10,8 @@
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/UserData.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "input/InputDevice.h"
+#include "input/KeyBindings.h"
 
 namespace skyrend::app {
 
@@ -16,7 +19,8 @@ void UserSettingsFile::Describe(zarvo::TypeBuilder<UserSettingsFile>& t) {
     t.Name("Skyrend.UserSettingsFile")
         .Base<data::UserSettingsData>()
         .Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<data::IStorageService>,
-                     std::shared_ptr<data::SaveUserSettingsSignal>, std::shared_ptr<data::BuildSettings>>();
+                     std::shared_ptr<data::SaveUserSettingsSignal>, std::shared_ptr<data::BuildSettings>,
+                     std::shared_ptr<input::InputDeviceSettings>>();
 }
 
 std::shared_ptr<data::UserData> UserSettingsFile::LocalPilot() {
@@ -149,6 +153,16 @@ std::shared_ptr<data::IndividualUserSettingsData> ReadAccount(const json& object
     return account;
 }
 
+// Each action `saved` lists keeps its binding, even no key; the others get the default's.
+void AddMissingBindings(std::vector<data::SavedKeyBinding>& saved, const input::DesktopButtons& defaults) {
+    for (data::SavedKeyBinding& binding : defaults.ToSaved()) {
+        const bool listed =
+            std::any_of(saved.begin(), saved.end(),
+                        [&binding](const data::SavedKeyBinding& s) { return s.Action == binding.Action; });
+        if (!listed) saved.push_back(std::move(binding));
+    }
+}
+
 }  // namespace
 
 std::string UserSettingsFile::UnreadableFileName(const data::BuildSettings* buildSettings) {
@@ -158,7 +172,8 @@ std::string UserSettingsFile::UnreadableFileName(const data::BuildSettings* buil
 UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
                                    std::shared_ptr<data::IStorageService> storage,
                                    std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
-                                   std::shared_ptr<data::BuildSettings> buildSettings)
+                                   std::shared_ptr<data::BuildSettings> buildSettings,
+                                   std::shared_ptr<const input::InputDeviceSettings> inputSettings)
     : _logger(std::move(logger)),
       _storage(std::move(storage)),
       _saveSignal(std::move(saveSignal)),
@@ -167,6 +182,12 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
     // Nobody has signed in on this machine yet: an offline start plays as the local pilot.
     LastLoggedUserData = LocalPilot();
     if (_saveSignal) _saveSignal->AddListener({this, &UserSettingsFile::Save});
+    ReadFile();
+    if (inputSettings && inputSettings->DesktopButtons)
+        AddMissingBindings(ControllerSetttings.DesktopButtons, *inputSettings->DesktopButtons);
+}
+
+void UserSettingsFile::ReadFile() {
     if (!_storage) return;
     std::optional<std::vector<std::uint8_t>> bytes;
     if (!_storage->FileExist(data::LocationDirectory::AppData, _fileName)) return;

@@ -5,7 +5,8 @@
 // account's entry (messages, touch HUD layout, tutorials). A missing file gives a new record; an unreadable
 // one gives a new record too, after its bytes are kept in "<file name>.unreadable"; a value of the wrong
 // type keeps its default and is named in a warning. The signed-in user is not stored, so the last one is
-// the local pilot, whom an offline start plays as.
+// the local pilot, whom an offline start plays as. Desktop actions the file binds no key to (all of them for
+// a new user) take the input settings asset's default bindings.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,9 @@ namespace skyrend::data {
 class IStorageService;
 class BuildSettings;
 }  // namespace skyrend::data
+namespace skyrend::input {
+struct InputDeviceSettings;
+}
 
 namespace skyrend::app {
 
@@ -28,7 +32,8 @@ class UserSettingsFile final : public data::UserSettingsData {
 public:
     UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<data::IStorageService> storage,
                      std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
-                     std::shared_ptr<data::BuildSettings> buildSettings);
+                     std::shared_ptr<data::BuildSettings> buildSettings,
+                     std::shared_ptr<const input::InputDeviceSettings> inputSettings);
     ~UserSettingsFile() override;
     UserSettingsFile(const UserSettingsFile&) = delete;
     UserSettingsFile& operator=(const UserSettingsFile&) = delete;
@@ -48,6 +53,8 @@ public:
     static void Describe(zarvo::TypeBuilder<UserSettingsFile>& t);
 
 private:
+    void ReadFile();
+
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<data::IStorageService> _storage;
     std::shared_ptr<data::SaveUserSettingsSignal> _saveSignal;

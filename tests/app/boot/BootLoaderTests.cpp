@@ -241,7 +241,7 @@ TEST_F(BootRig, AUserWithoutAFrameRateGetsSixtyWhenTheScreenReportsNoRefreshRate
 
 TEST_F(BootRig, TheBootsSaveSignalWritesTheUserSettingsFile) {
     // The real record over the rig's data folder, listening to the signal the boot fires.
-    auto record = std::make_shared<UserSettingsFile>(log, content.storage, saveSettings, build);
+    auto record = std::make_shared<UserSettingsFile>(log, content.storage, saveSettings, build, nullptr);
     record->OfflineMode = true;
     const std::filesystem::path file =
         content.folder.Path() / "AppData" / UserSettingsFile::FileName(build.get());
@@ -251,7 +251,7 @@ TEST_F(BootRig, TheBootsSaveSignalWritesTheUserSettingsFile) {
     loader = std::make_unique<BootLoader>(std::move(d));
     ASSERT_TRUE(std::filesystem::exists(file));
     // The next start reads back what the boot wrote.
-    EXPECT_TRUE(UserSettingsFile(log, content.storage, nullptr, build).OfflineMode);
+    EXPECT_TRUE(UserSettingsFile(log, content.storage, nullptr, build, nullptr).OfflineMode);
     // A record that is gone no longer listens.
     loader->Dispose();
     loader.reset();

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "data/storage/StorageService.h"
+#include "input/InputDevice.h"
+#include "input/KeyBindings.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
 #include "support/RecordingLog.h"
@@ -25,7 +30,7 @@ protected:
     const std::string fileName = UserSettingsFile::FileName(nullptr);
 
     std::unique_ptr<UserSettingsFile> Open() {
-        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr);
+        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr);
     }
     std::filesystem::path InAppData(const std::string& name) const { return "AppData/" + name; }
 };
@@ -158,6 +163,45 @@ TEST_F(UserSettingsFileTest, TheDisplayChoicesOverThePilotsStartOnAndAreKeptInTh
         for (const Case& other : cases)
             EXPECT_EQ(back->GameplaySettings.*other.Field, other.Field != c.Field) << other.Name;
     }
+}
+
+TEST_F(UserSettingsFileTest, DesktopActionsTheFileLeavesOutTakeTheAssetsBindingsAndSavedOnesWin) {
+    constexpr int KeyJ = 'j';
+    constexpr int KeyK = 'k';
+    auto defaults = std::make_shared<input::DesktopButtons>(input::DesktopButtons::Defaults());
+    defaults->MoveLeft = input::Key(KeyJ);
+    auto asset = std::make_shared<input::InputDeviceSettings>();
+    asset->DesktopButtons = defaults;
+    const auto bindings = [&](bool withAsset) {
+        const auto record =
+            std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, withAsset ? asset : nullptr);
+        return record->ControllerSetttings.DesktopButtons;
+    };
+    const auto binding = [](const std::vector<data::SavedKeyBinding>& all, std::string_view action) {
+        const auto it =
+            std::find_if(all.begin(), all.end(), [&](const auto& b) { return b.Action == action; });
+        return it != all.end() ? std::optional(*it) : std::nullopt;
+    };
+
+    EXPECT_EQ(bindings(true), defaults->ToSaved()) << "a new user starts with the asset's";
+    EXPECT_TRUE(bindings(false).empty()) << "without an asset the input keeps its own";
+
+    // The user moved fire to K and took the boost's key away: both stay; the rest are the asset's.
+    folder.Write(
+        InAppData(fileName),
+        nlohmann::json{{"Controls",
+                        {{"DesktopButtons",
+                          {{{"Action", "FIRE"}, {"Button", KeyK}}, {{"Action", "BOOST"}, {"Button", 0}}}}}}}
+            .dump());
+    const std::vector<data::SavedKeyBinding> read = bindings(true);
+    EXPECT_EQ(read.size(), defaults->ToSaved().size()) << "each action once";
+    EXPECT_EQ(binding(read, "FIRE")->Button, KeyK);
+    EXPECT_EQ(binding(read, "BOOST")->Button, 0);
+    EXPECT_EQ(binding(read, "MOVE LEFT")->Button, KeyJ);
+    const input::DesktopButtons buttons = input::DesktopButtons::FromSaved(read);
+    EXPECT_EQ(buttons.MoveLeft, input::Key(KeyJ)) << "the asset's, not the input's own";
+    EXPECT_EQ(buttons.Fire, input::Key(KeyK));
+    EXPECT_TRUE(buttons.Dodge.NoKeyBound());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
@@ -38,6 +39,7 @@
 #include "foundation/util/ILocalization.h"
 #include "game/server/ServerContent.h"
 #include "hud/overlays/TextPopup.h"
+#include "input/GameplayInputInstaller.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 #include "netcode/client/GameClient.h"
@@ -68,10 +70,11 @@ protected:
         build["FeatureSettings"]["DemoMode"] = demo;
         content.Write("Settings/BuildSettings.json", build.dump());
     }
-    void WriteOfflineSetting(bool offline) {
+    void WriteOfflineSetting(bool offline) { WriteUserSettings({{"OfflineMode", offline}}); }
+    void WriteUserSettings(const nlohmann::json& settings) {
         data.Write(std::filesystem::path("AppData") /
                        UserSettingsFile::FileName(data::BuildSettings::FromJson(ShippedBuild()).get()),
-                   nlohmann::json{{"OfflineMode", offline}}.dump());
+                   settings.dump());
     }
     static nlohmann::json ShippedBuild() {
         nlohmann::json build;
@@ -161,6 +164,32 @@ TEST_F(CompositionRig, MissingBuildSettingsBindInvalidSettingsAndShowTheDevelope
     EXPECT_EQ(box->Current()->Title, "Build settings missing");
     EXPECT_EQ(box->Current()->Text, SettingsInstaller::InvalidSettingsText);
     EXPECT_TRUE(container.Build<data::IAPIService>());
+}
+
+TEST_F(CompositionRig, TheInputSettingsAssetGivesTheDesktopDeviceANewUsersKeysAndASavedKeyStillWins) {
+    constexpr int KeyD = 'd', KeyJ = 'j', KeyK = 'k';
+    WriteBuildSettings(false);
+    nlohmann::json asset;
+    std::ifstream(std::filesystem::path(SKYREND_CONTENT_DIR) / "Settings" / "InputDeviceSettings.json") >>
+        asset;
+    asset["_desktopButtons"]["MOVE LEFT"] = "J";
+    content.Write("Settings/InputDeviceSettings.json", asset.dump());
+    WriteUserSettings({{"Controls", {{"DesktopButtons", {{{"Action", "FIRE"}, {"Button", KeyK}}}}}}});
+    Install({"ApplicationStateInstaller", "LoggerInstaller", "StorageInstaller", "SettingsInstaller"});
+
+    // The gameplay scene's input, over the project's settings.
+    engine::InputSystem keys;
+    auto& installer = engine::GameObject::Create("Input").AddComponent<input::GameplayInputInstaller>();
+    installer.Input = &keys;
+    installer.InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    const auto gameplayInput = container.Get<input::GameplayInput>();
+    ASSERT_NE(gameplayInput, nullptr);
+    const input::DesktopButtons& device = gameplayInput->Buttons();
+    EXPECT_EQ(device.MoveLeft, input::Key(KeyJ)) << "the asset's default";
+    EXPECT_EQ(device.Fire, input::Key(KeyK)) << "the user's own binding";
+    EXPECT_EQ(device.MoveRight, input::Key(KeyD));
+    container.Dispose();  // before the keys go
 }
 
 TEST_F(CompositionRig, AReloadFiredUnderEitherNameReachesBothLayers) {
