@@ -2,18 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/ResourceCache.h"
+#include "app/content/ResourceService.h"
 #include "app/content/VisualDataRecords.h"
 #include "app/content/VisualDataService.h"
+#include "data/staticdata/DataService.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "foundation/di/Installers.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/RecordingBundleService.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::effects {
 namespace {
@@ -158,6 +167,44 @@ TEST_F(JetTrailAttacherTest, ATrailWithoutARecordLoadsNothingAndHoldsNothing) {
     EXPECT_EQ(trails->released.size(), 3u) << "the first trail's loads";
     attacher->Dispose();
     EXPECT_EQ(trails->released.size(), 3u) << "nothing more to give back";
+}
+
+// Over the visual data service: one menu copy per node, and each load's bundle reference goes back, with
+// its dependencies, at the dispose.
+TEST_F(JetTrailAttacherTest, OverTheVisualDataServiceEveryMenuLoadIsGivenBack) {
+    const auto bundles = std::make_shared<app::doubles::RecordingBundleService>();
+    bundles->assets[{"data", "Smoke"}] = {
+        "Smoke", "JetTrailVisualData",
+        nlohmann::json{{"_id", 4},
+                       {"_menuPrefab", {{"_assetName", "SmokeMenu"}, {"_assetBundle", "menutrails"}}}}
+            .dump()};
+    bundles->assets[{"menutrails", "SmokeMenu"}] = {"SmokeMenu", "Prefab", ""};
+    engine::Resources::RegisterPrefab("SmokeMenu", engine::Prefab("SmokeMenu", [](engine::GameObject&) {}));
+    const auto log = std::make_shared<skyrend::test::RecordingLog>();
+    const auto routines = std::shared_ptr<zarvo::CoroutineStarter>(
+        &engine::GameObject::Create("Routines").AddComponent<zarvo::CoroutineStarter>(),
+        [](zarvo::CoroutineStarter*) {});
+    const auto resources = std::make_shared<app::ResourceService>();
+    resources->Logger = log;
+    resources->AssetBundleService = bundles;
+    resources->CoroutineService = routines;
+    resources->ResourceCache = std::make_shared<app::ResourceCache>(log);
+    const auto service = std::make_shared<app::VisualDataService>(std::make_shared<data::DataService>(log),
+                                                                  resources, log, routines);
+    service->LoadVisualDatas();
+    Frame();
+    attacher->VisualDataService = std::make_shared<VisualDataJetTrailAssets>(service);
+
+    attacher->AttachJetTrail(4);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(attacher->Trails().size(), 3u);
+    for (const auto& trail : attacher->Trails()) EXPECT_NE(trail.Get(), nullptr);
+    const auto count = [&bundles](const std::string& call) {
+        return std::count(bundles->calls.begin(), bundles->calls.end(), call);
+    };
+    EXPECT_EQ(count("GetAssetAsync menutrails SmokeMenu tracked"), 3);
+    attacher->Dispose();
+    EXPECT_EQ(count("UnloadWithDependencies menutrails"), 3);
 }
 
 }  // namespace
