@@ -1,10 +1,25 @@
 #include "effects/JetTrailAttacher.h"
 
+#include "app/content/VisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "engine/Prefab.h"
 
 namespace skyrend::effects {
+
+const app::JetTrailVisualData* VisualDataJetTrailAssets::GetJetTrail(int id) const {
+    return _records ? _records->GetJetTrail(id) : nullptr;
+}
+
+void VisualDataJetTrailAssets::LoadAvatarJetTrailMenu(const app::JetTrailVisualData* record, Loaded loaded) {
+    if (!_records) return;
+    app::TemplateLoadedHandler handler;
+    if (loaded) handler = [loaded = std::move(loaded)](engine::GameObject& copy, bool) { loaded(copy); };
+    _records->LoadAvatarJetTrailMenu(record, std::move(handler));
+}
+
+void VisualDataJetTrailAssets::ReleaseAvatarJetTrailMenu(const app::JetTrailVisualData& record) {
+    if (_records) _records->ReleaseAvatarJetTrailMenu(record);
+}
 
 void JetTrailAttacher::Initialize() {
     _trails.clear();
@@ -18,27 +33,43 @@ void JetTrailAttacher::AttachJetTrail(const app::JetTrailVisualData* record) {
     if (!VisualDataService) return;
     ReleaseHeld();
     _jetTrailVisualData = record;
+    if (record == nullptr) {
+        // Asked once, for the reason to be logged; nothing is loaded, nothing held.
+        VisualDataService->LoadAvatarJetTrailMenu(nullptr, {});
+        return;
+    }
     const int request = ++_request;
     std::weak_ptr<JetTrailAttacher*> self = _self;
-    VisualDataService->LoadAvatarJetTrailMenu(record, [self, request](const engine::Prefab& trail) {
-        // A trail answering after a later attach was given back by it: placing it would show the wrong one.
-        if (auto attacher = self.lock(); attacher && (*attacher)->_request == request)
-            (*attacher)->OnTrailLoaded(trail);
-    });
+    for (const engine::ObjectRef<engine::Transform>& node : _nodes) {
+        if (node.Get() == nullptr) continue;
+        ++_heldLoads;
+        VisualDataService->LoadAvatarJetTrailMenu(record, [self, request, node](engine::GameObject& trail) {
+            if (auto attacher = self.lock())
+                (*attacher)->OnTrailLoaded(request, node, trail);
+            else
+                engine::Object::Destroy(trail);
+        });
+    }
 }
 
-void JetTrailAttacher::OnTrailLoaded(const engine::Prefab& trail) {
-    if (_nodes.empty()) return;
-    ClearTrails();
-    for (const auto& node : _nodes) {
-        engine::Transform* parent = node.Get();
-        if (parent == nullptr) continue;
-        engine::GameObject& copy = engine::Object::Instantiate(trail, parent);
-        copy.GetTransform().SetLocalPosition(engine::Vector3::Zero());
-        copy.GetTransform().SetLocalRotation(engine::Quaternion::Identity());
-        copy.GetTransform().SetLocalScale(engine::Vector3::One());
-        _trails.emplace_back(&copy);
+void JetTrailAttacher::OnTrailLoaded(int request, const engine::ObjectRef<engine::Transform>& node,
+                                     engine::GameObject& trail) {
+    engine::Transform* parent = node.Get();
+    // A trail answering after a later attach was given back by it: placing it would show the wrong one.
+    if (request != _request || parent == nullptr) {
+        engine::Object::Destroy(trail);
+        return;
     }
+    if (_placedRequest != request) {
+        ClearTrails();
+        _placedRequest = request;
+    }
+    engine::Transform& transform = trail.GetTransform();
+    transform.SetParent(parent, false);
+    transform.SetLocalPosition(engine::Vector3::Zero());
+    transform.SetLocalRotation(engine::Quaternion::Identity());
+    transform.SetLocalScale(engine::Vector3::One());
+    _trails.emplace_back(&trail);
 }
 
 void JetTrailAttacher::ClearTrails() {
@@ -56,8 +87,13 @@ void JetTrailAttacher::Dispose() {
 }
 
 void JetTrailAttacher::ReleaseHeld() {
-    if (VisualDataService && _jetTrailVisualData != nullptr)
-        VisualDataService->ReleaseAvatarJetTrailMenu(*_jetTrailVisualData);
+    // Copies still on their way belong to a request no longer current: they are destroyed on arrival.
+    ++_request;
+    if (VisualDataService && _jetTrailVisualData != nullptr) {
+        for (; _heldLoads > 0; --_heldLoads)
+            VisualDataService->ReleaseAvatarJetTrailMenu(*_jetTrailVisualData);
+    }
+    _heldLoads = 0;
     _jetTrailVisualData = nullptr;
 }
 

@@ -2,37 +2,63 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "app/content/ResourceCache.h"
+#include "app/content/ResourceService.h"
 #include "app/content/VisualDataRecords.h"
+#include "app/content/VisualDataService.h"
+#include "data/staticdata/DataService.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Prefab.h"
+#include "engine/Resources.h"
+#include "foundation/di/Installers.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "support/RecordingBundleService.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::effects {
 namespace {
 
-// Answers a load when told; records the releases.
+// Answers a load when told, with a copy of the given template; records the releases.
 class ScriptedJetTrails final : public IJetTrailAssets {
 public:
     std::map<int, app::JetTrailVisualData> records;
     std::vector<std::pair<const app::JetTrailVisualData*, Loaded>> loads;
     std::vector<const app::JetTrailVisualData*> released;
+    int invalid = 0;
 
     const app::JetTrailVisualData* GetJetTrail(int id) const override {
         auto found = records.find(id);
         return found == records.end() ? nullptr : &found->second;
     }
     void LoadAvatarJetTrailMenu(const app::JetTrailVisualData* record, Loaded loaded) override {
+        if (record == nullptr) {
+            ++invalid;
+            return;
+        }
         loads.emplace_back(record, std::move(loaded));
     }
     void ReleaseAvatarJetTrailMenu(const app::JetTrailVisualData& record) override {
         released.push_back(&record);
+    }
+    // Answers loads [first, last) with copies of `recipe`; the copies made.
+    std::vector<engine::GameObject*> Answer(std::size_t first, std::size_t last,
+                                            const engine::Prefab& recipe) {
+        std::vector<engine::GameObject*> made;
+        for (std::size_t i = first; i < last; ++i) {
+            engine::GameObject& copy = engine::Object::Instantiate(recipe);
+            made.push_back(&copy);
+            loads.at(i).second(copy);
+        }
+        return made;
     }
 };
 
@@ -63,53 +89,55 @@ protected:
 
 TEST_F(JetTrailAttacherTest, EveryNodeGetsOneTrailAndAnotherTrailReplacesThemAndGivesTheFirstBack) {
     attacher->AttachJetTrail(1);
-    ASSERT_EQ(trails->loads.size(), 1u);
-    trails->loads[0].second(smoke);
+    ASSERT_EQ(trails->loads.size(), 3u) << "one copy per node";
+    const std::vector<engine::GameObject*> first = trails->Answer(0, 3, smoke);
     ASSERT_EQ(attacher->Trails().size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         engine::GameObject* trail = attacher->Trails()[i].Get();
-        ASSERT_NE(trail, nullptr);
+        ASSERT_EQ(trail, first[i]);
         EXPECT_EQ(trail->GetTransform().GetParent(), attacher->_nodes[i].Get());
         EXPECT_EQ(trail->GetTransform().GetLocalPosition(), engine::Vector3::Zero());
     }
-    const std::vector<engine::ObjectRef<engine::GameObject>> first = attacher->Trails();
 
     attacher->AttachJetTrail(2);
-    EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{trails->GetJetTrail(1)}));
-    trails->loads[1].second(sparks);
+    const app::JetTrailVisualData* one = trails->GetJetTrail(1);
+    EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{one, one, one}));
+    trails->Answer(3, 4, sparks);
     Frame();
-    for (const auto& old : first) EXPECT_EQ(old.Get(), nullptr);
+    for (engine::GameObject* old : first)
+        EXPECT_FALSE(engine::IsAlive(old)) << "replaced by the first new copy";
+    trails->Answer(4, 6, sparks);
     EXPECT_EQ(attacher->Trails().size(), 3u);
 
     attacher->Dispose();
-    EXPECT_EQ(trails->released.back(), trails->GetJetTrail(2));
+    const app::JetTrailVisualData* two = trails->GetJetTrail(2);
+    EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{one, one, one, two, two, two}));
     Frame();
     EXPECT_TRUE(attacher->Trails().empty());
 }
 
-TEST_F(JetTrailAttacherTest, ATrailArrivingAfterTheAttacherIsGonePlacesNothing) {
+TEST_F(JetTrailAttacherTest, ATrailArrivingAfterTheAttacherIsGoneIsDestroyed) {
     attacher->AttachJetTrail(1);
     engine::Object::Destroy(model);
     Frame();
-    int made = 0;
-    const engine::Prefab counted{"Counted", [&made](engine::GameObject&) { ++made; }};
-    trails->loads[0].second(counted);
-    EXPECT_EQ(made, 0);
+    EXPECT_EQ(trails->released.size(), 3u);
+    const std::vector<engine::GameObject*> late = trails->Answer(0, 3, smoke);
+    Frame();
+    for (engine::GameObject* copy : late) EXPECT_FALSE(engine::IsAlive(copy));
 }
 
-// Each record asked for is given back exactly once, whichever way the attacher ends; a trail answering
-// after a later attach is not placed over the later one.
-TEST_F(JetTrailAttacherTest, EveryHeldTrailIsGivenBackOnceAndALateAnswerPlacesNothing) {
+// Each load asked for is given back exactly once, whichever way the attacher ends; a trail answering
+// after a later attach is destroyed, not placed over the later one.
+TEST_F(JetTrailAttacherTest, EveryLoadIsGivenBackOnceAndALateAnswerIsDestroyed) {
     attacher->AttachJetTrail(1);
     attacher->AttachJetTrail(2);
-    ASSERT_EQ(trails->loads.size(), 2u);
-    int lateCopies = 0;
-    const engine::Prefab late{"Late", [&lateCopies](engine::GameObject&) { ++lateCopies; }};
-    trails->loads[1].second(sparks);
-    trails->loads[0].second(late);
-    EXPECT_EQ(lateCopies, 0) << "the first trail was given back by the second attach";
+    ASSERT_EQ(trails->loads.size(), 6u);
+    const std::vector<engine::GameObject*> placed = trails->Answer(3, 6, sparks);
+    const std::vector<engine::GameObject*> late = trails->Answer(0, 3, smoke);
+    Frame();
+    for (engine::GameObject* copy : late) EXPECT_FALSE(engine::IsAlive(copy));
     ASSERT_EQ(attacher->Trails().size(), 3u);
-    for (const auto& trail : attacher->Trails()) EXPECT_NE(trail.Get(), nullptr);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(attacher->Trails()[i].Get(), placed[i]);
 
     struct Ending {
         const char* name;
@@ -121,6 +149,7 @@ TEST_F(JetTrailAttacherTest, EveryHeldTrailIsGivenBackOnceAndALateAnswerPlacesNo
         engine::GameObject& other = engine::GameObject::Create("Other");
         auto& held = other.AddComponent<JetTrailAttacher>();
         held.VisualDataService = trails;
+        held._nodes.emplace_back(&other.GetTransform());
         held.Initialize();
         held.AttachJetTrail(1);
         if (ending.dispose) held.Dispose();
@@ -128,6 +157,54 @@ TEST_F(JetTrailAttacherTest, EveryHeldTrailIsGivenBackOnceAndALateAnswerPlacesNo
         Frame();
         EXPECT_EQ(trails->released, (std::vector<const app::JetTrailVisualData*>{trails->GetJetTrail(1)}));
     }
+}
+
+// A trail without a record is asked for once (its reason is logged there) and holds nothing.
+TEST_F(JetTrailAttacherTest, ATrailWithoutARecordLoadsNothingAndHoldsNothing) {
+    attacher->AttachJetTrail(1);
+    attacher->AttachJetTrail(99);
+    EXPECT_EQ(trails->invalid, 1);
+    EXPECT_EQ(trails->released.size(), 3u) << "the first trail's loads";
+    attacher->Dispose();
+    EXPECT_EQ(trails->released.size(), 3u) << "nothing more to give back";
+}
+
+// Over the visual data service: one menu copy per node, and each load's bundle reference goes back, with
+// its dependencies, at the dispose.
+TEST_F(JetTrailAttacherTest, OverTheVisualDataServiceEveryMenuLoadIsGivenBack) {
+    const auto bundles = std::make_shared<app::doubles::RecordingBundleService>();
+    bundles->assets[{"data", "Smoke"}] = {
+        "Smoke", "JetTrailVisualData",
+        nlohmann::json{{"_id", 4},
+                       {"_menuPrefab", {{"_assetName", "SmokeMenu"}, {"_assetBundle", "menutrails"}}}}
+            .dump()};
+    bundles->assets[{"menutrails", "SmokeMenu"}] = {"SmokeMenu", "Prefab", ""};
+    engine::Resources::RegisterPrefab("SmokeMenu", engine::Prefab("SmokeMenu", [](engine::GameObject&) {}));
+    const auto log = std::make_shared<skyrend::test::RecordingLog>();
+    const auto routines = std::shared_ptr<zarvo::CoroutineStarter>(
+        &engine::GameObject::Create("Routines").AddComponent<zarvo::CoroutineStarter>(),
+        [](zarvo::CoroutineStarter*) {});
+    const auto resources = std::make_shared<app::ResourceService>();
+    resources->Logger = log;
+    resources->AssetBundleService = bundles;
+    resources->CoroutineService = routines;
+    resources->ResourceCache = std::make_shared<app::ResourceCache>(log);
+    const auto service = std::make_shared<app::VisualDataService>(std::make_shared<data::DataService>(log),
+                                                                  resources, log, routines);
+    service->LoadVisualDatas();
+    Frame();
+    attacher->VisualDataService = std::make_shared<VisualDataJetTrailAssets>(service);
+
+    attacher->AttachJetTrail(4);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(attacher->Trails().size(), 3u);
+    for (const auto& trail : attacher->Trails()) EXPECT_NE(trail.Get(), nullptr);
+    const auto count = [&bundles](const std::string& call) {
+        return std::count(bundles->calls.begin(), bundles->calls.end(), call);
+    };
+    EXPECT_EQ(count("GetAssetAsync menutrails SmokeMenu tracked"), 3);
+    attacher->Dispose();
+    EXPECT_EQ(count("UnloadWithDependencies menutrails"), 3);
 }
 
 }  // namespace

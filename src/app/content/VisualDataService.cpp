@@ -375,19 +375,44 @@ void VisualDataService::InternalLoadPrefab(const AssetReference& reference, Temp
                                                    std::move(handler)));
 }
 
-void VisualDataService::LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTrailVisualData,
-                                                 TemplateLoadedHandler jetTrailLoaded) {
-    if (jetTrailVisualData == nullptr) {
+void VisualDataService::LoadJetTrail(const JetTrailVisualData* record,
+                                     const AssetReference& (JetTrailVisualData::*prefab)() const,
+                                     TemplateLoadedHandler handler) {
+    if (record == nullptr) {
         if (_logger) _logger->LogError("Jet trail data is invalid!");
         return;
     }
-    InternalLoadPrefab(jetTrailVisualData->InGamePrefab(), std::move(jetTrailLoaded));
+    InternalLoadPrefab((record->*prefab)(), std::move(handler));
+}
+
+void VisualDataService::ReleaseJetTrail(const AssetReference& prefab, engine::GameObject* copy,
+                                        bool withDependencies) {
+    if (copy != nullptr && engine::IsAlive(copy)) engine::Object::Destroy(*copy);
+    if (_resourceService) _resourceService->UnloadAssetBundle(prefab, withDependencies);
+}
+
+void VisualDataService::LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTrailVisualData,
+                                                 TemplateLoadedHandler jetTrailLoaded) {
+    LoadJetTrail(jetTrailVisualData, &JetTrailVisualData::InGamePrefab, std::move(jetTrailLoaded));
+}
+
+void VisualDataService::LoadAvatarJetTrailMenu(const JetTrailVisualData* jetTrailVisualData,
+                                               TemplateLoadedHandler jetTrailLoaded) {
+    LoadJetTrail(jetTrailVisualData, &JetTrailVisualData::MenuPrefab, std::move(jetTrailLoaded));
 }
 
 void VisualDataService::ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData,
                                                     engine::GameObject* asset) {
-    if (asset != nullptr && engine::IsAlive(asset)) engine::Object::Destroy(*asset);
-    if (_resourceService) _resourceService->UnloadAssetBundle(jetTrailVisualData.InGamePrefab(), false);
+    ReleaseJetTrail(jetTrailVisualData.InGamePrefab(), asset, false);
+}
+
+void VisualDataService::ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData) {
+    ReleaseJetTrail(jetTrailVisualData.MenuPrefab(), nullptr, true);
+}
+
+void VisualDataService::ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData,
+                                                  engine::GameObject* asset) {
+    ReleaseJetTrail(jetTrailVisualData.MenuPrefab(), asset, true);
 }
 
 void VisualDataService::GiveBack(const AssetReference& reference, const BundleAsset* sprite,

@@ -121,9 +121,12 @@ public:
     void LoadAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData,
                                 SpriteLoadedHandler jetTrailIconLoaded);
     void LoadStoreItemSprite(const StoreVisualData& storeVisualData, SpriteLoadedHandler assetLoadedHandler);
-    // A copy of the record's in-game template, handed over once it arrived; no record: logged, no load.
+    // A copy of the record's in-game (menu) template, handed over once it arrived; no record: logged, no
+    // load.
     void LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTrailVisualData,
                                   TemplateLoadedHandler jetTrailLoaded);
+    void LoadAvatarJetTrailMenu(const JetTrailVisualData* jetTrailVisualData,
+                                TemplateLoadedHandler jetTrailLoaded);
 
     // Releases take the record and the sprite the load delivered (none: logged, nothing given back).
     void ReleaseWeaponCardSprite(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
@@ -142,8 +145,12 @@ public:
     void ReleaseAvatarStoreRender(const AvatarVisualData& avatarVisualData, const BundleAsset* sprite);
     void ReleaseAvatarJetTrailIcon(const JetTrailVisualData& jetTrailVisualData, const BundleAsset* sprite);
     void ReleaseStoreItemSprite(const StoreVisualData& storeVisualData, const BundleAsset* sprite);
-    // Destroys the copy a jet trail load handed over and gives its bundle back (without dependencies).
+    // Destroys the copy a jet trail load handed over (when given) and gives its bundle back: the in-game
+    // one without dependencies, the menu one with them. The menu form without a copy is for holders that
+    // destroy their copies themselves.
     void ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
+    void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData);
+    void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
 
     // Give back every tracked reference's bundle (without dependencies), then forget them.
     void ReleaseWeaponSprites();
@@ -178,6 +185,11 @@ private:
     void StartDirect(const AssetReference& sprite, SpriteLoadedHandler handler);
     // Requests the template, waits, and hands over a copy; a missing one is logged.
     void InternalLoadPrefab(const AssetReference& reference, TemplateLoadedHandler handler);
+    // The jet trail loads and releases, of the record's in-game or menu template.
+    void LoadJetTrail(const JetTrailVisualData* record,
+                      const AssetReference& (JetTrailVisualData::*prefab)() const,
+                      TemplateLoadedHandler handler);
+    void ReleaseJetTrail(const AssetReference& prefab, engine::GameObject* copy, bool withDependencies);
     void StartFromAtlas(const AssetReference& atlas, const AssetReference& sprite,
                         SpriteLoadedHandler handler);
     // Gives back the reference's bundle when the sprite is there (dropping its entry from `tracked`);

@@ -90,6 +90,7 @@ public:
     // The local player killed the pawn at `victimPosition`: experience flies from there to this pawn.
     virtual void PlayXPEffect(game::Vector2D victimPosition) = 0;
     virtual void SetStuckAlert(bool stuck) = 0;
+    // Loads the chosen trail onto the view; nothing while the view already has one, loaded or on its way.
     virtual void AssignJetTrail(std::int32_t jetTrailID) = 0;
     // The view forgets its loaded trail: the trail is no longer given back with the view, and is the
     // caller's to keep. None while no trail has arrived.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "effects/JetpackDeath.h"
+#include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "foundation/util/MathUtility.h"
@@ -88,6 +89,7 @@ void PawnFacade::PullInject(zarvo::IContainer& container) {
     PlayerCache = container.Get<data::PlayerCache>();
     CustomColor = container.Get<zarvo::CustomColors>();
     Clock = container.Get<IPresentationClock>();
+    JetTrails = container.Get<IPawnJetTrails>();
     ProjectilePool = container.Get<presentation::ProjectilePool>();
     Signals.PullInject(container);
 }
@@ -130,8 +132,8 @@ void PawnFacade::Dispose() {
         entity != nullptr && _entity != nullptr && VireoService)
         VireoService->UnregisterFacade(*entity);
     ReleaseView();
-    // A kept trail hangs under the facade and goes with its object.
-    _cachedJetpack.reset();
+    // No view took the kept trail: its record goes back with it, not only its object with the facade's.
+    GiveBackKeptJetTrail();
     _entity = nullptr;
     _entityReference = {};
     HasSpawned = false;
@@ -512,14 +514,33 @@ void PawnFacade::Despawn(game::Vector2D velocity, bool isGibbed, bool isJetpackD
 void PawnFacade::LoadSkin(std::int32_t avatarID) {
     if (_visualAsset != nullptr) {
         if (std::optional<HeldJetTrail> trail = _visualAsset->DetachJetTrail();
-            trail && trail->Object != nullptr) {
-            // Off the view's bones, which go with the view.
-            trail->Object->GetTransform().SetParent(&Transform(), false);
-            _cachedJetpack = trail;
-        }
+            trail && trail->Object != nullptr)
+            KeepJetTrail(*trail);
     }
     ReleaseView();
     LoadAvatar(avatarID);
+}
+
+void PawnFacade::KeepJetTrail(const HeldJetTrail& trail) {
+    GiveBackKeptJetTrail();
+    // Off the view's bones, which go with the view. Its jet stops (sound and flame) and it is not drawn
+    // while no view carries it.
+    if (trail.Effect != nullptr) {
+        trail.Effect->Display(false, false, false);
+        trail.Effect->ClearJetPack();
+    }
+    trail.Object->GetTransform().SetParent(&Transform(), false);
+    trail.Object->SetActive(false);
+    _cachedJetpack = trail;
+}
+
+void PawnFacade::GiveBackKeptJetTrail() {
+    if (!_cachedJetpack) return;
+    const HeldJetTrail kept = *std::exchange(_cachedJetpack, std::nullopt);
+    if (JetTrails)
+        JetTrails->ReleaseJetTrail(kept.JetTrailID, kept.Object);
+    else if (engine::IsAlive(kept.Object))
+        engine::Object::Destroy(*kept.Object);
 }
 
 void PawnFacade::ChangeWeaponSkin() {
@@ -653,7 +674,9 @@ void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
     view->SetHealth(_entity->Health(), _entity->MaxHealth);
     view->SetTeamColor(owner != nullptr ? owner->Team : game::GameTeam::None, localTeam);
     if (_cachedJetpack) {
-        view->AttachJetTrail(*std::exchange(_cachedJetpack, std::nullopt));
+        const HeldJetTrail kept = *std::exchange(_cachedJetpack, std::nullopt);
+        kept.Object->SetActive(true);
+        view->AttachJetTrail(kept);
     } else if (owner != nullptr) {
         view->AssignJetTrail(owner->JetpackID);
     } else {

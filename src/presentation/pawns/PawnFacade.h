@@ -41,6 +41,7 @@
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 
 namespace skyrend::effects {
@@ -132,6 +133,9 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<zarvo::CustomColors> CustomColor;
     std::shared_ptr<IPresentationClock> Clock;
+    // Where a jet trail kept over a skin reload goes back when no view took it before the facade went;
+    // none: the trail is only destroyed.
+    std::shared_ptr<IPawnJetTrails> JetTrails;
     // The projectile views: a jetpack death hangs the body on its projectile's.
     std::shared_ptr<presentation::ProjectilePool> ProjectilePool;
     // The local aim (the local input's angle); none: the interpolated angle.
@@ -225,7 +229,7 @@ public:
     void HidePlayerUI();
     void ShowPlayerUI();
     // Reloads the pilot's view from another avatar; the jet trail the old view carried goes over to the new
-    // one, kept under the facade meanwhile.
+    // one, kept under the facade meanwhile, inactive (neither drawn nor heard).
     void LoadSkin(std::int32_t avatarID);
     // Shows the look of a random skin of the equipped weapon's type on the primary weapon.
     void ChangeWeaponSkin();
@@ -283,6 +287,10 @@ private:
     void LocalTick(game::PawnEntity& entity);
     void UpdateLaserSight(const PawnFrameData& frame);
     void ReleaseView();
+    // Keeps the trail the view let go of off its bones, inactive, until the next view carries it.
+    void KeepJetTrail(const HeldJetTrail& trail);
+    // Gives a kept trail back through JetTrails.
+    void GiveBackKeptJetTrail();
     // The first active view of the jetpack-death weapon whose projectile the owner fired; none (logged
     // when the pool or the weapon's views are missing).
     ProjectileFacade* FindJetpackDeathProjectile() const;
@@ -317,7 +325,7 @@ private:
     game::PlayerInputState _previousInput;
     bool _wasGrounded = false;
     std::int32_t _previousPerkChargeAmount = 0;
-    // The jet trail kept over a skin reload until the new view takes it.
+    // The jet trail kept over a skin reload until the new view takes it, or the facade gives it back.
     std::optional<HeldJetTrail> _cachedJetpack;
     game::Vector2D _vectorCache;
     std::int32_t _previousKillStreak = 0;

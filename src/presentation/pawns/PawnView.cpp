@@ -186,6 +186,14 @@ void PawnView::Listen(bool add) {
     ListenDeath(add);
 }
 
+void PawnView::OnDestroy() {
+    // A view destroyed without being disposed still gives its trail back; a trail arriving later finds
+    // the view gone.
+    ReleaseJetTrail();
+    _jetTrailLife.reset();
+    ZarvoBehaviour::OnDestroy();
+}
+
 void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
@@ -561,23 +569,20 @@ void PawnView::SetStuckAlert(bool stuck) {
 }
 
 void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
-    if (!JetTrails) return;
-    ReleaseJetTrail();
+    // A view carries one trail for its life: a later choice does not replace the loaded or loading one.
+    if (!JetTrails || _jetTrailID) return;
     _jetTrailID = jetTrailID;
     const int request = ++_jetTrailRequest;
-    // Weak: the load may sit in the source's own queue.
-    JetTrails->LoadJetTrail(jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife),
-                                         trails = std::weak_ptr<IPawnJetTrails>(JetTrails), jetTrailID,
-                                         request](engine::GameObject& copy) {
-        if (life.expired() || request != _jetTrailRequest) {
-            if (auto source = trails.lock())
-                source->ReleaseJetTrail(jetTrailID, &copy);
-            else
+    JetTrails->LoadJetTrail(
+        jetTrailID, [this, life = std::weak_ptr<int>(_jetTrailLife), request](engine::GameObject& copy) {
+            // The view let go of the trail before it arrived, and gave its record back then: giving it back
+            // again would return the bundle twice. Only the late copy is left to destroy.
+            if (life.expired() || request != _jetTrailRequest) {
                 engine::Object::Destroy(copy);
-            return;
-        }
-        OnJetTrailLoaded(copy);
-    });
+                return;
+            }
+            OnJetTrailLoaded(copy);
+        });
 }
 
 void PawnView::OnJetTrailLoaded(engine::GameObject& copy) {

@@ -412,11 +412,15 @@ public:
     IShadowProjector* Shadow() const { return _actorShadowInstance.get(); }
     IPlayerEffectsContainer* EffectsContainer() const { return _effectsContainer.get(); }
 
+protected:
+    void OnDestroy() override;
+
 private:
+    // Gives the trail's record back (with its copy, once arrived); a load still on its way is cut off.
     void ReleaseJetTrail();
     std::optional<std::int32_t> _jetTrailID;
     engine::GameObject* _jetTrail = nullptr;
-    // A load answering after a later assignment, or after the view went, is given back at once.
+    // A load answering after the view let go of its trail, or after the view went, is destroyed at once.
     int _jetTrailRequest = 0;
     std::shared_ptr<int> _jetTrailLife = std::make_shared<int>(0);
 

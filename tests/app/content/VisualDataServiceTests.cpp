@@ -164,11 +164,13 @@ protected:
         bundles->AddRecord("JetTrailVisualData", "Smoke",
                            {{"_id", 4},
                             {"_icon", Ref("SmokeIcon", "jettrails")},
-                            {"_inGamePrefab", Ref("SmokeTrail", "vfx")}});
+                            {"_inGamePrefab", Ref("SmokeTrail", "vfx")},
+                            {"_menuPrefab", Ref("SmokeMenu", "menutrails")}});
         bundles->AddRecord("JetTrailVisualData", "Unmade",
                            {{"_id", 8}, {"_inGamePrefab", Ref("NoRecipe", "vfx")}});
         bundles->Add("vfx", {"SmokeTrail", "Prefab", "{}"});
         bundles->Add("vfx", {"NoRecipe", "Prefab", "{}"});
+        bundles->Add("menutrails", {"SmokeMenu", "Prefab", "{}"});
         bundles->AddRecord("JetTrailVisualData", "Smoke2",
                            {{"_id", 4}, {"_icon", Ref("OtherIcon", "jettrails")}});
         bundles->AddRecord("PickupVisualData", "Health", {{"_pickUpType", 2}, {"_name", "Health"}});
@@ -446,6 +448,36 @@ TEST_F(VisualDataServiceTest, AnInGameJetTrailArrivesAsACopyOfItsRecipeAndItsRel
     EXPECT_FALSE(engine::IsAlive(copies[0]));
     service->ReleaseAvatarJetTrailInGame(*service->GetJetTrail(8), nullptr);
     EXPECT_TRUE(bundles->AllGivenBack());
+}
+
+// Each menu load takes the bundle once; either release form gives it back with its dependencies, the one
+// with the copy destroying it.
+TEST_F(VisualDataServiceTest, AMenuJetTrailArrivesAsACopyAndEitherReleaseGivesItsBundleBack) {
+    engine::Resources::RegisterPrefab("SmokeMenu", engine::Prefab("SmokeMenu", [](engine::GameObject&) {}));
+    service->LoadVisualDatas();
+    const JetTrailVisualData& smoke = *service->GetJetTrail(4);
+    std::vector<engine::GameObject*> copies;
+    const auto keep = [&copies](engine::GameObject& copy, bool full) {
+        EXPECT_TRUE(full);
+        copies.push_back(&copy);
+    };
+    service->LoadAvatarJetTrailMenu(&smoke, keep);
+    service->LoadAvatarJetTrailMenu(&smoke, keep);
+    service->LoadAvatarJetTrailMenu(nullptr, keep);
+    Frames(3);
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Jet trail data is invalid!"), 1);
+    EXPECT_EQ(bundles->balance["menutrails"], 2);
+
+    service->ReleaseAvatarJetTrailMenu(smoke, copies[0]);
+    service->ReleaseAvatarJetTrailMenu(smoke);
+    Frames(1);
+    EXPECT_FALSE(engine::IsAlive(copies[0]));
+    EXPECT_TRUE(engine::IsAlive(copies[1])) << "its holder's to destroy";
+    EXPECT_TRUE(bundles->AllGivenBack());
+    EXPECT_EQ(std::count(bundles->calls.begin(), bundles->calls.end(), "UnloadWithDependencies menutrails"),
+              2);
+    engine::Object::Destroy(*copies[1]);
 }
 
 TEST_F(VisualDataServiceTest, TrackedSpritesAreGivenBackInBulk) {

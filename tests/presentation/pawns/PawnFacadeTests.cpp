@@ -12,9 +12,14 @@
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/StaticData.h"
 #include "effects/GamePhysics.h"
+#include "effects/JetTrailTemplates.h"
 #include "effects/JetpackDeath.h"
+#include "effects/JetpackEffect.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/RenderFrame.h"
+#include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -859,6 +864,98 @@ TEST_F(PawnFacadeTest, ASkinReloadHandsTheOldViewsJetTrailToTheNewViewInsteadOfL
     EXPECT_EQ(visuals->Released, 2);
     EXPECT_EQ(visuals->View.AssignedTrails, (std::vector<std::int32_t>{6, 6}));
     EXPECT_EQ(visuals->View.AttachedTrails.size(), 1u);
+}
+
+// Records what the facade gives back of a kept jet trail; loads nothing.
+class KeptJetTrails final : public IPawnJetTrails {
+public:
+    std::vector<std::pair<std::int32_t, engine::GameObject*>> Released;
+    void LoadJetTrail(std::int32_t, Loaded) override {}
+    void ReleaseJetTrail(std::int32_t id, engine::GameObject* copy) override {
+        Released.emplace_back(id, copy);
+        if (copy != nullptr) engine::Object::Destroy(*copy);
+    }
+};
+
+// A trail the facade kept over a skin reload goes back once, and only when no view took it.
+TEST(PawnFacadeKeptJetTrail, AKeptTrailIsGivenBackWhenTheFacadeGoesBeforeAViewTookIt) {
+    struct Case {
+        const char* name;
+        bool viewTookIt;
+    };
+    for (const Case c : {Case{"no view took it", false}, Case{"the next view took it", true}}) {
+        SCOPED_TRACE(c.name);
+        PawnRig rig;
+        auto trails = std::make_shared<KeptJetTrails>();
+        rig.facade->JetTrails = trails;
+        rig.owner->JetpackID = 6;
+        rig.WithView();
+        rig.Snapshot(PawnSpec{});
+        engine::GameObject& trail = engine::GameObject::Create("trail");
+        rig.visuals->View.Trail = HeldJetTrail{&trail, nullptr, 6};
+        rig.visuals->Immediate = false;
+        rig.facade->LoadSkin(8);
+        EXPECT_TRUE(trails->Released.empty()) << "kept while the next view loads";
+        if (c.viewTookIt) rig.visuals->Complete();
+
+        engine::Object::Destroy(rig.facade->GetGameObject());
+        rig.engine->Step(0.016f);
+        rig.facade = nullptr;
+        if (c.viewTookIt) {
+            EXPECT_TRUE(trails->Released.empty()) << "the view's to give back";
+        } else {
+            EXPECT_EQ(trails->Released,
+                      (std::vector<std::pair<std::int32_t, engine::GameObject*>>{{6, &trail}}));
+        }
+    }
+}
+
+// Draw items of the last recorded frame made by `trail` or an object under it.
+std::size_t DrawnBy(engine::Engine& running, const engine::GameObject& trail) {
+    const engine::RenderFrame* frame =
+        static_cast<engine::HeadlessBackend&>(running.Backend()).Recorder().LastFrame();
+    if (frame == nullptr) return 0;
+    return static_cast<std::size_t>(
+        std::count_if(frame->items.begin(), frame->items.end(), [&trail](const engine::DrawItem& item) {
+            for (const engine::Transform* t = item.object != nullptr ? &item.object->GetTransform() : nullptr;
+                 t != nullptr; t = t->GetParent()) {
+                if (&t->GetGameObject() == &trail) return true;
+            }
+            return false;
+        }));
+}
+
+TEST_F(PawnFacadeTest, AKeptJetTrailIsNotDrawnUntilTheNextViewCarriesIt) {
+    effects::RegisterJetTrailTemplates();
+    engine::GameObject& camera = engine::GameObject::Create("Main Camera");
+    camera.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    camera.AddComponent<engine::Camera>().orthographicSize = 40.0f;
+    owner->JetpackID = 6;
+    WithView();
+    Snapshot(PawnSpec{});
+    engine::GameObject& trail = engine::Object::Instantiate(
+        *engine::Resources::LoadPrefab(std::string(effects::JetTrailTemplateNames()[0])));
+    auto* effect = trail.GetComponent<effects::JetpackEffect>();
+    ASSERT_NE(effect, nullptr);
+    const auto frames = [this] {
+        for (int i = 0; i < 3; ++i) engine->Step(0.05f);
+    };
+    effect->Display(true, false, true);
+    frames();
+    ASSERT_GT(DrawnBy(*engine, trail), 0u) << "jetting on the old view";
+
+    visuals->View.Trail = HeldJetTrail{&trail, effect, 6};
+    visuals->Immediate = false;
+    facade->LoadSkin(8);
+    frames();
+    EXPECT_EQ(DrawnBy(*engine, trail), 0u) << "kept under the facade";
+    EXPECT_FALSE(effect->Showing()) << "its jet stopped";
+
+    visuals->Complete();
+    ASSERT_EQ(visuals->View.AttachedTrails, (std::vector<engine::GameObject*>{&trail}));
+    effect->Display(true, false, true);  // the new view's pilot flies
+    frames();
+    EXPECT_GT(DrawnBy(*engine, trail), 0u) << "carried again";
 }
 
 TEST_F(PawnFacadeTest, AWeaponSkinChangePicksAmongTheRowsOfTheEquippedWeaponsType) {

@@ -428,17 +428,52 @@ TEST_F(PawnViewJetTrailTest, TheChosenTrailHangsOnTheBackpackAndJetsWhileThePilo
     EXPECT_EQ(view->JetpackEffect, nullptr);
 }
 
-TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterALaterChoiceIsGivenBackAtOnce) {
+// A view carries the first trail it is given: a later choice, while the first is on its way or after it
+// arrived, loads nothing and gives nothing back.
+TEST_F(PawnViewJetTrailTest, ASecondChoiceLoadsNothingWhileTheViewHasATrail) {
     SetUpLocal();
     view->AssignJetTrail(1);
     view->AssignJetTrail(2);
-    ASSERT_EQ(trails->Pending.size(), 2u);
-    engine::GameObject& stale = trails->Answer(0);
-    ASSERT_EQ(trails->Released.size(), 2u) << "the first choice's release, then its late copy";
-    EXPECT_EQ(trails->Released[1], (std::pair<std::int32_t, engine::GameObject*>{1, &stale}));
-    EXPECT_EQ(view->JetpackEffect, nullptr);
-    engine::GameObject& chosen = trails->Answer(1);
+    ASSERT_EQ(trails->Pending.size(), 1u) << "on its way";
+    engine::GameObject& chosen = trails->Answer(0);
+    view->AssignJetTrail(2);
+    EXPECT_EQ(trails->Pending.size(), 1u) << "arrived";
+    EXPECT_TRUE(trails->Released.empty());
     EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
+    EXPECT_EQ(view->JetTrail(), &chosen);
+}
+
+// The record goes back once, when the view lets go of it; a copy arriving after that is only destroyed.
+TEST_F(PawnViewJetTrailTest, ATrailArrivingAfterTheViewLetGoIsDestroyedWithoutASecondRelease) {
+    struct Case {
+        const char* name;
+        bool disposed;  // else destroyed without a dispose
+    };
+    for (const Case c : {Case{"disposed", true}, Case{"destroyed", false}}) {
+        SCOPED_TRACE(c.name);
+        trails->Pending.clear();
+        trails->Released.clear();
+        engine::GameObject& object = engine::GameObject::Create("LateView");
+        PawnView& late = object.AddComponent<PawnView>();
+        late.JetTrails = trails;
+        late.Initialize();
+        late.AssignJetTrail(1);
+        if (c.disposed)
+            late.Dispose();
+        else
+            engine::Object::DestroyImmediate(object);
+        ASSERT_EQ(trails->Released.size(), 1u);
+        EXPECT_EQ(trails->Released[0], (std::pair<std::int32_t, engine::GameObject*>{1, nullptr}));
+        engine::GameObject& stale = trails->Answer(0);
+        EXPECT_EQ(trails->Released.size(), 1u) << "given back once";
+        engine.Step(0.016f);
+        EXPECT_FALSE(engine::IsAlive(&stale));
+        if (c.disposed) {
+            EXPECT_EQ(late.JetpackEffect, nullptr);
+            engine::Object::DestroyImmediate(object);
+            EXPECT_EQ(trails->Released.size(), 1u) << "nothing more at the destruction";
+        }
+    }
 }
 
 // A skin reload: the trail one view lets go of outlives it and hangs, at its size, on the next view's
