@@ -113,6 +113,8 @@ CameraController::~CameraController() {
            online::ArenaLoadedSignal::ListenerType(this, &CameraController::OnArenaLoaded));
     Listen(_signals.PlayerCreated, false,
            online::PlayerCreatedSignal::ListenerType(this, &CameraController::OnPlayerCreated));
+    if (_signals.Menus && _listeningToMenus)
+        _signals.Menus->MenuVisibilityEvent.Remove(this, &CameraController::OnMenuVisibilityChanged);
     if (_components.Cinematic != nullptr) {
         _components.Cinematic->Stop();
         _components.Cinematic->ClearTargets();
@@ -170,6 +172,10 @@ void CameraController::Initialize() {
         _rig.AddZoomInfluence(_characterVelocityZoomInfluence);
         _influencesAdded = true;
         SetCameraValues(1.0f);
+    }
+    if (_signals.Menus && !_listeningToMenus) {
+        _signals.Menus->MenuVisibilityEvent.Add(this, &CameraController::OnMenuVisibilityChanged);
+        _listeningToMenus = true;
     }
     _currentState = CameraState::None;
     ChangeState(CameraState::Spectate, !joined);
@@ -348,7 +354,8 @@ void CameraController::Enter(CameraState state, bool spectateRequested) {
             _spectateAllowed = spectateRequested;
             if (_spectateAllowed) {
                 ListenTouches(true);
-                if (_components.PanAndZoom != nullptr) _components.PanAndZoom->Enabled = true;
+                // Also after a join took panning and zooming away.
+                ApplySpectatorTouchControl();
             }
             _positionCache.Position = {_mapCenter.x, _mapCenter.y, _positionCache.Position.z};
             _rig.Zoom(_mapRect.Extents.Y * 2.0f, 0.0f, CameraEase::InOut);
@@ -532,6 +539,17 @@ void CameraController::SetPanning(bool on) {
 
 bool CameraController::AnyMenuOpen() const {
     return _signals.Menus && _signals.Menus->IsAnyMenuOpen();
+}
+
+void CameraController::OnMenuVisibilityChanged(const input::MenuVisibilityInfo&) {
+    ApplySpectatorTouchControl();
+}
+
+void CameraController::ApplySpectatorTouchControl() {
+    TouchPanAndZoom* pan = _components.PanAndZoom;
+    if (pan == nullptr) return;
+    const bool on = _spectateAllowed && !AnyMenuOpen();
+    pan->Enabled = pan->AllowPan = pan->AllowZoom = on;
 }
 
 void CameraController::UnlockSpectateModeTarget() {

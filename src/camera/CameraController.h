@@ -28,7 +28,7 @@
 #include "engine/Event.h"
 #include "game/core/AABB2D.h"
 #include "game/core/GameState.h"
-#include "input/GameplayInputController.h"
+#include "input/MenuVisibility.h"
 #include "input/TouchEventService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
@@ -174,8 +174,9 @@ struct CameraControllerSignals {
     std::shared_ptr<online::PlayerCreatedSignal> PlayerCreated;
     // The free spectator's taps and drags.
     std::shared_ptr<input::ITouchInputService> Touch;
-    // While a menu covers the game the spectator's touches do nothing.
-    std::shared_ptr<const input::IMenuVisibility> Menus;
+    // While a menu covers the game the spectator's touches do nothing; its event is heard for the
+    // controller's whole life.
+    std::shared_ptr<input::IMenuVisibility> Menus;
 };
 
 // The scene's camera components the controller drives; any may be absent (its steps are skipped).
@@ -333,6 +334,9 @@ private:
     // The spectator's zoom to a little wider than play size.
     void ZoomToSpectate();
     bool AnyMenuOpen() const;
+    void OnMenuVisibilityChanged(const input::MenuVisibilityInfo& info);
+    // The free spectator pans and zooms exactly while no menu is open.
+    void ApplySpectatorTouchControl();
     void UpdateAudioDepth(float deltaTime);
     void UpdateSpawnCinematic();
     void UpdateSpectatorTouch(float deltaTime);
@@ -386,6 +390,7 @@ private:
     bool _influencesAdded = false;
     float _spawnCooldown = 0.0f;
     bool _spectateAllowed = false;
+    bool _listeningToMenus = false;
     double _gunfireInfluenceEndTime = 0.0;
     float _currentCameraTilt = 0.0f;
     ICameraPawn* _spectated = nullptr;

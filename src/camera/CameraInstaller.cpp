@@ -4,7 +4,7 @@
 #include "engine/Time.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/Providers.h"
-#include "input/ClientInputAdapters.h"
+#include "input/MenuVisibility.h"
 #include "presentation/world/WorldObjects.h"
 
 namespace skyrend::presentation {
@@ -109,7 +109,7 @@ public:
         s.Touch = c.Get<input::ITouchInputService>();
         s.ArenaLoaded = c.Get<online::ArenaLoadedSignal>();
         s.PlayerCreated = c.Get<online::PlayerCreatedSignal>();
-        s.Menus = std::make_shared<input::InGameMenuVisibility>(c.Get<online::InGameMenuToggledSignal>());
+        s.Menus = c.Get<input::IMenuVisibility>();
         auto camera = std::make_shared<GameplayCamera>(std::move(parts));
         camera->Initialize();
         *_built = camera;

@@ -15,20 +15,6 @@ game::ModePauseState ClientModePauseSource::PauseState() const {
     return mode != nullptr ? mode->PauseState() : game::ModePauseState::Running;
 }
 
-InGameMenuVisibility::InGameMenuVisibility(std::shared_ptr<online::InGameMenuToggledSignal> toggled)
-    : _toggled(std::move(toggled)) {
-    if (_toggled) _toggled->Register(this, &InGameMenuVisibility::OnToggled);
-}
-
-InGameMenuVisibility::~InGameMenuVisibility() {
-    if (_toggled) _toggled->UnRegister(this, &InGameMenuVisibility::OnToggled);
-}
-
-void InGameMenuVisibility::OnToggled(const bool& open) {
-    _open = open;
-    VisibilityChanged.Invoke(open);
-}
-
 ClientAutoAimWorld::ClientAutoAimWorld(std::shared_ptr<online::SkyrendClientService> service,
                                        const IGameplayCameras* cameras,
                                        std::shared_ptr<AutoAimTargetUpdatedSignal> targetUpdated)

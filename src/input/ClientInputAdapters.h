@@ -1,7 +1,6 @@
 #pragma once
 // The match as the gameplay input reads it: the running mode's pause state and the match's pawns, arena
-// and camera for the auto-aim, over the client game service; and the in-game menu's open state as the
-// HUD's menu announces it.
+// and camera for the auto-aim, over the client game service.
 
 #include <memory>
 #include <span>
@@ -26,26 +25,6 @@ public:
 
 private:
     std::shared_ptr<online::SkyrendClientService> _service;
-};
-
-// The least menu visibility: open while the in-game menu is.
-class InGameMenuVisibility final : public IMenuVisibility {
-public:
-    // `toggled` may be absent: the menu then never counts as open.
-    explicit InGameMenuVisibility(std::shared_ptr<online::InGameMenuToggledSignal> toggled);
-    ~InGameMenuVisibility() override;
-    InGameMenuVisibility(const InGameMenuVisibility&) = delete;
-    InGameMenuVisibility& operator=(const InGameMenuVisibility&) = delete;
-
-    bool IsAnyMenuOpen() const override { return _open; }
-    // The new open state, raised after every toggle.
-    engine::Event<bool> VisibilityChanged;
-
-private:
-    void OnToggled(const bool& open);
-
-    std::shared_ptr<online::InGameMenuToggledSignal> _toggled;
-    bool _open = false;
 };
 
 class ClientAutoAimWorld final : public IAutoAimWorld {

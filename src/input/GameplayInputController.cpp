@@ -16,8 +16,14 @@ GameplayInputController::~GameplayInputController() {
 }
 
 void GameplayInputController::Initialize() {
-    if (_services.MenuVisibility == nullptr && _services.Logger != nullptr) {
-        _services.Logger->LogError("_menuVisibilityController failed to be injected");
+    if (_services.MenuVisibility == nullptr) {
+        if (_services.Logger != nullptr) {
+            _services.Logger->LogError("_menuVisibilityController failed to be injected");
+        }
+    } else if (!_listeningToMenus) {
+        _services.MenuVisibility->MenuVisibilityEvent.Add(this,
+                                                          &GameplayInputController::OnMenuVisibilityChanged);
+        _listeningToMenus = true;
     }
     if (_services.UIInput != nullptr && !_activeInputToken) {
         _activeInputToken =
@@ -28,6 +34,11 @@ void GameplayInputController::Initialize() {
 }
 
 void GameplayInputController::Dispose() {
+    if (_listeningToMenus) {
+        _services.MenuVisibility->MenuVisibilityEvent.Remove(
+            this, &GameplayInputController::OnMenuVisibilityChanged);
+        _listeningToMenus = false;
+    }
     if (_services.UIInput != nullptr && _activeInputToken) {
         _services.UIInput->ActiveInputChanged.Remove(*_activeInputToken);
         _activeInputToken.reset();
@@ -111,11 +122,11 @@ void GameplayInputController::OnPauseStateChanged(game::ModePauseState) {
     RefreshDeviceUI();
 }
 
-void GameplayInputController::OnMenuVisibilityChanged(bool visible) {
+void GameplayInputController::OnMenuVisibilityChanged(const MenuVisibilityInfo& info) {
     // A visible menu lets a gamepad drive it through the gamepad pointer; during play the pointer
     // module stays on.
     if (_services.UIInput != nullptr) {
-        _services.UIInput->SetForceStandaloneInput(!visible);
+        _services.UIInput->SetForceStandaloneInput(!info.Visible);
     }
     RefreshDeviceUI();
 }

@@ -17,19 +17,13 @@
 #include "input/GameplayUIState.h"
 #include "input/InputDevice.h"
 #include "input/InputPawn.h"
+#include "input/MenuVisibility.h"
 
 namespace engine {
 class InputSystem;
 }
 
 namespace skyrend::input {
-
-// Whether a menu covers the game (message box, debug view, chat menu, navigation bar).
-class IMenuVisibility {
-public:
-    virtual ~IMenuVisibility() = default;
-    virtual bool IsAnyMenuOpen() const = 0;
-};
 
 // The running mode's pause state.
 class IModePauseSource {
@@ -74,7 +68,7 @@ public:
     void OnLocalPlayerCreated(IInputPawn* pawn);
     void OnGameplayUIStateChange(GameplayUIState state);
     void OnPauseStateChanged(game::ModePauseState state);
-    void OnMenuVisibilityChanged(bool visible);
+    void OnMenuVisibilityChanged(const MenuVisibilityInfo& info);
     void OnActiveInputChanged(InputType inputType);
 
 private:
@@ -90,6 +84,7 @@ private:
     GameplayUIState _gameplayUIState = GameplayUIState::None;
     bool _canControlPawn = false;
     bool _isGamepadConnected = false;
+    bool _listeningToMenus = false;
     std::optional<engine::EventToken> _activeInputToken;
 };
 

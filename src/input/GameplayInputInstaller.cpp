@@ -30,7 +30,6 @@ GameplayInput::GameplayInput(Parts parts)
       _state(_parts.State ? _parts.State : std::make_shared<InputStateContainer>()),
       _fire(ScaledNow),
       _mode(_parts.Service),
-      _menus(_parts.InGameMenuToggled),
       _aimWorld(_parts.Service, _parts.Cameras.get(), _parts.AutoAimTargetUpdated),
       _autoAim(_aimWorld, _parts.Logger.get(), ScaledNow, ScaledDelta) {
     zarvo::IZarvoLog* log = _parts.Logger.get();
@@ -50,7 +49,7 @@ GameplayInput::GameplayInput(Parts parts)
     pad.Fire = &_fire;
     pad.AutoAim = &_autoAim;
     pad.Input = in;
-    pad.Menus = &_menus;
+    pad.Menus = _parts.Menus.get();
     pad.UIInput = _parts.UIInput.get();
     pad.MenuButtonPressed = _parts.MenuButtonPressed.get();
     pad.ActivateNavbar = _parts.ActivateNavbarButton.get();
@@ -101,7 +100,7 @@ GameplayInput::GameplayInput(Parts parts)
 
     GameplayInputController::Services control;
     control.Logger = log;
-    control.MenuVisibility = &_menus;
+    control.MenuVisibility = _parts.Menus.get();
     control.Container = _state.get();
     control.UIInput = _parts.UIInput.get();
     control.Mode = &_mode;
@@ -164,8 +163,6 @@ void GameplayInput::Initialize() {
         _parts.Logger->LogError(
             "Gameplay input without the HUD's phase signal: the pilot is never controllable");
     Listen(true);
-    _menuToken =
-        _menus.VisibilityChanged.Add([this](bool open) { _controller->OnMenuVisibilityChanged(open); });
     if (_desktop) _desktop->Initialize();
     _controller->Initialize();
     // The scene may come up after the local pawn did.
@@ -185,8 +182,6 @@ void GameplayInput::Dispose() {
         _parts.Service->DelayedInitialize();
     }
     Listen(false);
-    if (_menuToken) _menus.VisibilityChanged.Remove(*_menuToken);
-    _menuToken.reset();
     UsePawn(nullptr);
     _controller->Dispose();
     if (_desktop) _desktop->Dispose();
@@ -284,7 +279,7 @@ public:
         parts.LocalPawnCreated = c.Get<online::LocalPawnCreatedSignal>();
         parts.LocalPawnDestroyed = c.Get<online::LocalPawnDestroyedSignal>();
         parts.PauseStateChanged = c.Get<online::PauseStateChangedSignal>();
-        parts.InGameMenuToggled = c.Get<online::InGameMenuToggledSignal>();
+        parts.Menus = c.Get<IMenuVisibility>();
         parts.LocalCarryingBombChanged = c.Get<online::LocalCarryingBombChangedSignal>();
         if (_phase) parts.PhaseChanged = _phase(c);
         if (_charge) parts.WeaponChargeChanged = _charge(c);

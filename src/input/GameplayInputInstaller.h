@@ -29,6 +29,7 @@
 #include "input/Haptics.h"
 #include "input/InputDevice.h"
 #include "input/KeyBindings.h"
+#include "input/MenuVisibility.h"
 #include "input/PawnInputViews.h"
 #include "input/TouchEventService.h"
 #include "input/TouchInputDevice.h"
@@ -88,7 +89,8 @@ public:
         std::shared_ptr<online::LocalPawnCreatedSignal> LocalPawnCreated;
         std::shared_ptr<online::LocalPawnDestroyedSignal> LocalPawnDestroyed;
         std::shared_ptr<online::PauseStateChangedSignal> PauseStateChanged;
-        std::shared_ptr<online::InGameMenuToggledSignal> InGameMenuToggled;
+        // Whether a menu covers the match, with its event (the HUD's menu visibility controller).
+        std::shared_ptr<IMenuVisibility> Menus;
         std::shared_ptr<GameplayUIPhaseSignal> PhaseChanged;
         // Fired by the refill when the local pawn's bomb carrying changes.
         std::shared_ptr<online::LocalCarryingBombChangedSignal> LocalCarryingBombChanged;
@@ -140,7 +142,6 @@ public:
     const TouchControls& Touch() const { return _touchControls; }
     const GamepadInputDevice& GamepadDevice() const { return *_gamepad; }
     const InputDeviceSettings& Settings() const { return _parts.Settings; }
-    const InGameMenuVisibility& Menus() const { return _menus; }
     // The desktop bindings the keyboard-and-mouse device reads every step.
     const DesktopButtons& Buttons() const { return _parts.Buttons; }
 
@@ -161,7 +162,6 @@ private:
     std::shared_ptr<InputStateContainer> _state;
     FireEngine _fire;
     ClientModePauseSource _mode;
-    InGameMenuVisibility _menus;
     ClientAutoAimWorld _aimWorld;
     AutoAimEngine _autoAim;
     std::unique_ptr<engine::InputActionMap> _actions;
@@ -174,7 +174,6 @@ private:
     IInputDevice* _defaultDevice = nullptr;
     std::unique_ptr<GameplayInputController> _controller;
     std::unique_ptr<AmmoChargeController> _ammo;
-    std::optional<engine::EventToken> _menuToken;
     bool _initialized = false;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "game/entities/PlayerEntity.h"
+#include "input/InputTestSupport.h"
 #include "presentation/world/ArenaScenes.h"
 #include "support/EngineTestSupport.h"
 
@@ -149,11 +150,7 @@ public:
     bool IsTouching() const override { return false; }
 };
 
-class FakeMenus final : public input::IMenuVisibility {
-public:
-    bool Open = false;
-    bool IsAnyMenuOpen() const override { return Open; }
-};
+using input::test::FakeMenus;
 
 class SteppedCameraClock final : public ICameraClock {
 public:
@@ -643,6 +640,32 @@ TEST(CameraControllerTest, TheLocalPlayerJoiningEndsFreeSpectating) {
         EXPECT_EQ(r.pan.AllowZoom, !c.ends);
         EXPECT_EQ(r.controller->State(), CameraState::Spectate);
     }
+}
+
+TEST(CameraControllerTest, AMenuShownOrHiddenLetsOnlyAFreeSpectatorWithoutAnOpenMenuPanAndZoom) {
+    struct Case {
+        const char* name;
+        bool spectateAllowed, menuOpen, on;
+    };
+    for (const Case& c : {Case{"free spectator, no menu", true, false, true},
+                          Case{"free spectator, a menu open", true, true, false},
+                          Case{"joined player, no menu", false, false, false},
+                          Case{"joined player, a menu open", false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        Rig r(/*joined=*/!c.spectateAllowed);
+        ASSERT_EQ(r.controller->SpectateAllowed(), c.spectateAllowed);
+        // The opposite first, so each flag is seen to be written.
+        r.pan.Enabled = r.pan.AllowPan = r.pan.AllowZoom = !c.on;
+        r.menus->Show(input::MenuType::Chat, c.menuOpen);
+        EXPECT_EQ(r.pan.Enabled, c.on);
+        EXPECT_EQ(r.pan.AllowPan, c.on);
+        EXPECT_EQ(r.pan.AllowZoom, c.on);
+    }
+    // The controller hears the event for its whole life only.
+    Rig r(/*joined=*/false);
+    EXPECT_TRUE(r.menus->MenuVisibilityEvent.HasListeners());
+    r.controller.reset();
+    EXPECT_FALSE(r.menus->MenuVisibilityEvent.HasListeners());
 }
 
 TEST(CameraControllerTest, ClearingTheSpectatedPawnReturnsToTheLocalPawnOrFollowsNothing) {
@@ -1293,6 +1316,45 @@ TEST_F(CameraSpectatorPanTest, APinchZoomsBetweenPlaySizeAndTheOverviewAndOneFin
     const engine::Vector2 before = r.rig.ViewCenter();
     Drag(640.0f, 900.0f);
     EXPECT_EQ(r.rig.ViewCenter(), before);
+}
+
+TEST_F(CameraSpectatorPanTest, AfterJoiningASpectateGrantPinchesAndPansAgainAndAMenuHoldsThemWhileOpen) {
+    FakePawn player{9, 1};  // stands in for the player's facade
+    r.match->LocalPlayerFacade = &player;
+    r.signals.PlayerCreated->Fire(static_cast<vireo::IEntityFacade*>(&player));
+    ASSERT_FALSE(r.controller->SpectateAllowed());
+    r.signals.SpectateRequestGranted->Fire();
+    r.Run(0.1f);
+
+    // Fingers pinched `spread` pixels apart, then a one-finger drag: whether the view zoomed in and moved
+    // as far as the fingers did.
+    const auto gestures = [this](bool work, float spread) {
+        const float size = r.rig.Size();
+        const float perPixel = PerPixel();
+        const float left = 620.0f - spread * 0.5f, right = 660.0f + spread * 0.5f;
+        Step({{0, TouchPhase::Began, 620.0f, 360.0f}, {1, TouchPhase::Began, 660.0f, 360.0f}});
+        Step({{0, TouchPhase::Moved, left, 360.0f}, {1, TouchPhase::Moved, right, 360.0f}});
+        Step({{0, TouchPhase::Ended, left, 360.0f}, {1, TouchPhase::Ended, right, 360.0f}});
+        EXPECT_NEAR(r.rig.Size(), work ? size - spread * perPixel : size, 1e-3f);
+        const engine::Vector2 before = r.rig.ViewCenter();
+        const float dragPerPixel = PerPixel();
+        Drag(640.0f, 740.0f);
+        EXPECT_NEAR(r.rig.ViewCenter().x, work ? before.x - 100.0f * dragPerPixel : before.x, 1e-3f);
+    };
+    {
+        SCOPED_TRACE("granted");
+        gestures(true, 200.0f);
+    }
+    {
+        SCOPED_TRACE("a menu shown");
+        r.menus->Show(input::MenuType::NavigationBar, true);
+        gestures(false, 200.0f);
+    }
+    {
+        SCOPED_TRACE("the menu hidden");
+        r.menus->Show(input::MenuType::NavigationBar, false);
+        gestures(true, 100.0f);
+    }
 }
 
 TEST_F(CameraSpectatorPanTest, AFollowedPilotHoldsTheViewUntilALongDragAndAPinchKeepsDragsOffUntilItsEnd) {

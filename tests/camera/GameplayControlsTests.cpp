@@ -28,6 +28,7 @@
 #include "foundation/di/Container.h"
 #include "game/entities/ProjectileEntity.h"
 #include "input/GameplayInputInstaller.h"
+#include "input/InputTestSupport.h"
 #include "netcode/service/EntityManifest.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/projectiles/ProjectileFacade.h"
@@ -92,6 +93,8 @@ protected:
     std::shared_ptr<Facades> facades = std::make_shared<Facades>();
     zarvo::Container scene;
     std::shared_ptr<input::GameplayInput> controls;
+    // The HUD's menu visibility, as the scene binds it.
+    std::shared_ptr<input::test::FakeMenus> menus = std::make_shared<input::test::FakeMenus>();
     std::shared_ptr<GameplayCamera> camera;
     int projectilesSpawned = 0;
 
@@ -140,7 +143,7 @@ protected:
         Share<online::LocalPawnCreatedSignal>();
         Share<online::LocalPawnDestroyedSignal>();
         Share<online::PauseStateChangedSignal>();
-        Share<online::InGameMenuToggledSignal>();
+        scene.Bind<input::IMenuVisibility>().AsSingle(std::shared_ptr<input::IMenuVisibility>(menus));
         Share<online::GameStateChangedSignal>();
         Share<online::LocalPlayerKilledSignal>();
         Share<online::PlayerShotFiredSignal>();
@@ -261,7 +264,7 @@ TEST_F(GameplayControlsTest, KeysAndTheMouseMoveAndFireTheLocalPilotAndTheCamera
 TEST_F(GameplayControlsTest, AnOpenMenuKeepsTheKeysFromTheCore) {
     ASSERT_NO_FATAL_FAILURE(StartPlaying());
     game::PawnEntity& pawn = *match.LocalPawn();
-    match.Container.Get<online::InGameMenuToggledSignal>()->Fire(true);
+    menus->Show(input::MenuType::NavigationBar, true);
     ASSERT_FALSE(controls->Controller().CanControlPawn());
 
     // Each frame the input the core applied to the pilot carries no movement while the key is held.
@@ -273,7 +276,7 @@ TEST_F(GameplayControlsTest, AnOpenMenuKeepsTheKeysFromTheCore) {
     }));
     EXPECT_FALSE(moved) << "a held key reached the core behind the menu";
 
-    match.Container.Get<online::InGameMenuToggledSignal>()->Fire(false);
+    menus->Show(input::MenuType::NavigationBar, false);
     EXPECT_TRUE(FrameUntil({}, [&] { return pawn.InputState().MoveRight; }))
         << "the menu closed, the key counts";
 }

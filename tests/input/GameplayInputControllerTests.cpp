@@ -13,14 +13,10 @@ namespace skyrend::input {
 namespace {
 
 using game::ModePauseState;
+using test::FakeMenus;
 using test::FakePawn;
 using test::RecordingDevice;
 using InputType = engine::ui::UIInputController::InputType;
-
-struct FakeMenus final : IMenuVisibility {
-    bool Open = false;
-    bool IsAnyMenuOpen() const override { return Open; }
-};
 
 struct FakeMode final : IModePauseSource {
     ModePauseState State = ModePauseState::Running;
@@ -93,14 +89,18 @@ TEST_F(GameplayInputControllerTest, MenusAndPausesSuspendControlUntilTheyEnd) {
     controller.OnGameplayUIStateChange(GameplayUIState::Spawned);
     ASSERT_TRUE(controller.CanControlPawn());
 
-    menus.Open = true;
-    controller.OnMenuVisibilityChanged(true);
-    EXPECT_FALSE(controller.CanControlPawn());
-    EXPECT_FALSE(uiInput.ForceStandaloneInput()) << "a visible menu lets the gamepad pointer drive it";
-    menus.Open = false;
-    controller.OnMenuVisibilityChanged(false);
-    EXPECT_TRUE(controller.CanControlPawn());
-    EXPECT_TRUE(uiInput.ForceStandaloneInput());
+    // The menus' event reaches the controller from Initialize on.
+    for (MenuType type : {MenuType::MessageBox, MenuType::Chat, MenuType::NavigationBar}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        menus.Show(type, true);
+        EXPECT_FALSE(controller.CanControlPawn());
+        EXPECT_EQ(touch.UiVisible, false);
+        EXPECT_FALSE(uiInput.ForceStandaloneInput()) << "a visible menu lets the gamepad pointer drive it";
+        menus.Show(type, false);
+        EXPECT_TRUE(controller.CanControlPawn()) << "no other HUD change is needed";
+        EXPECT_EQ(touch.UiVisible, true);
+        EXPECT_TRUE(uiInput.ForceStandaloneInput());
+    }
 
     for (ModePauseState paused :
          {ModePauseState::ReconnectPaused, ModePauseState::ReconnectResuming, ModePauseState::ManualPaused}) {
@@ -112,6 +112,10 @@ TEST_F(GameplayInputControllerTest, MenusAndPausesSuspendControlUntilTheyEnd) {
         controller.OnPauseStateChanged(ModePauseState::Running);
         EXPECT_TRUE(controller.CanControlPawn());
     }
+
+    controller.Dispose();
+    menus.Show(MenuType::Chat, false);
+    EXPECT_FALSE(uiInput.ForceStandaloneInput()) << "a disposed controller no longer hears the menus";
 }
 
 TEST_F(GameplayInputControllerTest, GetInputHandsOutACopyOfThePersistentState) {

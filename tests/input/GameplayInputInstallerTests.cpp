@@ -57,13 +57,12 @@ TEST_F(GameplayInputInstallerTest, TheKeysDriveTheLocalPawnThroughItsViewsUntilA
     EXPECT_TRUE(Step().MoveRight);
     EXPECT_FALSE(facade.Pawn.LookAngles.empty()) << "every frame the aim goes into the pawn";
 
-    // An open in-game menu takes the keys away from the pilot: the held key no longer reaches the step.
-    Fire<online::InGameMenuToggledSignal>(true);
-    EXPECT_TRUE(built->Menus().IsAnyMenuOpen());
+    // An open menu takes the keys away from the pilot: the held key no longer reaches the step.
+    menus->Show(MenuType::NavigationBar, true);
     EXPECT_FALSE(built->Controller().CanControlPawn());
     Frame();
     EXPECT_FALSE(Step().MoveRight);
-    Fire<online::InGameMenuToggledSignal>(false);
+    menus->Show(MenuType::NavigationBar, false);
     Frame();
     EXPECT_TRUE(Step().MoveRight) << "closing the menu gives the pilot back without another HUD change";
     Fire<online::LocalPawnDestroyedSignal>();  // as the service does before the facade goes

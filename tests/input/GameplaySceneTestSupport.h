@@ -50,6 +50,8 @@ public:
     zarvo::Container container;
     std::shared_ptr<online::SkyrendClientService> service =
         std::make_shared<online::SkyrendClientService>(online::ClientServiceSignals::MakeAll());
+    // The HUD's menu visibility, as the scene binds it.
+    std::shared_ptr<test::FakeMenus> menus = std::make_shared<test::FakeMenus>();
 
     GameplayInputScene() {
         container.Bind<zarvo::IZarvoLog>().AsSingle(std::shared_ptr<zarvo::IZarvoLog>(log));
@@ -58,7 +60,7 @@ public:
         container.BindSelf<online::LocalPawnCreatedSignal>();
         container.BindSelf<online::LocalPawnDestroyedSignal>();
         container.BindSelf<online::PauseStateChangedSignal>();
-        container.BindSelf<online::InGameMenuToggledSignal>();
+        container.Bind<IMenuVisibility>().AsSingle(std::shared_ptr<IMenuVisibility>(menus));
         container.BindSelf<GameplayUIPhaseSignal>();
     }
 

@@ -8,6 +8,7 @@
 
 #include "input/InputDevice.h"
 #include "input/InputPawn.h"
+#include "input/MenuVisibility.h"
 
 namespace skyrend::input::test {
 
@@ -71,6 +72,16 @@ struct RecordingDevice final : IInputDevice {
     void ShowDeviceUI(bool visible) override {
         UiVisible = visible;
         Calls->push_back(Name + (visible ? ":show" : ":hide"));
+    }
+};
+
+// Menus as the HUD's visibility controller reports them: a menu is shown or hidden, then announced.
+struct FakeMenus final : IMenuVisibility {
+    bool Open = false;
+    bool IsAnyMenuOpen() const override { return Open; }
+    void Show(MenuType type, bool visible) {
+        Open = visible;
+        MenuVisibilityEvent.Raise(MenuVisibilityInfo{type, visible});
     }
 };
 

@@ -17,6 +17,12 @@ template <class T>
 T* Alive(T* object) {
     return object != nullptr && engine::IsAlive(object) ? object : nullptr;
 }
+
+// The project binds the message box under its contract only.
+std::shared_ptr<app::MessageBox> MessageBoxOf(zarvo::IContainer& container) {
+    if (auto box = container.Get<app::MessageBox>()) return box;
+    return std::dynamic_pointer_cast<app::MessageBox>(container.Get<app::IMessageBox>());
+}
 }  // namespace
 
 void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
@@ -36,12 +42,18 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     app::BindMade<MenuVisibilityController>(container, [row, pause, chat](zarvo::IContainer& c) {
         auto menus = std::make_shared<MenuVisibilityController>();
-        menus->MessageBox = c.Get<app::MessageBox>();
+        menus->Logger = c.Get<zarvo::IZarvoLog>();
+        // This build has no developer console: none is ever shown.
+        menus->DebugView = &MenuVisibilityController::NoDebugView();
+        menus->MessageBox = MessageBoxOf(c);
         menus->NavigationBar = pause;
         menus->Chat = chat;
         menus->InGameMenu = row;
+        menus->InGameMenuToggledSignal = c.Get<InGameMenuToggledSignal>();
         return menus;
     });
+    // The gameplay input and the camera ask it and hear its event.
+    app::BindAlias<input::IMenuVisibility, MenuVisibilityController>(container);
     app::BindMade<InGameMenuController>(container, [row, pause, chat, emoji, audio](zarvo::IContainer& c) {
         auto controller = std::make_shared<InGameMenuController>();
         controller->Logger = c.Get<zarvo::IZarvoLog>();
@@ -53,7 +65,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         controller->GameplayUIStateChangeSignal = c.Get<GameplayUIStateChangeSignal>();
         controller->MenuVisibilityController = c.Get<MenuVisibilityController>();
         controller->MessageBox = c.Get<app::IMessageBox>();
-        controller->MessageBoxState = c.Get<app::MessageBox>();
+        controller->MessageBoxState = MessageBoxOf(c);
         controller->SceneLoader = c.Get<vireo::ISceneLoader>();
         controller->VireoService = c.Get<vireo::IVireoService>();
         controller->Match = c.Get<IHudMatch>();

@@ -9,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "foundation/di/IContainer.h"
 #include "game/core/IInputController.h"
+#include "hud/menu/MenuVisibilityController.h"
 #include "input/GameplayInputInstaller.h"
 #include "support/online/LoopbackMatchFixture.h"
 
@@ -25,7 +26,8 @@ inline input::GameplayInput::Parts MatchInputParts(online::test::LoopbackMatch& 
     parts.LocalPawnCreated = project.Get<online::LocalPawnCreatedSignal>();
     parts.LocalPawnDestroyed = project.Get<online::LocalPawnDestroyedSignal>();
     parts.PauseStateChanged = project.Get<online::PauseStateChangedSignal>();
-    parts.InGameMenuToggled = project.Get<online::InGameMenuToggledSignal>();
+    // No menu of this scene covers the match.
+    parts.Menus = std::make_shared<MenuVisibilityController>();
     parts.PhaseChanged = std::make_shared<input::GameplayUIPhaseSignal>();
     return parts;
 }
