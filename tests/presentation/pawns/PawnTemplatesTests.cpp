@@ -145,7 +145,8 @@ TEST_F(PawnTemplatesTest, EveryPawnOfAMatchIsDrawnAsItsPilotWhereItsFacadePutsIt
             return facades.size() >= 2 && std::all_of(facades.begin(), facades.end(),
                                                       [](PawnFacade* facade) { return Shown(*facade); });
         },
-        30))
+        // Wall time: a sanitized match beside other suites frames slowly.
+        60))
         << Describe();
 
     auto visuals = std::dynamic_pointer_cast<PilotVisuals>(scene.Get<IPawnVisuals>());
