@@ -18,6 +18,41 @@ namespace skyrend::game {
 
 ProjectileEntity::ProjectileEntity() = default;
 
+bool ProjectileEntity::ClientEvents::Idle() const noexcept {
+    const auto idle = [](const auto& signal) { return signal.ListenerCount() == 0 && !signal.IsDisposed(); };
+    return idle(OnClientProjectileExploded) && idle(OnClientPredictedProjectileDamaged) &&
+           idle(OnClientProjectileBounced) && idle(OnClientProjectileEnteredWall) &&
+           idle(OnClientProjectileExitedWall);
+}
+
+ProjectileEntity::ClientEvents& ProjectileEntity::Events() {
+    if (!_events) _events = std::make_unique<ClientEvents>();
+    return *_events;
+}
+
+void ProjectileEntity::RenewPooled(ProjectileEntity& entity) noexcept {
+    // Reset left the event set idle or dropped it; the lists are emptied here, their storage kept.
+    std::unique_ptr<ClientEvents> events = std::move(entity._events);
+    std::vector<IDamageable*> explodeList = std::move(entity._tempExplodeList);
+    std::vector<ProjectileEntity*> chainExplodeList = std::move(entity._tempChainExplodeList);
+    std::vector<FlameEntity*> flameList = std::move(entity._tempFlameList);
+    std::vector<RayHit2D> rayHitList = std::move(entity._rayHitList);
+    std::vector<IDamageable*> checkDamageList = std::move(entity._tempCheckDamageList);
+    std::vector<PortalAnchor*> portalAnchors = std::move(entity._tempPortalAnchors);
+    vireo::GameEntity::RenewPooled(entity);
+    entity._events = std::move(events);
+    const auto keep = [](auto& to, auto& from) {
+        from.clear();
+        to = std::move(from);
+    };
+    keep(entity._tempExplodeList, explodeList);
+    keep(entity._tempChainExplodeList, chainExplodeList);
+    keep(entity._tempFlameList, flameList);
+    keep(entity._rayHitList, rayHitList);
+    keep(entity._tempCheckDamageList, checkDamageList);
+    keep(entity._tempPortalAnchors, portalAnchors);
+}
+
 vireo::Pooled<ProjectileEntity> ProjectileEntity::CloneEntity() const {
     vireo::Pooled<ProjectileEntity> clone = PropEntity::CloneEntity();
     clone->FlameEntityTemplate = FlameEntityTemplate;
@@ -28,7 +63,7 @@ vireo::Pooled<ProjectileEntity> ProjectileEntity::CloneEntity() const {
 void ProjectileEntity::Reset() {
     _instigator = {};
     _instigatorID = -1;
-    _events = std::make_unique<ClientEvents>();
+    if (_events && !_events->Idle()) _events.reset();  // the listeners of this life go with it
     _weaponInfo = nullptr;
     _parentWeapon = nullptr;
     _initialized = false;

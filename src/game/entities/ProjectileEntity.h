@@ -68,6 +68,9 @@ public:
         zarvo::Signal<Vector2D> OnClientProjectileBounced;
         zarvo::Signal<Vector2D> OnClientProjectileEnteredWall;
         zarvo::Signal<Vector2D> OnClientProjectileExitedWall;
+
+        // No listener is registered and none can be: a new set would behave the same.
+        bool Idle() const noexcept;
     };
 
     // Outcome of one move against the arena.
@@ -174,7 +177,8 @@ public:
     IMoveableEntity* HomingTarget() const;
     void SetHomingTarget(vireo::GameEntity* target);
     const std::vector<IDamageable*>& CheckedDamageables() const noexcept { return _tempCheckDamageList; }
-    ClientEvents& Events() noexcept { return *_events; }
+    // Made on first use; a pooled projectile keeps its idle set (and the lists' storage) for its next life.
+    ClientEvents& Events();
 
     bool HasTeleported = false;
     const PortalAnchor* TouchedPortal = nullptr;
@@ -199,6 +203,9 @@ public:
     std::int32_t GetUpdatePriority(const vireo::IServerClient* client) const override;
     bool AutoSerializePositionAngle() const override { return false; }
     void Reset() override;
+    // The pool's renewal (see GameEntity::RenewPooled) that keeps the idle event set and the scratch lists'
+    // storage, emptied, so that a warm pool allocates nothing per shot.
+    static void RenewPooled(ProjectileEntity& entity) noexcept;
 
 protected:
     vireo::Pooled<ProjectileEntity> CloneEntity() const override;
@@ -279,7 +286,7 @@ private:
     std::int32_t _hitCount = 0;
     std::int32_t _killCount = 0;
     vireo::GameEntityReference<vireo::GameEntity> _homingTarget;
-    std::unique_ptr<ClientEvents> _events = std::make_unique<ClientEvents>();
+    std::unique_ptr<ClientEvents> _events;
 };
 
 }  // namespace skyrend::game

@@ -165,7 +165,7 @@ void ProjectileEntity::DestroyClientCopy() {
 
 void ProjectileEntity::OnSilentDespawn() {
     if (_shouldDestroyOnDespawn || !_initialized) {
-        _events->OnClientProjectileExploded.Fire(ProjectileExplodeCause::Expired, CalculateNormalDirection());
+        Events().OnClientProjectileExploded.Fire(ProjectileExplodeCause::Expired, CalculateNormalDirection());
         DestroyClientCopy();
         return;
     }
@@ -251,9 +251,9 @@ void ProjectileEntity::ClientFlight(float dt) {
         if (!weapon.IsSticky)
             ClientExplodeProjectile(ProjectileExplodeCause::HitStaticGeo, move.Normal, true);
     }
-    if (wasInWall && !_inWall) _events->OnClientProjectileExitedWall.Fire(_lastHitNormal);
-    if (!wasInWall && _inWall) _events->OnClientProjectileEnteredWall.Fire(move.Normal);
-    if (move.Bounced) _events->OnClientProjectileBounced.Fire(move.Normal);
+    if (wasInWall && !_inWall) Events().OnClientProjectileExitedWall.Fire(_lastHitNormal);
+    if (!wasInWall && _inWall) Events().OnClientProjectileEnteredWall.Fire(move.Normal);
+    if (move.Bounced) Events().OnClientProjectileBounced.Fire(move.Normal);
     if (IsDestroyed()) return;
 
     const bool proximityMine = IsProximitySensor() && _wallStuck;
@@ -263,7 +263,7 @@ void ProjectileEntity::ClientFlight(float dt) {
             for (IDamageable* victim : _tempCheckDamageList) {
                 const auto* moving = dynamic_cast<IMoveableEntity*>(victim);
                 const Vector2D offset = moving != nullptr ? Position() - moving->Position() : Vector2D::Zero;
-                _events->OnClientPredictedProjectileDamaged.Fire(offset, victim, owner);
+                Events().OnClientPredictedProjectileDamaged.Fire(offset, victim, owner);
             }
             if (!weapon.IsPenetrating) {
                 ClientExplodeProjectile(ProjectileExplodeCause::HitDamageable, CalculateNormalDirection(),

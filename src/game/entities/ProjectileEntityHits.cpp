@@ -284,7 +284,7 @@ void ProjectileEntity::ClientExplodeProjectile(ProjectileExplodeCause cause, con
             }
         }
     }
-    _events->OnClientProjectileExploded.Fire(cause, hitNormal);
+    Events().OnClientProjectileExploded.Fire(cause, hitNormal);
     if (_isPredicted) {
         _stickExplodeTimer = PredictedLingerTime;
     } else if (_shouldDestroyOnPredict) {

@@ -759,9 +759,9 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         auto owned = _netEntityMap.find(id);
         if (owned == _netEntityMap.end()) continue;
         Pooled<INetworkedEntity> entity = std::move(owned->second);
-        _netEntityMap.erase(owned);
+        _netEntityNodes.Erase(_netEntityMap, owned);
         std::erase(_netEntities, entity.get());
-        _awaitingInitialSnapshot.erase(entity.get());
+        _awaitingNodes.EraseKey(_awaitingInitialSnapshot, entity.get());
         if (entity->SilenceDestruction()) {
             entity->OnSilentDespawn();
         } else {
@@ -779,10 +779,10 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         Pooled<INetworkedEntity> entity = _entityTable.Instantiate(info._spawnID);
         entity->SetNetworkID(info._entityID);
         INetworkedEntity* raw = entity.get();
-        _netEntityMap.emplace(info._entityID, std::move(entity));
+        _netEntityNodes.Insert(_netEntityMap, info._entityID, std::move(entity));
         _netEntities.push_back(raw);
         _tempOnCreateQueue.push_back(raw);
-        _awaitingInitialSnapshot.insert(raw);
+        _awaitingNodes.Insert(_awaitingInitialSnapshot, raw);
     }
     for (INetworkedEntity* entity : _tempOnCreateQueue) {
         _onEntitySpawned.Raise(std::ref(*entity));
@@ -801,7 +801,8 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         if (generation != _generation.load()) return;
         entity->SetLastReceivedSnapshot(snapshot.Sequence());
         entity->SetState(*state._state, snapshot.Timestamp);
-        if (_awaitingInitialSnapshot.erase(entity) > 0) _tempOnPostCreateQueue.push_back(entity);
+        if (_awaitingNodes.EraseKey(_awaitingInitialSnapshot, entity))
+            _tempOnPostCreateQueue.push_back(entity);
         _tempSnapshotReceivedQueue.push_back(entity);
     }
     for (INetworkedEntity* entity : _tempOnPostCreateQueue) {

@@ -35,6 +35,7 @@
 #include "netcode/entities/EntityTable.h"
 #include "netcode/io/ByteBuffer.h"
 #include "netcode/io/Clock.h"
+#include "netcode/io/NodeStash.h"
 #include "netcode/messages/ListenerTable.h"
 #include "netcode/snapshot/SnapshotBuffer.h"
 #include "netcode/snapshot/WorldSnapshot.h"
@@ -223,6 +224,9 @@ private:
     std::vector<INetworkedEntity*> _netEntities;
     std::unordered_map<NetworkEntityID, Pooled<INetworkedEntity>> _netEntityMap;
     std::unordered_set<INetworkedEntity*> _awaitingInitialSnapshot;
+    // The nodes of the two above, kept for the next spawns.
+    NodeStash<std::unordered_map<NetworkEntityID, Pooled<INetworkedEntity>>> _netEntityNodes;
+    NodeStash<std::unordered_set<INetworkedEntity*>> _awaitingNodes;
     std::vector<WorldSnapshot::EntityInfo> _tempCreateList;
     std::vector<NetworkEntityID> _tempDestroyList;
     std::vector<INetworkedEntity*> _tempOnCreateQueue;

@@ -35,7 +35,9 @@ public:
     void RemoveAt(std::size_t index) { _list.erase(_list.begin() + std::ptrdiff_t(index)); }
     void Add(T item) { _list.push_back(std::move(item)); }
     void AddRange(const std::vector<T>& other) {
-        if (_list.capacity() < _list.size() + other.size()) _list.reserve(_list.size() + other.size());
+        // Grows geometrically: a list refilled to a slowly rising count reallocates rarely, not each time.
+        const std::size_t needed = _list.size() + other.size();
+        if (_list.capacity() < needed) _list.reserve(std::max(needed, 2 * _list.capacity()));
         _list.insert(_list.end(), other.begin(), other.end());
     }
     void AddRange(const ExposableList& other) { AddRange(other._list); }

@@ -10,14 +10,15 @@
 // A class with a static `RenewPooled(T&)` (every game entity) is handed that object after Reset, with T its
 // exact class, to build it anew in place: such objects come back as new ones, not as cleared ones.
 
+#include <algorithm>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "netcode/io/IPoolable.h"
 #include "netcode/io/NetcodeError.h"
@@ -71,10 +72,7 @@ public:
         {
             ObjectPool& pool = Instance();
             std::lock_guard lock(pool._mutex);
-            if (!pool._queue.empty()) {
-                object = std::move(pool._queue.front());
-                pool._queue.pop_front();
-            }
+            if (!pool._queue.empty()) object = pool._queue.PopFront();
         }
         if (object) {
             object->SetIsPooled(false);
@@ -101,7 +99,7 @@ public:
         object->SetIsPooled(true);
         ObjectPool& pool = Instance();
         std::lock_guard lock(pool._mutex);
-        if (pool._queue.size() < MaxIdle) pool._queue.push_back(std::move(object));
+        if (pool._queue.size() < MaxIdle) pool._queue.PushBack(std::move(object));
     }
 
     static std::size_t IdleCount() {
@@ -119,8 +117,40 @@ private:
 
     static void Recycle(void* original) noexcept { Return(std::unique_ptr<T>(static_cast<T*>(original))); }
 
+    // First in, first out, over one ring whose storage grows to the most objects idle at once and is kept,
+    // so that a warm pool allocates nothing.
+    class IdleQueue {
+    public:
+        bool empty() const noexcept { return _count == 0; }
+        std::size_t size() const noexcept { return _count; }
+        void PushBack(std::unique_ptr<T> object) {
+            if (_count == _slots.size()) Grow();
+            _slots[(_head + _count) % _slots.size()] = std::move(object);
+            ++_count;
+        }
+        std::unique_ptr<T> PopFront() noexcept {
+            std::unique_ptr<T> object = std::move(_slots[_head]);
+            _head = (_head + 1) % _slots.size();
+            --_count;
+            return object;
+        }
+
+    private:
+        void Grow() {
+            std::vector<std::unique_ptr<T>> slots(std::max<std::size_t>(16, 2 * _slots.size()));
+            for (std::size_t i = 0; i < _count; ++i)
+                slots[i] = std::move(_slots[(_head + i) % _slots.size()]);
+            _slots = std::move(slots);
+            _head = 0;
+        }
+
+        std::vector<std::unique_ptr<T>> _slots;
+        std::size_t _head = 0;
+        std::size_t _count = 0;
+    };
+
     std::mutex _mutex;
-    std::deque<std::unique_ptr<T>> _queue;
+    IdleQueue _queue;
 };
 
 }  // namespace vireo

@@ -661,9 +661,9 @@ void VireoService::AddFacade(INetworkedEntity& entity, IEntityFacade& facade) {
                 "up all old facades? Existing facade type: {0} New entity type: {1}",
                 oldType, zarvo::DemangledName(typeid(entity).name()));
         }
-        _spawnedFacades.erase(existing);
+        _facadeNodes.Erase(_spawnedFacades, existing);
     }
-    _spawnedFacades.emplace(entity.NetworkID(), &facade);
+    _facadeNodes.Insert(_spawnedFacades, entity.NetworkID(), &facade);
 }
 
 IEntityFacade* VireoService::SpawnEntityFacade(INetworkedEntity& entity) {
@@ -734,7 +734,7 @@ void VireoService::OnEntityDespawned(INetworkedEntity& entity) {
         facade->OnEntityDespawned();
         // The view object may have unregistered itself meanwhile.
         auto it = _spawnedFacades.find(entity.NetworkID());
-        if (it != _spawnedFacades.end() && it->second == facade) _spawnedFacades.erase(it);
+        if (it != _spawnedFacades.end() && it->second == facade) _facadeNodes.Erase(_spawnedFacades, it);
     }
     Fire(_signals.EntityDespawned, std::ref(entity));
 }
@@ -775,14 +775,14 @@ void VireoService::DespawnFacade(INetworkedEntity& entity) {
     Fire(_signals.EntityFacadeRemoved, std::ref(entity));
     facade->OnEntityDespawned();
     auto it = _spawnedFacades.find(entity.NetworkID());
-    if (it != _spawnedFacades.end() && it->second == facade) _spawnedFacades.erase(it);
+    if (it != _spawnedFacades.end() && it->second == facade) _facadeNodes.Erase(_spawnedFacades, it);
 }
 
 void VireoService::UnregisterFacade(INetworkedEntity& entity) {
     auto it = _spawnedFacades.find(entity.NetworkID());
     if (it == _spawnedFacades.end()) return;
     Fire(_signals.EntityFacadeRemoved, std::ref(entity));
-    _spawnedFacades.erase(entity.NetworkID());
+    _facadeNodes.EraseKey(_spawnedFacades, entity.NetworkID());
 }
 
 void VireoService::RegisterFacade(INetworkedEntity& entity, IEntityFacade& facade) {

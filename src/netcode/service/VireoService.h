@@ -29,6 +29,7 @@
 #include "netcode/client/GameClient.h"
 #include "netcode/connection/TokenFactory.h"
 #include "netcode/io/Clock.h"
+#include "netcode/io/NodeStash.h"
 #include "netcode/service/EntityKinds.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/IGameplaySettings.h"
@@ -229,6 +230,7 @@ private:
     std::optional<skyrend::data::UserLoadoutData> _loadoutOverride;
     std::optional<std::int32_t> _perkOverrideID;
     std::unordered_map<NetworkEntityID, IEntityFacade*> _spawnedFacades;
+    NodeStash<std::unordered_map<NetworkEntityID, IEntityFacade*>> _facadeNodes;  // for the next spawns
     bool _spawnFacades = true;
     bool _disposed = false;
 };

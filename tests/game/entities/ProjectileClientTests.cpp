@@ -8,6 +8,7 @@
 
 #include "game/entities/ProjectileDestroyListener.h"
 #include "game/entities/ProjectileTestSupport.h"
+#include "support/PoolTestSupport.h"
 
 namespace skyrend::game::test {
 namespace {
@@ -193,6 +194,37 @@ TEST(ProjectileFragments, ServerAndClientMakeTheSameFragments) {
     ASSERT_EQ(onServer.size(), 5u);
     EXPECT_EQ(onClient, onServer);
     EXPECT_NE(onServer[0].Velocity, onServer[1].Velocity);
+}
+
+// A pooled projectile comes back as a new one; only its event set, when nobody listens to it any more, and
+// the storage of its scratch lists carry over.
+TEST(ProjectilePooling, AReturnedProjectileComesBackNewWithoutTheListenersOfItsLastLife) {
+    static int bounces = 0;
+    constexpr auto bounced = +[](const Vector2D&) { ++bounces; };
+    vireo::test::DrainedPool<ProjectileEntity> drained;
+    for (const bool listenerLeft : {false, true}) {
+        SCOPED_TRACE(listenerLeft ? "a listener left registered" : "every listener removed");
+        vireo::Pooled<ProjectileEntity> shot = vireo::ObjectPool<ProjectileEntity>::Get();
+        ProjectileEntity* const object = shot.get();
+        const ProjectileEntity::ClientEvents* const events = &shot->Events();
+        shot->HasTeleported = true;
+        shot->VisualID = 9;
+        shot->Events().OnClientProjectileBounced.Register(bounced);
+        if (!listenerLeft) shot->Events().OnClientProjectileBounced.UnRegister(bounced);
+        shot.reset();
+
+        vireo::Pooled<ProjectileEntity> again = vireo::ObjectPool<ProjectileEntity>::Get();
+        ASSERT_EQ(again.get(), object);
+        EXPECT_FALSE(again->HasTeleported);
+        EXPECT_EQ(again->VisualID, 0);
+        if (!listenerLeft) {
+            EXPECT_EQ(&again->Events(), events) << "an idle set is kept";
+        }
+        bounces = 0;
+        again->Events().OnClientProjectileBounced.Fire(Vector2D::Zero);
+        EXPECT_EQ(bounces, 0);
+        EXPECT_EQ(again->Events().OnClientProjectileBounced.ListenerCount(), 0u);
+    }
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "netcode/io/BubblingPriorityQueue.h"
@@ -14,6 +18,7 @@
 #include "netcode/io/ExpectError.h"
 #include "netcode/io/ExposableList.h"
 #include "netcode/io/ListTable.h"
+#include "netcode/io/NodeStash.h"
 #include "netcode/io/ObjectPool.h"
 #include "support/PoolTestSupport.h"
 
@@ -80,6 +85,27 @@ TEST(ObjectPool, ConvertedHandlesGoBackToTheirOwnPool) {
         EXPECT_FALSE(asBase);
     }
     EXPECT_EQ(ObjectPool<SpecialWidget>::IdleCount(), idle + 1);
+}
+
+TEST(ObjectPool, IdleObjectsComeBackOldestFirstAcrossGrowthAndWrapAround) {
+    test::DrainedPool<Widget> drained;
+    std::vector<Pooled<Widget>> live;
+    for (int i = 0; i < 60; ++i) live.push_back(ObjectPool<Widget>::Get());
+    std::deque<Widget*> expected;  // the idle objects, oldest first
+    std::vector<Pooled<Widget>> taken;
+    // Returns and takes interleaved, so that the idle objects wrap round and are moved by growth.
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 13; ++i) {
+            expected.push_back(live.back().get());
+            live.pop_back();
+        }
+        for (int i = 0; i < 5; ++i) {
+            taken.push_back(ObjectPool<Widget>::Get());
+            ASSERT_EQ(taken.back().get(), expected.front()) << "round " << round << ", take " << i;
+            expected.pop_front();
+        }
+    }
+    EXPECT_EQ(ObjectPool<Widget>::IdleCount(), expected.size());
 }
 
 TEST(ObjectPool, SharedByManyThreads) {
@@ -180,6 +206,66 @@ TEST(ExposableList, ViewFollowsTheListAndAddRangeAppends) {
     EXPECT_EQ(list.IndexOf(3), 2);
     EXPECT_TRUE(list.Remove(2));
     EXPECT_EQ(list.InternalList(), (std::vector<int>{1, 3}));
+}
+
+TEST(ExposableList, AddRangeGrowsGeometrically) {
+    ExposableList<int> list;
+    const std::vector<int> one{1};
+    std::set<const int*> storages;
+    for (int i = 0; i < 200; ++i) {
+        list.AddRange(one);
+        storages.insert(list.InternalList().data());
+    }
+    EXPECT_EQ(list.Count(), 200u);
+    EXPECT_LE(storages.size(), 10u) << "one item more must not move the list each time";
+}
+
+TEST(NodeStash, ErasedMapEntriesLendTheirNodesToLaterInserts) {
+    using Map = std::unordered_map<int, std::shared_ptr<int>>;
+    Map map;
+    NodeStash<Map> stash;
+    auto value = std::make_shared<int>(7);
+    const auto [first, inserted] = stash.Insert(map, 1, value);
+    ASSERT_TRUE(inserted);
+    const auto* node = &*first;
+    stash.Erase(map, first);
+    EXPECT_FALSE(map.contains(1));
+    EXPECT_EQ(value.use_count(), 1) << "a kept node lets its value go";
+    const auto [second, again] = stash.Insert(map, 2, std::make_shared<int>(8));
+    EXPECT_TRUE(again);
+    EXPECT_EQ(&*second, node) << "the kept node is used";
+    EXPECT_EQ(*map.at(2), 8);
+    EXPECT_EQ(stash.KeptCount(), 0u);
+}
+
+TEST(NodeStash, PresentKeysStayAsTheyAreAndEraseKeyTellsWhetherOneWent) {
+    using Map = std::map<int, std::shared_ptr<int>>;
+    Map map;
+    NodeStash<Map> stash;
+    stash.Insert(map, 1, std::make_shared<int>(1));
+    stash.Insert(map, 2, std::make_shared<int>(2));
+    EXPECT_FALSE(stash.EraseKey(map, 5));
+    EXPECT_TRUE(stash.EraseKey(map, 2));
+    ASSERT_EQ(stash.KeptCount(), 1u);
+    auto other = std::make_shared<int>(9);
+    const auto [at, inserted] = stash.Insert(map, 1, std::move(other));
+    EXPECT_FALSE(inserted);
+    EXPECT_EQ(*at->second, 1);
+    EXPECT_NE(other, nullptr) << "a value that is not stored is not taken";
+    EXPECT_EQ(stash.KeptCount(), 1u);
+    EXPECT_EQ(map.size(), 1u);
+}
+
+TEST(NodeStash, ErasedSetEntriesLendTheirNodesToLaterInserts) {
+    std::unordered_set<int> set;
+    NodeStash<std::unordered_set<int>> stash;
+    stash.Insert(set, 3);
+    const int* node = &*set.find(3);
+    EXPECT_TRUE(stash.EraseKey(set, 3));
+    const auto [it, inserted] = stash.Insert(set, 4);
+    EXPECT_TRUE(inserted);
+    EXPECT_EQ(&*it, node);
+    EXPECT_EQ(set, (std::unordered_set<int>{4}));
 }
 
 TEST(DateTimeEx, UnixSeconds) {
