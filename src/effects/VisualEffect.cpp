@@ -25,13 +25,10 @@ engine::GameObject* InstantiateTemplate(const app::BundleAsset& asset, engine::T
 
 namespace {
 
-template <class T>
-T* Live(T* object) {
-    return object != nullptr && engine::IsAlive(object) ? object : nullptr;
-}
+using engine::AliveOrNull;
 
 void DestroyObjectOf(engine::Component* component) {
-    if (Live(component) != nullptr) engine::Object::Destroy(component->GetGameObject());
+    if (engine::IsAlive(component)) engine::Object::Destroy(component->GetGameObject());
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ void SubEmitter::Describe(zarvo::TypeBuilder<SubEmitter>& t) {
 }
 
 engine::ParticleSystem* SubEmitter::Emitter() const {
-    return Live(_particleSystem);
+    return AliveOrNull(_particleSystem);
 }
 
 void SubEmitter::CreateEmitter(const app::SubEmitterData& data, engine::Transform* parent) {
@@ -58,7 +55,7 @@ void SubEmitter::CreateEmitter(const app::SubEmitterData& data, engine::Transfor
     _data = data;
     _parent = parent;
     const std::uint32_t use = ++_use;
-    if (Live(_parent) != nullptr) _parent->GetGameObject().SetActive(false);
+    if (engine::IsAlive(_parent)) _parent->GetGameObject().SetActive(false);
     if (!_resourceService) {
         if (_logger) _logger->LogError("Resource service not injecetd!", {});
         return;
@@ -66,7 +63,7 @@ void SubEmitter::CreateEmitter(const app::SubEmitterData& data, engine::Transfor
     const std::weak_ptr<int> alive = _life;
     _resourceService->GetAsset(
         _data.ParticleSystem(), [this, alive, use](const app::BundleAsset& asset, bool) {
-            if (alive.expired() || use != _use || !Active() || Live(_parent) == nullptr) return;
+            if (alive.expired() || use != _use || !Active() || !engine::IsAlive(_parent)) return;
             GameObject* copy = InstantiateTemplate(asset, _parent, InitialSpawnPosition);
             _particleSystem =
                 copy != nullptr ? copy->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
@@ -135,13 +132,13 @@ void VisualEffect::Describe(zarvo::TypeBuilder<VisualEffect>& t) {
 }
 
 engine::GameObject* VisualEffect::Container() const {
-    return Live(_visualEffectContainer);
+    return AliveOrNull(_visualEffectContainer);
 }
 engine::Light* VisualEffect::ExplosionLight() const {
-    return Live(_explosionLightInstance);
+    return AliveOrNull(_explosionLightInstance);
 }
 engine::Projector* VisualEffect::Decal() const {
-    return Live(_decalInstance);
+    return AliveOrNull(_decalInstance);
 }
 
 template <class Part>

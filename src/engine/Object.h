@@ -64,4 +64,10 @@ inline bool IsAlive(const Object* object) {
     return object != nullptr && object->IsAlive();
 }
 
+// The object itself while it lives; nullptr for nullptr and for destroyed objects.
+template <class T>
+T* AliveOrNull(T* object) {
+    return IsAlive(object) ? object : nullptr;
+}
+
 }  // namespace engine

@@ -692,7 +692,7 @@ bool BootLoader::OfflineMode() const {
 }
 
 BootView* BootLoader::LiveView() const {
-    return _d.View && engine::IsAlive(_d.View) ? _d.View : nullptr;
+    return engine::AliveOrNull(_d.View);
 }
 
 }  // namespace skyrend::app

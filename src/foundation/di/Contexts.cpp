@@ -99,7 +99,7 @@ bool ProjectContext::Ready() {
 }
 ProjectContext* ProjectContext::Instance() {
     State& state = GetState();
-    return engine::IsAlive(state.instance) ? state.instance : nullptr;
+    return engine::AliveOrNull(state.instance);
 }
 
 IContainer& ProjectContext::ProjectContainer() {

@@ -22,7 +22,7 @@ MonoTicker*& Ticker::Slot() {
 }
 
 MonoTicker* Ticker::GetMonoTicker() {
-    return engine::IsAlive(Slot()) ? Slot() : nullptr;
+    return engine::AliveOrNull(Slot());
 }
 
 Ticker::Ticker() {

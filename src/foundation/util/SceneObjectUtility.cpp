@@ -14,7 +14,7 @@ void SceneObjectUtility::Parent(engine::Transform* child, engine::Transform* par
     if (!engine::IsAlive(child)) {
         return;
     }
-    child->SetParent(engine::IsAlive(parent) ? parent : nullptr, true);
+    child->SetParent(engine::AliveOrNull(parent), true);
     child->SetLocalPosition(position);
     child->SetLocalRotation(rotation);
     child->SetLocalScale(scale);

@@ -589,7 +589,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
 
     PlayerCardView* card = o.PlayerCard;
     app::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {
-        PlayerCardView* live = engine::IsAlive(card) ? card : nullptr;
+        PlayerCardView* live = engine::AliveOrNull(card);
         auto controller = std::make_shared<PlayerCardController>(live);
         std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
         controller->DataService = staticData;

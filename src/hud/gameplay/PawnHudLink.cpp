@@ -25,7 +25,7 @@ void PawnHudLink::Attach(presentation::PawnFacade& facade) {
 }
 
 presentation::PawnFacade* PawnHudLink::Facade() const {
-    return _facade != nullptr && engine::IsAlive(_facade) ? _facade : nullptr;
+    return engine::AliveOrNull(_facade);
 }
 
 void PawnHudLink::OnDestroy() {

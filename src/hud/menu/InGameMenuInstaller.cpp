@@ -13,10 +13,7 @@
 namespace skyrend::hud {
 
 namespace {
-template <class T>
-T* Alive(T* object) {
-    return object != nullptr && engine::IsAlive(object) ? object : nullptr;
-}
+using engine::AliveOrNull;
 
 // The project binds the message box under its contract only.
 std::shared_ptr<app::MessageBox> MessageBoxOf(zarvo::IContainer& container) {
@@ -30,15 +27,15 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     // The chat setting's signal (its sender, the settings screen, is not built: the row starts from the
     // controller's setting at start).
     container.BindSelf<ShowPlayerChatMessageSignal>();
-    InGameMenuView* row = Alive(Objects.Row);
-    NavigationBar* pause = Alive(Objects.PauseMenu);
+    InGameMenuView* row = AliveOrNull(Objects.Row);
+    NavigationBar* pause = AliveOrNull(Objects.PauseMenu);
     // The chat input sends through the client service and closes while the settings screen shows.
-    ChatMenuController* chat = Alive(Objects.Chat);
+    ChatMenuController* chat = AliveOrNull(Objects.Chat);
     if (chat != nullptr) {
         chat->SendChatMessageSignal = container.Get<vireo::SendChatMessageSignal>();
         chat->HideChatMenu = container.Get<HideChatMenuSignal>();
     }
-    EmojiMenu* emoji = Alive(Objects.Emoji);
+    EmojiMenu* emoji = AliveOrNull(Objects.Emoji);
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     app::BindMade<MenuVisibilityController>(container, [row, pause, chat](zarvo::IContainer& c) {
         auto menus = std::make_shared<MenuVisibilityController>();

@@ -594,11 +594,20 @@ void PawnFacade::LoadAvatar(std::int32_t avatarID) {
     }
     if (!Visuals) return;
     _visualAvatarID = avatarID;
+    const std::uint32_t load = ++_avatarLoad;
     std::weak_ptr<PawnFacade*> alive = _alive;
-    const bool started = Visuals->LoadInGameAvatar(avatarID, [alive](IPawnView* view, bool fullyLoaded) {
-        if (const auto facade = alive.lock(); facade && *facade != nullptr)
-            (*facade)->OnAssetLoaded(view, fullyLoaded);
-    });
+    const bool started =
+        Visuals->LoadInGameAvatar(avatarID, [alive, load, avatarID](IPawnView* view, bool fullyLoaded) {
+            const auto facade = alive.lock();
+            if (!facade || *facade == nullptr) return;
+            PawnFacade& self = **facade;
+            if (load == self._avatarLoad) {
+                self.OnAssetLoaded(view, fullyLoaded);
+            } else if (view != nullptr && self.Visuals) {
+                // A later skin load replaced this one while it was under way.
+                self.Visuals->ReleaseInGameAvatar(avatarID, *view);
+            }
+        });
     if (!started) LogError("Unable to load the in-game avatar of VisualID: {0}", avatarID);
 }
 

@@ -316,6 +316,8 @@ private:
     vireo::GameEntityReference<vireo::GameEntity> _entityReference;
     IPawnView* _visualAsset = nullptr;
     std::int32_t _visualAvatarID = 0;
+    // Counts avatar loads; a view arriving for an older load than the latest is given back.
+    std::uint32_t _avatarLoad = 0;
     Interpolator _interpolator;
     engine::Vector3 _position;
     game::Vector2D _serverVelocity;

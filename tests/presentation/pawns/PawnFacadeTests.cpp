@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,19 +184,28 @@ public:
     explicit FakeVisuals(Recorder& recorder) : View(recorder) {}
     FakeView View;
     bool Immediate = true;
-    ViewLoaded Pending;
+    std::deque<ViewLoaded> Pending;
     int Released = 0;
+    std::vector<std::int32_t> ReleasedAvatars;
     std::vector<std::int32_t> Avatars;
     bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) override {
         Avatars.push_back(avatarID);
         if (Immediate)
             loaded(&View, true);
         else
-            Pending = std::move(loaded);
+            Pending.push_back(std::move(loaded));
         return true;
     }
-    void Complete() { std::exchange(Pending, {})(&View, true); }
-    void ReleaseInGameAvatar(std::int32_t, IPawnView&) override { ++Released; }
+    // Completes the oldest load under way.
+    void Complete() {
+        ViewLoaded loaded = std::move(Pending.front());
+        Pending.pop_front();
+        loaded(&View, true);
+    }
+    void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView&) override {
+        ++Released;
+        ReleasedAvatars.push_back(avatarID);
+    }
     WeaponVisualRecord GetWeaponVisualData(std::int32_t id) const override {
         const auto it = WeaponVisuals.find(id);
         return it != WeaponVisuals.end() ? it->second : nullptr;
@@ -864,6 +874,23 @@ TEST_F(PawnFacadeTest, ASkinReloadHandsTheOldViewsJetTrailToTheNewViewInsteadOfL
     EXPECT_EQ(visuals->Released, 2);
     EXPECT_EQ(visuals->View.AssignedTrails, (std::vector<std::int32_t>{6, 6}));
     EXPECT_EQ(visuals->View.AttachedTrails.size(), 1u);
+}
+
+TEST_F(PawnFacadeTest, AViewArrivingForASkinLoadThatALaterOneReplacedIsGivenBack) {
+    WithView();
+    Snapshot(PawnSpec{});
+    visuals->Immediate = false;
+    facade->LoadSkin(8);
+    facade->LoadSkin(9);
+    ASSERT_EQ(visuals->Pending.size(), 2u);
+    visuals->ReleasedAvatars.clear();
+
+    visuals->Complete();
+    EXPECT_EQ(facade->View(), nullptr) << "the replaced load's view is not taken";
+    EXPECT_EQ(visuals->ReleasedAvatars, (std::vector<std::int32_t>{8})) << "given back under its own avatar";
+    visuals->Complete();
+    EXPECT_EQ(facade->View(), &visuals->View);
+    EXPECT_EQ(visuals->ReleasedAvatars.size(), 1u);
 }
 
 // Records what the facade gives back of a kept jet trail; loads nothing.
