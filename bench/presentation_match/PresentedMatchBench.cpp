@@ -3,7 +3,9 @@
 // on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile views with
 // their trails, the pickups and world objects, on top of the netcode and client service the frame also runs.
 // Counters: the main thread's CPU per frame and its heap allocations per frame once the match is warm (the
-// server's threads are not counted).
+// server's threads are not counted), and the share of frames that allocate at all: the warm frame allocates
+// nothing, the rest come from loads the match makes when it first meets something (a projectile kind no
+// pilot had equipped, a pool's new high-water mark).
 
 #include <benchmark/benchmark.h>
 
@@ -46,6 +48,7 @@ void BM_PresentedMatch(benchmark::State& state) {
     match.FrameUntil([] { return false; }, 5.0);
 
     long frames = 0;
+    long allocatingFrames = 0;
     std::int64_t allocated = 0;
     double cpu = 0;
     int pilots = 0;
@@ -57,12 +60,14 @@ void BM_PresentedMatch(benchmark::State& state) {
         bench::CountAllocations(false);
         cpu += bench::ThreadCpuSeconds() - start;
         allocated += bench::CountedAllocations();
+        if (bench::CountedAllocations() > 0) ++allocatingFrames;
         ++frames;
         pilots = std::max(pilots, ShownPilots(match));
     }
     state.counters["pilots_drawn"] = pilots;
     state.counters["cpu_us_per_frame"] = 1e6 * cpu / double(frames);
     state.counters["allocs_per_frame"] = double(allocated) / double(frames);
+    state.counters["allocating_frames"] = double(allocatingFrames) / double(frames);
 }
 BENCHMARK(BM_PresentedMatch)
     ->ArgName("pilots")
