@@ -25,8 +25,6 @@ engine::GameObject* InstantiateTemplate(const app::BundleAsset& asset, engine::T
 
 namespace {
 
-using engine::AliveOrNull;
-
 void DestroyObjectOf(engine::Component* component) {
     if (engine::IsAlive(component)) engine::Object::Destroy(component->GetGameObject());
 }
@@ -47,7 +45,7 @@ void SubEmitter::Describe(zarvo::TypeBuilder<SubEmitter>& t) {
 }
 
 engine::ParticleSystem* SubEmitter::Emitter() const {
-    return AliveOrNull(_particleSystem);
+    return _particleSystem.Get();
 }
 
 void SubEmitter::CreateEmitter(const app::SubEmitterData& data, engine::Transform* parent) {
@@ -55,7 +53,7 @@ void SubEmitter::CreateEmitter(const app::SubEmitterData& data, engine::Transfor
     _data = data;
     _parent = parent;
     const std::uint32_t use = ++_use;
-    if (engine::IsAlive(_parent)) _parent->GetGameObject().SetActive(false);
+    if (_parent) _parent->GetGameObject().SetActive(false);
     if (!_resourceService) {
         if (_logger) _logger->LogError("Resource service not injecetd!", {});
         return;
@@ -63,11 +61,11 @@ void SubEmitter::CreateEmitter(const app::SubEmitterData& data, engine::Transfor
     const std::weak_ptr<int> alive = _life;
     _resourceService->GetAsset(
         _data.ParticleSystem(), [this, alive, use](const app::BundleAsset& asset, bool) {
-            if (alive.expired() || use != _use || !Active() || !engine::IsAlive(_parent)) return;
-            GameObject* copy = InstantiateTemplate(asset, _parent, InitialSpawnPosition);
+            if (alive.expired() || use != _use || !Active() || !_parent) return;
+            GameObject* copy = InstantiateTemplate(asset, _parent.Get(), InitialSpawnPosition);
             _particleSystem =
                 copy != nullptr ? copy->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
-            if (_particleSystem == nullptr) {
+            if (!_particleSystem) {
                 if (copy != nullptr) engine::Object::Destroy(*copy);
                 if (_logger) {
                     _logger->LogError("SubEmitter effect could not be loaded for {0}",
@@ -97,7 +95,7 @@ void SubEmitter::SetEnemy(bool isEnemy) {
 }
 
 void SubEmitter::DestroyEmitter() {
-    DestroyObjectOf(_particleSystem);
+    DestroyObjectOf(_particleSystem.Get());
     _particleSystem = nullptr;
 }
 
@@ -132,13 +130,13 @@ void VisualEffect::Describe(zarvo::TypeBuilder<VisualEffect>& t) {
 }
 
 engine::GameObject* VisualEffect::Container() const {
-    return AliveOrNull(_visualEffectContainer);
+    return _visualEffectContainer.Get();
 }
 engine::Light* VisualEffect::ExplosionLight() const {
-    return AliveOrNull(_explosionLightInstance);
+    return _explosionLightInstance.Get();
 }
 engine::Projector* VisualEffect::Decal() const {
-    return AliveOrNull(_decalInstance);
+    return _decalInstance.Get();
 }
 
 template <class Part>
@@ -154,7 +152,7 @@ void VisualEffect::LoadPart(const app::AssetReference& reference, const char* fa
         reference, [this, alive, use, failure, onLoaded](const app::BundleAsset& asset, bool) {
             // A wrapper released or configured anew since the request no longer wants this part.
             if (alive.expired() || use != _use || Container() == nullptr) return;
-            GameObject* copy = InstantiateTemplate(asset, _visualEffectTransform, Vector3::Zero());
+            GameObject* copy = InstantiateTemplate(asset, _visualEffectTransform.Get(), Vector3::Zero());
             if (copy == nullptr || !onLoaded(*copy)) {
                 if (copy != nullptr) engine::Object::Destroy(*copy);
                 if (_logger) _logger->LogError("{0}{1}", {failure, _effect->Name()});
@@ -172,11 +170,11 @@ void VisualEffect::Configure(std::shared_ptr<app::VisualEffectData> effect) {
     _visualEffectTransform = &_visualEffectContainer->GetTransform();
     LoadPart(_effect->ExplosionLight(), "Explosion light could not be loaded for ", [this](GameObject& copy) {
         _explosionLightInstance = copy.GetComponentInChildren<engine::Light>(true);
-        return _explosionLightInstance != nullptr;
+        return static_cast<bool>(_explosionLightInstance);
     });
     LoadPart(_effect->Decal(), "Decal could not be loaded for ", [this](GameObject& copy) {
         _decalInstance = copy.GetComponentInChildren<engine::Projector>(true);
-        if (_decalInstance == nullptr) return false;
+        if (!_decalInstance) return false;
         _decalInstance->GetGameObject().SetActive(false);
         _originalDecalFarClipPlane = _decalInstance->farClipPlane;
         return true;
@@ -188,7 +186,7 @@ void VisualEffect::Configure(std::shared_ptr<app::VisualEffectData> effect) {
     for (const app::SubEmitterData& data : _effect->Emitters()) {
         SubEmitter* emitter = _subEmitterFactory->Spawn();
         if (emitter == nullptr) continue;
-        emitter->CreateEmitter(data, _visualEffectTransform);
+        emitter->CreateEmitter(data, _visualEffectTransform.Get());
         _emitters.push_back(emitter);
     }
 }

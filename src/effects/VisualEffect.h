@@ -11,6 +11,7 @@
 #include "app/content/AssetReference.h"
 #include "app/content/VisualDataRecords.h"
 #include "engine/Math.h"
+#include "engine/ObjectRef.h"
 #include "foundation/di/Factories.h"
 #include "foundation/tickers/ITickable.h"
 
@@ -63,8 +64,9 @@ private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<app::ResourceService> _resourceService;
     app::SubEmitterData _data;
-    engine::Transform* _parent = nullptr;
-    engine::ParticleSystem* _particleSystem = nullptr;
+    // Weak: the scene may take them down (a scene change) before this pooled wrapper lets go.
+    engine::ObjectRef<engine::Transform> _parent;
+    engine::ObjectRef<engine::ParticleSystem> _particleSystem;
     // Loads that answer after a release or a new CreateEmitter belong to an older use.
     std::uint32_t _use = 0;
     std::shared_ptr<int> _life = std::make_shared<int>(0);
@@ -107,11 +109,12 @@ private:
     std::shared_ptr<app::ResourceService> _resourceService;
     std::shared_ptr<zarvo::IFactory<SubEmitter>> _subEmitterFactory;
     std::shared_ptr<app::VisualEffectData> _effect;
-    engine::GameObject* _visualEffectContainer = nullptr;
-    engine::Transform* _visualEffectTransform = nullptr;
+    // Weak: the container goes with the scene it was made in; the wrapper outlives it in its pool.
+    engine::ObjectRef<engine::GameObject> _visualEffectContainer;
+    engine::ObjectRef<engine::Transform> _visualEffectTransform;
     std::vector<SubEmitter*> _emitters;
-    engine::Light* _explosionLightInstance = nullptr;
-    engine::Projector* _decalInstance = nullptr;
+    engine::ObjectRef<engine::Light> _explosionLightInstance;
+    engine::ObjectRef<engine::Projector> _decalInstance;
     float _originalDecalFarClipPlane = 0.0f;
     bool _isPlaying = false;
     float _startTime = 0.0f;

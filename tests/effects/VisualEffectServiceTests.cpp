@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/audio/AudioService.h"
 #include "app/content/ResourceService.h"
@@ -222,6 +223,29 @@ TEST_F(VisualEffectServiceTest, AFourthOverlappingEffectGrowsThePoolUntilTheScen
     scenes->Change("Gameplay", "Menus");
     EXPECT_EQ(container.Get<zarvo::IFactory<VisualEffect>>()->GetTotalActive(), 0) << "all four are released";
     service->Play(nullptr, {}, false, false);  // a null record does nothing
+}
+
+// The gameplay scene goes before the service hears of the change: its pooled wrappers must let go of
+// parts whose memory is gone, not read them.
+TEST_F(VisualEffectServiceTest, WrappersWhosePartsWentWithTheSceneAreReleasedWithoutTouchingThem) {
+    EnterGameplay();
+    service->Play(Record("Blast"), {}, false, false);
+    std::vector<VisualEffect*> wrappers = service->SpawnedEffects();
+    ASSERT_FALSE(wrappers.empty());
+    for (VisualEffect* wrapper : wrappers) {
+        if (engine::GameObject* parts = wrapper->Container()) engine::Object::Destroy(*parts);
+    }
+    Frame();
+    Frame();  // the parts' memory is gone
+    for (VisualEffect* wrapper : wrappers) {
+        EXPECT_EQ(wrapper->Container(), nullptr);
+        EXPECT_EQ(wrapper->ExplosionLight(), nullptr);
+        EXPECT_EQ(wrapper->Decal(), nullptr);
+        for (const SubEmitter* emitter : wrapper->Emitters()) EXPECT_EQ(emitter->Emitter(), nullptr);
+    }
+    scenes->Change("Gameplay", "Menus");
+    EXPECT_EQ(container.Get<zarvo::IFactory<VisualEffect>>()->GetTotalActive(), 0);
+    EXPECT_EQ(container.Get<zarvo::IFactory<SubEmitter>>()->GetTotalActive(), 0);
 }
 
 TEST_F(VisualEffectServiceTest, ColourisedEmittersTakeTheFriendOrFoeColour) {

@@ -7,6 +7,7 @@
 #include "app/scenes/SceneSignals.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/SceneManager.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +29,17 @@ class GameplaySceneSignalInstaller final : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override {
         container.BindSelf<GameplaySceneVisibleSignal>();
+    }
+};
+
+// The least menus have no 3D assets to wait for: their screen counts as shown once it starts, which ends a
+// loading screen held for the menus after a match.
+class MenusShown final : public engine::MonoBehaviour {
+protected:
+    void Start() override {
+        if (zarvo::ProjectContext::Instance() == nullptr) return;
+        if (auto shown = zarvo::ProjectContext::ProjectContainer().Get<MenuAssetsLoadedSignal>())
+            shown->Fire();
     }
 };
 
@@ -118,6 +130,7 @@ void BuildMenus(engine::Scene& scene) {
     AddLabel("Title", canvas.GetTransform(), font, 0.62f, 64, GameTitle);
     AddLabel("StartScreen", canvas.GetTransform(), font, 0.42f, 28, StartScreenLabel(RequestedStartScreen()));
     AddPlayButton(scene, canvas.GetTransform(), font);
+    canvas.GetGameObject().AddComponent<MenusShown>();
 }
 
 void BuildLoadingScreen(engine::Scene& scene) {

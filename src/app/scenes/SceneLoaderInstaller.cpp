@@ -59,6 +59,7 @@ void SceneLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
                BackButtonPressedSignal, KeyBindPromptActiveSignal, EnhancedViewToggledSignal,
                TopBarInteractableToggledSignal>(container);
     container.BindSelf<StartScreenContext>();
+    container.BindSelf<MenuAssetsLoadedSignal>();
     if (!container.Get<IGameplaySceneClient>()) {
         container.Bind<IGameplaySceneClient>().AsSingle(std::make_shared<ClientServiceLink>(container));
     }

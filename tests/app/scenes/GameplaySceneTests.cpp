@@ -325,5 +325,22 @@ TEST_F(GameplaySceneTest, TheScoreboardTakesItsGameOverPlaceInTheComposedScene) 
     EXPECT_TRUE(view->GetGameObject().ActiveInHierarchy());
 }
 
+// After a match the menus are asked for with the loading screen held until they show; the least menus show
+// at once, so the player is not kept behind it (nor does leaving the scene trip over its effects' parts).
+TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnceTheyShow) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    const auto loader = project.Get<SceneLoader>();
+    loader->LoadMenuScene(vireo::ScreenId::EndRoundRewards, true);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return !loader->IsLoading() && engine::SceneManager::GetSceneByName(scenes::Menus) != nullptr;
+        },
+        10.0))
+        << "well inside the scene loader's wait limit";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::LoadingScreen), nullptr);
+    EXPECT_NE(engine::FindObjectOfType<MenuPlay>(), nullptr);
+}
+
 }  // namespace
 }  // namespace skyrend::app::test
