@@ -307,6 +307,12 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     engine::ui::Text& cardName = Label(card, "Name", {0.5f, 0.5f}, {440.0f, 56.0f}, {0.0f, 30.0f}, 44);
     engine::ui::Text& cardClan = Label(card, "ClanTag", {0.5f, 0.5f}, {200.0f, 36.0f}, {-110.0f, -24.0f}, 28);
     engine::ui::Text& cardLevel = Label(card, "Level", {0.5f, 0.5f}, {200.0f, 36.0f}, {110.0f, -24.0f}, 28);
+    // The killer's badge, top left; shown once a badge has arrived.
+    engine::GameObject& badge = Child(card, "Badge", {0.0f, 1.0f}, {64.0f, 64.0f}, {44.0f, -44.0f});
+    auto& badgeImage = badge.AddComponent<engine::ui::Image>();
+    badgeImage.raycastTarget = false;
+    badgeImage.preserveAspect = true;
+    badge.SetActive(false);
     // The weapon of the kill: its card under the killer's, with the weapon's name, rarity and type.
     engine::GameObject& weapon = Child(card, "WeaponCard", {0.5f, 0.0f}, {440.0f, 100.0f}, {0.0f, -60.0f});
     Panel(weapon, PanelColour);
@@ -323,6 +329,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.PlayerCard->NameText = &cardName;
     made.PlayerCard->ClanTagText = &cardClan;
     made.PlayerCard->LevelText = &cardLevel;
+    made.PlayerCard->BadgeImage = &badgeImage;
     made.PlayerCard->WeaponCardView = &weapon.AddComponent<WeaponCard>();
     made.PlayerCard->WeaponCardView->NameText = &weaponName;
     made.PlayerCard->WeaponCardView->RarityText = &weaponRarity;
@@ -593,6 +600,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         auto controller = std::make_shared<PlayerCardController>(live);
         std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();
         controller->DataService = staticData;
+        controller->BadgeAtlas = c.Get<app::BadgeAtlas>();
         if (live != nullptr && live->WeaponCardView != nullptr)
             live->WeaponCardView->DataService = staticData;
         controller->LocalPlayerKilledSignal = c.Get<online::LocalPlayerKilledSignal>();

@@ -1,5 +1,6 @@
 #include "hud/overlays/PlayerCard.h"
 
+#include "data/staticdata/Badge.h"
 #include "data/staticdata/Weapon.h"
 #include "hud/state/PlayerText.h"
 
@@ -7,11 +8,43 @@ namespace skyrend::hud {
 
 void PlayerCardView::Awake() {
     ZarvoBehaviour::Awake();
+    if (BadgeImage == nullptr) LogError("Avatar image has not been hooked up in the inspector!");
     if (NameText == nullptr) LogError("Name text has not been hooked up in the inspector!");
 }
 
-void PlayerCardView::SetCard(const std::string& level, const std::string& name, const data::Weapon* weapon,
-                             const std::string& clanTag) {
+namespace {
+
+// The tiling and offset of the shine's "_MaskTex".
+constexpr std::string_view MaskTexPlacement = "_MaskTex_ST";
+
+// Maps the badge image's texture coordinates onto the whole mask: tiling x and y, then offset x and y.
+engine::Vector4 MaskPlacement(const engine::Sprite& badge) {
+    const engine::Rect rect = badge.GetRect();
+    const engine::Texture2D* texture = badge.GetTexture().get();
+    if (texture == nullptr || rect.width <= 0.0f || rect.height <= 0.0f) return {1.0f, 1.0f, 0.0f, 0.0f};
+    return {static_cast<float>(texture->Width()) / rect.width,
+            static_cast<float>(texture->Height()) / rect.height, -rect.x / rect.width, -rect.y / rect.height};
+}
+
+}  // namespace
+
+void PlayerCardView::SetCard(const std::shared_ptr<engine::Sprite>& badge, const std::string& level,
+                             const std::string& name, const data::Weapon* weapon, const std::string& clanTag,
+                             bool isPassHolder) {
+    if (badge) {
+        if (BadgeImage != nullptr) {
+            BadgeImage->sprite = badge;
+            BadgeImage->GetGameObject().SetActive(true);
+        }
+        if (BadgeImageEffect != nullptr) {
+            BadgeImageEffect->GetGameObject().SetActive(isPassHolder);
+            if (isPassHolder) {
+                // The image's own copy: made on the first shine, reused by every later one.
+                BadgeImageEffect->GetMaterialCopy().SetVector(MaskTexPlacement, MaskPlacement(*badge));
+                BadgeImageEffect->sprite = badge;
+            }
+        }
+    }
     if (LevelText != nullptr) LevelText->SetText(level);
     if (WeaponText != nullptr) {
         WeaponText->GetGameObject().SetActive(true);
@@ -76,7 +109,14 @@ void PlayerCardController::OnLocalPlayerKilled(online::LocalPlayerKilledInfo kil
         DataService ? DataService->GetWeapon(weaponID) : killInfo.Weapon;
     _isViewShown = true;
     RefreshDisplay();
-    View->SetCard(std::to_string(killer->LevelID), killer->PlayerName, weapon.get(), killer->ClanTag);
+    View->SetCard(GetBadge(killer), std::to_string(killer->LevelID), killer->PlayerName, weapon.get(),
+                  killer->ClanTag, killer->IsPassHolder);
+}
+
+std::shared_ptr<engine::Sprite> PlayerCardController::GetBadge(const game::PlayerEntity* player) const {
+    if (player == nullptr || !DataService || !BadgeAtlas) return nullptr;
+    const std::shared_ptr<const data::Badge> badge = DataService->GetBadge(player->BadgeID);
+    return badge ? BadgeAtlas->GetSprite(std::string_view(badge->Asset)) : nullptr;
 }
 
 void PlayerCardController::OnGameStateChanged(game::GameState state) {

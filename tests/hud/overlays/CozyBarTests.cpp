@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/caches/RemoteCacheFixture.h"
 #include "data/webservices/ProfileData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -447,6 +448,37 @@ TEST(MultiImageFillTest, EveryListedImageTakesTheFillAndAMissingOneIsSkipped) {
     fill.SetFill(0.25f);
     EXPECT_FLOAT_EQ(a.GetFillAmount(), 0.25f);
     EXPECT_FLOAT_EQ(b.GetFillAmount(), 0.25f);
+}
+
+// Joining a game server: the pending invitations to that server are read, the others stay.
+class CozyBarInvitationTest : public data::test::RemoteCacheTest {};
+
+TEST_F(CozyBarInvitationTest, JoiningAServerMarksOnlyTheInvitationsToThatServerAsRead) {
+    using data::test::Message;
+    using data::test::Presence;
+    using data::test::Profile;
+    userData->Profile->ClanID = 50;
+    userData->ClanMemberPresences = std::vector{Presence(5), Presence(6)};
+    userData->ClanData = std::make_shared<data::ClanWithMembersData>(
+        data::ClanWithMembersData{data::test::Clan(50), std::vector{Profile(5, 50), Profile(6, 50)}});
+    userData->Inbox = std::vector{
+        Message("here", "game-invite-received", Profile(5, 50), nullptr, Presence(5, "server-a")),
+        Message("elsewhere", "game-invite-received", Profile(6, 50), nullptr, Presence(6, "server-b"))};
+    LoadUserData();
+    ASSERT_EQ(cache.GetInbox().size(), 2u);
+
+    auto match = std::make_shared<FakeCozyMatch>();
+    match->Current.ServerID = "server-a";
+    auto joined = std::make_shared<online::PostJoinRoomSignal>();
+    CozyBarController controller(nullptr, nullptr);
+    controller.ClientService = match;
+    controller.RemoteCache = std::shared_ptr<data::RemoteCache>(&cache, [](data::RemoteCache*) {});
+    controller.PostJoinRoomSignal = joined;
+    controller.Initialize();
+    joined->Fire();
+    EXPECT_TRUE(IsRead("here"));
+    EXPECT_FALSE(IsRead("elsewhere"));
+    controller.Dispose();
 }
 
 TEST(CozyBarInstallerTest, TheBarIsMadeFromItsTemplateAndItsPressesReachThePressedSignal) {

@@ -11,6 +11,7 @@
 #include "hud/overlays/GameEnd.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
+#include "support/QuietAudio.h"
 
 namespace skyrend::hud {
 namespace {
@@ -150,6 +151,31 @@ TEST_F(GameEndTest, APlayerVersusEnvironmentGameHidesTheBannerWithoutAnnouncingT
     Seconds(6);
     EXPECT_FALSE(banner.ActiveSelf());
     EXPECT_EQ(fired, 0);
+}
+
+class GameEndVoiceTest : public GameEndTest, public skyrend::test::QuietAudio {
+protected:
+    app::AudioEvent roundOver = skyrend::test::QuietAudio::Sound("round-over");
+    void SetUp() override {
+        GameEndTest::SetUp();
+        end->_roundOverVO = std::shared_ptr<const app::AudioEvent>(&roundOver, [](const app::AudioEvent*) {});
+        end->AudioService = service.get();
+    }
+};
+
+TEST_F(GameEndVoiceTest, TheRoundOverLinePlaysOnceForAPlayerWhenTheBannerCompletesAndNeverForASpectator) {
+    // The spectator first: a line that has started keeps playing.
+    for (const bool hasLocalPlayer : {false, true}) {
+        source->Snapshot.HasLocalPlayer = hasLocalPlayer;
+        const int before = fired;
+        state->Fire(game::GameState::GameOver);
+        Seconds(4);
+        EXPECT_EQ(service->ActiveCount(), 0) << hasLocalPlayer << ": not before the banner completes";
+        Seconds(1);
+        ASSERT_EQ(fired, before + 1) << hasLocalPlayer;
+        EXPECT_EQ(service->ActiveCount(), hasLocalPlayer ? 1 : 0) << hasLocalPlayer;
+        Seconds(3);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/Badge.h"
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/StaticData.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "game/entities/PlayerEntity.h"
@@ -128,6 +132,95 @@ TEST_F(PlayerCardTest, AnOpenMenuHidesTheCardWhichComesBackOnlyWhileStillDead) {
     phase->Fire(GameplayUIState::SelectLoadout);
     menu->Fire(false);
     EXPECT_FALSE(card.ActiveSelf());
+}
+
+// ---- badge ----
+
+class PlayerCardBadgeTest : public PlayerCardTest {
+protected:
+    void SetUp() override {
+        PlayerCardTest::SetUp();
+        view->BadgeImage = &Image("badge");
+        view->BadgeImageEffect = &Image("shine");
+        view->BadgeImage->GetGameObject().SetActive(false);
+        // A 256 x 128 page holding the 32-pixel badge "Gold" at (64, 32).
+        auto page = std::make_shared<engine::Texture2D>(256, 128);
+        gold = engine::Sprite::Create(page, engine::Rect{64.0f, 32.0f, 32.0f, 32.0f});
+        gold->name = "Gold";
+        auto atlas = std::make_shared<engine::SpriteAtlas>();
+        atlas->Add(gold);
+        auto rows = std::make_shared<data::StaticData>();
+        rows->Badges.emplace();
+        auto badge = std::make_shared<data::Badge>();
+        badge->ID = 7;
+        badge->Asset = "Gold";
+        rows->Badges->push_back(badge);
+        auto staticData = std::make_shared<data::DataService>(nullptr);
+        staticData->Configure(rows);
+        controller->DataService = staticData;
+        controller->BadgeAtlas = std::make_shared<app::BadgeAtlas>(atlas);
+        killer.BadgeID = 7;
+    }
+    engine::ui::Image& Image(const char* name) {
+        engine::GameObject& object = engine::GameObject::Create(name);
+        object.GetTransform().SetParent(&card.GetTransform(), false);
+        return object.AddComponent<engine::ui::Image>();
+    }
+    const engine::Material* ShineMaterial() const { return view->BadgeImageEffect->GetMaterial().get(); }
+
+    std::shared_ptr<engine::Sprite> gold;
+};
+
+TEST_F(PlayerCardBadgeTest, APassHoldersBadgeShinesThroughAMaskFittedToTheBadgesPlaceInItsPage) {
+    killer.IsPassHolder = true;
+    Kill(&killer, WeaponWith(3, "Scatter"));
+    EXPECT_EQ(view->BadgeImage->sprite, gold);
+    EXPECT_TRUE(view->BadgeImage->GetGameObject().ActiveSelf());
+    ASSERT_TRUE(view->BadgeImageEffect->GetGameObject().ActiveSelf());
+    EXPECT_EQ(view->BadgeImageEffect->sprite, gold);
+    const engine::Material* shine = ShineMaterial();
+    ASSERT_NE(shine, nullptr);
+    // Page size over badge size, then the badge's corner in badge sizes: across and up, each by its own
+    // axis (the page is not square).
+    const engine::Vector4 placement = shine->GetVector("_MaskTex_ST");
+    EXPECT_FLOAT_EQ(placement.x, 8.0f);
+    EXPECT_FLOAT_EQ(placement.y, 4.0f);
+    EXPECT_FLOAT_EQ(placement.z, -2.0f);
+    EXPECT_FLOAT_EQ(placement.w, -1.0f);
+
+    // Every later shine reuses the image's own copy rather than making another.
+    for (int i = 0; i < 3; ++i) {
+        phase->Fire(GameplayUIState::SelectLoadout);
+        phase->Fire(GameplayUIState::Dead);
+        Kill(&killer, WeaponWith(3, "Scatter"));
+        EXPECT_EQ(ShineMaterial(), shine) << i;
+    }
+}
+
+TEST_F(PlayerCardBadgeTest, OnlyAPassHolderShinesAndAnUnknownBadgeLeavesTheImageAlone) {
+    struct Case {
+        const char* name;
+        std::int32_t badgeID;
+        bool passHolder;
+        bool badgeShown;
+        bool shine;
+    };
+    for (const Case c : {Case{"a badge without the pass", 7, false, true, false},
+                         Case{"no such badge", 99, true, false, false}}) {
+        view->BadgeImage->sprite = nullptr;
+        view->BadgeImage->GetGameObject().SetActive(false);
+        view->BadgeImageEffect->GetGameObject().SetActive(false);
+        killer.BadgeID = c.badgeID;
+        killer.IsPassHolder = c.passHolder;
+        Kill(&killer, WeaponWith(3, "Scatter"));
+        ASSERT_TRUE(card.ActiveSelf()) << c.name;
+        EXPECT_EQ(view->BadgeImage->sprite != nullptr, c.badgeShown) << c.name;
+        EXPECT_EQ(view->BadgeImage->GetGameObject().ActiveSelf(), c.badgeShown) << c.name;
+        EXPECT_EQ(view->BadgeImageEffect->GetGameObject().ActiveSelf(), c.shine) << c.name;
+        EXPECT_EQ(ShineMaterial(), nullptr) << c.name << ": no material copy";
+        phase->Fire(GameplayUIState::SelectLoadout);
+        phase->Fire(GameplayUIState::Dead);
+    }
 }
 
 // ---- weapon card ----

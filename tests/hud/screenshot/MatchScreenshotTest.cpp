@@ -1,9 +1,9 @@
 // A whole offline match in the game's own composition, drawn in a real window and played through the
 // window's event queue: keys, mouse motion and clicks pushed as SDL events fly and fire the local pilot,
 // hold the scoreboard key and tap to respawn, against bots on the in-process server with a short time
-// limit. Screenshots at the spawn, mid-fight and game over are written
-// as PNG and checked at probe points on the local pilot's health bar and the scoreboard's round timer and
-// team scores, found through their rect transforms.
+// limit, until the round's end hands over to the menus. Screenshots at the spawn, mid-fight and game over
+// are written as PNG and checked at probe points on the local pilot's health bar and the scoreboard's round
+// timer and team scores, found through their rect transforms.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
+#include "app/scenes/SceneSignals.h"
 #include "data/settings/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -41,6 +42,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "game/core/GameState.h"
 #include "game/core/MutatorType.h"
+#include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -340,7 +342,7 @@ protected:
     MatchObserver observer;
 };
 
-TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKillsAndRespawnsToGameOver) {
+TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKillsAndRespawnsToTheHandOver) {
     auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
@@ -425,6 +427,34 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     Save(over, "match-game-over-banner.png");
     ExpectTextDrawn(over, *end->TitleText, "the result");
     if (LocalPawn() != nullptr && LocalPawn()->IsAlive()) ExpectHealthDrawn(over, "at game over");
+
+    // The banner completes and the scoreboard comes up at its game-over place with the results.
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return !end->Banner->ActiveSelf() && view->Visible(); }, 10))
+        << "the scoreboard at its game-over place";
+    const std::vector<std::uint8_t> results = Capture(window);
+    Save(results, "match-game-over-scoreboard.png");
+    ExpectTimerAndScoreDrawn(results, *view, *header);
+    const bool hasPawn = LocalPawn() != nullptr;
+
+    // The end-of-round hand-over: the HUD asks for the menus on the round's end screen (the rewards of a
+    // custom game, the showcase of any other, home without a pawn) and the loading screen comes up over the
+    // match. The test ends there, with the gameplay scene still loaded.
+    const bool custom = Core() != nullptr && Core()->Session != nullptr && Core()->Session->IsCustom;
+    const auto startScreen = zarvo::ProjectContext::ProjectContainer().Get<app::StartScreenContext>();
+    ASSERT_TRUE(startScreen);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return engine::SceneManager::GetSceneByName(app::scenes::LoadingScreen) != nullptr; },
+        12))
+        << "the round's end hands over to the menus";
+    EXPECT_EQ(startScreen->StartScreen, !hasPawn ? vireo::ScreenId::Home
+                                        : custom ? vireo::ScreenId::EndRoundRewards
+                                                 : vireo::ScreenId::EndOfRoundShowcase);
+    const std::vector<std::uint8_t> handOver = Capture(window);
+    Save(handOver, "match-hand-over.png");
+    engine::GameObject* loading = engine::GameObject::Find("Loading");
+    ASSERT_TRUE(loading != nullptr && loading->GetComponent<engine::ui::Text>() != nullptr);
+    ExpectTextDrawn(handOver, *loading->GetComponent<engine::ui::Text>(), "the loading screen");
 
     // The round had its fight.
     EXPECT_GT(observer.Kills, 0) << "someone was killed";
