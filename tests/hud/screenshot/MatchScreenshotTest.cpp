@@ -1,7 +1,7 @@
 // A whole offline match in the game's own composition, drawn in a real window and played through the
 // window's event queue: keys, mouse motion and clicks pushed as SDL events fly and fire the local pilot,
 // hold the scoreboard key and tap to respawn, against bots on the in-process server with a short time
-// limit, until the round's end hands over to the menus. Screenshots at the spawn, mid-fight and game over
+// limit, until the round's end hands over to the menus and the player is back in them. Screenshots at the spawn, mid-fight and game over
 // are written as PNG and checked at probe points on the local pilot's health bar and the scoreboard's round
 // timer and team scores, found through their rect transforms.
 
@@ -439,7 +439,7 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
 
     // The end-of-round hand-over: the HUD asks for the menus on the round's end screen (the rewards of a
     // custom game, the showcase of any other, home without a pawn) and the loading screen comes up over the
-    // match. The test ends there, with the gameplay scene still loaded.
+    // match.
     const bool custom = Core() != nullptr && Core()->Session != nullptr && Core()->Session->IsCustom;
     const auto startScreen = zarvo::ProjectContext::ProjectContainer().Get<app::StartScreenContext>();
     ASSERT_TRUE(startScreen);
@@ -455,6 +455,23 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     engine::GameObject* loading = engine::GameObject::Find("Loading");
     ASSERT_TRUE(loading != nullptr && loading->GetComponent<engine::ui::Text>() != nullptr);
     ExpectTextDrawn(handOver, *loading->GetComponent<engine::ui::Text>(), "the loading screen");
+
+    // The menus show at once, so the loading screen goes well inside the scene loader's wait limit and the
+    // player is back in the menus with the match's scene gone.
+    ASSERT_TRUE(StepUntil(
+        window,
+        [] {
+            return engine::SceneManager::GetSceneByName(app::scenes::Menus) != nullptr &&
+                   engine::SceneManager::GetSceneByName(app::scenes::LoadingScreen) == nullptr;
+        },
+        10))
+        << "back in the menus";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName(app::scenes::Gameplay), nullptr);
+    engine::GameObject* title = engine::GameObject::Find("Title");
+    ASSERT_TRUE(title != nullptr && title->GetComponent<engine::ui::Text>() != nullptr);
+    const std::vector<std::uint8_t> menus = Capture(window);
+    Save(menus, "match-back-in-the-menus.png");
+    ExpectTextDrawn(menus, *title->GetComponent<engine::ui::Text>(), "the menus' title");
 
     // The round had its fight.
     EXPECT_GT(observer.Kills, 0) << "someone was killed";
