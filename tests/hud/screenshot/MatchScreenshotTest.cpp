@@ -1,9 +1,9 @@
 // A whole offline match in the game's own composition, drawn in a real window and played through the
 // window's event queue: keys, mouse motion and clicks pushed as SDL events fly and fire the local pilot,
 // hold the scoreboard key and tap to respawn, against bots on the in-process server with a short time
-// limit, until the round's end hands over to the menus and the player is back in them. Screenshots at the spawn, mid-fight and game over
-// are written as PNG and checked at probe points on the local pilot's health bar and the scoreboard's round
-// timer and team scores, found through their rect transforms.
+// limit, until the round's end hands over to the menus and the player is back in them. Screenshots at the
+// spawn, mid-fight and game over are written as PNG and checked at probe points on the local pilot's health
+// bar and the scoreboard's round timer and team scores, found through their rect transforms.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
