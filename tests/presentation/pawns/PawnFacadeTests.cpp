@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -578,6 +579,57 @@ TEST_F(PawnFacadeTest, TheFirstSnapshotPlacesThePawnWithoutBlendingFromTheOrigin
     clock->Unscaled += 0.01;
     facade->LateTick();
     EXPECT_EQ(at(), (std::vector<float>{4.0f, 2.0f, 4.0f, 2.0f}));
+}
+
+TEST_F(PawnFacadeTest, ThePawnGlidesOneStepBehindOnItsOwnClockAndAGhostStandsWhereItIs) {
+    WithView();
+    clock->Unscaled = 1.0;  // frames are stamped in single precision
+    Snapshot(PawnSpec{});   // at (4, 2)
+    const auto x = [this] { return facade->Transform().GetPosition().x; };
+    const double step = 1.0 / 30.0;
+    pawn->SetPosition({7.0f, 2.0f});
+    clock->Unscaled += step;
+    facade->Signals.PostGameTick->Fire(static_cast<float>(step));
+    facade->LateTick();
+    EXPECT_NEAR(x(), 4.0f, 1e-4f) << "at the append the previous frame shows";
+    clock->Unscaled += step / 2.0;
+    facade->LateTick();
+    EXPECT_NEAR(x(), 5.5f, 1e-4f) << "half a step later: halfway";
+    clock->Scaled += 10.0;  // game time does not drive the glide
+    clock->Unscaled += step / 2.0;
+    facade->LateTick();
+    EXPECT_NEAR(x(), 7.0f, 1e-4f) << "a step after the append: the newest frame";
+
+    pawn->SetPosition({9.0f, 2.0f});
+    facade->Signals.PostGameTick->Fire(static_cast<float>(step));
+    facade->LateTick();
+    EXPECT_NEAR(x(), 7.0f, 1e-4f);
+    clock->Unscaled += 1.0;
+    facade->LateTick();
+    EXPECT_FLOAT_EQ(x(), 9.0f) << "a stalled feed holds the newest frame";
+    pawn->SetPosition({12.0f, 2.0f});
+    pawn->IsGhosted = true;
+    facade->LateTick();
+    EXPECT_FLOAT_EQ(x(), 12.0f) << "a ghost is drawn at its simulated position";
+}
+
+TEST(PawnFrameBlend, PositionsBlendLinearlyAndAnglesAlongTheShorterArc) {
+    struct Case {
+        float from, to, t, angle;
+    };
+    const Case cases[] = {
+        {350.0f, 10.0f, 0.5f, 0.0f},  {350.0f, 10.0f, 0.75f, 5.0f}, {10.0f, 350.0f, 0.25f, 5.0f},
+        {90.0f, 100.0f, 0.5f, 95.0f}, {0.0f, 270.0f, 0.5f, 315.0f}, {45.0f, 45.0f, 1.0f, 45.0f},
+        {720.0f, 10.0f, 1.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.t);
+        const PawnFrameData blend = PawnFrameData::Lerp({{0.0f, 2.0f}, c.from}, {{4.0f, -2.0f}, c.to}, c.t);
+        const float wrapped = std::fmod(std::fmod(blend.Angle, 360.0f) + 360.0f, 360.0f);
+        EXPECT_NEAR(std::min(std::abs(wrapped - c.angle), 360.0f - std::abs(wrapped - c.angle)), 0.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(blend.Pos.X, 4.0f * c.t);
+        EXPECT_FLOAT_EQ(blend.Pos.Y, 2.0f - 4.0f * c.t);
+    }
 }
 
 TEST_F(PawnFacadeTest, APawnDeadWhenItsViewArrivesIsShownDeadAtOnce) {
