@@ -108,6 +108,8 @@ struct Recorder {
     void Health(const std::int32_t& h, const std::int32_t& m) {
         Fired.push_back("health:" + std::to_string(h) + "/" + std::to_string(m));
     }
+    void Zombie(const bool& on) { Fired.push_back(on ? "local-zombie:1" : "local-zombie:0"); }
+    void Cells(const std::int32_t& cells) { Fired.push_back("cells:" + std::to_string(cells)); }
     void Add(std::string line) { Fired.push_back(std::move(line)); }
     Trace Take() { return std::exchange(Fired, {}); }
 };
@@ -246,6 +248,8 @@ struct PawnSpec {
     std::uint8_t Shot = 0;
     std::uint8_t Shield = 0;
     bool PerkActive = false;
+    bool Zombie = false;
+    std::uint8_t Cells = 0;
 };
 
 PawnEntityNetState State(const PawnSpec& spec) {
@@ -266,6 +270,8 @@ PawnEntityNetState State(const PawnSpec& spec) {
     s.ShotSequence = spec.Shot;
     s.Shield = spec.Shield;
     s.IsPerkActive = spec.PerkActive;
+    s.IsZombie = spec.Zombie;
+    s.NumCarriedFuelCells = spec.Cells;
     s.SetPosX(4.0f);
     s.SetPosY(2.0f);
     s.SetCorrectionPosition({4.0f, 2.0f});
@@ -320,6 +326,8 @@ struct PawnRig {
         s.ActorAngleChanged = std::make_shared<ActorAngleChangedSignal>();
         s.ActorInclineChanged = std::make_shared<ActorInclineChangedSignal>();
         s.PawnKillStreakChanged = std::make_shared<PawnKillStreakChangedSignal>();
+        s.LocalZombieChanged = Listened<LocalZombieChangedSignal>(&Recorder::Zombie);
+        s.PawnFuelCellsChanged = Listened<PawnFuelCellsChangedSignal>(&Recorder::Cells);
         facade->PawnFacadeGhostStateChange.Add([this](bool g) { recorder.Add(g ? "ghost:1" : "ghost:0"); });
         facade->PawnFacadeRespawned.Add([this](PawnFacade*) { recorder.Add("respawned"); });
         facade->PawnFacadeDied.Add([this](PawnFacade*) { recorder.Add("died-event"); });
@@ -394,6 +402,40 @@ TEST(PawnFacadeSnapshots, SequencesSignalInTheFixedOrder) {
         Trace last;
         for (const PawnSpec& spec : c.Snapshots) last = rig.Snapshot(spec);
         EXPECT_EQ(last, c.Expected);
+    }
+}
+
+TEST(PawnFacadeSnapshots, AZombieTurnIsTheLocalPlayersNewsOnlyAndFuelCellsAreCountedOnChange) {
+    struct Case {
+        const char* Name;
+        PawnSpec Before, After;
+        Trace Present, Absent;
+    };
+    const std::vector<Case> cases = {
+        {"the local pawn turns",
+         {.Owner = true},
+         {.Owner = true, .Zombie = true},
+         {"local-zombie:1", "IsZombie:1"},
+         {}},
+        {"the local pawn is cured",
+         {.Owner = true, .Zombie = true},
+         {.Owner = true},
+         {"local-zombie:0", "IsZombie:0"},
+         {}},
+        {"another pawn turns", {}, {.Zombie = true}, {"IsZombie:1"}, {"local-zombie:1"}},
+        {"cells picked up", {}, {.Cells = 2}, {"cells:2"}, {}},
+        {"cells unchanged", {.Cells = 2}, {.Cells = 2}, {}, {"cells:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PawnRig rig;
+        rig.Snapshot(c.Before);
+        rig.Snapshot(c.Before);
+        const Trace fired = rig.Snapshot(c.After);
+        for (const std::string& line : c.Present)
+            EXPECT_NE(std::find(fired.begin(), fired.end(), line), fired.end()) << line;
+        for (const std::string& line : c.Absent)
+            EXPECT_EQ(std::find(fired.begin(), fired.end(), line), fired.end()) << line;
     }
 }
 
