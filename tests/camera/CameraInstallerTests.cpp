@@ -7,10 +7,13 @@
 
 #include "BuildPaths.h"
 #include "camera/CameraInstaller.h"
+#include "camera/SceneCameras.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "presentation/world/WorldObjects.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -115,6 +118,64 @@ TEST(CameraInstallerTest, TheMatchCameraTiltsOnlyAsTheViewNarrows) {
         EXPECT_LE(camera->Controller().CameraTilt(), values.TiltMaxDegrees);
     }
     container.Dispose();
+}
+
+TEST(SceneCamerasTest, AMissingCameraIsReportedWithItsObjectsNameWhenTheComponentStarts) {
+    engine::Engine engine;
+    struct Case {
+        bool scene, ui;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {true, true, {}},
+        {true, false, {"UICamera reference not set! GameObject: Cameras"}},
+        {false, true, {"Scene camera reference not set! GameObject: Cameras"}},
+        {false,
+         false,
+         {"UICamera reference not set! GameObject: Cameras",
+          "Scene camera reference not set! GameObject: Cameras"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scene " << c.scene << ", ui " << c.ui);
+        skyrend::test::RecordingLog log;
+        zarvo::GlobalLogger::Set(&log);
+        engine::GameObject& object = engine::GameObject::Create("Cameras");
+        engine::Camera& world = object.AddComponent<engine::Camera>();
+        engine::Camera& ui = engine::GameObject::Create("UI").AddComponent<engine::Camera>();
+        auto& cameras = object.AddComponent<SceneCameras>();
+        cameras.SetCameras(c.scene ? &world : nullptr, c.ui ? &ui : nullptr);
+        engine.Step(0.016f);
+        EXPECT_EQ(log.Texts(), c.errors);
+        EXPECT_EQ(cameras.SceneCamera(), c.scene ? &world : nullptr);
+        EXPECT_EQ(cameras.UICamera() != nullptr, c.ui);
+        engine::Object::Destroy(object);
+        engine.Step(0.016f);
+        zarvo::GlobalLogger::ClearIfCurrent(&log);
+    }
+}
+
+TEST(SceneCamerasTest, TheInjectorReportsASceneWithoutItsGameplayCamera) {
+    engine::Engine engine;
+    for (const bool bound : {true, false}) {
+        SCOPED_TRACE(bound);
+        skyrend::test::RecordingLog log;
+        zarvo::GlobalLogger::Set(&log);
+        zarvo::Container container;
+        if (bound) {
+            container.Bind<app::GameSettings>().AsSingle(ShippedSettings());
+            container.BindSelf<online::GameStateChangedSignal>();
+            container.BindSelf<online::LocalPawnCreatedSignal>();
+            engine::GameObject::Create("Camera").AddComponent<CameraInstaller>().InstallBindings(container);
+        }
+        auto& injector = engine::GameObject::Create("Injector").AddComponent<CameraControllerInjector>();
+        injector.PullInject(container);
+        injector.Initialize();
+        EXPECT_EQ(log.Count(zarvo::LogLevel::Error, "CameraController failed to inject into CameraInjector!"),
+                  bound ? 0 : 1);
+        EXPECT_EQ(injector.CameraController != nullptr, bound);
+        container.Dispose();
+        zarvo::GlobalLogger::ClearIfCurrent(&log);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <concepts>
+#include <functional>
+#include <utility>
 
 #include "engine/Time.h"
 
@@ -22,7 +24,8 @@ concept Interpolatable = requires(const T& lhs, const T& rhs, float t) {
 template <Interpolatable T>
 class Interpolator {
 public:
-    using Clock = float (*)();
+    // Seconds of the unscaled clock; a facade may read its own injected clock.
+    using Clock = std::function<float()>;
 
     struct FrameData {
         T Data{};
@@ -30,7 +33,7 @@ public:
     };
 
     explicit Interpolator(float fixedTimestep, Clock clock = &engine::Time::UnscaledTime)
-        : _fixedTimestep(fixedTimestep), _clock(clock) {}
+        : _fixedTimestep(fixedTimestep), _clock(std::move(clock)) {}
 
     // Both frames hold `data`: used at a discontinuity (the entity's first state).
     void Init(const T& data) {

@@ -98,8 +98,8 @@ void PawnFacade::PullInject(zarvo::IContainer& container) {
 
 void PawnFacade::Initialize() {
     RegisterListeners(true);
-    _interpolator = {};
-    _interpolator.FixedStep = ClientService ? ClientService->Timestep() : 0.0f;
+    _interpolator = Interpolator<PawnFrameData>(ClientService ? ClientService->Timestep() : 0.0f,
+                                                [this] { return static_cast<float>(UnscaledNow()); });
 }
 
 void PawnFacade::RegisterListeners(bool add) {
@@ -776,18 +776,11 @@ void PawnFacade::OnPostGameTick(const float&) {
 }
 
 void PawnFacade::AppendFrame(const PawnFrameData& frame) {
-    _interpolator.Older = _interpolator.Newer;
-    _interpolator.OlderTime = _interpolator.NewerTime;
-    _interpolator.Newer = frame;
-    _interpolator.NewerTime = UnscaledNow();
+    _interpolator.AppendFrame(frame);
 }
 
 PawnFrameData PawnFacade::Interpolate() const {
-    const Interpolator& i = _interpolator;
-    const double span = i.NewerTime - i.OlderTime;
-    const double t = (UnscaledNow() - i.FixedStep - i.OlderTime) / span;
-    if (std::isnan(t)) return i.Newer;
-    return PawnFrameData::Lerp(i.Older, i.Newer, static_cast<float>(std::clamp(t, 0.0, 1.0)));
+    return _interpolator.Interpolate();
 }
 
 void PawnFacade::PlaceAt(game::Vector2D position) {

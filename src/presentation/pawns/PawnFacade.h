@@ -41,6 +41,7 @@
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/Interpolator.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 
@@ -252,12 +253,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    struct Interpolator {
-        PawnFrameData Older, Newer;
-        double OlderTime = 0.0, NewerTime = 0.0;
-        float FixedStep = 0.0f;
-    };
-
     template <class S, class... A>
     static void Fire(const std::shared_ptr<S>& signal, const A&... args) {
         FireIfBound(signal, args...);
@@ -318,7 +313,7 @@ private:
     std::int32_t _visualAvatarID = 0;
     // Counts avatar loads; a view arriving for an older load than the latest is given back.
     std::uint32_t _avatarLoad = 0;
-    Interpolator _interpolator;
+    Interpolator<PawnFrameData> _interpolator{0.0f};
     engine::Vector3 _position;
     game::Vector2D _serverVelocity;
     std::int32_t _previousEquippedWeaponID = 0;

@@ -43,8 +43,7 @@ void PawnFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
     if (p == nullptr) {
         FireFlag(PawnFlag::Grounded, N.WasGrounded);
         const PawnFrameData frame{_serverPosition, N.Angle()};
-        _interpolator.Older = _interpolator.Newer = frame;
-        _interpolator.OlderTime = _interpolator.NewerTime = UnscaledNow();
+        _interpolator.Init(frame);
         PlaceAt(_serverPosition);
         return;
     }

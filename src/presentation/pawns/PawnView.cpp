@@ -1,11 +1,13 @@
 #include "presentation/pawns/PawnView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
 #include "app/content/GameSettings.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
@@ -14,6 +16,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
 #include "presentation/pawns/FireIfBound.h"
+#include "presentation/world/BombFacade.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::presentation {
@@ -197,6 +200,12 @@ void PawnView::OnDestroy() {
 void PawnView::Dispose() {
     Listen(false);
     DisposeDeath();
+    // A looping flag sound (a jetpack, a fire) must not outlive the pawn.
+    for (PawnFlagAudio& record : _flaggedEffects) {
+        if (record.EffectAudioId == IPawnSounds::NoSound) continue;
+        if (Sounds) Sounds->Stop(record.EffectAudioId);
+        record.EffectAudioId = IPawnSounds::NoSound;
+    }
     ReleaseJetTrail();
     // Only the local pilot's view has seekers in flight.
     if (_playerSeekingEffectRoutines) StopPlayerSeekingEffects();
@@ -236,11 +245,13 @@ void PawnView::Dispose() {
 void PawnView::Show(bool show, bool justDied, bool ragdollActive) {
     _visible = show;
     _knockbackOffset = {};
+    if (_killStreakEmitter != nullptr) _killStreakEmitter->GetGameObject().SetActive(show && _killstreakIsOn);
     if (Renderer != nullptr) Renderer->SetEnabled(!_isGhosted && (_visible || ragdollActive));
     if (PrimaryWeapon && SecondaryWeapon) {
         PrimaryWeapon->ShowWeapon(_visible && !_isGhosted);
         SecondaryWeapon->ShowWeapon(_visible && !_isGhosted);
     }
+    if (_bombBackpack != nullptr) _bombBackpack->GetGameObject().SetActive(show && _isCarryingBomb);
     if (_isLocalPlayer) {
         // The next fuel update below full shows the gauge again.
         if (_fuelGauge) _fuelGauge->SetActive(false);
@@ -285,6 +296,8 @@ void PawnView::Spawn() {
     Show(true, false, false);
     RefreshAliasVisibility();
     if (_isGhosted) PlaySpawnEffect();
+    // The death took the bounty marker off; a target that comes back carries it again.
+    if (_bountyTargetID == _ownerID) SetOverheadBountyEffect(true);
     if (!_isGhosted && _actorShadowInstance) {
         _lastGroundInclineRayCastTime = 0.0;
         _actorShadowInstance->SetActive(true);
@@ -357,6 +370,10 @@ void PawnView::InitializePlayerVFXContainer() {
     if (_effectsContainer || !Parts) return;
     engine::Transform* parent = Renderer != nullptr ? Renderer->GetTransform().GetParent() : nullptr;
     _effectsContainer = Parts->CreateEffectsContainer(parent != nullptr ? *parent : Transform());
+    if (_bombBackpack != nullptr) {
+        _bombBackpack->GetGameObject().SetActive(false);
+        _bombModelOriginalPosition = _bombBackpack->GetTransform().GetLocalPosition();
+    }
 }
 
 void PawnView::ToggleTypingEffect(bool enabled) {
@@ -662,13 +679,24 @@ void PawnView::Tick() {
 
 void PawnView::UpdateShadow() {
     if (!_actorShadowInstance) return;
-    if (!_visible) {
+    // A dead pawn's shadow stays under its ragdoll while the ragdoll shows.
+    const bool ragdollShowing = _ragdoll != nullptr && _ragdoll->IsShowing();
+    if (!_visible && !ragdollShowing) {
         _actorShadowInstance->SetActive(false);
         return;
     }
     _actorShadowInstance->SetActive(true);
-    const engine::Vector3 point = ParentPosition();
-    _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
+    engine::Vector3 point;
+    engine::Transform* ragdollRoot = ragdollShowing ? _ragdoll->RagdollRoot() : nullptr;
+    if (ragdollRoot != nullptr) {
+        point = ragdollRoot->GetPosition();
+        _actorShadowInstance->Transform().SetPosition({point.x + _originalShadowLocalPosition.x,
+                                                       point.y + _originalShadowLocalPosition.y,
+                                                       point.z + _originalShadowLocalPosition.z});
+    } else {
+        point = ParentPosition();
+        _actorShadowInstance->Transform().SetLocalPosition(_originalShadowLocalPosition);
+    }
     if (!Match || !Match->HasArena()) return;
     const double now = Now();
     if (SquaredDistance(point, _playerPreviousGroundInclinePosition) > 0.01f ||
@@ -688,11 +716,18 @@ void PawnView::UpdateShadow() {
             _distanceFromGround = std::numeric_limits<float>::max();
         }
     }
-    _actorShadowInstance->SetFarClipPlane(_hideShadowsOnDeath ? 0.0f : _originalShadowFarClipPlane);
+    float farClipPlane = _originalShadowFarClipPlane;
+    if (_hideShadowsOnDeath)
+        farClipPlane = 0.0f;
+    else if (_ragdollIsDespawning && _ragdoll != nullptr)
+        farClipPlane *= 1.0f - _ragdoll->FadePercent();
+    _actorShadowInstance->SetFarClipPlane(farClipPlane);
 }
 
 void PawnView::LateTick() {
     const float dt = engine::Time::DeltaTime();
+    // The trail never turns with the pawn.
+    if (JetpackEffect != nullptr) JetpackEffect->GetTransform().SetRotation(engine::Quaternion::Identity());
     zarvo::Color colour = CustomColors ? CustomColors->OwnOutline() : zarvo::Color::White();
     float width = GameSettings ? GameSettings->PlayerSettings().OutlineWidth() : 0.0f;
     if (_visible && !_isInvisible) {
@@ -738,7 +773,14 @@ void PawnView::LateTick() {
             colour.a = 1.0f - _downedTime;
         }
     }
-    if (_hideShadowsOnDeath) colour = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (_hideShadowsOnDeath) {
+        colour = {0.0f, 0.0f, 0.0f, 0.0f};
+    } else if (_ragdollIsDespawning && _ragdoll != nullptr) {
+        // The outline fades out three times as fast as the body.
+        const float fade = std::min(3.0f * _ragdoll->FadePercent(), 1.0f);
+        colour = {colour.r * (1.0f - fade), colour.g * (1.0f - fade), colour.b * (1.0f - fade),
+                  colour.a * (1.0f - fade)};
+    }
     if (Renderer != nullptr) {
         Renderer->GetPropertyBlock(_propertyBlock);
         if (_effectsContainer)
@@ -747,8 +789,20 @@ void PawnView::LateTick() {
         _propertyBlock.SetFloat(ShaderIDs::OutlineWidth, width);
         Renderer->SetPropertyBlock(_propertyBlock);
     }
+    PlaceCarriedBomb();
     Transform().SetLocalPosition({_knockbackOffset.X, _knockbackOffset.Y, 0.0f});
     TickDecals();
+}
+
+void PawnView::PlaceCarriedBomb() {
+    if (!_isCarryingBomb || _bombBackpack == nullptr) return;
+    engine::Transform& backpack = _bombBackpack->GetTransform();
+    // Thrown from the hand: while the secondary slot fires, the bomb sits in it.
+    engine::Transform* hand = PlayerBones ? PlayerBones->Prop1() : nullptr;
+    if (!_isPrimaryEquipped && (_isFiring || _isFireCancel) && hand != nullptr)
+        backpack.SetPosition(hand->GetPosition());
+    else
+        backpack.SetLocalPosition(_bombModelOriginalPosition);
 }
 
 }  // namespace skyrend::presentation

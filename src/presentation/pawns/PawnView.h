@@ -430,6 +430,8 @@ private:
     engine::Vector3 ParentPosition();
     bool HiddenByInvisibility() const;
     void UpdateShadow();
+    // The carried bomb sits on the backpack, or in the hand while the secondary slot fires.
+    void PlaceCarriedBomb();
     void OnPawnFlagChanged(const PawnFlag& flag, const bool& on);
     void Listen(bool add);
 
@@ -473,6 +475,7 @@ private:
     float _originalShadowSize = 0.0f;
     float _originalShadowFarClipPlane = 0.0f;
     engine::Vector3 _originalShadowLocalPosition;
+    engine::Vector3 _bombModelOriginalPosition;
     std::int32_t _bloodHealthSpawnAmount = 0;
     bool _isHoldingFire = false;
     std::mt19937 _rand;

@@ -35,6 +35,7 @@ bool PlayerFacade::SupportsEntityType(std::type_index entityType) const {
 
 void PlayerFacade::SetEntity(vireo::INetworkedEntity& entity) {
     _entity = dynamic_cast<game::PlayerEntity*>(&entity);
+    _entityReference = vireo::GameEntityReference<vireo::GameEntity>(_entity);
 }
 
 void PlayerFacade::OnEntitySpawned() {
@@ -74,6 +75,7 @@ bool PlayerFacade::LoadoutsUnchanged() const {
 
 void PlayerFacade::OnEntityDespawned() {
     _entity = nullptr;
+    _entityReference = {};
     _prevState.reset();
     engine::Object::Destroy(GetGameObject());
     FireReadinesses();
@@ -85,8 +87,10 @@ void PlayerFacade::FireReadinesses() const {
 
 void PlayerFacade::OnDestroy() {
     ZarvoBehaviour::OnDestroy();
-    if (_entity != nullptr && VireoService) VireoService->UnregisterFacade(*_entity);
+    // The entity may have gone before the scene (the match torn down first): then there is nothing to do.
+    if (_entity != nullptr) vireo::UnregisterFacadeWhileAlive(VireoService.get(), _entityReference);
     _entity = nullptr;
+    _entityReference = {};
     VireoService.reset();
     PlayerReadinessesChangedSignal.reset();
     SkyrendClientService.reset();

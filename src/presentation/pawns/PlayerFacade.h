@@ -13,6 +13,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/netstate/PlayerEntityNetState.h"
+#include "netcode/entities/GameEntityReference.h"
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/ISkyrendClientService.h"
 #include "netcode/service/IVireoService.h"
@@ -60,6 +61,8 @@ private:
     bool LoadoutsUnchanged() const;
 
     game::PlayerEntity* _entity = nullptr;
+    // Tells whether the entity still lives when the facade goes with its scene.
+    vireo::GameEntityReference<vireo::GameEntity> _entityReference;
     std::optional<game::PlayerEntityNetState> _prevState;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -107,6 +108,8 @@ struct Recorder {
     void Health(const std::int32_t& h, const std::int32_t& m) {
         Fired.push_back("health:" + std::to_string(h) + "/" + std::to_string(m));
     }
+    void Zombie(const bool& on) { Fired.push_back(on ? "local-zombie:1" : "local-zombie:0"); }
+    void Cells(const std::int32_t& cells) { Fired.push_back("cells:" + std::to_string(cells)); }
     void Add(std::string line) { Fired.push_back(std::move(line)); }
     Trace Take() { return std::exchange(Fired, {}); }
 };
@@ -245,6 +248,8 @@ struct PawnSpec {
     std::uint8_t Shot = 0;
     std::uint8_t Shield = 0;
     bool PerkActive = false;
+    bool Zombie = false;
+    std::uint8_t Cells = 0;
 };
 
 PawnEntityNetState State(const PawnSpec& spec) {
@@ -265,6 +270,8 @@ PawnEntityNetState State(const PawnSpec& spec) {
     s.ShotSequence = spec.Shot;
     s.Shield = spec.Shield;
     s.IsPerkActive = spec.PerkActive;
+    s.IsZombie = spec.Zombie;
+    s.NumCarriedFuelCells = spec.Cells;
     s.SetPosX(4.0f);
     s.SetPosY(2.0f);
     s.SetCorrectionPosition({4.0f, 2.0f});
@@ -319,6 +326,8 @@ struct PawnRig {
         s.ActorAngleChanged = std::make_shared<ActorAngleChangedSignal>();
         s.ActorInclineChanged = std::make_shared<ActorInclineChangedSignal>();
         s.PawnKillStreakChanged = std::make_shared<PawnKillStreakChangedSignal>();
+        s.LocalZombieChanged = Listened<LocalZombieChangedSignal>(&Recorder::Zombie);
+        s.PawnFuelCellsChanged = Listened<PawnFuelCellsChangedSignal>(&Recorder::Cells);
         facade->PawnFacadeGhostStateChange.Add([this](bool g) { recorder.Add(g ? "ghost:1" : "ghost:0"); });
         facade->PawnFacadeRespawned.Add([this](PawnFacade*) { recorder.Add("respawned"); });
         facade->PawnFacadeDied.Add([this](PawnFacade*) { recorder.Add("died-event"); });
@@ -393,6 +402,40 @@ TEST(PawnFacadeSnapshots, SequencesSignalInTheFixedOrder) {
         Trace last;
         for (const PawnSpec& spec : c.Snapshots) last = rig.Snapshot(spec);
         EXPECT_EQ(last, c.Expected);
+    }
+}
+
+TEST(PawnFacadeSnapshots, AZombieTurnIsTheLocalPlayersNewsOnlyAndFuelCellsAreCountedOnChange) {
+    struct Case {
+        const char* Name;
+        PawnSpec Before, After;
+        Trace Present, Absent;
+    };
+    const std::vector<Case> cases = {
+        {"the local pawn turns",
+         {.Owner = true},
+         {.Owner = true, .Zombie = true},
+         {"local-zombie:1", "IsZombie:1"},
+         {}},
+        {"the local pawn is cured",
+         {.Owner = true, .Zombie = true},
+         {.Owner = true},
+         {"local-zombie:0", "IsZombie:0"},
+         {}},
+        {"another pawn turns", {}, {.Zombie = true}, {"IsZombie:1"}, {"local-zombie:1"}},
+        {"cells picked up", {}, {.Cells = 2}, {"cells:2"}, {}},
+        {"cells unchanged", {.Cells = 2}, {.Cells = 2}, {}, {"cells:2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PawnRig rig;
+        rig.Snapshot(c.Before);
+        rig.Snapshot(c.Before);
+        const Trace fired = rig.Snapshot(c.After);
+        for (const std::string& line : c.Present)
+            EXPECT_NE(std::find(fired.begin(), fired.end(), line), fired.end()) << line;
+        for (const std::string& line : c.Absent)
+            EXPECT_EQ(std::find(fired.begin(), fired.end(), line), fired.end()) << line;
     }
 }
 
@@ -578,6 +621,57 @@ TEST_F(PawnFacadeTest, TheFirstSnapshotPlacesThePawnWithoutBlendingFromTheOrigin
     clock->Unscaled += 0.01;
     facade->LateTick();
     EXPECT_EQ(at(), (std::vector<float>{4.0f, 2.0f, 4.0f, 2.0f}));
+}
+
+TEST_F(PawnFacadeTest, ThePawnGlidesOneStepBehindOnItsOwnClockAndAGhostStandsWhereItIs) {
+    WithView();
+    clock->Unscaled = 1.0;  // frames are stamped in single precision
+    Snapshot(PawnSpec{});   // at (4, 2)
+    const auto x = [this] { return facade->Transform().GetPosition().x; };
+    const double step = 1.0 / 30.0;
+    pawn->SetPosition({7.0f, 2.0f});
+    clock->Unscaled += step;
+    facade->Signals.PostGameTick->Fire(static_cast<float>(step));
+    facade->LateTick();
+    EXPECT_NEAR(x(), 4.0f, 1e-4f) << "at the append the previous frame shows";
+    clock->Unscaled += step / 2.0;
+    facade->LateTick();
+    EXPECT_NEAR(x(), 5.5f, 1e-4f) << "half a step later: halfway";
+    clock->Scaled += 10.0;  // game time does not drive the glide
+    clock->Unscaled += step / 2.0;
+    facade->LateTick();
+    EXPECT_NEAR(x(), 7.0f, 1e-4f) << "a step after the append: the newest frame";
+
+    pawn->SetPosition({9.0f, 2.0f});
+    facade->Signals.PostGameTick->Fire(static_cast<float>(step));
+    facade->LateTick();
+    EXPECT_NEAR(x(), 7.0f, 1e-4f);
+    clock->Unscaled += 1.0;
+    facade->LateTick();
+    EXPECT_FLOAT_EQ(x(), 9.0f) << "a stalled feed holds the newest frame";
+    pawn->SetPosition({12.0f, 2.0f});
+    pawn->IsGhosted = true;
+    facade->LateTick();
+    EXPECT_FLOAT_EQ(x(), 12.0f) << "a ghost is drawn at its simulated position";
+}
+
+TEST(PawnFrameBlend, PositionsBlendLinearlyAndAnglesAlongTheShorterArc) {
+    struct Case {
+        float from, to, t, angle;
+    };
+    const Case cases[] = {
+        {350.0f, 10.0f, 0.5f, 0.0f},  {350.0f, 10.0f, 0.75f, 5.0f}, {10.0f, 350.0f, 0.25f, 5.0f},
+        {90.0f, 100.0f, 0.5f, 95.0f}, {0.0f, 270.0f, 0.5f, 315.0f}, {45.0f, 45.0f, 1.0f, 45.0f},
+        {720.0f, 10.0f, 1.0f, 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.t);
+        const PawnFrameData blend = PawnFrameData::Lerp({{0.0f, 2.0f}, c.from}, {{4.0f, -2.0f}, c.to}, c.t);
+        const float wrapped = std::fmod(std::fmod(blend.Angle, 360.0f) + 360.0f, 360.0f);
+        EXPECT_NEAR(std::min(std::abs(wrapped - c.angle), 360.0f - std::abs(wrapped - c.angle)), 0.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(blend.Pos.X, 4.0f * c.t);
+        EXPECT_FLOAT_EQ(blend.Pos.Y, 2.0f - 4.0f * c.t);
+    }
 }
 
 TEST_F(PawnFacadeTest, APawnDeadWhenItsViewArrivesIsShownDeadAtOnce) {

@@ -527,7 +527,8 @@ TEST_F(PawnViewDeathTest, ABurningDeathHidesOutlineAndShadowUntilTheNextSpawn) {
         view->Tick();
         view->LateTick();
         EXPECT_EQ(Outline(), Transparent);
-        EXPECT_FALSE(parts->Shadow->Active);
+        // It may follow the falling body, but it draws nothing.
+        EXPECT_TRUE(!parts->Shadow->Active || parts->Shadow->Far == 0.0f);
     }
 
     ragdoll.Calls.clear();

@@ -6,14 +6,261 @@
 #include "data/caches/UserSettingsData.h"
 #include "effects/JetTrailTemplates.h"
 #include "effects/JetpackEffect.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "presentation/pawns/PawnTemplates.h"
+#include "presentation/world/BombFacade.h"
 
 namespace skyrend::presentation::test {
 namespace {
 
 class PawnViewTest : public ::testing::Test, protected PawnViewRig {};
+
+// A body that falls where the test puts its root and fades as far as the test says.
+class FallingBody final : public IRagdoll {
+public:
+    bool Showing = false;
+    float Fade = 0.0f;
+    engine::Transform* Root = nullptr;
+    engine::Event<IRagdoll&> DespawnBegin, DespawnComplete;
+    engine::Event<engine::Vector3, engine::Vector3> Collision, Gib;
+
+    void StartRagdoll(game::Vector2D, bool) override { Showing = true; }
+    void StartJetpackDeath() override { Showing = true; }
+    void EndJetpackDeath(engine::Vector3) override {}
+    engine::RigidBody* RootRigidBody() const override { return nullptr; }
+    void TriggerDeathStyle(const online::KillInfo&) override {}
+    void ToggleRagdoll(bool enabled, game::Vector2D, bool) override { Showing = enabled; }
+    void SetAnimatorToCullUpdates() override {}
+    bool IsShowing() const override { return Showing; }
+    float FadePercent() const override { return Fade; }
+    engine::Transform* RagdollRoot() override { return Root; }
+    engine::Event<IRagdoll&>& RagdollDespawnBegin() override { return DespawnBegin; }
+    engine::Event<IRagdoll&>& RagdollDespawnComplete() override { return DespawnComplete; }
+    engine::Event<engine::Vector3, engine::Vector3>& RagdollCollision() override { return Collision; }
+    engine::Event<engine::Vector3, engine::Vector3>& GibCollision() override { return Gib; }
+};
+
+// Outlives the view, which stops listening to its ragdoll when it is disposed.
+struct FallingBodyHolder {
+    FallingBody body;
+};
+
+class PawnViewRagdollTest : public ::testing::Test, protected FallingBodyHolder, protected PawnViewRig {
+protected:
+    PawnViewRagdollTest() {
+        view->_ragdoll = &body;
+        SetUpOther(game::GameTeam::Team2);
+        spawned->Fire(false, false, false);
+    }
+    engine::Vector3 ShadowAt() { return parts->Shadow->Transform().GetPosition(); }
+};
+
+TEST_F(PawnViewRagdollTest, ADeadPawnsShadowStaysUnderItsFallingBodyAndFadesWithIt) {
+    facade->GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    engine::GameObject& root = engine::GameObject::Create("RagdollRoot");
+    root.GetTransform().SetPosition({1.0f, 2.0f, 0.0f});
+    body.Root = &root.GetTransform();
+    view->LateTick();
+    const engine::Color own = Outline();
+    ASSERT_NE(own, (engine::Color{0.0f, 0.0f, 0.0f, 0.0f}));
+
+    died->Fire(ActorDeathInfo{{2.0f, 0.0f}});
+    ASSERT_TRUE(body.Showing);
+    view->Tick();
+    EXPECT_TRUE(parts->Shadow->Active) << "hidden pawn, showing ragdoll";
+    EXPECT_FLOAT_EQ(ShadowAt().x, 1.0f);
+    EXPECT_FLOAT_EQ(ShadowAt().y, 2.0f);
+    EXPECT_FLOAT_EQ(parts->Shadow->Far, 8.0f);
+    root.GetTransform().SetPosition({1.5f, 2.5f, 0.0f});
+    view->Tick();
+    EXPECT_FLOAT_EQ(ShadowAt().x, 1.5f) << "it follows the falling body";
+
+    // Fading: the shadow's reach shrinks with the body, the outline three times as fast.
+    body.DespawnBegin.Invoke(body);
+    struct Case {
+        float fade, far, outline;
+    };
+    for (const Case& c : {Case{0.0f, 8.0f, 1.0f}, Case{0.25f, 6.0f, 0.25f}, Case{0.5f, 4.0f, 0.0f}}) {
+        SCOPED_TRACE(c.fade);
+        body.Fade = c.fade;
+        clock->Now += 0.2;
+        view->Tick();
+        view->LateTick();
+        EXPECT_FLOAT_EQ(parts->Shadow->Far, c.far);
+        EXPECT_NEAR(Outline().r, own.r * c.outline, 1e-5f);
+        EXPECT_NEAR(Outline().a, own.a * c.outline, 1e-5f);
+    }
+
+    body.Showing = false;  // the body is gone: so is its shadow
+    view->Tick();
+    EXPECT_FALSE(parts->Shadow->Active);
+
+    // The next life: the shadow sits under the pawn again, at full reach.
+    body.DespawnComplete.Invoke(body);
+    spawned->Fire(false, false, false);
+    clock->Now += 0.2;
+    view->Tick();
+    view->LateTick();
+    EXPECT_TRUE(parts->Shadow->Active);
+    EXPECT_FLOAT_EQ(ShadowAt().x, 5.0f);
+    EXPECT_FLOAT_EQ(parts->Shadow->Far, 8.0f);
+    EXPECT_EQ(Outline(), own);
+}
+
+TEST_F(PawnViewRagdollTest, WithoutARootTheShadowStaysAtThePawn) {
+    facade->GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    died->Fire(ActorDeathInfo{});
+    view->Tick();
+    EXPECT_TRUE(parts->Shadow->Active);
+    EXPECT_FLOAT_EQ(ShadowAt().x, 5.0f);
+}
+
+// The hand the bomb is thrown from.
+class Hand final : public IPawnBones {
+public:
+    engine::Transform* Prop1() const override { return Bone; }
+    engine::Transform* Hips() const override { return nullptr; }
+    engine::Transform* Prop2() const override { return nullptr; }
+    engine::Transform* Backpack() const override { return nullptr; }
+    engine::Transform* Spine() const override { return nullptr; }
+    engine::Transform* Bone = nullptr;
+};
+
+TEST_F(PawnViewTest, TheCarriedBombRidesTheBackpackAndSitsInTheHandWhileTheSecondaryFires) {
+    engine::GameObject& bomb = engine::GameObject::Create("BombBackpack");
+    bomb.GetTransform().SetParent(&view->Transform(), false);
+    bomb.GetTransform().SetLocalPosition({0.0f, 0.4f, 0.0f});
+    view->_bombBackpack = &bomb.AddComponent<BombBackpack>();
+    engine::GameObject& handBone = engine::GameObject::Create("Hand");
+    handBone.GetTransform().SetPosition({3.0f, 1.0f, 0.0f});
+    auto hand = std::make_shared<Hand>();
+    hand->Bone = &handBone.GetTransform();
+    view->PlayerBones = hand;
+    SetUpOther(game::GameTeam::Team2);
+    EXPECT_FALSE(bomb.ActiveSelf()) << "made hidden";
+    spawned->Fire(false, false, false);
+    EXPECT_FALSE(bomb.ActiveSelf()) << "not carried";
+
+    flags->Fire(PawnFlag::IsCarryingBomb, true);
+    ASSERT_TRUE(bomb.ActiveSelf());
+    const auto bombAt = [&] { return bomb.GetTransform().GetPosition(); };
+    struct Case {
+        const char* name;
+        bool primary, cancelling;
+        engine::Vector3 at;
+    };
+    const engine::Vector3 backpack{0.0f, 0.4f, 0.0f}, inHand{3.0f, 1.0f, 0.0f};
+    const std::vector<Case> cases = {
+        {"primary equipped", true, false, backpack},
+        {"primary cancelling", true, true, backpack},
+        {"secondary cancelling", false, true, inHand},
+        {"secondary idle", false, false, backpack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->OnPlayerWeaponChanged(c.primary, nullptr, nullptr);
+        flags->Fire(PawnFlag::FireCancel, c.cancelling);
+        view->LateTick();
+        EXPECT_FLOAT_EQ(bombAt().x, c.at.x);
+        EXPECT_FLOAT_EQ(bombAt().y, c.at.y);
+    }
+
+    view->Show(false, false, false);
+    EXPECT_FALSE(bomb.ActiveSelf()) << "hidden with the pawn";
+    view->Show(true, false, false);
+    EXPECT_TRUE(bomb.ActiveSelf()) << "still carried";
+    flags->Fire(PawnFlag::IsCarryingBomb, false);
+    view->Show(true, false, false);
+    EXPECT_FALSE(bomb.ActiveSelf());
+}
+
+TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {
+    engine::GameObject& glow = engine::GameObject::Create("Glow");
+    view->_killStreakEmitter = &glow.AddComponent<engine::ParticleSystem>();
+    using P = engine::AnimatorParameterType;
+    SetUpOther(game::GameTeam::Team2);
+    parts->Effects->Animator->SetController(
+        skyrend::test::ControllerWith({{"Bounty", P::Bool}, {"Spawn", P::Trigger}}));
+    spawned->Fire(false, false, false);
+    view->OnPerkChargeChanged(4, 5, 3);
+    ASSERT_TRUE(glow.ActiveSelf());
+
+    view->SetTeleportEffect(true);
+    EXPECT_FALSE(glow.ActiveSelf()) << "hidden while teleporting";
+    view->SetTeleportEffect(false);
+    EXPECT_TRUE(glow.ActiveSelf()) << "the charge still stands";
+
+    view->ShowBountyTarget(4, true);
+    ASSERT_TRUE(parts->Effects->Animator->GetBool("Bounty"));
+    died->Fire(ActorDeathInfo{});
+    EXPECT_FALSE(parts->Effects->Animator->GetBool("Bounty"));
+    EXPECT_FALSE(glow.ActiveSelf());
+    spawned->Fire(true, false, false);
+    EXPECT_TRUE(parts->Effects->Animator->GetBool("Bounty")) << "still the bounty target";
+    EXPECT_FALSE(glow.ActiveSelf()) << "a death ends the streak";
+
+    view->ShowBountyTarget(9, true);  // another pilot is the target now
+    died->Fire(ActorDeathInfo{});
+    spawned->Fire(false, false, false);
+    EXPECT_FALSE(parts->Effects->Animator->GetBool("Bounty"));
+}
+
+// Hands out one handle per sound started and remembers the ones stopped.
+class HandleSounds final : public IPawnSounds {
+public:
+    std::vector<int> Stopped;
+    int Play(const app::AudioEvent&, engine::Transform&, bool) override { return ++_next; }
+    int PlayAt(const app::AudioEvent&, engine::Vector3, bool) override { return ++_next; }
+    int PlayUnplaced(const app::AudioEvent&, bool) override { return ++_next; }
+    void Stop(int handle) override {
+        if (handle != NoSound) Stopped.push_back(handle);
+    }
+    void StopAll(const app::AudioEvent&) override {}
+    void SetLocalPlayerKillStreak(int) override {}
+
+private:
+    int _next = 0;
+};
+
+TEST_F(PawnViewTest, TheFlagSoundsStillPlayingStopWhenTheViewGoes) {
+    auto sounds = std::make_shared<HandleSounds>();
+    view->Sounds = sounds;
+    for (PawnFlag flag : {PawnFlag::OnFire, PawnFlag::IsStunned, PawnFlag::IsDoubleDamage}) {
+        auto sound = std::make_shared<app::AudioEvent>();
+        sound->_name = "flag" + std::to_string(static_cast<int>(flag));
+        view->_flaggedEffects.push_back({flag, sound});
+    }
+    view->Initialize();  // designer data is read when the view starts
+    SetUpOther(game::GameTeam::Team2);
+    spawned->Fire(false, false, false);
+    flags->Fire(PawnFlag::IsDoubleDamage, true);  // handle 1
+    flags->Fire(PawnFlag::IsStunned, true);       // handle 2
+    flags->Fire(PawnFlag::OnFire, true);          // handle 3
+    flags->Fire(PawnFlag::IsStunned, false);
+    ASSERT_EQ(sounds->Stopped, std::vector<int>{2});
+
+    view->Dispose();
+    EXPECT_EQ(sounds->Stopped, (std::vector<int>{2, 3, 1})) << "the rest, in the designer's order";
+    view->Dispose();
+    EXPECT_EQ(sounds->Stopped.size(), 3u) << "each sound is stopped once";
+}
+
+TEST_F(PawnViewTest, TheJetTrailNeverTurnsWithThePawn) {
+    engine::GameObject& trail = engine::GameObject::Create("Trail");
+    trail.GetTransform().SetParent(&view->Transform(), false);
+    view->JetpackEffect = &trail.AddComponent<effects::JetpackEffect>();
+    SetUpOther(game::GameTeam::Team1);
+    spawned->Fire(false, false, false);
+    facade->GetTransform().SetEulerAngles({0.0f, 180.0f, 30.0f});
+    view->LateTick();
+    const engine::Quaternion q = trail.GetTransform().GetRotation();
+    EXPECT_NEAR(std::abs(q.w), 1.0f, 1e-5f);
+    EXPECT_NEAR(q.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(q.z, 0.0f, 1e-5f);
+}
 
 TEST(PawnViewStates, WhatEachStateShows) {
     struct Case {

@@ -11,10 +11,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
+#include "foundation/logging/GlobalLogger.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/world/ClientMatch.h"
+#include "support/NullVireoService.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -141,6 +144,42 @@ TEST_F(PlayerFacadeTest, PlayersAndBotsAreItsEntitiesAndPawnsAreNot) {
     EXPECT_TRUE(facade->SupportsEntityType(typeid(game::PlayerEntity)));
     EXPECT_TRUE(facade->SupportsEntityType(typeid(game::BotPlayerEntity)));
     EXPECT_FALSE(facade->SupportsEntityType(typeid(game::PawnEntity)));
+}
+
+// The netcode service's table of facades, as far as a player facade touches it.
+class FacadeTable final : public skyrend::test::NullVireoService {
+public:
+    void UnregisterFacade(vireo::INetworkedEntity& entity) override { Unregistered.push_back(&entity); }
+    std::vector<const vireo::INetworkedEntity*> Unregistered;
+};
+
+TEST_F(PlayerFacadeTest, MissingServicesAreReportedAtInitialisation) {
+    skyrend::test::RecordingLog log;
+    zarvo::GlobalLogger::Set(&log);
+    facade->Initialize();  // the fixture gives it its two signals only
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Vireo Service not injected!",
+                                                     "SkyrendClientService not injected!"}));
+    log.Clear();
+    engine::GameObject::Create("Bare").AddComponent<PlayerFacade>().Initialize();
+    EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Vireo Service not injected!",
+                                                     "PlayerReadinessesChangedSignal not injected!",
+                                                     "SkyrendClientService not injected!"}));
+    zarvo::GlobalLogger::ClearIfCurrent(&log);
+}
+
+TEST_F(PlayerFacadeTest, AFacadeGoingWithItsSceneLeavesTheTableOnlyWhileItsEntityLives) {
+    auto table = std::make_shared<FacadeTable>();
+    facade->VireoService = table;
+    auto gone = std::make_unique<game::PlayerEntity>();
+    PlayerFacade& orphan = engine::GameObject::Create("Orphan").AddComponent<PlayerFacade>();
+    orphan.VireoService = table;
+    orphan.SetEntity(*gone);
+    gone.reset();  // the match went first
+
+    engine::Object::Destroy(facade->GetGameObject());
+    engine::Object::Destroy(orphan.GetGameObject());
+    engine.Step(0.016f);
+    EXPECT_EQ(table->Unregistered, (std::vector<const vireo::INetworkedEntity*>{player}));
 }
 
 }  // namespace
