@@ -3,6 +3,7 @@
 #include "app/content/VisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "foundation/di/IContainer.h"
 
 namespace skyrend::effects {
 
@@ -19,6 +20,10 @@ void VisualDataJetTrailAssets::LoadAvatarJetTrailMenu(const app::JetTrailVisualD
 
 void VisualDataJetTrailAssets::ReleaseAvatarJetTrailMenu(const app::JetTrailVisualData& record) {
     if (_records) _records->ReleaseAvatarJetTrailMenu(record);
+}
+
+void JetTrailAttacher::PullInject(zarvo::IContainer& container) {
+    VisualDataService = container.Get<IJetTrailAssets>();
 }
 
 void JetTrailAttacher::Initialize() {

@@ -54,12 +54,17 @@ private:
     std::shared_ptr<app::VisualDataService> _records;
 };
 
-class JetTrailAttacher : public zarvo::ZarvoBehaviour, public zarvo::IInitialize, public zarvo::IDisposable {
+class JetTrailAttacher : public zarvo::ZarvoBehaviour,
+                         public zarvo::IPullInject,
+                         public zarvo::IInitialize,
+                         public zarvo::IDisposable {
 public:
     // Designer data: the attachment points.
     std::vector<engine::ObjectRef<engine::Transform>> _nodes;
+    // Injected.
     std::shared_ptr<IJetTrailAssets> VisualDataService;
 
+    void PullInject(zarvo::IContainer& container) override;
     void Initialize() override;
     void AttachJetTrail(int jetTrailId);
     void AttachJetTrail(const app::JetTrailVisualData* record);

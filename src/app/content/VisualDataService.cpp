@@ -85,10 +85,10 @@ engine::Routine AtlasSprite(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZar
     }
 }
 
-// Waits for a template, then copies it into the current scene and hands the copy over.
-engine::Routine TemplateCopy(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZarvoLog> logger,
-                             std::shared_ptr<AssetBundleLoadAsyncOperation> request, std::string reference,
-                             TemplateLoadedHandler handler) {
+// Waits for a template and hands the template itself over; a missing one logs `missing`.
+engine::Routine TemplateArrival(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZarvoLog> logger,
+                                std::shared_ptr<AssetBundleLoadAsyncOperation> request, std::string missing,
+                                PrefabLoadedHandler handler) {
     while (!request->IsDone()) {
         co_yield engine::WaitForNextFrame{};
         if (life.expired()) co_return;
@@ -96,10 +96,17 @@ engine::Routine TemplateCopy(std::weak_ptr<int> life, std::shared_ptr<zarvo::IZa
     const engine::Prefab* recipe =
         request->Asset() ? engine::Resources::LoadPrefab(request->Asset()->Name) : nullptr;
     if (recipe == nullptr) {
-        if (logger) logger->LogError("Unable to create instance from reference: {0}", reference);
+        if (logger) logger->LogError(missing);
         co_return;
     }
-    handler(engine::Object::Instantiate(*recipe), true);
+    handler(*recipe, true);
+}
+
+// The same, handing over a copy made in the current scene.
+PrefabLoadedHandler CopyOf(TemplateLoadedHandler handler) {
+    return [handler = std::move(handler)](const engine::Prefab& recipe, bool fullyLoaded) {
+        handler(engine::Object::Instantiate(recipe), fullyLoaded);
+    };
 }
 
 }  // namespace
@@ -370,9 +377,10 @@ void VisualDataService::LoadStoreItemSprite(const StoreVisualData& storeVisualDa
 
 void VisualDataService::InternalLoadPrefab(const AssetReference& reference, TemplateLoadedHandler handler) {
     if (!_resourceService || !_coroutineService || !handler) return;
-    _coroutineService->StartCoroutine(TemplateCopy(_life, _logger, _resourceService->GetAsset(reference),
-                                                   reference.AssetBundle() + "/" + reference.AssetName(),
-                                                   std::move(handler)));
+    _coroutineService->StartCoroutine(TemplateArrival(
+        _life, _logger, _resourceService->GetAsset(reference),
+        "Unable to create instance from reference: " + reference.AssetBundle() + "/" + reference.AssetName(),
+        CopyOf(std::move(handler))));
 }
 
 void VisualDataService::LoadJetTrail(const JetTrailVisualData* record,
@@ -399,6 +407,48 @@ void VisualDataService::LoadAvatarJetTrailInGame(const JetTrailVisualData* jetTr
 void VisualDataService::LoadAvatarJetTrailMenu(const JetTrailVisualData* jetTrailVisualData,
                                                TemplateLoadedHandler jetTrailLoaded) {
     LoadJetTrail(jetTrailVisualData, &JetTrailVisualData::MenuPrefab, std::move(jetTrailLoaded));
+}
+
+const AssetReference* VisualDataService::WeaponInGamePrefab(const WeaponVisualData& weapon) const {
+    const std::shared_ptr<const data::Weapon> row =
+        _dataService ? _dataService->GetWeapon(weapon.ID()) : nullptr;
+    const WeaponTypeVisualData* type = row ? GetWeaponType(row->WeaponTypeID) : nullptr;
+    return type != nullptr && type->InGamePrefab().IsValid(true) ? &type->InGamePrefab() : nullptr;
+}
+
+bool VisualDataService::LoadWeaponInGame(const WeaponVisualData& weaponVisualData,
+                                         TemplateLoadedHandler assetLoaded) {
+    const AssetReference* prefab = WeaponInGamePrefab(weaponVisualData);
+    if (prefab == nullptr || !_resourceService || !_coroutineService || !assetLoaded) return false;
+    _coroutineService->StartCoroutine(TemplateArrival(
+        _life, _logger, _resourceService->GetAsset(*prefab),
+        "Unable to load LR prefab from WeaponVisualData: " + std::to_string(weaponVisualData.ID()),
+        CopyOf(std::move(assetLoaded))));
+    return true;
+}
+
+void VisualDataService::ReleaseWeaponInGame(const WeaponVisualData& weaponVisualData,
+                                            engine::GameObject* visualWeapon) {
+    if (visualWeapon == nullptr) {
+        if (_logger) _logger->LogError("Cannot release weapon in game without a visual weapon");
+        return;
+    }
+    if (engine::IsAlive(visualWeapon)) engine::Object::Destroy(*visualWeapon);
+    if (const AssetReference* prefab = WeaponInGamePrefab(weaponVisualData); prefab && _resourceService)
+        _resourceService->UnloadAssetBundle(*prefab, false);
+}
+
+void VisualDataService::LoadPickup(int spawnItemType, PrefabLoadedHandler pickupLoaded) {
+    const PickupVisualData* record = GetPickup(spawnItemType);
+    if (record == nullptr) {
+        if (_logger) _logger->LogError("pickUpVisualData is null");
+        return;
+    }
+    if (!_resourceService || !_coroutineService || !pickupLoaded) return;
+    const AssetReference& preview = record->PickupPreviewObject();
+    _coroutineService->StartCoroutine(TemplateArrival(_life, _logger, _resourceService->GetAsset(preview),
+                                                      "Could not load pickup " + preview.AssetName(),
+                                                      std::move(pickupLoaded)));
 }
 
 void VisualDataService::ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData,

@@ -29,7 +29,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Prefab;
+}  // namespace engine
 namespace zarvo {
 class IZarvoLog;
 class CoroutineStarter;
@@ -59,6 +60,8 @@ public:
 using SpriteLoadedHandler = std::function<void(const BundleAsset* sprite, bool fullyLoaded)>;
 // (copy, fullyLoaded): the copy of a template, made in the current scene; it belongs to the caller.
 using TemplateLoadedHandler = std::function<void(engine::GameObject& copy, bool fullyLoaded)>;
+// (template, fullyLoaded): a template itself, for a holder that makes (and owns) its own copies.
+using PrefabLoadedHandler = std::function<void(const engine::Prefab& recipe, bool fullyLoaded)>;
 
 class VisualDataService final : public IVisualDataService, public zarvo::IDisposable {
 public:
@@ -127,6 +130,17 @@ public:
                                   TemplateLoadedHandler jetTrailLoaded);
     void LoadAvatarJetTrailMenu(const JetTrailVisualData* jetTrailVisualData,
                                 TemplateLoadedHandler jetTrailLoaded);
+    // A copy of the weapon type's in-game template, the caller's until ReleaseWeaponInGame. False (nothing
+    // asked for) when the weapon has no static row, its type no record or the record no in-game template;
+    // a template that does not arrive is logged and answers nothing.
+    bool LoadWeaponInGame(const WeaponVisualData& weaponVisualData, TemplateLoadedHandler assetLoaded);
+    // A copy of an in-game weapon effect's template (a muzzle lightning), the caller's to destroy.
+    void LoadWeaponInGameEffect(const AssetReference& assetReference, TemplateLoadedHandler effectLoaded) {
+        InternalLoadPrefab(assetReference, std::move(effectLoaded));
+    }
+    // The preview template of a pickup type; no record, or a template that does not arrive, is logged and
+    // answers nothing. The bundle stays taken for the run: the previews are pooled from the template.
+    void LoadPickup(int spawnItemType, PrefabLoadedHandler pickupLoaded);
 
     // Releases take the record and the sprite the load delivered (none: logged, nothing given back).
     void ReleaseWeaponCardSprite(const WeaponVisualData* weaponVisualData, const BundleAsset* sprite);
@@ -151,6 +165,9 @@ public:
     void ReleaseAvatarJetTrailInGame(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
     void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData);
     void ReleaseAvatarJetTrailMenu(const JetTrailVisualData& jetTrailVisualData, engine::GameObject* asset);
+    // Destroys the copy and gives its type's template back; without a copy it is logged and gives nothing
+    // back (a load answered only with a copy).
+    void ReleaseWeaponInGame(const WeaponVisualData& weaponVisualData, engine::GameObject* visualWeapon);
 
     // Give back every tracked reference's bundle (without dependencies), then forget them.
     void ReleaseWeaponSprites();
@@ -190,6 +207,8 @@ private:
                       const AssetReference& (JetTrailVisualData::*prefab)() const,
                       TemplateLoadedHandler handler);
     void ReleaseJetTrail(const AssetReference& prefab, engine::GameObject* copy, bool withDependencies);
+    // The in-game template of the weapon's type; none without a row, a type record or a valid reference.
+    const AssetReference* WeaponInGamePrefab(const WeaponVisualData& weapon) const;
     void StartFromAtlas(const AssetReference& atlas, const AssetReference& sprite,
                         SpriteLoadedHandler handler);
     // Gives back the reference's bundle when the sprite is there (dropping its entry from `tracked`);

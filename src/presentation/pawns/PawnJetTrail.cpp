@@ -19,6 +19,10 @@ void GiveJetpackSounds(effects::JetpackEffect& effect, const app::AudioEventLibr
     give(effect._meleeDodgeAudio, "MeleeDodge");
 }
 
+bool VisualServicesJetTrails::HasJetTrail(std::int32_t jetTrailId) const {
+    return _records && _records->GetJetTrail(jetTrailId) != nullptr;
+}
+
 void VisualServicesJetTrails::LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) {
     if (!_records || !loaded) return;
     _records->LoadAvatarJetTrailInGame(

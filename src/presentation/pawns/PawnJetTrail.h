@@ -33,6 +33,8 @@ public:
     // The copy belongs to the caller until it is given back with ReleaseJetTrail.
     using Loaded = std::function<void(engine::GameObject& copy)>;
     virtual ~IPawnJetTrails() = default;
+    // Whether the trail has a record to load from.
+    virtual bool HasJetTrail(std::int32_t /*jetTrailId*/) const { return true; }
     // Answers once when the trail arrived; never when it cannot be had (the reason is logged).
     virtual void LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) = 0;
     // Destroys the copy (when one is given) and gives the trail's assets back.
@@ -51,6 +53,7 @@ public:
           _audio(std::move(audio)),
           _colours(std::move(colours)),
           _events(std::move(events)) {}
+    bool HasJetTrail(std::int32_t jetTrailId) const override;
     void LoadJetTrail(std::int32_t jetTrailId, Loaded loaded) override;
     void ReleaseJetTrail(std::int32_t jetTrailId, engine::GameObject* copy) override;
 

@@ -588,6 +588,10 @@ void PawnView::SetStuckAlert(bool stuck) {
 void PawnView::AssignJetTrail(std::int32_t jetTrailID) {
     // A view carries one trail for its life: a later choice does not replace the loaded or loading one.
     if (!JetTrails || _jetTrailID) return;
+    if (!JetTrails->HasJetTrail(jetTrailID)) {
+        LogError("{0} no jet trail data found!", jetTrailID);
+        return;
+    }
     _jetTrailID = jetTrailID;
     const int request = ++_jetTrailRequest;
     JetTrails->LoadJetTrail(

@@ -7,17 +7,27 @@
 #include <string>
 
 #include "app/content/VisualDataRecords.h"
+#include "app/content/VisualDataService.h"
 #include "data/staticdata/Weapon.h"
+#include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
+#include "foundation/logging/GlobalLogger.h"
+#include "foundation/util/CustomColors.h"
+#include "game/entities/IOwnableEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "presentation/pawns/AnimatedLights.h"
 #include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/Ragdoll.h"
+#include "presentation/projectiles/LightningBolt.h"
+#include "presentation/projectiles/ProjectileAssets.h"
 #include "presentation/world/PawnViewInstaller.h"
+#include "rendering/Lights.h"
 
 namespace skyrend::presentation {
 
@@ -45,6 +55,15 @@ engine::Quaternion AboutZ(float degrees) {
     return engine::Quaternion::Euler(0.0f, 0.0f, degrees);
 }
 
+// A warm point light at the barrel tip, dark until a shot flashes it; it fades out by itself.
+AnimatedPointLight& AddMuzzleLight(engine::Transform& tip) {
+    return AddAnimatedPointLight(tip, "MuzzleLight",
+                                 {.Range = 2.5f,
+                                  .MaxIntensity = 2.0f,
+                                  .Start = {1.0f, 0.8f, 0.45f, 1.0f},
+                                  .End = {1.0f, 0.55f, 0.2f, 1.0f}});
+}
+
 }  // namespace
 
 // ---- a weapon slot ----
@@ -63,6 +82,28 @@ PilotWeapon::PilotWeapon(Model model, std::shared_ptr<const WeaponSpriteTable> d
 PilotWeapon::~PilotWeapon() {
     StopSound(_loopingEffectId);
     StopSound(_chargeId);
+    DropLightning();
+}
+
+PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
+    Services services;
+    services.Effects = container.Get<IProjectileEffects>();
+    if (auto effects = container.Get<effects::VisualEffectService>()) {
+        if (!services.Effects) services.Effects = std::make_shared<VisualEffectProjectileEffects>(effects);
+        services.Preload = [effects](const std::shared_ptr<app::VisualEffectData>& record) {
+            effects->Load(record);
+        };
+    }
+    services.Match = container.Get<IPawnMatch>();
+    services.Colours = container.Get<zarvo::CustomColors>();
+    if (auto records =
+            std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>())) {
+        services.LoadEffect = [records](const app::AssetReference& reference, Services::EffectLoaded loaded) {
+            records->LoadWeaponInGameEffect(
+                reference, [loaded = std::move(loaded)](engine::GameObject& copy, bool) { loaded(copy); });
+        };
+    }
+    return services;
 }
 
 double PilotWeapon::Now() const {
@@ -104,10 +145,50 @@ void PilotWeapon::LoadWeapon() {
     if (_model.Visual != nullptr) _model.Visual->SetPowerUpEffect(_isDoubleDamage, _isInvisible);
     ShowWeapon(_show);
     if (_isCharging && _model.Visual != nullptr) _model.Visual->PlayChargeEffect();
+    if (_visualData && _services.Preload) {
+        for (const auto* effect :
+             {&_visualData->MuzzleFlash(), &_visualData->ShellCasings(), &_visualData->KillEffect()})
+            if (*effect) _services.Preload(*effect);
+    }
     UpdateFiringTrailEffect(false);
-    _loaded.Invoke();
+    LoadLightning();
     OnColorLoaded(WeaponSkinTint(_visualData ? _visualData->ID() : 0));
     if (_model.Drawing != nullptr) _materialLoaded.Invoke(_model.Drawing->GetMaterial());
+}
+
+void PilotWeapon::LoadLightning() {
+    const int request = ++_lightningRequest;
+    if (!_visualData || !_visualData->MuzzleLightning().IsValid(true) || !_services.LoadEffect) {
+        // A weapon without a bolt draws none, also when the weapon before it had one.
+        DropLightning();
+        _loaded.Invoke();
+        return;
+    }
+    _services.LoadEffect(_visualData->MuzzleLightning(),
+                         [this, life = std::weak_ptr<int>(_life), request](engine::GameObject& copy) {
+                             if (life.expired() || request != _lightningRequest) {
+                                 engine::Object::Destroy(copy);
+                                 return;
+                             }
+                             OnLightningLoaded(copy);
+                         });
+}
+
+void PilotWeapon::OnLightningLoaded(engine::GameObject& copy) {
+    DropLightning();
+    _lightningObject = &copy;
+    _lightningBolt = copy.GetComponent<LightningBolt>();
+    if (_lightningBolt == nullptr) {
+        if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
+            logger->LogError("No {0} found on Instance: {1}", "LightningBolt", copy.GetName());
+    }
+    _loaded.Invoke();
+}
+
+void PilotWeapon::DropLightning() {
+    if (engine::GameObject* object = _lightningObject.Get()) engine::Object::Destroy(*object);
+    _lightningObject = nullptr;
+    _lightningBolt = nullptr;
 }
 
 void PilotWeapon::OnColorLoaded(const zarvo::Color& colour) {
@@ -182,17 +263,23 @@ void PilotWeapon::ShowWeapon(bool visible) {
     if (!visible) HideFlash();
 }
 
-void PilotWeapon::FireMuzzleFlash(float, bool isLocalPlayer, bool) {
+void PilotWeapon::FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly) {
     // The flash hangs from the barrel tip, which the pose turns along the aim.
-    DisplayMuzzleEffect();
+    DisplayMuzzleEffect(isLocalPlayer);
     PlayFireSoundEffect(isLocalPlayer);
+    DisplayLightningEffect(angle, friendly);
 }
 
-void PilotWeapon::DisplayMuzzleEffect() {
-    // Without a drawing there is no barrel tip to flash at.
-    if (!_visualData || !_visualData->MuzzleFlash() || !_flashes || _model.Flash == nullptr ||
-        _model.BarrelTip == nullptr || _model.Drawing == nullptr || !_model.Drawing->GetSprite() || !_show)
-        return;
+void PilotWeapon::DisplayMuzzleEffect(bool isLocalPlayer) {
+    // Without a drawing there is no barrel tip to flash at, nor a breach.
+    if (!_visualData || _model.Drawing == nullptr || !_model.Drawing->GetSprite() || !_show) return;
+    engine::Transform* breach = _model.Visual != nullptr ? _model.Visual->Breach() : nullptr;
+    if (_visualData->ShellCasings() && breach != nullptr && _services.Effects)
+        _services.Effects->Play(_visualData->ShellCasings(), breach->GetPosition(),
+                                engine::Quaternion::Euler(-90.0f, 180.0f, 0.0f), isLocalPlayer, false);
+    if (!_visualData->MuzzleFlash() || _model.BarrelTip == nullptr) return;
+    if (_model.Visual != nullptr) _model.Visual->DisplayMuzzleFlash();
+    if (!_flashes || _model.Flash == nullptr) return;
     const app::VisualEffectData& effect = *_visualData->MuzzleFlash();
     const auto& frames = effect.Name() == EnergyFlash ? _flashes->Energy : _flashes->Flame;
     if (frames.empty()) return;
@@ -201,6 +288,26 @@ void PilotWeapon::DisplayMuzzleEffect() {
     _flashSeconds = effect.EffectDuration() > 0.0f ? effect.EffectDuration() : DefaultFlashSeconds;
     _model.Flash->SetSprite(frames.front());
     _model.Flash->SetEnabled(true);
+}
+
+void PilotWeapon::DisplayLightningEffect(float angle, bool friendly) {
+    game::SkyrendGameCore* core = _services.Match ? _services.Match->GameInstance() : nullptr;
+    if (!_visualData || _lightningBolt == nullptr || _model.BarrelTip == nullptr || !_weapon ||
+        core == nullptr)
+        return;
+    zarvo::Color colour = zarvo::Color::White();
+    if (_services.Colours)
+        colour = friendly ? _services.Colours->FriendlyAlias().Text : _services.Colours->EnemyAlias().Text;
+    auto* owned = dynamic_cast<game::IOwnableEntity*>(_owner);
+    DisplayWeaponBolt(*_lightningBolt, *core, *_weapon, _model.BarrelTip->GetPosition(), angle, _team,
+                      owned != nullptr ? owned->Owner() : nullptr,
+                      engine::Color{colour.r, colour.g, colour.b, colour.a});
+}
+
+bool PilotWeapon::PlayerHitScanFilter(game::ICollider& collider, game::GameTeam team) const {
+    auto* owned = dynamic_cast<game::IOwnableEntity*>(_owner);
+    return BoltMayHit(collider, team, owned != nullptr ? owned->Owner() : nullptr,
+                      _services.Match ? _services.Match->GameInstance() : nullptr);
 }
 
 void PilotWeapon::PlayFireSoundEffect(bool isLocalPlayer) {
@@ -278,6 +385,9 @@ PilotPose::Pose PilotPose::PoseFor(float aimDegrees, float idleArmDegrees, bool 
 
 void PilotPose::PullInject(zarvo::IContainer& container) {
     ActorAngleChanged = container.Get<ActorAngleChangedSignal>();
+    const PilotWeapon::Services services = PilotWeapon::ServicesFrom(container);
+    for (PilotWeapon* slot : {_primary.get(), _secondary.get()})
+        if (slot != nullptr) slot->SetServices(services);
     if (auto clock = container.Get<IPresentationClock>()) {
         if (_primary) _primary->SetClock(clock);
         if (_secondary) _secondary->SetClock(clock);
@@ -437,6 +547,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
             visual._weaponAsset = &weapon;
             visual._barrelTip = slot.BarrelTip;
             visual._breach = &breach.GetTransform();
+            visual._light = &AddMuzzleLight(*slot.BarrelTip);
             const int behind = PilotSortingOrderBase + top;
             visual._powerUpEffect = glow("PowerUp", {1.0f, 0.25f, 0.2f, 0.6f}, 1.2f, behind);
             visual._powerUpEffectInvisible =

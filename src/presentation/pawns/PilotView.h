@@ -7,11 +7,13 @@
 // bones), which the pawn's PawnAnimator feeds. The object carries its own context
 // (injected when the facade attaches the view), listing the animator's installer, the view and the pose.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "effects/GibSettings.h"
+#include "engine/ObjectRef.h"
 #include "engine/Prefab.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -30,9 +32,20 @@ namespace engine {
 class Animator;
 class AnimatorController;
 }  // namespace engine
+namespace zarvo {
+class CustomColors;
+class IContainer;
+}  // namespace zarvo
+namespace skyrend::app {
+class AssetReference;
+class VisualEffectData;
+}  // namespace skyrend::app
 
 namespace skyrend::presentation {
 
+class IPawnMatch;
+class IProjectileEffects;
+class LightningBolt;
 class PawnView;
 
 // The drawing of a weapon type and its muzzle, in units from the drawing's pivot (y up).
@@ -75,6 +88,20 @@ public:
         VisualWeapon* Visual = nullptr;
     };
 
+    // What the slot reaches in the scene, each of which may be absent: the effects that play the shells, the
+    // preload of the record's effects, the match the lightning bolt scans, the palette of its colours and
+    // the load of a copy of an in-game effect template (the muzzle lightning).
+    struct Services {
+        using EffectLoaded = std::function<void(engine::GameObject& copy)>;
+        std::shared_ptr<IProjectileEffects> Effects;
+        std::function<void(const std::shared_ptr<app::VisualEffectData>&)> Preload;
+        std::shared_ptr<IPawnMatch> Match;
+        std::shared_ptr<const zarvo::CustomColors> Colours;
+        std::function<void(const app::AssetReference&, EffectLoaded)> LoadEffect;
+    };
+    // From the view's context: the visual effect service, the match, the palette and the visual data.
+    static Services ServicesFrom(zarvo::IContainer& container);
+
     PilotWeapon() = default;
     // `sounds` and `clock` may be absent (no clock: the engine's scaled time).
     PilotWeapon(Model model, std::shared_ptr<const WeaponSpriteTable> drawings,
@@ -87,7 +114,8 @@ public:
     bool ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,
                          game::GameTeam team) override;
     // Draws the weapon type in the hand, then raises WeaponLoaded and MaterialLoaded (the drawing's own
-    // material).
+    // material). A weapon whose record names a muzzle lightning raises WeaponLoaded once a copy of the
+    // lightning has arrived; any other drops the bolt of a weapon before it.
     void LoadWeapon() override;
     void ShowWeapon(bool visible) override;
     void UpdateFiringTrailEffect(bool on) override;
@@ -113,9 +141,14 @@ public:
     // The skin's tint goes on the drawing; a missing record keeps the look and the record held.
     void LoadWeaponSkin(const WeaponVisualRecord& visual) override;
 
-    // The flash shows, at the barrel tip, when the visual record has a muzzle flash; the fire sound plays
-    // when it names one.
-    void DisplayMuzzleEffect();
+    // The flash and the muzzle light show, at the barrel tip, when the visual record has a muzzle flash;
+    // the shells leave the breach when it has shell casings. The fire sound plays when it names one.
+    void DisplayMuzzleEffect(bool isLocalPlayer = false);
+    // The bolt of a weapon with a muzzle lightning, from the barrel tip along `angle` (y-up degrees) to
+    // what it hits, in the friendly or the enemy alias colour.
+    void DisplayLightningEffect(float angle, bool friendly);
+    // Whether the bolt may strike `collider` for a member of `team` (the holder's player is the shooter).
+    bool PlayerHitScanFilter(game::ICollider& collider, game::GameTeam team) const;
     void PlayFireSoundEffect(bool isLocalPlayer);
     // Per frame: the flash's frame, and the loop's end two shot intervals after the last shot.
     void Tick();
@@ -123,6 +156,8 @@ public:
     void Draw(const WeaponRecord& weapon);
 
     void SetClock(std::shared_ptr<IPresentationClock> clock) { _clock = std::move(clock); }
+    void SetServices(Services services) { _services = std::move(services); }
+    LightningBolt* LightningBoltEffect() const { return _lightningBolt; }
     game::PawnEntity* Owner() const { return _owner; }
     bool IsShown() const { return _show; }
     bool IsCharging() const { return _isCharging; }
@@ -139,6 +174,10 @@ private:
     void HideFlash();
     // The drawing's colour arrived (a load or a skin): kept, and under invisibility given its alpha.
     void OnColorLoaded(const zarvo::Color& colour);
+    // Asks for the record's muzzle lightning, or drops the bolt held; raises WeaponLoaded when done.
+    void LoadLightning();
+    void OnLightningLoaded(engine::GameObject& copy);
+    void DropLightning();
 
     Model _model;
     std::shared_ptr<const WeaponSpriteTable> _drawings;
@@ -167,6 +206,13 @@ private:
     game::PawnEntity* _owner = nullptr;
     engine::Event<> _loaded;
     engine::Event<engine::Material&> _materialLoaded;
+    Services _services;
+    // The copy of the muzzle lightning and its bolt; only the latest load's copy is kept.
+    engine::ObjectRef<engine::GameObject> _lightningObject;
+    LightningBolt* _lightningBolt = nullptr;
+    int _lightningRequest = 0;
+    // Loads answering after the slot is gone find this expired.
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 class PilotPose final : public zarvo::ZarvoBehaviour,

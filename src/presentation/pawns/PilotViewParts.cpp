@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "engine/Light.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "presentation/pawns/AnimatedLights.h"
 #include "presentation/pawns/BloodDecalPart.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/StatusEffects.h"
@@ -288,21 +288,14 @@ std::shared_ptr<engine::Sprite> GhostShimmerSprite() {
 }
 
 AnimatedPointLight& AddPlayerLight(engine::Transform& container) {
-    engine::GameObject& object = ChildOf(container, "PlayerLight");
-    object.GetTransform().SetLocalPosition(PilotViewParts::PlayerLightOffset);
-    auto& wrapped = object.AddComponent<engine::Light>();
-    wrapped.type = engine::LightType::Point;
-    wrapped.range = PilotViewParts::PlayerLightRange;
-    wrapped.intensity = 0.0f;
-    // The wrapped light is set before the wrapper wakes: waking registers it with the light controller.
-    object.SetActive(false);
-    auto& light = object.AddComponent<AnimatedPointLight>();
-    light._light = &wrapped;
-    light._startColor = {1.0f, 0.55f, 0.2f, 1.0f};
-    light._endColor = {1.0f, 0.78f, 0.5f, 1.0f};
-    light._maxIntensity = PilotViewParts::PlayerLightIntensity;
-    light._blendTime = PilotViewParts::PlayerLightBlendSeconds;
-    object.SetActive(true);
+    AnimatedPointLight& light =
+        AddAnimatedPointLight(container, "PlayerLight",
+                              {.Range = PilotViewParts::PlayerLightRange,
+                               .MaxIntensity = PilotViewParts::PlayerLightIntensity,
+                               .BlendSeconds = PilotViewParts::PlayerLightBlendSeconds,
+                               .Start = {1.0f, 0.55f, 0.2f, 1.0f},
+                               .End = {1.0f, 0.78f, 0.5f, 1.0f}});
+    light.GetTransform().SetLocalPosition(PilotViewParts::PlayerLightOffset);
     return light;
 }
 

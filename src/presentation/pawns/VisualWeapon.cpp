@@ -6,6 +6,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/animation/Animator.h"
 #include "presentation/projectiles/ProjectileTrails.h"
+#include "rendering/Lights.h"
 
 namespace skyrend::presentation {
 
@@ -52,6 +53,8 @@ void VisualWeapon::Show(bool show) {
     _shown = show;
     SetActive(_weaponAsset, show);
     if (_barrelTip != nullptr) _barrelTip->GetGameObject().SetActive(show);
+    // A flash in progress goes out with the weapon.
+    if (!show && _light != nullptr && _light->Blending()) _light->HideLight();
     // The glows of a power-up that is off stay as they are.
     if (_isPowerUpEnabled) RefreshEffects();
     SetActive(_rapidFireEffect, show && _isRapidFireEnabled);
@@ -72,6 +75,12 @@ void VisualWeapon::RefreshEffects() {
 void VisualWeapon::SetRapidFireEffect(bool enabled) {
     _isRapidFireEnabled = enabled;
     SetActive(_rapidFireEffect, enabled && _shown);
+}
+
+void VisualWeapon::DisplayMuzzleFlash() {
+    if (_light == nullptr) return;
+    _light->SetEnable(true);
+    _light->ShowLight(true);
 }
 
 void VisualWeapon::UpdateFiringTrailEffect(bool isFiring) {

@@ -1,7 +1,7 @@
 #pragma once
 // The scene component on the root of a weapon model in a pilot's hand: the drawing, its barrel tip (where
-// the muzzle flash shows) and breach (where the shells leave), the trail drawn from the weapon, the
-// double-damage glow (with its faint form while the holder is invisible), the rapid-fire glow, the charge
+// the muzzle flash and its light show) and breach (where the shells leave), the trail drawn from the weapon,
+// the double-damage glow (with its faint form while the holder is invisible), the rapid-fire glow, the charge
 // particles and the XP flash. Each part is a designer reference and may be missing. The weapon view drives
 // it; it ticks from its weapon view. Main thread only; nothing is allocated per frame.
 
@@ -23,6 +23,7 @@ class ParticleSystem;
 
 namespace skyrend::presentation {
 
+class AnimatedPointLight;
 class BaseProjectileTrail;
 
 class VisualWeapon final : public zarvo::ZarvoBehaviour {
@@ -35,6 +36,8 @@ public:
     engine::Transform* _barrelTip = nullptr;
     engine::Transform* _breach = nullptr;
     BaseProjectileTrail* _projectileTrail = nullptr;
+    // Flashes with every muzzle flash.
+    AnimatedPointLight* _light = nullptr;
     engine::GameObject* _powerUpEffect = nullptr;
     engine::GameObject* _powerUpEffectInvisible = nullptr;
     engine::GameObject* _rapidFireEffect = nullptr;
@@ -47,6 +50,8 @@ public:
     void Show(bool show);
     void SetPowerUpEffect(bool enabled, bool isInvisible);
     void SetRapidFireEffect(bool enabled);
+    // Switches the muzzle light on and flashes it (it fades out by itself).
+    void DisplayMuzzleFlash();
     void UpdateFiringTrailEffect(bool isFiring);
     void SetTrailFriendly(bool isFriendly);
     // The drawing's tint (the shared material stays as it is).

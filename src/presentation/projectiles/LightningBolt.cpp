@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include "data/staticdata/Weapon.h"
 #include "engine/Time.h"
+#include "foundation/util/MathUtility.h"
+#include "game/ai/SentryRobot.h"
+#include "game/core/HitQueries.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/IDamageable.h"
+#include "game/entities/IOwnableEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/IGameMode.h"
 #include "presentation/projectiles/BezierRibbon.h"
 
 namespace skyrend::presentation {
@@ -38,6 +48,42 @@ void LightningBolt::Display(Vector3 start, Vector3 end, engine::Color colour, fl
     ribbon->Draw(_point1, _point2Offset, _point3Offset, _point4, range, range + rangeFade, 1.0f,
                  _pulseStartTime, 1.0f);
     ribbon->FadeAlpha(pulseDuration, 1.0f, 0.5f);
+}
+
+bool BoltMayHit(game::ICollider& collider, game::GameTeam team, const game::PlayerEntity* shooter,
+                const game::SkyrendGameCore* core) {
+    vireo::GameEntity* entity = collider.ColliderEntity();
+    auto* owned = dynamic_cast<game::IOwnableEntity*>(entity);
+    const game::IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
+    if (mode != nullptr && !mode->IsTeamBased() && shooter != nullptr && owned != nullptr &&
+        owned->Owner() == shooter) {
+        const bool pawnOrSentry = dynamic_cast<game::PawnEntity*>(entity) != nullptr ||
+                                  dynamic_cast<game::SentryRobot*>(entity) != nullptr;
+        if (pawnOrSentry) return false;
+    }
+    const auto* damageable = dynamic_cast<const game::IDamageable*>(entity);
+    if (damageable == nullptr || !damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
+    game::PlayerEntity* owner = owned != nullptr ? owned->Owner() : nullptr;
+    const game::GameTeam targetTeam = owner != nullptr ? owner->Team : game::GameTeam::None;
+    return !game::GameTeamExtensions::Compare(targetTeam, team);
+}
+
+void DisplayWeaponBolt(LightningBolt& bolt, game::SkyrendGameCore& core, const data::Weapon& weapon,
+                       Vector3 start, float angle, game::GameTeam team, const game::PlayerEntity* shooter,
+                       engine::Color colour) {
+    const game::Vector2D from{start.x, start.y};
+    // Back to the simulation's convention (the conversion is its own inverse).
+    const float direction = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
+    const float range = weapon.ExplodeTime * weapon.Force;
+    game::Vector2D end;
+    game::RayHit2D hit;
+    const auto filter = [shooter, &core](game::ICollider& collider, game::GameTeam shooterTeam) {
+        return BoltMayHit(collider, shooterTeam, shooter, &core);
+    };
+    if (game::HitQueries(core).ProjectileScanForPlayersAndEnvironment(
+            from, direction, range + bolt.rangeFade, weapon.ProjectileSize, end, hit, team, filter))
+        end = hit.Point;
+    bolt.Display({from.X, from.Y, 0.0f}, {end.X, end.Y, 0.0f}, colour, range);
 }
 
 }  // namespace skyrend::presentation

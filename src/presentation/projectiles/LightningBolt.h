@@ -10,6 +10,16 @@
 #include "engine/Color.h"
 #include "engine/Math.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "game/core/GameTeam.h"
+
+namespace skyrend::data {
+class Weapon;
+}
+namespace skyrend::game {
+class ICollider;
+class PlayerEntity;
+class SkyrendGameCore;
+}  // namespace skyrend::game
 
 namespace skyrend::presentation {
 
@@ -36,5 +46,19 @@ private:
     float Jitter(float limit);
     std::mt19937 _rand{std::random_device{}()};
 };
+
+// Whether a bolt shot by a member of `team` may strike `collider`: in a match of `core` (none: its mode is
+// unknown) without teams never a pawn or sentry robot of the shooter's own player (`shooter`, none when
+// unknown); only something damageable, alive and able to take damage; only one of a team sharing no bit
+// with `team`.
+bool BoltMayHit(game::ICollider& collider, game::GameTeam team, const game::PlayerEntity* shooter,
+                const game::SkyrendGameCore* core);
+
+// One shot of a lightning weapon: a scan of `core` from `start` along `angle` (the view's y-up degrees)
+// over the weapon's range (ExplodeTime x Force) plus the bolt's fade, with the weapon's projectile size;
+// the bolt is drawn to the hit point, or to the scan's end when nothing is hit.
+void DisplayWeaponBolt(LightningBolt& bolt, game::SkyrendGameCore& core, const data::Weapon& weapon,
+                       engine::Vector3 start, float angle, game::GameTeam team,
+                       const game::PlayerEntity* shooter, engine::Color colour);
 
 }  // namespace skyrend::presentation

@@ -4,16 +4,9 @@
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "foundation/util/MathUtility.h"
-#include "game/ai/SentryRobot.h"
 #include "game/ai/SentryRobotBase.h"
-#include "game/core/HitQueries.h"
 #include "game/core/SkyrendGameCore.h"
-#include "game/entities/IDamageable.h"
-#include "game/entities/IOwnableEntity.h"
-#include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
-#include "game/modes/IGameMode.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileFacade.h"
@@ -123,22 +116,8 @@ void RobotWeapon::FireMuzzleFlash(float angle, bool isLocalPlayer, bool friendly
 }
 
 bool RobotWeapon::PlayerHitScanFilter(game::ICollider& collider, game::GameTeam team) const {
-    vireo::GameEntity* entity = collider.ColliderEntity();
-    game::PlayerEntity* robotOwner = _weaponOwner != nullptr ? _weaponOwner->Owner() : nullptr;
-    game::SkyrendGameCore* core = _weaponOwner != nullptr ? _weaponOwner->GameInstance() : nullptr;
-    const game::IGameMode* mode = core != nullptr ? core->GameMode() : nullptr;
-    if (mode != nullptr && !mode->IsTeamBased() && robotOwner != nullptr) {
-        auto* owned = dynamic_cast<game::IOwnableEntity*>(entity);
-        const bool pawnOrSentry = dynamic_cast<game::PawnEntity*>(entity) != nullptr ||
-                                  dynamic_cast<game::SentryRobot*>(entity) != nullptr;
-        if (pawnOrSentry && owned != nullptr && owned->Owner() == robotOwner) return false;
-    }
-    const auto* damageable = dynamic_cast<const game::IDamageable*>(entity);
-    if (damageable == nullptr || !damageable->IsAlive() || !damageable->CanTakeDamage()) return false;
-    auto* owned = dynamic_cast<game::IOwnableEntity*>(entity);
-    game::PlayerEntity* owner = owned != nullptr ? owned->Owner() : nullptr;
-    const game::GameTeam targetTeam = owner != nullptr ? owner->Team : game::GameTeam::None;
-    return !game::GameTeamExtensions::Compare(targetTeam, team);
+    if (_weaponOwner == nullptr) return BoltMayHit(collider, team, nullptr, nullptr);
+    return BoltMayHit(collider, team, _weaponOwner->Owner(), _weaponOwner->GameInstance());
 }
 
 void RobotWeapon::DisplayLightningEffect(float angle, bool friendly) {
@@ -146,24 +125,11 @@ void RobotWeapon::DisplayLightningEffect(float angle, bool friendly) {
     game::SkyrendGameCore* core = _match ? _match->GameInstance() : nullptr;
     if (!_visualData || LightningBoltEffect == nullptr || barrel == nullptr || !_weapon || core == nullptr)
         return;
-    const engine::Vector3 at = barrel->GetPosition();
-    const game::Vector2D start{at.x, at.y};
-    // Back to the simulation's convention (the conversion is its own inverse).
-    const float direction = zarvo::MathUtility::ConvertVireoToYUpAngle(angle);
-    const float range = _weapon->ExplodeTime * _weapon->Force;
-    game::Vector2D end;
-    game::RayHit2D hit;
-    const auto filter = [this](game::ICollider& collider, game::GameTeam team) {
-        return PlayerHitScanFilter(collider, team);
-    };
-    if (game::HitQueries(*core).ProjectileScanForPlayersAndEnvironment(
-            start, direction, range + LightningBoltEffect->rangeFade, _weapon->ProjectileSize, end, hit,
-            _team, filter))
-        end = hit.Point;
     zarvo::Color colour = zarvo::Color::White();
     if (_colours) colour = friendly ? _colours->FriendlyAlias().Text : _colours->EnemyAlias().Text;
-    LightningBoltEffect->Display({start.X, start.Y, 0.0f}, {end.X, end.Y, 0.0f},
-                                 engine::Color{colour.r, colour.g, colour.b, colour.a}, range);
+    DisplayWeaponBolt(*LightningBoltEffect, *core, *_weapon, barrel->GetPosition(), angle, _team,
+                      _weaponOwner != nullptr ? _weaponOwner->Owner() : nullptr,
+                      engine::Color{colour.r, colour.g, colour.b, colour.a});
 }
 
 void RobotWeapon::Tick(float deltaTime) {

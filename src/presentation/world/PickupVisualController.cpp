@@ -1,5 +1,6 @@
 #include "presentation/world/PickupVisualController.h"
 
+#include "app/content/VisualDataService.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
@@ -13,6 +14,33 @@ namespace skyrend::presentation {
 
 PickupFrame PickupFrame::Lerp(const PickupFrame& a, const PickupFrame& b, float t) {
     return {{a.Pos.X + (b.Pos.X - a.Pos.X) * t, a.Pos.Y + (b.Pos.Y - a.Pos.Y) * t}};
+}
+
+const app::PickupVisualData* VisualDataPickupVisuals::GetPickup(game::SpawnItemType type) const {
+    return _records ? _records->GetPickup(static_cast<int>(type)) : nullptr;
+}
+
+void VisualDataPickupVisuals::LoadPickup(game::SpawnItemType type, PreviewLoaded loaded) {
+    if (!_records || !loaded) return;
+    _records->LoadPickup(static_cast<int>(type),
+                         [loaded = std::move(loaded)](const engine::Prefab& recipe, bool fullyLoaded) {
+                             loaded(&recipe, fullyLoaded);
+                         });
+}
+
+bool VisualDataPickupVisuals::LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) {
+    const app::WeaponVisualData* record = _records ? _records->GetWeapon(visualID) : nullptr;
+    if (record == nullptr || !loaded) return false;
+    return _records->LoadWeaponInGame(
+        *record, [loaded = std::move(loaded)](engine::GameObject& model, bool) { loaded(&model); });
+}
+
+void VisualDataPickupVisuals::ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) {
+    if (const app::WeaponVisualData* record = _records ? _records->GetWeapon(visualID) : nullptr) {
+        _records->ReleaseWeaponInGame(*record, model);
+    } else if (engine::IsAlive(model)) {
+        engine::Object::Destroy(*model);
+    }
 }
 
 void PickupVisualController::Awake() {

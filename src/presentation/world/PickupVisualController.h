@@ -24,7 +24,8 @@ class CustomColors;
 }
 namespace skyrend::app {
 class PickupVisualData;
-}
+class VisualDataService;
+}  // namespace skyrend::app
 namespace skyrend::data {
 class IDataService;
 }
@@ -56,6 +57,21 @@ public:
     virtual bool LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) = 0;
     // Destroys the model when it is still alive and gives its content back.
     virtual void ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) = 0;
+};
+
+// The visual data service's pickup records, preview templates and weapon models; without a service no
+// record is found and nothing loads.
+class VisualDataPickupVisuals final : public IPickupVisuals {
+public:
+    explicit VisualDataPickupVisuals(std::shared_ptr<app::VisualDataService> records)
+        : _records(std::move(records)) {}
+    const app::PickupVisualData* GetPickup(game::SpawnItemType type) const override;
+    void LoadPickup(game::SpawnItemType type, PreviewLoaded loaded) override;
+    bool LoadWeaponInGame(std::int32_t visualID, ModelLoaded loaded) override;
+    void ReleaseWeaponInGame(std::int32_t visualID, engine::GameObject* model) override;
+
+private:
+    std::shared_ptr<app::VisualDataService> _records;
 };
 
 class PickupVisualController final : public zarvo::ZarvoBehaviour {

@@ -8,6 +8,7 @@
 #include "app/content/AssetBundleAsyncOperation.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
+#include "app/content/VisualDataService.h"
 #include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
@@ -16,6 +17,7 @@
 #include "online/client/SkyrendClientService.h"
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PickupService.h"
+#include "presentation/world/PickupVisualController.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 
 namespace skyrend::presentation {
@@ -140,6 +142,10 @@ void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     app::BindMade<IPickupSoundPlayer, AudioServiceSoundPlayer>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceSoundPlayer>(c.Get<app::AudioService>());
+    });
+    app::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<VisualDataPickupVisuals>(
+            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
     });
     app::BindMade<IBaseSoundPlayer, AudioServiceBaseSoundPlayer>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceBaseSoundPlayer>(c.Get<app::AudioService>());

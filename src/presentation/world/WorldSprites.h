@@ -102,8 +102,9 @@ struct ShapeBody {
 engine::Renderer& AddShapeBody(engine::GameObject& parent, const ShapeBody& shape, int sortingOrder);
 
 // The scene's bindings for the world objects' templates: the sprite source (made from the resource
-// service, the routine starter and the log), the pickup and survival-base sound players on the audio
-// service, the bomb objectives' view of the client game service, and the survival base's two signals.
+// service, the routine starter and the log), the pickups' records, previews and weapon models from the
+// visual data service, the pickup and survival-base sound players on the audio service, the bomb
+// objectives' view of the client game service, and the survival base's two signals.
 class WorldObjectsInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;

@@ -155,6 +155,7 @@ protected:
         bundles->AddRecord("WeaponTypeVisualData", "Rifles",
                            {{"_id", 2},
                             {"_baseProjectile", {{"_inGamePrefab", Ref("BaseRound", "weapons_shared")}}},
+                            {"_inGamePrefab", Ref("RifleModel", "weapons_ingame")},
                             {"_weaponOutline", Ref("RifleOutline", "outlines")},
                             {"_blueprintOutline", Ref("RifleBlueprint", "outlines")}});
         bundles->AddRecord("AvatarVisualData", "Scout",
@@ -173,7 +174,12 @@ protected:
         bundles->Add("menutrails", {"SmokeMenu", "Prefab", "{}"});
         bundles->AddRecord("JetTrailVisualData", "Smoke2",
                            {{"_id", 4}, {"_icon", Ref("OtherIcon", "jettrails")}});
-        bundles->AddRecord("PickupVisualData", "Health", {{"_pickUpType", 2}, {"_name", "Health"}});
+        bundles->AddRecord("PickupVisualData", "Health",
+                           {{"_pickUpType", 2},
+                            {"_name", "Health"},
+                            {"_pickupPreviewObject", Ref("HealthPreview", "pickups")}});
+        bundles->Add("pickups", {"HealthPreview", "Prefab", "{}"});
+        bundles->Add("weapons_ingame", {"RifleModel", "Prefab", "{}"});
         bundles->AddRecord("PerkVisualData", "Shield",
                            {{"_id", 5},
                             {"_card", Ref("ShieldCard", "perks")},
@@ -478,6 +484,71 @@ TEST_F(VisualDataServiceTest, AMenuJetTrailArrivesAsACopyAndEitherReleaseGivesIt
     EXPECT_EQ(std::count(bundles->calls.begin(), bundles->calls.end(), "UnloadWithDependencies menutrails"),
               2);
     engine::Object::Destroy(*copies[1]);
+}
+
+// An in-game weapon model is a copy of its type's template, the holder's until the release destroys it and
+// gives the template's bundle back; a weapon whose type has no template asks for nothing.
+TEST_F(VisualDataServiceTest, AnInGameWeaponModelIsACopyOfItsTypesTemplateUntilItsRelease) {
+    engine::Resources::RegisterPrefab(
+        "RifleModel", engine::Prefab("RifleModel", [](engine::GameObject& root) {
+            engine::GameObject::Create("Barrel").GetTransform().SetParent(&root.GetTransform(), false);
+        }));
+    service->LoadVisualDatas();
+    const WeaponVisualData& rifle = *service->GetWeapon(10);
+    std::vector<engine::GameObject*> models;
+    const auto keep = [&models](engine::GameObject& model, bool) { models.push_back(&model); };
+    const int before = bundles->requests;
+    EXPECT_FALSE(service->LoadWeaponInGame(*service->GetWeapon(1000), keep)) << "a special has no type";
+    EXPECT_EQ(bundles->requests, before);
+    ASSERT_TRUE(service->LoadWeaponInGame(rifle, keep));
+    ASSERT_TRUE(service->LoadWeaponInGame(rifle, keep));
+    Frames(3);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_NE(models[0], models[1]);
+    EXPECT_EQ(models[0]->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(bundles->balance["weapons_ingame"], 2);
+
+    service->ReleaseWeaponInGame(rifle, models[0]);
+    service->ReleaseWeaponInGame(rifle, nullptr);
+    Frames(1);
+    EXPECT_FALSE(engine::IsAlive(models[0]));
+    EXPECT_TRUE(engine::IsAlive(models[1]));
+    EXPECT_EQ(bundles->balance["weapons_ingame"], 1) << "a release without its model gives nothing back";
+    EXPECT_EQ(log->Count(LogLevel::Error, "Cannot release weapon in game without a visual weapon"), 1);
+    service->ReleaseWeaponInGame(rifle, models[1]);
+    Frames(1);
+    EXPECT_TRUE(bundles->AllGivenBack());
+    EXPECT_FALSE(engine::IsAlive(models[1]));
+
+    bundles->failing.insert("weapons_ingame");
+    ASSERT_TRUE(service->LoadWeaponInGame(rifle, keep));
+    Frames(2);
+    EXPECT_EQ(models.size(), 2u);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Unable to load LR prefab from WeaponVisualData: 10"), 1);
+}
+
+// A pickup's preview comes as its template itself, for the previews' pools to copy.
+TEST_F(VisualDataServiceTest, APickupPreviewArrivesAsItsTemplateAndAMissingOneIsLogged) {
+    engine::Resources::RegisterPrefab("HealthPreview",
+                                      engine::Prefab("HealthPreview", [](engine::GameObject&) {}));
+    service->LoadVisualDatas();
+    std::vector<const engine::Prefab*> previews;
+    const auto keep = [&previews](const engine::Prefab& recipe, bool full) {
+        EXPECT_TRUE(full);
+        previews.push_back(&recipe);
+    };
+    service->LoadPickup(2, keep);
+    service->LoadPickup(5, keep);
+    Frames(3);
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_EQ(previews[0], engine::Resources::LoadPrefab("HealthPreview"));
+    EXPECT_EQ(log->Count(LogLevel::Error, "pickUpVisualData is null"), 1);
+
+    bundles->failing.insert("pickups");
+    service->LoadPickup(2, keep);
+    Frames(2);
+    EXPECT_EQ(previews.size(), 1u);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Could not load pickup HealthPreview"), 1);
 }
 
 TEST_F(VisualDataServiceTest, TrackedSpritesAreGivenBackInBulk) {

@@ -27,6 +27,7 @@
 #include "data/webservices/APIService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
+#include "effects/JetTrailAttacher.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -296,6 +297,18 @@ TEST_F(CompositionProject, TheComposedProjectResolvesTheNetcodeAndTheClientGameS
         EXPECT_EQ(typeid(made), typeid(spawned)) << id;
         EXPECT_EQ(made.GUID(), spawned.GUID()) << id;
     }
+}
+
+// A model that hangs jet trails is injected with the project's one adapter over the visual data catalogue
+// (whose loads and releases pair up, as the attacher's tests show); a trail without a record holds nothing.
+TEST_F(CompositionProject, AJetTrailAttacherInjectedFromTheProjectTakesTheCataloguesTrails) {
+    auto& attacher = engine::GameObject::Create("Avatar").AddComponent<effects::JetTrailAttacher>();
+    attacher.PullInject(project);
+    ASSERT_TRUE(attacher.VisualDataService);
+    EXPECT_NE(dynamic_cast<effects::VisualDataJetTrailAssets*>(attacher.VisualDataService.get()), nullptr);
+    EXPECT_EQ(attacher.VisualDataService, project.Get<effects::IJetTrailAssets>()) << "one for the project";
+    attacher.AttachJetTrail(99);
+    EXPECT_TRUE(attacher.Trails().empty());
 }
 
 TEST_F(CompositionProject, AFreshOfflineStartPlaysAsTheLocalPilot) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "PawnViewRig.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
@@ -11,6 +14,7 @@
 #include "engine/Resources.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/world/BombFacade.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -614,6 +618,9 @@ class HeldJetTrails final : public IPawnJetTrails {
 public:
     std::vector<std::pair<std::int32_t, Loaded>> Pending;
     std::vector<std::pair<std::int32_t, engine::GameObject*>> Released;
+    // Ids without a record.
+    std::set<std::int32_t> Unknown;
+    bool HasJetTrail(std::int32_t id) const override { return !Unknown.contains(id); }
     void LoadJetTrail(std::int32_t id, Loaded loaded) override {
         Pending.emplace_back(id, std::move(loaded));
     }
@@ -688,6 +695,26 @@ TEST_F(PawnViewJetTrailTest, ASecondChoiceLoadsNothingWhileTheViewHasATrail) {
     EXPECT_TRUE(trails->Released.empty());
     EXPECT_EQ(view->JetpackEffect, chosen.GetComponent<effects::JetpackEffect>());
     EXPECT_EQ(view->JetTrail(), &chosen);
+}
+
+// An id without a record is logged and leaves the view free to take the next choice.
+TEST_F(PawnViewJetTrailTest, AnIdWithoutARecordIsLoggedAndTheNextChoiceStillLoads) {
+    engine::test::LogCapture console;
+    SetUpLocal();
+    trails->Unknown.insert(9);
+    view->AssignJetTrail(9);
+    EXPECT_TRUE(trails->Pending.empty());
+    const auto entries = console.Entries();
+    const auto logged = std::count_if(entries.begin(), entries.end(), [](const auto& e) {
+        return e.type == engine::LogType::Error && e.message == "9 no jet trail data found!";
+    });
+    EXPECT_EQ(logged, 1);
+    view->AssignJetTrail(2);
+    ASSERT_EQ(trails->Pending.size(), 1u);
+    EXPECT_EQ(trails->Pending[0].first, 2);
+    view->Dispose();
+    ASSERT_EQ(trails->Released.size(), 1u) << "only the loaded record is given back";
+    EXPECT_EQ(trails->Released[0].first, 2);
 }
 
 // The record goes back once, when the view lets go of it; a copy arriving after that is only destroyed.

@@ -26,6 +26,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/util/CustomColors.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
@@ -33,9 +34,14 @@
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/pawns/Ragdoll.h"
+#include "presentation/projectiles/BezierRibbon.h"
+#include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/RobotTestSupport.h"
+#include "presentation/world/ClientMatch.h"
+#include "presentation/world/WorldTestSupport.h"
+#include "rendering/Lights.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -350,7 +356,7 @@ protected:
 
     // A pilot whose primary slot holds a weapon of the first published type, with a visual record of the
     // given muzzle flash (none: no flash) and a start sound.
-    ArmedPilot Arm(const char* flash) {
+    ArmedPilot Arm(const char* flash, const json& more = json::object()) {
         ArmedPilot armed;
         armed.View = Load(rigs.at(0).at("AvatarID").get<int>());
         if (armed.View == nullptr) return armed;
@@ -364,6 +370,7 @@ protected:
         weapon->ShootInterval = 0.2f;
         json record{{"_id", 7}, {"_audioStart", {{"_name", "Start"}}}};
         if (flash != nullptr) record["_muzzleFlash"] = {{"name", flash}, {"_effectDuration", 0.08}};
+        record.update(more);
         const auto visual = std::make_shared<app::WeaponVisualData>(record.get<app::WeaponVisualData>());
         if (armed.Weapon->ConfigureWeapon(weapon, visual, game::GameTeam::Team1)) armed.Weapon->LoadWeapon();
         armed.Visual = armed.Weapon->Parts().Visual;
@@ -608,6 +615,151 @@ TEST_F(PilotWeaponTest, TheBreachSitsOnTheLineFromTheGripToTheBarrelTip) {
     EXPECT_GT(breach.x, 0.0f);
     EXPECT_NEAR(breach.x, tip.x * PilotWeapon::BreachFraction, 1e-5f);
     EXPECT_NEAR(breach.y, tip.y, 1e-5f);
+}
+
+// Every effect played, with its place and turn.
+class PlayedEffects final : public IProjectileEffects {
+public:
+    struct Played {
+        std::string Name;
+        engine::Vector3 At;
+        engine::Quaternion Turn;
+        bool Local = false;
+        bool Enemy = false;
+    };
+    std::vector<Played> Plays;
+    void Play(const std::shared_ptr<app::VisualEffectData>& record, engine::Vector3 at,
+              engine::Quaternion turn, bool local, bool enemy) override {
+        Plays.push_back({record ? record->Name() : "?", at, turn, local, enemy});
+    }
+};
+
+// A shot flashes the muzzle light and, for a record with shell casings, sends them out of the breach turned
+// (-90, 180, 0) whatever the aim; a hidden weapon does neither and its light goes out.
+TEST_F(PilotWeaponTest, AShotSendsTheRecordsShellsOutOfTheBreachAndFlashesTheMuzzleLight) {
+    ASSERT_TRUE(booted);
+    struct Case {
+        const char* name;
+        json record;
+        std::size_t shells;
+    };
+    for (const Case& c : {Case{"with shells", {{"_shellCasings", {{"name", "Shells"}}}}, 1u},
+                          Case{"without", json::object(), 0u}}) {
+        SCOPED_TRACE(c.name);
+        const ArmedPilot armed = Arm("MuzzleFlash", c.record);
+        ASSERT_TRUE(armed.View != nullptr && armed.Visual != nullptr && armed.Visual->_light != nullptr);
+        auto played = std::make_shared<PlayedEffects>();
+        PilotWeapon::Services services;
+        services.Effects = played;
+        armed.Weapon->SetServices(services);
+        EXPECT_FALSE(armed.Visual->_light->Blending());
+
+        armed.Weapon->FireMuzzleFlash(30.0f, true, true);
+        EXPECT_TRUE(armed.Visual->_light->Blending()) << "the muzzle light flashes";
+        ASSERT_EQ(played->Plays.size(), c.shells);
+        if (c.shells > 0) {
+            const PlayedEffects::Played& shells = played->Plays[0];
+            EXPECT_EQ(shells.Name, "Shells");
+            const engine::Vector3 breach = armed.Visual->Breach()->GetPosition();
+            EXPECT_NEAR(shells.At.x, breach.x, 1e-5f);
+            EXPECT_NEAR(shells.At.y, breach.y, 1e-5f);
+            const engine::Quaternion turn = engine::Quaternion::Euler(-90.0f, 180.0f, 0.0f);
+            const float same = shells.Turn.x * turn.x + shells.Turn.y * turn.y + shells.Turn.z * turn.z +
+                               shells.Turn.w * turn.w;
+            EXPECT_NEAR(std::fabs(same), 1.0f, 1e-5f);
+            EXPECT_TRUE(shells.Local);
+            EXPECT_FALSE(shells.Enemy);
+        }
+
+        armed.Weapon->ShowWeapon(false);
+        EXPECT_FALSE(armed.Visual->_light->Blending()) << "hidden, the light is out";
+        armed.Weapon->FireMuzzleFlash(30.0f, true, true);
+        EXPECT_EQ(played->Plays.size(), c.shells) << "a hidden weapon sends no shells";
+        EXPECT_FALSE(armed.Visual->_light->Blending());
+    }
+}
+
+std::shared_ptr<data::Weapon> LightningGun(std::int32_t id) {
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->ID = id;
+    weapon->ShootInterval = 0.1f;
+    weapon->ExplodeTime = 0.5f;
+    weapon->Force = 20.0f;
+    return weapon;
+}
+
+WeaponVisualRecord BoltRecord(std::int32_t id, bool bolt) {
+    json record{{"_id", id}};
+    if (bolt) record["_muzzleLightning"] = {{"_assetName", "Bolt"}, {"_assetBundle", "vfx"}};
+    return std::make_shared<app::WeaponVisualData>(record.get<app::WeaponVisualData>());
+}
+
+// A weapon whose record names a muzzle lightning asks for a copy of it and is announced once it is there;
+// each shot draws its bolt from the barrel tip over the weapon's range plus the bolt's fade (nothing is
+// hit). A weapon without one drops the bolt at once, and a copy arriving for a weapon already replaced is
+// destroyed.
+TEST(PilotWeaponLightningTest, ALightningWeaponsBoltArrivesBeforeItIsAnnouncedAndGoesWithTheWeapon) {
+    TrailFixture engine;
+    ClientMatch match;
+    auto core = std::make_shared<CoreMatch>();
+    core->Core = match.Core.get();
+    engine::GameObject& tip = engine::GameObject::Create("BarrelTip");
+    tip.GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
+    PilotWeapon::Model model;
+    model.BarrelTip = &tip.GetTransform();
+    PilotWeapon weapon(model, nullptr, nullptr, nullptr);
+    std::vector<std::pair<std::string, PilotWeapon::Services::EffectLoaded>> asked;
+    PilotWeapon::Services services;
+    services.Match = core;
+    services.Colours = std::make_shared<zarvo::CustomColors>();
+    services.LoadEffect = [&asked](const app::AssetReference& reference,
+                                   PilotWeapon::Services::EffectLoaded loaded) {
+        asked.emplace_back(reference.AssetName(), std::move(loaded));
+    };
+    weapon.SetServices(services);
+    int announced = 0;
+    weapon.WeaponLoaded().Add([&announced] { ++announced; });
+    const auto boltCopy = []() -> engine::GameObject& {
+        engine::GameObject& object = engine::GameObject::Create("BoltCopy");
+        auto& bolt = object.AddComponent<LightningBolt>();
+        bolt.ribbon = &object.AddComponent<BezierRibbon>();
+        bolt.SetSeed(3);
+        return object;
+    };
+
+    ASSERT_TRUE(weapon.ConfigureWeapon(LightningGun(1), BoltRecord(1, true), game::GameTeam::Team1));
+    weapon.LoadWeapon();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "Bolt");
+    EXPECT_EQ(announced, 0) << "not before the bolt is there";
+    engine::GameObject& first = boltCopy();
+    asked[0].second(first);
+    EXPECT_EQ(announced, 1);
+    ASSERT_NE(weapon.LightningBoltEffect(), nullptr);
+    weapon.FireMuzzleFlash(90.0f, false, true);
+    const LightningBolt& bolt = *weapon.LightningBoltEffect();
+    EXPECT_NEAR(bolt._point1.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(bolt._point4.x, 2.0f + 0.5f * 20.0f + bolt.rangeFade, 1e-3f);
+    EXPECT_NEAR(bolt._point4.y, 1.0f, 1e-3f);
+
+    ASSERT_TRUE(weapon.ConfigureWeapon(LightningGun(2), BoltRecord(2, false), game::GameTeam::Team1));
+    weapon.LoadWeapon();
+    EXPECT_EQ(announced, 2) << "at once";
+    EXPECT_EQ(weapon.LightningBoltEffect(), nullptr);
+    engine.Frame();
+    EXPECT_FALSE(engine::IsAlive(&first)) << "the old bolt went with its weapon";
+
+    ASSERT_TRUE(weapon.ConfigureWeapon(LightningGun(1), BoltRecord(1, true), game::GameTeam::Team1));
+    weapon.LoadWeapon();
+    ASSERT_TRUE(weapon.ConfigureWeapon(LightningGun(2), BoltRecord(2, false), game::GameTeam::Team1));
+    weapon.LoadWeapon();
+    ASSERT_EQ(asked.size(), 2u);
+    engine::GameObject& late = boltCopy();
+    asked[1].second(late);
+    engine.Frame();
+    EXPECT_FALSE(engine::IsAlive(&late));
+    EXPECT_EQ(weapon.LightningBoltEffect(), nullptr);
+    EXPECT_EQ(announced, 3) << "the late bolt announces nothing";
 }
 
 TEST_F(PilotVisualsTest, ALoadedPilotsRagdollThrowsItsGibsAsTheGibSettingsSay) {

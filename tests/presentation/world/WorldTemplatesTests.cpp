@@ -15,8 +15,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/AudioEvent.h"
 #include "app/content/AssetBundleArchive.h"
 #include "app/content/VisualDataRecords.h"
+#include "app/content/VisualDataService.h"
 #include "data/staticdata/DataService.h"
 #include "data/staticdata/StaticData.h"
 #include "effects/GamePhysics.h"
@@ -30,6 +32,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
+#include "game/entities/PlayerEntity.h"
 #include "game/server/ServerContent.h"
 #include "netcode/service/IEntityFacade.h"
 #include "presentation/projectiles/GameEntityKinds.h"
@@ -38,6 +41,8 @@
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"
+#include "presentation/world/PickupService.h"
+#include "presentation/world/PickupVisualController.h"
 #include "presentation/world/PresentedMatch.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldObjects.h"
@@ -337,6 +342,40 @@ TEST_F(WorldTemplatesTest, ABodyGoneBeforeItsAtlasArrivesIsLeftAlone) {
     engine::Object::Destroy(object);
     Frames(3);
     EXPECT_EQ(AtlasLoads(), 1);
+}
+
+// The pickups of the scene read the published catalogue: a pickup the local player takes sounds its own
+// grab sound; a weapon model is asked for only for a weapon with a record.
+TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
+    std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
+    PublishedContent records{PublishedContent::Recorded{}, log, data};
+    scene.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(records.Visuals));
+    records.Visuals->LoadVisualDatas();
+    Frames(3);
+    const std::shared_ptr<IPickupVisuals> visuals = scene.Get<IPickupVisuals>();
+    ASSERT_TRUE(visuals);
+    const app::PickupVisualData* health = visuals->GetPickup(game::SpawnItemType::Health);
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health, records.Visuals->GetPickup(static_cast<int>(game::SpawnItemType::Health)));
+
+    class Heard final : public IPickupSoundPlayer {
+    public:
+        std::vector<std::string> Played;
+        void Play(const app::AudioEvent* sound, engine::Vector3, bool local) override {
+            Played.push_back(sound->_name + (local ? " local" : ""));
+        }
+    };
+    auto heard = std::make_shared<Heard>();
+    auto despawned = std::make_shared<online::PickupDespawnedSignal>();
+    PickupService service(log, despawned, std::make_shared<online::PickupSpawnedSignal>(), heard, visuals);
+    game::PlayerEntity taker;
+    despawned->Fire({&taker, game::SpawnItemType::Health, true, {1.0f, 2.0f}, 0});
+    ASSERT_TRUE(health->PickupGrabbed());
+    EXPECT_EQ(heard->Played, std::vector<std::string>{health->PickupGrabbed()->_name + " local"});
+
+    bool answered = false;
+    EXPECT_FALSE(visuals->LoadWeaponInGame(-5, [&answered](engine::GameObject*) { answered = true; }));
+    EXPECT_FALSE(answered);
 }
 
 // Every weapon's projectile record names a view asset of the published bundles, and a recipe under that
