@@ -122,6 +122,56 @@ TEST(ResolveTest, TheStaticDataNamesResolveToSpritesOfThePublishedAtlases) {
     }
 }
 
+// The menu atlases hold what their lookups name and nothing more: a sprite for each row of the static data
+// they draw (by the same naming as above; an armory icon after the category's first "."), plus the fixed
+// names the client asks for (the mystery badge and medal, the blank clan tag, the clan symbols and plate,
+// the emoji of rich text).
+TEST(ResolveTest, TheMenuAtlasesHaveNoOrphans) {
+    const Published published;
+    const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
+    const auto after = [](const std::string& value, char mark) {
+        const std::size_t at = value.find(mark);
+        return at == std::string::npos ? value : value.substr(at + 1);
+    };
+    std::map<std::string, std::set<std::string>> wanted = {
+        {"Badges", {"BadgeMissing"}},
+        {"Medals", {"MedalMissing"}},
+        {"Leagues", {"ClanTagBlank"}},
+        {"Clan", {"ClanTagBlank", "ClanTagPlate"}},
+        {"Emoji",
+         {"EmojiGold", "EmojiParagon", "EmojiShards", "EmojiValor", "EmojiBlueprint", "EmojiInfinity",
+          "EmojiSkyrend"}},
+    };
+    for (int symbol = 1; symbol <= 60; ++symbol)
+        wanted["Clan"].insert("ClanTagSymbol" + std::to_string(symbol));
+    const struct {
+        const char* table;
+        const char* atlas;
+        const char* field;
+        const char* prefix;
+        char mark;
+    } tables[] = {{"badges", "Badges", "asset", "", '/'},
+                  {"levels", "Ranks", "asset", "", '/'},
+                  {"medals", "Medals", "asset", "", '/'},
+                  {"leagues", "Leagues", "asset", "", '/'},
+                  {"maps", "MapThumbs", "name", "MapThumb", '/'},
+                  {"gamemodes", "GameModes", "asset", "", '/'},
+                  {"weaponcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'},
+                  {"perkcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'}};
+    for (const auto& t : tables) {
+        for (const json& row : staticData.at(t.table))
+            wanted[t.atlas].insert(t.prefix + after(row.at(t.field).get<std::string>(), t.mark));
+    }
+    for (const auto& [atlas, names] : wanted) {
+        const auto found = published.sprites.find({AtlasBundle(atlas), atlas});
+        ASSERT_NE(found, published.sprites.end()) << atlas << " is not published";
+        for (const std::string& sprite : found->second)
+            EXPECT_TRUE(names.contains(sprite)) << atlas << " " << sprite << " is an orphan";
+        for (const std::string& name : names)
+            EXPECT_TRUE(found->second.contains(name)) << atlas << " lacks " << name;
+    }
+}
+
 TEST(ResolveTest, EveryRowHasItsVisualRecordAndEveryReferenceInOneResolves) {
     const Published published;
     const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
