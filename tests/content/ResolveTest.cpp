@@ -225,6 +225,31 @@ TEST(ResolveTest, TheGameplayEffectsAndHudAtlasesHaveNoOrphans) {
     ExpectExactly(published, wanted);
 }
 
+// Each arena's atlas holds exactly the parallax layers its look record ("<arena>Visuals") draws.
+TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
+    const Published published;
+    std::map<std::string, std::set<std::string>> wanted;
+    for (const auto& [bundle, reader] : published.bundles) {
+        for (const AssetBundleReader::Entry& entry : reader.Entries()) {
+            if (entry.Type != "Json" || !entry.Name.ends_with("Visuals")) continue;
+            const json look = json::parse(reader.Read(entry).value());
+            for (const json& layer : look.at("_layers")) {
+                const std::string atlas = layer.at("_atlas").at("_assetName").get<std::string>();
+                EXPECT_EQ(layer.at("_atlas").at("_assetBundle").get<std::string>(), AtlasBundle(atlas))
+                    << entry.Name;
+                wanted[atlas].insert(layer.at("_sprite").at("_assetName").get<std::string>());
+            }
+        }
+    }
+    for (const auto& [key, names] : published.sprites) {
+        if (key.second.starts_with("Arena")) {
+            EXPECT_TRUE(wanted.contains(key.second)) << key.second;
+        }
+    }
+    EXPECT_EQ(wanted.size(), 3u) << "one atlas per arena";
+    ExpectExactly(published, wanted);
+}
+
 // Each published controller is one the client loads by name (the pilot's body, its effects container, its
 // objective arrow and weapon models; the robots; the perk button; the world objects and their countdown)
 // or one a record names, and each of those is published.
