@@ -342,8 +342,14 @@ void PilotVisuals::Dispose() {
         state.GiveBack(out.Holds);
     }
     state.Views.clear();
-    if (state.GibsCached && state.Resources && state.Resources->ResourceCache)
-        state.Resources->ResourceCache->ReleaseAsset(app::GibSettings::Location);
+    if (state.GibsCached && state.Resources && state.Resources->ResourceCache) {
+        // Only while the cache still holds the copy taken: one cleared and filled again since (a reload)
+        // counts this service no more. The look counts one use, given back with it.
+        app::ResourceCache& cache = *state.Resources->ResourceCache;
+        const auto held = cache.GetAsset<const app::GibSettings>(app::GibSettings::Location);
+        if (held) cache.ReleaseAsset(app::GibSettings::Location);
+        if (held == state.Gibs) cache.ReleaseAsset(app::GibSettings::Location);
+    }
 }
 
 std::size_t PilotVisuals::ViewsOut() const {

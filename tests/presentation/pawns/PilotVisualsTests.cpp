@@ -705,6 +705,18 @@ TEST_F(PilotVisualsTest, ThePilotsTakeTheBootsCachedGibSettingsAndGiveThemBack) 
         EXPECT_EQ(cache.ReferenceCount(app::GibSettings::Location), c.Cache ? 1 : -1)
             << "the boot's own use stays";
     }
+
+    // A reload clears the cache and the boot fills it again: a service that took the old copy leaves the
+    // new one with its single use.
+    app::ResourceCache& cache = *content->Resources->ResourceCache;
+    cache.ClearCache();
+    cache.CacheAsset(std::string(app::GibSettings::Location),
+                     std::shared_ptr<const effects::GibSettings>(cached));
+    visuals = std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log);
+    cache.ClearCache();
+    cache.CacheAsset(std::string(app::GibSettings::Location), shipped);
+    visuals->Dispose();
+    EXPECT_EQ(cache.ReferenceCount(app::GibSettings::Location), 1);
 }
 
 TEST_F(PilotVisualsTest, PilotsOfOneAtlasShareItsDecodedPagesAndEachHoldsAReferenceOfItsOwn) {
