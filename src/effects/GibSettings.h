@@ -1,35 +1,20 @@
 #pragma once
-// The gib settings asset: one template per severed body part, in RagdollPartID order (the list index is
-// the part id), each the rigid body its gib is thrown as. Read from the built-in resource at Location.
+// The gib settings as the ragdoll reads them (app/content/GibSettings.h), with the parts' names by
+// RagdollPartID.
 
 #include <array>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
+#include <cstddef>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "app/content/GibSettings.h"
 #include "effects/Gib.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace skyrend::effects {
 
-// The parts' names, by part id.
-inline constexpr std::array<const char*, GibCount> RagdollPartNames{"Torso",   "Head",     "LeftArm",
-                                                                    "LeftLeg", "RightLeg", "RightArm"};
+using app::GibSettings;
 
-struct GibSettings {
-    static constexpr std::string_view Location = "Data/Gibs/GibSettings";
+static_assert(GibSettings::PartCount == static_cast<std::size_t>(GibCount),
+              "one gib template per ragdoll part");
 
-    // By part id; position and rotation are the ragdoll's to set.
-    std::array<engine::RigidBodyDesc, GibCount> Bodies{};
-
-    // None, with `error` set, unless the list holds exactly one template per part, named in part order,
-    // each with a known shape, positive sizes and a positive mass.
-    static std::optional<GibSettings> FromJson(const nlohmann::json& document, std::string& error);
-    // The published asset; none (logged) when it is missing or refused.
-    static std::shared_ptr<const GibSettings> Load();
-};
+inline constexpr const std::array<const char*, GibCount>& RagdollPartNames = GibSettings::PartNames;
 
 }  // namespace skyrend::effects

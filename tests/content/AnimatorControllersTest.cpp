@@ -16,6 +16,9 @@
 
 #include "BuildPaths.h"
 #include "app/content/AssetBundleArchive.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace skyrend::app {
@@ -62,6 +65,11 @@ TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEve
                                                                     {"vfx", "BombSpawnerController"},
                                                                     {"vfx", "CloakRingController"},
                                                                     {"vfx", "SurvivalBaseController"},
+                                                                    {"vfx", "PortalController"},
+                                                                    {"vfx", "JumperController"},
+                                                                    {"vfx", "BombModelController"},
+                                                                    {"vfx", "ObjectiveArrowController"},
+                                                                    {"vfx", "WeaponModelController"},
                                                                     {"arenas_common", "RobotController"}}));
     for (const auto& [name, controller] : controllers) {
         for (const engine::AnimatorState& state : controller->states) {
@@ -70,7 +78,9 @@ TEST(PublishedAnimatorControllers, EachParsesInTheBundleItsViewsLoadItFromAndEve
             // of its own.
             static const std::set<std::string> resting = {"EffectsController",    "CountdownController",
                                                           "PerkButtonController", "BombSpawnerController",
-                                                          "CloakRingController",  "SurvivalBaseController"};
+                                                          "CloakRingController",  "SurvivalBaseController",
+                                                          "PortalController",     "JumperController",
+                                                          "BombModelController",  "WeaponModelController"};
             if (resting.contains(name.second) && state.name == "Idle") continue;
             ASSERT_GE(state.clip, 0) << name.second << " " << state.name;
             EXPECT_LT(static_cast<std::size_t>(state.clip), controller->clips.size());
@@ -123,6 +133,95 @@ TEST(PublishedAnimatorControllers,
         ASSERT_GE(index, 0) << name;
         EXPECT_EQ(pilot.parameters[static_cast<std::size_t>(index)].type, type) << name;
     }
+}
+
+// What the world objects' facades, the objective arrow and the weapon model set on their animators: each
+// controller holds exactly those parameters with their kinds (a name the code sets that is missing, or of
+// another kind, is silently ignored by the animator), and every trigger is read by a transition (one that
+// none reads stays set and does nothing).
+TEST(PublishedAnimatorControllers,
+     EachObjectsControllerHoldsTheParametersItsCodeSetsAndEveryTriggerLeadsSomewhere) {
+    using T = engine::AnimatorParameterType;
+    const struct {
+        const char* controller;
+        std::map<std::string, T> parameters;
+    } cases[] = {
+        {"PortalController",
+         {{"ProjectileEnterExit", T::Trigger}, {"PlayerEnter", T::Trigger}, {"PlayerExit", T::Trigger}}},
+        {"JumperController", {{"Hit", T::Trigger}}},
+        {"BombModelController",
+         {{"Reset", T::Trigger},
+          {"Detonate", T::Trigger},
+          {"Countdown", T::Trigger},
+          {"Pickup", T::Trigger}}},
+        {"ObjectiveArrowController", {{"Red", T::Bool}, {"Blue", T::Bool}}},
+        {"WeaponModelController", {{"XPFlash", T::Trigger}}},
+        {"BombCapturePointController", {{"IsBlueTeam", T::Bool}, {"Score", T::Trigger}}},
+        {"BombSpawnerController",
+         {{"SpawnBall", T::Trigger}, {"BallPickup", T::Trigger}, {"Charge", T::Trigger}}},
+        {"CloakRingController", {{"Spawn", T::Trigger}, {"Despawn", T::Trigger}}},
+        {"SurvivalBaseController", {{"Alarm", T::Bool}}},
+        {"CountdownController", {{"Count", T::Trigger}}},
+    };
+    const auto controllers = Published();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controller);
+        const auto found = controllers.find({"vfx", c.controller});
+        ASSERT_NE(found, controllers.end());
+        const engine::AnimatorController& controller = *found->second;
+        std::map<std::string, T> held;
+        for (const engine::AnimatorParameter& parameter : controller.parameters)
+            held[parameter.name] = parameter.type;
+        EXPECT_EQ(held, c.parameters);
+        std::set<int> read;
+        const auto note = [&read](const std::vector<engine::AnimatorTransition>& transitions) {
+            for (const engine::AnimatorTransition& transition : transitions)
+                for (const engine::AnimatorCondition& condition : transition.conditions)
+                    read.insert(condition.parameter);
+        };
+        note(controller.anyStateTransitions);
+        for (const engine::AnimatorState& state : controller.states) note(state.transitions);
+        for (const auto& [name, type] : c.parameters) {
+            if (type != T::Trigger) continue;
+            EXPECT_TRUE(read.contains(controller.FindParameter(engine::AnimatorHash(name))))
+                << name << " is never read";
+        }
+    }
+}
+
+// The bomb's facade sets "Detonate" on every step of the bomb's last moments. The swollen state takes each
+// one up, so that when the pooled bomb comes back its "Reset" shows a fresh bomb that settles at rest
+// instead of swelling again at once from a trigger left over.
+TEST(PublishedAnimatorControllers, ABombsRepeatedDetonateLeavesNoneOverForTheNextBomb) {
+    const auto controllers = Published();
+    const auto found = controllers.find({"vfx", "BombModelController"});
+    ASSERT_NE(found, controllers.end());
+    engine::Engine engine;
+    engine::AnimationSystem system;
+    engine::GameObject& bomb = engine::GameObject::Create("Bomb");
+    engine::GameObject::Create("Body").GetTransform().SetParent(&bomb.GetTransform(), false);
+    auto& animator = bomb.AddComponent<engine::Animator>(&system);
+    animator.SetController(found->second);
+    const auto state = [&animator] { return animator.GetCurrentStateInfo().nameHash; };
+    const auto steps = [&system](int count) {
+        for (int i = 0; i < count; ++i) system.Update(1.0f / 60.0f, 1.0f / 60.0f);
+    };
+
+    for (int i = 0; i < 48; ++i) {
+        animator.SetTrigger("Detonate");
+        steps(1);
+        ASSERT_EQ(state(), engine::AnimatorHash("Detonate")) << "step " << i;
+    }
+    animator.SetTrigger("Reset");
+    steps(1);
+    EXPECT_EQ(state(), engine::AnimatorHash("Reset"));
+    steps(60);
+    EXPECT_EQ(state(), engine::AnimatorHash("Idle"));
+    animator.SetTrigger("Countdown");
+    steps(1);
+    EXPECT_EQ(state(), engine::AnimatorHash("Countdown"));
+    steps(30);
+    EXPECT_EQ(state(), engine::AnimatorHash("Idle")) << "a count's pulse ends at rest";
 }
 
 // The airborne motion leans into the flight as the pawn's eased air speed ("Speed", 0 hovering, 1 at

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -163,7 +164,7 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
 }
 
 // The binding icons: the mouse-and-keyboard set and, for both gamepad families, every control the gamepad
-// set shows.
+// set shows, and nothing the glyph lookups never ask for.
 TEST(AtlasTest, TheBindingIconsHoldBothGamepadSetsAndTheMouseAndKeyboardSet) {
     const auto atlases = LoadAtlases();
     ASSERT_TRUE(atlases.contains("BindingIcons"));
@@ -179,6 +180,8 @@ TEST(AtlasTest, TheBindingIconsHoldBothGamepadSetsAndTheMouseAndKeyboardSet) {
     }
     for (const std::string& name : wanted)
         EXPECT_TRUE(present.contains(name)) << "BindingIcons lacks " << name;
+    for (const std::string& name : present)
+        EXPECT_NE(std::find(wanted.begin(), wanted.end(), name), wanted.end()) << name << " is an orphan";
 }
 
 TEST(AtlasTest, EveryPilotLookHasARigWithTheBonesAndSlotsThePawnUses) {

@@ -1,5 +1,6 @@
 // Every name the static data, the visual data records, the rigs and the weapon index refer to resolves
-// in the published bundles, and what the bundles hold for those referrers is referred to (no orphans).
+// in the published bundles, and what the bundles hold for those referrers and for the client's lookups by
+// name (its atlases' sprites and its animator controllers) is referred to (no orphans).
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,18 @@ void CollectReferences(const json& node, const std::string& path,
     }
 }
 
+// Each atlas of `wanted` is published and holds exactly the sprites named for it.
+void ExpectExactly(const Published& published, const std::map<std::string, std::set<std::string>>& wanted) {
+    for (const auto& [atlas, names] : wanted) {
+        const auto found = published.sprites.find({AtlasBundle(atlas), atlas});
+        ASSERT_NE(found, published.sprites.end()) << atlas << " is not published";
+        for (const std::string& sprite : found->second)
+            EXPECT_TRUE(names.contains(sprite)) << atlas << " " << sprite << " is an orphan";
+        for (const std::string& name : names)
+            EXPECT_TRUE(found->second.contains(name)) << atlas << " lacks " << name;
+    }
+}
+
 TEST(ResolveTest, TheStaticDataNamesResolveToSpritesOfThePublishedAtlases) {
     const Published published;
     const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
@@ -120,6 +133,160 @@ TEST(ResolveTest, TheStaticDataNamesResolveToSpritesOfThePublishedAtlases) {
             EXPECT_TRUE(published.HasSprite(bundle, t.atlas, sprite)) << t.table << " " << sprite;
         }
     }
+}
+
+// The menu atlases hold what their lookups name and nothing more: a sprite for each row of the static data
+// they draw (by the same naming as above; an armory icon after the category's first "."), plus the fixed
+// names the client asks for (the mystery badge and medal, the blank clan tag, the clan symbols and plate,
+// the emoji of rich text).
+TEST(ResolveTest, TheMenuAtlasesHaveNoOrphans) {
+    const Published published;
+    const json staticData = Read(Sources() / "StaticData" / "StaticData.json");
+    const auto after = [](const std::string& value, char mark) {
+        const std::size_t at = value.find(mark);
+        return at == std::string::npos ? value : value.substr(at + 1);
+    };
+    std::map<std::string, std::set<std::string>> wanted = {
+        {"Badges", {"BadgeMissing"}},
+        {"Medals", {"MedalMissing"}},
+        {"Leagues", {"ClanTagBlank"}},
+        {"Clan", {"ClanTagBlank", "ClanTagPlate"}},
+        {"Emoji",
+         {"EmojiGold", "EmojiParagon", "EmojiShards", "EmojiValor", "EmojiBlueprint", "EmojiInfinity",
+          "EmojiSkyrend"}},
+    };
+    for (int symbol = 1; symbol <= 60; ++symbol)
+        wanted["Clan"].insert("ClanTagSymbol" + std::to_string(symbol));
+    const struct {
+        const char* table;
+        const char* atlas;
+        const char* field;
+        const char* prefix;
+        char mark;
+    } tables[] = {{"badges", "Badges", "asset", "", '/'},
+                  {"levels", "Ranks", "asset", "", '/'},
+                  {"medals", "Medals", "asset", "", '/'},
+                  {"leagues", "Leagues", "asset", "", '/'},
+                  {"maps", "MapThumbs", "name", "MapThumb", '/'},
+                  {"gamemodes", "GameModes", "asset", "", '/'},
+                  {"weaponcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'},
+                  {"perkcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'}};
+    for (const auto& t : tables) {
+        for (const json& row : staticData.at(t.table))
+            wanted[t.atlas].insert(t.prefix + after(row.at(t.field).get<std::string>(), t.mark));
+    }
+    ExpectExactly(published, wanted);
+}
+
+// Every (bundle, name) the visual data records refer to.
+std::set<std::pair<std::string, std::string>> RecordReferences(const Published& published) {
+    std::set<std::pair<std::string, std::string>> referred;
+    for (const AssetBundleReader::Entry& entry : published.bundles.at("data").Entries()) {
+        if (!entry.Type.ends_with("VisualData")) continue;
+        std::vector<std::pair<std::string, json>> references;
+        CollectReferences(json::parse(published.bundles.at("data").Read(entry).value()), entry.Name,
+                          references);
+        for (const auto& [where, reference] : references)
+            referred.insert({reference.value("_assetBundle", std::string()),
+                             reference.at("_assetName").get<std::string>()});
+    }
+    return referred;
+}
+
+// The in-game atlases hold what the client's lookups and the records name and nothing more. The world
+// templates draw a pickup for each pickup record's kind (and the survival wave's, which has none), the
+// robots' bodies are "Robot_" + Sentry, Drone or SuicideRobot (the survival drone), the world objects are
+// drawn by name; the effects are the muzzle flash frames (read from 0 up to the first one missing), the
+// four blood stains of the decals and the status sprites; the rest is what the records name.
+TEST(ResolveTest, TheGameplayEffectsAndHudAtlasesHaveNoOrphans) {
+    const Published published;
+    std::map<std::string, std::set<std::string>> wanted = {
+        {"Gameplay",
+         {"Pickup_WaveContinue", "Robot_Sentry", "Robot_Drone", "Robot_SuicideRobot", "Bomb", "CapturePoint",
+          "FuelSpawner", "SurvivalBase", "Portal", "Jumper", "CloakRing"}},
+        {"Effects", {"Flame", "Spark", "ShieldBubble", "Ember", "HitMarker", "GhostShimmer"}},
+        {"Hud", {}},
+    };
+    for (const json& pickup : published.Records("PickupVisualData"))
+        wanted["Gameplay"].insert("Pickup_" + pickup.at("_name").get<std::string>());
+    for (int stain = 0; stain < 4; ++stain) wanted["Effects"].insert("BloodDecal" + std::to_string(stain));
+    const auto effects = published.sprites.find({AtlasBundle("Effects"), "Effects"});
+    ASSERT_NE(effects, published.sprites.end());
+    for (const std::string look : {"MuzzleFlash", "MuzzleFlashEnergy"}) {
+        EXPECT_TRUE(effects->second.contains(look + "0")) << look;
+        for (int frame = 0; effects->second.contains(look + std::to_string(frame)); ++frame)
+            wanted["Effects"].insert(look + std::to_string(frame));
+    }
+    for (const auto& [bundle, name] : RecordReferences(published)) {
+        for (auto& [atlas, names] : wanted) {
+            if (bundle == AtlasBundle(atlas) && published.HasSprite(bundle, atlas, name)) names.insert(name);
+        }
+    }
+    ExpectExactly(published, wanted);
+}
+
+// Each arena's atlas holds exactly the parallax layers its look record ("<arena>Visuals") draws.
+TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
+    const Published published;
+    std::map<std::string, std::set<std::string>> wanted;
+    for (const auto& [bundle, reader] : published.bundles) {
+        for (const AssetBundleReader::Entry& entry : reader.Entries()) {
+            if (entry.Type != "Json" || !entry.Name.ends_with("Visuals")) continue;
+            const json look = json::parse(reader.Read(entry).value());
+            for (const json& layer : look.at("_layers")) {
+                const std::string atlas = layer.at("_atlas").at("_assetName").get<std::string>();
+                EXPECT_EQ(layer.at("_atlas").at("_assetBundle").get<std::string>(), AtlasBundle(atlas))
+                    << entry.Name;
+                wanted[atlas].insert(layer.at("_sprite").at("_assetName").get<std::string>());
+            }
+        }
+    }
+    for (const auto& [key, names] : published.sprites) {
+        if (key.second.starts_with("Arena")) {
+            EXPECT_TRUE(wanted.contains(key.second)) << key.second;
+        }
+    }
+    EXPECT_EQ(wanted.size(), 3u) << "one atlas per arena";
+    ExpectExactly(published, wanted);
+}
+
+// Each published controller is one the client loads by name (the pilot's body, its effects container, its
+// objective arrow and weapon models; the robots; the perk button; the world objects and their countdown)
+// or one a record names, and each of those is published.
+TEST(ResolveTest, EveryPublishedControllerIsAskedForAndEveryOneAskedForIsPublished) {
+    const Published published;
+    std::set<std::pair<std::string, std::string>> wanted = {
+        {"avatars_shared", "PilotController"},
+        {"vfx", "EffectsController"},
+        {"vfx", "ObjectiveArrowController"},
+        {"vfx", "WeaponModelController"},
+        {"arenas_common", "RobotController"},
+        {"vfx", "PerkButtonController"},
+        {"vfx", "CountdownController"},
+        {"vfx", "BombCapturePointController"},
+        {"vfx", "BombSpawnerController"},
+        {"vfx", "PortalController"},
+        {"vfx", "JumperController"},
+        {"vfx", "SurvivalBaseController"},
+        {"vfx", "CloakRingController"},
+        // Published for the bomb model; its template is to take it.
+        {"vfx", "BombModelController"},
+    };
+    for (const auto& reference : RecordReferences(published)) {
+        const AssetBundleReader::Entry* entry = published.Asset(reference.first, reference.second);
+        if (entry != nullptr && entry->Type == "AnimatorController") wanted.insert(reference);
+    }
+    std::set<std::pair<std::string, std::string>> held;
+    for (const auto& [bundle, reader] : published.bundles) {
+        for (const AssetBundleReader::Entry& entry : reader.Entries()) {
+            if (entry.Type != "AnimatorController") continue;
+            held.insert({bundle, entry.Name});
+            EXPECT_TRUE(wanted.contains({bundle, entry.Name}))
+                << bundle << " " << entry.Name << " is an orphan";
+        }
+    }
+    for (const auto& [bundle, name] : wanted)
+        EXPECT_TRUE(held.contains({bundle, name})) << bundle << " lacks " << name;
 }
 
 TEST(ResolveTest, EveryRowHasItsVisualRecordAndEveryReferenceInOneResolves) {

@@ -9,6 +9,7 @@
 #include "app/content/IAssetBundleService.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/IVisualEffectService.h"
+#include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
@@ -157,6 +158,13 @@ void BootLoader::StartBootSequence() {
     _bootRoutine = std::make_shared<zarvo::ZarvoCoroutine>(*_d.CoroutineStarter, BootSequence());
 }
 
+void BootLoader::CacheGibSettings() {
+    if (!_d.ResourceService || !_d.ResourceService->ResourceCache) return;
+    if (std::shared_ptr<const GibSettings> gibs = GibSettings::Load()) {
+        _d.ResourceService->ResourceCache->CacheAsset(std::string(GibSettingsLocation), std::move(gibs));
+    }
+}
+
 engine::Routine BootLoader::BootSequence() {
     co_yield engine::WaitForNextFrame{};
     engine::Screen::SetKeepAwake(true);
@@ -212,6 +220,7 @@ engine::Routine BootLoader::BootSequence() {
     _d.VisualDataService->LoadVisualDatas();
     if (_d.VisualEffectService) _d.VisualEffectService->LoadVisualEffects();
     static_cast<void>(game::SceneInfo::ReflectionHelper());
+    CacheGibSettings();
     zarvo::LUTUtility::Init(_d.Logger);
     SetProgress("boot.preparetofight", 1.0f);
 

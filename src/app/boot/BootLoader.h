@@ -2,7 +2,8 @@
 // The boot sequence: from the first scene (or a soft restart) to the menus. It asks for the static data
 // and authenticates at the same time, waits for a verified internet connection and both answers, gets
 // the user data, lets the bundle service download, fetches the arena files, loads the visual data and
-// effects, starts telemetry, presence and notifications, restores matchmaking and opens "Menus".
+// effects, caches the gib settings, starts telemetry, presence and notifications, restores matchmaking
+// and opens "Menus".
 //
 // Every failure ends in a message box whose button reloads the application (deleting a damaged file
 // first), returns to the login panel or opens the store page; initialisation and download failures first
@@ -21,6 +22,7 @@
 #include "app/boot/BootServices.h"
 #include "app/boot/IBootLoader.h"
 #include "app/boot/MessageBox.h"
+#include "app/content/GibSettings.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "netcode/messages/MulticastEvent.h"
@@ -125,7 +127,7 @@ public:
     static constexpr std::string_view TestflightURLPrefix = "itms-beta://beta.itunes.apple.com/v1/app/";
     static constexpr std::string_view AndroidURLPrefix = "market://details?id=";
     static constexpr std::string_view AndroidDeveloperURLPrefix = "market://dev?id=";
-    static constexpr std::string_view GibSettingsLocation = "Data/Gibs/GibSettings";
+    static constexpr std::string_view GibSettingsLocation = GibSettings::Location;
     static constexpr std::string_view AutoMatchmakeTutorial = "AutoMatchmakeFirstGameTutorial";
 
     explicit BootLoader(BootLoaderDependencies dependencies);
@@ -169,6 +171,8 @@ private:
 
     void StartBootSequence();
     void ApplyGameplayOptions();
+    // The gib settings asset, read from GibSettingsLocation and cached there for the ragdolls.
+    void CacheGibSettings();
     engine::Routine BootSequence();
     engine::Routine ChooseFirstScreen();
     void DownloadAssets();

@@ -4,6 +4,7 @@
 
 #include "app/content/AtlasLoader.h"
 #include "app/content/Atlases.h"
+#include "app/content/BindingIconAtlas.h"
 #include "app/content/IAssetBundleService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
@@ -28,6 +29,9 @@ void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
     BindAtlas<LeagueAtlas>(container, _leagueAtlas);
     BindAtlas<MapThumbAtlas>(container, _gameThumbAtlas);
     BindAtlas<WeaponTypeCategoryAtlas>(container, _weaponTypeCategoryAtlas);
+    BindMade<BindingIconAtlas>(container, [loader = _loader, tag = _bindingIconAtlas](zarvo::IContainer& c) {
+        return std::make_shared<BindingIconAtlas>(Requested(loader, c, tag), c.Get<zarvo::IZarvoLog>());
+    }).NonLazy();
 }
 
 template <class T>

@@ -31,6 +31,8 @@ public:
     std::string _leagueAtlas = "Leagues";
     std::string _gameThumbAtlas = "MapThumbs";
     std::string _weaponTypeCategoryAtlas = "ArmoryIcons";
+    // The control glyphs of the settings screens and prompts (BindingIconAtlas).
+    std::string _bindingIconAtlas = "BindingIcons";
 
     void InstallBindings(zarvo::IContainer& container) override;
 

@@ -7,11 +7,16 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Math.h"
+
+namespace engine {
+class AnimatorController;
+}
 
 namespace skyrend::presentation {
 
@@ -67,6 +72,15 @@ struct PilotContentNames {
     static constexpr const char* MuzzleFlashEnergy = "MuzzleFlashEnergy";
     // The effects container's state machine, in the effects bundle.
     static constexpr const char* EffectsController = "EffectsController";
+    // The battle-ball objective arrow's tint ("Red", "Blue") and the weapon models' "XPFlash", there too.
+    static constexpr const char* ObjectiveArrowController = "ObjectiveArrowController";
+    static constexpr const char* WeaponModelController = "WeaponModelController";
+};
+
+// The controllers of a pilot's effects container: its own and its objective arrow's; either may be none.
+struct PilotEffectsControllers {
+    std::shared_ptr<engine::AnimatorController> Effects;
+    std::shared_ptr<engine::AnimatorController> ObjectiveArrow;
 };
 
 // {"Rigs": [...]}; none when the document is not one. Rigs that do not hold together are skipped.

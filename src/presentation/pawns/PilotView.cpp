@@ -457,9 +457,10 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
     std::shared_ptr<IRobotSounds> sounds = parts.Sounds;
     std::shared_ptr<engine::AnimatorController> bodyController = parts.BodyController;
     std::shared_ptr<const effects::GibSettings> gibs = parts.Gibs;
+    std::shared_ptr<engine::AnimatorController> weaponController = parts.WeaponModelController;
     const std::string name = "Pilot_" + (rig != nullptr ? rig->Type + "_" + rig->Skin : std::string("None"));
-    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds, bodyController,
-                                 gibs](engine::GameObject& root) {
+    return engine::Prefab(name, [rig, atlas, weapons, flashes, sounds, bodyController, gibs,
+                                 weaponController](engine::GameObject& root) {
         if (rig == nullptr) return;
         // Listed below; the facade injects the context when it attaches the view.
         auto& context = root.AddComponent<zarvo::GameObjectContext>(true);
@@ -516,7 +517,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         for (const PilotBodyPart& part : rig->BodyParts) top = std::max(top, part.Order);
         // A slot's drawing hangs from a hand, turned so that it points where the arm points; its barrel tip
         // (placed by the drawing) carries the muzzle flash.
-        const auto makeSlot = [&pose, top](engine::Transform& at, const char* objectName) {
+        const auto makeSlot = [&pose, top, &weaponController](engine::Transform& at, const char* objectName) {
             PilotWeapon::Model slot;
             engine::GameObject& weapon = engine::GameObject::Create(objectName);
             weapon.GetTransform().SetParent(&at, false);
@@ -543,18 +544,27 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
                 object.SetActive(false);
                 return &object;
             };
+            const int behind = PilotSortingOrderBase + top;
+            engine::GameObject* powerUp = glow("PowerUp", {1.0f, 0.25f, 0.2f, 0.6f}, 1.2f, behind);
+            engine::GameObject* powerUpInvisible =
+                glow("PowerUpInvisible", {1.0f, 0.25f, 0.2f, 0.18f}, 1.2f, behind);
+            engine::GameObject* rapidFire = glow("RapidFire", {1.0f, 0.82f, 0.2f, 0.5f}, 1.32f, behind);
+            engine::GameObject* xpFlash =
+                glow("XPFlash", {0.75f, 1.0f, 1.0f, 1.0f}, 1.06f, PilotSortingOrderBase + top + 2);
+            // After the glows, so the controller's curves find the XP flash; the weapon runs it only while
+            // the flash lasts.
+            auto& animator = weapon.AddComponent<engine::Animator>();
+            if (weaponController) animator.SetController(weaponController);
             auto& visual = weapon.AddComponent<VisualWeapon>();
             visual._weaponAsset = &weapon;
             visual._barrelTip = slot.BarrelTip;
             visual._breach = &breach.GetTransform();
             visual._light = &AddMuzzleLight(*slot.BarrelTip);
-            const int behind = PilotSortingOrderBase + top;
-            visual._powerUpEffect = glow("PowerUp", {1.0f, 0.25f, 0.2f, 0.6f}, 1.2f, behind);
-            visual._powerUpEffectInvisible =
-                glow("PowerUpInvisible", {1.0f, 0.25f, 0.2f, 0.18f}, 1.2f, behind);
-            visual._rapidFireEffect = glow("RapidFire", {1.0f, 0.82f, 0.2f, 0.5f}, 1.32f, behind);
-            visual._xpFlash =
-                glow("XPFlash", {0.75f, 1.0f, 1.0f, 1.0f}, 1.06f, PilotSortingOrderBase + top + 2);
+            visual._powerUpEffect = powerUp;
+            visual._powerUpEffectInvisible = powerUpInvisible;
+            visual._rapidFireEffect = rapidFire;
+            visual._xpFlash = xpFlash;
+            visual._animator = &animator;
             slot.Visual = &visual;
             return slot;
         };

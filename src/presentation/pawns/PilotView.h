@@ -284,6 +284,8 @@ struct PilotParts {
     std::shared_ptr<engine::AnimatorController> BodyController;
     // Each part's gib body; absent: the recipe's own gib box.
     std::shared_ptr<const effects::GibSettings> Gibs;
+    // The weapon models' state machine (their "XPFlash"); absent: the XP flash only fades.
+    std::shared_ptr<engine::AnimatorController> WeaponModelController;
 };
 
 // Where the rig's root sits below the pawn's centre, so the feet meet the ground the pawn stands on.

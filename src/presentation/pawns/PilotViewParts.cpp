@@ -28,6 +28,14 @@ namespace skyrend::presentation {
 
 namespace {
 
+// The objective arrow's head colours without the palette.
+constexpr engine::Color EnemyArrowTint{0.9f, 0.22f, 0.23f, 1.0f};
+constexpr engine::Color FriendlyArrowTint{0.25f, 0.55f, 1.0f, 1.0f};
+
+engine::Color ToEngine(const zarvo::Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 // A widget on its own scene object: handing it back destroys the object.
 template <class I>
 class ObjectPart : public zarvo::ZarvoBehaviour, public I {
@@ -383,6 +391,30 @@ BombObjectiveArrow& PilotViewParts::AddObjectiveArrow(engine::GameObject& contai
     lineRenderer.SetSprite(_arrowLine);
     lineRenderer.SetSortingOrder(EffectsSortingOrder + 1);
     line.SetActive(false);
+    // Bound before the controller is set, so its curves find the bindings: the head goes from white to
+    // the enemy's colour by "red" and to the local side's by "blue".
+    auto& animator = arrowObject.AddComponent<engine::Animator>();
+    struct Tint {
+        float Red = 0.0f;
+        float Blue = 0.0f;
+    };
+    const auto tint = std::make_shared<Tint>();
+    const engine::Color white = engine::Color::White();
+    const engine::Color red = _colors ? ToEngine(_colors->Red()) : EnemyArrowTint;
+    const engine::Color blue = _colors ? ToEngine(_colors->Blue()) : FriendlyArrowTint;
+    const auto paint = [tint, white, red, blue, &headRenderer] {
+        headRenderer.color = white * (1.0f - tint->Red - tint->Blue) + red * tint->Red + blue * tint->Blue;
+    };
+    animator.BindFloat("Pivot/Arrow", "red", [tint, paint](float value) {
+        tint->Red = value;
+        paint();
+    });
+    animator.BindFloat("Pivot/Arrow", "blue", [tint, paint](float value) {
+        tint->Blue = value;
+        paint();
+    });
+    if (_arrowController) animator.SetController(_arrowController);
+    arrow._arrowAnimator = &animator;
     arrow._arrowPivot = &pivot.GetTransform();
     arrow._arrow = &head.GetTransform();
     arrow._lineSprite = &line.GetTransform();

@@ -11,6 +11,7 @@
 
 #include "foundation/util/CustomColors.h"
 #include "presentation/pawns/PawnViewParts.h"
+#include "presentation/pawns/PilotContent.h"
 
 namespace engine {
 class AnimatorController;
@@ -77,6 +78,12 @@ public:
     void SetEffectsController(std::shared_ptr<engine::AnimatorController> controller) {
         _effectsController = std::move(controller);
     }
+    // Both the effects controller and the objective arrows' (its "Red" and "Blue" tint each arrow's head;
+    // until it is set the arrows made stay untinted).
+    void SetEffectsController(PilotEffectsControllers controllers) {
+        _effectsController = std::move(controllers.Effects);
+        _arrowController = std::move(controllers.ObjectiveArrow);
+    }
     // What the containers' battle-ball objective arrows read; none: containers are made without one.
     void SetObjectiveMatch(std::shared_ptr<IBombObjectiveMatch> match) { _objectiveMatch = std::move(match); }
 
@@ -90,6 +97,7 @@ private:
     std::shared_ptr<engine::Sprite> _shadow;
     std::shared_ptr<const engine::SpriteAtlas> _effectsAtlas;
     std::shared_ptr<engine::AnimatorController> _effectsController;
+    std::shared_ptr<engine::AnimatorController> _arrowController;
     std::shared_ptr<engine::Sprite> _ghostShimmer;
     std::shared_ptr<IBombObjectiveMatch> _objectiveMatch;
     std::shared_ptr<engine::Sprite> _arrowHead;

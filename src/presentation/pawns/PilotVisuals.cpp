@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/content/AnimatorControllerContent.h"
+#include "app/content/GibSettings.h"
+#include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
@@ -49,7 +51,7 @@ struct PilotVisuals::State {
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<IRobotSounds> Sounds;
     std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> EffectsAtlasDecoded;
-    std::function<void(std::shared_ptr<engine::AnimatorController>)> EffectsControllerRead;
+    std::function<void(PilotEffectsControllers)> EffectsControllerRead;
     bool Disposed = false;
 
     // Read once; empty after a failed read.
@@ -59,11 +61,16 @@ struct PilotVisuals::State {
     Request WeaponIndexRequest;
     // Read once and shared by every pilot; none after a failed read.
     std::optional<std::shared_ptr<engine::AnimatorController>> BodyController;
-    // The published gib settings, read once.
-    std::shared_ptr<const effects::GibSettings> Gibs = effects::GibSettings::Load();
+    // The published gib settings: the boot's cached copy (given back at the dispose), else read once.
+    std::shared_ptr<const effects::GibSettings> Gibs;
+    bool GibsCached = false;
     Request BodyControllerRequest;
     std::optional<std::shared_ptr<engine::AnimatorController>> EffectsController;
     Request EffectsControllerRequest;
+    std::optional<std::shared_ptr<engine::AnimatorController>> ObjectiveArrowController;
+    Request ObjectiveArrowControllerRequest;
+    std::optional<std::shared_ptr<engine::AnimatorController>> WeaponModelController;
+    Request WeaponModelControllerRequest;
     // Decoded atlases by bundle and name, shared by the views drawing from them.
     std::map<std::string, std::weak_ptr<const app::DecodedSpriteAtlas>> Atlases;
     std::map<const IPawnView*, OutView> Views;
@@ -157,11 +164,19 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     if (!state->BodyController && !state->BodyControllerRequest)
         state->BodyControllerRequest =
             state->Resources->GetAsset(PilotContentNames::AvatarBundle, PilotContentNames::BodyController);
-    if (!state->EffectsController && !state->EffectsControllerRequest)
+    const bool effectsAsked = !state->EffectsController && !state->EffectsControllerRequest;
+    if (effectsAsked) {
         state->EffectsControllerRequest = state->Resources->GetAsset(PilotContentNames::EffectsBundle,
                                                                      PilotContentNames::EffectsController);
+        state->ObjectiveArrowControllerRequest = state->Resources->GetAsset(
+            PilotContentNames::EffectsBundle, PilotContentNames::ObjectiveArrowController);
+    }
+    if (!state->WeaponModelController && !state->WeaponModelControllerRequest)
+        state->WeaponModelControllerRequest = state->Resources->GetAsset(
+            PilotContentNames::EffectsBundle, PilotContentNames::WeaponModelController);
     while (Waiting(state->RigsRequest) || Waiting(state->WeaponIndexRequest) ||
-           Waiting(state->BodyControllerRequest) || Waiting(state->EffectsControllerRequest))
+           Waiting(state->BodyControllerRequest) || Waiting(state->EffectsControllerRequest) ||
+           Waiting(state->ObjectiveArrowControllerRequest) || Waiting(state->WeaponModelControllerRequest))
         co_yield engine::WaitForNextFrame{};
     TakeDocument(*state, state->RigsRequest, state->Rigs, PilotContentNames::AvatarBundle,
                  PilotContentNames::Rigs, [](const std::string& bytes) { return ReadPilotRigs(bytes); });
@@ -170,12 +185,17 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
                  [](const std::string& bytes) { return ReadWeaponTypeSprites(bytes); });
     TakeController(*state, state->BodyControllerRequest, state->BodyController,
                    PilotContentNames::AvatarBundle, PilotContentNames::BodyController);
-    if (state->EffectsControllerRequest) {
+    TakeController(*state, state->WeaponModelControllerRequest, state->WeaponModelController,
+                   PilotContentNames::EffectsBundle, PilotContentNames::WeaponModelController);
+    if (state->EffectsControllerRequest || state->ObjectiveArrowControllerRequest) {
         TakeController(*state, state->EffectsControllerRequest, state->EffectsController,
                        PilotContentNames::EffectsBundle, PilotContentNames::EffectsController);
-        if (state->EffectsController && *state->EffectsController && state->EffectsControllerRead &&
-            !state->Disposed)
-            state->EffectsControllerRead(*state->EffectsController);
+        TakeController(*state, state->ObjectiveArrowControllerRequest, state->ObjectiveArrowController,
+                       PilotContentNames::EffectsBundle, PilotContentNames::ObjectiveArrowController);
+        PilotEffectsControllers read{state->EffectsController.value_or(nullptr),
+                                     state->ObjectiveArrowController.value_or(nullptr)};
+        if ((read.Effects || read.ObjectiveArrow) && state->EffectsControllerRead && !state->Disposed)
+            state->EffectsControllerRead(std::move(read));
     }
 
     const PilotRig* rig = state->FindRig(avatarID);
@@ -234,7 +254,8 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
     }
     engine::GameObject& object = engine::Object::Instantiate(
         PilotViewRecipe({rig, out.PilotAtlas->Sprites, std::move(weapons), std::move(flashes), state->Sounds,
-                         state->BodyController.value_or(nullptr), state->Gibs}));
+                         state->BodyController.value_or(nullptr), state->Gibs,
+                         state->WeaponModelController.value_or(nullptr)}));
     auto* view = object.GetComponent<PawnView>();
     out.Object = engine::ObjectRef<engine::GameObject>(&object);
     state->Views.emplace(view, std::move(out));
@@ -253,14 +274,18 @@ PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
     _state->VisualData = std::move(visualData);
     _state->Routines = std::move(routines);
     _state->Logger = std::move(logger);
+    if (_state->Resources && _state->Resources->ResourceCache)
+        _state->Gibs =
+            _state->Resources->ResourceCache->GetAsset<const app::GibSettings>(app::GibSettings::Location);
+    _state->GibsCached = _state->Gibs != nullptr;
+    if (!_state->Gibs) _state->Gibs = app::GibSettings::Load();
 }
 
 PilotVisuals::~PilotVisuals() {
     Dispose();
 }
 
-void PilotVisuals::OnEffectsControllerRead(
-    std::function<void(std::shared_ptr<engine::AnimatorController>)> read) {
+void PilotVisuals::OnEffectsControllerRead(std::function<void(PilotEffectsControllers)> read) {
     _state->EffectsControllerRead = std::move(read);
 }
 
@@ -317,6 +342,14 @@ void PilotVisuals::Dispose() {
         state.GiveBack(out.Holds);
     }
     state.Views.clear();
+    if (state.GibsCached && state.Resources && state.Resources->ResourceCache) {
+        // Only while the cache still holds the copy taken: one cleared and filled again since (a reload)
+        // counts this service no more. The look counts one use, given back with it.
+        app::ResourceCache& cache = *state.Resources->ResourceCache;
+        const auto held = cache.GetAsset<const app::GibSettings>(app::GibSettings::Location);
+        if (held) cache.ReleaseAsset(app::GibSettings::Location);
+        if (held == state.Gibs) cache.ReleaseAsset(app::GibSettings::Location);
+    }
 }
 
 std::size_t PilotVisuals::ViewsOut() const {

@@ -6,12 +6,13 @@
 // sounds.
 //
 // Loads are routines on the shared routine starter. The rigs, the weapon index, the body's animator
-// controller and the effects container's ("vfx") are read once, shared by every pilot, and their bundle
-// references given back at once (a controller that does not read is logged with its reason, and the
-// pilots go without it); each view takes one reference on each atlas's bundle, given back when the view
-// is released (or when the service is disposed with the view still out). A decoded atlas is shared by the
-// views that use it and dropped with the last of them. A load that ends after the service was disposed
-// gives its references back and calls nobody. Main thread only.
+// controller, the effects container's, its objective arrow's and the weapon models' ("vfx") are read once,
+// shared by every pilot, and their bundle references given back at once (a controller that does not read
+// is logged with its reason, and the pilots go without it); each view takes one reference on each atlas's
+// bundle, given back when the view is released (or when the service is disposed with the view still out).
+// A decoded atlas is shared by the views that use it and dropped with the last of them. The gib settings
+// are the boot's cached copy when there is one (read from the built-in resource otherwise). A load that ends
+// after the service was disposed gives its references back and calls nobody. Main thread only.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "foundation/di/IDisposable.h"
 #include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PilotContent.h"
 
 namespace zarvo {
 class CoroutineStarter;
@@ -56,9 +58,9 @@ public:
     // Told each time a load has the effects atlas decoded, before its view is handed out (the pilot's
     // parts draw status effects from it).
     void OnEffectsAtlasDecoded(std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> decoded);
-    // Told once, when the effects container's controller has been read, before the first view is handed
-    // out (the pilot's parts animate their effects with it).
-    void OnEffectsControllerRead(std::function<void(std::shared_ptr<engine::AnimatorController>)> read);
+    // Told once, when the effects container's controllers (its own and its objective arrow's) have been
+    // read, before the first view is handed out (the pilot's parts animate their effects with them).
+    void OnEffectsControllerRead(std::function<void(PilotEffectsControllers)> read);
 
     bool LoadInGameAvatar(std::int32_t avatarID, ViewLoaded loaded) override;
     void ReleaseInGameAvatar(std::int32_t avatarID, IPawnView& view) override;

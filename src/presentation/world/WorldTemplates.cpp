@@ -167,8 +167,12 @@ std::span<const std::string_view> WorldTemplateNames() {
 }
 
 void RegisterWorldTemplates() {
-    Register<PortalFacade>("Portal", "Portal", PropOrder);
-    Register<JumperFacade>("Jumper", "Jumper", PropOrder);
+    Register<PortalFacade>("Portal", "Portal", PropOrder, [](PortalFacade& f, const Made& m) {
+        f._animator = &AddAnimator(m.object, m.context, "PortalController");
+    });
+    Register<JumperFacade>("Jumper", "Jumper", PropOrder, [](JumperFacade& f, const Made& m) {
+        f._animator = &AddAnimator(m.object, m.context, "JumperController");
+    });
     RegisterPickup("HealthPickup", "Pickup_Health");
     RegisterPickup("PerkChargePickup", "Pickup_PerkCharge");
     RegisterPickup("FuelCellPickup", "Pickup_FuelCell");

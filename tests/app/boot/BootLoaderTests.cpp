@@ -16,6 +16,9 @@
 #include "app/boot/BootView.h"
 #include "app/boot/MessageBox.h"
 #include "app/content/AssetBundleService.h"
+#include "app/content/GibSettings.h"
+#include "app/content/ResourceCache.h"
+#include "app/content/ResourceService.h"
 #include "app/content/SimulatedAssetBundleService.h"
 #include "data/caches/Pathing.h"
 #include "data/caches/ServerTime.h"
@@ -94,6 +97,7 @@ protected:
         d.Localization = localization;
         d.WebRequests = web;
         d.ProcessState = process;
+        d.ResourceService = resources;
         d.RealTime = [this] { return clock.Seconds(); };
         d.PlatformName = "Linux";
         return d;
@@ -170,6 +174,7 @@ protected:
     std::shared_ptr<FakeMatcher> matcher = std::make_shared<FakeMatcher>();
     std::shared_ptr<IWebRequests> web;
     std::shared_ptr<BootProcessState> process = std::make_shared<BootProcessState>();
+    std::shared_ptr<ResourceService> resources;  // none unless a test gives one
     BootView* view = &BootView::Build();
     std::unique_ptr<BootLoader> loader;
     std::vector<double> reloads;
@@ -224,6 +229,40 @@ TEST_F(BootRig, EachStepShowsItsProgressAndTitleAndTheDownloadMovesTheBarTowards
     EXPECT_EQ(scenes->Menus, (std::vector<ScreenId>{ScreenId::Home}));
     EXPECT_TRUE(reloads.empty());
     EXPECT_EQ(BoxTitle(), "<none>");
+}
+
+TEST_F(BootRig, TheGibSettingsAreCachedUnderTheirLocationBeforeTheFightAndAgainAfterAReload) {
+    resources = std::make_shared<ResourceService>();
+    resources->ResourceCache = std::make_shared<ResourceCache>(log);
+    resources->AssetBundleService = bundles;
+    resources->ApplicationReloadSignal = reload;
+    const std::shared_ptr<const GibSettings> shipped = GibSettings::Load();
+    ASSERT_TRUE(shipped);
+    for (int boot = 0; boot < 2; ++boot) {
+        SCOPED_TRACE(boot == 0 ? "first boot" : "after a reload");
+        Start();
+        Frame();
+        backend->AnswerStaticData("StaticDataNoChanges");
+        backend->AnswerAuthentication();
+        Frame();
+        EXPECT_FALSE(resources->ResourceCache->ContainsAssets(BootLoader::GibSettingsLocation));
+        bundles->Loaded = true;
+        Frames(2);
+        ASSERT_EQ(view->TitleText->GetText(), "boot.preparetofight");
+        const std::shared_ptr<const GibSettings> cached =
+            resources->ResourceCache->GetAsset<const GibSettings>(BootLoader::GibSettingsLocation);
+        ASSERT_TRUE(cached);
+        for (std::size_t part = 0; part < GibSettings::PartCount; ++part) {
+            EXPECT_EQ(cached->Bodies[part].shape, shipped->Bodies[part].shape)
+                << GibSettings::PartNames[part];
+            EXPECT_FLOAT_EQ(cached->Bodies[part].mass, shipped->Bodies[part].mass)
+                << GibSettings::PartNames[part];
+        }
+        // A reload empties the cache; the next boot scene's loader fills it again.
+        reload->Fire();
+        bundles->Loaded = false;
+    }
+    resources->Dispose();
 }
 
 TEST_F(BootRig, AUserWithoutAFrameRateGetsSixtyWhenTheScreenReportsNoRefreshRate) {

@@ -15,6 +15,7 @@
 
 #include "app/audio/PublishedAudioRig.h"
 #include "app/content/Atlases.h"
+#include "app/content/BindingIconAtlas.h"
 #include "app/content/ProjectAtlasInstaller.h"
 #include "data/staticdata/Badge.h"
 #include "data/staticdata/DataService.h"
@@ -25,6 +26,7 @@
 #include "data/staticdata/Perk.h"
 #include "data/staticdata/WeaponType.h"
 #include "engine/GameObject.h"
+#include "engine/input/KeyCode.h"
 #include "foundation/di/Container.h"
 #include "game/server/ServerContent.h"
 #include "skyrend/composition/Composition.h"
@@ -154,6 +156,80 @@ TEST_F(ProjectAtlasTest, EachNamedAtlasServiceFindsThePublishedSpritesItIsAskedF
     EXPECT_EQ(ranks->GetSprite(std::int32_t{-1}), nullptr);
     EXPECT_EQ(clans->GetSprite(61), nullptr);
     EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(rig.log->Lines());
+}
+
+// The control glyphs: a gamepad binding path gives its family's icon (and a short name for shoulders,
+// triggers and sticks), a desktop key its icon or its readable text on a key cap; mouse buttons without a
+// glyph are refused twice, as are platforms and buttons outside the sets.
+TEST_F(ProjectAtlasTest, TheBindingIconAtlasGivesEachBindingItsPublishedGlyphAndText) {
+    Install(Installer());
+    const auto icons = container.Get<BindingIconAtlas>();
+    ASSERT_NE(icons, nullptr);
+    ASSERT_TRUE(rig.StepUntil([&] { return icons->GetSprite(MouseAndKeyboardIconButton::Key) != nullptr; }))
+        << ::testing::PrintToString(rig.log->Lines());
+    const auto name = [](const BindingGlyph& glyph) { return glyph.Icon ? glyph.Icon->name : "<none>"; };
+
+    const struct {
+        IconSet platform;
+        const char* path;
+        const char* icon;
+        const char* text;
+    } pads[] = {
+        {IconSet::Xbox, "<Gamepad>/rightTrigger", "PadRound_RightTrigger", "RT"},
+        {IconSet::PlayStation, "<Gamepad>/rightTrigger", "PadSquare_RightTrigger", "RT"},
+        {IconSet::Xbox, "<Gamepad>/buttonSouth", "PadRound_South", ""},
+        {IconSet::PlayStation, "<Gamepad>/Select", "PadSquare_Select", ""},
+        {IconSet::Xbox, "<Gamepad>/leftStick", "PadRound_LeftStickPress", "LS"},
+        {IconSet::PlayStation, "<Gamepad>/dpad/up", "PadSquare_DpadUp", ""},
+        {IconSet::Xbox, "<Keyboard>/7", "<none>", "7"},
+    };
+    for (const auto& c : pads) {
+        const BindingGlyph glyph = icons->GetSpriteAndText(c.platform, c.path);
+        EXPECT_EQ(name(glyph), c.icon) << c.path;
+        EXPECT_EQ(glyph.Text, c.text) << c.path;
+    }
+    EXPECT_EQ(name(icons->GetSpriteAndText(IconSet::Xbox, "<Gamepad>/buttonsouth")), "<none>")
+        << "paths compare case-sensitively";
+    EXPECT_EQ(icons->GetSprite(IconSet::PlayStation, GamepadIconButton::DPadRight)->name,
+              "PadSquare_DpadRight");
+
+    using engine::KeyCode;
+    const auto code = [](KeyCode key) { return static_cast<int>(key); };
+    const struct {
+        const char* what;
+        BindingKey key;
+        const char* icon;
+        const char* text;
+    } keys[] = {
+        {"Q", {code(KeyCode::Q)}, "Key", "Q"},
+        {"top-row 7", {code(KeyCode::Alpha7)}, "Key", "7"},
+        {"keypad 7", {code(KeyCode::Keypad7)}, "<none>", "Num7"},
+        {"left shift", {code(KeyCode::LeftShift)}, "<none>", "L-Shift"},
+        {"right control", {code(KeyCode::RightControl)}, "<none>", "R-Control"},
+        {"up arrow", {code(KeyCode::UpArrow)}, "UpArrow", ""},
+        {"left arrow", {code(KeyCode::LeftArrow)}, "LeftArrow", ""},
+        {"left mouse button", {code(engine::MouseButtonKey(0))}, "MouseLeft", ""},
+        {"middle mouse button", {code(engine::MouseButtonKey(2))}, "MouseMiddle", ""},
+        {"mouse button 5", {code(engine::MouseButtonKey(5))}, "MouseButton5", ""},
+        {"wheel up", {0, true, true}, "MouseScrollUp", ""},
+        {"wheel down", {0, true, false}, "MouseScrollDown", ""},
+    };
+    for (const auto& c : keys) {
+        const BindingGlyph glyph = icons->GetSpriteAndText(c.key);
+        EXPECT_EQ(name(glyph), c.icon) << c.what;
+        EXPECT_EQ(glyph.Text, c.text) << c.what;
+    }
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(rig.log->Lines());
+
+    const BindingGlyph third = icons->GetSpriteAndText(BindingKey{code(engine::MouseButtonKey(3))});
+    EXPECT_EQ(name(third), "<none>");
+    EXPECT_EQ(third.Text, "");
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, "Unsupported KeyCode: Mouse3"), 1);
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, "Unsupported button: None"), 1);
+    EXPECT_EQ(icons->GetSprite(static_cast<IconSet>(2), GamepadIconButton::A), nullptr);
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, "Unsupported platform: 2"), 1);
+    EXPECT_EQ(icons->GetSprite(IconSet::Xbox, GamepadIconButton::None), nullptr);
+    EXPECT_EQ(rig.log->Count(zarvo::LogLevel::Error, "Unsupported button: None"), 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 
 #include "BuildPaths.h"
 #include "app/content/GameSettings.h"
+#include "app/content/GibSettings.h"
+#include "app/content/ResourceCache.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "engine/Engine.h"
@@ -512,6 +515,52 @@ TEST_F(PilotWeaponTest, TheXPFlashRunsForThreeSecondsOnAShownWeaponAndFades) {
     EXPECT_FALSE(Active(visual->_xpFlash));
 }
 
+// The weapon model's animator plays the published controller: each XP flash swells the flash's glow and
+// settles it back, and the animator runs only while the flash lasts.
+TEST_F(PilotWeaponTest, TheXPFlashPlaysTheWeaponModelsControllerWhileTheFlashLasts) {
+    ASSERT_TRUE(booted);
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_TRUE(armed.View != nullptr && armed.Visual != nullptr && armed.Visual->_xpFlash != nullptr);
+    engine::Animator* animator = armed.Visual->_animator;
+    ASSERT_NE(animator, nullptr);
+    ASSERT_TRUE(animator->Controller()) << ::testing::PrintToString(content->Log->Lines());
+    EXPECT_FALSE(animator->IsEnabled()) << "idle until a flash";
+    const engine::Transform& glow = armed.Visual->_xpFlash->GetTransform();
+    const float rest = glow.GetLocalScale().x;
+
+    for (int flash = 0; flash < 2; ++flash) {
+        SCOPED_TRACE(flash);
+        armed.Weapon->PlayXPEffect();
+        EXPECT_TRUE(animator->IsEnabled());
+        float widest = rest;
+        for (int frame = 0; frame < 20; ++frame) {
+            animator->Update(0.05f);
+            widest = std::max(widest, glow.GetLocalScale().x);
+        }
+        EXPECT_GT(widest, rest * 1.2f) << "the flash swells";
+        EXPECT_NEAR(glow.GetLocalScale().x, rest, 1e-3f) << "and settles back";
+        clock->Now += 3.0;
+        armed.Pose->LateTick();
+        EXPECT_FALSE(animator->IsEnabled());
+    }
+}
+
+// The effects container's controllers reach the pilot's parts together, each one the published one.
+TEST_F(PilotVisualsTest, TheEffectsContainersAndTheObjectiveArrowsControllersAreToldOnce) {
+    ASSERT_TRUE(booted);
+    std::vector<PilotEffectsControllers> told;
+    visuals->OnEffectsControllerRead(
+        [&told](PilotEffectsControllers read) { told.push_back(std::move(read)); });
+    ASSERT_NE(Load(rigs.at(0).at("AvatarID").get<int>()), nullptr);
+    ASSERT_NE(Load(rigs.at(1).at("AvatarID").get<int>()), nullptr);
+    ASSERT_EQ(told.size(), 1u);
+    ASSERT_TRUE(told[0].Effects && told[0].ObjectiveArrow);
+    EXPECT_GE(told[0].Effects->FindParameter(engine::Animator::StringToHash("OnFire")), 0);
+    EXPECT_GE(told[0].ObjectiveArrow->FindParameter(engine::Animator::StringToHash("Red")), 0);
+    EXPECT_GE(told[0].ObjectiveArrow->FindParameter(engine::Animator::StringToHash("Blue")), 0);
+    EXPECT_EQ(content->References("vfx"), 2) << "the controllers' references went back; each view holds one";
+}
+
 TEST_F(PilotWeaponTest, ASkinTintsTheDrawingAndInvisibilityKeepsItsColourTakingOnlyTheAlpha) {
     ASSERT_TRUE(booted);
     const ArmedPilot armed = Arm(nullptr);
@@ -775,6 +824,51 @@ TEST_F(PilotVisualsTest, ALoadedPilotsRagdollThrowsItsGibsAsTheGibSettingsSay) {
         EXPECT_EQ(ragdoll->Gibs->Bodies[p].shape, shipped->Bodies[p].shape) << p;
         EXPECT_FLOAT_EQ(ragdoll->Gibs->Bodies[p].mass, shipped->Bodies[p].mass) << p;
     }
+}
+
+// The ragdolls throw the boot's cached gib settings while the service lives and it gives its use of them
+// back at the dispose; with nothing cached (no boot) they are read from the built-in resource.
+TEST_F(PilotVisualsTest, ThePilotsTakeTheBootsCachedGibSettingsAndGiveThemBack) {
+    ASSERT_TRUE(booted);
+    const std::shared_ptr<const effects::GibSettings> shipped = effects::GibSettings::Load();
+    ASSERT_NE(shipped, nullptr);
+    auto cached = std::make_shared<effects::GibSettings>(*shipped);
+    cached->Bodies[0].mass = shipped->Bodies[0].mass * 3.0f;
+    struct Case {
+        const char* Name;
+        bool Cache;
+    };
+    for (const Case& c : {Case{"cached by the boot", true}, Case{"nothing cached", false}}) {
+        SCOPED_TRACE(c.Name);
+        app::ResourceCache& cache = *content->Resources->ResourceCache;
+        cache.ClearCache();
+        if (c.Cache)
+            cache.CacheAsset(std::string(app::GibSettings::Location),
+                             std::shared_ptr<const effects::GibSettings>(cached));
+        visuals =
+            std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log);
+        PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+        ASSERT_NE(view, nullptr);
+        auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
+        ASSERT_TRUE(ragdoll != nullptr && ragdoll->Gibs != nullptr);
+        EXPECT_FLOAT_EQ(ragdoll->Gibs->Bodies[0].mass, (c.Cache ? *cached : *shipped).Bodies[0].mass);
+        EXPECT_EQ(cache.ReferenceCount(app::GibSettings::Location), c.Cache ? 2 : -1);
+        visuals->Dispose();
+        EXPECT_EQ(cache.ReferenceCount(app::GibSettings::Location), c.Cache ? 1 : -1)
+            << "the boot's own use stays";
+    }
+
+    // A reload clears the cache and the boot fills it again: a service that took the old copy leaves the
+    // new one with its single use.
+    app::ResourceCache& cache = *content->Resources->ResourceCache;
+    cache.ClearCache();
+    cache.CacheAsset(std::string(app::GibSettings::Location),
+                     std::shared_ptr<const effects::GibSettings>(cached));
+    visuals = std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log);
+    cache.ClearCache();
+    cache.CacheAsset(std::string(app::GibSettings::Location), shipped);
+    visuals->Dispose();
+    EXPECT_EQ(cache.ReferenceCount(app::GibSettings::Location), 1);
 }
 
 TEST_F(PilotVisualsTest, PilotsOfOneAtlasShareItsDecodedPagesAndEachHoldsAReferenceOfItsOwn) {

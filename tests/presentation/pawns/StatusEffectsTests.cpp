@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/BombObjectiveArrow.h"
 #include "rendering/Lights.h"
 #include "support/EngineTestSupport.h"
 
@@ -266,6 +268,100 @@ TEST_F(EffectsContainerTest, ThePilotsJetpackLightRisesWhileHeIsShownAndFadesOut
     part->Show(true);
     for (int frame = 0; frame < blendFrames; ++frame) engine.Frame();
     EXPECT_TRUE(active());
+}
+
+// A local Team1 pilot in a running round beside the enemy's capture point at (10, 0); what the arrow points
+// at is set by each case.
+class ArrowMatch final : public IBombObjectiveMatch {
+public:
+    bool CarryingBomb = false;
+    std::vector<engine::Vector2> Bombs;
+    std::vector<ObjectiveCarrier> Carriers;
+
+    const ObjectiveScene& Scene(bool isLocalPlayer) override {
+        _scene = {.HasLocalPawn = true,
+                  .IsLocalPlayer = isLocalPlayer,
+                  .PawnAlive = true,
+                  .RoundInProgress = true,
+                  .CarryingBomb = CarryingBomb,
+                  .PawnTeam = game::GameTeam::Team1,
+                  .CapturePoints = _points,
+                  .Bombs = Bombs,
+                  .Carriers = Carriers};
+        return _scene;
+    }
+    game::GameTeam LocalPlayerTeam() const override { return game::GameTeam::Team1; }
+    std::optional<engine::Vector2> ViewportPoint(engine::Vector2) const override {
+        return engine::Vector2{1.5f, 0.5f};
+    }
+
+private:
+    std::vector<ObjectiveCapturePoint> _points{{game::GameTeam::Team2, false, {10.0f, 0.0f}}};
+    ObjectiveScene _scene;
+};
+
+// The arrow's head takes the enemy's colour on the way to the enemy point, the local side's towards an
+// ally carrying the bomb and stays white towards a loose bomb: its animator plays the published arrow
+// controller, which the arrow's "Red" and "Blue" drive.
+TEST_F(StatusEffectsTest, TheObjectiveArrowsHeadIsTintedByItsControllerForTheTeamItPointsAt) {
+    const zarvo::CustomColors palette = zarvo::CustomColors::Load();
+    const auto colour = [](const zarvo::Color& c) { return engine::Color{c.r, c.g, c.b, c.a}; };
+    struct Case {
+        const char* Name;
+        void (*Set)(ArrowMatch&);
+        engine::Color Head;
+    };
+    const Case cases[] = {
+        {"carrying the bomb to the enemy point", [](ArrowMatch& m) { m.CarryingBomb = true; },
+         colour(palette.Red())},
+        {"an ally carries the bomb",
+         [](ArrowMatch& m) {
+             m.Carriers = {{7, game::GameTeam::Team1, engine::Vector2{0.0f, 8.0f}}};
+         },
+         colour(palette.Blue())},
+        {"an enemy carries the bomb",
+         [](ArrowMatch& m) {
+             m.Carriers = {{8, game::GameTeam::Team2, engine::Vector2{0.0f, -8.0f}}};
+         },
+         colour(palette.Red())},
+        {"a loose bomb",
+         [](ArrowMatch& m) {
+             m.Bombs = {{-6.0f, 2.0f}};
+         },
+         engine::Color::White()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto match = std::make_shared<ArrowMatch>();
+        c.Set(*match);
+        PilotViewParts parts(std::make_shared<zarvo::CustomColors>(palette), nullptr);
+        parts.SetObjectiveMatch(match);
+        parts.SetEffectsAtlas(EffectsAtlas());
+        parts.SetEffectsController(PilotEffectsControllers{
+            PublishedEffectsController(), PublishedController(PilotContentNames::EffectsBundle,
+                                                              PilotContentNames::ObjectiveArrowController)});
+        engine::test::LogCapture log;
+        PawnPart<IPlayerEffectsContainer> part =
+            parts.CreateEffectsContainer(engine::GameObject::Create("Pilot").GetTransform());
+        EXPECT_EQ(log.Count(engine::LogType::Warning), 0u) << "every curve finds its binding";
+        part->MarkObjectiveArrowLocal();
+        engine::Transform* object = FindNamed(part->EffectsAnimator()->GetTransform(), "ObjectiveArrow");
+        ASSERT_NE(object, nullptr);
+        auto* arrow = object->GetGameObject().GetComponent<BombObjectiveArrow>();
+        ASSERT_NE(arrow, nullptr);
+        engine::Animator* animator = arrow->_arrowAnimator.Get();
+        ASSERT_NE(animator, nullptr);
+        ASSERT_TRUE(animator->Controller());
+        for (int frame = 0; frame < 20; ++frame) {
+            arrow->Step(1.0f / 30.0f);
+            animator->Update(1.0f / 30.0f);
+        }
+        const engine::Color head =
+            arrow->_arrow->GetGameObject().GetComponent<engine::SpriteRenderer>()->color;
+        EXPECT_NEAR(head.r, c.Head.r, 1e-3f);
+        EXPECT_NEAR(head.g, c.Head.g, 1e-3f);
+        EXPECT_NEAR(head.b, c.Head.b, 1e-3f);
+    }
 }
 
 }  // namespace

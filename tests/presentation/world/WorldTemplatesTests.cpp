@@ -43,6 +43,7 @@
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
+#include "presentation/world/PortalJumperFacades.h"
 #include "presentation/world/PresentedMatch.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldObjects.h"
@@ -231,7 +232,14 @@ TEST_F(WorldTemplatesTest, EachFacadesAnimatorTakesItsPublishedControllerAndAPar
     const Pick base = [](engine::GameObject& o) {
         return o.GetComponent<SurvivalBaseFacade>()->_animator.Get();
     };
+    const Pick portal = [](engine::GameObject& o) { return o.GetComponent<PortalFacade>()->_animator.Get(); };
+    const Pick jumper = [](engine::GameObject& o) { return o.GetComponent<JumperFacade>()->_animator.Get(); };
     const Case cases[] = {
+        {"Portal", portal, [](engine::Animator& a) { a.SetTrigger("ProjectileEnterExit"); },
+         "ProjectileEnterExit"},
+        {"Portal", portal, [](engine::Animator& a) { a.SetTrigger("PlayerEnter"); }, "PlayerEnter"},
+        {"Portal", portal, [](engine::Animator& a) { a.SetTrigger("PlayerExit"); }, "PlayerExit"},
+        {"Jumper", jumper, [](engine::Animator& a) { a.SetTrigger("Hit"); }, "Hit"},
         {"Bomb", bombCountdown, [](engine::Animator& a) { a.SetTrigger("Count"); }, "Count"},
         {"BombCapturePoint", point, [](engine::Animator& a) { a.SetBool("IsBlueTeam", true); }, "Blue"},
         {"BombCapturePoint", point, [](engine::Animator& a) { a.SetTrigger("Score"); }, "Score"},

@@ -1,4 +1,4 @@
-#include "effects/GibSettings.h"
+#include "app/content/GibSettings.h"
 
 #include <utility>
 
@@ -7,7 +7,7 @@
 #include "engine/Console.h"
 #include "engine/Resources.h"
 
-namespace skyrend::effects {
+namespace skyrend::app {
 namespace {
 
 using nlohmann::json;
@@ -67,16 +67,16 @@ std::optional<engine::RigidBodyDesc> ReadBody(const json& entry, std::string& er
 
 std::optional<GibSettings> GibSettings::FromJson(const json& document, std::string& error) {
     const json templates = document.is_object() ? document.value("_gibTemplates", json()) : json();
-    if (!templates.is_array() || templates.size() != GibCount) {
-        error = "_gibTemplates must list " + std::to_string(GibCount) + " templates";
+    if (!templates.is_array() || templates.size() != PartCount) {
+        error = "_gibTemplates must list " + std::to_string(PartCount) + " templates";
         return std::nullopt;
     }
     GibSettings settings;
     for (std::size_t p = 0; p < settings.Bodies.size(); ++p) {
         const json& entry = templates[p];
         const std::string part = entry.is_object() ? Text(entry, "_part") : "";
-        if (part != RagdollPartNames[p]) {
-            error = "template " + std::to_string(p) + " must be the " + RagdollPartNames[p] + "'s";
+        if (part != PartNames[p]) {
+            error = "template " + std::to_string(p) + " must be the " + PartNames[p] + "'s";
             return std::nullopt;
         }
         std::optional<engine::RigidBodyDesc> body = ReadBody(entry, error);
@@ -104,4 +104,4 @@ std::shared_ptr<const GibSettings> GibSettings::Load() {
     return std::make_shared<const GibSettings>(*settings);
 }
 
-}  // namespace skyrend::effects
+}  // namespace skyrend::app
