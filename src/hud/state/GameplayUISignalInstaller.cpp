@@ -56,12 +56,13 @@ void BindSelves(zarvo::IContainer& container) {
 
 void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
     // GameplayActiveSignal is the project's (the scene loader and the music share it): resolved, not bound.
-    BindSelves<SetModeDetailsSignal, SetRoundClockSignal, SetPerkIconSignal, UpdateWeaponImageSignal,
-               UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
-               HideChatMenuSignal, ShowHUDSignal, input::WeaponCooldownChangedSignal,
-               input::UpdateWeaponFillSignal, presentation::PlayerHealthChangedSignal,
-               presentation::ShowAliasSignal, presentation::ShowGoreSignal, presentation::ShowDecalsSignal,
-               presentation::ShowHealthBarsSignal>(container);
+    BindSelves<
+        SetModeDetailsSignal, SetRoundClockSignal, ShowPlayerCardSignal, HidePlayerCardSignal,
+        ShowPlayerIndicatorArrowSignal, UpdateHealthHUDSignal, UpdateSpawnStateViewSignal, SetPerkIconSignal,
+        UpdateWeaponImageSignal, UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,
+        HideChatMenuSignal, ShowHUDSignal, input::WeaponCooldownChangedSignal, input::UpdateWeaponFillSignal,
+        presentation::PlayerHealthChangedSignal, presentation::ShowAliasSignal, presentation::ShowGoreSignal,
+        presentation::ShowDecalsSignal, presentation::ShowHealthBarsSignal>(container);
     container.Bind<GameplayUIStateService>()
         .ToFactory<GameplayUIStateService>(std::make_shared<StateServiceProvider>(container))
         .NonLazy();

@@ -4,6 +4,7 @@
 // signals (round state, local pawn, loadouts, join and spectate answers) are the client service's, in
 // online/client/GameSignals.h.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,11 @@
 #include "foundation/signals/Signal.h"
 #include "input/GameplayUIState.h"
 #include "online/client/GameSignals.h"
+
+namespace engine {
+class Object;
+class Transform;
+}  // namespace engine
 
 namespace skyrend::hud {
 
@@ -34,6 +40,12 @@ struct ModeDetails {
 };
 class SetModeDetailsSignal : public zarvo::Signal<ModeDetails> {};
 class SetRoundClockSignal : public zarvo::Signal<std::string> {};
+// Bound with the HUD for the views that will take them; nothing in the match fires or hears them yet.
+class ShowPlayerCardSignal : public zarvo::Signal<const engine::Object*> {};
+class HidePlayerCardSignal : public zarvo::Signal<> {};
+class ShowPlayerIndicatorArrowSignal : public zarvo::Signal<engine::Transform*> {};
+class UpdateHealthHUDSignal : public zarvo::Signal<std::int32_t> {};
+class UpdateSpawnStateViewSignal : public zarvo::Signal<bool> {};
 
 // The user's show-HUD setting, when the settings screen shows or changes it during a match.
 class ShowHUDSignal : public zarvo::Signal<bool> {};
