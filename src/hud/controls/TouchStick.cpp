@@ -1,5 +1,6 @@
 #include "hud/controls/TouchStick.h"
 
+#include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace skyrend::hud {
@@ -48,6 +49,20 @@ void TouchStick::ProcessTouchUp(const input::InputEventData& data) {
     if (!_stick) return;
     _stick->ProcessTouchUp(data.FingerIndex);
     Draw();
+}
+
+void TouchStick::Update() {
+    if (!_stick) return;
+    if (Backing != nullptr && _stick->BackingShown() != _backingShown) {
+        _backingShown = _stick->BackingShown();
+        Backing->GetGameObject().SetActive(_backingShown);
+    }
+    if (Title != nullptr) {
+        const bool shown = _stick->TitleShown();
+        if (Title->IsEnabled() != shown) Title->SetEnabled(shown);
+        if (Title->GetText() != _stick->Title()) Title->SetText(_stick->Title());
+        Title->color.a = _stick->TitleAlpha();
+    }
 }
 
 void TouchStick::Draw() {

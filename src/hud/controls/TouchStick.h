@@ -7,6 +7,7 @@
 
 #include "engine/MonoBehaviour.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "input/Joystick.h"
 #include "input/TouchEventService.h"
 
@@ -19,6 +20,8 @@ public:
     engine::ui::RectTransform* Area = nullptr;
     engine::ui::RectTransform* Backing = nullptr;
     engine::ui::RectTransform* Knob = nullptr;
+    // The stick's title, shown and faded as the stick says.
+    engine::ui::Text* Title = nullptr;
 
     // Makes the stick: `movementRange` is the knob's travel in the area's units.
     void Configure(float movementRange, bool fixed, input::Joystick::Clock now);
@@ -33,6 +36,8 @@ public:
     void ProcessTouchDown(const input::InputEventData& data);
     void ProcessTouchDrag(const input::InputEventData& data);
     void ProcessTouchUp(const input::InputEventData& data);
+    // Shows or hides the backing and the title as the stick asks.
+    void Update() override;
 
 private:
     bool ToArea(engine::Vector2 screenPoint, engine::Vector2& local) const;
@@ -40,6 +45,7 @@ private:
 
     std::shared_ptr<input::Joystick> _stick;
     engine::Vector2 _restCentre{};
+    bool _backingShown = true;
 };
 
 }  // namespace skyrend::hud

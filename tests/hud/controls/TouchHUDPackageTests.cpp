@@ -13,6 +13,7 @@
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/ChargeIndicator.h"
 
@@ -150,6 +151,38 @@ TEST_F(TouchHUDPackageTest, ANewTouchGoesToTheStickTheWeaponsStateAllows) {
         for (int finger : {1, 9}) touch->Up.Invoke(At(finger, c.Point));
         EXPECT_EQ(Held(), "none");
     }
+}
+
+TEST_F(TouchHUDPackageTest, AStickDrawsItsBackingOnlyWhileTheStickShowsIt) {
+    engine::GameObject& backing =
+        Child(secondary->GetGameObject(), "Backing", {0.5f, 0.5f}, {100.0f, 100.0f}, {});
+    secondary->Backing = backing.GetComponent<engine::ui::RectTransform>();
+    for (const bool shown : {false, false, true, false, true}) {
+        secondary->Stick().ToggleBacking(shown);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(backing.ActiveSelf(), shown);
+    }
+}
+
+TEST_F(TouchHUDPackageTest, AStickDrawsItsTitleWhileShownWithTheFadesAlpha) {
+    float now = 0.0f;
+    TouchStick& stick = MakeStick(canvasObject, "Titled", {640.0f, 360.0f}, {200.0f, 200.0f});
+    stick.Configure(100.0f, /*fixed=*/false, [&now] { return now; });
+    auto& title = Child(stick.GetGameObject(), "Title", {0.5f, 0.5f}, {100.0f, 40.0f}, {})
+                      .AddComponent<engine::ui::Text>();
+    stick.Title = &title;
+    stick.Stick().UpdateTitle("Aim");
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(title.IsEnabled()) << "hidden until faded in";
+    stick.Stick().TweenTitle();
+    now = input::Joystick::TitleTweenDuration * 0.5f;
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(title.IsEnabled());
+    EXPECT_EQ(title.GetText(), "Aim");
+    EXPECT_NEAR(title.color.a, 0.875f, 1e-5f);
+    stick.Stick().HideTitle();
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(title.IsEnabled());
 }
 
 TEST_F(TouchHUDPackageTest, DragsAndReleasesReachTheStickThatHoldsTheFinger) {
