@@ -1,7 +1,10 @@
 #include "hud/controls/TouchStick.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace skyrend::hud {
 
@@ -10,6 +13,11 @@ namespace {
 engine::Vector2 RectCentre(const engine::ui::RectTransform& rect) {
     const engine::Rect r = rect.GetRect();
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+int PressedParameter() {
+    static const int id = engine::Animator::StringToHash("Pressed");
+    return id;
 }
 
 }  // namespace
@@ -53,6 +61,7 @@ void TouchStick::ProcessTouchUp(const input::InputEventData& data) {
 
 void TouchStick::Update() {
     if (!_stick) return;
+    DrawHeld();  // also after a release that came from elsewhere than a touch
     if (Backing != nullptr && _stick->BackingShown() != _backingShown) {
         _backingShown = _stick->BackingShown();
         Backing->GetGameObject().SetActive(_backingShown);
@@ -65,10 +74,33 @@ void TouchStick::Update() {
     }
 }
 
+void TouchStick::UpdateSprites(std::shared_ptr<engine::Sprite> on, std::shared_ptr<engine::Sprite> off) {
+    KnobOn = std::move(on);
+    KnobOff = std::move(off);
+    ToggleNob(false);
+    _drawnHeld.reset();
+}
+
+void TouchStick::ToggleNob(bool held) {
+    if (Knob == nullptr) return;
+    if (auto* image = Knob->GetGameObject().GetComponent<engine::ui::Image>())
+        image->sprite = held ? KnobOn : KnobOff;
+}
+
+void TouchStick::DrawHeld() {
+    const bool held = _stick && _stick->InUse();
+    if (_drawnHeld == held) return;
+    // Only on a change: sprite swaps and the animator's parameter are not per-frame work.
+    _drawnHeld = held;
+    if (KnobOn || KnobOff) ToggleNob(held);
+    if (Animator != nullptr) Animator->SetBool(PressedParameter(), held);
+}
+
 void TouchStick::Draw() {
+    DrawHeld();
+    const bool held = _stick && _stick->InUse();
     if (Area == nullptr) return;
     const engine::Vector2 origin = RectCentre(*Area);
-    const bool held = _stick && _stick->InUse();
     const engine::Vector2 centre = held ? _stick->Centre() : _restCentre;
     if (Backing != nullptr) Backing->SetAnchoredPosition(centre - origin);
     if (Knob != nullptr) Knob->SetAnchoredPosition((held ? _stick->KnobPosition() : _restCentre) - origin);

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/ChargeIndicator.h"
+#include "support/AnimatorTestSupport.h"
 
 namespace skyrend::hud::test {
 namespace {
@@ -183,6 +184,34 @@ TEST_F(TouchHUDPackageTest, AStickDrawsItsTitleWhileShownWithTheFadesAlpha) {
     stick.Stick().HideTitle();
     engine.Step(1.0f / 60.0f);
     EXPECT_FALSE(title.IsEnabled());
+}
+
+TEST_F(TouchHUDPackageTest, TheKnobShowsItsHeldSpriteAndPressedWhileHeldHoweverTheStickIsLetGo) {
+    engine::GameObject& knob = Child(primary->GetGameObject(), "Knob", {0.5f, 0.5f}, {40.0f, 40.0f}, {});
+    auto& image = knob.AddComponent<engine::ui::Image>();
+    primary->Knob = knob.GetComponent<engine::ui::RectTransform>();
+    auto& animator = primary->GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController(skyrend::test::ControllerWith({{"Pressed", engine::AnimatorParameterType::Bool}}));
+    primary->Animator = &animator;
+    const auto on = engine::Sprite::Create(nullptr, engine::Rect{0.0f, 0.0f, 4.0f, 4.0f});
+    const auto off = engine::Sprite::Create(nullptr, engine::Rect{0.0f, 0.0f, 4.0f, 4.0f});
+    primary->UpdateSprites(on, off);
+    EXPECT_EQ(image.sprite, off);
+
+    input::InputEventData finger;
+    finger.Position = PrimaryOnlyPoint;
+    primary->ProcessTouchDown(finger);
+    EXPECT_EQ(image.sprite, on);
+    EXPECT_TRUE(animator.GetBool("Pressed"));
+    primary->ProcessTouchUp(finger);
+    EXPECT_EQ(image.sprite, off);
+    EXPECT_FALSE(animator.GetBool("Pressed"));
+
+    primary->ProcessTouchDown(finger);
+    primary->Stick().ProcessTouchUp();  // released by the device, not by a finger
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(image.sprite, off);
+    EXPECT_FALSE(animator.GetBool("Pressed"));
 }
 
 TEST_F(TouchHUDPackageTest, DragsAndReleasesReachTheStickThatHoldsTheFinger) {
