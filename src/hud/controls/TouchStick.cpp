@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -24,6 +25,11 @@ int PressedParameter() {
 
 void TouchStick::Configure(float movementRange, bool fixed, input::Joystick::Clock now) {
     _stick = std::make_shared<input::Joystick>(movementRange, fixed, std::move(now));
+    // Drawn without them, the stick still works.
+    if (Backing == nullptr)
+        engine::Console::LogError("Touch pad area reference not set! GameObject: " + GetName());
+    if (Knob == nullptr)
+        engine::Console::LogError("Touch pad nob reference not set! GameObject: " + GetName());
     // Children anchored at the area's centre: their anchored position is relative to it.
     if (Area != nullptr && Backing != nullptr)
         _restCentre = RectCentre(*Area) + Backing->GetAnchoredPosition();

@@ -31,7 +31,8 @@ public:
     std::shared_ptr<engine::Sprite> KnobOff;
     engine::Animator* Animator = nullptr;
 
-    // Makes the stick: `movementRange` is the knob's travel in the area's units.
+    // Makes the stick: `movementRange` is the knob's travel in the area's units. A missing backing or
+    // knob is logged.
     void Configure(float movementRange, bool fixed, input::Joystick::Clock now);
     input::Joystick& Stick() { return *_stick; }
     const input::Joystick& Stick() const { return *_stick; }

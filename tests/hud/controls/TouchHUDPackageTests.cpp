@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/boot/BootUi.h"
 #include "data/caches/PlayerCache.h"
@@ -17,6 +18,7 @@
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/ChargeIndicator.h"
 #include "support/AnimatorTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::hud::test {
 namespace {
@@ -212,6 +214,39 @@ TEST_F(TouchHUDPackageTest, TheKnobShowsItsHeldSpriteAndPressedWhileHeldHoweverT
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(image.sprite, off);
     EXPECT_FALSE(animator.GetBool("Pressed"));
+}
+
+TEST_F(TouchHUDPackageTest, AStickWithoutItsBackingOrKnobNamesWhatIsMissing) {
+    struct Case {
+        bool backing, knob;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {true, true, {}},
+        {false, true, {"Touch pad area reference not set! GameObject: Stick"}},
+        {true, false, {"Touch pad nob reference not set! GameObject: Stick"}},
+        {false,
+         false,
+         {"Touch pad area reference not set! GameObject: Stick",
+          "Touch pad nob reference not set! GameObject: Stick"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.errors));
+        engine::test::LogCapture log;
+        engine::GameObject& area = Child(canvasObject, "Stick", {0.5f, 0.5f}, {200.0f, 200.0f}, {});
+        auto& stick = area.AddComponent<TouchStick>();
+        stick.Area = area.GetComponent<engine::ui::RectTransform>();
+        if (c.backing)
+            stick.Backing =
+                Child(area, "Backing", {0.5f, 0.5f}, {}, {}).GetComponent<engine::ui::RectTransform>();
+        if (c.knob)
+            stick.Knob = Child(area, "Knob", {0.5f, 0.5f}, {}, {}).GetComponent<engine::ui::RectTransform>();
+        stick.Configure(100.0f, /*fixed=*/false, [] { return 0.0f; });
+        std::vector<std::string> errors;
+        for (const auto& e : log.Entries())
+            if (e.type == engine::LogType::Error) errors.push_back(e.message);
+        EXPECT_EQ(errors, c.errors);
+    }
 }
 
 TEST_F(TouchHUDPackageTest, DragsAndReleasesReachTheStickThatHoldsTheFinger) {
