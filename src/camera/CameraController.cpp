@@ -447,7 +447,11 @@ bool CameraController::ReplaySpectating() const {
 
 void CameraController::ForgetPawn(const ICameraPawn& pawn) {
     _rig.RemoveTarget(pawn, 0.0f);
-    if (_spectated == &pawn) ReleaseSpectated();
+    if (_spectated == &pawn) {
+        // The free spectator gets the view back to pan, as after letting go by a drag.
+        UnlockSpectateModeTarget();
+        ReleaseSpectated();
+    }
     if (_killer == &pawn) StopFollowKiller();
     if (_localPlayer == &pawn) OnLocalPlayerDestroyed();
 }

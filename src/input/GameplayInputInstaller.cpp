@@ -36,6 +36,8 @@ GameplayInput::GameplayInput(Parts parts)
     engine::InputSystem* in = _parts.Input;
     if (in != nullptr) {
         _actions = engine::CreateGameplayActionMap(*in);
+        // Overrides that do not load leave the defaults; the map logs why.
+        if (_parts.GamepadActionJson) _actions->LoadBindingOverridesFromJson(*_parts.GamepadActionJson);
         _gamepadInput = std::make_unique<GamepadInput>(*in, _actions.get(), _parts.Settings);
         _gamepadInput->SetDisableGamepadJetpackWithUp(_parts.DisableGamepadJetpackWithUp);
         _touch = std::make_unique<TouchEventService>(*in, engine::ui::EventSystem::Current(),
@@ -68,6 +70,9 @@ GameplayInput::GameplayInput(Parts parts)
         touch.Haptics = _parts.Haptics.get();
         touch.Settings = _parts.Settings;
         touch.Now = ScaledNow;
+        touch.Logger = log;
+        touch.Touches = _touch.get();
+        touch.WeaponCooldownChanged = _parts.WeaponCooldownChanged.get();
         _touchDevice =
             std::make_unique<TouchInputDevice>(_parts.Hud.MoveStick, _parts.Hud.PrimaryStick,
                                                _parts.Hud.SecondaryStick, _parts.Hud.MobileHud, touch);
@@ -162,6 +167,12 @@ void GameplayInput::Initialize() {
     if (!_parts.PhaseChanged && _parts.Logger)
         _parts.Logger->LogError(
             "Gameplay input without the HUD's phase signal: the pilot is never controllable");
+    if (_touchDevice && _parts.Logger) {
+        // The touch sticks and aim assist follow the settings screens through these.
+        if (!_parts.AdaptiveControllerChanged)
+            _parts.Logger->LogError("AdaptiveControllerSignal is not injected!");
+        if (!_parts.AimAssistChanged) _parts.Logger->LogError("AimAssistSignal is not injected!");
+    }
     Listen(true);
     if (_desktop) _desktop->Initialize();
     _controller->Initialize();
@@ -270,6 +281,7 @@ public:
             parts.Touch.TouchDedicatedJetpack = controls.TouchDedicatedJetpack;
             parts.AdaptiveJoystick = controls.AdaptiveJoystick;
             parts.DisableGamepadJetpackWithUp = controls.DisableGamepadJetpackWithUp;
+            parts.GamepadActionJson = controls.GamepadActionJson;
             parts.Buttons = DesktopButtons::FromSaved(controls.DesktopButtons);
         }
         parts.TouchDedicatedJetpackChanged = c.Get<TouchDedicatedJetpackChangedSignal>();
@@ -308,18 +320,6 @@ private:
     PhaseLookup _phase;
     ChargeLookup _charge;
     std::shared_ptr<std::weak_ptr<GameplayInput>> _built;
-};
-
-// Without an input system no touch comes.
-class NoTouches final : public ITouchInputService {
-public:
-    engine::Event<const InputEventData&>& TouchDown() override { return _down; }
-    engine::Event<const InputEventData&>& TouchUp() override { return _up; }
-    engine::Event<const InputEventData&>& TouchDrag() override { return _drag; }
-    bool IsTouching() const override { return false; }
-
-private:
-    engine::Event<const InputEventData&> _down, _up, _drag;
 };
 
 // The input's touch events, shared with it.

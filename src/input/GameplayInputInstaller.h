@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/input/InputActions.h"
 #include "foundation/di/IDisposable.h"
@@ -80,6 +81,8 @@ public:
         TouchControls Touch;
         bool AdaptiveJoystick = true;
         bool DisableGamepadJetpackWithUp = false;
+        // The user's saved gamepad binding overrides, applied to the gameplay action map when it is made.
+        std::optional<std::string> GamepadActionJson;
         // The scene's one input state (the installer binds it); a private one when absent.
         std::shared_ptr<InputStateContainer> State;
         // Runs the refill routines; must outlive the bundle's Dispose.

@@ -1,5 +1,6 @@
 #include "input/Joystick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +14,18 @@ Joystick::Joystick(float movementRange, bool fixed, Clock now)
 void Joystick::FixedControl(bool adaptive) {
     _adaptiveControls = adaptive && !_fixed;
     Reset();
+}
+
+void Joystick::TweenTitle() {
+    _titleShown = true;
+    _titleTweenStart = _now();
+}
+
+float Joystick::TitleAlpha() const {
+    if (!_titleShown) return 0.0f;
+    const float t = std::clamp((_now() - _titleTweenStart) / TitleTweenDuration, 0.0f, 1.0f);
+    const float left = 1.0f - t;
+    return 1.0f - left * left * left;  // cubic ease-out
 }
 
 void Joystick::Reset() {

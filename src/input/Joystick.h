@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -44,6 +45,20 @@ public:
     bool InAimZone() const { return _magnitude >= _deadzoneRatio && _magnitude < FireZone; }
     bool InFireZone() const { return _magnitude >= FireZone; }
     float DeadzoneTimeElapsed() const { return _now() - _deadzoneEnterTime; }
+    // The title over the stick: hidden until faded in (from transparent over TitleTweenDuration,
+    // easing out); hiding it ends the fade.
+    static constexpr float TitleTweenDuration = 0.25f;
+    void UpdateTitle(std::string text) { _title = std::move(text); }
+    void TweenTitle();
+    void HideTitle() { _titleShown = false; }
+    const std::string& Title() const { return _title; }
+    bool TitleShown() const { return _titleShown; }
+    float TitleAlpha() const;
+
+    // The backing image is drawn only while shown (the secondary stick hides it while its weapon
+    // recharges).
+    void ToggleBacking(bool enable) { _backingShown = enable; }
+    bool BackingShown() const { return _backingShown; }
     engine::Vector2 Centre() const { return _startPosition; }
     engine::Vector2 KnobPosition() const { return _lastTouchPosition; }
 
@@ -73,6 +88,10 @@ private:
     bool _aimAssistOutOfDeadzone = false;
     bool _previouslyInDeadzone = false;
     float _deadzoneEnterTime = 0.0f;
+    bool _backingShown = true;
+    std::string _title;
+    bool _titleShown = false;
+    float _titleTweenStart = 0.0f;
 };
 
 }  // namespace skyrend::input

@@ -44,6 +44,18 @@ public:
     virtual bool IsTouching() const = 0;
 };
 
+// Touch events that never come: the stand-in where there is no input system.
+class NoTouches final : public ITouchInputService {
+public:
+    engine::Event<const InputEventData&>& TouchDown() override { return _down; }
+    engine::Event<const InputEventData&>& TouchUp() override { return _up; }
+    engine::Event<const InputEventData&>& TouchDrag() override { return _drag; }
+    bool IsTouching() const override { return false; }
+
+private:
+    engine::Event<const InputEventData&> _down, _up, _drag;
+};
+
 class TouchEventService final : public ITouchInputService {
 public:
     static constexpr int LeftMouseButton = 0;

@@ -1,13 +1,25 @@
 #include "input/TouchInputDevice.h"
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/input/InputSystem.h"
+#include "foundation/logging/IZarvoLog.h"
 #include "input/AimAngle.h"
+#include "localization/catalogue/Loc.h"
 
 namespace skyrend::input {
+
+namespace {
+
+std::string Localized(std::string_view key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+}  // namespace
 
 TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, Joystick* secondaryStick,
                                    engine::GameObject* mobileHud, Services services)
@@ -20,13 +32,19 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
     if (_moveJoystick != nullptr) {
         _moveJoystick->SetDeadzone(s.JoystickMovementDeadzone);
         _moveDown = _moveJoystick->InputTouchDown.Add([this] { OnMoveJoystickPress(); });
+        _moveJoystick->UpdateTitle(Localized("game.move"));
+    } else {
+        LogError("Left joystick is invalid!");
     }
     if (_primaryJoystick != nullptr) {
         _primaryJoystick->SetDeadzone(s.JoystickPrimaryFireDeadzone);
         _primary = Subscription{
-            _primaryJoystick, _primaryJoystick->InputTouchDown.Add([this] { _firePrimaryPressed = true; }),
+            _primaryJoystick, _primaryJoystick->InputTouchDown.Add([this] { OnPrimaryJoystickPress(); }),
             _primaryJoystick->ValueChanged.Add([this](engine::Vector3 v) { OnPrimaryJoystickChanged(v); }),
             _primaryJoystick->InputTouchUp.Add([this] { OnPrimaryJoystickReleased(); })};
+        _primaryJoystick->UpdateTitle(Localized("game.aim"));
+    } else {
+        LogError("Right joystick is invalid!");
     }
     if (_secondaryJoystick != nullptr) {
         _secondaryJoystick->SetDeadzone(s.JoystickSecondaryFireDeadzone);
@@ -36,6 +54,10 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
                          _secondaryJoystick->ValueChanged.Add(
                              [this](engine::Vector3 v) { OnSecondaryFireJoystickChanged(v); }),
                          _secondaryJoystick->InputTouchUp.Add([this] { OnSecondaryFireJoystickReleased(); })};
+    }
+    if (_services.Touches == nullptr) LogError("Input service not found!");
+    if (_services.WeaponCooldownChanged != nullptr) {
+        _services.WeaponCooldownChanged->AddListener({this, &TouchInputDevice::OnWeaponCooldownChanged});
     }
     if (TouchButtonEvents* buttons = _services.Buttons) {
         ButtonSubscription sub{buttons, std::nullopt, 0, 0, 0, 0};
@@ -53,6 +75,9 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
 }
 
 TouchInputDevice::~TouchInputDevice() {
+    if (_services.WeaponCooldownChanged != nullptr) {
+        _services.WeaponCooldownChanged->RemoveListener({this, &TouchInputDevice::OnWeaponCooldownChanged});
+    }
     if (_moveDown) {
         _moveJoystick->InputTouchDown.Remove(*_moveDown);
     }
@@ -63,8 +88,8 @@ TouchInputDevice::~TouchInputDevice() {
             sub->Stick->InputTouchUp.Remove(sub->Up);
         }
     }
-    if (_buttons && (!_buttons->Scene || _buttons->Scene->Get() != nullptr)) {
-        TouchButtonEvents& buttons = *_buttons->Events;
+    if (TouchButtonEvents* live = LiveButtons()) {
+        TouchButtonEvents& buttons = *live;
         buttons.PerkPressed.Remove(_buttons->Perk);
         buttons.DodgePressed.Remove(_buttons->Dodge);
         buttons.JetpackPressed.Remove(_buttons->JetpackDown);
@@ -75,6 +100,30 @@ TouchInputDevice::~TouchInputDevice() {
 void TouchInputDevice::OnLocalPawnCreated(IInputPawn* pawn, const IAimPawn* aimPawn) {
     _localPlayer = pawn;
     _localAimPawn = aimPawn;
+    _localPlayerGhosted = pawn != nullptr && pawn->IsGhosted();
+}
+
+void TouchInputDevice::OnLocalPlayerGhostStateChange(bool isGhosted) {
+    if (isGhosted || ShowHelpText >= MaxHelpShowTimes) return;
+    ++ShowHelpText;  // also when a finger is down and nothing fades in
+    if (_services.Touches != nullptr && _services.Touches->IsTouching()) return;
+    for (Joystick* stick : {_moveJoystick, _primaryJoystick}) {
+        if (stick != nullptr) stick->TweenTitle();
+    }
+}
+
+void TouchInputDevice::HideTitles() {
+    for (Joystick* stick : {_moveJoystick, _primaryJoystick}) {
+        if (stick != nullptr) stick->HideTitle();
+    }
+}
+
+TouchButtonEvents* TouchInputDevice::LiveButtons() const {
+    return _buttons && (!_buttons->Scene || _buttons->Scene->Get() != nullptr) ? _buttons->Events : nullptr;
+}
+
+void TouchInputDevice::OnWeaponCooldownChanged(const bool& isPrimary, const float& progress) {
+    if (!isPrimary && _secondaryJoystick != nullptr) _secondaryJoystick->ToggleBacking(progress == 1.0f);
 }
 
 void TouchInputDevice::OnAdaptiveControllerChanged(bool adaptive) {
@@ -223,6 +272,10 @@ float TouchInputDevice::CalculateAngle(bool moveLeft, bool moveRight) {
 }
 
 float TouchInputDevice::ProcessLocalPlayerAngle(bool canControlPawn) {
+    if (_localPlayer != nullptr && _localPlayer->IsGhosted() != _localPlayerGhosted) {
+        _localPlayerGhosted = !_localPlayerGhosted;
+        OnLocalPlayerGhostStateChange(_localPlayerGhosted);
+    }
     const InputDeviceSettings& s = _services.Settings;
     const bool moving = canControlPawn && _moveJoystick != nullptr && _moveJoystick->InUse();
     const float x = moving ? _moveJoystick->Value().x : 0.0f;
@@ -248,6 +301,9 @@ void TouchInputDevice::ShowDeviceUI(bool visible) {
             stick->SetActive(visible);
         }
     }
+    if (TouchButtonEvents* hud = LiveButtons()) {
+        hud->SetActive(visible);
+    }
     if (visible && _localPlayer != nullptr) {
         _lastFireAngle = _localPlayer->LookAngle();  // aiming resumes where the pawn looks
     }
@@ -257,6 +313,20 @@ void TouchInputDevice::OnMoveJoystickPress() {
     const float now = Now();
     _dodgeEligible = now < _moveInputTime + _services.Settings.DodgeInterval;
     _moveInputTime = now;
+    HideTitles();
+}
+
+void TouchInputDevice::OnPrimaryJoystickPress() {
+    _firePrimaryPressed = true;
+    if (_moveJoystick == nullptr || _primaryJoystick == nullptr) {
+        LogError("Move/Fire joystick(s) null");
+    } else {
+        HideTitles();
+    }
+}
+
+void TouchInputDevice::LogError(const char* message) const {
+    if (_services.Logger != nullptr) _services.Logger->LogError(message);
 }
 
 void TouchInputDevice::OnPrimaryJoystickChanged(engine::Vector3 value) {

@@ -10,6 +10,7 @@
 #include "engine/Event.h"
 #include "engine/ObjectRef.h"
 #include "foundation/signals/Signal.h"
+#include "input/AmmoChargeController.h"
 #include "input/AutoAimEngine.h"
 #include "input/DesktopInputDevice.h"
 #include "input/FireEngine.h"
@@ -17,11 +18,15 @@
 #include "input/InputDevice.h"
 #include "input/InputSettingsSignals.h"
 #include "input/Joystick.h"
+#include "input/TouchEventService.h"
 
 namespace engine {
 class GameObject;
 class InputSystem;
 }  // namespace engine
+namespace zarvo {
+class IZarvoLog;
+}
 
 namespace skyrend::input {
 
@@ -34,11 +39,13 @@ struct TouchControls {
 // The settings screens announce the dedicated touch jetpack button switched on or off.
 class TouchDedicatedJetpackChangedSignal : public zarvo::Signal<bool> {};
 
-// The touch HUD's perk, dodge and dedicated-jetpack buttons as the touch device hears them: the perk and
-// dodge on a press, the jetpack while held.
+// The touch HUD as the touch device drives it: its perk, dodge and dedicated-jetpack buttons as heard
+// (the perk and dodge on a press, the jetpack while held), and the whole set shown or hidden with the
+// device's UI.
 class TouchButtonEvents {
 public:
     virtual ~TouchButtonEvents() = default;
+    virtual void SetActive(bool visible) = 0;
     engine::Event<> PerkPressed;
     engine::Event<> DodgePressed;
     engine::Event<> JetpackPressed;
@@ -49,19 +56,28 @@ class TouchInputDevice final : public IInputDevice {
 public:
     static constexpr float DeadzoneAutoFireDelay = 0.15f;
     static constexpr float FireCancelDeadzoneDelay = 0.2f;
+    // The move and aim titles fade in when the pilot leaves its spawn ghosting, this many times per run.
+    static constexpr int MaxHelpShowTimes = 3;
+    // How many times they were offered this run, by every device.
+    static inline int ShowHelpText = 0;
 
     struct Services {
         FireEngine* Fire = nullptr;
         AutoAimEngine* AutoAim = nullptr;
         engine::InputSystem* Input = nullptr;  // Escape opens the menu
         const TouchControls* Controls = nullptr;
-        // The HUD's buttons; a scene component may go before the device does.
+        // The touch HUD; a scene component may go before the device does.
         TouchButtonEvents* Buttons = nullptr;
         ActivateNavbarButtonSignal* ActivateNavbar = nullptr;
         // A light pulse when a pulled fire stick comes back to its centre.
         IHaptics* Haptics = nullptr;
         InputDeviceSettings Settings;
         FireEngine::Clock Now;  // seconds of scaled game time
+        zarvo::IZarvoLog* Logger = nullptr;
+        // The scene's touch events.
+        const ITouchInputService* Touches = nullptr;
+        // While the secondary weapon recharges its stick shows no backing.
+        WeaponCooldownChangedSignal* WeaponCooldownChanged = nullptr;
     };
 
     // The three sticks come from the touch HUD; each may be null. They must outlive the device.
@@ -83,6 +99,7 @@ public:
     void OnPerkPressed() { _perkPressed = true; }
     void OnDedicatedJetpackPressed() { _dedicatedJetpackPressed = true; }
     void OnDedicatedJetpackReleased() { _dedicatedJetpackPressed = false; }
+    void OnWeaponCooldownChanged(const bool& isPrimary, const float& progress);
 
 private:
     struct Subscription {
@@ -103,6 +120,12 @@ private:
     float CalculateAngle(bool moveLeft, bool moveRight);
     float Now() const { return _services.Now ? _services.Now() : 0.0f; }
     void OnMoveJoystickPress();
+    void OnPrimaryJoystickPress();
+    void HideTitles();
+    void OnLocalPlayerGhostStateChange(bool isGhosted);
+    void LogError(const char* message) const;
+    // The touch HUD while it lives.
+    TouchButtonEvents* LiveButtons() const;
     void OnPrimaryJoystickChanged(engine::Vector3 value);
     void OnPrimaryJoystickReleased();
     void OnSecondaryFireJoystickChanged(engine::Vector3 value);
@@ -119,6 +142,7 @@ private:
     std::optional<ButtonSubscription> _buttons;
     IInputPawn* _localPlayer = nullptr;
     const IAimPawn* _localAimPawn = nullptr;
+    bool _localPlayerGhosted = false;
     bool _firePrimaryPressed = false;
     bool _fireSecondaryPressed = false;
     bool _dodgePressed = false;

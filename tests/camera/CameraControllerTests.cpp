@@ -1357,6 +1357,26 @@ TEST_F(CameraSpectatorPanTest, AfterJoiningASpectateGrantPinchesAndPansAgainAndA
     }
 }
 
+TEST_F(CameraSpectatorPanTest, AFollowedPilotWhoseFacadeGoesLeavesTheViewFreeToPan) {
+    r.killer.Body = Under(r.rig, 640.0f, 360.0f);
+    Tap(640.0f, 360.0f);
+    ASSERT_EQ(r.controller->SpectatedPawn(), &r.killer);
+    ASSERT_FALSE(r.pan.Panning());
+    r.Run(1.5f);
+    r.controller->ForgetPawn(r.ally);
+    EXPECT_EQ(r.controller->SpectatedPawn(), &r.killer) << "another pilot's facade";
+    EXPECT_FALSE(r.pan.Panning());
+    r.controller->ForgetPawn(r.killer);
+    EXPECT_EQ(r.controller->SpectatedPawn(), nullptr);
+    EXPECT_TRUE(r.pan.Panning());
+    EXPECT_EQ(r.rig.TargetCount(), 0u);
+    const float perPixel = PerPixel();
+    const float before = r.rig.ViewCenter().x;
+    Step({{0, TouchPhase::Began, 640.0f, 360.0f}});
+    Step({{0, TouchPhase::Moved, 740.0f, 360.0f}});
+    EXPECT_NEAR(r.rig.ViewCenter().x, before - 100.0f * perPixel, 1e-3f) << "one finger pans at once";
+}
+
 TEST_F(CameraSpectatorPanTest, AFollowedPilotHoldsTheViewUntilALongDragAndAPinchKeepsDragsOffUntilItsEnd) {
     r.killer.Body = Under(r.rig, 640.0f, 360.0f);
     Tap(640.0f, 360.0f);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
@@ -129,10 +131,12 @@ public:
 class GameplayInputInstallerSettingsTest : public GameplayInputInstallerTest {
 protected:
     bool userAimAssist = false;
+    std::optional<std::string> userGamepadOverrides;
 
     void SetUp() override {
         auto user = std::make_shared<UserSettingsRecord>();
         user->ControllerSetttings.AimAssist = userAimAssist;
+        user->ControllerSetttings.GamepadActionJson = userGamepadOverrides;
         user->ControllerSetttings.TouchDedicatedJetpack = true;
         user->ControllerSetttings.DisableGamepadJetpackWithUp = true;
         user->ControllerSetttings.DesktopButtons = {{"MOVE RIGHT", KeyL, false, false}};
@@ -199,6 +203,31 @@ TEST_F(GameplayInputInstallerSettingsTest, TheUsersKeysAndGamepadChoiceDriveTheP
     Fire<online::LocalPawnDestroyedSignal>();
 }
 
+// The same with the user's gamepad bindings: primary fire moved from the right trigger to the south button.
+class GameplayInputInstallerGamepadOverridesTest : public GameplayInputInstallerSettingsTest {
+protected:
+    GameplayInputInstallerGamepadOverridesTest() {
+        userGamepadOverrides =
+            R"({"bindings":[{"action":"FirePrimary","index":0,"path":"<Gamepad>/buttonSouth"}]})";
+    }
+};
+
+TEST_F(GameplayInputInstallerGamepadOverridesTest, TheGamepadReadsTheUsersSavedBindings) {
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->Gamepad(), nullptr);
+    input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+    input.QueueGamepadAxis(1, engine::GamepadAxis::RightTrigger, 1.0f);
+    Frame();
+    EXPECT_FALSE(built->Gamepad()->FirePrimary()) << "the default trigger no longer fires";
+    input.QueueGamepadButton(1, engine::GamepadButton::South, true);
+    Frame();
+    EXPECT_TRUE(built->Gamepad()->FirePrimary());
+    EXPECT_FALSE(built->Gamepad()->FireSecondary()) << "the other actions keep their defaults";
+    input.QueueGamepadAxis(1, engine::GamepadAxis::LeftTrigger, 1.0f);
+    Frame();
+    EXPECT_TRUE(built->Gamepad()->FireSecondary());
+}
+
 // A touch scene's input over three sticks: the adaptive-stick setting applies whenever it changes.
 class GameplayTouchInputTest : public ::testing::Test, protected test::GameplayInputScene {
 protected:
@@ -235,6 +264,15 @@ protected:
         return all;
     }
 };
+
+TEST_F(GameplayTouchInputTest, ATouchInputWithoutTheAimAssistSignalSaysSoAndHasItsTouchEvents) {
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "AimAssistSignal is not injected!"), 1)
+        << ::testing::PrintToString(log->Lines());
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "AdaptiveControllerSignal is not injected!"), 0);
+    EXPECT_FALSE(log->Contains("Input service not found!"))
+        << "the input's own touch events reach the device";
+    EXPECT_FALSE(log->Contains("joystick is invalid"));
+}
 
 TEST_F(GameplayTouchInputTest, TheAdaptiveSticksFollowTheSettingWheneverItChanges) {
     EXPECT_FALSE(EveryStickCentresOnTheTouch()) << "the user's setting at start: fixed sticks";

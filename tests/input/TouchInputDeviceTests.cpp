@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "input/InputTestSupport.h"
 #include "input/Joystick.h"
 #include "input/TouchInputDevice.h"
+#include "support/RecordingLog.h"
 
 namespace skyrend::input {
 namespace {
@@ -45,6 +47,175 @@ TEST(JoystickTest, ZonesFollowTheMagnitudeAndTheRimHoldsTheKnob) {
     EXPECT_TRUE(stick.InFireZone()) << "the last value stays until the next touch";
 }
 
+TEST(JoystickTest, TheTitleFadesInOverAQuarterSecondEasingOutAndHidingItEndsTheFade) {
+    float now = 2.0f;
+    Joystick stick(1.0f, false, [&now] { return now; });
+    EXPECT_FALSE(stick.TitleShown()) << "hidden until faded in";
+    stick.UpdateTitle("Move");
+    stick.TweenTitle();
+    struct Case {
+        float at;
+        float alpha;
+    };
+    for (const Case c : {Case{2.0f, 0.0f}, {2.125f, 0.875f}, {2.25f, 1.0f}, {3.0f, 1.0f}}) {
+        now = c.at;
+        EXPECT_TRUE(stick.TitleShown());
+        EXPECT_NEAR(stick.TitleAlpha(), c.alpha, 1e-5f) << c.at;
+    }
+    stick.HideTitle();
+    EXPECT_FALSE(stick.TitleShown());
+    EXPECT_EQ(stick.TitleAlpha(), 0.0f);
+    EXPECT_EQ(stick.Title(), "Move");
+}
+
+// Touch events whose finger-down state a test sets.
+class HeldTouches final : public ITouchInputService {
+public:
+    engine::Event<const InputEventData&>& TouchDown() override { return _none.TouchDown(); }
+    engine::Event<const InputEventData&>& TouchUp() override { return _none.TouchUp(); }
+    engine::Event<const InputEventData&>& TouchDrag() override { return _none.TouchDrag(); }
+    bool IsTouching() const override { return touching; }
+    bool touching = false;
+
+private:
+    NoTouches _none;
+};
+
+TEST(TouchInputDeviceHelpTest, TheMoveAndAimTitlesFadeInOnTheFirstThreeRespawnsUnlessAFingerIsDown) {
+    TouchInputDevice::ShowHelpText = 0;  // a new run
+    float now = 0.0f;
+    Joystick move{1.0f, false, [&now] { return now; }};
+    Joystick primary{1.0f, false, [&now] { return now; }};
+    Joystick secondary{1.0f, false, [&now] { return now; }};
+    HeldTouches touches;
+    FakePawn pawn;
+    pawn.Ghosted = true;
+    TouchInputDevice::Services services;
+    services.Touches = &touches;
+    services.Now = [&now] { return now; };
+    TouchInputDevice device(&move, &primary, &secondary, nullptr, services);
+    device.OnLocalPawnCreated(&pawn, nullptr);
+    EXPECT_EQ(move.Title(), "game.move") << "without a language package the term's key";
+    EXPECT_EQ(primary.Title(), "game.aim");
+    EXPECT_EQ(secondary.Title(), "") << "the secondary stick has none";
+
+    struct Case {
+        const char* name;
+        bool touching;
+        bool fades;
+    };
+    const Case respawns[] = {{"first", false, true},
+                             {"second, a finger down", true, false},
+                             {"third", false, true},
+                             {"fourth", false, false}};
+    for (const Case& c : respawns) {
+        SCOPED_TRACE(c.name);
+        move.HideTitle();
+        primary.HideTitle();
+        touches.touching = c.touching;
+        pawn.Ghosted = true;
+        device.ProcessLocalPlayerAngle(true);
+        EXPECT_FALSE(move.TitleShown()) << "not while ghosted";
+        pawn.Ghosted = false;
+        device.ProcessLocalPlayerAngle(true);
+        EXPECT_EQ(move.TitleShown(), c.fades);
+        EXPECT_EQ(primary.TitleShown(), c.fades);
+        EXPECT_FALSE(secondary.TitleShown());
+        device.ProcessLocalPlayerAngle(true);  // still out of the ghosting: nothing more
+    }
+    EXPECT_EQ(TouchInputDevice::ShowHelpText, TouchInputDevice::MaxHelpShowTimes);
+    TouchInputDevice::ShowHelpText = 0;
+}
+
+TEST(TouchInputDeviceHelpTest, ATouchOnTheMoveOrTheFireStickHidesBothTitles) {
+    float now = 0.0f;
+    Joystick move{1.0f, false, [&now] { return now; }};
+    Joystick primary{1.0f, false, [&now] { return now; }};
+    NoTouches touches;
+    TouchInputDevice::Services services;
+    services.Touches = &touches;
+    services.Now = [&now] { return now; };
+    TouchInputDevice device(&move, &primary, nullptr, nullptr, services);
+    for (Joystick* touched : {&move, &primary}) {
+        SCOPED_TRACE(touched == &move ? "move" : "primary");
+        move.TweenTitle();
+        primary.TweenTitle();
+        touched->ProcessTouchDown(0, {0.0f, 0.0f}, {});
+        EXPECT_FALSE(move.TitleShown());
+        EXPECT_FALSE(primary.TitleShown());
+        touched->ProcessTouchUp(0);
+    }
+}
+
+TEST(TouchInputDeviceSetupTest, EachMissingReferenceIsNamedAndTheDeviceGoesOnWithTheRest) {
+    float now = 0.0f;
+    Joystick move{1.0f, false, [&now] { return now; }};
+    Joystick primary{1.0f, false, [&now] { return now; }};
+    NoTouches touches;
+    struct Case {
+        const char* name;
+        Joystick* move;
+        Joystick* primary;
+        const ITouchInputService* touches;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"everything there", &move, &primary, &touches, {}},
+        {"no move stick", nullptr, &primary, &touches, {"Left joystick is invalid!"}},
+        {"no primary stick", &move, nullptr, &touches, {"Right joystick is invalid!"}},
+        {"no touch events", &move, &primary, nullptr, {"Input service not found!"}},
+        {"nothing",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"Left joystick is invalid!", "Right joystick is invalid!", "Input service not found!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto log = std::make_shared<skyrend::test::RecordingLog>();
+        TouchInputDevice::Services services;
+        services.Logger = log.get();
+        services.Touches = c.touches;
+        services.Now = [&now] { return now; };
+        TouchInputDevice device(c.move, c.primary, nullptr, nullptr, services);
+        EXPECT_EQ(log->Count(zarvo::LogLevel::Error), static_cast<int>(c.errors.size()))
+            << ::testing::PrintToString(log->Lines());
+        for (const std::string& error : c.errors)
+            EXPECT_EQ(log->Count(zarvo::LogLevel::Error, error), 1) << error;
+        game::PlayerInputState state;
+        device.ProcessLocalPlayerAngle(true);
+        device.ProcessPawnInput(true, state);  // no fire engine, no pawn: nothing to do, no crash
+    }
+}
+
+TEST(TouchInputDeviceSetupTest, APrimaryPressWithoutTheMoveStickIsNamedAndStillPresses) {
+    float now = 0.0f;
+    Joystick primary{1.0f, false, [&now] { return now; }};
+    NoTouches touches;
+    FireEngine fire{[&now] { return now; }};
+    TouchControls controls;
+    controls.AimAssist = false;
+    FakePawn pawn;
+    auto log = std::make_shared<skyrend::test::RecordingLog>();
+    TouchInputDevice::Services services;
+    services.Logger = log.get();
+    services.Touches = &touches;
+    services.Fire = &fire;
+    services.Controls = &controls;
+    services.Now = [&now] { return now; };
+    TouchInputDevice device(nullptr, &primary, nullptr, nullptr, services);
+    device.OnLocalPawnCreated(&pawn, nullptr);
+    log->Clear();
+    primary.ProcessTouchDown(0, {0.0f, 0.0f}, {});
+    primary.ProcessTouchDrag(0, {2.0f, 0.0f});  // to the rim
+    game::PlayerInputState state;
+    device.ProcessLocalPlayerAngle(true);
+    device.ProcessPawnInput(true, state);
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error, "Move/Fire joystick(s) null"), 1)
+        << ::testing::PrintToString(log->Lines());
+    EXPECT_TRUE(state.Fire) << "the press counts all the same";
+}
+
 class TouchInputDeviceTest : public ::testing::Test {
 protected:
     float now = 10.0f;
@@ -55,6 +226,7 @@ protected:
     TouchControls controls;
     FakePawn pawn;
     game::PlayerInputState state;
+    WeaponCooldownChangedSignal cooldown;
     std::unique_ptr<TouchInputDevice> device;
     struct Pulses final : IHaptics {
         void Vibrate(engine::HapticStrength strength) override { played.push_back(strength); }
@@ -67,6 +239,7 @@ protected:
         services.Haptics = &haptics;
         services.Controls = &controls;
         services.Now = [this] { return now; };
+        services.WeaponCooldownChanged = &cooldown;
         device = std::make_unique<TouchInputDevice>(&move, &primary, &secondary, nullptr, services);
         device->OnLocalPawnCreated(&pawn, nullptr);
     }
@@ -99,6 +272,24 @@ TEST_F(TouchInputDeviceTest, AFireStickPulledBackToItsCentrePulsesOnceLightly) {
         Step(now + 0.02f);
         EXPECT_EQ(haptics.played.size(), 1u);
     }
+}
+
+TEST_F(TouchInputDeviceTest, TheSecondaryStickShowsItsBackingOnlyWhenItsWeaponIsRecharged) {
+    struct Case {
+        bool isPrimary;
+        float progress;
+        bool secondaryBacking;
+    };
+    const Case cases[] = {{false, 0.0f, false}, {true, 1.0f, false}, {false, 0.999f, false},
+                          {false, 1.0f, true},  {true, 0.2f, true},  {false, 0.5f, false}};
+    for (const Case& c : cases) {
+        cooldown.Fire(c.isPrimary, c.progress);
+        EXPECT_EQ(secondary.BackingShown(), c.secondaryBacking) << c.isPrimary << " " << c.progress;
+        EXPECT_TRUE(primary.BackingShown()) << "the primary stick keeps its backing";
+    }
+    device.reset();
+    cooldown.Fire(false, 1.0f);
+    EXPECT_FALSE(secondary.BackingShown()) << "a gone device no longer listens";
 }
 
 TEST_F(TouchInputDeviceTest, WithAimAssistAHoldFiresAfter150msAndKeepsFiring) {
@@ -198,6 +389,33 @@ TEST_F(TouchInputDeviceTest, HidingTheControlsReleasesTheSticks) {
     Step(10.02f);
     Step(10.04f);
     EXPECT_FALSE(state.Fire);
+}
+
+// The touch HUD's buttons and whether it is shown.
+struct RecordingTouchHud final : TouchButtonEvents {
+    void SetActive(bool visible) override { shown.push_back(visible); }
+    std::vector<bool> shown;
+};
+
+TEST(TouchInputDeviceHudTest, TheTouchHudIsShownAndHiddenWithTheDeviceUIAndItsButtonsReachTheSteps) {
+    float now = 0.0f;
+    FireEngine fire{[&now] { return now; }};
+    TouchControls controls;
+    FakePawn pawn;
+    RecordingTouchHud hud;
+    TouchInputDevice::Services services;
+    services.Fire = &fire;
+    services.Controls = &controls;
+    services.Buttons = &hud;
+    services.Now = [&now] { return now; };
+    TouchInputDevice device(nullptr, nullptr, nullptr, nullptr, services);
+    device.OnLocalPawnCreated(&pawn, nullptr);
+    for (const bool visible : {true, false, true}) device.ShowDeviceUI(visible);
+    EXPECT_EQ(hud.shown, (std::vector<bool>{true, false, true}));
+    hud.PerkPressed.Invoke();
+    game::PlayerInputState state;
+    device.ProcessPawnInput(true, state);
+    EXPECT_TRUE(state.UsePerk);
 }
 
 }  // namespace

@@ -79,22 +79,51 @@ json WriteControls(const data::ControlsSettingData& c) {
                         {"MouseScrollWheel", k.MouseScrollWheel},
                         {"MouseScrollUpDirection", k.MouseScrollUpDirection}});
     }
-    return {{"AimAssist", c.AimAssist},
+    return {{"Version", c.Version},
+            {"AimAssist", c.AimAssist},
             {"AdaptiveJoystick", c.AdaptiveJoystick},
             {"TouchDedicatedJetpack", c.TouchDedicatedJetpack},
             {"DisableGamepadJetpackWithUp", c.DisableGamepadJetpackWithUp},
             {"Haptics", c.Haptics},
             {"MouseSensitivity", c.MouseSensitivity},
-            {"DesktopButtons", std::move(keys)}};
+            {"DesktopButtons", std::move(keys)},
+            {"GamepadIconSetting", static_cast<int>(c.GamepadIconSetting)},
+            {"GamepadActionJson", c.GamepadActionJson ? json(*c.GamepadActionJson) : json(nullptr)}};
+}
+
+void ReadIconSetting(const json& object, data::GamePadIconSetting& setting, zarvo::IZarvoLog* log) {
+    int value = static_cast<int>(setting);
+    ReadField(object, "GamepadIconSetting", value, log);
+    if (value >= static_cast<int>(data::GamePadIconSetting::AutoDetect) &&
+        value <= static_cast<int>(data::GamePadIconSetting::PlayStation)) {
+        setting = static_cast<data::GamePadIconSetting>(value);
+    } else if (log) {
+        log->LogWarning("User settings: GamepadIconSetting {0} is no icon set; it keeps {1}", value,
+                        static_cast<int>(setting));
+    }
 }
 
 void ReadControls(const json& object, data::ControlsSettingData& c, zarvo::IZarvoLog* log) {
+    ReadField(object, "Version", c.Version, log);
     ReadField(object, "AimAssist", c.AimAssist, log);
     ReadField(object, "AdaptiveJoystick", c.AdaptiveJoystick, log);
     ReadField(object, "TouchDedicatedJetpack", c.TouchDedicatedJetpack, log);
     ReadField(object, "DisableGamepadJetpackWithUp", c.DisableGamepadJetpackWithUp, log);
     ReadField(object, "Haptics", c.Haptics, log);
     ReadField(object, "MouseSensitivity", c.MouseSensitivity, log);
+    // Records older than the current format had no working haptics or aim assist choice.
+    if (c.Version < data::ControlsSettingData::CurrentVersion) {
+        c.Haptics = true;
+        c.AimAssist = true;
+    }
+    ReadIconSetting(object, c.GamepadIconSetting, log);
+    const auto overrides = object.find("GamepadActionJson");
+    if (overrides != object.end() && overrides->is_string()) {
+        c.GamepadActionJson = overrides->get<std::string>();
+    } else if (overrides != object.end() && !overrides->is_null() && log) {
+        log->LogWarning(
+            "User settings: GamepadActionJson is not a text; the gamepad keeps its default bindings");
+    }
     const auto keys = object.find("DesktopButtons");
     if (keys == object.end() || !keys->is_array()) return;
     for (const json& key : *keys) {
@@ -225,6 +254,7 @@ UserSettingsFile::~UserSettingsFile() {
 
 void UserSettingsFile::Save() {
     if (!_storage) return;
+    ControllerSetttings.Version = data::ControlsSettingData::CurrentVersion;
     json accounts = json::array();
     for (const auto& account : IndividualUserSettings)
         if (account) accounts.push_back(WriteAccount(*account));

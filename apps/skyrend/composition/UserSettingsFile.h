@@ -1,8 +1,10 @@
 #pragma once
 // The persisted user settings: the record reads its file "UserSettings_<environment target>.dat" (JSON) when
 // built and writes it on Save and on each firing of the save signal. Stored: the offline switch, the control
-// settings (aim assist, touch sticks and jetpack button, gamepad jetpack, desktop key bindings) and each
-// account's entry (messages, touch HUD layout, tutorials). A missing file gives a new record; an unreadable
+// settings (their format version, aim assist, touch sticks and jetpack button, gamepad jetpack and icons,
+// desktop key bindings, gamepad binding overrides) and each account's entry (messages, touch HUD layout,
+// tutorials). Each save stamps the controls' current format version; controls read from an older one get
+// haptics and aim assist switched back on. A missing file gives a new record; an unreadable
 // one gives a new record too, after its bytes are kept in "<file name>.unreadable"; a value of the wrong
 // type keeps its default and is named in a warning. The signed-in user is not stored, so the last one is
 // the local pilot, whom an offline start plays as. Desktop actions the file binds no key to (all of them for

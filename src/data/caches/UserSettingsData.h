@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,18 @@ struct SavedKeyBinding {
     bool operator==(const SavedKeyBinding&) const = default;
 };
 
+// Which button icons the HUD shows for a gamepad.
+enum class GamePadIconSetting : int { AutoDetect = 0, Xbox = 1, PlayStation = 2 };
+
 // The player's control choices the match reads.
 struct ControlsSettingData {
     // The desktop mouse aim speed of a new user, by platform (the slider runs 1 to 100).
     static constexpr float DefaultMouseSensitivityOSX = 50.0f;
     static constexpr float DefaultMouseSensitivityWin = 10.0f;
+    // Every save stamps it; a record read from an older format gets haptics and aim assist back on.
+    static constexpr int CurrentVersion = 4;
+
+    int Version = 0;
 
     bool AimAssist = true;                     // aim assist for touch and gamepad
     bool AdaptiveJoystick = true;              // the touch sticks centre where the finger lands
@@ -70,6 +78,9 @@ struct ControlsSettingData {
     float MouseSensitivity = DefaultMouseSensitivityWin;
     // The user's desktop key bindings; an action not listed keeps its default key.
     std::vector<SavedKeyBinding> DesktopButtons;
+    GamePadIconSetting GamepadIconSetting = GamePadIconSetting::AutoDetect;
+    // The user's gamepad binding overrides of the "Gameplay" action map, as the map saves them.
+    std::optional<std::string> GamepadActionJson;
 
     bool operator==(const ControlsSettingData&) const = default;
 };

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "hud/controls/PerkButtonDisplay.h"
 #include "hud/overlays/ChargeIndicator.h"
@@ -245,6 +246,20 @@ TouchStick& Stick(engine::GameObject& parent, const char* name, CustomizeHUDType
     return stick;
 }
 
+// The stick's title above its backing, hidden until the stick fades it in.
+void AddTitle(TouchStick& stick, float radius) {
+    engine::GameObject& label =
+        Child(stick.GetGameObject(), "Title", {0.5f, 0.5f}, {radius * 3.0f, 48.0f}, {0.0f, radius + 40.0f});
+    auto& text = label.AddComponent<engine::ui::Text>();
+    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.fontSize = 30;
+    text.settings.alignment = engine::TextAnchor::MiddleCenter;
+    text.color = KnobColour;
+    text.raycastTarget = false;
+    text.SetEnabled(false);
+    stick.Title = &text;
+}
+
 template <class B>
 B& RoundButton(engine::GameObject& parent, const char* name, CustomizeHUDType type, engine::Vector2 position,
                float size) {
@@ -271,6 +286,8 @@ TouchHUDPackage& BuildTouchHud(engine::GameObject& parent, input::Joystick::Cloc
                                 {520.0f, 520.0f}, {-260.0f, 260.0f}, 110.0f, now);
     TouchStick& secondary = Stick(root, "SecondaryStick", CustomizeHUDType::SecondaryStick, {1.0f, 0.0f},
                                   {340.0f, 340.0f}, {-560.0f, 380.0f}, 90.0f, now);
+    AddTitle(move, 130.0f);
+    AddTitle(primary, 110.0f);
 
     root.SetActive(false);
     auto& package = root.AddComponent<TouchHUDPackage>();

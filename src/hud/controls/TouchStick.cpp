@@ -1,6 +1,11 @@
 #include "hud/controls/TouchStick.h"
 
+#include <utility>
+
+#include "engine/Console.h"
+#include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace skyrend::hud {
 
@@ -11,10 +16,20 @@ engine::Vector2 RectCentre(const engine::ui::RectTransform& rect) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
+int PressedParameter() {
+    static const int id = engine::Animator::StringToHash("Pressed");
+    return id;
+}
+
 }  // namespace
 
 void TouchStick::Configure(float movementRange, bool fixed, input::Joystick::Clock now) {
     _stick = std::make_shared<input::Joystick>(movementRange, fixed, std::move(now));
+    // Drawn without them, the stick still works.
+    if (Backing == nullptr)
+        engine::Console::LogError("Touch pad area reference not set! GameObject: " + GetName());
+    if (Knob == nullptr)
+        engine::Console::LogError("Touch pad nob reference not set! GameObject: " + GetName());
     // Children anchored at the area's centre: their anchored position is relative to it.
     if (Area != nullptr && Backing != nullptr)
         _restCentre = RectCentre(*Area) + Backing->GetAnchoredPosition();
@@ -50,10 +65,48 @@ void TouchStick::ProcessTouchUp(const input::InputEventData& data) {
     Draw();
 }
 
+void TouchStick::Update() {
+    if (!_stick) return;
+    DrawHeld();  // also after a release that came from elsewhere than a touch
+    if (Backing != nullptr && _stick->BackingShown() != _backingShown) {
+        _backingShown = _stick->BackingShown();
+        Backing->GetGameObject().SetActive(_backingShown);
+    }
+    if (Title != nullptr) {
+        const bool shown = _stick->TitleShown();
+        if (Title->IsEnabled() != shown) Title->SetEnabled(shown);
+        if (Title->GetText() != _stick->Title()) Title->SetText(_stick->Title());
+        Title->color.a = _stick->TitleAlpha();
+    }
+}
+
+void TouchStick::UpdateSprites(std::shared_ptr<engine::Sprite> on, std::shared_ptr<engine::Sprite> off) {
+    KnobOn = std::move(on);
+    KnobOff = std::move(off);
+    ToggleNob(false);
+    _drawnHeld.reset();
+}
+
+void TouchStick::ToggleNob(bool held) {
+    if (Knob == nullptr) return;
+    if (auto* image = Knob->GetGameObject().GetComponent<engine::ui::Image>())
+        image->sprite = held ? KnobOn : KnobOff;
+}
+
+void TouchStick::DrawHeld() {
+    const bool held = _stick && _stick->InUse();
+    if (_drawnHeld == held) return;
+    // Only on a change: sprite swaps and the animator's parameter are not per-frame work.
+    _drawnHeld = held;
+    if (KnobOn || KnobOff) ToggleNob(held);
+    if (Animator != nullptr) Animator->SetBool(PressedParameter(), held);
+}
+
 void TouchStick::Draw() {
+    DrawHeld();
+    const bool held = _stick && _stick->InUse();
     if (Area == nullptr) return;
     const engine::Vector2 origin = RectCentre(*Area);
-    const bool held = _stick && _stick->InUse();
     const engine::Vector2 centre = held ? _stick->Centre() : _restCentre;
     if (Backing != nullptr) Backing->SetAnchoredPosition(centre - origin);
     if (Knob != nullptr) Knob->SetAnchoredPosition((held ? _stick->KnobPosition() : _restCentre) - origin);

@@ -4,9 +4,13 @@
 // the area's own rectangle, where the stick works. Main thread only.
 
 #include <memory>
+#include <optional>
 
 #include "engine/MonoBehaviour.h"
+#include "engine/Sprite.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "input/Joystick.h"
 #include "input/TouchEventService.h"
 
@@ -19,8 +23,16 @@ public:
     engine::ui::RectTransform* Area = nullptr;
     engine::ui::RectTransform* Backing = nullptr;
     engine::ui::RectTransform* Knob = nullptr;
+    // The stick's title, shown and faded as the stick says.
+    engine::ui::Text* Title = nullptr;
+    // The knob image's sprites while held and idle, and the animation controller whose bool "Pressed"
+    // follows the hold; each may be absent.
+    std::shared_ptr<engine::Sprite> KnobOn;
+    std::shared_ptr<engine::Sprite> KnobOff;
+    engine::Animator* Animator = nullptr;
 
-    // Makes the stick: `movementRange` is the knob's travel in the area's units.
+    // Makes the stick: `movementRange` is the knob's travel in the area's units. A missing backing or
+    // knob is logged.
     void Configure(float movementRange, bool fixed, input::Joystick::Clock now);
     input::Joystick& Stick() { return *_stick; }
     const input::Joystick& Stick() const { return *_stick; }
@@ -28,18 +40,26 @@ public:
     std::shared_ptr<input::Joystick> SharedStick() const { return _stick; }
 
     bool InUse() const { return _stick && _stick->InUse(); }
+    // Replaces both knob sprites and shows the idle one.
+    void UpdateSprites(std::shared_ptr<engine::Sprite> on, std::shared_ptr<engine::Sprite> off);
     // Whether the screen point lies in the touch area.
     bool InArea(engine::Vector2 screenPoint) const;
     void ProcessTouchDown(const input::InputEventData& data);
     void ProcessTouchDrag(const input::InputEventData& data);
     void ProcessTouchUp(const input::InputEventData& data);
+    // Shows or hides the backing and the title as the stick asks, and the knob's held look.
+    void Update() override;
 
 private:
     bool ToArea(engine::Vector2 screenPoint, engine::Vector2& local) const;
     void Draw();
+    void ToggleNob(bool held);
+    void DrawHeld();
 
     std::shared_ptr<input::Joystick> _stick;
     engine::Vector2 _restCentre{};
+    bool _backingShown = true;
+    std::optional<bool> _drawnHeld;
 };
 
 }  // namespace skyrend::hud

@@ -44,6 +44,9 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
     controls.Haptics = false;
     controls.MouseSensitivity = 37.5f;
     controls.DesktopButtons = {{"MOVE RIGHT", 'l', false, false}, {"BOOST", 0, true, true}};
+    controls.GamepadIconSetting = data::GamePadIconSetting::PlayStation;
+    controls.GamepadActionJson =
+        R"({"bindings":[{"action":"Dodge","index":0,"path":"<Gamepad>/buttonWest"}]})";
     auto account = std::make_shared<data::IndividualUserSettingsData>();
     account->ID = 42;
     account->ReadMessages = {"m1"};
@@ -59,6 +62,9 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
         record->Save();
     }
     auto back = Open();
+    EXPECT_EQ(back->ControllerSetttings.Version, data::ControlsSettingData::CurrentVersion)
+        << "the save stamps the format";
+    controls.Version = data::ControlsSettingData::CurrentVersion;
     EXPECT_EQ(back->ControllerSetttings, controls);
     EXPECT_FALSE(back->GameplaySettings.ShowCrosshair);
     EXPECT_EQ(back->GameplaySettings.CrosshairColorIndex, 3);
@@ -123,6 +129,47 @@ TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads)
             EXPECT_EQ(key.Action, "FIRE") << "a binding without an action is dropped";
             EXPECT_EQ(key.Button, 0);
         }
+        EXPECT_TRUE(log->Contains(c.warned)) << ::testing::PrintToString(log->Lines());
+    }
+}
+
+TEST_F(UserSettingsFileTest, ControlsOfAnOlderFormatGetHapticsAndAimAssistBackOn) {
+    struct Case {
+        const char* version;  // the "Version" member, or empty for none
+        bool switchedBackOn;
+    };
+    const Case cases[] = {
+        {"", true}, {R"("Version": 0,)", true}, {R"("Version": 3,)", true}, {R"("Version": 4,)", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        folder.Write(InAppData(fileName),
+                     std::string(R"({"Controls": {)") + c.version +
+                         R"("AimAssist": false, "Haptics": false, "AdaptiveJoystick": false}})");
+        const auto record = Open();
+        EXPECT_EQ(record->ControllerSetttings.AimAssist, c.switchedBackOn);
+        EXPECT_EQ(record->ControllerSetttings.Haptics, c.switchedBackOn);
+        EXPECT_FALSE(record->ControllerSetttings.AdaptiveJoystick) << "the other choices are the file's";
+    }
+}
+
+TEST_F(UserSettingsFileTest, AGamepadIconSetOrOverrideTextOfTheWrongKindIsWarnedAndLeftAtItsDefault) {
+    struct Case {
+        const char* controls;
+        const char* warned;
+    };
+    const Case cases[] = {
+        {R"({"GamepadIconSetting": 3, "GamepadActionJson": null})", "GamepadIconSetting"},
+        {R"({"GamepadIconSetting": -1})", "GamepadIconSetting"},
+        {R"({"GamepadIconSetting": "Xbox"})", "GamepadIconSetting"},
+        {R"({"GamepadActionJson": {"bindings": []}})", "GamepadActionJson"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controls);
+        log->Clear();
+        folder.Write(InAppData(fileName), std::string(R"({"Controls": )") + c.controls + "}");
+        const auto record = Open();
+        EXPECT_EQ(record->ControllerSetttings.GamepadIconSetting, data::GamePadIconSetting::AutoDetect);
+        EXPECT_EQ(record->ControllerSetttings.GamepadActionJson, std::nullopt);
         EXPECT_TRUE(log->Contains(c.warned)) << ::testing::PrintToString(log->Lines());
     }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/boot/BootUi.h"
 #include "data/caches/PlayerCache.h"
@@ -13,8 +14,11 @@
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/ChargeIndicator.h"
+#include "support/AnimatorTestSupport.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::hud::test {
 namespace {
@@ -149,6 +153,99 @@ TEST_F(TouchHUDPackageTest, ANewTouchGoesToTheStickTheWeaponsStateAllows) {
         EXPECT_EQ(Held(), c.Held);
         for (int finger : {1, 9}) touch->Up.Invoke(At(finger, c.Point));
         EXPECT_EQ(Held(), "none");
+    }
+}
+
+TEST_F(TouchHUDPackageTest, AStickDrawsItsBackingOnlyWhileTheStickShowsIt) {
+    engine::GameObject& backing =
+        Child(secondary->GetGameObject(), "Backing", {0.5f, 0.5f}, {100.0f, 100.0f}, {});
+    secondary->Backing = backing.GetComponent<engine::ui::RectTransform>();
+    for (const bool shown : {false, false, true, false, true}) {
+        secondary->Stick().ToggleBacking(shown);
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(backing.ActiveSelf(), shown);
+    }
+}
+
+TEST_F(TouchHUDPackageTest, AStickDrawsItsTitleWhileShownWithTheFadesAlpha) {
+    float now = 0.0f;
+    TouchStick& stick = MakeStick(canvasObject, "Titled", {640.0f, 360.0f}, {200.0f, 200.0f});
+    stick.Configure(100.0f, /*fixed=*/false, [&now] { return now; });
+    auto& title = Child(stick.GetGameObject(), "Title", {0.5f, 0.5f}, {100.0f, 40.0f}, {})
+                      .AddComponent<engine::ui::Text>();
+    stick.Title = &title;
+    stick.Stick().UpdateTitle("Aim");
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(title.IsEnabled()) << "hidden until faded in";
+    stick.Stick().TweenTitle();
+    now = input::Joystick::TitleTweenDuration * 0.5f;
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(title.IsEnabled());
+    EXPECT_EQ(title.GetText(), "Aim");
+    EXPECT_NEAR(title.color.a, 0.875f, 1e-5f);
+    stick.Stick().HideTitle();
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(title.IsEnabled());
+}
+
+TEST_F(TouchHUDPackageTest, TheKnobShowsItsHeldSpriteAndPressedWhileHeldHoweverTheStickIsLetGo) {
+    engine::GameObject& knob = Child(primary->GetGameObject(), "Knob", {0.5f, 0.5f}, {40.0f, 40.0f}, {});
+    auto& image = knob.AddComponent<engine::ui::Image>();
+    primary->Knob = knob.GetComponent<engine::ui::RectTransform>();
+    auto& animator = primary->GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController(skyrend::test::ControllerWith({{"Pressed", engine::AnimatorParameterType::Bool}}));
+    primary->Animator = &animator;
+    const auto on = engine::Sprite::Create(nullptr, engine::Rect{0.0f, 0.0f, 4.0f, 4.0f});
+    const auto off = engine::Sprite::Create(nullptr, engine::Rect{0.0f, 0.0f, 4.0f, 4.0f});
+    primary->UpdateSprites(on, off);
+    EXPECT_EQ(image.sprite, off);
+
+    input::InputEventData finger;
+    finger.Position = PrimaryOnlyPoint;
+    primary->ProcessTouchDown(finger);
+    EXPECT_EQ(image.sprite, on);
+    EXPECT_TRUE(animator.GetBool("Pressed"));
+    primary->ProcessTouchUp(finger);
+    EXPECT_EQ(image.sprite, off);
+    EXPECT_FALSE(animator.GetBool("Pressed"));
+
+    primary->ProcessTouchDown(finger);
+    primary->Stick().ProcessTouchUp();  // released by the device, not by a finger
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(image.sprite, off);
+    EXPECT_FALSE(animator.GetBool("Pressed"));
+}
+
+TEST_F(TouchHUDPackageTest, AStickWithoutItsBackingOrKnobNamesWhatIsMissing) {
+    struct Case {
+        bool backing, knob;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {true, true, {}},
+        {false, true, {"Touch pad area reference not set! GameObject: Stick"}},
+        {true, false, {"Touch pad nob reference not set! GameObject: Stick"}},
+        {false,
+         false,
+         {"Touch pad area reference not set! GameObject: Stick",
+          "Touch pad nob reference not set! GameObject: Stick"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.errors));
+        engine::test::LogCapture log;
+        engine::GameObject& area = Child(canvasObject, "Stick", {0.5f, 0.5f}, {200.0f, 200.0f}, {});
+        auto& stick = area.AddComponent<TouchStick>();
+        stick.Area = area.GetComponent<engine::ui::RectTransform>();
+        if (c.backing)
+            stick.Backing =
+                Child(area, "Backing", {0.5f, 0.5f}, {}, {}).GetComponent<engine::ui::RectTransform>();
+        if (c.knob)
+            stick.Knob = Child(area, "Knob", {0.5f, 0.5f}, {}, {}).GetComponent<engine::ui::RectTransform>();
+        stick.Configure(100.0f, /*fixed=*/false, [] { return 0.0f; });
+        std::vector<std::string> errors;
+        for (const auto& e : log.Entries())
+            if (e.type == engine::LogType::Error) errors.push_back(e.message);
+        EXPECT_EQ(errors, c.errors);
     }
 }
 

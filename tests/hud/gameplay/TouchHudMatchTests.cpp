@@ -243,6 +243,9 @@ TEST_F(TouchHudMatchTest, AFingerDraggingTheFireStickFiresTheLocalPilotsWeapon) 
 TEST_F(TouchHudMatchTest, ThePerkDodgeAndJetpackButtonsDriveTheLocalPilotsSteps) {
     ASSERT_TRUE(booted) << ::testing::PrintToString(content.Log->Lines());
     ASSERT_TRUE(PilotInPlay()) << Log();
+    ASSERT_NE(touch->CanvasGroup, nullptr);
+    EXPECT_EQ(touch->CanvasGroup->alpha, 1.0f) << "a pilot in play sees the touch HUD";
+    EXPECT_TRUE(touch->CanvasGroup->blocksRaycasts) << "and its buttons take fingers";
     engine::ui::PointerEventData pointer;
     const auto pressed = [&](auto holds) {
         const std::size_t from = steps->Steps.size();
