@@ -322,13 +322,23 @@ void PawnView::RefreshHealthBarVisibility() {
                                UserSettings->ShowHealthBars);
 }
 
-void PawnView::OnCrosshairColorChanged(const engine::Color&) {
-    if (!_aimRing || !UserSettings || !CustomColors) return;
+void PawnView::OnCrosshairColorChanged(const engine::Color& colour) {
+    if (_effectsContainer) _effectsContainer->SetTargetCrosshairTint({colour.r, colour.g, colour.b, 0.5f});
+    RefreshAimRingColour();
+}
+
+std::optional<zarvo::Color> PawnView::CrosshairPaletteEntry() const {
+    if (!UserSettings || !CustomColors) return std::nullopt;
     const std::vector<zarvo::Color>& palette = CustomColors->CrosshairColors();
     const int index = UserSettings->CrosshairColorIndex;
-    if (index < 0 || index >= static_cast<int>(palette.size())) return;  // no such palette entry
-    const zarvo::Color& c = palette[static_cast<std::size_t>(index)];
-    _aimRing->SetColor({c.r, c.g, c.b, c.a});
+    if (index < 0 || index >= static_cast<int>(palette.size())) return std::nullopt;  // no such entry
+    return palette[static_cast<std::size_t>(index)];
+}
+
+void PawnView::RefreshAimRingColour() {
+    if (!_aimRing) return;
+    if (const std::optional<zarvo::Color> c = CrosshairPaletteEntry())
+        _aimRing->SetColor({c->r, c->g, c->b, c->a});
 }
 
 void PawnView::OnShowCrosshairChanged(const bool&) {
@@ -370,6 +380,8 @@ void PawnView::InitializePlayerVFXContainer() {
     if (_effectsContainer || !Parts) return;
     engine::Transform* parent = Renderer != nullptr ? Renderer->GetTransform().GetParent() : nullptr;
     _effectsContainer = Parts->CreateEffectsContainer(parent != nullptr ? *parent : Transform());
+    if (const std::optional<zarvo::Color> c = CrosshairPaletteEntry(); c && _effectsContainer)
+        _effectsContainer->SetTargetCrosshairTint({c->r, c->g, c->b, 0.5f});
     if (_bombBackpack != nullptr) {
         _bombBackpack->GetGameObject().SetActive(false);
         _bombModelOriginalPosition = _bombBackpack->GetTransform().GetLocalPosition();
@@ -421,7 +433,7 @@ void PawnView::InitializeLocalPlayerUI() {
     if (_moveRing) _moveRing->SetActive(shown);
     if (_aimRing) {
         _aimRing->SetActive(shown);
-        OnCrosshairColorChanged({});
+        RefreshAimRingColour();
         OnShowCrosshairChanged(true);
         if (UserSettings) _aimRing->SetAimAssist(UserSettings->AimAssist);
     }

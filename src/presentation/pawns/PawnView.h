@@ -168,6 +168,9 @@ public:
     // The local pilot's aim ring follows the crosshair settings: the colour and the visibility are read
     // from the settings, the aim assist follows the payload.
     void OnCrosshairColorChanged(const engine::Color& color);
+    // The palette entry of the user's crosshair setting; none without one.
+    std::optional<zarvo::Color> CrosshairPaletteEntry() const;
+    void RefreshAimRingColour();
     void OnShowCrosshairChanged(const bool& value);
     void OnAimAssistChanged(const bool& value);
     std::shared_ptr<CrosshairColorChangedSignal> CrosshairColorChanged;

@@ -150,6 +150,8 @@ public:
     // Marks the battle-ball objective arrow in the container as the local pilot's: only then it shows.
     virtual void MarkObjectiveArrowLocal() {}
     virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
+    // Tints the target-crosshair renderers (their "_TintColor"); a container without any ignores it.
+    virtual void SetTargetCrosshairTint(const engine::Color& /*tint*/) {}
 };
 
 // A weapon model in the pilot's hand.

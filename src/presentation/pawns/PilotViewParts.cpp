@@ -104,6 +104,9 @@ public:
     void SetStencilInfo(int referenceValue, int compareFunction) override {
         if (Container != nullptr) Container->SetStencilInfo(referenceValue, compareFunction);
     }
+    void SetTargetCrosshairTint(const engine::Color& tint) override {
+        if (Container != nullptr) Container->SetTargetCrosshairTint(tint);
+    }
     void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
 };
 

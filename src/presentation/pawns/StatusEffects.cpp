@@ -24,6 +24,12 @@ void PlayerEffectsContainer::SetStencilInfo(int stencilReferenceValue, int compa
     }
 }
 
+void PlayerEffectsContainer::SetTargetCrosshairTint(const engine::Color& tint) {
+    for (engine::Renderer* renderer : _targetCrosshair) {
+        if (engine::IsAlive(renderer)) renderer->GetMaterial().SetColor(ShaderIDs::TintColor, tint);
+    }
+}
+
 void PlayerEffectsContainer::Show(bool value) {
     _shown = value;
     for (engine::Renderer* renderer : _renderers)

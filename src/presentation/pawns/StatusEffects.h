@@ -64,6 +64,7 @@ public:
 
     // On each renderer's own material, where its shader has the property.
     void SetStencilInfo(int stencilReferenceValue, int compareFunction) override;
+    void SetTargetCrosshairTint(const engine::Color& tint);
     // The renderers and the player light: it rises while the pilot is shown and fades when he is hidden.
     void Show(bool value);
     bool Shown() const { return _shown; }

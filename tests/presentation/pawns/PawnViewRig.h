@@ -128,12 +128,14 @@ public:
     }
     void SetMoveDirection(float degrees) override { MoveDirection = degrees; }
     void SetStencilInfo(int reference, int) override { Stencil = reference; }
+    void SetTargetCrosshairTint(const engine::Color& tint) override { Tint = tint; }
 
     engine::Animator* Animator = nullptr;
     bool Shown = false;
     std::optional<float> ViewLine;
     float Alpha = 0.0f, MoveDirection = 0.0f;
     int Stencil = -1;
+    std::optional<engine::Color> Tint;
 };
 
 class FakeWeapon final : public IPawnWeapon {

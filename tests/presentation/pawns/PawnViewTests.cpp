@@ -921,9 +921,14 @@ TEST(PawnViewSettings, TheLocalPilotsAimRingFollowsTheCrosshairSettings) {
     EXPECT_EQ(ring->CrosshairShown, false);
     EXPECT_EQ(ring->AimAssist, false);
 
+    const auto halfAlpha = [](engine::Color c) { return engine::Color{c.r, c.g, c.b, 0.5f}; };
+    ASSERT_NE(rig.parts->Effects, nullptr);
+    EXPECT_EQ(rig.parts->Effects->Tint, halfAlpha(entry(1))) << "the target crosshair, at half alpha";
+
     settings->CrosshairColorIndex = 2;
     container.Get<CrosshairColorChangedSignal>()->Fire(engine::Color::Black());
     EXPECT_EQ(ring->Color, entry(2)) << "the palette entry, with its own alpha";
+    EXPECT_EQ(rig.parts->Effects->Tint, halfAlpha(engine::Color::Black())) << "the payload's colour";
     settings->CrosshairColorIndex = static_cast<int>(palette.size());
     container.Get<CrosshairColorChangedSignal>()->Fire(engine::Color::Black());
     EXPECT_EQ(ring->Color, entry(2)) << "an index past the palette keeps the colour";

@@ -59,6 +59,21 @@ TEST_F(StatusEffectsTest, TheStencilGoesOnEachRenderersOwnMaterialWhereItsShader
     EXPECT_TRUE(plain.IsEnabled());
 }
 
+TEST_F(StatusEffectsTest, TheCrosshairTintGoesOnEachTargetCrosshairsOwnMaterialOnly) {
+    engine::SpriteRenderer& crosshair = RendererWith("Sprites/Default");
+    engine::SpriteRenderer& body = RendererWith("Sprites/Default");
+    const std::shared_ptr<engine::Material> shared = crosshair.GetSharedMaterial();
+    auto& container = engine::GameObject::Create("Effects").AddComponent<PlayerEffectsContainer>();
+    container._renderers = {&body};
+    container._targetCrosshair = {&crosshair};
+
+    const engine::Color tint{0.2f, 0.9f, 0.4f, 0.5f};
+    container.SetTargetCrosshairTint(tint);
+    EXPECT_EQ(crosshair.GetMaterial().GetColor("_TintColor"), tint);
+    EXPECT_FALSE(shared->HasProperty("_TintColor")) << "the shared material is left alone";
+    EXPECT_FALSE(body.GetMaterial().HasProperty("_TintColor")) << "only the crosshair is tinted";
+}
+
 TEST_F(StatusEffectsTest, AFlameShowsOnceAndHidesAndSitsAboveItsParent) {
     engine::GameObject& object = engine::GameObject::Create("Flame");
     auto& flame = object.AddComponent<FlameEffect>();
