@@ -182,9 +182,9 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
                     {view, "Prefab", json{{"Atlas", "Projectiles"}, {"Sprite", sprite}}.dump()});
     }
     // The visual data service reads every record of the "data" bundle by its class name.
-    // The particle emitters of the effect records and the jet trails' in-game assets: one "Prefab" per
-    // asset, which the client registers a recipe under.
-    std::set<std::pair<std::string, std::string>> emitters, jetTrails;
+    // The particle emitters of the effect records, the jet trails' in-game assets and the pickups' previews:
+    // one "Prefab" per asset, which the client registers a recipe under.
+    std::set<std::pair<std::string, std::string>> emitters, jetTrails, previews;
     const auto named = [](std::set<std::pair<std::string, std::string>>& into, const json& asset) {
         into.emplace(asset.at("_assetBundle").get<std::string>(), asset.at("_assetName").get<std::string>());
     };
@@ -194,6 +194,10 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
                 named(emitters, emitter.at("_particleSystem"));
         } else if (record.Type == JetTrailRecordType) {
             named(jetTrails, json::parse(record.Bytes).at("_inGamePrefab"));
+        } else if (record.Type == PickupRecordType) {
+            // A record without a preview publishes none (the client logs the failed load).
+            const json pickup = json::parse(record.Bytes);
+            if (pickup.contains("_pickupPreviewObject")) named(previews, pickup.at("_pickupPreviewObject"));
         }
         bundles.Add("data", std::move(record));
     }
@@ -201,6 +205,8 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         bundles.Add(bundle, {name, "Prefab", json{{"ParticleSystem", name}}.dump()});
     for (const auto& [bundle, name] : jetTrails)
         bundles.Add(bundle, {name, "Prefab", json{{"JetTrail", name}}.dump()});
+    for (const auto& [bundle, name] : previews)
+        bundles.Add(bundle, {name, "Prefab", json{{"ScheduledPickup", name}}.dump()});
     // The animator controllers, each in the bundle of the views it animates.
     for (PublishedController& controller : BuildAnimatorControllers(contentRoot))
         bundles.Add(controller.Bundle, std::move(controller.Asset));

@@ -17,6 +17,7 @@ namespace skyrend::content {
 // The asset type of an effect record in the "data" bundle.
 inline constexpr const char* VisualEffectRecordType = "VisualEffectData";
 inline constexpr const char* JetTrailRecordType = "JetTrailVisualData";
+inline constexpr const char* PickupRecordType = "PickupVisualData";
 
 // The records of every visual data kind, then the effect records ("VisualEffectData_<name>").
 // Reads the generated Audio/AudioEvents.json of `outRoot` for the events the records hold inline.

@@ -194,21 +194,24 @@ std::set<std::pair<std::string, std::string>> RecordReferences(const Published& 
 }
 
 // The in-game atlases hold what the client's lookups and the records name and nothing more. The world
-// templates draw a pickup for each pickup record's kind (and the survival wave's, which has none), the
-// robots' bodies are "Robot_" + Sentry, Drone or SuicideRobot (the survival drone), the world objects are
-// drawn by name; the effects are the muzzle flash frames (read from 0 up to the first one missing), the
-// four blood stains of the decals and the status sprites; the rest is what the records name.
+// templates draw a pickup and its preview for each pickup record's kind (and the survival wave's, which has
+// none), the robots' bodies are "Robot_" + Sentry, Drone or SuicideRobot (the survival drone), the world
+// objects are drawn by name; the effects are the muzzle flash frames (read from 0 up to the first one
+// missing), the four blood stains of the decals and the status sprites; the rest is what the records name.
 TEST(ResolveTest, TheGameplayEffectsAndHudAtlasesHaveNoOrphans) {
     const Published published;
     std::map<std::string, std::set<std::string>> wanted = {
         {"Gameplay",
-         {"Pickup_WaveContinue", "Robot_Sentry", "Robot_Drone", "Robot_SuicideRobot", "Bomb", "CapturePoint",
-          "FuelSpawner", "SurvivalBase", "Portal", "Jumper", "CloakRing"}},
+         {"Pickup_WaveContinue", "PickupPreview_WaveContinue", "Robot_Sentry", "Robot_Drone",
+          "Robot_SuicideRobot", "Bomb", "CapturePoint", "FuelSpawner", "SurvivalBase", "Portal", "Jumper",
+          "CloakRing"}},
         {"Effects", {"Flame", "Spark", "ShieldBubble", "Ember", "HitMarker", "GhostShimmer"}},
         {"Hud", {}},
     };
-    for (const json& pickup : published.Records("PickupVisualData"))
+    for (const json& pickup : published.Records("PickupVisualData")) {
         wanted["Gameplay"].insert("Pickup_" + pickup.at("_name").get<std::string>());
+        wanted["Gameplay"].insert("PickupPreview_" + pickup.at("_name").get<std::string>());
+    }
     for (int stain = 0; stain < 4; ++stain) wanted["Effects"].insert("BloodDecal" + std::to_string(stain));
     const auto effects = published.sprites.find({AtlasBundle("Effects"), "Effects"});
     ASSERT_NE(effects, published.sprites.end());
@@ -329,6 +332,16 @@ TEST(ResolveTest, EveryRowHasItsVisualRecordAndEveryReferenceInOneResolves) {
         withCards.insert(weapon.at("_id").get<int>());
     }
     EXPECT_TRUE(withCards.contains(1001));
+    // Each pickup names its preview (an empty reference would pass the walk above), a "Prefab" the
+    // client registers its preview's recipe under.
+    for (const json& pickup : published.Records("PickupVisualData")) {
+        ASSERT_TRUE(pickup.contains("_pickupPreviewObject")) << pickup;
+        const json& preview = pickup.at("_pickupPreviewObject");
+        const AssetBundleReader::Entry* entry = published.Asset(preview.at("_assetBundle").get<std::string>(),
+                                                                preview.at("_assetName").get<std::string>());
+        ASSERT_NE(entry, nullptr) << pickup;
+        EXPECT_EQ(entry->Type, "Prefab") << pickup;
+    }
 }
 
 TEST(ResolveTest, RigAndWeaponSpritesResolveAndThoseAtlasesAndTheClipsHaveNoOrphans) {

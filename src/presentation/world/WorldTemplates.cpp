@@ -18,6 +18,7 @@
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PickupFacade.h"
 #include "presentation/world/PickupFuelCellSpawner.h"
+#include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PortalJumperFacades.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/TemplateAnimator.h"
@@ -154,6 +155,40 @@ void RegisterPickup(std::string_view name, const char* sprite) {
     Register<PickupFacade>(name, sprite, PickupOrder);
 }
 
+struct PreviewLook {
+    std::string_view name;
+    const char* sprite;
+};
+
+constexpr std::array<PreviewLook, 9> PreviewLooks = {{
+    {"ScheduledPickup_Health", "PickupPreview_Health"},
+    {"ScheduledPickup_Shields", "PickupPreview_Shields"},
+    {"ScheduledPickup_DoubleDamage", "PickupPreview_DoubleDamage"},
+    {"ScheduledPickup_Invisibility", "PickupPreview_Invisibility"},
+    {"ScheduledPickup_PerkCharge", "PickupPreview_PerkCharge"},
+    {"ScheduledPickup_FuelCell", "PickupPreview_FuelCell"},
+    {"ScheduledPickup_Weapon", "PickupPreview_Weapon"},
+    {"ScheduledPickup_Upgrade", "PickupPreview_Upgrade"},
+    {"ScheduledPickup_WaveContinue", "PickupPreview_WaveContinue"},
+}};
+
+constexpr std::array<std::string_view, PreviewLooks.size()> PreviewNames = [] {
+    std::array<std::string_view, PreviewLooks.size()> names{};
+    for (std::size_t i = 0; i < PreviewLooks.size(); ++i) names[i] = PreviewLooks[i].name;
+    return names;
+}();
+
+// The preview is wired and initialised by its pool, so only its body is listed with the context.
+void RegisterPreview(const PreviewLook& look) {
+    engine::Resources::RegisterPrefab(
+        std::string(look.name),
+        engine::Prefab(std::string(look.name), [sprite = look.sprite](engine::GameObject& object) {
+            auto& context = object.AddComponent<zarvo::GameObjectContext>();
+            auto& preview = object.AddComponent<ScheduledPickupObject>();
+            preview._previewRenderer = &AddSpriteBody(object, context, sprite, PickupOrder);
+        }));
+}
+
 }  // namespace
 
 std::string TemplatePath(std::string_view entityTemplateName) {
@@ -164,6 +199,10 @@ std::string TemplatePath(std::string_view entityTemplateName) {
 
 std::span<const std::string_view> WorldTemplateNames() {
     return Names;
+}
+
+std::span<const std::string_view> PickupPreviewTemplateNames() {
+    return PreviewNames;
 }
 
 void RegisterWorldTemplates() {
@@ -182,6 +221,7 @@ void RegisterWorldTemplates() {
     RegisterPickup("WeaponPickup", "Pickup_Weapon");
     RegisterPickup("UpgradePickup", "Pickup_Upgrade");
     RegisterPickup("WaveContinuePickup", "Pickup_WaveContinue");
+    for (const PreviewLook& look : PreviewLooks) RegisterPreview(look);
     Register<FuelCellSpawnerFacade>("FuelCellSpawner", "FuelSpawner", PropOrder,
                                     [](FuelCellSpawnerFacade& f, const Made& m) { f._renderer = &m.body; });
     Register<BombFacade>("Bomb", "Bomb", PickupOrder, WireBomb);

@@ -1,7 +1,8 @@
 #pragma once
 // The templates (prefab recipes) of the world objects' facades, registered under "Templates/<name>" with
 // the name the server gives the entity's template: the pickups, portals, jumpers, the bomb with its
-// capture point and spawner, the fuel cell spawner, the survival base and the cloak ring. Each template is
+// capture point and spawner, the fuel cell spawner, the survival base and the cloak ring; and the previews
+// of scheduled pickups. Each template is
 // an object context listing its facade and a body drawn from the "Gameplay" atlas (or a flat shape where
 // the atlas has no drawing); the objects whose facades drive an animator carry one that takes its published
 // controller (AnimatorControllerLoader), and the bomb and the spawner a countdown number over them. The
@@ -23,6 +24,11 @@ std::string TemplatePath(std::string_view entityTemplateName);
 
 // The entity template names RegisterWorldTemplates registers.
 std::span<const std::string_view> WorldTemplateNames();
+
+// The pickup previews' templates, one per pickup kind, each registered under the name of the asset the
+// pickup records publish it as ("ScheduledPickup_<kind>"): a ScheduledPickupObject whose preview renderer
+// draws the kind's "PickupPreview_<kind>" of the world atlas.
+std::span<const std::string_view> PickupPreviewTemplateNames();
 
 // Registers every world template; calling it again replaces them with equal recipes.
 void RegisterWorldTemplates();

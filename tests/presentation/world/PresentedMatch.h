@@ -2,9 +2,9 @@
 // A loopback match drawn as the game draws it: the whole offline match of the shared fixture, its netcode
 // service made again with the projectile pools of ProjectilePoolInstaller, the mode's and session's facades
 // and the shipped entity manifest, the published content behind the pools and the sprite source, the world
-// templates and the projectile views registered, and the match's container as the scene's, so every
-// facade's object context resolves from it. A camera over the arena lets the recording backend keep what a
-// frame draws.
+// templates and the projectile views registered, the scheduled pickups' previews, and the match's container
+// as the scene's, so every facade's object context resolves from it. A camera over the arena lets the
+// recording backend keep what a frame draws.
 
 #include <memory>
 #include <utility>
@@ -22,6 +22,8 @@
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/MatchFacadesInstaller.h"
+#include "presentation/world/PickupVisualService.h"
+#include "presentation/world/PickupVisualServiceInstaller.h"
 #include "presentation/world/SceneSlot.h"
 #include "presentation/world/WorldSprites.h"
 #include "presentation/world/WorldTemplates.h"
@@ -96,6 +98,9 @@ public:
         match.Service->VireoService = netcode;
         netcode->Initialize();
         match.Service->Initialize();
+        // Made with the scene, as the gameplay scene makes it: it hears the match's pickup schedules.
+        installers.AddComponent<PickupVisualServiceInstaller>().InstallBindings(c);
+        previews = c.Get<PickupVisualService>();
 
         engine::GameObject& camera = engine::GameObject::Create("Main Camera");
         camera.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
@@ -113,6 +118,7 @@ public:
     online::test::LoopbackMatch match;
     skyrend::test::PublishedContent content;
     SceneSlot slot;
+    std::shared_ptr<PickupVisualService> previews;
 };
 
 }  // namespace skyrend::presentation::test

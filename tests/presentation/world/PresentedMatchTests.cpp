@@ -1,6 +1,6 @@
 // A whole offline match drawn through the shipped manifest, the world templates and the projectile pools:
-// the bots' shots fly as pooled views that move and go back to their pool, and the map's pickups are drawn
-// where the match put them.
+// the bots' shots fly as pooled views that move and go back to their pool, the map's pickups are drawn
+// where the match put them, and their previews show before they spawn.
 
 #include "presentation/world/PresentedMatch.h"
 
@@ -20,6 +20,7 @@
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/PickupFacade.h"
+#include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PortalJumperFacades.h"
 
 namespace skyrend::presentation::test {
@@ -146,6 +147,26 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
         EXPECT_NEAR(body.GetTransform().GetPosition().y, at.Y, 0.5f);
     }
     EXPECT_GT(checked, 0);
+}
+
+// The map's scheduled pickups show their previews before they spawn, loaded from their published records
+// without a failed load.
+TEST(PresentedMatchTest, TheMapsScheduledPickupsShowTheirPreviewsBeforeTheySpawn) {
+    PresentedMatch presented;
+    online::test::LoopbackMatch& match = presented.match;
+    ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());
+    match.Netcode->SetSpawnFacades(true);
+    const auto shown = [&presented] {
+        for (const auto& [type, pool] : presented.previews->Depot().Depot())
+            for (const ScheduledPickupObject* preview : pool->Objects())
+                if (preview != nullptr && preview->Active()) return true;
+        return false;
+    };
+    EXPECT_TRUE(match.FrameUntil(shown, 30.0)) << Warnings(*match.Content.log);
+    for (const auto& entry : match.Content.log->Entries()) {
+        EXPECT_EQ(entry.Text.find("Could not load pickup"), std::string::npos) << entry.Text;
+        EXPECT_EQ(entry.Text.find("pickUpVisualData is null"), std::string::npos) << entry.Text;
+    }
 }
 
 // The gameplay scene goes (back to the menus) while the room still sends snapshots: every facade that

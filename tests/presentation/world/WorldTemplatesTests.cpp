@@ -43,6 +43,7 @@
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
+#include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PortalJumperFacades.h"
 #include "presentation/world/PresentedMatch.h"
 #include "presentation/world/SurvivalBaseFacade.h"
@@ -125,6 +126,19 @@ protected:
         int count = 0;
         for (const auto& entry : log->Entries()) count += entry.Text.find(text) != std::string::npos ? 1 : 0;
         return count;
+    }
+    // The published visual records over the shipped static data.
+    PublishedContent PublishedRecords() {
+        return {PublishedContent::Recorded{}, log,
+                game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log)};
+    }
+    // The scene's pickup content over `records`' catalogue, once it is read.
+    std::shared_ptr<IPickupVisuals> PickupCatalogue(PublishedContent& records) {
+        scene.Bind<app::IVisualDataService>().AsSingle(
+            std::shared_ptr<app::IVisualDataService>(records.Visuals));
+        records.Visuals->LoadVisualDatas();
+        Frames(3);
+        return scene.Get<IPickupVisuals>();
     }
     int AtlasLoads() const {
         int loads = 0;
@@ -355,12 +369,8 @@ TEST_F(WorldTemplatesTest, ABodyGoneBeforeItsAtlasArrivesIsLeftAlone) {
 // The pickups of the scene read the published catalogue: a pickup the local player takes sounds its own
 // grab sound; a weapon model is asked for only for a weapon with a record.
 TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
-    std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
-    PublishedContent records{PublishedContent::Recorded{}, log, data};
-    scene.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(records.Visuals));
-    records.Visuals->LoadVisualDatas();
-    Frames(3);
-    const std::shared_ptr<IPickupVisuals> visuals = scene.Get<IPickupVisuals>();
+    PublishedContent records = PublishedRecords();
+    const std::shared_ptr<IPickupVisuals> visuals = PickupCatalogue(records);
     ASSERT_TRUE(visuals);
     const app::PickupVisualData* health = visuals->GetPickup(game::SpawnItemType::Health);
     ASSERT_NE(health, nullptr);
@@ -384,6 +394,59 @@ TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
     bool answered = false;
     EXPECT_FALSE(visuals->LoadWeaponInGame(-5, [&answered](engine::GameObject*) { answered = true; }));
     EXPECT_FALSE(answered);
+}
+
+// A scheduled pickup of each kind with a record shows the preview its published record names where it is
+// to spawn: the preview's template loads, its pool's copy stands there drawing the kind's preview sprite,
+// and nothing is logged on the way.
+TEST_F(WorldTemplatesTest, EachScheduledPickupShowsItsPublishedPreviewWhereItIsToSpawn) {
+    PublishedContent records = PublishedRecords();
+    const std::shared_ptr<IPickupVisuals> visuals = PickupCatalogue(records);
+    auto scheduled = std::make_shared<online::PickupSpawnScheduledSignal>();
+    PickupVisualService previews;
+    previews.PickupSpawnScheduled = scheduled;
+    previews.PickupSpawnsCancelled = std::make_shared<online::PickupSpawnsCancelledSignal>();
+    previews.VisualDataService = visuals;
+    previews.Logger = log;
+    previews.Clock = [] { return 100.0; };
+    previews.Initialize();
+
+    using game::SpawnItemType;
+    const struct {
+        SpawnItemType type;
+        const char* sprite;
+    } kinds[] = {{SpawnItemType::Health, "PickupPreview_Health"},
+                 {SpawnItemType::Shields, "PickupPreview_Shields"},
+                 {SpawnItemType::DoubleDamage, "PickupPreview_DoubleDamage"},
+                 {SpawnItemType::Invisibility, "PickupPreview_Invisibility"},
+                 {SpawnItemType::PerkCharge, "PickupPreview_PerkCharge"},
+                 {SpawnItemType::FuelCell, "PickupPreview_FuelCell"},
+                 {SpawnItemType::Weapon, "PickupPreview_Weapon"},
+                 {SpawnItemType::Upgrade, "PickupPreview_Upgrade"}};
+    const auto at = [](std::size_t i) { return game::Vector2D{static_cast<float>(i) * 2.0f - 8.0f, 3.0f}; };
+    for (std::size_t i = 0; i < std::size(kinds); ++i) scheduled->Fire(kinds[i].type, at(i), 100.0, 110.0);
+    Frames(4);  // the templates, then the bodies' atlas
+    const engine::RenderFrame& frame = Frame();
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].sprite);
+        const auto pool = previews.Depot().Depot().find(static_cast<std::int32_t>(kinds[i].type));
+        ASSERT_NE(pool, previews.Depot().Depot().end()) << ::testing::PrintToString(log->Lines());
+        ScheduledPickupObject* shown = nullptr;
+        for (ScheduledPickupObject* preview : pool->second->Objects())
+            if (preview != nullptr && preview->Active()) shown = preview;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FLOAT_EQ(shown->GetTransform().GetPosition().x, at(i).X);
+        EXPECT_FLOAT_EQ(shown->GetTransform().GetPosition().y, at(i).Y);
+        const auto* renderer = dynamic_cast<const engine::SpriteRenderer*>(shown->_previewRenderer.Get());
+        ASSERT_NE(renderer, nullptr);
+        ASSERT_NE(renderer->GetSprite(), nullptr);
+        EXPECT_EQ(renderer->GetSprite()->name, kinds[i].sprite);
+        const engine::DrawItem* drawn = ItemOf(frame, renderer->GetGameObject());
+        ASSERT_NE(drawn, nullptr) << "the preview is drawn";
+        EXPECT_EQ(drawn->sprite, renderer->GetSprite().get());
+    }
+    for (const auto& entry : log->Entries()) EXPECT_LT(entry.Level, zarvo::LogLevel::Warning) << entry.Text;
+    previews.Dispose();
 }
 
 // Every weapon's projectile record names a view asset of the published bundles, and a recipe under that
