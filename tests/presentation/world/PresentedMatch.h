@@ -2,9 +2,9 @@
 // A loopback match drawn as the game draws it: the whole offline match of the shared fixture, its netcode
 // service made again with the projectile pools of ProjectilePoolInstaller, the mode's and session's facades
 // and the shipped entity manifest, the published content behind the pools and the sprite source, the world
-// templates and the projectile views registered, the scheduled pickups' previews, and the match's container
-// as the scene's, so every facade's object context resolves from it. A camera over the arena lets the
-// recording backend keep what a frame draws.
+// templates and the projectile views registered (the scheduled pickups' previews on request), and the match's
+// container as the scene's, so every facade's object context resolves from it. A camera over the arena lets
+// the recording backend keep what a frame draws.
 
 #include <memory>
 #include <utility>
@@ -98,13 +98,20 @@ public:
         match.Service->VireoService = netcode;
         netcode->Initialize();
         match.Service->Initialize();
-        // Made with the scene, as the gameplay scene makes it: it hears the match's pickup schedules.
-        installers.AddComponent<PickupVisualServiceInstaller>().InstallBindings(c);
-        previews = c.Get<PickupVisualService>();
 
         engine::GameObject& camera = engine::GameObject::Create("Main Camera");
         camera.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
         camera.AddComponent<engine::Camera>().orthographicSize = 60.0f;
+    }
+
+    // The scheduled pickups' previews, made as the gameplay scene makes them: the service hears the match's
+    // pickup schedules from now on.
+    PickupVisualService& ShowPickupPreviews() {
+        engine::GameObject::Create("Pickup previews")
+            .AddComponent<PickupVisualServiceInstaller>()
+            .InstallBindings(match.Container);
+        previews = match.Container.Get<PickupVisualService>();
+        return *previews;
     }
 
     const engine::RenderFrame* LastFrame() {

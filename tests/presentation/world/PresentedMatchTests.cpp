@@ -154,10 +154,11 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
 TEST(PresentedMatchTest, TheMapsScheduledPickupsShowTheirPreviewsBeforeTheySpawn) {
     PresentedMatch presented;
     online::test::LoopbackMatch& match = presented.match;
+    PickupVisualService& previews = presented.ShowPickupPreviews();
     ASSERT_TRUE(match.ConnectAndStart(20.0)) << ::testing::PrintToString(match.Content.log->Lines());
     match.Netcode->SetSpawnFacades(true);
-    const auto shown = [&presented] {
-        for (const auto& [type, pool] : presented.previews->Depot().Depot())
+    const auto shown = [&previews] {
+        for (const auto& [type, pool] : previews.Depot().Depot())
             for (const ScheduledPickupObject* preview : pool->Objects())
                 if (preview != nullptr && preview->Active()) return true;
         return false;
