@@ -50,7 +50,7 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
         _secondaryJoystick->SetDeadzone(s.JoystickSecondaryFireDeadzone);
         _secondary =
             Subscription{_secondaryJoystick,
-                         _secondaryJoystick->InputTouchDown.Add([this] { _fireSecondaryPressed = true; }),
+                         _secondaryJoystick->InputTouchDown.Add([this] { OnSecondaryFireJoystickPress(); }),
                          _secondaryJoystick->ValueChanged.Add(
                              [this](engine::Vector3 v) { OnSecondaryFireJoystickChanged(v); }),
                          _secondaryJoystick->InputTouchUp.Add([this] { OnSecondaryFireJoystickReleased(); })};
@@ -323,6 +323,16 @@ void TouchInputDevice::OnPrimaryJoystickPress() {
     } else {
         HideTitles();
     }
+    SetGaugePressed(true, true);
+}
+
+void TouchInputDevice::OnSecondaryFireJoystickPress() {
+    _fireSecondaryPressed = true;
+    SetGaugePressed(false, true);
+}
+
+void TouchInputDevice::SetGaugePressed(bool primary, bool pressed) const {
+    if (TouchButtonEvents* buttons = LiveButtons()) buttons->SetWeaponGaugePressed(primary, pressed);
 }
 
 void TouchInputDevice::LogError(const char* message) const {
@@ -343,6 +353,7 @@ void TouchInputDevice::OnPrimaryJoystickReleased() {
     _firePrimaryPressed = false;
     _primaryLeftDeadzone = false;
     _primaryEnteredFirezone = false;
+    SetGaugePressed(true, false);
 }
 
 void TouchInputDevice::OnSecondaryFireJoystickChanged(engine::Vector3 value) {
@@ -355,6 +366,7 @@ void TouchInputDevice::OnSecondaryFireJoystickChanged(engine::Vector3 value) {
 void TouchInputDevice::OnSecondaryFireJoystickReleased() {
     _fireSecondaryPressed = false;
     _secondaryLeftDeadzone = false;
+    SetGaugePressed(false, false);
 }
 
 }  // namespace skyrend::input

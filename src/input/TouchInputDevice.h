@@ -46,6 +46,8 @@ class TouchButtonEvents {
 public:
     virtual ~TouchButtonEvents() = default;
     virtual void SetActive(bool visible) = 0;
+    // Shows the primary or the secondary weapon's gauge pressed while a finger is on its fire stick.
+    virtual void SetWeaponGaugePressed(bool primary, bool pressed) = 0;
     engine::Event<> PerkPressed;
     engine::Event<> DodgePressed;
     engine::Event<> JetpackPressed;
@@ -128,8 +130,10 @@ private:
     TouchButtonEvents* LiveButtons() const;
     void OnPrimaryJoystickChanged(engine::Vector3 value);
     void OnPrimaryJoystickReleased();
+    void OnSecondaryFireJoystickPress();
     void OnSecondaryFireJoystickChanged(engine::Vector3 value);
     void OnSecondaryFireJoystickReleased();
+    void SetGaugePressed(bool primary, bool pressed) const;
 
     Joystick* _moveJoystick;
     Joystick* _primaryJoystick;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/InputTestSupport.h"
@@ -391,11 +392,34 @@ TEST_F(TouchInputDeviceTest, HidingTheControlsReleasesTheSticks) {
     EXPECT_FALSE(state.Fire);
 }
 
-// The touch HUD's buttons and whether it is shown.
+// The touch HUD's buttons, whether it is shown and its weapon gauges' pressed looks.
 struct RecordingTouchHud final : TouchButtonEvents {
     void SetActive(bool visible) override { shown.push_back(visible); }
+    void SetWeaponGaugePressed(bool primary, bool pressed) override { gauges.emplace_back(primary, pressed); }
     std::vector<bool> shown;
+    std::vector<std::pair<bool, bool>> gauges;
 };
+
+TEST(TouchInputDeviceHudTest, EachFireSticksGaugeLooksPressedWhileAFingerIsOnTheStick) {
+    float now = 0.0f;
+    Joystick move{1.0f, false, [&now] { return now; }};
+    Joystick primary{1.0f, false, [&now] { return now; }};
+    Joystick secondary{1.0f, false, [&now] { return now; }};
+    RecordingTouchHud hud;
+    TouchInputDevice::Services services;
+    services.Buttons = &hud;
+    services.Now = [&now] { return now; };
+    TouchInputDevice device(&move, &primary, &secondary, nullptr, services);
+    primary.ProcessTouchDown(0, {0.0f, 0.0f}, {0.0f, 0.0f});
+    primary.ProcessTouchUp(0);
+    secondary.ProcessTouchDown(1, {0.0f, 0.0f}, {0.0f, 0.0f});
+    secondary.ProcessTouchUp(1);
+    move.ProcessTouchDown(2, {0.0f, 0.0f}, {0.0f, 0.0f});
+    move.ProcessTouchUp(2);
+    EXPECT_EQ(hud.gauges, (std::vector<std::pair<bool, bool>>{
+                              {true, true}, {true, false}, {false, true}, {false, false}}))
+        << "the move stick has no gauge";
+}
 
 TEST(TouchInputDeviceHudTest, TheTouchHudIsShownAndHiddenWithTheDeviceUIAndItsButtonsReachTheSteps) {
     float now = 0.0f;

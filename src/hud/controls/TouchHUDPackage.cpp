@@ -149,6 +149,10 @@ void TouchHUDPackage::SetActive(bool isActive) {
     CanvasGroup->blocksRaycasts = isActive;
 }
 
+void TouchHUDPackage::SetWeaponGaugePressed(bool primary, bool pressed) {
+    if (ChargeIndicator* gauge = primary ? PrimaryCharge : SecondaryCharge) gauge->SetPressed(pressed);
+}
+
 void TouchHUDPackage::ApplyUserSettings() {
     if (!PlayerCache) return;
     const std::shared_ptr<data::IndividualUserSettingsData> user = PlayerCache->GetOrCreateUserSettings();

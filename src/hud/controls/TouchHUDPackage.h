@@ -85,6 +85,7 @@ public:
 
     // Showing applies the user's layout first, so the editor's changes show at the next showing.
     void SetActive(bool isActive) override;
+    void SetWeaponGaugePressed(bool primary, bool pressed) override;
     // Every layout element (found among the active descendants on waking) of a stored record's type goes
     // to the record's viewport point with its scale, in the list's order; unreadable records are skipped.
     void ApplyUserSettings();

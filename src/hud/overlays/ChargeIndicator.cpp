@@ -33,4 +33,8 @@ void ChargeIndicator::SetEnabled(bool enabled) {
     if (Animator != nullptr && IsActiveAndEnabled()) Animator->SetBool("Enabled", enabled);
 }
 
+void ChargeIndicator::SetPressed(bool pressed) {
+    if (Animator != nullptr) Animator->SetBool("Pressed", pressed);
+}
+
 }  // namespace skyrend::hud

@@ -24,6 +24,8 @@ public:
     // Clamped to 0..1.
     void SetFillAmount(float ratio) override;
     void SetEnabled(bool enabled) override;
+    // The animator's "Pressed" while a finger is on the gauge's fire stick.
+    void SetPressed(bool pressed);
     bool IsFull() const { return FillImage != nullptr && FillImage->GetFillAmount() == 1.0f; }
 };
 

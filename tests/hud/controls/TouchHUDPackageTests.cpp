@@ -216,6 +216,17 @@ TEST_F(TouchHUDPackageTest, TheKnobShowsItsHeldSpriteAndPressedWhileHeldHoweverT
     EXPECT_FALSE(animator.GetBool("Pressed"));
 }
 
+TEST_F(TouchHUDPackageTest, AWeaponGaugeLooksPressedThroughItsAnimatorAndAMissingGaugeIsSkipped) {
+    auto& animator = gauge->GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController(skyrend::test::ControllerWith({{"Pressed", engine::AnimatorParameterType::Bool}}));
+    gauge->Animator = &animator;
+    package->SetWeaponGaugePressed(false, true);
+    EXPECT_TRUE(animator.GetBool("Pressed"));
+    package->SetWeaponGaugePressed(true, true);  // this HUD has no primary gauge
+    package->SetWeaponGaugePressed(false, false);
+    EXPECT_FALSE(animator.GetBool("Pressed"));
+}
+
 TEST_F(TouchHUDPackageTest, AStickWithoutItsBackingOrKnobNamesWhatIsMissing) {
     struct Case {
         bool backing, knob;
