@@ -13,14 +13,6 @@
 
 namespace skyrend::input {
 
-namespace {
-
-std::string Localized(std::string_view key) {
-    return std::string(Loc::Translate(key).value_or(key));
-}
-
-}  // namespace
-
 TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, Joystick* secondaryStick,
                                    engine::GameObject* mobileHud, Services services)
     : _moveJoystick(moveStick),
@@ -32,7 +24,7 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
     if (_moveJoystick != nullptr) {
         _moveJoystick->SetDeadzone(s.JoystickMovementDeadzone);
         _moveDown = _moveJoystick->InputTouchDown.Add([this] { OnMoveJoystickPress(); });
-        _moveJoystick->UpdateTitle(Localized("game.move"));
+        _moveJoystick->UpdateTitle(Loc::TranslateOrKey("game.move"));
     } else {
         LogError("Left joystick is invalid!");
     }
@@ -42,7 +34,7 @@ TouchInputDevice::TouchInputDevice(Joystick* moveStick, Joystick* primaryStick, 
             _primaryJoystick, _primaryJoystick->InputTouchDown.Add([this] { OnPrimaryJoystickPress(); }),
             _primaryJoystick->ValueChanged.Add([this](engine::Vector3 v) { OnPrimaryJoystickChanged(v); }),
             _primaryJoystick->InputTouchUp.Add([this] { OnPrimaryJoystickReleased(); })};
-        _primaryJoystick->UpdateTitle(Localized("game.aim"));
+        _primaryJoystick->UpdateTitle(Loc::TranslateOrKey("game.aim"));
     } else {
         LogError("Right joystick is invalid!");
     }

@@ -13,10 +13,6 @@ using C = CountdownTimerController;
 
 namespace {
 
-std::string Term(std::string_view key) {
-    return std::string(Loc::Translate(key).value_or(key));
-}
-
 bool IsCounting(GameState state) {
     return state == GameState::Starting || state == GameState::Progress || state == GameState::Overtime ||
            state == GameState::SuddenDeath;
@@ -83,8 +79,9 @@ void CountdownTimerController::OnGameStateChanged(GameState state) {
             }
             if (previous == GameState::Progress && info.HasTeamCountdown && TeamCountdownView) {
                 const bool friendly = IsWinningTeamFriendly();
-                TeamCountdownView->Init(Term(friendly ? "countdown.blueteam" : "countdown.redteam"),
-                                        Term("game.countdown"), friendly, false);
+                TeamCountdownView->Init(
+                    Loc::TranslateOrKey(friendly ? "countdown.blueteam" : "countdown.redteam"),
+                    Loc::TranslateOrKey("game.countdown"), friendly, false);
                 TeamCountdownView->Show();
             }
             break;
@@ -100,7 +97,7 @@ void CountdownTimerController::OnGameStateChanged(GameState state) {
             if (info.LocalPlayerTeam) {
                 View->Deactivate();
             } else {
-                View->ShowCountdown(Term("countdown.roundover"));
+                View->ShowCountdown(Loc::TranslateOrKey("countdown.roundover"));
                 View->PlayRoundOverAudio();
             }
             break;

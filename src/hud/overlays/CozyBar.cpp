@@ -23,10 +23,6 @@ namespace skyrend::hud {
 
 namespace {
 
-std::string Text(std::string_view key) {
-    return std::string(Loc::Translate(key).value_or(key));
-}
-
 std::string Text(std::string_view key, std::initializer_list<std::string_view> parameters) {
     return Loc::Translate(key, parameters).value_or(std::string(key));
 }
@@ -164,7 +160,7 @@ void MultiImageFill::SetFill(float value) {
 void CozyBarGamepadHoldIndicator::Awake() {
     ZarvoBehaviour::Awake();
     SetFill(0.0f);
-    const std::string text = Text(HoldToStartTerm);
+    const std::string text = Loc::TranslateOrKey(HoldToStartTerm);
     const std::size_t marker = text.find(GlyphMarker);
     const bool twoParts = marker != std::string::npos &&
                           text.find(GlyphMarker, marker + GlyphMarker.size()) == std::string::npos;
@@ -281,11 +277,11 @@ void CozyBarController::UpdateCozyBarReadinesses() {
     std::string subtitle = Text("game.waitingforplayers", {ready, maxPlayers});
     std::string title;
     if (PlayerCache->UserID() == match.HostUserID) {
-        title = Text("game.startmatch");
+        title = Loc::TranslateOrKey("game.startmatch");
     } else if (match.LocalPlayerReady) {
-        title = Text(*match.LocalPlayerReady ? "game.unready" : "game.readyup");
+        title = Loc::TranslateOrKey(*match.LocalPlayerReady ? "game.unready" : "game.readyup");
     } else {
-        title = Text("game.arenaready");
+        title = Loc::TranslateOrKey("game.arenaready");
     }
     ShowBar(std::move(title), std::move(subtitle));
 }
@@ -311,7 +307,7 @@ void CozyBarController::OnGameTimerChanged(double time) {
                 zarvo::UIUtilities::ToDisplayTime(static_cast<std::int32_t>(time), CatalogueUnits{});
             subtitle = Text("game.matchstartsin", {left});
         }
-        ShowBar(Text("game.arenaready"), std::move(subtitle));
+        ShowBar(Loc::TranslateOrKey("game.arenaready"), std::move(subtitle));
         return;
     }
     if (visible) HideCozyBar();

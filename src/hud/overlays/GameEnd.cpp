@@ -9,12 +9,6 @@
 
 namespace skyrend::hud {
 
-namespace {
-std::string Term(std::string_view key) {
-    return std::string(Loc::Translate(key).value_or(key));
-}
-}  // namespace
-
 void GameEnd::Start() {
     if (Banner != nullptr) Banner->SetActive(false);
     if (GameStateChangedSignal) GameStateChangedSignal->Register(this, &GameEnd::OnGameStateChanged);
@@ -27,18 +21,19 @@ void GameEnd::OnDestroy() {
 }
 
 std::string GameEnd::ResultText(const ScoreboardSnapshot& snapshot, const HudMatchInfo& info) {
-    if (info.IsSurvival) return Term("game.survivalwavesurvived");
+    if (info.IsSurvival) return Loc::TranslateOrKey("game.survivalwavesurvived");
     if (!snapshot.IsTeamBased) {
-        if (snapshot.Players.empty()) return Term("outro.draw");
+        if (snapshot.Players.empty()) return Loc::TranslateOrKey("outro.draw");
         std::vector<ScoreboardPlayerData> players = snapshot.Players;
         ScoreboardOrder::SortByKillScore(players);
-        return PlayerText::Name(players.front().Name) + " " + Term(FreeForAllVictoryTerm);
+        return PlayerText::Name(players.front().Name) + " " + Loc::TranslateOrKey(FreeForAllVictoryTerm);
     }
-    if (info.WinningTeam == game::GameTeam::None) return Term("outro.draw");
+    if (info.WinningTeam == game::GameTeam::None) return Loc::TranslateOrKey("outro.draw");
     if (!info.LocalPlayerTeam) {
-        return Term(info.WinningTeam == game::GameTeam::Team1 ? "outro.alphawins" : "outro.bravowins");
+        return Loc::TranslateOrKey(info.WinningTeam == game::GameTeam::Team1 ? "outro.alphawins"
+                                                                             : "outro.bravowins");
     }
-    return Term(*info.LocalPlayerTeam == info.WinningTeam ? "outro.victory" : "outro.defeat");
+    return Loc::TranslateOrKey(*info.LocalPlayerTeam == info.WinningTeam ? "outro.victory" : "outro.defeat");
 }
 
 void GameEnd::OnGameStateChanged(game::GameState state) {

@@ -74,25 +74,21 @@ constexpr std::array<std::string_view, 17> MutatorNames{"",
                                                         "HighGravity",
                                                         "Micro"};
 
-std::string Term(const std::string& key) {
-    return std::string(Loc::Translate(key).value_or(key));
-}
-
 }  // namespace
 
 ModeIntroTexts ModeIntroTextsFor(GameModeType mode, std::int32_t goalLimit, std::int32_t mutatorType) {
     ModeIntroTexts texts;
     const std::string key(ModeKey(mode));
-    if (!key.empty()) texts.Title = Term("gamemodes/name." + key);
+    if (!key.empty()) texts.Title = Loc::TranslateOrKey("gamemodes/name." + key);
     if (const std::string_view goal = GoalTerm(mode); !goal.empty()) {
         const std::string value = std::to_string(goalLimit);
         texts.Description = Loc::Translate(goal, {std::string_view(value)}).value_or(std::string(goal));
     } else if (!key.empty()) {
-        texts.Description = Term("gamemodes/description." + key);
+        texts.Description = Loc::TranslateOrKey("gamemodes/description." + key);
     }
     if (mutatorType > 0 && static_cast<std::size_t>(mutatorType) < MutatorNames.size())
-        texts.Mutator =
-            Term("mutators/name." + std::string(MutatorNames[static_cast<std::size_t>(mutatorType)]));
+        texts.Mutator = Loc::TranslateOrKey("mutators/name." +
+                                            std::string(MutatorNames[static_cast<std::size_t>(mutatorType)]));
     return texts;
 }
 

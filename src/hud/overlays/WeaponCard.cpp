@@ -12,10 +12,6 @@ namespace skyrend::hud {
 
 namespace {
 
-std::string Term(std::string_view key) {
-    return std::string(Loc::Translate(key).value_or(key));
-}
-
 void SetText(engine::ui::Text* text, const std::string& value) {
     if (text != nullptr) text->SetText(engine::EscapeMarkup(value));
 }
@@ -29,7 +25,7 @@ void WeaponCard::Display(bool show) {
 }
 
 std::string WeaponCard::NameWithLevel(const data::Weapon& weapon, std::int32_t level) {
-    std::string name = Term(weapon.Name);
+    std::string name = Loc::TranslateOrKey(weapon.Name);
     if (level > 0) {
         const std::string value = std::to_string(level);
         name += ' ';
@@ -41,13 +37,13 @@ std::string WeaponCard::NameWithLevel(const data::Weapon& weapon, std::int32_t l
 std::string WeaponCard::RarityName(std::int32_t rarityID) {
     switch (static_cast<zarvo::ItemRarity>(rarityID)) {
         case zarvo::ItemRarity::Common:
-            return Term("store.commonrarity");
+            return Loc::TranslateOrKey("store.commonrarity");
         case zarvo::ItemRarity::Rare:
-            return Term("store.rarerarity");
+            return Loc::TranslateOrKey("store.rarerarity");
         case zarvo::ItemRarity::Epic:
-            return Term("store.epicrarity");
+            return Loc::TranslateOrKey("store.epicrarity");
         case zarvo::ItemRarity::Legendary:
-            return Term("store.legendaryrarity");
+            return Loc::TranslateOrKey("store.legendaryrarity");
         case zarvo::ItemRarity::Invalid:
             break;
     }
@@ -59,7 +55,7 @@ void WeaponCard::SetWeapon(const data::Weapon& weapon, std::int32_t level) {
     SetText(RarityText, RarityName(weapon.RarityID));
     std::shared_ptr<const data::WeaponType> type =
         DataService ? DataService->GetWeaponType(weapon.WeaponTypeID) : nullptr;
-    SetText(TypeText, type ? Term(type->Name) : std::string());
+    SetText(TypeText, type ? Loc::TranslateOrKey(type->Name) : std::string());
 }
 
 void WeaponCard::ClearWeaponImage() {

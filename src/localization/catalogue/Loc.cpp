@@ -68,6 +68,10 @@ std::optional<std::string_view> Translate(std::string_view key) {
     return g_package->GetTermText(key);
 }
 
+std::string TranslateOrKey(std::string_view key) {
+    return std::string(Translate(key).value_or(key));
+}
+
 bool TryTranslate(std::string_view key, std::string_view& translation) {
     const auto found = Translate(key);
     translation = found.value_or(std::string_view{});

@@ -37,6 +37,8 @@ inline constexpr std::size_t PositionalParameterCount = 10;
 
 // The term's text in the current language, or none when the package holds no such term.
 std::optional<std::string_view> Translate(std::string_view key);
+// The term's text in the current language, or the key itself when the package holds no such term.
+std::string TranslateOrKey(std::string_view key);
 // True with the text when the package holds the term; false with an empty `translation` otherwise.
 bool TryTranslate(std::string_view key, std::string_view& translation);
 
