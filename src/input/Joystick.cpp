@@ -35,7 +35,7 @@ void Joystick::Reset() {
     // The value and the dead-zone timing stay until the next touch.
 }
 
-engine::Vector2 Joystick::AimOffset(float angle) const {
+engine::Vector2 Joystick::GetAimOffsetVector(float angle) const {
     const float a = angle * zarvo::MathUtility::DegRad;
     const float length = _movementRange * _deadzoneRatio * AimAssistPull;
     return {std::sin(a) * length, std::cos(a) * length};
@@ -50,7 +50,7 @@ void Joystick::ProcessTouchDown(int finger, engine::Vector2 touch, engine::Vecto
     _startPositionAtTouchDown = centre;
     _startPosition = centre;
     if (_adaptiveControls && _isAimAssisting) {
-        _startPosition = centre - AimOffset(_pawnAngle);  // the knob starts along the assisted aim
+        _startPosition = centre - GetAimOffsetVector(_pawnAngle);  // the knob starts along the assisted aim
     }
     UpdateLastTouchPosition(touch);
     InputTouchDown.Invoke();
@@ -110,7 +110,7 @@ void Joystick::SetAimAssist(float pawnAngle, bool isAimAssisting) {
     if (!_inUse || !isAimAssisting || !_adaptiveControls || _aimAssistOutOfDeadzone) {
         return;
     }
-    _startPosition = _lastTouchPosition - AimOffset(pawnAngle);
+    _startPosition = _lastTouchPosition - GetAimOffsetVector(pawnAngle);
     const engine::Vector2 offset = _lastTouchPosition - _startPosition;
     _value = {offset.x / _movementRange, offset.y / _movementRange};
     _magnitude = _value.Magnitude();

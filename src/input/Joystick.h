@@ -60,6 +60,10 @@ public:
     void ToggleBacking(bool enable) { _backingShown = enable; }
     bool BackingShown() const { return _backingShown; }
     engine::Vector2 Centre() const { return _startPosition; }
+    bool Adaptive() const { return _adaptiveControls; }
+    // The centre's shift for an assisted aim along `angle` (degrees clockwise from up): half the
+    // dead-zone radius, so the stick points that way while still in its dead zone.
+    engine::Vector2 GetAimOffsetVector(float angle) const;
     engine::Vector2 KnobPosition() const { return _lastTouchPosition; }
 
     engine::Event<engine::Vector3> ValueChanged;
@@ -67,7 +71,6 @@ public:
     engine::Event<> InputTouchUp;
 
 private:
-    engine::Vector2 AimOffset(float angle) const;
     void UpdateLastTouchPosition(engine::Vector2 touch);
     void UpdateValue(engine::Vector2 position);
 

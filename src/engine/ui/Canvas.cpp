@@ -157,6 +157,16 @@ bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 scree
     return true;
 }
 
+Vector2 WorldToScreenPointInCanvas(const GameObject& object, Vector3 world) {
+    const Canvas* canvas = Canvas::RootCanvasOf(object);
+    const Camera* camera = canvas != nullptr ? canvas->EventCamera() : nullptr;
+    if (camera == nullptr) {
+        return {world.x, world.y};
+    }
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
+}
+
 void GraphicRaycaster::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& out) const {
     Canvas* canvas = GetGameObject().GetComponent<Canvas>();
     UiSystem* ui = UiSystem::Current();

@@ -85,6 +85,8 @@ GroupState ResolveGroups(const GameObject& object);
 // A screen point (pixels, origin bottom-left) in a rect's local space, through its canvas's
 // camera (directly for overlay canvases); false when the point's ray misses the canvas plane.
 bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& localPoint);
+// The reverse: a world point under `object`'s canvas as a screen point (pixels, origin bottom-left).
+Vector2 WorldToScreenPointInCanvas(const GameObject& object, Vector3 world);
 
 // One hit of a raycast: the graphic, its canvas, the screen point and its draw depth.
 struct RaycastResult {

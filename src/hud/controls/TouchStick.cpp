@@ -16,9 +16,17 @@ engine::Vector2 RectCentre(const engine::ui::RectTransform& rect) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
-int PressedParameter() {
-    static const int id = engine::Animator::StringToHash("Pressed");
-    return id;
+struct StickParameters {
+    int Pressed = engine::Animator::StringToHash("Pressed");
+    int MoveLeftRight = engine::Animator::StringToHash("MoveLeftRight");
+    int MoveFly = engine::Animator::StringToHash("MoveFly");
+    int Shoot = engine::Animator::StringToHash("Shoot");
+    int Throw = engine::Animator::StringToHash("Throw");
+};
+
+const StickParameters& Parameters() {
+    static const StickParameters ids;
+    return ids;
 }
 
 }  // namespace
@@ -41,8 +49,51 @@ bool TouchStick::ToArea(engine::Vector2 screenPoint, engine::Vector2& local) con
 }
 
 bool TouchStick::InArea(engine::Vector2 screenPoint) const {
-    engine::Vector2 local;
-    return _stick && ToArea(screenPoint, local) && Area->GetRect().Contains(local);
+    return _stick && Area != nullptr && GetTouchDownArea().Contains(screenPoint);
+}
+
+engine::Rect TouchStick::GetTouchDownArea() const {
+    const engine::ui::RectTransform* rect =
+        (_stick && !_stick->Adaptive() && Backing != nullptr) ? Backing : Area;
+    if (rect == nullptr) return {};
+    const auto corners = rect->GetWorldCorners();
+    const engine::Vector2 first = engine::ui::WorldToScreenPointInCanvas(rect->GetGameObject(), corners[0]);
+    const engine::Vector2 third = engine::ui::WorldToScreenPointInCanvas(rect->GetGameObject(), corners[2]);
+    return {first.x, first.y, third.x - first.x, third.y - first.y};
+}
+
+engine::Vector2 TouchStick::GetJoystickScreenCenter() const {
+    if (Area == nullptr) return {};
+    const engine::Vector2 local = _restCentre;
+    const engine::Vector3 world = Area->GetTransform().TransformPoint({local.x, local.y, 0.0f});
+    return engine::ui::WorldToScreenPointInCanvas(Area->GetGameObject(), world);
+}
+
+engine::Vector2 TouchStick::GetAimOffsetVector(float angle) const {
+    return _stick ? _stick->GetAimOffsetVector(angle) : engine::Vector2{};
+}
+
+void TouchStick::SetAnimatorBool(int id, bool value) {
+    if (Animator != nullptr) Animator->SetBool(id, value);
+}
+
+void TouchStick::ResetFTUEAnimatorParams() {
+    if (!IsActiveAndEnabled()) return;
+    const StickParameters& p = Parameters();
+    for (int id : {p.MoveLeftRight, p.MoveFly, p.Shoot, p.Throw}) SetAnimatorBool(id, false);
+}
+
+void TouchStick::SetFTUEWalkingStepParam() {
+    SetAnimatorBool(Parameters().MoveLeftRight, true);
+}
+void TouchStick::SetFTUEFlyingStepParam() {
+    SetAnimatorBool(Parameters().MoveFly, true);
+}
+void TouchStick::SetFTUEShootingStepParam() {
+    SetAnimatorBool(Parameters().Shoot, true);
+}
+void TouchStick::SetFTUEGrenadeStepParam() {
+    SetAnimatorBool(Parameters().Throw, true);
 }
 
 void TouchStick::ProcessTouchDown(const input::InputEventData& data) {
@@ -99,7 +150,7 @@ void TouchStick::DrawHeld() {
     // Only on a change: sprite swaps and the animator's parameter are not per-frame work.
     _drawnHeld = held;
     if (KnobOn || KnobOff) ToggleNob(held);
-    if (Animator != nullptr) Animator->SetBool(PressedParameter(), held);
+    SetAnimatorBool(Parameters().Pressed, held);
 }
 
 void TouchStick::Draw() {

@@ -42,8 +42,26 @@ public:
     bool InUse() const { return _stick && _stick->InUse(); }
     // Replaces both knob sprites and shows the idle one.
     void UpdateSprites(std::shared_ptr<engine::Sprite> on, std::shared_ptr<engine::Sprite> off);
-    // Whether the screen point lies in the touch area.
+    // Whether the screen point lies in the touch-down area.
     bool InArea(engine::Vector2 screenPoint) const;
+    // The screen rectangle that takes a new touch: the whole area while the stick is adaptive, else
+    // the backing (the area when there is none).
+    engine::Rect GetTouchDownArea() const;
+    // The fixed stick's centre (the backing's rest place) on the screen; the origin without an area.
+    engine::Vector2 GetJoystickScreenCenter() const;
+    engine::Vector2 GetAimOffsetVector(float angle) const;
+    static engine::Vector2 GetTouchPadOffset() { return {}; }
+    static engine::Vector2 GetNobOffset() { return {}; }
+    // Shows the held or idle knob sprite.
+    void ToggleNob(bool held);
+
+    // Tutorial hooks for scene data: the reset clears the four step parameters while the stick is
+    // active and enabled; each step sets its own ("MoveLeftRight", "MoveFly", "Shoot", "Throw").
+    void ResetFTUEAnimatorParams();
+    void SetFTUEWalkingStepParam();
+    void SetFTUEFlyingStepParam();
+    void SetFTUEShootingStepParam();
+    void SetFTUEGrenadeStepParam();
     void ProcessTouchDown(const input::InputEventData& data);
     void ProcessTouchDrag(const input::InputEventData& data);
     void ProcessTouchUp(const input::InputEventData& data);
@@ -53,7 +71,7 @@ public:
 private:
     bool ToArea(engine::Vector2 screenPoint, engine::Vector2& local) const;
     void Draw();
-    void ToggleNob(bool held);
+    void SetAnimatorBool(int id, bool value);
     void DrawHeld();
 
     std::shared_ptr<input::Joystick> _stick;

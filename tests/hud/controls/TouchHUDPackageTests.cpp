@@ -260,6 +260,68 @@ TEST_F(TouchHUDPackageTest, AStickWithoutItsBackingOrKnobNamesWhatIsMissing) {
     }
 }
 
+// A stick at screen x 100..500, y 100..400 whose 100-pixel backing rests at (400, 300).
+TEST_F(TouchHUDPackageTest, AFixedStickTakesNewTouchesOnItsBackingAndAnAdaptiveOneOnItsWholeArea) {
+    engine::GameObject& area =
+        Child(canvasObject, "Stick", {0.5f, 0.5f}, {400.0f, 300.0f}, {-340.0f, -110.0f});
+    auto& stick = area.AddComponent<TouchStick>();
+    stick.Area = area.GetComponent<engine::ui::RectTransform>();
+    stick.Backing = Child(area, "Backing", {0.5f, 0.5f}, {100.0f, 100.0f}, {100.0f, 50.0f})
+                        .GetComponent<engine::ui::RectTransform>();
+    stick.Configure(100.0f, /*fixed=*/false, [] { return 0.0f; });
+    const auto expectRect = [](engine::Rect r, engine::Rect want) {
+        EXPECT_NEAR(r.x, want.x, 1e-3f);
+        EXPECT_NEAR(r.y, want.y, 1e-3f);
+        EXPECT_NEAR(r.width, want.width, 1e-3f);
+        EXPECT_NEAR(r.height, want.height, 1e-3f);
+    };
+    const engine::Vector2 centre = stick.GetJoystickScreenCenter();
+    EXPECT_NEAR(centre.x, 400.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 300.0f, 1e-3f);
+
+    stick.Stick().FixedControl(false);
+    expectRect(stick.GetTouchDownArea(), {350.0f, 250.0f, 100.0f, 100.0f});
+    EXPECT_FALSE(stick.InArea({200.0f, 200.0f}));
+    ASSERT_TRUE(stick.InArea({420.0f, 320.0f}));
+    stick.ProcessTouchDown(At(0, {420.0f, 320.0f}));
+    EXPECT_NEAR(stick.Stick().Value().x, 0.2f, 1e-4f);  // measured from the rest centre
+    EXPECT_NEAR(stick.Stick().Value().y, 0.2f, 1e-4f);
+    stick.ProcessTouchUp(At(0, {420.0f, 320.0f}));
+
+    stick.Stick().FixedControl(true);
+    expectRect(stick.GetTouchDownArea(), {100.0f, 100.0f, 400.0f, 300.0f});
+    EXPECT_TRUE(stick.InArea({200.0f, 200.0f}));
+    EXPECT_FALSE(stick.InArea({99.0f, 200.0f}));
+
+    stick.Stick().SetDeadzone(0.4f);
+    const engine::Vector2 right = stick.GetAimOffsetVector(90.0f);  // half the dead-zone radius
+    EXPECT_NEAR(right.x, 20.0f, 1e-4f);
+    EXPECT_NEAR(right.y, 0.0f, 1e-4f);
+    EXPECT_EQ(TouchStick::GetTouchPadOffset(), engine::Vector2{});
+    EXPECT_EQ(TouchStick::GetNobOffset(), engine::Vector2{});
+}
+
+TEST_F(TouchHUDPackageTest, TheTutorialHooksSetTheirStepParametersAndTheResetClearsThemWhileTheStickIsOn) {
+    auto& animator = primary->GetGameObject().AddComponent<engine::Animator>();
+    const char* steps[] = {"MoveLeftRight", "MoveFly", "Shoot", "Throw"};
+    std::vector<std::pair<const char*, engine::AnimatorParameterType>> parameters;
+    for (const char* step : steps) parameters.emplace_back(step, engine::AnimatorParameterType::Bool);
+    animator.SetController(skyrend::test::ControllerWith(parameters));
+    primary->Animator = &animator;
+    primary->SetFTUEWalkingStepParam();
+    primary->SetFTUEFlyingStepParam();
+    primary->SetFTUEShootingStepParam();
+    primary->SetFTUEGrenadeStepParam();
+    for (const char* step : steps) EXPECT_TRUE(animator.GetBool(step)) << step;
+    primary->ResetFTUEAnimatorParams();
+    for (const char* step : steps) EXPECT_FALSE(animator.GetBool(step)) << step;
+
+    primary->SetFTUEShootingStepParam();
+    primary->SetEnabled(false);
+    primary->ResetFTUEAnimatorParams();
+    EXPECT_TRUE(animator.GetBool("Shoot"));
+}
+
 TEST_F(TouchHUDPackageTest, DragsAndReleasesReachTheStickThatHoldsTheFinger) {
     touch->Down.Invoke(At(3, {300.0f, 300.0f}));
     touch->Down.Invoke(At(4, PrimaryOnlyPoint));
