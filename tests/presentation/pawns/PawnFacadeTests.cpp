@@ -27,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/text/TextLayout.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "game/arena/PortalAnchor.h"
 #include "game/core/SessionEntity.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -110,6 +111,12 @@ struct Recorder {
     }
     void Zombie(const bool& on) { Fired.push_back(on ? "local-zombie:1" : "local-zombie:0"); }
     void Cells(const std::int32_t& cells) { Fired.push_back("cells:" + std::to_string(cells)); }
+    void PortalEnter(const std::int32_t& id, const bool& local) {
+        Fired.push_back("portal-enter:" + std::to_string(id) + (local ? ":local" : ""));
+    }
+    void PortalExit(const std::int32_t& id, const bool& local) {
+        Fired.push_back("portal-exit:" + std::to_string(id) + (local ? ":local" : ""));
+    }
     void Add(std::string line) { Fired.push_back(std::move(line)); }
     Trace Take() { return std::exchange(Fired, {}); }
 };
@@ -250,6 +257,7 @@ struct PawnSpec {
     bool PerkActive = false;
     bool Zombie = false;
     std::uint8_t Cells = 0;
+    bool Teleporting = false;
 };
 
 PawnEntityNetState State(const PawnSpec& spec) {
@@ -276,7 +284,9 @@ PawnEntityNetState State(const PawnSpec& spec) {
     s.SetPosY(2.0f);
     s.SetCorrectionPosition({4.0f, 2.0f});
     s.TimeSinceLastDodge = spec.Dodging ? 0.0 : 10.0;
-    s.TimeSinceLastPortal = s.TimeSinceLastStun = 10.0;
+    s.TimeSinceLastPortal = spec.Teleporting ? 0.0 : 10.0;
+    s.IsTeleporting = spec.Teleporting;
+    s.TimeSinceLastStun = 10.0;
     return s;
 }
 
@@ -328,11 +338,15 @@ struct PawnRig {
         s.PawnKillStreakChanged = std::make_shared<PawnKillStreakChangedSignal>();
         s.LocalZombieChanged = Listened<LocalZombieChangedSignal>(&Recorder::Zombie);
         s.PawnFuelCellsChanged = Listened<PawnFuelCellsChangedSignal>(&Recorder::Cells);
+        s.PortalEnter = Listened<PortalEnterSignal>(&Recorder::PortalEnter);
+        s.PortalExit = Listened<PortalExitSignal>(&Recorder::PortalExit);
         facade->PawnFacadeGhostStateChange.Add([this](bool g) { recorder.Add(g ? "ghost:1" : "ghost:0"); });
         facade->PawnFacadeRespawned.Add([this](PawnFacade*) { recorder.Add("respawned"); });
         facade->PawnFacadeDied.Add([this](PawnFacade*) { recorder.Add("died-event"); });
         facade->CarringBombChanged.Add([this](bool c) { recorder.Add(c ? "carrying:1" : "carrying:0"); });
         facade->PawnDodged.Add([this] { recorder.Add("dodged"); });
+        facade->PawnFacadeTeleportStateChange.Add(
+            [this](bool t) { recorder.Add(t ? "teleport-state:1" : "teleport-state:0"); });
         facade->PawnAmmoChanged.Add([](bool, float) {});
         facade->Initialize();
         facade->SetEntity(*pawn);
@@ -514,6 +528,41 @@ TEST_F(PawnFacadeTest, HoldingDodgeShowsTheLocalDodgeAtMostOncePerSecond) {
         facade->Tick();
         EXPECT_EQ(dodges(), step.Dodges) << "at " << clock->Scaled;
     }
+}
+
+TEST_F(PawnFacadeTest, TheLocalPawnsTeleportEdgesRaiseTheStateChangeAndItsPortalsSignalsOnce) {
+    Snapshot(PawnSpec{.Owner = true});
+    Snapshot(PawnSpec{.Owner = true});
+    facade->Tick();
+    recorder.Take();
+    const auto teleportLines = [this] {
+        Trace lines;
+        for (const std::string& line : recorder.Take())
+            if (line.starts_with("IsTeleporting") || line.starts_with("teleport") ||
+                line.starts_with("portal"))
+                lines.push_back(line);
+        return lines;
+    };
+
+    match.Core->SetLocalPlayer(OwnerID);  // the entity then keeps its own teleport timing
+    game::PortalAnchor portal;
+    portal.PortalID = 4;
+    portal.DestinationPortalID = 7;
+    Snapshot(PawnSpec{.Owner = true, .Teleporting = true});
+    ASSERT_TRUE(pawn->IsTeleporting());
+    pawn->TouchedPortal = &portal;
+    recorder.Take();
+    facade->Tick();
+    EXPECT_EQ(teleportLines(),
+              (Trace{"IsTeleporting:1", "teleport-state:1", "portal-enter:4:local", "portal-exit:7:local"}));
+    EXPECT_EQ(pawn->TouchedPortal, nullptr);  // taken, so the next edge announces no portal again
+    facade->Tick();
+    EXPECT_EQ(teleportLines(), Trace{});
+
+    Snapshot(PawnSpec{.Owner = true});
+    recorder.Take();
+    facade->Tick();
+    EXPECT_EQ(teleportLines(), (Trace{"IsTeleporting:0", "teleport-state:0"}));
 }
 
 TEST_F(PawnFacadeTest, AnotherPilotsDodgePlaysOnEveryRisingEdgeWithoutTheLimit) {
