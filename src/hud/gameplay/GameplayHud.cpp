@@ -112,7 +112,8 @@ engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     return root;
 }
 
-// The health overlay's controller: the "Dead" flag, on one state without motion.
+// The health overlay's controller: the "Dead" flag, on one state without motion (its look follows the
+// flag in code).
 std::shared_ptr<engine::AnimatorController> DeadOverlayController() {
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->parameters.push_back(
@@ -229,9 +230,17 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     engine::ui::Image& tint = Panel(tintObject, {0.45f, 0.02f, 0.02f, 0.35f});
     tint.raycastTarget = false;
     tint.SetEnabled(false);
+    engine::GameObject& deadObject = Child(health, "DeadTint", {0.0f, 0.0f}, {}, {});
+    Stretch(deadObject);
+    engine::ui::Image& deadTint = Panel(deadObject, {0.08f, 0.0f, 0.02f, 0.0f});
+    deadTint.raycastTarget = false;
+    deadTint.SetEnabled(false);
     auto& overlay = health.AddComponent<engine::Animator>();
     overlay.SetController(DeadOverlayController());
     overlay.SetEnabled(false);
+    auto& deadLook = health.AddComponent<DeadOverlayTint>();
+    deadLook.Animator = &overlay;
+    deadLook.Tint = &deadTint;
     made.Health = &health.AddComponent<HealthHudView>();
     made.Health->Animator = &overlay;
     made.HealthImages = &health.AddComponent<PlayerHealthDisplay>();

@@ -113,6 +113,21 @@ void HealthHudView::OnGameplayUIStateChanged(GameplayUIState uiState) {
 
 // ---- health images ----
 
+void DeadOverlayTint::LateUpdate() {
+    if (Tint == nullptr) return;
+    const bool dead =
+        Animator != nullptr && Animator->IsEnabled() && Animator->GetBool(HealthHudView::DeadParam);
+    if (!dead) {
+        _shownFor = 0.0f;
+        if (Tint->IsEnabled()) Tint->SetEnabled(false);
+        return;
+    }
+    // Unscaled: the fade keeps its pace while the match's time is slowed.
+    _shownFor += engine::Time::UnscaledDeltaTime();
+    Tint->color.a = ShownAlpha * std::min(1.0f, _shownFor / FadeDuration);
+    if (!Tint->IsEnabled()) Tint->SetEnabled(true);
+}
+
 void PlayerHealthDisplay::Awake() {
     ZarvoBehaviour::Awake();
     if (Images.empty()) LogError("Image Collection for health displays is null.");

@@ -69,6 +69,23 @@ private:
     engine::ObjectRef<IHudViewPawn> _localPlayer;
 };
 
+// The "Dead" look: a dark screen tint that fades in while the overlay's animator runs with "Dead" set,
+// and is gone at once when it does not (hiding the overlay switches the animator off).
+class DeadOverlayTint final : public engine::MonoBehaviour {
+public:
+    static constexpr float FadeDuration = 0.6f;
+    static constexpr float ShownAlpha = 0.55f;
+
+    // Designer references; without both it draws nothing.
+    engine::Animator* Animator = nullptr;
+    engine::ui::Graphic* Tint = nullptr;
+
+    void LateUpdate() override;
+
+private:
+    float _shownFor = 0.0f;
+};
+
 // The health images, shown and hidden at once or with a half-second fade.
 class IPlayerHealthDisplay {
 public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/state/HudStateTestSupport.h"
@@ -73,6 +74,34 @@ TEST_F(HealthHudViewTest, HealthZeroShowsTheDeadOverlayAndEveryChangeSetsTheMixe
         EXPECT_FALSE(std::isnan(fraction));
         EXPECT_NEAR(fraction, c.fraction, 1e-4f);
     }
+}
+
+TEST_F(HealthHudViewTest, TheDeadTintFadesInWhileDeadAndGoesAtOnceWithTheOverlay) {
+    auto& tint = engine::GameObject::Create("DeadTint").AddComponent<engine::ui::Image>();
+    tint.SetEnabled(false);
+    auto& look = object.AddComponent<DeadOverlayTint>();
+    look.Animator = &animator;
+    look.Tint = &tint;
+    view.Initialize();
+    const auto step = [this](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f) engine->Step(0.1f);
+    };
+    step(0.1f);
+    EXPECT_FALSE(tint.IsEnabled());
+
+    view.HealthChangedSignal->Fire(0, 100);
+    step(0.3f);
+    ASSERT_TRUE(tint.IsEnabled());
+    EXPECT_NEAR(tint.color.a, DeadOverlayTint::ShownAlpha * 0.5f, 1e-3f);
+    step(0.6f);
+    EXPECT_NEAR(tint.color.a, DeadOverlayTint::ShownAlpha, 1e-5f);
+
+    view.HealthChangedSignal->Fire(100, 100);  // respawned: the overlay hides
+    step(0.1f);
+    EXPECT_FALSE(tint.IsEnabled());
+    view.HealthChangedSignal->Fire(0, 100);  // the next death fades in from clear again
+    step(0.1f);
+    EXPECT_NEAR(tint.color.a, DeadOverlayTint::ShownAlpha / 6.0f, 1e-3f);
 }
 
 TEST_F(HealthHudViewTest, TheRoundsStartAndEndResetTheFilterAndIgnoreHealthUntilTheRoundRunsAgain) {
