@@ -505,7 +505,8 @@ private:
     int PlayAtPawn(const AudioEventRef& sound, bool localOutput);
     int PlayFollowing(const AudioEventRef& sound, bool localOutput);
     void PlayUnplaced(const AudioEventRef& first, const AudioEventRef& second);
-    void LogStatusError(std::string_view format, const zarvo::LogArgs& args) const;
+    // Through StatusLog when set, else the view's own log.
+    void LogStatus(zarvo::LogLevel level, std::string_view format, const zarvo::LogArgs& args) const;
     std::map<PawnFlag, std::size_t> _flagEffectMap;
     bool _isDoubleDamage = false;
     bool _isTriggerHappy = false;

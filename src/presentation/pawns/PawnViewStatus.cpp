@@ -108,7 +108,10 @@ void PawnView::InitializeStatus() {
     _flagEffectMap.clear();
     for (std::size_t i = 0; i < _flaggedEffects.size(); ++i) {
         _flaggedEffects[i].EffectAudioId = IPawnSounds::NoSound;
-        _flagEffectMap[_flaggedEffects[i].Flag] = i;
+        // The first record of a flag wins.
+        if (!_flagEffectMap.try_emplace(_flaggedEffects[i].Flag, i).second)
+            LogStatus(zarvo::LogLevel::Warning, "Flaged effects has a duplicate: {0}",
+                      {zarvo::ToLogText(static_cast<std::int32_t>(_flaggedEffects[i].Flag))});
     }
     if (_killStreakEmitter != nullptr) _killStreakBaseLifetime = _killStreakEmitter->startLifetimeMultiplier;
 }
@@ -183,11 +186,12 @@ void PawnView::TurnOffEffectAudio(PawnFlag flag) {
     record->EffectAudioId = IPawnSounds::NoSound;
 }
 
-void PawnView::LogStatusError(std::string_view format, const zarvo::LogArgs& args) const {
+void PawnView::LogStatus(zarvo::LogLevel level, std::string_view format, const zarvo::LogArgs& args) const {
+    const bool warning = level == zarvo::LogLevel::Warning;
     if (StatusLog)
-        StatusLog->LogError(format, args);
+        warning ? StatusLog->LogWarning(format, args) : StatusLog->LogError(format, args);
     else
-        LogError(format, args);
+        warning ? LogWarning(format, args) : LogError(format, args);
 }
 
 // ---- the flags ----
@@ -554,8 +558,8 @@ void PawnView::OnBountyLost(const game::BountyLostStatus& status) {
                 PlayUnplaced(StatusSounds.BountyExpiredAudio, StatusSounds.BountyExpiredVOAudio);
                 break;
             default:
-                LogStatusError("Unsupported {0}: {1}",
-                               {"BountyLostStatus", std::to_string(static_cast<int>(status))});
+                LogStatus(zarvo::LogLevel::Error, "Unsupported {0}: {1}",
+                          {"BountyLostStatus", std::to_string(static_cast<int>(status))});
                 break;
         }
     }

@@ -91,7 +91,8 @@ AudioEventRef Sound(const std::string& name) {
 
 // One pawn view with recording sounds and weapons; the engine allows one at a time.
 struct StatusRig {
-    StatusRig() {
+    // `extraFlagSounds` come after the usual flag sounds.
+    explicit StatusRig(std::vector<PawnFlagAudio> extraFlagSounds = {}) {
         view.Sounds = sounds;
         view.StatusLog = log;
         view.PrimaryWeapon = primary;
@@ -106,6 +107,7 @@ struct StatusRig {
         for (PawnFlag flag : {PawnFlag::OnFire, PawnFlag::IsSuperSpeed, PawnFlag::IsSuperShield,
                               PawnFlag::Jump, PawnFlag::IsCarryingBomb})
             view._flaggedEffects.push_back({flag, Sound("flag" + std::to_string(static_cast<int>(flag)))});
+        for (PawnFlagAudio& extra : extraFlagSounds) view._flaggedEffects.push_back(std::move(extra));
         // Designer data is read when the view starts.
         view.Initialize();
     }
@@ -234,6 +236,19 @@ TEST(PawnViewStatusTest, FlagSoundsPlayAtThePawnAndSomeOnlyOnTheLocalPilot) {
         f.Flag(c.Flag, false);
         EXPECT_EQ(f.sounds->Stopped.size(), c.Plays ? 1u : 0u) << static_cast<int>(c.Flag);
     }
+}
+
+TEST(PawnViewStatusTest, ADuplicateFlagSoundIsLoggedAndTheFirstRecordPlays) {
+    StatusRig r({{PawnFlag::OnFire, Sound("secondFire")}});
+    const std::string onFire = std::to_string(static_cast<int>(PawnFlag::OnFire));
+    std::vector<std::string> warnings;
+    for (const auto& entry : r.log->Entries())
+        if (entry.Level == zarvo::LogLevel::Warning) warnings.push_back(entry.Text);
+    EXPECT_EQ(warnings, std::vector<std::string>{"Flaged effects has a duplicate: " + onFire});
+    r.SetUpOther(game::GameTeam::Team2);
+    r.Flag(PawnFlag::OnFire, true);
+    ASSERT_EQ(r.sounds->Plays.size(), 1u);
+    EXPECT_EQ(r.sounds->Plays[0].Name, "flag" + onFire);
 }
 
 TEST(PawnViewStatusTest, AFlagOnTwiceStartsTwoSoundsAndItsOffStopsOnlyTheLater) {
