@@ -57,9 +57,9 @@ public:
     // The carried bomb: the world atlas's drawing at this scale, off the pack bone, over the pack and under
     // the arms; its highlight a little wider than the drawing, behind it.
     static constexpr const char* BombSprite = "Bomb";
-    static constexpr float BombScale = 0.75f;
-    static constexpr engine::Vector3 BombOffset{-0.1f, 0.05f, 0.0f};
-    static constexpr float BombHighlightSize = 0.6f;
+    static constexpr float BombScale = 0.9f;
+    static constexpr engine::Vector3 BombOffset{-0.14f, 0.05f, 0.0f};
+    static constexpr float BombHighlightSize = 0.7f;
     static constexpr int BombSortingOrder = 102;
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
