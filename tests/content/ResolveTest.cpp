@@ -254,8 +254,8 @@ TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
 }
 
 // Each published controller is one the client loads by name (the pilot's body, its effects container, its
-// objective arrow and weapon models; the robots; the perk button; the world objects and their countdown)
-// or one a record names, and each of those is published.
+// objective arrow, weapon models and carried bomb; the robots; the perk button; the world objects and their
+// countdown) or one a record names, and each of those is published.
 TEST(ResolveTest, EveryPublishedControllerIsAskedForAndEveryOneAskedForIsPublished) {
     const Published published;
     std::set<std::pair<std::string, std::string>> wanted = {
@@ -272,7 +272,7 @@ TEST(ResolveTest, EveryPublishedControllerIsAskedForAndEveryOneAskedForIsPublish
         {"vfx", "JumperController"},
         {"vfx", "SurvivalBaseController"},
         {"vfx", "CloakRingController"},
-        // Published for the bomb model; its template is to take it.
+        // The world bomb's model and the one a carrier wears.
         {"vfx", "BombModelController"},
     };
     for (const auto& reference : RecordReferences(published)) {

@@ -153,6 +153,7 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
         auto parts = std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
         parts->SetObjectiveMatch(std::make_shared<ClientServiceObjectiveMatch>(ClientService(c)));
+        parts->SetWorldSprites(c.Get<ISpriteSource>());
         return parts;
     });
     app::BindAlias<IPawnViewParts, PilotViewParts>(container);

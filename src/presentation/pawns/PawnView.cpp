@@ -8,6 +8,7 @@
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Prefab.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
@@ -382,6 +383,15 @@ void PawnView::InitializePlayerVFXContainer() {
     _effectsContainer = Parts->CreateEffectsContainer(parent != nullptr ? *parent : Transform());
     if (const std::optional<zarvo::Color> c = CrosshairPaletteEntry(); c && _effectsContainer)
         _effectsContainer->SetTargetCrosshairTint({c->r, c->g, c->b, 0.5f});
+    // Under the backpack bone of the view's own rig, so it goes with the view's object; one per view, also
+    // when the container is built again after a dispose.
+    const engine::Prefab* pack = _effectsContainer ? _effectsContainer->BombBackpackTemplate() : nullptr;
+    engine::Transform* bone = PlayerBones ? PlayerBones->Backpack() : nullptr;
+    if (_bombBackpack == nullptr && pack != nullptr && bone != nullptr) {
+        engine::GameObject& made = engine::Object::Instantiate(*pack, bone);
+        _bombBackpack = made.GetComponent<BombBackpack>();
+        if (_bombBackpack == nullptr) engine::Object::Destroy(made);
+    }
     if (_bombBackpack != nullptr) {
         _bombBackpack->GetGameObject().SetActive(false);
         _bombModelOriginalPosition = _bombBackpack->GetTransform().GetLocalPosition();

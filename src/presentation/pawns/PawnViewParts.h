@@ -21,6 +21,7 @@
 namespace engine {
 class Animator;
 class Material;
+class Prefab;
 }  // namespace engine
 namespace skyrend::game {
 class PawnEntity;
@@ -152,6 +153,9 @@ public:
     virtual void SetStencilInfo(int referenceValue, int compareFunction) = 0;
     // Tints the target-crosshair renderers (their "_TintColor"); a container without any ignores it.
     virtual void SetTargetCrosshairTint(const engine::Color& /*tint*/) {}
+    // The template of the carried bomb the view puts on the pawn's backpack bone (its root carries the
+    // BombBackpack); none: the pawn shows no carried bomb.
+    virtual const engine::Prefab* BombBackpackTemplate() const { return nullptr; }
 };
 
 // A weapon model in the pilot's hand.

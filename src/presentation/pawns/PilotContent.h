@@ -75,12 +75,16 @@ struct PilotContentNames {
     // The battle-ball objective arrow's tint ("Red", "Blue") and the weapon models' "XPFlash", there too.
     static constexpr const char* ObjectiveArrowController = "ObjectiveArrowController";
     static constexpr const char* WeaponModelController = "WeaponModelController";
+    // The carried bomb's model ("Pickup" jolts its "Body"), there too.
+    static constexpr const char* BombModelController = "BombModelController";
 };
 
-// The controllers of a pilot's effects container: its own and its objective arrow's; either may be none.
+// The controllers of a pilot's effects container: its own, its objective arrow's and its carried bomb
+// model's; any may be none.
 struct PilotEffectsControllers {
     std::shared_ptr<engine::AnimatorController> Effects;
     std::shared_ptr<engine::AnimatorController> ObjectiveArrow;
+    std::shared_ptr<engine::AnimatorController> BombModel;
 };
 
 // {"Rigs": [...]}; none when the document is not one. Rigs that do not hold together are skipped.

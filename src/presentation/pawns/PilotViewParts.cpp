@@ -13,6 +13,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ZarvoBehaviour.h"
@@ -20,8 +21,10 @@
 #include "presentation/pawns/BloodDecalPart.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/StatusEffects.h"
+#include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectiveArrow.h"
 #include "presentation/world/WorldSprites.h"
+#include "presentation/world/WorldTemplates.h"
 #include "rendering/Lights.h"
 
 namespace skyrend::presentation {
@@ -107,6 +110,9 @@ public:
     void SetTargetCrosshairTint(const engine::Color& tint) override {
         if (Container != nullptr) Container->SetTargetCrosshairTint(tint);
     }
+    const engine::Prefab* BombBackpackTemplate() const override {
+        return Container != nullptr ? Container->_bombBackpackTemplate : nullptr;
+    }
     void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
 };
 
@@ -188,7 +194,8 @@ PilotViewParts::PilotViewParts(std::shared_ptr<const zarvo::CustomColors> colors
     : _colors(std::move(colors)),
       _font(std::move(font)),
       _fontLookedUp(_font != nullptr),
-      _stains(std::make_unique<EffectsAtlasSource>()) {}
+      _stains(std::make_unique<EffectsAtlasSource>()),
+      _bombBackpack("BombBackpack", [this](engine::GameObject& root) { MakeBombBackpack(root); }) {}
 
 PilotViewParts::~PilotViewParts() = default;
 
@@ -355,6 +362,7 @@ PawnPart<IPlayerEffectsContainer> PilotViewParts::CreateEffectsContainer(engine:
     if (_effectsController) animator.SetController(_effectsController);
     container._effectsAnimator = &animator;
     container._playerLight = &AddPlayerLight(object.GetTransform());
+    container._bombBackpackTemplate = &_bombBackpack;
     container.Show(true);
     auto& part = object.AddComponent<EffectsContainerPart>();
     part.Container = &container;
@@ -424,6 +432,50 @@ BombObjectiveArrow& PilotViewParts::AddObjectiveArrow(engine::GameObject& contai
     arrow.Match = _objectiveMatch;
     arrowObject.SetActive(true);
     return arrow;
+}
+
+// A flat, team-neutral bomb: the view colours the highlight by the carrier's side, and the model's controller
+// scales its "Body".
+void PilotViewParts::MakeBombBackpack(engine::GameObject& root) {
+    auto& backpack = root.AddComponent<BombBackpack>();
+    if (!_bombHighlight) _bombHighlight = SoftOval(32, 32, {1.0f, 1.0f, 1.0f, 0.8f});
+    engine::GameObject& canvasObject = ChildOf(root.GetTransform(), "Highlight");
+    canvasObject.GetTransform().SetLocalPosition(BombOffset);
+    canvasObject.GetTransform().SetLocalScale({TagCanvasScale, TagCanvasScale, 1.0f});
+    engine::ui::EnsureRectTransform(canvasObject)
+        .SetSizeDelta({BombHighlightSize / TagCanvasScale, BombHighlightSize / TagCanvasScale});
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::RenderMode::WorldSpace;
+    canvas.sortingOrder = BombSortingOrder - 1;
+    engine::GameObject& glowObject = ChildOf(canvasObject.GetTransform(), "Glow");
+    engine::ui::RectTransform& glowRect = engine::ui::EnsureRectTransform(glowObject);
+    glowRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    glowRect.SetSizeDelta({0.0f, 0.0f});
+    auto& glow = glowObject.AddComponent<engine::ui::Image>();
+    glow.sprite = _bombHighlight;
+    glow.raycastTarget = false;
+    backpack._bombHighlight = &glow;
+
+    engine::GameObject& modelObject = ChildOf(root.GetTransform(), "Model");
+    modelObject.GetTransform().SetLocalPosition(BombOffset);
+    modelObject.GetTransform().SetLocalScale({BombScale, BombScale, 1.0f});
+    engine::GameObject& bodyObject = ChildOf(modelObject.GetTransform(), "Body");
+    auto& body = bodyObject.AddComponent<engine::SpriteRenderer>();
+    body.SetSortingOrder(BombSortingOrder);
+    if (_worldSprites) {
+        auto& drawing = bodyObject.AddComponent<SpriteBody>();
+        drawing._atlas = WorldAtlas;
+        drawing._sprite = BombSprite;
+        drawing._renderer = &body;
+        drawing.Load(*_worldSprites);
+    }
+    // After the body: the controller's curves are bound to it when it is set.
+    auto& animator = modelObject.AddComponent<engine::Animator>();
+    if (_bombModelController) animator.SetController(_bombModelController);
+    auto& model = modelObject.AddComponent<BombModel>();
+    model._animator = &animator;
+    model._renderer = &body;
+    backpack._bombModel = &model;
 }
 
 PawnPart<IBloodDecalProjector> PilotViewParts::CreateBloodDecal() {

@@ -4,11 +4,14 @@
 // the effects container (an effects animator playing the published effects controller, which holds every
 // status parameter the view sets, sprites of the effects atlas for the main states, and the ghost shimmer
 // drawn while the pilot is ghosted) and the blood decals (stains of the "Effects" atlas, BloodDecalPart.h).
+// The effects container offers the carried bomb's template: the world's bomb drawing on the pilot's pack
+// with a soft highlight behind it in the carrier's side colour.
 // The HUD's parts (health bar, fuel gauge, chat bubble, rings, cell counter) are not made here: each of those
 // comes back as none, and the view skips it.
 
 #include <memory>
 
+#include "engine/Prefab.h"
 #include "foundation/util/CustomColors.h"
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/pawns/PilotContent.h"
@@ -51,6 +54,13 @@ public:
     static constexpr float PlayerLightRange = 3.5f;
     static constexpr float PlayerLightIntensity = 1.5f;
     static constexpr float PlayerLightBlendSeconds = 0.25f;
+    // The carried bomb: the world atlas's drawing at this scale, off the pack bone, over the pack and under
+    // the arms; its highlight a little wider than the drawing, behind it.
+    static constexpr const char* BombSprite = "Bomb";
+    static constexpr float BombScale = 0.9f;
+    static constexpr engine::Vector3 BombOffset{-0.14f, 0.05f, 0.0f};
+    static constexpr float BombHighlightSize = 0.7f;
+    static constexpr int BombSortingOrder = 102;
 
     // `colors` colours the tags (none: tags keep their colours); `font` draws them (none: the system's
     // sans-serif face, looked up on the first tag).
@@ -80,15 +90,21 @@ public:
     }
     // Both the effects controller and the objective arrows' (its "Red" and "Blue" tint each arrow's head;
     // until it is set the arrows made stay untinted).
+    // The carried bomb's model plays the third (until it is set the bombs made stay still).
     void SetEffectsController(PilotEffectsControllers controllers) {
         _effectsController = std::move(controllers.Effects);
         _arrowController = std::move(controllers.ObjectiveArrow);
+        _bombModelController = std::move(controllers.BombModel);
     }
+    // The world objects' sprites the carried bomb is drawn from; none: it shows only its highlight.
+    void SetWorldSprites(std::shared_ptr<ISpriteSource> sprites) { _worldSprites = std::move(sprites); }
     // What the containers' battle-ball objective arrows read; none: containers are made without one.
     void SetObjectiveMatch(std::shared_ptr<IBombObjectiveMatch> match) { _objectiveMatch = std::move(match); }
 
 private:
     BombObjectiveArrow& AddObjectiveArrow(engine::GameObject& container);
+    // The recipe of the carried bomb's template.
+    void MakeBombBackpack(engine::GameObject& root);
 
     std::shared_ptr<const zarvo::CustomColors> _colors;
     std::shared_ptr<engine::Font> _font;
@@ -106,6 +122,11 @@ private:
     class EffectsAtlasSource;
     std::unique_ptr<EffectsAtlasSource> _stains;
     int _nextStain = 0;
+    std::shared_ptr<ISpriteSource> _worldSprites;
+    std::shared_ptr<engine::AnimatorController> _bombModelController;
+    std::shared_ptr<engine::Sprite> _bombHighlight;
+    // Every container made offers it; it makes the bomb from what the parts hold when it is instantiated.
+    engine::Prefab _bombBackpack;
 };
 
 }  // namespace skyrend::presentation

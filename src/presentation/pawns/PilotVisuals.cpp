@@ -69,6 +69,8 @@ struct PilotVisuals::State {
     Request EffectsControllerRequest;
     std::optional<std::shared_ptr<engine::AnimatorController>> ObjectiveArrowController;
     Request ObjectiveArrowControllerRequest;
+    std::optional<std::shared_ptr<engine::AnimatorController>> BombModelController;
+    Request BombModelControllerRequest;
     std::optional<std::shared_ptr<engine::AnimatorController>> WeaponModelController;
     Request WeaponModelControllerRequest;
     // Decoded atlases by bundle and name, shared by the views drawing from them.
@@ -170,13 +172,16 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
                                                                      PilotContentNames::EffectsController);
         state->ObjectiveArrowControllerRequest = state->Resources->GetAsset(
             PilotContentNames::EffectsBundle, PilotContentNames::ObjectiveArrowController);
+        state->BombModelControllerRequest = state->Resources->GetAsset(
+            PilotContentNames::EffectsBundle, PilotContentNames::BombModelController);
     }
     if (!state->WeaponModelController && !state->WeaponModelControllerRequest)
         state->WeaponModelControllerRequest = state->Resources->GetAsset(
             PilotContentNames::EffectsBundle, PilotContentNames::WeaponModelController);
     while (Waiting(state->RigsRequest) || Waiting(state->WeaponIndexRequest) ||
            Waiting(state->BodyControllerRequest) || Waiting(state->EffectsControllerRequest) ||
-           Waiting(state->ObjectiveArrowControllerRequest) || Waiting(state->WeaponModelControllerRequest))
+           Waiting(state->ObjectiveArrowControllerRequest) || Waiting(state->BombModelControllerRequest) ||
+           Waiting(state->WeaponModelControllerRequest))
         co_yield engine::WaitForNextFrame{};
     TakeDocument(*state, state->RigsRequest, state->Rigs, PilotContentNames::AvatarBundle,
                  PilotContentNames::Rigs, [](const std::string& bytes) { return ReadPilotRigs(bytes); });
@@ -187,14 +192,19 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
                    PilotContentNames::AvatarBundle, PilotContentNames::BodyController);
     TakeController(*state, state->WeaponModelControllerRequest, state->WeaponModelController,
                    PilotContentNames::EffectsBundle, PilotContentNames::WeaponModelController);
-    if (state->EffectsControllerRequest || state->ObjectiveArrowControllerRequest) {
+    if (state->EffectsControllerRequest || state->ObjectiveArrowControllerRequest ||
+        state->BombModelControllerRequest) {
         TakeController(*state, state->EffectsControllerRequest, state->EffectsController,
                        PilotContentNames::EffectsBundle, PilotContentNames::EffectsController);
         TakeController(*state, state->ObjectiveArrowControllerRequest, state->ObjectiveArrowController,
                        PilotContentNames::EffectsBundle, PilotContentNames::ObjectiveArrowController);
+        TakeController(*state, state->BombModelControllerRequest, state->BombModelController,
+                       PilotContentNames::EffectsBundle, PilotContentNames::BombModelController);
         PilotEffectsControllers read{state->EffectsController.value_or(nullptr),
-                                     state->ObjectiveArrowController.value_or(nullptr)};
-        if ((read.Effects || read.ObjectiveArrow) && state->EffectsControllerRead && !state->Disposed)
+                                     state->ObjectiveArrowController.value_or(nullptr),
+                                     state->BombModelController.value_or(nullptr)};
+        if ((read.Effects || read.ObjectiveArrow || read.BombModel) && state->EffectsControllerRead &&
+            !state->Disposed)
             state->EffectsControllerRead(std::move(read));
     }
 

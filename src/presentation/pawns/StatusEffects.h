@@ -16,6 +16,9 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "presentation/pawns/NameTag.h"
 
+namespace engine {
+class Prefab;
+}
 namespace skyrend::data {
 struct RoomConfig;
 }
@@ -24,7 +27,6 @@ namespace skyrend::presentation {
 
 class AnimatedPointLight;
 class BatchInstanceInfo;
-class BombBackpack;
 
 class PlayerEffectsContainer final : public engine::MonoBehaviour, public IStencilable {
 public:
@@ -33,7 +35,8 @@ public:
     engine::ObjectRef<BatchInstanceInfo> _batchInstanceInfo;
     std::vector<engine::Renderer*> _skinnedMeshRenderers;
     engine::ObjectRef<engine::MonoBehaviour> _objectiveArrow;
-    const BombBackpack* _bombBackpackTemplate = nullptr;
+    // The carried bomb's template; its root carries the BombBackpack.
+    const engine::Prefab* _bombBackpackTemplate = nullptr;
     engine::ObjectRef<AnimatedPointLight> _playerLight;
     engine::Transform* _moveDirectionTransform = nullptr;
     engine::ObjectRef<engine::GameObject> _viewDirection;

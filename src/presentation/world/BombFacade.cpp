@@ -53,6 +53,10 @@ void BombFacade::Initialize() {
     engine::GameObject& visual = engine::Object::Instantiate(*VisualTemplate, &Transform());
     _visualController = visual.GetComponent<PickupVisualController>();
     _bombModel = visual.GetComponentInChildren<BombModel>(true);
+    if (BombModel* model = _bombModel.Get()) {
+        if (!model->_animator) model->_animator = _modelAnimator;
+        if (!model->_renderer) model->_renderer = _renderer;
+    }
 }
 
 void BombFacade::Dispose() {

@@ -96,6 +96,9 @@ public:
     engine::ObjectRef<engine::ui::Text> _countdownText;
     // The bomb visual's template (its recipe adds a PickupVisualController and a BombModel).
     const engine::Prefab* VisualTemplate = nullptr;
+    // The animator over the facade's drawn "Body": a model made without an animator or a renderer of its
+    // own plays on it and answers the facade's renderer.
+    engine::ObjectRef<engine::Animator> _modelAnimator;
     engine::ObjectRef<engine::ui::Graphic> _bombHighlight;
     AudioEventRef _bomb3SecondsAudio;
     AudioEventRef _bomb2SecondsAudio;

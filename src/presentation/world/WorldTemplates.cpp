@@ -124,7 +124,8 @@ Countdown AddCountdown(engine::GameObject& object, zarvo::GameObjectContext& con
     return {animator, label};
 }
 
-// The bomb's visual: the model the facade triggers (no pickup effects: the bomb plays none).
+// The bomb's visual: the model the facade triggers (no pickup effects: the bomb plays none). It plays on the
+// facade's animator over the facade's body.
 const engine::Prefab& BombVisual() {
     static const engine::Prefab visual("BombVisual",
                                        [](engine::GameObject& root) { root.AddComponent<BombModel>(); });
@@ -134,6 +135,7 @@ const engine::Prefab& BombVisual() {
 void WireBomb(BombFacade& facade, const Made& made) {
     facade._renderer = &made.body;
     facade.VisualTemplate = &BombVisual();
+    facade._modelAnimator = &AddAnimator(made.object, made.context, "BombModelController");
     const Countdown countdown = AddCountdown(made.object, made.context, 0.8f);
     facade._countdownAnimator = &countdown.animator;
     facade._countdownText = &countdown.label;

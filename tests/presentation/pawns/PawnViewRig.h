@@ -129,8 +129,10 @@ public:
     void SetMoveDirection(float degrees) override { MoveDirection = degrees; }
     void SetStencilInfo(int reference, int) override { Stencil = reference; }
     void SetTargetCrosshairTint(const engine::Color& tint) override { Tint = tint; }
+    const engine::Prefab* BombBackpackTemplate() const override { return BombBackpack; }
 
     engine::Animator* Animator = nullptr;
+    const engine::Prefab* BombBackpack = nullptr;
     bool Shown = false;
     std::optional<float> ViewLine;
     float Alpha = 0.0f, MoveDirection = 0.0f;
@@ -240,6 +242,8 @@ public:
     // The decal template's position (the ring's offset); false: the pilot has no decal template.
     engine::Vector3 DecalTemplatePosition;
     bool HasDecalTemplate = true;
+    // What the containers made offer as the carried bomb's template.
+    const engine::Prefab* BombBackpack = nullptr;
     float ChatTemplateY = 1.0f;
 
     template <class T>
@@ -284,6 +288,7 @@ public:
         PawnPart<IPlayerEffectsContainer> effects = Make(Effects, parent, "Effects");
         Effects->Animator = &Effects->GetGameObject().AddComponent<engine::Animator>();
         Effects->Animator->SetController(EffectsController());
+        Effects->BombBackpack = BombBackpack;
         return effects;
     }
     PawnPart<IBloodDecalProjector> CreateBloodDecal() override {

@@ -12,7 +12,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
+#include "engine/ui/Graphic.h"
 #include "presentation/pawns/PawnTemplates.h"
+#include "presentation/pawns/PilotViewParts.h"
+#include "presentation/pawns/PublishedPilots.h"
 #include "presentation/world/BombFacade.h"
 #include "support/EngineTestSupport.h"
 
@@ -121,28 +124,52 @@ TEST_F(PawnViewRagdollTest, WithoutARootTheShadowStaysAtThePawn) {
     EXPECT_FLOAT_EQ(ShadowAt().x, 5.0f);
 }
 
-// The hand the bomb is thrown from.
+// The hand the bomb is thrown from and the pack it rides on.
 class Hand final : public IPawnBones {
 public:
     engine::Transform* Prop1() const override { return Bone; }
     engine::Transform* Hips() const override { return nullptr; }
     engine::Transform* Prop2() const override { return nullptr; }
-    engine::Transform* Backpack() const override { return nullptr; }
+    engine::Transform* Backpack() const override { return Pack; }
     engine::Transform* Spine() const override { return nullptr; }
     engine::Transform* Bone = nullptr;
+    engine::Transform* Pack = nullptr;
 };
 
-TEST_F(PawnViewTest, TheCarriedBombRidesTheBackpackAndSitsInTheHandWhileTheSecondaryFires) {
-    engine::GameObject& bomb = engine::GameObject::Create("BombBackpack");
-    bomb.GetTransform().SetParent(&view->Transform(), false);
-    bomb.GetTransform().SetLocalPosition({0.0f, 0.4f, 0.0f});
-    view->_bombBackpack = &bomb.AddComponent<BombBackpack>();
+// A view whose effects containers offer the carried bomb the pilot's own parts make (its model playing the
+// published controller), with a pack bone on the view and a hand away from it.
+class PawnViewBombTest : public PawnViewTest {
+protected:
+    PawnViewBombTest() {
+        pilot.SetEffectsController(PilotEffectsControllers{
+            nullptr, nullptr,
+            PublishedController(PilotContentNames::EffectsBundle, PilotContentNames::BombModelController)});
+        parts->BombBackpack =
+            pilot.CreateEffectsContainer(engine::GameObject::Create("Pilot").GetTransform())
+                ->BombBackpackTemplate();
+        pack.GetTransform().SetParent(&view->Transform(), false);
+        pack.GetTransform().SetLocalPosition({-0.3f, 0.4f, 0.0f});
+        handBone.GetTransform().SetPosition({3.0f, 1.0f, 0.0f});
+        bones->Bone = &handBone.GetTransform();
+        bones->Pack = &pack.GetTransform();
+        view->PlayerBones = bones;
+    }
+    engine::GameObject& Bomb() { return view->_bombBackpack->GetGameObject(); }
+
+    PilotViewParts pilot{colors};
+    engine::GameObject& pack = engine::GameObject::Create("Backpack");
     engine::GameObject& handBone = engine::GameObject::Create("Hand");
-    handBone.GetTransform().SetPosition({3.0f, 1.0f, 0.0f});
-    auto hand = std::make_shared<Hand>();
-    hand->Bone = &handBone.GetTransform();
-    view->PlayerBones = hand;
+    std::shared_ptr<Hand> bones = std::make_shared<Hand>();
+};
+
+TEST_F(PawnViewBombTest, TheCarriedBombIsMadeOnThePackAndSitsInTheHandWhileTheSecondaryFires) {
+    ASSERT_NE(parts->BombBackpack, nullptr);
     SetUpOther(game::GameTeam::Team2);
+    ASSERT_NE(view->_bombBackpack, nullptr) << "made with the effects container";
+    engine::GameObject& bomb = Bomb();
+    EXPECT_EQ(bomb.GetTransform().GetParent(), &pack.GetTransform()) << "made on the pack";
+    EXPECT_EQ(facade->GetComponentInChildren<BombBackpack>(true), view->_bombBackpack)
+        << "the objective arrow finds it under the facade";
     EXPECT_FALSE(bomb.ActiveSelf()) << "made hidden";
     spawned->Fire(false, false, false);
     EXPECT_FALSE(bomb.ActiveSelf()) << "not carried";
@@ -155,12 +182,12 @@ TEST_F(PawnViewTest, TheCarriedBombRidesTheBackpackAndSitsInTheHandWhileTheSecon
         bool primary, cancelling;
         engine::Vector3 at;
     };
-    const engine::Vector3 backpack{0.0f, 0.4f, 0.0f}, inHand{3.0f, 1.0f, 0.0f};
+    const engine::Vector3 onPack{-0.3f, 0.4f, 0.0f}, inHand{3.0f, 1.0f, 0.0f};
     const std::vector<Case> cases = {
-        {"primary equipped", true, false, backpack},
-        {"primary cancelling", true, true, backpack},
+        {"primary equipped", true, false, onPack},
+        {"primary cancelling", true, true, onPack},
         {"secondary cancelling", false, true, inHand},
-        {"secondary idle", false, false, backpack},
+        {"secondary idle: back where it was made", false, false, onPack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,6 +205,42 @@ TEST_F(PawnViewTest, TheCarriedBombRidesTheBackpackAndSitsInTheHandWhileTheSecon
     flags->Fire(PawnFlag::IsCarryingBomb, false);
     view->Show(true, false, false);
     EXPECT_FALSE(bomb.ActiveSelf());
+}
+
+// An enemy carrier's bomb glows in the enemy's colour and jolts as it is taken: the model's "Pickup" moves
+// its controller, which squeezes the drawn body and lets it settle.
+TEST_F(PawnViewBombTest, APickupColoursTheHighlightAndJoltsTheBombsBody) {
+    SetUpOther(game::GameTeam::Team2);
+    spawned->Fire(false, false, false);
+    BombModel* model = view->_bombBackpack->Model();
+    ASSERT_NE(model, nullptr);
+    engine::Animator* animator = model->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(animator->Controller(), nullptr);
+    ASSERT_NE(model->Renderer(), nullptr);
+    engine::Transform& body = model->Renderer()->GetTransform();
+    EXPECT_EQ(body.GetGameObject().GetName(), "Body");
+    animator->Update(1.0f / 60.0f);
+    const engine::Vector3 rest = body.GetLocalScale();
+
+    flags->Fire(PawnFlag::IsCarryingBomb, true);
+    const engine::ui::Graphic* highlight = view->_bombBackpack->BombHighlight();
+    ASSERT_NE(highlight, nullptr);
+    const zarvo::Color enemy = colors->ScoreboardTeam2();
+    EXPECT_FLOAT_EQ(highlight->color.r, enemy.r);
+    EXPECT_FLOAT_EQ(highlight->color.g, enemy.g);
+    EXPECT_FLOAT_EQ(highlight->color.a, 1.0f);
+    // 0.08 s in: the jolt's squeeze.
+    for (int i = 0; i < 5; ++i) animator->Update(1.0f / 60.0f);
+    EXPECT_EQ(animator->GetCurrentStateInfo().nameHash, engine::Animator::StringToHash("Pickup"));
+    EXPECT_FALSE(animator->GetBool("Pickup")) << "the trigger was taken";
+    EXPECT_LT(body.GetLocalScale().x, rest.x * 0.95f);
+    EXPECT_GT(body.GetLocalScale().y, rest.y * 1.05f);
+    // The body keeps the jolt's last sampled frame, a step short of its end.
+    for (int i = 0; i < 30; ++i) animator->Update(1.0f / 60.0f);
+    EXPECT_EQ(animator->GetCurrentStateInfo().nameHash, engine::Animator::StringToHash("Idle"));
+    EXPECT_NEAR(body.GetLocalScale().x, rest.x, 0.01f) << "settled";
+    EXPECT_NEAR(body.GetLocalScale().y, rest.y, 0.01f);
 }
 
 TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {

@@ -545,7 +545,8 @@ TEST_F(PilotWeaponTest, TheXPFlashPlaysTheWeaponModelsControllerWhileTheFlashLas
     }
 }
 
-// The effects container's controllers reach the pilot's parts together, each one the published one.
+// The effects container's controllers (its own, its objective arrow's, its carried bomb's) reach the pilot's
+// parts together, each one the published one.
 TEST_F(PilotVisualsTest, TheEffectsContainersAndTheObjectiveArrowsControllersAreToldOnce) {
     ASSERT_TRUE(booted);
     std::vector<PilotEffectsControllers> told;
@@ -554,7 +555,8 @@ TEST_F(PilotVisualsTest, TheEffectsContainersAndTheObjectiveArrowsControllersAre
     ASSERT_NE(Load(rigs.at(0).at("AvatarID").get<int>()), nullptr);
     ASSERT_NE(Load(rigs.at(1).at("AvatarID").get<int>()), nullptr);
     ASSERT_EQ(told.size(), 1u);
-    ASSERT_TRUE(told[0].Effects && told[0].ObjectiveArrow);
+    ASSERT_TRUE(told[0].Effects && told[0].ObjectiveArrow && told[0].BombModel);
+    EXPECT_GE(told[0].BombModel->FindParameter(engine::Animator::StringToHash("Pickup")), 0);
     EXPECT_GE(told[0].Effects->FindParameter(engine::Animator::StringToHash("OnFire")), 0);
     EXPECT_GE(told[0].ObjectiveArrow->FindParameter(engine::Animator::StringToHash("Red")), 0);
     EXPECT_GE(told[0].ObjectiveArrow->FindParameter(engine::Animator::StringToHash("Blue")), 0);

@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/Prefab.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
@@ -20,7 +21,9 @@
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectiveArrow.h"
+#include "presentation/world/WorldSprites.h"
 #include "rendering/Lights.h"
 #include "support/EngineTestSupport.h"
 
@@ -352,9 +355,11 @@ TEST_F(StatusEffectsTest, TheObjectiveArrowsHeadIsTintedByItsControllerForTheTea
         PilotViewParts parts(std::make_shared<zarvo::CustomColors>(palette), nullptr);
         parts.SetObjectiveMatch(match);
         parts.SetEffectsAtlas(EffectsAtlas());
-        parts.SetEffectsController(PilotEffectsControllers{
-            PublishedEffectsController(), PublishedController(PilotContentNames::EffectsBundle,
-                                                              PilotContentNames::ObjectiveArrowController)});
+        parts.SetEffectsController(
+            PilotEffectsControllers{PublishedEffectsController(),
+                                    PublishedController(PilotContentNames::EffectsBundle,
+                                                        PilotContentNames::ObjectiveArrowController),
+                                    nullptr});
         engine::test::LogCapture log;
         PawnPart<IPlayerEffectsContainer> part =
             parts.CreateEffectsContainer(engine::GameObject::Create("Pilot").GetTransform());
@@ -377,6 +382,53 @@ TEST_F(StatusEffectsTest, TheObjectiveArrowsHeadIsTintedByItsControllerForTheTea
         EXPECT_NEAR(head.g, c.Head.g, 1e-3f);
         EXPECT_NEAR(head.b, c.Head.b, 1e-3f);
     }
+}
+
+// A sprite source that holds each request until the test answers it.
+class HeldSprites final : public ISpriteSource {
+public:
+    void LoadSprite(const std::string& atlasTag, const std::string& spriteName, Arrived arrived) override {
+        Asked.push_back(atlasTag + "/" + spriteName);
+        Waiting.push_back(std::move(arrived));
+    }
+    std::vector<std::string> Asked;
+    std::vector<Arrived> Waiting;
+};
+
+// Every container offers the carried bomb's template: the world atlas's bomb drawn as the "Body" its model's
+// animator scales, over a highlight the view colours, each shown while the bomb's object is.
+TEST_F(StatusEffectsTest, TheCarriedBombDrawsTheWorldsBombAsItsModelsBodyOverAHighlight) {
+    auto sprites = std::make_shared<HeldSprites>();
+    PilotViewParts parts(nullptr, nullptr);
+    parts.SetWorldSprites(sprites);
+    const PawnPart<IPlayerEffectsContainer> container =
+        parts.CreateEffectsContainer(engine::GameObject::Create("Pilot").GetTransform());
+    const engine::Prefab* pack = container->BombBackpackTemplate();
+    ASSERT_NE(pack, nullptr);
+    engine::GameObject& made = engine::Object::Instantiate(*pack);
+    const auto* backpack = made.GetComponent<BombBackpack>();
+    ASSERT_NE(backpack, nullptr);
+    ASSERT_NE(backpack->Model(), nullptr);
+    ASSERT_NE(backpack->BombHighlight(), nullptr);
+    EXPECT_EQ(sprites->Asked, std::vector<std::string>{"Gameplay/Bomb"});
+    auto* body = dynamic_cast<engine::SpriteRenderer*>(backpack->Model()->Renderer());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetGameObject().GetName(), "Body");
+    engine::Animator* animator = backpack->Model()->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(body->GetTransform().GetParent(), &animator->GetTransform()) << "the curves' path is \"Body\"";
+
+    auto texture = std::make_shared<engine::Texture2D>(8, 8);
+    const std::shared_ptr<engine::Sprite> drawing =
+        engine::Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 16.0f);
+    ASSERT_EQ(sprites->Waiting.size(), 1u);
+    sprites->Waiting.front()(drawing);
+    EXPECT_EQ(body->GetSprite(), drawing);
+    const engine::RenderFrame& shown = engine.Frame();
+    EXPECT_NE(TrailFixture::ItemOf(shown, body->GetGameObject()), nullptr);
+    made.SetActive(false);
+    const engine::RenderFrame& hidden = engine.Frame();
+    EXPECT_EQ(TrailFixture::ItemOf(hidden, body->GetGameObject()), nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Two pilots of different looks drawn from the published content through the real content chain and the
 // SDL backend, one aiming up to the right and one down to the left, with their name tags and shadows,
 // written as pilots.png for a person to look at, the first one firing. Probe points check that each body
-// and each weapon is drawn where the pose puts it, that each pilot faces its aim, that the arms do not hang
-// and that the muzzle flash shows beyond the firing pilot's barrel only.
+// and each weapon is drawn where the pose puts it, that each pilot faces its aim, that the arms do not hang,
+// that the muzzle flash shows beyond the firing pilot's barrel only and that the second pilot's carried bomb
+// shows on his pack.
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,14 @@
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/util/CustomColors.h"
+#include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/pawns/PilotVisuals.h"
 #include "presentation/pawns/PublishedPilots.h"
+#include "presentation/world/BombFacade.h"
+#include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -70,6 +74,8 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         std::make_shared<PilotViewParts>(std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
     visuals.OnEffectsControllerRead(
         [parts](auto controller) { parts->SetEffectsController(std::move(controller)); });
+    parts->SetWorldSprites(
+        std::make_shared<BundleSpriteSource>(content.Resources, content.Routines, content.Log));
 
     const nlohmann::json rigs = PublishedRigs();
     std::size_t other = 1;
@@ -98,6 +104,10 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         pawn.GetTransform().SetPosition(pilot.at);
         pilot.view->AttachTo(pawn.GetTransform());
         pilot.view->Parts = parts;
+        // The rig's bones, which carry the bomb, when no project is there to install the view's context.
+        if (!pilot.view->PlayerBones)
+            pilot.view->PlayerBones = std::shared_ptr<IPawnBones>(
+                std::shared_ptr<IPawnBones>(), pilot.view->GetGameObject().GetComponent<PawnBones>());
         pilot.view->InitializePawnView(0, pilot.name, game::GameTeam::None, game::GameTeam::None, nullptr, 1);
         pilot.view->InitializePlayerData(pilot.avatar, 1);
         // The first pilot is on the local player's side, the second is not.
@@ -122,6 +132,15 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
     PilotWeapon& gun = *pilots[0].view->GetGameObject().GetComponent<PilotPose>()->_primary;
     if (gun.ConfigureWeapon(firing, flashVisual, game::GameTeam::Team1)) gun.LoadWeapon();
     gun.FireMuzzleFlash(pilots[0].aim, false, true);
+    // The second pilot carries the bomb; its drawing comes with the world atlas.
+    pilots[1].view->SetCarryingBombEffect(true);
+    ASSERT_NE(pilots[1].view->_bombBackpack, nullptr);
+    BombModel* bomb = pilots[1].view->_bombBackpack->Model();
+    ASSERT_NE(bomb, nullptr);
+    const auto* bombDrawing = dynamic_cast<const engine::SpriteRenderer*>(bomb->Renderer());
+    ASSERT_NE(bombDrawing, nullptr);
+    for (int i = 0; i < 120 && !bombDrawing->GetSprite(); ++i) window.engine->Step(1.0f / 60.0f);
+    ASSERT_TRUE(bombDrawing->GetSprite()) << ::testing::PrintToString(content.Log->Lines());
 
     window.engine->Step(1.0f / 60.0f);
     const std::vector<std::uint8_t> pixels = Capture(window);
@@ -173,6 +192,10 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
         EXPECT_NEAR(got.g, over(want.g, Background.g), Tolerance) << pilot.name;
         EXPECT_NEAR(got.b, over(want.b, Background.b), Tolerance) << pilot.name;
     }
+    // The carried bomb is drawn on the back, away from the aim like the pack.
+    const engine::Vector3 bombAt = bombDrawing->GetBounds().center;
+    EXPECT_FALSE(IsBackground(PixelAt(pixels, camera, bombAt))) << "no carried bomb";
+    EXPECT_GT(bombAt.x, pilots[1].view->Renderer->GetBounds().center.x) << "the bomb is not on the back";
     // Between the two pilots only the sky shows.
     EXPECT_TRUE(IsBackground(PixelAt(pixels, camera, {0.0f, -0.5f, 0.0f})));
     for (Pilot& pilot : pilots) visuals.ReleaseInGameAvatar(pilot.avatar, *pilot.view);

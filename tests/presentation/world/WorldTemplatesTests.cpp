@@ -231,6 +231,9 @@ TEST_F(WorldTemplatesTest, EachFacadesAnimatorTakesItsPublishedControllerAndAPar
     const Pick bombCountdown = [](engine::GameObject& o) {
         return o.GetComponent<BombFacade>()->_countdownAnimator.Get();
     };
+    const Pick bombModel = [](engine::GameObject& o) {
+        return o.GetComponent<BombFacade>()->_modelAnimator.Get();
+    };
     const Pick point = [](engine::GameObject& o) {
         return o.GetComponent<BombCapturePointFacade>()->_animator.Get();
     };
@@ -255,6 +258,8 @@ TEST_F(WorldTemplatesTest, EachFacadesAnimatorTakesItsPublishedControllerAndAPar
         {"Portal", portal, [](engine::Animator& a) { a.SetTrigger("PlayerExit"); }, "PlayerExit"},
         {"Jumper", jumper, [](engine::Animator& a) { a.SetTrigger("Hit"); }, "Hit"},
         {"Bomb", bombCountdown, [](engine::Animator& a) { a.SetTrigger("Count"); }, "Count"},
+        {"Bomb", bombModel, [](engine::Animator& a) { a.SetTrigger("Countdown"); }, "Countdown"},
+        {"Bomb", bombModel, [](engine::Animator& a) { a.SetTrigger("Pickup"); }, "Pickup"},
         {"BombCapturePoint", point, [](engine::Animator& a) { a.SetBool("IsBlueTeam", true); }, "Blue"},
         {"BombCapturePoint", point, [](engine::Animator& a) { a.SetTrigger("Score"); }, "Score"},
         {"BombSpawner", spawner, [](engine::Animator& a) { a.SetTrigger("Charge"); }, "Charge"},
@@ -303,6 +308,39 @@ TEST_F(WorldTemplatesTest, TheBombsCountdownNumberShowsOnlyWhileItsCountPlays) {
     EXPECT_EQ(label.color.a, 1.0f);
     for (int i = 0; i < 60; ++i) counter.Update(FrameTime);
     EXPECT_EQ(label.color.a, 0.0f) << "faded out again";
+    engine::Object::Destroy(object);
+}
+
+// The bomb's model, made by the facade after its injection, plays on the facade's animator over the drawn
+// body and answers that body as its renderer; its count swells the body once and lets it settle.
+TEST_F(WorldTemplatesTest, TheBombsModelPlaysOnTheFacadesBodyAndEachCountSwellsIt) {
+    engine::GameObject& object =
+        engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("Bomb")));
+    auto& facade = *object.GetComponent<BombFacade>();
+    Frames(2);
+    BombModel* model = facade.Model();
+    ASSERT_NE(model, nullptr);
+    engine::Transform* body = BodyOf(object);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(facade.Renderer(), body->GetGameObject().GetComponent<engine::SpriteRenderer>())
+        << "the camera reads the drawn bomb";
+    engine::Animator* animator = model->_animator.Get();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator, facade._modelAnimator.Get());
+    ASSERT_NE(animator->Controller(), nullptr);
+    animator->Update(FrameTime);
+    const float rest = body->GetLocalScale().x;
+
+    model->Countdown();
+    float widest = rest;
+    for (int i = 0; i < 8; ++i) {
+        animator->Update(FrameTime);
+        widest = std::max(widest, body->GetLocalScale().x);
+    }
+    EXPECT_GT(widest, rest * 1.15f) << "the count swells the bomb";
+    // The body keeps the pulse's last sampled frame, a step short of its end.
+    for (int i = 0; i < 30; ++i) animator->Update(FrameTime);
+    EXPECT_NEAR(body->GetLocalScale().x, rest, 0.01f) << "and it settles";
     engine::Object::Destroy(object);
 }
 
