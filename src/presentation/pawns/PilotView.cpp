@@ -14,7 +14,9 @@
 #include "effects/EmitterLook.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Texture.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
@@ -458,6 +460,8 @@ namespace {
 constexpr const char* FootstepAudio = "Footstep";
 // The soles of the standing pilot, below the pawn's centre.
 constexpr engine::Vector3 FeetOffset{0.0f, -1.0f, 0.0f};
+// In front of the boots it rises from and the weapons, behind the status effects.
+constexpr int FootstepDustSortingOrder = PilotSortingOrderBase + 20;
 
 // Gives the footstep its published sound when the pilot's context is injected; without the project's
 // events the footstep only raises dust.
@@ -472,6 +476,28 @@ public:
     }
 };
 
+// A white disc fading to nothing at its rim: each dust particle's soft round shape, shared by every pilot.
+std::shared_ptr<engine::Material> DustMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        constexpr int size = 16;
+        auto texture = std::make_shared<engine::Texture2D>(size, size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / (size * 0.5f) - 1.0f;
+                const float v = (static_cast<float>(y) + 0.5f) / (size * 0.5f) - 1.0f;
+                const float alpha = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
+                texture->SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
+            }
+        }
+        texture->SetFilterMode(engine::FilterMode::Bilinear);
+        texture->Apply();
+        auto made = std::make_shared<engine::Material>("Particles/Alpha Blended");
+        made->SetMainTexture(std::move(texture));
+        return made;
+    }();
+    return material;
+}
+
 // The dust the run clip's foot-downs raise (its BurstParticles events on the body's animator): a few
 // short-lived grey-brown puffs at the feet, left behind in the world as the pilot runs on. The component
 // sits on the animator's object and stays off until the view's first spawn.
@@ -482,21 +508,22 @@ effects::AE_BurstParticles& AddFootstepEffect(engine::GameObject& root, engine::
     feet.GetTransform().SetLocalPosition(FeetOffset);
     auto& dust = feet.AddComponent<engine::ParticleSystem>();
     dust.playOnAwake = false;
+    dust.SetSharedMaterial(DustMaterial());
     effects::ApplyLook(dust, {.lifetimeMin = 0.25f,
                               .lifetimeMax = 0.45f,
                               .speedMin = 0.3f,
                               .speedMax = 0.9f,
-                              .sizeMin = 0.07f,
-                              .sizeMax = 0.14f,
-                              .first = {0.56f, 0.5f, 0.42f, 0.75f},
-                              .second = {0.72f, 0.67f, 0.58f, 0.6f},
+                              .sizeMin = 0.14f,
+                              .sizeMax = 0.24f,
+                              .first = {0.66f, 0.6f, 0.5f, 0.9f},
+                              .second = {0.8f, 0.75f, 0.66f, 0.75f},
                               .loop = false,
                               .duration = 1.0f,
                               .arcDegrees = 140.0f,
-                              .radius = 0.08f,
+                              .radius = 0.15f,
                               .maxParticles = 24,
-                              .alpha = {{0.8f, 0.0f}, {0.0f, 1.0f}},
-                              .sortingOrder = PilotSortingOrderBase - 2});
+                              .alpha = {{1.0f, 0.0f}, {0.0f, 1.0f}},
+                              .sortingOrder = FootstepDustSortingOrder});
     auto& footstep = body.GetGameObject().AddComponent<effects::AE_BurstParticles>();
     footstep._effectsGroups.push_back({&dust, &feet.GetTransform()});
     footstep.ListenTo(body);
