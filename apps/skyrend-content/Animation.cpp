@@ -64,6 +64,20 @@ void CheckKeys(const json& keys, float length, const std::string& where) {
     }
 }
 
+// An animation event: the operation it calls by name, when, and its parameters of their kinds.
+void CheckEvent(const json& event, float length, const std::string& where) {
+    const std::string on = where + " calling " + Text(event, "function", where);
+    const json& time = event.contains("time") ? event.at("time") : json();
+    if (!time.is_number() || time.get<float>() < 0.0f || time.get<float>() > length)
+        throw ContentError(on + " needs a time within the clip's length");
+    if (event.contains("int") && !event.at("int").is_number_integer())
+        throw ContentError(on + ": \"int\" is no whole number");
+    if (event.contains("float") && !event.at("float").is_number())
+        throw ContentError(on + ": \"float\" is no number");
+    if (event.contains("string") && !event.at("string").is_string())
+        throw ContentError(on + ": \"string\" is no text");
+}
+
 // The path of every bone of the rig from its root ("Hips", "Hips/Spine", ...).
 std::vector<std::string> RigBonePaths(const fs::path& contentRoot) {
     const json rig = ReadJson(contentRoot / "Art" / "Rig.json");
@@ -115,6 +129,8 @@ void CheckBody(const json& controller, const std::vector<std::string>* bonePaths
             }
             CheckKeys(curve.contains("keys") ? curve.at("keys") : json(), length.get<float>(), on);
         }
+        for (const json& event : ListOf(item, "events", at))
+            CheckEvent(event, length.get<float>(), at + ": an event");
     }
     std::set<std::string> states;
     const json& stateList = ListOf(controller, "states", where);

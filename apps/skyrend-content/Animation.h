@@ -26,8 +26,8 @@ struct PublishedController {
 // state named twice, a state playing an unknown clip or taking its speed from no Float parameter, a
 // transition to an unknown state, a condition on an unknown parameter or one its kind cannot be tested by,
 // a blend by no Float parameter, of an unknown clip or with descending thresholds, keys out of time order
-// or outside the clip, or (with "PilotRig") a curve path that is no chain of the rig's
-// bones from its root.
+// or outside the clip, a clip event calling no operation, outside the clip or with a parameter of the wrong
+// kind, or (with "PilotRig") a curve path that is no chain of the rig's bones from its root.
 std::vector<PublishedController> BuildAnimatorControllers(const std::filesystem::path& contentRoot);
 
 // One controller checked against the bone paths it may name (none: any path); throws ContentError with

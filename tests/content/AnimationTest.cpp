@@ -1,5 +1,6 @@
-// The packer's check of the animator controller sources: a controller the client would refuse, or one
-// whose curves name bones the pilot rig lacks, stops the build with the file and the fault.
+// The packer's check of the animator controller sources: a controller the client would refuse, one whose
+// curves name bones the pilot rig lacks, or one whose clip events are malformed, stops the build with the
+// file and the fault.
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ json GoodController() {
       "parameters": [{"name": "OnFloor", "type": "Bool"}, {"name": "Direction", "type": "Int"},
                      {"name": "Jump", "type": "Trigger"}],
       "clips": [{"name": "Run", "length": 0.5, "loop": true, "curves": [
-        {"path": "Hips/LeftLeg", "property": "localEulerAngles.z", "keys": [[0, 30], [0.25, -30], [0.5, 30]]}]}],
+        {"path": "Hips/LeftLeg", "property": "localEulerAngles.z", "keys": [[0, 30], [0.25, -30], [0.5, 30]]}],
+        "events": [{"time": 0.125, "function": "BurstParticles", "int": 0, "float": 3, "string": ""}]}],
       "defaultState": "Idle",
       "states": [
         {"name": "Idle", "transitions": [{"to": "Run", "conditions": [
@@ -107,6 +109,15 @@ TEST_F(AnimationSources, AFaultyControllerStopsTheBuildNamingItsFileAndFault) {
         {with("/states/1/speedParameter", "Pace"), "state Run takes its speed from Pace, no Float parameter"},
         {with("/states/1/speedParameter", "Direction"),
          "state Run takes its speed from Direction, no Float parameter"},
+        {with("/clips/0/events", json::object()), "clip Run: \"events\" is no list"},
+        {with("/clips/0/events/0/function", ""), "clip Run: an event: needs a name in \"function\""},
+        {with("/clips/0/events/0/time", 0.6),
+         "clip Run: an event calling BurstParticles needs a time within the clip's length"},
+        {with("/clips/0/events/0/time", -0.1),
+         "calling BurstParticles needs a time within the clip's length"},
+        {with("/clips/0/events/0/int", 1.5), "calling BurstParticles: \"int\" is no whole number"},
+        {with("/clips/0/events/0/float", "three"), "calling BurstParticles: \"float\" is no number"},
+        {with("/clips/0/events/0/string", 4), "calling BurstParticles: \"string\" is no text"},
     };
     // The idle state blended by a Float "Speed" (the run clip twice unless the blend says otherwise).
     const auto blended = [](json blend, int state = 0) {
@@ -152,6 +163,9 @@ TEST_F(AnimationSources, AFaultyControllerStopsTheBuildNamingItsFileAndFault) {
     json paced = with("/states/1/speedParameter", "Pace");
     paced["parameters"].push_back({{"name", "Pace"}, {"type", "Float"}});
     Write(paced);
+    EXPECT_EQ(Fault(), "");
+    // An event may come at the clip's very end and name only its operation.
+    Write(with("/clips/0/events/0", {{"time", 0.5}, {"function", "EmitNoParams"}}));
     EXPECT_EQ(Fault(), "");
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "app/content/GameSettings.h"
+#include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -294,6 +295,7 @@ void PawnView::OnActorSpawned(const bool& isGhosted, const bool&, const bool& is
 }
 
 void PawnView::Spawn() {
+    if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(true);
     Show(true, false, false);
     RefreshAliasVisibility();
     if (_isGhosted) PlaySpawnEffect();
@@ -481,6 +483,8 @@ void PawnView::InitializePlayerData(std::int32_t visualID, std::int32_t playerID
         }
     }
     InitializeDeath(visualID);
+    if (effects::AE_BurstParticles* footstep = _footstepEffect.Get())
+        footstep->Initialize(Sounds, _isLocalPlayer);
     _ownerID = playerID;
     if (Renderer != nullptr) Renderer->SetEnabled(true);
     _visible = true;

@@ -23,6 +23,7 @@
 
 #include "effects/PlayerSeeker.h"
 #include "engine/Material.h"
+#include "engine/ObjectRef.h"
 #include "engine/Renderer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -50,8 +51,9 @@ class AudioEvent;
 class GameSettings;
 }  // namespace skyrend::app
 namespace skyrend::effects {
+class AE_BurstParticles;
 class JetpackEffect;
-}
+}  // namespace skyrend::effects
 namespace engine {
 class ParticleSystem;
 }
@@ -115,6 +117,8 @@ public:
     engine::Renderer* Renderer = nullptr;
     // Parent of the world-space attachments; none: the view's own transform.
     engine::Transform* _uiContainer = nullptr;
+    // The dust of the feet, called by the body's run clip: on from each spawn (ghosted too) to death.
+    engine::ObjectRef<effects::AE_BurstParticles> _footstepEffect;
 
     // ---- collaborators (set by the container or the installer; any may be absent) ----
     std::shared_ptr<IPawnViewParts> Parts;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/content/GameSettings.h"
+#include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -179,6 +180,7 @@ void PawnView::StopJetpackDeathSounds() {
 void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
     const bool goreGib = deathInfo.IsGibbed && _showGore;
     if (goreGib) _hideShadowsOnDeath = true;
+    if (effects::AE_BurstParticles* footstep = _footstepEffect.Get()) footstep->SetEnabled(false);
     _killstreakIsOn = false;
     _isDoubleDamage = false;
     _isFiring = false;

@@ -6,11 +6,17 @@
 #include <map>
 #include <string>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/content/VisualDataRecords.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/Weapon.h"
+#include "effects/AE_BurstParticles.h"
+#include "effects/EmitterLook.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Texture.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
@@ -447,6 +453,89 @@ void PilotPose::LateTick() {
     }
 }
 
+// ---- the footstep ----
+
+namespace {
+
+constexpr const char* FootstepAudio = "Footstep";
+// The soles of the standing pilot, below the pawn's centre.
+constexpr engine::Vector3 FeetOffset{0.0f, -1.0f, 0.0f};
+// In front of the boots it rises from and the weapons, behind the status effects.
+constexpr int FootstepDustSortingOrder = PilotSortingOrderBase + 20;
+
+// Gives the footstep its published sound when the pilot's context is injected; without the project's
+// events the footstep only raises dust.
+class FootstepAudioGiver final : public zarvo::ZarvoBehaviour, public zarvo::IPullInject {
+public:
+    engine::ObjectRef<effects::AE_BurstParticles> _footstep;
+
+    void PullInject(zarvo::IContainer& container) override {
+        effects::AE_BurstParticles* footstep = _footstep.Get();
+        const std::shared_ptr<app::AudioEventLibrary> events = container.Get<app::AudioEventLibrary>();
+        if (footstep != nullptr && events) footstep->_audio = events->Find(FootstepAudio);
+    }
+};
+
+// A white disc fading to nothing at its rim: each dust particle's soft round shape, shared by every pilot.
+std::shared_ptr<engine::Material> DustMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        constexpr int size = 16;
+        auto texture = std::make_shared<engine::Texture2D>(size, size);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / (size * 0.5f) - 1.0f;
+                const float v = (static_cast<float>(y) + 0.5f) / (size * 0.5f) - 1.0f;
+                const float alpha = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
+                texture->SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
+            }
+        }
+        texture->SetFilterMode(engine::FilterMode::Bilinear);
+        texture->Apply();
+        auto made = std::make_shared<engine::Material>("Particles/Alpha Blended");
+        made->SetMainTexture(std::move(texture));
+        return made;
+    }();
+    return material;
+}
+
+// The dust the run clip's foot-downs raise (its BurstParticles events on the body's animator): a few
+// short-lived grey-brown puffs at the feet, left behind in the world as the pilot runs on. The component
+// sits on the animator's object and stays off until the view's first spawn.
+effects::AE_BurstParticles& AddFootstepEffect(engine::GameObject& root, engine::Animator& body,
+                                              zarvo::GameObjectContext& context) {
+    engine::GameObject& feet = engine::GameObject::Create("Feet");
+    feet.GetTransform().SetParent(&root.GetTransform(), false);
+    feet.GetTransform().SetLocalPosition(FeetOffset);
+    auto& dust = feet.AddComponent<engine::ParticleSystem>();
+    dust.playOnAwake = false;
+    dust.SetSharedMaterial(DustMaterial());
+    effects::ApplyLook(dust, {.lifetimeMin = 0.25f,
+                              .lifetimeMax = 0.45f,
+                              .speedMin = 0.3f,
+                              .speedMax = 0.9f,
+                              .sizeMin = 0.14f,
+                              .sizeMax = 0.24f,
+                              .first = {0.66f, 0.6f, 0.5f, 0.9f},
+                              .second = {0.8f, 0.75f, 0.66f, 0.75f},
+                              .loop = false,
+                              .duration = 1.0f,
+                              .arcDegrees = 140.0f,
+                              .radius = 0.15f,
+                              .maxParticles = 24,
+                              .alpha = {{1.0f, 0.0f}, {0.0f, 1.0f}},
+                              .sortingOrder = FootstepDustSortingOrder});
+    auto& footstep = body.GetGameObject().AddComponent<effects::AE_BurstParticles>();
+    footstep._effectsGroups.push_back({&dust, &feet.GetTransform()});
+    footstep.ListenTo(body);
+    footstep.SetEnabled(false);
+    auto& audio = root.AddComponent<FootstepAudioGiver>();
+    audio._footstep = &footstep;
+    context.ListComponent(&audio);
+    return footstep;
+}
+
+}  // namespace
+
 // ---- the recipe ----
 
 engine::Prefab PilotViewRecipe(const PilotParts& parts) {
@@ -592,6 +681,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         auto& view = root.AddComponent<PawnView>();
         view.Renderer = main;
         view._uiContainer = &ui.GetTransform();
+        view._footstepEffect = &AddFootstepEffect(root, animator, context);
         pose._primary = std::make_shared<PilotWeapon>(primarySlot, weapons, flashes, sounds);
         pose._secondary = std::make_shared<PilotWeapon>(secondarySlot, weapons, flashes, sounds);
         // The view takes its bones and weapon views from its context when it is injected: the first two

@@ -13,11 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
+#include "app/audio/AudioEvent.h"
+#include "app/audio/AudioEventLibrary.h"
 #include "app/content/GameSettings.h"
 #include "app/content/GibSettings.h"
 #include "app/content/ResourceCache.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
+#include "effects/AE_BurstParticles.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
@@ -325,6 +328,59 @@ TEST_F(PilotVisualsTest, ThePilotsBodyAnimatorPlaysThePublishedControllerInTheSt
 
     pawn.died->Fire(ActorDeathInfo{});
     EXPECT_FALSE(body->IsEnabled()) << "the ragdoll takes over";
+}
+
+TEST_F(PilotVisualsTest, ARunningPilotRaisesDustAtItsFeetOnBothFootDownsOfTheRunClipWithThePublishedThud) {
+    ASSERT_TRUE(booted);
+    PawnSignalsInScene pawn(*_scene);
+    _scene->Bind<app::AudioEventLibrary>().AsSingle(std::make_shared<app::AudioEventLibrary>(
+        json::parse(R"({"Events": [{"_name": "Footstep"}, {"_name": "Dodge"}]})")));
+    PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(content->Log->Lines());
+    engine::GameObject& pawnObject = engine::GameObject::Create("Pawn");
+    pawnObject.GetTransform().SetPosition({4.0f, 2.0f, 0.0f});
+    view->AttachTo(pawnObject.GetTransform());
+    effects::AE_BurstParticles* footstep = view->_footstepEffect.Get();
+    ASSERT_NE(footstep, nullptr);
+    ASSERT_TRUE(footstep->_audio) << "the published sound, given when the pilot's context was injected";
+    EXPECT_EQ(footstep->_audio->Name(), "Footstep");
+    ASSERT_EQ(footstep->_effectsGroups.size(), 1u);
+    engine::ParticleSystem* dust = footstep->_effectsGroups[0].particleSystem.Get();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_FALSE(footstep->IsEnabled()) << "off until the first spawn";
+    auto* body = FindNamed(view->GetTransform(), "Model")->GetGameObject().GetComponent<engine::Animator>();
+    ASSERT_NE(body, nullptr);
+
+    const auto run = [&](int ticks) {
+        for (int i = 0; i < ticks; ++i) {
+            pawn.clock->Now += 0.05;
+            animation.Update(0.05f, 0.05f);
+        }
+    };
+    pawn.spawned->Fire(false, false, true);
+    EXPECT_TRUE(footstep->IsEnabled());
+    pawn.flags->Fire(PawnFlag::Grounded, true);
+    pawn.flags->Fire(PawnFlag::MoveRight, true);
+    run(20);
+    ASSERT_EQ(body->GetCurrentStateInfo().nameHash, engine::Animator::StringToHash("Run"));
+    ASSERT_FLOAT_EQ(body->GetCurrentStateInfo().length, 0.5f);
+    // Nothing ages the puffs here: the engine's frame loop does not run.
+    const int before = dust->ParticleCount();
+    EXPECT_GT(before, 0) << "the run so far";
+    run(10);
+    EXPECT_EQ(dust->ParticleCount() - before, 6) << "one clip length: two foot-downs of three puffs";
+    std::vector<engine::Particle> puffs(static_cast<std::size_t>(dust->ParticleCount()));
+    dust->GetParticles(puffs);
+    for (const engine::Particle& puff : puffs) {
+        EXPECT_NEAR(puff.position.x, 4.0f, dust->radius + 1e-4f) << "at the feet";
+        EXPECT_NEAR(puff.position.y, 1.0f, dust->radius + 1e-4f) << "at the feet";
+    }
+
+    pawn.died->Fire(ActorDeathInfo{});
+    EXPECT_FALSE(footstep->IsEnabled());
+    const int dead = dust->ParticleCount();
+    run(10);
+    EXPECT_EQ(dust->ParticleCount(), dead) << "a dead pilot raises no dust";
 }
 
 TEST_F(PilotVisualsTest, TheAttachedViewTakesItsTwoSlotsAndItsBonesFromItsContext) {
