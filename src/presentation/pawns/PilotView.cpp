@@ -33,6 +33,7 @@
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileAssets.h"
 #include "presentation/world/PawnViewInstaller.h"
+#include "presentation/world/WorldSprites.h"
 #include "rendering/Lights.h"
 
 namespace skyrend::presentation {
@@ -479,17 +480,7 @@ public:
 // A white disc fading to nothing at its rim: each dust particle's soft round shape, shared by every pilot.
 std::shared_ptr<engine::Material> DustMaterial() {
     static const std::shared_ptr<engine::Material> material = [] {
-        constexpr int size = 16;
-        auto texture = std::make_shared<engine::Texture2D>(size, size);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const float u = (static_cast<float>(x) + 0.5f) / (size * 0.5f) - 1.0f;
-                const float v = (static_cast<float>(y) + 0.5f) / (size * 0.5f) - 1.0f;
-                const float alpha = std::clamp(1.0f - std::sqrt(u * u + v * v), 0.0f, 1.0f);
-                texture->SetPixel(x, y, {1.0f, 1.0f, 1.0f, alpha});
-            }
-        }
-        texture->SetFilterMode(engine::FilterMode::Bilinear);
+        std::shared_ptr<engine::Texture2D> texture = SoftOvalTexture(16, 16, engine::Color::White());
         texture->Apply();
         auto made = std::make_shared<engine::Material>("Particles/Alpha Blended");
         made->SetMainTexture(std::move(texture));

@@ -135,27 +135,9 @@ std::shared_ptr<engine::Sprite> PlateSprite() {
     return engine::Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f}, 8.0f, {3, 3, 3, 3});
 }
 
-// An oval `w` by `h` pixels, one unit wide, of `colour` fading from its alpha at the centre to none at
-// the rim.
-std::shared_ptr<engine::Sprite> SoftOval(int w, int h, engine::Color colour) {
-    auto texture = std::make_shared<engine::Texture2D>(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / (static_cast<float>(w) * 0.5f) - 1.0f;
-            const float dy = (static_cast<float>(y) + 0.5f) / (static_cast<float>(h) * 0.5f) - 1.0f;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            texture->SetPixel(x, y,
-                              {colour.r, colour.g, colour.b, std::clamp(1.0f - d, 0.0f, 1.0f) * colour.a});
-        }
-    }
-    texture->SetFilterMode(engine::FilterMode::Bilinear);
-    const float width = static_cast<float>(w), height = static_cast<float>(h);
-    return engine::Sprite::Create(texture, {0.0f, 0.0f, width, height}, {0.5f, 0.5f}, width);
-}
-
 // A soft dark ellipse one unit wide.
 std::shared_ptr<engine::Sprite> ShadowSprite() {
-    return SoftOval(32, 32, {0.0f, 0.0f, 0.0f, 0.6f});
+    return SoftOvalSprite(32, 32, {0.0f, 0.0f, 0.0f, 0.6f});
 }
 
 }  // namespace
@@ -302,7 +284,7 @@ engine::SpriteRenderer& SpriteChild(engine::Transform& parent, const char* name,
 
 // A pale, soft upright oval the size of a pilot: the ghost's own shimmer.
 std::shared_ptr<engine::Sprite> GhostShimmerSprite() {
-    return SoftOval(24, 48, {0.75f, 0.95f, 1.0f, 1.0f});
+    return SoftOvalSprite(24, 48, {0.75f, 0.95f, 1.0f, 1.0f});
 }
 
 AnimatedPointLight& AddPlayerLight(engine::Transform& container) {
@@ -438,23 +420,8 @@ BombObjectiveArrow& PilotViewParts::AddObjectiveArrow(engine::GameObject& contai
 // scales its "Body".
 void PilotViewParts::MakeBombBackpack(engine::GameObject& root) {
     auto& backpack = root.AddComponent<BombBackpack>();
-    if (!_bombHighlight) _bombHighlight = SoftOval(32, 32, {1.0f, 1.0f, 1.0f, 0.8f});
-    engine::GameObject& canvasObject = ChildOf(root.GetTransform(), "Highlight");
-    canvasObject.GetTransform().SetLocalPosition(BombOffset);
-    canvasObject.GetTransform().SetLocalScale({TagCanvasScale, TagCanvasScale, 1.0f});
-    engine::ui::EnsureRectTransform(canvasObject)
-        .SetSizeDelta({BombHighlightSize / TagCanvasScale, BombHighlightSize / TagCanvasScale});
-    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
-    canvas.renderMode = engine::ui::RenderMode::WorldSpace;
-    canvas.sortingOrder = BombSortingOrder - 1;
-    engine::GameObject& glowObject = ChildOf(canvasObject.GetTransform(), "Glow");
-    engine::ui::RectTransform& glowRect = engine::ui::EnsureRectTransform(glowObject);
-    glowRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    glowRect.SetSizeDelta({0.0f, 0.0f});
-    auto& glow = glowObject.AddComponent<engine::ui::Image>();
-    glow.sprite = _bombHighlight;
-    glow.raycastTarget = false;
-    backpack._bombHighlight = &glow;
+    backpack._bombHighlight =
+        &AddBombHighlight(root.GetTransform(), BombOffset, BombHighlightSize, BombSortingOrder - 1);
 
     engine::GameObject& modelObject = ChildOf(root.GetTransform(), "Model");
     modelObject.GetTransform().SetLocalPosition(BombOffset);

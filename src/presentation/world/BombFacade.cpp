@@ -10,12 +10,16 @@
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
+#include "engine/Sprite.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/util/CustomColors.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/BombEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/netstate/BombEntityNetState.h"
+#include "presentation/world/WorldSprites.h"
 
 namespace skyrend::presentation {
 
@@ -28,6 +32,45 @@ void BombFacade::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<vireo::IVireoService>();
     AudioService = container.Get<IPickupSoundPlayer>();
     if (const auto events = container.Get<app::AudioEventLibrary>()) GiveBombSounds(*this, *events);
+}
+
+namespace {
+
+// World units per canvas unit of the highlight's canvas.
+constexpr float HighlightCanvasScale = 0.01f;
+
+// White, fading from 0.8 alpha at the centre to none at the rim; shared by every highlight.
+std::shared_ptr<engine::Sprite> HighlightDisc() {
+    static const std::shared_ptr<engine::Sprite> disc = SoftOvalSprite(32, 32, {1.0f, 1.0f, 1.0f, 0.8f});
+    return disc;
+}
+
+engine::GameObject& ChildNamed(engine::Transform& parent, const char* name) {
+    engine::GameObject& child = engine::GameObject::Create(name);
+    child.GetTransform().SetParent(&parent, false);
+    return child;
+}
+
+}  // namespace
+
+engine::ui::Image& AddBombHighlight(engine::Transform& parent, engine::Vector3 localPosition, float size,
+                                    int sortingOrder) {
+    engine::GameObject& canvasObject = ChildNamed(parent, "Highlight");
+    canvasObject.GetTransform().SetLocalPosition(localPosition);
+    canvasObject.GetTransform().SetLocalScale({HighlightCanvasScale, HighlightCanvasScale, 1.0f});
+    engine::ui::EnsureRectTransform(canvasObject)
+        .SetSizeDelta({size / HighlightCanvasScale, size / HighlightCanvasScale});
+    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::RenderMode::WorldSpace;
+    canvas.sortingOrder = sortingOrder;
+    engine::GameObject& glowObject = ChildNamed(canvasObject.GetTransform(), "Glow");
+    engine::ui::RectTransform& glowRect = engine::ui::EnsureRectTransform(glowObject);
+    glowRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    glowRect.SetSizeDelta({0.0f, 0.0f});
+    auto& glow = glowObject.AddComponent<engine::ui::Image>();
+    glow.sprite = HighlightDisc();
+    glow.raycastTarget = false;
+    return glow;
 }
 
 void GiveBombSounds(BombFacade& facade, const app::AudioEventLibrary& events) {

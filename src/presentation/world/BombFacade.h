@@ -166,6 +166,12 @@ private:
     bool _listeningToBounces = false;
 };
 
+// The bombs' team highlight: a soft white disc `size` units wide on a world-space canvas under `parent` at
+// `localPosition`, ordered among the canvases by `sortingOrder` (world canvases draw after the sprites, so
+// it glows over the bomb's drawing); whoever shows the bomb sets its colour.
+engine::ui::Image& AddBombHighlight(engine::Transform& parent, engine::Vector3 localPosition, float size,
+                                    int sortingOrder);
+
 // Gives `facade` each of its five sounds it has not been given yet from the published events "BombSpawn",
 // "BombBounce", "Bomb3Seconds", "Bomb2Seconds" and "Bomb1Seconds".
 void GiveBombSounds(BombFacade& facade, const app::AudioEventLibrary& events);

@@ -133,6 +133,27 @@ engine::Renderer& AddShapeBody(engine::GameObject& parent, const ShapeBody& shap
     return renderer;
 }
 
+std::shared_ptr<engine::Texture2D> SoftOvalTexture(int w, int h, engine::Color colour) {
+    auto texture = std::make_shared<engine::Texture2D>(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / (static_cast<float>(w) * 0.5f) - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / (static_cast<float>(h) * 0.5f) - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            texture->SetPixel(x, y,
+                              {colour.r, colour.g, colour.b, std::clamp(1.0f - d, 0.0f, 1.0f) * colour.a});
+        }
+    }
+    texture->SetFilterMode(engine::FilterMode::Bilinear);
+    return texture;
+}
+
+std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colour) {
+    const float width = static_cast<float>(w), height = static_cast<float>(h);
+    return engine::Sprite::Create(SoftOvalTexture(w, h, colour), {0.0f, 0.0f, width, height}, {0.5f, 0.5f},
+                                  width);
+}
+
 // ---- WorldObjectsInstaller ------------------------------------------------------------------------------
 
 void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {

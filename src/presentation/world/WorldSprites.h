@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/Installers.h"
 #include "foundation/di/Lifecycle.h"
@@ -100,6 +101,11 @@ struct ShapeBody {
 };
 // Adds a child "Body" drawing `shape` under `parent`; returns its renderer.
 engine::Renderer& AddShapeBody(engine::GameObject& parent, const ShapeBody& shape, int sortingOrder);
+
+// An oval `w` by `h` pixels of `colour`, fading from its alpha at the centre to none at the rim (bilinear);
+// and the same as a sprite one unit wide pivoted at its centre.
+std::shared_ptr<engine::Texture2D> SoftOvalTexture(int w, int h, engine::Color colour);
+std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colour);
 
 // The scene's bindings for the world objects' templates: the sprite source (made from the resource
 // service, the routine starter and the log), the pickups' records, previews and weapon models from the
