@@ -420,9 +420,9 @@ void PawnView::SetCarryingBombEffect(bool active) {
     }
     PlayAtPawn(sound, localOutput);
     if (_bombBackpack == nullptr) return;
-    if (engine::ui::Graphic* highlight = _bombBackpack->BombHighlight()) {
+    if (BombHighlight* highlight = _bombBackpack->Highlight()) {
         const zarvo::Color c = Opaque(colour);
-        highlight->color = {c.r, c.g, c.b, c.a};
+        highlight->SetColor({c.r, c.g, c.b, c.a});
     }
     if (BombModel* model = _bombBackpack->Model()) model->Pickup();
 }

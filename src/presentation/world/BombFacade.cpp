@@ -12,8 +12,6 @@
 #include "engine/Prefab.h"
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "foundation/util/CustomColors.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/BombEntity.h"
@@ -36,9 +34,6 @@ void BombFacade::PullInject(zarvo::IContainer& container) {
 
 namespace {
 
-// World units per canvas unit of the highlight's canvas.
-constexpr float HighlightCanvasScale = 0.01f;
-
 // White, fading from 0.8 alpha at the centre to none at the rim; shared by every highlight.
 std::shared_ptr<engine::Sprite> HighlightDisc() {
     static const std::shared_ptr<engine::Sprite> disc = SoftOvalSprite(32, 32, {1.0f, 1.0f, 1.0f, 0.8f});
@@ -53,24 +48,17 @@ engine::GameObject& ChildNamed(engine::Transform& parent, const char* name) {
 
 }  // namespace
 
-engine::ui::Image& AddBombHighlight(engine::Transform& parent, engine::Vector3 localPosition, float size,
-                                    int sortingOrder) {
-    engine::GameObject& canvasObject = ChildNamed(parent, "Highlight");
-    canvasObject.GetTransform().SetLocalPosition(localPosition);
-    canvasObject.GetTransform().SetLocalScale({HighlightCanvasScale, HighlightCanvasScale, 1.0f});
-    engine::ui::EnsureRectTransform(canvasObject)
-        .SetSizeDelta({size / HighlightCanvasScale, size / HighlightCanvasScale});
-    auto& canvas = canvasObject.AddComponent<engine::ui::Canvas>();
-    canvas.renderMode = engine::ui::RenderMode::WorldSpace;
-    canvas.sortingOrder = sortingOrder;
-    engine::GameObject& glowObject = ChildNamed(canvasObject.GetTransform(), "Glow");
-    engine::ui::RectTransform& glowRect = engine::ui::EnsureRectTransform(glowObject);
-    glowRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    glowRect.SetSizeDelta({0.0f, 0.0f});
-    auto& glow = glowObject.AddComponent<engine::ui::Image>();
-    glow.sprite = HighlightDisc();
-    glow.raycastTarget = false;
-    return glow;
+BombHighlight& AddBombHighlight(engine::Transform& parent, engine::Vector3 localPosition, float size,
+                                int sortingOrder) {
+    engine::GameObject& object = ChildNamed(parent, "Highlight");
+    object.GetTransform().SetLocalPosition(localPosition);
+    object.GetTransform().SetLocalScale({size, size, 1.0f});
+    auto& image = object.AddComponent<engine::SpriteRenderer>();
+    image.SetSprite(HighlightDisc());
+    image.SetSortingOrder(sortingOrder);
+    auto& highlight = object.AddComponent<BombHighlight>();
+    highlight._image = &image;
+    return highlight;
 }
 
 void GiveBombSounds(BombFacade& facade, const app::AudioEventLibrary& events) {
@@ -220,8 +208,8 @@ void BombFacade::UpdateColor(game::GameTeam team) {
         colour = team == local->Team ? CustomColors->ScoreboardTeam1() : CustomColors->ScoreboardTeam2();
         colour.a = 1.0f;
     }
-    if (engine::ui::Graphic* highlight = _bombHighlight.Get())
-        highlight->color = {colour.r, colour.g, colour.b, colour.a};
+    if (BombHighlight* highlight = _bombHighlight.Get())
+        highlight->SetColor({colour.r, colour.g, colour.b, colour.a});
 }
 
 void BombFacade::Countdown() {

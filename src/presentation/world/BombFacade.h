@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/ObjectRef.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
@@ -67,14 +68,30 @@ private:
     }
 };
 
+// A bomb's team highlight: tints its image (a soft disc drawn behind the bomb) when it has one.
+class BombHighlight final : public zarvo::ZarvoBehaviour {
+public:
+    // ---- designer reference ----
+    engine::ObjectRef<engine::SpriteRenderer> _image;
+
+    void SetColor(const engine::Color& colour) {
+        if (engine::SpriteRenderer* image = _image.Get()) image->color = colour;
+    }
+    // The image's colour; white without one.
+    engine::Color Color() const {
+        const engine::SpriteRenderer* image = _image.Get();
+        return image != nullptr ? image->color : engine::Color::White();
+    }
+};
+
 // Worn by a pilot that carries the bomb; the pilot view shows it and triggers the model's Pickup.
 class BombBackpack final : public zarvo::ZarvoBehaviour {
 public:
     // ---- designer references ----
-    engine::ObjectRef<engine::ui::Graphic> _bombHighlight;
+    engine::ObjectRef<BombHighlight> _bombHighlight;
     engine::ObjectRef<BombModel> _bombModel;
 
-    engine::ui::Graphic* BombHighlight() const { return _bombHighlight.Get(); }
+    BombHighlight* Highlight() const { return _bombHighlight.Get(); }
     BombModel* Model() const { return _bombModel.Get(); }
 };
 
@@ -99,7 +116,7 @@ public:
     // The animator over the facade's drawn "Body": a model made without an animator or a renderer of its
     // own plays on it and answers the facade's renderer.
     engine::ObjectRef<engine::Animator> _modelAnimator;
-    engine::ObjectRef<engine::ui::Graphic> _bombHighlight;
+    engine::ObjectRef<BombHighlight> _bombHighlight;
     AudioEventRef _bomb3SecondsAudio;
     AudioEventRef _bomb2SecondsAudio;
     AudioEventRef _bomb1SecondsAudio;
@@ -166,11 +183,10 @@ private:
     bool _listeningToBounces = false;
 };
 
-// The bombs' team highlight: a soft white disc `size` units wide on a world-space canvas under `parent` at
-// `localPosition`, ordered among the canvases by `sortingOrder` (world canvases draw after the sprites, so
-// it glows over the bomb's drawing); whoever shows the bomb sets its colour.
-engine::ui::Image& AddBombHighlight(engine::Transform& parent, engine::Vector3 localPosition, float size,
-                                    int sortingOrder);
+// The bombs' team highlight: a soft white disc `size` units wide drawn under `parent` at `localPosition` and
+// `sortingOrder` (below the bomb's drawing); whoever shows the bomb sets its colour.
+BombHighlight& AddBombHighlight(engine::Transform& parent, engine::Vector3 localPosition, float size,
+                                int sortingOrder);
 
 // Gives `facade` each of its five sounds it has not been given yet from the published events "BombSpawn",
 // "BombBounce", "Bomb3Seconds", "Bomb2Seconds" and "Bomb1Seconds".

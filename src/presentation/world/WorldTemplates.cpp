@@ -32,6 +32,8 @@ namespace {
 // Above the arena's platforms (which sit at 0 and below), under the pilots and their shots.
 constexpr int PropOrder = 10;
 constexpr int PickupOrder = 20;
+// The loose bomb's highlight, a little wider than its drawing.
+constexpr float BombHighlightSize = 0.8f;
 
 constexpr std::array<std::string_view, 17> Names = {"Portal",
                                                     "Jumper",
@@ -136,6 +138,9 @@ void WireBomb(BombFacade& facade, const Made& made) {
     facade._renderer = &made.body;
     facade.VisualTemplate = &BombVisual();
     facade._modelAnimator = &AddAnimator(made.object, made.context, "BombModelController");
+    // Under the body: the side that last held the bomb, white without one.
+    facade._bombHighlight =
+        &AddBombHighlight(made.object.GetTransform(), {}, BombHighlightSize, PickupOrder - 1);
     const Countdown countdown = AddCountdown(made.object, made.context, 0.8f);
     facade._countdownAnimator = &countdown.animator;
     facade._countdownText = &countdown.label;

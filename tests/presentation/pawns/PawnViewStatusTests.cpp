@@ -330,7 +330,7 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
         StatusRig f;
         engine::GameObject& pack = engine::GameObject::Create("Backpack");
         auto& backpack = pack.AddComponent<BombBackpack>();
-        auto& highlight = pack.AddComponent<engine::ui::Image>();
+        BombHighlight& highlight = AddBombHighlight(pack.GetTransform(), {}, 1.0f, 0);
         backpack._bombHighlight = &highlight;
         pack.SetActive(false);
         f.view._bombBackpack = &backpack;
@@ -343,9 +343,9 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
         EXPECT_TRUE(pack.ActiveSelf());
         const zarvo::Color expected =
             c.Colour != nullptr ? (f.rig.colors.get()->*c.Colour)() : zarvo::Color::White();
-        EXPECT_FLOAT_EQ(highlight.color.r, expected.r) << c.Sound << " local " << c.Local;
-        EXPECT_FLOAT_EQ(highlight.color.b, expected.b) << c.Sound << " local " << c.Local;
-        EXPECT_FLOAT_EQ(highlight.color.a, 1.0f);
+        EXPECT_FLOAT_EQ(highlight.Color().r, expected.r) << c.Sound << " local " << c.Local;
+        EXPECT_FLOAT_EQ(highlight.Color().b, expected.b) << c.Sound << " local " << c.Local;
+        EXPECT_FLOAT_EQ(highlight.Color().a, 1.0f);
         const std::vector<std::string> played = f.sounds->Names();
         ASSERT_GE(played.size(), 1u);
         EXPECT_EQ(played.front(), c.Sound);

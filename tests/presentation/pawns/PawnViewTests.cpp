@@ -224,12 +224,12 @@ TEST_F(PawnViewBombTest, APickupColoursTheHighlightAndJoltsTheBombsBody) {
     const engine::Vector3 rest = body.GetLocalScale();
 
     flags->Fire(PawnFlag::IsCarryingBomb, true);
-    const engine::ui::Graphic* highlight = view->_bombBackpack->BombHighlight();
+    const BombHighlight* highlight = view->_bombBackpack->Highlight();
     ASSERT_NE(highlight, nullptr);
     const zarvo::Color enemy = colors->ScoreboardTeam2();
-    EXPECT_FLOAT_EQ(highlight->color.r, enemy.r);
-    EXPECT_FLOAT_EQ(highlight->color.g, enemy.g);
-    EXPECT_FLOAT_EQ(highlight->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(highlight->Color().r, enemy.r);
+    EXPECT_FLOAT_EQ(highlight->Color().g, enemy.g);
+    EXPECT_FLOAT_EQ(highlight->Color().a, 1.0f);
     // 0.08 s in: the jolt's squeeze.
     for (int i = 0; i < 5; ++i) animator->Update(1.0f / 60.0f);
     EXPECT_EQ(animator->GetCurrentStateInfo().nameHash, engine::Animator::StringToHash("Pickup"));

@@ -409,7 +409,9 @@ TEST_F(StatusEffectsTest, TheCarriedBombDrawsTheWorldsBombAsItsModelsBodyOverAHi
     const auto* backpack = made.GetComponent<BombBackpack>();
     ASSERT_NE(backpack, nullptr);
     ASSERT_NE(backpack->Model(), nullptr);
-    ASSERT_NE(backpack->BombHighlight(), nullptr);
+    ASSERT_NE(backpack->Highlight(), nullptr);
+    const engine::SpriteRenderer* glow = backpack->Highlight()->_image.Get();
+    ASSERT_NE(glow, nullptr);
     EXPECT_EQ(sprites->Asked, std::vector<std::string>{"Gameplay/Bomb"});
     auto* body = dynamic_cast<engine::SpriteRenderer*>(backpack->Model()->Renderer());
     ASSERT_NE(body, nullptr);
@@ -417,6 +419,7 @@ TEST_F(StatusEffectsTest, TheCarriedBombDrawsTheWorldsBombAsItsModelsBodyOverAHi
     engine::Animator* animator = backpack->Model()->_animator.Get();
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(body->GetTransform().GetParent(), &animator->GetTransform()) << "the curves' path is \"Body\"";
+    EXPECT_LT(glow->GetSortingOrder(), body->GetSortingOrder()) << "the highlight is under the drawing";
 
     auto texture = std::make_shared<engine::Texture2D>(8, 8);
     const std::shared_ptr<engine::Sprite> drawing =

@@ -59,7 +59,7 @@ protected:
         auto& facade = object.AddComponent<BombFacade>();
         facade._renderer = &object.AddComponent<engine::SpriteRenderer>();
         facade._countdownText = &engine::GameObject::Create("Count").AddComponent<engine::ui::Text>();
-        facade._bombHighlight = &engine::GameObject::Create("Highlight").AddComponent<engine::ui::Text>();
+        facade._bombHighlight = &AddBombHighlight(object.GetTransform(), {}, 1.0f, 0);
         facade.VisualTemplate = &_visual;
         facade._bomb3SecondsAudio = Sound("3");
         facade._bomb2SecondsAudio = Sound("2");
@@ -213,18 +213,18 @@ TEST_F(BombFacadeTest, TheHighlightShowsTheTeamOnlyWithALocalPlayer) {
     const auto colour = [](const zarvo::Color& c) { return engine::Color{c.r, c.g, c.b, 1.0f}; };
     auto& bomb = _match.Add<game::BombEntity>();
     BombFacade& facade = MakeFacade(bomb);
-    const engine::ui::Graphic& highlight = *facade._bombHighlight.Get();
+    const BombHighlight& highlight = *facade._bombHighlight.Get();
 
     Spawn(facade, bomb, true, static_cast<std::uint32_t>(game::GameTeam::Team1));
-    EXPECT_EQ(highlight.color, engine::Color::White()) << "no local player";
+    EXPECT_EQ(highlight.Color(), engine::Color::White()) << "no local player";
 
     LocalPlayer(game::GameTeam::Team1);
     _dropped->Fire(1, game::GameTeam::Team1);
-    EXPECT_EQ(highlight.color, colour(_colors->ScoreboardTeam1())) << "the local team";
+    EXPECT_EQ(highlight.Color(), colour(_colors->ScoreboardTeam1())) << "the local team";
     _dropped->Fire(2, game::GameTeam::Team2);
-    EXPECT_EQ(highlight.color, colour(_colors->ScoreboardTeam2())) << "the other team";
+    EXPECT_EQ(highlight.Color(), colour(_colors->ScoreboardTeam2())) << "the other team";
     _dropped->Fire(2, game::GameTeam::None);
-    EXPECT_EQ(highlight.color, engine::Color::White()) << "a neutral bomb";
+    EXPECT_EQ(highlight.Color(), engine::Color::White()) << "a neutral bomb";
 
     _exploded->Fire(game::Vector2D{});
     EXPECT_EQ(facade.ShownTeam(), game::GameTeam::None);

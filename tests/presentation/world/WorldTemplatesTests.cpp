@@ -313,7 +313,7 @@ TEST_F(WorldTemplatesTest, TheBombsCountdownNumberShowsOnlyWhileItsCountPlays) {
 
 // The bomb's model, made by the facade after its injection, plays on the facade's animator over the drawn
 // body and answers that body as its renderer; its count swells the body once and lets it settle.
-TEST_F(WorldTemplatesTest, TheBombsModelPlaysOnTheFacadesBodyAndEachCountSwellsIt) {
+TEST_F(WorldTemplatesTest, TheBombsModelPlaysOnTheFacadesBodyOverItsHighlightAndEachCountSwellsIt) {
     engine::GameObject& object =
         engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("Bomb")));
     auto& facade = *object.GetComponent<BombFacade>();
@@ -324,6 +324,11 @@ TEST_F(WorldTemplatesTest, TheBombsModelPlaysOnTheFacadesBodyAndEachCountSwellsI
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(facade.Renderer(), body->GetGameObject().GetComponent<engine::SpriteRenderer>())
         << "the camera reads the drawn bomb";
+    const BombHighlight* highlight = facade._bombHighlight.Get();
+    ASSERT_NE(highlight, nullptr) << "a loose bomb shows the side that last held it";
+    ASSERT_NE(highlight->_image.Get(), nullptr);
+    EXPECT_LT(highlight->_image->GetSortingOrder(), facade.Renderer()->GetSortingOrder())
+        << "under the drawing";
     engine::Animator* animator = model->_animator.Get();
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator, facade._modelAnimator.Get());
