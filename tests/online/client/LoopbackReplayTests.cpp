@@ -80,7 +80,7 @@ protected:
     std::vector<Kill> played;
     ScriptedInput input;
     // Long enough that the match is still in play when the recording ends.
-    LoopbackMatch match{LoopbackMatchOptions{.DurationSeconds = 120}};
+    LoopbackMatch match{LoopbackMatchOptions{.DurationSeconds = 240}};
 };
 
 TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
@@ -93,9 +93,10 @@ TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
     const std::uint16_t first = NewestSnapshot();
     Chat("/cl_begin_recording killfeed");
     ASSERT_TRUE(Replays().IsRecording()) << ::testing::PrintToString(log.Lines());
-    // Two kills keep it within a busy machine's pace: the live part runs at the room's real-time speed.
+    // Two kills keep it within a busy machine's pace: the live part runs at the room's real-time speed, and
+    // under a full parallel test run the bots take well over a minute for them.
     constexpr std::size_t Kills = 2;
-    ASSERT_TRUE(match.FrameUntil([&] { return LiveBetween(first, NewestSnapshot()).size() >= Kills; }, 120))
+    ASSERT_TRUE(match.FrameUntil([&] { return LiveBetween(first, NewestSnapshot()).size() >= Kills; }, 200))
         << live.size() << " kills";
     const std::uint16_t lastKill = live.back().Snapshot;
     ASSERT_TRUE(match.FrameUntil([&] { return std::uint16_t(NewestSnapshot() - lastKill) >= 2; }, 5));
