@@ -5,7 +5,7 @@
 // status parameter the view sets, sprites of the effects atlas for the main states, and the ghost shimmer
 // drawn while the pilot is ghosted) and the blood decals (stains of the "Effects" atlas, BloodDecalPart.h).
 // The effects container offers the carried bomb's template: the world's bomb drawing on the pilot's pack
-// under a soft glow in the carrier's side colour.
+// over a soft highlight in the carrier's side colour.
 // The HUD's parts (health bar, fuel gauge, chat bubble, rings, cell counter) are not made here: each of those
 // comes back as none, and the view skips it.
 
@@ -55,8 +55,7 @@ public:
     static constexpr float PlayerLightIntensity = 1.5f;
     static constexpr float PlayerLightBlendSeconds = 0.25f;
     // The carried bomb: the world atlas's drawing at this scale, off the pack bone, over the pack and under
-    // the arms; its highlight a little wider than the drawing (a world canvas: drawn after the sprites, so a
-    // glow over the drawing).
+    // the arms; its highlight a little wider than the drawing, under it.
     static constexpr const char* BombSprite = "Bomb";
     static constexpr float BombScale = 0.9f;
     static constexpr engine::Vector3 BombOffset{-0.14f, 0.05f, 0.0f};
