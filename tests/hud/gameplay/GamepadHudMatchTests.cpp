@@ -114,9 +114,10 @@ TEST_F(GamepadHudMatchTest, APadMovesAimsAndFiresTheLocalPilotAndItsAimRingFollo
 
     // The left stick to the right: the input selection turns to the pad, and the pilot moves right.
     Axis(GamepadAxis::LeftX, 1.0f);
-    EXPECT_TRUE(test::LocalPilotTravels(match, {1.0f, 0.0f})) << "the pilot moved right";
+    // Read while the stick is held: a downed pilot's input is cleared, and the bots may down him on the way.
+    EXPECT_TRUE(match.FrameUntil([&] { return gameplay->Container().State.MoveRight; }, 3.0));
     EXPECT_TRUE(gameplay->Controller().IsGamepadConnected());
-    EXPECT_TRUE(gameplay->Container().State.MoveRight);
+    EXPECT_TRUE(test::LocalPilotTravels(match, {1.0f, 0.0f})) << "the pilot moved right";
     Axis(GamepadAxis::LeftX, 0.0f);
     EXPECT_TRUE(Pulled([](const game::PlayerInputState& s) { return !s.MoveRight; }));
 

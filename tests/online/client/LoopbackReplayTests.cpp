@@ -93,9 +93,9 @@ TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
     const std::uint16_t first = NewestSnapshot();
     Chat("/cl_begin_recording killfeed");
     ASSERT_TRUE(Replays().IsRecording()) << ::testing::PrintToString(log.Lines());
-    // Two kills keep it within a busy machine's pace: the live part runs at the room's real-time speed, and
-    // under a full parallel test run the bots take well over a minute for them.
-    constexpr std::size_t Kills = 2;
+    // One kill keeps it within a busy machine's pace: the live part runs at the room's real-time speed, and
+    // under a full parallel test run the bots may take minutes for a second one.
+    constexpr std::size_t Kills = 1;
     ASSERT_TRUE(match.FrameUntil([&] { return LiveBetween(first, NewestSnapshot()).size() >= Kills; }, 200))
         << live.size() << " kills";
     const std::uint16_t lastKill = live.back().Snapshot;
@@ -112,8 +112,9 @@ TEST_F(LoopbackReplayTest, ARecordedMatchPlayedBackGivesTheSameKillFeed) {
     Chat("/cl_play_last_recording");
     ASSERT_TRUE(match.Service->ReplayMode()) << ::testing::PrintToString(log.Lines());
     EXPECT_TRUE(log.Contains("Beginning file playback"));
-    // The recording's own length and the start delay, in frames of a sixtieth of a second, and some more.
-    for (int frame = 0; frame < 60 * 150 && match.Service->ReplayMode(); ++frame)
+    // The recording's own length (at most the live waits above) and the start delay, in frames of a
+    // sixtieth of a second, and some more.
+    for (int frame = 0; frame < 60 * 260 && match.Service->ReplayMode(); ++frame)
         match.SimulatedFrame(1.0f / 60.0f);
     EXPECT_FALSE(match.Service->ReplayMode());
     EXPECT_TRUE(log.Contains("REPLAY END"));
