@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/util/Easing.h"
 #include "foundation/util/MathUtility.h"
 
 namespace skyrend::input {
@@ -23,9 +24,8 @@ void Joystick::TweenTitle() {
 
 float Joystick::TitleAlpha() const {
     if (!_titleShown) return 0.0f;
-    const float t = std::clamp((_now() - _titleTweenStart) / TitleTweenDuration, 0.0f, 1.0f);
-    const float left = 1.0f - t;
-    return 1.0f - left * left * left;  // cubic ease-out
+    const float elapsed = std::clamp(_now() - _titleTweenStart, 0.0f, TitleTweenDuration);
+    return zarvo::Easing::Cubic::EaseOut(elapsed, 0.0f, 1.0f, TitleTweenDuration);
 }
 
 void Joystick::Reset() {
