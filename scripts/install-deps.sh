@@ -9,6 +9,7 @@ PACKAGES=(
   clang-format
   lld
   cmake
+  ccache
   ninja-build
   pkg-config
   git

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, checks the sources' format, checks that the libraries and apps also build with clang and
-# that the run command starts the game, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
+# Installs the dependencies, checks the sources' format, builds the release game with clang (warnings as errors) and
+# checks that the run command starts it, then builds the ci preset (sanitizers, warnings as errors) and runs every test.
 # The tests run under xvfb-run (a virtual X display with Mesa's software OpenGL), so the screenshot
 # tests draw for real; SKYREND_REQUIRE_DISPLAY makes them fail rather than skip if no window opens.
 # -noreset: by default Xvfb resets when its last client disconnects and refuses connections meanwhile,
@@ -15,15 +15,16 @@ mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
 jobs=$(( mem_gib / 3 ))
 (( jobs < 1 )) && jobs=1
 (( jobs > $(nproc) )) && jobs=$(nproc)
-# Unsanitized clang -O0 compiles without debug information peak at ~1.5 GiB.
+# Unsanitized optimised clang compiles without debug information peak at ~1.5 GiB.
 light_jobs=$(( mem_gib * 2 / 3 ))
 (( light_jobs < 1 )) && light_jobs=1
 (( light_jobs > $(nproc) )) && light_jobs=$(nproc)
 
-# The libraries, apps and benchmarks with clang (the fuzz toolchain), warnings as errors; built, not run.
-# The test suites build once, with the sanitizers below.
-cmake --preset clang
-cmake --build --preset clang -j "$light_jobs"
+# The release build is the second compiler's check: clang, the libraries, apps and benchmarks, warnings as
+# errors (the suites build once, with gcc and the sanitizers, below). It is also what the README's run
+# command builds, so that command then only starts the game.
+cmake --preset release -DSKYREND_WERROR=ON
+cmake --build --preset release -j "$light_jobs"
 
 # The README's run command, for a few frames: it must build the game and exit 0, without a display
 # (headless) and in a window on a virtual display.
