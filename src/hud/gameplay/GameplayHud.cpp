@@ -288,18 +288,20 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.TeamCountdown->DescriptionText = &teamText;
 
     engine::GameObject& introCard =
-        Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 220.0f}, {0.0f, 240.0f});
+        Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 270.0f}, {0.0f, 230.0f});
     Panel(introCard, PanelColour);
     engine::ui::Text& introTitle =
-        Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 48.0f}, 64);
+        Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 80.0f}, 64);
+    // The goal line wraps onto a second line, and shrinks where even two lines would not hold it.
     engine::ui::Text& introText =
-        Label(introCard, "Description", {0.5f, 0.5f}, {980.0f, 60.0f}, {0.0f, -30.0f}, 32);
+        Label(introCard, "Description", {0.5f, 0.5f}, {960.0f, 96.0f}, {0.0f, -14.0f}, 32);
+    FitToRect(introText, 22);
     engine::GameObject& mutatorBacking =
-        Child(introCard, "MutatorBackground", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, -80.0f});
+        Child(introCard, "MutatorBackground", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, -100.0f});
     auto& mutatorImage = Panel(mutatorBacking, AccentColour);
     mutatorImage.SetEnabled(false);
     engine::ui::Text& introMutator =
-        Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -80.0f}, 26);
+        Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -100.0f}, 26);
     introMutator.color = {0.1f, 0.1f, 0.12f, 1.0f};
     introCard.SetActive(false);
     made.ModeIntro = &Child(root, "ModeIntro", {0.5f, 0.5f}, {}, {}).AddComponent<ModeIntroView>();

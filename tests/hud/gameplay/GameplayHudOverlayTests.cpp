@@ -10,10 +10,13 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/HealthHudView.h"
+#include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/PlayerCard.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnSignals.h"
@@ -84,6 +87,20 @@ TEST_F(GameplayHudOverlayTest, TheKillersCardShowsTheWeaponOfTheKillOnItsWeaponC
     EXPECT_TRUE(card->GetGameObject().ActiveInHierarchy());
     ASSERT_NE(card->NameText, nullptr);
     EXPECT_EQ(card->NameText->GetText(), "Scatter");
+}
+
+TEST_F(GameplayHudOverlayTest, TheModeCardShowsTheWholeGoalLine) {
+    ASSERT_NE(hud.ModeIntro, nullptr);
+    engine::ui::Text* goal = hud.ModeIntro->DescriptionText;
+    ASSERT_NE(goal, nullptr);
+    const std::string line = "Work with your team to take down the enemy. First team to 25 kills wins!";
+    goal->SetText(line);
+    hud.ModeIntro->Card->SetActive(true);
+    engine.Step(0.1f);
+    const engine::TextLayoutResult& layout = goal->Layout();
+    ASSERT_GT(layout.fontSize, 0);
+    EXPECT_EQ(layout.characters.size(), line.size()) << "every character is laid out";
+    EXPECT_LE(layout.preferredHeight, goal->Rect().GetRect().height);
 }
 
 }  // namespace
