@@ -46,6 +46,7 @@
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
 #include "input/GameplayInputInstaller.h"
+#include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -312,13 +313,22 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.ModeIntro->MutatorBackground = &mutatorImage;
 
     // The respawn prompt, lower centre; its routine runs on the always-active parent.
+    // A touch screen taps anywhere; the desktop clicks off the interface, and says so.
     engine::GameObject& prompt = Child(root, "RespawnPrompt", {0.5f, 0.25f}, {800.0f, 80.0f}, {});
+    const std::string promptWords =
+        touchControls
+            ? std::string(TapToRespawnText)
+            : std::string(Loc::Translate(ClickToRespawnTerm).value_or(std::string_view(ClickToRespawnText)));
     engine::ui::Text& promptText =
-        Label(prompt, "RespawnText", {0.5f, 0.5f}, {800.0f, 80.0f}, {}, 44, "Tap to respawn");
+        Label(prompt, "RespawnText", {0.5f, 0.5f}, {800.0f, 80.0f}, {}, 44, promptWords);
     promptText.GetGameObject().SetActive(false);
     made.Respawn = &prompt.AddComponent<InGameRespawn>();
     made.Respawn->RespawnTextObject = &promptText.GetGameObject();
     made.Respawn->RespawnAnimator = &prompt.AddComponent<engine::Animator>();
+    if (!touchControls) {
+        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+        made.Respawn->Pointer = ui != nullptr ? ui->Input() : nullptr;
+    }
 
     // The killer's card, right of centre.
     engine::GameObject& cardRoot = Child(root, "PlayerCard", {0.5f, 0.5f}, {}, {});

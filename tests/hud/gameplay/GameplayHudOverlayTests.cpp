@@ -10,14 +10,17 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/input/InputSystem.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/Container.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/PlayerCard.h"
+#include "hud/state/InGameRespawn.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnSignals.h"
 
@@ -101,6 +104,25 @@ TEST_F(GameplayHudOverlayTest, TheModeCardShowsTheWholeGoalLine) {
     ASSERT_GT(layout.fontSize, 0);
     EXPECT_EQ(layout.characters.size(), line.size()) << "every character is laid out";
     EXPECT_LE(layout.preferredHeight, goal->Rect().GetRect().height);
+}
+
+// The respawn prompt names what respawns: a tap on touch screens, a click (which it takes) on the desktop.
+TEST(RespawnPromptWordsTest, TheDesktopPromptAsksForAClickAndATouchScreensForATap) {
+    engine::InputSystem devices;
+    engine::EngineConfig config;
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&devices);
+    config.ui = std::move(ui);
+    engine::Engine engine(std::move(config));
+    for (const bool touch : {false, true}) {
+        const GameplayHudObjects hud =
+            GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene(), touch);
+        ASSERT_NE(hud.Respawn, nullptr);
+        const auto* words = hud.Respawn->RespawnTextObject->GetComponent<engine::ui::Text>();
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->GetText(), touch ? "Tap to respawn" : "Click to respawn");
+        EXPECT_EQ(hud.Respawn->Pointer, touch ? nullptr : &devices);
+    }
 }
 
 }  // namespace
