@@ -36,6 +36,7 @@
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/DamageNumbers.h"
+#include "hud/overlays/EmojiBubble.h"
 #include "hud/overlays/FFRoundStateBar.h"
 #include "hud/overlays/GameModeUIController.h"
 #include "hud/overlays/HUDView.h"
@@ -427,12 +428,11 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     Panel(emojiPanel, PanelColour);
     made.Emoji = &emoji.AddComponent<EmojiMenu>();
     made.Emoji->Panel = &emojiPanel;
-    static constexpr const char* EmojiLabels[] = {"GG", "WOW", "OOPS", "NICE"};
-    for (std::int32_t i = 0; i < 4; ++i) {
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(EmojiLabels.size()); ++i) {
         const std::string name = "Emoji" + std::to_string(i + 1);
         engine::ui::Button& pick =
-            LabelledButton(emojiPanel, name.c_str(), EmojiLabels[i], {0.5f, 0.5f}, {110.0f, 70.0f},
-                           {-180.0f + 120.0f * static_cast<float>(i), 0.0f});
+            LabelledButton(emojiPanel, name.c_str(), std::string(*EmojiLabel(i + 1)), {0.5f, 0.5f},
+                           {110.0f, 70.0f}, {-180.0f + 120.0f * static_cast<float>(i), 0.0f});
         made.Emoji->Choices.push_back({&pick, i + 1});
     }
 
@@ -600,6 +600,14 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
             bar.Initialize();
             return &bar;
         };
+        return controller;
+    }).NonLazy();
+    // Emojis the server relays pop up over their senders' pilots.
+    app::BindMade<AnimatedEmojiController>(container, [client](zarvo::IContainer& c) {
+        auto controller = std::make_shared<AnimatedEmojiController>();
+        controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();
+        controller->Senders = ClientEmojiSenders(client);
+        controller->GameSettings = c.Get<app::GameSettings>();
         return controller;
     }).NonLazy();
     if (auto routines = container.Get<zarvo::CoroutineStarter>())
