@@ -61,8 +61,10 @@ constexpr int CozyBarSortingOrder = 20;
 constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
 constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
 // The cozy bar's face under the pointer and while pressed, and the ink of its key hint.
-constexpr engine::Color CozyBarHoverColour{0.2f, 0.24f, 0.36f, 0.94f};
-constexpr engine::Color CozyBarPressedColour{0.5f, 0.32f, 0.06f, 0.94f};
+// The face is opaque: the frame behind it would show through.
+constexpr engine::Color CozyBarFaceColour{PanelColour.r, PanelColour.g, PanelColour.b, 1.0f};
+constexpr engine::Color CozyBarHoverColour{0.2f, 0.24f, 0.36f, 1.0f};
+constexpr engine::Color CozyBarPressedColour{0.5f, 0.32f, 0.06f, 1.0f};
 constexpr engine::Color HintInkColour{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr engine::Vector2 CozyBarSize{900.0f, 170.0f};
 
@@ -470,11 +472,11 @@ const engine::Prefab& CozyBarTemplate() {
         auto& face = Panel(faceObject, engine::Color::White());
         auto& button = content.AddComponent<engine::ui::Button>();
         button.targetGraphic = &face;
-        button.colors.normalColor = PanelColour;
+        button.colors.normalColor = CozyBarFaceColour;
         button.colors.highlightedColor = CozyBarHoverColour;
         button.colors.pressedColor = CozyBarPressedColour;
-        button.colors.selectedColor = PanelColour;  // a click selects it: no lasting highlight
-        button.colors.disabledColor = PanelColour;  // a bar without an action is a plain panel
+        button.colors.selectedColor = CozyBarFaceColour;  // a click selects it: no lasting highlight
+        button.colors.disabledColor = CozyBarFaceColour;  // a bar without an action is a plain panel
         engine::ui::Text& title = Label(content, "Title", {0.5f, 0.5f}, {880.0f, 64.0f}, {0.0f, 44.0f}, 48);
         title.color = AccentColour;
         engine::ui::Text& subtitle =
