@@ -372,7 +372,10 @@ void RoomMembership::ProcessRequestJoin(const JoinRequest& request) {
             core.RemovePlayer(*earlier);
         }
     } else {
-        _room.Services().RemoveBotForPlayer(_room, team == GameTeam::None ? GameTeam::All : team);
+        // The bot goes from the side the player took: a player who asked for no team has been given one by
+        // the mode, and a bot taken from the other side would leave the teams a player apart each way.
+        const GameTeam side = player->Team != GameTeam::None ? player->Team : team;
+        _room.Services().RemoveBotForPlayer(_room, side == GameTeam::None ? GameTeam::All : side);
     }
     if (_room.IsCustomSession()) _customGameRejoins.erase(static_cast<std::int32_t>(client->ClientID()));
     if (data->HasBounty && GameStateExtensions::IsInProgress(_room.State()) && _room.Mode() != nullptr &&

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/AimRingTemplate.h"
@@ -35,6 +36,7 @@
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/DamageNumbers.h"
+#include "hud/overlays/EmojiBubble.h"
 #include "hud/overlays/FFRoundStateBar.h"
 #include "hud/overlays/GameModeUIController.h"
 #include "hud/overlays/HUDView.h"
@@ -45,6 +47,7 @@
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
 #include "input/GameplayInputInstaller.h"
+#include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -57,6 +60,17 @@ constexpr int HudSortingOrder = 10;
 constexpr int CozyBarSortingOrder = 20;
 constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
 constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
+// The cozy bar's face under the pointer and while pressed, and the ink of its key hint.
+// The face is opaque: the frame behind it would show through.
+constexpr engine::Color CozyBarFaceColour{PanelColour.r, PanelColour.g, PanelColour.b, 1.0f};
+constexpr engine::Color CozyBarHoverColour{0.2f, 0.24f, 0.36f, 1.0f};
+constexpr engine::Color CozyBarPressedColour{0.5f, 0.32f, 0.06f, 1.0f};
+constexpr engine::Color HintInkColour{0.1f, 0.1f, 0.12f, 1.0f};
+constexpr engine::Vector2 CozyBarSize{900.0f, 170.0f};
+
+constexpr const char* TapToRespawnText = "Tap to respawn";
+constexpr const char* ClickToRespawnTerm = "game.clicktorespawn";
+constexpr const char* ClickToRespawnText = "Click to respawn";  // without a catalogue
 
 // The countdown number's animator plays the published controller of the effects bundle: each "Count"
 // shows the number and fades it out before the next one.
@@ -278,18 +292,20 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.TeamCountdown->DescriptionText = &teamText;
 
     engine::GameObject& introCard =
-        Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 220.0f}, {0.0f, 240.0f});
+        Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 270.0f}, {0.0f, 230.0f});
     Panel(introCard, PanelColour);
     engine::ui::Text& introTitle =
-        Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 48.0f}, 64);
+        Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 80.0f}, 64);
+    // The goal line wraps onto a second line, and shrinks where even two lines would not hold it.
     engine::ui::Text& introText =
-        Label(introCard, "Description", {0.5f, 0.5f}, {980.0f, 60.0f}, {0.0f, -30.0f}, 32);
+        Label(introCard, "Description", {0.5f, 0.5f}, {960.0f, 96.0f}, {0.0f, -14.0f}, 32);
+    FitToRect(introText, 22);
     engine::GameObject& mutatorBacking =
-        Child(introCard, "MutatorBackground", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, -80.0f});
+        Child(introCard, "MutatorBackground", {0.5f, 0.5f}, {520.0f, 44.0f}, {0.0f, -100.0f});
     auto& mutatorImage = Panel(mutatorBacking, AccentColour);
     mutatorImage.SetEnabled(false);
     engine::ui::Text& introMutator =
-        Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -80.0f}, 26);
+        Label(introCard, "Mutator", {0.5f, 0.5f}, {980.0f, 40.0f}, {0.0f, -100.0f}, 26);
     introMutator.color = {0.1f, 0.1f, 0.12f, 1.0f};
     introCard.SetActive(false);
     made.ModeIntro = &Child(root, "ModeIntro", {0.5f, 0.5f}, {}, {}).AddComponent<ModeIntroView>();
@@ -300,13 +316,22 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.ModeIntro->MutatorBackground = &mutatorImage;
 
     // The respawn prompt, lower centre; its routine runs on the always-active parent.
+    // A touch screen taps anywhere; the desktop clicks off the interface, and says so.
     engine::GameObject& prompt = Child(root, "RespawnPrompt", {0.5f, 0.25f}, {800.0f, 80.0f}, {});
+    const std::string promptWords =
+        touchControls
+            ? std::string(TapToRespawnText)
+            : std::string(Loc::Translate(ClickToRespawnTerm).value_or(std::string_view(ClickToRespawnText)));
     engine::ui::Text& promptText =
-        Label(prompt, "RespawnText", {0.5f, 0.5f}, {800.0f, 80.0f}, {}, 44, "Tap to respawn");
+        Label(prompt, "RespawnText", {0.5f, 0.5f}, {800.0f, 80.0f}, {}, 44, promptWords);
     promptText.GetGameObject().SetActive(false);
     made.Respawn = &prompt.AddComponent<InGameRespawn>();
     made.Respawn->RespawnTextObject = &promptText.GetGameObject();
     made.Respawn->RespawnAnimator = &prompt.AddComponent<engine::Animator>();
+    if (!touchControls) {
+        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+        made.Respawn->Pointer = ui != nullptr ? ui->Input() : nullptr;
+    }
 
     // The killer's card, right of centre.
     engine::GameObject& cardRoot = Child(root, "PlayerCard", {0.5f, 0.5f}, {}, {});
@@ -405,12 +430,11 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     Panel(emojiPanel, PanelColour);
     made.Emoji = &emoji.AddComponent<EmojiMenu>();
     made.Emoji->Panel = &emojiPanel;
-    static constexpr const char* EmojiLabels[] = {"GG", "WOW", "OOPS", "NICE"};
-    for (std::int32_t i = 0; i < 4; ++i) {
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(EmojiLabels.size()); ++i) {
         const std::string name = "Emoji" + std::to_string(i + 1);
         engine::ui::Button& pick =
-            LabelledButton(emojiPanel, name.c_str(), EmojiLabels[i], {0.5f, 0.5f}, {110.0f, 70.0f},
-                           {-180.0f + 120.0f * static_cast<float>(i), 0.0f});
+            LabelledButton(emojiPanel, name.c_str(), std::string(*EmojiLabel(i + 1)), {0.5f, 0.5f},
+                           {110.0f, 70.0f}, {-180.0f + 120.0f * static_cast<float>(i), 0.0f});
         made.Emoji->Choices.push_back({&pick, i + 1});
     }
 
@@ -432,34 +456,76 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
 const engine::Prefab& CozyBarTemplate() {
     static const engine::Prefab prefab("CozyBar", [](engine::GameObject& root) {
         ScaledCanvas(root, CozyBarSortingOrder);
+        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+        const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr;
         // Placed by its locators: a plain object, so the layout leaves its position to the slide.
         engine::GameObject& panel = engine::GameObject::Create("Panel");
         panel.GetTransform().SetParent(&root.GetTransform(), false);
         engine::GameObject& content = engine::GameObject::Create("Content");
         content.GetTransform().SetParent(&panel.GetTransform(), false);
         engine::ui::RectTransform& contentRect = engine::ui::EnsureRectTransform(content);
-        contentRect.SetSizeDelta({900.0f, 130.0f});
-        auto& image = Panel(content, PanelColour);
+        contentRect.SetSizeDelta(CozyBarSize);
+        // A button's look: the accent frame around a face whose colour is the button's state tint.
+        Panel(content, AccentColour);
+        engine::GameObject& faceObject =
+            Child(content, "Face", {0.5f, 0.5f}, {CozyBarSize.x - 8.0f, CozyBarSize.y - 8.0f}, {});
+        auto& face = Panel(faceObject, engine::Color::White());
         auto& button = content.AddComponent<engine::ui::Button>();
-        button.targetGraphic = &image;
-        engine::ui::Text& title = Label(content, "Title", {0.5f, 0.5f}, {880.0f, 64.0f}, {0.0f, 24.0f}, 48);
+        button.targetGraphic = &face;
+        button.colors.normalColor = CozyBarFaceColour;
+        button.colors.highlightedColor = CozyBarHoverColour;
+        button.colors.pressedColor = CozyBarPressedColour;
+        button.colors.selectedColor = CozyBarFaceColour;  // a click selects it: no lasting highlight
+        button.colors.disabledColor = CozyBarFaceColour;  // a bar without an action is a plain panel
+        engine::ui::Text& title = Label(content, "Title", {0.5f, 0.5f}, {880.0f, 64.0f}, {0.0f, 44.0f}, 48);
         title.color = AccentColour;
         engine::ui::Text& subtitle =
-            Label(content, "Subtitle", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -36.0f}, 30);
+            Label(content, "Subtitle", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -8.0f}, 30);
         // Long lines ("The arena is ready…") shrink to fit the panel instead of losing their second line.
         FitToRect(title, 24);
         FitToRect(subtitle, 18);
+
+        // What presses the bar: a click, or a gamepad hold of the east button with its fill.
+        engine::GameObject& hint =
+            Child(content, "ActionHint", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -56.0f});
+        engine::GameObject& pointer = Child(hint, "PointerHint", {0.5f, 0.5f}, {120.0f, 38.0f}, {});
+        Panel(pointer, AccentColour);
+        Label(pointer, "Label", {0.5f, 0.5f}, {120.0f, 38.0f}, {}, 24, "Click").color = HintInkColour;
+        engine::GameObject& prompt = Child(hint, "HoldPrompt", {0.5f, 0.5f}, {880.0f, 44.0f}, {});
+        engine::ui::Text& before =
+            Label(prompt, "Before", {0.5f, 0.5f}, {300.0f, 44.0f}, {-178.0f, 0.0f}, 28);
+        before.settings.alignment = engine::TextAnchor::MiddleRight;
+        engine::GameObject& glyph = Child(prompt, "Glyph", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
+        Panel(glyph, {0.2f, 0.22f, 0.3f, 1.0f});
+        engine::GameObject& fillObject = Child(glyph, "Fill", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
+        auto& fill = Panel(fillObject, AccentColour);
+        fill.type = engine::ui::Image::Type::Filled;
+        fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
+        Label(glyph, "Button", {0.5f, 0.5f}, {44.0f, 44.0f}, {}, 26, "B");
+        engine::ui::Text& after = Label(prompt, "After", {0.5f, 0.5f}, {300.0f, 44.0f}, {178.0f, 0.0f}, 28);
+        after.settings.alignment = engine::TextAnchor::MiddleLeft;
+        prompt.SetActive(false);
+
         // Anchored to the top edge, so the layout keeps them there on any screen.
-        engine::GameObject& hidden = Child(root, "HiddenLocator", {0.5f, 1.0f}, {}, {0.0f, 90.0f});
-        engine::GameObject& shown = Child(root, "ShownLocator", {0.5f, 1.0f}, {}, {0.0f, -90.0f});
+        engine::GameObject& hidden = Child(root, "HiddenLocator", {0.5f, 1.0f}, {}, {0.0f, 110.0f});
+        engine::GameObject& shown = Child(root, "ShownLocator", {0.5f, 1.0f}, {}, {0.0f, -110.0f});
         root.SetActive(false);
         auto& view = root.AddComponent<CozyBarView>();
         view.Panel = &panel.GetTransform();
         view.TitleText = &title;
         view.SubtitleText = &subtitle;
         view.Button = &button;
+        view.ActionHint = &hint;
+        view.Input = input;
         view.HiddenLocator = &hidden.GetTransform();
         view.ShownLocator = &shown.GetTransform();
+        auto& holdPrompt = hint.AddComponent<CozyBarGamepadHoldIndicator>();
+        holdPrompt.Container = &prompt;
+        holdPrompt.PointerHint = &pointer;
+        holdPrompt.RadialImage = &fill;
+        holdPrompt.HoldToStartText1 = &before;
+        holdPrompt.HoldToStartText2 = &after;
+        holdPrompt.Input = input;
         root.SetActive(true);
     });
     return prefab;
@@ -536,6 +602,14 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
             bar.Initialize();
             return &bar;
         };
+        return controller;
+    }).NonLazy();
+    // Emojis the server relays pop up over their senders' pilots.
+    app::BindMade<AnimatedEmojiController>(container, [client](zarvo::IContainer& c) {
+        auto controller = std::make_shared<AnimatedEmojiController>();
+        controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();
+        controller->Senders = ClientEmojiSenders(client);
+        controller->GameSettings = c.Get<app::GameSettings>();
         return controller;
     }).NonLazy();
     if (auto routines = container.Get<zarvo::CoroutineStarter>())

@@ -139,6 +139,13 @@ engine::Routine CozyBarView::Slide(bool in) {
     }
 }
 
+void CozyBarView::SetActionable(bool actionable) {
+    _actionable = actionable;
+    if (ActionHint != nullptr && engine::IsAlive(ActionHint) && ActionHint->ActiveSelf() != actionable)
+        ActionHint->SetActive(actionable);
+    if (Button != nullptr) Button->SetInteractable(actionable);
+}
+
 void CozyBarView::Dispose() {
     if (Button != nullptr && _buttonToken) Button->onClick.Remove(*_buttonToken);
     _buttonToken.reset();
@@ -175,11 +182,16 @@ void CozyBarGamepadHoldIndicator::Awake() {
 }
 
 void CozyBarGamepadHoldIndicator::Update() {
-    const bool gamepadUI = UIInputController && UIInputController->ActiveInput() ==
-                                                    engine::ui::UIInputController::InputType::Gamepad;
-    if (Container != nullptr && engine::IsAlive(Container) && Container->ActiveSelf() != gamepadUI)
-        Container->SetActive(gamepadUI);
     const engine::Gamepad* gamepad = Input != nullptr ? Input->CurrentGamepad() : nullptr;
+    const bool gamepadUI = UIInputController ? UIInputController->ActiveInput() ==
+                                                   engine::ui::UIInputController::InputType::Gamepad
+                                             : gamepad != nullptr;
+    const auto show = [](engine::GameObject* object, bool shown) {
+        if (object != nullptr && engine::IsAlive(object) && object->ActiveSelf() != shown)
+            object->SetActive(shown);
+    };
+    show(Container, gamepadUI);
+    show(PointerHint, !gamepadUI);
     if (!gamepadUI || gamepad == nullptr) return;
     const float now = engine::Time::UnscaledTime();
     if (gamepad->WasPressedThisFrame(engine::GamepadButton::East)) {
@@ -261,8 +273,11 @@ void CozyBarController::Dispose() {
     _pressedToken.reset();
 }
 
-void CozyBarController::ShowBar(std::string title, std::string subtitle) {
-    if (CozyBarView* bar = CozyBar.Get()) bar->Show(std::move(title), std::move(subtitle));
+void CozyBarController::ShowBar(std::string title, std::string subtitle, bool actionable) {
+    if (CozyBarView* bar = CozyBar.Get()) {
+        bar->SetActionable(actionable);
+        bar->Show(std::move(title), std::move(subtitle));
+    }
     if (CozyBarActiveSignal) CozyBarActiveSignal->Fire(true);
 }
 
@@ -276,6 +291,8 @@ void CozyBarController::UpdateCozyBarReadinesses() {
     const std::string maxPlayers = std::to_string(match.MaxPlayers);
     std::string subtitle = Text("game.waitingforplayers", {ready, maxPlayers});
     std::string title;
+    // The host starts the match and a player toggles ready; a spectator's press does nothing.
+    const bool actionable = PlayerCache->UserID() == match.HostUserID || match.LocalPlayerReady.has_value();
     if (PlayerCache->UserID() == match.HostUserID) {
         title = Loc::TranslateOrKey("game.startmatch");
     } else if (match.LocalPlayerReady) {
@@ -283,7 +300,7 @@ void CozyBarController::UpdateCozyBarReadinesses() {
     } else {
         title = Loc::TranslateOrKey("game.arenaready");
     }
-    ShowBar(std::move(title), std::move(subtitle));
+    ShowBar(std::move(title), std::move(subtitle), actionable);
 }
 
 void CozyBarController::HideCozyBar() {
@@ -307,7 +324,7 @@ void CozyBarController::OnGameTimerChanged(double time) {
                 zarvo::UIUtilities::ToDisplayTime(static_cast<std::int32_t>(time), CatalogueUnits{});
             subtitle = Text("game.matchstartsin", {left});
         }
-        ShowBar(Loc::TranslateOrKey("game.arenaready"), std::move(subtitle));
+        ShowBar(Loc::TranslateOrKey("game.arenaready"), std::move(subtitle), false);
         return;
     }
     if (visible) HideCozyBar();

@@ -52,6 +52,9 @@ public:
     engine::Transform* HiddenLocator = nullptr;
     engine::Transform* ShownLocator = nullptr;
     engine::ui::Button* Button = nullptr;
+    // Shown while the bar carries an action (the host's start, a player's ready toggle): the pointer and
+    // gamepad prompts. The button takes its hover and pressed looks only then.
+    engine::GameObject* ActionHint = nullptr;
     // The gamepad's east button starts a hold; none: no holds.
     const engine::InputSystem* Input = nullptr;
 
@@ -65,6 +68,9 @@ public:
     void Hide();
     void HideImmediate();
     void SetInteractable(bool interactable) { _interactable = interactable; }
+    // Whether a press of the bar does something: shows or hides the action hint.
+    void SetActionable(bool actionable);
+    bool Actionable() const { return _actionable; }
     void Dispose() override;
 
 protected:
@@ -79,6 +85,7 @@ private:
     bool _visible = false;
     bool _slidingOut = false;  // visible until the slide-out ends
     bool _interactable = false;
+    bool _actionable = true;
     bool _isGamepadPressed = false;
     // A completed hold presses once; the next press needs a release first.
     bool _holdLatched = false;
@@ -95,8 +102,9 @@ public:
     void SetFill(float value);
 };
 
-// The gamepad hold prompt of the cozy bar: shown while the gamepad drives the UI, its radial fill counting
-// the seconds of an east-button hold (full after the bar's hold duration), emptied on release.
+// The gamepad hold prompt of the cozy bar: shown while the gamepad drives the UI (without a UI input
+// selection, while a gamepad is connected), its radial fill counting the seconds of an east-button hold
+// (full after the bar's hold duration), emptied on release. The pointer's hint shows in its place.
 class CozyBarGamepadHoldIndicator final : public zarvo::ZarvoBehaviour {
 public:
     static constexpr const char* HoldToStartTerm = "gameplay.holdtostart";
@@ -107,8 +115,9 @@ public:
     engine::ui::Image* RadialImage = nullptr;
     engine::ui::Text* HoldToStartText1 = nullptr;
     engine::ui::Text* HoldToStartText2 = nullptr;
+    engine::GameObject* PointerHint = nullptr;  // shown exactly while the container is not
     const engine::InputSystem* Input = nullptr;
-    // Which of pointer and gamepad drives the UI; without one the prompt stays hidden.
+    // Which of pointer and gamepad drives the UI; without one a connected gamepad counts.
     std::shared_ptr<const engine::ui::UIInputController> UIInputController;
 
 protected:
@@ -195,7 +204,7 @@ public:
 
 private:
     CozyBarMatchInfo Match() const { return ClientService ? ClientService->Info() : CozyBarMatchInfo{}; }
-    void ShowBar(std::string title, std::string subtitle);
+    void ShowBar(std::string title, std::string subtitle, bool actionable);
 
     game::GameState _currentGameState = game::GameState::Idle;
     bool _inGameScene = false;

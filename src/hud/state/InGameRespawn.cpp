@@ -2,6 +2,7 @@
 
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/di/IContainer.h"
 #include "game/entities/PawnEntity.h"
 #include "online/client/SkyrendClientService.h"
@@ -104,6 +105,7 @@ engine::Routine InGameRespawn::KilledRoutine() {
         if (RespawnAnimator->IsActiveAndEnabled()) RespawnAnimator->SetTrigger(FadeIn);
     }
     while (true) {
+        if (_canTap && ClickedOffTheInterface()) _tapped = true;
         if (_tapped) {
             ShowRespawnText(false);
             _routineRunning = false;
@@ -112,6 +114,13 @@ engine::Routine InGameRespawn::KilledRoutine() {
         }
         co_yield engine::WaitForNextFrame{};
     }
+}
+
+bool InGameRespawn::ClickedOffTheInterface() const {
+    if (Pointer == nullptr || !Pointer->GetMouseButtonDown(input::TouchEventService::LeftMouseButton))
+        return false;
+    const engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    return events == nullptr || !events->IsPointerOverGameObject(engine::ui::PointerEventData::MouseLeftId);
 }
 
 void InGameRespawn::OnTap(const input::InputEventData&) {

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/animation/Animator.h"
+#include "engine/input/InputSystem.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
@@ -41,6 +42,9 @@ public:
     // Designer references.
     engine::GameObject* RespawnTextObject = nullptr;
     engine::Animator* RespawnAnimator = nullptr;
+    // The desktop's mouse: a left click that is not on the interface counts as the tap. None on touch
+    // screens, whose touches come through the touch service.
+    const engine::InputSystem* Pointer = nullptr;
 
     // Injected; a missing one is logged at Initialize and its step skipped.
     std::shared_ptr<online::LocalPlayerKilledSignal> LocalPlayerKilledSignal;
@@ -68,6 +72,7 @@ protected:
 
 private:
     engine::Routine KilledRoutine();
+    bool ClickedOffTheInterface() const;
     float TapToRespawnDuration() const {
         return GameSettings ? GameSettings->GameplayUISettings().TapToRespawnDuration() : 0.0f;
     }

@@ -352,6 +352,7 @@ public:
         bool PvE = false;
         std::int32_t PerkTier = 3;
         bool SupportsPerks = true;
+        GameTeam JoinerTeam = GameTeam::None;  // given to a human added without a team, as team modes do
     };
     Config Settings;
     std::vector<std::string> Hooks;
@@ -365,7 +366,10 @@ public:
     bool IsPvE() const override { return Settings.PvE; }
     std::int32_t PerkChargeTierRequirement() const override { return Settings.PerkTier; }
     bool SupportsPerks() const override { return Settings.SupportsPerks; }
-    void OnPlayerAdded(PlayerEntity& player) override { Hooks.push_back("added " + player.PlayerName); }
+    void OnPlayerAdded(PlayerEntity& player) override {
+        Hooks.push_back("added " + player.PlayerName);
+        if (player.IsHuman() && player.Team == GameTeam::None) player.Team = Settings.JoinerTeam;
+    }
     void OnPlayerPawnCreated(PlayerEntity& player, IPlayableEntity&) override {
         Hooks.push_back("pawn " + player.PlayerName);
     }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "data/staticdata/Level.h"
 #include "data/staticdata/WeaponType.h"
+#include "game/ai/BotPlayerEntity.h"
 #include "game/core/SessionEntity.h"
 #include "game/modes/IGameMode.h"
+#include "game/server/MatchServices.h"
+#include "game/server/RoomBots.h"
 #include "game/server/RoomTestSupport.h"
 
 namespace skyrend::game::server_test {
@@ -84,6 +89,32 @@ TEST_F(CustomRoomTest, AJoinRequestIsAnsweredWithThePlayerInTheNextTick) {
     ASSERT_TRUE(record && record->Data);
     EXPECT_EQ(record->Data->IsAdmin, 0);
     EXPECT_EQ(record->Data->UserID, 21);
+}
+
+// A room that fills with bots before its player arrives: the player asks for no team and the mode puts
+// him on one; the bot that makes room goes from that side, so the sides stay even.
+TEST(RoomJoinTest, ThePlayerWhoAsksForNoTeamTakesTheSlotOfABotOfTheSideTheModeGaveHim) {
+    RoomFixture fx{true};
+    fx.AddTemplate<BotPlayerEntity>(RoomBots::BotTemplateName);
+    fx.ServicesFactory = [] { return std::make_unique<MatchServices>(); };
+    // The stand-in mode gives a human without a team Team1; the bots came in as Team2, Team1, Team2, Team1.
+    auto* mode = dynamic_cast<test::TestMode*>(fx.f.server->Server().EntityTable().FindByName("TestMode"));
+    ASSERT_NE(mode, nullptr);
+    mode->Settings.JoinerTeam = GameTeam::Team1;
+    auto room = fx.Create(RoomFixture::Custom(2, 3, {{"PlayerCount", 4}, {"FillBots", 1}}));
+    ASSERT_NE(room, nullptr);
+    auto client = fx.Connect(21);
+    const auto user = User(21, "ace");
+    client->Send(MessageId(M::MsgRequestJoin), JoinBody(GameTeam::None, &user));
+    fx.Advance(2);
+    ASSERT_EQ(ViewPlayer(fx, *room, *client).Team, GameTeam::Team1);
+    const auto sides = fx.OnRoom(*room, [&] {
+        std::map<GameTeam, int> count;
+        for (const PlayerEntity* player : room->GameInstance()->Players()) ++count[player->Team];
+        return count;
+    });
+    EXPECT_EQ(sides.at(GameTeam::Team1), 2);
+    EXPECT_EQ(sides.at(GameTeam::Team2), 2);
 }
 
 TEST(RoomJoinTest, OnlyTheInProcessServerBelievesAClientsAdminFlag) {

@@ -10,11 +10,17 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/input/InputSystem.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/Container.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/HealthHudView.h"
+#include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/PlayerCard.h"
+#include "hud/state/InGameRespawn.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/PawnSignals.h"
 
@@ -84,6 +90,39 @@ TEST_F(GameplayHudOverlayTest, TheKillersCardShowsTheWeaponOfTheKillOnItsWeaponC
     EXPECT_TRUE(card->GetGameObject().ActiveInHierarchy());
     ASSERT_NE(card->NameText, nullptr);
     EXPECT_EQ(card->NameText->GetText(), "Scatter");
+}
+
+TEST_F(GameplayHudOverlayTest, TheModeCardShowsTheWholeGoalLine) {
+    ASSERT_NE(hud.ModeIntro, nullptr);
+    engine::ui::Text* goal = hud.ModeIntro->DescriptionText;
+    ASSERT_NE(goal, nullptr);
+    const std::string line = "Work with your team to take down the enemy. First team to 25 kills wins!";
+    goal->SetText(line);
+    hud.ModeIntro->Card->SetActive(true);
+    engine.Step(0.1f);
+    const engine::TextLayoutResult& layout = goal->Layout();
+    ASSERT_GT(layout.fontSize, 0);
+    EXPECT_EQ(layout.characters.size(), line.size()) << "every character is laid out";
+    EXPECT_LE(layout.preferredHeight, goal->Rect().GetRect().height);
+}
+
+// The respawn prompt names what respawns: a tap on touch screens, a click (which it takes) on the desktop.
+TEST(RespawnPromptWordsTest, TheDesktopPromptAsksForAClickAndATouchScreensForATap) {
+    engine::InputSystem devices;
+    engine::EngineConfig config;
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&devices);
+    config.ui = std::move(ui);
+    engine::Engine engine(std::move(config));
+    for (const bool touch : {false, true}) {
+        const GameplayHudObjects hud =
+            GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene(), touch);
+        ASSERT_NE(hud.Respawn, nullptr);
+        const auto* words = hud.Respawn->RespawnTextObject->GetComponent<engine::ui::Text>();
+        ASSERT_NE(words, nullptr);
+        EXPECT_EQ(words->GetText(), touch ? "Tap to respawn" : "Click to respawn");
+        EXPECT_EQ(hud.Respawn->Pointer, touch ? nullptr : &devices);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/animation/AnimationSlot.h"
 #include "engine/animation/Animator.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hud/gameplay/GameplayHud.h"
@@ -104,6 +105,31 @@ TEST_F(InGameRespawnTest, ThePromptShowsAfterTheWaitAndItsFirstTapOpensTheLoadou
     Frames(0.3f);
     touch->Tap();
     Frames(0.3f);
+    EXPECT_EQ(loadouts.Fired, 1);
+    EXPECT_FALSE(text.ActiveSelf());
+}
+
+TEST_F(InGameRespawnTest, OnTheDesktopAClickOnceThePromptShowsIsTheTap) {
+    engine::InputSystem mouse;
+    prompt.Pointer = &mouse;
+    double clock = 0.0;
+    const auto frames = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += Dt) {
+            mouse.BeginFrame(clock += Dt);
+            engine->Step(Dt);
+        }
+    };
+    phase->Fire(GameplayUIState::Dead);
+    Die();
+    mouse.QueueMouseButton(input::TouchEventService::LeftMouseButton, true);  // during the wait: nothing
+    frames(0.5f);
+    mouse.QueueMouseButton(input::TouchEventService::LeftMouseButton, false);
+    frames(2.0f);
+    ASSERT_TRUE(text.ActiveSelf());
+    EXPECT_EQ(loadouts.Fired, 0);
+
+    mouse.QueueMouseButton(input::TouchEventService::LeftMouseButton, true);
+    frames(0.3f);
     EXPECT_EQ(loadouts.Fired, 1);
     EXPECT_FALSE(text.ActiveSelf());
 }

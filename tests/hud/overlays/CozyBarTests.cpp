@@ -10,10 +10,13 @@
 #include "data/webservices/ProfileData.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/Container.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/CozyBar.h"
@@ -163,6 +166,31 @@ TEST_F(CozyBarTest, TheCustomGameBarNamesTheLocalPlayersActionAndCountsTheReadyP
         EXPECT_TRUE(bar->Visible());
         EXPECT_EQ(active.Active, std::vector<bool>{true});
     }
+}
+
+TEST_F(CozyBarTest, OnlyABarThatCarriesAnActionShowsWhatPressesIt) {
+    engine::GameObject& hint = engine::GameObject::Create("hint");
+    bar->ActionHint = &hint;
+    struct Case {
+        const char* who;
+        std::optional<bool> localReady;
+        std::int32_t host;
+        bool action;
+    };
+    EnterSkirmish();
+    for (const Case& c : {Case{"host", false, 7, true}, Case{"player", true, 3, true},
+                          Case{"spectator", std::nullopt, 3, false}}) {
+        CustomGame(c.localReady, c.host);
+        controller->PlayerReadinessesChangedSignal->Fire();
+        EXPECT_EQ(hint.ActiveSelf(), c.action) << c.who;
+        EXPECT_EQ(bar->Actionable(), c.action) << c.who;
+    }
+    // A public match's bar only counts down.
+    PublicMatch();
+    EnterSkirmish();
+    controller->GameTimerChangedSignal->Fire(5.0);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_FALSE(hint.ActiveSelf());
 }
 
 TEST_F(CozyBarTest, TheCustomGameBarStaysAwayOutsideItsConditions) {
@@ -528,6 +556,81 @@ TEST(CozyBarTemplateTest, TheBarsLongestLinesShowWholeOnItsPanel) {
     view.Show("Start Match", subtitle);
     engine->Step(Dt);
     EXPECT_EQ(view.TitleText->Layout().fontSize, 48);
+}
+
+// The bar as the game builds it: a framed button whose face changes under the pointer and when pressed,
+// with the click hint, and for a gamepad the hold prompt around the button's glyph; a hold presses it.
+TEST(CozyBarTemplateTest, TheActionBarLooksLikeAButtonAndSaysWhatPressesIt) {
+    engine::InputSystem devices;  // the game's input, as the UI system hands it out
+    double clock = 0.0;
+    engine::EngineConfig config;
+    config.backend =
+        std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{64, 64, true});
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&devices);
+    config.ui = std::move(ui);
+    auto engine = std::make_unique<engine::Engine>(std::move(config));
+    engine::InputSystem* input = &devices;
+    const auto step = [&] {
+        devices.BeginFrame(clock += Dt);
+        engine->Step(Dt);
+    };
+    localization::LocalizationPackage package;
+    ASSERT_TRUE(package.LoadLanguage("@language en\ngameplay.holdtostart = Hold {[0]} to start\n", "t").Ok());
+    const Loc::PackageScope scope{package};
+    CozyBarView& view = *engine::Object::Instantiate(CozyBarTemplate()).GetComponent<CozyBarView>();
+    ASSERT_NE(view.Button, nullptr);
+    ASSERT_NE(view.ActionHint, nullptr);
+    Counter pressed;
+    view.CozyBarPressed.Add([&] { pressed.Pressed(); });
+
+    // Normal, under the pointer and pressed are three looks of the face, each plainly apart.
+    const engine::ui::Graphic* face = view.Button->targetGraphic;
+    ASSERT_NE(face, nullptr);
+    const auto look = [&](engine::Color tint) {
+        return engine::Color{face->color.r * tint.r, face->color.g * tint.g, face->color.b * tint.b, 1.0f};
+    };
+    const auto apart = [](engine::Color a, engine::Color b) {
+        return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.15f;
+    };
+    const engine::ui::ColorBlock& states = view.Button->colors;
+    EXPECT_TRUE(apart(look(states.normalColor), look(states.highlightedColor)));
+    EXPECT_TRUE(apart(look(states.normalColor), look(states.pressedColor)));
+    EXPECT_TRUE(apart(look(states.highlightedColor), look(states.pressedColor)));
+    // The frame: the button's own image, around the face, in another colour than the face at rest.
+    const auto* frame = view.Button->GetGameObject().GetComponent<engine::ui::Image>();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(static_cast<const engine::ui::Graphic*>(frame), face);
+    EXPECT_TRUE(apart(frame->color, look(states.normalColor)));
+
+    view.SetActionable(true);
+    view.Show("Start Match", "Waiting for players: 7/8 ready");
+    step();
+    auto* prompt = view.ActionHint->GetComponent<CozyBarGamepadHoldIndicator>();
+    ASSERT_NE(prompt, nullptr);
+    ASSERT_NE(prompt->PointerHint, nullptr);
+    ASSERT_NE(prompt->Container, nullptr);
+    EXPECT_TRUE(view.ActionHint->ActiveSelf());
+    EXPECT_TRUE(view.Button->interactable());
+    EXPECT_TRUE(prompt->PointerHint->ActiveSelf()) << "no gamepad: the click hint";
+    EXPECT_FALSE(prompt->Container->ActiveSelf());
+
+    input->QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+    step();
+    EXPECT_TRUE(prompt->Container->ActiveSelf()) << "a gamepad: the hold prompt";
+    EXPECT_FALSE(prompt->PointerHint->ActiveSelf());
+    EXPECT_EQ(prompt->HoldToStartText1->GetText(), "Hold ");
+    EXPECT_EQ(prompt->HoldToStartText2->GetText(), "to start");
+    input->QueueGamepadButton(1, engine::GamepadButton::East, true);
+    for (int i = 0; i < 12; ++i) step();
+    EXPECT_EQ(pressed.Count, 1) << "the bar reads the game's gamepad";
+    input->QueueGamepadButton(1, engine::GamepadButton::East, false);
+    step();
+
+    // Without an action the bar is a plain panel.
+    view.SetActionable(false);
+    EXPECT_FALSE(view.ActionHint->ActiveSelf());
+    EXPECT_FALSE(view.Button->interactable());
 }
 
 }  // namespace

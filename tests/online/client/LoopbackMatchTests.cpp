@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -163,6 +164,27 @@ TEST_F(LoopbackMatchTest, AShortTeamMatchIsJoinedAndPlayedWithTheLocalPlayerToGa
 
     match.Loopback->Stop();
     EXPECT_EQ(shutdowns, std::vector<bool>{true});
+}
+
+// The offline room fills with bots before the player joins; the bot that makes room for the player goes
+// from the side the player was put on, so the player and the seven bots play four against four.
+TEST(LoopbackMatchTeamsTest, ThePlayerAndTheBotsOfTheOfflineRoomPlayFourAgainstFour) {
+    LoopbackMatch match{LoopbackMatchOptions{}};
+    SkyrendClientService& service = *match.Service;
+    match.Netcode->ConnectToLoopback();
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            const game::SkyrendGameCore* core = service.GameInstance();
+            return core != nullptr && core->LocalPlayer() != nullptr &&
+                   core->LocalPlayer()->Team != game::GameTeam::None && core->Players().size() == 8;
+        },
+        20))
+        << ::testing::PrintToString(match.Content.log->Lines());
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Skirmish); }, 20));
+    std::map<game::GameTeam, int> sides;
+    for (const game::PlayerEntity* player : service.GameInstance()->Players()) ++sides[player->Team];
+    EXPECT_EQ(sides[game::GameTeam::Team1], 4);
+    EXPECT_EQ(sides[game::GameTeam::Team2], 4);
 }
 
 // A signed-in user whose record holds no loadouts still plays with weapons: the room deals kits, and no

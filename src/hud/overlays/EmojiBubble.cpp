@@ -1,0 +1,122 @@
+#include "hud/overlays/EmojiBubble.h"
+
+#include "app/boot/BootUi.h"
+#include "engine/Object.h"
+#include "engine/WaitInstructions.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/entities/PawnEntity.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PawnFacade.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+constexpr float CanvasUnitsPerWorldUnit = 100.0f;
+constexpr engine::Vector2 BubbleSize{180.0f, 72.0f};
+
+}  // namespace
+
+std::optional<std::string_view> EmojiLabel(std::int32_t emojiID) {
+    if (emojiID < 1 || emojiID > static_cast<std::int32_t>(EmojiLabels.size())) return std::nullopt;
+    return EmojiLabels[static_cast<std::size_t>(emojiID - 1)];
+}
+
+// ---- bubble ----
+
+void EmojiChatBubble::SetEmoji(std::optional<std::int32_t> emojiID) {
+    const std::optional<std::string_view> label = emojiID ? EmojiLabel(*emojiID) : std::nullopt;
+    if (!label) {
+        Close();
+        return;
+    }
+    _emoji = emojiID;
+    if (Label != nullptr && engine::IsAlive(Label)) Label->SetText(std::string(*label));
+    if (Bubble != nullptr && engine::IsAlive(Bubble)) Bubble->SetActive(true);
+    if (_closeRoutine) _closeRoutine->Stop();
+    _closeRoutine.emplace(ZarvoStartCoroutine(CloseRoutine()));
+}
+
+engine::Routine EmojiChatBubble::CloseRoutine() {
+    co_yield engine::WaitForSeconds{DisplayDuration};
+    _closeRoutine.reset();
+    Close();
+}
+
+void EmojiChatBubble::Close() {
+    if (_closeRoutine) _closeRoutine->Stop();
+    _closeRoutine.reset();
+    _emoji.reset();
+    if (Bubble != nullptr && engine::IsAlive(Bubble)) Bubble->SetActive(false);
+}
+
+void EmojiChatBubble::OnDestroy() {
+    ZarvoBehaviour::OnDestroy();
+    if (_closeRoutine) _closeRoutine->Stop();
+    _closeRoutine.reset();
+}
+
+EmojiChatBubble& EmojiChatBubble::Build(engine::Transform& parent, engine::Vector3 localPosition) {
+    engine::GameObject& root = engine::GameObject::Create("EmojiBubble");
+    root.GetTransform().SetParent(&parent, false);
+    root.GetTransform().SetLocalPosition(localPosition);
+    const float scale = 1.0f / CanvasUnitsPerWorldUnit;
+    root.GetTransform().SetLocalScale({scale, scale, 1.0f});
+    engine::ui::EnsureRectTransform(root).SetSizeDelta(BubbleSize);
+    root.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
+    engine::GameObject& bubble = app::bootui::Child(root, "Bubble", {0.5f, 0.5f}, BubbleSize, {});
+    bubble.AddComponent<engine::ui::Image>().color = {0.98f, 0.96f, 0.9f, 0.95f};
+    engine::GameObject& labelObject = app::bootui::Child(bubble, "Emoji", {0.5f, 0.5f}, BubbleSize, {});
+    auto& label = labelObject.AddComponent<engine::ui::Text>();
+    label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.fontSize = 40;
+    label.settings.alignment = engine::TextAnchor::MiddleCenter;
+    label.color = {0.1f, 0.1f, 0.12f, 1.0f};
+    bubble.SetActive(false);
+    auto& view = root.AddComponent<EmojiChatBubble>();
+    view.Bubble = &bubble;
+    view.Label = &label;
+    return view;
+}
+
+// ---- controller ----
+
+void AnimatedEmojiController::Initialize() {
+    if (_registered || !EmojiMessageReceived) return;
+    EmojiMessageReceived->Register(this, &AnimatedEmojiController::OnEmojiMessageReceived);
+    _registered = true;
+}
+
+void AnimatedEmojiController::Dispose() {
+    if (!_registered) return;
+    EmojiMessageReceived->UnRegister(this, &AnimatedEmojiController::OnEmojiMessageReceived);
+    _registered = false;
+}
+
+EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::SkyrendClientService> client) {
+    return [client = std::move(client)](
+               const online::EmojiMessageReceivedInfo& info) -> std::optional<EmojiSenderPawn> {
+        if (!client || info.Player == nullptr) return std::nullopt;
+        auto* facade = dynamic_cast<presentation::PawnFacade*>(client->GetPlayerFacade(info.PlayerID));
+        if (facade == nullptr || facade->Entity() == nullptr || !facade->IsAlive() || facade->IsGhosted() ||
+            facade->Entity()->Owner() != info.Player)
+            return std::nullopt;
+        return EmojiSenderPawn{&facade->GetTransform(), &facade->EmojiChatBubble};
+    };
+}
+
+void AnimatedEmojiController::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
+    const std::optional<EmojiSenderPawn> sender = Senders ? Senders(info) : std::nullopt;
+    if (!sender || sender->Anchor == nullptr || sender->Bubble == nullptr) return;
+    if (*sender->Bubble == nullptr) {
+        const engine::Vector3 offset =
+            GameSettings ? GameSettings->GameplayUISettings().EmojiPositionOffset() : engine::Vector3{};
+        *sender->Bubble = &EmojiChatBubble::Build(*sender->Anchor, offset);
+    }
+    (*sender->Bubble)->SetEmoji(info.EmojiID);
+}
+
+}  // namespace skyrend::hud

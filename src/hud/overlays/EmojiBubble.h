@@ -1,0 +1,88 @@
+#pragma once
+// Emojis sent in a match: the bubble that pops up over the sender's pilot, and the controller that puts
+// each emoji the server relays into the bubble of the sender's pawn (made on its first emoji and kept with
+// the pawn's view). A sender without a live, visible pawn shows no bubble.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "app/content/GameSettings.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "online/client/GameSignals.h"
+#include "presentation/pawns/IPawnView.h"
+
+namespace skyrend::online {
+class SkyrendClientService;
+}
+
+namespace skyrend::hud {
+
+// The picker's emojis, ids 1 to 4, as the picker and the bubble show them.
+inline constexpr std::array<std::string_view, 4> EmojiLabels{"GG", "WOW", "OOPS", "NICE"};
+std::optional<std::string_view> EmojiLabel(std::int32_t emojiID);
+
+class EmojiChatBubble final : public zarvo::ZarvoBehaviour, public presentation::IEmojiChatBubble {
+public:
+    static constexpr float DisplayDuration = 3.0f;  // seconds of game time an emoji stays up
+
+    // Designer references.
+    engine::GameObject* Bubble = nullptr;  // shown while an emoji is up
+    engine::ui::Text* Label = nullptr;
+
+    // A new emoji replaces the shown one and stays the full duration; none, or an id the picker does not
+    // have, closes the bubble.
+    void SetEmoji(std::optional<std::int32_t> emojiID) override;
+    std::optional<std::int32_t> Emoji() const { return _emoji; }
+
+    // The bubble in code under `parent`: a world-space label at `localPosition`.
+    static EmojiChatBubble& Build(engine::Transform& parent, engine::Vector3 localPosition);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    engine::Routine CloseRoutine();
+    void Close();
+
+    std::optional<std::int32_t> _emoji;
+    std::optional<zarvo::ZarvoCoroutine> _closeRoutine;
+};
+
+// The pawn an emoji pops up over: its object and its bubble slot (the pawn facade's, kept with the view).
+struct EmojiSenderPawn {
+    engine::Transform* Anchor = nullptr;
+    presentation::IEmojiChatBubble** Bubble = nullptr;
+};
+// The sender's pawn when it is visible (alive, not ghosted, still the sender's); none otherwise.
+using EmojiSenderLookup =
+    std::function<std::optional<EmojiSenderPawn>(const online::EmojiMessageReceivedInfo&)>;
+EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::SkyrendClientService> client);
+
+class AnimatedEmojiController final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    // Injected; without the signal or the lookup nothing shows.
+    std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceived;
+    EmojiSenderLookup Senders;
+    std::shared_ptr<app::GameSettings> GameSettings;  // the bubble's offset over the pawn
+
+    void Initialize() override;
+    void Dispose() override;
+
+    void OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info);
+
+private:
+    bool _registered = false;
+};
+
+}  // namespace skyrend::hud

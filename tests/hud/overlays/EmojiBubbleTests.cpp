@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "hud/overlays/EmojiBubble.h"
+#include "hud/state/HudStateTestSupport.h"
+
+namespace skyrend::hud {
+namespace {
+
+constexpr float Dt = 0.1f;
+
+// An emoji relayed by the server pops up over its sender's pilot, in one bubble kept with the pawn.
+class AnimatedEmojiControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller.EmojiMessageReceived = received;
+        controller.GameSettings = settings;
+        controller.Senders =
+            [this](const online::EmojiMessageReceivedInfo&) -> std::optional<EmojiSenderPawn> {
+            if (!visible) return std::nullopt;
+            return EmojiSenderPawn{&pawn.GetTransform(), &slot};
+        };
+        controller.Initialize();
+    }
+    void TearDown() override { controller.Dispose(); }
+
+    void Send(std::uint16_t emoji) {
+        online::EmojiMessageReceivedInfo info;
+        info.PlayerID = 3;
+        info.EmojiID = emoji;
+        received->Fire(info);
+    }
+    void Frames(float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += Dt) engine->Step(Dt);
+    }
+    EmojiChatBubble* Bubble() const { return dynamic_cast<EmojiChatBubble*>(slot); }
+    bool Shown() const { return Bubble() != nullptr && Bubble()->Bubble->ActiveSelf(); }
+
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    std::shared_ptr<online::EmojiMessageReceivedSignal> received =
+        std::make_shared<online::EmojiMessageReceivedSignal>();
+    std::shared_ptr<app::GameSettings> settings = std::make_shared<app::GameSettings>();
+    engine::GameObject& pawn = engine::GameObject::Create("pawn");
+    presentation::IEmojiChatBubble* slot = nullptr;
+    bool visible = true;
+    AnimatedEmojiController controller;
+};
+
+TEST_F(AnimatedEmojiControllerTest, APickedEmojiShowsOverTheSendersPilotAndAReplyReplacesItInTheSameBubble) {
+    Send(2);
+    ASSERT_NE(Bubble(), nullptr);
+    EXPECT_EQ(&Bubble()->GetTransform().GetParent()->GetGameObject(), &pawn) << "it rides with the pawn";
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Bubble()->Label->GetText(), "WOW");
+    EXPECT_EQ(Bubble()->Emoji(), 2);
+
+    EmojiChatBubble* first = Bubble();
+    Frames(2.0f);
+    Send(4);
+    EXPECT_EQ(Bubble(), first) << "the pawn keeps its bubble";
+    EXPECT_EQ(Bubble()->Label->GetText(), "NICE");
+    Frames(2.0f);
+    EXPECT_TRUE(Shown()) << "a new emoji stays its full time";
+    Frames(1.5f);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Bubble()->Emoji(), std::nullopt);
+}
+
+TEST_F(AnimatedEmojiControllerTest, AnUnknownEmojiClosesTheBubbleAndAnUnseenSenderGetsNone) {
+    Send(1);
+    ASSERT_TRUE(Shown());
+    Send(9);
+    EXPECT_FALSE(Shown());
+
+    visible = false;  // dead, ghosted, or no longer the sender's pawn
+    Send(1);
+    EXPECT_FALSE(Shown());
+}
+
+TEST(EmojiLabelTest, ThePickersFourEmojisHaveTheirWordsAndNoOtherIdHasOne) {
+    EXPECT_EQ(EmojiLabel(1), "GG");
+    EXPECT_EQ(EmojiLabel(4), "NICE");
+    EXPECT_EQ(EmojiLabel(0), std::nullopt);
+    EXPECT_EQ(EmojiLabel(5), std::nullopt);
+}
+
+}  // namespace
+}  // namespace skyrend::hud
