@@ -7,6 +7,7 @@
 #include "app/content/AssetBundleContentSize.h"
 #include "app/content/AssetBundleManifest.h"
 #include "app/content/SpriteAtlasReader.h"
+#include "engine/Console.h"
 
 namespace fuzz {
 
@@ -15,6 +16,25 @@ namespace {
 std::string Text(std::span<const std::uint8_t> bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
+
+// Takes the console while alive: a refused page warns there, once per input, and the reader's error
+// already says why.
+class QuietConsole final : public engine::ILogHandler {
+public:
+    QuietConsole() : _previous(engine::Console::GetLogHandler()) { engine::Console::SetLogHandler(this); }
+    ~QuietConsole() override {
+        // The default is given back as none, so that it follows the engine's backend again.
+        const bool wasDefault = &_previous == &engine::Console::DefaultLogHandler();
+        engine::Console::SetLogHandler(wasDefault ? nullptr : &_previous);
+    }
+    QuietConsole(const QuietConsole&) = delete;
+    QuietConsole& operator=(const QuietConsole&) = delete;
+    void LogFormat(engine::LogType, const engine::Object*, std::string_view) override {}
+    void LogException(const std::exception&, const engine::Object*) override {}
+
+private:
+    engine::ILogHandler& _previous;
+};
 
 }  // namespace
 
@@ -46,6 +66,7 @@ void FuzzManifest(std::span<const std::uint8_t> bytes) {
 }
 
 void FuzzSpriteAtlas(std::span<const std::uint8_t> bytes) {
+    const QuietConsole quiet;
     const skyrend::app::BundleAsset asset{"Fuzz", skyrend::app::SpriteAtlasReader::AssetType, Text(bytes)};
     skyrend::app::SpriteAtlasReader whole(asset);
     const auto atlas = whole.ReadAll();

@@ -33,10 +33,15 @@ constexpr unsigned char RedPage[] = {
     0xcf, 0xc0, 0xf0, 0x1f, 0x84, 0x19, 0x60, 0x0c, 0x00, 0x47, 0xca, 0x07, 0xf9, 0x67, 0x59,
     0x6e, 0xb7, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+// A page of another format than the content's: a decoder that autodetects formats hands it to the image
+// library's SVG loader.
+constexpr const char* SvgPage =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="2" height="2"><rect width="2" height="2" fill="red"/></svg>)";
+
 // An atlas of one page and two sprites, one with a named point.
-std::string Atlas() {
+std::string Atlas(const std::string& page) {
     skyrend::app::AssetBundleWriter writer(skyrend::app::BundleCompression::None);
-    writer.Add({"Page0", "Texture", std::string(reinterpret_cast<const char*>(RedPage), sizeof RedPage)});
+    writer.Add({"Page0", "Texture", page});
     writer.Add(
         {"Dot", "Sprite", R"({"Texture":"Page0","Rect":[0,0,1,1],"Pivot":[0.5,0.5],"PixelsPerUnit":64})"});
     writer.Add(
@@ -57,7 +62,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root / "bundle");
     std::filesystem::create_directories(root / "manifest");
     std::filesystem::create_directories(root / "atlas");
-    Write(root / "atlas" / "two_sprites", Atlas());
+    Write(root / "atlas" / "two_sprites",
+          Atlas(std::string(reinterpret_cast<const char*>(RedPage), sizeof RedPage)));
+    Write(root / "atlas" / "svg_page", Atlas(SvgPage));
     Write(root / "bundle" / "none", Bundle(BundleCompression::None));
     Write(root / "bundle" / "zlib", Bundle(BundleCompression::Zlib));
     Write(root / "bundle" / "zstd", Bundle(BundleCompression::Zstd));

@@ -93,8 +93,9 @@ void FuzzRichText(std::span<const std::uint8_t> data) {
     CheckRuns(raw, true);
     CheckRuns(raw, false);
 
-    // Loaded per input so runs share no state (atlases fill as glyphs are drawn).
-    const std::shared_ptr<Font> font = Font::Load(kTestFont);
+    // Loaded once: loading it took most of each run. Its atlases fill as glyphs are drawn, so a later run
+    // may find a glyph made by an earlier one; the layout it gets does not depend on that.
+    static const std::shared_ptr<Font> font = Font::Load(kTestFont);
     Check(font != nullptr, "the test font did not load");
     {
         TextSettings settings;

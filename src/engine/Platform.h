@@ -164,7 +164,7 @@ public:
     // Where the console writes when nothing else is set. Must outlive the backend: other threads
     // may still be logging while the engine shuts down.
     virtual ILogHandler& LogHandler() = 0;
-    // Decodes PNG (or another supported format) bytes into RGBA8 rows, top row first.
+    // Decodes PNG bytes into RGBA8 rows, top row first; other formats are refused.
     virtual bool DecodeImage(std::span<const std::uint8_t> bytes, int& width, int& height,
                              std::vector<std::uint8_t>& rgba) = 0;
 };

@@ -127,7 +127,8 @@ private:
     std::string _lastMessage;
 };
 
-// Shared by the backends: PNG and the other SDL_image formats to RGBA8, top row first.
+// Shared by the backends: PNG to RGBA8, top row first. Bytes of any other format are refused with a
+// warning on the console, as is a PNG image that does not decode.
 bool DecodeImageWithSdl(std::span<const std::uint8_t> bytes, int& width, int& height,
                         std::vector<std::uint8_t>& rgba);
 

@@ -1,15 +1,36 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
+#include "engine/Console.h"
 #include "engine/headless/HeadlessBackend.h"
 
 namespace engine {
 
+namespace {
+
+constexpr std::array<std::uint8_t, 8> PngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsPng(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= PngSignature.size() &&
+           std::equal(PngSignature.begin(), PngSignature.end(), bytes.begin());
+}
+
+}  // namespace
+
 bool DecodeImageWithSdl(std::span<const std::uint8_t> bytes, int& width, int& height,
                         std::vector<std::uint8_t>& rgba) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return false;
+    }
+    // Images arrive in downloaded content: only the one format it uses reaches a decoder, so the loaders
+    // of every other format the image library knows (SVG, XCF, TGA...) never see outside bytes.
+    if (!IsPng(bytes)) {
+        Console::LogWarning("Image refused: not a PNG image (only PNG images are decoded)");
         return false;
     }
     // Decoding needs no video subsystem: only SDL's surfaces and the image loaders.
@@ -17,8 +38,10 @@ bool DecodeImageWithSdl(std::span<const std::uint8_t> bytes, int& width, int& he
     if (stream == nullptr) {
         return false;
     }
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
     if (decoded == nullptr) {
+        Console::LogWarning(std::string("Image refused: the PNG image does not decode: ") + IMG_GetError());
         return false;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ABGR8888, 0);

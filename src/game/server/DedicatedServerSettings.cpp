@@ -101,6 +101,9 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     server.MaxConnections = 16;
     server.Region = "NA";
     constexpr std::int32_t MaxPort = 65535;
+    // Each queued datagram holds a packet-sized array: the top keeps the queue within a few hundred MB.
+    constexpr std::size_t MinReceiveQueue = 64;
+    constexpr std::size_t MaxReceiveQueue = 262144;
     ReadInteger(file, "MaxConnections", server.MaxConnections, 1);
     ReadInteger(file, "Tickrate", server.Tickrate, 1);
     ReadOptional(file, "OfflineMode", server.OfflineMode);
@@ -112,6 +115,7 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     ReadInteger(file, "PortMin", server.PortMin, 0, MaxPort);
     ReadInteger(file, "PortMax", server.PortMax, 0, MaxPort);
     ReadOptional(file, "IsSkillzServer", server.IsSkillzServer);
+    ReadInteger(file, "ReceiveQueueCapacity", server.ReceiveQueueCapacity, MinReceiveQueue, MaxReceiveQueue);
     ReadOptional(file, "APIURL", s.APIURL);
     std::string contentDir, portFile, key;
     ReadOptional(file, "ContentDir", contentDir);

@@ -57,7 +57,8 @@ SkyrendServer::SkyrendServer(SkyrendServerSettings settings)
     const std::string& address = _settings.IPv6.empty() ? _settings.IPv4 : _settings.IPv6;
     _server = std::make_unique<vireo::GameServer>(
         _settings.MaxConnections, address, _settings.PortMin, _settings.PortMax, _settings.ProtocolID,
-        _settings.PrivateKey, vireo::GameServerOptions{_settings.EntityClasses, nullptr, nullptr});
+        _settings.PrivateKey,
+        vireo::GameServerOptions{_settings.EntityClasses, nullptr, nullptr, _settings.ReceiveQueueCapacity});
     _server->SetDebugLogger(_settings.Logger);
     _server->SetDebugDrawer(_settings.DebugDrawer);
     _server->OnClientConnected().Add(this, &SkyrendServer::ServerOnClientConnected);

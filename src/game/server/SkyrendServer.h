@@ -53,6 +53,8 @@ struct SkyrendServerSettings {
     std::string IPv6;
     std::int32_t PortMin = 0;
     std::int32_t PortMax = 0;
+    // Received datagrams queued between ticks; more are dropped, counted and logged.
+    std::size_t ReceiveQueueCapacity = vireo::connection::DatagramQueue::DefaultCapacity;
     std::shared_ptr<const game::ArenaCache> Arenas;
     zarvo::CallbackDispatcher* CallbackDispatcher = nullptr;
     std::shared_ptr<zarvo::IZarvoLog> Logger;

@@ -108,6 +108,7 @@ void Client::Connect(std::span<const std::uint8_t> connectToken, bool autoTick) 
             throw InvalidConnectionOperationError("Connect can only be called while disconnected");
         }
         _keepAliveTimer = 0;
+        _confirmingMove = false;
         _connectServers.clear();
         _replayProtection.Reset();
         _pendingSends.Clear();
@@ -379,9 +380,12 @@ void Client::ProcessDatagram(const Datagram& datagram) {
             _replayProtection.AlreadyReceived(header.SequenceNumber);
             if (state == ClientState::Connected || state == ClientState::Reconnecting) {
                 _lastResponseTime = _time;
+                _confirmingMove = state == ClientState::Reconnecting;
                 if (state == ClientState::Reconnecting) {
                     DebugLog("Reconnection succeeded");
                     _keepAliveTimer = KeepAliveInterval;  // answer at once so the server completes the move
+                    _confirmTimer = 0;
+                    _reassignRetryTimer = 0;
                     SetState(ClientState::Connected);
                 }
             } else if (state == ClientState::SendingChallengeResponse) {
@@ -403,6 +407,7 @@ void Client::ProcessDatagram(const Datagram& datagram) {
             }
             _replayProtection.AlreadyReceived(header.SequenceNumber);
             _lastResponseTime = _time;
+            _confirmingMove = false;
             message.size = *length;
             _pendingEvents.emplace_back(std::move(message));
             break;
@@ -470,6 +475,17 @@ void Client::ConnectedStep() {
     _keepAliveTimer += _dt;
     if (_keepAliveTimer >= KeepAliveInterval) {
         SendKeepAlive();
+    }
+    if (_confirmingMove) {
+        _confirmTimer += _dt;
+        _reassignRetryTimer += _dt;
+        if (_confirmTimer >= PreConnectTimeoutSeconds) {
+            _confirmingMove = false;
+        } else if (_reassignRetryTimer >= ReassignRetrySeconds) {
+            _reassignRetryTimer = 0;
+            DebugLog("Nothing heard since the reconnection, reassigning again");
+            SendReassign();
+        }
     }
     if (_timeoutSeconds >= 1 && _time - _lastResponseTime >= _timeoutSeconds) {
         DisconnectInto(ClientState::ConnectionTimedOut);

@@ -47,6 +47,10 @@ public:
     static constexpr float KeepAliveInterval = 0.1f;
     static constexpr int ConnectFrequency = 10;
     static constexpr int ReconnectFrequency = 10;
+    // Back from Reconnecting, a client that hears nothing more within this time reassigns again (the
+    // server may not have taken the move: its proposal crowded out, the answer lost), for at most
+    // PreConnectTimeoutSeconds; after that the connection's time-out decides.
+    static constexpr double ReassignRetrySeconds = 0.3;
     static constexpr int DefaultTickrate = 60;
     static constexpr std::size_t MaxPendingSends = 1024;
 
@@ -147,6 +151,10 @@ private:
     double _timer = 0;
     double _keepAliveTimer = 0;
     double _connectionTimer = 0;
+    // Set when a reconnect succeeded and nothing has been heard since.
+    bool _confirmingMove = false;
+    double _confirmTimer = 0;
+    double _reassignRetryTimer = 0;
     std::deque<Endpoint> _connectServers;
     PacketIO::ConnectionRequestBytes _connectionRequest{};
     std::array<std::uint8_t, PacketIO::ChallengeBodyBytes> _challengeResponse{};

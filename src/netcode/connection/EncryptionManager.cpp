@@ -28,7 +28,7 @@ void EncryptionManager::Reset() {
 
 void EncryptionManager::Clear(int index) {
     SetAddress(index, std::nullopt);
-    SetProposedAddress(index, std::nullopt);
+    ClearProposals(index);
     Entry& entry = _entries[static_cast<std::size_t>(index)];
     sodium_memzero(entry.SendKey.data(), entry.SendKey.size());
     sodium_memzero(entry.ReceiveKey.data(), entry.ReceiveKey.size());
@@ -70,9 +70,8 @@ void EncryptionManager::Unlist(EndpointIndex& index, const Endpoint& address, in
     }
 }
 
-void EncryptionManager::SetIndexed(EndpointIndex& index, std::optional<Endpoint> Entry::*field, int entry,
+void EncryptionManager::SetIndexed(EndpointIndex& index, std::optional<Endpoint>& current, int entry,
                                    std::optional<Endpoint> address) {
-    std::optional<Endpoint>& current = _entries[static_cast<std::size_t>(entry)].*field;
     if (current == address) {
         return;
     }
@@ -86,11 +85,19 @@ void EncryptionManager::SetIndexed(EndpointIndex& index, std::optional<Endpoint>
 }
 
 void EncryptionManager::SetAddress(int index, std::optional<Endpoint> address) {
-    SetIndexed(_byAddress, &Entry::Address, index, address);
+    SetIndexed(_byAddress, _entries[static_cast<std::size_t>(index)].Address, index, address);
 }
 
-void EncryptionManager::SetProposedAddress(int index, std::optional<Endpoint> address) {
-    SetIndexed(_byProposedAddress, &Entry::ProposedAddress, index, address);
+void EncryptionManager::SetProposedAddress(int index, std::size_t proposal, std::optional<Endpoint> address) {
+    SetIndexed(_byProposedAddress, _entries[static_cast<std::size_t>(index)].Proposals[proposal].Address,
+               index, address);
+}
+
+void EncryptionManager::ClearProposals(int index) {
+    for (std::size_t i = 0; i < MaxProposals; ++i) {
+        SetProposedAddress(index, i, std::nullopt);
+        _entries[static_cast<std::size_t>(index)].Proposals[i] = Proposal{};
+    }
 }
 
 template <class Accept>
@@ -120,7 +127,9 @@ bool EncryptionManager::IsLive(int index, double now) const {
 int EncryptionManager::FindLive(const Endpoint& address, double now) const {
     const auto live = [this, now](int i) { return IsLive(i, now); };
     const int byAddress = FirstIndexed(_byAddress, address, live);
-    return byAddress >= 0 ? byAddress : FirstIndexed(_byProposedAddress, address, live);
+    return byAddress >= 0 ? byAddress : FirstIndexed(_byProposedAddress, address, [&](int i) {
+        return IsLive(i, now) && IsProposed(i, address, now);
+    });
 }
 
 int EncryptionManager::FindEncryptionMapping(const Endpoint& address, double now) {
@@ -264,15 +273,41 @@ void EncryptionManager::SetClientID(int index, std::uint32_t clientID) {
 void EncryptionManager::UpdateEndpoint(int index, const Endpoint& address) {
     if (ValidIndex(index, "Failed to update endpoint")) {
         SetAddress(index, address);
-        SetProposedAddress(index, std::nullopt);
+        ClearProposals(index);
     }
 }
 
-void EncryptionManager::ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence) {
-    if (ValidIndex(index, "Failed to update endpoint")) {
-        SetProposedAddress(index, address);
-        _entries[static_cast<std::size_t>(index)].ProposedSequence = sequence;
+EncryptionManager::ProposeResult EncryptionManager::ProposeEndpoint(int index, const Endpoint& address,
+                                                                    std::uint64_t sequence, double now) {
+    if (!ValidIndex(index, "Failed to update endpoint")) {
+        return ProposeResult::Refused;
     }
+    auto& proposals = _entries[static_cast<std::size_t>(index)].Proposals;
+    const auto same = std::find_if(proposals.begin(), proposals.end(),
+                                   [&](const Proposal& p) { return p.Address == address; });
+    if (same != proposals.end() && same->LiveAt(now)) {
+        const bool copy = same->Sequence == sequence;
+        same->Sequence = sequence;
+        return copy ? ProposeResult::Copy : ProposeResult::Repeated;
+    }
+    // The endpoint's own expired place first, so that no endpoint is held twice.
+    const auto place = same != proposals.end()
+                           ? same
+                           : std::find_if(proposals.begin(), proposals.end(),
+                                          [now](const Proposal& p) { return !p.LiveAt(now); });
+    if (place == proposals.end()) {
+        return ProposeResult::Refused;
+    }
+    SetProposedAddress(index, static_cast<std::size_t>(place - proposals.begin()), address);
+    place->Sequence = sequence;
+    place->Since = now;
+    return ProposeResult::Added;
+}
+
+bool EncryptionManager::IsProposed(int index, const Endpoint& address, double now) const {
+    const auto& proposals = _entries.at(static_cast<std::size_t>(index)).Proposals;
+    return std::any_of(proposals.begin(), proposals.end(),
+                       [&](const Proposal& p) { return p.Address == address && p.LiveAt(now); });
 }
 
 }  // namespace vireo::connection

@@ -2,13 +2,18 @@
 // The server's table of per-address connection keys ("encryption mappings"), one entry per slot.
 //
 // An entry is live while (its time-out is negative or LastAccessTime + time-out >= now) and (ExpireTime is
-// negative or >= now). Finding an entry refreshes LastAccessTime. An entry also holds an endpoint that a
-// reassign packet proposed for its connection: packets from it are looked up like the entry's own address,
-// and the move is completed by the server once one of them authenticates.
+// negative or >= now). Finding an entry refreshes LastAccessTime. An entry also holds the endpoints that
+// reassign packets recently proposed for its connection: packets from them are looked up like the entry's
+// own address, and the move is completed by the server once one of them authenticates. Anyone who has seen
+// the clear-text request can propose, so several proposals are kept, each for ProposalSeconds from its
+// first arrival: a newcomer takes only a free or expired place, so a flood can neither push out a recent
+// proposal nor take more than MaxProposals places per ProposalSeconds.
 //
 // Lookups by address go through an index of the used entries by address and by proposed address, so a
 // payload's lookup does not scan the table; they return exactly what a scan in index order would.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +29,22 @@ namespace vireo::connection {
 
 class EncryptionManager {
 public:
+    static constexpr std::size_t MaxProposals = 8;
+    static constexpr double ProposalSeconds = 3.0;
+
+    struct Proposal {
+        std::optional<Endpoint> Address;
+        std::uint64_t Sequence = 0;  // of the last reassign from it, to tell copies apart
+        double Since = 0;            // its first arrival; later reassigns from it do not extend it
+        bool LiveAt(double now) const { return Address && now - Since < ProposalSeconds; }
+    };
+    enum class ProposeResult {
+        Added,     // a new proposal
+        Repeated,  // a live proposal of that endpoint, with another sequence
+        Copy,      // a live proposal of that endpoint and sequence
+        Refused,   // every place holds a live proposal of another endpoint
+    };
+
     struct Entry {
         double ExpireTime = 0;
         double LastAccessTime = 0;
@@ -35,15 +56,14 @@ public:
         PrivateTokenBytes PrivateToken{};
         // First challenge sequence issued since the entry became pending; older responses are stale.
         std::uint64_t ChallengeSequenceMin = 0;
-        std::optional<Endpoint> ProposedAddress;
-        std::uint64_t ProposedSequence = 0;
+        std::array<Proposal, MaxProposals> Proposals{};
     };
     using ConsoleSink = std::function<void(const std::string&)>;
 
     explicit EncryptionManager(int maxEntries, ConsoleSink console = {});
 
     void Reset();
-    // Index of the first live used entry whose address (then proposed address) matches; -1 when none.
+    // Index of the first live used entry whose address (then live proposed address) matches; -1 when none.
     int FindEncryptionMapping(const Endpoint& address, double now);
     // Index of the first live used entry holding exactly these 1024 private-token bytes; with
     // connectedOnly, entries still pending approval are skipped. -1 when none.
@@ -65,9 +85,10 @@ public:
     void Touch(int index, const Endpoint& address, double now);
     void SetExpireTime(int index, double expireTime);
     void SetClientID(int index, std::uint32_t clientID);
-    // Sets the address and forgets any proposed one.
+    // Sets the address and forgets every proposed one.
     void UpdateEndpoint(int index, const Endpoint& address);
-    void ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence);
+    ProposeResult ProposeEndpoint(int index, const Endpoint& address, std::uint64_t sequence, double now);
+    bool IsProposed(int index, const Endpoint& address, double now) const;
 
     const Entry& GetEntry(int index) const { return _entries.at(static_cast<std::size_t>(index)); }
     bool IsLive(int index, double now) const;
@@ -79,7 +100,8 @@ private:
         std::size_t operator()(const Endpoint& endpoint) const;
     };
     // Entry indexes per endpoint, ascending. An entry is listed while the endpoint is set in it, also
-    // past the used count (lookups skip those), so the lists change only where an address is set.
+    // past the used count or past a proposal's life (lookups skip those), so the lists change only where
+    // an address is set. An entry holds an endpoint in at most one of its proposals.
     using EndpointIndex = std::unordered_map<Endpoint, std::vector<int>, EndpointHash>;
 
     bool ValidIndex(int index, const char* what) const;
@@ -90,11 +112,12 @@ private:
     int FirstIndexed(const EndpointIndex& index, const Endpoint& address, Accept accept) const;
     // First live entry by address, then by proposed address.
     int FindLive(const Endpoint& address, double now) const;
-    // Sets an entry's address or proposed address and keeps that one's index in step.
-    void SetIndexed(EndpointIndex& index, std::optional<Endpoint> Entry::*field, int entry,
-                    std::optional<Endpoint> address);
+    // Sets an entry's address or one of its proposed addresses and keeps that one's index in step.
+    static void SetIndexed(EndpointIndex& index, std::optional<Endpoint>& field, int entry,
+                           std::optional<Endpoint> address);
     void SetAddress(int index, std::optional<Endpoint> address);
-    void SetProposedAddress(int index, std::optional<Endpoint> address);
+    void SetProposedAddress(int index, std::size_t proposal, std::optional<Endpoint> address);
+    void ClearProposals(int index);
     static void Unlist(EndpointIndex& index, const Endpoint& address, int entry);
     static void List(EndpointIndex& index, const Endpoint& address, int entry);
 

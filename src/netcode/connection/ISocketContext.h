@@ -40,6 +40,8 @@ public:
         return taken;
     }
     virtual void Pump() = 0;
+    // Received datagrams dropped, since the context was made, because its queue was full.
+    virtual std::uint64_t DroppedDatagrams() const { return 0; }
 };
 
 }  // namespace vireo::connection

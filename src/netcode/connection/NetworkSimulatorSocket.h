@@ -77,6 +77,7 @@ public:
     bool SetSleep(bool) override { return true; }
     bool Read(Datagram& datagram) override { return _datagramQueue.Dequeue(datagram); }
     void Pump() override;
+    std::uint64_t DroppedDatagrams() const override { return _datagramQueue.DroppedCount(); }
 
     std::optional<Endpoint> LocalEndpoint() const;
 

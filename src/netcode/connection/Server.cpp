@@ -47,6 +47,13 @@ void PrefetchBytes(std::span<const std::uint8_t> bytes) {
     }
 }
 
+std::size_t CheckQueueCapacity(std::size_t capacity) {
+    if (capacity < 1) {
+        throw std::invalid_argument("receiveQueueCapacity must be at least 1");
+    }
+    return capacity;
+}
+
 int CheckSlots(int maxSlots) {
     if (maxSlots < 1) {
         throw std::invalid_argument("maxSlots must be at least 1");
@@ -69,9 +76,12 @@ void Server::LogAt(NetcodeLogLevel level, std::string_view format, const A&... a
 }
 
 Server::Server(int maxSlots, std::string_view address, int portMin, int portMax, std::uint64_t protocolID,
-               std::span<const std::uint8_t> privateKey, const std::shared_ptr<zarvo::IZarvoLog>& log)
-    : Server(maxSlots, std::make_unique<UdpSocketContext>(ParseListenAddress(address).Family(), log), address,
-             portMin, portMax, protocolID, privateKey, log) {}
+               std::span<const std::uint8_t> privateKey, const std::shared_ptr<zarvo::IZarvoLog>& log,
+               std::size_t receiveQueueCapacity)
+    : Server(maxSlots,
+             std::make_unique<UdpSocketContext>(ParseListenAddress(address).Family(), log,
+                                                CheckQueueCapacity(receiveQueueCapacity)),
+             address, portMin, portMax, protocolID, privateKey, log) {}
 
 Server::Server(int maxSlots, std::unique_ptr<ISocketContext> socket, std::string_view address, int portMin,
                int portMax, std::uint64_t protocolID, std::span<const std::uint8_t> privateKey,
@@ -190,6 +200,21 @@ void Server::CheckWorkThread(const char* message) const {
     }
 }
 
+void Server::NoteReceiveDrops(double time) {
+    const std::uint64_t dropped = _listenSocket->DroppedDatagrams();
+    _receiveQueueDrops = dropped;
+    if (dropped == _dropsReported ||
+        (_dropsReported > 0 && time - _dropsReportedAt < DropLogIntervalSeconds)) {
+        return;
+    }
+    if (_log) {
+        _log->LogWarning("Receive queue full: dropped {0} datagrams ({1} since the start)",
+                         dropped - _dropsReported, dropped);
+    }
+    _dropsReported = dropped;
+    _dropsReportedAt = time;
+}
+
 void Server::Disconnect(const std::shared_ptr<RemoteClient>& client, std::string reason) {
     if (!client) {
         return;
@@ -217,6 +242,7 @@ void Server::Tick(double time) {
         return;
     }
     _time = time;
+    NoteReceiveDrops(time);
 
     std::deque<std::pair<std::shared_ptr<RemoteClient>, std::string>> disconnects;
     {
@@ -473,8 +499,7 @@ bool Server::AcceptSender(const Sender& from, const Endpoint& sender) {
     if (from.client->RemoteEndpoint() == sender) {
         return true;
     }
-    const auto& proposed = _encryptionManager.GetEntry(from.mapping).ProposedAddress;
-    if (!proposed || *proposed != sender) {
+    if (!_encryptionManager.IsProposed(from.mapping, sender, _time.load())) {
         LogAt(NetcodeLogLevel::Debug, "Client does not match sender");
         return false;
     }
@@ -627,19 +652,23 @@ void Server::ProcessEndpointUpdate(std::span<const std::uint8_t> bytes, const Ne
             LogAt(NetcodeLogLevel::Debug, "Detected replay in reassign");
             return;
         }
-        const auto& entry = _encryptionManager.GetEntry(mapping);
         if (client->RemoteEndpoint() == sender) {
             SendKeepAlive(*client);
             return;
         }
-        if (entry.ProposedAddress && *entry.ProposedAddress == sender &&
-            entry.ProposedSequence == header.SequenceNumber) {
-            return;  // a copy of the reassign already answered
-        }
-        LogAt(NetcodeLogLevel::Debug, "Updating client's endpoint");
         // The packet has no MAC, so it only proposes the address; the keep-alive sent there completes the
         // move once the client answers from it with its keys.
-        _encryptionManager.ProposeEndpoint(mapping, sender, header.SequenceNumber);
+        switch (_encryptionManager.ProposeEndpoint(mapping, sender, header.SequenceNumber, now)) {
+            case EncryptionManager::ProposeResult::Copy:
+                return;  // a copy of the reassign already answered
+            case EncryptionManager::ProposeResult::Refused:
+                LogAt(NetcodeLogLevel::Debug, "Too many recent reassigns for client {0}; {1} refused",
+                      client->RemoteEndpoint(), sender);
+                return;
+            default:
+                break;
+        }
+        LogAt(NetcodeLogLevel::Debug, "Updating client's endpoint");
         SendKeepAlive(*client, &sender);
     } catch (const std::exception& error) {
         LogAt(NetcodeLogLevel::Debug, "Failed to process update endpoint message: {0}", error.what());

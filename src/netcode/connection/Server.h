@@ -29,6 +29,7 @@
 
 #include "netcode/connection/ConnectTokenHistory.h"
 #include "netcode/connection/Datagram.h"
+#include "netcode/connection/DatagramQueue.h"
 #include "netcode/connection/EncryptionManager.h"
 #include "netcode/connection/ISocketContext.h"
 #include "netcode/connection/NetcodePackets.h"
@@ -57,11 +58,14 @@ public:
     static constexpr std::size_t MaxPendingDisconnects = 1024;
     static constexpr std::size_t MaxDatagramsPerTick = 4096;
     static constexpr const char* ReplacedReason = "User has connected on another device";
+    // Drops of the receive queue are logged at most this often while they happen.
+    static constexpr double DropLogIntervalSeconds = 1.0;
 
-    // Raises std::invalid_argument for no slots, an address that is not an IP literal or a key that is
-    // not 32 bytes.
+    // Raises std::invalid_argument for no slots, an address that is not an IP literal, a key that is
+    // not 32 bytes or a receive queue of no datagrams.
     Server(int maxSlots, std::string_view address, int portMin, int portMax, std::uint64_t protocolID,
-           std::span<const std::uint8_t> privateKey, const std::shared_ptr<zarvo::IZarvoLog>& log = nullptr);
+           std::span<const std::uint8_t> privateKey, const std::shared_ptr<zarvo::IZarvoLog>& log = nullptr,
+           std::size_t receiveQueueCapacity = DatagramQueue::DefaultCapacity);
     Server(int maxSlots, std::unique_ptr<ISocketContext> socket, std::string_view address, int portMin,
            int portMax, std::uint64_t protocolID, std::span<const std::uint8_t> privateKey,
            std::shared_ptr<zarvo::IZarvoLog> log = nullptr);
@@ -97,6 +101,8 @@ public:
     int MaxSlots() const { return _maxSlots; }
     bool IsRunning() const { return _isRunning.load(); }
     const Endpoint& ListenEndpoint() const { return _listenEndpoint; }
+    // Received datagrams the socket's queue dropped because it was full, as of the last tick.
+    std::uint64_t ReceiveQueueDrops() const { return _receiveQueueDrops.load(); }
 
 private:
     friend class RemoteClient;
@@ -104,6 +110,8 @@ private:
     void StopInternal(bool userTriggered, bool raiseEvent);
     void WorkLoop();
     void CheckWorkThread(const char* message) const;
+    // Takes the socket's drop count and logs what it dropped since the last report.
+    void NoteReceiveDrops(double time);
     void ProcessDatagram(const Datagram& datagram);
     void ProcessConnectionRequest(std::span<const std::uint8_t> bytes, const Endpoint& sender);
     void ProcessConnectionResponse(std::span<const std::uint8_t> bytes, const NetcodePacketHeader& header,
@@ -128,7 +136,7 @@ private:
     std::optional<std::size_t> Authenticate(std::span<const std::uint8_t> bytes,
                                             const NetcodePacketHeader& header, const Sender& from,
                                             std::span<std::uint8_t> plain);
-    // True when the sender is the client's address, or the proposed one (the move is then made).
+    // True when the sender is the client's address, or a live proposed one (the move is then made).
     bool AcceptSender(const Sender& from, const Endpoint& sender);
     // Marks the client confirmed on its first authenticated keep-alive or payload (OnClientConnected).
     void Confirm(const std::shared_ptr<RemoteClient>& client, const Endpoint& sender);
@@ -173,6 +181,9 @@ private:
     std::atomic<bool> _disposed{false};
     std::atomic<bool> _eventsDropped{false};
     std::atomic<int> _numConnectedClients{0};
+    std::atomic<std::uint64_t> _receiveQueueDrops{0};
+    std::uint64_t _dropsReported = 0;  // work thread only, like the time of that report
+    double _dropsReportedAt = 0;
     std::atomic<std::thread::id> _workThreadId{};
     bool _socketClosed = false;
     std::mutex _pendingDisconnectsMutex;

@@ -62,7 +62,7 @@ public:
 
     AddressFamily Family() const { return _addressFamily; }
     std::optional<Endpoint> LocalEndpoint() const;
-    std::uint64_t DroppedDatagrams() const { return _datagramQueue.DroppedCount(); }
+    std::uint64_t DroppedDatagrams() const override { return _datagramQueue.DroppedCount(); }
     const std::string& ReceiveThreadName() const { return _socketThread.Name(); }
 
 private:

@@ -32,7 +32,7 @@ GameServer::GameServer(std::int32_t maxConnections, std::string_view publicIP, s
                                                        portMin, portMax, protocolID, privateKey, _logger);
     } else {
         _server = std::make_unique<connection::Server>(maxConnections, publicIP, portMin, portMax, protocolID,
-                                                       privateKey, _logger);
+                                                       privateKey, _logger, options.ReceiveQueueCapacity);
     }
     _tickListener = _endpointSimulator.AddTickListener([this] { EndpointTick(); });
     _server->OnClientConnected = [this](const auto& remote) { ServerOnClientConnected(remote); };

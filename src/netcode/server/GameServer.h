@@ -42,6 +42,8 @@ struct GameServerOptions {
     std::unique_ptr<connection::ISocketContext> Socket;
     // Times the server clients' reliability endpoints; the steady clock when none is given.
     std::shared_ptr<IClock> Clock;
+    // Datagrams the UDP socket queues between ticks before it drops (and counts) more; not for Socket.
+    std::size_t ReceiveQueueCapacity = connection::DatagramQueue::DefaultCapacity;
 };
 
 class GameServer final : public IGameServer {

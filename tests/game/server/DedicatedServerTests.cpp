@@ -67,7 +67,10 @@ TEST(DedicatedServerSettingsTest, ReadsTheFileAndTakesTheKeyFromTheFileOrTheEnvi
     ends["ProtocolID"] = std::numeric_limits<std::uint64_t>::max();
     ends["GameVersion"] = std::numeric_limits<std::int32_t>::min();
     ends["PortMax"] = 65535;
+    ends["ReceiveQueueCapacity"] = 262144;
     const DedicatedServerSettings atEnds = DedicatedServerSettings::Read(ends, nullptr);
+    EXPECT_EQ(atEnds.Server.ReceiveQueueCapacity, 262144u);
+    EXPECT_EQ(fromFile.Server.ReceiveQueueCapacity, 4096u);
     EXPECT_EQ(atEnds.Server.MaxConnections, 1);
     EXPECT_EQ(atEnds.Server.ProtocolID, std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(atEnds.Server.GameVersion, std::numeric_limits<std::int32_t>::min());
@@ -127,6 +130,8 @@ TEST(DedicatedServerSettingsTest, RefusesSettingsItCannotStartFrom) {
          "Setting \"PortMin\" must be a whole number from 0 to 65535"},
         {"port past the last", [](nlohmann::json& j) { j["PortMax"] = 65536; }, KeyHex,
          "Setting \"PortMax\" must be a whole number from 0 to 65535"},
+        {"receive queue too small", [](nlohmann::json& j) { j["ReceiveQueueCapacity"] = 63; }, KeyHex,
+         "Setting \"ReceiveQueueCapacity\" must be a whole number from 64 to 262144"},
         {"room team size beyond 32 bits", [](nlohmann::json& j) { j["Rooms"][0]["teamSize"] = 4294967299u; },
          KeyHex, "Setting \"Rooms[0].teamSize\" must be a whole number from -2147483648 to 2147483647"},
         {"room member beyond 32 bits",

@@ -146,6 +146,23 @@ protected:
             out, NetcodePacketType::ConnectionDisconnect, sequence, {}, test::TestProtocolID, key);
         return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
     }
+    static Bytes KeepAlive(std::uint64_t sequence, const NetcodeKey& key) {
+        std::array<std::uint8_t, MAX_PACKET_BYTES> out{};
+        const std::size_t length =
+            PacketIO::WriteKeepAlivePacket(out, sequence, 0, 4, test::TestProtocolID, key);
+        return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length));
+    }
+    // Suspends and resumes a connected client and lets it send its first reassign; the new endpoint.
+    Endpoint ResumeOnNewPort(Client& client) {
+        client.SuspendClient();
+        EXPECT_TRUE(client.ResumeClient());
+        EXPECT_EQ(client.State(), ClientState::Reconnecting);
+        const Endpoint moved =
+            Endpoint::Loopback(AddressFamily::IPv4, static_cast<std::uint16_t>(client.Port()));
+        Step({&client}, 0.05, /*tickServer*/ false);
+        EXPECT_EQ(CountSent(NetcodePacketType::ReassignEndpoint, ServerAt, moved), 1u);
+        return moved;
+    }
     static PacketIO::ConnectionRequestBytes RequestOf(const ConnectTokenBytes& token) {
         const auto parsed = test::ParseToken(token);
         return PacketIO::WriteConnectionRequest(test::TestProtocolID, parsed.ExpireTimestamp,
@@ -373,6 +390,67 @@ TEST_F(ClientServerTimingTest, ForgedReassignOnlyProposesAnAddressTheClientMustP
     EXPECT_TRUE(disconnected.empty());
     EXPECT_EQ(client->State(), ClientState::Connected);
     EXPECT_GT(connected.at(0)->LastResponseTime(), now - 0.5);
+}
+
+TEST_F(ClientServerTimingTest, AReassignFloodFromOtherPortsDoesNotStrandAResumingClient) {
+    ConnectTokenBytes token{};
+    auto client = Connected(21, &token);
+    const std::shared_ptr<RemoteClient> remote = connected.at(0);
+    const Endpoint moved = ResumeOnNewPort(*client);
+    // An observer replays the clear-text request from eight other ports before the server reads the
+    // client's reassign: each would have replaced the one proposed address.
+    const auto forged = [&](int n) { return moved.WithPort(static_cast<std::uint16_t>(moved.Port() + n)); };
+    for (int n = 1; n <= 8; ++n) {
+        manager->Deliver(forged(n), ServerAt, Reassign(token, (1ull << 62) + static_cast<std::uint64_t>(n)));
+    }
+    server->Tick(now);
+    ASSERT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, moved), 1u);
+    EXPECT_EQ(CountSent(NetcodePacketType::ConnectionKeepAlive, forged(8)), 0u)
+        << "past the recent proposals";
+
+    // The client hears the answer and replies from its new port with its keys: that completes the move,
+    // before the client would have reassigned again.
+    ASSERT_TRUE(StepUntil(
+        {client.get()}, [&] { return remote->RemoteEndpoint() == moved; }, 0.2));
+    EXPECT_EQ(CountSent(NetcodePacketType::ReassignEndpoint, ServerAt, moved), 1u);
+    for (int i = 0; i < 20; ++i) {
+        Step({client.get()});
+    }
+    EXPECT_EQ(client->State(), ClientState::Connected);
+    EXPECT_EQ(remote->RemoteEndpoint(), moved);
+    EXPECT_GE(CountSent(NetcodePacketType::ConnectionKeepAlive, moved), 5u) << "the server sends there now";
+    EXPECT_EQ(CountSent(NetcodePacketType::ReassignEndpoint, ServerAt, moved), 1u);
+    EXPECT_TRUE(disconnected.empty());
+}
+
+TEST_F(ClientServerTimingTest, AClientBackFromReconnectingThatHearsNothingMoreReassignsAgain) {
+    ConnectTokenBytes token{};
+    auto client = Connected(22, &token);
+    const Endpoint moved = ResumeOnNewPort(*client);
+    const NetcodeKey serverKey = test::ParseToken(token).ServerToClientKey;
+    const auto reassigns = [&] { return CountSent(NetcodePacketType::ReassignEndpoint, ServerAt, moved); };
+    // The server answers the reassign but never takes the move (the server is not ticked from here on):
+    // nothing follows the answer on the new port.
+    manager->Deliver(ServerAt, moved, KeepAlive(1ull << 40, serverKey));
+    Step({client.get()}, 0.05, false);
+    ASSERT_EQ(client->State(), ClientState::Connected);
+    for (int i = 0; i < 3; ++i) {
+        Step({client.get()}, 0.05, false);
+    }
+    EXPECT_EQ(reassigns(), 1u) << "0.2 s of silence is not yet a lost move";
+    for (int i = 0; i < 4; ++i) {
+        Step({client.get()}, 0.05, false);
+    }
+    EXPECT_EQ(reassigns(), 2u) << "0.4 s of silence";
+    EXPECT_EQ(client->State(), ClientState::Connected);
+
+    // Heard again: the move is taken, no more reassigns.
+    manager->Deliver(ServerAt, moved, KeepAlive((1ull << 40) + 1, serverKey));
+    for (int i = 0; i < 40; ++i) {
+        Step({client.get()}, 0.05, false);
+    }
+    EXPECT_EQ(reassigns(), 2u);
+    EXPECT_EQ(client->State(), ClientState::Connected);
 }
 
 TEST_F(ClientServerTimingTest, TamperedPacketsAreDroppedWithoutEffect) {

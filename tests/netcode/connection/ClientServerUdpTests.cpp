@@ -310,6 +310,50 @@ TEST_P(ClientServerUdpTest, FullServerDeniesConnections) {
     EXPECT_EQ(a.client.State(), ClientState::Connected);
 }
 
+// An overloaded server drops what its receive queue cannot hold: the drops show in its statistics, and in
+// a warning at most once a second (of the server's clock) while they go on.
+TEST(ServerReceiveQueueTest, DropsAreCountedAndReportedAtMostOncePerSecond) {
+    constexpr std::size_t Capacity = 8;
+    constexpr std::size_t Burst = 50;
+    const auto log = std::make_shared<skyrend::test::RecordingLog>();
+    auto socket = std::make_unique<UdpSocketContext>(AddressFamily::IPv4, log, Capacity);
+    const UdpSocketContext& receiver = *socket;
+    Server server(4, std::move(socket), "127.0.0.1", 0, 0, test::TestProtocolID, test::TestKey(), log);
+    server.Start(false);
+    UdpSocketContext sender(AddressFamily::IPv4);
+    sender.Bind(Endpoint::Loopback(AddressFamily::IPv4), 0, 0);
+    const Endpoint to = Endpoint::Loopback(AddressFamily::IPv4, static_cast<std::uint16_t>(server.Port()));
+    std::uint64_t dropped = 0;
+    // Overfills the queue the last tick emptied.
+    const auto burst = [&] {
+        for (std::size_t i = 0; i < Burst; ++i) {
+            sender.SendTo(Bytes{0xFF}, to);  // not a packet type: read and ignored
+        }
+        dropped += Burst - Capacity;
+        ASSERT_TRUE(WaitUntil([&] { return receiver.DroppedDatagrams() == dropped; }));
+    };
+    const auto reports = [&] { return log->CountContaining("Receive queue full"); };
+    const auto reported = [&](const std::string& line) { return log->Count(zarvo::LogLevel::Warning, line); };
+
+    double now = 1000;
+    server.Tick(now);
+    EXPECT_EQ(server.ReceiveQueueDrops(), 0u);
+    burst();
+    server.Tick(now += 0.1);
+    EXPECT_EQ(server.ReceiveQueueDrops(), 42u);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_EQ(reported("Receive queue full: dropped 42 datagrams (42 since the start)"), 1);
+    burst();
+    server.Tick(now += 0.5);
+    EXPECT_EQ(server.ReceiveQueueDrops(), 84u);
+    EXPECT_EQ(reports(), 1) << "a second has not passed";
+    server.Tick(now += 0.5);
+    EXPECT_EQ(reports(), 2);
+    EXPECT_EQ(reported("Receive queue full: dropped 42 datagrams (84 since the start)"), 1);
+    server.Tick(now += 5);
+    EXPECT_EQ(reports(), 2) << "no drops, no report";
+}
+
 INSTANTIATE_TEST_SUITE_P(Loopback, ClientServerUdpTest,
                          ::testing::Values(AddressFamily::IPv4, AddressFamily::IPv6), [](const auto& info) {
                              return info.param == AddressFamily::IPv4 ? "IPv4" : "IPv6";

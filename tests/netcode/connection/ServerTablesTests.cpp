@@ -104,12 +104,40 @@ TEST_F(EncryptionManagerTest, TouchAndProposedAddresses) {
     manager.Touch(0, A, 205);
     EXPECT_DOUBLE_EQ(manager.GetEntry(0).ExpireTime, 215);
 
-    manager.ProposeEndpoint(0, C, 9);
+    manager.ProposeEndpoint(0, C, 9, 205);
     EXPECT_EQ(manager.FindEncryptionMapping(C, 206), 0);
     EXPECT_EQ(manager.FindEncryptionMapping(A, 206), 0);
     manager.UpdateEndpoint(0, C);
     EXPECT_EQ(manager.FindEncryptionMapping(A, 206), -1);
-    EXPECT_FALSE(manager.GetEntry(0).ProposedAddress);
+    EXPECT_FALSE(manager.IsProposed(0, C, 206));
+}
+
+// Anyone who saw the clear-text request can propose: a flood of proposals from other endpoints must not
+// push out a recent one, and each lasts only its few seconds from its first arrival.
+TEST_F(EncryptionManagerTest, RecentProposalsOutlastAFloodAndThenExpire) {
+    using Result = EncryptionManager::ProposeResult;
+    ASSERT_TRUE(Add(A, 1, 100, 10, 0));
+    const Endpoint genuine = B;
+    const auto forged = [](int n) { return C.WithPort(static_cast<std::uint16_t>(2000 + n)); };
+    EXPECT_EQ(manager.ProposeEndpoint(0, genuine, 1, 100), Result::Added);
+    for (int n = 1; n < static_cast<int>(EncryptionManager::MaxProposals); ++n) {
+        EXPECT_EQ(manager.ProposeEndpoint(0, forged(n), 1ull << 62, 100.1), Result::Added) << n;
+    }
+    EXPECT_EQ(manager.ProposeEndpoint(0, forged(99), 1ull << 62, 100.2), Result::Refused);
+    EXPECT_EQ(manager.FindEncryptionMapping(forged(99), 100.2), -1);
+    EXPECT_EQ(manager.FindEncryptionMapping(genuine, 100.2), 0);
+    EXPECT_EQ(manager.ProposeEndpoint(0, genuine, 1, 100.3), Result::Copy);
+    EXPECT_EQ(manager.ProposeEndpoint(0, genuine, 2, 100.3), Result::Repeated);
+
+    // A later reassign does not extend a proposal: the flood cannot hold its places for ever.
+    const double expiry = 100 + EncryptionManager::ProposalSeconds;
+    EXPECT_TRUE(manager.IsProposed(0, genuine, expiry - 0.01));
+    EXPECT_FALSE(manager.IsProposed(0, genuine, expiry));
+    EXPECT_EQ(manager.FindEncryptionMapping(genuine, expiry), -1);
+    EXPECT_EQ(manager.ProposeEndpoint(0, forged(99), 1ull << 62, expiry), Result::Added);
+    EXPECT_EQ(manager.ProposeEndpoint(0, genuine, 3, expiry), Result::Refused);
+    EXPECT_EQ(manager.ProposeEndpoint(0, genuine, 3, expiry + 0.5), Result::Added);
+    EXPECT_EQ(manager.FindEncryptionMapping(genuine, expiry + 0.5), 0);
 }
 
 TEST_F(EncryptionManagerTest, InvalidIndexesAreLoggedAndChangeNothing) {
@@ -171,22 +199,22 @@ TEST_F(EncryptionManagerTest, SharedAddressesAnswerWithTheFirstMatchingEntry) {
          [&] {
              ASSERT_TRUE(Add(A, 1, 100, 10, 0));
              ASSERT_TRUE(Add(B, 2, 100, 10, 1));
-             manager.ProposeEndpoint(0, B, 1);
+             manager.ProposeEndpoint(0, B, 1, 100);
          },
          {{B, 100, 1}, {A, 100, 0}}},
         {"the first of two proposals wins",
          [&] {
              ASSERT_TRUE(Add(A, 1, 100, 10, 0));
              ASSERT_TRUE(Add(B, 2, 100, 10, 1));
-             manager.ProposeEndpoint(1, C, 1);
-             manager.ProposeEndpoint(0, C, 1);
+             manager.ProposeEndpoint(1, C, 1, 100);
+             manager.ProposeEndpoint(0, C, 1, 100);
          },
          {{C, 100, 0}}},
         {"a moved entry leaves its old address and its proposal",
          [&] {
              ASSERT_TRUE(Add(A, 1, 100, 10, 0));
              ASSERT_TRUE(Add(B, 2, 100, 10, 1));
-             manager.ProposeEndpoint(0, C, 1);
+             manager.ProposeEndpoint(0, C, 1, 100);
              manager.UpdateEndpoint(0, B);
          },
          {{A, 100, -1}, {C, 100, -1}, {B, 100, 0}}},
@@ -194,7 +222,7 @@ TEST_F(EncryptionManagerTest, SharedAddressesAnswerWithTheFirstMatchingEntry) {
          [&] {
              ASSERT_TRUE(Add(A, 1, 100, 10, 0));
              ASSERT_TRUE(Add(B, 2, 100, 10, 1));
-             manager.ProposeEndpoint(0, A, 1);
+             manager.ProposeEndpoint(0, A, 1, 100);
              ASSERT_TRUE(manager.RemoveEncryptionMapping(A, 100));
              ASSERT_TRUE(Add(C, 3, 100));
          },
@@ -229,9 +257,9 @@ TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
     const auto scan = [&](const Endpoint& address, double now) {
         for (const bool proposed : {false, true}) {
             for (int i = 0; i < manager.UsedCount(); ++i) {
-                const auto& candidate =
-                    proposed ? manager.GetEntry(i).ProposedAddress : manager.GetEntry(i).Address;
-                if (candidate == address && manager.IsLive(i, now)) {
+                const bool holds =
+                    proposed ? manager.IsProposed(i, address, now) : manager.GetEntry(i).Address == address;
+                if (holds && manager.IsLive(i, now)) {
                     return i;
                 }
             }
@@ -263,7 +291,7 @@ TEST_F(EncryptionManagerTest, LookupsMatchAScanThroughRandomChanges) {
                 if (index >= 0) manager.UpdateEndpoint(index, address);
                 break;
             case 5:
-                if (index >= 0) manager.ProposeEndpoint(index, address, 1);
+                if (index >= 0) manager.ProposeEndpoint(index, address, 1, now);
                 break;
             case 6:
                 if (index >= 0) manager.SetExpireTime(index, now + pick(10) - 3);
