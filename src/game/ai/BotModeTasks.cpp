@@ -28,11 +28,11 @@ namespace {
 constexpr const char* ScoreBombTaskName = "ScoreBomb";
 
 GameModeBattleBall* BattleBallOf(const SkyrendGameCore* core) {
-    return core != nullptr ? dynamic_cast<GameModeBattleBall*>(core->GameMode()) : nullptr;
+    return core != nullptr ? core->GameModeAs<GameModeBattleBall>() : nullptr;
 }
 
 GameModeSurvival* SurvivalOf(const SkyrendGameCore* core) {
-    return core != nullptr ? dynamic_cast<GameModeSurvival*>(core->GameMode()) : nullptr;
+    return core != nullptr ? core->GameModeAs<GameModeSurvival>() : nullptr;
 }
 
 SurvivalBaseEntity* SurvivalBaseOf(const SkyrendGameCore* core) {

@@ -512,8 +512,9 @@ void SkyrendGameCore::SpawnGameMode(const data::GameMode& info) {
     if (hadMode) {
         _mode->GameStateChanged().UnRegister(this, &SkyrendGameCore::GameStateChangedHandler);
         _mode->TeamAdvantageChanged().UnRegister(this, &SkyrendGameCore::TeamAdvantageChangedHandler);
-        auto* oldEntity = dynamic_cast<vireo::GameEntity*>(_mode);
+        auto* oldEntity = _modeEntity;
         _mode = nullptr;
+        _modeEntity = nullptr;
         if (oldEntity != nullptr) {
             if (IsServer()) Despawn(*oldEntity);
             oldEntity->Destroy();
@@ -524,6 +525,7 @@ void SkyrendGameCore::SpawnGameMode(const data::GameMode& info) {
 
     auto& entity = _engine->Instantiate<vireo::GameEntity>(*modeTemplate, false);
     _mode = dynamic_cast<IGameMode*>(&entity);
+    _modeEntity = _mode != nullptr ? &entity : nullptr;
     LinkAndEnable(entity);
     if (IsServer()) Spawn(entity);
 

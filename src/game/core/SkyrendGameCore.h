@@ -224,6 +224,11 @@ public:
     double NetworkTime() const noexcept { return _engine->NetworkTime; }
     const data::IDataService& GameData() const noexcept { return *_data; }
     IGameMode* GameMode() const noexcept { return _mode; }
+    // The mode as a T (a mode class or interface), or null: the per-tick way to ask the mode's kind.
+    template <class T>
+    T* GameModeAs() const {
+        return _modeEntity != nullptr ? _modeEntity->As<T>() : nullptr;
+    }
     void SetGameMode(IGameMode* mode) noexcept { _mode = mode; }
     IArena& GameArena() const noexcept { return *_arena; }
     // The match's position queries for bots and robots, made on first use.
@@ -318,7 +323,8 @@ private:
     std::vector<std::unique_ptr<IAirstrike>> _runningAirstrikes;
     std::vector<IProjectile*> _projectiles;
     IGameMode* _mode = nullptr;
-    std::shared_ptr<IArena> _arena;  // never null: an empty arena until a map is loaded
+    vireo::GameEntity* _modeEntity = nullptr;  // the same object as _mode
+    std::shared_ptr<IArena> _arena;            // never null: an empty arena until a map is loaded
     IInputController* _inputController = nullptr;
     IMatchRoom* _room = nullptr;
     IMatchClient* _client = nullptr;

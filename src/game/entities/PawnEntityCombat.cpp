@@ -769,8 +769,7 @@ void PawnEntity::UpdateKillHeight(float dt) {
 void PawnEntity::UpdateEnteringSurvivalBase() {
     SkyrendGameCore* core = Core();
     PlayerEntity* owner = Owner();
-    if (core == nullptr || owner == nullptr || owner->IsHuman() ||
-        dynamic_cast<IWaveMode*>(core->GameMode()) == nullptr)
+    if (core == nullptr || owner == nullptr || owner->IsHuman() || core->GameModeAs<IWaveMode>() == nullptr)
         return;
     std::vector<SurvivalBaseEntity*> bases;
     core->GetEntitiesOfType(bases);

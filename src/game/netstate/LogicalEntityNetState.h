@@ -5,6 +5,8 @@
 // with its base class's delta. A delta base of another class is an invalid operation. Each class lists its
 // fields once (`Fields`, see NetStateFields.h); its four forms are derived from that list.
 
+#include <typeinfo>
+
 #include "game/netstate/NetStateFields.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/IDataWriter.h"
@@ -36,6 +38,8 @@ public:
 // The typed view of a delta base; a base of another class is an invalid operation without a message.
 template <class T>
 const T& NetStateBase(const vireo::ISerializable& prev) {
+    // A base is nearly always of exactly T: compared by type first, which spares the cast's search.
+    if (typeid(prev) == typeid(T)) return static_cast<const T&>(prev);
     const T* typed = dynamic_cast<const T*>(&prev);
     if (typed == nullptr) vireo::ThrowError(vireo::ErrorKind::InvalidOperation, "");
     return *typed;

@@ -59,6 +59,17 @@ Pooled<To> PooledCast(Pooled<From>&& from) {
 
 std::string PoolTypeMismatchText(const std::type_info& objectType, const std::type_info& poolType);
 
+// Asks for the cache lines of `bytes` bytes at `object` ahead of a write (a hint only; at most 8 lines).
+inline void PrefetchForWrite(const void* object, std::size_t bytes) noexcept {
+#if defined(__GNUC__) || defined(__clang__)
+    const auto* at = static_cast<const char*>(object);
+    for (std::size_t line = 0; line < bytes && line < 8 * 64; line += 64) __builtin_prefetch(at + line, 1);
+#else
+    (void)object;
+    (void)bytes;
+#endif
+}
+
 template <class T>
 class ObjectPool {
     static_assert(std::is_base_of_v<IPoolable, T>, "pooled classes derive from IPoolable");
@@ -125,13 +136,17 @@ private:
         std::size_t size() const noexcept { return _count; }
         void PushBack(std::unique_ptr<T> object) {
             if (_count == _slots.size()) Grow();
-            _slots[(_head + _count) % _slots.size()] = std::move(object);
+            const std::size_t tail = _head + _count;
+            _slots[tail < _slots.size() ? tail : tail - _slots.size()] = std::move(object);
             ++_count;
         }
         std::unique_ptr<T> PopFront() noexcept {
             std::unique_ptr<T> object = std::move(_slots[_head]);
-            _head = (_head + 1) % _slots.size();
+            if (++_head == _slots.size()) _head = 0;
             --_count;
+            // An idle object has usually left the cache since it came back: the next one out is fetched now,
+            // while its taker still works on this one.
+            if (_count > 0) PrefetchForWrite(_slots[_head].get(), sizeof(T));
             return object;
         }
 

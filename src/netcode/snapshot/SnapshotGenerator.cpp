@@ -43,6 +43,8 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
     }
 
     const bool delta = wantDelta && acknowledged != nullptr;
+    _listed.Build(*snapshot);
+    if (acknowledged != nullptr) _acknowledged.Build(*acknowledged);
     _measurer.Reset();
     // One marker bit stands for the message type; the acknowledged sequence follows a delta marker.
     _measurer.WriteBool(delta);
@@ -74,29 +76,35 @@ Pooled<WorldSnapshot> SnapshotGenerator::GenerateCapped(SequenceNumber sequence,
     std::int32_t stateCount = 0;
     INetworkedEntity* entity = nullptr;
     while (queue.Dequeue(entity)) {
-        if (entity == nullptr || !WorldSnapshot::EntityInfoListContains(
-                                     snapshot->EntityList(), {entity->NetworkID(), entity->SpawnID()})) {
+        if (entity == nullptr || !_listed.Contains({entity->NetworkID(), entity->SpawnID()}))
             continue;  // gone from the room: dropped from the queue
-        }
         const std::int32_t priority = entity->GetUpdatePriority(client);
         if (priority != -1) queue.Enqueue(entity, priority, false);
         if (!entity->IsRelevantTo(client)) continue;
 
         const ISerializable* previousState =
-            acknowledged != nullptr ? acknowledged->FindBaseState({entity->NetworkID(), entity->SpawnID()})
+            acknowledged != nullptr ? _acknowledged.FindBaseState({entity->NetworkID(), entity->SpawnID()})
                                     : nullptr;
+        // The state measured is the one added, when it was taken as the snapshot takes it: an entity's state
+        // does not change between the two, and taking it once spares a copy of every sent state.
+        const bool initial = previousState == nullptr;
+        Pooled<ISerializable> state = entity->GetState(client, delta ? initial : true);
         _measurer.SetState(accepted);
         if (delta) {
-            WorldSnapshot::DummySerializeDeltaState(*entity, previousState, client, _measurer);
+            WorldSnapshot::WriteDeltaStateEntry(entity->NetworkID(), *state, previousState, _measurer);
         } else {
-            WorldSnapshot::DummySerializeState(*entity, client, _measurer);
+            WorldSnapshot::WriteStateEntry(entity->NetworkID(), *state, _measurer);
         }
         const DataWriteMeasurer::MeasureState candidate = _measurer.GetState();
         _measurer.WriteVarInt32(stateCount + 1);
         _measurer.Flush();
         if (_measurer.Position() > MaxMeasuredBytes) break;  // already put back: it waits like a sent one
 
-        snapshot->AddState(*entity, client, previousState == nullptr);
+        if (delta || initial) {
+            snapshot->AddState(entity->NetworkID(), std::move(state));
+        } else {
+            snapshot->AddState(*entity, client, false);
+        }
         ++stateCount;
         accepted = candidate;
     }

@@ -47,6 +47,8 @@ private:
     zarvo::IZarvoLog& _logger;
     DataWriteMeasurer _measurer;
     std::vector<WorldSnapshot::EntityInfo> _created;
+    WorldSnapshot::Lookup _listed;        // the snapshot being built
+    WorldSnapshot::Lookup _acknowledged;  // its base
 };
 
 }  // namespace vireo

@@ -28,16 +28,19 @@ WorldSnapshot::EntityInfo ReadEntry(DataReader& reader) {
     return info;
 }
 
-// One state entry of the delta form with deltaStates set.
-void WriteDeltaStateEntry(IDataWriter& writer, NetworkEntityID entityID, const ISerializable& state,
-                          const ISerializable* previousState) {
-    writer.WriteUInt32(entityID.Value);
-    writer.WriteBool(previousState != nullptr);
-    if (previousState != nullptr) {
-        state.DeltaSerialize(*previousState, writer);
-    } else {
-        state.Serialize(writer);
+// Whether `list` holds `info`. The search starts at `from` and wraps round, and `from` moves past the match,
+// so walking two lists kept in the same order (the entity lists of consecutive snapshots) costs about one
+// comparison per entry.
+bool ContainsFrom(std::span<const WorldSnapshot::EntityInfo> list, const WorldSnapshot::EntityInfo& info,
+                  std::size_t& from) {
+    const std::size_t count = list.size();
+    for (std::size_t n = 0, i = from < count ? from : 0; n < count; ++n, i = i + 1 < count ? i + 1 : 0) {
+        if (list[i] == info) {
+            from = i + 1;
+            return true;
+        }
     }
+    return false;
 }
 
 }  // namespace
@@ -87,6 +90,10 @@ void WorldSnapshot::AddState(INetworkedEntity& entity, const IServerClient* targ
     _states.Add({entity.NetworkID(), entity.GetState(targetClient, isInitialState)});
 }
 
+void WorldSnapshot::AddState(NetworkEntityID entityID, Pooled<ISerializable> state) {
+    _states.Add({entityID, std::move(state)});
+}
+
 void WorldSnapshot::MergeState(EntityState state) {
     if (FindInfoByNetworkID(state._entityID) == nullptr || FindState(state._entityID) != nullptr) return;
     _states.Add(std::move(state));
@@ -131,16 +138,18 @@ bool WorldSnapshot::EntityInfoListContains(std::span<const EntityInfo> list, con
 void WorldSnapshot::GetCreatedEntities(const WorldSnapshot& previous,
                                        std::vector<EntityInfo>& targetList) const {
     targetList.clear();
+    std::size_t from = 0;
     for (const EntityInfo& info : _entityList) {
-        if (!EntityInfoListContains(previous.EntityList(), info)) targetList.push_back(info);
+        if (!ContainsFrom(previous.EntityList(), info, from)) targetList.push_back(info);
     }
 }
 
 void WorldSnapshot::GetDestroyedEntities(const WorldSnapshot& previous,
                                          std::vector<NetworkEntityID>& targetList) const {
     targetList.clear();
+    std::size_t from = 0;
     for (const EntityInfo& info : previous._entityList) {
-        if (!EntityInfoListContains(EntityList(), info)) targetList.push_back(info._entityID);
+        if (!ContainsFrom(EntityList(), info, from)) targetList.push_back(info._entityID);
     }
 }
 
@@ -171,10 +180,7 @@ void WorldSnapshot::SerializeHeader(IDataWriter& writer) const {
 
 void WorldSnapshot::SerializeState(IDataWriter& writer) const {
     writer.WriteVarInt32(std::int32_t(_states.Count()));
-    for (const EntityState& state : _states) {
-        writer.WriteUInt32(state._entityID.Value);
-        state._state->Serialize(writer);
-    }
+    for (const EntityState& state : _states) WriteStateEntry(state._entityID, *state._state, writer);
 }
 
 void WorldSnapshot::SerializeDelta(const WorldSnapshot& previous, IDataWriter& writer,
@@ -200,11 +206,16 @@ void WorldSnapshot::SerializeDeltaHeader(const WorldSnapshot& previous, IDataWri
 }
 
 void WorldSnapshot::SerializeDeltaState(const WorldSnapshot& previous, IDataWriter& writer) const {
+    // Scratch of this thread, built for each call.
+    thread_local Lookup self;
+    thread_local Lookup bases;
+    self.Build(*this);
+    bases.Build(previous);
     writer.WriteVarInt32(std::int32_t(_states.Count()));
     for (const EntityState& state : _states) {
-        const EntityInfo* info = FindInfoByNetworkID(state._entityID);
-        const ISerializable* base = info != nullptr ? previous.FindBaseState(*info) : nullptr;
-        WriteDeltaStateEntry(writer, state._entityID, *state._state, base);
+        const EntityInfo* info = self.FindInfoByNetworkID(state._entityID);
+        const ISerializable* base = info != nullptr ? bases.FindBaseState(*info) : nullptr;
+        WriteDeltaStateEntry(state._entityID, *state._state, base, writer);
     }
 }
 
@@ -284,21 +295,59 @@ Pooled<ISerializable> WorldSnapshot::CreateStateFor(NetworkEntityID entityID,
     return entityTable.FindBySpawnID(info->_spawnID).CreateState();
 }
 
-void WorldSnapshot::DummySerializeState(INetworkedEntity& entity, const IServerClient* targetClient,
-                                        IDataWriter& writer) {
-    Pooled<ISerializable> state = entity.GetState(targetClient, true);
-    writer.WriteUInt32(entity.NetworkID().Value);
-    state->Serialize(writer);
+void WorldSnapshot::WriteStateEntry(NetworkEntityID entityID, const ISerializable& state,
+                                    IDataWriter& writer) {
+    writer.WriteUInt32(entityID.Value);
+    state.Serialize(writer);
 }
 
-void WorldSnapshot::DummySerializeDeltaState(INetworkedEntity& entity, const ISerializable* previousState,
-                                             const IServerClient* targetClient, IDataWriter& writer) {
-    Pooled<ISerializable> state = entity.GetState(targetClient, previousState == nullptr);
-    WriteDeltaStateEntry(writer, entity.NetworkID(), *state, previousState);
+// The delta form's entry with deltaStates set.
+void WorldSnapshot::WriteDeltaStateEntry(NetworkEntityID entityID, const ISerializable& state,
+                                         const ISerializable* previousState, IDataWriter& writer) {
+    writer.WriteUInt32(entityID.Value);
+    writer.WriteBool(previousState != nullptr);
+    if (previousState != nullptr) {
+        state.DeltaSerialize(*previousState, writer);
+    } else {
+        state.Serialize(writer);
+    }
+}
+
+void WorldSnapshot::Lookup::Build(const WorldSnapshot& snapshot) {
+    _snapshot = &snapshot;
+    _entities.Build(snapshot.EntityList());
+    _states.Build(snapshot.States());
+}
+
+bool WorldSnapshot::Lookup::Contains(const EntityInfo& info) const {
+    const std::span<const EntityInfo> list = _snapshot->EntityList();
+    return _entities.Any(info._entityID, [&](std::size_t i) { return list[i] == info; });
+}
+
+const WorldSnapshot::EntityInfo* WorldSnapshot::Lookup::FindInfoByNetworkID(NetworkEntityID entityID) const {
+    const std::size_t i = _entities.Find(entityID);
+    return i == EntityIndex::NotFound ? nullptr : &_snapshot->EntityList()[i];
+}
+
+const ISerializable* WorldSnapshot::Lookup::FindState(NetworkEntityID entityID) const {
+    const std::size_t i = _states.Find(entityID);
+    return i == EntityIndex::NotFound ? nullptr : _snapshot->States()[i]._state.get();
+}
+
+const ISerializable* WorldSnapshot::Lookup::FindBaseState(const EntityInfo& entity) const {
+    return Contains(entity) ? FindState(entity._entityID) : nullptr;
 }
 
 void WorldSnapshot::ClearContents() {
     _entityList.Clear();
+    // The states of an old snapshot have left the cache: each goes back to its pool with the next few
+    // already being fetched, so their misses overlap instead of following one another.
+    constexpr std::size_t Ahead = 4;
+    std::vector<EntityState>& states = _states.InternalList();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        if (i + Ahead < states.size()) PrefetchForWrite(states[i + Ahead]._state.get(), 64);
+        states[i]._state.reset();
+    }
     _states.Clear();
     _capturedMessages.Clear();
     _tempCreateList.clear();

@@ -28,6 +28,7 @@
 #include "netcode/io/ISerializable.h"
 #include "netcode/io/ObjectPool.h"
 #include "netcode/io/SequenceNumber.h"
+#include "netcode/snapshot/EntityIndex.h"
 
 namespace vireo {
 
@@ -77,6 +78,8 @@ public:
     void AddEntity(INetworkedEntity* entity, const IServerClient* targetClient, bool addState,
                    bool isInitialState);
     void AddState(INetworkedEntity& entity, const IServerClient* targetClient, bool isInitialState);
+    // Adds a state already taken from its entity.
+    void AddState(NetworkEntityID entityID, Pooled<ISerializable> state);
     // Takes the state when its entity is listed and has no state here yet; otherwise the state is released.
     void MergeState(EntityState state);
     void RemoveState(NetworkEntityID entityID);
@@ -116,14 +119,29 @@ public:
     void DeserializeDelta(SequenceNumber sequence, const WorldSnapshot& previous, DataReader& reader,
                           const EntityTable& entityTable);
 
-    // Write exactly one state entry of SerializeState / SerializeDeltaState for the entity's current state
-    // (against `previousState` when given), from a temporary state released afterwards. Used to measure.
-    static void DummySerializeState(INetworkedEntity& entity, const IServerClient* targetClient,
-                                    IDataWriter& writer);
-    static void DummySerializeDeltaState(INetworkedEntity& entity, const ISerializable* previousState,
-                                         const IServerClient* targetClient, IDataWriter& writer);
+    // Write exactly one state entry of SerializeState / SerializeDeltaState (against `previousState` when
+    // given) for `state`: what a generator measures before it adds the state.
+    static void WriteStateEntry(NetworkEntityID entityID, const ISerializable& state, IDataWriter& writer);
+    static void WriteDeltaStateEntry(NetworkEntityID entityID, const ISerializable& state,
+                                     const ISerializable* previousState, IDataWriter& writer);
 
     void Reset() override;
+
+    // The lookups of one snapshot through indexes built once, for a caller that looks up many entities; the
+    // answers are those of the snapshot's own Find functions. Valid while the snapshot is unchanged.
+    class Lookup {
+    public:
+        void Build(const WorldSnapshot& snapshot);
+        bool Contains(const EntityInfo& info) const;
+        const EntityInfo* FindInfoByNetworkID(NetworkEntityID entityID) const;
+        const ISerializable* FindState(NetworkEntityID entityID) const;
+        const ISerializable* FindBaseState(const EntityInfo& entity) const;
+
+    private:
+        const WorldSnapshot* _snapshot = nullptr;
+        EntityIndex _entities;
+        EntityIndex _states;
+    };
 
     double Timestamp = 0.0;
 

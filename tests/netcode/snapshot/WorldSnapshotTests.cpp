@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -124,6 +125,35 @@ TEST_F(WorldSnapshotTest, DeltaRoundTripWithCreatedDestroyedAndRecreatedEntities
         EXPECT_EQ(reborn->Text, "reborn");
         EXPECT_EQ(static_cast<const test::ToyState*>(decoded->FindState({1}))->X, 11);
         EXPECT_EQ(static_cast<const test::ToyState*>(decoded->FindState({4}))->Label, "new");
+    }
+}
+
+// Consecutive snapshots usually list their entities in one order, which the differences walk fastest; any
+// other order gives the same differences and delta bases.
+TEST_F(WorldSnapshotTest, DifferencesAndDeltaBasesDoNotDependOnListOrder) {
+    for (std::int32_t id = 1; id <= 6; ++id) world.AddToy(std::uint32_t(id), 10 * id);
+    Pooled<WorldSnapshot> base = world.Snapshot(1);
+
+    std::reverse(world.Live.begin(), world.Live.end());
+    world.Remove(3);
+    world.AddToy(7, 70);
+    for (const auto& entity : world.Live) static_cast<test::ToyEntity&>(*entity).X += 1;
+    Pooled<WorldSnapshot> next = world.Snapshot(2);
+
+    std::vector<WorldSnapshot::EntityInfo> created;
+    std::vector<NetworkEntityID> destroyed;
+    next->GetCreatedEntities(*base, created);
+    next->GetDestroyedEntities(*base, destroyed);
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0]._entityID, NetworkEntityID{7});
+    EXPECT_EQ(destroyed, (std::vector<NetworkEntityID>{{3}}));
+
+    const Bytes bytes = WrittenBytes([&](IDataWriter& w) { next->SerializeDelta(*base, w, true); });
+    Pooled<WorldSnapshot> decoded = DecodeDelta(*base, bytes);
+    for (const std::uint32_t id : {1u, 2u, 4u, 5u, 6u, 7u}) {
+        const auto* toy = dynamic_cast<const test::ToyState*>(decoded->FindState({id}));
+        ASSERT_NE(toy, nullptr) << id;
+        EXPECT_EQ(toy->X, 10 * std::int32_t(id) + 1) << id;
     }
 }
 
