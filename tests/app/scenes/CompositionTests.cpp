@@ -160,10 +160,10 @@ TEST_F(CompositionRig, MissingBuildSettingsBindInvalidSettingsAndShowTheDevelope
     EXPECT_TRUE(container.Get<data::APISettings>());
     EXPECT_TRUE(console.Contains(engine::LogType::Error,
                                  "Build settings could not be found.  Publish build settings."));
-    const auto box = std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<data::IMessageBox>());
+    const auto box = container.Build<MessageBox>();
     ASSERT_TRUE(box && box->Current());
     EXPECT_EQ(box->Current()->Title, "Build settings missing");
-    EXPECT_EQ(box->Current()->Text, SettingsInstaller::InvalidSettingsText);
+    EXPECT_EQ(box->Current()->Description, SettingsInstaller::InvalidSettingsText);
     EXPECT_TRUE(container.Build<data::IAPIService>());
 }
 
@@ -393,8 +393,13 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
 
 TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
     Install({"ApplicationStateInstaller", "LoggerInstaller"});
-    const auto box = container.Build<MessageBoxOverlay>();
-    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<IConfirmMessageBox>()), box);
+    // One box under every contract.
+    const auto box = container.Build<MessageBox>();
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBox>(container.Build<IMessageBox>()), box);
+    const auto overlay = container.Build<MessageBoxOverlay>();
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<IConfirmMessageBox>()), overlay);
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<data::IMessageBox>()), overlay);
+    EXPECT_EQ(overlay->Box(), box);
     int restarts = 0;
     bool openWhileRunning = true;
     container.Build<IConfirmMessageBox>()->Show("Download error", "We are unable to retrieve assets.",
@@ -404,6 +409,7 @@ TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
                                                 });
     ASSERT_TRUE(box->Current());
     EXPECT_EQ(box->Current()->Title, "Download error");
+    EXPECT_EQ(box->Current()->ConfirmText, "Restart");
     box->Confirm();
     box->Confirm();
     EXPECT_EQ(restarts, 1);
