@@ -367,11 +367,21 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     const auto requesting = project.Get<vireo::RequestingGameSignal>();
     requesting->Register(&counter, &Counter::On);
 
-    // Before the boot has read the stored arenas there is no map to play: the press fails at once.
+    // Before the boot has read the stored arenas there is no map to play: the press fails at once, and the
+    // message box says so.
+    const auto box = project.Get<MessageBox>();
+    ASSERT_TRUE(box);
     play->Press();
     EXPECT_EQ(requests, 1);
     EXPECT_FALSE(play->Starting());
     EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    const auto localization = project.Get<zarvo::ILocalization>();
+    ASSERT_TRUE(box->Shown());
+    EXPECT_EQ(box->Current()->Title, localization->Translate(MenuPlay::FailedTitle));
+    EXPECT_EQ(box->Current()->Description, localization->Translate(MenuPlay::FailedText));
+    EXPECT_EQ(box->Current()->Description, "Could not connect to the game server.");
+    ASSERT_NE(box->View(), nullptr) << "drawn over the menus";
+    box->Confirm();
 
     const auto arenas = project.Get<online::ArenaCache>();
     // False: most shipped maps have no arena file; the ones that do are read.
@@ -382,10 +392,19 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     play->Press();  // while starting: ignored
     EXPECT_EQ(requests, 2);
     EXPECT_TRUE(play->Starting());
+    EXPECT_FALSE(box->Shown());
     EXPECT_EQ(play->Label->GetText(), MenuPlay::StartingText);
     project.Get<vireo::ConnectionFailedSignal>()->Fire(vireo::ConnectionStatus::Error, "no room");
     EXPECT_FALSE(play->Starting());
     EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    EXPECT_TRUE(box->Shown());
+    box->Confirm();
+    // So does a server that lets the player go before the match came.
+    play->Press();
+    ASSERT_TRUE(play->Starting());
+    project.Get<vireo::DisconnectedSignal>()->Fire(vireo::ConnectionStatus::Disconnected, "");
+    EXPECT_FALSE(play->Starting());
+    EXPECT_TRUE(box->Shown());
 
     requesting->UnRegister(&counter, &Counter::On);
     project.Get<vireo::IVireoService>()->Disconnect();
