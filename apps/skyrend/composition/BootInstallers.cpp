@@ -42,10 +42,6 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     container.Bind<INotificationScheduler>().AsSingle(std::make_shared<NoNotificationScheduler>());
     container.BindSelf<QXIDContext>();
-    BindMade<IMessageBox, MessageBox>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<MessageBox>(c.Get<zarvo::ILocalization>(),
-                                            c.Get<vireo::ApplicationReloadSignal>());
-    });
     BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
         return std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
     });

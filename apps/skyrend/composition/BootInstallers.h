@@ -1,9 +1,9 @@
 #pragma once
 // The boot's bindings. BootServicesInstaller (project context) binds what the boot loader uses beyond the
-// project's services: the backend adapter, the account, telemetry and notification least forms, the
-// boot's message box, plain web requests, the per-process boot state and the matcher (a least form that
-// restores nothing while the matchmaking service is not composed). The arena cache it reads comes from the
-// client-service installer.
+// project's services: the backend adapter, the account, telemetry and notification least forms, plain web
+// requests, the per-process boot state and the matcher (a least form that restores nothing while the
+// matchmaking service is not composed). The arena cache it reads comes from the client-service installer,
+// the message box from the application-state installer.
 // BootLoaderInstaller (boot scene) binds the boot loader, non-lazy, then the scene's boot view.
 
 #include "app/boot/BootServices.h"

@@ -262,7 +262,15 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
 // ---- application state, content ----------------------------------------------------------------------
 
 void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
-    container.BindSelf<MessageBoxOverlay>();
+    // The one message box, under its own contract and the data layer's and content chain's.
+    BindMade<MessageBox>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MessageBox>(c.Get<zarvo::ILocalization>(),
+                                            c.Get<vireo::ApplicationReloadSignal>());
+    });
+    BindAlias<IMessageBox, MessageBox>(container);
+    BindMade<MessageBoxOverlay>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MessageBoxOverlay>(c.Get<MessageBox>(), c.Get<zarvo::IZarvoLog>());
+    });
     BindAlias<data::IMessageBox, MessageBoxOverlay>(container);
     BindAlias<IConfirmMessageBox, MessageBoxOverlay>(container);
     auto reachability = std::make_shared<online::InterfaceReachabilityVerifier>();

@@ -15,24 +15,11 @@ namespace skyrend::app {
 namespace {
 
 using bootui::Child;
+using bootui::Label;
 
-// The layout is made in reference units: the canvas scaler maps them onto the screen, so the view keeps
-// its proportions from a small window to a large display.
-constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
 constexpr float PanelWidth = 1200.0f;
 constexpr float BarWidth = 960.0f;
 constexpr float BarHeight = 24.0f;
-
-// Labels need a font to be drawn at all; the system's sans-serif, as the menus use. Centred in their box,
-// so that a text shorter than the box sits in the middle of the screen.
-engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 size,
-                        engine::Vector2 position, int fontSize) {
-    auto& label = Child(parent, name, {0.5f, 0.5f}, size, position).AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::FindSystem("sans-serif");
-    label.settings.fontSize = fontSize;
-    label.settings.alignment = engine::TextAnchor::MiddleCenter;
-    return label;
-}
 
 engine::ui::Button& ButtonWithLabel(engine::GameObject& parent, const char* name, const char* text,
                                     engine::Vector2 position) {
@@ -52,14 +39,7 @@ BootView& BootView::Build() {
     engine::GameObject& root = engine::GameObject::Create("BootView");
     engine::ui::EnsureRectTransform(root);
     root.AddComponent<engine::ui::Canvas>();
-    auto& scaler = root.AddComponent<engine::ui::CanvasScaler>();
-    scaler.uiScaleMode = engine::ui::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler.referenceResolution = ReferenceResolution;
-    // Screens wider than the reference follow its height, narrower ones its width: the whole layout stays
-    // on screen either way.
-    auto& aspect = root.AddComponent<engine::ui::CanvasAspectRatio>();
-    aspect._canvasScaler = &scaler;
-    aspect.CheckAspectRatio();
+    bootui::ScaleFromReference(root);
     root.AddComponent<engine::ui::GraphicRaycaster>();
 
     engine::GameObject& sliderPanel = Child(root, "SliderPanel", {0.5f, 0.2f}, {PanelWidth, 240.0f}, {});

@@ -86,12 +86,21 @@ void AddLabel(const char* name, engine::Transform& parent, const std::shared_ptr
     label.SetText(text);
 }
 
-// The "Play" button with its keys, and the event system that lets the pointer press it.
-void AddPlayButton(engine::Scene& scene, engine::Transform& parent,
-                   const std::shared_ptr<engine::Font>& font) {
+// The event system that lets the pointer press the scene's buttons and the message box's.
+void AddEventSystem(engine::Scene& scene) {
     engine::GameObject& events = engine::GameObject::Create("EventSystem", scene);
     events.AddComponent<engine::ui::EventSystem>();
     events.AddComponent<engine::ui::StandaloneInputModule>();
+}
+
+void BuildBoot(engine::Scene& scene) {
+    AddEventSystem(scene);
+}
+
+// The "Play" button with its keys.
+void AddPlayButton(engine::Scene& scene, engine::Transform& parent,
+                   const std::shared_ptr<engine::Font>& font) {
+    AddEventSystem(scene);
     engine::GameObject& object = engine::GameObject::Create("PlayButton");
     object.GetTransform().SetParent(&parent, false);
     engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
@@ -173,7 +182,7 @@ void RegisterAppScenes(SceneExtension extend) {
             if (extend) extend(scene, context);
         };
     };
-    engine::SceneManager::RegisterScene(scenes::Boot, with(nullptr, nullptr));
+    engine::SceneManager::RegisterScene(scenes::Boot, with(&BuildBoot, nullptr));
     engine::SceneManager::RegisterScene(scenes::Menus, with(&BuildMenus, nullptr));
     engine::SceneManager::RegisterScene(scenes::LoadingScreen, with(&BuildLoadingScreen, nullptr));
     engine::SceneManager::RegisterScene(

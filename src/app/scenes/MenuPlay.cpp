@@ -1,9 +1,11 @@
 #include "app/scenes/MenuPlay.h"
 
+#include "app/boot/MessageBox.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/util/ILocalization.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 
@@ -20,19 +22,27 @@ void MenuPlay::Resolve() {
     auto& container = zarvo::ProjectContext::ProjectContainer();
     _netcode = container.Get<vireo::IVireoService>();
     _failed = container.Get<vireo::ConnectionFailedSignal>();
+    _disconnected = container.Get<vireo::DisconnectedSignal>();
+    _box = container.Get<MessageBox>();
+    _localization = container.Get<zarvo::ILocalization>();
     if (_failed) _failed->AddListener({this, &MenuPlay::OnConnectionFailed});
+    if (_disconnected) _disconnected->AddListener({this, &MenuPlay::OnDisconnected});
 }
 
 void MenuPlay::OnDestroy() {
     if (_failed) _failed->RemoveListener({this, &MenuPlay::OnConnectionFailed});
+    if (_disconnected) _disconnected->RemoveListener({this, &MenuPlay::OnDisconnected});
     _failed.reset();
+    _disconnected.reset();
     _netcode.reset();
+    _box.reset();
+    _localization.reset();
 }
 
 void MenuPlay::Update() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
     const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr;
-    if (input == nullptr) return;
+    if (input == nullptr || (_box && _box->Shown())) return;
     const engine::Gamepad* pad = input->CurrentGamepad();
     if (input->GetKeyDown(engine::KeyCode::Return) || input->GetKeyDown(engine::KeyCode::KeypadEnter) ||
         (pad != nullptr && pad->WasPressedThisFrame(engine::GamepadButton::South))) {
@@ -47,6 +57,9 @@ void MenuPlay::Press() {
         LogError("Cannot start a match: no netcode service");
         return;
     }
+    // A finished match's server may still hold the client (it lets go near the end of game over): the
+    // next match starts from no connection, and its listeners let go of the last one first.
+    _netcode->Disconnect();
     _starting = true;
     Show(StartingText);
     Log("Starting an offline match");
@@ -54,10 +67,27 @@ void MenuPlay::Press() {
 }
 
 void MenuPlay::OnConnectionFailed(vireo::ConnectionStatus, const std::string& reason) {
+    Fail(reason);
+}
+
+void MenuPlay::OnDisconnected(vireo::ConnectionStatus, const std::string& reason) {
+    // Still in the menus: the server let the player go before the match's scene came.
+    Fail(reason);
+}
+
+void MenuPlay::Fail(const std::string& reason) {
     if (!_starting) return;
     LogWarning("The offline match did not start: {0}", reason);
     _starting = false;
     Show(PlayText);
+    if (_box) {
+        _box->Show(Term(FailedTitle), Term(FailedText), MessageBoxType::Confirm, Term(FailedButton),
+                   std::nullopt, nullptr, nullptr, false);
+    }
+}
+
+std::string MenuPlay::Term(const char* key) const {
+    return _localization ? _localization->Translate(key) : std::string(key);
 }
 
 void MenuPlay::Show(const char* text) {

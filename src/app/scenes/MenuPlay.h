@@ -1,8 +1,10 @@
 #pragma once
 // The menus' one action until the menu framework exists: "Play" starts an offline match against bots on
 // the in-process server (the netcode service's loopback flow; the scene loader takes over once the room
-// names its map). Its button, Return / keypad Enter and the gamepad's south button press it. A press while
-// a start is under way is ignored; a failed connection makes it pressable again.
+// names its map). Its button, Return / keypad Enter and the gamepad's south button press it (the keys not
+// while the message box shows: they answer the box). A press while a start is under way is ignored. A start
+// that fails (the connection fails, or the server lets the player go before the match began) says so in the
+// message box and makes it pressable again.
 
 #include <memory>
 #include <string>
@@ -19,14 +21,24 @@ class Text;
 namespace vireo {
 class IVireoService;
 class ConnectionFailedSignal;
+class DisconnectedSignal;
 }  // namespace vireo
+namespace zarvo {
+class ILocalization;
+}
 
 namespace skyrend::app {
+
+class MessageBox;
 
 class MenuPlay : public zarvo::ZarvoBehaviour {
 public:
     static constexpr const char* PlayText = "Play";
     static constexpr const char* StartingText = "Starting...";
+    // The terms of the failed start's box.
+    static constexpr const char* FailedTitle = "general.connectiontitle";
+    static constexpr const char* FailedText = "matchmaking.fail.connectserver";
+    static constexpr const char* FailedButton = "fatal.buttonaction";
 
     // The label that shows the button's state; may be null.
     engine::ui::Text* Label = nullptr;
@@ -43,10 +55,16 @@ protected:
 private:
     void Resolve();
     void OnConnectionFailed(vireo::ConnectionStatus status, const std::string& reason);
+    void OnDisconnected(vireo::ConnectionStatus status, const std::string& reason);
+    void Fail(const std::string& reason);
     void Show(const char* text);
+    std::string Term(const char* key) const;
 
     std::shared_ptr<vireo::IVireoService> _netcode;
     std::shared_ptr<vireo::ConnectionFailedSignal> _failed;
+    std::shared_ptr<vireo::DisconnectedSignal> _disconnected;
+    std::shared_ptr<MessageBox> _box;
+    std::shared_ptr<zarvo::ILocalization> _localization;
     bool _resolved = false;
     bool _starting = false;
 };

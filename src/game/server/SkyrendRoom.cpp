@@ -358,27 +358,32 @@ void SkyrendRoom::HandleMessageEmoji(vireo::IServerClient& sender, vireo::DataRe
 
 // ---- admission ----
 
+bool SkyrendRoom::Finished(const AdmissionFacts& facts) {
+    return facts.TornDown || (facts.HasSession && facts.State == GameState::GameOver);
+}
+
+bool SkyrendRoom::IsFinished() const {
+    std::lock_guard lock(_admissionLock);
+    return Finished(_admission);
+}
+
 JoinGameStatus SkyrendRoom::CanAddClient(const vireo::IServerClient& client, GameTeam preferredTeam) {
     const auto userID = static_cast<std::int32_t>(client.ClientID());
-    bool tornDown = false;
-    bool hasSession = false;
-    GameState state = GameState::Idle;
+    bool finished = false;
     bool allowed = false;
     bool remembered = false;
     {
         std::lock_guard lock(_admissionLock);
         const AdmissionFacts& f = _admission;
         if (f.PlayerUserIDs.contains(userID)) return JoinGameStatus::Allowed;
-        tornDown = f.TornDown;
-        hasSession = f.HasSession;
-        state = f.State;
+        finished = Finished(f);
         allowed = !f.IsCustom || f.Skillz || !GameStateExtensions::IsInProgress(f.State) ||
                   f.AllowSpectatorsPastSkirmish;
         const auto rejoin = f.Rejoins.find(userID);
         remembered = rejoin != f.Rejoins.end() && GameTeamExtensions::Compare(rejoin->second, preferredTeam);
     }
     // A room that has torn itself down plays no more.
-    if (tornDown || (hasSession && state == GameState::GameOver)) {
+    if (finished) {
         Log().LogWarning("Room can't add player {0} because room is in game over", client.ClientID());
         return JoinGameStatus::LastMinute;
     }

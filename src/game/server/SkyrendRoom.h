@@ -100,6 +100,9 @@ public:
 
     // ---- admission ----
     JoinGameStatus CanAddClient(const vireo::IServerClient& client, GameTeam preferredTeam) override;
+    // The match is over (game over reached, or the room torn down): the room takes nobody any more. Any
+    // thread, as CanAddClient.
+    bool IsFinished() const;
     // Copies the facts CanAddClient reads; the room thread calls it after every change.
     void RefreshAdmission();
 
@@ -178,6 +181,7 @@ private:
         std::unordered_map<std::int32_t, GameTeam> Rejoins;
     };
 
+    static bool Finished(const AdmissionFacts& facts);
     void AddScoreEvent(const ScoreAward& award);
     void PutStoppedStatus();
     void RetryDeListing();

@@ -392,7 +392,10 @@ vireo::ScreenId InGameMenuController::LeaveTarget() const {
 
 void InGameMenuController::OnGameStateChangedSignal(game::GameState state) {
     _gameState = state;
-    if (state == game::GameState::GameOver) OnRoundOver();
+    if (state != game::GameState::GameOver) return;
+    OnRoundOver();
+    // The round is over: no leave to confirm any more, and no box left over the end of the match.
+    if (MessageBox && MessageBoxShown()) MessageBox->Close();
 }
 
 void InGameMenuController::OnRoundOver() {

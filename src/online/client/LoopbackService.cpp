@@ -7,6 +7,7 @@
 #include "data/webservices/OfflineAPIService.h"
 #include "game/server/MatchServices.h"
 #include "game/server/ServerContent.h"
+#include "game/server/SkyrendRoom.h"
 #include "netcode/connection/ConnectTokenUserData.h"
 #include "netcode/connection/Endpoint.h"
 
@@ -86,8 +87,14 @@ void SkyrendLoopbackService::Start(std::int32_t, const vireo::RoomParameters& pa
                                    bool forceOfflineMode, bool isSkillzServer,
                                    const vireo::connection::NetcodeKey& privateKey) {
     if (_server) {
-        _logger->LogError("Tried to start an instance of loopback server while one is already running");
-        return;
+        if (!MatchOver()) {
+            _logger->LogError("Tried to start an instance of loopback server while one is already running");
+            return;
+        }
+        // One room plays one match: the finished one goes (it may take seconds to go by itself) and a new
+        // server makes the next.
+        _logger->Log("The loopback server's match is over; replacing it");
+        Stop();
     }
     const std::int32_t userID = _playerCache ? _playerCache->UserID() : 0;
     if (!_apiService) {
@@ -160,6 +167,15 @@ void SkyrendLoopbackService::Stop() {
     _logger->Log("Shut down loopback server");
     _server->Stop();
     Forget(true);
+}
+
+bool SkyrendLoopbackService::MatchOver() const {
+    if (!_server || !_server->IsRunning()) return true;
+    for (const auto& room : _server->Server().Rooms()) {
+        const auto* match = dynamic_cast<const game::SkyrendRoom*>(room.get());
+        if (match == nullptr || !match->IsFinished()) return false;
+    }
+    return true;
 }
 
 void SkyrendLoopbackService::Forget(bool userTriggered) {

@@ -160,10 +160,10 @@ TEST_F(CompositionRig, MissingBuildSettingsBindInvalidSettingsAndShowTheDevelope
     EXPECT_TRUE(container.Get<data::APISettings>());
     EXPECT_TRUE(console.Contains(engine::LogType::Error,
                                  "Build settings could not be found.  Publish build settings."));
-    const auto box = std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<data::IMessageBox>());
+    const auto box = container.Build<MessageBox>();
     ASSERT_TRUE(box && box->Current());
     EXPECT_EQ(box->Current()->Title, "Build settings missing");
-    EXPECT_EQ(box->Current()->Text, SettingsInstaller::InvalidSettingsText);
+    EXPECT_EQ(box->Current()->Description, SettingsInstaller::InvalidSettingsText);
     EXPECT_TRUE(container.Build<data::IAPIService>());
 }
 
@@ -367,11 +367,21 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     const auto requesting = project.Get<vireo::RequestingGameSignal>();
     requesting->Register(&counter, &Counter::On);
 
-    // Before the boot has read the stored arenas there is no map to play: the press fails at once.
+    // Before the boot has read the stored arenas there is no map to play: the press fails at once, and the
+    // message box says so.
+    const auto box = project.Get<MessageBox>();
+    ASSERT_TRUE(box);
     play->Press();
     EXPECT_EQ(requests, 1);
     EXPECT_FALSE(play->Starting());
     EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    const auto localization = project.Get<zarvo::ILocalization>();
+    ASSERT_TRUE(box->Shown());
+    EXPECT_EQ(box->Current()->Title, localization->Translate(MenuPlay::FailedTitle));
+    EXPECT_EQ(box->Current()->Description, localization->Translate(MenuPlay::FailedText));
+    EXPECT_EQ(box->Current()->Description, "Could not connect to the game server.");
+    ASSERT_NE(box->View(), nullptr) << "drawn over the menus";
+    box->Confirm();
 
     const auto arenas = project.Get<online::ArenaCache>();
     // False: most shipped maps have no arena file; the ones that do are read.
@@ -382,10 +392,19 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
     play->Press();  // while starting: ignored
     EXPECT_EQ(requests, 2);
     EXPECT_TRUE(play->Starting());
+    EXPECT_FALSE(box->Shown());
     EXPECT_EQ(play->Label->GetText(), MenuPlay::StartingText);
     project.Get<vireo::ConnectionFailedSignal>()->Fire(vireo::ConnectionStatus::Error, "no room");
     EXPECT_FALSE(play->Starting());
     EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    EXPECT_TRUE(box->Shown());
+    box->Confirm();
+    // So does a server that lets the player go before the match came.
+    play->Press();
+    ASSERT_TRUE(play->Starting());
+    project.Get<vireo::DisconnectedSignal>()->Fire(vireo::ConnectionStatus::Disconnected, "");
+    EXPECT_FALSE(play->Starting());
+    EXPECT_TRUE(box->Shown());
 
     requesting->UnRegister(&counter, &Counter::On);
     project.Get<vireo::IVireoService>()->Disconnect();
@@ -393,8 +412,13 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
 
 TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
     Install({"ApplicationStateInstaller", "LoggerInstaller"});
-    const auto box = container.Build<MessageBoxOverlay>();
-    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<IConfirmMessageBox>()), box);
+    // One box under every contract.
+    const auto box = container.Build<MessageBox>();
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBox>(container.Build<IMessageBox>()), box);
+    const auto overlay = container.Build<MessageBoxOverlay>();
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<IConfirmMessageBox>()), overlay);
+    EXPECT_EQ(std::dynamic_pointer_cast<MessageBoxOverlay>(container.Build<data::IMessageBox>()), overlay);
+    EXPECT_EQ(overlay->Box(), box);
     int restarts = 0;
     bool openWhileRunning = true;
     container.Build<IConfirmMessageBox>()->Show("Download error", "We are unable to retrieve assets.",
@@ -404,6 +428,7 @@ TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
                                                 });
     ASSERT_TRUE(box->Current());
     EXPECT_EQ(box->Current()->Title, "Download error");
+    EXPECT_EQ(box->Current()->ConfirmText, "Restart");
     box->Confirm();
     box->Confirm();
     EXPECT_EQ(restarts, 1);

@@ -1,6 +1,7 @@
 // The gameplay scene as the game composes it, headless: the menus' "Play" starts an offline match, the scene
 // loader brings the gameplay scene up, and its HUD answers the pointer through the scene's own event system,
-// opens its chat input and emoji picker from the button row and holds the scoreboard's game-over place.
+// opens its chat input and emoji picker from the button row and holds the scoreboard's game-over place. The
+// pause panel's leave asks in the message box drawn over the match, which the pointer and the keys answer.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
@@ -38,6 +40,8 @@
 #include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/state/HudSignals.h"
+#include "input/GameplayInputInstaller.h"
+#include "localization/catalogue/Loc.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
@@ -164,6 +168,43 @@ protected:
         Click(*button->GetComponent<engine::ui::RectTransform>());
     }
 
+    void Key(int code) {
+        backend->QueueEvent(skyrend::test::KeyEvent(code, true));
+        Frames(1);
+        backend->QueueEvent(skyrend::test::KeyEvent(code, false));
+        Frames(1);
+    }
+
+    // The pause panel's leave button, which asks in the message box; the box's view once it is drawn.
+    MessageBoxView* AskToLeave() {
+        EXPECT_NO_FATAL_FAILURE(Press("MenuButton"));
+        EXPECT_NO_FATAL_FAILURE(Press("Leave"));
+        box = project.Get<MessageBox>();
+        EXPECT_TRUE(box && box->Shown()) << "the leave asks first";
+        Frames(1);
+        return box ? box->View() : nullptr;
+    }
+
+    // On the screen: active, inside the screen and in the UI's draw list of its canvas.
+    static void ExpectOnScreen(const engine::ui::Graphic& graphic, const char* what) {
+        EXPECT_TRUE(graphic.GetGameObject().ActiveInHierarchy()) << what;
+        const auto corners =
+            graphic.GetGameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        EXPECT_GE(corners[0].x, 0.0f) << what;
+        EXPECT_GE(corners[0].y, 0.0f) << what;
+        EXPECT_LE(corners[2].x, float(ScreenWidth)) << what;
+        EXPECT_LE(corners[2].y, float(ScreenHeight)) << what;
+        EXPECT_GT(corners[2].x - corners[0].x, 10.0f) << what;
+        bool drawn = false;
+        const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+        for (const engine::ui::Canvas* canvas : ui->Canvases()) {
+            const engine::ui::CanvasDrawList* list = ui->DrawList(*canvas);
+            if (list == nullptr) continue;
+            for (const auto& entry : list->graphics) drawn = drawn || entry.graphic == &graphic;
+        }
+        EXPECT_TRUE(drawn) << what << " is in a canvas's draw list";
+    }
+
     ~GameplaySceneTest() override { project.Get<vireo::IVireoService>()->Disconnect(); }
 
     TempDir data;
@@ -175,6 +216,7 @@ protected:
     zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
     engine::Scene* gameplay = nullptr;
     zarvo::IContainer* container = nullptr;
+    std::shared_ptr<MessageBox> box;
 };
 
 TEST_F(GameplaySceneTest, AClickOnTheMenusPlayButtonStartsTheMatch) {
@@ -340,6 +382,65 @@ TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnce
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::LoadingScreen), nullptr);
     EXPECT_NE(engine::FindObjectOfType<MenuPlay>(), nullptr);
+}
+
+std::string Term(const char* key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+TEST_F(GameplaySceneTest, LeavingAsksInABoxOnTheScreenAndItsLeaveButtonReturnsToTheMenus) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    MessageBoxView* shown = AskToLeave();
+    ASSERT_TRUE(shown != nullptr && box->Shown()) << "the box draws itself";
+    MessageBoxView& view = *shown;
+    EXPECT_EQ(view.TitleText->GetText(), Term("quitpopup.title"));
+    EXPECT_EQ(view.DescriptionText->GetText(), Term("quitpopup.description"));
+    EXPECT_EQ(view.ConfirmLabel->GetText(), Term("general.leave"));
+    EXPECT_EQ(view.CancelLabel->GetText(), Term("general.cancel"));
+    ExpectOnScreen(*view.TitleText, "the title");
+    ExpectOnScreen(*view.DescriptionText, "the question");
+    ExpectOnScreen(*view.ConfirmLabel, "the leave button's label");
+    ExpectOnScreen(*view.CancelLabel, "the cancel button's label");
+    ExpectOnScreen(*view.ConfirmButton->targetGraphic, "the leave button");
+    ExpectOnScreen(*view.CancelButton->targetGraphic, "the cancel button");
+    ExpectOnScreen(*view.CloseButton->targetGraphic, "the close button");
+
+    Click(*view.ConfirmButton->GetGameObject().GetComponent<engine::ui::RectTransform>());
+    EXPECT_FALSE(box->Shown()) << "the pointer reaches the box's button";
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return !project.Get<SceneLoader>()->IsLoading() &&
+                   engine::SceneManager::GetSceneByName(scenes::Menus) != nullptr;
+        },
+        20))
+        << "back in the menus";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
+    EXPECT_FALSE(view.Panel->ActiveInHierarchy());
+}
+
+TEST_F(GameplaySceneTest, CancellingTheLeaveWithEscapeGivesThePilotTheControlsBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    const auto input = container->Get<input::GameplayInput>();
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(StepUntil([&] { return input->Controller().CanControlPawn(); }, 30)) << "the pilot flies";
+    engine::GameObject* pause = InScene(*gameplay, "NavigationBar");
+    ASSERT_NE(pause, nullptr);
+    auto* bar = pause->GetComponent<hud::NavigationBar>();
+
+    MessageBoxView* shown = AskToLeave();
+    ASSERT_TRUE(shown != nullptr && box->Shown()) << "the box draws itself";
+    MessageBoxView& view = *shown;
+    EXPECT_FALSE(input->Controller().CanControlPawn()) << "no control under the menus";
+    Key(27);  // Escape answers the box, not the pause panel under it
+    EXPECT_FALSE(box->Shown());
+    Frames(1);
+    EXPECT_FALSE(view.Panel->ActiveInHierarchy());
+    EXPECT_TRUE(bar->Visible()) << "back on the pause panel";
+    Key(27);  // and Escape works again: it closes the panel
+    EXPECT_FALSE(bar->Visible());
+    ASSERT_TRUE(StepUntil([&] { return input->Controller().CanControlPawn(); }, 5))
+        << "the pilot flies again";
+    EXPECT_NE(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr) << "still in the match";
 }
 
 }  // namespace

@@ -9,18 +9,28 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
+#include "WindowSteps.h"
+#include "app/boot/BootLoader.h"
 #include "app/boot/BootView.h"
+#include "app/boot/MessageBox.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
 #include "localization/package/LocalizationPackage.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
@@ -176,6 +186,112 @@ TEST(BootScreenshotTest, TheOfflineBootShowsItsProgressThenReachesTheMenus) {
     const std::vector<std::uint8_t> menus = Capture(window);
     Save(menus, "first-menu.png");
     EXPECT_GT(PixelsOverBackground(menus), 200) << "the title and the start screen's name";
+}
+
+// The pixels inside an overlay object's rect (screen pixels, bottom-left origin, as the capture's rows) that
+// pass `test`.
+int CountIn(const std::vector<std::uint8_t>& pixels, const GameObject& object,
+            const std::function<bool(Rgb)>& test) {
+    const auto corners = object.GetComponent<ui::RectTransform>()->GetWorldCorners();
+    int count = 0;
+    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y) {
+        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x)
+            count += test(At(pixels, x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+bool Near(Rgb c, Color want, int tolerance) {
+    return std::abs(c.r - int(want.r * 255)) <= tolerance && std::abs(c.g - int(want.g * 255)) <= tolerance &&
+           std::abs(c.b - int(want.b * 255)) <= tolerance;
+}
+
+// The installed content with its "data" bundle damaged: the boot opens that bundle, so its download fails.
+void CopyContentWithADamagedBundle(const std::filesystem::path& to) {
+    std::filesystem::copy(SKYREND_INSTALLED_CONTENT_DIR, to, std::filesystem::copy_options::recursive);
+    const std::filesystem::path bundle = to / "AssetBundles" / "data";
+    ASSERT_TRUE(std::filesystem::exists(bundle)) << bundle;
+    const auto size = std::filesystem::file_size(bundle);
+    std::fstream file(bundle, std::ios::in | std::ios::out | std::ios::binary);
+    for (std::uintmax_t at = 0; at < size; at += 97) {
+        file.seekp(static_cast<std::streamoff>(at));
+        file.put(static_cast<char>(0xA5));
+    }
+}
+
+TEST(BootScreenshotTest, ADamagedBundleEndsTheBootOnTheDownloadFailureBoxWhoseButtonTriesAgain) {
+    engine::test::TempDir data;
+    engine::test::TempDir content;
+    ASSERT_NO_FATAL_FAILURE(CopyContentWithADamagedBundle(content.Path() / "Offline"));
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", (content.Path() / "Offline").string()};
+    InputSystem input;  // the window's keys, outliving the engine as in the game
+    auto ui = std::make_unique<ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui));
+    window.sdl->AttachInput(input);
+    RegisterComposition();
+    SceneManager::LoadScene("Boot");
+    auto& project = zarvo::ProjectContext::ProjectContainer();
+    const auto box = project.Get<MessageBox>();
+    const auto state = project.Get<BootProcessState>();
+    ASSERT_TRUE(box && state);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return box->Shown(); }, 30))
+        << "the boot ends on a box";
+    EXPECT_EQ(state->BootFailureAutoRestarts, 3) << "after two restarts of its own";
+    EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "Boot");
+
+    localization::LocalizationPackage english;
+    ASSERT_TRUE(english.LoadLanguageFile(Application::ContentPath() / "Localization" / "en.lang").Ok());
+    const auto term = [&](const char* key) { return english.GetTermText(key).value_or("(no such term)"); };
+    EXPECT_EQ(box->Current()->Title, term("fatal.download.title"));
+    EXPECT_EQ(box->Current()->Description, term("fatal.download.description"));
+    EXPECT_EQ(box->Current()->ConfirmText, term("fatal.buttonaction"));
+    EXPECT_EQ(box->Current()->Type, MessageBoxType::Confirm);
+
+    window.engine->Step(1.0f / 60.0f);
+    const std::vector<std::uint8_t> picture = Capture(window);
+    Save(picture, "boot-download-failure.png");
+    const MessageBoxView* view = box->View();
+    ASSERT_NE(view, nullptr);
+    // Probes: the title and the text are drawn in their colours on the box's panel, the one button in its
+    // colour with its label, and the cancel and close buttons are not there.
+    const auto textOf = [](const ui::Text& text) {
+        return [colour = text.color](Rgb c) { return Near(c, colour, 60); };
+    };
+    EXPECT_GT(CountIn(picture, view->TitleText->GetGameObject(), textOf(*view->TitleText)), 20)
+        << "the title";
+    EXPECT_GT(CountIn(picture, view->DescriptionText->GetGameObject(), textOf(*view->DescriptionText)), 40)
+        << "the text";
+    const GameObject& button = view->ConfirmButton->GetGameObject();
+    const Color buttonColour = view->ConfirmButton->targetGraphic->color;
+    EXPECT_GT(CountIn(picture, button, [&](Rgb c) { return Near(c, buttonColour, 24); }), 200)
+        << "the button";
+    EXPECT_GT(CountIn(picture, view->ConfirmLabel->GetGameObject(), textOf(*view->ConfirmLabel)), 5)
+        << "its label";
+    EXPECT_FALSE(view->CancelButton->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->CloseButton->GetGameObject().ActiveSelf());
+    // The box's panel covers its part of the screen (around its texts and button): drawn last, over the
+    // boot's screen.
+    const Transform* parent = view->TitleText->GetTransform().GetParent();
+    ASSERT_NE(parent, nullptr);
+    const GameObject& panel = parent->GetGameObject();
+    const Color panelColour = panel.GetComponent<ui::Image>()->color;
+    const auto corners = panel.GetComponent<ui::RectTransform>()->GetWorldCorners();
+    const float area = (corners[2].x - corners[0].x) * (corners[2].y - corners[0].y);
+    EXPECT_GT(area, Width * Height / 8.0f) << "a box of a readable size";
+    EXPECT_GT(CountIn(picture, panel, [&](Rgb c) { return Near(c, panelColour, 12); }), area * 0.4f)
+        << "the panel";
+
+    // Its button tries again: the boot runs once more and fails again on the same box.
+    PressKey(window, SDLK_RETURN);
+    EXPECT_FALSE(box->Shown()) << "the Return key pressed the button";
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return box->Shown(); }, 30))
+        << "the retried boot fails again";
+    EXPECT_EQ(state->BootFailureAutoRestarts, 4);
+    EXPECT_EQ(box->Current()->Title, term("fatal.download.title"));
 }
 
 }  // namespace

@@ -1,29 +1,35 @@
 // An offline match in the game's own composition, drawn in a real window from the installed content: the
 // menus' "Play" starts it against bots on the in-process server, the gameplay scene loads with its arena,
 // the local pilot spawns, and the match is drawn. The picture is written as PNG for a person to look at.
+// Then two short matches in a row, each started with the Return key through the window's event queue, each
+// played to game over and back to the menus.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <nlohmann/json.hpp>
+
 #include <cmath>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "BuildPaths.h"
+#include "WindowSteps.h"
 #include "app/audio/PublishedAudio.h"
+#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
+#include "data/settings/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
 #include "game/core/GameState.h"
+#include "game/core/MutatorType.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -36,21 +42,6 @@ namespace {
 
 using namespace engine;
 using namespace engine::screenshot;
-
-// Frames at the wall clock's pace (the room runs in real time on its own thread) until `done`, at most
-// `limitSeconds`.
-bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds) {
-    const auto start = std::chrono::steady_clock::now();
-    auto last = start;
-    while (!done()) {
-        const auto now = std::chrono::steady_clock::now();
-        if (std::chrono::duration<double>(now - start).count() > limitSeconds) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(8));
-        window.engine->Step(std::chrono::duration<float>(now - last).count());
-        last = now;
-    }
-    return true;
-}
 
 std::shared_ptr<online::SkyrendClientService> ClientService() {
     return std::dynamic_pointer_cast<online::SkyrendClientService>(
@@ -123,6 +114,70 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     EXPECT_GT(std::abs(eye.x) + std::abs(eye.y), 0.5f) << "the camera has left the world origin";
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "offline-match.png");
+}
+
+bool InState(game::GameState state) {
+    const auto service = ClientService();
+    return service && service->GameModeState() == static_cast<std::int32_t>(state);
+}
+
+bool InMenus() {
+    return SceneManager::GetSceneByName(scenes::Menus) != nullptr &&
+           SceneManager::GetSceneByName(scenes::Gameplay) == nullptr &&
+           SceneManager::GetSceneByName(scenes::LoadingScreen) == nullptr;
+}
+
+TEST(PlayScreenshotTest, TwoOfflineMatchesInARowEachStartedFromTheMenusWithTheReturnKey) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    const std::unique_ptr<AudioSystem> audio = MakeGameAudio(true);
+    AnimationSystem animation;
+    InputSystem input;  // the window's keys, outliving the engine as in the game
+    auto ui = std::make_unique<ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    window.sdl->AttachInput(input);
+    SetEngineAudio(audio.get());
+    RegisterComposition();
+    SceneManager::LoadScene(scenes::Boot);
+    ASSERT_TRUE(StepUntil(window, InMenus, 30)) << "the boot reaches the menus";
+    // Short rounds against bots, with the damage that makes a tie (and so overtime) unlikely: the match is
+    // over seconds after it starts.
+    auto& project = zarvo::ProjectContext::ProjectContainer();
+    const auto build = project.Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
+    parameters["DurationSeconds"] = 8;
+    parameters["FillBots"] = 1;
+    parameters["MutatorType"] = static_cast<int>(game::MutatorType::Instagib);
+    build->DynamicSessionParameters = parameters;
+    const auto box = project.Get<MessageBox>();
+    ASSERT_TRUE(box);
+
+    for (const int match : {1, 2}) {
+        SCOPED_TRACE("match " + std::to_string(match));
+        ASSERT_FALSE(box->Shown()) << box->Current()->Title << ": " << box->Current()->Description;
+        PressKey(window, SDLK_RETURN);
+        ASSERT_TRUE(StepUntil(
+            window,
+            [] {
+                const auto service = ClientService();
+                return SceneManager::GetSceneByName(scenes::Gameplay) != nullptr && service &&
+                       service->LocalPlayerHasJoined() && InState(game::GameState::Skirmish);
+            },
+            60))
+            << "the match's scene comes up with the player in the room"
+            << (box->Shown() ? ": " + box->Current()->Description : std::string());
+        // The host starts the round, as its cozy bar does.
+        ClientService()->OnCozyBarPressed();
+        ASSERT_TRUE(StepUntil(
+            window, [] { return InState(game::GameState::GameOver); }, 60))
+            << "the round runs to game over";
+        if (match == 2) Save(Capture(window), "second-offline-match.png");
+        ASSERT_TRUE(StepUntil(window, InMenus, 40)) << "the round's end hands over to the menus";
+    }
+    EXPECT_FALSE(box->Shown());
 }
 
 }  // namespace

@@ -251,6 +251,18 @@ TEST_F(InGameMenuRowTest, TheRoundsEndHidesTheRowWithoutAPauseRequest) {
     EXPECT_TRUE(view->Visible());
 }
 
+TEST_F(InGameMenuRowTest, GameOverClosesALeaveBoxStillOpen) {
+    Start();
+    navigation->Fire(NavigationEventType::Quit);
+    ASSERT_TRUE(box->Shown());
+    states->Fire(game::GameState::Progress);
+    EXPECT_TRUE(box->Shown());
+    match->Current.State = game::GameState::GameOver;
+    states->Fire(game::GameState::GameOver);
+    EXPECT_FALSE(box->Shown());
+    EXPECT_TRUE(loader->Loads.empty()) << "closed, not confirmed";
+}
+
 TEST_F(InGameMenuRowTest, TheEmojiButtonTogglesThePickerAndAPickIsSentOnce) {
     Start();
     view->EmojiButton->onClick.Invoke();

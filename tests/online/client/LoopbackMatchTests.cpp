@@ -209,5 +209,43 @@ TEST(LoopbackMatchWithoutLoadoutsTest, TheRoomDealsKitsToAUserWithoutLoadouts) {
     EXPECT_FALSE(match.Content.log->Contains("Tried to retrieve invalid loadout index"));
 }
 
+// One room plays one match: the next starts on a new server while the finished one still has its game over
+// to run, as when the player is back in the menus and plays again at once. The client lets go of the last
+// match first (as the menus' "Play" does), the finished server goes, and the player joins a fresh room.
+TEST(LoopbackNextMatchTest, AFinishedMatchMakesWayForTheNextOnANewServer) {
+    // Made before the match, which outlives none of them.
+    std::vector<bool> shutdowns;
+    struct Shutdowns {
+        std::vector<bool>* seen;
+        void On(bool userTriggered) { seen->push_back(userTriggered); }
+    } recorder{&shutdowns};
+    ScriptedInput input;
+    LoopbackMatch match;
+    match.Service->InputController = &input;
+    match.Container.Get<vireo::LoopbackServerShutdownSignal>()->Register(&recorder, &Shutdowns::On);
+    ASSERT_TRUE(match.ConnectAndStart(30)) << ::testing::PrintToString(match.Content.log->Lines());
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::GameOver); }, 60));
+    EXPECT_TRUE(match.Loopback->MatchOver());
+
+    match.Netcode->Disconnect();
+    EXPECT_FALSE(match.Service->LocalPlayerHasJoined());
+    match.Netcode->ConnectToLoopback();
+    EXPECT_EQ(shutdowns, std::vector<bool>{true}) << "the finished server was stopped for the new one";
+    ASSERT_TRUE(match.Loopback->IsRunning());
+    EXPECT_FALSE(match.Loopback->MatchOver());
+    ASSERT_TRUE(match.FrameUntil(
+        [&] { return match.Service->LocalPlayerHasJoined() && match.InState(game::GameState::Skirmish); },
+        20))
+        << ::testing::PrintToString(match.Content.log->Lines());
+    EXPECT_FALSE(match.Content.log->Contains("because room is in game over"));
+    EXPECT_FALSE(match.Content.log->Contains("while one is already running"));
+
+    // A match still being played is kept: a second start changes nothing.
+    vireo::connection::NetcodeKey key{};
+    match.Loopback->Start(vireo::VireoService::LoopbackPlaylistID, {}, true, false, key);
+    EXPECT_TRUE(match.Content.log->Contains("while one is already running"));
+    EXPECT_TRUE(match.Service->LocalPlayerHasJoined());
+}
+
 }  // namespace
 }  // namespace skyrend::online::test

@@ -1,0 +1,45 @@
+#pragma once
+// Driving the composed game in its window: frames at the wall clock's pace (the rooms and the boot's
+// restarts run in real time) until a condition holds, and keys pushed through the window's event queue.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "engine/screenshot/ScreenshotSupport.h"
+
+namespace skyrend::app {
+
+// Frames until `done`, at most `limitSeconds` of the wall clock.
+inline bool StepUntil(engine::screenshot::Window& window, const std::function<bool()>& done,
+                      double limitSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!done()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (std::chrono::duration<double>(now - start).count() > limitSeconds) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        window.engine->Step(std::chrono::duration<float>(now - last).count());
+        last = now;
+    }
+    return true;
+}
+
+// A key pressed in one frame and let go in the next, as the keyboard sends it.
+inline void PressKey(engine::screenshot::Window& window, SDL_Keycode key) {
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    for (const bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = id;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        window.engine->Step(1.0f / 60.0f);
+    }
+}
+
+}  // namespace skyrend::app
