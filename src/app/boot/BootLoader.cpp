@@ -347,9 +347,7 @@ void BootLoader::OnAuthenticated(const data::AccountAccessResponse& response) {
     if (!response.Success()) {
         std::string reason = DefaultAuthenticationError;
         if (response.Error) {
-            reason = _d.Localization ? data::ErrorResponseExtensions::ToUserFacingString(*response.Error,
-                                                                                         *_d.Localization)
-                                     : response.Error->Message;
+            reason = data::ErrorResponseExtensions::ToUserFacingString(*response.Error);
             if (MentionsVersion(response.Error)) _needsUpdate = true;
         }
         if (_needsUpdate) {
