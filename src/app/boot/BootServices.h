@@ -59,6 +59,8 @@ public:
                              data::ResponseHandler<data::AccountAccessResponse> handler) override;
     void Initialize(data::ResponseHandler<data::GetUserDataResponse> handler) override;
     std::string ContentLocation() const override;
+    // The device id it signs in with.
+    const std::string& DeviceID() const { return _deviceID; }
 
 private:
     std::shared_ptr<data::ClientAPIService> _client;
