@@ -6,6 +6,7 @@
 #include "app/content/IVisualDataService.h"
 #include "app/content/IVisualEffectService.h"
 #include "app/content/ResourceService.h"
+#include "app/content/TestSettingsRecords.h"
 #include "app/scenes/CompositionProviders.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
@@ -32,9 +33,13 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<IBootBackend, ClientBootBackend>(container, [](zarvo::IContainer& c) {
         const auto build = c.Get<data::BuildSettings>();
         const bool production = !build || build->EnvironmentTarget == data::EnvironmentTarget::prod;
-        return std::make_shared<ClientBootBackend>(c.Get<data::ClientAPIService>(),
-                                                   c.Get<data::IAPIService>(),
-                                                   zarvo::PlatformUtility::GetDeviceID(!production, nullptr));
+        const auto test = c.Get<TestAccountSettings>();
+        const zarvo::TestAccountSettings identity{
+            test ? static_cast<zarvo::DeviceIDType>(test->GetDeviceIDType()) : zarvo::DeviceIDType::RealID,
+            test ? test->UniqueAccountPrefix() : std::string()};
+        return std::make_shared<ClientBootBackend>(
+            c.Get<data::ClientAPIService>(), c.Get<data::IAPIService>(),
+            zarvo::PlatformUtility::GetDeviceID(!production, &identity));
     });
     container.Bind<IAccountService>().AsSingle(std::make_shared<AccountService>());
     BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {

@@ -347,9 +347,7 @@ void BootLoader::OnAuthenticated(const data::AccountAccessResponse& response) {
     if (!response.Success()) {
         std::string reason = DefaultAuthenticationError;
         if (response.Error) {
-            reason = _d.Localization ? data::ErrorResponseExtensions::ToUserFacingString(*response.Error,
-                                                                                         *_d.Localization)
-                                     : response.Error->Message;
+            reason = data::ErrorResponseExtensions::ToUserFacingString(*response.Error);
             if (MentionsVersion(response.Error)) _needsUpdate = true;
         }
         if (_needsUpdate) {
@@ -426,7 +424,10 @@ engine::Routine BootLoader::LoadArenas() {
             const std::string base = _d.Backend->ContentLocation();
             for (const std::shared_ptr<data::Map>& map : latest ? *latest : *maps) {
                 if (!map) continue;
-                downloads.push_back({map->Asset, _d.WebRequests->Get(base + "Maps/" + map->Asset + ".dat")});
+                // A map without a readable hash gets the all-zero one, which no file matches.
+                downloads.push_back(
+                    {map->Asset, _d.WebRequests->Get(base + "Maps/" + map->Asset + ".dat",
+                                                     ContentHash::Parse(map->Hash).value_or(ContentHash{}))});
             }
             while (true) {
                 std::size_t done = 0;

@@ -88,19 +88,29 @@ void WebGetRequest::Complete(Result result, std::string body, std::string error)
     _error = std::move(error);
 }
 
-HttpWebRequests::HttpWebRequests(std::shared_ptr<data::HttpTransport> transport)
-    : _transport(std::move(transport)) {}
+HttpWebRequests::HttpWebRequests(std::shared_ptr<data::HttpTransport> transport, BundleFetchPolicy policy)
+    : _transport(std::move(transport)), _policy(policy) {}
 
-std::shared_ptr<WebGetRequest> HttpWebRequests::Get(const std::string& url) {
+std::shared_ptr<WebGetRequest> HttpWebRequests::Get(const std::string& url, const ContentHash& digest) {
     auto request = std::make_shared<WebGetRequest>(url);
+    if (!IsFetchableAddress(url, _policy)) {
+        request->Complete(WebGetRequest::Result::ConnectionError, {}, std::string(InsecureAddressError));
+        return request;
+    }
     data::HttpRequest http;
     http.Method = "GET";
     http.Url = url;
     // The completion runs on the transport's worker; the request is shared with the main thread.
-    const bool queued = _transport && _transport->Send(std::move(http), [request](data::HttpResult result) {
+    const bool queued = _transport && _transport->Send(std::move(http), [request,
+                                                                         digest](data::HttpResult result) {
         switch (result.Outcome) {
             case data::HttpOutcome::Received:
-                request->Complete(WebGetRequest::Result::Success, std::move(result.Body), {});
+                if (ContentHash::Of(result.Body) != digest) {
+                    request->Complete(WebGetRequest::Result::DataProcessingError, {},
+                                      std::string(BundleWebRequest::HashMismatchError));
+                } else {
+                    request->Complete(WebGetRequest::Result::Success, std::move(result.Body), {});
+                }
                 break;
             case data::HttpOutcome::FailedWithReply:
                 request->Complete(WebGetRequest::Result::ProtocolError, {},

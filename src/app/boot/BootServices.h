@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "app/content/BundleWebRequest.h"
+#include "app/content/ContentHash.h"
 #include "data/webservices/AccountResponses.h"
 #include "data/webservices/Response.h"
 #include "data/webservices/UserResponses.h"
@@ -59,6 +61,8 @@ public:
                              data::ResponseHandler<data::AccountAccessResponse> handler) override;
     void Initialize(data::ResponseHandler<data::GetUserDataResponse> handler) override;
     std::string ContentLocation() const override;
+    // The device id it signs in with.
+    const std::string& DeviceID() const { return _deviceID; }
 
 private:
     std::shared_ptr<data::ClientAPIService> _client;
@@ -197,19 +201,23 @@ private:
     std::string _error;
 };
 
+// Content-server downloads (the arena files) under the bundles' rules: https only unless the policy allows
+// plain http, and a body that does not hash to `digest` (the all-zero hash included) is an error, never
+// handed on.
 class IWebRequests {
 public:
     virtual ~IWebRequests() = default;
-    virtual std::shared_ptr<WebGetRequest> Get(const std::string& url) = 0;
+    virtual std::shared_ptr<WebGetRequest> Get(const std::string& url, const ContentHash& digest) = 0;
 };
 
 class HttpWebRequests : public IWebRequests {
 public:
-    explicit HttpWebRequests(std::shared_ptr<data::HttpTransport> transport);
-    std::shared_ptr<WebGetRequest> Get(const std::string& url) override;
+    explicit HttpWebRequests(std::shared_ptr<data::HttpTransport> transport, BundleFetchPolicy policy = {});
+    std::shared_ptr<WebGetRequest> Get(const std::string& url, const ContentHash& digest) override;
 
 private:
     std::shared_ptr<data::HttpTransport> _transport;
+    BundleFetchPolicy _policy;
 };
 
 }  // namespace skyrend::app

@@ -38,7 +38,7 @@ std::shared_ptr<PendingFetch> Fetch(data::HttpTransport& transport, const std::s
     auto pending = std::make_shared<PendingFetch>();
     if (!IsFetchableAddress(url, policy)) {
         pending->done = true;
-        pending->result.Error = "Refusing to fetch content over an insecure address";
+        pending->result.Error = std::string(InsecureAddressError);
         return pending;
     }
     const bool sent =

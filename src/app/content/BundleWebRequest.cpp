@@ -39,7 +39,7 @@ std::shared_ptr<BundleWebRequest> BundleWebRequest::Start(std::string bundle, st
         return request;
     }
     if (!IsFetchableAddress(request->_address, policy)) {
-        request->Finish(std::nullopt, "Refusing to fetch content over an insecure address", 0);
+        request->Finish(std::nullopt, std::string(InsecureAddressError), 0);
         return request;
     }
     data::HttpRequest http{"GET", request->_address, {}, std::nullopt, policy.TimeoutMS};

@@ -31,6 +31,7 @@ struct BundleFetchPolicy {
 
 // Whether a content-server address may be fetched: https, or http only where allowed.
 bool IsFetchableAddress(std::string_view address, const BundleFetchPolicy& policy);
+inline constexpr std::string_view InsecureAddressError = "Refusing to fetch content over an insecure address";
 
 class BundleWebRequest {
 public:

@@ -15,6 +15,8 @@ struct Map : BaseData {
     std::int32_t Weight = 0;
     std::string Size;
     bool IsVisible = false;
+    // The content hash of the map's arena file (32 hexadecimal digits), which a downloaded file must match.
+    std::string Hash;
 
     static void Describe(zarvo::BuilderOf<Map> auto& t) {
         t.Name("Map")
@@ -23,7 +25,8 @@ struct Map : BaseData {
             .Field("asset", &Map::Asset)
             .Field("weight", &Map::Weight)
             .Field("size", &Map::Size)
-            .Field("is_visible", &Map::IsVisible);
+            .Field("is_visible", &Map::IsVisible)
+            .Field("hash", &Map::Hash);
     }
 };
 

@@ -1,31 +1,36 @@
 #include "data/webservices/ErrorResponseExtensions.h"
 
+#include "localization/texts/ServerErrorText.h"
+
 namespace skyrend::data {
 
 namespace {
 
-std::string UserFacing(const std::string& message, const std::optional<std::vector<std::string>>& parameters,
-                       const zarvo::ILocalization& localization) {
-    return localization.Translate(message, parameters.value_or(std::vector<std::string>{}));
+using localization::ServerErrorText;
+
+std::string UserFacing(const std::string& message,
+                       const std::optional<std::vector<std::string>>& parameters) {
+    return ServerErrorText::FromError(message, parameters).value_or(std::string());
+}
+
+std::string MissingError() {
+    return ServerErrorText::ForMissingError().value_or(std::string());
 }
 
 }  // namespace
 
-std::string ErrorResponseExtensions::ToUserFacingString(const ErrorResponse& error,
-                                                        const zarvo::ILocalization& localization) {
-    return UserFacing(error.Message, error.MessageParams, localization);
+std::string ErrorResponseExtensions::ToUserFacingString(const ErrorResponse& error) {
+    return UserFacing(error.Message, error.MessageParams);
 }
 
-std::string ErrorResponseExtensions::ToUserFacingErrorString(const Response& response,
-                                                             const zarvo::ILocalization& localization) {
-    if (!response.Error) return localization.Translate(ErrorResponse::ResponseErrorMessage);
-    return ToUserFacingString(*response.Error, localization);
+std::string ErrorResponseExtensions::ToUserFacingErrorString(const Response& response) {
+    if (!response.Error) return MissingError();
+    return ToUserFacingString(*response.Error);
 }
 
-std::string ErrorResponseExtensions::ToUserFacingErrorString(const APIResponseBase& response,
-                                                             const zarvo::ILocalization& localization) {
-    if (response.ErrorMessage.empty()) return localization.Translate(ErrorResponse::ResponseErrorMessage);
-    return UserFacing(response.ErrorMessage, response.ErrorMessageParams, localization);
+std::string ErrorResponseExtensions::ToUserFacingErrorString(const APIResponseBase& response) {
+    if (response.ErrorMessage.empty()) return MissingError();
+    return UserFacing(response.ErrorMessage, response.ErrorMessageParams);
 }
 
 }  // namespace skyrend::data

@@ -56,6 +56,7 @@ void M::Write(vireo::IDataWriter& writer) const {
     const bool pawn = Form == PlayerDamageForm::Pawn;
     writer.WriteVarUInt16(Damage);
     writer.WriteBool(pawn);
+    if (!pawn) writer.WriteBool(Form == PlayerDamageForm::SurvivalBase);
     writer.WriteUInt16(PlayerID);
     if (!pawn) writer.WriteUInt32(EntityID);
     WriteOptional(writer, InstigatorID);
@@ -72,10 +73,14 @@ void M::Write(vireo::IDataWriter& writer) const {
     writer.WriteUInt16(InputSequence);
 }
 
-M M::Read(vireo::DataReader& reader, PlayerDamageForm entityForm) {
+M M::Read(vireo::DataReader& reader) {
     M message;
     message.Damage = reader.ReadVarUInt16();
-    message.Form = reader.ReadBool() ? PlayerDamageForm::Pawn : entityForm;
+    if (reader.ReadBool()) {
+        message.Form = PlayerDamageForm::Pawn;
+    } else {
+        message.Form = reader.ReadBool() ? PlayerDamageForm::SurvivalBase : PlayerDamageForm::Robot;
+    }
     ReadBody(reader, message);
     return message;
 }

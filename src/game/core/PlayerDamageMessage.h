@@ -1,12 +1,12 @@
 #pragma once
 // Message 21, player damage (server to every client, unreliable): the report of one hit, written by what was
-// hit. Three forms share the head (damage, whether a pawn was hit, a player id):
+// hit. Three forms share the head (damage, whether a pawn was hit, for the others whether a survival base
+// was, a player id):
 // - pawn: the pawn owner's id; instigator, weapon and projectile blocks; the push the server applied and the
 //   input frame it applied it at (the owning client replays it);
 // - robot: the robot owner's id and the robot's network id; instigator and projectile blocks, no weapon;
 // - survival base: id 0 and the base's network id; instigator, weapon and projectile blocks.
-// The bit stream tells the pawn form from the others, not the robot form from the base's: readers of an
-// entity form say which one they expect.
+// The message tells its own form: a reader needs no knowledge of the hit entity, which it may not hold.
 
 #include <cstdint>
 #include <optional>
@@ -48,9 +48,8 @@ struct PlayerDamageMessage {
     static PlayerDamageMessage Of(PlayerDamageForm form, const DamageMessage& damage);
 
     void Write(vireo::IDataWriter& writer) const;
-    // A whole message, reading an entity form as `entityForm`.
-    static PlayerDamageMessage Read(vireo::DataReader& reader, PlayerDamageForm entityForm);
-    // The pawn form, or none for an entity form, of which only the first two fields are read.
+    static PlayerDamageMessage Read(vireo::DataReader& reader);
+    // The pawn form, or none for an entity form, of which only the damage and the pawn flag are read.
     static std::optional<PlayerDamageMessage> ReadPawnForm(vireo::DataReader& reader);
 };
 

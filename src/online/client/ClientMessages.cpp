@@ -8,7 +8,6 @@
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/entities/ProjectileExplodeCause.h"
-#include "game/entities/SurvivalBaseEntity.h"
 #include "online/client/ProjectilePlayerHit.h"
 #include "online/client/SkyrendClientService.h"
 
@@ -256,22 +255,12 @@ void SkyrendClientService::OnPlayerKilled(vireo::DataReader& reader) {
 }
 
 void SkyrendClientService::OnPlayerDamaged(vireo::DataReader& reader) {
-    const vireo::DataReader::ReaderState start = reader.GetState();
-    reader.ReadVarUInt16();
-    const bool pawnHit = reader.ReadBool();
-    reader.ReadUInt16();
+    const game::PlayerDamageMessage message = game::PlayerDamageMessage::Read(reader);
     if (!_core) return;
-    // The bit stream tells only the pawn form apart: a survival base's report carries a weapon block, a
-    // robot's does not, so the hit entity decides how the rest reads.
-    game::PlayerDamageForm form = game::PlayerDamageForm::Pawn;
-    vireo::GameEntity* hit = nullptr;
-    if (!pawnHit) {
-        hit = _core->Engine().FindByID(vireo::NetworkEntityID{reader.ReadUInt32()});
-        form = dynamic_cast<game::SurvivalBaseEntity*>(hit) != nullptr ? game::PlayerDamageForm::SurvivalBase
-                                                                       : game::PlayerDamageForm::Robot;
-    }
-    reader.SetState(start);
-    const game::PlayerDamageMessage message = game::PlayerDamageMessage::Read(reader, form);
+    // The hit robot or base may be unknown here (not yet spawned, or gone): the report reads without it.
+    vireo::GameEntity* hit = message.Form == game::PlayerDamageForm::Pawn
+                                 ? nullptr
+                                 : _core->Engine().FindByID(vireo::NetworkEntityID{message.EntityID});
 
     if (message.Projectile && VireoService) {
         // A penetrating shot flies on through the player: only the others end at the hit.

@@ -1,6 +1,7 @@
 // The player's requests to the game server. A request whose preconditions fail is logged and dropped;
 // nothing is queued or retried.
 
+#include <algorithm>
 #include <string_view>
 
 #include "game/core/SessionEntity.h"
@@ -19,6 +20,7 @@ constexpr const char* NoLocalPlayer = "No local player assigned";
 constexpr const char* NoVireoService = "VireoService is null";
 constexpr std::int32_t RangedMin = -1;
 constexpr std::int32_t RangedMax = 65535;
+constexpr std::size_t MaxOptInRegions = 255;
 
 // The offline user record the in-process server reads from a join request, in its field order.
 void WriteOfflineUserRecord(vireo::DataWriter& writer, const data::ServerUserData& user) {
@@ -193,10 +195,13 @@ void SkyrendClientService::SendPingsForMatching(const std::map<std::string, std:
     Log().Log("SendPingsForMatching");
     Send(game::MessageId(M::MsgOptIn), [&](vireo::DataWriter& w) {
         w.WriteByte(std::uint8_t(game::OptInVote::Yes));
-        w.WriteByte(std::uint8_t(regionPings.size()));
-        for (const auto& [region, ping] : regionPings) {
-            w.WriteString(region);
-            w.WriteInt32(ping, RangedMin, RangedMax);
+        // The count is one byte: beyond 255 regions only the first 255 (in name order) are sent.
+        const std::size_t count = std::min<std::size_t>(regionPings.size(), MaxOptInRegions);
+        w.WriteByte(std::uint8_t(count));
+        auto entry = regionPings.begin();
+        for (std::size_t i = 0; i < count; ++i, ++entry) {
+            w.WriteString(entry->first);
+            w.WriteInt32(entry->second, RangedMin, RangedMax);
         }
     });
 }

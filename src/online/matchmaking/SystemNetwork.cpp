@@ -6,11 +6,15 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "engine/Time.h"
 
@@ -18,9 +22,12 @@ namespace skyrend::online {
 
 namespace {
 
+// The connect's completion is awaited on a thread of the ping's own and timed there, when the host
+// answers: a frame that looks later reads the round trip, not its own delay.
 class TcpPing final : public IPing {
 public:
-    TcpPing(const std::string& address, std::uint16_t port) : _start(std::chrono::steady_clock::now()) {
+    TcpPing(const std::string& address, std::uint16_t port, std::shared_ptr<vireo::IClock> clock)
+        : _clock(std::move(clock)), _start(_clock->Seconds()) {
         sockaddr_storage storage{};
         socklen_t length = 0;
         auto* v4 = reinterpret_cast<sockaddr_in*>(&storage);
@@ -42,59 +49,70 @@ public:
             _done = true;
             return;
         }
-        if (::connect(_socket, reinterpret_cast<const sockaddr*>(&storage), length) == 0) {
-            Finish(true);
-        } else if (errno == ECONNREFUSED) {
+        if (::connect(_socket, reinterpret_cast<const sockaddr*>(&storage), length) == 0 ||
+            errno == ECONNREFUSED) {
             Finish(true);
         } else if (errno != EINPROGRESS) {
             Finish(false);
+        } else if ((_wake = ::eventfd(0, EFD_CLOEXEC)) < 0) {
+            Finish(false);
+        } else {
+            _waiter = std::thread([this] { Await(); });
         }
     }
-    ~TcpPing() override { Close(); }
+    ~TcpPing() override {
+        if (_waiter.joinable()) {
+            const std::uint64_t one = 1;
+            // Ends a wait still under way; a waiter that is done already ignores it.
+            [[maybe_unused]] const ssize_t written = ::write(_wake, &one, sizeof one);
+            _waiter.join();
+        }
+        if (_wake >= 0) ::close(_wake);
+        if (_socket >= 0) ::close(_socket);
+    }
     TcpPing(const TcpPing&) = delete;
     TcpPing& operator=(const TcpPing&) = delete;
 
-    // Polled without waiting; the main thread asks once per frame.
-    bool IsDone() const override {
-        if (_done) return true;
-        pollfd entry{_socket, POLLOUT, 0};
-        if (::poll(&entry, 1, 0) <= 0) return false;
+    bool IsDone() const override { return _done.load(std::memory_order_acquire); }
+    std::int32_t Time() const override { return IsDone() ? _time : Unfinished; }
+
+private:
+    void Await() {
+        pollfd entries[2] = {{_socket, POLLOUT, 0}, {_wake, POLLIN, 0}};
+        int ready = 0;
+        do {
+            ready = ::poll(entries, 2, -1);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0 || (entries[1].revents & POLLIN) != 0 || entries[0].revents == 0) return;
         int error = 0;
         socklen_t size = sizeof error;
         ::getsockopt(_socket, SOL_SOCKET, SO_ERROR, &error, &size);
         // Accepted or refused, the host answered: one round trip. Other errors (unreachable) are no
         // measurement.
         Finish(error == 0 || error == ECONNREFUSED);
-        return true;
     }
-    std::int32_t Time() const override { return _time; }
-
-private:
-    void Finish(bool answered) const {
-        _done = true;
+    // Runs once, on the constructing thread or on the waiter; the time is published with the flag.
+    void Finish(bool answered) {
         if (answered) {
-            const auto elapsed = std::chrono::steady_clock::now() - _start;
-            _time = static_cast<std::int32_t>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+            const double elapsed = std::max(0.0, _clock->Seconds() - _start);
+            _time = static_cast<std::int32_t>(elapsed * 1000.0);
         }
-        Close();
-    }
-    void Close() const {
-        if (_socket >= 0) ::close(_socket);
-        _socket = -1;
+        _done.store(true, std::memory_order_release);
     }
 
-    std::chrono::steady_clock::time_point _start;
-    // Completion is noticed inside the const queries.
-    mutable int _socket = -1;
-    mutable bool _done = false;
-    mutable std::int32_t _time = Unfinished;
+    std::shared_ptr<vireo::IClock> _clock;
+    const double _start;
+    int _socket = -1;
+    int _wake = -1;
+    std::int32_t _time = Unfinished;
+    std::atomic<bool> _done{false};
+    std::thread _waiter;
 };
 
 }  // namespace
 
 std::unique_ptr<IPing> TcpPingFactory::StartPing(const std::string& address) {
-    return std::make_unique<TcpPing>(address, _port);
+    return std::make_unique<TcpPing>(address, _port, _clock);
 }
 
 InterfaceReachabilityVerifier::InterfaceReachabilityVerifier(Probe probe)

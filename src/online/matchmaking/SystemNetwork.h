@@ -3,7 +3,9 @@
 //
 // Ping: raw ICMP echo needs privileges an unprivileged client lacks, so a ping is the round trip of a
 // TCP connection attempt to the region host's port: the connect finishes when the host answers, with
-// its acceptance or its refusal, one round trip either way. Nothing is sent over the connection.
+// its acceptance or its refusal, one round trip either way. Nothing is sent over the connection. Each
+// ping waits on a thread of its own and reads the factory's clock when the answer comes, so the time
+// does not depend on when the frame asks.
 //
 // Reachability: the network counts as verified while some interface other than loopback is up and has
 // an address; the interfaces are read again when Poll is called and at most every PollIntervalSec.
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "foundation/tickers/ITickable.h"
+#include "netcode/io/Clock.h"
 #include "online/matchmaking/MultiPinger.h"
 
 namespace skyrend::online {
@@ -24,12 +27,14 @@ class TcpPingFactory : public IPingFactory {
 public:
     static constexpr std::uint16_t DefaultPort = 443;
 
-    explicit TcpPingFactory(std::uint16_t port = DefaultPort) : _port(port) {}
+    explicit TcpPingFactory(std::uint16_t port = DefaultPort, std::shared_ptr<vireo::IClock> clock = nullptr)
+        : _port(port), _clock(vireo::ClockOrSteady(std::move(clock))) {}
     // An address that is no IP address text gives a ping that is done at once and reports Unfinished.
     std::unique_ptr<IPing> StartPing(const std::string& address) override;
 
 private:
     std::uint16_t _port;
+    std::shared_ptr<vireo::IClock> _clock;
 };
 
 class InterfaceReachabilityVerifier : public vireo::IReachabilityVerifier, public zarvo::ITickable {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/webservices/ErrorResponseExtensions.h"
 #include "engine/Time.h"
 #include "online/socketio/SocketIOClient.h"
 
@@ -309,8 +310,10 @@ void PartyService::CleanUp() {
     _users.clear();
 }
 
-void PartyService::SetOutgoingAskToJoin(std::int32_t userID, bool) {
+void PartyService::SetOutgoingAskToJoin(std::int32_t userID, bool raise) {
+    const bool changed = userID != _outgoingAskToJoin;
     _outgoingAskToJoin = userID;
+    if (raise && changed) OutgoingAskToJoinChanged.Raise(userID);
 }
 
 // --- per frame ---
@@ -709,11 +712,7 @@ void PartyService::StepRequests() {
         if (!taken) {
             callback(ErrorResponse(isCancel ? ErrorCancelInviteTerm : ErrorInviteTerm));
         } else {
-            std::string message;
-            if (taken->Error && taken->Error->contains("message") && (*taken->Error)["message"].is_string()) {
-                message = _environment->Translate((*taken->Error)["message"].get<std::string>());
-            }
-            callback(PartyResponse{taken->Success, message});
+            callback(PartyResponse{taken->Success, ResultErrorText(*taken)});
         }
     }
 }
@@ -775,33 +774,65 @@ void PartyService::OnStartTyping(bool started) {
 
 // --- ask to join and squad notifications ---
 
+namespace {
+
+PartyResponse FromReply(const data::APIResponse<data::NoData>& reply) {
+    if (reply.Success()) return PartyResponse{true, {}};
+    return PartyResponse{false, data::ErrorResponseExtensions::ToUserFacingErrorString(reply)};
+}
+
+}  // namespace
+
+std::string PartyService::ResultErrorText(const PartyEventResultPayload& result) const {
+    if (!result.Error) return {};
+    data::ErrorResponse error;
+    try {
+        data::ReadRecord(*result.Error, error);
+    } catch (const data::RecordFormatError& e) {
+        _logger->LogWarning("Unreadable party event error: {0}", e.what());
+        return {};
+    }
+    return data::ErrorResponseExtensions::ToUserFacingString(error);
+}
+
+bool PartyService::HasBackend(std::string_view request, const PartyCallback& callback) const {
+    if (Backend) return true;
+    _logger->LogError("PartyService has no backend for {0}", request);
+    // As a reply that failed without saying why.
+    if (callback) callback(FromReply(data::APIResponse<data::NoData>{}));
+    return false;
+}
+
 void PartyService::AskToJoin(std::int32_t userID, PartyCallback onAskCompleted) {
     if (_outgoingAskToJoin != 0) {
         _logger->LogError("You cannot make multiple ask to join requests, current = {0}, requested = {1}",
                           _outgoingAskToJoin, userID);
         return;
     }
+    if (!HasBackend("AskToJoin", onAskCompleted)) return;
     SetOutgoingAskToJoin(userID, true);
-    if (!Backend) return;
-    Backend->AskToJoin(userID, [this, onAskCompleted](bool success) {
-        if (!success) SetOutgoingAskToJoin(0, true);
-        if (onAskCompleted) onAskCompleted(PartyResponse{success, {}});
+    Backend->AskToJoin(userID, [this, onAskCompleted](const data::APIResponse<data::NoData>& reply) {
+        const PartyResponse response = FromReply(reply);
+        if (!response.Success) SetOutgoingAskToJoin(0, true);
+        if (onAskCompleted) onAskCompleted(response);
     });
 }
 
 void PartyService::CancelAskToJoin(std::int32_t, PartyCallback onCancelAskCompleted) {
-    if (!Backend) return;
-    Backend->CancelAskToJoin([this, onCancelAskCompleted](bool success) {
-        if (success) SetOutgoingAskToJoin(0, true);
-        if (onCancelAskCompleted) onCancelAskCompleted(PartyResponse{success, {}});
+    if (!HasBackend("CancelAskToJoin", onCancelAskCompleted)) return;
+    Backend->CancelAskToJoin([this, onCancelAskCompleted](const data::APIResponse<data::NoData>& reply) {
+        const PartyResponse response = FromReply(reply);
+        if (response.Success) SetOutgoingAskToJoin(0, true);
+        if (onCancelAskCompleted) onCancelAskCompleted(response);
     });
 }
 
 void PartyService::RejectAskToJoin(std::int32_t userID, bool mute, PartyCallback onRejectAskCompleted) {
-    if (!Backend) return;
-    Backend->RejectAskToJoin(userID, mute, [onRejectAskCompleted](bool success) {
-        if (onRejectAskCompleted) onRejectAskCompleted(PartyResponse{success, {}});
-    });
+    if (!HasBackend("RejectAskToJoin", onRejectAskCompleted)) return;
+    Backend->RejectAskToJoin(userID, mute,
+                             [onRejectAskCompleted](const data::APIResponse<data::NoData>& reply) {
+                                 if (onRejectAskCompleted) onRejectAskCompleted(FromReply(reply));
+                             });
 }
 
 void PartyService::OnRTNEvent(const std::string& name, const RTNRecord& record) {

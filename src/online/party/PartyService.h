@@ -18,6 +18,7 @@
 
 #include "data/caches/PlayerCacheSignals.h"
 #include "data/caches/RemoteCache.h"
+#include "data/webservices/APIResponse.h"
 #include "data/webservices/StoreSignals.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -58,14 +59,15 @@ public:
     virtual std::string Translate(std::string_view key) const = 0;
 };
 
-// The backend calls of the ask-to-join requests; each answers success or failure.
+// The backend calls of the ask-to-join requests; each answers with the backend's reply, whose error
+// (key and parameters) the service turns into the text its caller shows.
 class IPartyBackend {
 public:
+    using Reply = data::APIResponseHandler<data::NoData>;
     virtual ~IPartyBackend() = default;
-    virtual void AskToJoin(std::int32_t userID, std::function<void(bool success)> onReply) = 0;
-    virtual void CancelAskToJoin(std::function<void(bool success)> onReply) = 0;
-    virtual void RejectAskToJoin(std::int32_t userID, bool mute,
-                                 std::function<void(bool success)> onReply) = 0;
+    virtual void AskToJoin(std::int32_t userID, Reply onReply) = 0;
+    virtual void CancelAskToJoin(Reply onReply) = 0;
+    virtual void RejectAskToJoin(std::int32_t userID, bool mute, Reply onReply) = 0;
 };
 
 struct PartyResponse {
@@ -258,6 +260,10 @@ private:
     void Handle(PartyEventType type, const EventData& data);
     void CleanUp();
     void SetOutgoingAskToJoin(std::int32_t userID, bool raise);
+    // False, with an error line and a failed answer to `callback`, when no backend is bound.
+    bool HasBackend(std::string_view request, const PartyCallback& callback) const;
+    // The user-facing text of an event result's error; empty without one.
+    std::string ResultErrorText(const PartyEventResultPayload& result) const;
     void ChangeStatus(PartyMemberStatus status);
     PartyUserStatePayload CreateUserPayload() const;
     std::int32_t CachedLevel(std::int32_t userID) const;

@@ -21,7 +21,7 @@ void SocketIOClient::Connect(const std::string& url, const QueryParameters& quer
     _manager = std::make_unique<SocketIOManager>(url, std::move(options));
     _manager->OnError([this](const std::string& text) { OnError(text); });
     _manager->OnConnect([this] { OnConnected(); });
-    _manager->OnDisconnect([this](const std::string&) { OnDisconnected(); });
+    _manager->OnDisconnect([this](const std::string& reason) { OnDisconnected(reason); });
     _manager->Open();
 }
 
@@ -89,7 +89,8 @@ void SocketIOClient::OnConnected() {
     if (SocketConnected.HasListeners()) SocketConnected.Raise();
 }
 
-void SocketIOClient::OnDisconnected() {
+void SocketIOClient::OnDisconnected(const std::string& reason) {
+    if (_logger) _logger->Log(SocketDisconnectedFormat, data::LogRedaction::Redact(reason));
     if (SocketDisconnected.HasListeners()) SocketDisconnected.Raise();
 }
 

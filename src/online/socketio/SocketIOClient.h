@@ -25,6 +25,8 @@ namespace skyrend::online {
 class SocketIOClient : public ISocketIOClient {
 public:
     static constexpr const char* SocketErrorFormat = "Socket error: {0}";
+    // Once per end of a connected session, with its reason.
+    static constexpr const char* SocketDisconnectedFormat = "Socket disconnected: {0}";
 
     explicit SocketIOClient(std::shared_ptr<zarvo::IZarvoLog> logger, SocketIOOptions baseOptions = {});
 
@@ -88,7 +90,7 @@ public:
 private:
     static nlohmann::json FirstArgument(const SocketIOPacket& packet);
     void OnConnected();
-    void OnDisconnected();
+    void OnDisconnected(const std::string& reason);
     void OnError(const std::string& text);
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;

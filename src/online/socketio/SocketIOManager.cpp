@@ -402,7 +402,8 @@ private:
         }
     }
 
-    void Report(SocketIOSessionEvent& event) {
+    // `detail`: what failed underneath a session that ended with a transport's reason.
+    void Report(SocketIOSessionEvent& event, std::string_view detail = {}) {
         switch (event.EventKind) {
             case SocketIOSessionEvent::Kind::Connected:
                 _attempts = 0;
@@ -412,7 +413,8 @@ private:
             case SocketIOSessionEvent::Kind::Disconnected:
                 _lastEndReason = event.Text;
                 SetState(WillReconnect(event.Text) ? ReadyState::Reconnecting : ReadyState::Closed);
-                PushText(Delivery::Kind::Disconnected, event.Text);
+                PushText(Delivery::Kind::Disconnected,
+                         detail.empty() ? event.Text : event.Text + ": " + std::string(detail));
                 return;
             case SocketIOSessionEvent::Kind::Error:
                 if (_session && _session->CurrentPhase() == SocketIOSession::Phase::Closed)
@@ -441,9 +443,14 @@ private:
             SocketIOSession::Output out;
             _session->OnTransportClosed(reason, out);
             for (SocketIOSessionEvent& event : out.Events) {
-                if (event.EventKind == SocketIOSessionEvent::Kind::Error && !detail.empty())
+                if (detail.empty()) {
+                    Report(event);
+                } else if (event.EventKind == SocketIOSessionEvent::Kind::Error) {
                     event.Text = detail;
-                Report(event);
+                    Report(event);
+                } else {
+                    Report(event, detail);
+                }
             }
             _session.reset();
         } else if (_wantOpen && !_stopping) {

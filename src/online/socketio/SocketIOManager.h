@@ -58,7 +58,8 @@ public:
     ReadyState State() const { return _state; }
 
     void OnConnect(std::function<void()> handler) { _onConnect.push_back(std::move(handler)); }
-    // The argument is the disconnect reason.
+    // The argument is the disconnect reason ("ping timeout", "parse error", ...), followed by ": " and
+    // what failed when the link itself broke ("transport close: read: ...").
     void OnDisconnect(TextHandler handler) { _onDisconnect.push_back(std::move(handler)); }
     void OnError(TextHandler handler) { _onError.push_back(std::move(handler)); }
     void On(const std::string& eventName, PacketHandler handler) {

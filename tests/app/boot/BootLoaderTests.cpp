@@ -133,6 +133,23 @@ protected:
         web.reset();
     }
     std::string BoxTitle() const { return box->Current() ? box->Current()->Title : "<none>"; }
+    // Serves every shipped arena file under "/cdn/Maps/" and gives each map the hash of its bytes; the
+    // bodies in the order of the rig's assets.
+    std::vector<std::string> ServeArenas(data::test::TestHttpServer& server) {
+        std::vector<std::string> bodies;
+        const auto maps = content.data->Maps();
+        EXPECT_EQ(maps->size(), content.Assets.size());
+        for (std::size_t i = 0; i < content.Assets.size(); ++i) {
+            const std::string& asset = content.Assets[i];
+            std::ifstream file(content.ShippedArena(asset), std::ios::binary);
+            bodies.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+            server.Route("GET", "/cdn/Maps/" + asset + ".dat",
+                         data::test::CannedReply{200, bodies.back(), "application/octet-stream"});
+            if (i < maps->size()) (*maps)[i]->Hash = ContentHash::Of(bodies.back()).ToString();
+        }
+        return bodies;
+    }
+    static constexpr BundleFetchPolicy PlainHttpAllowed{true};
 
     static engine::Engine MakeEngine(engine::HeadlessBackend*& backend) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
@@ -544,15 +561,9 @@ TEST_F(BootRig, InvalidBuildSettingsLeaveTheBootUnstarted) {
 TEST_F(BootRig, MissingArenaFilesAreFetchedFromTheContentServerAndStored) {
     std::filesystem::remove_all(content.ArenaFolder());
     data::test::TestHttpServer server;
-    std::vector<std::string> bodies;
-    for (const std::string& asset : content.Assets) {
-        std::ifstream file(content.ShippedArena(asset), std::ios::binary);
-        bodies.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        server.Route("GET", "/cdn/Maps/" + asset + ".dat",
-                     data::test::CannedReply{200, bodies.back(), "application/octet-stream"});
-    }
+    const std::vector<std::string> bodies = ServeArenas(server);
     backend->Content = server.BaseUrl() + "/cdn/";
-    web = std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
+    web = std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>(), PlainHttpAllowed);
 
     RunToUserData();
     backend->AnswerInitialize();
@@ -576,7 +587,7 @@ TEST_F(BootRig, AFailedArenaDownloadIsADownloadFailure) {
     std::filesystem::remove_all(content.ArenaFolder());
     data::test::TestHttpServer server;  // every map answers 404
     backend->Content = server.BaseUrl() + "/";
-    web = std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
+    web = std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>(), PlainHttpAllowed);
     process->BootFailureAutoRestarts = BootLoader::BootFailureMaxAutoRestarts;
 
     RunToUserData();
@@ -590,6 +601,53 @@ TEST_F(BootRig, AFailedArenaDownloadIsADownloadFailure) {
                 !std::filesystem::exists(content.ArenaFolder()));
     CloseTransport();
 }
+
+// Arena files follow the bundles' rules: a file whose bytes do not match its map's hash (or a map without
+// one) is never stored, and a plain-http content address is not fetched unless allowed.
+struct ArenaRuleCase {
+    const char* Name;
+    bool AllowPlainHttp;
+    std::optional<std::string> FirstHash;  // none: the right one
+    std::string_view Error;
+    bool Fetched;
+};
+
+class ArenaRuleTest : public BootRig, public ::testing::WithParamInterface<ArenaRuleCase> {};
+
+TEST_P(ArenaRuleTest, AnArenaFileIsFetchedOverAnAllowedAddressAndStoredOnlyWhenItMatchesItsHash) {
+    const ArenaRuleCase& c = GetParam();
+    std::filesystem::remove_all(content.ArenaFolder());
+    data::test::TestHttpServer server;
+    const std::vector<std::string> bodies = ServeArenas(server);
+    if (c.FirstHash) content.data->Maps()->front()->Hash = *c.FirstHash;
+    backend->Content = server.BaseUrl() + "/cdn/";
+    web = std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>(),
+                                            BundleFetchPolicy{c.AllowPlainHttp});
+    process->BootFailureAutoRestarts = BootLoader::BootFailureMaxAutoRestarts;
+
+    RunToUserData();
+    backend->AnswerInitialize();
+    for (int i = 0; i < 400 && !box->Current(); ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(BoxTitle(), "fatal.download.title");
+    EXPECT_TRUE(log->Contains("Error: " + std::string(c.Error)));
+    EXPECT_EQ(server.Requests().empty(), !c.Fetched);
+    EXPECT_TRUE(!std::filesystem::exists(content.ArenaFolder()) ||
+                std::filesystem::is_empty(content.ArenaFolder()))
+        << "nothing stored";
+    CloseTransport();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ArenaRuleTest,
+    ::testing::Values(ArenaRuleCase{"TamperedFile", true,
+                                    ContentHash::Of(std::string("not the arena")).ToString(),
+                                    BundleWebRequest::HashMismatchError, true},
+                      ArenaRuleCase{"MapWithoutHash", true, "", BundleWebRequest::HashMismatchError, true},
+                      ArenaRuleCase{"PlainHttpNotAllowed", false, std::nullopt, InsecureAddressError, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The whole offline start over the real client API service and its offline transport: the stored static
 // data of an earlier online run, the shipped arenas, no network and no backend.

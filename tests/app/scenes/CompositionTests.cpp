@@ -15,6 +15,7 @@
 #include "BuildPaths.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
+#include "app/content/TestSettingsRecords.h"
 #include "app/content/VisualDataService.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/MenuPlay.h"
@@ -38,6 +39,7 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/util/ILocalization.h"
+#include "foundation/util/PlatformUtility.h"
 #include "game/server/ServerContent.h"
 #include "hud/overlays/TextPopup.h"
 #include "input/GameplayInputInstaller.h"
@@ -49,6 +51,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/SkyrendClientService.h"
+#include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
 #include "skyrend/composition/ProjectInstallers.h"
@@ -434,6 +437,28 @@ TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
     EXPECT_EQ(restarts, 1);
     EXPECT_FALSE(openWhileRunning);
     EXPECT_FALSE(box->Current());
+}
+
+// Development builds sign in with the identity the build was configured with; production builds never do.
+TEST_F(CompositionRig, TheBootBackendSignsInWithTheConfiguredTestIdentityOutsideProduction) {
+    auto identity = std::make_shared<TestAccountSettings>();
+    identity->SetDeviceIDType(DeviceIDType::TestUniqueID);
+    identity->SetUniqueAccountPrefix("qa");
+    for (const auto target : {data::EnvironmentTarget::dev, data::EnvironmentTarget::prod}) {
+        SCOPED_TRACE(static_cast<int>(target));
+        zarvo::Container boot;
+        auto build = std::make_shared<data::BuildSettings>();
+        build->EnvironmentTarget = target;
+        boot.Bind<data::BuildSettings>().AsSingle(build);
+        boot.Bind<TestAccountSettings>().AsSingle(identity);
+        engine::GameObject::Create("Boot").AddComponent<BootServicesInstaller>().InstallBindings(boot);
+        const auto backend = std::dynamic_pointer_cast<ClientBootBackend>(boot.Get<IBootBackend>());
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(backend->DeviceID(), target == data::EnvironmentTarget::dev
+                                           ? zarvo::PlatformUtility::GetTestUniqueDeviceID("qa")
+                                           : zarvo::PlatformUtility::GetRealDeviceID());
+        boot.Dispose();
+    }
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include "data/webservices/ClientRig.h"
 #include "data/webservices/ErrorResponseExtensions.h"
 #include "data/webservices/WebTestSupport.h"
-#include "foundation/util/InMemoryLocalization.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 
 namespace skyrend::data::clienttest {
 namespace {
@@ -103,21 +104,42 @@ TEST_F(ClientAPIServiceTest, DirectRepliesFollowTheirOwnSuccessRule) {
     }
 }
 
+// Both reply conventions go through the catalogue's one conversion: a key it lacks is shown as sent, but
+// not when the reply gives parameters for it (no text then).
 TEST(ErrorResponseExtensionsTest, ErrorKeysAreTranslatedOrShownAsTheyAre) {
-    zarvo::InMemoryLocalization terms;
-    terms.SetTerm("api/userNotFound", "No such pilot");
-    terms.SetTerm("api/clan.nameTooShort", "At least {0} letters");
-    terms.SetTerm("api/responseerror", "Something went wrong");
-    APIResponse<ProfileData> direct;
-    direct.ErrorMessage = "api/userNotFound";
-    EXPECT_EQ(ErrorResponseExtensions::ToUserFacingErrorString(direct, terms), "No such pilot");
-    direct.ErrorMessage = "api/unknown.key";
-    EXPECT_EQ(ErrorResponseExtensions::ToUserFacingErrorString(direct, terms), "api/unknown.key");
-    direct.ErrorMessage = "api/clan.nameTooShort";
-    direct.ErrorMessageParams = std::vector<std::string>{"3"};
-    EXPECT_EQ(ErrorResponseExtensions::ToUserFacingErrorString(direct, terms), "At least 3 letters");
-    Response enveloped;
-    EXPECT_EQ(ErrorResponseExtensions::ToUserFacingErrorString(enveloped, terms), "Something went wrong");
+    localization::LocalizationPackage package;
+    ASSERT_TRUE(package
+                    .LoadLanguage("@language en\n"
+                                  "api/userNotFound = No such pilot\n"
+                                  "api/clan.nameTooShort = At least {[0]} letters\n"
+                                  "api/responseerror = Something went wrong\n",
+                                  "test")
+                    .Ok());
+    const Loc::PackageScope scope(package);
+    using Params = std::optional<std::vector<std::string>>;
+    const struct {
+        std::string message;
+        Params parameters;
+        std::string expected;
+    } cases[] = {
+        {"api/userNotFound", std::nullopt, "No such pilot"},
+        {"api/unknown.key", std::nullopt, "api/unknown.key"},
+        {"api/unknown.key", Params{{"3"}}, ""},
+        {"api/clan.nameTooShort", Params{{"3"}}, "At least 3 letters"},
+        {"", std::nullopt, "Something went wrong"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        APIResponse<ProfileData> direct;
+        direct.ErrorMessage = c.message;
+        direct.ErrorMessageParams = c.parameters;
+        EXPECT_EQ(ErrorResponseExtensions::ToUserFacingErrorString(direct), c.expected);
+        Response enveloped;
+        if (!c.message.empty())
+            enveloped.Error =
+                std::make_shared<ErrorResponse>(ErrorResponse{0, c.message, c.parameters, nullptr});
+        EXPECT_EQ(ErrorResponseExtensions::ToUserFacingErrorString(enveloped), c.expected);
+    }
 }
 
 TEST(ErrorResponseExtensionsTest, TheBackendErrorKeysAreDistinctTermKeys) {

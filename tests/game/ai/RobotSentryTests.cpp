@@ -268,6 +268,7 @@ TEST(SentryRobotTest, DamageRulesAndTheRobotFormOfTheDamageMessage) {
         EXPECT_EQ(sent[0].Target, nullptr);
         auto reader = vireo::DataReader::Get(sent[0].Body, static_cast<std::int32_t>(sent[0].Body.size()));
         EXPECT_EQ(reader->ReadVarUInt16(), c.Taken);
+        EXPECT_FALSE(reader->ReadBool()) << "no pawn";
         EXPECT_FALSE(reader->ReadBool()) << "robot form";
         EXPECT_EQ(reader->ReadUInt16(), m.Owner->PlayerID);
         EXPECT_EQ(reader->ReadUInt32(), sentry.NetworkID().Value);
@@ -295,7 +296,8 @@ TEST(SentryRobotTest, ADamageMessageCarriesTheProjectileAndItsOffset) {
     ASSERT_EQ(sent.size(), 1u);
     auto reader = vireo::DataReader::Get(sent[0].Body, static_cast<std::int32_t>(sent[0].Body.size()));
     EXPECT_EQ(reader->ReadVarUInt16(), 25);
-    reader->ReadBool();
+    EXPECT_FALSE(reader->ReadBool());
+    EXPECT_FALSE(reader->ReadBool()) << "the robot form";
     reader->ReadUInt16();
     reader->ReadUInt32();
     ASSERT_TRUE(reader->ReadBool());
@@ -306,8 +308,8 @@ TEST(SentryRobotTest, ADamageMessageCarriesTheProjectileAndItsOffset) {
     EXPECT_NEAR(reader->ReadSingle(0.1f), 2.0f - sentry.Position().Y, 0.05f);
     EXPECT_LT(reader->BitsRemaining(), 32) << "only the padding of the last word is left";
     EXPECT_EQ(sent[0].Body,
-              (std::vector<std::uint8_t>{0x80, 0x00, 0x00, 0x19, 0xc0, 0x02, 0x00, 0x00, 0x00, 0x00,
-                                         0xa0, 0x00, 0x00, 0x0f, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x18}))
+              (std::vector<std::uint8_t>{0x40, 0x00, 0x00, 0x19, 0x60, 0x01, 0x00, 0x00, 0x00, 0x00,
+                                         0x50, 0x00, 0x80, 0x07, 0x60, 0x00, 0x00, 0x00, 0x00, 0x0c}))
         << "the recorded bytes";
 }
 

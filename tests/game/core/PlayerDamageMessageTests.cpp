@@ -38,12 +38,13 @@ Bytes Written(const PlayerDamageMessage& m) {
     return WrittenBytes([&](vireo::IDataWriter& w) { m.Write(w); });
 }
 
-PlayerDamageMessage ReadBack(const Bytes& bytes, PlayerDamageForm entityForm) {
+PlayerDamageMessage ReadBack(const Bytes& bytes) {
     auto reader = vireo::DataReader::Get(bytes, static_cast<std::int32_t>(bytes.size()));
-    return PlayerDamageMessage::Read(*reader, entityForm);
+    return PlayerDamageMessage::Read(*reader);
 }
 
-// Every form, with all optional blocks and with none, reads back to what was written.
+// Every form, with all optional blocks and with none, reads back to what was written; the reader learns
+// the form from the message.
 TEST(PlayerDamageMessageTest, EachFormRoundTripsWithAndWithoutItsOptionalBlocks) {
     for (const PlayerDamageForm form :
          {PlayerDamageForm::Pawn, PlayerDamageForm::Robot, PlayerDamageForm::SurvivalBase}) {
@@ -54,7 +55,7 @@ TEST(PlayerDamageMessageTest, EachFormRoundTripsWithAndWithoutItsOptionalBlocks)
         bare.Projectile.reset();
         for (const PlayerDamageMessage& sent : {Full(form), bare}) {
             const Bytes bytes = Written(sent);
-            const PlayerDamageMessage read = ReadBack(bytes, form);
+            const PlayerDamageMessage read = ReadBack(bytes);
             EXPECT_EQ(read.Form, form);
             EXPECT_EQ(read.Damage, sent.Damage);
             EXPECT_EQ(read.PlayerID, sent.PlayerID);

@@ -69,6 +69,7 @@ TEST(SurvivalBaseEntityTest, DefendersDoNoDamageButEveryHitIsReported) {
     auto r = vireo::DataReader::Get(sent[0].Body, static_cast<std::int32_t>(sent[0].Body.size()));
     EXPECT_EQ(r->ReadVarUInt16(), 4);
     EXPECT_FALSE(r->ReadBool());
+    EXPECT_TRUE(r->ReadBool()) << "the survival base form";
     EXPECT_EQ(r->ReadUInt16(), 0);
     EXPECT_EQ(r->ReadUInt32(), m.base->NetworkID().Value);
     EXPECT_TRUE(r->ReadBool());
@@ -78,6 +79,7 @@ TEST(SurvivalBaseEntityTest, DefendersDoNoDamageButEveryHitIsReported) {
     const Bytes alone = test::WrittenBytes([&](vireo::IDataWriter& w) {
         w.WriteVarUInt16(4);
         w.WriteBool(false);
+        w.WriteBool(true);
         w.WriteUInt16(0);
         w.WriteUInt32(m.base->NetworkID().Value);
         w.WriteBool(true);
@@ -100,6 +102,7 @@ TEST(SurvivalBaseEntityTest, ProjectileHitsCarryTheWeaponAndTheOffset) {
     auto r = vireo::DataReader::Get(sent[0].Body, static_cast<std::int32_t>(sent[0].Body.size()));
     EXPECT_EQ(r->ReadVarUInt16(), 3);
     EXPECT_FALSE(r->ReadBool());
+    EXPECT_TRUE(r->ReadBool());
     r->ReadUInt16();
     r->ReadUInt32();
     EXPECT_TRUE(r->ReadBool());
@@ -111,8 +114,8 @@ TEST(SurvivalBaseEntityTest, ProjectileHitsCarryTheWeaponAndTheOffset) {
     // The test projectile reports no position, so the offset is the origin seen from the base.
     EXPECT_NEAR(r->ReadSingle(0.1f), -3.0f, 0.1f);
     EXPECT_NEAR(r->ReadSingle(0.1f), -4.0f, 0.1f);
-    EXPECT_EQ(sent[0].Body, (Bytes{0x00, 0x00, 0x00, 0x03, 0xc0, 0x01, 0x00, 0x00, 0x50, 0x05,
-                                   0xa0, 0x00, 0x61, 0x00, 0x00, 0x00, 0x00, 0x28, 0x84, 0x07}))
+    EXPECT_EQ(sent[0].Body, (Bytes{0x00, 0x00, 0x40, 0x03, 0xe0, 0x00, 0x00, 0x00, 0xa8, 0x02,
+                                   0x50, 0x00, 0x30, 0x00, 0x00, 0x00, 0x00, 0x14, 0xc2, 0x83}))
         << "the recorded bytes";
 }
 
@@ -126,6 +129,7 @@ TEST(SurvivalBaseEntityTest, ANaNOffsetIsSentAsZeroAndLogged) {
     ASSERT_EQ(sent.size(), 1u);
     auto r = vireo::DataReader::Get(sent[0].Body, static_cast<std::int32_t>(sent[0].Body.size()));
     r->ReadVarUInt16();
+    r->ReadBool();
     r->ReadBool();
     r->ReadUInt16();
     r->ReadUInt32();
@@ -156,6 +160,7 @@ TEST(SurvivalBaseEntityTest, FatalDamageStopsAtZeroAndRemovesTheBaseAtOnce) {
                                     static_cast<std::int32_t>(m.DamageMessages()[0].Body.size()));
     EXPECT_EQ(r->ReadVarUInt16(), 25);
     r->ReadBool();
+    EXPECT_TRUE(r->ReadBool()) << "the survival base form";
     r->ReadUInt16();
     EXPECT_EQ(r->ReadUInt32(), id.Value);
     EXPECT_EQ(m.world.Core->DynamicColliders().size(), 0u);

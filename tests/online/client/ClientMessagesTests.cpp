@@ -227,6 +227,15 @@ std::vector<MessageCase> ReceivedCases() {
                     },
                     Setup::InRoom,
                     {"PawnDamaged p2 none hit=none damage=12 weapon=0 offset=(0.00,0.00)"}},
+        // The base is not (or no longer) known to the client: the report still reads as the base's.
+        MessageCase{"DamageToAnUnknownSurvivalBase",
+                    M::MsgPlayerDamage,
+                    [](W& w) {
+                        Damage(w, game::PlayerDamageForm::SurvivalBase, 40, 0, 2, 5,
+                               game::PlayerDamageMessage::ProjectileHit{9, {0.3f, 0.1f}}, 56);
+                    },
+                    Setup::InRoom,
+                    {"PawnDamaged none p2 hit=none damage=40 weapon=0 offset=(0.30,0.10)"}},
         MessageCase{
             "DamageWhilePaused",
             M::MsgPlayerDamage,

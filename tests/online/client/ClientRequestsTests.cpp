@@ -162,6 +162,21 @@ TEST_F(ClientRequestsTest, MapVoteAndEmoteAndRegionPingsFields) {
     ExpectConsumed(*r);
 }
 
+// The region count is one byte: a longer list is cut to 255 entries, and the count says so.
+TEST_F(ClientRequestsTest, TheRematchOptInCarriesAtMost255Regions) {
+    std::map<std::string, std::int32_t> pings;
+    for (int i = 0; i < 300; ++i) pings[std::to_string(1000 + i)] = i;
+    f.service->SendPingsForMatching(pings);
+    auto r = Read(Only(M::MsgOptIn));
+    EXPECT_EQ(r->ReadByte(), 1);
+    ASSERT_EQ(r->ReadByte(), 255);
+    for (int i = 0; i < 255; ++i) {
+        EXPECT_EQ(r->ReadString(), std::to_string(1000 + i));
+        EXPECT_EQ(r->ReadInt32(-1, 65535), i);
+    }
+    ExpectConsumed(*r);
+}
+
 struct PreconditionCase {
     const char* name;
     bool inRoom;

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
+#include "online/matchmaking/MatcherTestSupport.h"
 #include "online/matchmaking/SystemNetwork.h"
+#include "support/RecordingLog.h"
 #include "support/WaitUntil.h"
 
 namespace skyrend::online::test {
@@ -73,6 +76,45 @@ TEST(TcpPing, AnAnsweringHostIsTimedAndAnAddressThatIsNoneStaysUnfinished) {
             EXPECT_EQ(ping->Time(), IPing::Unfinished);
         }
     }
+}
+
+// Time moves only when the test steps it; reads come from the pings' own threads too.
+class SteppedClock final : public vireo::IClock {
+public:
+    std::atomic<double> Now{100.0};
+    std::atomic<int> Reads{0};
+    double Seconds() override {
+        ++Reads;
+        return Now.load();
+    }
+    void Sleep(double) override {}
+};
+
+// A ping ends when the host answers, not when the next frame looks: against loopback hosts (one accepting,
+// one refusing) the pass reads no time at all although a whole frame passes before the pinger looks.
+TEST(TcpPing, RegionPingsReadTheRoundTripNotTheFrame) {
+    LoopbackPort port(true);  // 127.0.0.1 accepts; nothing listens on 127.0.0.2, which refuses
+    const auto clock = std::make_shared<SteppedClock>();
+    zarvo::CallbackDispatcher dispatcher;
+    const auto lookup = std::make_shared<ManualLookup>();
+    MultiPinger pinger{dispatcher, std::make_shared<FakeReachability>(), lookup,
+                       std::make_shared<TcpPingFactory>(port.Port, clock),
+                       std::make_shared<skyrend::test::RecordingLog>()};
+    ASSERT_TRUE(pinger.PingRegions({{1, "Accepting", "a.test"}, {2, "Refusing", "r.test"}}));
+    ASSERT_TRUE(skyrend::test::WaitUntil([&] { return lookup->Asked() == 2; }));
+    ASSERT_TRUE(lookup->Answer("a.test", {"127.0.0.1"}));
+    ASSERT_TRUE(lookup->Answer("r.test", {"127.0.0.2"}));
+    ASSERT_TRUE(skyrend::test::WaitUntil([&] { return dispatcher.QueuedCount() == 1; }));
+    dispatcher.Update();  // the pings start
+    pinger.Update(0.0);
+    // Each ping reads the clock when it starts and when its host answers.
+    ASSERT_TRUE(skyrend::test::WaitUntil([&] { return clock->Reads.load() == 4; }, 5s, 1ms))
+        << "the answers were not timed when they came";
+    const double frame = 1.0 / 30.0;
+    clock->Now = clock->Now.load() + frame;
+    pinger.Update(frame);
+    ASSERT_FALSE(pinger.IsPinging());
+    EXPECT_EQ(pinger.Results(), (RegionPings{{"Accepting", 0}, {"Refusing", 0}}));
 }
 
 TEST(SystemHostLookup, ResolvesLocalhostAndFinishesAFailedLookupWithNoAddresses) {

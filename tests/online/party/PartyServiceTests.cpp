@@ -3,6 +3,8 @@
 #include <regex>
 
 #include "data/caches/RemoteCache.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 #include "online/matchmaking/MatcherTestSupport.h"
 #include "online/party/PartyService.h"
 #include "online/socketio/ScriptedSocket.h"
@@ -60,6 +62,25 @@ nlohmann::json State(std::vector<nlohmann::json> users, std::int32_t host = 42) 
             {"invited", nlohmann::json::array()}};
 }
 
+// The server-error terms the tests show.
+class ErrorTerms {
+public:
+    ErrorTerms() {
+        const auto status = _package.LoadLanguage(
+            "@language en\n"
+            "api/party.alreadyInvite = {[0]} is invited already.\n"
+            "api/party.theyHaveAskToJoin = They asked you first.\n"
+            "api/party.cancelAskToJoin = {[0]} could not be uninvited.\n"
+            "api/responseerror = The server could not answer.\n",
+            "test");
+        EXPECT_TRUE(status.Ok());
+    }
+
+private:
+    localization::LocalizationPackage _package;
+    Loc::PackageScope _scope{_package};
+};
+
 class PartyServiceTest : public ::testing::Test {
 public:
     void OnDisconnected() { ++disconnects; }
@@ -88,6 +109,7 @@ protected:
         ASSERT_TRUE(service->IsConnected());
     }
 
+    ErrorTerms terms;
     std::shared_ptr<FakePartyEnvironment> environment = std::make_shared<FakePartyEnvironment>();
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     ScriptedSocket* socket = nullptr;
@@ -220,7 +242,9 @@ TEST_F(PartyServiceTest, InvitesWaitForTheirResultsOneAtATime) {
     Frame();
     ASSERT_EQ(socket->EmitsNamed("inviteUser").size(), 1u) << "the second waits for the first's result";
     EXPECT_EQ(socket->EmitsNamed("inviteUser")[0].Arguments[0], 100);
-    socket->Deliver("inviteUser", {{{"result", false}, {"error", {{"message", "api.user.busy"}}}}});
+    socket->Deliver("inviteUser",
+                    {{{"result", false},
+                      {"error", {{"message", "api/party.alreadyInvite"}, {"messageParams", {"Wing"}}}}}});
     Frame();
     Frame();
     ASSERT_EQ(socket->EmitsNamed("inviteUser").size(), 2u);
@@ -230,7 +254,7 @@ TEST_F(PartyServiceTest, InvitesWaitForTheirResultsOneAtATime) {
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].first, 100);
     EXPECT_FALSE(results[0].second.Success);
-    EXPECT_EQ(results[0].second.ErrorMessage, "text:api.user.busy");
+    EXPECT_EQ(results[0].second.ErrorMessage, "Wing is invited already.") << "the error's key and parameters";
     EXPECT_EQ(results[1].first, 200);
     EXPECT_TRUE(results[1].second.Success);
 }
@@ -285,15 +309,23 @@ TEST_F(PartyServiceTest, MemberStatusFollowsMenusTypingTheMatchAndPings) {
 
 class ScriptedPartyBackend : public IPartyBackend {
 public:
-    std::vector<std::function<void(bool)>> Replies;
-    void AskToJoin(std::int32_t, std::function<void(bool)> onReply) override {
+    std::vector<Reply> Replies;
+    void AskToJoin(std::int32_t, Reply onReply) override { Replies.push_back(std::move(onReply)); }
+    void CancelAskToJoin(Reply onReply) override { Replies.push_back(std::move(onReply)); }
+    void RejectAskToJoin(std::int32_t, bool, Reply onReply) override {
         Replies.push_back(std::move(onReply));
     }
-    void CancelAskToJoin(std::function<void(bool)> onReply) override {
-        Replies.push_back(std::move(onReply));
-    }
-    void RejectAskToJoin(std::int32_t, bool, std::function<void(bool)> onReply) override {
-        Replies.push_back(std::move(onReply));
+
+    // Answers the oldest request: 204 for none, else a 400 with the error key and its parameters.
+    void Answer(std::optional<std::string> error = std::nullopt,
+                std::optional<std::vector<std::string>> parameters = std::nullopt) {
+        data::APIResponse<data::NoData> reply;
+        reply.StatusCode = error ? 400 : 204;
+        reply.ErrorMessage = error.value_or("");
+        reply.ErrorMessageParams = std::move(parameters);
+        const Reply next = std::move(Replies.front());
+        Replies.erase(Replies.begin());
+        next(reply);
     }
 };
 
@@ -340,6 +372,59 @@ TEST_F(PartyServiceTest, AnAcceptedAskToJoinMovesIntoThatSquadAndARejectionTells
     EXPECT_EQ(told, (std::vector<std::string>{"busy"}));
     EXPECT_EQ(service->OutgoingAskToJoin(), 0);
     service->PartyEventNotifiedUser.Remove(&teller, &Teller::On);
+}
+
+// Every change of the outgoing request is announced; the backend's reason reaches the caller; a request
+// that cannot be made answers at once and leaves nothing outstanding.
+TEST_F(PartyServiceTest, AskToJoinAnnouncesItsChangesAndPassesOnTheBackendsReason) {
+    auto backend = std::make_shared<ScriptedPartyBackend>();
+    service->Backend = backend;
+    std::vector<std::int32_t> changes;
+    struct Watcher {
+        std::vector<std::int32_t>* Changes;
+        void On(std::int32_t user) { Changes->push_back(user); }
+    } watcher{&changes};
+    service->OutgoingAskToJoinChanged.Add(&watcher, &Watcher::On);
+    std::vector<PartyResponse> replies;
+    const auto record = [&](const PartyResponse& r) { replies.push_back(r); };
+
+    service->AskToJoin(77, record);
+    backend->Answer("api/party.theyHaveAskToJoin");
+    service->AskToJoin(78, record);
+    backend->Answer();
+    service->CancelAskToJoin(78, record);
+    backend->Answer("api/party.cancelAskToJoin", std::vector<std::string>{"Wing"});
+    EXPECT_EQ(service->OutgoingAskToJoin(), 78) << "a failed cancel keeps the request";
+    service->CancelAskToJoin(78, record);
+    backend->Answer();
+    service->RejectAskToJoin(5, true, record);
+    backend->Answer("api/party.noAskToJoin");
+    EXPECT_EQ(changes, (std::vector<std::int32_t>{77, 0, 78, 0}));
+    ASSERT_EQ(replies.size(), 5u);
+    const std::vector<std::pair<bool, std::string>> expected{{false, "They asked you first."},
+                                                             {true, ""},
+                                                             {false, "Wing could not be uninvited."},
+                                                             {true, ""},
+                                                             {false, "api/party.noAskToJoin"}};
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        EXPECT_EQ(replies[i].Success, expected[i].first) << i;
+        EXPECT_EQ(replies[i].ErrorMessage, expected[i].second) << i;
+    }
+
+    service->Backend = nullptr;
+    replies.clear();
+    service->AskToJoin(79, record);
+    service->CancelAskToJoin(79, record);
+    service->RejectAskToJoin(79, false, record);
+    ASSERT_EQ(replies.size(), 3u);
+    for (const PartyResponse& reply : replies) {
+        EXPECT_FALSE(reply.Success);
+        EXPECT_EQ(reply.ErrorMessage, "The server could not answer.");
+    }
+    EXPECT_EQ(service->OutgoingAskToJoin(), 0) << "nothing left outstanding";
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(log->CountContaining("PartyService has no backend"), 3);
+    service->OutgoingAskToJoinChanged.Remove(&watcher, &Watcher::On);
 }
 
 TEST_F(PartyServiceTest, StoresUnknownSquadMatesAsPartialProfilesAndReportsSentInvites) {

@@ -6,6 +6,9 @@
 //   "askAck"            -> "question" with an ack request; the answer comes back as "answer"
 //   "disconnectMe"      -> server-side disconnect of this socket
 //   "dropMe"            -> closes the underlying connection without a disconnect packet
+//   "garbleMe"          -> a message frame that holds no socket.io packet
+//   "floodMe" (bytes)   -> "flood" with a string of that many bytes
+//   "silenceMe"         -> no more pings on this connection (and no server-side ping timeout)
 const { Server } = require("socket.io");
 
 const path = process.argv[2] || "/socket.io/";
@@ -19,6 +22,16 @@ io.on("connection", (socket) => {
   });
   socket.on("disconnectMe", () => socket.disconnect(true));
   socket.on("dropMe", () => socket.conn.close());
+  socket.on("garbleMe", () => socket.conn.sendPacket("message", "garbage"));
+  socket.on("floodMe", (bytes) => socket.emit("flood", "x".repeat(bytes)));
+  socket.on("silenceMe", () => {
+    // engine.io's own heartbeat timers; a late pong refreshes the interval timer, so it becomes inert.
+    const conn = socket.conn;
+    clearTimeout(conn.pingIntervalTimer);
+    clearTimeout(conn.pingTimeoutTimer);
+    conn.pingIntervalTimer = { refresh() {} };
+    conn.pingTimeoutTimer = null;
+  });
 });
 
 const fs = require("fs");

@@ -159,6 +159,46 @@ TEST_F(SocketIOClientTest, ALostLinkReconnectsByItself) {
     EXPECT_TRUE(Client.Connected());
 }
 
+// Why a connected session ended is logged once, through the redaction; a lost session still reconnects.
+TEST_F(SocketIOClientTest, TheReasonASessionEndedIsLoggedOnce) {
+    struct Case {
+        const char* Request;
+        nlohmann::json Argument;
+        const char* Reason;  // the start of the logged reason
+    };
+    const Case cases[] = {
+        {"garbleMe", nullptr, "parse error"},
+        {"floodMe", (4 << 20) + 1, "transport close: read: "},
+        {"silenceMe", nullptr, "ping timeout"},
+        {"disconnectMe", nullptr, "io server disconnect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Request);
+        Connects = 0;
+        Disconnects = 0;
+        Hellos.clear();
+        Log->Clear();
+        ConnectAndWait({{"jwt_token", "secret-token"}});
+        if (c.Argument.is_null()) {
+            Client.Emit(c.Request);
+        } else {
+            Client.Emit(c.Request, c.Argument);
+        }
+        const bool reconnects = std::string_view(c.Reason) != "io server disconnect";
+        ASSERT_TRUE(Pump([&] { return Disconnects == 1 && (!reconnects || Hellos.size() == 2); }));
+        const std::string prefix = std::string("Socket disconnected: ") + c.Reason;
+        int ends = 0;
+        for (const auto& entry : Log->Entries()) {
+            EXPECT_EQ(entry.Text.find("secret-token"), std::string::npos) << entry.Text;
+            if (entry.Text.starts_with("Socket disconnected: ")) {
+                ++ends;
+                EXPECT_TRUE(entry.Text.starts_with(prefix)) << entry.Text;
+            }
+        }
+        EXPECT_EQ(ends, 1);
+    }  // the next Connect closes this manager, which then stays silent
+}
+
 TEST(SocketIOClientErrors, AFailedConnectionLogsASocketErrorAndNeverConnects) {
     auto log = std::make_shared<skyrend::test::RecordingLog>();
     SocketIOClient client(log);
