@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "app/content/GameSettings.h"
 #include "camera/CameraController.h"
@@ -61,6 +62,7 @@ private:
         std::optional<Explosion> ExplosionOf(const vireo::IEntityFacade*) const override {
             return std::nullopt;
         }
+        std::optional<std::string> MapAsset() const override { return "Arena"; }
     };
     struct Clock final : ICameraClock {
         double GameTime() const override { return 0.0; }

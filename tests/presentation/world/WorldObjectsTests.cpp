@@ -124,7 +124,7 @@ TEST_F(WorldObjectsTest, TheCloakRingTemplatesCoverHidesAnEnemyRingFromAViewerOu
 
     // A ring of `owner` at the origin, made from its template.
     float reach = 0.0f;
-    const auto spawn = [&](std::uint16_t owner) -> RevealTrigger& {
+    const auto spawn = [&](std::uint16_t owner) {
         engine::GameObject& object =
             engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("CloakRing")));
         auto& facade = *object.GetComponent<CloakRingFacade>();
@@ -135,12 +135,14 @@ TEST_F(WorldObjectsTest, TheCloakRingTemplatesCoverHidesAnEnemyRingFromAViewerOu
         game::CloakRingNetState state;
         state.OwnerID = owner;
         Deliver(facade, ring, std::optional<game::CloakRingNetState>{}, state, true);
-        RevealTrigger* cover = facade._revealTrigger.Get();
-        EXPECT_NE(cover, nullptr) << "the template makes the ring's cover";
-        return *cover;
+        return facade._revealTrigger.Get();
     };
-    RevealTrigger& enemy = spawn(3);
-    RevealTrigger& own = spawn(2);
+    RevealTrigger* const enemyCover = spawn(3);
+    RevealTrigger* const ownCover = spawn(2);
+    ASSERT_NE(enemyCover, nullptr) << "the template makes the ring's cover";
+    ASSERT_NE(ownCover, nullptr);
+    RevealTrigger& enemy = *enemyCover;
+    RevealTrigger& own = *ownCover;
     ASSERT_NE(enemy._meshToHide, nullptr);
     EXPECT_FLOAT_EQ(enemy._triggerRadius, reach);
     EXPECT_FLOAT_EQ(enemy._meshToHide->GetTransform().GetLocalScale().x, enemy._triggerRadius);
