@@ -126,6 +126,10 @@ CameraController::~CameraController() {
     _rig.RemoveTarget(_playerOffset, 0.0f);
 }
 
+const IFollowPoint* CameraController::PlayerTarget() const {
+    return _playerTarget ? _rig.TargetPoint(*_playerTarget) : nullptr;
+}
+
 const app::CameraSettings* CameraController::Camera() const {
     return _settings ? &_settings->CameraSettings() : nullptr;
 }

@@ -282,6 +282,9 @@ public:
     float SpectateAudioRatio() const { return _currentZoomSetting; }
     const FollowPoint& PositionCache() const { return _positionCache; }
     const IFollowPoint& PlayerOffset() const { return _playerOffset; }
+    // What the view follows for the player: the offset above the local pawn in play, the held spot while
+    // the killer is followed; none without (spectating, before the local pawn).
+    const IFollowPoint* PlayerTarget() const;
     ICameraPawn* Killer() const { return _killer; }
     bool FollowKillerRunning() const { return _killerFocusAt.has_value(); }
     const CameraPositionInfluence& AimInfluence() const { return _aimRotationInfluence; }

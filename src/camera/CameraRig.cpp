@@ -154,6 +154,11 @@ bool CameraRig::HasTarget(TargetId id) const {
     return Find(id) != nullptr;
 }
 
+const IFollowPoint* CameraRig::TargetPoint(TargetId id) const {
+    const Target* target = Find(id);
+    return target != nullptr ? target->Point : nullptr;
+}
+
 bool CameraRig::IsFollowing(const IFollowPoint& point) const {
     return std::any_of(_targets.begin(), _targets.end(),
                        [&point](const Target& t) { return t.Point == &point && !t.Removing; });

@@ -130,6 +130,8 @@ public:
     // Points the record at another point, keeping its weight.
     bool SwitchTarget(TargetId id, const IFollowPoint& point);
     bool HasTarget(TargetId id) const;
+    // The point the record follows; none once it is forgotten.
+    const IFollowPoint* TargetPoint(TargetId id) const;
     bool IsFollowing(const IFollowPoint& point) const;
     std::size_t TargetCount() const { return _targets.size(); }
 

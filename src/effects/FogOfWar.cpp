@@ -10,6 +10,7 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::presentation {
 
@@ -80,7 +81,7 @@ void FogOfWar::Dispose() {
 }
 
 void FogOfWar::OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn) {
-    _localPlayer = dynamic_cast<const ILocalPawnView*>(pawn);
+    _localPlayer = dynamic_cast<PawnFacade*>(pawn);
 }
 
 void FogOfWar::OnArenaLoaded() {
@@ -165,15 +166,16 @@ void FogOfWar::CastRays(engine::Vector2 origin, const std::vector<LineSegment>& 
 }
 
 void FogOfWar::LineOfSight() {
-    if (!_built || _localPlayer == nullptr || !_localPlayer->IsAlive()) {
+    const PawnFacade* pawn = _localPlayer.Get();
+    if (!_built || pawn == nullptr || !pawn->IsAlive()) {
         return;  // the last region stays drawn
     }
-    const engine::Vector3 p = _localPlayer->ScenePosition();
+    const engine::Vector3 p = pawn->GetTransform().GetPosition();
     CastRays({p.x, p.y + EyeHeight}, _lineSegments, _intersections);
 }
 
 void FogOfWar::BuildPolygon() {
-    if (!_visibilityMesh || _intersections.empty() || _localPlayer == nullptr) {
+    if (!_visibilityMesh || _intersections.empty() || !_localPlayer) {
         return;
     }
     _visibilityMesh->Clear();

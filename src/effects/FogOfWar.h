@@ -27,13 +27,7 @@ class SkyrendClientService;
 
 namespace skyrend::presentation {
 
-// What the fog reads of the local pawn's view object.
-class ILocalPawnView {
-public:
-    virtual ~ILocalPawnView() = default;
-    virtual bool IsAlive() const = 0;
-    virtual engine::Vector3 ScenePosition() const = 0;
-};
+class PawnFacade;
 
 // What the fog reads of the running match: its mutator and the edges of the arena's static polygon
 // colliders, each edge from a polygon point to the next.
@@ -82,6 +76,7 @@ public:
     void Tick() override;
 
     void OnArenaLoaded();
+    // Keeps the pawn when it is a pawn facade; anything else leaves the fog without a local pawn.
     void OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn);
 
     // The ray (p1 through p2, unbounded forward) against the segment (both ends included): the hit
@@ -113,7 +108,8 @@ private:
     std::shared_ptr<engine::Mesh> _visibilityMesh;
     std::shared_ptr<engine::Material> _visibilityMaterial;
     zarvo::Triangulator _triangulator;
-    const ILocalPawnView* _localPlayer = nullptr;
+    // The local pawn's facade, held weakly: its object goes with the match.
+    engine::ObjectRef<PawnFacade> _localPlayer;
     std::optional<int> _currentAntiAliasingSetting;
     std::optional<game::MutatorType> _currentMutatorType;
     std::vector<engine::Vector3> _vertices;

@@ -2,29 +2,20 @@
 
 #include <algorithm>
 
-#include "engine/Camera.h"
+#include "camera/CameraController.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
 namespace skyrend::presentation {
 
-void RevealTrigger::OnEnable() {
-    _cameraController = nullptr;
-    for (engine::Camera* camera : engine::Camera::AllCameras()) {
-        if (camera->GetGameObject().GetName() == "GameplayCamera") {
-            _cameraController = camera->GetGameObject().GetComponent<ICameraPlayerTarget>();
-            break;
-        }
-    }
-}
-
 bool RevealTrigger::IsRevealed() const {
-    const ICameraPlayerTarget* controller = _cameraController.Get();
-    const engine::Transform* target = controller != nullptr ? controller->PlayerTarget() : nullptr;
+    // Asked at each test: the controller lives with the gameplay scene, which may go before the trigger.
+    const CameraController* controller = CameraController::Instance();
+    const IFollowPoint* target = controller != nullptr ? controller->PlayerTarget() : nullptr;
     if (target == nullptr || ForceTransparency) {
         return true;
     }
-    const engine::Vector3 p = target->GetPosition();
+    const engine::Vector3 p = target->FollowPosition();
     if (_triggerRadius > 0.0f) {
         return engine::Vector3::Distance(p, GetTransform().GetPosition()) < _triggerRadius;
     }

@@ -1,33 +1,24 @@
 #pragma once
-// A foreground mesh that hides what lies behind it: while the gameplay camera's player target is
-// inside the trigger's radius (or, with no positive radius, its rectangle) the mesh fades to its
-// transparent material, and back to its opaque one when the target leaves.
+// A foreground mesh that hides what lies behind it: while the gameplay camera's player target
+// (CameraController::PlayerTarget of the live controller) is inside the trigger's radius (or, with no
+// positive radius, its rectangle) the mesh fades to its transparent material, and back to its opaque one
+// when the target leaves. Without a controller or a player target it stays revealed.
 
 #include <memory>
 
 #include "engine/Geometry.h"
 #include "engine/Material.h"
-#include "engine/Mesh.h"
-#include "engine/ObjectRef.h"
-#include "engine/Transform.h"
+#include "engine/Renderer.h"
 #include "foundation/di/ZarvoBehaviour.h"
 
 namespace skyrend::presentation {
-
-// What the trigger reads of the gameplay camera's controller (a component on the camera's object).
-class ICameraPlayerTarget {
-public:
-    virtual ~ICameraPlayerTarget() = default;
-    // nullptr while the camera follows no player.
-    virtual const engine::Transform* PlayerTarget() const = 0;
-};
 
 class RevealTrigger final : public zarvo::ZarvoBehaviour {
 public:
     float VisibilityCheckTime = 0.25f;
     engine::Rect _triggerRect;
     float _triggerRadius = 0.0f;
-    engine::MeshRenderer* _meshToHide = nullptr;
+    engine::Renderer* _meshToHide = nullptr;
     std::shared_ptr<engine::Material> _opaqueMaterial;
     std::shared_ptr<engine::Material> _transparentMaterial;
     float _materialSwapFadeTime = 0.5f;
@@ -39,7 +30,6 @@ public:
     bool WasVisible() const { return _wasVisible; }
 
 protected:
-    void OnEnable() override;
     void Update() override;
 
 private:
@@ -48,7 +38,6 @@ private:
     float _timeSinceLastVisibilityCheck = 0.0f;
     bool _wasVisible = false;
     float _materialSwapTime = 0.0f;
-    engine::ObjectRef<ICameraPlayerTarget> _cameraController;
 };
 
 }  // namespace skyrend::presentation

@@ -7,7 +7,9 @@
 #include "RenderingTestSupport.h"
 #include "effects/FogOfWar.h"
 #include "engine/QualitySettings.h"
-#include "netcode/service/IEntityFacade.h"
+#include "game/entities/PawnEntity.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/world/ClientMatch.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -31,20 +33,6 @@ public:
     void StaticEdges(Edges& out) const override { out = edges; }
 };
 
-class FakePawn final : public vireo::IEntityFacade, public ILocalPawnView {
-public:
-    bool alive = true;
-    engine::Vector3 position;
-    bool IsAlive() const override { return alive; }
-    engine::Vector3 ScenePosition() const override { return position; }
-    bool SupportsEntityType(std::type_index) const override { return true; }
-    void SetEntity(vireo::INetworkedEntity&) override {}
-    void OnEntitySpawned() override {}
-    void OnSnapshotReceived() override {}
-    void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
-    void OnEntityDespawned() override {}
-};
-
 class FogOfWarTest : public ::testing::Test {
 protected:
     void Start(std::optional<game::MutatorType> mutator = game::MutatorType::Blackout) {
@@ -56,17 +44,27 @@ protected:
     }
     void TearDown() override { fog.Dispose(); }
 
+    // Before the engine, which destroys the facade last.
+    test::ClientMatch client;
     test::RenderingFixture fixture;
     engine::GameObject& postProcess = engine::GameObject::Create("PostProcessCamera");
     std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
     std::shared_ptr<online::ArenaLoadedSignal> arenaLoaded = std::make_shared<online::ArenaLoadedSignal>();
     std::shared_ptr<online::LocalPawnCreatedSignal> pawnCreated =
         std::make_shared<online::LocalPawnCreatedSignal>();
-    FakePawn pawn;
+    // The local pilot's facade over a living pawn entity, at the origin.
+    PawnFacade& pawn = [this]() -> PawnFacade& {
+        game::PawnEntity& entity = client.Add<game::PawnEntity>();
+        entity.SetMaxHealth(100);
+        entity.SetHealth(100.0f);
+        auto& facade = engine::GameObject::Create("Pawn").AddComponent<PawnFacade>();
+        facade.SetEntity(entity);
+        return facade;
+    }();
     FogOfWar fog{&postProcess};
 };
 
-TEST_F(FogOfWarTest, ASquareRoomGivesOneVertexPerRayRunningClockwise) {
+TEST_F(FogOfWarTest, TheLocalPawnFacadeInASquareRoomGivesOneVertexPerRayRunningClockwise) {
     postProcess.SetActive(false);
     match->edges = SquareRoom(5.0f);
     Start();
@@ -106,8 +104,8 @@ TEST_F(FogOfWarTest, RaysThroughAnOpeningAddNoVertexAndADeadPawnKeepsTheLastRegi
     EXPECT_LT(open, 190u);
     EXPECT_GT(open, 100u);
 
-    pawn.alive = false;
-    pawn.position = {3.0f, 0.0f, 0.0f};
+    pawn.Entity()->SetHealth(0.0f);
+    pawn.GetTransform().SetPosition({3.0f, 0.0f, 0.0f});
     fog.Tick();
     EXPECT_EQ(fog.VisibilityMesh()->Vertices().size(), open);
 }

@@ -1,19 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "RenderingTestSupport.h"
 #include "effects/RevealTrigger.h"
-#include "engine/MonoBehaviour.h"
+#include "engine/Mesh.h"
+#include "rendering/FollowingCamera.h"
 
 namespace skyrend::presentation {
 namespace {
-
-class FollowedPlayer final : public engine::MonoBehaviour, public ICameraPlayerTarget {
-public:
-    const engine::Transform* target = nullptr;
-    const engine::Transform* PlayerTarget() const override { return target; }
-};
 
 class RevealTriggerTest : public ::testing::Test {
 protected:
@@ -36,12 +32,10 @@ protected:
         object.SetActive(true);
         return trigger;
     }
-    FollowedPlayer& AddCamera(engine::Vector3 playerAt) {
-        engine::Camera& camera = fixture.AddCamera();
-        player.GetTransform().SetPosition(playerAt);
-        auto& follow = camera.GetGameObject().AddComponent<FollowedPlayer>();
-        follow.target = &player.GetTransform();
-        return follow;
+    // The gameplay camera following the local pawn at `playerAt`.
+    void AddCamera(engine::Vector3 playerAt) {
+        camera.emplace();
+        camera->At = playerAt;
     }
     float Alpha(const RevealTrigger& trigger) const {
         return trigger._meshToHide->GetSharedMaterial()->GetMainColor().a;
@@ -53,7 +47,7 @@ protected:
     }
 
     test::RenderingFixture fixture;
-    engine::GameObject& player = engine::GameObject::Create("pilot");
+    std::optional<test::FollowingCamera> camera;
     std::shared_ptr<engine::Material> opaque = std::make_shared<engine::Material>("Unlit/Color");
     std::shared_ptr<engine::Material> transparent = std::make_shared<engine::Material>("Unlit/Color");
 };
@@ -73,7 +67,7 @@ TEST_F(RevealTriggerTest, ThePlayerInsideTheAreaRevealsWhatIsBehind) {
     };
     AddCamera({});
     for (const Case& c : cases) {
-        player.GetTransform().SetPosition(c.player);
+        camera->At = c.player;
         RevealTrigger& trigger = AddTrigger(c.radius, {-1.0f, -1.0f, 2.0f, 2.0f});
         Run(0.2f);
         EXPECT_FALSE(trigger.WasVisible()) << c.name << ": the first test waits a check interval";

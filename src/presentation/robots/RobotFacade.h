@@ -20,6 +20,7 @@
 #include "netcode/service/IVireoService.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/Interpolator.h"
+#include "presentation/pawns/NameTagView.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/robots/IRobotView.h"
 #include "presentation/world/MatchSignals.h"
@@ -42,7 +43,8 @@ using RobotFrame = PawnFrameData;
 class VireoRobotFacade final : public zarvo::ZarvoBehaviour,
                                public vireo::IEntityFacade,
                                public zarvo::IPullInject,
-                               public zarvo::IInitialize {
+                               public zarvo::IInitialize,
+                               public ITeamColoredFacade {
 public:
     // ---- collaborators (pulled from the facade's context; any may be absent) ----
     std::shared_ptr<zarvo::IZarvoLog> ContainerLogger;
@@ -69,10 +71,10 @@ public:
 
     void FireShot();
     // The name-tag controller calls it for every robot when the local pawn is created or spectating starts.
-    void SetTeamColor(game::GameTeam team, game::GameTeam localPlayerTeam);
+    void SetTeamColor(game::GameTeam team, game::GameTeam localPlayerTeam) override;
 
     // The owner's team; None without entity.
-    game::GameTeam Team() const;
+    game::GameTeam Team() const override;
     game::SentryRobotBase* Entity() const { return _entity; }
     IRobotView* View() const { return _visualAsset; }
 

@@ -59,6 +59,13 @@ void CloakRingFacade::OnEntitySpawned() {
     at.x = _entity->Position().X;
     at.y = _entity->Position().Y;
     Transform().SetPosition(at);
+    if (RevealTrigger* reveal = _revealTrigger.Get()) {
+        // The cover spans the ring's reach, the reach a viewer must be inside to see through it.
+        const float reach = _entity->CollisionRadius;
+        reveal->_triggerRadius = reach;
+        if (engine::Renderer* cover = reveal->_meshToHide)
+            cover->GetTransform().SetLocalScale({reach, reach, 1.0f});
+    }
     if (engine::Animator* animator = _animator.Get()) animator->SetTrigger("Spawn");
     const game::PlayerEntity* local = LocalPlayer();
     _localPlayerTeam = local != nullptr ? std::optional(local->Team) : std::nullopt;

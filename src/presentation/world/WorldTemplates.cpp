@@ -3,7 +3,9 @@
 #include <array>
 #include <optional>
 
+#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -158,6 +160,31 @@ void WireCapturePoint(BombCapturePointFacade& facade, const Made& made) {
     facade._animator = &animator;
 }
 
+// The cloak ring's cover: a disc of unit radius (the facade sizes it to the ring's reach) over the ring, in
+// front of the pilots, that hides what is inside from a viewer outside an enemy ring and is see-through
+// for the ring's own side and for a viewer inside.
+constexpr int CoverSides = 48;
+constexpr engine::Color CoverTint{0.16f, 0.1f, 0.26f, 0.85f};
+constexpr float CoverSeeThroughAlpha = 0.12f;
+
+void WireCloakRing(CloakRingFacade& facade, const Made& made) {
+    facade._renderer = &made.body;
+    facade._animator = &AddAnimator(made.object, made.context, "CloakRingController");
+    engine::Renderer& cover = AddShapeBody(made.object, {CoverSides, 1.0f, engine::Color::White()}, 0);
+    cover.GetGameObject().SetName("Cover");
+    cover.SetSortingLayerName("Foreground");
+    auto opaque = std::make_shared<engine::Material>("Unlit/Color");
+    opaque->SetMainColor(CoverTint);
+    auto seeThrough = std::make_shared<engine::Material>(*opaque);
+    seeThrough->SetMainColor({CoverTint.r, CoverTint.g, CoverTint.b, CoverSeeThroughAlpha});
+    cover.SetSharedMaterial(seeThrough);
+    auto& trigger = made.object.AddComponent<RevealTrigger>();
+    trigger._meshToHide = &cover;
+    trigger._opaqueMaterial = std::move(opaque);
+    trigger._transparentMaterial = std::move(seeThrough);
+    facade._revealTrigger = &trigger;
+}
+
 void RegisterPickup(std::string_view name, const char* sprite) {
     Register<PickupFacade>(name, sprite, PickupOrder);
 }
@@ -237,10 +264,7 @@ void RegisterWorldTemplates() {
         "SurvivalBase", "SurvivalBase", PropOrder, [](SurvivalBaseFacade& f, const Made& m) {
             f._animator = &AddAnimator(m.object, m.context, "SurvivalBaseController");
         });
-    Register<CloakRingFacade>("CloakRing", "CloakRing", PickupOrder, [](CloakRingFacade& f, const Made& m) {
-        f._renderer = &m.body;
-        f._animator = &AddAnimator(m.object, m.context, "CloakRingController");
-    });
+    Register<CloakRingFacade>("CloakRing", "CloakRing", PickupOrder, WireCloakRing);
     // The atlas has no spawner drawing: a flat hexagon in the bomb's dark ink.
     const std::string spawner = TemplatePath("BombSpawner");
     engine::Resources::RegisterPrefab(

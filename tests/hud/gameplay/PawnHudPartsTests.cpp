@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/di/Container.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "game/netstate/SurvivalBaseEntityNetState.h"
@@ -25,6 +27,8 @@
 #include "hud/state/GameplayUIStateService.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PilotViewParts.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "support/RecordingLog.h"
 
@@ -340,6 +344,58 @@ TEST_F(HudPawnPartsTest, TheGamepadAimRingIsThereOnlyWhileAPadIsConnected) {
     scope.Dispose();
     pad(false);
     EXPECT_TRUE(late->GetGameObject().ActiveSelf()) << "the scene has gone: the pad no longer reaches it";
+}
+
+float Luminance(engine::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
+
+// A pilot's view as the game composes it: the pilot's parts joined with the HUD's, the shipped palette.
+TEST_F(HudPawnPartsTest, EveryPilotsHealthFillStandsOutFromItsBarOnTheComposedView) {
+    const auto colors = std::make_shared<const zarvo::CustomColors>(zarvo::CustomColors::Load());
+    parts.Colors = colors;
+    const auto joined =
+        std::make_shared<HudPilotViewParts>(std::make_shared<presentation::PilotViewParts>(colors), parts);
+    struct Case {
+        const char* name;
+        bool local;
+        game::GameTeam team;
+    };
+    for (const Case& c : {Case{"the local pilot", true, game::GameTeam::Team1},
+                          Case{"a team mate", false, game::GameTeam::Team1},
+                          Case{"an enemy", false, game::GameTeam::Team2}}) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& facade = engine::GameObject::Create("Facade");
+        engine::GameObject& object = engine::GameObject::Create("View");
+        object.GetTransform().SetParent(&facade.GetTransform(), false);
+        auto& view = object.AddComponent<presentation::PawnView>();
+        view.Parts = joined;
+        view.CustomColors = colors;
+        view.UserSettings = std::make_shared<presentation::PawnDisplaySettings>();
+        const auto spawned = std::make_shared<presentation::ActorSpawnedSignal>();
+        view.ActorSpawned = spawned;
+        view.Initialize();
+        if (c.local)
+            view.InitializeLocalPlayerUI();
+        else
+            view.InitializePawnView(0, "Rook", c.team, game::GameTeam::Team1, nullptr, 4);
+        view.InitializePlayerData(5, c.local ? 3 : 4);
+        view.SetHealth(100, 100);
+        view.SetTeamColor(c.team, game::GameTeam::Team1);
+        spawned->Fire(false, c.local, false);
+        engine->Step(0.1f);
+
+        auto* bar = dynamic_cast<HealthBarMeter*>(view.HealthBar());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->IsActive());
+        ASSERT_NE(bar->_healthFillImage, nullptr);
+        const auto* backing = bar->_barTransform->GetGameObject().GetComponent<engine::ui::Image>();
+        ASSERT_NE(backing, nullptr);
+        EXPECT_GT(std::abs(Luminance(bar->_healthFillImage->color) - Luminance(backing->color)), 0.4f)
+            << "the health fill must show on the bar's backing";
+        view.Dispose();
+        engine::Object::Destroy(facade);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/netstate/SentryRobotNetState.h"
+#include "presentation/pawns/NameTagView.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/RobotFacade.h"
 #include "presentation/world/ClientMatch.h"
@@ -320,6 +321,28 @@ TEST_F(RobotFacadeTest, GameOverStopsTheSpawnSound) {
     gameState->Fire(game::GameState::Skirmish);
     gameState->Fire(game::GameState::GameOver);
     EXPECT_EQ(trace, (Trace{"stop spawn"}));
+}
+
+// The name tags' controller reaches the match's robots through the client service's robot list.
+struct RobotList final : IAliasFacades {
+    std::vector<online::FacadeEntry> Robots;
+    std::span<const online::FacadeEntry> PawnFacades() const override { return {}; }
+    std::span<const online::FacadeEntry> RobotFacades() const override { return Robots; }
+};
+
+TEST_F(RobotFacadeTest, TheNameTagControllerRecoloursTheRobotWhenTheLocalPawnAppears) {
+    SpawnWithModel();
+    auto robots = std::make_shared<RobotList>();
+    robots->Robots.push_back({robot, facade});
+    auto created = std::make_shared<online::LocalPawnCreatedSignal>();
+    AliasView names;
+    names.LocalPlayerCreated = created;
+    names.SkyrendClientService = robots;
+    names.Initialize();
+    // No pawn facade to read a team from: the robot is coloured as a spectator sees it.
+    created->Fire(nullptr);
+    names.Dispose();
+    EXPECT_EQ(trace, (Trace{"team 1/0"}));
 }
 
 TEST_F(RobotFacadeTest, AMissingDataServiceIsLoggedAtInitialisation) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/audio/AudioEvent.h"
+#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/CustomColors.h"
@@ -17,7 +19,9 @@
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldObjects.h"
+#include "presentation/world/WorldTemplates.h"
 #include "presentation/world/WorldTestSupport.h"
+#include "rendering/FollowingCamera.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
@@ -106,6 +110,61 @@ TEST_F(WorldObjectsTest, ACloakRingIsRecolouredWhenTheLocalPlayerChangesTeam) {
     ring.SetTeamColor(game::GameTeam::Team2, game::GameTeam::Team1, false);
     ring.OnSnapshotReceived();
     EXPECT_FALSE(ring.IsFriendlyToLocalPlayer()) << "the same team again does not recolour";
+}
+
+TEST_F(WorldObjectsTest, TheCloakRingTemplatesCoverHidesAnEnemyRingFromAViewerOutsideIt) {
+    match.AddPlayer(1, game::GameTeam::Team1);
+    match.AddPlayer(2, game::GameTeam::Team1);
+    match.AddPlayer(3, game::GameTeam::Team2);
+    SetLocal(1);
+    RegisterWorldTemplates();
+    FollowingCamera camera;
+    camera.At = {30.0f, 0.0f, 0.0f};
+    ASSERT_NE(camera.Controller().PlayerTarget(), nullptr);
+
+    // A ring of `owner` at the origin, made from its template.
+    float reach = 0.0f;
+    const auto spawn = [&](std::uint16_t owner) {
+        engine::GameObject& object =
+            engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath("CloakRing")));
+        auto& facade = *object.GetComponent<CloakRingFacade>();
+        facade.CustomColors = colors;
+        game::CloakRingEntity& ring = match.Add<game::CloakRingEntity>();
+        reach = ring.CollisionRadius;
+        facade.SetEntity(ring);
+        game::CloakRingNetState state;
+        state.OwnerID = owner;
+        Deliver(facade, ring, std::optional<game::CloakRingNetState>{}, state, true);
+        return facade._revealTrigger.Get();
+    };
+    RevealTrigger* const enemyCover = spawn(3);
+    RevealTrigger* const ownCover = spawn(2);
+    ASSERT_NE(enemyCover, nullptr) << "the template makes the ring's cover";
+    ASSERT_NE(ownCover, nullptr);
+    RevealTrigger& enemy = *enemyCover;
+    RevealTrigger& own = *ownCover;
+    ASSERT_NE(enemy._meshToHide, nullptr);
+    EXPECT_FLOAT_EQ(enemy._triggerRadius, reach);
+    EXPECT_FLOAT_EQ(enemy._meshToHide->GetTransform().GetLocalScale().x, enemy._triggerRadius);
+    const auto alpha = [](const RevealTrigger& cover) {
+        return cover._meshToHide->GetSharedMaterial()->GetMainColor().a;
+    };
+    const float opaque = enemy._opaqueMaterial->GetMainColor().a;
+    const float seeThrough = enemy._transparentMaterial->GetMainColor().a;
+    ASSERT_GT(opaque, seeThrough);
+    const auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += TrailFixture::FrameTime) engine.Frame();
+    };
+
+    run(1.0f);
+    EXPECT_FLOAT_EQ(alpha(enemy), opaque) << "the viewer is outside the enemy ring";
+    EXPECT_FLOAT_EQ(alpha(own), seeThrough) << "the own side sees through its ring";
+    camera.At = {2.0f, 0.0f, 0.0f};
+    run(1.0f);
+    EXPECT_FLOAT_EQ(alpha(enemy), seeThrough) << "the viewer is inside the ring";
+    camera.At = {30.0f, 0.0f, 0.0f};
+    run(1.0f);
+    EXPECT_FLOAT_EQ(alpha(enemy), opaque);
 }
 
 TEST_F(WorldObjectsTest, TheAirstrikeVoiceFollowsWhoCalledIt) {
