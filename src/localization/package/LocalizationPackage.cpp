@@ -157,10 +157,10 @@ LoadStatus LocalizationPackage::LoadLanguage(std::string_view text, std::string_
 
 LoadStatus LocalizationPackage::LoadLanguageFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {LocalizationError::FileUnreadable, path.string(), 0};
+    if (!in) return {LocalizationError::FileUnreadable, path.string(), 0, {}};
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return {LocalizationError::FileUnreadable, path.string(), 0};
+    if (in.bad()) return {LocalizationError::FileUnreadable, path.string(), 0, {}};
     return LoadLanguage(content.str(), path.string());
 }
 
@@ -170,7 +170,7 @@ LoadStatus LocalizationPackage::LoadFolder(const std::filesystem::path& folder) 
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.is_regular_file() && entry.path().extension() == ".lang") files.push_back(entry.path());
     }
-    if (error) return {LocalizationError::FileUnreadable, folder.string(), 0};
+    if (error) return {LocalizationError::FileUnreadable, folder.string(), 0, {}};
     std::sort(files.begin(), files.end());
     std::vector<DroppedLine> dropped;
     for (const auto& file : files) {
