@@ -226,8 +226,11 @@ UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
 
 bool UserSettingsFile::FileIsThere() {
     const std::string path = _storage->GenerateFilePath(data::LocationDirectory::AppData, _fileName);
+    if (path.empty()) return false;
     std::error_code error;
-    return !path.empty() && (std::filesystem::exists(std::filesystem::symlink_status(path, error)) || error);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    // A path that cannot even be looked at may well be there.
+    return std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory);
 }
 
 std::string UserSettingsFile::KeepUnreadableBytes(const std::vector<std::uint8_t>& bytes,

@@ -187,7 +187,7 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
         UserSettingsFile record(log, reads, signal, nullptr, nullptr, [this] { return now; });
         EXPECT_EQ(record.ControllerSetttings, data::ControlsSettingData{}) << "the defaults";
         EXPECT_FALSE(record.OfflineMode);
-        EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 1) << ::testing::PrintToString(log->Lines());
+        EXPECT_EQ(log->Lines().size(), 1u) << "one error: " << ::testing::PrintToString(log->Lines());
         EXPECT_TRUE(log->Contains(fileName));
         EXPECT_TRUE(log->Contains(c.Logged)) << ::testing::PrintToString(log->Lines());
 
@@ -195,7 +195,7 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
         record.Save();
         signal->Fire();  // as the boot does
         EXPECT_EQ(snapshot(), before) << "the user's file is as it was";
-        EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 1) << ::testing::PrintToString(log->Lines());
+        EXPECT_EQ(log->Lines().size(), 1u) << "one error: " << ::testing::PrintToString(log->Lines());
     }
 }
 
