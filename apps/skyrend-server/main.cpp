@@ -1,5 +1,6 @@
 // The dedicated game server: reads its settings file, builds the game server and its rooms, and runs until
-// the last room is gone or SIGINT/SIGTERM asks it to stop. Exit codes are listed in docs/SERVER.md.
+// the last room is gone or SIGINT/SIGTERM asks it to stop, which it heeds from its first step on. Exit codes
+// are listed in docs/SERVER.md.
 
 #include <atomic>
 #include <chrono>
@@ -46,6 +47,13 @@ std::filesystem::path ContentDir(const game::DedicatedServerSettings& settings) 
     return SKYREND_CONTENT_DIR;
 }
 
+// Between the steps of the start: a stop asked for meanwhile ends the run as one asked for later would.
+bool StopRequestedDuringStart(vireo::ConsoleLogger& log) {
+    if (!stopRequested) return false;
+    log.Log("[SERVER] Stop requested while starting, shutting down");
+    return true;
+}
+
 int Run(const std::filesystem::path& settingsPath) {
     const auto log = std::make_shared<vireo::ConsoleLogger>();
     game::DedicatedServerSettings settings;
@@ -56,6 +64,8 @@ int Run(const std::filesystem::path& settingsPath) {
         log->LogError("[SERVER] {0}", e.what());
         return BadSettings;
     }
+    for (const std::string& warning : settings.Warnings) log->LogWarning("[SERVER] {0}", warning);
+    if (StopRequestedDuringStart(*log)) return Stopped;
 
     const std::filesystem::path content = ContentDir(settings);
     std::shared_ptr<data::DataService> data;
@@ -67,8 +77,10 @@ int Run(const std::filesystem::path& settingsPath) {
         log->LogError("[SERVER] {0}", e.what());
         return BadContent;
     }
+    if (StopRequestedDuringStart(*log)) return Stopped;
 
     auto dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
+    // No storage service: the static data is the content folder's, never read from or kept in a file.
     std::shared_ptr<data::IAPIService> api;
     if (settings.Server.OfflineMode) {
         api = std::make_shared<data::OfflineAPIService>(log, nullptr, data,
@@ -102,9 +114,20 @@ int Run(const std::filesystem::path& settingsPath) {
         return Failed;
     }
     log->Log("[SERVER] Listening on port {0}", gameServer->Server().Port());
+    const auto shutDown = [&] {
+        gameServer->Stop();
+        gameServer.reset();
+        dispatcher->Dispose();
+        log->Log("[SERVER] Server stopped");
+        return Stopped;
+    };
+    if (StopRequestedDuringStart(*log)) return shutDown();
 
     std::size_t created = 0;
-    for (const game::ServerInfo& room : settings.Rooms) created += gameServer->CreateRoom(room) ? 1 : 0;
+    for (const game::ServerInfo& room : settings.Rooms) {
+        created += gameServer->CreateRoom(room) ? 1 : 0;
+        if (StopRequestedDuringStart(*log)) return shutDown();
+    }
     if (created == 0) {
         log->LogError("[SERVER] No room could be created");
         gameServer->Stop();
@@ -116,8 +139,6 @@ int Run(const std::filesystem::path& settingsPath) {
         if (!out) log->LogWarning("[SERVER] Could not write the port file {0}", settings.PortFile.string());
     }
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     while (gameServer->IsRunning() && !stopRequested) {
         try {
             dispatcher->Update();
@@ -127,16 +148,15 @@ int Run(const std::filesystem::path& settingsPath) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (stopRequested) log->Log("[SERVER] Stop requested, shutting down");
-    gameServer->Stop();
-    gameServer.reset();
-    dispatcher->Dispose();
-    log->Log("[SERVER] Server stopped");
-    return Stopped;
+    return shutDown();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that a stop asked for while the server starts is heeded like a later one.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     if (argc != 2) {
         std::cerr << "usage: skyrend-server <settings.json>\n";
         return BadSettings;

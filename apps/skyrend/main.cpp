@@ -8,6 +8,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -140,6 +141,15 @@ std::unique_ptr<engine::IPlatformBackend> ChooseBackend(bool forceHeadless, engi
     return Headless(input, audio);
 }
 
+// Why the content folder cannot be played from, or empty when it can.
+std::string ContentProblem(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return "is missing or not a folder";
+    if (std::filesystem::is_empty(folder, error)) return "is empty";
+    if (error) return "cannot be read (" + error.message() + ")";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,6 +170,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const long frames = options->frames;
+    const std::filesystem::path content = engine::Application::ContentPath();
+    if (const std::string problem = ContentProblem(content); !problem.empty()) {
+        std::cerr << "skyrend: the content folder " << content.string() << ' ' << problem << "\n";
+        return 1;
+    }
 
     engine::InputSystem input;  // outlives the engine and its backend
     const bool headless = options->headless;

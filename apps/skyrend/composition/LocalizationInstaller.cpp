@@ -13,6 +13,11 @@ void LocalizationInstaller::InstallBindings(zarvo::IContainer&) {
     _package = std::make_unique<localization::LocalizationPackage>();
     const auto folder = engine::Application::ContentPath() / Folder;
     const localization::LoadStatus status = _package->LoadFolder(folder);
+    for (const localization::DroppedLine& line : status.Dropped) {
+        engine::Console::LogWarning("LocalizationInstaller: dropped line " + line.Origin + ":" +
+                                    std::to_string(line.Line) + ": " +
+                                    std::string(localization::to_string(line.Error)));
+    }
     if (!status.Ok()) {
         // The languages read before the failure stay usable.
         engine::Console::LogError("LocalizationInstaller: cannot load " + status.Origin +

@@ -1,6 +1,10 @@
 #include "skyrend/composition/UserSettingsFile.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -194,43 +198,80 @@ void AddMissingBindings(std::vector<data::SavedKeyBinding>& saved, const input::
 
 }  // namespace
 
-std::string UserSettingsFile::UnreadableFileName(const data::BuildSettings* buildSettings) {
-    return FileName(buildSettings) + ".unreadable";
+std::string UserSettingsFile::UnreadableFileName(const data::BuildSettings* buildSettings,
+                                                 std::chrono::system_clock::time_point at) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(at);
+    std::tm utc{};
+    char stamp[32] = "";
+    if (::gmtime_r(&seconds, &utc) != nullptr) std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    return FileName(buildSettings) + ".unreadable-" + stamp;
 }
 
 UserSettingsFile::UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger,
                                    std::shared_ptr<data::IStorageService> storage,
                                    std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
                                    std::shared_ptr<data::BuildSettings> buildSettings,
-                                   std::shared_ptr<const input::InputDeviceSettings> inputSettings)
+                                   std::shared_ptr<const input::InputDeviceSettings> inputSettings, Clock now)
     : _logger(std::move(logger)),
       _storage(std::move(storage)),
       _saveSignal(std::move(saveSignal)),
-      _fileName(FileName(buildSettings.get())),
-      _unreadableFileName(UnreadableFileName(buildSettings.get())) {
+      _fileName(FileName(buildSettings.get())) {
     // Nobody has signed in on this machine yet: an offline start plays as the local pilot.
     LastLoggedUserData = LocalPilot();
     if (_saveSignal) _saveSignal->AddListener({this, &UserSettingsFile::Save});
-    ReadFile();
+    ReadFile(buildSettings.get(), now);
     if (inputSettings && inputSettings->DesktopButtons)
         AddMissingBindings(ControllerSetttings.DesktopButtons, *inputSettings->DesktopButtons);
 }
 
-void UserSettingsFile::ReadFile() {
+bool UserSettingsFile::FileIsThere() {
+    const std::string path = _storage->GenerateFilePath(data::LocationDirectory::AppData, _fileName);
+    if (path.empty()) return false;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+    // A path that cannot even be looked at may well be there.
+    return std::filesystem::exists(status) || (error && error != std::errc::no_such_file_or_directory);
+}
+
+std::string UserSettingsFile::KeepUnreadableBytes(const std::vector<std::uint8_t>& bytes,
+                                                  const std::string& name) {
+    // Never over an earlier copy: a second one in the same second gets a count.
+    std::string free = name;
+    for (int count = 2; _storage->FileExist(data::LocationDirectory::AppData, free); ++count) {
+        if (count > 1000) return {};
+        free = name + "-" + std::to_string(count);
+    }
+    return _storage->WriteBytes(bytes, data::LocationDirectory::AppData, free).IsSuccess() ? free
+                                                                                           : std::string();
+}
+
+void UserSettingsFile::ReadFile(const data::BuildSettings* buildSettings, const Clock& now) {
     if (!_storage) return;
     std::optional<std::vector<std::uint8_t>> bytes;
-    if (!_storage->FileExist(data::LocationDirectory::AppData, _fileName)) return;
-    _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName);
-    if (!bytes) return;
-    const auto document = json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (!document.is_object()) {
-        // The next save replaces the file: its bytes are kept beside it first.
-        const bool kept =
-            _storage->WriteBytes(*bytes, data::LocationDirectory::AppData, _unreadableFileName).IsSuccess();
+    const data::StorageResponse read =
+        _storage->ReadBytes(bytes, data::LocationDirectory::AppData, _fileName, MaxFileBytes);
+    if (!read.IsSuccess() || !bytes) {
+        if (read.Code() == data::StatusCode::FileNotFound && !FileIsThere()) return;  // a new user
+        _leaveFile = true;
         if (_logger) {
             _logger->LogError(
-                "Unreadable user settings file {0}; starting with new settings ({1})", _fileName,
-                kept ? "its bytes are kept in " + _unreadableFileName : "its bytes could not be kept");
+                "Cannot read the user settings file {0} ({1}); running on default settings, and the file is "
+                "left as it is",
+                _fileName, read.ToString());
+        }
+        return;
+    }
+    const auto document = json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!document.is_object()) {
+        // The next save replaces the file: its bytes are kept beside it first, or else it is left alone.
+        const std::string kept = KeepUnreadableBytes(
+            *bytes, UnreadableFileName(buildSettings, now ? now() : std::chrono::system_clock::now()));
+        _leaveFile = kept.empty();
+        if (_logger) {
+            _logger->LogError("Unreadable user settings file {0}; starting with new settings ({1})",
+                              _fileName,
+                              kept.empty() ? "its bytes could not be kept, so the file is left as it is"
+                                           : "its bytes are kept in " + kept);
         }
         return;
     }
@@ -253,7 +294,7 @@ UserSettingsFile::~UserSettingsFile() {
 }
 
 void UserSettingsFile::Save() {
-    if (!_storage) return;
+    if (!_storage || _leaveFile) return;
     ControllerSetttings.Version = data::ControlsSettingData::CurrentVersion;
     json accounts = json::array();
     for (const auto& account : IndividualUserSettings)

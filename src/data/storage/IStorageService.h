@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,9 +45,15 @@ public:
     template <class T>
     StorageResponse Read(std::optional<T>& readObject, LocationDirectory directory,
                          std::string_view fileName);
-    // readBytes is reset first and holds the file's bytes only on success.
+    // readBytes is reset first and holds the file's bytes only on success. A file larger than maxBytes is
+    // refused without being read.
     virtual StorageResponse ReadBytes(std::optional<std::vector<std::uint8_t>>& readBytes,
-                                      LocationDirectory directory, std::string_view fileName) = 0;
+                                      LocationDirectory directory, std::string_view fileName,
+                                      std::uintmax_t maxBytes) = 0;
+    StorageResponse ReadBytes(std::optional<std::vector<std::uint8_t>>& readBytes,
+                              LocationDirectory directory, std::string_view fileName) {
+        return ReadBytes(readBytes, directory, fileName, std::numeric_limits<std::uintmax_t>::max());
+    }
     virtual StorageResponse Delete(LocationDirectory directory, std::string_view fileName) = 0;
     // The file's path; the empty text for a name that would leave its location.
     virtual std::string GenerateFilePath(LocationDirectory directory, std::string_view fileName) = 0;

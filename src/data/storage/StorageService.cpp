@@ -1,6 +1,7 @@
 #include "data/storage/StorageService.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +9,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -46,12 +50,50 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// A name unique within the process and among processes for the temporary copy of a file being written.
+constexpr std::string_view TemporarySuffix = ".tmp";
+
+// A name unique within the process and among processes for the temporary copy of a file being written:
+// "<file name>.<process id>.<counter>.tmp".
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
     static std::atomic<std::uint64_t> counter{0};
     std::string name = target.filename().string();
-    name += "." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1)) + ".tmp";
+    name += "." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    name += TemporarySuffix;
     return target.parent_path() / name;
+}
+
+// The process id of a temporary file's name; none for any other name.
+std::optional<pid_t> TemporaryFileWriter(std::string_view name) {
+    if (!name.ends_with(TemporarySuffix)) return std::nullopt;
+    name.remove_suffix(TemporarySuffix.size());
+    const auto digitsBefore = [](std::string_view text, std::size_t end) {
+        std::size_t start = end;
+        while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+        return start;
+    };
+    const std::size_t counterAt = digitsBefore(name, name.size());
+    if (counterAt == name.size() || counterAt < 2 || name[counterAt - 1] != '.') return std::nullopt;
+    const std::size_t pidAt = digitsBefore(name, counterAt - 1);
+    if (pidAt == counterAt - 1 || pidAt < 2 || name[pidAt - 1] != '.') return std::nullopt;
+    const std::string_view digits = name.substr(pidAt, counterAt - 1 - pidAt);
+    if (digits.size() > 9) return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+bool IsRunning(pid_t process) {
+    return ::kill(process, 0) == 0 || errno == EPERM;
+}
+
+// The game roots swept in this process: a later service on the same root may find writes of this
+// process in flight.
+bool FirstServiceOn(const std::filesystem::path& root) {
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> swept;
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::weakly_canonical(root, error);
+    if (error) key = root.lexically_normal();
+    const std::lock_guard lock(mutex);
+    return swept.insert(std::move(key)).second;
 }
 
 // Holds the named lock when locking is on; Obtained() is true when there is nothing to hold.
@@ -73,7 +115,27 @@ StorageService::StorageService(std::filesystem::path gameRootFolder, std::filesy
     : _gameRootFolder(std::move(gameRootFolder)),
       _dataPath(std::move(dataPath)),
       _lockFiles(lockFiles),
-      _lockTimeoutMS(lockTimeoutMS) {}
+      _lockTimeoutMS(lockTimeoutMS) {
+    if (FirstServiceOn(_gameRootFolder)) SweepTemporaryFiles();
+}
+
+void StorageService::SweepTemporaryFiles() const {
+    // A killed write leaves its temporary file; a later process given the same id would meet its name.
+    const pid_t self = ::getpid();
+    for (const LocationDirectory location :
+         {LocationDirectory::AppData, LocationDirectory::PlayerData, LocationDirectory::StreamingAssets}) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(BaseFolder(location), error), end;
+        for (; !error && it != end; it.increment(error)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            const std::optional<pid_t> writer = TemporaryFileWriter(it->path().filename().string());
+            if (!writer || (*writer != self && IsRunning(*writer))) continue;
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
 
 std::filesystem::path StorageService::BaseFolder(LocationDirectory directory) const {
     std::filesystem::path base =
@@ -113,15 +175,15 @@ bool StorageService::FileExist(LocationDirectory directory, std::string_view fil
     return path && IsRegularFile(*path);
 }
 
-StorageResponse StorageService::ReadWholeFile(const std::filesystem::path& path,
-                                              std::string& contents) const {
+StorageResponse StorageService::ReadWholeFile(const std::filesystem::path& path, std::string& contents,
+                                              std::uintmax_t maxBytes) const {
     errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return Failure(StatusCode::Error, ErrnoMessage(errno), path);
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
     if (sizeError) return Failure(StatusCode::Error, sizeError.message(), path);
-    if (size > MaxFileSize) return Failure(StatusCode::Error, "File too large to read", path);
+    if (size > maxBytes) return Failure(StatusCode::Error, "File too large to read", path);
     contents.resize(static_cast<std::size_t>(size));
     const std::size_t read = std::fread(contents.data(), 1, contents.size(), file.get());
     if (std::ferror(file.get()) != 0) return Failure(StatusCode::Error, ErrnoMessage(errno), path);
@@ -191,6 +253,11 @@ StorageResponse StorageService::WriteObject(const Encoder& encode, LocationDirec
 
 StorageResponse StorageService::ReadObject(const Decoder& decode, LocationDirectory directory,
                                            std::string_view fileName) {
+    return ReadFile(decode, directory, fileName, MaxFileSize);
+}
+
+StorageResponse StorageService::ReadFile(const Decoder& decode, LocationDirectory directory,
+                                         std::string_view fileName, std::uintmax_t maxBytes) {
     std::optional<std::filesystem::path> path = ResolvePath(directory, fileName);
     if (!path) return InvalidName(fileName);
     // Locked first: a writer holding the lock may be just about to create or replace the file.
@@ -200,7 +267,7 @@ StorageResponse StorageService::ReadObject(const Decoder& decode, LocationDirect
     if (!decode) return Failure(StatusCode::Error, NotDeserializableMessage, *path);
     std::string contents;
     try {
-        StorageResponse read = ReadWholeFile(*path, contents);
+        StorageResponse read = ReadWholeFile(*path, contents, maxBytes);
         if (!read.IsSuccess()) return read;
         decode(contents);
     } catch (const std::bad_alloc&) {
@@ -212,12 +279,13 @@ StorageResponse StorageService::ReadObject(const Decoder& decode, LocationDirect
 }
 
 StorageResponse StorageService::ReadBytes(std::optional<std::vector<std::uint8_t>>& readBytes,
-                                          LocationDirectory directory, std::string_view fileName) {
+                                          LocationDirectory directory, std::string_view fileName,
+                                          std::uintmax_t maxBytes) {
     readBytes.reset();
     std::vector<std::uint8_t> bytes;
     StorageResponse response =
-        ReadObject([&bytes](std::string_view contents) { bytes.assign(contents.begin(), contents.end()); },
-                   directory, fileName);
+        ReadFile([&bytes](std::string_view contents) { bytes.assign(contents.begin(), contents.end()); },
+                 directory, fileName, std::min(maxBytes, MaxFileSize));
     if (response.IsSuccess()) readBytes = std::move(bytes);
     return response;
 }

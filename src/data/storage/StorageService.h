@@ -2,7 +2,9 @@
 // IStorageService on the local file system. Every location but Assets lies under the game root folder
 // (root/AppData, root/PlayerData, root/StreamingAssets); Assets is the application's data folder. A write
 // goes to a temporary file in the target's folder, is flushed to disk and then renamed over the target,
-// so a failed write leaves the previous file whole. With lockFiles each access holds the lock between
+// so a failed write leaves the previous file whole. The first service made on a game root in a process
+// removes the temporary files under it that writes of a process no longer running (or of an earlier one
+// with this process's id) left behind. With lockFiles each access holds the lock between
 // processes named after the file name as given (a "lock_" file in the working directory, so one name
 // shares a lock across locations): readers share it, a writer excludes everyone, and a lock not had
 // within the time-out fails the operation.
@@ -28,11 +30,14 @@ public:
     StorageService(std::filesystem::path gameRootFolder, std::filesystem::path dataPath,
                    bool lockFiles = false, int lockTimeoutMS = DefaultLockTimeoutMS);
 
+    using IStorageService::ReadBytes;
+
     bool FileExist(LocationDirectory directory, std::string_view fileName) override;
     StorageResponse WriteBytes(std::span<const std::uint8_t> writeBytes, LocationDirectory directory,
                                std::string_view fileName) override;
     StorageResponse ReadBytes(std::optional<std::vector<std::uint8_t>>& readBytes,
-                              LocationDirectory directory, std::string_view fileName) override;
+                              LocationDirectory directory, std::string_view fileName,
+                              std::uintmax_t maxBytes) override;
     StorageResponse Delete(LocationDirectory directory, std::string_view fileName) override;
     // Also creates the path's folder (with its parents) when it is missing.
     std::string GenerateFilePath(LocationDirectory directory, std::string_view fileName) override;
@@ -54,7 +59,11 @@ private:
     std::optional<std::filesystem::path> ResolvePath(LocationDirectory directory,
                                                      std::string_view fileName) const;
     StorageResponse ReplaceFile(const std::filesystem::path& path, std::string_view contents);
-    StorageResponse ReadWholeFile(const std::filesystem::path& path, std::string& contents) const;
+    StorageResponse ReadFile(const Decoder& decode, LocationDirectory directory, std::string_view fileName,
+                             std::uintmax_t maxBytes);
+    StorageResponse ReadWholeFile(const std::filesystem::path& path, std::string& contents,
+                                  std::uintmax_t maxBytes) const;
+    void SweepTemporaryFiles() const;
 
     const std::filesystem::path _gameRootFolder;
     const std::filesystem::path _dataPath;

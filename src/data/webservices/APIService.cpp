@@ -232,7 +232,10 @@ APIService::APIService(std::shared_ptr<zarvo::IZarvoLog> logHandler,
     if (_logHandler) {
         if (!_dataService) _logHandler->LogError("Data service not injected!", LogArgs{});
         if (!_callbackDispatcher) _logHandler->LogError("Unable to find callback dispatcher", LogArgs{});
-        if (!_storageService) _logHandler->LogError("Storage Service is null", LogArgs{});
+        // Legitimate on the dedicated server, whose static data comes from its content folder.
+        if (!_storageService)
+            _logHandler->Log("No storage service: the static data is neither read from nor kept in a file",
+                             LogArgs{});
     }
     ReadStaticDataCopy();
 }

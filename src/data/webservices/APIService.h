@@ -39,7 +39,8 @@ public:
     static constexpr std::string_view StaticDataNoChanges = "StaticDataNoChanges";
     static constexpr std::string_view StaticDataWasUpdated = "StaticDataWasUpdated";
 
-    // Missing collaborators are logged and tolerated. Reads the static data copy.
+    // Missing collaborators are logged and tolerated (without a storage service there is no static data
+    // copy, which is no error). Reads the static data copy.
     APIService(std::shared_ptr<zarvo::IZarvoLog> logHandler, std::shared_ptr<IStorageService> storageService,
                std::shared_ptr<IDataService> dataService, std::shared_ptr<APISettings> settings,
                std::shared_ptr<zarvo::CallbackDispatcher> callbackDispatcher,

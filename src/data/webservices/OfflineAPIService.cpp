@@ -25,7 +25,10 @@ OfflineAPIService::OfflineAPIService(std::shared_ptr<zarvo::IZarvoLog> logHandle
         if (!_settings) _logHandler->LogError("Unable to get settings!", LogArgs{});
         if (!_dataService) _logHandler->LogError("Data service not injected!", LogArgs{});
         if (!_callbackDispatcher) _logHandler->LogError("Unable to find callback dispatcher", LogArgs{});
-        if (!_storageService) _logHandler->LogError("Storage Service is null", LogArgs{});
+        // Legitimate on the dedicated server, whose static data comes from its content folder.
+        if (!_storageService)
+            _logHandler->Log("No storage service: the static data is neither read from nor kept in a file",
+                             LogArgs{});
     }
     LoadStoredDocument();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The transport for play without a network. At construction it configures the static data service from
 // the file copy an earlier online run stored, with an empty content-server address; afterwards it answers
-// the static data request with "no changes" and drops every other request unanswered.
+// the static data request with "no changes" and drops every other request unanswered. Without a storage
+// service (the dedicated server's) the data service is left as it was given.
 
 #include <memory>
 #include <string>

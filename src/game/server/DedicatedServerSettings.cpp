@@ -1,14 +1,58 @@
 #include "game/server/DedicatedServerSettings.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
+
+#include "netcode/connection/Endpoint.h"
 
 namespace skyrend::game {
 
 namespace {
+
+// The top-level keys the server reads; any other is warned about.
+constexpr std::array KnownKeys = {
+    "MaxConnections",
+    "Tickrate",
+    "OfflineMode",
+    "APIURL",
+    "Region",
+    "GameVersion",
+    "ProtocolID",
+    "PrivateKey",
+    "IPv4",
+    "IPv6",
+    "PortMin",
+    "PortMax",
+    "IsSkillzServer",
+    "ContentDir",
+    "PortFile",
+    "Rooms",
+    "ReceiveQueueCapacity",
+};
+
+std::vector<std::string> UnknownKeyWarnings(const nlohmann::json& file) {
+    std::vector<std::string> warnings;
+    for (const auto& [key, value] : file.items()) {
+        if (std::find(KnownKeys.begin(), KnownKeys.end(), std::string_view(key)) == KnownKeys.end())
+            warnings.push_back("Unknown setting \"" + key + "\" is ignored");
+    }
+    return warnings;
+}
+
+// A bind address: an IPv4 or IPv6 literal, as the transport takes it (no host name is looked up).
+void CheckAddress(const std::string& address, const char* key) {
+    if (!vireo::connection::Endpoint::Parse(address)) {
+        throw DedicatedServerSettingsError(std::string("Setting \"") + key +
+                                           "\" must be an IP address such as 0.0.0.0 or ::");
+    }
+}
 
 template <class T>
 void ReadOptional(const nlohmann::json& file, const char* key, T& out) {
@@ -104,7 +148,7 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     // Each queued datagram holds a packet-sized array: the top keeps the queue within a few hundred MB.
     constexpr std::size_t MinReceiveQueue = 64;
     constexpr std::size_t MaxReceiveQueue = 262144;
-    ReadInteger(file, "MaxConnections", server.MaxConnections, 1);
+    ReadInteger(file, "MaxConnections", server.MaxConnections, 1, MaxConnectionsLimit);
     ReadInteger(file, "Tickrate", server.Tickrate, 1);
     ReadOptional(file, "OfflineMode", server.OfflineMode);
     ReadOptional(file, "Region", server.Region);
@@ -124,6 +168,8 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
     s.ContentDir = contentDir;
     s.PortFile = portFile;
 
+    if (server.IPv6.empty() || !server.IPv4.empty()) CheckAddress(server.IPv4, "IPv4");
+    if (!server.IPv6.empty()) CheckAddress(server.IPv6, "IPv6");
     if (server.PortMin > server.PortMax) {
         throw DedicatedServerSettingsError(
             "Settings \"PortMin\" and \"PortMax\" must be a port range within 0..65535");
@@ -153,11 +199,22 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
                                                e.what());
         }
     }
+    s.Warnings = UnknownKeyWarnings(file);
     return s;
 }
 
 DedicatedServerSettings DedicatedServerSettings::ReadFile(const std::filesystem::path& path,
                                                           const char* environmentKey) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory) {
+        throw DedicatedServerSettingsError("Cannot open the settings file " + path.string() + ": " +
+                                           error.message());
+    }
+    if (!std::filesystem::exists(status))
+        throw DedicatedServerSettingsError("The settings file " + path.string() + " does not exist");
+    if (!std::filesystem::is_regular_file(status))
+        throw DedicatedServerSettingsError("The settings file " + path.string() + " is not a regular file");
     std::ifstream in(path);
     if (!in) throw DedicatedServerSettingsError("Cannot open the settings file " + path.string());
     nlohmann::json file;

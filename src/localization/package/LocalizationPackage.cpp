@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -54,6 +55,10 @@ std::string_view to_string(LocalizationError error) noexcept {
             return "MissingLanguage";
         case LocalizationError::UnknownDirective:
             return "UnknownDirective";
+        case LocalizationError::RepeatedLanguage:
+            return "RepeatedLanguage";
+        case LocalizationError::EmptyLanguage:
+            return "EmptyLanguage";
         case LocalizationError::MalformedLine:
             return "MalformedLine";
         case LocalizationError::BadEscape:
@@ -73,8 +78,12 @@ LoadStatus LocalizationPackage::LoadLanguage(std::string_view text, std::string_
     bool named = false;
     std::size_t lineNumber = 0;
     std::string unescaped;
+    std::vector<DroppedLine> dropped;
     const auto failure = [&](LocalizationError error) {
-        return LoadStatus{error, std::string(origin), lineNumber};
+        return LoadStatus{error, std::string(origin), lineNumber, {}};
+    };
+    const auto drop = [&](LocalizationError error) {
+        dropped.push_back({error, std::string(origin), lineNumber});
     };
     std::size_t start = 0;
     while (start < text.size()) {
@@ -85,22 +94,32 @@ LoadStatus LocalizationPackage::LoadLanguage(std::string_view text, std::string_
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line.front() == '#') continue;
-        if (!IsValidUtf8(line)) return failure(LocalizationError::InvalidUtf8);
+        if (!IsValidUtf8(line)) {
+            drop(LocalizationError::InvalidUtf8);
+            continue;
+        }
         if (line.front() == '@') {
             const std::size_t blank = line.find(' ');
             const std::string_view directive = line.substr(0, blank);
             const std::string_view value =
                 blank == std::string_view::npos ? std::string_view{} : line.substr(blank + 1);
-            if (directive == "@language" && !named && !HasOuterBlank(value)) {
-                language->Code = std::string(value);
-                named = true;
+            if (directive == "@language") {
+                if (named) {
+                    drop(LocalizationError::RepeatedLanguage);
+                } else if (HasOuterBlank(value)) {
+                    drop(LocalizationError::EmptyLanguage);
+                } else {
+                    language->Code = std::string(value);
+                    named = true;
+                }
             } else if (directive == "@direction" && (value == "rtl" || value == "ltr")) {
                 language->RightToLeft = value == "rtl";
             } else {
-                return failure(LocalizationError::UnknownDirective);
+                drop(LocalizationError::UnknownDirective);
             }
             continue;
         }
+        // Terms of no known language: this is not a language file, or its header is lost.
         if (!named) return failure(LocalizationError::MissingLanguage);
         std::string_view key;
         std::string_view raw;
@@ -110,12 +129,15 @@ LoadStatus LocalizationPackage::LoadLanguage(std::string_view text, std::string_
         } else if (line.size() > 2 && line.substr(line.size() - 2) == " =") {
             key = line.substr(0, line.size() - 2);
         } else {
-            return failure(LocalizationError::MalformedLine);
+            drop(LocalizationError::MalformedLine);
+            continue;
         }
-        if (HasOuterBlank(key)) return failure(LocalizationError::MalformedLine);
-        if (!Unescape(raw, unescaped)) return failure(LocalizationError::BadEscape);
-        if (!language->Texts.emplace(std::string(key), unescaped).second) {
-            return failure(LocalizationError::DuplicateKey);
+        if (HasOuterBlank(key)) {
+            drop(LocalizationError::MalformedLine);
+        } else if (!Unescape(raw, unescaped)) {
+            drop(LocalizationError::BadEscape);
+        } else if (!language->Texts.emplace(std::string(key), unescaped).second) {
+            drop(LocalizationError::DuplicateKey);  // the first text stays
         }
     }
     lineNumber = 0;
@@ -128,15 +150,17 @@ LoadStatus LocalizationPackage::LoadLanguage(std::string_view text, std::string_
         }
     }
     _languages.push_back(std::move(language));
-    return {};
+    LoadStatus loaded;
+    loaded.Dropped = std::move(dropped);
+    return loaded;
 }
 
 LoadStatus LocalizationPackage::LoadLanguageFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {LocalizationError::FileUnreadable, path.string(), 0};
+    if (!in) return {LocalizationError::FileUnreadable, path.string(), 0, {}};
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return {LocalizationError::FileUnreadable, path.string(), 0};
+    if (in.bad()) return {LocalizationError::FileUnreadable, path.string(), 0, {}};
     return LoadLanguage(content.str(), path.string());
 }
 
@@ -146,12 +170,21 @@ LoadStatus LocalizationPackage::LoadFolder(const std::filesystem::path& folder) 
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.is_regular_file() && entry.path().extension() == ".lang") files.push_back(entry.path());
     }
-    if (error) return {LocalizationError::FileUnreadable, folder.string(), 0};
+    if (error) return {LocalizationError::FileUnreadable, folder.string(), 0, {}};
     std::sort(files.begin(), files.end());
+    std::vector<DroppedLine> dropped;
     for (const auto& file : files) {
-        if (LoadStatus status = LoadLanguageFile(file); !status.Ok()) return status;
+        LoadStatus status = LoadLanguageFile(file);
+        if (!status.Ok()) {
+            status.Dropped = std::move(dropped);
+            return status;
+        }
+        dropped.insert(dropped.end(), std::make_move_iterator(status.Dropped.begin()),
+                       std::make_move_iterator(status.Dropped.end()));
     }
-    return {};
+    LoadStatus loaded;
+    loaded.Dropped = std::move(dropped);
+    return loaded;
 }
 
 const LocalizationPackage::Language* LocalizationPackage::Find(std::string_view code) const {

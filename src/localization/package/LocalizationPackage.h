@@ -8,7 +8,10 @@
 //   boot.abouttodownload = About to download {[0]} MB.\nContinue?
 //
 // A term line is the key, " = " and the text; "\n" in a text is a line break and "\\" a backslash.
-// A file that fails to load adds nothing. The first language loaded is the current one.
+// A line that does not read (a malformed term, a bad escape, invalid UTF-8, a repeated key, an unknown
+// directive, a second or empty "@language") is dropped and reported in the status; the rest of the
+// language loads. A file that fails to load (unreadable, no language, a term before "@language", a
+// language already loaded) adds nothing. The first language loaded is the current one.
 
 #include <cstddef>
 #include <filesystem>
@@ -27,7 +30,9 @@ enum class LocalizationError {
     FileUnreadable,
     MissingLanguage,  // a term before "@language", or no "@language" at all
     UnknownDirective,
-    MalformedLine,  // no " = " after a key, or blanks around the key
+    RepeatedLanguage,  // a second "@language" line
+    EmptyLanguage,     // "@language" without a code, or with blanks around it
+    MalformedLine,     // no " = " after a key, or blanks around the key
     BadEscape,
     InvalidUtf8,
     DuplicateKey,
@@ -36,10 +41,19 @@ enum class LocalizationError {
 
 std::string_view to_string(LocalizationError error) noexcept;
 
+// A line left out of a language that loaded.
+struct DroppedLine {
+    LocalizationError Error = LocalizationError::None;
+    std::string Origin;    // the file or text
+    std::size_t Line = 0;  // 1-based
+};
+
 struct LoadStatus {
     LocalizationError Error = LocalizationError::None;
     std::string Origin;    // the file or text that failed
     std::size_t Line = 0;  // 1-based, 0 when the failure has no line
+    // The lines dropped from what loaded, also when a later file of a folder failed.
+    std::vector<DroppedLine> Dropped;
     bool Ok() const noexcept { return Error == LocalizationError::None; }
 };
 

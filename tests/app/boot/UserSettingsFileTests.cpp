@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +22,25 @@
 namespace skyrend::app {
 namespace {
 
-// The settings record over a real data folder.
+// A storage whose reads of one file fail as a disk or permission error would.
+class FailingReads : public data::StorageService {
+public:
+    FailingReads(std::filesystem::path root, std::string failing)
+        : StorageService(root, root), _failing(std::move(failing)) {}
+    using StorageService::ReadBytes;
+    data::StorageResponse ReadBytes(std::optional<std::vector<std::uint8_t>>& bytes,
+                                    data::LocationDirectory directory, std::string_view fileName,
+                                    std::uintmax_t maxBytes) override {
+        if (fileName != _failing) return StorageService::ReadBytes(bytes, directory, fileName, maxBytes);
+        bytes.reset();
+        return data::StorageResponse(data::StatusCode::Error, "Input/output error", std::string(fileName));
+    }
+
+private:
+    std::string _failing;
+};
+
+// The settings record over a real data folder, on a clock the test sets.
 class UserSettingsFileTest : public ::testing::Test {
 protected:
     engine::test::TempDir folder;
@@ -28,9 +48,12 @@ protected:
         std::make_shared<data::StorageService>(folder.Path(), folder.Path());
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
     const std::string fileName = UserSettingsFile::FileName(nullptr);
+    // 2026-03-01 12:00:00 UTC
+    std::chrono::system_clock::time_point now{std::chrono::seconds(1772366400)};
 
     std::unique_ptr<UserSettingsFile> Open() {
-        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr);
+        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr,
+                                                  [this] { return now; });
     }
     std::filesystem::path InAppData(const std::string& name) const { return "AppData/" + name; }
 };
@@ -86,7 +109,8 @@ TEST_F(UserSettingsFileTest, AnUnreadableFileGivesDefaultsAnErrorAndIsKeptAside)
     EXPECT_FALSE(record->OfflineMode);
     EXPECT_TRUE(log->Contains("Unreadable user settings file " + fileName))
         << ::testing::PrintToString(log->Lines());
-    const std::string kept = UserSettingsFile::UnreadableFileName(nullptr);
+    const std::string kept = UserSettingsFile::UnreadableFileName(nullptr, now);
+    EXPECT_EQ(kept, fileName + ".unreadable-20260301T120000Z");
     EXPECT_TRUE(log->Contains(kept));
     EXPECT_EQ(folder.Read(InAppData(kept)), garbage);
     // Saving now replaces the broken file; the kept bytes stay.
@@ -94,6 +118,85 @@ TEST_F(UserSettingsFileTest, AnUnreadableFileGivesDefaultsAnErrorAndIsKeptAside)
     record->Save();
     EXPECT_FALSE(Open()->ControllerSetttings.AimAssist);
     EXPECT_EQ(folder.Read(InAppData(kept)), garbage);
+}
+
+TEST_F(UserSettingsFileTest, EachUnreadableFileKeepsItsOwnCopy) {
+    const std::string first = UserSettingsFile::UnreadableFileName(nullptr, now);
+    const std::string later = UserSettingsFile::UnreadableFileName(nullptr, now + std::chrono::seconds(1));
+    struct Start {
+        const char* bytes;
+        std::chrono::seconds after;
+        std::string keptIn;
+    };
+    // Two in the same second, then one a second later.
+    const std::vector<Start> starts = {
+        {"broken once", std::chrono::seconds(0), first},
+        {"broken twice", std::chrono::seconds(0), first + "-2"},
+        {"broken again", std::chrono::seconds(1), later},
+    };
+    const auto start = now;
+    for (const Start& s : starts) {
+        now = start + s.after;
+        folder.Write(InAppData(fileName), s.bytes);
+        Open()->Save();
+    }
+    for (const Start& s : starts) EXPECT_EQ(folder.Read(InAppData(s.keptIn)), s.bytes) << s.keptIn;
+}
+
+TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
+    const std::string good = R"({"OfflineMode": true, "Controls": {"Version": 4, "AimAssist": false}})";
+    const std::filesystem::path file = folder.Path() / InAppData(fileName);
+    struct Case {
+        const char* Name;
+        std::function<void()> Make;
+        const char* Logged;
+        bool ReadsFail = false;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in its place", [&] { folder.Write(InAppData(fileName) / "inside", good); },
+         "Cannot read the user settings file"},
+        {"a read error", [&] { folder.Write(InAppData(fileName), good); }, "Input/output error", true},
+        {"larger than a settings file can be",
+         [&] {
+             folder.Write(InAppData(fileName), good);
+             std::filesystem::resize_file(file, UserSettingsFile::MaxFileBytes + 1);  // sparse: no disk used
+         },
+         "File too large to read"},
+        {"no settings, and no place to keep its bytes",
+         [&] {
+             folder.Write(InAppData(fileName), "{broken");
+             folder.Write(InAppData(UserSettingsFile::UnreadableFileName(nullptr, now)) / "inside", "x");
+         },
+         "its bytes could not be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(folder.Path() / "AppData");
+        log->Clear();
+        c.Make();
+        const auto snapshot = [&] {
+            return std::filesystem::is_directory(file)
+                       ? folder.Read(InAppData(fileName) / "inside")
+                       : std::to_string(std::filesystem::file_size(file)) + ":" +
+                             folder.Read(InAppData(fileName)).substr(0, 64);
+        };
+        const std::string before = snapshot();
+        auto signal = std::make_shared<data::SaveUserSettingsSignal>();
+        std::shared_ptr<data::StorageService> reads = storage;
+        if (c.ReadsFail) reads = std::make_shared<FailingReads>(folder.Path(), fileName);
+        UserSettingsFile record(log, reads, signal, nullptr, nullptr, [this] { return now; });
+        EXPECT_EQ(record.ControllerSetttings, data::ControlsSettingData{}) << "the defaults";
+        EXPECT_FALSE(record.OfflineMode);
+        EXPECT_EQ(log->Lines().size(), 1u) << "one error: " << ::testing::PrintToString(log->Lines());
+        EXPECT_TRUE(log->Contains(fileName));
+        EXPECT_TRUE(log->Contains(c.Logged)) << ::testing::PrintToString(log->Lines());
+
+        record.OfflineMode = true;
+        record.Save();
+        signal->Fire();  // as the boot does
+        EXPECT_EQ(snapshot(), before) << "the user's file is as it was";
+        EXPECT_EQ(log->Lines().size(), 1u) << "one error: " << ::testing::PrintToString(log->Lines());
+    }
 }
 
 TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads) {

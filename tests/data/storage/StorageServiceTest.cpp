@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -248,6 +251,43 @@ TEST_F(StorageServiceTest, AnInterruptedWriteLeavesTheOldFileWholeAndNoTemporary
     auto entries = Entries(root / "AppData");
     std::sort(entries.begin(), entries.end());
     EXPECT_EQ(entries, (std::vector<std::string>{"save.dat", "save.json"}));
+}
+
+TEST_F(StorageServiceTest, TemporaryFilesOfKilledWritesAreSweptWhenTheRootIsFirstOpened) {
+    // The counter the next write of this process takes, seen through an abandoned write.
+    InterruptedStorage probe(root, assets);
+    ASSERT_EQ(probe.Write(std::string("x"), LocationDirectory::AppData, "probe.json").Code(),
+              StatusCode::Error);
+    const std::string probeName = probe.seenTemporary.filename().string();
+    const std::string self = std::to_string(::getpid());
+    const std::size_t counterAt = probeName.find("." + self + ".") + self.size() + 2;
+    const std::uint64_t next = std::stoull(probeName.substr(counterAt)) + 1;
+
+    // A process that has ended.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+    // Left by killed writes of an earlier process that had this one's id, and of one that has ended.
+    const std::filesystem::path other = folder / "other";
+    std::vector<std::filesystem::path> stale;
+    for (std::uint64_t n = next; n < next + 8; ++n)
+        stale.push_back(other / "AppData" / ("save.json." + self + "." + std::to_string(n) + ".tmp"));
+    stale.push_back(other / "PlayerData" / "Arena" / ("map.dat." + std::to_string(ended) + ".0.tmp"));
+    for (const auto& path : stale) WriteText(path, "half");
+    // Not temporary files of ours, or the file of a write in flight in a running process.
+    const std::vector<std::string> kept = {"notes.tmp", "save.json.tmp", "save.json.x.1.tmp",
+                                           "save.json." + std::to_string(::getppid()) + ".3.tmp"};
+    for (const auto& name : kept) WriteText(other / "AppData" / name, "keep");
+
+    StorageService storage(other, assets);
+    const StorageResponse written =
+        storage.Write(std::string("new"), LocationDirectory::AppData, "save.json");
+    EXPECT_TRUE(written.IsSuccess()) << written.ToString();
+    for (const auto& path : stale) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const auto& name : kept) EXPECT_EQ(ReadText(other / "AppData" / name), "keep") << name;
+    EXPECT_EQ(ReadText(other / "AppData" / "save.json"), "new");
 }
 
 TEST_F(StorageServiceTest, AFailedReplaceIsAnErrorWithItsMessage) {

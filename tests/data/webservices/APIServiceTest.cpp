@@ -327,7 +327,8 @@ TEST_F(APIServiceRedirectTest, LogsRequestAndReplyLines) {
     EXPECT_EQ(
         Texts(),
         (std::vector<std::string>{
-            "Data service not injected!", "Storage Service is null",
+            "Data service not injected!",
+            "No storage service: the static data is neither read from nor kept in a file",
             "API POST Request https://backend.test/v12/api/user/x\nPayload: {\"name\":\"Ann\"}",
             "API POST Response (200) https://backend.test/v12/api/user/x\nPayload: {\"success\":true}"}));
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -64,6 +67,7 @@ TEST(DedicatedServerSettingsTest, ReadsTheFileAndTakesTheKeyFromTheFileOrTheEnvi
     // The ends of each range read as they are.
     nlohmann::json ends = file;
     ends["MaxConnections"] = 1;
+    ends["IPv6"] = "::";
     ends["ProtocolID"] = std::numeric_limits<std::uint64_t>::max();
     ends["GameVersion"] = std::numeric_limits<std::int32_t>::min();
     ends["PortMax"] = 65535;
@@ -75,6 +79,17 @@ TEST(DedicatedServerSettingsTest, ReadsTheFileAndTakesTheKeyFromTheFileOrTheEnvi
     EXPECT_EQ(atEnds.Server.ProtocolID, std::numeric_limits<std::uint64_t>::max());
     EXPECT_EQ(atEnds.Server.GameVersion, std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(atEnds.Server.PortMax, 65535);
+    ends["MaxConnections"] = DedicatedServerSettings::MaxConnectionsLimit;
+    EXPECT_EQ(DedicatedServerSettings::Read(ends, nullptr).Server.MaxConnections, 4096);
+    EXPECT_TRUE(fromFile.Warnings.empty());
+
+    // A key the server does not know is named in a warning, one line each; the file still reads.
+    nlohmann::json typos = file;
+    typos["MaxConnection"] = 8;
+    typos["tickrate"] = 60;
+    EXPECT_EQ(DedicatedServerSettings::Read(typos, nullptr).Warnings,
+              (std::vector<std::string>{"Unknown setting \"MaxConnection\" is ignored",
+                                        "Unknown setting \"tickrate\" is ignored"}));
 
     // The file's key wins over the environment's.
     const std::string other(64, 'f');
@@ -111,11 +126,23 @@ TEST(DedicatedServerSettingsTest, RefusesSettingsItCannotStartFrom) {
          "Setting \"Tickrate\" has the wrong type"},
         // Whole numbers are read within their ranges, never wrapped into them.
         {"slots beyond 32 bits", [](nlohmann::json& j) { j["MaxConnections"] = 4294967301u; }, KeyHex,
-         "Setting \"MaxConnections\" must be a whole number from 1 to 2147483647"},
+         "Setting \"MaxConnections\" must be a whole number from 1 to 4096"},
         {"no slots", [](nlohmann::json& j) { j["MaxConnections"] = 0; }, KeyHex,
-         "Setting \"MaxConnections\" must be a whole number from 1 to 2147483647"},
+         "Setting \"MaxConnections\" must be a whole number from 1 to 4096"},
         {"a fraction of a slot", [](nlohmann::json& j) { j["MaxConnections"] = 2.5; }, KeyHex,
-         "Setting \"MaxConnections\" must be a whole number from 1 to 2147483647"},
+         "Setting \"MaxConnections\" must be a whole number from 1 to 4096"},
+        // Slots are allocated up front: the largest 32-bit count would be tens of gigabytes.
+        {"more slots than the server holds",
+         [](nlohmann::json& j) { j["MaxConnections"] = std::numeric_limits<std::int32_t>::max(); }, KeyHex,
+         "Setting \"MaxConnections\" must be a whole number from 1 to 4096"},
+        {"one slot past the limit", [](nlohmann::json& j) { j["MaxConnections"] = 4097; }, KeyHex,
+         "Setting \"MaxConnections\" must be a whole number from 1 to 4096"},
+        {"a host name to bind to", [](nlohmann::json& j) { j["IPv4"] = "localhost"; }, KeyHex,
+         "Setting \"IPv4\" must be an IP address such as 0.0.0.0 or ::"},
+        {"no address at all", [](nlohmann::json& j) { j["IPv4"] = ""; }, KeyHex,
+         "Setting \"IPv4\" must be an IP address such as 0.0.0.0 or ::"},
+        {"an IPv6 address with a port", [](nlohmann::json& j) { j["IPv6"] = "[::1]:7777"; }, KeyHex,
+         "Setting \"IPv6\" must be an IP address such as 0.0.0.0 or ::"},
         {"a flag for a count", [](nlohmann::json& j) { j["MaxConnections"] = true; }, KeyHex,
          "Setting \"MaxConnections\" has the wrong type"},
         {"negative tick rate", [](nlohmann::json& j) { j["Tickrate"] = -30; }, KeyHex,
@@ -198,15 +225,21 @@ TEST(ServerContentTest, RegistersATemplateOfEveryKindTheMatchEntitiesInstantiate
               "manifest-flame");
 }
 
-// The server executable in its own process, with a settings file in a temporary folder.
+// The server executable in its own process, with a settings file in a temporary folder; `prepare` may
+// change that folder (the settings file "settings.json" among it) before the process starts.
 class ServerProcess {
 public:
-    explicit ServerProcess(nlohmann::json settings, const char* environmentKey = nullptr)
+    using Prepare = std::function<void(const std::filesystem::path& folder, nlohmann::json& settings)>;
+
+    explicit ServerProcess(nlohmann::json settings, const char* environmentKey = nullptr,
+                           const Prepare& prepare = {})
         : _dir(std::filesystem::temp_directory_path() /
                ("skyrend-server-test-" + std::to_string(::getpid()) + "-" + std::to_string(_next++))) {
         std::filesystem::create_directories(_dir);
         settings["PortFile"] = (_dir / "port").string();
-        std::ofstream(_dir / "settings.json") << settings.dump(2);
+        if (prepare) prepare(_dir, settings);
+        if (!std::filesystem::exists(_dir / "settings.json"))
+            std::ofstream(_dir / "settings.json") << settings.dump(2);
         // Only the key variable and what the sanitizers and content lookup need reach the child.
         std::vector<std::string> environment;
         if (environmentKey != nullptr) {
@@ -267,6 +300,7 @@ public:
         return _exited ? _exitCode : -2;
     }
     void Signal(int signal) { ::kill(_pid, signal); }
+    const std::filesystem::path& Folder() const { return _dir; }
     std::string Output() const {
         std::ifstream in(_dir / "out.log");
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -329,7 +363,9 @@ struct ClientProbe {
 
 TEST(DedicatedServerProcessTest, AnOfflineClientConnectsAndItsJoinRequestIsAnswered) {
     const auto key = vireo::connection::test::TestKey();
-    ServerProcess server(ProcessSettings(), Hex(key).c_str());
+    nlohmann::json settings = ProcessSettings();
+    settings["Comment"] = "a key the server does not read";
+    ServerProcess server(settings, Hex(key).c_str());
     const int port = server.WaitForPort();
     ASSERT_GT(port, 0) << server.Output();
 
@@ -377,12 +413,115 @@ TEST(DedicatedServerProcessTest, AnOfflineClientConnectsAndItsJoinRequestIsAnswe
     EXPECT_NE(output.find("[SERVER] Server started!"), std::string::npos);
     EXPECT_NE(output.find("[SERVER] Server stopped"), std::string::npos);
     EXPECT_EQ(output.find(Hex(key)), std::string::npos);
+    EXPECT_EQ(output.find("[ERROR]"), std::string::npos) << output;
+    EXPECT_NE(output.find("[WARNING] [SERVER] Unknown setting \"Comment\" is ignored\n"), std::string::npos)
+        << output;
 }
 
 TEST(DedicatedServerProcessTest, RefusesToStartWithoutAKey) {
     ServerProcess server(ProcessSettings());
     EXPECT_EQ(server.WaitForExit(), 2);
     EXPECT_NE(server.Output().find("No private key"), std::string::npos);
+}
+
+TEST(DedicatedServerProcessTest, SettingsItCannotStartFromExitWithTwoAndALineNamingThem) {
+    const std::string key = Hex(vireo::connection::test::TestKey());
+    struct Case {
+        const char* Name;
+        ServerProcess::Prepare Prepare;
+        std::string Line;  // what the line names after "[SERVER] "
+    };
+    const auto settingsPath = [](const std::filesystem::path& folder) {
+        return (folder / "settings.json").string();
+    };
+    const std::vector<Case> cases = {
+        {"a folder for a file",
+         [](const std::filesystem::path& folder, nlohmann::json&) {
+             std::filesystem::create_directories(folder / "settings.json");
+         },
+         "The settings file {} is not a regular file"},
+        {"a pipe for a file",
+         [](const std::filesystem::path& folder, nlohmann::json&) {
+             ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0600), 0);
+         },
+         "The settings file {} is not a regular file"},
+        {"more slots than it can hold",
+         [](const std::filesystem::path&, nlohmann::json& settings) {
+             settings["MaxConnections"] = std::numeric_limits<std::int32_t>::max();
+         },
+         "Setting \"MaxConnections\" must be a whole number from 1 to 4096"},
+        {"a host name to bind to",
+         [](const std::filesystem::path&, nlohmann::json& settings) { settings["IPv4"] = "localhost"; },
+         "Setting \"IPv4\" must be an IP address such as 0.0.0.0 or ::"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ServerProcess server(ProcessSettings(), key.c_str(), c.Prepare);
+        std::string line = "[ERROR] [SERVER] " + c.Line + "\n";
+        if (const auto at = line.find("{}"); at != std::string::npos)
+            line.replace(at, 2, settingsPath(server.Folder()));
+        EXPECT_EQ(server.WaitForExit(), 2) << server.Output();
+        EXPECT_NE(server.Output().find(line), std::string::npos) << server.Output();
+    }
+}
+
+// A content folder whose static data is a pipe: the server waits in its start-up until the test feeds it.
+struct PipedContent {
+    std::filesystem::path StaticData;
+
+    void Make(const std::filesystem::path& folder, nlohmann::json& settings) {
+        const char* env = std::getenv("SKYREND_CONTENT_DIR");
+        const std::filesystem::path shipped = env != nullptr ? env : SKYREND_CONTENT_DIR;
+        const std::filesystem::path content = folder / "content";
+        std::filesystem::create_directories(content / "StaticData");
+        std::filesystem::create_directory_symlink(shipped / "Arena", content / "Arena");
+        StaticData = content / "StaticData" / "StaticData.json";
+        ASSERT_EQ(::mkfifo(StaticData.c_str(), 0600), 0);
+        settings["ContentDir"] = content.string();
+        _shipped = shipped / "StaticData" / "StaticData.json";
+    }
+    // Once the server has opened the pipe; -1 when it does not within the time-out.
+    int WaitForReader(ServerProcess& server) const {
+        for (int i = 0; i < 1000 && !server.HasExited(); ++i) {
+            const int fd = ::open(StaticData.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) return fd;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    void Feed(int fd) const {
+        ::fcntl(fd, F_SETFL, 0);
+        std::ifstream in(_shipped, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (std::size_t at = 0; at < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + at, text.size() - at);
+            if (n <= 0) break;
+            at += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+    }
+
+private:
+    std::filesystem::path _shipped;
+};
+
+TEST(DedicatedServerProcessTest, AStopAskedForWhileStartingEndsTheRunWithZero) {
+    const std::string key = Hex(vireo::connection::test::TestKey());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        PipedContent content;
+        ServerProcess server(ProcessSettings(), key.c_str(),
+                             [&](const std::filesystem::path& folder, nlohmann::json& settings) {
+                                 content.Make(folder, settings);
+                             });
+        const int fd = content.WaitForReader(server);
+        ASSERT_GE(fd, 0) << server.Output();
+        server.Signal(signal);  // while the server reads its static data
+        content.Feed(fd);
+        EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+        EXPECT_NE(server.Output().find("[SERVER] Stop requested while starting"), std::string::npos)
+            << server.Output();
+    }
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ protected:
             package.LoadFolder(std::string(SKYREND_CATALOGUE_CONTENT_DIR) + "/Localization");
         ASSERT_TRUE(generated.Ok()) << to_string(generated.Error) << " " << generated.Origin << ":"
                                     << generated.Line;
+        // The game would load the others without a dropped line: every shipped line must read.
+        for (const LoadStatus* status : {&shipped, &generated}) {
+            for (const DroppedLine& line : status->Dropped)
+                ADD_FAILURE() << to_string(line.Error) << " " << line.Origin << ":" << line.Line;
+        }
         ASSERT_TRUE(package.SetCurrentLanguage("en"));
     }
 };

@@ -10,7 +10,7 @@
 namespace skyrend::localization::test {
 namespace {
 
-TEST(LocalizationPackageLoad, MalformedFilesAddNothing) {
+TEST(LocalizationPackageLoad, FilesWithoutALanguageAddNothing) {
     const struct {
         std::string_view text;
         LocalizationError error;
@@ -18,12 +18,7 @@ TEST(LocalizationPackageLoad, MalformedFilesAddNothing) {
     } cases[] = {
         {"a.b = no language\n", LocalizationError::MissingLanguage, 1},
         {"# only a comment\n", LocalizationError::MissingLanguage, 0},
-        {"@language en\n@colour red\n", LocalizationError::UnknownDirective, 2},
-        {"@language en\na.b Accuracy\n", LocalizationError::MalformedLine, 2},
-        {"@language en\n a.b = Accuracy\n", LocalizationError::MalformedLine, 2},
-        {"@language en\na.b = one\\ttwo\n", LocalizationError::BadEscape, 2},
-        {"@language en\na.b = \xC3\x28\n", LocalizationError::InvalidUtf8, 2},
-        {"@language en\na.b = one\na.b = two\n", LocalizationError::DuplicateKey, 3},
+        {"@language\na.b = Accuracy\n", LocalizationError::MissingLanguage, 2},
     };
     for (const auto& c : cases) {
         LocalizationPackage package;
@@ -36,6 +31,47 @@ TEST(LocalizationPackageLoad, MalformedFilesAddNothing) {
     ASSERT_TRUE(package.LoadLanguage("@language en\n", "first").Ok());
     EXPECT_EQ(package.LoadLanguage("@language en\n", "second").Error, LocalizationError::DuplicateLanguage);
     EXPECT_EQ(package.LoadLanguageFile("/nonexistent/xx.lang").Error, LocalizationError::FileUnreadable);
+}
+
+TEST(LocalizationPackageLoad, ALineThatDoesNotReadIsDroppedWithItsReasonAndTheRestLoads) {
+    const struct {
+        std::string_view line;
+        LocalizationError error;
+    } cases[] = {
+        {"@colour red", LocalizationError::UnknownDirective},
+        {"@language de", LocalizationError::RepeatedLanguage},
+        {"a.b Accuracy", LocalizationError::MalformedLine},
+        {" a.b = Accuracy", LocalizationError::MalformedLine},
+        {"a.b = one\\ttwo", LocalizationError::BadEscape},
+        {"a.b = \xC3\x28", LocalizationError::InvalidUtf8},
+        {"a.first = again", LocalizationError::DuplicateKey},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            "@language en\na.first = First\n" + std::string(c.line) + "\na.last = Last\n";
+        LocalizationPackage package;
+        const LoadStatus status = package.LoadLanguage(text, "en.lang");
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(status.Ok()) << to_string(status.Error);
+        ASSERT_EQ(status.Dropped.size(), 1u);
+        EXPECT_EQ(to_string(status.Dropped[0].Error), to_string(c.error));
+        EXPECT_EQ(status.Dropped[0].Origin, "en.lang");
+        EXPECT_EQ(status.Dropped[0].Line, 3u);
+        EXPECT_EQ(package.GetLanguages(), (std::vector<std::string>{"en"}));
+        EXPECT_EQ(package.GetTermText("a.first"), "First");
+        EXPECT_EQ(package.GetTermText("a.last"), "Last");
+        EXPECT_EQ(package.GetTermText("a.b"), std::nullopt);
+    }
+
+    // A language line without a code is dropped; a later one names the language.
+    LocalizationPackage package;
+    const LoadStatus status = package.LoadLanguage("@language \n@language en\na.b = B\n", "en.lang");
+    ASSERT_TRUE(status.Ok()) << to_string(status.Error);
+    ASSERT_EQ(status.Dropped.size(), 1u);
+    EXPECT_EQ(status.Dropped[0].Error, LocalizationError::EmptyLanguage);
+    EXPECT_EQ(status.Dropped[0].Line, 1u);
+    EXPECT_EQ(package.GetTermText("b.x", "en"), std::nullopt);
+    EXPECT_EQ(package.GetTermText("a.b", "en"), "B");
 }
 
 class LocalizationPackageTest : public LocalizationFixture {};
@@ -90,12 +126,16 @@ TEST(LocalizationPackageFolder, LoadsEveryLanguageFileInNameOrder) {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("loc-folder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "b.lang") << "@language b\nx.y = B\n";
+    std::ofstream(folder / "b.lang") << "@language b\nx.y = B\nbroken\n";
     std::ofstream(folder / "a.lang") << "@language a\nx.y = A\n";
     std::ofstream(folder / "notes.txt") << "not a language\n";
     LocalizationPackage package;
-    EXPECT_TRUE(package.LoadFolder(folder).Ok());
+    const LoadStatus status = package.LoadFolder(folder);
+    EXPECT_TRUE(status.Ok());
     EXPECT_EQ(package.GetLanguages(), (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(status.Dropped.size(), 1u) << "the file's other lines load";
+    EXPECT_EQ(status.Dropped[0].Origin, (folder / "b.lang").string());
+    EXPECT_EQ(status.Dropped[0].Line, 3u);
     std::filesystem::remove_all(folder);
 }
 
