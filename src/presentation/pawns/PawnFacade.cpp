@@ -719,9 +719,10 @@ void PawnFacade::OnWeaponViewLoaded() {
 
 // ---- listeners ----
 
-void PawnFacade::OnPawnStuckChanged(const bool& stuck) {
-    // The stuck signal speaks of the local pawn only.
-    if (_visualAsset != nullptr && EntityIsOwned()) _visualAsset->SetStuckAlert(stuck);
+void PawnFacade::OnPawnStuckChanged(vireo::IEntityFacade* const&, const std::int32_t& playerID,
+                                    const bool& stuck) {
+    if (_visualAsset != nullptr && Owner() != nullptr && playerID == PlayerID())
+        _visualAsset->SetStuckAlert(stuck);
 }
 
 void PawnFacade::OnWeaponChargeChanged(const bool&, const float& charge) {
