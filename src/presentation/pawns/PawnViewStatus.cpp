@@ -214,7 +214,8 @@ void PawnView::OnStatusFlagChanged(PawnFlag flag, bool value) {
         case PawnFlag::Jetpacking:
             _isJetpacking = value;
             // The local pilot's trail follows its fuel, except under the mutator that shows every jetpack.
-            if (JetpackEffect != nullptr && (!_isLocalPlayer || (Match && Match->IsFueled())))
+            if (JetpackEffect != nullptr && !_jetpackDeathJetShown &&
+                (!_isLocalPlayer || (Match && Match->IsFueled())))
                 JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted, false,
                                        _isFriendlyToLocalPlayer);
             break;
