@@ -203,10 +203,11 @@ void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& value) {
         TurnOffEffectAudio(flag);
         return;
     }
-    // A second on overwrites the handle: the earlier sound plays out and only the later one is stopped.
     PawnFlagAudio* record = FlagAudio(flag);
-    if (record != nullptr && record->EffectAudio && Sounds)
-        record->EffectAudioId = PlayAtPawn(record->EffectAudio, _isLocalPlayer);
+    if (record == nullptr || !record->EffectAudio || !Sounds) return;
+    // A second on would lose the earlier loop's handle and leave it playing: it stops first.
+    TurnOffEffectAudio(flag);
+    record->EffectAudioId = PlayAtPawn(record->EffectAudio, _isLocalPlayer);
 }
 
 void PawnView::OnStatusFlagChanged(PawnFlag flag, bool value) {
