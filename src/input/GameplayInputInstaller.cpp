@@ -209,6 +209,13 @@ void GameplayInput::Tick(float unscaledTime) {
 }
 
 void GameplayInput::OnGameplayUIStateChange(GameplayUIState state) {
+void GameplayInput::OnApplicationPaused(bool paused) {
+    if (!paused) return;
+    for (Joystick* stick : {_parts.Hud.MoveStick, _parts.Hud.PrimaryStick, _parts.Hud.SecondaryStick}) {
+        if (stick != nullptr && stick->InUse()) stick->ProcessTouchUp();
+    }
+}
+
     if (_desktop) _desktop->OnGameplayUIStateChanged(state);
     _controller->OnGameplayUIStateChange(state);
 }
@@ -374,6 +381,10 @@ void GameplayInputInstaller::Update() {
 
 void GameplayInputInstaller::OnDestroy() {
     if (auto input = _built->lock()) input->Dispose();
+void GameplayInputInstaller::OnApplicationPause(bool paused) {
+    if (auto input = _built->lock()) input->OnApplicationPaused(paused);
+}
+
     MonoInstaller::OnDestroy();
 }
 

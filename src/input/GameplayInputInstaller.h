@@ -136,6 +136,8 @@ public:
     void OnGameplayUIStateChange(GameplayUIState state);
 
     GameplayInputController& Controller() { return *_controller; }
+    // A pause lets go of every stick a finger holds: the finger's release may never be seen.
+    void OnApplicationPaused(bool paused);
     InputStateContainer& Container() { return *_state; }
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
     ClientAutoAimWorld& AimWorld() { return _aimWorld; }
@@ -211,6 +213,7 @@ public:
     void Update() override;
 
 protected:
+    void OnApplicationPause(bool paused) override;
     // The input stops being the service's controller before this component (its routine host) goes.
     void OnDestroy() override;
 
