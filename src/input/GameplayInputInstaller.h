@@ -75,6 +75,8 @@ public:
         std::shared_ptr<IGameplayCameras> Cameras;
         InputDeviceSettings Settings;
         DesktopButtons Buttons = DesktopButtons::Defaults();
+        // The user's mouse sensitivity, read every frame by the desktop device; none follows the pointer.
+        std::function<float()> MouseSensitivity;
         bool UseTouch = false;
         // The user's touch settings at start; aim assist and the dedicated jetpack then follow their
         // signals (aim assist reaches the gamepad too).
@@ -134,10 +136,10 @@ public:
     void Tick(float unscaledTime);
 
     void OnGameplayUIStateChange(GameplayUIState state);
-
-    GameplayInputController& Controller() { return *_controller; }
     // A pause lets go of every stick a finger holds: the finger's release may never be seen.
     void OnApplicationPaused(bool paused);
+
+    GameplayInputController& Controller() { return *_controller; }
     InputStateContainer& Container() { return *_state; }
     IInputDevice& DefaultDevice() { return *_defaultDevice; }
     ClientAutoAimWorld& AimWorld() { return _aimWorld; }
@@ -211,9 +213,9 @@ public:
     void InstallBindings(zarvo::IContainer& container) override;
     // Drives the input once per rendered frame.
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
 protected:
-    void OnApplicationPause(bool paused) override;
     // The input stops being the service's controller before this component (its routine host) goes.
     void OnDestroy() override;
 
