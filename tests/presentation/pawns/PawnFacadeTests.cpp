@@ -1050,6 +1050,17 @@ TEST_F(PawnFacadeTest, AViewArrivingForASkinLoadThatALaterOneReplacedIsGivenBack
     EXPECT_EQ(visuals->ReleasedAvatars.size(), 1u);
 }
 
+TEST_F(PawnFacadeTest, AViewArrivingAfterItsPawnWentIsGivenBack) {
+    WithView();
+    visuals->Immediate = false;
+    Snapshot(PawnSpec{});
+    ASSERT_EQ(visuals->Pending.size(), 1u);
+    engine::Object::DestroyImmediate(facade->GetGameObject());
+    facade = nullptr;
+    visuals->Complete();
+    EXPECT_EQ(visuals->ReleasedAvatars, std::vector<std::int32_t>{5}) << "not left standing uninjected";
+}
+
 // Records what the facade gives back of a kept jet trail; loads nothing.
 class KeptJetTrails final : public IPawnJetTrails {
 public:
