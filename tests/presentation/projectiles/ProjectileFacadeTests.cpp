@@ -295,7 +295,8 @@ TEST_F(ProjectileFacadeTest, AShotStuckToAPawnIsShownToTheLocalVictimOrShooterAn
         EXPECT_EQ(facade->StuckVictimPlayerID(), std::nullopt);
     }
 
-    // A view used again carries nothing of the pawn its last shot stuck to.
+    // A view used again carries nothing of its last shot: no second release for the old victim, and the
+    // stuck check is armed again for the new entity.
     game::ProjectileEntity& entity = Own(Projectile(Rifle));
     entity.SetOwner(&local);
     ProjectileFacade* facade = Shoot(entity);
@@ -308,10 +309,15 @@ TEST_F(ProjectileFacadeTest, AShotStuckToAPawnIsShownToTheLocalVictimOrShooterAn
     heard.calls.clear();
     game::ProjectileEntity& next = Own(Projectile(Rifle));
     next.SetOwner(&local);
-    ASSERT_EQ(Shoot(next), facade);
+    // Bound again as the pool binds a view it hands out.
+    facade->SetEntity(next);
+    facade->OnEntitySpawned();
+    facade->OnSnapshotReceived();
+    EXPECT_TRUE(heard.calls.empty());
+    next.Stick(localPawn);
     facade->OnSnapshotReceived();
     next.ClientExplodeProjectile(ProjectileExplodeCause::Despawn, {0.0f, 1.0f}, false);
-    EXPECT_TRUE(heard.calls.empty());
+    EXPECT_EQ(heard.calls, (std::vector<std::string>{"1:stuck", "1:free"}));
 }
 
 TEST(ProjectileFacadeAppearance, TheDelayIsTheBodysHeightOverTheSpeedBeyondTheMuzzleOffset) {
