@@ -1,8 +1,11 @@
 #include "input/DesktopInputDevice.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "foundation/signals/SignalListening.h"
 #include "input/AimAngle.h"
@@ -124,9 +127,19 @@ engine::Vector2 DesktopInputDevice::PointerPosition() const {
 
 void DesktopInputDevice::ProcessMousePosition(engine::Vector2 pawnPosition) {
     const engine::Vector2 p = PointerPosition();
-    _mousePosition.x += p.x - _previousMousePosition.x;
-    _mousePosition.y += p.y - _previousMousePosition.y;
+    const float sensitivity = _services.MouseSensitivity ? _services.MouseSensitivity() : 0.0f;
+    // A setting of no speed (or no number) would freeze or flip the aim: the pointer's own motion then.
+    const float scale =
+        std::isfinite(sensitivity) && sensitivity > 0.0f ? sensitivity * PointerMotionPerSensitivity : 1.0f;
+    _mousePosition.x += (p.x - _previousMousePosition.x) * scale;
+    _mousePosition.y += (p.y - _previousMousePosition.y) * scale;
     _previousMousePosition = {p.x, p.y, 0.0f};
+    // A faster reticle than the pointer would leave the screen while the confined pointer stops at its edge.
+    if (const int width = engine::Screen::Width(), height = engine::Screen::Height();
+        width > 0 && height > 0) {
+        _mousePosition.x = std::clamp(_mousePosition.x, 0.0f, static_cast<float>(width));
+        _mousePosition.y = std::clamp(_mousePosition.y, 0.0f, static_cast<float>(height));
+    }
     if (_services.Cameras == nullptr) {
         return;
     }

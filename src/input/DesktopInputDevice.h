@@ -83,6 +83,10 @@ class ApplicationPausedSignal : public zarvo::Signal<bool> {};
 
 class DesktopInputDevice final : public IInputDevice {
 public:
+    // The reticle moves the pointer's motion times the sensitivity times this: the settings' default of
+    // 10 follows the pointer.
+    static constexpr float PointerMotionPerSensitivity = 0.1f;
+
     // Every pointer may be null; Initialize logs the missing aim ring, cameras and signals it needs.
     struct Services {
         FireEngine* Fire = nullptr;
@@ -100,7 +104,9 @@ public:
         WeaponFillSignal* WeaponCooldownChanged = nullptr;
         WeaponFillSignal* UpdateWeaponFill = nullptr;
         std::function<engine::Color()> CrosshairColor;  // the user's crosshair colour
-        bool IsTestAccount = false;                     // test accounts keep a free cursor
+        // The user's mouse sensitivity, read every frame; without it the reticle follows the pointer.
+        std::function<float()> MouseSensitivity;
+        bool IsTestAccount = false;  // test accounts keep a free cursor
     };
 
     DesktopInputDevice(IAimRing* aimRing, engine::GameObject* hud, Services services);

@@ -93,6 +93,7 @@ GameplayInput::GameplayInput(Parts parts)
         desk.WeaponChargeChanged = _parts.WeaponChargeChanged.get();
         desk.WeaponCooldownChanged = _parts.WeaponCooldownChanged.get();
         desk.UpdateWeaponFill = _parts.UpdateWeaponFill.get();
+        desk.MouseSensitivity = _parts.MouseSensitivity;
         IAimRing* ring = _parts.Hud.AimRing;
         // A scene component may go before the input does.
         if (ring != nullptr && dynamic_cast<const engine::Object*>(ring) != nullptr) {
@@ -208,6 +209,13 @@ void GameplayInput::Tick(float unscaledTime) {
     _controller->Tick();
 }
 
+void GameplayInput::OnApplicationPaused(bool paused) {
+    if (!paused) return;
+    for (Joystick* stick : {_parts.Hud.MoveStick, _parts.Hud.PrimaryStick, _parts.Hud.SecondaryStick}) {
+        if (stick != nullptr && stick->InUse()) stick->ProcessTouchUp();
+    }
+}
+
 void GameplayInput::OnGameplayUIStateChange(GameplayUIState state) {
     if (_desktop) _desktop->OnGameplayUIStateChanged(state);
     _controller->OnGameplayUIStateChange(state);
@@ -283,6 +291,7 @@ public:
             parts.DisableGamepadJetpackWithUp = controls.DisableGamepadJetpackWithUp;
             parts.GamepadActionJson = controls.GamepadActionJson;
             parts.Buttons = DesktopButtons::FromSaved(controls.DesktopButtons);
+            parts.MouseSensitivity = [user] { return user->ControllerSetttings.MouseSensitivity; };
         }
         parts.TouchDedicatedJetpackChanged = c.Get<TouchDedicatedJetpackChangedSignal>();
         parts.AimAssistChanged = c.Get<AimAssistSignal>();
@@ -370,6 +379,10 @@ void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
 
 void GameplayInputInstaller::Update() {
     if (auto input = _built->lock()) input->Tick(engine::Time::UnscaledTime());
+}
+
+void GameplayInputInstaller::OnApplicationPause(bool paused) {
+    if (auto input = _built->lock()) input->OnApplicationPaused(paused);
 }
 
 void GameplayInputInstaller::OnDestroy() {

@@ -75,6 +75,8 @@ public:
         std::shared_ptr<IGameplayCameras> Cameras;
         InputDeviceSettings Settings;
         DesktopButtons Buttons = DesktopButtons::Defaults();
+        // The user's mouse sensitivity, read every frame by the desktop device; none follows the pointer.
+        std::function<float()> MouseSensitivity;
         bool UseTouch = false;
         // The user's touch settings at start; aim assist and the dedicated jetpack then follow their
         // signals (aim assist reaches the gamepad too).
@@ -134,6 +136,8 @@ public:
     void Tick(float unscaledTime);
 
     void OnGameplayUIStateChange(GameplayUIState state);
+    // A pause lets go of every stick a finger holds: the finger's release may never be seen.
+    void OnApplicationPaused(bool paused);
 
     GameplayInputController& Controller() { return *_controller; }
     InputStateContainer& Container() { return *_state; }
@@ -209,6 +213,7 @@ public:
     void InstallBindings(zarvo::IContainer& container) override;
     // Drives the input once per rendered frame.
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
 protected:
     // The input stops being the service's controller before this component (its routine host) goes.

@@ -98,6 +98,7 @@ protected:
     std::unique_ptr<engine::ui::UIInputController> uiInput;
     std::unique_ptr<GameplayInputController> controller;
     FakePawn pawn;
+    float mouseSensitivity = 10.0f;  // the settings' default
 
     void SetUp() override {
         auto headless =
@@ -120,6 +121,7 @@ protected:
         services.MenuButtonPressed = &menuButton;
         services.ActivateNavbarButton = &navbar;
         services.CrosshairColor = [] { return engine::Color{1.0f, 0.0f, 0.0f, 1.0f}; };
+        services.MouseSensitivity = [this] { return mouseSensitivity; };
         desktop = std::make_unique<DesktopInputDevice>(&aimRing, nullptr, services);
         desktop->Initialize();
         scoreboard.AddListener({&trace, &SignalTrace::Scoreboard});
@@ -182,6 +184,22 @@ TEST_F(DesktopInputTest, KeysAndMouseBecomeTheSimulationInputWithTheAngleOneFram
     step = controller->CurrentInput();
     EXPECT_FALSE(step.MoveRight);
     EXPECT_FALSE(step.Fire);
+}
+
+TEST_F(DesktopInputTest, TheMouseSensitivityScalesTheReticlesMotionWithinTheScreen) {
+    mouseSensitivity = 20.0f;
+    Frame({MouseMove(100.0f, 50.0f)});
+    EXPECT_FLOAT_EQ(aimRing.Reticle.x, 2.0f) << "twice the pointer's motion";
+    EXPECT_FLOAT_EQ(aimRing.Reticle.y, 1.0f);
+    mouseSensitivity = 5.0f;  // read every frame: a changed setting applies at once
+    Frame({MouseMove(300.0f, 50.0f)});
+    EXPECT_FLOAT_EQ(aimRing.Reticle.x, 3.0f) << "half of the next motion";
+    mouseSensitivity = 40.0f;
+    Frame({MouseMove(600.0f, 50.0f)});
+    EXPECT_FLOAT_EQ(aimRing.Reticle.x, 12.8f) << "held at the screen's edge";
+    sensitivity.Fire(40.0f, 0.0f);
+    Frame();
+    EXPECT_FLOAT_EQ(aimRing.Reticle.x, 6.0f) << "a sensitivity change puts the reticle on the pointer";
 }
 
 TEST_F(DesktopInputTest, LosingControlReleasesHeldControlsAndFreezesTheAim) {

@@ -285,5 +285,38 @@ TEST_F(GameplayTouchInputTest, TheAdaptiveSticksFollowTheSettingWheneverItChange
     EXPECT_FALSE(EveryStickCentresOnTheTouch()) << "a disposed input no longer listens";
 }
 
+TEST_F(GameplayTouchInputTest, APauseLetsGoOfTheHeldSticksOnly) {
+    int released = 0;
+    for (Joystick* stick : {&move, &primary, &secondary})
+        stick->InputTouchUp.Add([&released] { ++released; });
+    primary.ProcessTouchDown(0, {0.5f, 0.0f}, {0.0f, 0.0f});
+    move.ProcessTouchDown(1, {0.2f, 0.0f}, {0.0f, 0.0f});
+    gameplay->OnApplicationPaused(false);
+    EXPECT_TRUE(primary.InUse()) << "a resume changes nothing";
+    gameplay->OnApplicationPaused(true);
+    EXPECT_FALSE(primary.InUse());
+    EXPECT_FALSE(move.InUse());
+    EXPECT_EQ(released, 2) << "the idle stick raised no release";
+}
+
+// The engine's pause reaches the sticks through the scene's installer.
+class GameplayInputPauseTest : public ::testing::Test, protected test::GameplayInputScene {
+protected:
+    Joystick stick{1.0f, false, [] { return 0.0f; }};
+};
+
+TEST_F(GameplayInputPauseTest, TheApplicationsPauseLetsGoOfAHeldStick) {
+    auto& installer = engine::GameObject::Create("Input").AddComponent<GameplayInputInstaller>();
+    installer.Input = &input;
+    installer.Hud.PrimaryStick = &stick;
+    installer.InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    stick.ProcessTouchDown(0, {0.5f, 0.0f}, {0.0f, 0.0f});
+    ASSERT_TRUE(stick.InUse());
+    engine->SendApplicationPause(true);
+    EXPECT_FALSE(stick.InUse());
+    container.Dispose();
+}
+
 }  // namespace
 }  // namespace skyrend::input

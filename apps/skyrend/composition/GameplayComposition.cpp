@@ -65,7 +65,8 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     // The player hears the match from where the camera looks.
     if (engine::AudioSystem* audio = EngineAudio()) cameras.Listener = &audio->Listener();
     auto& sceneCameras = contextObject.AddComponent<presentation::SceneCameras>();
-    sceneCameras.SetCameras(camera, nullptr);
+    // The world camera also draws the world-space UI (reticle, tags, damage numbers): it is the UI camera.
+    sceneCameras.SetCameras(camera, camera);
     List<presentation::SceneCameraInstaller>(contextObject).Cameras = &sceneCameras;
     // The scene's UI events, as the menus have theirs: the pointer's module, and the gamepad's, which the
     // UI input selection switches on while the gamepad is in use. Both read the UI system's input, which

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "foundation/util/SceneCameras.h"
 #include "foundation/util/Tweeners.h"
 #include "game/entities/EntityKinds.h"
 #include "game/entities/PlayerEntity.h"
@@ -214,6 +215,22 @@ void DamageNumberSetting::Set(bool show) {
 
 // ---- the installer ----
 
+namespace {
+
+// The bound screen, else the scene cameras' UI camera's rectangle seen through that camera (the game's UI
+// camera is its world camera, which draws the numbers); none without a UI camera.
+std::shared_ptr<const IDamageNumberScreen> ScreenOf(zarvo::IContainer& c) {
+    if (auto screen = c.Get<IDamageNumberScreen>()) return screen;
+    std::shared_ptr<zarvo::ISceneCameras> cameras = c.Get<zarvo::ISceneCameras>();
+    const zarvo::ICamera* camera = cameras ? cameras->UICamera() : nullptr;
+    if (camera == nullptr) return nullptr;
+    return std::make_shared<ScreenRectDamageNumberScreen>(
+        std::make_shared<zarvo::ZarvoScreenRect>(cameras),
+        std::shared_ptr<const zarvo::ICamera>(cameras, camera));
+}
+
+}  // namespace
+
 void DamageNumberInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ShowDamageNumberSignal>();
     app::BindMade<DamageNumberSetting>(container, [](zarvo::IContainer& c) {
@@ -231,7 +248,7 @@ void DamageNumberInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<DamageNumberService>(
             c.Get<zarvo::IZarvoLog>(), c.Get<DamageNumberFactory>(), c.Get<ShowDamageNumberSignal>(),
             c.Get<online::PawnDamagedSignal>(), c.Get<zarvo::CustomColors>(),
-            c.Get<online::EntityHealedSignal>(), c.Get<IDamageNumberScreen>());
+            c.Get<online::EntityHealedSignal>(), ScreenOf(c));
     }).NonLazy();
 }
 

@@ -12,6 +12,7 @@
 #include "netcode/entities/INetworkedEntity.h"
 #include "netcode/io/DataReader.h"
 #include "netcode/io/ISerializable.h"
+#include "netcode/service/IEntityFacade.h"
 
 namespace vireo {
 
@@ -39,8 +40,8 @@ class EntitySnapshotReceivedSignal : public zarvo::Signal<EntityRef> {};
 class ToggleNetworkMonitorSignal : public zarvo::Signal<bool> {};
 // Carries whether the user stopped the loopback server.
 class LoopbackServerShutdownSignal : public zarvo::Signal<bool> {};
-// The local pawn became stuck or free again.
-class PawnStuckChangedSignal : public zarvo::Signal<bool> {};
+// (projectile facade, the victim's player id, stuck): a projectile stuck to a pawn or came off it.
+class PawnStuckChangedSignal : public zarvo::Signal<IEntityFacade*, std::int32_t, bool> {};
 
 // Application lifecycle.
 class ApplicationReloadSignal : public zarvo::Signal<> {};

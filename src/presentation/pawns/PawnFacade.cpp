@@ -596,10 +596,17 @@ void PawnFacade::LoadAvatar(std::int32_t avatarID) {
     _visualAvatarID = avatarID;
     const std::uint32_t load = ++_avatarLoad;
     std::weak_ptr<PawnFacade*> alive = _alive;
-    const bool started =
-        Visuals->LoadInGameAvatar(avatarID, [alive, load, avatarID](IPawnView* view, bool fullyLoaded) {
+    std::weak_ptr<IPawnVisuals> visuals = Visuals;
+    const bool started = Visuals->LoadInGameAvatar(
+        avatarID, [alive, visuals, load, avatarID](IPawnView* view, bool fullyLoaded) {
             const auto facade = alive.lock();
-            if (!facade || *facade == nullptr) return;
+            if (!facade || *facade == nullptr) {
+                // The pawn went while its view was on the way: a view left behind would stand in the
+                // arena, never injected.
+                if (auto owner = visuals.lock(); owner && view != nullptr)
+                    owner->ReleaseInGameAvatar(avatarID, *view);
+                return;
+            }
             PawnFacade& self = **facade;
             if (load == self._avatarLoad) {
                 self.OnAssetLoaded(view, fullyLoaded);
@@ -719,9 +726,10 @@ void PawnFacade::OnWeaponViewLoaded() {
 
 // ---- listeners ----
 
-void PawnFacade::OnPawnStuckChanged(const bool& stuck) {
-    // The stuck signal speaks of the local pawn only.
-    if (_visualAsset != nullptr && EntityIsOwned()) _visualAsset->SetStuckAlert(stuck);
+void PawnFacade::OnPawnStuckChanged(vireo::IEntityFacade* const&, const std::int32_t& playerID,
+                                    const bool& stuck) {
+    if (_visualAsset != nullptr && Owner() != nullptr && playerID == PlayerID())
+        _visualAsset->SetStuckAlert(stuck);
 }
 
 void PawnFacade::OnWeaponChargeChanged(const bool&, const float& charge) {

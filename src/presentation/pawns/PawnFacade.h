@@ -300,7 +300,9 @@ private:
     void OnChatWindowToggled(game::PlayerEntity* const& player, const bool& enabled);
     void OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
                       const online::KillInfo& killInfo);
-    void OnPawnStuckChanged(const bool& stuck);
+    // A shot stuck to (or came off) the pawn of player `playerID`: the view's alert when that is the owner.
+    void OnPawnStuckChanged(vireo::IEntityFacade* const& projectile, const std::int32_t& playerID,
+                            const bool& stuck);
     void OnWeaponChargeChanged(const bool& primary, const float& charge);
     void OnWeaponViewLoaded();
     void RegisterListeners(bool add);

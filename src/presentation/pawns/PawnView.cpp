@@ -568,7 +568,7 @@ void PawnView::SetShields(std::int32_t shield, std::int32_t maxShield, std::int3
 
 void PawnView::UpdateFuel(float fraction) {
     const float shown = _visible ? fraction : 1.0f;
-    if (JetpackEffect != nullptr)
+    if (JetpackEffect != nullptr && !_jetpackDeathJetShown)
         JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted && fraction > 0.0f, _isLocalPlayer,
                                _isFriendlyToLocalPlayer);
     if (_isLocalPlayer && _fuelGauge) {

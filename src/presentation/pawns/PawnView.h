@@ -573,6 +573,8 @@ private:
     std::int32_t _health = 0;
     PawnDeathAudio _deathSounds;
     int _jetpackDeathVOHandle = IPawnSounds::NoSound;
+    // The jet burns on while the body hangs on the jetpack-death projectile: fuel and flag edges leave it.
+    bool _jetpackDeathJetShown = false;
     int _jetpackDeathSFXHandle = IPawnSounds::NoSound;
     IRagdoll* _listenedRagdoll = nullptr;
     engine::EventToken _ragdollDespawnBeginToken = 0;

@@ -153,6 +153,9 @@ void PawnView::DisposeDeath() {
 void PawnView::EndDeathOnSpawn(bool isInitialSpawn) {
     // Also without a ragdoll: a burning death must not leave the next life without outline and shadow.
     _hideShadowsOnDeath = false;
+    // A death whose projectile went without exploding never ended: its jet goes out with the new life.
+    if (std::exchange(_jetpackDeathJetShown, false) && JetpackEffect != nullptr)
+        JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
     if (_ragdoll == nullptr) return;
     if (isInitialSpawn) _ragdoll->SetAnimatorToCullUpdates();
     _ragdoll->ToggleRagdoll(false, {}, false);
@@ -166,6 +169,7 @@ void PawnView::EndJetpackDeath(game::Vector2D position) {
     if (Renderer != nullptr) Renderer->SetEnabled(false);
     if (_ragdoll != nullptr) _ragdoll->EndJetpackDeath({position.X, position.Y, 0.0f});
     StopJetpackDeathSounds();
+    _jetpackDeathJetShown = false;
     if (JetpackEffect != nullptr) JetpackEffect->Display(false, _isLocalPlayer, _isFriendlyToLocalPlayer);
 }
 
@@ -228,9 +232,14 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
     Show(false, true, ragdollActive);
     if (_effectsContainer) _effectsContainer->HideViewDirection();
     if (startsRagdoll) {
-        if (deathInfo.IsJetpackDeath)
+        if (deathInfo.IsJetpackDeath) {
             _ragdoll->StartJetpackDeath();
-        else
+            // Cleared with the other effects above; the dead pilot is flung jetting.
+            if (JetpackEffect != nullptr) {
+                JetpackEffect->Display(true, _isLocalPlayer, _isFriendlyToLocalPlayer);
+                _jetpackDeathJetShown = true;
+            }
+        } else
             _ragdoll->StartRagdoll(deathInfo.PawnVelocity, goreGib);
     }
     if (_playerChatUI) {

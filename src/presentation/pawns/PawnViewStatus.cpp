@@ -203,10 +203,11 @@ void PawnView::OnPawnFlagChanged(const PawnFlag& flag, const bool& value) {
         TurnOffEffectAudio(flag);
         return;
     }
-    // A second on overwrites the handle: the earlier sound plays out and only the later one is stopped.
     PawnFlagAudio* record = FlagAudio(flag);
-    if (record != nullptr && record->EffectAudio && Sounds)
-        record->EffectAudioId = PlayAtPawn(record->EffectAudio, _isLocalPlayer);
+    if (record == nullptr || !record->EffectAudio || !Sounds) return;
+    // A second on would lose the earlier loop's handle and leave it playing: it stops first.
+    TurnOffEffectAudio(flag);
+    record->EffectAudioId = PlayAtPawn(record->EffectAudio, _isLocalPlayer);
 }
 
 void PawnView::OnStatusFlagChanged(PawnFlag flag, bool value) {
@@ -214,7 +215,8 @@ void PawnView::OnStatusFlagChanged(PawnFlag flag, bool value) {
         case PawnFlag::Jetpacking:
             _isJetpacking = value;
             // The local pilot's trail follows its fuel, except under the mutator that shows every jetpack.
-            if (JetpackEffect != nullptr && (!_isLocalPlayer || (Match && Match->IsFueled())))
+            if (JetpackEffect != nullptr && !_jetpackDeathJetShown &&
+                (!_isLocalPlayer || (Match && Match->IsFueled())))
                 JetpackEffect->Display(_isJetpacking && _visible && !_isGhosted, false,
                                        _isFriendlyToLocalPlayer);
             break;

@@ -148,6 +148,7 @@ bool PilotWeapon::ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisual
 }
 
 void PilotWeapon::LoadWeapon() {
+    HangInHand();
     Draw(_weapon);
     if (_model.Visual != nullptr) _model.Visual->SetPowerUpEffect(_isDoubleDamage, _isInvisible);
     ShowWeapon(_show);
@@ -161,6 +162,17 @@ void PilotWeapon::LoadWeapon() {
     LoadLightning();
     OnColorLoaded(WeaponSkinTint(_visualData ? _visualData->ID() : 0));
     if (_model.Drawing != nullptr) _materialLoaded.Invoke(_model.Drawing->GetMaterial());
+}
+
+void PilotWeapon::HangInHand() {
+    if (_model.Drawing == nullptr || _model.Prop1 == nullptr || _model.Prop2 == nullptr || !_weapon ||
+        !_weapon->WeaponType)
+        return;
+    const data::WeaponType& type = *_weapon->WeaponType;
+    engine::Transform* hand = type.IsPrimary || type.StanceID == ThrowStanceID ? _model.Prop1 : _model.Prop2;
+    engine::Transform& weapon = _model.Drawing->GetTransform();
+    // Keeps the slot's local pose: the pose turns the arms, not the weapon.
+    if (weapon.GetParent() != hand) weapon.SetParent(hand, false);
 }
 
 void PilotWeapon::LoadLightning() {
@@ -658,6 +670,8 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         if (otherHand != nullptr && hand != nullptr) {
             secondarySlot = makeSlot(*otherHand, "SecondaryWeapon");
             pose._secondaryWeapon = secondarySlot.Drawing;
+            primarySlot.Prop1 = secondarySlot.Prop1 = hand;
+            primarySlot.Prop2 = secondarySlot.Prop2 = otherHand;
         }
         pose._weaponSprites = weapons;
         pose._mainRenderer = main;

@@ -86,7 +86,12 @@ public:
         engine::Transform* BarrelTip = nullptr;
         engine::SpriteRenderer* Flash = nullptr;
         VisualWeapon* Visual = nullptr;
+        // The rig's two props: the weapon hangs on the second, unless it is a primary or a thrown one.
+        engine::Transform* Prop1 = nullptr;
+        engine::Transform* Prop2 = nullptr;
     };
+    // Thrown weapons (grenades, mines, blades) are held in the primary hand.
+    static constexpr int ThrowStanceID = 2;
 
     // What the slot reaches in the scene, each of which may be absent: the effects that play the shells, the
     // preload of the record's effects, the match the lightning bolt scans, the palette of its colours and
@@ -154,6 +159,8 @@ public:
     void Tick();
     // Shows the drawing of `weapon`'s type; none without a weapon or a drawing.
     void Draw(const WeaponRecord& weapon);
+    // Hangs the drawing on the prop the weapon's type is held by (both props known, a typed weapon).
+    void HangInHand();
 
     void SetClock(std::shared_ptr<IPresentationClock> clock) { _clock = std::move(clock); }
     void SetServices(Services services) { _services = std::move(services); }

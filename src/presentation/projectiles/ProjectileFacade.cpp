@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <typeinfo>
+#include <utility>
 
 #include "app/content/VisualDataRecords.h"
 #include "engine/Console.h"
@@ -12,9 +13,11 @@
 #include "foundation/di/Container.h"
 #include "game/arena/PortalAnchor.h"
 #include "game/core/GameTeam.h"
+#include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/ProjectileEntity.h"
 #include "netcode/service/IVireoService.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "presentation/projectiles/ProjectileFactory.h"
 #include "presentation/projectiles/ProjectileTrails.h"
@@ -108,6 +111,40 @@ Vector2D ProjectileFacade::MuzzleAdjustedPosition() const {
 
 void ProjectileFacade::PlaceAt(Vector2D position) {
     GetTransform().SetPosition({position.X, position.Y, 0.0f});
+}
+
+bool ProjectileFacade::IsLocal(const game::PlayerEntity* player) const {
+    if (player == nullptr) return false;
+    const game::PlayerEntity* local =
+        _services && _services->LocalPlayer ? _services->LocalPlayer() : nullptr;
+    return player == local || player->IsOwner();
+}
+
+void ProjectileFacade::OnSnapshotReceived() {
+    if (_gotStuck || _entity == nullptr) return;
+    auto* victim = dynamic_cast<game::PawnEntity*>(_entity->StuckEntity());
+    if (victim == nullptr) return;
+    _gotStuck = true;
+    const game::PlayerEntity* victimPlayer = victim->Owner();
+    const game::PlayerEntity* owner = _entity->OwnerPlayer();
+    if (victimPlayer == nullptr || owner == nullptr) return;
+    // Shown only for a hostile (or own) shot, and only when the local player is the victim or the shooter.
+    const bool hostile = owner == victimPlayer || !SharesTeam(owner->Team, victimPlayer->Team);
+    if (!hostile || (!IsLocal(victimPlayer) && !IsLocal(owner))) return;
+    if (_visualData != nullptr) {
+        const std::shared_ptr<app::VisualEffectData>& local = _visualData->StuckEffectLocalPlayer();
+        PlayEffect(IsLocal(victimPlayer) && local ? local : _visualData->StuckEffect(),
+                   GetTransform().GetRotation());
+    }
+    _stuckVictimPlayerID = victimPlayer->PlayerID;
+    if (_services && _services->PawnStuckChanged)
+        _services->PawnStuckChanged->Fire(this, *_stuckVictimPlayerID, true);
+}
+
+void ProjectileFacade::Unstick() {
+    const std::optional<std::int32_t> victim = std::exchange(_stuckVictimPlayerID, std::nullopt);
+    if (victim && _services && _services->PawnStuckChanged)
+        _services->PawnStuckChanged->Fire(this, *victim, false);
 }
 
 bool ProjectileFacade::ComputeEnemy() const {
@@ -382,6 +419,7 @@ void ProjectileFacade::Release() {
             GlobalLog()->LogError("Projectile facade was not injected yet, VireoService is null");
         Attach(false);
     }
+    Unstick();
     ShowBody(false);
     if (GetGameObject().ActiveInHierarchy()) {
         // The trails linger (LateUpdate steps the fade from the next frame on), then PutAway.
@@ -393,6 +431,7 @@ void ProjectileFacade::Release() {
     }
     StopMovingSound();
     _entity = nullptr;
+    _gotStuck = false;
     _timeUntilAppearance = 0.0f;
     _hasTeleported = false;
     _teleportHideTimeLeft = 0.0f;
@@ -408,6 +447,7 @@ void ProjectileFacade::OnDestroy() {
         Attach(false);
         _entity = nullptr;
     }
+    Unstick();
     StopMovingSound();
     Dispose();
     zarvo::MonoPoolable::OnDestroy();

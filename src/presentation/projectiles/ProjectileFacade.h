@@ -39,7 +39,8 @@ class Animator;
 }
 namespace vireo {
 class IVireoService;
-}
+class PawnStuckChangedSignal;
+}  // namespace vireo
 namespace skyrend::game {
 class ProjectileEntity;
 class PlayerEntity;
@@ -92,6 +93,8 @@ struct ProjectileFacadeServices {
     std::shared_ptr<online::PostGameTickSignal> PostGameTick;
     std::shared_ptr<online::PortalEnterSignal> PortalEnter;
     std::shared_ptr<online::PortalExitSignal> PortalExit;
+    // Told when a shot sticks to a pawn the local player cares about, and when it comes off.
+    std::shared_ptr<vireo::PawnStuckChangedSignal> PawnStuckChanged;
     // The projectile presentation record of a weapon id.
     std::function<const app::ProjectileVisualData*(int)> GetProjectile;
     // The local player; none while spectating.
@@ -150,7 +153,8 @@ public:
     bool SupportsEntityType(std::type_index entityType) const override;
     void SetEntity(vireo::INetworkedEntity& entity) override;
     void OnEntitySpawned() override;
-    void OnSnapshotReceived() override {}
+    // The stuck check: once per bound entity, when its projectile has stuck to a pawn.
+    void OnSnapshotReceived() override;
     void OnPreSnapshotReceived(const vireo::ISerializable*, const vireo::ISerializable&) override {}
     void OnEntityDespawned() override { Release(); }
     void OnPostReassignedProjectile() override;
@@ -172,6 +176,8 @@ public:
     bool IsEnemyProjectile() const { return _isEnemyProjectile; }
     float TimeUntilAppearance() const { return _timeUntilAppearance; }
     int PlayingAudioID() const { return _playingAudioID; }
+    // The player whose pawn this shot was shown stuck on; none otherwise.
+    std::optional<std::int32_t> StuckVictimPlayerID() const { return _stuckVictimPlayerID; }
     game::Vector2D MuzzleAdjustedPosition() const;
     // Flight time until a local shot's body has left the barrel; 0 when the speed equals the offset's
     // length (the body would never be due, so it shows at once), negative when the speed is below it.
@@ -203,6 +209,8 @@ private:
     void CorrectMuzzle();
     void HandlePortal();
     void PutAway();
+    bool IsLocal(const game::PlayerEntity* player) const;
+    void Unstick();
 
     std::shared_ptr<const ProjectileFacadeServices> _services;
     game::ProjectileEntity* _entity = nullptr;
@@ -219,6 +227,9 @@ private:
     game::Vector2D _muzzleAdjustedOffset;
     float _timeUntilAppearance = 0.0f;
     bool _hasTeleported = false;
+    bool _gotStuck = false;
+    // Kept as the player's id, not the pawn: the pawn may be gone (and its object reused) by the release.
+    std::optional<std::int32_t> _stuckVictimPlayerID;
     float _teleportHideTimeLeft = 0.0f;
     float _damageRadius = 0.0f;
     float _hitKnockback = 0.0f;

@@ -13,6 +13,7 @@
 #include "game/entities/ProjectileEntity.h"
 #include "netcode/service/ISceneLoader.h"
 #include "netcode/service/IVireoService.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -80,6 +81,7 @@ std::shared_ptr<ProjectilePool> MakePool(zarvo::IContainer& c) {
     services->PostGameTick = c.Get<online::PostGameTickSignal>();
     services->PortalEnter = c.Get<online::PortalEnterSignal>();
     services->PortalExit = c.Get<online::PortalExitSignal>();
+    services->PawnStuckChanged = c.Get<vireo::PawnStuckChangedSignal>();
     services->Sprites = c.Get<ISpriteSource>();
     std::weak_ptr<IProjectileAssets> weakAssets = assets;
     services->GetProjectile = [weakAssets](int id) -> const app::ProjectileVisualData* {

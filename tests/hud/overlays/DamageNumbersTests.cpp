@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
+#include "foundation/util/SceneCameras.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/SurvivalBaseEntity.h"
 #include "game/netstate/PlayerEntityNetState.h"
@@ -224,6 +225,47 @@ TEST(DamageNumberSettingTest, TheRecordsChoiceIsFiredAtTheScenesStartAndOnEachCh
         EXPECT_EQ(inFlight(), before + (c.shownAtStart ? 0 : 1));
         container.Get<DamageNumberService>()->Dispose();
     }
+}
+
+// A UI camera 20 units wide and 10 high, centred on the origin.
+class WideCamera final : public zarvo::ICamera, public zarvo::ISceneCameras {
+public:
+    float OrthographicSize() const override { return 5.0f; }
+    float Aspect() const override { return 2.0f; }
+    engine::Vector3 WorldToViewportPoint(engine::Vector3 w) const override {
+        return {w.x / 20.0f + 0.5f, w.y / 10.0f + 0.5f, 0.0f};
+    }
+    const zarvo::ICamera* UICamera() const override { return this; }
+};
+
+// The scene's cameras are the numbers' screen when nothing else is bound: a hit far past the right edge
+// starts pulled back towards it.
+TEST(DamageNumberInstallerTest, TheScenesUICameraIsTheScreenTheNumbersArePulledBackInto) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    zarvo::Container container;
+    container.BindSelf<online::PawnDamagedSignal>();
+    container.Bind<zarvo::CustomColors>().AsSingle(
+        std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
+    container.Bind<zarvo::ISceneCameras>().AsSingle(std::make_shared<WideCamera>());
+    engine::GameObject::Create("HUD").AddComponent<DamageNumberInstaller>().InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    vireo::Pooled<game::PlayerEntity> local = Player(true);
+    vireo::Pooled<game::PlayerEntity> enemy = Player(false);
+    vireo::Pooled<game::SurvivalBaseEntity> base = vireo::ObjectPool<game::SurvivalBaseEntity>::Get();
+    base->SetPosition({60.0f, 0.0f});
+    online::DamageInfo info;
+    info.Damage = 30;
+    info.HitEntity = base.get();
+    container.Get<online::PawnDamagedSignal>()->Fire(enemy.get(), local.get(), info);
+    std::shared_ptr<DamageNumberFactory> factory = container.Get<DamageNumberFactory>();
+    const DamageNumber* number = nullptr;
+    for (DamageNumber* candidate : factory->Objects())
+        if (candidate->Active()) number = candidate;
+    ASSERT_NE(number, nullptr);
+    // Started within one unit of x 60, past the edge at 10 by about 50 beyond its 2-unit margin: 0.6 of
+    // that (about 31) comes off.
+    EXPECT_LT(number->Transform().GetPosition().x, 31.0f);
+    container.Get<DamageNumberService>()->Dispose();
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "app/scenes/SceneSignals.h"
 #include "data/settings/BuildSettings.h"
 #include "engine/Camera.h"
+#include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -274,6 +277,35 @@ private:
     std::set<const game::PlayerEntity*> _dead;
 };
 
+// The error lines the run's loggers write to the engine's console, passed on to the default handler. In force
+// from before the project's logger is made (it takes the handler in force then) to the end of the test.
+class ConsoleErrors final : public engine::ILogHandler {
+public:
+    ConsoleErrors() { engine::Console::SetLogHandler(this); }
+    ~ConsoleErrors() override { engine::Console::SetLogHandler(nullptr); }
+    ConsoleErrors(const ConsoleErrors&) = delete;
+    ConsoleErrors& operator=(const ConsoleErrors&) = delete;
+
+    void LogFormat(engine::LogType type, const engine::Object* context, std::string_view message) override {
+        if (type == engine::LogType::Error || type == engine::LogType::Exception) {
+            const std::lock_guard lock(_mutex);  // the room's thread logs too
+            _errors.emplace_back(message);
+        }
+        engine::Console::DefaultLogHandler().LogFormat(type, context, message);
+    }
+    void LogException(const std::exception& exception, const engine::Object* context) override {
+        LogFormat(engine::LogType::Exception, context, exception.what());
+    }
+    std::vector<std::string> Lines() {
+        const std::lock_guard lock(_mutex);
+        return _errors;
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::string> _errors;
+};
+
 class MatchScreenshotTest : public ::testing::Test {
 protected:
     // Frames at the wall clock's pace (the room runs in real time on its own thread) until `done`, at most
@@ -340,6 +372,7 @@ protected:
     engine::InputSystem input;
     std::unique_ptr<ScriptedPlayer> player;
     MatchObserver observer;
+    ConsoleErrors errors;
 };
 
 TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKillsAndRespawnsToTheHandOver) {
@@ -477,6 +510,8 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     EXPECT_GT(observer.Kills, 0) << "someone was killed";
     EXPECT_GT(observer.Respawns, 0) << "someone came back";
     std::printf("kills %d, respawns %d\n", observer.Kills, observer.Respawns);
+    // A healthy match, from the boot to the menus again, logs no error.
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
 }
 
 }  // namespace

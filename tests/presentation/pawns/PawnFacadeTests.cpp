@@ -168,7 +168,7 @@ public:
     void SetKilledInfo(const online::KillInfo&) override { _recorder.Add("view:killed-info"); }
     void PlayKillConfirmed() override { _recorder.Add("view:kill-confirmed"); }
     void PlayXPEffect(game::Vector2D) override { _recorder.Add("view:xp"); }
-    void SetStuckAlert(bool) override {}
+    void SetStuckAlert(bool stuck) override { _recorder.Add(stuck ? "view:stuck" : "view:unstuck"); }
     void AssignJetTrail(std::int32_t id) override { AssignedTrails.push_back(id); }
     std::optional<HeldJetTrail> DetachJetTrail() override { return std::exchange(Trail, std::nullopt); }
     void AttachJetTrail(const HeldJetTrail& trail) override { AttachedTrails.push_back(trail.Object); }
@@ -332,6 +332,7 @@ struct PawnRig {
         s.PostGameTick = std::make_shared<PostGameTickSignal>();
         s.ChatMessageReceived = std::make_shared<ChatMessageReceivedSignal>();
         s.ChatWindowToggled = std::make_shared<ChatWindowToggledSignal>();
+        s.PawnStuckChanged = std::make_shared<vireo::PawnStuckChangedSignal>();
         s.PawnKilled = std::make_shared<PawnKilledSignal>();
         s.ActorAngleChanged = std::make_shared<ActorAngleChangedSignal>();
         s.ActorInclineChanged = std::make_shared<ActorInclineChangedSignal>();
@@ -609,6 +610,19 @@ TEST_F(PawnFacadeTest, OnlyTheOwnersChatWindowTogglesTheTypingIndicator) {
     facade->Signals.ChatWindowToggled->Fire(owner, true);
     facade->Signals.ChatWindowToggled->Fire(owner, false);
     EXPECT_EQ(recorder.Take(), (Trace{"view:typing", "view:typing-off"}));
+}
+
+TEST_F(PawnFacadeTest, AShotStuckToThePawnOfTheOwnersPlayerShowsAndEndsTheViewsStuckAlert) {
+    WithView();
+    Snapshot(PawnSpec{});
+    recorder.Take();
+    vireo::PawnStuckChangedSignal& stuck = *facade->Signals.PawnStuckChanged;
+    stuck.Fire(nullptr, OwnerID + 1, true);
+    EXPECT_EQ(recorder.Take(), Trace{}) << "another player's pawn";
+    // Also for a pawn of another player than the local one: the local player's shot stuck to it.
+    stuck.Fire(nullptr, OwnerID, true);
+    stuck.Fire(nullptr, OwnerID, false);
+    EXPECT_EQ(recorder.Take(), (Trace{"view:stuck", "view:unstuck"}));
 }
 
 TEST_F(PawnFacadeTest, KillsOfTheOwnerAreConfirmedAndOnlyTheLocalKillerSeesExperienceFly) {
@@ -1034,6 +1048,17 @@ TEST_F(PawnFacadeTest, AViewArrivingForASkinLoadThatALaterOneReplacedIsGivenBack
     visuals->Complete();
     EXPECT_EQ(facade->View(), &visuals->View);
     EXPECT_EQ(visuals->ReleasedAvatars.size(), 1u);
+}
+
+TEST_F(PawnFacadeTest, AViewArrivingAfterItsPawnWentIsGivenBack) {
+    WithView();
+    visuals->Immediate = false;
+    Snapshot(PawnSpec{});
+    ASSERT_EQ(visuals->Pending.size(), 1u);
+    engine::Object::DestroyImmediate(facade->GetGameObject());
+    facade = nullptr;
+    visuals->Complete();
+    EXPECT_EQ(visuals->ReleasedAvatars, std::vector<std::int32_t>{5}) << "not left standing uninjected";
 }
 
 // Records what the facade gives back of a kept jet trail; loads nothing.

@@ -12,6 +12,7 @@
 #include "app/audio/AudioEvent.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
+#include "effects/JetpackEffect.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "foundation/logging/GlobalLogger.h"
@@ -599,6 +600,26 @@ TEST_F(PawnViewDeathTest, AJetpackDeathsSoundsStopWhenItEnds) {
     // The hanging body bursts where the death ended.
     ASSERT_FALSE(ragdoll.Calls.empty());
     EXPECT_EQ(ragdoll.Calls.back(), "burst (1.00,6.00,0.00)");
+}
+
+TEST_F(PawnViewDeathTest, TheJetBurnsWhileTheBodyHangsOnTheJetpackDeathAndGoesOutWhereItEnds) {
+    view->JetpackEffect = &engine::GameObject::Create("Jet").AddComponent<effects::JetpackEffect>();
+    Enemy();
+    flags->Fire(PawnFlag::Jetpacking, true);
+    ASSERT_TRUE(view->JetpackEffect->Showing());
+    died->Fire(Death({}, Jetpack));
+    EXPECT_TRUE(view->JetpackEffect->Showing()) << "the flung pilot jets";
+    flags->Fire(PawnFlag::Jetpacking, false);
+    view->UpdateFuel(0.0f);
+    EXPECT_TRUE(view->JetpackEffect->Showing()) << "the dead pawn's flags and fuel leave it burning";
+    view->EndJetpackDeath({1.0f, 6.0f});
+    EXPECT_FALSE(view->JetpackEffect->Showing());
+
+    // A fall shows no jet.
+    spawned->Fire(false, false, false);
+    flags->Fire(PawnFlag::Jetpacking, true);
+    died->Fire(Death({}, Fall));
+    EXPECT_FALSE(view->JetpackEffect->Showing());
 }
 
 TEST_F(PawnViewDeathTest, TheRagdollsFadeStopsTheEffectsAndItsEndTurnsTheBodyOff) {

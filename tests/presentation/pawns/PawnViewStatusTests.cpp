@@ -251,16 +251,17 @@ TEST(PawnViewStatusTest, ADuplicateFlagSoundIsLoggedAndTheFirstRecordPlays) {
     EXPECT_EQ(r.sounds->Plays[0].Name, "flag" + onFire);
 }
 
-TEST(PawnViewStatusTest, AFlagOnTwiceStartsTwoSoundsAndItsOffStopsOnlyTheLater) {
+TEST(PawnViewStatusTest, AFlagOnTwiceStopsTheEarlierLoopBeforeTheLaterAndItsOffStopsTheLater) {
     StatusRig r;
     r.SetUpOther(game::GameTeam::Team2);
     r.Flag(PawnFlag::OnFire, true);
     r.Flag(PawnFlag::OnFire, true);
     ASSERT_EQ(r.sounds->Plays.size(), 2u);
+    EXPECT_EQ(r.sounds->Stopped, std::vector<int>{r.sounds->Plays[0].Handle}) << "no loop is left playing";
     r.Flag(PawnFlag::OnFire, false);
-    EXPECT_EQ(r.sounds->Stopped, std::vector<int>{r.sounds->Plays[1].Handle});
+    EXPECT_EQ(r.sounds->Stopped, (std::vector<int>{r.sounds->Plays[0].Handle, r.sounds->Plays[1].Handle}));
     r.Flag(PawnFlag::OnFire, false);
-    EXPECT_EQ(r.sounds->Stopped.size(), 1u) << "a second off has nothing left to stop";
+    EXPECT_EQ(r.sounds->Stopped.size(), 2u) << "a second off has nothing left to stop";
 }
 
 TEST(PawnViewStatusTest, AnInvisibleEnemyHidesItsWeaponGlowsAndShowsThemAgainWhenSeen) {

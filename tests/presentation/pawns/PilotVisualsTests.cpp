@@ -20,6 +20,7 @@
 #include "app/content/ResourceCache.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
+#include "data/staticdata/WeaponType.h"
 #include "effects/AE_BurstParticles.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -210,6 +211,46 @@ TEST_F(PilotVisualsTest, ThePoseHoldsTheWeaponTypesDrawingAndFacesAndAimsTheArms
         const float length = std::hypot(b.x - a.x, b.y - a.y);
         EXPECT_NEAR((b.x - a.x) / length, std::sin(radians), 1e-3f) << aim;
         EXPECT_NEAR((b.y - a.y) / length, std::cos(radians), 1e-3f) << aim;
+    }
+}
+
+// Thrown secondaries (grenades, mines, blades: stance 2) are held in the primary hand, the others in the
+// second one; a weapon change moves the drawing between them.
+TEST_F(PilotVisualsTest, ASecondaryHangsInTheHandItsWeaponTypesStanceHoldsItIn) {
+    ASSERT_TRUE(booted);
+    PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+    ASSERT_NE(view, nullptr);
+    auto* pose = view->GetGameObject().GetComponent<PilotPose>();
+    const auto* bones = view->GetGameObject().GetComponent<PawnBones>();
+    ASSERT_TRUE(pose != nullptr && bones != nullptr);
+    const auto weaponOf = [](bool primary, int stance) {
+        auto type = std::make_shared<data::WeaponType>();
+        type->IsPrimary = primary;
+        type->StanceID = stance;
+        auto weapon = std::make_shared<data::Weapon>();
+        weapon->WeaponType = type;
+        return weapon;
+    };
+    struct Case {
+        const char* name;
+        bool primarySlot, primaryType;
+        int stance;
+        engine::Transform* hand;
+    };
+    const Case cases[] = {
+        {"a grenade", false, false, 2, bones->Prop1()},
+        {"a pistol", false, false, 1, bones->Prop2()},
+        {"a blade after the pistol", false, false, 2, bones->Prop1()},
+        {"a secondary of no stance", false, false, 0, bones->Prop2()},
+        {"a primary rifle", true, true, 0, bones->Prop1()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PilotWeapon& slot = c.primarySlot ? *pose->_primary : *pose->_secondary;
+        slot.ConfigureWeapon(weaponOf(c.primaryType, c.stance), nullptr, game::GameTeam::Team1);
+        slot.LoadWeapon();
+        ASSERT_NE(slot.Parts().Drawing, nullptr);
+        EXPECT_EQ(slot.Parts().Drawing->GetTransform().GetParent(), c.hand);
     }
 }
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "game/arena/PortalAnchor.h"
+#include "game/entities/PawnEntity.h"
+#include "netcode/service/VireoSignals.h"
 #include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/projectiles/RibbonTrail.h"
+#include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldObjects.h"
 
 namespace skyrend::presentation {
@@ -227,6 +230,94 @@ TEST_F(ProjectileFacadeTest, AServerReportedPlayerHitEndsTheShotWhereItHit) {
     EXPECT_EQ(counter.destroyed, 1);
     EXPECT_EQ(facade->ProjectileEntity(), nullptr);
     EXPECT_FALSE(facade->Visible());
+}
+
+// Who sees a shot stuck to a pawn: the victim's and the shooter's side, when the shot is hostile or the
+// victim's own; the victim's player hears it stuck, and free again exactly once when the view is released.
+TEST_F(ProjectileFacadeTest, AShotStuckToAPawnIsShownToTheLocalVictimOrShooterAndComesOffOnceAtTheRelease) {
+    struct Stuck {
+        std::vector<std::string> calls;
+        void On(vireo::IEntityFacade* const&, const std::int32_t& player, const bool& stuck) {
+            calls.push_back(std::to_string(player) + (stuck ? ":stuck" : ":free"));
+        }
+    } heard;
+    services->PawnStuckChanged = std::make_shared<vireo::PawnStuckChangedSignal>();
+    services->PawnStuckChanged->AddListener({&heard, &Stuck::On});
+    test::ClientMatch match;
+    game::PlayerEntity& local = match.AddPlayer(1, game::GameTeam::Team1);
+    game::PlayerEntity& mate = match.AddPlayer(2, game::GameTeam::Team1);
+    game::PlayerEntity& enemy = match.AddPlayer(3, game::GameTeam::Team2);
+    game::PlayerEntity& other = match.AddPlayer(4, game::GameTeam::Team2);
+    const auto pawnOf = [&match](game::PlayerEntity& player) -> game::PawnEntity& {
+        game::PawnEntity& pawn = match.Add<game::PawnEntity>();
+        pawn.SetOwner(&player);
+        return pawn;
+    };
+    game::PawnEntity& localPawn = pawnOf(local);
+    game::PawnEntity& matePawn = pawnOf(mate);
+    game::PawnEntity& enemyPawn = pawnOf(enemy);
+    services->LocalPlayer = [&local]() -> const game::PlayerEntity* { return &local; };
+
+    struct Case {
+        const char* name;
+        game::PlayerEntity* shooter;
+        game::PawnEntity* victim;
+        std::vector<std::string> effects, calls;
+    };
+    const Case cases[] = {
+        {"the local player's shot on an enemy", &local, &enemyPawn, {"stuck"}, {"3:stuck", "3:free"}},
+        {"an enemy's shot on the local pawn", &enemy, &localPawn, {"stuck-local"}, {"1:stuck", "1:free"}},
+        {"the local player's own shot on himself",
+         &local,
+         &localPawn,
+         {"stuck-local"},
+         {"1:stuck", "1:free"}},
+        {"a team mate's shot on the local pawn", &mate, &localPawn, {}, {}},
+        {"an enemy's shot on a team mate", &enemy, &matePawn, {}, {}},
+        {"two others", &other, &enemyPawn, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        effects->played.clear();
+        heard.calls.clear();
+        game::ProjectileEntity& entity = Own(Projectile(Rifle));
+        entity.SetOwner(c.shooter);
+        ProjectileFacade* facade = Shoot(entity);
+        ASSERT_NE(facade, nullptr);
+        facade->OnSnapshotReceived();
+        EXPECT_TRUE(effects->played.empty()) << "not stuck yet";
+        entity.Stick(*c.victim);
+        facade->OnSnapshotReceived();
+        facade->OnSnapshotReceived();
+        EXPECT_EQ(effects->played, c.effects);
+        entity.ClientExplodeProjectile(ProjectileExplodeCause::Despawn, {0.0f, 1.0f}, false);
+        EXPECT_EQ(heard.calls, c.calls);
+        EXPECT_EQ(facade->StuckVictimPlayerID(), std::nullopt);
+    }
+
+    // A view used again carries nothing of its last shot: no second release for the old victim, and the
+    // stuck check is armed again for the new entity.
+    game::ProjectileEntity& entity = Own(Projectile(Rifle));
+    entity.SetOwner(&local);
+    ProjectileFacade* facade = Shoot(entity);
+    entity.Stick(enemyPawn);
+    Frame();
+    facade->OnSnapshotReceived();
+    entity.ClientExplodeProjectile(ProjectileExplodeCause::StickyExploded, {0.0f, 1.0f}, false);
+    for (int i = 0; i < 60 && facade->Active(); ++i) Frame();
+    ASSERT_FALSE(facade->Active()) << "put away";
+    heard.calls.clear();
+    game::ProjectileEntity& next = Own(Projectile(Rifle));
+    next.SetOwner(&local);
+    // Bound again as the pool binds a view it hands out.
+    facade->SetEntity(next);
+    facade->OnEntitySpawned();
+    facade->OnSnapshotReceived();
+    EXPECT_TRUE(heard.calls.empty());
+    next.Stick(localPawn);
+    facade->OnSnapshotReceived();
+    next.ClientExplodeProjectile(ProjectileExplodeCause::Despawn, {0.0f, 1.0f}, false);
+    EXPECT_EQ(heard.calls, (std::vector<std::string>{"1:stuck", "1:free"}));
 }
 
 TEST(ProjectileFacadeAppearance, TheDelayIsTheBodysHeightOverTheSpeedBeyondTheMuzzleOffset) {

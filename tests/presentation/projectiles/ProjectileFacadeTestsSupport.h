@@ -106,7 +106,9 @@ inline std::shared_ptr<app::ProjectileVisualData> MakeRecord() {
                         {"_explosion", {{"name", "midair"}}},
                         {"_bounce", {{"name", "bounce"}}},
                         {"_collisionExplosion", {{"name", "collision"}}},
-                        {"_decal", {{"name", "decal"}}}};
+                        {"_decal", {{"name", "decal"}}},
+                        {"_stuckEffect", {{"name", "stuck"}}},
+                        {"_stuckEffectLocalPlayer", {{"name", "stuck-local"}}}};
     return std::make_shared<app::ProjectileVisualData>(j.get<app::ProjectileVisualData>());
 }
 
