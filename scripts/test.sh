@@ -7,9 +7,13 @@
 # so a test that opens a window right after another closed one could find no display on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage's wall time, printed as it ends, so a slow CI run shows where its time went.
+stage_start=$SECONDS
+stage() { echo "stage: $1 took $((SECONDS - stage_start)) s"; stage_start=$SECONDS; }
 bash scripts/install-deps.sh
 # Every C++ source must match .clang-format before anything is built.
 bash scripts/check-format.sh
+stage "dependencies and format"
 # Sanitized builds of the larger translation units take up to ~3 GiB each: keep the jobs within memory.
 mem_gib=$(awk '/MemTotal/ {print int($2 / 1048576)}' /proc/meminfo)
 jobs=$(( mem_gib / 3 ))
@@ -25,13 +29,17 @@ light_jobs=$(( mem_gib * 2 / 3 ))
 # command builds, so that command then only starts the game.
 cmake --preset release -DSKYREND_WERROR=ON
 cmake --build --preset release -j "$light_jobs"
+stage "release build (clang, warnings as errors)"
 
 # The README's run command, for a few frames: it must build the game and exit 0, without a display
 # (headless) and in a window on a virtual display.
 env -u DISPLAY bash scripts/run.sh --frames 30
 xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ./build/release/apps/skyrend/skyrend --frames 30
 echo "run command: the game ran 30 frames headless and in a window, and exited 0 both times"
+stage "run command"
 
 cmake --preset ci
 cmake --build --preset ci -j "$jobs"
+stage "ci build (gcc, sanitizers, warnings as errors)"
+# ctest's own last lines give the tests' time (nothing is printed after them).
 SKYREND_REQUIRE_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --preset ci -j "$(nproc)"
