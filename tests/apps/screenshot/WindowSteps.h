@@ -13,16 +13,19 @@
 
 namespace skyrend::app {
 
-// Frames until `done`, at most `limitSeconds` of the wall clock.
+// Frames until `done`, at most `limitSeconds` of the wall clock; `before` and `after` run around each frame.
 inline bool StepUntil(engine::screenshot::Window& window, const std::function<bool()>& done,
-                      double limitSeconds) {
+                      double limitSeconds, const std::function<void()>& before = {},
+                      const std::function<void()>& after = {}) {
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
     while (!done()) {
         const auto now = std::chrono::steady_clock::now();
         if (std::chrono::duration<double>(now - start).count() > limitSeconds) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        if (before) before();
         window.engine->Step(std::chrono::duration<float>(now - last).count());
+        if (after) after();
         last = now;
     }
     return true;

@@ -29,6 +29,7 @@
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "apps/screenshot/WindowSteps.h"
 #include "data/settings/BuildSettings.h"
 #include "engine/Camera.h"
 #include "engine/Console.h"
@@ -312,18 +313,7 @@ protected:
     // `limitSeconds`; `each` runs before every frame.
     bool StepUntil(Window& window, const std::function<bool()>& done, double limitSeconds,
                    const std::function<void()>& each = {}) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (std::chrono::duration<double>(now - start).count() > limitSeconds) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            if (each) each();
-            window.engine->Step(std::chrono::duration<float>(now - last).count());
-            observer.Observe();
-            last = now;
-        }
-        return true;
+        return app::StepUntil(window, done, limitSeconds, each, [this] { observer.Observe(); });
     }
 
     // Holds the scoreboard key until the scoreboard shows, captures it and lets the key go. The key also
