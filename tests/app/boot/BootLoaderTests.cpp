@@ -626,7 +626,8 @@ TEST_P(ArenaRuleTest, AnArenaFileIsFetchedOverAnAllowedAddressAndStoredOnlyWhenI
     process->BootFailureAutoRestarts = BootLoader::BootFailureMaxAutoRestarts;
 
     RunToUserData();
-    backend->AnswerInitialize();
+    // A refused address fails the arena step at once, before the user data is asked for.
+    if (!backend->Inits.empty()) backend->AnswerInitialize();
     for (int i = 0; i < 400 && !box->Current(); ++i) {
         Frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -330,8 +330,10 @@ protected:
         return picture;
     }
 
-    // The local pilot's health bar is drawn over it in its fill colour.
-    void ExpectHealthDrawn(const std::vector<std::uint8_t>& pixels, const char* moment) {
+    // The local pilot's health bar is drawn over it in its fill colour (not looked for where an overlay,
+    // `cover`, is drawn over it).
+    void ExpectHealthDrawn(const std::vector<std::uint8_t>& pixels, const char* moment,
+                           std::optional<Box> cover = std::nullopt) {
         HealthBarMeter* bar = LocalHealthBar();
         engine::Camera* camera = GameplayCamera();
         ASSERT_TRUE(bar != nullptr && camera != nullptr) << moment;
@@ -339,6 +341,9 @@ protected:
         const engine::GameObject& fill = bar->_healthFillImage->GetGameObject();
         const Box box = WorldBox(fill, *camera);
         EXPECT_GT(box.right, box.left) << moment << ": the bar is on the screen";
+        if (cover && box.left < cover->right && cover->left < box.right && box.bottom < cover->top &&
+            cover->bottom < box.top)
+            return;
         EXPECT_GE(CountNear(pixels, box, bar->_healthFillImage->color, 0.15f, 1), 3)
             << moment << ": the health fill in " << box.left << ".." << box.right << " x " << box.bottom
             << ".." << box.top;
@@ -449,7 +454,9 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     const std::vector<std::uint8_t> over = Capture(window);
     Save(over, "match-game-over-banner.png");
     ExpectTextDrawn(over, *end->TitleText, "the result");
-    if (LocalPawn() != nullptr && LocalPawn()->IsAlive()) ExpectHealthDrawn(over, "at game over");
+    // The banner's band is drawn over a pilot flying behind it.
+    if (LocalPawn() != nullptr && LocalPawn()->IsAlive())
+        ExpectHealthDrawn(over, "at game over", OverlayBox(*end->Banner));
 
     // The banner completes and the scoreboard comes up at its game-over place with the results.
     ASSERT_TRUE(StepUntil(
