@@ -69,11 +69,7 @@ EmojiChatBubble& EmojiChatBubble::Build(engine::Transform& parent, engine::Vecto
     root.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
     engine::GameObject& bubble = app::bootui::Child(root, "Bubble", {0.5f, 0.5f}, BubbleSize, {});
     bubble.AddComponent<engine::ui::Image>().color = {0.98f, 0.96f, 0.9f, 0.95f};
-    engine::GameObject& labelObject = app::bootui::Child(bubble, "Emoji", {0.5f, 0.5f}, BubbleSize, {});
-    auto& label = labelObject.AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::FindSystem("sans-serif");
-    label.settings.fontSize = 40;
-    label.settings.alignment = engine::TextAnchor::MiddleCenter;
+    engine::ui::Text& label = app::bootui::Label(bubble, "Emoji", BubbleSize, {}, 40);
     label.color = {0.1f, 0.1f, 0.12f, 1.0f};
     bubble.SetActive(false);
     auto& view = root.AddComponent<EmojiChatBubble>();
