@@ -1,8 +1,8 @@
 // The game's entry: registers the composition (the project context built from its resource, the
 // scenes), starts on "Boot" and runs the frame loop in real time until the player quits (Escape outside a
-// match, closing the window, Ctrl-C) or the given number of frames has run. Opens a window when a display is
-// there; without one, or with --headless, it runs on the headless backend. Its content is the installed
-// folder the packer publishes, unless SKYREND_CONTENT_DIR names another.
+// match or a message box, closing the window, Ctrl-C) or the given number of frames has run. Opens a window
+// when a display is there; without one, or with --headless, it runs on the headless backend. Its content is
+// the installed folder the packer publishes, unless SKYREND_CONTENT_DIR names another.
 
 #include <atomic>
 #include <charconv>
@@ -17,14 +17,12 @@
 
 #include "BuildPaths.h"
 #include "app/audio/PublishedAudio.h"
-#include "app/scenes/SceneNames.h"
 #include "effects/GamePhysics.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "engine/Time.h"
 #include "engine/animation/AnimationSlot.h"
 #include "engine/audio/AudioSlot.h"
 #include "engine/audio/AudioSystem.h"
@@ -34,8 +32,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/UiSystem.h"
-#include "foundation/di/ZarvoBehaviour.h"
 #include "skyrend/composition/Composition.h"
+#include "skyrend/composition/RunControl.h"
 
 namespace {
 
@@ -44,35 +42,6 @@ std::atomic<bool> g_interrupted{false};
 extern "C" void OnInterrupt(int) {
     g_interrupted.store(true);
 }
-
-// Ends the run on Ctrl-C or after a number of frames, and reports progress once a second.
-class RunControl : public zarvo::ZarvoBehaviour {
-public:
-    RunControl(long frameLimit, const engine::InputSystem& input) : _frameLimit(frameLimit), _input(input) {}
-
-protected:
-    void Update() override {
-        ++_frames;
-        _sinceReport += engine::Time::UnscaledDeltaTime();
-        if (_sinceReport >= 1.0f) {
-            _sinceReport = 0;
-            Log("Running: {0} frames", _frames);
-        }
-        // In a match Escape belongs to the in-game menu.
-        const bool quitKey = _input.GetKeyDown(engine::KeyCode::Escape) &&
-                             engine::SceneManager::GetSceneByName(skyrend::app::scenes::Gameplay) == nullptr;
-        if (quitKey || g_interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) {
-            Log("Stopping after {0} frames", _frames);
-            engine::Application::Quit();
-        }
-    }
-
-private:
-    long _frameLimit;
-    const engine::InputSystem& _input;
-    long _frames = 0;
-    float _sinceReport = 0;
-};
 
 constexpr const char* Usage =
     "usage: skyrend [--frames N] [--headless]\n"
@@ -196,7 +165,7 @@ int main(int argc, char** argv) {
     skyrend::effects::SetGamePhysics(&physics);
     skyrend::app::RegisterComposition();
     auto& control = engine::GameObject::Create("RunControl");
-    control.AddComponent<RunControl>(frames, input);
+    control.AddComponent<skyrend::app::RunControl>(frames, input, g_interrupted);
     engine::Object::DontDestroyOnLoad(control);
     engine::SceneManager::LoadScene("Boot");
     engine.RunRealtime(60);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -55,6 +56,7 @@
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "skyrend/composition/RunControl.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
 
@@ -411,6 +413,35 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
 
     requesting->UnRegister(&counter, &Counter::On);
     project.Get<vireo::IVireoService>()->Disconnect();
+}
+
+// Escape quits from the menus, but a message box owns it while it is up, including on the frame it closes.
+TEST_F(CompositionProject, EscapeQuitsFromTheMenusButNotWhileAMessageBoxIsUp) {
+    engine::SceneManager::LoadScene(scenes::Menus);
+    engine.Step(1.0f / 60.0f);
+    engine::InputSystem keys;
+    const std::atomic<bool> interrupted{false};
+    engine::GameObject::Create("RunControl").AddComponent<RunControl>(0, keys, interrupted);
+    double now = 0;
+    const auto frame = [&](bool escape) {
+        keys.QueueKey(engine::KeyCode::Escape, escape);
+        keys.BeginFrame(now += 1.0 / 60.0);
+        engine.Step(1.0f / 60.0f);
+    };
+    const auto box = project.Get<MessageBox>();
+    ASSERT_TRUE(box);
+    box->Show("Title", "Text", MessageBoxType::ConfirmX, std::nullopt, std::nullopt, {}, {}, false);
+    frame(false);
+    frame(true);
+    EXPECT_FALSE(engine.QuitRequested()) << "Escape over a shown box";
+    frame(false);
+    // The box's own keys may close it before the run control hears the same Escape.
+    box->Close();
+    frame(true);
+    EXPECT_FALSE(engine.QuitRequested()) << "Escape on the frame the box closed";
+    frame(false);
+    frame(true);
+    EXPECT_TRUE(engine.QuitRequested()) << "Escape with no box up";
 }
 
 TEST_F(CompositionRig, TheDownloadErrorBoxRunsItsButtonOnceAfterClosing) {
