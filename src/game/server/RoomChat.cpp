@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/text/TextLayout.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/server/SkyrendRoom.h"
@@ -68,7 +67,7 @@ void RoomChat::HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& send
         }
         room.EnqueueCommand(text);
     }
-    text = engine::CapPlayerText(text, MaxMessageSize);
+    text = zarvo::PlayerText::Cap(text, MaxMessageSize);
 
     const PlayerEntity* player = fromPlayer ? core->FindPlayerByID(playerID) : nullptr;
     if (player != nullptr) {

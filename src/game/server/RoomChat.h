@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <string>
 
+#include "foundation/util/PlayerText.h"
 #include "netcode/io/DataReader.h"
 
 namespace vireo {
@@ -25,7 +26,7 @@ public:
     static constexpr double ChatMsgSendMinInterval = 0.5;
     static constexpr double EmojiMsgSendMinInterval = 1.0;
     // The longest chat line in code points; clients cut theirs to it as well.
-    static constexpr std::size_t MaxMessageSize = 80;
+    static constexpr std::size_t MaxMessageSize = zarvo::PlayerText::ChatMaxChars;
 
     static void HandleMsgPlayerChat(SkyrendRoom& room, vireo::IServerClient& sender,
                                     vireo::DataReader& reader);

@@ -1,6 +1,6 @@
 #include "hud/menu/AnimatedChatEntry.h"
 
-#include "hud/state/PlayerText.h"
+#include "foundation/util/PlayerText.h"
 
 namespace skyrend::hud {
 
@@ -9,7 +9,7 @@ void AnimatedChatEntry::InitEntry(std::shared_ptr<const AnimatedEmoji> animatedE
     _animatedEmoji = std::move(animatedEmoji);
     _duration = duration;
     if (ChatText != nullptr) {
-        ChatText->SetText(PlayerText::Name(ownerName) + ":");
+        ChatText->SetText(zarvo::PlayerText::Name(ownerName) + ":");
         ChatText->color = textColor;
     }
     if (Image != nullptr && _animatedEmoji) Image->sprite = _animatedEmoji->DefaultSprite;

@@ -1,7 +1,7 @@
 #include "hud/menu/ChatMenuController.h"
 
 #include "engine/WaitInstructions.h"
-#include "engine/text/TextLayout.h"
+#include "foundation/util/PlayerText.h"
 
 namespace skyrend::hud {
 
@@ -16,7 +16,7 @@ void ChatMenuController::OnDestroy() {
 }
 
 std::string ChatMenuController::CutMessage(std::string_view message) {
-    return engine::CapPlayerText(message, MaxMessageSize);
+    return zarvo::PlayerText::Cap(message, MaxMessageSize);
 }
 
 void ChatMenuController::Display(bool show) {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/util/PlayerText.h"
 #include "hud/menu/IDisplayable.h"
 #include "hud/state/HudSignals.h"
-#include "hud/state/PlayerText.h"
 #include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/VireoSignals.h"
 
@@ -25,7 +25,7 @@ public:
 
 class ChatMenuController final : public zarvo::ZarvoBehaviour, public IDisplayable {
 public:
-    static constexpr std::size_t MaxMessageSize = PlayerText::ChatMaxChars;
+    static constexpr std::size_t MaxMessageSize = zarvo::PlayerText::ChatMaxChars;
 
     // Injected; any may be missing.
     IChatMenuView* View = nullptr;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/ui/RectTransform.h"
-#include "hud/state/PlayerText.h"
+#include "foundation/util/PlayerText.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -36,10 +36,11 @@ void ScoreboardEntryView::SetData(const ScoreboardPlayerData& data, engine::Colo
     _data = data;
     if (Background != nullptr) Background->color = background;
     if (NameText != nullptr) {
-        NameText->SetText(PlayerText::Name(data.Name));
+        NameText->SetText(zarvo::PlayerText::Name(data.Name));
         NameText->color = nameColor;
     }
-    SetText(ClanTagText, data.ClanTag.empty() ? std::string() : "[" + PlayerText::Name(data.ClanTag) + "]");
+    SetText(ClanTagText,
+            data.ClanTag.empty() ? std::string() : "[" + zarvo::PlayerText::Name(data.ClanTag) + "]");
     if (showStatus) SetText(StatusText, data.IsReady ? "\xE2\x9C\x93" : "");
     for (std::size_t i = 0; i < ColumnTexts.size(); ++i) {
         SetText(ColumnTexts[i], std::to_string(data.Column(static_cast<int>(i))));

@@ -4,7 +4,7 @@
 
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
-#include "hud/state/PlayerText.h"
+#include "foundation/util/PlayerText.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -26,7 +26,8 @@ std::string GameEnd::ResultText(const ScoreboardSnapshot& snapshot, const HudMat
         if (snapshot.Players.empty()) return Loc::TranslateOrKey("outro.draw");
         std::vector<ScoreboardPlayerData> players = snapshot.Players;
         ScoreboardOrder::SortByKillScore(players);
-        return PlayerText::Name(players.front().Name) + " " + Loc::TranslateOrKey(FreeForAllVictoryTerm);
+        return zarvo::PlayerText::Name(players.front().Name) + " " +
+               Loc::TranslateOrKey(FreeForAllVictoryTerm);
     }
     if (info.WinningTeam == game::GameTeam::None) return Loc::TranslateOrKey("outro.draw");
     if (!info.LocalPlayerTeam) {

@@ -2,7 +2,7 @@
 
 #include "data/staticdata/Badge.h"
 #include "data/staticdata/Weapon.h"
-#include "hud/state/PlayerText.h"
+#include "foundation/util/PlayerText.h"
 
 namespace skyrend::hud {
 
@@ -48,14 +48,15 @@ void PlayerCardView::SetCard(const std::shared_ptr<engine::Sprite>& badge, const
     if (LevelText != nullptr) LevelText->SetText(level);
     if (WeaponText != nullptr) {
         WeaponText->GetGameObject().SetActive(true);
-        WeaponText->SetText(weapon != nullptr && weapon->RarityID >= 0 ? PlayerText::Name(weapon->Name) : "");
+        WeaponText->SetText(weapon != nullptr && weapon->RarityID >= 0 ? zarvo::PlayerText::Name(weapon->Name)
+                                                                       : "");
     }
     if (WeaponCardView != nullptr) {
         WeaponCardView->Display(true);
         if (weapon != nullptr && weapon->RarityID >= 0) WeaponCardView->SetWeapon(*weapon, 0);
     }
-    if (NameText != nullptr) NameText->SetText(PlayerText::Name(name));
-    if (ClanTagText != nullptr) ClanTagText->SetText(PlayerText::Name(clanTag));
+    if (NameText != nullptr) NameText->SetText(zarvo::PlayerText::Name(name));
+    if (ClanTagText != nullptr) ClanTagText->SetText(zarvo::PlayerText::Name(clanTag));
 }
 
 void PlayerCardView::Clear() {

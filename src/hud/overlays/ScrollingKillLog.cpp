@@ -5,8 +5,8 @@
 #include "data/staticdata/Weapon.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/util/PlayerText.h"
 #include "game/entities/PlayerEntity.h"
-#include "hud/state/PlayerText.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -18,9 +18,9 @@ void SetText(engine::ui::Text* label, std::string text) {
 }  // namespace
 
 void KillLogEntry::SetKill(std::string_view killer, std::string_view weapon, std::string_view victim) {
-    SetText(KillerText, PlayerText::Name(killer));
-    SetText(WeaponText, PlayerText::Name(weapon));
-    SetText(VictimText, PlayerText::Name(victim));
+    SetText(KillerText, zarvo::PlayerText::Name(killer));
+    SetText(WeaponText, zarvo::PlayerText::Name(weapon));
+    SetText(VictimText, zarvo::PlayerText::Name(victim));
     SetAlpha(1.0f);
 }
 

@@ -10,7 +10,7 @@
 #include "engine/text/Utf8Decode.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
-#include "presentation/pawns/PlayerText.h"
+#include "foundation/util/PlayerText.h"
 
 namespace skyrend::presentation {
 
@@ -40,10 +40,10 @@ float AliasName::PlateWidth(std::size_t characters) {
 
 void AliasName::SetName(std::string_view name) {
     _name = std::string(name);
-    if (engine::ui::Text* text = _aliasName.Get()) text->SetText(ShownPlayerName(name));
+    if (engine::ui::Text* text = _aliasName.Get()) text->SetText(zarvo::PlayerText::Name(name));
     if (engine::SpriteRenderer* plate = _background.Get()) {
         // Sized by what is shown: the capped name, before escaping adds its invisible marks.
-        plate->size.x = PlateWidth(std::min(CodePoints(name), MaxShownNameChars));
+        plate->size.x = PlateWidth(std::min(CodePoints(name), zarvo::PlayerText::NameMaxChars));
     }
 }
 

@@ -10,13 +10,13 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "foundation/util/MathUtility.h"
+#include "foundation/util/PlayerText.h"
 #include "game/arena/JumperAnchor.h"
 #include "game/arena/PortalAnchor.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/ProjectileEntity.h"
 #include "game/entities/WeaponContext.h"
 #include "game/modes/IGameMode.h"
-#include "presentation/pawns/PlayerText.h"
 #include "presentation/projectiles/ProjectilePool.h"
 
 namespace skyrend::presentation {
@@ -208,7 +208,7 @@ double PawnFacade::ScaledNow() const {
 
 std::string PawnFacade::OwnerName() const {
     const game::PlayerEntity* owner = Owner();
-    return owner != nullptr ? ShownPlayerName(owner->PlayerName) : std::string();
+    return owner != nullptr ? zarvo::PlayerText::Name(owner->PlayerName) : std::string();
 }
 
 std::uint16_t PawnFacade::PlayerID() const {
@@ -640,8 +640,8 @@ void PawnFacade::OnAssetLoaded(IPawnView* view, bool) {
         }
     } else {
         if (owner != nullptr) {
-            view->InitializePawnView(_entity->VisualID, ShownPlayerName(owner->PlayerName), owner->Team,
-                                     localTeam, &Transform(), owner->PlayerID);
+            view->InitializePawnView(_entity->VisualID, zarvo::PlayerText::Name(owner->PlayerName),
+                                     owner->Team, localTeam, &Transform(), owner->PlayerID);
         } else {
             LogError("_entity.Owner was null");
             view->InitializePawnView(_entity->VisualID, std::string(), game::GameTeam::None, localTeam,
@@ -743,7 +743,7 @@ void PawnFacade::OnChatMessageReceived(game::PlayerEntity* const& player, const 
     const zarvo::Color colour = CustomColor
                                     ? (own ? CustomColor->Yellow() : CustomColor->White())
                                     : (own ? zarvo::Color{1.0f, 0.92f, 0.016f, 1.0f} : zarvo::Color::White());
-    _visualAsset->SetChatMessage(ShownChatLine(message), colour);
+    _visualAsset->SetChatMessage(zarvo::PlayerText::Chat(message), colour);
 }
 
 void PawnFacade::OnChatWindowToggled(game::PlayerEntity* const& player, const bool& enabled) {

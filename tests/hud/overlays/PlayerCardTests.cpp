@@ -12,10 +12,10 @@
 #include "engine/Material.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Graphic.h"
+#include "foundation/util/PlayerText.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/overlays/PlayerCard.h"
 #include "hud/state/HudStateTestSupport.h"
-#include "hud/state/PlayerText.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 
@@ -84,7 +84,7 @@ protected:
 TEST_F(PlayerCardTest, AKillShowsTheKillersEscapedNameLevelClanAndWeapon) {
     Kill(&killer, WeaponWith(3, "Scatter"));
     ASSERT_TRUE(card.ActiveSelf());
-    EXPECT_EQ(view->NameText->GetText(), PlayerText::Name("<b>Ace</b>"));
+    EXPECT_EQ(view->NameText->GetText(), zarvo::PlayerText::Name("<b>Ace</b>"));
     EXPECT_NE(view->NameText->GetText(), "<b>Ace</b>");
     EXPECT_EQ(view->LevelText->GetText(), "12");
     EXPECT_EQ(view->ClanTagText->GetText(), "SKY");

@@ -27,6 +27,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/text/TextLayout.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "foundation/util/PlayerText.h"
 #include "game/arena/PortalAnchor.h"
 #include "game/core/SessionEntity.h"
 #include "game/entities/PawnEntity.h"
@@ -36,7 +37,6 @@
 #include "game/netstate/PlayerEntityNetState.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnFacadeInput.h"
-#include "presentation/pawns/PlayerText.h"
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/ClientMatch.h"
@@ -597,7 +597,7 @@ TEST_F(PawnFacadeTest, PlayerTextReachesTheViewEscapedAndCapped) {
     // Cut to the caps on receipt: the name's markup alone fills it.
     EXPECT_EQ(std::count(visuals->View.NameTag.begin(), visuals->View.NameTag.end(), 'x'), 0);
     EXPECT_EQ(std::count(visuals->View.Chat.begin(), visuals->View.Chat.end(), 'y'),
-              static_cast<std::ptrdiff_t>(MaxShownChatChars - 3));
+              static_cast<std::ptrdiff_t>(zarvo::PlayerText::ChatMaxChars - 3));
 }
 
 TEST_F(PawnFacadeTest, OnlyTheOwnersChatWindowTogglesTheTypingIndicator) {
