@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/CustomColors.h"
+#include "foundation/util/PlayerText.h"
 #include "presentation/pawns/NameTag.h"
 #include "presentation/pawns/NameTagView.h"
 #include "presentation/projectiles/TrailTestSupport.h"
@@ -78,7 +79,7 @@ TEST_F(NameTagTest, ANameIsShownCappedAndInertAsMarkup) {
     EXPECT_NE(_text->GetText().find("<\xE2\x80\x8B"), std::string::npos);
 
     _tag->SetName(std::string(40, 'n'));
-    EXPECT_EQ(_text->GetText(), std::string(24, 'n'));
+    EXPECT_EQ(_text->GetText(), std::string(zarvo::PlayerText::NameMaxChars, 'n'));
     EXPECT_FLOAT_EQ(_plate->size.x, 7.0f);
 }
 

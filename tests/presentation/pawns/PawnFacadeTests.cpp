@@ -579,7 +579,8 @@ TEST_F(PawnFacadeTest, AnotherPilotsDodgePlaysOnEveryRisingEdgeWithoutTheLimit) 
 }
 
 TEST_F(PawnFacadeTest, PlayerTextReachesTheViewEscapedAndCapped) {
-    owner->PlayerName = "<color=#FF0000><size=90>" + std::string(40, 'x');
+    const std::string markup = "<color=#FF0000><size=90>";
+    owner->PlayerName = markup + std::string(40, 'x');
     WithView();
     Snapshot(PawnSpec{});
     ASSERT_EQ(facade->View(), &visuals->View);
@@ -594,8 +595,9 @@ TEST_F(PawnFacadeTest, PlayerTextReachesTheViewEscapedAndCapped) {
             EXPECT_FALSE(run.bold);
         }
     }
-    // Cut to the caps on receipt: the name's markup alone fills it.
-    EXPECT_EQ(std::count(visuals->View.NameTag.begin(), visuals->View.NameTag.end(), 'x'), 0);
+    // Cut to the caps on receipt: the name's markup counts towards its cap.
+    EXPECT_EQ(std::count(visuals->View.NameTag.begin(), visuals->View.NameTag.end(), 'x'),
+              static_cast<std::ptrdiff_t>(zarvo::PlayerText::NameMaxChars - markup.size()));
     EXPECT_EQ(std::count(visuals->View.Chat.begin(), visuals->View.Chat.end(), 'y'),
               static_cast<std::ptrdiff_t>(zarvo::PlayerText::ChatMaxChars - 3));
 }
