@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "foundation/util/MathUtility.h"
-#include "game/ai/AIEngine.h"
+#include "game/core/Ballistics.h"
+#include "game/core/Vector2D.h"
 #include "input/AimAngle.h"
 
 namespace skyrend::input {
@@ -140,9 +141,9 @@ float AutoAimEngine::LeadAngle(const IAimPawn& localPawn, const IAimPawn& target
         const engine::Vector3 to = target.Position();
         const engine::Vector2 velocity = target.ServerVelocity();
         float launch = 0.0f;
-        if (game::AIEngine::GetLaunchAngle({from.x, from.y}, {to.x, to.y}, {velocity.x, velocity.y},
-                                           weapon->Force, weapon->ForceGravity, target.DistanceFromGround(),
-                                           launch)) {
+        if (game::Ballistics::GetLaunchAngle({from.x, from.y}, {to.x, to.y}, {velocity.x, velocity.y},
+                                             weapon->Force, weapon->ForceGravity, target.DistanceFromGround(),
+                                             launch)) {
             return Wrap360(90.0f - launch);  // counter-clockwise from +x into the device convention
         }
     }

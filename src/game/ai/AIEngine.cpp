@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "game/ai/ITargetable.h"
+#include "game/core/Ballistics.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/DoubleDamagePickup.h"
@@ -126,7 +127,8 @@ void AIEngine::AddCandidates(const WeaponRef& weapon) {
             continue;
         if (_settings.LimitAimRange) {
             float angle = 0.0f;
-            if (GetLaunchAngle(from, moveable->Position(), weapon->Force, weapon->ForceGravity, angle) &&
+            if (Ballistics::GetLaunchAngle(from, moveable->Position(), weapon->Force, weapon->ForceGravity,
+                                           angle) &&
                 _aimController->EnableLimits() &&
                 AnglePIDController::AngleInArc(angle, _aimController->LimitMin(), _aimController->LimitMax()))
                 continue;

@@ -8,6 +8,7 @@
 #include "data/staticdata/Weapon.h"
 #include "game/ai/BotPlayerEntity.h"
 #include "game/ai/ISentryRobot.h"
+#include "game/core/Ballistics.h"
 #include "game/core/DamageMessage.h"
 #include "game/core/MathUtils.h"
 #include "game/core/SkyrendGameCore.h"
@@ -131,8 +132,8 @@ void BotPlayerEntity::UpdateAiming(float dt) {
 
     if (_isCarryingBomb && _throwBombTarget.Get() != nullptr) {
         if (pawn->BombWeapon != nullptr) {
-            AIEngine::GetLaunchAngle(position, ThrowAimPoint(), Vector2D{}, pawn->BombWeapon->Force,
-                                     pawn->BombWeapon->ForceGravity, NoFallLimit, angle);
+            Ballistics::GetLaunchAngle(position, ThrowAimPoint(), Vector2D{}, pawn->BombWeapon->Force,
+                                       pawn->BombWeapon->ForceGravity, NoFallLimit, angle);
         }
     } else if (target != nullptr &&
                (target->Position() - position).SquareMagnitude() <= aimRange * aimRange) {
@@ -151,8 +152,8 @@ void BotPlayerEntity::UpdateAiming(float dt) {
             spread * static_cast<float>((r - 0.5) * dt) * InaccuracyPropagationMultiplier;
         _currentInaccuracyAngle = std::clamp(_currentInaccuracyAngle, -std::fabs(spread), std::fabs(spread));
         float launch = 0.0f;
-        AIEngine::GetLaunchAngle(position, target->Position(), target->Velocity(), weapon->Force,
-                                 weapon->ForceGravity, NoFallLimit, launch);
+        Ballistics::GetLaunchAngle(position, target->Position(), target->Velocity(), weapon->Force,
+                                   weapon->ForceGravity, NoFallLimit, launch);
         angle = launch + _currentInaccuracyAngle;
     } else {
         _currentInaccuracyAngle = 0.0f;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/arena/Arena.h"
+#include "game/core/Ballistics.h"
 #include "game/core/MathUtils.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
@@ -180,8 +181,8 @@ void SentryRobotBase::UpdateAimAndFire(float dt) {
         if (target != nullptr && weapon && _aiEngine->GetAggro(target) > 0.0f) {
             float angle = 0.0f;
             const Vector2D targetPosition = target->Position();
-            if (AIEngine::GetLaunchAngle(Position(), targetPosition, target->Velocity() * dt, weapon->Force,
-                                         weapon->ForceGravity, std::numeric_limits<float>::max(), angle) &&
+            if (Ballistics::GetLaunchAngle(Position(), targetPosition, target->Velocity() * dt, weapon->Force,
+                                           weapon->ForceGravity, std::numeric_limits<float>::max(), angle) &&
                 _aimController.ValidAngle(angle)) {
                 _targetAngle = angle;
                 firing = _aiEngine->CheckProjectileArc(angle, weapon->Force, weapon->ForceGravity,

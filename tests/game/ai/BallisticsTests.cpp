@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AITestSupport.h"
+#include "game/core/Ballistics.h"
 
 namespace skyrend::game {
 namespace {
@@ -29,7 +30,7 @@ TEST(LaunchAngleTest, StaticAngleIsTheFlatterSolutionOrNoneOutOfReach) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         float angle = -1.0f;
-        EXPECT_EQ(AIEngine::GetLaunchAngle({0, 0}, c.Target, c.Speed, c.Gravity, angle), c.Reaches);
+        EXPECT_EQ(Ballistics::GetLaunchAngle({0, 0}, c.Target, c.Speed, c.Gravity, angle), c.Reaches);
         EXPECT_NEAR(angle, c.Angle, 1e-3f);
     }
 }
@@ -55,8 +56,9 @@ TEST(LaunchAngleTest, MovingTargetIsLedAndAFallingLeadStopsAtTheFloor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         float angle = -1.0f;
-        EXPECT_EQ(AIEngine::GetLaunchAngle({0, 0}, c.Target, c.Velocity, 20.0f, c.Gravity, c.MaxFall, angle),
-                  c.Reaches);
+        EXPECT_EQ(
+            Ballistics::GetLaunchAngle({0, 0}, c.Target, c.Velocity, 20.0f, c.Gravity, c.MaxFall, angle),
+            c.Reaches);
         EXPECT_NEAR(angle, c.Angle, 1e-3f);
     }
     // Leading is mirror-symmetric: a target on the left running left is led as far as one on the right
@@ -64,9 +66,9 @@ TEST(LaunchAngleTest, MovingTargetIsLedAndAFallingLeadStopsAtTheFloor) {
     float right = 0.0f;
     float left = 0.0f;
     float still = 0.0f;
-    ASSERT_TRUE(AIEngine::GetLaunchAngle({0, 0}, {10, 0}, {2, 1}, 20.0f, 10.0f, NoFloor, right));
-    ASSERT_TRUE(AIEngine::GetLaunchAngle({0, 0}, {-10, 0}, {-2, 1}, 20.0f, 10.0f, NoFloor, left));
-    ASSERT_TRUE(AIEngine::GetLaunchAngle({0, 0}, {-10, 0}, 20.0f, 10.0f, still));
+    ASSERT_TRUE(Ballistics::GetLaunchAngle({0, 0}, {10, 0}, {2, 1}, 20.0f, 10.0f, NoFloor, right));
+    ASSERT_TRUE(Ballistics::GetLaunchAngle({0, 0}, {-10, 0}, {-2, 1}, 20.0f, 10.0f, NoFloor, left));
+    ASSERT_TRUE(Ballistics::GetLaunchAngle({0, 0}, {-10, 0}, 20.0f, 10.0f, still));
     EXPECT_NEAR(left, 180.0f - right, 1e-3f);
     EXPECT_LT(left, still) << "the lead lies beyond the target, so the lob is steeper";
 }
@@ -181,7 +183,7 @@ TEST_F(ShippedArenaSightTest, ArcCheckFollowsTheShotUntilItExpiresOrIsBlocked) {
         AIEngine engine = w.EngineFor(body, c.Settings);
         float angle = c.Angle;
         if (angle != angle) {
-            ASSERT_TRUE(AIEngine::GetLaunchAngle(c.From, c.Target, 20.0f, c.Gravity, angle));
+            ASSERT_TRUE(Ballistics::GetLaunchAngle(c.From, c.Target, 20.0f, c.Gravity, angle));
         }
         EXPECT_EQ(engine.CheckProjectileArc(angle, 20.0f, c.Gravity, 2.0f, c.Target, c.Threshold), c.Hits);
     }
@@ -225,7 +227,7 @@ TEST_F(ShippedArenaSightTest, ArcCheckTracesTheTrueParabolaWithLongSteps) {
     // threshold of 3.
     const Vector2D goal = from + Vector2D{15.0f, 4.4f};
     float angle = 0.0f;
-    ASSERT_TRUE(AIEngine::GetLaunchAngle(from, goal, 30.0f, 40.0f, angle));
+    ASSERT_TRUE(Ballistics::GetLaunchAngle(from, goal, 30.0f, 40.0f, angle));
     EXPECT_TRUE(w.EngineFor(body, AIEngineSettings::Bot())
                     .CheckProjectileArc(angle, 30.0f, 40.0f, 10.0f, goal, 3.0f));
 }
