@@ -1,4 +1,5 @@
 #include "effects/VisualEffectService.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include <algorithm>
 

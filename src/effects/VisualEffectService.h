@@ -18,8 +18,10 @@
 #include "foundation/di/Lifecycle.h"
 #include "netcode/messages/MulticastEvent.h"
 
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
+}  // namespace skyrend::data
+namespace vireo {
 class ISceneLoader;
 }  // namespace vireo
 namespace skyrend::app {
@@ -47,7 +49,7 @@ public:
     VisualEffectService& operator=(const VisualEffectService&) = delete;
 
     // Injected.
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
 
     void Initialize() override;
     // The wrappers go back to their pool before any pool is disposed.

@@ -1,4 +1,5 @@
 #include "input/DesktopInputDevice.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Color.h"
 #include "engine/Math.h"
 #include "engine/ObjectRef.h"
@@ -79,7 +80,6 @@ class MenuButtonPressedSignal : public zarvo::Signal<bool> {};
 // The navigation bar tab to open (1: the in-game menu).
 class ActivateNavbarButtonSignal : public zarvo::Signal<int> {};
 class MouseSensitivityChangedSignal : public zarvo::Signal<float, float> {};
-class ApplicationPausedSignal : public zarvo::Signal<bool> {};
 
 class DesktopInputDevice final : public IInputDevice {
 public:
@@ -95,7 +95,7 @@ public:
         const DesktopButtons* Buttons = nullptr;  // the user's bindings, read every step
         IGameplayCameras* Cameras = nullptr;
         MouseSensitivityChangedSignal* MouseSensitivityChanged = nullptr;
-        ApplicationPausedSignal* ApplicationPaused = nullptr;
+        data::ApplicationPausedSignal* ApplicationPaused = nullptr;
         ActivateScoreboardSignal* ActivateScoreboard = nullptr;
         MenuButtonPressedSignal* MenuButtonPressed = nullptr;
         ActivateNavbarButtonSignal* ActivateNavbarButton = nullptr;

@@ -1,4 +1,5 @@
 #include "input/GameplayInputInstaller.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include "data/caches/UserSettingsData.h"
 #include "engine/Engine.h"
@@ -315,7 +316,7 @@ public:
         parts.ActivateNavbarButton = c.Get<ActivateNavbarButtonSignal>();
         parts.MouseSensitivityChanged = c.Get<MouseSensitivityChangedSignal>();
         parts.KeyBindingChanged = c.Get<KeyBindingChangedSignal>();
-        parts.ApplicationPaused = c.Get<ApplicationPausedSignal>();
+        parts.ApplicationPaused = c.Get<data::ApplicationPausedSignal>();
         parts.AnimatedEmojiButtonPressed = c.Get<AnimatedEmojiButtonPressedSignal>();
         auto input = std::make_shared<GameplayInput>(std::move(parts));
         input->Initialize();
@@ -359,8 +360,8 @@ void BindSelves(zarvo::IContainer& container) {
 void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
     BindSelves<UpdateWeaponFillSignal, WeaponCooldownChangedSignal, ActivateScoreboardSignal,
                MenuButtonPressedSignal, ActivateNavbarButtonSignal, MouseSensitivityChangedSignal,
-               KeyBindingChangedSignal, ApplicationPausedSignal, AnimatedEmojiButtonPressedSignal,
-               AutoAimTargetUpdatedSignal>(container);
+               KeyBindingChangedSignal, AnimatedEmojiButtonPressedSignal, AutoAimTargetUpdatedSignal>(
+        container);
     auto state = std::make_shared<InputStateContainer>();
     container.Bind<InputStateContainer>().AsSingle(state);
     GameplayInput::Parts parts;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "data/caches/ApplicationSignals.h"
 #include "engine/input/InputActions.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Installers.h"
@@ -110,7 +111,7 @@ public:
         std::shared_ptr<MouseSensitivityChangedSignal> MouseSensitivityChanged;
         // A rebinding of one desktop action (the installer binds it).
         std::shared_ptr<KeyBindingChangedSignal> KeyBindingChanged;
-        std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
+        std::shared_ptr<data::ApplicationPausedSignal> ApplicationPaused;
         std::shared_ptr<AnimatedEmojiButtonPressedSignal> AnimatedEmojiButtonPressed;
         std::shared_ptr<TouchDedicatedJetpackChangedSignal> TouchDedicatedJetpackChanged;
         std::shared_ptr<AimAssistSignal> AimAssistChanged;

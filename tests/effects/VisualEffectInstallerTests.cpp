@@ -1,6 +1,7 @@
 // The visual effect installer as the project context runs it: the service made once every installer has
 // run, reachable under both of its contracts, loading the effect records of the "data" bundle.
 
+#include "data/caches/ApplicationSignals.h"
 #include "effects/VisualEffectInstaller.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ TEST(VisualEffectInstallerTest, TheServiceIsMadeAtOnceUnderBothContractsAndLoads
 
     zarvo::Container container;
     container.Bind<zarvo::IZarvoLog>().AsSingle(log);
-    container.Bind<vireo::ApplicationReloadSignal>().AsSingle(
-        std::make_shared<vireo::ApplicationReloadSignal>());
+    container.Bind<data::ApplicationReloadSignal>().AsSingle(
+        std::make_shared<data::ApplicationReloadSignal>());
     auto& installer = engine::GameObject::Create("ProjectContext").AddComponent<VisualEffectInstaller>();
     EXPECT_EQ(installer._visualEffectDefaultSize, VisualEffectService::DefaultVisualEffectPoolSize);
     installer._visualEffectDefaultSize = 4;

@@ -1,3 +1,4 @@
+#include "data/caches/ApplicationSignals.h"
 #include "effects/VisualEffectService.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ protected:
         container.Bind<zarvo::IZarvoLog>().AsSingle(log);
         container.Bind<app::ResourceService>().AsSingle(resources);
         container.Bind<vireo::ISceneLoader>().AsSingle(scenes);
-        container.Bind<vireo::ApplicationReloadSignal>().AsSingle(reload);
+        container.Bind<data::ApplicationReloadSignal>().AsSingle(reload);
         app::AudioServiceSetup setup;
         setup.Logger = log;
         setup.Audio = &audio;
@@ -163,8 +164,7 @@ protected:
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
     std::shared_ptr<app::doubles::RecordingBundleService> bundles =
         std::make_shared<app::doubles::RecordingBundleService>();
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<app::ResourceService> resources = std::make_shared<app::ResourceService>();
     std::shared_ptr<SceneChanges> scenes = std::make_shared<SceneChanges>();
     std::shared_ptr<app::AudioService> sounds;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
@@ -87,7 +88,7 @@ protected:
     MenuButtonPressedSignal menuButton;
     ActivateNavbarButtonSignal navbar;
     MouseSensitivityChangedSignal sensitivity;
-    ApplicationPausedSignal paused;
+    data::ApplicationPausedSignal paused;
     SignalTrace trace;
     std::unique_ptr<DesktopInputDevice> desktop;
     std::vector<std::string> padCalls;

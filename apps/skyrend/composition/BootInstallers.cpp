@@ -1,4 +1,5 @@
 #include "skyrend/composition/BootInstallers.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include "app/boot/BootLoader.h"
 #include "app/boot/MessageBox.h"
@@ -82,8 +83,8 @@ void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
         d.TelemetryService = c.Get<ITelemetryService>();
         d.QXIDContext = c.Get<QXIDContext>();
         d.NotificationScheduler = c.Get<INotificationScheduler>();
-        d.ApplicationReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
-        d.ApplicationPausedSignal = c.Get<vireo::ApplicationPausedSignal>();
+        d.ApplicationReloadSignal = c.Get<data::ApplicationReloadSignal>();
+        d.ApplicationPausedSignal = c.Get<data::ApplicationPausedSignal>();
         d.UserSettings = c.Get<data::UserSettingsData>();
         d.SaveUserSettingsSignal = c.Get<data::SaveUserSettingsSignal>();
         d.ResourceSettings = c.Get<AssetBundleServiceSettings>();

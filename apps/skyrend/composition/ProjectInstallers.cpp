@@ -81,38 +81,6 @@ std::shared_ptr<zarvo::EngineLogger> MakeProjectLogger(std::shared_ptr<zarvo::IL
     return std::shared_ptr<zarvo::EngineLogger>(owner, &owner->logger);
 }
 
-// Fires each reload (or pause) signal when the other fires: the data layer and the netcode layer each
-// declare one, and a soft restart must reach the listeners of both.
-template <class A, class B, class... Args>
-class SignalBridge final {
-public:
-    SignalBridge(std::shared_ptr<A> a, std::shared_ptr<B> b) : _a(std::move(a)), _b(std::move(b)) {
-        _a->Register(this, &SignalBridge::FromA);
-        _b->Register(this, &SignalBridge::FromB);
-    }
-    ~SignalBridge() {
-        _a->UnRegister(this, &SignalBridge::FromA);
-        _b->UnRegister(this, &SignalBridge::FromB);
-    }
-    SignalBridge(const SignalBridge&) = delete;
-    SignalBridge& operator=(const SignalBridge&) = delete;
-
-private:
-    void FromA(const Args&... args) { Forward(*_b, args...); }
-    void FromB(const Args&... args) { Forward(*_a, args...); }
-    template <class S>
-    void Forward(S& signal, const Args&... args) {
-        if (_forwarding) return;
-        _forwarding = true;
-        signal.Fire(args...);
-        _forwarding = false;
-    }
-
-    std::shared_ptr<A> _a;
-    std::shared_ptr<B> _b;
-    bool _forwarding = false;
-};
-
 // A designer asset not set on the installer is read from the resources with `load`, which logs its failure.
 template <class T, class Load>
 void LoadWhenUnset(std::shared_ptr<T>& asset, zarvo::IContainer& container, Load load) {
@@ -121,9 +89,6 @@ void LoadWhenUnset(std::shared_ptr<T>& asset, zarvo::IContainer& container, Load
     if (!logger) return;
     if (std::optional<T> loaded = load(*logger)) asset = std::make_shared<T>(std::move(*loaded));
 }
-
-using ReloadBridge = SignalBridge<vireo::ApplicationReloadSignal, data::ApplicationReloadSignal>;
-using PauseBridge = SignalBridge<vireo::ApplicationPausedSignal, data::ApplicationPausedSignal, bool>;
 
 }  // namespace
 
@@ -265,7 +230,7 @@ void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
     // The one message box, under its own contract and the data layer's and content chain's.
     BindMade<MessageBox>(container, [](zarvo::IContainer& c) {
         return std::make_shared<MessageBox>(c.Get<zarvo::ILocalization>(),
-                                            c.Get<vireo::ApplicationReloadSignal>());
+                                            c.Get<data::ApplicationReloadSignal>());
     });
     BindAlias<IMessageBox, MessageBox>(container);
     BindMade<MessageBoxOverlay>(container, [](zarvo::IContainer& c) {
@@ -276,16 +241,14 @@ void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
     auto reachability = std::make_shared<online::InterfaceReachabilityVerifier>();
     container.Bind<vireo::IReachabilityVerifier>().AsSingle(
         std::shared_ptr<vireo::IReachabilityVerifier>(reachability));
-    auto vireoReload = std::make_shared<vireo::ApplicationReloadSignal>();
-    auto dataReload = std::make_shared<data::ApplicationReloadSignal>();
-    auto vireoPause = std::make_shared<vireo::ApplicationPausedSignal>();
-    auto dataPause = std::make_shared<data::ApplicationPausedSignal>();
-    container.Bind<vireo::ApplicationReloadSignal>().AsSingle(vireoReload);
-    container.Bind<data::ApplicationReloadSignal>().AsSingle(dataReload);
-    container.Bind<vireo::ApplicationPausedSignal>().AsSingle(vireoPause);
-    container.Bind<data::ApplicationPausedSignal>().AsSingle(dataPause);
-    container.Bind<ReloadBridge>().AsSingle(std::make_shared<ReloadBridge>(vireoReload, dataReload));
-    container.Bind<PauseBridge>().AsSingle(std::make_shared<PauseBridge>(vireoPause, dataPause));
+    container.Bind<data::ApplicationReloadSignal>().AsSingle(
+        std::make_shared<data::ApplicationReloadSignal>());
+    _paused = std::make_shared<data::ApplicationPausedSignal>();
+    container.Bind<data::ApplicationPausedSignal>().AsSingle(_paused);
+}
+
+void ApplicationStateInstaller::OnApplicationPause(bool paused) {
+    if (_paused) _paused->Fire(paused);
 }
 
 namespace {
@@ -355,7 +318,7 @@ void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
         service->AssetBundleService = c.Get<IAssetBundleService>();
         service->CoroutineService = c.Get<zarvo::CoroutineStarter>();
         service->ResourceCache = c.Get<ResourceCache>();
-        service->ApplicationReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
+        service->ApplicationReloadSignal = c.Get<data::ApplicationReloadSignal>();
         service->Initialize();
         return service;
     });

@@ -10,6 +10,7 @@
 
 #include "app/content/GameSettings.h"
 #include "app/content/TestSettingsRecords.h"
+#include "data/caches/ApplicationSignals.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/di/Installers.h"
 #include "input/InputDevice.h"
@@ -57,11 +58,16 @@ struct APIInstaller {
     static void InstallBindings(zarvo::IContainer& container);
 };
 
-// The platform's application signals (reload and pause, each bound under both of its names so that a
-// reload fired under either reaches every listener), the reachability verifier and the message box.
+// The application's lifecycle signals (reload and pause), the reachability verifier and the message box.
 class ApplicationStateInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;
+    // The engine's pause and resume (the application suspended or its window minimised, and back) fire
+    // the bound ApplicationPausedSignal.
+    void OnApplicationPause(bool paused) override;
+
+private:
+    std::shared_ptr<data::ApplicationPausedSignal> _paused;
 };
 
 // The content chain: resource cache, resource service and the bundle service.

@@ -20,6 +20,7 @@
 #include "app/audio/IAudioClipLoader.h"
 #include "app/audio/InternalAudioEvent.h"
 #include "app/audio/PoolableAudioSource.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimationCurve.h"
@@ -41,7 +42,7 @@ struct AudioServiceSetup {
     // Playback and the mixer; none: there are no sources and nothing plays.
     engine::AudioSystem* Audio = nullptr;
     std::shared_ptr<IAudioClipLoader> ResourceService;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloaded;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloaded;
     std::shared_ptr<AudioVolumes> UserSettings;
     engine::AnimationCurve AttenuationCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     float MuteVolume = -80.0f;
@@ -122,7 +123,7 @@ private:
     // Play id -> instance, in the order registered (ids only grow, so sorted by id). A vector with
     // room reserved keeps plays free of allocation.
     std::vector<std::pair<int, InternalAudioEvent*>> _internalEvents;
-    std::shared_ptr<vireo::ApplicationReloadSignal> _applicationReloaded;
+    std::shared_ptr<data::ApplicationReloadSignal> _applicationReloaded;
     AudioEventPlayedHandler _played;
     std::shared_ptr<IAudioClipLoader> _resourceService;
     engine::AudioMixer* _audioMixer;

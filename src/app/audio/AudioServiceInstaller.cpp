@@ -11,6 +11,7 @@
 #include "app/content/VisualDataReader.h"
 #include "app/scenes/CompositionProviders.h"
 #include "app/scenes/SceneLoader.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -74,7 +75,7 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     BindMade<BundleAudioClipLoader>(container, [](zarvo::IContainer& c) {
         return std::make_shared<BundleAudioClipLoader>(c.Get<zarvo::IZarvoLog>(), c.Get<ResourceService>(),
                                                        c.Get<zarvo::CoroutineStarter>(),
-                                                       c.Get<vireo::ApplicationReloadSignal>());
+                                                       c.Get<data::ApplicationReloadSignal>());
     });
     BindAlias<IAudioClipLoader, BundleAudioClipLoader>(container);
     // The user settings record keeps no volumes yet: a bound record wins, else full volume.
@@ -90,7 +91,7 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         if (!setup.Audio && setup.Logger)
             setup.Logger->LogWarning("No engine audio system is set: the audio service plays nothing");
         setup.ResourceService = c.Get<IAudioClipLoader>();
-        setup.ApplicationReloaded = c.Get<vireo::ApplicationReloadSignal>();
+        setup.ApplicationReloaded = c.Get<data::ApplicationReloadSignal>();
         setup.UserSettings = c.Get<AudioVolumes>();
         if (curve) setup.AttenuationCurve = *curve;
         setup.MuteVolume = mute;

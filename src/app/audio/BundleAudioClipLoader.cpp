@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/content/ResourceService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -82,7 +83,7 @@ std::shared_ptr<const engine::AudioClip> DecodeAudioClip(std::string name, const
 BundleAudioClipLoader::BundleAudioClipLoader(std::shared_ptr<zarvo::IZarvoLog> logger,
                                              std::shared_ptr<ResourceService> resources,
                                              std::shared_ptr<zarvo::CoroutineStarter> routines,
-                                             std::shared_ptr<vireo::ApplicationReloadSignal> reload)
+                                             std::shared_ptr<data::ApplicationReloadSignal> reload)
     : _logger(std::move(logger)),
       _resources(std::move(resources)),
       _routines(std::move(routines)),

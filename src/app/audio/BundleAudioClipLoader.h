@@ -18,9 +18,9 @@ namespace zarvo {
 class IZarvoLog;
 class CoroutineStarter;
 }  // namespace zarvo
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
-}
+}  // namespace skyrend::data
 
 namespace skyrend::app {
 
@@ -37,7 +37,7 @@ public:
     BundleAudioClipLoader(std::shared_ptr<zarvo::IZarvoLog> logger,
                           std::shared_ptr<ResourceService> resources,
                           std::shared_ptr<zarvo::CoroutineStarter> routines,
-                          std::shared_ptr<vireo::ApplicationReloadSignal> reload);
+                          std::shared_ptr<data::ApplicationReloadSignal> reload);
     ~BundleAudioClipLoader() override;
     BundleAudioClipLoader(const BundleAudioClipLoader&) = delete;
     BundleAudioClipLoader& operator=(const BundleAudioClipLoader&) = delete;
@@ -64,7 +64,7 @@ private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<ResourceService> _resources;
     std::shared_ptr<zarvo::CoroutineStarter> _routines;
-    std::shared_ptr<vireo::ApplicationReloadSignal> _reload;
+    std::shared_ptr<data::ApplicationReloadSignal> _reload;
     std::map<std::string, Kept, std::less<>> _clips;
     std::map<std::string, std::vector<AudioClipLoadedHandler>, std::less<>> _pending;
     std::shared_ptr<int> _life = std::make_shared<int>(0);

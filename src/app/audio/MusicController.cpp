@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/audio/AudioService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/WaitInstructions.h"
 #include "game/core/SkyrendGameCore.h"

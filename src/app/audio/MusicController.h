@@ -20,9 +20,9 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/util/Reflection.h"
 
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
-}
+}  // namespace skyrend::data
 namespace skyrend::online {
 class SkyrendClientService;
 }
@@ -83,7 +83,7 @@ public:
     std::shared_ptr<app::RequestActiveMenuSignal> RequestActiveMenuSignal;
     std::shared_ptr<app::GameplayActiveSignal> GameplayActiveSignal;
     std::shared_ptr<app::EndRoundActiveSignal> EndRoundActiveSignal;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
     std::shared_ptr<IRunningMatchSource> SkyrendClientService;
 
     // Designer data of the template object.

@@ -11,6 +11,7 @@
 #include "app/content/IVisualEffectService.h"
 #include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"

@@ -23,6 +23,7 @@
 #include "app/boot/IBootLoader.h"
 #include "app/boot/MessageBox.h"
 #include "app/content/GibSettings.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
 #include "netcode/messages/MulticastEvent.h"
@@ -94,8 +95,8 @@ struct BootLoaderDependencies {
     std::shared_ptr<ITelemetryService> TelemetryService;
     std::shared_ptr<app::QXIDContext> QXIDContext;
     std::shared_ptr<INotificationScheduler> NotificationScheduler;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
-    std::shared_ptr<vireo::ApplicationPausedSignal> ApplicationPausedSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<data::ApplicationPausedSignal> ApplicationPausedSignal;
     std::shared_ptr<data::UserSettingsData> UserSettings;
     std::shared_ptr<data::SaveUserSettingsSignal> SaveUserSettingsSignal;
     std::shared_ptr<AssetBundleServiceSettings> ResourceSettings;

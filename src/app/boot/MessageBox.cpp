@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/boot/BootUi.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -19,7 +20,7 @@
 namespace skyrend::app {
 
 MessageBox::MessageBox(std::shared_ptr<zarvo::ILocalization> localization,
-                       std::shared_ptr<vireo::ApplicationReloadSignal> reload)
+                       std::shared_ptr<data::ApplicationReloadSignal> reload)
     : _localization(std::move(localization)), _reload(std::move(reload)) {
     if (_reload) _reload->AddListener({this, &MessageBox::OnApplicationReload});
 }

@@ -24,9 +24,9 @@
 namespace zarvo {
 class ILocalization;
 }
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
-}
+}  // namespace skyrend::data
 namespace engine {
 class GameObject;
 }
@@ -75,7 +75,7 @@ public:
     };
 
     explicit MessageBox(std::shared_ptr<zarvo::ILocalization> localization = nullptr,
-                        std::shared_ptr<vireo::ApplicationReloadSignal> reload = nullptr);
+                        std::shared_ptr<data::ApplicationReloadSignal> reload = nullptr);
     ~MessageBox() override;
     MessageBox(const MessageBox&) = delete;
     MessageBox& operator=(const MessageBox&) = delete;
@@ -105,7 +105,7 @@ private:
     void OnApplicationReload() { Close(); }
 
     std::shared_ptr<zarvo::ILocalization> _localization;
-    std::shared_ptr<vireo::ApplicationReloadSignal> _reload;
+    std::shared_ptr<data::ApplicationReloadSignal> _reload;
     std::optional<Box> _box;
     engine::ObjectRef<MessageBoxView> _view;
     int _revision = 0;

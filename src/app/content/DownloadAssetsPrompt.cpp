@@ -1,6 +1,7 @@
 #include "app/content/DownloadAssetsPrompt.h"
 
 #include "app/content/AssetBundleService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/LogFormatter.h"
@@ -9,7 +10,7 @@
 
 namespace skyrend::app {
 
-DownloadAssetsPrompt::DownloadAssetsPrompt(std::shared_ptr<vireo::ApplicationReloadSignal> reload,
+DownloadAssetsPrompt::DownloadAssetsPrompt(std::shared_ptr<data::ApplicationReloadSignal> reload,
                                            std::shared_ptr<AssetBundleServiceSettings> settings,
                                            std::shared_ptr<IAssetBundleService> bundles,
                                            std::shared_ptr<zarvo::CoroutineStarter> starter,

@@ -13,8 +13,10 @@
 namespace zarvo {
 class CoroutineStarter;
 }
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
+}  // namespace skyrend::data
+namespace vireo {
 class IReachabilityVerifier;
 }  // namespace vireo
 
@@ -42,7 +44,7 @@ public:
     static constexpr std::string_view MessageWifi = "You are about to download {0}Mb of Skyrend content.";
     static constexpr std::string_view Title = "Download Remaining Assets";
 
-    DownloadAssetsPrompt(std::shared_ptr<vireo::ApplicationReloadSignal> reload,
+    DownloadAssetsPrompt(std::shared_ptr<data::ApplicationReloadSignal> reload,
                          std::shared_ptr<AssetBundleServiceSettings> settings,
                          std::shared_ptr<IAssetBundleService> bundles,
                          std::shared_ptr<zarvo::CoroutineStarter> starter,
@@ -56,7 +58,7 @@ public:
     void Dispose();
 
 private:
-    std::shared_ptr<vireo::ApplicationReloadSignal> _reload;
+    std::shared_ptr<data::ApplicationReloadSignal> _reload;
     std::shared_ptr<AssetBundleServiceSettings> _settings;
     std::shared_ptr<IAssetBundleService> _bundles;
     std::shared_ptr<zarvo::CoroutineStarter> _starter;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/content/AssetBundleType.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Resources.h"
 #include "engine/WaitInstructions.h"
 #include "foundation/di/Installers.h"

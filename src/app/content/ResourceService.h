@@ -19,9 +19,9 @@ namespace zarvo {
 class IZarvoLog;
 class CoroutineStarter;
 }  // namespace zarvo
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
-}
+}  // namespace skyrend::data
 
 namespace skyrend::app {
 
@@ -43,7 +43,7 @@ public:
     std::shared_ptr<IAssetBundleService> AssetBundleService;
     std::shared_ptr<zarvo::CoroutineStarter> CoroutineService;
     std::shared_ptr<app::ResourceCache> ResourceCache;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
 
     void Initialize();
     void Dispose();

@@ -6,6 +6,7 @@
 #include "app/content/AssetBundleAsyncOperation.h"
 #include "app/content/AssetBundleType.h"
 #include "app/content/ResourceService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"

@@ -35,9 +35,9 @@ namespace zarvo {
 class IZarvoLog;
 class CoroutineStarter;
 }  // namespace zarvo
-namespace vireo {
+namespace skyrend::data {
 class ApplicationReloadSignal;
-}
+}  // namespace skyrend::data
 namespace skyrend::data {
 class IDataService;
 }
@@ -81,7 +81,7 @@ public:
 
     // Injected.
     std::shared_ptr<IConfirmMessageBox> MessageBox;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
 
     // Requests every record kind; a second call (after a reload) replaces each kind as it arrives.
     void LoadVisualDatas() override;

@@ -9,6 +9,7 @@
 #include "app/content/ResourceService.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Map.h"
 #include "engine/Scene.h"
@@ -56,7 +57,7 @@ void SceneLoader::PullInject(zarvo::IContainer& c) {
     ResourceService = c.Get<app::ResourceService>();
     AssetBundleService = c.Get<IAssetBundleService>();
     DataService = c.Get<data::IDataService>();
-    ReloadSignal = c.Get<vireo::ApplicationReloadSignal>();
+    ReloadSignal = c.Get<data::ApplicationReloadSignal>();
     StartScreen = c.Get<StartScreenContext>();
     MenuAssetsLoadedSignal = c.Get<app::MenuAssetsLoadedSignal>();
     GameplayActiveSignal = c.Get<app::GameplayActiveSignal>();

@@ -28,9 +28,11 @@ class IContainer;
 class IZarvoLog;
 class CoroutineStarter;
 }  // namespace zarvo
+namespace skyrend::data {
+class ApplicationReloadSignal;
+}  // namespace skyrend::data
 namespace vireo {
 class IVireoService;
-class ApplicationReloadSignal;
 }  // namespace vireo
 namespace skyrend::data {
 class IDataService;
@@ -100,7 +102,7 @@ public:
     std::shared_ptr<app::ResourceService> ResourceService;
     std::shared_ptr<IAssetBundleService> AssetBundleService;
     std::shared_ptr<data::IDataService> DataService;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ReloadSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ReloadSignal;
     std::shared_ptr<StartScreenContext> StartScreen;
     std::shared_ptr<app::MenuAssetsLoadedSignal> MenuAssetsLoadedSignal;
     std::shared_ptr<app::GameplayActiveSignal> GameplayActiveSignal;

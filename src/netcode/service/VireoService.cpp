@@ -1,4 +1,5 @@
 #include "netcode/service/VireoService.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,8 +50,8 @@ void VireoServiceSignals::PullInject(zarvo::IContainer& container) {
     PostFacadeSpawned = container.Get<PostFacadeSpawnedSignal>();
     PreEntitySnapshotReceived = container.Get<PreEntitySnapshotReceivedSignal>();
     EntitySnapshotReceived = container.Get<EntitySnapshotReceivedSignal>();
-    ApplicationReload = container.Get<ApplicationReloadSignal>();
-    ApplicationPaused = container.Get<ApplicationPausedSignal>();
+    ApplicationReload = container.Get<skyrend::data::ApplicationReloadSignal>();
+    ApplicationPaused = container.Get<skyrend::data::ApplicationPausedSignal>();
     ToggleNetworkMonitor = container.Get<ToggleNetworkMonitorSignal>();
     Reconnecting = container.Get<ReconnectingSignal>();
     Reconnected = container.Get<ReconnectedSignal>();

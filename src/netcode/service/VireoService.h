@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
@@ -59,8 +60,8 @@ struct VireoServiceSignals final : zarvo::IPullInject {
     std::shared_ptr<PostFacadeSpawnedSignal> PostFacadeSpawned;
     std::shared_ptr<PreEntitySnapshotReceivedSignal> PreEntitySnapshotReceived;
     std::shared_ptr<EntitySnapshotReceivedSignal> EntitySnapshotReceived;
-    std::shared_ptr<ApplicationReloadSignal> ApplicationReload;
-    std::shared_ptr<ApplicationPausedSignal> ApplicationPaused;
+    std::shared_ptr<skyrend::data::ApplicationReloadSignal> ApplicationReload;
+    std::shared_ptr<skyrend::data::ApplicationPausedSignal> ApplicationPaused;
     std::shared_ptr<ToggleNetworkMonitorSignal> ToggleNetworkMonitor;
     std::shared_ptr<ReconnectingSignal> Reconnecting;
     std::shared_ptr<ReconnectedSignal> Reconnected;

@@ -43,10 +43,6 @@ class LoopbackServerShutdownSignal : public zarvo::Signal<bool> {};
 // (projectile facade, the victim's player id, stuck): a projectile stuck to a pawn or came off it.
 class PawnStuckChangedSignal : public zarvo::Signal<IEntityFacade*, std::int32_t, bool> {};
 
-// Application lifecycle.
-class ApplicationReloadSignal : public zarvo::Signal<> {};
-class ApplicationPausedSignal : public zarvo::Signal<bool> {};
-
 // Online play: a game was requested; the client asks to join the room in a team (0: none).
 class RequestingGameSignal : public zarvo::Signal<> {};
 class RequestJoinSignal : public zarvo::Signal<std::uint8_t> {};

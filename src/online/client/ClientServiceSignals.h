@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "data/caches/ApplicationSignals.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 
@@ -27,7 +28,7 @@ class IContainer;
     X(vireo::SendChatMessageSignal, SendChatMessage)                            \
     X(SendChatWindowToggledSignal, SendChatWindowToggled)                       \
     X(vireo::DisconnectedSignal, Disconnected)                                  \
-    X(vireo::ApplicationReloadSignal, ApplicationReload)                        \
+    X(data::ApplicationReloadSignal, ApplicationReload)                         \
     X(MapChangedSignal, MapChanged)                                             \
     X(SendMapVoteCandidateRequestSignal, SendMapVoteCandidateRequest)           \
     X(SendMapVoteSignal, SendMapVote)                                           \

@@ -1,4 +1,5 @@
 #include "online/client/LoopbackService.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include <sodium.h>
 
@@ -54,8 +55,8 @@ SkyrendLoopbackService::~SkyrendLoopbackService() {
     EarlyDispose();
 }
 
-void SkyrendLoopbackService::SetApplicationSignals(std::shared_ptr<vireo::ApplicationReloadSignal> reload,
-                                                   std::shared_ptr<vireo::ApplicationPausedSignal> paused) {
+void SkyrendLoopbackService::SetApplicationSignals(std::shared_ptr<data::ApplicationReloadSignal> reload,
+                                                   std::shared_ptr<data::ApplicationPausedSignal> paused) {
     if (_reloadSignal) _reloadSignal->UnRegister(this, &SkyrendLoopbackService::OnApplicationReload);
     if (_pausedSignal) _pausedSignal->UnRegister(this, &SkyrendLoopbackService::OnApplicationPaused);
     _reloadSignal = std::move(reload);

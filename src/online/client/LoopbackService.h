@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
@@ -68,8 +69,8 @@ public:
     std::shared_ptr<vireo::IPartyService> PartyService;
     std::shared_ptr<data::IStorageService> StorageService;
     // Subscribed when set through SetApplicationSignals.
-    void SetApplicationSignals(std::shared_ptr<vireo::ApplicationReloadSignal> reload,
-                               std::shared_ptr<vireo::ApplicationPausedSignal> paused);
+    void SetApplicationSignals(std::shared_ptr<data::ApplicationReloadSignal> reload,
+                               std::shared_ptr<data::ApplicationPausedSignal> paused);
     // The services of the loopback room; the match services when none.
     std::function<std::unique_ptr<game::IRoomServices>()> RoomServicesFactory;
     // The address the client connects from; an IPv6 one puts an IPv6 endpoint first (when one is bound).
@@ -125,8 +126,8 @@ private:
     std::shared_ptr<zarvo::CallbackDispatcher> _callbackDispatcher;
     std::shared_ptr<data::BuildSettings> _buildSettings;
     std::shared_ptr<vireo::LoopbackServerShutdownSignal> _shutdownSignal;
-    std::shared_ptr<vireo::ApplicationReloadSignal> _reloadSignal;
-    std::shared_ptr<vireo::ApplicationPausedSignal> _pausedSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> _reloadSignal;
+    std::shared_ptr<data::ApplicationPausedSignal> _pausedSignal;
 
     std::shared_ptr<data::IAPIService> _apiService;
     // Outlives the server, which draws through it.

@@ -1,4 +1,5 @@
 #include "online/client/SkyrendServiceInstaller.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include "engine/Application.h"
 #include "foundation/di/Providers.h"
@@ -91,8 +92,8 @@ public:
             c.Get<data::BuildSettings>(), c.Get<vireo::LoopbackServerShutdownSignal>());
         service->PartyService = c.Get<vireo::IPartyService>();
         service->StorageService = c.Get<data::IStorageService>();
-        service->SetApplicationSignals(c.Get<vireo::ApplicationReloadSignal>(),
-                                       c.Get<vireo::ApplicationPausedSignal>());
+        service->SetApplicationSignals(c.Get<data::ApplicationReloadSignal>(),
+                                       c.Get<data::ApplicationPausedSignal>());
         return zarvo::ObjectRef::From<vireo::ILoopbackService>(
             std::shared_ptr<vireo::ILoopbackService>(std::move(service)));
     }

@@ -1,4 +1,5 @@
 #include "online/matchmaking/MatcherService.h"
+#include "data/caches/ApplicationSignals.h"
 
 #include <algorithm>
 #include <array>

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/caches/ApplicationSignals.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/connection/Endpoint.h"
 #include "netcode/service/IMatcherService.h"
@@ -75,8 +76,8 @@ public:
     std::shared_ptr<vireo::ConnectedToServerSignal> ConnectedToServerSignal;
     std::shared_ptr<vireo::ConnectionFailedSignal> ConnectionFailedSignal;
     std::shared_ptr<vireo::DisconnectedSignal> DisconnectedSignal;
-    std::shared_ptr<vireo::ApplicationPausedSignal> ApplicationPausedSignal;
-    std::shared_ptr<vireo::ApplicationReloadSignal> ApplicationReloadSignal;
+    std::shared_ptr<data::ApplicationPausedSignal> ApplicationPausedSignal;
+    std::shared_ptr<data::ApplicationReloadSignal> ApplicationReloadSignal;
     std::shared_ptr<online::OptInVotesUpdatedSignal> OptInVotesUpdatedSignal;
     std::shared_ptr<IOnlineTelemetry> TelemetryService;
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "data/caches/ApplicationSignals.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/IClientAPIService.h"
 #include "foundation/di/IContainer.h"
@@ -12,16 +13,16 @@
 namespace skyrend::online {
 
 struct ApplicationEvents {
-    std::shared_ptr<vireo::ApplicationPausedSignal> Paused;
-    std::shared_ptr<vireo::ApplicationReloadSignal> Reload;
+    std::shared_ptr<data::ApplicationPausedSignal> Paused;
+    std::shared_ptr<data::ApplicationReloadSignal> Reload;
     std::shared_ptr<data::IClientAPIService> ClientAPI;
 
     // The ones bound in the container (the backend client under either of its contracts).
     static ApplicationEvents FromContainer(zarvo::IContainer& container) {
         std::shared_ptr<data::IClientAPIService> api = container.Get<data::IClientAPIService>();
         if (!api) api = container.Get<data::ClientAPIService>();
-        return {container.Get<vireo::ApplicationPausedSignal>(),
-                container.Get<vireo::ApplicationReloadSignal>(), std::move(api)};
+        return {container.Get<data::ApplicationPausedSignal>(),
+                container.Get<data::ApplicationReloadSignal>(), std::move(api)};
     }
 
     // Subscribes (or, with follow false, unsubscribes) the owner's OnApplicationPaused(bool),

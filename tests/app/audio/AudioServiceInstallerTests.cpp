@@ -20,6 +20,7 @@
 #include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/content/VisualDataReader.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/audio/AudioOutput.h"
@@ -45,7 +46,7 @@ protected:
         container.Bind<zarvo::IZarvoLog>().AsSingle(rig.log);
         container.Bind<ResourceService>().AsSingle(rig.resources);
         container.Bind<zarvo::CoroutineStarter>().AsSingle(*rig.starter);
-        container.Bind<vireo::ApplicationReloadSignal>().AsSingle(rig.reload);
+        container.Bind<data::ApplicationReloadSignal>().AsSingle(rig.reload);
         container.Bind<MainMenuActiveSignal>().AsSingle(mainMenu);
         container.BindSelf<RequestActiveMenuSignal>();
         container.BindSelf<GameplayActiveSignal>();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/audio/AudioService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::app {
@@ -104,8 +105,7 @@ protected:
     engine::AudioSystem audio{std::make_unique<engine::NullAudioDevice>(), engine::AudioMixerDesc::Default(),
                               16};
     std::shared_ptr<FakeClipLoader> loader = std::make_shared<FakeClipLoader>();
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<AudioVolumes> volumes = std::make_shared<AudioVolumes>();
     std::unique_ptr<AudioService> service;
 };

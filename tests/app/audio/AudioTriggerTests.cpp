@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/audio/AudioTrigger.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "support/EngineTestSupport.h"
@@ -25,7 +26,7 @@ protected:
         setup.Audio = &audio;
         setup.ResourceService = std::make_shared<ImmediateClips>();
         setup.UserSettings = std::make_shared<AudioVolumes>();
-        setup.ApplicationReloaded = std::make_shared<vireo::ApplicationReloadSignal>();
+        setup.ApplicationReloaded = std::make_shared<data::ApplicationReloadSignal>();
         service = std::make_shared<AudioService>(std::move(setup));
         hum->_name = "hum";
         hum->_loop = true;

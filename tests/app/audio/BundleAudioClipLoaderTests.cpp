@@ -13,6 +13,7 @@
 
 #include "PublishedAudioRig.h"
 #include "app/content/ResourceService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Installers.h"
@@ -101,8 +102,7 @@ protected:
         std::make_shared<doubles::RecordingBundleService>();
     std::shared_ptr<ResourceService> resources = std::make_shared<ResourceService>();
     std::shared_ptr<zarvo::CoroutineStarter> starter;
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::unique_ptr<BundleAudioClipLoader> loader;
 };
 

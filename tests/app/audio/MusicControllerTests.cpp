@@ -12,6 +12,7 @@
 
 #include "app/audio/AudioService.h"
 #include "app/audio/MusicController.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -128,8 +129,7 @@ protected:
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
     engine::AudioSystem audio{std::make_unique<engine::NullAudioDevice>(), engine::AudioMixerDesc::Default(),
                               16};
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<MainMenuActiveSignal> mainMenu = std::make_shared<MainMenuActiveSignal>();
     std::shared_ptr<RequestActiveMenuSignal> requestMenu = std::make_shared<RequestActiveMenuSignal>();
     std::shared_ptr<GameplayActiveSignal> gameplay = std::make_shared<GameplayActiveSignal>();

@@ -24,6 +24,7 @@
 #include "app/content/ClientManifest.h"
 #include "app/content/ContentTestSupport.h"
 #include "app/content/ResourceService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/storage/StorageService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -130,8 +131,7 @@ public:
     std::shared_ptr<AssetBundleServiceSettings> settings = std::make_shared<AssetBundleServiceSettings>();
     std::shared_ptr<data::StorageService> storage =
         std::make_shared<data::StorageService>(temp.Path() / "root", temp.Path() / "appdata");
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<AssetBundleService> bundles;
     std::shared_ptr<ResourceService> resources = std::make_shared<ResourceService>();
     double now = 10.0;

@@ -20,6 +20,7 @@
 #include "app/content/ResourceCache.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SimulatedAssetBundleService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/Pathing.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
@@ -178,10 +179,8 @@ protected:
     std::shared_ptr<CountingEffects> effects = std::make_shared<CountingEffects>();
     std::shared_ptr<AccountService> account = std::make_shared<AccountService>();
     std::shared_ptr<RecordingTelemetry> telemetry = std::make_shared<RecordingTelemetry>();
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
-    std::shared_ptr<vireo::ApplicationPausedSignal> paused =
-        std::make_shared<vireo::ApplicationPausedSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationPausedSignal> paused = std::make_shared<data::ApplicationPausedSignal>();
     std::shared_ptr<CountingUserSettings> userSettings = std::make_shared<CountingUserSettings>();
     std::shared_ptr<data::SaveUserSettingsSignal> saveSettings =
         std::make_shared<data::SaveUserSettingsSignal>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/boot/MessageBox.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -35,8 +36,7 @@ protected:
     engine::Engine engine;
     std::shared_ptr<zarvo::InMemoryLocalization> localization =
         std::make_shared<zarvo::InMemoryLocalization>();
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<MessageBox> box = std::make_shared<MessageBox>(localization, reload);
     MessageBoxView& view = MessageBoxView::Build(box);
     std::vector<std::string> pressed;

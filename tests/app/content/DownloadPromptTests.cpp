@@ -9,6 +9,7 @@
 #include "app/content/AssetBundleService.h"
 #include "app/content/DownloadAssetsPrompt.h"
 #include "app/content/SimulatedAssetBundleService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Installers.h"
@@ -54,8 +55,7 @@ protected:
     std::shared_ptr<AssetBundleServiceSettings> settings = std::make_shared<AssetBundleServiceSettings>();
     std::shared_ptr<SimulatedAssetBundleService> bundles =
         std::make_shared<SimulatedAssetBundleService>(settings);
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<doubles::ManualReachability> reachability =
         std::make_shared<doubles::ManualReachability>();
     std::shared_ptr<RecordingDialog> dialog = std::make_shared<RecordingDialog>();

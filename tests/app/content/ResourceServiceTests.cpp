@@ -8,6 +8,7 @@
 
 #include "RecordingBundleService.h"
 #include "app/content/ResourceService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Installers.h"
@@ -73,8 +74,7 @@ protected:
     std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
     std::shared_ptr<RecordingBundleService> bundles = std::make_shared<RecordingBundleService>();
     std::shared_ptr<ResourceCache> cache = std::make_shared<ResourceCache>(log);
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     ResourceService service;
 };
 

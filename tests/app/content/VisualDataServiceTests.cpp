@@ -17,6 +17,7 @@
 #include "app/content/ResourceService.h"
 #include "app/content/SimulatedAssetBundleService.h"
 #include "app/content/VisualDataService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/DataService.h"
 #include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
@@ -245,8 +246,7 @@ protected:
     std::shared_ptr<ResourceService> resources = std::make_shared<ResourceService>();
     std::shared_ptr<data::DataService> dataService = std::make_shared<data::DataService>(log);
     std::shared_ptr<ScriptedBox> box = std::make_shared<ScriptedBox>();
-    std::shared_ptr<vireo::ApplicationReloadSignal> reload =
-        std::make_shared<vireo::ApplicationReloadSignal>();
+    std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::unique_ptr<VisualDataService> service;
 };
 
@@ -665,7 +665,7 @@ TEST_F(VisualDataServiceTest, TheContainerBuildsItFromItsBindings) {
     container.Bind<zarvo::CoroutineStarter>().AsSingle(
         std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {}));
     container.Bind<IConfirmMessageBox>().AsSingle(std::shared_ptr<IConfirmMessageBox>(box));
-    container.Bind<vireo::ApplicationReloadSignal>().AsSingle(reload);
+    container.Bind<data::ApplicationReloadSignal>().AsSingle(reload);
     container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
 
     const std::shared_ptr<IVisualDataService> built = container.Get<IVisualDataService>();

@@ -22,6 +22,7 @@
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"
@@ -34,6 +35,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
@@ -145,7 +147,7 @@ TEST_P(APIChoiceTest, TheAPIServiceIsChosenOnceFromTheBuildAndTheStoredSetting) 
     const long held = api.use_count();
     container.Build<data::ClientAPIService>();
     EXPECT_GT(api.use_count(), held);  // the client holds this very service
-    container.Build<vireo::ApplicationReloadSignal>()->Fire();
+    container.Build<data::ApplicationReloadSignal>()->Fire();
     EXPECT_EQ(container.Build<data::IAPIService>(), api);
 }
 
@@ -196,20 +198,6 @@ TEST_F(CompositionRig, TheInputSettingsAssetGivesTheDesktopDeviceANewUsersKeysAn
     EXPECT_EQ(device.Fire, input::Key(KeyK)) << "the user's own binding";
     EXPECT_EQ(device.MoveRight, input::Key(KeyD));
     container.Dispose();  // before the keys go
-}
-
-TEST_F(CompositionRig, AReloadFiredUnderEitherNameReachesBothLayers) {
-    Install({"ApplicationStateInstaller"});
-    struct Counter {
-        int count = 0;
-        void On() { ++count; }
-    } vireoSide, dataSide;
-    container.Build<vireo::ApplicationReloadSignal>()->Register(&vireoSide, &Counter::On);
-    container.Build<data::ApplicationReloadSignal>()->Register(&dataSide, &Counter::On);
-    container.Build<data::ApplicationReloadSignal>()->Fire();
-    container.Build<vireo::ApplicationReloadSignal>()->Fire();
-    EXPECT_EQ(vireoSide.count, 2);
-    EXPECT_EQ(dataSide.count, 2);
 }
 
 TEST(CompositionOrder, TheShippedProjectContextInstallsTheLoggerAndStorageBeforeTheSettings) {
@@ -413,6 +401,30 @@ TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMak
 
     requesting->UnRegister(&counter, &Counter::On);
     project.Get<vireo::IVireoService>()->Disconnect();
+}
+
+// The platform's pause and resume (the application suspended, its window minimised) reach every listener of
+// the one pause signal, the gameplay scene's input among them.
+TEST_F(CompositionProject, ThePlatformsPauseAndResumeFireTheOnePauseSignal) {
+    struct Trace {
+        std::vector<bool> seen;
+        void On(bool paused) { seen.push_back(paused); }
+    } trace;
+    const auto paused = project.Get<data::ApplicationPausedSignal>();
+    ASSERT_TRUE(paused);
+    paused->Register(&trace, &Trace::On);
+    auto& backend = dynamic_cast<engine::HeadlessBackend&>(engine.Backend());
+    engine.Step(1.0f / 60.0f);
+    backend.QueueEvent({.type = engine::PlatformEvent::Type::Pause});
+    engine.Step(1.0f / 60.0f);
+    backend.QueueEvent({.type = engine::PlatformEvent::Type::Resume});
+    engine.Step(1.0f / 60.0f);
+    EXPECT_THAT(trace.seen, ::testing::ElementsAre(true, false));
+    paused->UnRegister(&trace, &Trace::On);
+    // The gameplay input reads the project's signal, not one of its own.
+    zarvo::Container scene(&project);
+    engine::GameObject::Create("Input").AddComponent<input::GameplayInputInstaller>().InstallBindings(scene);
+    EXPECT_EQ(scene.Get<data::ApplicationPausedSignal>().get(), paused.get());
 }
 
 // Escape quits from the menus, but a message box owns it while it is up, including on the frame it closes.

@@ -20,6 +20,7 @@
 #include "app/scenes/SceneLoaderInstaller.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/DataService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -160,7 +161,7 @@ protected:
         container.BindSelf<online::PawnAssetsLoadedSignal>();
         container.BindSelf<online::ShowLoadingScreenSignal>();
         container.BindSelf<online::ArenaLoadedSignal>();
-        container.BindSelf<vireo::ApplicationReloadSignal>();
+        container.BindSelf<data::ApplicationReloadSignal>();
         container.BindSelf<MenuAssetsLoadedSignal>();
         auto& installerObject = engine::GameObject::Create("Installers");
         installerObject.AddComponent<SceneLoaderInstaller>().InstallBindings(container);

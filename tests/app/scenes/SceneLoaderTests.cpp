@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "SceneLoaderRig.h"
+#include "data/caches/ApplicationSignals.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(SceneLoaderRig, AReloadWaitsForEveryCountedLoadThenStartsTheBoot) {
     // A forced restart leaves the arena counted and counts the boot scene.
     loader->ReloadApplication();
     ASSERT_EQ(loader->PendingSceneLoads(), 2);
-    container.Build<vireo::ApplicationReloadSignal>()->Fire();
+    container.Build<data::ApplicationReloadSignal>()->Fire();
     EXPECT_EQ(
         log->Count(zarvo::LogLevel::Log,
                    "Application reload was triggered but 2 scenes are loading, it will be deferred until "
@@ -114,7 +115,7 @@ TEST_F(SceneLoaderRig, AReloadWaitsForEveryCountedLoadThenStartsTheBoot) {
 
 TEST_F(SceneLoaderRig, AReloadWithNothingPendingLoadsTheBootAtOnce) {
     StartInMenus();
-    container.Build<vireo::ApplicationReloadSignal>()->Fire();
+    container.Build<data::ApplicationReloadSignal>()->Fire();
     EXPECT_TRUE(loader->IsLoading());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(OpenScenes(), Names{"Boot"});

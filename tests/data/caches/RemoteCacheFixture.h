@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/RemoteCache.h"
 #include "support/RecordingLog.h"
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/caches/AlertService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/staticdata/DataService.h"
 #include "data/webservices/APIService.h"
 #include "data/webservices/ClientAPIService.h"

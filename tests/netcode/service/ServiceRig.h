@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "data/caches/ApplicationSignals.h"
 #include "netcode/service/ServiceTestSupport.h"
 #include "support/GameTestSupport.h"
 #include "support/SteppedClock.h"
@@ -143,8 +144,10 @@ public:
     std::shared_ptr<PreEntitySnapshotReceivedSignal> preSnapshot =
         std::make_shared<PreEntitySnapshotReceivedSignal>();
     std::shared_ptr<EntitySnapshotReceivedSignal> snapshot = std::make_shared<EntitySnapshotReceivedSignal>();
-    std::shared_ptr<ApplicationReloadSignal> reload = std::make_shared<ApplicationReloadSignal>();
-    std::shared_ptr<ApplicationPausedSignal> paused = std::make_shared<ApplicationPausedSignal>();
+    std::shared_ptr<skyrend::data::ApplicationReloadSignal> reload =
+        std::make_shared<skyrend::data::ApplicationReloadSignal>();
+    std::shared_ptr<skyrend::data::ApplicationPausedSignal> paused =
+        std::make_shared<skyrend::data::ApplicationPausedSignal>();
     std::shared_ptr<TestSceneLoader> sceneLoader = std::make_shared<TestSceneLoader>();
     std::shared_ptr<ToggleNetworkMonitorSignal> monitor = std::make_shared<ToggleNetworkMonitorSignal>();
     std::shared_ptr<TestPool> pool = std::make_shared<TestPool>();

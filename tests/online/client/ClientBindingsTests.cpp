@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sodium.h>
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
@@ -31,8 +32,8 @@ protected:
         container.Bind<vireo::VireoSettings>().AsSingle(std::make_shared<vireo::VireoSettings>());
         container.Bind<data::BuildSettings>().AsSingle(build);
         container.BindSelf<vireo::LoopbackServerShutdownSignal>();
-        container.BindSelf<vireo::ApplicationReloadSignal>();
-        container.BindSelf<vireo::ApplicationPausedSignal>();
+        container.BindSelf<data::ApplicationReloadSignal>();
+        container.BindSelf<data::ApplicationPausedSignal>();
         engine::GameObject::Create("Online").AddComponent<SkyrendServiceInstaller>().InstallBindings(
             container);
     }
@@ -118,7 +119,7 @@ TEST_F(ClientBindingsTest, TheLoopbackServerIsTheClientServicesAndStopsOnAnAppli
     randombytes_buf(key.data(), key.size());
     loopback->Start(3, {{"Playlist", 0}, {"GameMode", 2}, {"Map", 3}, {"PlayerCount", 8}}, true, false, key);
     ASSERT_TRUE(loopback->IsRunning());
-    container.Get<vireo::ApplicationReloadSignal>()->Fire();
+    container.Get<data::ApplicationReloadSignal>()->Fire();
     EXPECT_FALSE(loopback->IsRunning());
     container.Dispose();
 }

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "netcode/client/GameClient.h"
 #include "netcode/connection/NetcodePublicConnectToken.h"
@@ -156,8 +157,8 @@ TEST_F(LoopbackServiceTest, ASecondStartLeavesTheRunningServerAndStopWithoutOneI
 }
 
 TEST_F(LoopbackServiceTest, PausingPausesTheRoomAndAReloadStopsTheServer) {
-    auto reload = std::make_shared<vireo::ApplicationReloadSignal>();
-    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
+    auto reload = std::make_shared<data::ApplicationReloadSignal>();
+    auto paused = std::make_shared<data::ApplicationPausedSignal>();
     service->SetApplicationSignals(reload, paused);
     StartLoopback();
     const auto rooms = service->Server()->Server().Rooms();

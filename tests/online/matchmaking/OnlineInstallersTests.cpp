@@ -1,6 +1,7 @@
 // The installers of the squad, notification and region-ping services in a real container.
 #include <gtest/gtest.h>
 
+#include "data/caches/ApplicationSignals.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Container.h"
@@ -41,7 +42,7 @@ TEST(OnlineInstallers, MakeEachServiceOnceWhenTheContainerIsBuiltWithTheBoundCol
     engine::Engine engine;
     auto log = std::make_shared<skyrend::test::RecordingLog>();
     auto send = std::make_shared<SquadChatMessageSend>();
-    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
+    auto paused = std::make_shared<data::ApplicationPausedSignal>();
     zarvo::CallbackDispatcher dispatcher;
     {
         zarvo::Container container;
@@ -49,7 +50,7 @@ TEST(OnlineInstallers, MakeEachServiceOnceWhenTheContainerIsBuiltWithTheBoundCol
         container.Bind<IPartyEnvironment>().AsSingle(std::make_shared<PlainPartyEnvironment>());
         container.Bind<IRTNEnvironment>().AsSingle(std::make_shared<PlainRTNEnvironment>());
         container.Bind<SquadChatMessageSend>().AsSingle(send);
-        container.Bind<vireo::ApplicationPausedSignal>().AsSingle(paused);
+        container.Bind<data::ApplicationPausedSignal>().AsSingle(paused);
         auto& holder = engine::GameObject::Create("Online");
         holder.AddComponent<RegionPingInstaller>().InstallBindings(container);
         holder.AddComponent<RTNServiceInstaller>().InstallBindings(container);

@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/RemoteCache.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
@@ -570,7 +571,7 @@ TEST_F(PartyServiceTest, ReadsTheSpectateableServerAndTheInvitesFromTheLastState
 
 TEST_F(PartyServiceTest, FollowsThePauseAndTheNameChangesItWasGiven) {
     service->Dispose();
-    auto paused = std::make_shared<vireo::ApplicationPausedSignal>();
+    auto paused = std::make_shared<data::ApplicationPausedSignal>();
     auto renamed = std::make_shared<data::NameChangedSignal>();
     service->Application.Paused = paused;
     service->NameChanged = renamed;

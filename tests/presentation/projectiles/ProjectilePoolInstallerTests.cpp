@@ -2,6 +2,7 @@
 // the real visual data and resource services over a bundle double, and projectiles the server sends
 // reaching the netcode service through the game client's spawn events.
 
+#include "data/caches/ApplicationSignals.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,8 @@ protected:
         container.Bind<zarvo::CallbackDispatcher>().AsSingle(std::make_shared<zarvo::CallbackDispatcher>());
         container.Bind<vireo::VireoSettings>().AsSingle(std::make_shared<vireo::VireoSettings>());
         container.Bind<data::BuildSettings>().AsSingle(std::make_shared<data::BuildSettings>());
-        container.BindSelf<vireo::ApplicationReloadSignal>();
-        container.BindSelf<vireo::ApplicationPausedSignal>();
+        container.BindSelf<data::ApplicationReloadSignal>();
+        container.BindSelf<data::ApplicationPausedSignal>();
         auto& project = engine::GameObject::Create("Project");
         project.AddComponent<vireo::VireoServiceInstaller>().InstallBindings(container);
         project.AddComponent<online::SkyrendServiceInstaller>().InstallBindings(container);
