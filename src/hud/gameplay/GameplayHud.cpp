@@ -52,6 +52,7 @@
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/NameTagView.h"
+#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
@@ -139,21 +140,33 @@ void ShowOnFlag(engine::GameObject& holder, engine::Animator& animator, const ch
     look.Target = &target;
 }
 
-// The kill streak badge, right of the perk button: the number of kills over the word for a streak.
+// The kill streak badge, above the perk button: the number of kills over the word for a streak, shown while
+// the badge's "Show" holds; the flash copy of the number and the flame have no look of their own yet.
 KillStreakView& KillStreakBadge(engine::GameObject& parent) {
     engine::GameObject& object =
-        Child(parent, "KillStreak", {1.0f, 0.0f}, {180.0f, 120.0f}, {-235.0f, 500.0f});
+        Child(parent, "KillStreak", {1.0f, 0.0f}, {180.0f, 120.0f}, {-330.0f, 500.0f});
     engine::GameObject& badge = Child(object, "Badge", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
     Panel(badge, PanelColour).raycastTarget = false;
-    engine::ui::Text& count = Label(badge, "Count", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60, "0");
-    count.color = AccentColour;
+    engine::ui::Text& number = Label(badge, "Number", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
+    number.color = AccentColour;
+    engine::ui::Text& flash = Label(badge, "FlashNumber", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
+    flash.color = {AccentColour.r, AccentColour.g, AccentColour.b, 0.0f};
     engine::ui::Text& word = Label(badge, "Word", {0.5f, 0.5f}, {170.0f, 36.0f}, {0.0f, -38.0f}, 26,
                                    std::string(Loc::Translate(StreakTerm).value_or(StreakTerm)));
     FitToRect(word, 16);
     badge.SetActive(false);
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(FlagController({"Show", {"Count", engine::AnimatorParameterType::Trigger}}));
+    ShowOnFlag(object, animator, "Show", badge);
+    engine::GameObject& flame = Child(badge, "Flame", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
+    auto& flameAnimator = flame.AddComponent<engine::Animator>();
+    flameAnimator.SetController(FlagController({{"KillCount", engine::AnimatorParameterType::Int},
+                                                {"Change", engine::AnimatorParameterType::Trigger}}));
     auto& view = object.AddComponent<KillStreakView>();
-    view.Streak = &badge;
-    view.CountText = &count;
+    view.KillStreakAnimator = &animator;
+    view.KillStreakNumber = &number;
+    view.KillStreakFlashNumber = &flash;
+    view.KillStreakFlameAnimator = &flameAnimator;
     return view;
 }
 
@@ -660,9 +673,21 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         countdowns.InstallBindings(container);
         o.Root->AddComponent<GameplayUISignalInstaller>().InstallBindings(container);
     }
-    // The kill streak badge follows the local player's streak; the challenges panel the loadout choice.
-    if (o.KillStreak != nullptr && client)
-        o.KillStreak->Counter = std::make_shared<ClientKillStreakCounter>(client);
+    // The kill streak badge counts the kill awards; the challenges panel shows during the loadout choice.
+    if (o.KillStreak != nullptr) {
+        KillStreakView& streak = *o.KillStreak;
+        streak.GameKilledAward = container.Get<online::GameKillAwardSignal>();
+        streak.LocalPlayerCreatedSignal = container.Get<online::LocalPawnCreatedSignal>();
+        streak.PawnAdapter = adapter;
+        streak.PlayerIdOf = [](vireo::IEntityFacade& facade) -> std::optional<std::int32_t> {
+            const auto* pawn = dynamic_cast<const presentation::PawnFacade*>(&facade);
+            if (pawn == nullptr) return std::nullopt;
+            return static_cast<std::int32_t>(pawn->PlayerID());
+        };
+        container.Bind<KillStreakView>().AsSingle(streak).NonLazy();
+        // The scene may come up after the local pawn did.
+        if (client && client->LocalPawnFacade() != nullptr) streak.OnPlayerCreated(client->LocalPawnFacade());
+    }
     if (o.Challenges != nullptr) {
         GameplayChallengeView& panel = *o.Challenges;
         panel.Logger = container.Get<zarvo::IZarvoLog>();

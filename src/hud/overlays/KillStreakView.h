@@ -1,67 +1,80 @@
 #pragma once
-// The local player's kill streak on the HUD: the kills since the last death under the word for a streak,
-// shown only while the HUD's buttons show and the streak is above 2. The streak is read every frame from
-// the local player; the label is written only when it changes.
+// The HUD's kill streak badge: the local player's kills since their last respawn, shown from the third kill
+// on with the count and the flame effect, while the HUD view shows it. Kills come from the kill awards;
+// assists, bonuses and the player's own death leave the count alone, a respawn restarts it at 0. A hidden
+// badge switches its animators off a second later (game clock), after its hide animation.
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/ObjectRef.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "game/core/KillScoring.h"
 #include "hud/overlays/HUDView.h"
-
-namespace skyrend::online {
-class SkyrendClientService;
-}
+#include "online/client/GameSignals.h"
 
 namespace skyrend::hud {
 
-// The local player's current kill streak; 0 without a local player.
-class IKillStreakCounter {
-public:
-    virtual ~IKillStreakCounter() = default;
-    virtual std::int32_t KillStreak() const = 0;
-};
-
-// The client service's local player.
-class ClientKillStreakCounter final : public IKillStreakCounter {
-public:
-    explicit ClientKillStreakCounter(std::shared_ptr<online::SkyrendClientService> client)
-        : _client(std::move(client)) {}
-    std::int32_t KillStreak() const override;
-
-private:
-    std::shared_ptr<online::SkyrendClientService> _client;
-};
-
-class KillStreakView final : public engine::MonoBehaviour, public IKillStreakDisplay {
+class KillStreakView final : public zarvo::ZarvoBehaviour,
+                             public IKillStreakDisplay,
+                             public zarvo::IInitialize,
+                             public zarvo::IDisposable {
 public:
     static constexpr std::int32_t MinShownStreak = 3;
-    static const int VisibleParam;  // "Visible"
+    static constexpr float DisableAnimatorsDelay = 1.0f;
+    static const int ShowParam;       // bool "Show" of the badge
+    static const int CountParam;      // trigger "Count" of the badge
+    static const int KillCountParam;  // integer "KillCount" of the flame
+    static const int ChangeParam;     // trigger "Change" of the flame
 
-    // Designer references, optional.
-    engine::GameObject* Streak = nullptr;   // the streak's badge, on while it shows
-    engine::ui::Text* CountText = nullptr;  // the number of kills
-    engine::Animator* Animator = nullptr;   // bool "Visible"
-    std::shared_ptr<const IKillStreakCounter> Counter;
+    // Designer references; without the badge's animator the badge never changes visibility.
+    engine::Animator* KillStreakAnimator = nullptr;
+    engine::ui::Text* KillStreakNumber = nullptr;
+    engine::ui::Text* KillStreakFlashNumber = nullptr;
+    engine::Animator* KillStreakFlameAnimator = nullptr;
 
-    void SetVisible(bool visible) override;
-    void SetKillCount(std::int32_t kills);
+    // Injected; any may be missing.
+    std::shared_ptr<online::GameKillAwardSignal> GameKilledAward;
+    std::shared_ptr<online::LocalPawnCreatedSignal> LocalPlayerCreatedSignal;
+    std::shared_ptr<IHudViewPawnAdapter> PawnAdapter;
+    // The player id of the local pawn facade; none when it has none.
+    std::function<std::optional<std::int32_t>(vireo::IEntityFacade&)> PlayerIdOf;
 
-    bool Visible() const { return _visible; }
-    std::int32_t KillCount() const { return _kills; }
-    bool StreakShown() const { return _visible && _kills >= MinShownStreak; }
+    void Initialize() override;
+    void Dispose() override;
+    void SetVisible(bool isVisible) override;
+
+    void OnGameEventKilled(const game::AwardActionType& actionType, const std::int32_t& score,
+                           const std::int32_t& victimID);
+    void OnPlayerCreated(vireo::IEntityFacade* const& localPlayer);
+    void OnLocalPlayerFacadeRespawned(IHudViewPawn* facade);
+
+    std::int32_t KillCount() const { return _killCounter; }
+    bool Visible() const { return _isVisible; }
 
 protected:
-    void LateUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    void Refresh();
+    void RefreshVisibility();
+    void Unhook();
 
-    bool _visible = false;
-    std::int32_t _kills = 0;
+    vireo::IEntityFacade* _localFacade = nullptr;
+    engine::ObjectRef<IHudViewPawn> _localPlayer;
+    std::optional<std::int32_t> _localPlayerID;
+    std::int32_t _killCounter = 0;
+    bool _isVisible = false;
+    float _disableAnimatorsTime = 0.0f;
+    bool _initialized = false;
 };
 
 // Shows `Target` exactly while a bool parameter of `Animator` holds (and the animator is enabled): the look
@@ -76,7 +89,15 @@ protected:
     void LateUpdate() override;
 };
 
-// A controller of one state without motion holding the given bool parameters (all false).
-std::shared_ptr<engine::AnimatorController> FlagController(std::initializer_list<const char*> bools);
+// A parameter of FlagController: a bool unless told.
+struct AnimatorFlag {
+    AnimatorFlag(const char* name, engine::AnimatorParameterType type = engine::AnimatorParameterType::Bool)
+        : Name(name), Type(type) {}
+    const char* Name;
+    engine::AnimatorParameterType Type;
+};
+
+// A controller of one state without motion holding the given parameters (at their defaults).
+std::shared_ptr<engine::AnimatorController> FlagController(std::initializer_list<AnimatorFlag> parameters);
 
 }  // namespace skyrend::hud

@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "game/core/KillScoring.h"
 #include "hud/controls/GameplayChallengeView.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/HUDView.h"
@@ -93,39 +94,37 @@ protected:
     zarvo::IContainer* container = nullptr;
 };
 
-class FixedStreak final : public IKillStreakCounter {
-public:
-    std::int32_t Kills = 0;
-    std::int32_t KillStreak() const override { return Kills; }
-};
-
 // The HUD view's badge, effect and mark are the scene's, and show with the HUD's phase.
 TEST_F(ComposedHudTest, TheHudViewShowsTheKillStreakBadgeAndTheBombMarkAndColoursThePerkEffect) {
     const auto hud = container->Get<HUDView>();
     ASSERT_TRUE(hud);
     auto* streak = dynamic_cast<KillStreakView*>(hud->KillStreakView);
     ASSERT_NE(streak, nullptr) << "the HUD view drives the kill streak badge";
-    ASSERT_TRUE(streak->Streak != nullptr && streak->CountText != nullptr);
-    EXPECT_TRUE(streak->Counter) << "the badge reads the local player's streak";
+    EXPECT_EQ(container->Get<KillStreakView>().get(), streak) << "bound, so initialised with the scene";
+    ASSERT_TRUE(streak->KillStreakAnimator && streak->KillStreakNumber && streak->KillStreakFlashNumber &&
+                streak->KillStreakFlameAnimator);
     ASSERT_NE(hud->PerkReadyVfx, nullptr) << "the perk-ready effect is the HUD view's";
     EXPECT_EQ(hud->PerkReadyVfx->GetGameObject().GetName(), "PerkReadyEffect");
     ASSERT_NE(hud->CarryingBombAnimator, nullptr) << "the bomb mark's animator is the HUD view's";
 
-    auto kills = std::make_shared<FixedStreak>();
-    streak->Counter = kills;
-    kills->Kills = 3;
-    Frames(1);
-    EXPECT_FALSE(streak->Streak->ActiveInHierarchy()) << "not before the pilot is spawned";
+    engine::GameObject* badge = InScene(*gameplay, "KillStreak");
+    ASSERT_TRUE(badge != nullptr && badge->GetTransform().ChildCount() == 1u);
+    engine::GameObject& shownBadge = badge->GetTransform().GetChild(0).GetGameObject();
+    const auto awards = container->Get<online::GameKillAwardSignal>();
+    ASSERT_TRUE(awards);
+    for (const game::AwardActionType award :
+         {game::AwardActionType::Kill, game::AwardActionType::Assist, game::AwardActionType::Kill})
+        awards->Fire(award, 100, 7);
     Phase(GameplayUIState::Spawned);
-    EXPECT_TRUE(streak->Streak->ActiveInHierarchy()) << "a streak of 3 shows with the HUD";
-    EXPECT_EQ(streak->CountText->GetText(), "3");
+    EXPECT_FALSE(shownBadge.ActiveInHierarchy()) << "two kills are no streak";
     EXPECT_EQ(hud->PerkReadyVfx->startColor.colorMin.a, 1.0f);
-    kills->Kills = 2;
+    awards->Fire(game::AwardActionType::Kill, 100, 7);
     Frames(1);
-    EXPECT_FALSE(streak->Streak->ActiveInHierarchy()) << "2 is not a streak";
-    kills->Kills = 5;
+    EXPECT_TRUE(shownBadge.ActiveInHierarchy()) << "the third kill shows the badge";
+    EXPECT_EQ(streak->KillStreakNumber->GetText(), "3");
+    EXPECT_EQ(streak->KillStreakFlameAnimator->GetInteger("KillCount"), 3);
     Phase(GameplayUIState::Dead);
-    EXPECT_FALSE(streak->Streak->ActiveInHierarchy()) << "hidden with the HUD";
+    EXPECT_FALSE(shownBadge.ActiveInHierarchy()) << "hidden with the HUD";
     EXPECT_EQ(hud->PerkReadyVfx->startColor.colorMin.a, 0.0f);
 
     engine::GameObject* mark = InScene(*gameplay, "CarryingBomb");
