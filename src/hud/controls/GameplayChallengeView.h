@@ -17,6 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Factories.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSignals.h"
@@ -65,7 +67,9 @@ private:
     std::shared_ptr<const data::Challenge> _challenge;
 };
 
-class GameplayChallengeView final : public zarvo::ZarvoBehaviour {
+class GameplayChallengeView final : public zarvo::ZarvoBehaviour,
+                                    public zarvo::IInitialize,
+                                    public zarvo::IDisposable {
 public:
     static constexpr float AnimatorOffDelay = 1.0f;
 
@@ -86,8 +90,8 @@ public:
     std::shared_ptr<GameplayUIStateChangeSignal> GameplayUIStateChange;
     std::shared_ptr<online::ChallengeProgressGameplaySignal> ChallengeProgress;
 
-    void Initialize();
-    void Dispose();
+    void Initialize() override;
+    void Dispose() override;
     void DrawSlots();
 
     void OnGameplayUIChanged(GameplayUIState state);

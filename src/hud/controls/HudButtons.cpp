@@ -75,6 +75,18 @@ PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
     return display;
 }
 
+// The perk-ready effect's emitter on the button, sparks around its rim in the button's own space. The HUD
+// view gives its particles their colour (white while the HUD shows, transparent while it does not); it is
+// played by nothing yet.
+engine::ParticleSystem& BuildPerkReadyEffect(engine::GameObject& button) {
+    engine::GameObject& object = Child(button, "PerkReadyEffect", {0.5f, 0.5f},
+                                       {HudButtons::PerkButtonSize, HudButtons::PerkButtonSize}, {});
+    auto& effect = object.AddComponent<engine::ParticleSystem>();
+    effect.playOnAwake = false;
+    effect.useWorldSpace = false;
+    return effect;
+}
+
 EquippedWeaponImage* BuildImage(engine::GameObject* gauge, bool primary) {
     if (gauge == nullptr) return nullptr;
     const auto* rect = gauge->GetComponent<engine::ui::RectTransform>();
@@ -104,6 +116,7 @@ HudButtonObjects HudButtons::Build(engine::GameObject& hudRoot, engine::GameObje
                                    engine::GameObject* secondaryGauge) {
     HudButtonObjects made;
     made.PerkButton = &BuildPerkButton(hudRoot);
+    made.PerkReadyVfx = &BuildPerkReadyEffect(made.PerkButton->GetGameObject());
     made.PrimaryImage = BuildImage(primaryGauge, true);
     made.SecondaryImage = BuildImage(secondaryGauge, false);
     return made;

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
+#include "engine/ParticleSystem.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
@@ -25,8 +26,9 @@ namespace skyrend::hud {
 
 struct HudButtonObjects {
     PerkButtonDisplay* PerkButton = nullptr;
-    EquippedWeaponImage* PrimaryImage = nullptr;    // none without a primary gauge
-    EquippedWeaponImage* SecondaryImage = nullptr;  // none without a secondary gauge
+    engine::ParticleSystem* PerkReadyVfx = nullptr;  // on the perk button
+    EquippedWeaponImage* PrimaryImage = nullptr;     // none without a primary gauge
+    EquippedWeaponImage* SecondaryImage = nullptr;   // none without a secondary gauge
 };
 
 // Both slots' images, initialised and disposed with the container that binds them.

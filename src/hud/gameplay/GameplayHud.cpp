@@ -23,6 +23,7 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/AimRingTemplate.h"
+#include "hud/controls/GameplayChallengeView.h"
 #include "hud/controls/HudButtons.h"
 #include "hud/controls/LocalWeaponCharge.h"
 #include "hud/controls/TouchHUDPackage.h"
@@ -41,6 +42,7 @@
 #include "hud/overlays/GameModeUIController.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
+#include "hud/overlays/KillStreakView.h"
 #include "hud/overlays/PlayerCard.h"
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/state/ClientHudMatch.h"
@@ -49,6 +51,8 @@
 #include "input/GameplayInputInstaller.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/NameTagView.h"
+#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::hud {
 
@@ -68,6 +72,7 @@ constexpr engine::Color CozyBarPressedColour{0.5f, 0.32f, 0.06f, 1.0f};
 constexpr engine::Color HintInkColour{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr engine::Vector2 CozyBarSize{900.0f, 170.0f};
 
+constexpr const char* StreakTerm = "game.streak";
 constexpr const char* TapToRespawnText = "Tap to respawn";
 constexpr const char* ClickToRespawnTerm = "game.clicktorespawn";
 constexpr const char* ClickToRespawnText = "Click to respawn";  // without a catalogue
@@ -126,17 +131,116 @@ engine::GameObject& ScaledCanvas(engine::GameObject& root, int sortingOrder) {
     return root;
 }
 
-// The health overlay's controller: the "Dead" flag, on one state without motion (its look follows the
-// flag in code).
-std::shared_ptr<engine::AnimatorController> DeadOverlayController() {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters.push_back(
-        {"Dead", engine::AnimatorHash("Dead"), engine::AnimatorParameterType::Bool, 0.0f});
-    engine::AnimatorState overlay;
-    overlay.name = "Overlay";
-    overlay.hash = engine::AnimatorHash(overlay.name);
-    controller->states.push_back(std::move(overlay));
-    return controller;
+// `target` shows while `flag` of `animator` holds.
+void ShowOnFlag(engine::GameObject& holder, engine::Animator& animator, const char* flag,
+                engine::GameObject& target) {
+    auto& look = holder.AddComponent<AnimatorFlagObject>();
+    look.Animator = &animator;
+    look.Parameter = engine::Animator::StringToHash(flag);
+    look.Target = &target;
+}
+
+// The kill streak badge, above the perk button: the number of kills over the word for a streak, shown while
+// the badge's "Show" holds; the flash copy of the number and the flame have no look of their own yet.
+KillStreakView& KillStreakBadge(engine::GameObject& parent) {
+    engine::GameObject& object =
+        Child(parent, "KillStreak", {1.0f, 0.0f}, {180.0f, 120.0f}, {-330.0f, 500.0f});
+    engine::GameObject& badge = Child(object, "Badge", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
+    Panel(badge, PanelColour).raycastTarget = false;
+    engine::ui::Text& number = Label(badge, "Number", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
+    number.color = AccentColour;
+    engine::ui::Text& flash = Label(badge, "FlashNumber", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
+    flash.color = {AccentColour.r, AccentColour.g, AccentColour.b, 0.0f};
+    engine::ui::Text& word = Label(badge, "Word", {0.5f, 0.5f}, {170.0f, 36.0f}, {0.0f, -38.0f}, 26,
+                                   std::string(Loc::Translate(StreakTerm).value_or(StreakTerm)));
+    FitToRect(word, 16);
+    badge.SetActive(false);
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(FlagController({"Show", {"Count", engine::AnimatorParameterType::Trigger}}));
+    ShowOnFlag(object, animator, "Show", badge);
+    engine::GameObject& flame = Child(badge, "Flame", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
+    auto& flameAnimator = flame.AddComponent<engine::Animator>();
+    flameAnimator.SetController(FlagController({{"KillCount", engine::AnimatorParameterType::Int},
+                                                {"Change", engine::AnimatorParameterType::Trigger}}));
+    auto& view = object.AddComponent<KillStreakView>();
+    view.KillStreakAnimator = &animator;
+    view.KillStreakNumber = &number;
+    view.KillStreakFlashNumber = &flash;
+    view.KillStreakFlameAnimator = &flameAnimator;
+    return view;
+}
+
+// The bomb's mark over the secondary gauge, shown while the animator's "BattleBall" holds.
+engine::Animator& CarryingBombIndicator(engine::GameObject& gauge) {
+    engine::GameObject& object = Child(gauge, "CarryingBomb", {0.5f, 1.0f}, {120.0f, 40.0f}, {0.0f, 26.0f});
+    engine::GameObject& mark = Child(object, "Mark", {0.5f, 0.5f}, {120.0f, 40.0f}, {});
+    Panel(mark, AccentColour).raycastTarget = false;
+    Label(mark, "Label", {0.5f, 0.5f}, {120.0f, 40.0f}, {}, 26, "BOMB").color = HintInkColour;
+    mark.SetActive(false);
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(FlagController({"BattleBall"}));
+    ShowOnFlag(object, animator, "BattleBall", mark);
+    return animator;
+}
+
+// The daily challenges panel, left of centre: the title and one row per challenge (description, a
+// progress bar with its text and a mark once complete). The panel shows while its "Show" holds, a row
+// while its "Visible" does.
+GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
+    constexpr engine::Vector2 PanelSize{620.0f, 430.0f};
+    constexpr float RowHeight = 110.0f;
+    engine::GameObject& object = Child(parent, "GameplayChallenges", {0.22f, 0.55f}, PanelSize, {});
+    engine::GameObject& content = Child(object, "ChallengesPanel", {0.5f, 0.5f}, PanelSize, {});
+    Panel(content, PanelColour).raycastTarget = false;
+    engine::ui::Text& header =
+        Label(content, "Header", {0.5f, 1.0f}, {PanelSize.x - 20.0f, 56.0f}, {0.0f, -36.0f}, 38);
+    header.color = AccentColour;
+    std::vector<GameplayChallengeListEntry*> rows;
+    for (int i = 0; i < GameplayHudBuilder::ChallengeRows; ++i) {
+        const std::string name = "Challenge" + std::to_string(i + 1);
+        engine::GameObject& row = Child(content, name.c_str(), {0.5f, 1.0f}, {PanelSize.x - 30.0f, RowHeight},
+                                        {0.0f, -120.0f - RowHeight * static_cast<float>(i)});
+        engine::GameObject& shown = Child(row, "Row", {0.5f, 0.5f}, {PanelSize.x - 30.0f, RowHeight}, {});
+        engine::ui::Text& description =
+            Label(shown, "Description", {0.5f, 0.5f}, {PanelSize.x - 40.0f, 44.0f}, {0.0f, 24.0f}, 28);
+        description.settings.alignment = engine::TextAnchor::MiddleLeft;
+        FitToRect(description, 18);
+        engine::GameObject& bar =
+            Child(shown, "Progress", {0.5f, 0.5f}, {PanelSize.x - 200.0f, 22.0f}, {-80.0f, -22.0f});
+        Panel(bar, {0.12f, 0.13f, 0.18f, 1.0f}).raycastTarget = false;
+        engine::GameObject& fill = Child(bar, "Fill", {0.0f, 0.5f}, {0.0f, 0.0f}, {});
+        Panel(fill, AccentColour).raycastTarget = false;
+        auto& slider = bar.AddComponent<engine::ui::Slider>();
+        slider.fillRect = fill.GetComponent<engine::ui::RectTransform>();
+        slider.SetInteractable(false);
+        engine::ui::Text& progress =
+            Label(shown, "ProgressText", {0.5f, 0.5f}, {150.0f, 36.0f}, {215.0f, -22.0f}, 24);
+        FitToRect(progress, 14);
+        engine::GameObject& done = Child(shown, "Complete", {0.5f, 0.5f}, {PanelSize.x - 30.0f, 4.0f},
+                                         {0.0f, -RowHeight / 2.0f + 6.0f});
+        Panel(done, AccentColour).raycastTarget = false;
+        done.SetActive(false);
+        shown.SetActive(false);
+        auto& animator = row.AddComponent<engine::Animator>();
+        animator.SetController(FlagController({"Complete", "Visible"}));
+        ShowOnFlag(row, animator, "Visible", shown);
+        ShowOnFlag(row, animator, "Complete", done);
+        auto& entry = row.AddComponent<GameplayChallengeListEntry>();
+        entry.ChallengeDescriptionText = &description;
+        entry.ProgressBarText = &progress;
+        entry.ProgressSlider = &slider;
+        entry.Animator = &animator;
+        rows.push_back(&entry);
+    }
+    content.SetActive(false);
+    auto& animator = object.AddComponent<engine::Animator>();
+    animator.SetController(FlagController({"Show"}));
+    ShowOnFlag(object, animator, "Show", content);
+    auto& view = object.AddComponent<GameplayChallengeView>();
+    view.HeaderText = &header;
+    view.ChallengeEntries = std::move(rows);
+    view.Animator = &animator;
+    return view;
 }
 
 // The object covers its parent.
@@ -235,6 +339,9 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.Hud->PrimaryCharge = made.PrimaryGauge;
     made.Hud->SecondaryCharge = made.SecondaryGauge;
     made.Hud->DodgeCharge = made.DodgeGauge;
+    made.Hud->CarryingBombAnimator = &CarryingBombIndicator(made.SecondaryGauge->GetGameObject());
+    made.KillStreak = &KillStreakBadge(root);
+    made.Hud->KillStreakView = made.KillStreak;
     // The health overlay over the whole screen: its animator holds the "Dead" flag the overlay follows;
     // the health images are a screen tint, hidden until shown.
     engine::GameObject& health = Child(root, "HealthHUD", {0.0f, 0.0f}, {}, {});
@@ -250,7 +357,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     deadTint.raycastTarget = false;
     deadTint.SetEnabled(false);
     auto& overlay = health.AddComponent<engine::Animator>();
-    overlay.SetController(DeadOverlayController());
+    overlay.SetController(FlagController({"Dead"}));
     overlay.SetEnabled(false);
     auto& deadLook = health.AddComponent<DeadOverlayTint>();
     deadLook.Animator = &overlay;
@@ -332,6 +439,9 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
         const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
         made.Respawn->Pointer = ui != nullptr ? ui->Input() : nullptr;
     }
+
+    // The daily challenges, shown while the loadout is picked.
+    made.Challenges = &ChallengesPanel(root);
 
     // The killer's card, right of centre.
     engine::GameObject& cardRoot = Child(root, "PlayerCard", {0.5f, 0.5f}, {}, {});
@@ -563,6 +673,42 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         countdowns.InstallBindings(container);
         o.Root->AddComponent<GameplayUISignalInstaller>().InstallBindings(container);
     }
+    // The kill streak badge counts the kill awards; the challenges panel shows during the loadout choice.
+    if (o.KillStreak != nullptr) {
+        KillStreakView& streak = *o.KillStreak;
+        streak.GameKilledAward = container.Get<online::GameKillAwardSignal>();
+        streak.LocalPlayerCreatedSignal = container.Get<online::LocalPawnCreatedSignal>();
+        streak.PawnAdapter = adapter;
+        streak.PlayerIdOf = [](vireo::IEntityFacade& facade) -> std::optional<std::int32_t> {
+            const auto* pawn = dynamic_cast<const presentation::PawnFacade*>(&facade);
+            if (pawn == nullptr) return std::nullopt;
+            return static_cast<std::int32_t>(pawn->PlayerID());
+        };
+        container.Bind<KillStreakView>().AsSingle(streak).NonLazy();
+        // The scene may come up after the local pawn did.
+        if (client && client->LocalPawnFacade() != nullptr) streak.OnPlayerCreated(client->LocalPawnFacade());
+    }
+    if (o.Challenges != nullptr) {
+        GameplayChallengeView& panel = *o.Challenges;
+        panel.Logger = container.Get<zarvo::IZarvoLog>();
+        panel.PlayerCache = container.Get<data::PlayerCache>();
+        panel.ServerTime = container.Get<data::ServerTime>();
+        panel.Match = container.Get<IHudMatch>();
+        panel.GameplayUIStateChange = container.Get<GameplayUIStateChangeSignal>();
+        panel.ChallengeProgress = container.Get<online::ChallengeProgressGameplaySignal>();
+        container.Bind<GameplayChallengeView>().AsSingle(panel).NonLazy();
+    }
+    // The name tags take their colours once the local player's side is known, and again on spectating.
+    app::BindMade<presentation::AliasView>(container, [client](zarvo::IContainer& c) {
+        auto view = std::make_shared<presentation::AliasView>();
+        view->LocalPlayerCreated = c.Get<online::LocalPawnCreatedSignal>();
+        view->SpectateRequestGrantedSignal = c.Get<online::SpectateRequestGrantedSignal>();
+        if (client)
+            view->SkyrendClientService = std::make_shared<presentation::ClientServiceAliasFacades>(client);
+        view->DataService = c.Get<data::IDataService>();
+        view->Logger = c.Get<zarvo::IZarvoLog>();
+        return view;
+    }).NonLazy();
     // The scoreboard, the end-of-round banner and the kill log.
     if (o.Root != nullptr) {
         std::shared_ptr<IScoreboardSource> scores;
@@ -642,6 +788,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
             HudButtons::Build(*o.Root, gauge(o.PrimaryGauge), gauge(o.SecondaryGauge));
         // The touch perk button counts a press only while the perk display shows it available.
         if (o.Touch != nullptr) o.Touch->PerkDisplay = buttons.PerkButton;
+        if (o.Hud != nullptr) o.Hud->PerkReadyVfx = buttons.PerkReadyVfx;
         HudButtons::InstallBindings(container, buttons);
     }
     // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.

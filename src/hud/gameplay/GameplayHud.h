@@ -1,11 +1,13 @@
 #pragma once
 // The gameplay HUD, composed in code: the builder adds the HUD canvas and its objects to the gameplay scene
-// (weapon and dodge gauges, the health overlay and its images, the countdown number, team countdown and
-// mode intro cards, the respawn prompt, the killer's card with the card of the weapon of the kill, the
+// (weapon and dodge gauges with the bomb's mark, the perk button with its ready effect, the kill streak
+// badge, the health overlay and its images, the countdown number, team countdown and mode intro cards, the
+// respawn prompt, the daily challenges panel, the killer's card with the card of the weapon of the kill, the
 // menu, chat and emoji buttons with the pause panel, the chat input and the emoji picker they open, and the
 // desktop reticle), laid out in reference units under a canvas scaler; the installer binds them with the
-// gameplay UI state service, the HUD's signals and the adapters over the client service and the pawn
-// facade. The cozy bar lives in the project context: its template is made here, for CozyBarInstaller.
+// gameplay UI state service, the HUD's signals, the name tags' colours and the adapters over the client
+// service and the pawn facade. The cozy bar lives in the project context: its template is made here, for
+// CozyBarInstaller.
 
 #include <memory>
 
@@ -42,6 +44,8 @@ class PlayerCardView;
 class AimRing;
 class TouchHUDPackage;
 class FFRoundStateBar;
+class KillStreakView;
+class GameplayChallengeView;
 
 // What the builder made; every pointer is set by Build.
 struct GameplayHudObjects {
@@ -64,6 +68,8 @@ struct GameplayHudObjects {
     PlayerCardView* PlayerCard = nullptr;
     AimRing* Reticle = nullptr;        // the desktop device's aim ring, outside the canvas
     TouchHUDPackage* Touch = nullptr;  // the touch device's controls, on touch screens only
+    KillStreakView* KillStreak = nullptr;
+    GameplayChallengeView* Challenges = nullptr;
 };
 
 class GameplayHudBuilder {
@@ -71,6 +77,7 @@ public:
     static constexpr engine::Vector2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr const char* RootName = "GameplayHUD";
     static constexpr int RoundBarSegments = 10;  // cell segments per side of the fuel frenzy bar
+    static constexpr int ChallengeRows = 3;      // daily challenges the panel shows
 
     // The HUD's objects in `scene`; the touch controls where the platform is a touch device, or as asked.
     static GameplayHudObjects Build(engine::Scene& scene);

@@ -1,0 +1,231 @@
+// The HUD's pieces in the gameplay scene as the game composes it (the composition's project context and
+// the gameplay scene extended by ExtendGameplayScene), headless and without a match: the HUD view's kill
+// streak badge, perk-ready effect and bomb mark, the daily challenges panel, the name tags' colouring and
+// the cozy bar's gamepad hold prompt.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes/SceneNames.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/webservices/UserData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/input/InputSlot.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "game/core/KillScoring.h"
+#include "hud/controls/GameplayChallengeView.h"
+#include "hud/overlays/CozyBar.h"
+#include "hud/overlays/HUDView.h"
+#include "hud/overlays/KillStreakView.h"
+#include "hud/state/HudStateTestSupport.h"
+#include "localization/catalogue/Loc.h"
+#include "online/client/GameSignals.h"
+#include "presentation/pawns/NameTagView.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+
+namespace skyrend::hud {
+namespace {
+
+using engine::test::ScopedEnv;
+using engine::test::TempDir;
+
+engine::GameObject* InScene(engine::Scene& scene, const std::string& name) {
+    for (engine::GameObject* object : engine::GameObject::All()) {
+        if (object->GetName() == name && &object->GetScene() == &scene) return object;
+    }
+    return nullptr;
+}
+
+class ComposedHudTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<engine::Engine> MakeEngine(engine::InputSystem& input) {
+        auto backend =
+            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1920, 1080, false});
+        backend->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
+        auto ui = std::make_unique<engine::ui::UiSystem>();
+        ui->SetInput(&input);
+        engine::EngineConfig config;
+        config.backend = std::move(backend);
+        config.ui = std::move(ui);
+        return std::make_unique<engine::Engine>(std::move(config));
+    }
+    static bool Register() {
+        app::RegisterComposition();
+        return true;
+    }
+
+    void SetUp() override {
+        engine::SceneManager::LoadScene(app::scenes::Gameplay);
+        Frames(2);
+        gameplay = engine::SceneManager::GetSceneByName(app::scenes::Gameplay);
+        ASSERT_NE(gameplay, nullptr);
+        engine::GameObject* context = InScene(*gameplay, "SceneContext");
+        ASSERT_NE(context, nullptr);
+        container = context->GetComponent<zarvo::SceneContext>()->GetContainer();
+        ASSERT_NE(container, nullptr) << "the scene's container is built";
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
+    }
+    void Phase(GameplayUIState state) {
+        container->Get<GameplayUIStateChangeSignal>()->Fire(state);
+        Frames(1);
+    }
+
+    TempDir data;
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::InputSystem input;  // outlives the engine, as in the game
+    std::unique_ptr<engine::Engine> engine = MakeEngine(input);
+    bool registered = Register();  // before the project container is first asked for
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    engine::Scene* gameplay = nullptr;
+    zarvo::IContainer* container = nullptr;
+};
+
+// The HUD view's badge, effect and mark are the scene's, and show with the HUD's phase.
+TEST_F(ComposedHudTest, TheHudViewShowsTheKillStreakBadgeAndTheBombMarkAndColoursThePerkEffect) {
+    const auto hud = container->Get<HUDView>();
+    ASSERT_TRUE(hud);
+    auto* streak = dynamic_cast<KillStreakView*>(hud->KillStreakView);
+    ASSERT_NE(streak, nullptr) << "the HUD view drives the kill streak badge";
+    EXPECT_EQ(container->Get<KillStreakView>().get(), streak) << "bound, so initialised with the scene";
+    ASSERT_TRUE(streak->KillStreakAnimator && streak->KillStreakNumber && streak->KillStreakFlashNumber &&
+                streak->KillStreakFlameAnimator);
+    ASSERT_NE(hud->PerkReadyVfx, nullptr) << "the perk-ready effect is the HUD view's";
+    EXPECT_EQ(hud->PerkReadyVfx->GetGameObject().GetName(), "PerkReadyEffect");
+    ASSERT_NE(hud->CarryingBombAnimator, nullptr) << "the bomb mark's animator is the HUD view's";
+
+    engine::GameObject* badge = InScene(*gameplay, "KillStreak");
+    ASSERT_TRUE(badge != nullptr && badge->GetTransform().ChildCount() == 1u);
+    engine::GameObject& shownBadge = badge->GetTransform().GetChild(0).GetGameObject();
+    const auto awards = container->Get<online::GameKillAwardSignal>();
+    ASSERT_TRUE(awards);
+    for (const game::AwardActionType award :
+         {game::AwardActionType::Kill, game::AwardActionType::Assist, game::AwardActionType::Kill})
+        awards->Fire(award, 100, 7);
+    Phase(GameplayUIState::Spawned);
+    EXPECT_FALSE(shownBadge.ActiveInHierarchy()) << "two kills are no streak";
+    EXPECT_EQ(hud->PerkReadyVfx->startColor.colorMin.a, 1.0f);
+    awards->Fire(game::AwardActionType::Kill, 100, 7);
+    Frames(1);
+    EXPECT_TRUE(shownBadge.ActiveInHierarchy()) << "the third kill shows the badge";
+    EXPECT_EQ(streak->KillStreakNumber->GetText(), "3");
+    EXPECT_EQ(streak->KillStreakFlameAnimator->GetInteger("KillCount"), 3);
+    Phase(GameplayUIState::Dead);
+    EXPECT_FALSE(shownBadge.ActiveInHierarchy()) << "hidden with the HUD";
+    EXPECT_EQ(hud->PerkReadyVfx->startColor.colorMin.a, 0.0f);
+
+    engine::GameObject* mark = InScene(*gameplay, "CarryingBomb");
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->GetTransform().ChildCount(), 1u);
+    engine::GameObject& shown = mark->GetTransform().GetChild(0).GetGameObject();
+    const auto bomb = container->Get<online::LocalCarryingBombChangedSignal>();
+    ASSERT_TRUE(bomb);
+    for (const bool carrying : {true, false}) {
+        bomb->Fire(carrying);
+        Frames(1);
+        EXPECT_EQ(shown.ActiveSelf(), carrying) << "the mark follows \"BattleBall\"";
+    }
+}
+
+// The panel is composed with its rows and bound to the HUD's phase; a match's session (here a stand-in, as
+// no match runs) lets it show the player's dailies while the loadout is picked.
+TEST_F(ComposedHudTest, TheChallengesPanelShowsTheDailiesWhileTheLoadoutIsPicked) {
+    const auto panel = container->Get<GameplayChallengeView>();
+    ASSERT_TRUE(panel) << "the scene binds the challenges panel";
+    ASSERT_EQ(panel->ChallengeEntries.size(), 3u);
+    EXPECT_TRUE(panel->PlayerCache && panel->ServerTime && panel->Match && panel->ChallengeProgress);
+    ASSERT_EQ(panel->GameplayUIStateChange, container->Get<GameplayUIStateChangeSignal>());
+
+    panel->Dispose();  // inert without a session; again with one
+    auto match = std::make_shared<test::FakeMatch>();
+    match->Current.HasSession = true;
+    panel->Match = match;
+    panel->ServerTime->SetServerTimestamp(1'000);
+    auto user = std::make_shared<data::UserData>();
+    user->Challenges.emplace();
+    for (std::int32_t id = 1; id <= 3; ++id) {
+        auto challenge = std::make_shared<data::Challenge>();
+        challenge->ID = id;
+        challenge->Description = "Daily " + std::to_string(id);
+        challenge->Duration = 1;
+        challenge->ExpirationTime = 2'000;
+        challenge->Progress = 4;
+        challenge->Requirement = 5;
+        user->Challenges->push_back(challenge);
+    }
+    panel->PlayerCache->UserData = user;
+    panel->Initialize();
+    engine::GameObject* content = InScene(*gameplay, "ChallengesPanel");
+    ASSERT_TRUE(content != nullptr && content->GetTransform().GetParent() == &panel->GetTransform());
+    panel->ChallengeProgress->Fire(2, 1);
+
+    Phase(GameplayUIState::SelectLoadout);
+    EXPECT_TRUE(content->ActiveInHierarchy()) << "shown while the loadout is picked";
+    Frames(30);
+    for (GameplayChallengeListEntry* row : panel->ChallengeEntries) {
+        EXPECT_TRUE(row->VisibleFlag());
+        EXPECT_TRUE(row->ChallengeDescriptionText->GetGameObject().ActiveInHierarchy()) << "its row shows";
+    }
+    EXPECT_EQ(panel->ChallengeEntries[0]->ChallengeDescriptionText->GetText(), "Daily 1")
+        << "as written, without a formatter";
+    EXPECT_EQ(panel->ChallengeEntries[0]->ProgressBarText->GetText(), "4 / 5");
+    EXPECT_EQ(panel->ChallengeEntries[1]->ProgressBarText->GetText(),
+              std::string(Loc::Translate("challenges.complete").value_or("challenges.complete")));
+    EXPECT_TRUE(panel->ChallengeEntries[1]->CompleteFlag()) << "the match completed it";
+    Phase(GameplayUIState::Spawned);
+    EXPECT_FALSE(content->ActiveInHierarchy());
+}
+
+// The name tags' colouring hears the local pawn's arrival and the spectate answer, and reaches the client's
+// pawns and robots.
+TEST_F(ComposedHudTest, TheNameTagsColouringHearsTheLocalPawnAndSpectating) {
+    const auto alias = container->Get<presentation::AliasView>();
+    ASSERT_TRUE(alias) << "the scene binds the name tags' colouring";
+    EXPECT_EQ(alias->LocalPlayerCreated, project.Get<online::LocalPawnCreatedSignal>());
+    EXPECT_EQ(alias->SpectateRequestGrantedSignal, project.Get<online::SpectateRequestGrantedSignal>());
+    EXPECT_TRUE(alias->SkyrendClientService) << "over the client service's facades";
+    EXPECT_TRUE(alias->DataService);
+}
+
+// The project's cozy bar carries the hold prompt: the term split around the button's glyph, the radial
+// fill empty, the pointer's hint shown while no gamepad drives the UI.
+TEST_F(ComposedHudTest, TheCozyBarCarriesItsGamepadHoldPrompt) {
+    CozyBarGamepadHoldIndicator* prompt = nullptr;
+    for (engine::GameObject* object : engine::GameObject::All()) {
+        if (auto* found = object->GetComponent<CozyBarGamepadHoldIndicator>()) prompt = found;
+    }
+    ASSERT_NE(prompt, nullptr) << "the cozy bar's template has the prompt";
+    ASSERT_TRUE(prompt->Container && prompt->RadialImage && prompt->HoldToStartText1 &&
+                prompt->HoldToStartText2 && prompt->PointerHint);
+    const auto bar = project.Get<CozyBarController>();
+    ASSERT_TRUE(bar && bar->CozyBar);
+    bar->CozyBar->SetActionable(true);  // the host's bar: its action hint shows
+    bar->CozyBar->Show("title", "subtitle");
+    Frames(2);
+    const std::string term(Loc::Translate(CozyBarGamepadHoldIndicator::HoldToStartTerm).value_or(""));
+    const std::size_t marker = term.find(CozyBarGamepadHoldIndicator::GlyphMarker);
+    ASSERT_NE(marker, std::string::npos) << term;
+    EXPECT_EQ(prompt->HoldToStartText1->GetText(), term.substr(0, marker));
+    EXPECT_EQ(
+        prompt->HoldToStartText2->GetText(),
+        term.substr(term.find_first_not_of(' ', marker + CozyBarGamepadHoldIndicator::GlyphMarker.size())));
+    EXPECT_EQ(prompt->RadialImage->GetFillAmount(), 0.0f);
+    EXPECT_FALSE(prompt->Container->ActiveSelf()) << "no gamepad";
+    EXPECT_TRUE(prompt->PointerHint->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace skyrend::hud
