@@ -12,13 +12,18 @@
 #include <thread>
 #include <vector>
 
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
 #include "app/boot/MessageBox.h"
+#include "app/content/VisualDataRecords.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
+#include "effects/VisualEffect.h"
+#include "effects/VisualEffectService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -33,10 +38,13 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "game/core/GameState.h"
+#include "game/core/SkyrendGameCore.h"
 #include "hud/menu/ChatMenuView.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardViewV2.h"
+#include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/GameEnd.h"
+#include "hud/overlays/HUDView.h"
 #include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/state/HudSignals.h"
@@ -46,6 +54,11 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/GameSignals.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/world/BombFacade.h"
+#include "presentation/world/WorldObjects.h"
+#include "presentation/world/WorldTemplates.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
@@ -382,6 +395,72 @@ TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnce
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::LoadingScreen), nullptr);
     EXPECT_NE(engine::FindObjectOfType<MenuPlay>(), nullptr);
+}
+
+// The match's world effects and feedback sounds are part of the composed scene: a scored bomb explodes on
+// screen, an airstrike is announced, and the HUD's and the pilots' sounds come from the shipped table.
+TEST_F(GameplaySceneTest, AScoredBombExplodesAnAirstrikeIsAnnouncedAndTheHudAndPilotsHaveTheirSounds) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    const auto events = project.Get<AudioEventLibrary>();
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->Errors(), std::vector<std::string>{});
+    const auto expectGiven = [&](const std::shared_ptr<const AudioEvent>& field, const char* slot) {
+        EXPECT_NE(field, nullptr) << slot;
+        EXPECT_EQ(field, events->Assigned(slot)) << slot;
+    };
+
+    auto* hudView = engine::FindObjectOfType<hud::HUDView>();
+    auto* countdown = engine::FindObjectOfType<hud::CountdownTimerView>();
+    ASSERT_TRUE(hudView && countdown);
+    expectGiven(hudView->DodgeReadySfx, "Hud.DodgeReady");
+    expectGiven(countdown->Audio.Three, "Countdown.Three");
+    expectGiven(countdown->Audio.Fight, "Countdown.Fight");
+    expectGiven(countdown->Audio.RoundOver, "Countdown.RoundOver");
+    expectGiven(countdown->Audio.CountdownTick, "Countdown.Tick");
+
+    presentation::PawnView* pilot = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            pilot = engine::FindObjectOfType<presentation::PawnView>();
+            return pilot != nullptr && pilot->_hitConfirmAudio != nullptr;
+        },
+        30))
+        << "a pilot's view is injected with its sounds";
+    expectGiven(pilot->StatusSounds.SpawnAudio, "Pawn.Spawn");
+    EXPECT_NE(pilot->_killStreakEmitter, nullptr);
+
+    engine::GameObject* world = InScene(*gameplay, presentation::WorldEffectsName);
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(world->GetComponent<presentation::BombExplosionController>(), nullptr);
+    auto* airstrike = world->GetComponent<presentation::AirstrikeSounds>();
+    ASSERT_NE(airstrike, nullptr);
+    expectGiven(airstrike->_airstrikeInboundVO, "Airstrike.Inbound");
+    expectGiven(airstrike->_friendlyAirstrikeInboundVO, "Airstrike.FriendlyInbound");
+    expectGiven(airstrike->_enemyAirstrikeInboundVO, "Airstrike.EnemyInbound");
+
+    // The boot loads the effect records; this rig starts at the menus.
+    const auto effects = project.Get<effects::VisualEffectService>();
+    ASSERT_TRUE(effects);
+    effects->LoadVisualEffects();
+    ASSERT_TRUE(StepUntil([&] { return !effects->Effects().empty(); }, 10));
+    container->Get<online::BombExplodedSignal>()->Fire(game::Vector2D{3.0f, 4.0f});
+    const auto exploding = [&] {
+        for (const effects::VisualEffect* effect : effects->SpawnedEffects()) {
+            const engine::GameObject* shown = effect->Container();
+            if (!effect->IsPlaying() || shown == nullptr || effect->Effect()->Name() != "Explosion") continue;
+            const engine::Vector3 at = shown->GetTransform().GetPosition();
+            if (at.x == 3.0f && at.y == 4.0f) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(exploding()) << "the explosion plays where the bomb went off";
+
+    const auto match = container->Get<presentation::IPawnMatch>();
+    ASSERT_TRUE(match && match->GameInstance());
+    game::PlayerEntity* local = match->GameInstance()->LocalPlayer();
+    ASSERT_NE(local, nullptr);
+    container->Get<online::AirstrikeStartedSignal>()->Fire(local);
+    EXPECT_TRUE(project.Get<AudioService>()->IsPlaying("AirstrikeInbound")) << "one's own strike's voice";
 }
 
 std::string Term(const char* key) {
