@@ -204,12 +204,12 @@ private:
 
 TEST(SoundTest, ATableSlotNamingAnEventTheListLacksStopsTheBuildNamingTheSlot) {
     {
-        const AudioSource source({{"Hud.Ready", "Beep"}});
+        const AudioSource source(json{{"Hud.Ready", "Beep"}});
         source.Build();
         EXPECT_EQ(source.Published().at("MatchSounds"), (json{{"Hud.Ready", "Beep"}}));
     }
     for (const json& wrong : {json("Boop"), json(3)}) {
-        const AudioSource source({{"Hud.Ready", "Beep"}, {"Pawn.Spawn", wrong}});
+        const AudioSource source(json{{"Hud.Ready", "Beep"}, {"Pawn.Spawn", wrong}});
         try {
             source.Build();
             ADD_FAILURE() << "built with " << wrong;
