@@ -281,6 +281,25 @@ void WriteWav(const fs::path& path, const std::vector<float>& samples, int sampl
     }
 }
 
+// The match's sound table: which event each sound slot of the game's views, facades and HUD plays. Every
+// slot names an event of AudioEvents.json; a source without the table publishes an empty one.
+json MatchSounds(const fs::path& contentRoot, const std::set<std::string, std::less<>>& events) {
+    const fs::path path = contentRoot / "Audio" / "MatchSounds.json";
+    if (!fs::exists(path)) return json::object();
+    const json source = ReadJson(path);
+    const auto sounds = source.find("Sounds");
+    if (sounds == source.end() || !sounds->is_object()) {
+        throw ContentError("MatchSounds.json: expected a \"Sounds\" object");
+    }
+    for (const auto& [slot, event] : sounds->items()) {
+        if (!event.is_string() || !events.contains(event.get<std::string>())) {
+            throw ContentError("MatchSounds.json: the slot " + slot + " plays " + event.dump() +
+                               ", which AudioEvents.json lacks");
+        }
+    }
+    return *sounds;
+}
+
 }  // namespace
 
 void BuildAudio(const fs::path& contentRoot, const fs::path& outRoot) {
@@ -333,7 +352,9 @@ void BuildAudio(const fs::path& contentRoot, const fs::path& outRoot) {
              {"_maxSources", event.value("MaxSources", 1)},
              {"_audioClips", clips}});
     }
-    WriteJson(outRoot / "Audio" / "AudioEvents.json", {{"SampleRate", sampleRate}, {"Events", events}});
+    WriteJson(
+        outRoot / "Audio" / "AudioEvents.json",
+        {{"SampleRate", sampleRate}, {"Events", events}, {"MatchSounds", MatchSounds(contentRoot, names)}});
 }
 
 }  // namespace skyrend::content

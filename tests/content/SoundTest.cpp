@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 
 #include "Audio.h"
+#include "ContentError.h"
 #include "content/GeneratedContent.h"
 
 namespace skyrend::content::test {
@@ -156,6 +161,61 @@ TEST(SoundTest, EveryEventPlaysIntoAGroupOfTheMixerWhoseVolumeCurveRisesFromMute
     for (std::size_t i = 1; i < curve.size(); ++i) {
         EXPECT_GT(curve[i].at("time").get<double>(), curve[i - 1].at("time").get<double>());
         EXPECT_GT(curve[i].at("value").get<double>(), curve[i - 1].at("value").get<double>());
+    }
+}
+
+TEST(SoundTest, TheMatchSoundTableIsPublishedWithEverySlotNamingAPublishedEvent) {
+    const json list = Read(Generated() / "Audio" / "AudioEvents.json");
+    std::set<std::string> events;
+    for (const json& event : list.at("Events")) events.insert(event.at("_name").get<std::string>());
+    const json& table = list.at("MatchSounds");
+    EXPECT_EQ(table, Read(Sources() / "Audio" / "MatchSounds.json").at("Sounds"));
+    ASSERT_FALSE(table.empty());
+    for (const auto& [slot, event] : table.items())
+        EXPECT_TRUE(events.contains(event.get<std::string>())) << slot;
+}
+
+// A source of one clip and one event, with the given match sound table.
+class AudioSource {
+public:
+    explicit AudioSource(const json& table)
+        : root(std::filesystem::temp_directory_path() / ("skyrend_sounds_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root);
+        Write("Sounds.json", json::parse(R"({"Clips": [{"Name": "Beep", "Length": 0.1,
+            "Layers": [{"Wave": "Sine", "Pitch": 440, "Envelope": {"Attack": 0, "Decay": 0, "Sustain": 1, "Release": 0}}]}]})"));
+        Write("AudioEvents.json", json::parse(R"({"Events": [{"Name": "Beep", "Clips": ["Beep"]}]})"));
+        Write("MatchSounds.json", {{"Sounds", table}});
+    }
+    ~AudioSource() { std::filesystem::remove_all(root); }
+    AudioSource(const AudioSource&) = delete;
+    AudioSource& operator=(const AudioSource&) = delete;
+
+    void Build() const { BuildAudio(root / "content", root / "out"); }
+    json Published() const { return Read(root / "out" / "Audio" / "AudioEvents.json"); }
+
+    std::filesystem::path root;
+
+private:
+    void Write(const std::string& file, const json& value) const {
+        std::filesystem::create_directories(root / "content" / "Audio");
+        std::ofstream(root / "content" / "Audio" / file) << value.dump();
+    }
+};
+
+TEST(SoundTest, ATableSlotNamingAnEventTheListLacksStopsTheBuildNamingTheSlot) {
+    {
+        const AudioSource source(json{{"Hud.Ready", "Beep"}});
+        source.Build();
+        EXPECT_EQ(source.Published().at("MatchSounds"), (json{{"Hud.Ready", "Beep"}}));
+    }
+    for (const json& wrong : {json("Boop"), json(3)}) {
+        const AudioSource source(json{{"Hud.Ready", "Beep"}, {"Pawn.Spawn", wrong}});
+        try {
+            source.Build();
+            ADD_FAILURE() << "built with " << wrong;
+        } catch (const ContentError& error) {
+            EXPECT_NE(std::string(error.what()).find("Pawn.Spawn"), std::string::npos) << error.what();
+        }
     }
 }
 

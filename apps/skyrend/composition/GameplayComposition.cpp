@@ -1,5 +1,6 @@
 #include "skyrend/composition/GameplayComposition.h"
 
+#include "app/audio/AudioSlots.h"
 #include "app/audio/PublishedAudio.h"
 #include "camera/CameraInstaller.h"
 #include "camera/SceneCameras.h"
@@ -12,6 +13,8 @@
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/GameplayHud.h"
+#include "hud/overlays/CountdownTimerView.h"
+#include "hud/overlays/HUDView.h"
 #include "hud/state/HudSignals.h"
 #include "input/GameplayInputInstaller.h"
 #include "input/UIInputInstaller.h"
@@ -41,6 +44,26 @@ T& List(engine::GameObject& contextObject) {
     T& installer = contextObject.AddComponent<T>();
     contextObject.GetComponent<zarvo::SceneContext>()->ListInstaller(&installer);
     return installer;
+}
+
+// The HUD's sounds, from the match's sound table.
+void GiveHudSounds(engine::GameObject& contextObject, const hud::GameplayHudObjects& hud) {
+    auto& slots = contextObject.AddComponent<AudioSlots>();
+    if (hud.Hud != nullptr) slots.Give("Hud.DodgeReady", hud.Hud->DodgeReadySfx);
+    if (hud.Countdown != nullptr) {
+        hud::CountdownTimerView::Sounds& audio = hud.Countdown->Audio;
+        slots.Give("Countdown.Three", audio.Three)
+            .Give("Countdown.Two", audio.Two)
+            .Give("Countdown.One", audio.One)
+            .Give("Countdown.Starting", audio.Starting)
+            .Give("Countdown.Fight", audio.Fight)
+            .Give("Countdown.OneMinuteRemaining", audio.OneMinuteRemaining)
+            .Give("Countdown.Overtime", audio.Overtime)
+            .Give("Countdown.SuddenDeath", audio.SuddenDeath)
+            .Give("Countdown.RoundOver", audio.RoundOver)
+            .Give("Countdown.Tick", audio.CountdownTick);
+    }
+    contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&slots);
 }
 
 }  // namespace
@@ -83,7 +106,9 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     // Switches the netcode service's view objects on once the scene is up, so facades are made into it.
     auto& injector = contextObject.AddComponent<vireo::VireoGameplayInjector>();
     contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&injector);
+    presentation::AddWorldEffects(scene, *contextObject.GetComponent<zarvo::SceneContext>());
     const hud::GameplayHudObjects& hud = hud::InstallGameplayHud(scene, contextObject).Objects;
+    GiveHudSounds(contextObject, hud);
     // On touch screens the touch device drives the HUD's sticks and hears its buttons.
     if (hud.Touch != nullptr) {
         gameplayInput.Hud.MoveStick = hud.Touch->MoveStick();

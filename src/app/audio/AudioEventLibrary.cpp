@@ -46,6 +46,25 @@ AudioEventLibrary::AudioEventLibrary(const nlohmann::json& published) {
         if (!_events.emplace(name, std::move(event)).second)
             _errors.push_back("AudioEvents: a second event named " + name + " is left out");
     }
+    const auto table = published.find("MatchSounds");
+    if (table == published.end()) return;
+    if (!table->is_object()) {
+        _errors.emplace_back("AudioEvents: \"MatchSounds\" is not an object");
+        return;
+    }
+    for (const auto& [slot, name] : table->items()) {
+        std::shared_ptr<const AudioEvent> event = name.is_string() ? Find(name.get<std::string>()) : nullptr;
+        if (!event) {
+            _errors.push_back("MatchSounds: the slot " + slot + " names no published event");
+            continue;
+        }
+        _assigned.emplace(slot, std::move(event));
+    }
+}
+
+std::shared_ptr<const AudioEvent> AudioEventLibrary::Assigned(std::string_view slot) const {
+    const auto it = _assigned.find(slot);
+    return it == _assigned.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<const AudioEvent> AudioEventLibrary::Find(std::string_view name) const {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioSlots.h"
 #include "app/content/VisualDataRecords.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/Weapon.h"
@@ -475,6 +477,8 @@ constexpr const char* FootstepAudio = "Footstep";
 constexpr engine::Vector3 FeetOffset{0.0f, -1.0f, 0.0f};
 // In front of the boots it rises from and the weapons, behind the status effects.
 constexpr int FootstepDustSortingOrder = PilotSortingOrderBase + 20;
+// Behind the body's drawings.
+constexpr int KillStreakSortingOrder = PilotSortingOrderBase - 1;
 
 // Gives the footstep its published sound when the pilot's context is injected; without the project's
 // events the footstep only raises dust.
@@ -535,6 +539,84 @@ effects::AE_BurstParticles& AddFootstepEffect(engine::GameObject& root, engine::
     audio._footstep = &footstep;
     context.ListComponent(&audio);
     return footstep;
+}
+
+// The perk-charge glow: warm embers rising around the pilot while his perk is charged. The view switches
+// it on and off (and lengthens the embers' life with each charge point above the requirement); it starts
+// off.
+engine::ParticleSystem& AddKillStreakEmitter(engine::GameObject& root) {
+    engine::GameObject& glow = engine::GameObject::Create("KillStreakGlow");
+    glow.GetTransform().SetParent(&root.GetTransform(), false);
+    auto& emitter = glow.AddComponent<engine::ParticleSystem>();
+    emitter.SetSharedMaterial(DustMaterial());
+    effects::ApplyLook(emitter, {.lifetimeMin = 0.5f,
+                                 .lifetimeMax = 0.8f,
+                                 .speedMin = 0.4f,
+                                 .speedMax = 0.9f,
+                                 .sizeMin = 0.08f,
+                                 .sizeMax = 0.16f,
+                                 .first = {1.0f, 0.78f, 0.25f, 0.9f},
+                                 .second = {1.0f, 0.45f, 0.15f, 0.8f},
+                                 .loop = true,
+                                 .rate = 18.0f,
+                                 .arcDegrees = 360.0f,
+                                 .radius = 0.45f,
+                                 .gravity = -0.3f,
+                                 .maxParticles = 48,
+                                 .alpha = {{0.0f, 0.0f}, {1.0f, 0.2f}, {0.0f, 1.0f}},
+                                 .sortingOrder = KillStreakSortingOrder});
+    glow.SetActive(false);
+    return emitter;
+}
+
+// The flags whose state plays a looping sound while it is on, each named in the match's sound table as
+// "Pawn.Flag.<flag>".
+constexpr std::array<std::pair<PawnFlag, const char*>, 4> FlagSounds = {{
+    {PawnFlag::OnFire, "Pawn.Flag.OnFire"},
+    {PawnFlag::IsStunned, "Pawn.Flag.IsStunned"},
+    {PawnFlag::IsSelfHeal, "Pawn.Flag.IsSelfHeal"},
+    {PawnFlag::WeaponOverheating, "Pawn.Flag.WeaponOverheating"},
+}};
+
+// The view's and the ragdoll's sounds, filled from the match's sound table when the pilot's context is
+// injected.
+void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
+                     zarvo::GameObjectContext& context) {
+    auto& slots = root.AddComponent<app::AudioSlots>();
+    slots.Give("Pawn.LowDamage", view._lowDamageAudio)
+        .Give("Pawn.MediumDamage", view._mediumDamageAudio)
+        .Give("Pawn.HighDamage", view._highDamageAudio)
+        .Give("Pawn.HitConfirm", view._hitConfirmAudio)
+        .Give("Pawn.MeleeHit", view._meleeHitAudio)
+        .Give("Pawn.ShieldHit", view._shieldHitAudio)
+        .Give("Pawn.JetpackDeathVO", view._jetpackDeathVOAudio)
+        .Give("Pawn.JetpackDeathSFX", view._jetpackDeathSFXAudio)
+        .Give("Pawn.Xp", view._xpAudio)
+        .Give("Pawn.BountySeekerCollect", view._bountySeekerCollectAudio);
+    PawnStatusSounds& status = view.StatusSounds;
+    slots.Give("Pawn.BombToss", status.BombTossAudio)
+        .Give("Pawn.BombPickedUpFriendly", status.BombPickedUpFriendlyAudio)
+        .Give("Pawn.BombPickedUpEnemy", status.BombPickedUpEnemyAudio)
+        .Give("Pawn.Shield", status.ShieldAudio)
+        .Give("Pawn.ShieldBreak", status.ShieldBreakAudio)
+        .Give("Pawn.SuperShield", status.SuperShieldAudio)
+        .Give("Pawn.Spawn", status.SpawnAudio)
+        .Give("Pawn.BountyActive", status.BountyActiveAudio)
+        .Give("Pawn.BountyActiveVO", status.BountyActiveVOAudio)
+        .Give("Pawn.BountyAcquired", status.BountyAcquiredAudio)
+        .Give("Pawn.BountyAcquiredVO", status.BountyAcquiredVOAudio)
+        .Give("Pawn.BountyLost", status.BountyLostAudio)
+        .Give("Pawn.BountyLostVO", status.BountyLostVOAudio)
+        .Give("Pawn.BountyExpired", status.BountyExpiredAudio)
+        .Give("Pawn.BountyExpiredVO", status.BountyExpiredVOAudio);
+    // Sized once, so the slots' fields stay where they are.
+    view._flaggedEffects.resize(FlagSounds.size());
+    for (std::size_t i = 0; i < FlagSounds.size(); ++i) {
+        view._flaggedEffects[i].Flag = FlagSounds[i].first;
+        slots.Give(FlagSounds[i].second, view._flaggedEffects[i].EffectAudio);
+    }
+    slots.Give("Ragdoll.Gib", ragdoll._gibAudioEvent).Give("Ragdoll.Limb", ragdoll._limbAudioEvent);
+    context.ListComponent(&slots);
 }
 
 }  // namespace
@@ -687,6 +769,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         view.Renderer = main;
         view._uiContainer = &ui.GetTransform();
         view._footstepEffect = &AddFootstepEffect(root, animator, context);
+        view._killStreakEmitter = &AddKillStreakEmitter(root);
         pose._primary = std::make_shared<PilotWeapon>(primarySlot, weapons, flashes, sounds);
         pose._secondary = std::make_shared<PilotWeapon>(secondarySlot, weapons, flashes, sounds);
         // The view takes its bones and weapon views from its context when it is injected: the first two
@@ -741,6 +824,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
         for (engine::SpriteRenderer* part : pose._bodyParts) burning._renderers.emplace_back(part);
         ragdoll._burningDeathAnimation = &burning;
         view._ragdoll = &ragdoll;
+        GiveMatchSounds(root, view, ragdoll, context);
 
         context.ListInstaller(&viewInstaller);
         context.ListComponent(&view);

@@ -7,6 +7,7 @@
 
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
+#include "app/content/VisualDataRecords.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -265,9 +266,22 @@ void BombExplosionController::Dispose() {
     BombExploded->RemoveListener({this, &BombExplosionController::OnBombExploded});
 }
 
+const std::shared_ptr<app::VisualEffectData>& BombExplosionController::Explosion() {
+    if (_explosion || _explosionName.empty() || !VisualEffectService) return _explosion;
+    for (const std::shared_ptr<app::VisualEffectData>& record : VisualEffectService->Effects()) {
+        if (record && record->Name() == _explosionName) {
+            _explosion = record;
+            VisualEffectService->Load(_explosion);
+            break;
+        }
+    }
+    return _explosion;
+}
+
 void BombExplosionController::OnBombExploded(const game::Vector2D& position) {
-    if (_explosion && VisualEffectService)
-        VisualEffectService->Play(_explosion, {position.X, position.Y, 0.0f}, false, false);
+    if (!VisualEffectService) return;
+    if (const std::shared_ptr<app::VisualEffectData>& explosion = Explosion())
+        VisualEffectService->Play(explosion, {position.X, position.Y, 0.0f}, false, false);
 }
 
 void BombExplosionController::OnDestroy() {

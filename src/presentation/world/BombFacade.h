@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <typeindex>
 
 #include "engine/Math.h"
@@ -192,14 +193,17 @@ BombHighlight& AddBombHighlight(engine::Transform& parent, engine::Vector3 local
 // "BombBounce", "Bomb3Seconds", "Bomb2Seconds" and "Bomb1Seconds".
 void GiveBombSounds(BombFacade& facade, const app::AudioEventLibrary& events);
 
-// Plays the bomb's explosion effect where the bomb exploded.
+// Plays the bomb's explosion effect where the bomb exploded (a scored bomb, a lost survival base).
 class BombExplosionController final : public zarvo::ZarvoBehaviour,
                                       public zarvo::IPullInject,
                                       public zarvo::IInitialize,
                                       public zarvo::IDisposable {
 public:
-    // ---- designer reference ----
+    // ---- designer references ----
     std::shared_ptr<app::VisualEffectData> _explosion;
+    // Without `_explosion`: the name of the effect record the effect service has loaded, found at the
+    // first explosion (the records may arrive after the scene).
+    std::string _explosionName;
 
     // ---- collaborators ----
     std::shared_ptr<effects::VisualEffectService> VisualEffectService;
@@ -214,6 +218,7 @@ protected:
 
 private:
     void OnBombExploded(const game::Vector2D& position);
+    const std::shared_ptr<app::VisualEffectData>& Explosion();
     bool _listening = false;
 };
 

@@ -87,11 +87,11 @@ void PortalFacade::OnEntitySpawned() {
 }
 
 void PortalFacade::OnPortalEnter(const std::int32_t& portalId, const bool& isPlayer) {
-    Pass(portalId, isPlayer, PlayerEnterParam(), _portalEnterAudioEvent);
+    Pass(portalId, isPlayer, PlayerEnterParam(), _portalEnterAudioEvent.get());
 }
 
 void PortalFacade::OnPortalExit(const std::int32_t& portalId, const bool& isPlayer) {
-    Pass(portalId, isPlayer, PlayerExitParam(), _portalExitAudioEvent);
+    Pass(portalId, isPlayer, PlayerExitParam(), _portalExitAudioEvent.get());
 }
 
 void PortalFacade::Pass(std::int32_t portalId, bool isPlayer, int playerParam, const app::AudioEvent* sound) {
@@ -128,8 +128,8 @@ void JumperFacade::OnJumperHit(vireo::IEntityFacade* const& pawn, const std::int
     Trigger(HitParam());
     const auto* pawnFacade = dynamic_cast<const PawnFacade*>(pawn);
     const bool local = pawnFacade != nullptr && pawnFacade->IsOwner();
-    if (AudioService && _jumperAudioEvent != nullptr)
-        AudioService->Play(_jumperAudioEvent, GetTransform().GetPosition(), local);
+    if (AudioService && _jumperAudioEvent)
+        AudioService->Play(_jumperAudioEvent.get(), GetTransform().GetPosition(), local);
 }
 
 }  // namespace skyrend::presentation

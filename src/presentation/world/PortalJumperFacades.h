@@ -83,8 +83,8 @@ class PortalFacade final : public PropFacade<game::PortalEntity> {
 public:
     static constexpr float UprightTiltDegrees = 5.0f;
 
-    app::AudioEvent* _portalEnterAudioEvent = nullptr;
-    app::AudioEvent* _portalExitAudioEvent = nullptr;
+    std::shared_ptr<const app::AudioEvent> _portalEnterAudioEvent;
+    std::shared_ptr<const app::AudioEvent> _portalExitAudioEvent;
     std::shared_ptr<online::PortalEnterSignal> PortalEnterSignal;
     std::shared_ptr<online::PortalExitSignal> PortalExitSignal;
 
@@ -105,7 +105,7 @@ private:
 
 class JumperFacade final : public PropFacade<game::JumperEntity> {
 public:
-    app::AudioEvent* _jumperAudioEvent = nullptr;
+    std::shared_ptr<const app::AudioEvent> _jumperAudioEvent;
     std::shared_ptr<online::JumperHitSignal> JumperHitSignal;
 
     static int HitParam();

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "app/audio/AudioSlots.h"
 #include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/GameObjectContext.h"
+#include "foundation/di/SceneContext.h"
 #include "game/entities/JumperEntity.h"
 #include "game/entities/PortalEntity.h"
 #include "presentation/world/BombFacade.h"
@@ -69,6 +71,13 @@ engine::SpriteRenderer& AddSpriteBody(engine::GameObject& object, zarvo::GameObj
     loader._renderer = &renderer;
     context.ListComponent(&loader);
     return renderer;
+}
+
+// The object's sound slots, filled from the match's sound table when its context is injected.
+app::AudioSlots& AddSoundSlots(engine::GameObject& object, zarvo::Context& context) {
+    auto& slots = object.AddComponent<app::AudioSlots>();
+    context.ListComponent(&slots);
+    return slots;
 }
 
 // What a template's recipe has made by the time its facade is wired.
@@ -158,6 +167,9 @@ void WireCapturePoint(BombCapturePointFacade& facade, const Made& made) {
         body.color = engine::Color::Lerp(EnemyPointTint, FriendlyPointTint, blue);
     });
     facade._animator = &animator;
+    AddSoundSlots(made.object, made.context)
+        .Give("CapturePoint.PreExplode", facade._preExplodeAudio)
+        .Give("CapturePoint.Explode", facade._explodeAudio);
 }
 
 // The cloak ring's cover: a disc of unit radius (the facade sizes it to the ring's reach) over the ring, in
@@ -242,9 +254,13 @@ std::span<const std::string_view> PickupPreviewTemplateNames() {
 void RegisterWorldTemplates() {
     Register<PortalFacade>("Portal", "Portal", PropOrder, [](PortalFacade& f, const Made& m) {
         f._animator = &AddAnimator(m.object, m.context, "PortalController");
+        AddSoundSlots(m.object, m.context)
+            .Give("Portal.Enter", f._portalEnterAudioEvent)
+            .Give("Portal.Exit", f._portalExitAudioEvent);
     });
     Register<JumperFacade>("Jumper", "Jumper", PropOrder, [](JumperFacade& f, const Made& m) {
         f._animator = &AddAnimator(m.object, m.context, "JumperController");
+        AddSoundSlots(m.object, m.context).Give("Jumper.Hit", f._jumperAudioEvent);
     });
     RegisterPickup("HealthPickup", "Pickup_Health");
     RegisterPickup("PerkChargePickup", "Pickup_PerkCharge");
@@ -263,6 +279,9 @@ void RegisterWorldTemplates() {
     Register<SurvivalBaseFacade>(
         "SurvivalBase", "SurvivalBase", PropOrder, [](SurvivalBaseFacade& f, const Made& m) {
             f._animator = &AddAnimator(m.object, m.context, "SurvivalBaseController");
+            AddSoundSlots(m.object, m.context)
+                .Give("SurvivalBase.Alarm", f._alarmSound)
+                .Give("SurvivalBase.Damaged", f._damagedSound);
         });
     Register<CloakRingFacade>("CloakRing", "CloakRing", PickupOrder, WireCloakRing);
     // The atlas has no spawner drawing: a flat hexagon in the bomb's dark ink.
@@ -277,7 +296,28 @@ void RegisterWorldTemplates() {
             const Countdown countdown = AddCountdown(object, context, 0.9f);
             facade._countdownAnimator = &countdown.animator;
             facade._countdownText = &countdown.label;
+            AddSoundSlots(object, context)
+                .Give("BombSpawner.Ball5Seconds", facade._ball5SecondsAudio)
+                .Give("BombSpawner.Ball4Seconds", facade._ball4SecondsAudio)
+                .Give("BombSpawner.Ball3Seconds", facade._ball3SecondsAudio)
+                .Give("BombSpawner.Ball2Seconds", facade._ball2SecondsAudio)
+                .Give("BombSpawner.Ball1Seconds", facade._ball1SecondsAudio)
+                .Give("BombSpawner.BallPrespawn", facade._ballPrespawnAudio);
         }));
+}
+
+engine::GameObject& AddWorldEffects(engine::Scene& scene, zarvo::SceneContext& context) {
+    engine::GameObject& object = engine::GameObject::Create(WorldEffectsName, scene);
+    auto& explosion = object.AddComponent<BombExplosionController>();
+    explosion._explosionName = BombExplosionEffect;
+    context.ListComponent(&explosion);
+    auto& airstrike = object.AddComponent<AirstrikeSounds>();
+    AddSoundSlots(object, context)
+        .Give("Airstrike.Inbound", airstrike._airstrikeInboundVO)
+        .Give("Airstrike.FriendlyInbound", airstrike._friendlyAirstrikeInboundVO)
+        .Give("Airstrike.EnemyInbound", airstrike._enemyAirstrikeInboundVO);
+    context.ListComponent(&airstrike);
+    return object;
 }
 
 }  // namespace skyrend::presentation

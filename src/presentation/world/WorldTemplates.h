@@ -7,11 +7,19 @@
 // the atlas has no drawing); the objects whose facades drive an animator carry one that takes its published
 // controller (AnimatorControllerLoader), and the bomb and the spawner a countdown number over them. The
 // facade's collaborators and the sprite source resolve from the scene (WorldObjectsInstaller) and the
-// project.
+// project. The objects' sounds come from the match's sound table (app::AudioSlots).
 
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+namespace zarvo {
+class SceneContext;
+}  // namespace zarvo
 
 namespace skyrend::presentation {
 
@@ -32,5 +40,15 @@ std::span<const std::string_view> PickupPreviewTemplateNames();
 
 // Registers every world template; calling it again replaces them with equal recipes.
 void RegisterWorldTemplates();
+
+inline constexpr const char* WorldEffectsName = "WorldEffects";
+// The effect record a scored bomb and a lost survival base explode with.
+inline constexpr const char* BombExplosionEffect = "Explosion";
+
+// The gameplay scene's match-wide world effects, one object "WorldEffects" in `scene` whose components are
+// listed with the scene's `context`: the explosion of a scored bomb and of a lost survival base
+// (BombExplosionController over the loaded effect record BombExplosionEffect) and the airstrike announcer
+// (AirstrikeSounds, its three voices from the match's sound table).
+engine::GameObject& AddWorldEffects(engine::Scene& scene, zarvo::SceneContext& context);
 
 }  // namespace skyrend::presentation

@@ -135,6 +135,7 @@ TEST_F(AudioInstallerTest, ThePublishedEventsAreHandedOutByNameAndPlay) {
         EXPECT_FALSE(event->_audioClips.empty()) << name;
     }
     EXPECT_EQ(events->Find("NoSuchEvent"), nullptr);
+    EXPECT_EQ(events->Assigned("Hud.DodgeReady"), events->Find("DodgeReady")) << "the shipped sound table";
     const auto jet = events->Find("LocalPlayerJetpack");
     EXPECT_TRUE(jet->_loop);
     ASSERT_GT(service->Play(jet.get(), engine::Vector3{}, true), 0);
@@ -166,6 +167,19 @@ TEST(AudioEventLibraryTest, AnEntryThatDoesNotReadIsLeftOutAndNamed) {
         json::parse(R"({"Events": [{"_name": "A"}, {"_name": "A", "_loop": true}]})"));
     ASSERT_NE(first.Find("A"), nullptr);
     EXPECT_FALSE(first.Find("A")->_loop) << "the first of a name is kept";
+}
+
+// The match's sound table hands each slot the event it names; a slot naming no event is left out and named.
+TEST(AudioEventLibraryTest, TheMatchSoundTableGivesEachSlotTheEventItNames) {
+    const AudioEventLibrary events(json::parse(R"({"Events": [{"_name": "A"}, {"_name": "B"}],
+        "MatchSounds": {"Hud.Ready": "A", "Pawn.Spawn": "B", "Pawn.Gone": "C", "Pawn.Odd": 3}})"));
+    EXPECT_EQ(events.Assigned("Hud.Ready"), events.Find("A"));
+    EXPECT_EQ(events.Assigned("Pawn.Spawn"), events.Find("B"));
+    for (const char* slot : {"Pawn.Gone", "Pawn.Odd", "Pawn.Unlisted"})
+        EXPECT_EQ(events.Assigned(slot), nullptr);
+    EXPECT_EQ(events.Assignments().size(), 2u);
+    EXPECT_EQ(events.Errors().size(), 2u) << ::testing::PrintToString(events.Errors());
+    EXPECT_EQ(AudioEventLibrary(json::parse(R"({"Events": [], "MatchSounds": []})")).Errors().size(), 1u);
 }
 
 TEST_F(AudioInstallerTest, TheVolumeSliderFollowsThePublishedCurve) {

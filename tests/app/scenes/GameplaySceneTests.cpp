@@ -6,13 +6,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
+#include "app/audio/AudioEvent.h"
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioSlots.h"
 #include "app/boot/MessageBox.h"
+#include "app/content/IVisualDataService.h"
+#include "app/content/VisualDataRecords.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
@@ -36,7 +46,9 @@
 #include "hud/menu/ChatMenuView.h"
 #include "hud/menu/InGameMenu.h"
 #include "hud/menu/ScoreboardViewV2.h"
+#include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/GameEnd.h"
+#include "hud/overlays/HUDView.h"
 #include "hud/overlays/ModeIntroView.h"
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/state/HudSignals.h"
@@ -46,6 +58,9 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/GameSignals.h"
+#include "presentation/world/BombFacade.h"
+#include "presentation/world/WorldObjects.h"
+#include "presentation/world/WorldTemplates.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
@@ -382,6 +397,76 @@ TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnce
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::LoadingScreen), nullptr);
     EXPECT_NE(engine::FindObjectOfType<MenuPlay>(), nullptr);
+}
+
+// The published audio events with the match's sound table, as the content tool wrote them (this rig's
+// project ships no audio bundle).
+std::shared_ptr<AudioEventLibrary> ShippedMatchSounds() {
+    std::ifstream file(SKYREND_GENERATED_CONTENT_DIR "/Audio/AudioEvents.json");
+    return std::make_shared<AudioEventLibrary>(nlohmann::json::parse(file));
+}
+
+// The slots the composed scene names, by slot, gathered from every AudioSlots of the scene.
+std::map<std::string, std::shared_ptr<const AudioEvent>*> SceneSlots(engine::Scene& scene) {
+    std::map<std::string, std::shared_ptr<const AudioEvent>*> slots;
+    for (AudioSlots* named : engine::FindObjectsOfType<AudioSlots>()) {
+        if (&named->GetGameObject().GetScene() != &scene) continue;
+        for (const auto& [slot, field] : named->Slots()) slots.emplace(slot, field);
+    }
+    return slots;
+}
+
+// The match's world effects and its HUD's feedback sounds are part of the composed scene: the scene's world
+// effects object explodes a scored bomb with the published explosion and announces airstrikes, and the
+// HUD's dodge-ready sound, the countdown announcer and the round-over call are slots of the sound table.
+TEST_F(GameplaySceneTest, TheWorldEffectsAndTheHudsSoundSlotsAreComposedIntoTheScene) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    engine::GameObject* world = InScene(*gameplay, presentation::WorldEffectsName);
+    ASSERT_NE(world, nullptr);
+    auto* explosion = world->GetComponent<presentation::BombExplosionController>();
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_EQ(explosion->_explosionName, "Explosion");
+    EXPECT_TRUE(explosion->BombExploded) << "injected from the scene";
+    auto* airstrike = world->GetComponent<presentation::AirstrikeSounds>();
+    ASSERT_NE(airstrike, nullptr);
+    EXPECT_TRUE(airstrike->AirstrikeStarted && airstrike->AudioService && airstrike->ClientService);
+
+    auto* hudView = engine::FindObjectOfType<hud::HUDView>();
+    auto* countdown = engine::FindObjectOfType<hud::CountdownTimerView>();
+    ASSERT_TRUE(hudView && countdown);
+    const std::map<std::string, std::shared_ptr<const AudioEvent>*> slots = SceneSlots(*gameplay);
+    const struct {
+        const char* slot;
+        std::shared_ptr<const AudioEvent>* field;
+    } cases[] = {
+        {"Hud.DodgeReady", &hudView->DodgeReadySfx},
+        {"Countdown.Three", &countdown->Audio.Three},
+        {"Countdown.Two", &countdown->Audio.Two},
+        {"Countdown.One", &countdown->Audio.One},
+        {"Countdown.Starting", &countdown->Audio.Starting},
+        {"Countdown.Fight", &countdown->Audio.Fight},
+        {"Countdown.OneMinuteRemaining", &countdown->Audio.OneMinuteRemaining},
+        {"Countdown.Overtime", &countdown->Audio.Overtime},
+        {"Countdown.SuddenDeath", &countdown->Audio.SuddenDeath},
+        {"Countdown.RoundOver", &countdown->Audio.RoundOver},
+        {"Countdown.Tick", &countdown->Audio.CountdownTick},
+        {"Airstrike.Inbound", &airstrike->_airstrikeInboundVO},
+        {"Airstrike.FriendlyInbound", &airstrike->_friendlyAirstrikeInboundVO},
+        {"Airstrike.EnemyInbound", &airstrike->_enemyAirstrikeInboundVO},
+    };
+    const std::shared_ptr<AudioEventLibrary> events = ShippedMatchSounds();
+    ASSERT_EQ(events->Errors(), std::vector<std::string>{});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const auto found = slots.find(c.slot);
+        ASSERT_NE(found, slots.end()) << "the scene names the slot";
+        EXPECT_EQ(found->second, c.field) << "and fills this field";
+        ASSERT_NE(events->Assigned(c.slot), nullptr) << "the shipped table assigns it";
+    }
+    for (AudioSlots* named : engine::FindObjectsOfType<AudioSlots>()) named->Fill(*events);
+    EXPECT_EQ(hudView->DodgeReadySfx, events->Find("DodgeReady"));
+    EXPECT_EQ(countdown->Audio.RoundOver, events->Find("AnnouncerRoundOver"));
+    EXPECT_EQ(airstrike->_enemyAirstrikeInboundVO, events->Find("AirstrikeInboundEnemy"));
 }
 
 std::string Term(const char* key) {

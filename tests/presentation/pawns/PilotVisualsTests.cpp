@@ -47,6 +47,7 @@
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/RobotTestSupport.h"
 #include "presentation/world/ClientMatch.h"
+#include "presentation/world/ShippedMatchSounds.h"
 #include "presentation/world/WorldTestSupport.h"
 #include "rendering/Lights.h"
 
@@ -422,6 +423,75 @@ TEST_F(PilotVisualsTest, ARunningPilotRaisesDustAtItsFeetOnBothFootDownsOfTheRun
     const int dead = dust->ParticleCount();
     run(10);
     EXPECT_EQ(dust->ParticleCount(), dead) << "a dead pilot raises no dust";
+}
+
+// The view's and the ragdoll's sounds come from the shipped match sound table when the pilot's context is
+// injected, and the pilot carries its perk-charge glow, off until the view switches it on.
+TEST_F(PilotVisualsTest, ThePilotsSoundsComeFromTheShippedSoundTableAndItCarriesItsPerkChargeGlow) {
+    ASSERT_TRUE(booted);
+    const std::shared_ptr<app::AudioEventLibrary> events = ShippedMatchSounds();
+    ASSERT_EQ(events->Errors(), std::vector<std::string>{});
+    _scene->Bind<app::AudioEventLibrary>().AsSingle(events);
+    PawnView* view = Load(rigs.at(0).at("AvatarID").get<int>());
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(content->Log->Lines());
+    engine::GameObject& pawnObject = engine::GameObject::Create("Pawn");
+    view->AttachTo(pawnObject.GetTransform());
+    auto* ragdoll = dynamic_cast<Ragdoll*>(view->_ragdoll);
+    ASSERT_NE(ragdoll, nullptr);
+    const PawnStatusSounds& status = view->StatusSounds;
+    const struct {
+        const char* slot;
+        const AudioEventRef& field;
+    } cases[] = {
+        {"Pawn.LowDamage", view->_lowDamageAudio},
+        {"Pawn.MediumDamage", view->_mediumDamageAudio},
+        {"Pawn.HighDamage", view->_highDamageAudio},
+        {"Pawn.HitConfirm", view->_hitConfirmAudio},
+        {"Pawn.MeleeHit", view->_meleeHitAudio},
+        {"Pawn.ShieldHit", view->_shieldHitAudio},
+        {"Pawn.JetpackDeathVO", view->_jetpackDeathVOAudio},
+        {"Pawn.JetpackDeathSFX", view->_jetpackDeathSFXAudio},
+        {"Pawn.Xp", view->_xpAudio},
+        {"Pawn.BountySeekerCollect", view->_bountySeekerCollectAudio},
+        {"Pawn.BombToss", status.BombTossAudio},
+        {"Pawn.BombPickedUpFriendly", status.BombPickedUpFriendlyAudio},
+        {"Pawn.BombPickedUpEnemy", status.BombPickedUpEnemyAudio},
+        {"Pawn.Shield", status.ShieldAudio},
+        {"Pawn.ShieldBreak", status.ShieldBreakAudio},
+        {"Pawn.SuperShield", status.SuperShieldAudio},
+        {"Pawn.Spawn", status.SpawnAudio},
+        {"Pawn.BountyActive", status.BountyActiveAudio},
+        {"Pawn.BountyActiveVO", status.BountyActiveVOAudio},
+        {"Pawn.BountyAcquired", status.BountyAcquiredAudio},
+        {"Pawn.BountyAcquiredVO", status.BountyAcquiredVOAudio},
+        {"Pawn.BountyLost", status.BountyLostAudio},
+        {"Pawn.BountyLostVO", status.BountyLostVOAudio},
+        {"Pawn.BountyExpired", status.BountyExpiredAudio},
+        {"Pawn.BountyExpiredVO", status.BountyExpiredVOAudio},
+        {"Ragdoll.Gib", ragdoll->_gibAudioEvent},
+        {"Ragdoll.Limb", ragdoll->_limbAudioEvent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_NE(c.field, nullptr);
+        EXPECT_EQ(c.field, events->Assigned(c.slot));
+    }
+    // Each flag's sound is a loop the flag's off stops.
+    std::vector<PawnFlag> flags;
+    for (const PawnFlagAudio& flag : view->_flaggedEffects) {
+        SCOPED_TRACE(static_cast<int>(flag.Flag));
+        flags.push_back(flag.Flag);
+        ASSERT_NE(flag.EffectAudio, nullptr);
+        EXPECT_TRUE(flag.EffectAudio->_loop);
+    }
+    EXPECT_EQ(flags, (std::vector<PawnFlag>{PawnFlag::OnFire, PawnFlag::IsStunned, PawnFlag::IsSelfHeal,
+                                            PawnFlag::WeaponOverheating}));
+    EXPECT_EQ(view->_flaggedEffects[0].EffectAudio, events->Assigned("Pawn.Flag.OnFire"));
+
+    engine::ParticleSystem* glow = view->_killStreakEmitter;
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->GetTransform().IsChildOf(view->GetTransform()));
+    EXPECT_FALSE(glow->GetGameObject().ActiveSelf()) << "off until the perk is charged";
 }
 
 TEST_F(PilotVisualsTest, TheAttachedViewTakesItsTwoSlotsAndItsBonesFromItsContext) {

@@ -61,8 +61,8 @@ protected:
         entity.SetPosition(at);
         entity.SetAngle(angle);
         auto& facade = Make<PortalFacade>("Portal", {"ProjectileEnterExit", "PlayerEnter", "PlayerExit"});
-        facade._portalEnterAudioEvent = &enterSound;
-        facade._portalExitAudioEvent = &exitSound;
+        facade._portalEnterAudioEvent = enterSound;
+        facade._portalExitAudioEvent = exitSound;
         facade.PortalEnterSignal = enter;
         facade.PortalExitSignal = leave;
         facade.Initialize();
@@ -76,8 +76,10 @@ protected:
     }
 
     std::shared_ptr<app::AudioService> sounds = service;
-    app::AudioEvent enterSound = QuietAudio::Sound("enter");
-    app::AudioEvent exitSound = QuietAudio::Sound("exit");
+    std::shared_ptr<const app::AudioEvent> enterSound =
+        std::make_shared<app::AudioEvent>(QuietAudio::Sound("enter"));
+    std::shared_ptr<const app::AudioEvent> exitSound =
+        std::make_shared<app::AudioEvent>(QuietAudio::Sound("exit"));
     std::shared_ptr<online::PortalEnterSignal> enter = std::make_shared<online::PortalEnterSignal>();
     std::shared_ptr<online::PortalExitSignal> leave = std::make_shared<online::PortalExitSignal>();
     std::vector<std::unique_ptr<game::PortalEntity>> portals;
@@ -136,8 +138,7 @@ TEST_F(PortalJumperTest, AJumperBouncesOnlyForItsOwnId) {
     entity.SetPosition({1.0f, 2.0f});
     auto hit = std::make_shared<online::JumperHitSignal>();
     auto& jumper = Make<JumperFacade>("Jumper", {"Hit"});
-    app::AudioEvent bounce = QuietAudio::Sound("bounce");
-    jumper._jumperAudioEvent = &bounce;
+    jumper._jumperAudioEvent = std::make_shared<app::AudioEvent>(QuietAudio::Sound("bounce"));
     jumper.JumperHitSignal = hit;
     jumper.Initialize();
     EXPECT_FALSE(jumper.SupportsEntityType(typeid(game::PortalEntity)));

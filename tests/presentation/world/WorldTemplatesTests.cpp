@@ -46,6 +46,7 @@
 #include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PortalJumperFacades.h"
 #include "presentation/world/PresentedMatch.h"
+#include "presentation/world/ShippedMatchSounds.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
@@ -215,6 +216,47 @@ TEST_F(WorldTemplatesTest, EachTemplateMakesTheFacadeOfItsEntityWithABodyTheFram
         EXPECT_EQ(drawn->sprite, renderer->GetSprite().get());
         EXPECT_GT(renderer->GetSprite()->GetTexture()->Width(), 1) << "the atlas page was decoded";
     }
+}
+
+// The world objects' sounds come from the shipped match sound table when their templates are injected.
+TEST_F(WorldTemplatesTest, EachWorldObjectsSoundsComeFromTheShippedSoundTable) {
+    const std::shared_ptr<app::AudioEventLibrary> events = ShippedMatchSounds();
+    ASSERT_EQ(events->Errors(), std::vector<std::string>{});
+    scene.Bind<app::AudioEventLibrary>().AsSingle(events);
+    const auto made = [](const char* name) -> engine::GameObject& {
+        return engine::Object::Instantiate(*engine::Resources::LoadPrefab(TemplatePath(name)));
+    };
+    auto& portal = *made("Portal").GetComponent<PortalFacade>();
+    auto& jumper = *made("Jumper").GetComponent<JumperFacade>();
+    auto& point = *made("BombCapturePoint").GetComponent<BombCapturePointFacade>();
+    auto& spawner = *made("BombSpawner").GetComponent<BombSpawnerFacade>();
+    auto& base = *made("SurvivalBase").GetComponent<SurvivalBaseFacade>();
+    Frame();
+    const struct {
+        const char* slot;
+        const AudioEventRef& field;
+    } cases[] = {
+        {"Portal.Enter", portal._portalEnterAudioEvent},
+        {"Portal.Exit", portal._portalExitAudioEvent},
+        {"Jumper.Hit", jumper._jumperAudioEvent},
+        {"CapturePoint.PreExplode", point._preExplodeAudio},
+        {"CapturePoint.Explode", point._explodeAudio},
+        {"BombSpawner.Ball5Seconds", spawner._ball5SecondsAudio},
+        {"BombSpawner.Ball4Seconds", spawner._ball4SecondsAudio},
+        {"BombSpawner.Ball3Seconds", spawner._ball3SecondsAudio},
+        {"BombSpawner.Ball2Seconds", spawner._ball2SecondsAudio},
+        {"BombSpawner.Ball1Seconds", spawner._ball1SecondsAudio},
+        {"BombSpawner.BallPrespawn", spawner._ballPrespawnAudio},
+        {"SurvivalBase.Alarm", base._alarmSound},
+        {"SurvivalBase.Damaged", base._damagedSound},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        ASSERT_NE(c.field, nullptr);
+        EXPECT_EQ(c.field, events->Assigned(c.slot));
+    }
+    EXPECT_EQ(point._explodeAudio->Name(), "Explode");
+    EXPECT_TRUE(base._alarmSound->_loop) << "the alarm repeats while enemies enter";
 }
 
 // The animators the world objects' facades drive take their published controllers, and a parameter the
