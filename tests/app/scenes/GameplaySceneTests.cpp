@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "WallClockSteps.h"
 #include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
@@ -89,16 +90,7 @@ protected:
 
     // Frames at the wall clock's pace (the room runs on its own thread) until `done`, at most `seconds`.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (std::chrono::duration<double>(now - start).count() > seconds) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            engine->Step(std::chrono::duration<float>(now - last).count());
-            last = now;
-        }
-        return true;
+        return StepAtWallClockUntil(*engine, done, seconds);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);
