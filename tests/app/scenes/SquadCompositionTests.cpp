@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,16 +19,12 @@
 
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
-#include "app/scenes/SceneNames.h"
-#include "app/scenes/SceneSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "netcode/service/ISkyrendClientService.h"
