@@ -26,6 +26,7 @@
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/GameplayComposition.h"
 #include "skyrend/composition/LocalizationInstaller.h"
+#include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
 
 namespace skyrend::app {
@@ -74,6 +75,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
+        {"NotificationsInstaller", Add<NotificationsInstaller>()},
     };
     return table;
 }

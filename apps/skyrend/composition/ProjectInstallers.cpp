@@ -55,6 +55,7 @@
 #include "skyrend/composition/MessageBoxOverlay.h"
 #include "skyrend/composition/SettingsSignals.h"
 #include "skyrend/composition/ShippedBundleData.h"
+#include "skyrend/composition/SquadComposition.h"
 #include "skyrend/composition/UserSettingsFile.h"
 
 namespace skyrend::app {
@@ -114,13 +115,8 @@ void StorageInstaller::InstallBindings(zarvo::IContainer& container) {
                                                       engine::Application::ContentPath());
     });
     container.BindSelf<data::RemoteCache>();
-    if (container.Get<online::IPartyEnvironment>()) {
-        auto& party = GetGameObject().AddComponent<online::PartyServiceInstaller>();
-        party.InstallBindings(container);
-    } else {
-        engine::Console::Log(
-            "StorageInstaller: no squad environment is bound; the squad service is left out");
-    }
+    BindSquadServices(container);
+    GetGameObject().AddComponent<online::PartyServiceInstaller>().InstallBindings(container);
     container.BindSelf<data::CurrencyUpdatedSignal>();
     container.BindSelf<data::WeaponUnlockedSignal>();
     container.BindSelf<data::PerkUnlockedSignal>();
@@ -128,7 +124,8 @@ void StorageInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<data::AlertService>();
     BindSelves<data::NameChangedSignal, data::BadgeChangedSignal, online::PartyConnectionStateChangeSignal,
                online::MenuEmojiMessageSendEvent, online::SquadChatMessageReceived,
-               online::SquadChatMessageSend, online::StartTypingSignal, online::HistoryMessageReceivedEvent,
+               online::SquadChatMessageSend, online::ToggleSquadChatVisibilitySignal,
+               online::DebugSquadChatSignal, online::StartTypingSignal, online::HistoryMessageReceivedEvent,
                online::RequestChatHistorySignal>(container);
 }
 
@@ -213,7 +210,9 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     } else {
         container.Bind<data::IAPIService>().AsSingle<data::APIService>();
     }
-    container.BindSelf<data::AccountAccessPayload>();
+    // The login's request, refilled by every sign-in: without its record the sign-in is refused.
+    container.Bind<data::AccountAccessPayload>().AsSingle(std::make_shared<data::AccountAccessPayload>(
+        data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}));
     container.BindSelf<data::ClientAPIService>();
     container.BindSelf<data::ServerTime>();
     container.Bind<data::IDataService>().AsSingle<data::DataService>();

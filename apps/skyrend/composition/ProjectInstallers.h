@@ -25,8 +25,8 @@ public:
     void InstallBindings(zarvo::IContainer& container) override;
 };
 
-// The player cache, file storage, the remote cache, the squad service (when its environment is bound)
-// and the account-side signals.
+// The player cache, file storage, the remote cache, the squad service with its production neighbours
+// and the account-side and squad chat signals.
 class StorageInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;

@@ -32,14 +32,17 @@ public:
     }
 };
 
+vireo::ScreenId RequestedStartScreen();
+
 // The least menus have no 3D assets to wait for: their screen counts as shown once it starts, which ends a
-// loading screen held for the menus after a match.
+// loading screen held for the menus after a match, and is the menu screen now open.
 class MenusShown final : public engine::MonoBehaviour {
 protected:
     void Start() override {
         if (zarvo::ProjectContext::Instance() == nullptr) return;
-        if (auto shown = zarvo::ProjectContext::ProjectContainer().Get<MenuAssetsLoadedSignal>())
-            shown->Fire();
+        zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+        if (auto shown = project.Get<MenuAssetsLoadedSignal>()) shown->Fire();
+        if (auto changed = project.Get<MenuChangedSignal>()) changed->Fire(RequestedStartScreen());
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "foundation/signals/Signal.h"
+
 namespace skyrend::online {
 
 enum class MenuScreen : std::int32_t {
@@ -22,5 +24,8 @@ enum class MenuScreen : std::int32_t {
     CustomGames,
     PlayMode,
 };
+
+// The menus' screen changes as these screens; the squad and presence services hear it.
+class MenuScreenChangedSignal : public zarvo::Signal<MenuScreen> {};
 
 }  // namespace skyrend::online

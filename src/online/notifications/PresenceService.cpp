@@ -15,6 +15,7 @@ void PresenceService::Init() {
     if (!_isInitialized) {
         _isInitialized = true;
         if (_party) _party->EventReceived().Add(this, &PresenceService::OnPartyEvent);
+        Follow(true);
     }
     UpdatePresence(true);
 }
@@ -23,6 +24,29 @@ void PresenceService::Dispose() {
     if (!_isInitialized) return;
     _isInitialized = false;
     if (_party) _party->EventReceived().Remove(this, &PresenceService::OnPartyEvent);
+    Follow(false);
+}
+
+namespace {
+
+template <class S, class L>
+void Listen(const std::shared_ptr<S>& signal, const L& listener, bool follow) {
+    if (!signal) return;
+    follow ? signal->AddListener(listener) : signal->RemoveListener(listener);
+}
+
+}  // namespace
+
+void PresenceService::Follow(bool follow) {
+    using P = PresenceService;
+    Listen(Events.Disconnected, vireo::DisconnectedSignal::ListenerType(this, &P::OnConnectionEnded), follow);
+    Listen(Events.GameStateChanged, GameStateChangedSignal::ListenerType(this, &P::OnGameStateChanged),
+           follow);
+    Listen(Events.MenuChanged, MenuScreenChangedSignal::ListenerType(this, &P::OnMenuChanged), follow);
+    Listen(Events.Paused, vireo::ApplicationPausedSignal::ListenerType(this, &P::OnApplicationPaused),
+           follow);
+    Listen(Events.NameChanged, data::NameChangedSignal::ListenerType(this, &P::OnNameChanged), follow);
+    Listen(Events.BadgeChanged, data::BadgeChangedSignal::ListenerType(this, &P::OnBadgeChanged), follow);
 }
 
 void PresenceService::UpdatePresence(bool force) {

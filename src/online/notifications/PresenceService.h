@@ -8,9 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "data/caches/PlayerCacheSignals.h"
 #include "data/webservices/SetUserPresencePayload.h"
+#include "data/webservices/StoreSignals.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "game/core/GameState.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/notifications/MenuScreen.h"
 
@@ -57,7 +61,25 @@ public:
 
     data::UserPresenceStatus Status() const { return _status; }
 
+    // The events Init subscribes to, each when set: the game-server connection's end, the round state,
+    // the menus' screen, the application's pause, the name and the badge (the squad's events come from
+    // the party given at construction).
+    struct Signals {
+        std::shared_ptr<vireo::DisconnectedSignal> Disconnected;
+        std::shared_ptr<GameStateChangedSignal> GameStateChanged;
+        std::shared_ptr<MenuScreenChangedSignal> MenuChanged;
+        std::shared_ptr<vireo::ApplicationPausedSignal> Paused;
+        std::shared_ptr<data::NameChangedSignal> NameChanged;
+        std::shared_ptr<data::BadgeChangedSignal> BadgeChanged;
+    };
+    Signals Events;  // set before Init
+
 private:
+    void Follow(bool follow);
+    void OnConnectionEnded(vireo::ConnectionStatus, const std::string&) { OnDisconnected(); }
+    void OnNameChanged(const std::string&) { OnNameOrBadgeChanged(); }
+    void OnBadgeChanged(std::int32_t) { OnNameOrBadgeChanged(); }
+
     std::shared_ptr<IPresenceEnvironment> _environment;
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<IMatchmakingParty> _party;

@@ -101,6 +101,7 @@ void RTNService::Initialize() {
     _initialized = true;
     _webSocketClient->DisconnectedEvent().Add(this, &RTNService::OnSocketDisconnected);
     Application.Follow(this, true);
+    if (SceneLoader) SceneLoader->SceneChanged().Add(this, &RTNService::OnSceneLoaded);
 }
 
 void RTNService::Dispose() {
@@ -108,6 +109,7 @@ void RTNService::Dispose() {
     _initialized = false;
     _webSocketClient->DisconnectedEvent().Remove(this, &RTNService::OnSocketDisconnected);
     Application.Follow(this, false);
+    if (SceneLoader) SceneLoader->SceneChanged().Remove(this, &RTNService::OnSceneLoaded);
     ShutdownRTN();
 }
 

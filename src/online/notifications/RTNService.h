@@ -19,6 +19,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/Signal.h"
 #include "foundation/tickers/ITickable.h"
+#include "netcode/service/ISceneLoader.h"
 #include "online/notifications/ApplicationEvents.h"
 #include "online/notifications/ConnectionStatusUI.h"
 #include "online/socketio/ISocketIOClient.h"
@@ -76,6 +77,7 @@ public:
 
     // Set before Initialize; each event is followed when present.
     ApplicationEvents Application;
+    std::shared_ptr<vireo::ISceneLoader> SceneLoader;
 
 private:
     struct RTNEvent {
@@ -84,6 +86,7 @@ private:
     };
 
     void Register(std::string_view name);
+    void OnSceneLoaded(const std::string&, const std::string& newScene) { OnSceneChanged(newScene); }
 
     std::unique_ptr<ISocketIOClient> _webSocketClient;
     std::shared_ptr<IRTNEnvironment> _environment;

@@ -18,6 +18,7 @@ void RTNServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         auto service = std::make_shared<RTNService>(std::make_unique<SocketIOClient>(logger), environment,
                                                     logger, c->Get<RTNEventReceivedSignal>());
         service->Application = ApplicationEvents::FromContainer(*c);
+        service->SceneLoader = c->Get<vireo::ISceneLoader>();
         return service;
     };
     container.Bind<RTNService>()

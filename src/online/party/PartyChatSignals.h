@@ -17,6 +17,11 @@ class HistoryMessageReceivedEvent : public zarvo::Signal<ChatHistoryPayload> {};
 class RequestChatHistorySignal : public zarvo::Signal<> {};
 class StartTypingSignal : public zarvo::Signal<bool> {};
 class MenuEmojiMessageSendEvent : public zarvo::Signal<std::int32_t> {};
+// The top bar's chat button shows or hides the squad chat.
+class ToggleSquadChatVisibilitySignal : public zarvo::Signal<> {};
+// The developer console's squad chat command, fired only while the squad is connected.
+enum class SquadChatDebugMode : std::int32_t { Clear = 0, DupeTest = 1, StressTest = 2 };
+class DebugSquadChatSignal : public zarvo::Signal<SquadChatDebugMode> {};
 
 // The bound ones; each may be absent.
 struct PartyChatSignals {

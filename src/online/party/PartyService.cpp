@@ -55,6 +55,24 @@ void PartyService::Initialize() {
     if (RTNEvents) RTNEvents->AddListener({this, &PartyService::OnRTNEvent});
     if (NameChanged) NameChanged->AddListener({this, &PartyService::OnNameChanged});
     if (BadgeChanged) BadgeChanged->AddListener({this, &PartyService::OnBadgeChanged});
+    FollowStatusEvents(true);
+}
+
+void PartyService::FollowStatusEvents(bool follow) {
+    const zarvo::Listener<MenuScreen> menu(this, &PartyService::OnMenuChanged);
+    const zarvo::Listener<Facade*> pawn(this, &PartyService::OnPawnCreated);
+    const zarvo::Listener<std::int32_t> avatar(this, &PartyService::OnAvatarConfirmed);
+    if (MenuChanged) follow ? MenuChanged->AddListener(menu) : MenuChanged->RemoveListener(menu);
+    if (LocalPawnCreated)
+        follow ? LocalPawnCreated->AddListener(pawn) : LocalPawnCreated->RemoveListener(pawn);
+    if (AvatarChangeConfirmed)
+        follow ? AvatarChangeConfirmed->AddListener(avatar) : AvatarChangeConfirmed->RemoveListener(avatar);
+    if (SceneLoader) {
+        if (follow)
+            SceneLoader->SceneChanged().Add(this, &PartyService::OnSceneLoaded);
+        else
+            SceneLoader->SceneChanged().Remove(this, &PartyService::OnSceneLoaded);
+    }
 }
 
 void PartyService::Dispose() {
@@ -75,6 +93,7 @@ void PartyService::Dispose() {
     if (RTNEvents) RTNEvents->RemoveListener({this, &PartyService::OnRTNEvent});
     if (NameChanged) NameChanged->RemoveListener({this, &PartyService::OnNameChanged});
     if (BadgeChanged) BadgeChanged->RemoveListener({this, &PartyService::OnBadgeChanged});
+    FollowStatusEvents(false);
     ShutdownParty(true);
     CleanUp();
     _partyEventQueue.clear();

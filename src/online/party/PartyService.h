@@ -26,6 +26,8 @@
 #include "foundation/tickers/ITickable.h"
 #include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IPartyService.h"
+#include "netcode/service/ISceneLoader.h"
+#include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/OnlineTelemetry.h"
 #include "online/notifications/ApplicationEvents.h"
@@ -214,6 +216,11 @@ public:
     std::shared_ptr<RTNEventReceivedSignal> RTNEvents;
     std::shared_ptr<data::NameChangedSignal> NameChanged;
     std::shared_ptr<data::BadgeChangedSignal> BadgeChanged;
+    // The menus' screen, the scene, the local pawn and the confirmed skin drive the member status.
+    std::shared_ptr<MenuScreenChangedSignal> MenuChanged;
+    std::shared_ptr<vireo::ISceneLoader> SceneLoader;
+    std::shared_ptr<LocalPawnCreatedSignal> LocalPawnCreated;
+    std::shared_ptr<AvatarChangeConfirmedSignal> AvatarChangeConfirmed;
 
     vireo::MulticastEvent<bool> PartyConnectionStateChanged;
     vireo::MulticastEvent<std::int32_t> OutgoingAskToJoinChanged;
@@ -265,6 +272,10 @@ private:
     // The user-facing text of an event result's error; empty without one.
     std::string ResultErrorText(const PartyEventResultPayload& result) const;
     void ChangeStatus(PartyMemberStatus status);
+    void FollowStatusEvents(bool follow);
+    void OnSceneLoaded(const std::string&, const std::string& newScene) { OnSceneChanged(newScene); }
+    void OnPawnCreated(Facade*) { OnLocalPawnCreated(); }
+    void OnAvatarConfirmed(std::int32_t) { OnAvatarChangeConfirmed(); }
     PartyUserStatePayload CreateUserPayload() const;
     std::int32_t CachedLevel(std::int32_t userID) const;
     PartyResponse ErrorResponse(std::string_view key) const;

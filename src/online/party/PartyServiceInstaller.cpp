@@ -1,5 +1,6 @@
 #include "online/party/PartyServiceInstaller.h"
 
+#include "data/webservices/IClientAPIService.h"
 #include "foundation/di/Exceptions.h"
 #include "online/party/PartyService.h"
 #include "online/socketio/MadeOnceProvider.h"
@@ -19,7 +20,8 @@ void PartyServiceInstaller::InstallBindings(zarvo::IContainer& container) {
             std::make_shared<PartyService>(std::make_unique<SocketIOClient>(logger), environment, logger);
         service->Backend = c->Get<IPartyBackend>();
         service->ClientService = c->Get<IMatchmakingClient>();
-        service->RemoteCache = c->Get<data::RemoteCache>();
+        // The remote cache can be made only with its backend contract bound.
+        if (c->Get<data::IClientAPIService>()) service->RemoteCache = c->Get<data::RemoteCache>();
         service->TelemetryService = c->Get<IOnlineTelemetry>();
         service->ChatSignals = PartyChatSignals{
             c->Get<PartyConnectionStateChangeSignal>(), c->Get<SquadChatMessageSend>(),
@@ -30,6 +32,10 @@ void PartyServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         service->RTNEvents = c->Get<RTNEventReceivedSignal>();
         service->NameChanged = c->Get<data::NameChangedSignal>();
         service->BadgeChanged = c->Get<data::BadgeChangedSignal>();
+        service->MenuChanged = c->Get<MenuScreenChangedSignal>();
+        service->SceneLoader = c->Get<vireo::ISceneLoader>();
+        service->LocalPawnCreated = c->Get<LocalPawnCreatedSignal>();
+        service->AvatarChangeConfirmed = c->Get<AvatarChangeConfirmedSignal>();
         return service;
     };
     container.Bind<PartyService>()

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
+#include "WallClockSteps.h"
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioSlots.h"
@@ -104,16 +105,7 @@ protected:
 
     // Frames at the wall clock's pace (the room runs on its own thread) until `done`, at most `seconds`.
     bool StepUntil(const std::function<bool()>& done, double seconds) {
-        const auto start = std::chrono::steady_clock::now();
-        auto last = start;
-        while (!done()) {
-            const auto now = std::chrono::steady_clock::now();
-            if (std::chrono::duration<double>(now - start).count() > seconds) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            engine->Step(std::chrono::duration<float>(now - last).count());
-            last = now;
-        }
-        return true;
+        return StepAtWallClockUntil(*engine, done, seconds);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine->Step(1.0f / 60.0f);

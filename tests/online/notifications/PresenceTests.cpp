@@ -108,6 +108,42 @@ public:
     bool IsConnected() const override { return Connected; }
 };
 
+// Init subscribes to the signals it was given, and Dispose lets go of all of them.
+TEST_F(PresenceTest, TheSignalsDriveTheReportsFromInitUntilDispose) {
+    PresenceService::Signals signals{
+        std::make_shared<vireo::DisconnectedSignal>(), std::make_shared<GameStateChangedSignal>(),
+        std::make_shared<MenuScreenChangedSignal>(),   std::make_shared<vireo::ApplicationPausedSignal>(),
+        std::make_shared<data::NameChangedSignal>(),   std::make_shared<data::BadgeChangedSignal>()};
+    presence.Events = signals;
+    signals.MenuChanged->Fire(MenuScreen::MatchmakingSearching);
+    EXPECT_TRUE(environment->Sent.empty()) << "nothing before Init";
+    presence.Init();
+    signals.MenuChanged->Fire(MenuScreen::MatchmakingSearching);
+    signals.GameStateChanged->Fire(GameState::Skirmish);
+    signals.Disconnected->Fire(vireo::ConnectionStatus::Disconnected, "");
+    environment->Server = "srv-2";
+    signals.GameStateChanged->Fire(GameState::Starting);  // a new match after the disconnect
+    environment->Party = 2;
+    signals.NameChanged->Fire("Kite");
+    environment->Party = 3;
+    signals.BadgeChanged->Fire(4);
+    signals.Paused->Fire(true);
+    signals.Paused->Fire(false);  // resumed: forced, the same payload again
+    EXPECT_EQ(Statuses(),
+              (std::vector<UserPresenceStatus>{UserPresenceStatus::InMenus, UserPresenceStatus::Matchmaking,
+                                               UserPresenceStatus::InGame, UserPresenceStatus::InGame,
+                                               UserPresenceStatus::InGame, UserPresenceStatus::InGame,
+                                               UserPresenceStatus::InGame}));
+    EXPECT_EQ(environment->Sent[3].ServerID, "srv-2");
+    EXPECT_EQ(environment->Sent[4].PartyCount, 2);
+    EXPECT_EQ(environment->Sent[5].PartyCount, 3);
+    EXPECT_EQ(environment->Sent[6].PartyCount, 3);
+    presence.Dispose();
+    signals.MenuChanged->Fire(MenuScreen::Other);
+    signals.NameChanged->Fire("Wren");
+    EXPECT_EQ(environment->Sent.size(), 7u);
+}
+
 TEST(ConnectionStatusIndicator, ShowsWhatIsMissingOutsideProductionOnly) {
     FakeImage rtnImage;
     FakeImage partyImage;

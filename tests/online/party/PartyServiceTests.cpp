@@ -308,6 +308,40 @@ TEST_F(PartyServiceTest, MemberStatusFollowsMenusTypingTheMatchAndPings) {
               (std::vector<PartyMemberStatus>{PartyMemberStatus::Spectating, PartyMemberStatus::InGame}));
 }
 
+class ScriptedSceneLoader : public vireo::ISceneLoader {
+public:
+    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return Changed; }
+    bool IsLoading() const override { return false; }
+    void LoadMenuScene(vireo::ScreenId, bool) override {}
+    vireo::MulticastEvent<std::string, std::string> Changed;
+};
+
+// The same rules heard through the signals and the scene loader given before Initialize, until Dispose.
+TEST_F(PartyServiceTest, TheStatusEventsAreHeardFromTheirSignalsAndTheSceneLoader) {
+    service->Dispose();
+    const auto menus = std::make_shared<MenuScreenChangedSignal>();
+    const auto pawns = std::make_shared<LocalPawnCreatedSignal>();
+    const auto avatars = std::make_shared<AvatarChangeConfirmedSignal>();
+    const auto scenes = std::make_shared<ScriptedSceneLoader>();
+    service->MenuChanged = menus;
+    service->LocalPawnCreated = pawns;
+    service->AvatarChangeConfirmed = avatars;
+    service->SceneLoader = scenes;
+    service->Initialize();
+    Connected();
+    menus->Fire(MenuScreen::Armory);
+    avatars->Fire(3);
+    scenes->Changed.Raise(std::string("Menus"), std::string("Gameplay"));
+    pawns->Fire(nullptr);
+    EXPECT_EQ(SentStatuses(*socket),
+              (std::vector<PartyMemberStatus>{PartyMemberStatus::Armory, PartyMemberStatus::AvatarEquipped,
+                                              PartyMemberStatus::Spectating, PartyMemberStatus::InGame}));
+    service->Dispose();
+    EXPECT_EQ(menus->ListenerCount(), 0u);
+    EXPECT_EQ(pawns->ListenerCount(), 0u);
+    EXPECT_FALSE(scenes->Changed.HasListeners());
+}
+
 class ScriptedPartyBackend : public IPartyBackend {
 public:
     std::vector<Reply> Replies;

@@ -4,9 +4,9 @@
 #include <functional>
 #include <thread>
 
-#include "online/socketio/NodePeer.h"
 #include "online/socketio/SocketIOClient.h"
 #include "support/RecordingLog.h"
+#include "support/online/NodePeer.h"
 
 namespace skyrend::online {
 namespace {

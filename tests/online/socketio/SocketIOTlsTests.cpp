@@ -7,10 +7,10 @@
 #include <iterator>
 #include <thread>
 
-#include "online/socketio/NodePeer.h"
 #include "online/socketio/SocketIOClient.h"
 #include "support/RecordingLog.h"
 #include "support/TestCertificate.h"
+#include "support/online/NodePeer.h"
 
 namespace skyrend::online {
 namespace {

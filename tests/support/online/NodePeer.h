@@ -1,6 +1,7 @@
 #pragma once
-// Runs the test peer (tests/online/peer/peer.js, the npm package socket.io on a loopback port) for the
-// life of the object. The build installs the peer's packages with `npm ci` into a copy of the folder.
+// Runs a test peer of tests/online/peer (the npm package socket.io on a loopback port) for the life of the
+// object: peer.js, the generic server, or another script of the folder. The build installs the peer's
+// packages with `npm ci` into a copy of the folder (target online_test_peer).
 
 #include <sys/types.h>
 
@@ -15,6 +16,8 @@ public:
     // `path`: the Engine.IO endpoint the server listens on; with a certificate and key it serves https.
     explicit NodePeer(const std::string& path, const std::string& certificateFile = {},
                       const std::string& keyFile = {});
+    // `script` (a file of the peer folder) with its arguments; it must print "PORT <n>" once listening.
+    NodePeer(const std::string& script, const std::vector<std::string>& arguments, bool tls);
     ~NodePeer();
     NodePeer(const NodePeer&) = delete;
     NodePeer& operator=(const NodePeer&) = delete;

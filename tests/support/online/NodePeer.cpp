@@ -1,4 +1,4 @@
-#include "online/socketio/NodePeer.h"
+#include "support/online/NodePeer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,8 +13,25 @@ extern char** environ;
 
 namespace skyrend::online::test {
 
+namespace {
+
+std::vector<std::string> PeerArguments(const std::string& path, const std::string& certificateFile,
+                                       const std::string& keyFile) {
+    std::vector<std::string> arguments{path};
+    if (!certificateFile.empty()) {
+        arguments.push_back(certificateFile);
+        arguments.push_back(keyFile);
+    }
+    return arguments;
+}
+
+}  // namespace
+
 NodePeer::NodePeer(const std::string& path, const std::string& certificateFile, const std::string& keyFile)
-    : _tls(!certificateFile.empty()) {
+    : NodePeer("peer.js", PeerArguments(path, certificateFile, keyFile), !certificateFile.empty()) {}
+
+NodePeer::NodePeer(const std::string& script, const std::vector<std::string>& arguments, bool tls)
+    : _tls(tls) {
     const std::filesystem::path dir(SKYREND_ONLINE_PEER_DIR);
     if (!std::filesystem::exists(dir / "node_modules" / "socket.io")) {
         _failure = "the peer's packages are not installed in " + dir.string() + " (npm ci)";
@@ -30,13 +47,9 @@ NodePeer::NodePeer(const std::string& path, const std::string& certificateFile, 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    const std::string script = (dir / "peer.js").string();
-    std::vector<char*> argv{const_cast<char*>("node"), const_cast<char*>(script.c_str()),
-                            const_cast<char*>(path.c_str())};
-    if (_tls) {
-        argv.push_back(const_cast<char*>(certificateFile.c_str()));
-        argv.push_back(const_cast<char*>(keyFile.c_str()));
-    }
+    const std::string file = (dir / script).string();
+    std::vector<char*> argv{const_cast<char*>("node"), const_cast<char*>(file.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     const int spawned = posix_spawnp(&_pid, "node", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,0 +1,419 @@
+// The squad, notification and presence services as the game composes them: one of each in the project,
+// silent offline, and online against a local backend (the squad and notification channels of the
+// socket.io peer tests/online/peer/squad.js, which passes every other request on to a local HTTP server
+// answering with recorded JSON).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
+#include "WallClockSteps.h"
+
+#include "app/scenes/MenuPlay.h"
+#include "app/scenes/SceneLoader.h"
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
+#include "data/storage/IStorageService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "foundation/di/Container.h"
+#include "foundation/di/ProjectContext.h"
+#include "netcode/service/ISkyrendClientService.h"
+#include "netcode/service/IVireoService.h"
+#include "online/client/ArenaCache.h"
+#include "online/client/SkyrendClientService.h"
+#include "online/notifications/PresenceService.h"
+#include "online/notifications/RTNService.h"
+#include "online/party/PartyChatSignals.h"
+#include "online/party/PartyService.h"
+#include "skyrend/composition/Composition.h"
+#include "skyrend/composition/ProjectInstallers.h"
+#include "skyrend/composition/SquadComposition.h"
+#include "skyrend/composition/UserSettingsFile.h"
+#include "support/EngineTestSupport.h"
+#include "support/TestHttpServer.h"
+#include "support/online/NodePeer.h"
+
+namespace skyrend::app::test {
+namespace {
+
+using data::test::CannedReply;
+using data::test::ReceivedRequest;
+using data::test::TestHttpServer;
+using engine::test::ScopedEnv;
+using engine::test::TempDir;
+
+constexpr std::int32_t Pilot = UserSettingsFile::LocalPilotUserID;  // signs in on the composed project
+constexpr std::int32_t Mate = 77;                                   // the second client
+
+CannedReply Json(const nlohmann::json& body) {
+    return CannedReply{200, body.dump()};
+}
+
+// The shipped content with the build settings of an online build whose backend is `apiURL`.
+void WriteOnlineContent(const std::filesystem::path& root, const std::string& apiURL) {
+    const std::filesystem::path shipped(SKYREND_CONTENT_DIR);
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().filename() != "Settings")
+            std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+    }
+    std::filesystem::create_directories(root / "Settings");
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "Settings")) {
+        if (entry.path().filename() != "BuildSettings.json")
+            std::filesystem::create_symlink(entry.path(), root / "Settings" / entry.path().filename());
+    }
+    nlohmann::json build;
+    std::ifstream(shipped / "Settings" / "BuildSettings.json") >> build;
+    build["FeatureSettings"]["DemoMode"] = false;
+    build["APISettings"]["APIURL"] = apiURL + "/";
+    std::ofstream(root / "Settings" / "BuildSettings.json") << build.dump();
+}
+
+// The shipped static data and arenas in the data folder, as an online boot stores what it downloads.
+void SeedDownloadedData(const std::filesystem::path& data) {
+    const std::filesystem::path shipped(SKYREND_CONTENT_DIR);
+    std::filesystem::create_directories(data / "AppData" / "Arena");
+    nlohmann::json staticData;
+    std::ifstream(shipped / "StaticData" / "StaticData.json") >> staticData;
+    std::ofstream(data / "AppData" / "StaticData.json") << nlohmann::json{{"data", staticData}}.dump();
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "Arena")) {
+        if (entry.path().extension() == ".dat")
+            std::filesystem::copy_file(entry.path(), data / "AppData" / "Arena" / entry.path().filename());
+    }
+}
+
+bool StepUntil(engine::Engine& engine, const std::function<bool()>& done, double seconds = 20) {
+    return StepAtWallClockUntil(engine, done, seconds);
+}
+
+// The composed project, offline as shipped.
+class SquadOfflineProject : public ::testing::Test {
+protected:
+    static bool Register() {
+        RegisterComposition();
+        return true;
+    }
+
+    TempDir data;
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::LogCapture console;
+    engine::Engine engine;
+    bool registered = Register();
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+};
+
+TEST_F(SquadOfflineProject, TheProjectHoldsOneOfEachOnlineServiceAndTheSquadSignals) {
+    const auto party = project.Get<online::PartyService>();
+    const auto rtn = project.Get<online::RTNService>();
+    const auto presence = project.Get<online::PresenceService>();
+    ASSERT_TRUE(party && rtn && presence);
+    EXPECT_EQ(project.Get<online::PartyService>(), party);
+    EXPECT_EQ(project.Get<online::RTNService>(), rtn);
+    EXPECT_EQ(project.Get<online::PresenceService>(), presence);
+    // The client game service under both of its contracts is one object: the one the squad reads too.
+    const auto client = project.Get<online::SkyrendClientService>();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(dynamic_cast<online::SkyrendClientService*>(project.Get<vireo::ISkyrendClientService>().get()),
+              client.get());
+    EXPECT_TRUE(project.Get<online::IPartyBackend>());
+    for (const bool bound : {project.Get<online::ToggleSquadChatVisibilitySignal>() != nullptr,
+                             project.Get<online::DebugSquadChatSignal>() != nullptr,
+                             project.Get<online::SquadChatMessageSend>() != nullptr,
+                             project.Get<online::StartTypingSignal>() != nullptr,
+                             project.Get<online::MenuScreenChangedSignal>() != nullptr}) {
+        EXPECT_TRUE(bound);
+    }
+}
+
+TEST_F(SquadOfflineProject, OfflineTheChannelsStayClosedThroughTheMenusAndLogNoError) {
+    const auto party = project.Get<online::PartyService>();
+    const auto rtn = project.Get<online::RTNService>();
+    const std::size_t composed = console.Entries().size();
+    // As the offline boot signs in: the offline account, whose profile names a squad.
+    auto pilot = UserSettingsFile::LocalPilot();
+    pilot->Profile->PartyID = "squad-1";
+    project.Build<data::PlayerCache>()->UserData = pilot;
+    project.Build<data::PlayerCache>()->SetUserJWT("offline-token");
+    party->OnLocalUserDataReceived();
+    rtn->SetupRTN();
+    project.Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
+    for (int frame = 0; frame < 5; ++frame) engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(party->IsConnecting());
+    EXPECT_FALSE(party->IsConnected());
+    EXPECT_FALSE(rtn->IsConnecting());
+    EXPECT_FALSE(rtn->IsConnected());
+    EXPECT_EQ(party->CurrentStatus(), online::PartyMemberStatus::MainMenu);
+    const auto entries = console.Entries();
+    for (std::size_t at = composed; at < entries.size(); ++at) {
+        const auto& entry = entries[at];
+        EXPECT_NE(entry.type, engine::LogType::Error) << entry.message;
+        EXPECT_NE(entry.type, engine::LogType::Exception) << entry.message;
+    }
+}
+
+// The loadout, stage and season fields of the member payload, from the player's data.
+TEST(SquadProfile, TheMemberPayloadTakesTheMenuLoadoutsPrimaryTheLastStageAndTheSeasonsPass) {
+    data::UserData user;
+    user.Profile = std::make_shared<data::ProfileData>();
+    user.Profile->UserID = 5;
+    user.Profile->Alias = "Kite";
+    const auto loadout = [](std::int32_t primary) {
+        auto made = std::make_shared<data::LoadoutData>();
+        made->PrimaryID = primary;
+        return made;
+    };
+    user.Loadouts.emplace({loadout(11), loadout(12), loadout(13)});
+    const auto stage = [](std::int32_t id) {
+        auto made = std::make_shared<data::PlayerStageData>();
+        made->ID = id;
+        return made;
+    };
+    user.Stages.emplace({stage(4), stage(9)});
+    const auto season = [](std::int32_t id, bool pass) {
+        auto made = std::make_shared<data::PlayerSeasonData>();
+        made->ID = id;
+        made->PassPurchased = pass;
+        return made;
+    };
+    user.Seasons.emplace({season(2, false), season(3, true)});
+
+    struct Case {
+        std::int32_t index, season, primary;
+        bool pass;
+    };
+    for (const Case c :
+         {Case{1, 3, 12, true}, Case{2, 2, 13, false}, Case{3, 7, 11, false}, Case{-1, 3, 11, true}}) {
+        const online::PartyUserStatePayload payload = LocalSquadProfile(&user, c.index, c.season);
+        EXPECT_EQ(payload.PrimaryWeaponID, c.primary) << c.index;
+        EXPECT_EQ(payload.IsPassHolder, c.pass) << c.season;
+        EXPECT_EQ(payload.HighestStageUnlocked, 9);
+        EXPECT_EQ(payload.UserID, 5);
+        EXPECT_EQ(payload.Alias, "Kite");
+    }
+    const data::UserData none;
+    const online::PartyUserStatePayload bare = LocalSquadProfile(&none, 0, 3);
+    EXPECT_EQ(bare.PrimaryWeaponID, 0);
+    EXPECT_EQ(bare.HighestStageUnlocked, 0);
+    EXPECT_FALSE(bare.IsPassHolder);
+}
+
+// The composed project online against the local backend, with a second client composed by the project's
+// own installers in a container of its own.
+class SquadOnlineProject : public ::testing::Test {
+protected:
+    SquadOnlineProject() {
+        rest.Route("POST", "/v1/api/account/access", [](const ReceivedRequest& request) {
+            const auto body = nlohmann::json::parse(request.Body);
+            const std::int32_t user = body["data"]["device_id"] == "device-mate" ? Mate : Pilot;
+            return Json({{"success", true},
+                         {"data",
+                          {{"auth", {{"user_id", user}, {"user_token", "user-token"}}},
+                           {"jwt", "jwt-" + std::to_string(user)},
+                           {"current_time", 1700000000},
+                           {"client_request_time", body["data"]["client_request_time"]}}}});
+        });
+        rest.Route("POST", "/v1/api/user/initialize", [this](const ReceivedRequest& request) {
+            const auto body = nlohmann::json::parse(request.Body);
+            return Json(
+                {{"success", true}, {"data", body["auth"]["user_id"] == Mate ? mateData : pilotData}});
+        });
+        for (const std::int32_t user : {Pilot, Mate})
+            rest.Route("POST", "/v1/api/presence/" + std::to_string(user) + "/update",
+                       Json({{"success", true}}));
+        rest.Route("POST", "/peer/ack", Json({}));
+    }
+    ~SquadOnlineProject() override {
+        if (mate) mate->Dispose();
+    }
+
+    bool Prepare() {
+        WriteOnlineContent(content.Path(), peer.BaseUrl());
+        SeedDownloadedData(data.Path());
+        RegisterComposition();
+        return true;
+    }
+
+    // The season whose pass the payload reports, from the composed static data.
+    std::int32_t SeasonID() {
+        const auto config = project->Build<data::IDataService>()->GameConfig();
+        return config ? config->SeasonID : 0;
+    }
+    void SignIn(data::ClientAPIService& api, const char* device) {
+        bool done = false;
+        api.Authenticate(device, "", "", [&done](const data::AccountAccessResponse&) { done = true; });
+        ASSERT_TRUE(StepUntil(engine, [&] { return done; })) << device << " signs in";
+        done = false;
+        api.Initialize([&done](const data::GetUserDataResponse&) { done = true; });
+        ASSERT_TRUE(StepUntil(engine, [&] { return done; })) << device << " has its data";
+    }
+    // The second client: the project's account, storage, settings and notification installers.
+    void ComposeMate() {
+        mate = std::make_unique<zarvo::Container>();
+        auto& object = engine::GameObject::Create("MateInstallers");
+        for (const char* name : {"ApplicationStateInstaller", "LoggerInstaller", "StorageInstaller",
+                                 "SettingsInstaller", "CoroutineInstaller", "NotificationsInstaller"})
+            ProjectInstallerTable().at(name)(object).InstallBindings(*mate);
+        mate->CreateNoNLazyObjects();
+    }
+    std::vector<nlohmann::json> Bodies(const std::string& path) const {
+        std::vector<nlohmann::json> found;
+        for (const ReceivedRequest& request : rest.Requests())
+            if (request.Path == path) found.push_back(nlohmann::json::parse(request.Body));
+        return found;
+    }
+    std::vector<int> PresenceStatuses() const {
+        std::vector<int> statuses;
+        for (const auto& body : Bodies("/v1/api/presence/1/update")) statuses.push_back(body.at("status"));
+        return statuses;
+    }
+
+    nlohmann::json pilotData;
+    nlohmann::json mateData;
+    TestHttpServer rest;
+    online::test::NodePeer peer{"squad.js", {std::to_string(Port(rest.BaseUrl())), "1"}, false};
+    TempDir content;
+    TempDir data;
+    ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", content.Path().string()};
+    ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::Engine engine;
+    bool prepared = peer.Running() && Prepare();
+    zarvo::IContainer* project = prepared ? &zarvo::ProjectContext::ProjectContainer() : nullptr;
+    std::unique_ptr<zarvo::Container> mate;
+
+private:
+    static int Port(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
+};
+
+// The pilot's profile names its squad, so signing in brings it up; the mate, invited over the notification
+// channel, joins with the invite's party and code, and each sees the other's member card; the mate leaves.
+TEST_F(SquadOnlineProject, TwoClientsInviteAcceptAndLeaveAndSeeEachOthersMemberCards) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    const std::int32_t season = SeasonID();
+    pilotData = {
+        {"profile", {{"user_id", Pilot}, {"alias", "Pilot"}, {"level_id", 4}, {"party_id", "squad-1"}}},
+        {"loadouts", nlohmann::json::array()},
+        {"stages", {{{"id", 2}}, {{"id", 6}}}},
+        {"seasons", {{{"id", season}, {"pass_purchased", true}}}}};
+    mateData = {{"profile", {{"user_id", Mate}, {"alias", "Wren"}, {"level_id", 9}}},
+                {"loadouts", {{{"id", 1}, {"primary_id", 3}}, {{"id", 2}, {"primary_id", 8}}}},
+                {"stages", {{{"id", 5}}}},
+                {"seasons", {{{"id", season}, {"pass_purchased", false}}}}};
+    const auto pilot = project->Get<online::PartyService>();
+    ASSERT_TRUE(pilot);
+    SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->IsConnected(); })) << "the profile's squad";
+    EXPECT_EQ(pilot->PartyID(), "squad-1");
+    EXPECT_EQ(pilot->HostID(), Pilot);
+
+    ComposeMate();
+    const auto squadmate = mate->Get<online::PartyService>();
+    const auto mateNotes = mate->Get<online::RTNService>();
+    ASSERT_TRUE(squadmate && mateNotes);
+    mate->Get<LastMenuLoadout>()->Index = 1;
+    std::vector<std::string> announced;
+    struct Heard {
+        std::vector<std::string>* names;
+        void On(const std::string& name, const online::RTNRecord&) { names->push_back(name); }
+    } heard{&announced};
+    const auto received = mate->Get<online::RTNEventReceivedSignal>();
+    received->Register(&heard, &Heard::On);
+    SignIn(*mate->Build<data::ClientAPIService>(), "device-mate");
+    ASSERT_TRUE(StepUntil(engine, [&] { return mateNotes->IsConnected(); })) << "the mate's notifications";
+    EXPECT_FALSE(squadmate->IsConnected()) << "no squad in the mate's profile";
+
+    std::optional<online::PartyResponse> invited;
+    pilot->Invite(Mate, [&](const online::PartyResponse& response) { invited = response; });
+    ASSERT_TRUE(StepUntil(engine, [&] { return invited && squadmate->IncomingPartyInvite(); }));
+    EXPECT_TRUE(invited->Success) << invited->ErrorMessage;
+    EXPECT_EQ(announced, std::vector<std::string>{"party-invite"});
+    // Acknowledged on arrival, with the message's own user id.
+    ASSERT_TRUE(StepUntil(engine, [&] { return !Bodies("/peer/ack").empty(); }));
+    EXPECT_EQ(Bodies("/peer/ack").at(0).at("userId"), std::to_string(Mate));
+    EXPECT_EQ(squadmate->IncomingPartyInvite()->PartyID, "squad-1");
+
+    squadmate->Join(squadmate->IncomingPartyInvite()->PartyID, squadmate->IncomingPartyInvite()->InviteCode);
+    ASSERT_TRUE(
+        StepUntil(engine, [&] { return pilot->Users().size() == 2 && squadmate->Users().size() == 2; }));
+    const auto mateCard = pilot->GetUserState(Mate);
+    ASSERT_TRUE(mateCard);
+    EXPECT_EQ(mateCard->Alias, "Wren");
+    EXPECT_EQ(mateCard->LevelID, 9);
+    EXPECT_EQ(mateCard->PrimaryWeaponID, 8) << "the loadout the mate's menus showed last";
+    EXPECT_EQ(mateCard->HighestStageUnlocked, 5);
+    EXPECT_FALSE(mateCard->IsPassHolder);
+    const auto pilotCard = squadmate->GetUserState(Pilot);
+    ASSERT_TRUE(pilotCard);
+    EXPECT_EQ(pilotCard->Alias, "Pilot");
+    EXPECT_EQ(pilotCard->PrimaryWeaponID, 0) << "no loadouts";
+    EXPECT_EQ(pilotCard->HighestStageUnlocked, 6);
+    EXPECT_TRUE(pilotCard->IsPassHolder);
+    EXPECT_TRUE(pilot->IsLocalPlayerHost());
+    EXPECT_FALSE(squadmate->IsLocalPlayerHost());
+
+    squadmate->Leave();
+    ASSERT_TRUE(StepUntil(engine, [&] { return pilot->Users().size() == 1 && !squadmate->IsConnected(); }));
+    EXPECT_TRUE(pilot->IsConnected());
+    EXPECT_FALSE(pilot->GetUserState(Mate));
+    received->UnRegister(&heard, &Heard::On);
+}
+
+// Presence starts with a forced report and then reports what changes with the scenes: the match coming up
+// in the gameplay scene and the menus after it.
+TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenusReturn) {
+    ASSERT_TRUE(prepared) << peer.Failure();
+    pilotData = {{"profile", {{"user_id", Pilot}, {"alias", "Pilot"}, {"level_id", 1}, {"avatar_id", 1}}},
+                 {"loadouts", nlohmann::json::array()}};
+    SignIn(*project->Build<data::ClientAPIService>(), "device-pilot");
+    const auto presence = project->Get<online::PresenceService>();
+    ASSERT_TRUE(presence);
+    presence->Init();  // as an online boot ends
+    ASSERT_TRUE(StepUntil(engine, [&] { return PresenceStatuses().size() == 1; }));
+    EXPECT_EQ(PresenceStatuses(), std::vector<int>{1}) << "in the menus";
+
+    project->Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
+    MenuPlay* play = nullptr;
+    ASSERT_TRUE(StepUntil(engine, [&] { return (play = engine::FindObjectOfType<MenuPlay>()) != nullptr; }));
+    // The stored static data, as the boot reads it first.
+    bool stored = false;
+    project->Build<data::ClientAPIService>()->GetStaticData(
+        [&stored](const data::Response& response) { stored = stored || response.Success(); });
+    ASSERT_TRUE(StepUntil(engine, [&] { return stored; }));
+    const auto arenas = project->Get<online::ArenaCache>();
+    arenas->LoadArenas(*project->Build<data::IDataService>(), *project->Build<data::IStorageService>());
+    ASSERT_TRUE(arenas->Cache()->contains(3)) << "the stored arenas";
+    play->Press();
+    const auto party = project->Get<online::PartyService>();
+    const auto loader = project->Get<SceneLoader>();
+    ASSERT_TRUE(StepUntil(
+        engine,
+        [&] {
+            // The squad hears the gameplay scene too (spectating until the local pawn is made).
+            const online::PartyMemberStatus status = party->CurrentStatus();
+            return PresenceStatuses().size() >= 2 && !loader->IsLoading() &&
+                   (status == online::PartyMemberStatus::Spectating ||
+                    status == online::PartyMemberStatus::InGame);
+        },
+        60))
+        << "the match's round began in the gameplay scene; squad status " << int(party->CurrentStatus())
+        << ", presence reports " << PresenceStatuses().size();
+    EXPECT_EQ(PresenceStatuses().at(1), 3) << "in a game";
+
+    project->Get<vireo::IVireoService>()->Disconnect();
+    project->Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
+    ASSERT_TRUE(StepUntil(
+        engine, [&] { return PresenceStatuses().size() >= 3; }, 30))
+        << "back in the menus";
+    EXPECT_EQ(PresenceStatuses().back(), 1);
+}
+
+}  // namespace
+}  // namespace skyrend::app::test
