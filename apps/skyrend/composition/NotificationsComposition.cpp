@@ -84,7 +84,7 @@ void NotificationsInstaller::InstallBindings(zarvo::IContainer& container) {
                                                          c.Get<data::ClientAPIService>()),
             c.Get<zarvo::IZarvoLog>(), party);
         presence->Events = {c.Get<vireo::DisconnectedSignal>(),       c.Get<online::GameStateChangedSignal>(),
-                            c.Get<online::MenuScreenChangedSignal>(), c.Get<vireo::ApplicationPausedSignal>(),
+                            c.Get<online::MenuScreenChangedSignal>(), c.Get<data::ApplicationPausedSignal>(),
                             c.Get<data::NameChangedSignal>(),         c.Get<data::BadgeChangedSignal>()};
         return presence;
     });

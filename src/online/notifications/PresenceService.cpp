@@ -43,8 +43,7 @@ void PresenceService::Follow(bool follow) {
     Listen(Events.GameStateChanged, GameStateChangedSignal::ListenerType(this, &P::OnGameStateChanged),
            follow);
     Listen(Events.MenuChanged, MenuScreenChangedSignal::ListenerType(this, &P::OnMenuChanged), follow);
-    Listen(Events.Paused, vireo::ApplicationPausedSignal::ListenerType(this, &P::OnApplicationPaused),
-           follow);
+    Listen(Events.Paused, data::ApplicationPausedSignal::ListenerType(this, &P::OnApplicationPaused), follow);
     Listen(Events.NameChanged, data::NameChangedSignal::ListenerType(this, &P::OnNameChanged), follow);
     Listen(Events.BadgeChanged, data::BadgeChangedSignal::ListenerType(this, &P::OnBadgeChanged), follow);
 }

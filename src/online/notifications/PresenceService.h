@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCacheSignals.h"
 #include "data/webservices/SetUserPresencePayload.h"
 #include "data/webservices/StoreSignals.h"
@@ -68,7 +69,7 @@ public:
         std::shared_ptr<vireo::DisconnectedSignal> Disconnected;
         std::shared_ptr<GameStateChangedSignal> GameStateChanged;
         std::shared_ptr<MenuScreenChangedSignal> MenuChanged;
-        std::shared_ptr<vireo::ApplicationPausedSignal> Paused;
+        std::shared_ptr<data::ApplicationPausedSignal> Paused;
         std::shared_ptr<data::NameChangedSignal> NameChanged;
         std::shared_ptr<data::BadgeChangedSignal> BadgeChanged;
     };

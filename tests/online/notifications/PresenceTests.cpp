@@ -112,7 +112,7 @@ public:
 TEST_F(PresenceTest, TheSignalsDriveTheReportsFromInitUntilDispose) {
     PresenceService::Signals signals{
         std::make_shared<vireo::DisconnectedSignal>(), std::make_shared<GameStateChangedSignal>(),
-        std::make_shared<MenuScreenChangedSignal>(),   std::make_shared<vireo::ApplicationPausedSignal>(),
+        std::make_shared<MenuScreenChangedSignal>(),   std::make_shared<data::ApplicationPausedSignal>(),
         std::make_shared<data::NameChangedSignal>(),   std::make_shared<data::BadgeChangedSignal>()};
     presence.Events = signals;
     signals.MenuChanged->Fire(MenuScreen::MatchmakingSearching);
