@@ -2,6 +2,9 @@
 // one of 16 (the room's "PlayerCount" criterion; the room itself takes any size), drawn as the game draws it
 // on the recording backend: every pilot's view and parts, the bots' shots as pooled projectile views with
 // their trails, the pickups and world objects, on top of the netcode and client service the frame also runs.
+// In a window too, at 1920 x 1080, where the real time counts the GPU's share.
+// With `rendering` 1 the match's rendering is added as the gameplay scene composes it: the lights culled and
+// uploaded, the glow over the camera's image, the depth pass and the shader globals.
 // Counters: the main thread's CPU per frame and its heap allocations per frame once the match is warm (the
 // server's threads are not counted), and the share of frames that allocate at all: the warm frame allocates
 // nothing, the rest come from loads the match makes when it first meets something (a projectile kind no
@@ -10,11 +13,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <string>
 
 #include "CountingAllocator.h"
 #include "CpuClock.h"
+#include "engine/sdl/SdlBackend.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnTemplates.h"
+#include "rendering/Lights.h"
+#include "rendering/MatchRendering.h"
+#include "rendering/PostEffects.h"
 #include "world/PresentedMatch.h"
 
 namespace {
@@ -31,10 +39,9 @@ int ShownPilots(online::test::LoopbackMatch& match) {
     return shown;
 }
 
-void BM_PresentedMatch(benchmark::State& state) {
-    const auto roomPilots = static_cast<std::int32_t>(state.range(0));
-    RegisterPawnTemplates();
-    presentation::test::PresentedMatch presented;
+// The frames of `presented`'s match with `roomPilots` in the room, timed once the match is warm.
+void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& presented, std::int32_t roomPilots,
+              bool rendering) {
     online::test::LoopbackMatch& match = presented.match;
     engine::GameObject::Create("Pilots").AddComponent<PawnPresentationInstaller>().InstallBindings(
         match.Container);
@@ -43,6 +50,11 @@ void BM_PresentedMatch(benchmark::State& state) {
         return;
     }
     match.Netcode->SetSpawnFacades(true);
+    if (rendering) {
+        engine::GameObject* camera = engine::GameObject::Find("Main Camera");
+        BuildMatchRendering(nullptr, camera != nullptr ? camera->GetComponent<engine::Camera>() : nullptr);
+        engine::GameObject::Create("Shader globals").AddComponent<InitGlobalShaderVariables>();
+    }
     // Warm: the pilots are drawn and the bots have been firing for a while.
     match.FrameUntil([&] { return ShownPilots(match) >= roomPilots * 3 / 4; }, 20.0);
     match.FrameUntil([] { return false; }, 5.0);
@@ -65,15 +77,50 @@ void BM_PresentedMatch(benchmark::State& state) {
         pilots = std::max(pilots, ShownPilots(match));
     }
     state.counters["pilots_drawn"] = pilots;
+    state.counters["lights_uploaded"] = static_cast<double>(LightController::ActiveLights().size());
     state.counters["cpu_us_per_frame"] = 1e6 * cpu / double(frames);
     state.counters["allocs_per_frame"] = double(allocated) / double(frames);
     state.counters["allocating_frames"] = double(allocatingFrames) / double(frames);
 }
+
+void BM_PresentedMatch(benchmark::State& state) {
+    RegisterPawnTemplates();
+    presentation::test::PresentedMatch presented;
+    RunMatch(state, presented, static_cast<std::int32_t>(state.range(0)), state.range(1) != 0);
+}
 BENCHMARK(BM_PresentedMatch)
-    ->ArgName("pilots")
-    ->Arg(online::test::LoopbackMatch::LoopbackConnectPlayerCount)
-    ->Arg(16)
+    ->ArgNames({"pilots", "rendering"})
+    ->Args({online::test::LoopbackMatch::LoopbackConnectPlayerCount, 0})
+    ->Args({16, 0})
+    ->Args({16, 1})
     ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// The same match drawn in a 1920 x 1080 window (Mesa's software GL under xvfb-run): the real time per frame
+// is the frame's cost with the GPU's share.
+void BM_PresentedMatchInWindow(benchmark::State& state) {
+    std::string error;
+    auto sdl = engine::SdlBackend::Create({"bench", 1920, 1080, false}, error);
+    if (!sdl) {
+        state.SkipWithError(("no display: " + error).c_str());
+        return;
+    }
+    RegisterPawnTemplates();
+    engine::EngineConfig config;
+    config.backend = std::move(sdl);
+    presentation::test::PresentedMatch presented(60, std::move(config));
+    RunMatch(state, presented, 16, state.range(0) != 0);
+}
+BENCHMARK(BM_PresentedMatchInWindow)
+    ->ArgName("rendering")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -32,14 +32,13 @@ void GlowPass::Render(const std::shared_ptr<RenderTexture>& source,
     _buffer.Clear();
     _buffer.SetRenderTarget(_targetTexture);
     _buffer.ClearRenderTarget(true, true, Color::Black());
-    MaterialPropertyBlock block;
     for (const GlowTarget& target : targets) {
         if (target.renderer == nullptr || !target.renderer->IsAlive()) {
             continue;
         }
-        target.renderer->GetPropertyBlock(block);
-        block.SetColor("_GlowColor", target.glowColor);
-        target.renderer->SetPropertyBlock(block);
+        target.renderer->GetPropertyBlock(_block);
+        _block.SetColor("_GlowColor", target.glowColor);
+        target.renderer->SetPropertyBlock(_block);
         _buffer.DrawRenderer(*target.renderer, target.emissiveMaterial);
     }
     Graphics::ExecuteCommandBuffer(_buffer, view);

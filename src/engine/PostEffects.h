@@ -51,6 +51,7 @@ private:
     int _downsampleWidth;
     int _downsampleHeight;
     CommandBuffer _buffer;
+    MaterialPropertyBlock _block;  // reused for every target, so a frame allocates nothing
     Material _brightpass;
     Material _blurH;
     Material _blurV;

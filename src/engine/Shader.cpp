@@ -37,6 +37,12 @@ const std::vector<Shader>& BuiltIn() {
         Shader("UI/Default", 3000, BlendMode::Alpha, "Transparent",
                {P{"_Color", Color::White()}, P{"_StencilReadMask", 255.0f}, P{"_StencilWriteMask", 255.0f}}),
         Shader("Hidden/BlitCopy", 3000, BlendMode::Opaque, "", {}),
+        // The blackout's shadow image from the visibility mask ("_VisibilityMask"), and the depth pass's
+        // replacement for every shader with a "RenderType" tag.
+        Shader("Custom/ShadowMask", 3000, BlendMode::Opaque, "", {P{"_Darkness", 0.15f}}),
+        Shader("Custom/RenderDepth", 2000, BlendMode::Opaque, "Opaque", {}),
+        // Whatever it replaces, drawn white: a camera's mask of where something was drawn.
+        Shader("Custom/VisibilityMask", 3000, BlendMode::Opaque, "Opaque", {}),
     };
     return shaders;
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 
@@ -70,6 +71,10 @@ void DynamicResolutionScaler::Dispose() {
     if (_dynamicChanged) {
         _dynamicChanged->RemoveListener({this, &DynamicResolutionScaler::OnDynamicResolutionScaleChanged});
     }
+    // The scenes after the match draw at the full size again.
+    if (engine::Engine::Current() != nullptr && engine::Screen::RenderScale() < MaxScale) {
+        engine::Screen::SetRenderScale(MaxScale);
+    }
 }
 
 void DynamicResolutionScaler::Tick() {
@@ -108,9 +113,11 @@ void DynamicResolutionScaler::SetDynamicResolution() {
     }
     next = std::clamp(next, MinScale, MaxScale);
     _currentResolutionScale = next;
-    engine::Screen::SetResolution(static_cast<int>(next * static_cast<float>(_targetScreenWidth)),
-                                  static_cast<int>(next * static_cast<float>(_targetScreenHeight)),
-                                  engine::FullScreenMode::FullScreenWindow);
+    // The cameras draw at scale × the native size and are stretched over the screen: the window and the
+    // screen-space UI keep their size (a display mode change would take a windowed game full screen).
+    const int screenWidth = std::max(engine::Screen::Width(), 1);
+    engine::Screen::SetRenderScale(next * static_cast<float>(_targetScreenWidth) /
+                                   static_cast<float>(screenWidth));
     ++_timesScaled;
 }
 

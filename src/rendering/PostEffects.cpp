@@ -139,7 +139,10 @@ void ComposeEffects::OnRenderImage(const std::shared_ptr<engine::RenderTexture>&
     }
     _frameTargets.clear();
     for (EffectTarget* target : targets) {
-        if (target->EffectRenderer() != nullptr) {
+        // A switched-off renderer draws nothing on the screen, so it has nothing to glow with (a target is
+        // listed from its enabling until its renderer has been seen and lost).
+        const engine::Renderer* renderer = target->EffectRenderer();
+        if (renderer != nullptr && engine::IsAlive(renderer) && renderer->IsActiveAndEnabled()) {
             _frameTargets.push_back(
                 {target->EffectRenderer(), target->GlowColor(), target->EmissiveMaterial()});
         }
@@ -148,6 +151,10 @@ void ComposeEffects::OnRenderImage(const std::shared_ptr<engine::RenderTexture>&
     _glow->bloomIntensity = _bloomIntensity;
     _glow->blurSpread = _blurSpread;
     _glow->addGaussianBlur = _addGaussianBlur;
+    // The targets are drawn as the host camera projects them, so the glow lies over what it lights.
+    if (const engine::Camera* host = GetGameObject().GetComponent<engine::Camera>()) {
+        _renderCamera->SetProjectionMatrix(host->GetProjectionMatrix());
+    }
     _glow->Render(source, destination, _frameTargets, _renderCamera.Get());
 }
 
@@ -296,6 +303,19 @@ void ToggleDepthOfField::Awake() {
     const int background = engine::LayerMask::GetMask({"Background"});
     _mainCamera->cullingMask = _enableDepthOfField ? (_mainCamera->cullingMask & ~background)
                                                    : (_mainCamera->cullingMask | background);
+}
+
+void CopyCameraProjection::LateUpdate() {
+    engine::Camera* camera = GetGameObject().GetComponent<engine::Camera>();
+    if (camera == nullptr || _source == nullptr || !engine::IsAlive(_source)) {
+        return;
+    }
+    // By its settings rather than its matrix, so the camera still culls what its view leaves out.
+    camera->orthographic = _source->orthographic;
+    camera->orthographicSize = _source->orthographicSize;
+    camera->fieldOfView = _source->fieldOfView;
+    camera->nearClipPlane = _source->nearClipPlane;
+    camera->farClipPlane = _source->farClipPlane;
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/util/CustomColors.h"
+#include "foundation/util/Reflection.h"
 #include "rendering/RenderIds.h"
 
 namespace skyrend::online {
@@ -134,6 +135,11 @@ public:
     std::shared_ptr<zarvo::CustomColors> CustomColors;
     void Initialize() override;
 
+    static void Describe(zarvo::BuilderOf<InitGlobalShaderVariables> auto& t) {
+        t.Name("Skyrend.InitGlobalShaderVariables");
+        t.Inject("CustomColors", &InitGlobalShaderVariables::CustomColors);
+    }
+
 protected:
     void Awake() override;
 };
@@ -169,6 +175,16 @@ public:
 
 protected:
     void Start() override;
+};
+
+// Keeps its object's camera on another camera's projection (its kind, size, field of view and clip
+// planes), so a pass of its own (the depth, the visibility mask) lines up with what that camera shows.
+class CopyCameraProjection final : public zarvo::ZarvoBehaviour {
+public:
+    engine::Camera* _source = nullptr;
+
+protected:
+    void LateUpdate() override;
 };
 
 // Bloom settings; no behaviour of its own.

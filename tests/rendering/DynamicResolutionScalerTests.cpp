@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,16 @@
 
 namespace skyrend::presentation {
 namespace {
+
+// The width and height the cameras draw at.
+int RenderedWidth() {
+    return static_cast<int>(
+        std::lround(static_cast<float>(engine::Screen::Width()) * engine::Screen::RenderScale()));
+}
+int RenderedHeight() {
+    return static_cast<int>(
+        std::lround(static_cast<float>(engine::Screen::Height()) * engine::Screen::RenderScale()));
+}
 
 class DynamicResolutionScalerTest : public ::testing::Test {
 protected:
@@ -56,18 +67,22 @@ TEST_F(DynamicResolutionScalerTest, SlowFramesStepTheScaleDownToItsMinimumAndFas
     for (int window = 0; window < 3; ++window) {
         Run(5.1f, 1.0f / 30.0f);  // half the 60 fps target
         scales.push_back(scaler->CurrentResolutionScale());
-        widths.push_back(engine::Screen::Width());
+        widths.push_back(RenderedWidth());
     }
     EXPECT_EQ(scales, (std::vector<float>{0.75f, 0.5f, 0.5f}));
     EXPECT_EQ(widths, (std::vector<int>{1440, 960, 960}));
-    EXPECT_EQ(engine::Screen::Height(), 540);
+    EXPECT_EQ(RenderedHeight(), 540);
+    EXPECT_EQ(engine::Screen::Width(), 1920) << "the window keeps its size";
     EXPECT_EQ(log->Texts().front().rfind("Resolution scaled to: 75.0 %  FPS: ", 0), 0u)
         << log->Texts().front();
     EXPECT_EQ(log->Texts().size(), 2u);  // the floor changes and logs nothing
 
     Window(1.0f / 60.0f);
     EXPECT_EQ(scaler->CurrentResolutionScale(), 0.75f);
-    EXPECT_EQ(engine::Screen::Width(), 1440);
+    EXPECT_EQ(RenderedWidth(), 1440);
+    scaler->Dispose();
+    EXPECT_EQ(RenderedWidth(), 1920) << "the scenes after the match draw at the full size";
+    scaler.reset();
 }
 
 TEST_F(DynamicResolutionScalerTest, ANarrowScreenKeepsThreeQuartersAndAFullScaleStaysPut) {
@@ -79,7 +94,7 @@ TEST_F(DynamicResolutionScalerTest, ANarrowScreenKeepsThreeQuartersAndAFullScale
     EXPECT_TRUE(log->Texts().empty());
     Run(10.2f, 1.0f / 20.0f);
     EXPECT_EQ(scaler->CurrentResolutionScale(), 0.75f);
-    EXPECT_EQ(engine::Screen::Width(), 960);
+    EXPECT_EQ(RenderedWidth(), 960);
 }
 
 TEST_F(DynamicResolutionScalerTest, AfterFiveChangesTheScaleOnlyFallsUntilTheFrameRateIsSetAgain) {
@@ -147,7 +162,7 @@ TEST_F(DynamicResolutionScalerTest, FixedOptionsZeroSizesAndInactiveGameplayChan
         scaler->Dispose();
         gameplayActive->Fire(false);
     }
-    EXPECT_EQ(engine::Screen::Width(), 1920);
+    EXPECT_EQ(RenderedWidth(), 1920);
     scaler.reset();
 }
 

@@ -99,6 +99,38 @@ TEST_F(PostEffectsTest, ATargetOutOfViewIsNotDrawnIntoTheGlowAndReturnsOnce) {
     EXPECT_EQ(EffectTarget::Targets().size(), 1u);
 }
 
+// A muzzle flash is listed when enabled, before its renderer ever shows: while the renderer is off it adds no
+// glow; once it shows, its glow is drawn as the game camera projects it, over the flash.
+TEST_F(PostEffectsTest, ASwitchedOffTargetAddsNoGlowAndAShownOneLiesOverItsRenderer) {
+    auto& flash = fixture.AddSprite("flash", {2.0f, 1.0f, 0.0f});
+    flash.SetEnabled(false);
+    AddTarget(flash, engine::Color::White());
+    ComposeEffects& glow = AddGlow();
+    fixture.Step();
+    fixture.Step();
+    ASSERT_EQ(EffectTarget::Targets().size(), 1u) << "listed from its enabling";
+    const engine::RenderTexture* glowImage = glow.Pass()->TargetTexture().get();
+    EXPECT_TRUE(GlowDraws(fixture.Frame(), glowImage).empty());
+    EXPECT_EQ(fixture.Frame().blits.back().material, nullptr) << "the camera image passes unchanged";
+
+    flash.SetEnabled(true);
+    fixture.Step();
+    const engine::RenderFrame& frame = fixture.Frame();
+    EXPECT_EQ(GlowDraws(frame, glowImage), (std::vector<const engine::Renderer*>{&flash}));
+    const engine::PassRecord* glowPass = nullptr;
+    for (const engine::PassRecord& pass : frame.passes) {
+        if (pass.target == glowImage) glowPass = &pass;
+    }
+    ASSERT_NE(glowPass, nullptr);
+    const engine::Matrix4x4 seen = camera.ViewProjection();
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_NEAR(glowPass->viewProjection.At(row, column), seen.At(row, column), 1e-5f)
+                << row << ", " << column;
+        }
+    }
+}
+
 TEST_F(PostEffectsTest, TheBlackoutStencilLetsEnemiesDrawOnlyInTheVisibleRegion) {
     struct Case {
         const char* name;

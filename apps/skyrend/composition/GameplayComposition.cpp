@@ -27,6 +27,7 @@
 #include "presentation/world/ArenaScenes.h"
 #include "presentation/world/PickupVisualServiceInstaller.h"
 #include "presentation/world/WorldTemplates.h"
+#include "skyrend/composition/GameplayRendering.h"
 
 namespace skyrend::app {
 
@@ -81,7 +82,6 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     engine::Camera* camera = SceneCamera(scene);
     if (camera != nullptr) camera->orthographic = true;
     auto& gameplay = List<presentation::GameplayInstaller>(contextObject);
-    gameplay._postProcessCameraObject = camera != nullptr ? &camera->GetGameObject() : nullptr;
     List<presentation::PickupVisualServiceInstaller>(contextObject);
     auto& cameras = List<presentation::CameraInstaller>(contextObject);
     cameras.GameCamera = camera;
@@ -91,6 +91,8 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     // The world camera also draws the world-space UI (reticle, tags, damage numbers): it is the UI camera.
     sceneCameras.SetCameras(camera, camera);
     List<presentation::SceneCameraInstaller>(contextObject).Cameras = &sceneCameras;
+    gameplay._postProcessCameraObject =
+        ComposeGameplayRendering(scene, contextObject, camera).VisibilityCamera;
     // The scene's UI events, as the menus have theirs: the pointer's module, and the gamepad's, which the
     // UI input selection switches on while the gamepad is in use. Both read the UI system's input, which
     // the entry sets.

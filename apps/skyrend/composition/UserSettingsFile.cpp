@@ -143,13 +143,10 @@ void ReadControls(const json& object, data::ControlsSettingData& c, zarvo::IZarv
 }
 
 json WriteGameplay(const data::GameplaySettingsData& g) {
-    return {{"ShowCrosshair", g.ShowCrosshair},
-            {"CrosshairColorIndex", g.CrosshairColorIndex},
-            {"DamageNumbers", g.ShowDamageNumbers},
-            {"PlayerNames", g.PlayerNames},
-            {"ShowHealthBars", g.ShowHealthBars},
-            {"ShowGore", g.ShowGore},
-            {"ShowDecals", g.ShowDecals}};
+    return {{"ShowCrosshair", g.ShowCrosshair},     {"CrosshairColorIndex", g.CrosshairColorIndex},
+            {"DamageNumbers", g.ShowDamageNumbers}, {"PlayerNames", g.PlayerNames},
+            {"ShowHealthBars", g.ShowHealthBars},   {"ShowGore", g.ShowGore},
+            {"ShowDecals", g.ShowDecals},           {"ResolutionScaleIndex", g.ResolutionScaleIndex}};
 }
 
 void ReadGameplay(const json& object, data::GameplaySettingsData& g, zarvo::IZarvoLog* log) {
@@ -160,6 +157,7 @@ void ReadGameplay(const json& object, data::GameplaySettingsData& g, zarvo::IZar
     ReadField(object, "ShowHealthBars", g.ShowHealthBars, log);
     ReadField(object, "ShowGore", g.ShowGore, log);
     ReadField(object, "ShowDecals", g.ShowDecals, log);
+    ReadField(object, "ResolutionScaleIndex", g.ResolutionScaleIndex, log);
 }
 
 json WriteAccount(const data::IndividualUserSettingsData& a) {

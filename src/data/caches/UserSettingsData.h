@@ -35,6 +35,9 @@ struct GameplaySettingsData {
     // uncapped one by the screen's rate, so a fresh start never spins unthrottled.
     int FPS = InvalidFPS;
     int VSync = 0;
+    // The rendering resolution: 0 is the dynamic option (scaled down in a match while the frame rate
+    // falls short of its target); the others are fixed scales.
+    int ResolutionScaleIndex = 0;
     // Floating damage numbers over the pawns.
     bool ShowDamageNumbers = true;
     // Names and health bars over the pilots; ragdolls, gibs and blood; decals.

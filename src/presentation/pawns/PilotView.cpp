@@ -37,6 +37,7 @@
 #include "presentation/world/PawnViewInstaller.h"
 #include "presentation/world/WorldSprites.h"
 #include "rendering/Lights.h"
+#include "rendering/PostEffects.h"
 
 namespace skyrend::presentation {
 
@@ -63,6 +64,8 @@ engine::RigidBodyDesc BoxBody(engine::Vector3 halfExtents, float friction, float
 engine::Quaternion AboutZ(float degrees) {
     return engine::Quaternion::Euler(0.0f, 0.0f, degrees);
 }
+
+constexpr engine::Color MuzzleGlowColor{1.0f, 0.7f, 0.35f, 1.0f};
 
 // A warm point light at the barrel tip, dark until a shot flashes it; it fades out by itself.
 AnimatedPointLight& AddMuzzleLight(engine::Transform& tip) {
@@ -705,6 +708,8 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
             flash.GetTransform().SetParent(slot.BarrelTip, false);
             slot.Flash = &flash.AddComponent<engine::SpriteRenderer>();
             slot.Flash->SetSortingOrder(PilotSortingOrderBase + top + 2);
+            // The flash blooms while it shows (the glow lists it only while it is drawn).
+            flash.AddComponent<EffectTarget>()._glowColor = MuzzleGlowColor;
             engine::GameObject& breach = engine::GameObject::Create("Breach");
             breach.GetTransform().SetParent(&weapon.GetTransform(), false);
             // The glows are copies of the drawing, larger and tinted, behind it (the XP flash over it).

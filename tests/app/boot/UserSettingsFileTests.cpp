@@ -82,6 +82,7 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
         record->OfflineMode = true;
         record->GameplaySettings.ShowCrosshair = false;
         record->GameplaySettings.CrosshairColorIndex = 3;
+        record->GameplaySettings.ResolutionScaleIndex = 2;
         record->Save();
     }
     auto back = Open();
@@ -91,6 +92,7 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
     EXPECT_EQ(back->ControllerSetttings, controls);
     EXPECT_FALSE(back->GameplaySettings.ShowCrosshair);
     EXPECT_EQ(back->GameplaySettings.CrosshairColorIndex, 3);
+    EXPECT_EQ(back->GameplaySettings.ResolutionScaleIndex, 2) << "a fixed resolution option";
     EXPECT_TRUE(back->OfflineMode);
     ASSERT_EQ(back->IndividualUserSettings.size(), 1u);
     const data::IndividualUserSettingsData& read = *back->IndividualUserSettings.front();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioSlots.h"
+#include "app/boot/BootLoader.h"
 #include "app/boot/MessageBox.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/VisualDataRecords.h"
@@ -34,6 +36,11 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Shader.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
 #include "engine/input/InputSystem.h"
@@ -59,9 +66,15 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/GameSignals.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/pawns/AnimatedLights.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldTemplates.h"
+#include "rendering/DynamicResolutionScaler.h"
+#include "rendering/Lights.h"
+#include "rendering/PostEffects.h"
+#include "rendering/PropRenderer.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
@@ -518,6 +531,141 @@ TEST_F(GameplaySceneTest, CancellingTheLeaveWithEscapeGivesThePilotTheControlsBa
     ASSERT_TRUE(StepUntil([&] { return input->Controller().CanControlPawn(); }, 5))
         << "the pilot flies again";
     EXPECT_NE(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr) << "still in the match";
+}
+
+// The match's rendering as the game composes it: the lights culled and uploaded for the game's sprite shader,
+// the glow added over the game camera's image, the depth pass and the shader globals, the prop projection
+// and the dynamic resolution scaler; no blackout shadows outside a blackout match.
+class GameplayRenderingTest : public GameplaySceneTest {
+protected:
+    engine::Camera* GameCamera() const {
+        for (engine::GameObject* object : gameplay->GetRootGameObjects()) {
+            if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
+        }
+        return nullptr;
+    }
+    const engine::RenderFrame* LastFrame() const {
+        return dynamic_cast<engine::RecordingExecutor&>(backend->Renderer()).LastFrame();
+    }
+    static const engine::PropertyValue* Global(std::string_view name) {
+        return engine::Shader::Globals().Find(name);
+    }
+};
+
+TEST_F(GameplayRenderingTest, TheLightsOfTheMatchReachTheShadersArrays) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    auto* controller = engine::FindObjectOfType<presentation::LightController>();
+    ASSERT_NE(controller, nullptr);
+    const auto bound = container->Get<presentation::ILightController>();
+    EXPECT_EQ(bound.get(), controller) << "the installer binds the scene's controller";
+
+    // A flash in the game camera's view (as a shot or an explosion lights one) is culled in and uploaded.
+    engine::Camera* camera = GameCamera();
+    ASSERT_NE(camera, nullptr);
+    engine::GameObject& holder = engine::GameObject::Create("Flash", *gameplay);
+    const engine::Vector3 eye = camera->GetTransform().GetPosition();
+    holder.GetTransform().SetPosition({eye.x, eye.y, 0.0f});
+    presentation::AnimatedPointLight* flash = &presentation::AddAnimatedPointLight(
+        holder.GetTransform(), "FlashLight", {.Range = 2.5f, .MaxIntensity = 2.0f});
+    flash->ShowLight(false);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const auto active = presentation::LightController::ActiveLights();
+            return std::find(active.begin(), active.end(), flash) != active.end();
+        },
+        5))
+        << "the lit flash is uploaded";
+    Frames(1);
+    const auto active = presentation::LightController::ActiveLights();
+    EXPECT_EQ(engine::AsFloat(Global("MaxLights")).value_or(-1.0f), static_cast<float>(active.size()));
+    const auto* positions = std::get_if<std::vector<engine::Vector4>>(Global("LightPositions"));
+    ASSERT_NE(positions, nullptr);
+    ASSERT_EQ(positions->size(), std::size_t{presentation::LightController::MaxLights});
+    const engine::Vector4 first = active.front()->Position();
+    EXPECT_FLOAT_EQ((*positions)[0].x, first.x);
+    EXPECT_FLOAT_EQ((*positions)[0].y, first.y);
+}
+
+TEST_F(GameplayRenderingTest, TheGlowDepthPassAndGlobalsRunOnTheGameCamera) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    engine::Camera* camera = GameCamera();
+    ASSERT_NE(camera, nullptr);
+    auto* glow = camera->GetGameObject().GetComponent<presentation::ComposeEffects>();
+    ASSERT_NE(glow, nullptr);
+    ASSERT_NE(glow->Pass(), nullptr) << "started with its glow camera";
+    EXPECT_EQ(glow->Pass()->DownsampleWidth(), ScreenWidth / 5);
+
+    // Something that glows in front of the camera: the recorded frame adds the glow over the camera's image.
+    const auto white =
+        engine::Sprite::Create(std::make_shared<engine::Texture2D>(4, 4), {0, 0, 4, 4}, {0.5f, 0.5f}, 4.0f);
+    engine::GameObject& lamp = engine::GameObject::Create("Lamp", *gameplay);
+    const engine::Vector3 at = camera->GetTransform().GetPosition();
+    lamp.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    lamp.AddComponent<engine::SpriteRenderer>().SetSprite(white);
+    lamp.AddComponent<presentation::EffectTarget>();
+    Frames(3);
+    const engine::RenderFrame* frame = LastFrame();
+    ASSERT_NE(frame, nullptr);
+    int composed = 0;
+    for (const engine::BlitRecord& blit : frame->blits) {
+        if (blit.material != nullptr && blit.material->GetShader().Name() == "Custom/Compose") ++composed;
+    }
+    EXPECT_EQ(composed, 1) << "the glow is composed over the game camera's image once a frame";
+
+    // The depth pass renders its camera with the depth shader and publishes its texture.
+    const auto* depth = AsTexture(Global("_CustomCameraDepthTexture"));
+    ASSERT_NE(depth, nullptr);
+    bool depthPass = false;
+    for (const engine::PassRecord& pass : frame->passes) depthPass = depthPass || pass.target == depth;
+    EXPECT_TRUE(depthPass) << "the depth camera rendered this frame";
+    EXPECT_FLOAT_EQ(engine::AsFloat(Global("_FarClipPlane")).value_or(0.0f), 1.0f / camera->farClipPlane);
+
+    // The globals every scene starts with, the team colours from the palette.
+    const auto* teams = std::get_if<std::vector<engine::Vector4>>(Global("_GlobalTeamColors"));
+    ASSERT_NE(teams, nullptr);
+    EXPECT_EQ(teams->size(), 2u);
+    const auto* parts = std::get_if<std::vector<float>>(Global("_BodyParts"));
+    ASSERT_NE(parts, nullptr);
+    EXPECT_EQ(*parts, std::vector<float>(12, 1.0f));
+
+    // Not a blackout match: the shadows stay off and the game camera draws to the screen.
+    engine::GameObject* shadows = InScene(*gameplay, "ShadowCamera");
+    ASSERT_NE(shadows, nullptr);
+    EXPECT_FALSE(shadows->ActiveSelf());
+    EXPECT_FALSE(camera->targetTexture);
+}
+
+TEST_F(GameplayRenderingTest, PropsTakeTheGameCamerasProjectionAndSlowFramesLowerTheRenderScale) {
+    // The screen the boot records, which the scaler scales from.
+    auto boot = project.Get<BootProcessState>();
+    ASSERT_TRUE(boot);
+    boot->NativeScreenWidth = ScreenWidth;
+    boot->NativeScreenHeight = ScreenHeight;
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    ASSERT_TRUE(container->Get<presentation::PropRenderer>());
+
+    // A prop of the arena, listed when the arena loads.
+    auto material = std::make_shared<engine::Material>("Sprites/Default");
+    engine::GameObject& prop = engine::GameObject::Create("Prop", *gameplay);
+    prop.GetTransform().SetPosition({0.0f, 0.0f, -3.0f});
+    prop.AddComponent<engine::SpriteRenderer>().SetSharedMaterial(material);
+    prop.AddComponent<presentation::Prop>();
+    Frames(1);
+    container->Get<online::ArenaLoadedSignal>()->Fire();
+    Frames(1);
+    const auto* matrix = material->Sheet().Find(presentation::Prop::CustomProjectionMatrixID);
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(std::get<engine::Matrix4x4>(*matrix).At(3, 3), 3.0f);
+
+    // A new user's resolution option is the dynamic one: a window of frames at a third of the 60 fps target
+    // draws the cameras at three quarters of the screen.
+    const auto scaler = container->Get<presentation::DynamicResolutionScaler>();
+    ASSERT_TRUE(scaler);
+    EXPECT_EQ(scaler->TargetFPS(), 60);
+    for (int i = 0; i < 6 * 20; ++i) engine->Step(1.0f / 20.0f);
+    EXPECT_EQ(scaler->CurrentResolutionScale(), 0.75f);
+    EXPECT_FLOAT_EQ(engine::Screen::RenderScale(), 0.75f);
+    EXPECT_EQ(engine::Screen::Width(), ScreenWidth) << "the window keeps its size";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "MatchQueries.h"
 #include "WindowSteps.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/boot/MessageBox.h"
@@ -42,27 +43,6 @@ namespace {
 
 using namespace engine;
 using namespace engine::screenshot;
-
-std::shared_ptr<online::SkyrendClientService> ClientService() {
-    return std::dynamic_pointer_cast<online::SkyrendClientService>(
-        zarvo::ProjectContext::ProjectContainer().Get<vireo::ISkyrendClientService>());
-}
-
-game::PawnEntity* LocalPawn() {
-    const auto service = ClientService();
-    game::SkyrendGameCore* core = service ? service->GameInstance() : nullptr;
-    game::PlayerEntity* player = core != nullptr ? core->LocalPlayer() : nullptr;
-    return player != nullptr ? dynamic_cast<game::PawnEntity*>(player->ControlledEntity()) : nullptr;
-}
-
-engine::Camera* GameplayCamera() {
-    engine::Scene* scene = SceneManager::GetSceneByName(scenes::Gameplay);
-    if (scene == nullptr) return nullptr;
-    for (GameObject* object : scene->GetRootGameObjects()) {
-        if (auto* camera = object->GetComponent<engine::Camera>()) return camera;
-    }
-    return nullptr;
-}
 
 TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     engine::test::TempDir data;
