@@ -23,6 +23,7 @@
 
 #include "BuildPaths.h"
 #include "app/boot/BootServices.h"
+#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
@@ -39,7 +40,9 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
+#include "foundation/util/ILocalization.h"
 #include "game/core/SkyrendNetworkMessages.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSignals.h"
@@ -362,6 +365,29 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
     project.Get<vireo::IVireoService>()->Disconnect();
     server.Signal(SIGTERM);
     EXPECT_EQ(server.WaitForExit(), 0) << server.Output();
+}
+
+TEST_F(OnlineProject, ASearchTheMatcherRefusesEndsWithItsReasonAndPlayIsPressableAgain) {
+    backend.Route("POST", Versioned("/matcher/tickets"), CannedReply{400, R"({"message":"api.badrequest"})"});
+    engine::SceneManager::LoadScene(scenes::Menus);
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    SignIn();
+    auto* play = engine::FindObjectOfType<MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    const auto box = project.Get<MessageBox>();
+    ASSERT_TRUE(box);
+
+    play->Press();
+    ASSERT_TRUE(StepUntil([&] { return !play->Starting(); })) << "three refusals in a row end the search";
+    EXPECT_EQ(project.Get<online::MatcherService>()->CurrentState(), online::MatcherState::Idle);
+    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
+    ASSERT_TRUE(box->Shown());
+    EXPECT_EQ(box->Current()->Description,
+              project.Get<zarvo::ILocalization>()->Translate("matchmaking.fail.createticket"));
+    int posts = 0;
+    for (const ReceivedRequest& request : backend.Requests()) posts += request.Method == "POST";
+    EXPECT_EQ(posts, online::MatcherService::MaxConsecutiveAPICallFailCount);
 }
 
 }  // namespace
