@@ -174,6 +174,14 @@ protected:
         project.Build<data::IDataService>()->Configure(data::ParseRecord<data::StaticData>(text));
         project.Build<online::MatcherService>()->OnUserDataReceived();
     }
+    // The menus shown and the pilot signed in: their Play button.
+    MenuPlay* OpenMenus() {
+        engine::SceneManager::LoadScene(scenes::Menus);
+        engine.Step(1.0f / 60.0f);
+        engine.Step(1.0f / 60.0f);
+        SignIn();
+        return engine::FindObjectOfType<MenuPlay>();
+    }
     bool StepUntil(const std::function<bool()>& done, int frames = 600) {
         for (int frame = 0; frame < frames; ++frame) {
             engine.Step(1.0f / 60.0f);
@@ -310,11 +318,7 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
     backend.Route("GET", Versioned("/matcher/tickets/t-1"), CannedReply{200, matched.dump()});
     backend.Route("GET", Versioned("/portal/servers/srv-1"), CannedReply{200, serverRecord.dump()});
 
-    engine::SceneManager::LoadScene(scenes::Menus);
-    engine.Step(1.0f / 60.0f);
-    engine.Step(1.0f / 60.0f);
-    SignIn();
-    auto* play = engine::FindObjectOfType<MenuPlay>();
+    MenuPlay* play = OpenMenus();
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(play->Online());
 
@@ -369,11 +373,7 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
 
 TEST_F(OnlineProject, ASearchTheMatcherRefusesEndsWithItsReasonAndPlayIsPressableAgain) {
     backend.Route("POST", Versioned("/matcher/tickets"), CannedReply{400, R"({"message":"api.badrequest"})"});
-    engine::SceneManager::LoadScene(scenes::Menus);
-    engine.Step(1.0f / 60.0f);
-    engine.Step(1.0f / 60.0f);
-    SignIn();
-    auto* play = engine::FindObjectOfType<MenuPlay>();
+    MenuPlay* play = OpenMenus();
     ASSERT_NE(play, nullptr);
     const auto box = project.Get<MessageBox>();
     ASSERT_TRUE(box);
