@@ -26,6 +26,7 @@
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/GameplayComposition.h"
 #include "skyrend/composition/LocalizationInstaller.h"
+#include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
 
@@ -60,6 +61,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"VisualEffectInstaller", Add<effects::VisualEffectInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},
         {"SkyrendServiceInstaller", Add<online::SkyrendServiceInstaller>()},
+        {"MatchmakingInstaller", Add<MatchmakingInstaller>()},
         {"MatchFacadesInstaller", Add<presentation::MatchFacadesInstaller>()},
         {"ProjectilePoolInstaller", Add<presentation::ProjectilePoolInstaller>()},
         {"WorldObjectsInstaller", Add<presentation::WorldObjectsInstaller>()},

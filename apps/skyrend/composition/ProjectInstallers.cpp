@@ -41,6 +41,7 @@
 #include "foundation/logging/LogSettings.h"
 #include "foundation/logging/NullCoreLogger.h"
 #include "foundation/signals/GenericSignals.h"
+#include "foundation/tickers/ITickable.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/server/ServerContent.h"
 #include "input/DesktopInputDevice.h"
@@ -90,6 +91,26 @@ void LoadWhenUnset(std::shared_ptr<T>& asset, zarvo::IContainer& container, Load
     if (!logger) return;
     if (std::optional<T> loaded = load(*logger)) asset = std::make_shared<T>(std::move(*loaded));
 }
+
+// Runs the hand-overs posted to the project's dispatcher (backend answers, the in-process server's
+// replies) on the main thread, once per frame. A hand-over that throws is logged; the ones after it run
+// on the next frame.
+class CallbackDispatcherPump final : public zarvo::ITickable {
+public:
+    explicit CallbackDispatcherPump(std::shared_ptr<zarvo::CallbackDispatcher> dispatcher)
+        : _dispatcher(std::move(dispatcher)) {}
+    void Tick() override {
+        if (!_dispatcher) return;
+        try {
+            _dispatcher->Update();
+        } catch (const zarvo::CallbackException& error) {
+            engine::Console::LogError(error.what());
+        }
+    }
+
+private:
+    std::shared_ptr<zarvo::CallbackDispatcher> _dispatcher;
+};
 
 }  // namespace
 
@@ -210,13 +231,20 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     } else {
         container.Bind<data::IAPIService>().AsSingle<data::APIService>();
     }
-    // The login's request, refilled by every sign-in: without its record the sign-in is refused.
-    container.Bind<data::AccountAccessPayload>().AsSingle(std::make_shared<data::AccountAccessPayload>(
-        data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}));
+    // The login identity, refilled by every login, and the login request that carries it as its data.
+    container.BindSelf<data::ClientAuthenticationPayload>();
+    BindMade<data::AccountAccessPayload>(container, [](zarvo::IContainer& c) {
+        auto payload = std::make_shared<data::AccountAccessPayload>();
+        payload->Data = c.Get<data::ClientAuthenticationPayload>();
+        return payload;
+    });
     container.BindSelf<data::ClientAPIService>();
     container.BindSelf<data::ServerTime>();
     container.Bind<data::IDataService>().AsSingle<data::DataService>();
     container.BindSelf<zarvo::CallbackDispatcher>();
+    BindMade<CallbackDispatcherPump>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<CallbackDispatcherPump>(c.Get<zarvo::CallbackDispatcher>());
+    }).NonLazy();
     container.BindSelf<data::APIErrorHandler>().NonLazy();
     BindMade<data::Pathing>(container, [](zarvo::IContainer& c) {
         return std::make_shared<data::Pathing>(c.Get<zarvo::IZarvoLog>());

@@ -1,6 +1,9 @@
 #include "app/scenes/MenuPlay.h"
 
 #include "app/boot/MessageBox.h"
+#include "data/caches/PlayerCache.h"
+#include "data/webservices/IAPIService.h"
+#include "data/webservices/OfflineAPIService.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -8,6 +11,7 @@
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/matchmaking/MatcherSignals.h"
 
 namespace skyrend::app {
 
@@ -25,13 +29,23 @@ void MenuPlay::Resolve() {
     _disconnected = container.Get<vireo::DisconnectedSignal>();
     _box = container.Get<MessageBox>();
     _localization = container.Get<zarvo::ILocalization>();
+    _playerCache = container.Get<data::PlayerCache>();
+    _searchFailed = container.Get<online::RequestingGameFailedSignal>();
+    // The API choice was made once when the project was composed: the offline service means no backend.
+    const auto api = container.Get<data::IAPIService>();
+    _online = api && dynamic_cast<const data::OfflineAPIService*>(api.get()) == nullptr &&
+              container.Get<vireo::IMatcherService>();
     if (_failed) _failed->AddListener({this, &MenuPlay::OnConnectionFailed});
     if (_disconnected) _disconnected->AddListener({this, &MenuPlay::OnDisconnected});
+    if (_searchFailed) _searchFailed->AddListener({this, &MenuPlay::OnSearchFailed});
 }
 
 void MenuPlay::OnDestroy() {
     if (_failed) _failed->RemoveListener({this, &MenuPlay::OnConnectionFailed});
     if (_disconnected) _disconnected->RemoveListener({this, &MenuPlay::OnDisconnected});
+    if (_searchFailed) _searchFailed->RemoveListener({this, &MenuPlay::OnSearchFailed});
+    _searchFailed.reset();
+    _playerCache.reset();
     _failed.reset();
     _disconnected.reset();
     _netcode.reset();
@@ -62,8 +76,20 @@ void MenuPlay::Press() {
     _netcode->Disconnect();
     _starting = true;
     Show(StartingText);
+    if (_online) {
+        const std::int32_t playlist = _playerCache ? _playerCache->GetPlaylistSelection() : -1;
+        Log("Matchmaking on playlist {0}", std::to_string(playlist));
+        _netcode->ConnectViaMatchmaking(playlist);
+        return;
+    }
     Log("Starting an offline match");
     _netcode->ConnectToLoopback();
+}
+
+void MenuPlay::OnSearchFailed(std::optional<std::string> reason) {
+    // None: the player cancelled the search.
+    if (!reason) return Fail("cancelled", std::nullopt);
+    Fail(*reason, *reason);
 }
 
 void MenuPlay::OnConnectionFailed(vireo::ConnectionStatus, const std::string& reason) {
@@ -75,14 +101,14 @@ void MenuPlay::OnDisconnected(vireo::ConnectionStatus, const std::string& reason
     Fail(reason);
 }
 
-void MenuPlay::Fail(const std::string& reason) {
+void MenuPlay::Fail(const std::string& reason, std::optional<std::string> shown) {
     if (!_starting) return;
-    LogWarning("The offline match did not start: {0}", reason);
+    LogWarning("The match did not start: {0}", reason);
     _starting = false;
     Show(PlayText);
-    if (_box) {
-        _box->Show(Term(FailedTitle), Term(FailedText), MessageBoxType::Confirm, Term(FailedButton),
-                   std::nullopt, nullptr, nullptr, false);
+    if (_box && shown) {
+        _box->Show(Term(FailedTitle), shown->empty() ? Term(FailedText) : *shown, MessageBoxType::Confirm,
+                   Term(FailedButton), std::nullopt, nullptr, nullptr, false);
     }
 }
 

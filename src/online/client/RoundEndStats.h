@@ -1,11 +1,12 @@
 #pragma once
-// The shared end-of-round record that the end-of-round screens read, and the shards and valor gained
-// across matches that the home screen reveals.
+// The shared end-of-round record that the end-of-round screens read. The shards and valor gained across
+// matches are the data layer's AccruedPlayerStats, which the player cache shares.
 
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "data/caches/AccruedPlayerStats.h"
 #include "data/webservices/PlayerWeaponData.h"
 
 namespace skyrend::online {
@@ -49,13 +50,6 @@ struct RoundEndStats {
     float PreviousBestKillDeathRatio = 0.0f;
     std::int32_t PreviousBestKillStreak = 0;
     std::int32_t PreviousBestMedals = 0;
-};
-
-struct AccruedPlayerStats {
-    std::int32_t AccruedShards = 0;
-    std::int32_t PreviousShardTotal = 0;
-    std::int32_t AccruedValor = 0;
-    std::int32_t OldHighestValor = 0;
 };
 
 }  // namespace skyrend::online

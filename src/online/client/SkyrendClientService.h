@@ -114,7 +114,7 @@ public:
     std::shared_ptr<vireo::ISceneLoader> SceneLoader;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<RoundEndStats> RoundStats;
-    std::shared_ptr<AccruedPlayerStats> AccruedStats;
+    std::shared_ptr<data::AccruedPlayerStats> AccruedStats;
     std::shared_ptr<const game::ArenaCache> ArenaCache;
     // When set, each joined room takes its arenas from here (the boot fills it after this service is made).
     std::shared_ptr<online::ArenaCache> Arenas;

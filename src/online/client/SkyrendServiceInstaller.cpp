@@ -1,13 +1,16 @@
 #include "online/client/SkyrendServiceInstaller.h"
 #include "data/caches/ApplicationSignals.h"
 
+#include "data/webservices/StoreSignals.h"
 #include "engine/Application.h"
 #include "foundation/di/Providers.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/ClientReplays.h"
 #include "online/client/LoopbackService.h"
 #include "online/client/LoopbackSignals.h"
+#include "online/client/MatchmakingClientView.h"
 #include "online/client/SkyrendClientService.h"
+#include "online/matchmaking/MatcherSignals.h"
 
 namespace skyrend::online {
 
@@ -32,7 +35,7 @@ public:
         service->SceneLoader = c.Get<vireo::ISceneLoader>();
         service->PlayerCache = c.Get<data::PlayerCache>();
         service->RoundStats = c.Get<RoundEndStats>();
-        service->AccruedStats = c.Get<AccruedPlayerStats>();
+        service->AccruedStats = c.Get<data::AccruedPlayerStats>();
         service->DataService = c.Get<data::IDataService>();
         service->Arenas = c.Get<ArenaCache>();
         service->MatchmakingContext = c.Get<vireo::MatchmakingContext>();
@@ -69,6 +72,23 @@ public:
     zarvo::ObjectRef Create() override {
         return zarvo::ObjectRef::From<SkyrendClientService>(
             std::dynamic_pointer_cast<SkyrendClientService>(_container->Get<vireo::ISkyrendClientService>()));
+    }
+
+private:
+    zarvo::IContainer* _container;
+};
+
+// The view made on first resolution; it finds the client game service on its own first use.
+class MatchmakingClientViewProvider final
+    : public zarvo::ProviderBase<IMatchmakingClient, MatchmakingClientView> {
+public:
+    explicit MatchmakingClientViewProvider(zarvo::IContainer& container) : _container(&container) {}
+    zarvo::ProviderType Type() const override { return zarvo::ProviderType::AsSingle; }
+    bool HasInstance() const override { return true; }
+    zarvo::ObjectRef Create() override {
+        zarvo::IContainer* c = _container;
+        return zarvo::ObjectRef::From<IMatchmakingClient>(
+            std::make_shared<MatchmakingClientView>([c] { return c->Get<SkyrendClientService>(); }));
     }
 
 private:
@@ -136,18 +156,27 @@ void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         PredictedProjectileDamagedSignal, PredictedProjectileSpawnedSignal, PerkActivatedSignal,
         PlayerReadinessesChangedSignal, CustomGameHostChangedSignal, JoinCustomGameFailedSignal,
         BombDroppedSignal, BombPickedUpSignal, BombScoredSignal, BombResetSignal, BombExplodedSignal,
-        AvatarChangeConfirmedSignal, PawnAssetsLoadedSignal, ShowLoadingScreenSignal, InGameMenuToggledSignal,
-        PurchaseCompleteSignal, SkipPurchaseConfirmationSignal, ScrollToStoreBundleSignal,
-        StoreScrollCompletedSignal, MilestoneCollectedSignal, HideEndRoundPlayAgainSignal,
-        MatchmakingExitDisableSignal, ShowStoreCoinFountainSignal>(container);
+        MatchmakingExitButtonPressedSignal, AvatarChangeConfirmedSignal, PawnAssetsLoadedSignal,
+        ShowLoadingScreenSignal, InGameMenuToggledSignal, PurchaseCompleteSignal,
+        SkipPurchaseConfirmationSignal, ScrollToStoreBundleSignal, StoreScrollCompletedSignal,
+        MilestoneCollectedSignal, HideEndRoundPlayAgainSignal, MatchmakingExitDisableSignal,
+        data::PurchasedWithGameCurrencySignal, ShowStoreCoinFountainSignal>(container);
+    // The shared end-of-round record; the accrued shards and valor are the data layer's one record, bound
+    // with the player cache.
+    container.BindSelf<RoundEndStats>();
     // Made with the project: it must be listening before the first room is joined.
     container.Bind<vireo::ISkyrendClientService>()
         .ToFactory<SkyrendClientService>(std::make_shared<ClientServiceProvider>(container))
         .NonLazy();
     container.Bind<SkyrendClientService>().ToFactory<SkyrendClientService>(
         std::make_shared<ConcreteClientServiceProvider>(container));
+    // Matchmaking and the squad service read the match through a view on that one service.
+    container.Bind<IMatchmakingClient>().ToFactory<MatchmakingClientView>(
+        std::make_shared<MatchmakingClientViewProvider>(container));
     container.Bind<vireo::ILoopbackService>().ToFactory<vireo::ILoopbackService>(
         std::make_shared<LoopbackServiceProvider>(container));
+    container.BindSelf<MatcherStateChangedSignal>();
+    container.BindSelf<MatcherTicketPolledSignal>();
     // The arena cache reads the shipped arenas when the container is built, before anything asks for it.
     container.Bind<ArenaCache>().AsSingle<ArenaCache>().NonLazy();
 }

@@ -2,15 +2,16 @@
 
 #include "foundation/di/Exceptions.h"
 #include "online/matchmaking/OnlineTelemetry.h"
-#include "online/matchmaking/SystemNetwork.h"
 #include "online/socketio/MadeOnceProvider.h"
 
 namespace skyrend::online {
 
 void RegionPingInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<IHostLookup>().AsSingle<SystemHostLookup>();
-    container.Bind<IPingFactory>().AsSingle<TcpPingFactory>();
-    container.Bind<vireo::IReachabilityVerifier>().AsSingle<InterfaceReachabilityVerifier>();
+    container.Bind<IPingFactory>().AsSingle(std::make_shared<TcpPingFactory>(PingPort));
+    // One verifier for the application: the pings hear the one the rest of it hears.
+    if (!container.Get<vireo::IReachabilityVerifier>())
+        container.Bind<vireo::IReachabilityVerifier>().AsSingle<InterfaceReachabilityVerifier>();
     // No analytics backend yet: events go to the log (a later binding replaces this one).
     zarvo::IContainer* c = &container;
     container.Bind<IOnlineTelemetry>().ToFactory<LoggingTelemetry>(

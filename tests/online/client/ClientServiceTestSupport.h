@@ -236,7 +236,7 @@ public:
     std::shared_ptr<FakeClientLink> link = std::make_shared<FakeClientLink>();
     std::shared_ptr<data::DataService> dataService = std::make_shared<data::DataService>(log);
     std::shared_ptr<RoundEndStats> roundStats = std::make_shared<RoundEndStats>();
-    std::shared_ptr<AccruedPlayerStats> accrued = std::make_shared<AccruedPlayerStats>();
+    std::shared_ptr<data::AccruedPlayerStats> accrued = std::make_shared<data::AccruedPlayerStats>();
     std::shared_ptr<FakeSceneLoader> scenes = std::make_shared<FakeSceneLoader>();
     std::shared_ptr<vireo::MatchmakingContext> matchmaking = std::make_shared<vireo::MatchmakingContext>();
     ClientServiceSignals signals;
