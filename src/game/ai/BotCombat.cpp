@@ -78,7 +78,9 @@ float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
             }
         }
     }
-    if (dynamic_cast<ISentryRobot*>(&entity) != nullptr) return _botConfig.SentryAggro;
+    // A pawn is never a sentry: only other targets pay for the cross-cast.
+    if (targetPawn == nullptr && dynamic_cast<ISentryRobot*>(&entity) != nullptr)
+        return _botConfig.SentryAggro;
 
     const Vector2D position = entity.Position();
     const bool los = _aiEngine && _aiEngine->HasLOS(position);
