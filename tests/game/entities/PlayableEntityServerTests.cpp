@@ -343,7 +343,8 @@ TEST(FixedHistoryTest, HoldsTheNewestEntriesOldestFirst) {
     history.RemoveOldest();
     history.Append(8);
     history.Append(9);
-    EXPECT_EQ(contents(), (std::vector<int>{7, 8, 9})) << "a removal frees one place, the next wrap overwrites";
+    EXPECT_EQ(contents(), (std::vector<int>{7, 8, 9}))
+        << "a removal frees one place, the next wrap overwrites";
     history.RemoveOldest();
     history.RemoveOldest();
     history.RemoveOldest();
