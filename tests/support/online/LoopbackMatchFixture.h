@@ -7,6 +7,7 @@
 // fixed step, so the match plays the same however loaded the machine is.
 
 #include <sodium.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -175,7 +176,7 @@ public:
             SteppedFrame();
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        Pace();
         const auto now = std::chrono::steady_clock::now();
         Step(std::chrono::duration<float>(now - _last).count());
         _last = now;
@@ -272,6 +273,9 @@ public:
     std::shared_ptr<vireo::VireoService> Netcode;
     std::shared_ptr<SkyrendClientService> Service;
     bool ArenasLoaded = false;
+    // The main thread's CPU spent in the wall-clock frames' 4 ms pauses (the pacing a game's frame loop does,
+    // not the client's work), for a benchmark that counts the client's CPU.
+    double PacingCpuSeconds = 0.0;
     // Runs after every frame (observers of the match).
     std::function<void()> AfterFrame;
 
@@ -318,6 +322,17 @@ private:
             std::this_thread::sleep_for(std::chrono::microseconds(100));
             Netcode->Tick();
         }
+    }
+
+    void Pace() {
+        const double before = ThreadCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        PacingCpuSeconds += ThreadCpuSeconds() - before;
+    }
+    static double ThreadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     }
 
     void Step(float delta) {
