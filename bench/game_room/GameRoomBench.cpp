@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+
 #include <cmath>
 
 #include "CountingAllocator.h"
@@ -37,7 +39,36 @@ bool StartPlaying(MatchSoak& soak, benchmark::State& state) {
     return playing;
 }
 
+// While it lives, this thread and the threads it starts run on the processor it runs on now. The soak's
+// driver and the room's thread take turns (the driver waits while the room steps), so one processor serves
+// both: each hand-off is then a switch on that processor rather than a wake-up sent to another.
+class OneProcessor {
+public:
+    OneProcessor() {
+        _pinned = sched_getaffinity(0, sizeof(_before), &_before) == 0;
+        const int cpu = sched_getcpu();
+        if (!_pinned || cpu < 0) {
+            _pinned = false;
+            return;
+        }
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        _pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~OneProcessor() {
+        if (_pinned) sched_setaffinity(0, sizeof(_before), &_before);
+    }
+    OneProcessor(const OneProcessor&) = delete;
+    OneProcessor& operator=(const OneProcessor&) = delete;
+
+private:
+    cpu_set_t _before{};
+    bool _pinned = false;
+};
+
 void BM_TeamDeathmatchRoom16Bots(benchmark::State& state) {
+    const OneProcessor oneProcessor;
     MatchSoak soak(SoakSettings{.MapID = SkylineMapID, .ModeID = TDMModeID, .TeamSize = 8, .Seed = 7});
     if (!StartPlaying(soak, state)) return;
     std::size_t bots = 0;

@@ -34,13 +34,15 @@ void BM_LoopbackClientCore(benchmark::State& state) {
     // Every pilot spawned and the client's lists grown before anything is counted.
     const float warmUp = engine::Time::UnscaledTime();
     match.FrameUntil([&] { return engine::Time::UnscaledTime() - warmUp >= 3.0f; }, 10);
-    // The thread's CPU clock leaves out the frames' sleeps, so only the client's own work is counted; the
-    // allocation counter counts this thread alone.
-    double simulated = 0, clientCpu = 0, processCpu = 0;
+    // The thread's CPU clock leaves out the time the frames sleep, and the CPU the sleeps themselves cost
+    // (the frame loop's pacing, not the client's work) is taken off, so only the client's own work is
+    // counted; the allocation counter counts this thread alone.
+    double simulated = 0, clientCpu = 0, processCpu = 0, pacingCpu = 0;
     std::int64_t allocations = 0;
     for (auto _ : state) {
         const double clientStart = bench::ThreadCpuSeconds(), processStart = bench::ProcessCpuSeconds();
         const float timeStart = engine::Time::UnscaledTime();
+        const double pacingStart = match.PacingCpuSeconds;
         bench::ResetCountedAllocations();
         bench::CountAllocations(true);
         match.FrameUntil([&] { return engine::Time::UnscaledTime() - timeStart >= 1.0f; }, 5);
@@ -48,12 +50,14 @@ void BM_LoopbackClientCore(benchmark::State& state) {
         allocations += bench::CountedAllocations();
         simulated += engine::Time::UnscaledTime() - timeStart;
         clientCpu += bench::ThreadCpuSeconds() - clientStart;
+        pacingCpu += match.PacingCpuSeconds - pacingStart;
         processCpu += bench::ProcessCpuSeconds() - processStart;
     }
     game::SkyrendGameCore* core = match.Service->GameInstance();
     state.counters["pilots"] = core != nullptr ? double(core->Players().size()) : 0.0;
     state.counters["pawns"] = double(match.Service->Pawns().size());
-    state.counters["client_cpu_ms_per_sim_s"] = 1e3 * clientCpu / simulated;
+    state.counters["client_cpu_ms_per_sim_s"] = 1e3 * (clientCpu - pacingCpu) / simulated;
+    state.counters["pacing_cpu_ms_per_sim_s"] = 1e3 * pacingCpu / simulated;
     state.counters["client_allocs_per_sim_s"] = double(allocations) / simulated;
     state.counters["server_cpu_ms_per_sim_s"] = 1e3 * (processCpu - clientCpu) / simulated;
 }

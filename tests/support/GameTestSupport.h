@@ -24,6 +24,7 @@
 #include "netcode/snapshot/WorldSnapshot.h"
 #include "support/BitStreamTestUtil.h"
 #include "support/ConnectionTestSupport.h"
+#include "support/ManualRoomClock.h"
 #include "support/RecordingLog.h"
 #include "support/ToyEntities.h"
 
@@ -32,56 +33,6 @@ namespace vireo::test {
 using skyrend::test::RecordingLog;
 
 using connection::test::WaitUntil;
-
-// Virtual time for a room's loop: the loop parks in Sleep until the test advances the clock, so each
-// Advance runs the loop until it sleeps again, with exactly the dt the test chose.
-class ManualRoomClock final : public IClock {
-public:
-    double Seconds() override {
-        std::lock_guard lock(_mutex);
-        return _now;
-    }
-    void Sleep(double) override {
-        std::unique_lock lock(_mutex);
-        ++_sleeps;
-        _parked = true;
-        _changed.notify_all();
-        _changed.wait(lock, [&] { return _release || _interrupted; });
-        _release = false;
-        _parked = false;
-    }
-    void Interrupt() override {
-        std::lock_guard lock(_mutex);
-        _interrupted = true;
-        _changed.notify_all();
-    }
-    // False when the loop did not park again within the time-out (it ended, or is stuck).
-    bool Advance(double seconds, std::chrono::milliseconds timeout = DefaultTimeout) {
-        std::unique_lock lock(_mutex);
-        if (!_changed.wait_for(lock, timeout, [&] { return _parked || _interrupted; }) || _interrupted)
-            return false;
-        const long before = _sleeps;
-        _now += seconds;
-        _release = true;
-        _changed.notify_all();
-        return _changed.wait_for(lock, timeout, [&] { return _sleeps > before || _interrupted; }) &&
-               !_interrupted;
-    }
-    bool WaitParked() {
-        std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, DefaultTimeout, [&] { return _parked; });
-    }
-
-private:
-    static constexpr std::chrono::milliseconds DefaultTimeout{5000};
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    double _now = 1000.0;
-    long _sleeps = 0;
-    bool _parked = false;
-    bool _release = false;
-    bool _interrupted = false;
-};
 
 // A room at tick rate and snapshot rate 30 whose toys move one unit per step; it appends a text to every
 // join message and records its hooks.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "data/staticdata/Weapon.h"
 #include "game/ai/BotPlayerEntity.h"
@@ -53,6 +54,17 @@ TargetAggro BotPlayerEntity::ChooseTarget(std::span<const TargetAggro> aggro, fl
     return result;
 }
 
+namespace {
+
+// The pawn class is final: its exact type answers what a dynamic_cast would, without walking the bases
+// (asked for every candidate target of every bot each step).
+PawnEntity* AsPawn(IMoveableEntity* entity) {
+    return entity != nullptr && typeid(*entity) == typeid(PawnEntity) ? static_cast<PawnEntity*>(entity)
+                                                                      : nullptr;
+}
+
+}  // namespace
+
 float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
     if (_aiEngine && _aiEngine->OpponentWithBomb() != nullptr &&
         static_cast<IMoveableEntity*>(_aiEngine->OpponentWithBomb()) == &entity) {
@@ -61,7 +73,7 @@ float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
     std::int32_t cells = 0;
     float healthTerm = 0.0f;
     float bombTerm = 0.0f;
-    auto* targetPawn = dynamic_cast<PawnEntity*>(&entity);
+    auto* targetPawn = AsPawn(&entity);
     if (targetPawn != nullptr) {
         cells = targetPawn->FuelCells();
         healthTerm = (1.0f - targetPawn->HealthPercent()) * EnemyHealthAggroBias;
@@ -79,7 +91,9 @@ float BotPlayerEntity::GetBaseAggro(IMoveableEntity& entity) {
             }
         }
     }
-    if (dynamic_cast<ISentryRobot*>(&entity) != nullptr) return _botConfig.SentryAggro;
+    // A pawn is never a sentry: only other targets pay for the cross-cast.
+    if (targetPawn == nullptr && dynamic_cast<ISentryRobot*>(&entity) != nullptr)
+        return _botConfig.SentryAggro;
 
     const Vector2D position = entity.Position();
     const bool los = _aiEngine && _aiEngine->HasLOS(position);
@@ -142,7 +156,7 @@ void BotPlayerEntity::UpdateAiming(float dt) {
             _botConfig.InaccuracyMaxAngle *
             (1.0f + 0.002f * (target->Velocity().SquareMagnitude() + pawn->Velocity().SquareMagnitude())) /
             (1.0f + 0.002f * d2);
-        auto* targetPawn = dynamic_cast<PawnEntity*>(target);
+        auto* targetPawn = AsPawn(target);
         if (targetPawn != nullptr && (targetPawn->IsInvisible || targetPawn->IsCloakedFrom(*pawn))) {
             spread *= InvisibleTargetInaccuracyMultiplier;
         }

@@ -231,12 +231,15 @@ void PlayerEntity::EndControl() {
     _controlledEntity = {};
 }
 
+// Through the entity's kind cache: asked on every update of every player.
 IPlayableEntity* PlayerEntity::ControlledPlayable() const {
-    return dynamic_cast<IPlayableEntity*>(_controlledEntity.Get());
+    vireo::GameEntity* controlled = _controlledEntity.Get();
+    return controlled != nullptr ? controlled->As<IPlayableEntity>() : nullptr;
 }
 
 IPawn* PlayerEntity::ControlledPawn() const {
-    return dynamic_cast<IPawn*>(_controlledEntity.Get());
+    vireo::GameEntity* controlled = _controlledEntity.Get();
+    return controlled != nullptr ? controlled->As<IPawn>() : nullptr;
 }
 
 bool PlayerEntity::IsOwner() const {
@@ -255,8 +258,8 @@ PlayerInputState PlayerEntity::GetInput() const {
 
 void PlayerEntity::OnClientUpdate(float dt) {
     LogicalEntity::OnClientUpdate(dt);
-    IPlayableEntity* playable = ControlledPlayable();
-    if (playable != nullptr && IsOwner()) playable->ProcessInput(GetInput(), dt);
+    if (!IsOwner()) return;
+    if (IPlayableEntity* playable = ControlledPlayable()) playable->ProcessInput(GetInput(), dt);
 }
 
 void PlayerEntity::OnServerUpdate(float dt) {

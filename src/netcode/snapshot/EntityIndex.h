@@ -26,7 +26,8 @@ public:
         _sorted.reserve(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
             _sorted.emplace_back(list[i]._entityID.Value, static_cast<std::uint32_t>(i));
-        std::sort(_sorted.begin(), _sorted.end());
+        // A room lists its entities in spawn order, so ids mostly come sorted already.
+        if (!std::is_sorted(_sorted.begin(), _sorted.end())) std::sort(_sorted.begin(), _sorted.end());
     }
 
     // Position of the first entry of `id`, or NotFound.

@@ -127,6 +127,7 @@ void SkyrendLoopbackService::Start(std::int32_t, const vireo::RoomParameters& pa
     settings.DebugDrawer = &_debugDrawer;
     settings.IsSkillzServer = isSkillzServer;
     settings.IsInProcess = true;
+    settings.RoomClockFactory = RoomClockFactory;
     if (RoomServicesFactory) {
         settings.RoomServicesFactory = RoomServicesFactory;
     } else {

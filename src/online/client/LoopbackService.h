@@ -73,6 +73,8 @@ public:
                                std::shared_ptr<data::ApplicationPausedSignal> paused);
     // The services of the loopback room; the match services when none.
     std::function<std::unique_ptr<game::IRoomServices>()> RoomServicesFactory;
+    // The time source of the loopback room's loop; none: the steady clock.
+    std::function<std::shared_ptr<vireo::IClock>()> RoomClockFactory;
     // The address the client connects from; an IPv6 one puts an IPv6 endpoint first (when one is bound).
     std::optional<std::string> ClientIP;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/IInputController.h"
+#include "game/entities/FixedHistory.h"
 #include "game/entities/InputQueueDeviation.h"
 #include "game/entities/PawnTestSupport.h"
 #include "game/server/ServerTestSupport.h"
@@ -321,6 +322,40 @@ TEST(InputQueueDeviationMeterTest, TheLevelFollowsTheSpreadOfTheLast128Samples) 
     ASSERT_EQ(meter.Level(), InputQueueDeviationThreshold::High);
     for (std::size_t i = 0; i <= InputQueueDeviationMeter::SampleCount; ++i) meter.Update(0);
     EXPECT_EQ(meter.Level(), InputQueueDeviationThreshold::High);
+}
+
+// The histories keep the newest Capacity entries, oldest first, through wraps, removals and clears.
+TEST(FixedHistoryTest, HoldsTheNewestEntriesOldestFirst) {
+    FixedHistory<int, 3> history;
+    const auto contents = [&] {
+        std::vector<int> entries;
+        for (std::size_t i = 0; i < history.Count(); ++i) entries.push_back(history[i]);
+        return entries;
+    };
+    history.Append(1);
+    history.Append(2);
+    EXPECT_EQ(contents(), (std::vector<int>{1, 2}));
+    for (int i = 3; i <= 7; ++i) history.Append(i);
+    EXPECT_TRUE(history.Full());
+    EXPECT_EQ(contents(), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(history.Oldest(), 5);
+    EXPECT_EQ(history.Newest(), 7);
+    history.RemoveOldest();
+    history.Append(8);
+    history.Append(9);
+    EXPECT_EQ(contents(), (std::vector<int>{7, 8, 9}))
+        << "a removal frees one place, the next wrap overwrites";
+    history.RemoveOldest();
+    history.RemoveOldest();
+    history.RemoveOldest();
+    history.RemoveOldest();
+    EXPECT_TRUE(history.Empty());
+    history.Append(10);
+    EXPECT_EQ(contents(), (std::vector<int>{10}));
+    history.Clear();
+    history.Append(11);
+    EXPECT_EQ(history.Newest(), 11);
+    EXPECT_EQ(contents(), (std::vector<int>{11}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ protected:
     }
     std::string Log() const { return ::testing::PrintToString(match.Content.log->Lines()); }
     void Axis(GamepadAxis axis, float value) { devices.QueueGamepadAxis(Pad, axis, value); }
-    // Frames until a step pulled from now on holds; the limit is wall time, generous for a loaded machine.
+    // Frames until a step pulled from now on holds; the limit is simulated time (the match is stepped).
     template <class Holds>
     bool Pulled(Holds holds, double seconds = 10.0) {
         const std::size_t from = steps->Steps.size();
@@ -78,7 +78,8 @@ protected:
     }
 
     vireo::EntityRegistry classes;
-    online::test::LoopbackMatch match{online::test::LoopbackMatchOptions{.DurationSeconds = 60}};
+    online::test::LoopbackMatch match{
+        online::test::LoopbackMatchOptions{.DurationSeconds = 60, .Stepped = true}};
     skyrend::test::PublishedContent content;
     bool booted = false;
     zarvo::Container scene;

@@ -2,8 +2,8 @@
 // path, drawn for real in a window from the published content: the pilots, the map's pickups and the bomb.
 // At three moments of the playback the screen is written as replay_<n>.png for a person to look at,
 // and probe points check that every shown pilot and pickup is drawn where the applied snapshot puts it and
-// that a point far from every entity shows the background. The live part runs at the room's real-time
-// pace; the playback runs on engine time alone.
+// that a point far from every entity shows the background. The live part is stepped (room, network and
+// engine time advanced by each frame); the playback runs on engine time alone.
 
 #include <gtest/gtest.h>
 
@@ -200,7 +200,8 @@ TEST_F(ReplayScreenshotTest,
     engine::SdlBackend& sdl = *window->sdl;
 
     // Long enough that the match is still in play when the recording ends.
-    PresentedMatch presented{120, std::move(window->config)};
+    PresentedMatch presented{online::test::LoopbackMatchOptions{.DurationSeconds = 120, .Stepped = true},
+                             std::move(window->config)};
     Match& match = presented.match;
     ASSERT_TRUE(match.ArenasLoaded);
     const auto& log = *match.Content.log;

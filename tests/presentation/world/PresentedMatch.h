@@ -60,8 +60,11 @@ public:
         : PresentedMatch(durationSeconds, engine::EngineConfig{}) {}
     // On the engine `engineConfig` makes (a window's backend, the frame's slots).
     PresentedMatch(std::int32_t durationSeconds, engine::EngineConfig engineConfig)
-        : match{online::test::LoopbackMatchOptions{.DurationSeconds = durationSeconds},
-                std::move(engineConfig)},
+        : PresentedMatch(online::test::LoopbackMatchOptions{.DurationSeconds = durationSeconds},
+                         std::move(engineConfig)) {}
+    // The fixture's match as `options` make it (a stepped match, for one).
+    PresentedMatch(const online::test::LoopbackMatchOptions& options, engine::EngineConfig engineConfig)
+        : match{options, std::move(engineConfig)},
           content(skyrend::test::PublishedContent::Recorded{}, match.Content.log, match.Content.data),
           slot(match.Container) {
         RegisterWorldTemplates();
@@ -86,7 +89,7 @@ public:
         auto netcode = std::make_shared<vireo::VireoService>(
             match.Client, match.Content.log, match.Settings, c.Get<vireo::VireoServiceSignals>(), nullptr,
             c.Get<vireo::IProjectilePool>(), match.Loopback, match.Build, c.Get<vireo::IGameModeFacade>(),
-            c.Get<vireo::ISessionFacade>());
+            c.Get<vireo::ISessionFacade>(), match.NetworkClock);
         netcode->PlayerCache = match.PlayerCache;
         netcode->EntityKinds = c.Get<vireo::IEntityKinds>();
         c.Release<vireo::IVireoService>();

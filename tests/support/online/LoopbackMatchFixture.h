@@ -2,14 +2,19 @@
 // A whole offline match in one process, composed the way the application composes it: the netcode and
 // client bindings' signals in one container, the services made with the collaborators their bindings would
 // give them (the player cache's own bindings need the whole backend client), and the in-process server on
-// loopback UDP. Frames run at the wall clock's pace because the room runs in real time on its own thread.
+// loopback UDP. Frames run at the wall clock's pace because the room runs in real time on its own thread,
+// unless the match is stepped: then each frame advances the room, the netcode's clock and the engine by one
+// fixed step, so the match plays the same however loaded the machine is.
 
 #include <sodium.h>
+#include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -37,6 +42,8 @@
 #include "online/client/RoundEndStats.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/client/SkyrendServiceInstaller.h"
+#include "support/ManualRoomClock.h"
+#include "support/SteppedClock.h"
 #include "support/online/LoopbackTestSupport.h"
 
 namespace skyrend::online::test {
@@ -47,6 +54,10 @@ struct LoopbackMatchOptions {
     bool WithLoadouts = true;
     // A short team match against bots on a map with an arena file.
     std::int32_t DurationSeconds = 6;
+    // Frames driven by the test, not the wall clock: each Frame is SteppedFrameSeconds of room, network and
+    // engine time (the room's loop parked between frames, the frame waiting for the snapshot the room sent),
+    // and FrameUntil's limits count simulated seconds.
+    bool Stepped = false;
 };
 
 // Sweeps left and right, aiming around and firing, so that the pawn moves, shoots and meets the bots.
@@ -70,9 +81,14 @@ public:
     // The room size the netcode service's loopback connect asks for.
     static constexpr std::int32_t LoopbackConnectPlayerCount = 8;
 
+    // One stepped frame.
+    static constexpr float SteppedFrameSeconds = 1.0f / 60.0f;
+
     // `engineConfig` makes the match's engine (by default a headless one on the real clock).
     explicit LoopbackMatch(const LoopbackMatchOptions& options = {}, engine::EngineConfig engineConfig = {})
-        : Engine(std::move(engineConfig)) {
+        : Engine(std::move(engineConfig)),
+          NetworkClock(options.Stepped ? std::make_shared<skyrend::test::SteppedClock>() : nullptr),
+          Client(std::make_shared<vireo::GameClient>(false, Content.log, ClientOptions(NetworkClock))) {
         auto user = std::make_shared<data::UserData>();
         user->Profile = std::make_shared<data::ProfileData>();
         user->Profile->UserID = options.UserID;
@@ -104,11 +120,18 @@ public:
         Loopback = std::make_shared<SkyrendLoopbackService>(
             Content.log, Settings, PlayerCache, Content.data, Arenas, Dispatcher, Build,
             Container.Get<vireo::LoopbackServerShutdownSignal>());
+        if (options.Stepped) {
+            Loopback->RoomClockFactory = [this] {
+                std::lock_guard lock(_roomClockMutex);
+                _roomClock = std::make_shared<vireo::test::ManualRoomClock>();
+                return _roomClock;
+            };
+        }
         // The client's templates in the server's order, as the netcode bindings' template hook gives them.
         game::ServerContent::RegisterEntityTemplates(Client->EntityTable());
-        Netcode = std::make_shared<vireo::VireoService>(Client, Content.log, Settings,
-                                                        Container.Get<vireo::VireoServiceSignals>(), nullptr,
-                                                        nullptr, Loopback, Build, nullptr, nullptr);
+        Netcode = std::make_shared<vireo::VireoService>(
+            Client, Content.log, Settings, Container.Get<vireo::VireoServiceSignals>(), nullptr, nullptr,
+            Loopback, Build, nullptr, nullptr, NetworkClock);
         Netcode->PlayerCache = PlayerCache;
         Service = std::make_shared<SkyrendClientService>(ClientServiceSignals::Resolve(Container));
         Service->Logger = Content.log;
@@ -145,10 +168,15 @@ public:
             std::move(links));
     }
 
-    // One frame: the engine's step by the wall clock's delta, then the netcode service (which pumps the
-    // game client and so applies snapshots), the client service (the core's fixed steps) and the dispatcher.
+    // One frame: the engine's step by the wall clock's delta (a stepped match: the room's and the netcode's
+    // step first), then the netcode service (which pumps the game client and so applies snapshots), the
+    // client service (the core's fixed steps) and the dispatcher.
     void Frame() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        if (NetworkClock) {
+            SteppedFrame();
+            return;
+        }
+        Pace();
         const auto now = std::chrono::steady_clock::now();
         Step(std::chrono::duration<float>(now - _last).count());
         _last = now;
@@ -161,13 +189,16 @@ public:
         _last = std::chrono::steady_clock::now();
     }
 
-    // Frames until `done`; false when `limitSeconds` of wall-clock time pass first.
+    // Frames until `done`; false when `limitSeconds` pass first: of wall-clock time, or of simulated time in
+    // a stepped match.
     bool FrameUntil(const std::function<bool()>& done, double limitSeconds) {
         const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >
-                limitSeconds)
-                return false;
+        for (long frame = 0; !done(); ++frame) {
+            const double elapsed =
+                NetworkClock
+                    ? double(frame) * SteppedFrameSeconds
+                    : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (elapsed > limitSeconds) return false;
             Frame();
         }
         return true;
@@ -234,15 +265,76 @@ public:
     std::shared_ptr<data::BuildSettings> Build = std::make_shared<data::BuildSettings>();
     std::shared_ptr<vireo::VireoSettings> Settings = std::make_shared<vireo::VireoSettings>();
     std::shared_ptr<ArenaCache> Arenas = std::make_shared<ArenaCache>(Content.log);
-    std::shared_ptr<vireo::GameClient> Client = std::make_shared<vireo::GameClient>(false, Content.log);
+    // The game client's and the netcode service's clock in a stepped match; none otherwise (the steady
+    // clock).
+    std::shared_ptr<skyrend::test::SteppedClock> NetworkClock;
+    std::shared_ptr<vireo::GameClient> Client;
     std::shared_ptr<SkyrendLoopbackService> Loopback;
     std::shared_ptr<vireo::VireoService> Netcode;
     std::shared_ptr<SkyrendClientService> Service;
     bool ArenasLoaded = false;
+    // The main thread's CPU spent in the wall-clock frames' 4 ms pauses (the pacing a game's frame loop does,
+    // not the client's work), for a benchmark that counts the client's CPU.
+    double PacingCpuSeconds = 0.0;
     // Runs after every frame (observers of the match).
     std::function<void()> AfterFrame;
 
 private:
+    static vireo::GameClientOptions ClientOptions(std::shared_ptr<vireo::IClock> clock) {
+        vireo::GameClientOptions options;
+        options.Clock = std::move(clock);
+        return options;
+    }
+
+    // The room's loop runs one iteration of the frame's time (while there is a room), the netcode's clock
+    // follows, and the client takes what the room sent before the frame runs.
+    void SteppedFrame() {
+        std::shared_ptr<vireo::test::ManualRoomClock> room;
+        {
+            std::lock_guard lock(_roomClockMutex);
+            room = _roomClock;
+        }
+        const bool advanced = room && room->Advance(SteppedFrameSeconds);
+        NetworkClock->Advance(SteppedFrameSeconds);
+        if (advanced) AwaitSentSnapshot();
+        Step(SteppedFrameSeconds);
+    }
+
+    // Pumps the game client until it holds the newest snapshot the parked room sent it (a bounded wait on
+    // loopback delivery; the frame goes on without it when the time is up).
+    void AwaitSentSnapshot() {
+        if (!Client->ProcessSnapshots() || Client->SnapshotBuffer().FindRelative(0) == nullptr) return;
+        double sent = -1.0;
+        if (game::SkyrendServer* server = Loopback->Server()) {
+            for (const auto& room : server->Server().Rooms()) {
+                for (const auto& client : room->Clients()) {
+                    if (const vireo::WorldSnapshot* newest = client->NewestSentSnapshot())
+                        sent = std::max(sent, newest->Timestamp);
+                }
+            }
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        const auto behind = [&] {
+            const vireo::WorldSnapshot* held = Client->SnapshotBuffer().FindRelative(0);
+            return held != nullptr && held->Timestamp < sent;
+        };
+        while (behind() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            Netcode->Tick();
+        }
+    }
+
+    void Pace() {
+        const double before = ThreadCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        PacingCpuSeconds += ThreadCpuSeconds() - before;
+    }
+    static double ThreadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+
     void Step(float delta) {
         Engine.Step(delta);
         Netcode->Tick();
@@ -252,6 +344,8 @@ private:
     }
 
     std::chrono::steady_clock::time_point _last = std::chrono::steady_clock::now();
+    std::mutex _roomClockMutex;
+    std::shared_ptr<vireo::test::ManualRoomClock> _roomClock;
     float _lastLoadoutRequest = -10.0f;
 };
 
