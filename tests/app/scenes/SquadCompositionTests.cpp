@@ -380,8 +380,7 @@ TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenus
     EXPECT_EQ(PresenceStatuses(), std::vector<int>{1}) << "in the menus";
 
     project->Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
-    MenuPlay* play = nullptr;
-    ASSERT_TRUE(StepUntil(engine, [&] { return (play = engine::FindObjectOfType<MenuPlay>()) != nullptr; }));
+    ASSERT_TRUE(StepUntil(engine, [&] { return engine::FindObjectOfType<MenuPlay>() != nullptr; }));
     // The stored static data, as the boot reads it first.
     bool stored = false;
     project->Build<data::ClientAPIService>()->GetStaticData(
@@ -390,7 +389,8 @@ TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenus
     const auto arenas = project->Get<online::ArenaCache>();
     arenas->LoadArenas(*project->Build<data::IDataService>(), *project->Build<data::IStorageService>());
     ASSERT_TRUE(arenas->Cache()->contains(3)) << "the stored arenas";
-    play->Press();
+    // Signed in, Play would matchmake; the match here is the in-process server's, as offline.
+    project->Get<vireo::IVireoService>()->ConnectToLoopback();
     const auto party = project->Get<online::PartyService>();
     const auto loader = project->Get<SceneLoader>();
     ASSERT_TRUE(StepUntil(
