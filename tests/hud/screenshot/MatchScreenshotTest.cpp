@@ -433,8 +433,14 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     StepUntil(
         window, [&] { return observer.Kills > 0 && engine::Time::UnscaledTime() - spawned > 3.0f; },
         MatchSeconds / 2.0, fight);
+    // A respawned pilot's view shows itself (and its bar) a frame or more after its facade is alive again.
     StepUntil(
-        window, [] { return LocalPawn() && LocalPawn()->IsAlive() && LocalHealthBar(); }, 8, fight);
+        window,
+        [] {
+            return LocalPawn() && LocalPawn()->IsAlive() && LocalHealthBar() &&
+                   LocalHealthBar()->GetGameObject().ActiveInHierarchy();
+        },
+        8, fight);
     const std::vector<std::uint8_t> mid = Capture(window);
     Save(mid, "match-fight.png");
     ExpectHealthDrawn(mid, "mid-fight");
