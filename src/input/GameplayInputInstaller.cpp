@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Providers.h"
 #include "foundation/signals/SignalListening.h"
 #include "input/PawnInputViews.h"
@@ -350,17 +351,12 @@ private:
     zarvo::IContainer* _container;
 };
 
-template <class... S>
-void BindSelves(zarvo::IContainer& container) {
-    (container.BindSelf<S>(), ...);
-}
-
 }  // namespace
 
 void GameplayInputInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindSelves<UpdateWeaponFillSignal, WeaponCooldownChangedSignal, ActivateScoreboardSignal,
-               MenuButtonPressedSignal, ActivateNavbarButtonSignal, MouseSensitivityChangedSignal,
-               KeyBindingChangedSignal, AnimatedEmojiButtonPressedSignal, AutoAimTargetUpdatedSignal>(
+    zarvo::BindSelves<UpdateWeaponFillSignal, WeaponCooldownChangedSignal, ActivateScoreboardSignal,
+                      MenuButtonPressedSignal, ActivateNavbarButtonSignal, MouseSensitivityChangedSignal,
+                      KeyBindingChangedSignal, AnimatedEmojiButtonPressedSignal, AutoAimTargetUpdatedSignal>(
         container);
     auto state = std::make_shared<InputStateContainer>();
     container.Bind<InputStateContainer>().AsSingle(state);

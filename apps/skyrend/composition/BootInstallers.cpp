@@ -8,7 +8,6 @@
 #include "app/content/IVisualEffectService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/TestSettingsRecords.h"
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
 #include "data/settings/BuildSettings.h"
@@ -17,6 +16,7 @@
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/HttpTransport.h"
 #include "data/webservices/IAPIService.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Exceptions.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
@@ -31,7 +31,7 @@
 namespace skyrend::app {
 
 void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindMade<IBootBackend, ClientBootBackend>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IBootBackend, ClientBootBackend>(container, [](zarvo::IContainer& c) {
         const auto build = c.Get<data::BuildSettings>();
         const bool production = !build || build->EnvironmentTarget == data::EnvironmentTarget::prod;
         const auto test = c.Get<TestAccountSettings>();
@@ -43,12 +43,12 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
             zarvo::PlatformUtility::GetDeviceID(!production, &identity));
     });
     container.Bind<IAccountService>().AsSingle(std::make_shared<AccountService>());
-    BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {
         return std::make_shared<LoggingTelemetryService>(c.Get<zarvo::IZarvoLog>());
     });
     container.Bind<INotificationScheduler>().AsSingle(std::make_shared<NoNotificationScheduler>());
     container.BindSelf<QXIDContext>();
-    BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
+    zarvo::BindMade<IWebRequests, HttpWebRequests>(container, [](zarvo::IContainer&) {
         return std::make_shared<HttpWebRequests>(std::make_shared<data::HttpTransport>());
     });
     container.Bind<BootProcessState>().AsSingle(std::make_shared<BootProcessState>());
@@ -60,7 +60,7 @@ void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
 void BootLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
     if (View == nullptr) throw zarvo::NullReferenceException("Instance cannot be null! Type: BootView");
     BootView* view = View;
-    BindMade<IBootLoader, BootLoader>(container, [view](zarvo::IContainer& c) {
+    zarvo::BindMade<IBootLoader, BootLoader>(container, [view](zarvo::IContainer& c) {
         BootLoaderDependencies d;
         d.CoroutineStarter = c.Get<zarvo::CoroutineStarter>();
         d.SceneLoader = c.Get<vireo::ISceneLoader>();

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/boot/BootLoader.h"
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/signals/GenericSignals.h"
@@ -28,7 +28,7 @@ public:
     engine::GameObject* ShadowCamera = nullptr;
 
     void InstallBindings(zarvo::IContainer& container) override {
-        BindMade<presentation::DynamicResolutionScaler>(container, [](zarvo::IContainer& c) {
+        zarvo::BindMade<presentation::DynamicResolutionScaler>(container, [](zarvo::IContainer& c) {
             presentation::ResolutionSettings settings;
             if (const auto user = c.Get<data::UserSettingsData>()) {
                 settings.FPS = user->GameplaySettings.FPS;

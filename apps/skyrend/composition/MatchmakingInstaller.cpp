@@ -3,7 +3,6 @@
 #include <chrono>
 #include <limits>
 
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/APISettings.h"
@@ -14,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/IBlockingMessage.h"
 #include "online/matchmaking/ClientAPIMatcherBackend.h"
@@ -253,12 +253,12 @@ void MatchmakingInstaller::InstallBindings(zarvo::IContainer& container) {
     auto& pings = GetGameObject().AddComponent<online::RegionPingInstaller>();
     pings.PingPort = ReadPingPort();
     pings.InstallBindings(container);
-    BindMade<ComposedMatcherService>(
+    zarvo::BindMade<ComposedMatcherService>(
         container, [](zarvo::IContainer& c) { return std::make_shared<ComposedMatcherService>(c); });
-    BindAlias<online::MatcherService, ComposedMatcherService>(container);
-    BindAlias<vireo::IMatcherService, ComposedMatcherService>(container);
+    zarvo::BindAlias<online::MatcherService, ComposedMatcherService>(container);
+    zarvo::BindAlias<vireo::IMatcherService, ComposedMatcherService>(container);
     // Replaces the boot's idle stand-in; nothing has asked for that one before the project is built.
-    BindMade<IBootMatcher, MatcherBootAdapter>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IBootMatcher, MatcherBootAdapter>(container, [](zarvo::IContainer& c) {
         return std::make_shared<MatcherBootAdapter>(c.Get<online::MatcherService>());
     });
 }

@@ -1,9 +1,9 @@
 #include "skyrend/composition/NotificationsComposition.h"
 
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/ServerTime.h"
 #include "data/webservices/ClientAPIService.h"
 #include "engine/GameObject.h"
+#include "foundation/di/BindHelpers.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "online/client/SkyrendClientService.h"
@@ -72,11 +72,11 @@ private:
 }  // namespace
 
 void NotificationsInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindMade<online::IRTNEnvironment, AccountRTNEnvironment>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<online::IRTNEnvironment, AccountRTNEnvironment>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AccountRTNEnvironment>(OnlineAccount::FromContainer(c));
     });
     GetGameObject().AddComponent<online::RTNServiceInstaller>().InstallBindings(container);
-    BindMade<online::PresenceService>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<online::PresenceService>(container, [](zarvo::IContainer& c) {
         auto party = c.Get<online::PartyService>();
         auto presence = std::make_shared<online::PresenceService>(
             std::make_shared<ProjectPresenceEnvironment>(c.Get<data::ServerTime>(),

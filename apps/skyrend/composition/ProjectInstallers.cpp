@@ -15,7 +15,6 @@
 #include "app/content/ResourceService.h"
 #include "app/content/SimulatedAssetBundleService.h"
 #include "app/content/VisualDataService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/CacheSignals.h"
 #include "data/caches/Pathing.h"
@@ -36,6 +35,7 @@
 #include "engine/Application.h"
 #include "engine/Console.h"
 #include "engine/Resources.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/EngineLogger.h"
 #include "foundation/logging/FilePaths.h"
 #include "foundation/logging/LogSettings.h"
@@ -62,11 +62,6 @@
 namespace skyrend::app {
 
 namespace {
-
-template <class... S>
-void BindSelves(zarvo::IContainer& container) {
-    (container.BindSelf<S>(), ...);
-}
 
 // The engine logger keeps plain pointers to its settings and sink; the logger handed out shares the
 // ownership of both.
@@ -118,7 +113,7 @@ private:
 
 void LoggerInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<zarvo::ICoreLogger>().AsSingle(std::make_shared<zarvo::NullCoreLogger>());
-    BindMade<zarvo::IZarvoLog, zarvo::EngineLogger>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<zarvo::IZarvoLog, zarvo::EngineLogger>(container, [](zarvo::IContainer& c) {
         return MakeProjectLogger(c.Get<zarvo::ILogSettings>(), c.Get<zarvo::ICoreLogger>());
     }).NonLazy();
 }
@@ -131,7 +126,7 @@ void StorageInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<zarvo::ILocalization>().AsSingle<CatalogueLocalization>();
     container.BindSelf<data::RTNEventReceivedSignal>();
     container.Bind<data::ITelemetryService>().AsSingle<LoggingCacheTelemetry>();
-    BindMade<data::IStorageService, data::StorageService>(container, [](zarvo::IContainer&) {
+    zarvo::BindMade<data::IStorageService, data::StorageService>(container, [](zarvo::IContainer&) {
         return std::make_shared<data::StorageService>(zarvo::FilePaths::GetGameRootFolder(),
                                                       engine::Application::ContentPath());
     });
@@ -143,11 +138,11 @@ void StorageInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<data::PerkUnlockedSignal>();
     container.BindSelf<data::ChallengeProgressChangedSignal>();
     container.BindSelf<data::AlertService>();
-    BindSelves<data::NameChangedSignal, data::BadgeChangedSignal, online::PartyConnectionStateChangeSignal,
-               online::MenuEmojiMessageSendEvent, online::SquadChatMessageReceived,
-               online::SquadChatMessageSend, online::ToggleSquadChatVisibilitySignal,
-               online::DebugSquadChatSignal, online::StartTypingSignal, online::HistoryMessageReceivedEvent,
-               online::RequestChatHistorySignal>(container);
+    zarvo::BindSelves<
+        data::NameChangedSignal, data::BadgeChangedSignal, online::PartyConnectionStateChangeSignal,
+        online::MenuEmojiMessageSendEvent, online::SquadChatMessageReceived, online::SquadChatMessageSend,
+        online::ToggleSquadChatVisibilitySignal, online::DebugSquadChatSignal, online::StartTypingSignal,
+        online::HistoryMessageReceivedEvent, online::RequestChatHistorySignal>(container);
 }
 
 // ---- settings and API --------------------------------------------------------------------------------
@@ -233,7 +228,7 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     }
     // The login identity, refilled by every login, and the login request that carries it as its data.
     container.BindSelf<data::ClientAuthenticationPayload>();
-    BindMade<data::AccountAccessPayload>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<data::AccountAccessPayload>(container, [](zarvo::IContainer& c) {
         auto payload = std::make_shared<data::AccountAccessPayload>();
         payload->Data = c.Get<data::ClientAuthenticationPayload>();
         return payload;
@@ -242,11 +237,11 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<data::ServerTime>();
     container.Bind<data::IDataService>().AsSingle<data::DataService>();
     container.BindSelf<zarvo::CallbackDispatcher>();
-    BindMade<CallbackDispatcherPump>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<CallbackDispatcherPump>(container, [](zarvo::IContainer& c) {
         return std::make_shared<CallbackDispatcherPump>(c.Get<zarvo::CallbackDispatcher>());
     }).NonLazy();
     container.BindSelf<data::APIErrorHandler>().NonLazy();
-    BindMade<data::Pathing>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<data::Pathing>(container, [](zarvo::IContainer& c) {
         return std::make_shared<data::Pathing>(c.Get<zarvo::IZarvoLog>());
     }).NonLazy();
 }
@@ -255,16 +250,16 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
 
 void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
     // The one message box, under its own contract and the data layer's and content chain's.
-    BindMade<MessageBox>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<MessageBox>(container, [](zarvo::IContainer& c) {
         return std::make_shared<MessageBox>(c.Get<zarvo::ILocalization>(),
                                             c.Get<data::ApplicationReloadSignal>());
     });
-    BindAlias<IMessageBox, MessageBox>(container);
-    BindMade<MessageBoxOverlay>(container, [](zarvo::IContainer& c) {
+    zarvo::BindAlias<IMessageBox, MessageBox>(container);
+    zarvo::BindMade<MessageBoxOverlay>(container, [](zarvo::IContainer& c) {
         return std::make_shared<MessageBoxOverlay>(c.Get<MessageBox>(), c.Get<zarvo::IZarvoLog>());
     });
-    BindAlias<data::IMessageBox, MessageBoxOverlay>(container);
-    BindAlias<IConfirmMessageBox, MessageBoxOverlay>(container);
+    zarvo::BindAlias<data::IMessageBox, MessageBoxOverlay>(container);
+    zarvo::BindAlias<IConfirmMessageBox, MessageBoxOverlay>(container);
     auto reachability = std::make_shared<online::InterfaceReachabilityVerifier>();
     container.Bind<vireo::IReachabilityVerifier>().AsSingle(
         std::shared_ptr<vireo::IReachabilityVerifier>(reachability));
@@ -301,18 +296,19 @@ std::shared_ptr<AssetBundleServiceSettings> LoadBundleServiceSettings() {
 }  // namespace
 
 void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindMade<ResourceCache>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<ResourceCache>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ResourceCache>(c.Get<zarvo::IZarvoLog>());
     });
     container.Bind<AssetBundleServiceSettings>().AsSingle(LoadBundleServiceSettings());
     // Content without a client manifest ships no bundles: the simulated service stands in for them.
     std::optional<ClientManifest> manifest = ClientManifest::Load();
     if (!manifest) {
-        BindMade<IAssetBundleService, SimulatedAssetBundleService>(container, [](zarvo::IContainer& c) {
-            return std::make_shared<SimulatedAssetBundleService>(c.Get<AssetBundleServiceSettings>());
-        });
+        zarvo::BindMade<IAssetBundleService, SimulatedAssetBundleService>(
+            container, [](zarvo::IContainer& c) {
+                return std::make_shared<SimulatedAssetBundleService>(c.Get<AssetBundleServiceSettings>());
+            });
     } else
-        BindMade<IAssetBundleService, AssetBundleService>(
+        zarvo::BindMade<IAssetBundleService, AssetBundleService>(
             container, [manifest = std::move(*manifest)](zarvo::IContainer& c) {
                 AssetBundleServiceOptions options;
                 options.CacheFolder = zarvo::FilePaths::GetGameRootFolder() / "Bundles";
@@ -334,12 +330,12 @@ void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
             });
     container.Bind<IVisualDataService>().AsSingle<VisualDataService>();
     // The jet trails that models hang on their attachment points, from the same catalogue.
-    BindMade<effects::IJetTrailAssets, effects::VisualDataJetTrailAssets>(
+    zarvo::BindMade<effects::IJetTrailAssets, effects::VisualDataJetTrailAssets>(
         container, [](zarvo::IContainer& c) {
             return std::make_shared<effects::VisualDataJetTrailAssets>(
                 std::dynamic_pointer_cast<VisualDataService>(c.Get<IVisualDataService>()));
         });
-    BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<ResourceService>(container, [](zarvo::IContainer& c) {
         auto service = std::make_shared<ResourceService>();
         service->Logger = c.Get<zarvo::IZarvoLog>();
         service->AssetBundleService = c.Get<IAssetBundleService>();
@@ -354,12 +350,12 @@ void ContentInstaller::InstallBindings(zarvo::IContainer& container) {
 // ---- signals and the subsystems still to come --------------------------------------------------------
 
 void SignalInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindSelves<input::MenuButtonPressedSignal, zarvo::FrameRateChangedSignal>(container);
+    zarvo::BindSelves<input::MenuButtonPressedSignal, zarvo::FrameRateChangedSignal>(container);
 }
 
 void SignalsInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindSelves<input::ActivateScoreboardSignal, input::MenuButtonPressedSignal,
-               zarvo::FrameRateChangedSignal>(container);
+    zarvo::BindSelves<input::ActivateScoreboardSignal, input::MenuButtonPressedSignal,
+                      zarvo::FrameRateChangedSignal>(container);
 }
 
 void GameObjectContextInstaller::InstallBindings(zarvo::IContainer& container) {

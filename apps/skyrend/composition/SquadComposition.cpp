@@ -1,9 +1,9 @@
 #include "skyrend/composition/SquadComposition.h"
 
-#include "app/scenes/CompositionProviders.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/OfflineAPIService.h"
 #include "engine/Time.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/LogSettings.h"
 #include "foundation/util/ILocalization.h"
 
@@ -165,19 +165,20 @@ online::MenuScreen ToMenuScreen(vireo::ScreenId screen) {
 }
 
 void BindSquadServices(zarvo::IContainer& container) {
-    BindMade<LastMenuLoadout>(container,
-                              [](zarvo::IContainer&) { return std::make_shared<LastMenuLoadout>(); });
+    zarvo::BindMade<LastMenuLoadout>(container,
+                                     [](zarvo::IContainer&) { return std::make_shared<LastMenuLoadout>(); });
     container.BindSelf<online::MenuScreenChangedSignal>();
-    BindMade<MenuScreenRelay>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<MenuScreenRelay>(container, [](zarvo::IContainer& c) {
         return std::make_shared<MenuScreenRelay>(c.Get<MenuChangedSignal>(),
                                                  c.Get<online::MenuScreenChangedSignal>());
     }).NonLazy();
-    BindMade<online::IPartyEnvironment, ContainerPartyEnvironment>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<ContainerPartyEnvironment>(
-            OnlineAccount::FromContainer(c), c.Get<data::IDataService>(), c.Get<LastMenuLoadout>(),
-            c.Get<zarvo::ILocalization>(), c.Get<zarvo::ILogSettings>());
-    });
-    BindMade<online::IPartyBackend, ClientAPIPartyBackend>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<online::IPartyEnvironment, ContainerPartyEnvironment>(
+        container, [](zarvo::IContainer& c) {
+            return std::make_shared<ContainerPartyEnvironment>(
+                OnlineAccount::FromContainer(c), c.Get<data::IDataService>(), c.Get<LastMenuLoadout>(),
+                c.Get<zarvo::ILocalization>(), c.Get<zarvo::ILogSettings>());
+        });
+    zarvo::BindMade<online::IPartyBackend, ClientAPIPartyBackend>(container, [](zarvo::IContainer& c) {
         auto api = c.Get<data::ClientAPIService>();
         return api ? std::make_shared<ClientAPIPartyBackend>(std::move(api)) : nullptr;
     });

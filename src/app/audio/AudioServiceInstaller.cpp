@@ -9,12 +9,12 @@
 #include "app/audio/MusicController.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataReader.h"
-#include "app/scenes/CompositionProviders.h"
 #include "app/scenes/SceneLoader.h"
 #include "data/caches/ApplicationSignals.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/SkyrendClientService.h"
@@ -72,19 +72,20 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         Published = ReadShippedAudio(error);
         if (!error.empty()) engine::Console::LogWarning("AudioServiceInstaller: " + error);
     }
-    BindMade<BundleAudioClipLoader>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<BundleAudioClipLoader>(container, [](zarvo::IContainer& c) {
         return std::make_shared<BundleAudioClipLoader>(c.Get<zarvo::IZarvoLog>(), c.Get<ResourceService>(),
                                                        c.Get<zarvo::CoroutineStarter>(),
                                                        c.Get<data::ApplicationReloadSignal>());
     });
-    BindAlias<IAudioClipLoader, BundleAudioClipLoader>(container);
+    zarvo::BindAlias<IAudioClipLoader, BundleAudioClipLoader>(container);
     // The user settings record keeps no volumes yet: a bound record wins, else full volume.
     if (!container.Get<AudioVolumes>())
         container.Bind<AudioVolumes>().AsSingle(std::make_shared<AudioVolumes>());
 
     std::optional<engine::AnimationCurve> curve;
     if (Published->Mixer) curve = Published->Mixer->AttenuationCurve;
-    BindMade<AudioService>(container, [curve, mute = _muteVolume, max = _maxVolume](zarvo::IContainer& c) {
+    zarvo::BindMade<AudioService>(container, [curve, mute = _muteVolume,
+                                              max = _maxVolume](zarvo::IContainer& c) {
         AudioServiceSetup setup;
         setup.Logger = c.Get<zarvo::IZarvoLog>();
         setup.Audio = EngineAudio();
@@ -98,7 +99,7 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         setup.MaxVolume = max;
         return std::make_shared<AudioService>(std::move(setup));
     }).NonLazy();
-    BindMade<AudioServiceDriver>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<AudioServiceDriver>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceDriver>(c.Build<AudioService>(), c.Get<SceneLoader>());
     }).NonLazy();
     // The published events by name, for the objects the game builds in code; empty when none read.
@@ -110,11 +111,11 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
 
     if (!Published->MusicCues) return;
     if (!container.Get<IRunningMatchSource>()) {
-        BindMade<IRunningMatchSource, ClientServiceMatchSource>(container, [](zarvo::IContainer& c) {
+        zarvo::BindMade<IRunningMatchSource, ClientServiceMatchSource>(container, [](zarvo::IContainer& c) {
             return std::make_shared<ClientServiceMatchSource>(c.Get<online::SkyrendClientService>());
         });
     }
-    BindMade<MusicAudioController>(container, [cues = *Published->MusicCues](zarvo::IContainer& c) {
+    zarvo::BindMade<MusicAudioController>(container, [cues = *Published->MusicCues](zarvo::IContainer& c) {
         const auto logger = c.Get<zarvo::IZarvoLog>();
         return MakeMusicController(cues, logger.get());
     }).NonLazy();

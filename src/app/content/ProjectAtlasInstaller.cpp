@@ -8,10 +8,10 @@
 #include "app/content/IAssetBundleService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
-#include "app/scenes/CompositionProviders.h"
 #include "app/scenes/SceneLoader.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 
 namespace skyrend::app {
@@ -19,7 +19,8 @@ namespace skyrend::app {
 void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
     if (_loader == nullptr) _loader = &GetGameObject().AddComponent<AtlasLoader>();
     // Made once every installer has run: the loader needs the content chain and the scene loader.
-    BindMade<GameModeSpriteAtlas>(container, [loader = _loader, tag = _gameModeAtlas](zarvo::IContainer& c) {
+    zarvo::BindMade<GameModeSpriteAtlas>(container, [loader = _loader,
+                                                     tag = _gameModeAtlas](zarvo::IContainer& c) {
         return std::make_shared<GameModeSpriteAtlas>(c.Get<zarvo::IZarvoLog>(), Requested(loader, c, tag));
     }).NonLazy();
     BindAtlas<BadgeAtlas>(container, _badgesAtlas);
@@ -29,14 +30,15 @@ void ProjectAtlasInstaller::InstallBindings(zarvo::IContainer& container) {
     BindAtlas<LeagueAtlas>(container, _leagueAtlas);
     BindAtlas<MapThumbAtlas>(container, _gameThumbAtlas);
     BindAtlas<WeaponTypeCategoryAtlas>(container, _weaponTypeCategoryAtlas);
-    BindMade<BindingIconAtlas>(container, [loader = _loader, tag = _bindingIconAtlas](zarvo::IContainer& c) {
+    zarvo::BindMade<BindingIconAtlas>(container, [loader = _loader,
+                                                  tag = _bindingIconAtlas](zarvo::IContainer& c) {
         return std::make_shared<BindingIconAtlas>(Requested(loader, c, tag), c.Get<zarvo::IZarvoLog>());
     }).NonLazy();
 }
 
 template <class T>
 void ProjectAtlasInstaller::BindAtlas(zarvo::IContainer& container, const std::string& tag) {
-    BindMade<T>(container, [loader = _loader, tag](zarvo::IContainer& c) {
+    zarvo::BindMade<T>(container, [loader = _loader, tag](zarvo::IContainer& c) {
         auto atlas = std::make_shared<T>(Requested(loader, c, tag));
         if constexpr (requires { atlas->DataService; }) atlas->DataService = c.Get<data::IDataService>();
         return atlas;

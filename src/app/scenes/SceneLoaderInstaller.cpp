@@ -1,7 +1,7 @@
 #include "app/scenes/SceneLoaderInstaller.h"
 
-#include "app/scenes/CompositionProviders.h"
 #include "app/scenes/SceneSignals.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/SkyrendClientService.h"
 
@@ -38,11 +38,6 @@ private:
     mutable std::shared_ptr<online::SkyrendClientService> _client;
 };
 
-template <class... S>
-void BindSelves(zarvo::IContainer& container) {
-    (container.BindSelf<S>(), ...);
-}
-
 }  // namespace
 
 void LoggingSceneTelemetry::StartSceneLoad(const std::string& from, const std::string& to) {
@@ -55,9 +50,9 @@ void LoggingSceneTelemetry::CompleteSceneLoad(const std::string& from, const std
 }
 
 void SceneLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
-    BindSelves<MenuChangedSignal, GameplayStartRequestedSignal, RequestActiveMenuSignal,
-               BackButtonPressedSignal, KeyBindPromptActiveSignal, EnhancedViewToggledSignal,
-               TopBarInteractableToggledSignal>(container);
+    zarvo::BindSelves<MenuChangedSignal, GameplayStartRequestedSignal, RequestActiveMenuSignal,
+                      BackButtonPressedSignal, KeyBindPromptActiveSignal, EnhancedViewToggledSignal,
+                      TopBarInteractableToggledSignal>(container);
     container.BindSelf<StartScreenContext>();
     container.BindSelf<MenuAssetsLoadedSignal>();
     if (!container.Get<IGameplaySceneClient>()) {
@@ -67,9 +62,9 @@ void SceneLoaderInstaller::InstallBindings(zarvo::IContainer& container) {
         container.Bind<ISceneTelemetry>().AsSingle<LoggingSceneTelemetry>();
     }
     container.BindSelf<SceneLoader>().NonLazy();
-    BindAlias<vireo::ISceneLoader, SceneLoader>(container);
-    BindSelves<LandingAnimationCompleteSignal, MainMenuActiveSignal, MatchmakingActiveSignal,
-               GameplayActiveSignal, EndRoundActiveSignal>(container);
+    zarvo::BindAlias<vireo::ISceneLoader, SceneLoader>(container);
+    zarvo::BindSelves<LandingAnimationCompleteSignal, MainMenuActiveSignal, MatchmakingActiveSignal,
+                      GameplayActiveSignal, EndRoundActiveSignal>(container);
     container.BindSelf<HomeMenuContext>();
 }
 

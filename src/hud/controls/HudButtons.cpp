@@ -5,11 +5,11 @@
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "hud/controls/HudButtonSources.h"
@@ -157,7 +157,7 @@ void HudButtons::InstallBindings(zarvo::IContainer& container, const HudButtonOb
         image->UpdateWeaponImageSignal = container.Get<UpdateWeaponImageSignal>();
         image->Visuals = visuals;
     }
-    app::BindMade<EquippedWeaponImages>(container, [o](zarvo::IContainer&) {
+    zarvo::BindMade<EquippedWeaponImages>(container, [o](zarvo::IContainer&) {
         return std::make_shared<EquippedWeaponImages>(o.PrimaryImage, o.SecondaryImage);
     }).NonLazy();
 }

@@ -8,7 +8,6 @@
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/controls/AimRingTemplate.h"
@@ -655,7 +655,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     const GameplayHudObjects& o = Objects;
     std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();
     if (client) {
-        app::BindMade<IHudMatch, ClientHudMatch>(
+        zarvo::BindMade<IHudMatch, ClientHudMatch>(
             container, [client](zarvo::IContainer&) { return std::make_shared<ClientHudMatch>(*client); });
     }
     if (auto visuals =
@@ -699,7 +699,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         container.Bind<GameplayChallengeView>().AsSingle(panel).NonLazy();
     }
     // The name tags take their colours once the local player's side is known, and again on spectating.
-    app::BindMade<presentation::AliasView>(container, [client](zarvo::IContainer& c) {
+    zarvo::BindMade<presentation::AliasView>(container, [client](zarvo::IContainer& c) {
         auto view = std::make_shared<presentation::AliasView>();
         view->LocalPlayerCreated = c.Get<online::LocalPawnCreatedSignal>();
         view->SpectateRequestGrantedSignal = c.Get<online::SpectateRequestGrantedSignal>();
@@ -725,7 +725,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     // The mode's intro texts, and the fuel frenzy bar made under the HUD once the arena is in.
     ModeIntroView* intro = o.ModeIntro;
     engine::GameObject* hudRoot = o.Root;
-    app::BindMade<GameModeUIController>(container, [intro, hudRoot, client](zarvo::IContainer& c) {
+    zarvo::BindMade<GameModeUIController>(container, [intro, hudRoot, client](zarvo::IContainer& c) {
         auto controller = std::make_shared<GameModeUIController>();
         controller->ModeIntro = intro;
         controller->ContentRoot = hudRoot;
@@ -751,7 +751,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         return controller;
     }).NonLazy();
     // Emojis the server relays pop up over their senders' pilots.
-    app::BindMade<AnimatedEmojiController>(container, [client](zarvo::IContainer& c) {
+    zarvo::BindMade<AnimatedEmojiController>(container, [client](zarvo::IContainer& c) {
         auto controller = std::make_shared<AnimatedEmojiController>();
         controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();
         controller->Senders = ClientEmojiSenders(client);
@@ -766,7 +766,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<presentation::WeaponChargeChangedSignal>();
     container.BindSelf<SetWeaponSelectionSignal>();
     if (o.Reticle != nullptr) container.Bind<input::IAimRing>().AsSingle(*o.Reticle);
-    app::BindMade<LocalWeaponCharge>(container, [client](zarvo::IContainer& c) {
+    zarvo::BindMade<LocalWeaponCharge>(container, [client](zarvo::IContainer& c) {
         std::shared_ptr<const input::InputStateContainer> state = c.Get<input::InputStateContainer>();
         if (!state) state = std::make_shared<input::InputStateContainer>();
         WeaponChargeController::Signals fills{c.Get<presentation::WeaponChargeChangedSignal>(),
@@ -805,7 +805,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     if (o.Touch != nullptr) container.Bind<TouchHUDPackage>().AsSingle(*o.Touch).NonLazy();
     if (std::shared_ptr<PawnControlsLink> link = container.Get<PawnControlsLink>()) {
         TouchHUDPackage* touch = o.Touch;
-        app::BindMade<PawnControlsScope>(container, [link, touch](zarvo::IContainer& c) {
+        zarvo::BindMade<PawnControlsScope>(container, [link, touch](zarvo::IContainer& c) {
             std::shared_ptr<input::GameplayInput> input = c.Get<input::GameplayInput>();
             std::shared_ptr<input::GamepadInput> gamepad;
             if (input && input->Gamepad() != nullptr) gamepad = {input, input->Gamepad()};
@@ -814,7 +814,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         }).NonLazy();
     }
 
-    app::BindMade<LoadoutView>(container, [client](zarvo::IContainer& c) {
+    zarvo::BindMade<LoadoutView>(container, [client](zarvo::IContainer& c) {
         auto view = std::make_shared<LoadoutView>();
         view->RequestLoadoutSignal = c.Get<vireo::RequestLoadoutSignal>();
         view->JoinRequestGrantedSignal = c.Get<online::JoinRequestGrantedSignal>();
@@ -825,7 +825,7 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
 
     PlayerCardView* card = o.PlayerCard;
-    app::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {
+    zarvo::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {
         PlayerCardView* live = engine::AliveOrNull(card);
         auto controller = std::make_shared<PlayerCardController>(live);
         std::shared_ptr<data::IDataService> staticData = c.Get<data::IDataService>();

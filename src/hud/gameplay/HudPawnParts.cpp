@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/boot/BootUi.h"
-#include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
 #include "engine/Sprite.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
 #include "hud/controls/AimRingTemplate.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/overlays/CellCounter.h"
@@ -313,7 +313,7 @@ void HudPawnPresentationInstaller::InstallBindings(zarvo::IContainer& container)
     PawnPresentationInstaller::InstallBindings(container);
     auto controls = std::make_shared<PawnControlsLink>();
     container.Bind<PawnControlsLink>().AsSingle(controls);
-    app::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(
+    zarvo::BindMade<presentation::IPawnViewParts, HudPilotViewParts>(
         container, [controls](zarvo::IContainer& c) {
             HudPawnParts hud;
             hud.Colors = c.Get<zarvo::CustomColors>();

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/audio/AudioEventLibrary.h"
-#include "app/scenes/CompositionProviders.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "hud/menu/ChatMenuController.h"
 #include "hud/menu/InGameMenu.h"
@@ -37,7 +37,7 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     }
     EmojiMenu* emoji = AliveOrNull(Objects.Emoji);
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
-    app::BindMade<MenuVisibilityController>(container, [row, pause, chat](zarvo::IContainer& c) {
+    zarvo::BindMade<MenuVisibilityController>(container, [row, pause, chat](zarvo::IContainer& c) {
         auto menus = std::make_shared<MenuVisibilityController>();
         menus->Logger = c.Get<zarvo::IZarvoLog>();
         // This build has no developer console: none is ever shown.
@@ -50,8 +50,8 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         return menus;
     });
     // The gameplay input and the camera ask it and hear its event.
-    app::BindAlias<input::IMenuVisibility, MenuVisibilityController>(container);
-    app::BindMade<InGameMenuController>(container, [row, pause, chat, emoji, audio](zarvo::IContainer& c) {
+    zarvo::BindAlias<input::IMenuVisibility, MenuVisibilityController>(container);
+    zarvo::BindMade<InGameMenuController>(container, [row, pause, chat, emoji, audio](zarvo::IContainer& c) {
         auto controller = std::make_shared<InGameMenuController>();
         controller->Logger = c.Get<zarvo::IZarvoLog>();
         controller->NavigationBarSignal = c.Get<NavigationBarSignal>();

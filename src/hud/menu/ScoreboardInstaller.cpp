@@ -5,12 +5,12 @@
 
 #include "app/audio/AudioService.h"
 #include "app/boot/BootUi.h"
-#include "app/scenes/CompositionProviders.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
 #include "hud/menu/ScoreboardControllerV2.h"
 #include "hud/menu/ScoreboardHeader.h"
@@ -203,7 +203,7 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
     }
     if (o.Header != nullptr) {
         container.Bind<ScoreboardHeaderView>().AsSingle(*o.Header);
-        app::BindMade<ScoreboardHeaderController>(container, [header = o.Header](zarvo::IContainer& c) {
+        zarvo::BindMade<ScoreboardHeaderController>(container, [header = o.Header](zarvo::IContainer& c) {
             auto controller = std::make_shared<ScoreboardHeaderController>(header);
             controller->GameModeChangedSignal = c.Get<online::GameModeChangedSignal>();
             controller->GameStateChangedSignal = c.Get<online::GameStateChangedSignal>();
@@ -237,7 +237,7 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
     // The banner sits on the HUD canvas; the project's routine runner outlives it.
     zarvo::ZarvoBehaviour* runner = container.Get<zarvo::CoroutineStarter>().get();
     if (runner == nullptr) runner = o.End;
-    app::BindMade<ScoreboardControllerV2>(container, [o, source, runner](zarvo::IContainer& c) {
+    zarvo::BindMade<ScoreboardControllerV2>(container, [o, source, runner](zarvo::IContainer& c) {
         auto controller =
             std::make_shared<ScoreboardControllerV2>(o.GameOverLocation, o.SurvivalView, o.View);
         controller->ActivateScoreboardSignal = c.Get<input::ActivateScoreboardSignal>();

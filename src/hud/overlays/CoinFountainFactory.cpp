@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/scenes/CompositionProviders.h"
+#include "foundation/di/BindHelpers.h"
 #include "hud/overlays/TextPopup.h"
 
 namespace skyrend::hud {
@@ -77,7 +77,7 @@ void CoinFactoryInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ParticleAttractor::ParticleLifetimeCompleteSignal>();
     if (_coinFountainTemplate == nullptr) return;
     const engine::Prefab* prefab = _coinFountainTemplate;
-    app::BindMade<CoinFountainFactory>(container, [prefab](zarvo::IContainer& c) {
+    zarvo::BindMade<CoinFountainFactory>(container, [prefab](zarvo::IContainer& c) {
         CoinFountainServices services;
         services.ParticleLifetimeComplete = c.Get<ParticleAttractor::ParticleLifetimeCompleteSignal>();
         services.CoinFountainStarted = c.Get<presentation::CoinFountainStartedSignal>();

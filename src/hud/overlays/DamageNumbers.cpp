@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/UserSettingsData.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/SceneCameras.h"
 #include "foundation/util/Tweeners.h"
@@ -233,7 +233,7 @@ std::shared_ptr<const IDamageNumberScreen> ScreenOf(zarvo::IContainer& c) {
 
 void DamageNumberInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ShowDamageNumberSignal>();
-    app::BindMade<DamageNumberSetting>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<DamageNumberSetting>(container, [](zarvo::IContainer& c) {
         return std::make_shared<DamageNumberSetting>(c.Get<data::UserSettingsData>(),
                                                      c.Get<ShowDamageNumberSignal>());
     }).NonLazy();
@@ -241,10 +241,10 @@ void DamageNumberInstaller::InstallBindings(zarvo::IContainer& container) {
     if (!container.Get<online::EntityHealedSignal>()) container.BindSelf<online::EntityHealedSignal>();
     const engine::Prefab& prefab =
         _damageNumberTemplate != nullptr ? *_damageNumberTemplate : DamageNumberTemplate();
-    app::BindMade<DamageNumberFactory>(container, [&prefab](zarvo::IContainer&) {
+    zarvo::BindMade<DamageNumberFactory>(container, [&prefab](zarvo::IContainer&) {
         return std::make_shared<DamageNumberFactory>(&prefab, PoolSize);
     });
-    app::BindMade<DamageNumberService>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<DamageNumberService>(container, [](zarvo::IContainer& c) {
         return std::make_shared<DamageNumberService>(
             c.Get<zarvo::IZarvoLog>(), c.Get<DamageNumberFactory>(), c.Get<ShowDamageNumberSignal>(),
             c.Get<online::PawnDamagedSignal>(), c.Get<zarvo::CustomColors>(),

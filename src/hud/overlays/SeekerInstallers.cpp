@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/scenes/CompositionProviders.h"
+#include "foundation/di/BindHelpers.h"
 
 namespace skyrend::hud {
 
@@ -10,7 +10,7 @@ namespace {
 
 template <class Factory>
 void BindPool(zarvo::IContainer& container, const engine::Prefab& prefab, int size) {
-    app::BindMade<Factory>(container, [&prefab, size](zarvo::IContainer&) {
+    zarvo::BindMade<Factory>(container, [&prefab, size](zarvo::IContainer&) {
         return std::make_shared<Factory>(&prefab, size);
     }).NonLazy();
 }

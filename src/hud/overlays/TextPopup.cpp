@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/BindHelpers.h"
 
 namespace skyrend::hud {
 
@@ -162,7 +162,7 @@ void TextPopupFactoryInstaller::InstallBindings(zarvo::IContainer& container) {
     if (_popupTemplate == nullptr) return;
     const engine::Prefab* prefab = _popupTemplate;
     engine::Transform* root = _menuRoot;
-    app::BindMade<UITextPopFactory>(container, [prefab, root](zarvo::IContainer& c) {
+    zarvo::BindMade<UITextPopFactory>(container, [prefab, root](zarvo::IContainer& c) {
         return std::make_shared<UITextPopFactory>(prefab, root, PoolSize,
                                                   c.Get<app::RequestActiveMenuSignal>());
     });

@@ -1,5 +1,6 @@
 #include "hud/state/GameplayUISignalInstaller.h"
 
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Providers.h"
 #include "hud/state/GameplayUIStateService.h"
 #include "input/AmmoChargeController.h"
@@ -47,16 +48,11 @@ private:
     zarvo::IContainer* _container;
 };
 
-template <class... S>
-void BindSelves(zarvo::IContainer& container) {
-    (container.BindSelf<S>(), ...);
-}
-
 }  // namespace
 
 void GameplayUISignalInstaller::InstallBindings(zarvo::IContainer& container) {
     // GameplayActiveSignal is the project's (the scene loader and the music share it): resolved, not bound.
-    BindSelves<
+    zarvo::BindSelves<
         SetModeDetailsSignal, SetRoundClockSignal, ShowPlayerCardSignal, HidePlayerCardSignal,
         ShowPlayerIndicatorArrowSignal, UpdateHealthHUDSignal, UpdateSpawnStateViewSignal, SetPerkIconSignal,
         UpdateWeaponImageSignal, UpdatePerkDataSignal, GameplayUIStateChangeSignal, GameplayShowLoadoutSignal,

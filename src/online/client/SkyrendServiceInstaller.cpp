@@ -3,6 +3,7 @@
 
 #include "data/webservices/StoreSignals.h"
 #include "engine/Application.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/Providers.h"
 #include "online/client/ArenaCache.h"
 #include "online/client/ClientReplays.h"
@@ -122,17 +123,12 @@ private:
     zarvo::IContainer* _container;
 };
 
-template <class... S>
-void BindSelves(zarvo::IContainer& container) {
-    (container.BindSelf<S>(), ...);
-}
-
 }  // namespace
 
 void SkyrendServiceInstaller::InstallBindings(zarvo::IContainer& container) {
     // The game signals of the catalogue and the neighbours' signals the service fires or hears; the netcode
     // service's own signals are bound by its installer.
-    BindSelves<
+    zarvo::BindSelves<
         PostGameTickSignal, ArenaLoadedSignal, MapChangedSignal, MutatorChangedSignal,
         vireo::RequestJoinSignal, RequestSpectateSignal, RequestTeamChangeSignal, vireo::RequestLoadoutSignal,
         LoadoutConfirmedSignal, LocalZombieChangedSignal, vireo::SendChatMessageSignal,

@@ -6,7 +6,7 @@
 #include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
 #include "engine/animation/Animator.h"
-#include "presentation/pawns/FireIfBound.h"
+#include "foundation/signals/FireIfBound.h"
 
 namespace skyrend::presentation {
 
@@ -82,13 +82,13 @@ void PawnAnimator::Listen(bool add) {
     if (add == _listening) return;
     _listening = add;
     using A = PawnAnimator;
-    ListenIfBound(_signals.PawnFlagChanged, {this, &A::OnPawnFlagChanged}, add);
-    ListenIfBound(_signals.ActorAngleChanged, {this, &A::OnAngleChanged}, add);
-    ListenIfBound(_signals.ActorInclineChanged, {this, &A::OnInclineChanged}, add);
-    ListenIfBound(_signals.ActorSpawned, {this, &A::OnSpawned}, add);
-    ListenIfBound(_signals.ActorDied, {this, &A::OnDied}, add);
-    ListenIfBound(_signals.ActorCurrentVelocity, {this, &A::OnVelocityChanged}, add);
-    ListenIfBound(_signals.PawnWeaponChanged, {this, &A::OnWeaponChanged}, add);
+    zarvo::ListenIfBound(_signals.PawnFlagChanged, {this, &A::OnPawnFlagChanged}, add);
+    zarvo::ListenIfBound(_signals.ActorAngleChanged, {this, &A::OnAngleChanged}, add);
+    zarvo::ListenIfBound(_signals.ActorInclineChanged, {this, &A::OnInclineChanged}, add);
+    zarvo::ListenIfBound(_signals.ActorSpawned, {this, &A::OnSpawned}, add);
+    zarvo::ListenIfBound(_signals.ActorDied, {this, &A::OnDied}, add);
+    zarvo::ListenIfBound(_signals.ActorCurrentVelocity, {this, &A::OnVelocityChanged}, add);
+    zarvo::ListenIfBound(_signals.PawnWeaponChanged, {this, &A::OnWeaponChanged}, add);
 }
 
 bool PawnAnimator::Active() const {

@@ -27,6 +27,7 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/signals/FireIfBound.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
 #include "game/core/StaticRows.h"
@@ -39,7 +40,6 @@
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/SkyrendClientService.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/Interpolator.h"
 #include "presentation/pawns/PawnJetTrail.h"
@@ -255,7 +255,7 @@ protected:
 private:
     template <class S, class... A>
     static void Fire(const std::shared_ptr<S>& signal, const A&... args) {
-        FireIfBound(signal, args...);
+        zarvo::FireIfBound(signal, args...);
     }
     void FireFlag(PawnFlag flag, bool on) const;
     game::PlayerEntity* Owner() const;

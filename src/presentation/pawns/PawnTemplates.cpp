@@ -7,17 +7,17 @@
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "data/caches/UserSettingsData.h"
 #include "effects/VisualEffectService.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "foundation/signals/FireIfBound.h"
 #include "foundation/util/CustomColors.h"
 #include "input/InputSettingsSignals.h"
 #include "online/client/SkyrendClientService.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/LaserSight.h"
 #include "presentation/pawns/PawnDeathParts.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -82,13 +82,13 @@ private:
     void Listen(bool add) {
         if (!_record) return;
         const zarvo::Signal<bool>::ListenerType toggled(this, &UserDisplaySettings::OnToggled);
-        ListenIfBound(_showAlias, toggled, add);
-        ListenIfBound(_showHealthBars, toggled, add);
-        ListenIfBound(_showGore, toggled, add);
-        ListenIfBound(_showDecals, toggled, add);
-        ListenIfBound(_showCrosshair, toggled, add);
-        ListenIfBound(_aimAssist, toggled, add);
-        ListenIfBound(_crosshairColor, {this, &UserDisplaySettings::OnColorChanged}, add);
+        zarvo::ListenIfBound(_showAlias, toggled, add);
+        zarvo::ListenIfBound(_showHealthBars, toggled, add);
+        zarvo::ListenIfBound(_showGore, toggled, add);
+        zarvo::ListenIfBound(_showDecals, toggled, add);
+        zarvo::ListenIfBound(_showCrosshair, toggled, add);
+        zarvo::ListenIfBound(_aimAssist, toggled, add);
+        zarvo::ListenIfBound(_crosshairColor, {this, &UserDisplaySettings::OnColorChanged}, add);
     }
 
     std::shared_ptr<const data::UserSettingsData> _record;
@@ -104,7 +104,7 @@ private:
 }  // namespace
 
 void BindPawnDisplaySettings(zarvo::IContainer& container) {
-    app::BindMade<PawnDisplaySettings>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<PawnDisplaySettings>(container, [](zarvo::IContainer& c) {
         auto feed = std::make_shared<UserDisplaySettings>(c.Get<data::UserSettingsData>(), c);
         // The settings live as long as their feed.
         return std::shared_ptr<PawnDisplaySettings>(feed, &feed->Settings);
@@ -127,11 +127,10 @@ void RegisterPawnTemplates() {
 }
 
 void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
-    using app::BindMade;
     // The views' and the pilots' weapons' sounds, when the project has an audio service.
     if (std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>())
         container.Bind<IPawnSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(audio));
-    BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
         auto visuals = std::make_shared<PilotVisuals>(
             c.Get<app::ResourceService>(),
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
@@ -150,30 +149,30 @@ void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
     if (!container.Get<zarvo::CustomColors>())
         container.Bind<zarvo::CustomColors>().AsSingle(
             std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load()));
-    BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<PilotViewParts>(container, [](zarvo::IContainer& c) {
         auto parts = std::make_shared<PilotViewParts>(c.Get<zarvo::CustomColors>());
         parts->SetObjectiveMatch(std::make_shared<ClientServiceObjectiveMatch>(ClientService(c)));
         parts->SetWorldSprites(c.Get<ISpriteSource>());
         return parts;
     });
-    app::BindAlias<IPawnViewParts, PilotViewParts>(container);
+    zarvo::BindAlias<IPawnViewParts, PilotViewParts>(container);
     // The local pilot's aiming path, one for all views.
-    BindMade<ILaserSight, SceneLaserSight>(
+    zarvo::BindMade<ILaserSight, SceneLaserSight>(
         container, [](zarvo::IContainer&) { return std::make_shared<SceneLaserSight>(); });
-    BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPawnMatch, ClientServicePawnMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnMatch>(ClientService(c));
     });
-    BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPawnViewMatch, ClientServicePawnViewMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServicePawnViewMatch>(ClientService(c));
     });
     // The pilots' chosen jet trails.
-    BindMade<IPawnJetTrails, VisualServicesJetTrails>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPawnJetTrails, VisualServicesJetTrails>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualServicesJetTrails>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
             c.Get<app::AudioService>(), c.Get<zarvo::CustomColors>(), c.Get<app::AudioEventLibrary>());
     });
     // The records and effects of the views' deaths.
-    BindMade<IPawnDeathVisuals, VisualServicesPawnDeath>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPawnDeathVisuals, VisualServicesPawnDeath>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualServicesPawnDeath>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
             c.Get<effects::VisualEffectService>());

@@ -13,11 +13,11 @@
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
+#include "foundation/signals/FireIfBound.h"
 #include "game/arena/ICollider.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/modes/IGameMode.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/world/BombFacade.h"
 #include "rendering/RenderIds.h"
 
@@ -174,18 +174,18 @@ void PawnView::Initialize() {
 void PawnView::Listen(bool add) {
     if (add == _listening) return;
     _listening = add;
-    ListenIfBound(PawnWeaponChanged, {this, &PawnView::OnPlayerWeaponChanged}, add);
-    ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
-    ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
-    ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
-    ListenIfBound(ShowAlias, {this, &PawnView::OnShowAliasNames}, add);
-    ListenIfBound(ShowHealthBars, {this, &PawnView::OnShowHealthBars}, add);
-    ListenIfBound(ShowGore, {this, &PawnView::OnShowGoreChanged}, add);
-    ListenIfBound(ShowDecals, {this, &PawnView::OnShowDecalsChanged}, add);
-    ListenIfBound(CrosshairColorChanged, {this, &PawnView::OnCrosshairColorChanged}, add);
-    ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
-    ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
-    ListenIfBound(AutoAimTargetChanged, {this, &PawnView::OnAutoAimTargetUpdated}, add);
+    zarvo::ListenIfBound(PawnWeaponChanged, {this, &PawnView::OnPlayerWeaponChanged}, add);
+    zarvo::ListenIfBound(ActorSpawned, {this, &PawnView::OnActorSpawned}, add);
+    zarvo::ListenIfBound(ActorAngleChanged, {this, &PawnView::OnPlayerAngleChanged}, add);
+    zarvo::ListenIfBound(PawnFlagChanged, {this, &PawnView::OnPawnFlagChanged}, add);
+    zarvo::ListenIfBound(ShowAlias, {this, &PawnView::OnShowAliasNames}, add);
+    zarvo::ListenIfBound(ShowHealthBars, {this, &PawnView::OnShowHealthBars}, add);
+    zarvo::ListenIfBound(ShowGore, {this, &PawnView::OnShowGoreChanged}, add);
+    zarvo::ListenIfBound(ShowDecals, {this, &PawnView::OnShowDecalsChanged}, add);
+    zarvo::ListenIfBound(CrosshairColorChanged, {this, &PawnView::OnCrosshairColorChanged}, add);
+    zarvo::ListenIfBound(ShowCrosshair, {this, &PawnView::OnShowCrosshairChanged}, add);
+    zarvo::ListenIfBound(AimAssist, {this, &PawnView::OnAimAssistChanged}, add);
+    zarvo::ListenIfBound(AutoAimTargetChanged, {this, &PawnView::OnAutoAimTargetUpdated}, add);
     ListenStatus(add);
     ListenWeapons(add);
     ListenDeath(add);

@@ -13,10 +13,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/animation/Animator.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "foundation/signals/FireIfBound.h"
 #include "foundation/util/MathUtility.h"
 #include "game/core/MathUtils.h"
 #include "game/entities/PlayerEntity.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnView.h"
 
 namespace skyrend::presentation {
@@ -90,9 +90,9 @@ void PawnView::PullDeathCollaborators(zarvo::IContainer& c) {
 }
 
 void PawnView::ListenDeath(bool add) {
-    ListenIfBound(ActorDied, {this, &PawnView::OnActorDiedSignal}, add);
-    ListenIfBound(PlayerHealthChanged, {this, &PawnView::OnLocalHealthChanged}, add);
-    ListenIfBound(PawnDamaged, {this, &PawnView::OnServerPlayerDamaged}, add);
+    zarvo::ListenIfBound(ActorDied, {this, &PawnView::OnActorDiedSignal}, add);
+    zarvo::ListenIfBound(PlayerHealthChanged, {this, &PawnView::OnLocalHealthChanged}, add);
+    zarvo::ListenIfBound(PawnDamaged, {this, &PawnView::OnServerPlayerDamaged}, add);
 }
 
 void PawnView::InitializeDeath(std::int32_t visualID) {

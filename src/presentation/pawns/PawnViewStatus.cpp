@@ -11,10 +11,10 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/animation/Animator.h"
+#include "foundation/signals/FireIfBound.h"
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PlayerFacade.h"
 #include "presentation/world/BombFacade.h"
@@ -141,17 +141,17 @@ void PawnView::PullStatus(zarvo::IContainer& c) {
 }
 
 void PawnView::ListenStatus(bool add) {
-    ListenIfBound(ShieldChanged, {this, &PawnView::OnPlayerShieldChanged}, add);
-    ListenIfBound(SuperShieldChanged, {this, &PawnView::OnPlayerSuperShieldChanged}, add);
-    ListenIfBound(ReflectorChanged, {this, &PawnView::OnPlayerReflectorChanged}, add);
-    ListenIfBound(PerkChargeChanged, {this, &PawnView::OnPerkChargeChanged}, add);
-    ListenIfBound(KillStreakChanged, {this, &PawnView::OnKillStreakChanged}, add);
-    ListenIfBound(FuelCellsChanged, {this, &PawnView::OnFuelCellsChanged}, add);
-    ListenIfBound(PerkActivated, {this, &PawnView::OnPerkActivated}, add);
-    ListenIfBound(BountyAvailable, {this, &PawnView::OnBountyAvailable}, add);
-    ListenIfBound(BountyCompleted, {this, &PawnView::OnBountyCompleted}, add);
-    ListenIfBound(BountyLost, {this, &PawnView::OnBountyLost}, add);
-    ListenIfBound(SpectateRequestGranted, {this, &PawnView::OnSpectateRequestGranted}, add);
+    zarvo::ListenIfBound(ShieldChanged, {this, &PawnView::OnPlayerShieldChanged}, add);
+    zarvo::ListenIfBound(SuperShieldChanged, {this, &PawnView::OnPlayerSuperShieldChanged}, add);
+    zarvo::ListenIfBound(ReflectorChanged, {this, &PawnView::OnPlayerReflectorChanged}, add);
+    zarvo::ListenIfBound(PerkChargeChanged, {this, &PawnView::OnPerkChargeChanged}, add);
+    zarvo::ListenIfBound(KillStreakChanged, {this, &PawnView::OnKillStreakChanged}, add);
+    zarvo::ListenIfBound(FuelCellsChanged, {this, &PawnView::OnFuelCellsChanged}, add);
+    zarvo::ListenIfBound(PerkActivated, {this, &PawnView::OnPerkActivated}, add);
+    zarvo::ListenIfBound(BountyAvailable, {this, &PawnView::OnBountyAvailable}, add);
+    zarvo::ListenIfBound(BountyCompleted, {this, &PawnView::OnBountyCompleted}, add);
+    zarvo::ListenIfBound(BountyLost, {this, &PawnView::OnBountyLost}, add);
+    zarvo::ListenIfBound(SpectateRequestGranted, {this, &PawnView::OnSpectateRequestGranted}, add);
 }
 
 // ---- sounds ----

@@ -3,8 +3,8 @@
 
 #include "engine/Material.h"
 #include "engine/animation/Animator.h"
+#include "foundation/signals/FireIfBound.h"
 #include "foundation/util/MathUtility.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/pawns/PawnView.h"
 #include "rendering/RenderIds.h"
@@ -63,11 +63,11 @@ void PawnView::ConnectWeapons(bool connect) {
 }
 
 void PawnView::ListenWeapons(bool add) {
-    ListenIfBound(PlayerShotFired, {this, &PawnView::OnShotFired}, add);
-    ListenIfBound(PawnAmmoChanged, {this, &PawnView::OnAmmoChanged}, add);
-    ListenIfBound(WeaponChargeChanged, {this, &PawnView::OnWeaponChargeChanged}, add);
-    ListenIfBound(WeaponCooldownChanged, {this, &PawnView::OnWeaponCooldownChanged}, add);
-    ListenIfBound(UpdateWeaponFill, {this, &PawnView::OnUpdateWeaponFillChanged}, add);
+    zarvo::ListenIfBound(PlayerShotFired, {this, &PawnView::OnShotFired}, add);
+    zarvo::ListenIfBound(PawnAmmoChanged, {this, &PawnView::OnAmmoChanged}, add);
+    zarvo::ListenIfBound(WeaponChargeChanged, {this, &PawnView::OnWeaponChargeChanged}, add);
+    zarvo::ListenIfBound(WeaponCooldownChanged, {this, &PawnView::OnWeaponCooldownChanged}, add);
+    zarvo::ListenIfBound(UpdateWeaponFill, {this, &PawnView::OnUpdateWeaponFillChanged}, add);
 }
 
 IPawnWeapon* PawnView::EquippedWeapon() const {

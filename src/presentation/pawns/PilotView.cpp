@@ -23,11 +23,11 @@
 #include "engine/animation/Animator.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/logging/GlobalLogger.h"
+#include "foundation/signals/FireIfBound.h"
 #include "foundation/util/CustomColors.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/pawns/AnimatedLights.h"
-#include "presentation/pawns/FireIfBound.h"
 #include "presentation/pawns/PawnAnimator.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnView.h"
@@ -432,7 +432,7 @@ void PilotPose::Dispose() {
 void PilotPose::Listen(bool add) {
     if (add == _listening) return;
     _listening = add;
-    ListenIfBound(ActorAngleChanged, {this, &PilotPose::OnAngleChanged}, add);
+    zarvo::ListenIfBound(ActorAngleChanged, {this, &PilotPose::OnAngleChanged}, add);
 }
 
 void PilotPose::Aim(float aimDegrees) {

@@ -6,12 +6,12 @@
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/di/GameObjectContext.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "game/ai/RobotEntities.h"
@@ -225,7 +225,7 @@ void RobotVisuals::ReleaseInGameRobot(const app::RobotVisualData&, IRobotView& v
 }
 
 void RobotVisualsInstaller::InstallBindings(zarvo::IContainer& container) {
-    app::BindMade<IRobotVisuals, RobotVisuals>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IRobotVisuals, RobotVisuals>(container, [](zarvo::IContainer& c) {
         return std::make_shared<RobotVisuals>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
             c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());

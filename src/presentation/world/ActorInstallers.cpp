@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/audio/AudioService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "effects/FogOfWar.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/world/PickupService.h"
@@ -22,7 +22,7 @@ void ActorFacadeInstaller::InstallBindings(zarvo::IContainer& container) {
 
 void GameplayInstaller::InstallBindings(zarvo::IContainer& container) {
     // Neither service describes its constructor, so both are made here from what the scene resolves.
-    app::BindMade<PickupService>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<PickupService>(container, [](zarvo::IContainer& c) {
         std::shared_ptr<IPickupSoundPlayer> audio = c.Get<IPickupSoundPlayer>();
         if (!audio) {
             if (auto service = c.Get<app::AudioService>())
@@ -33,7 +33,7 @@ void GameplayInstaller::InstallBindings(zarvo::IContainer& container) {
             c.Get<online::PickupSpawnedSignal>(), std::move(audio), c.Get<IPickupVisuals>());
     }).NonLazy();
     engine::GameObject* camera = _postProcessCameraObject;
-    app::BindMade<FogOfWar>(container, [camera](zarvo::IContainer& c) {
+    zarvo::BindMade<FogOfWar>(container, [camera](zarvo::IContainer& c) {
         auto fog = std::make_shared<FogOfWar>(camera);
         fog->Match = c.Get<IFogOfWarMatch>();
         fog->ArenaLoadedSignal = c.Get<online::ArenaLoadedSignal>();

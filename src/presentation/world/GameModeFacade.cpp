@@ -1,6 +1,6 @@
 #include "presentation/world/GameModeFacade.h"
 
-#include "presentation/pawns/FireIfBound.h"
+#include "foundation/signals/FireIfBound.h"
 
 #include <stdexcept>
 
@@ -100,8 +100,8 @@ void GameModeFacade::SetEntity(vireo::INetworkedEntity& entity) {
 void GameModeFacade::OnEntitySpawned() {
     const game::IGameMode* mode = Mode();
     if (mode == nullptr || !mode->IsTeamBased()) return;
-    FireIfBound(TeamScoreChanged, game::GameTeam::Team1, mode->Team1Score());
-    FireIfBound(TeamScoreChanged, game::GameTeam::Team2, mode->Team2Score());
+    zarvo::FireIfBound(TeamScoreChanged, game::GameTeam::Team1, mode->Team1Score());
+    zarvo::FireIfBound(TeamScoreChanged, game::GameTeam::Team2, mode->Team2Score());
 }
 
 void GameModeFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
@@ -127,28 +127,28 @@ void GameModeFacade::OnSnapshotReceived() {
     const game::GameModeNetState* previous = _previousNetState ? &*_previousNetState : nullptr;
     const bool first = previous == nullptr;
     if (first || static_cast<std::uint32_t>(mode->State()) != previous->GamePhase)
-        FireIfBound(GameStateChanged, mode->State());
+        zarvo::FireIfBound(GameStateChanged, mode->State());
     if (first || static_cast<std::uint32_t>(mode->PauseState()) != previous->PauseState)
-        FireIfBound(PauseStateChanged, mode->PauseState());
-    if (first || mode->Round() != previous->Round) FireIfBound(RoundChanged, mode->Round());
+        zarvo::FireIfBound(PauseStateChanged, mode->PauseState());
+    if (first || mode->Round() != previous->Round) zarvo::FireIfBound(RoundChanged, mode->Round());
     if (first || mode->TimerStopped() != previous->TimerStopped)
-        FireIfBound(TimerStoppedChanged, mode->TimerStopped());
+        zarvo::FireIfBound(TimerStoppedChanged, mode->TimerStopped());
     if (mode->IsTeamBased()) {
         if (first || mode->Team1Score() != previous->Team1Score)
-            FireIfBound(TeamScoreChanged, game::GameTeam::Team1, mode->Team1Score());
+            zarvo::FireIfBound(TeamScoreChanged, game::GameTeam::Team1, mode->Team1Score());
         if (first || mode->Team2Score() != previous->Team2Score)
-            FireIfBound(TeamScoreChanged, game::GameTeam::Team2, mode->Team2Score());
+            zarvo::FireIfBound(TeamScoreChanged, game::GameTeam::Team2, mode->Team2Score());
     }
     if (const auto* survival = dynamic_cast<const game::GameModeSurvival*>(mode)) {
         // A survival mode's previous state is a survival state; anything else counts as none.
         const game::GameModeSurvivalNetState* waves =
             _previousSurvivalNetState ? &*_previousSurvivalNetState : nullptr;
         const bool firstWave = first || waves == nullptr;
-        if (firstWave || survival->Wave != waves->Wave) FireIfBound(WaveChanged, survival->Wave);
+        if (firstWave || survival->Wave != waves->Wave) zarvo::FireIfBound(WaveChanged, survival->Wave);
         if (firstWave || survival->EnemiesLeft != waves->EnemiesLeft)
-            FireIfBound(WaveEnemiesLeft, survival->EnemiesLeft);
+            zarvo::FireIfBound(WaveEnemiesLeft, survival->EnemiesLeft);
         if (firstWave || survival->Variants != waves->Variants)
-            FireIfBound(WaveVariantsChanged, static_cast<game::WaveVariant>(survival->Variants));
+            zarvo::FireIfBound(WaveVariantsChanged, static_cast<game::WaveVariant>(survival->Variants));
     }
     Remember(*mode);
 }
@@ -187,8 +187,8 @@ void GameModeFacade::OnPostGameTick(const float&) {
         return;
     }
     if (pause == game::ModePauseState::ReconnectPaused || pause == game::ModePauseState::ReconnectResuming)
-        FireIfBound(PauseTimerChanged, pauseTimer);
-    FireIfBound(GameTimerChanged, gameTimer);
+        zarvo::FireIfBound(PauseTimerChanged, pauseTimer);
+    zarvo::FireIfBound(GameTimerChanged, gameTimer);
 }
 
 }  // namespace skyrend::presentation

@@ -4,7 +4,7 @@
 
 #include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
-#include "app/scenes/CompositionProviders.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "presentation/pawns/PawnBones.h"
 #include "presentation/pawns/PawnSignals.h"
@@ -31,7 +31,7 @@ private:
 void PawnViewInstaller::InstallBindings(zarvo::IContainer& container) {
     // The pawn animator describes no constructor: it is made here from what the cross-linked context
     // resolves (each collaborator may be absent).
-    app::BindMade<IActorAnimator, PawnAnimator>(container, [animator = _animator](zarvo::IContainer& c) {
+    zarvo::BindMade<IActorAnimator, PawnAnimator>(container, [animator = _animator](zarvo::IContainer& c) {
         PawnAnimatorSignals signals{c.Get<PawnFlagChangedSignal>(),     c.Get<ActorAngleChangedSignal>(),
                                     c.Get<ActorInclineChangedSignal>(), c.Get<ActorSpawnedSignal>(),
                                     c.Get<ActorDiedSignal>(),           c.Get<ActorCurrentVelocitySignal>(),

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/scenes/CompositionProviders.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "netcode/service/IVireoService.h"
 #include "presentation/world/PickupVisualService.h"
@@ -10,7 +10,7 @@
 namespace skyrend::presentation {
 
 void PickupVisualServiceInstaller::InstallBindings(zarvo::IContainer& container) {
-    app::BindMade<PickupVisualService>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<PickupVisualService>(container, [](zarvo::IContainer& c) {
         auto service = std::make_shared<PickupVisualService>();
         service->PickupSpawnScheduled = c.Get<online::PickupSpawnScheduledSignal>();
         service->PickupSpawnsCancelled = c.Get<online::PickupSpawnsCancelledSignal>();

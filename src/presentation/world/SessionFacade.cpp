@@ -1,6 +1,6 @@
 #include "presentation/world/SessionFacade.h"
 
-#include "presentation/pawns/FireIfBound.h"
+#include "foundation/signals/FireIfBound.h"
 
 namespace skyrend::presentation {
 
@@ -36,18 +36,18 @@ void SessionFacade::OnPreSnapshotReceived(const vireo::ISerializable* previous,
         return;
     }
     if (previousState == nullptr || previousState->CustomGameHostUserID != nextState->CustomGameHostUserID)
-        FireIfBound(CustomGameHostChanged, nextState->CustomGameHostUserID);
+        zarvo::FireIfBound(CustomGameHostChanged, nextState->CustomGameHostUserID);
 }
 
 void SessionFacade::OnSnapshotReceived() {
     if (_session == nullptr) return;
     const game::SessionEntityNetState* previous = _previousNetState ? &*_previousNetState : nullptr;
     const bool first = previous == nullptr;
-    if (first || _session->ModeID != previous->ModeID) FireIfBound(GameModeChanged, _session->ModeID);
+    if (first || _session->ModeID != previous->ModeID) zarvo::FireIfBound(GameModeChanged, _session->ModeID);
     // Every map id is announced, 7 included: the client core and the scene loader load the map from it.
-    if (first || _session->MapID != previous->MapID) FireIfBound(MapChanged, _session->MapID);
+    if (first || _session->MapID != previous->MapID) zarvo::FireIfBound(MapChanged, _session->MapID);
     const auto mutator = static_cast<std::int32_t>(_session->MutatorType);
-    if (first || mutator != previous->MutatorID) FireIfBound(MutatorChanged, mutator);
+    if (first || mutator != previous->MutatorID) zarvo::FireIfBound(MutatorChanged, mutator);
 }
 
 void SessionFacade::OnEntityDespawned() {

@@ -9,10 +9,10 @@
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
-#include "app/scenes/CompositionProviders.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Routine.h"
+#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/world/BombObjectivesFacades.h"
@@ -157,21 +157,21 @@ std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colou
 // ---- WorldObjectsInstaller ------------------------------------------------------------------------------
 
 void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
-    app::BindMade<ISpriteSource, BundleSpriteSource>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<ISpriteSource, BundleSpriteSource>(container, [](zarvo::IContainer& c) {
         return std::make_shared<BundleSpriteSource>(
             c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
     });
-    app::BindMade<IPickupSoundPlayer, AudioServiceSoundPlayer>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPickupSoundPlayer, AudioServiceSoundPlayer>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceSoundPlayer>(c.Get<app::AudioService>());
     });
-    app::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualDataPickupVisuals>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
     });
-    app::BindMade<IBaseSoundPlayer, AudioServiceBaseSoundPlayer>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IBaseSoundPlayer, AudioServiceBaseSoundPlayer>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceBaseSoundPlayer>(c.Get<app::AudioService>());
     });
-    app::BindMade<IBombMatch, ClientServiceBombMatch>(container, [](zarvo::IContainer& c) {
+    zarvo::BindMade<IBombMatch, ClientServiceBombMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServiceBombMatch>(
             std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>()));
     });
