@@ -49,7 +49,7 @@ T& List(engine::GameObject& contextObject) {
 
 // The HUD's sounds, from the match's sound table.
 void GiveHudSounds(engine::GameObject& contextObject, const hud::GameplayHudObjects& hud) {
-    auto& slots = contextObject.AddComponent<AudioSlots>();
+    auto& slots = AudioSlots::AddTo(contextObject, *contextObject.GetComponent<zarvo::SceneContext>());
     if (hud.Hud != nullptr) slots.Give("Hud.DodgeReady", hud.Hud->DodgeReadySfx);
     if (hud.Countdown != nullptr) {
         hud::CountdownTimerView::Sounds& audio = hud.Countdown->Audio;
@@ -64,7 +64,6 @@ void GiveHudSounds(engine::GameObject& contextObject, const hud::GameplayHudObje
             .Give("Countdown.RoundOver", audio.RoundOver)
             .Give("Countdown.Tick", audio.CountdownTick);
     }
-    contextObject.GetComponent<zarvo::SceneContext>()->ListComponent(&slots);
 }
 
 }  // namespace

@@ -1,9 +1,17 @@
 #include "app/audio/AudioSlots.h"
 
 #include "app/audio/AudioEventLibrary.h"
+#include "engine/GameObject.h"
+#include "foundation/di/Context.h"
 #include "foundation/di/IContainer.h"
 
 namespace skyrend::app {
+
+AudioSlots& AudioSlots::AddTo(engine::GameObject& object, zarvo::Context& context) {
+    auto& slots = object.AddComponent<AudioSlots>();
+    context.ListComponent(&slots);
+    return slots;
+}
 
 AudioSlots& AudioSlots::Give(std::string slot, Field& field) {
     _slots.emplace_back(std::move(slot), &field);

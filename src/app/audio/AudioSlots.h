@@ -13,6 +13,13 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 
+namespace engine {
+class GameObject;
+}
+namespace zarvo {
+class Context;
+}
+
 namespace skyrend::app {
 
 class AudioEvent;
@@ -21,6 +28,9 @@ class AudioEventLibrary;
 class AudioSlots final : public zarvo::ZarvoBehaviour, public zarvo::IPullInject {
 public:
     using Field = std::shared_ptr<const AudioEvent>;
+
+    // A slots component on `object`, listed in `context`, whose injection fills the fields.
+    static AudioSlots& AddTo(engine::GameObject& object, zarvo::Context& context);
 
     // `field` gets the event the table assigns to `slot`.
     AudioSlots& Give(std::string slot, Field& field);

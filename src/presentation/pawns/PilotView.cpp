@@ -585,7 +585,7 @@ constexpr std::array<std::pair<PawnFlag, const char*>, 4> FlagSounds = {{
 // injected.
 void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
                      zarvo::GameObjectContext& context) {
-    auto& slots = root.AddComponent<app::AudioSlots>();
+    auto& slots = app::AudioSlots::AddTo(root, context);
     slots.Give("Pawn.LowDamage", view._lowDamageAudio)
         .Give("Pawn.MediumDamage", view._mediumDamageAudio)
         .Give("Pawn.HighDamage", view._highDamageAudio)
@@ -619,7 +619,6 @@ void GiveMatchSounds(engine::GameObject& root, PawnView& view, Ragdoll& ragdoll,
         slots.Give(FlagSounds[i].second, view._flaggedEffects[i].EffectAudio);
     }
     slots.Give("Ragdoll.Gib", ragdoll._gibAudioEvent).Give("Ragdoll.Limb", ragdoll._limbAudioEvent);
-    context.ListComponent(&slots);
 }
 
 }  // namespace

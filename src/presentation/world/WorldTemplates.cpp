@@ -74,11 +74,6 @@ engine::SpriteRenderer& AddSpriteBody(engine::GameObject& object, zarvo::GameObj
 }
 
 // The object's sound slots, filled from the match's sound table when its context is injected.
-app::AudioSlots& AddSoundSlots(engine::GameObject& object, zarvo::Context& context) {
-    auto& slots = object.AddComponent<app::AudioSlots>();
-    context.ListComponent(&slots);
-    return slots;
-}
 
 // What a template's recipe has made by the time its facade is wired.
 struct Made {
@@ -167,7 +162,7 @@ void WireCapturePoint(BombCapturePointFacade& facade, const Made& made) {
         body.color = engine::Color::Lerp(EnemyPointTint, FriendlyPointTint, blue);
     });
     facade._animator = &animator;
-    AddSoundSlots(made.object, made.context)
+    app::AudioSlots::AddTo(made.object, made.context)
         .Give("CapturePoint.PreExplode", facade._preExplodeAudio)
         .Give("CapturePoint.Explode", facade._explodeAudio);
 }
@@ -254,13 +249,13 @@ std::span<const std::string_view> PickupPreviewTemplateNames() {
 void RegisterWorldTemplates() {
     Register<PortalFacade>("Portal", "Portal", PropOrder, [](PortalFacade& f, const Made& m) {
         f._animator = &AddAnimator(m.object, m.context, "PortalController");
-        AddSoundSlots(m.object, m.context)
+        app::AudioSlots::AddTo(m.object, m.context)
             .Give("Portal.Enter", f._portalEnterAudioEvent)
             .Give("Portal.Exit", f._portalExitAudioEvent);
     });
     Register<JumperFacade>("Jumper", "Jumper", PropOrder, [](JumperFacade& f, const Made& m) {
         f._animator = &AddAnimator(m.object, m.context, "JumperController");
-        AddSoundSlots(m.object, m.context).Give("Jumper.Hit", f._jumperAudioEvent);
+        app::AudioSlots::AddTo(m.object, m.context).Give("Jumper.Hit", f._jumperAudioEvent);
     });
     RegisterPickup("HealthPickup", "Pickup_Health");
     RegisterPickup("PerkChargePickup", "Pickup_PerkCharge");
@@ -279,7 +274,7 @@ void RegisterWorldTemplates() {
     Register<SurvivalBaseFacade>(
         "SurvivalBase", "SurvivalBase", PropOrder, [](SurvivalBaseFacade& f, const Made& m) {
             f._animator = &AddAnimator(m.object, m.context, "SurvivalBaseController");
-            AddSoundSlots(m.object, m.context)
+            app::AudioSlots::AddTo(m.object, m.context)
                 .Give("SurvivalBase.Alarm", f._alarmSound)
                 .Give("SurvivalBase.Damaged", f._damagedSound);
         });
@@ -296,7 +291,7 @@ void RegisterWorldTemplates() {
             const Countdown countdown = AddCountdown(object, context, 0.9f);
             facade._countdownAnimator = &countdown.animator;
             facade._countdownText = &countdown.label;
-            AddSoundSlots(object, context)
+            app::AudioSlots::AddTo(object, context)
                 .Give("BombSpawner.Ball5Seconds", facade._ball5SecondsAudio)
                 .Give("BombSpawner.Ball4Seconds", facade._ball4SecondsAudio)
                 .Give("BombSpawner.Ball3Seconds", facade._ball3SecondsAudio)
@@ -312,7 +307,7 @@ engine::GameObject& AddWorldEffects(engine::Scene& scene, zarvo::SceneContext& c
     explosion._explosionName = BombExplosionEffect;
     context.ListComponent(&explosion);
     auto& airstrike = object.AddComponent<AirstrikeSounds>();
-    AddSoundSlots(object, context)
+    app::AudioSlots::AddTo(object, context)
         .Give("Airstrike.Inbound", airstrike._airstrikeInboundVO)
         .Give("Airstrike.FriendlyInbound", airstrike._friendlyAirstrikeInboundVO)
         .Give("Airstrike.EnemyInbound", airstrike._enemyAirstrikeInboundVO);
