@@ -21,6 +21,7 @@
 #include "engine/ui/UiSystem.h"
 #include "foundation/util/InMemoryLocalization.h"
 #include "netcode/service/VireoSignals.h"
+#include "support/HeadlessUiEngine.h"
 
 namespace skyrend::app {
 namespace {
@@ -103,14 +104,7 @@ TEST_F(MessageBoxTest, AReloadClosesTheBoxWithoutCallingItsButtons) {
 class OwnViewTest : public ::testing::Test {
 protected:
     static std::unique_ptr<engine::Engine> MakeEngine(engine::InputSystem& input) {
-        auto backend = std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1280, 720});
-        backend->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
-        auto ui = std::make_unique<engine::ui::UiSystem>();
-        ui->SetInput(&input);
-        engine::EngineConfig config;
-        config.backend = std::move(backend);
-        config.ui = std::move(ui);
-        return std::make_unique<engine::Engine>(std::move(config));
+        return engine::test::MakeUiEngine(input, engine::HeadlessBackend::Options{1280, 720});
     }
     void Frame() { engine->Step(1.0f / 60.0f); }
     // Down in one frame, up in the next.

@@ -78,6 +78,7 @@
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
+#include "support/HeadlessUiEngine.h"
 #include "support/PlatformEvents.h"
 
 namespace skyrend::app::test {
@@ -100,16 +101,8 @@ class GameplaySceneTest : public ::testing::Test {
 protected:
     static std::unique_ptr<engine::Engine> MakeEngine(engine::InputSystem& input,
                                                       engine::HeadlessBackend*& backend) {
-        auto made = std::make_unique<engine::HeadlessBackend>(
-            engine::HeadlessBackend::Options{ScreenWidth, ScreenHeight, false});
-        made->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
-        backend = made.get();
-        auto ui = std::make_unique<engine::ui::UiSystem>();
-        ui->SetInput(&input);
-        engine::EngineConfig config;
-        config.backend = std::move(made);
-        config.ui = std::move(ui);
-        return std::make_unique<engine::Engine>(std::move(config));
+        return engine::test::MakeUiEngine(
+            input, engine::HeadlessBackend::Options{ScreenWidth, ScreenHeight, false}, &backend);
     }
     static bool Register() {
         RegisterComposition();

@@ -34,6 +34,7 @@
 #include "presentation/pawns/NameTagView.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "support/HeadlessUiEngine.h"
 
 namespace skyrend::hud {
 namespace {
@@ -51,15 +52,7 @@ engine::GameObject* InScene(engine::Scene& scene, const std::string& name) {
 class ComposedHudTest : public ::testing::Test {
 protected:
     static std::unique_ptr<engine::Engine> MakeEngine(engine::InputSystem& input) {
-        auto backend =
-            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1920, 1080, false});
-        backend->SetInputDevices(std::make_unique<engine::InputSystemSlot>(input));
-        auto ui = std::make_unique<engine::ui::UiSystem>();
-        ui->SetInput(&input);
-        engine::EngineConfig config;
-        config.backend = std::move(backend);
-        config.ui = std::move(ui);
-        return std::make_unique<engine::Engine>(std::move(config));
+        return engine::test::MakeUiEngine(input, engine::HeadlessBackend::Options{1920, 1080, false});
     }
     static bool Register() {
         app::RegisterComposition();
