@@ -1,8 +1,8 @@
 // Every shipped arena drawn through SDL2 + OpenGL from the published content, loaded by name through the
 // game's bundle service, with the camera framing the whole arena: the floor shows its own surface art (not
 // one flat colour, and not the sky), below the floor the nearest parallax layer shows its own texels, no
-// colour covers more than 35 % of the picture, and both team colours stand out in hue from the sky.
-// Writes arena_<Name>.png.
+// colour covers more than 35 % of the picture, and both team colours stand out in hue from the sky; then
+// up close, where the floor shows its grain. Writes arena_<Name>.png and arena_<Name>_close.png.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +144,23 @@ TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
             EXPECT_FALSE(Near(PixelAt(pixels, camera, at), camera.backgroundColor)) << at.x << ", " << at.y;
         }
     }
+
+    // Up close, about as near as a match frames its pilots, on the floor's left half: the surface's
+    // joints, flecks and lip show, and still no colour takes the picture over.
+    const Vector2 close{lo.x + (hi.x - lo.x) * 0.3f, hi.y + 6.0f};
+    cameraObject.GetTransform().SetPosition({close.x, close.y, -10.0f});
+    camera.orthographicSize = 9.0f;
+    window.engine->Step(1.0f / 60.0f);
+    const std::vector<std::uint8_t> closeUp = Capture(window);
+    Save(closeUp, ("arena_" + arena + "_close.png").c_str());
+    std::vector<Color> grain;
+    for (int i = 0; i < 60; ++i) {
+        const float x = close.x - 8.0f + 16.0f * static_cast<float>(i) / 60.0f;
+        grain.push_back(PixelAt(closeUp, camera, {x, (lo.y + hi.y) * 0.5f, 0}));
+    }
+    EXPECT_GE(DistinctColours(grain), 4u)
+        << "the floor up close shows " << DistinctColours(grain) << " colours";
+    EXPECT_LE(LargestColourShare(closeUp), 0.35);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaScreenshotTest,
