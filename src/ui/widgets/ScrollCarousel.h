@@ -1,0 +1,90 @@
+#pragma once
+// Paged scrolling over the engine's scroll view. ScrollCarousel turns a row (or column) of equally sized
+// pages into a carousel: a fling ends on the nearest page, a tap on a page scrolls to it, and IndexChanged
+// reports the page it settles on, once per scroll. ScrollSnap moves a list's content at once so that an
+// entry comes into view. The content sits at page i when its local position is the negated position of
+// page i.
+
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/ui/EventSystem.h"
+#include "foundation/di/ZarvoBehaviour.h"
+
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class RectTransform;
+class ScrollRect;
+}  // namespace engine::ui
+
+namespace skyrend::ui {
+
+class ScrollCarousel : public zarvo::ZarvoBehaviour,
+                       public engine::ui::IBeginDragHandler,
+                       public engine::ui::IEndDragHandler,
+                       public engine::ui::IPointerClickHandler {
+public:
+    static constexpr float DefaultScrollRate = 7.5f;
+
+    engine::Event<int> IndexChanged;
+    engine::Event<> Focused;
+    engine::Event<> DragEnded;
+
+    // Designer data.
+    engine::ui::ScrollRect* ScrollView = nullptr;
+    engine::ui::RectTransform* Content = nullptr;
+    float ScrollRate = DefaultScrollRate;
+    bool LimitFastScroll = false;
+
+    int CurrentIndex = 0;
+
+    void SnapTo(int index);
+    void ScrollTo(int index);
+    void SetIndex(int index);
+    void RefreshContent();
+    void RefreshWithElements(const std::vector<engine::ui::RectTransform*>& pages);
+    int GetClosestContentIndex() const;
+    int FindClosestIndex(engine::Vector3 localPosition) const;
+    static engine::Vector3 GetDisplacement(engine::Vector2 velocity, float decelerationRate);
+
+    bool IsScrolling() const { return _isLerping; }
+    const std::vector<engine::ui::RectTransform*>& Pages() const { return _elements; }
+
+    void OnBeginDrag(engine::ui::PointerEventData& e) override;
+    void OnEndDrag(engine::ui::PointerEventData& e) override;
+    void OnPointerClick(engine::ui::PointerEventData& e) override;
+
+protected:
+    void Update() override;
+
+private:
+    bool InRange(int index) const;
+    engine::Vector3 PagePosition(int index) const;
+    engine::Vector3 ContentPosition() const;
+    void MoveContent(engine::Vector3 local);
+    void TakeFocus();
+
+    std::vector<engine::ui::RectTransform*> _elements;
+    float _elementWidth = 0.0f;
+    bool _isDragging = false;
+    bool _isLerping = false;
+    engine::Vector3 _lerpTarget{};
+    int _lerpTargetIndex = 0;
+    bool _hasSetLerpIndex = false;
+};
+
+class ScrollSnap : public zarvo::ZarvoBehaviour {
+public:
+    // Designer data: the list's view and content rectangles.
+    engine::ui::RectTransform* ListScroll = nullptr;
+    engine::ui::RectTransform* ListContent = nullptr;
+
+    // For a content anchored at the view's top-left corner this puts the entry's pivot at the view's centre.
+    void SnapTo(engine::Transform* entry);
+    void Reset();
+};
+
+}  // namespace skyrend::ui
