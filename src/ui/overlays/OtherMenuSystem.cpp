@@ -121,6 +121,12 @@ void OtherMenuSystem::Close() {
     engine::Object::Destroy(closing->GetGameObject());
 }
 
+bool OtherMenuSystem::Back() {
+    if (_openMenu == nullptr || !_openMenu->AllowsExitByExternalTouch()) return false;
+    Close();
+    return true;
+}
+
 void OtherMenuSystem::Initialize() {
     if (_initialized) return;
     _initialized = true;

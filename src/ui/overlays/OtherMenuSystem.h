@@ -119,6 +119,8 @@ public:
     }
     OtherMenu* Open(std::type_index type, const std::string& className);
     void Close();
+    // The back input: closes the open pop-up when it may be closed from outside it. True when it closed one.
+    bool Back();
     OtherMenu* OpenMenu() const { return _openMenu; }
 
     void Initialize();

@@ -7,6 +7,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -155,6 +157,70 @@ void ScrollCarousel::RefreshWithElements(const std::vector<engine::ui::RectTrans
     if (!_elements.empty() && _elements.front() != nullptr)
         _elementWidth = _elements.front()->GetRect().width;
     SetIndex(0);
+}
+
+void ImageCarousel::Awake() {
+    ZarvoBehaviour::Awake();
+    if (Carousel == nullptr) return;
+    _indexToken = Carousel->IndexChanged.Add([this](int index) {
+        if (_changedCallback) _changedCallback(index);
+    });
+    _focusToken = Carousel->Focused.Add([this] {
+        if (_focusedCallback) _focusedCallback();
+    });
+}
+
+void ImageCarousel::OnDestroy() {
+    if (Carousel != nullptr && engine::IsAlive(Carousel)) {
+        Carousel->IndexChanged.Remove(_indexToken);
+        Carousel->Focused.Remove(_focusToken);
+    }
+    ZarvoBehaviour::OnDestroy();
+}
+
+engine::ui::Image* ImageCarousel::NewImage() {
+    if (MakeImage) return MakeImage(*Content);
+    engine::GameObject& object = engine::GameObject::Create("Image");
+    engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(object);
+    if (auto* parent = Content->GetGameObject().GetComponent<engine::ui::RectTransform>())
+        rect.SetParent(parent, false);
+    else
+        object.GetTransform().SetParent(Content, false);
+    rect.SetSizeDelta(ImageSize);
+    return &object.AddComponent<engine::ui::Image>();
+}
+
+bool ImageCarousel::Ready(ChangedCallback& changed, FocusedCallback& focused) {
+    if (Carousel == nullptr || Content == nullptr) return false;
+    _changedCallback = std::move(changed);
+    _focusedCallback = std::move(focused);
+    return true;
+}
+
+void ImageCarousel::Init(const std::vector<std::shared_ptr<engine::Sprite>>& sprites, ChangedCallback changed,
+                         FocusedCallback focused) {
+    if (!Ready(changed, focused)) return;
+    for (const auto& sprite : sprites) {
+        if (engine::ui::Image* image = NewImage()) image->sprite = sprite;
+    }
+    Carousel->RefreshContent();
+}
+
+void ImageCarousel::Init(const std::vector<engine::Color>& colors, ChangedCallback changed,
+                         FocusedCallback focused) {
+    if (!Ready(changed, focused)) return;
+    for (const engine::Color& color : colors) {
+        if (engine::ui::Image* image = NewImage()) image->color = color;
+    }
+    Carousel->RefreshContent();
+}
+
+void ImageCarousel::SetIndex(int index) {
+    if (Carousel != nullptr) Carousel->SnapTo(index);
+}
+
+void ImageCarousel::SetHighlighted(bool focused) {
+    if (AnimatorRef != nullptr) AnimatorRef->SetBool("Active", focused);
 }
 
 void ScrollSnap::SnapTo(engine::Transform* entry) {

@@ -5,17 +5,23 @@
 // entry comes into view. The content sits at page i when its local position is the negated position of
 // page i.
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/ui/EventSystem.h"
 #include "foundation/di/ZarvoBehaviour.h"
 
 namespace engine {
+class Animator;
+class Sprite;
 class Transform;
-}
+}  // namespace engine
 namespace engine::ui {
+class Image;
 class RectTransform;
 class ScrollRect;
 }  // namespace engine::ui
@@ -74,6 +80,43 @@ private:
     engine::Vector3 _lerpTarget{};
     int _lerpTargetIndex = 0;
     bool _hasSetLerpIndex = false;
+};
+
+// A carousel of pictures made from sprites or plain colours, one page each, forwarding the carousel's page
+// and focus to two callbacks.
+class ImageCarousel : public zarvo::ZarvoBehaviour {
+public:
+    using ChangedCallback = std::function<void(int index)>;
+    using FocusedCallback = std::function<void()>;
+    // Makes one page under `parent`; a plain image of ImageSize unless set.
+    using ImageMaker = std::function<engine::ui::Image*(engine::Transform& parent)>;
+
+    // Designer data.
+    ScrollCarousel* Carousel = nullptr;
+    engine::Transform* Content = nullptr;
+    engine::Vector2 ImageSize{120.0f, 120.0f};
+    engine::Animator* AnimatorRef = nullptr;
+    ImageMaker MakeImage;
+
+    // Adds a page per sprite (or colour) after the pages already there, then rereads the carousel.
+    void Init(const std::vector<std::shared_ptr<engine::Sprite>>& sprites, ChangedCallback changed,
+              FocusedCallback focused);
+    void Init(const std::vector<engine::Color>& colors, ChangedCallback changed, FocusedCallback focused);
+    void SetIndex(int index);
+    void SetHighlighted(bool focused);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::ui::Image* NewImage();
+    bool Ready(ChangedCallback& changed, FocusedCallback& focused);
+
+    ChangedCallback _changedCallback;
+    FocusedCallback _focusedCallback;
+    engine::EventToken _indexToken = 0;
+    engine::EventToken _focusToken = 0;
 };
 
 class ScrollSnap : public zarvo::ZarvoBehaviour {

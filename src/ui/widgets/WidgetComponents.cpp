@@ -79,6 +79,15 @@ void BuildCarousel(engine::GameObject& object, const json& fields, Context& cont
     });
 }
 
+void BuildImageCarousel(engine::GameObject& object, const json& fields, Context& context) {
+    auto& images = object.AddComponent<ImageCarousel>();
+    engine::GameObject* carousel = context.NodeField(fields, "Carousel");
+    engine::GameObject* content = context.NodeField(fields, "Content");
+    images.Content = content != nullptr ? &content->GetTransform() : nullptr;
+    images.ImageSize = Context::Vector(fields, "ImageSize", images.ImageSize);
+    context.Defer([&images, carousel] { images.Carousel = ComponentAt<ScrollCarousel>(carousel); });
+}
+
 void BuildScrollSnap(engine::GameObject& object, const json& fields, Context& context) {
     auto& snap = object.AddComponent<ScrollSnap>();
     snap.ListScroll = RectAt(context.NodeField(fields, "ListScroll"));
@@ -109,6 +118,7 @@ void RegisterWidgetComponents(UiComponentRegistry& registry) {
     registry.Register("ZarvoToggleGroup", &BuildToggleGroup);
     registry.Register("PooledScrollList", &BuildPooledList);
     registry.Register("ScrollCarousel", &BuildCarousel);
+    registry.Register("ImageCarousel", &BuildImageCarousel);
     registry.Register("ScrollSnap", &BuildScrollSnap);
     registry.Register("SelectionButton", &BuildSelectionButton);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The menus' widgets as layout components: PressedButton, ZarvoToggle, ZarvoToggleGroup,
-// PooledScrollList, ScrollCarousel, ScrollSnap and SelectionButton (content/Ui/Components.json lists
-// their fields).
+// PooledScrollList, ScrollCarousel, ImageCarousel, ScrollSnap and SelectionButton
+// (content/Ui/Components.json lists their fields).
 
 namespace skyrend::ui {
 

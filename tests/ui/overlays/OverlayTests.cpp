@@ -209,7 +209,7 @@ TEST_F(OverlayLayerTest, OpeningAPopupClosesTheOpenOneFirstAndTheClosedOneHearsN
     EXPECT_EQ(log, (std::vector<std::string>{"closed B (none open)", "B hook closed"}));
 }
 
-TEST_F(OverlayLayerTest, OnlyAClosablePopupGetsTheTapsOutsideIt) {
+TEST_F(OverlayLayerTest, OnlyAClosablePopupGetsTheTapsOutsideItAndClosesOnBack) {
     auto* catcher = root->GetComponentInChildren<OtherMenuSystemClickEventForwarder>(true);
     ASSERT_NE(catcher, nullptr);
     engine::ui::PointerEventData tap;
@@ -219,7 +219,11 @@ TEST_F(OverlayLayerTest, OnlyAClosablePopupGetsTheTapsOutsideIt) {
     EXPECT_EQ(log.back(), "A tapped outside");
     menus->Open<PopupB>();
     EXPECT_FALSE(catcher->GetGameObject().ActiveSelf()) << "taps reach what lies below";
-    menus->Close();
+    EXPECT_FALSE(menus->Back()) << "back closes only a pop-up that may be closed from outside";
+    EXPECT_NE(menus->OpenMenu(), nullptr);
+    menus->Open<PopupA>();
+    EXPECT_TRUE(menus->Back());
+    EXPECT_EQ(menus->OpenMenu(), nullptr);
     EXPECT_FALSE(catcher->GetGameObject().ActiveSelf());
 }
 

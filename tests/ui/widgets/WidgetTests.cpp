@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -436,6 +437,36 @@ TEST_F(CarouselTest, TheNearestPageWinsAndAFastFlingMovesOnePage) {
     EXPECT_EQ(ended, 1);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(carousel->CurrentIndex, 2) << "one page from where it was";
+}
+
+TEST_F(CarouselTest, AnImageCarouselAddsItsPagesAndForwardsTheCarouselsPage) {
+    engine::GameObject& object = engine::GameObject::Create("Images");
+    object.SetActive(false);
+    auto& images = object.AddComponent<ImageCarousel>();
+    images.Carousel = carousel;
+    images.Content = &FindUiNode(*root, "Content")->GetTransform();
+    object.SetActive(true);
+    std::vector<int> changed;
+    images.Init(
+        std::vector<engine::Color>{}, [&](int index) { changed.push_back(index); }, nullptr);
+    EXPECT_EQ(carousel->Pages().size(), 5u) << "no colours, no pages; the ones there stay";
+    images.Init(
+        std::vector<engine::Color>{engine::Color::White(), engine::Color::Black()},
+        [&](int index) { changed.push_back(index); }, nullptr);
+    ASSERT_EQ(carousel->Pages().size(), 7u);
+    EXPECT_EQ(carousel->Pages().back()->GetGameObject().GetComponent<engine::ui::Image>()->color,
+              engine::Color::Black());
+    images.SetIndex(6);
+    EXPECT_EQ(changed, std::vector<int>{6});
+
+    ScrollSnap& snap = object.AddComponent<ScrollSnap>();
+    snap.ListScroll = &engine::ui::EnsureRectTransform(*root);
+    snap.ListContent = &engine::ui::EnsureRectTransform(*FindUiNode(*root, "Content"));
+    const engine::Vector2 before = snap.ListContent->GetAnchoredPosition();
+    snap.SnapTo(nullptr);
+    EXPECT_EQ(snap.ListContent->GetAnchoredPosition(), before);
+    snap.Reset();
+    EXPECT_EQ(snap.ListContent->GetAnchoredPosition(), (engine::Vector2{0, 0}));
 }
 
 // ---- selection lists -----------------------------------------------------------------------------------
