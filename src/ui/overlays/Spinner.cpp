@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/caches/ApplicationSignals.h"
+#include "data/webservices/APIService.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -20,6 +21,9 @@
 #include "ui/widgets/UiPlacement.h"
 
 namespace skyrend::ui {
+
+static_assert(Spinner::DefaultRequestTimeout * 1000.0 == data::APIService::DefaultTimeoutMS,
+              "the spinner waits as long as a backend request may take");
 
 namespace {
 

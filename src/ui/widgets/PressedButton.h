@@ -14,6 +14,14 @@ namespace skyrend::ui {
 
 enum class ButtonType { Single = 0, MultiTap = 1, OnRelease = 2 };
 
+// The kit's small callback types, with which views announce their presses onwards.
+using UIPressedButtonHandler = std::function<void()>;
+using GenericHandler = std::function<void()>;
+using VisibilityChangedEvent = std::function<void()>;
+using ButtonClickedEvent = std::function<void()>;
+template <class T>
+using UIElementHandler = std::function<void(T& element)>;
+
 class PressedButton : public engine::ui::Button {
 public:
     engine::Event<> PointerDown;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -138,6 +141,52 @@ TEST_F(WidgetTest, APressedButtonPressesAsItsModeSays) {
         EXPECT_EQ(seen, c.expected) << c.name;
         EXPECT_EQ(button.TapCount(), c.taps) << c.name;
     }
+}
+
+// Through the event queue: a release away from an OnRelease button presses nothing, one over it presses,
+// and Return on the selected button clicks it without a press.
+TEST_F(WidgetTest, ThePointerAndTheKeysReachAPressedButtonThroughTheEventSystem) {
+    engine::GameObject& events = engine::GameObject::Create("EventSystem");
+    auto& system = events.AddComponent<engine::ui::EventSystem>();
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+    canvas.AddComponent<engine::ui::GraphicRaycaster>();
+    engine::GameObject& object =
+        Build({{"Name", "Release"},
+               {"Root",
+                {{"Name", "Release"},
+                 {"Rect", {{"Size", {300, 120}}}},
+                 {"Components",
+                  {{{"$type", "Image"}}, {{"$type", "PressedButton"}, {"ButtonType", "OnRelease"}}}}}}});
+    auto* button = object.GetComponent<PressedButton>();
+    ASSERT_NE(button, nullptr);
+    Counts seen;
+    button->ButtonPressed.Add([&](PressedButton&) { ++seen.pressed; });
+    button->PointerDown.Add([&] { ++seen.down; });
+    button->PointerUp.Add([&] { ++seen.up; });
+    button->onClick.Add([&] { ++seen.clicked; });
+    const auto mouse = [&](engine::Vector2 at, std::optional<bool> down) {
+        input.QueueMousePosition(at);
+        if (down) input.QueueMouseButton(0, *down);
+        Frame();
+    };
+    const engine::Vector2 over{640, 360};
+    const engine::Vector2 away{60, 60};
+    mouse(over, std::nullopt);
+    mouse(over, true);
+    mouse(away, std::nullopt);
+    mouse(away, false);
+    EXPECT_EQ(seen, (Counts{0, 1, 1, 0, 0, 0, 0})) << "released elsewhere";
+    mouse(over, std::nullopt);
+    mouse(over, true);
+    mouse(over, false);
+    EXPECT_EQ(seen, (Counts{1, 2, 2, 0, 0, 0, 1})) << "released over it";
+
+    system.SetSelectedGameObject(&object);
+    input.QueueKey(engine::KeyCode::Return, true);
+    Frame();
+    input.QueueKey(engine::KeyCode::Return, false);
+    Frame();
+    EXPECT_EQ(seen, (Counts{1, 2, 2, 0, 0, 0, 2})) << "a submit clicks without a press";
 }
 
 TEST_F(WidgetTest, InvokeEventsPressesWhateverTheStateAndDisplayKeepsTheTaps) {
