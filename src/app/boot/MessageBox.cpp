@@ -87,6 +87,7 @@ bool MessageBox::Back() {
 void MessageBox::Press(bool confirm) {
     // Taken before closing: the callback may show the next box.
     MessageCallbackHandler callback = std::move(confirm ? _confirm : _cancel);
+    if (_answerSound) _answerSound(confirm);
     Close();
     if (callback) callback();
 }

@@ -85,6 +85,9 @@ public:
         }
     };
 
+    // Plays the sound of an answer: the confirm sound (true) for OK, the cancel sound for cancel and the
+    // close button. Close and back play nothing.
+    using AnswerSound = std::function<void(bool confirm)>;
     // Makes the view of `box`; nullptr when it cannot.
     using ViewMaker = std::function<MessageBoxView*(const std::shared_ptr<MessageBox>& box)>;
 
@@ -124,6 +127,7 @@ public:
     // The view that draws this box, while it lives.
     MessageBoxView* View() const;
     void SetViewMaker(ViewMaker maker) { _makeView = std::move(maker); }
+    void SetAnswerSound(AnswerSound sound) { _answerSound = std::move(sound); }
     // Makes the view now when an engine runs and none lives.
     void EnsureView();
 
@@ -137,6 +141,7 @@ private:
     std::optional<Box> _box;
     engine::ObjectRef<MessageBoxView> _view;
     ViewMaker _makeView;
+    AnswerSound _answerSound;
     MessageBoxType _type = MessageBoxType::Confirm;
     int _revision = 0;
     MessageCallbackHandler _confirm;

@@ -1,5 +1,7 @@
 #include "ui/overlays/OverlaysInstaller.h"
 
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
 #include "app/boot/BootUi.h"
 #include "app/boot/MessageBox.h"
 #include "data/caches/ApplicationSignals.h"
@@ -46,6 +48,14 @@ std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     return layouts;
 }
 
+namespace {
+
+// The published events the message box's answers play.
+constexpr std::string_view ConfirmSound = "UiConfirm";
+constexpr std::string_view CancelSound = "UiBack";
+
+}  // namespace
+
 std::shared_ptr<OverlayLayer> OverlayLayer::Make(zarvo::IContainer& container) {
     auto layer = std::make_shared<OverlayLayer>();
     if (engine::Engine::Current() == nullptr) return layer;
@@ -57,6 +67,14 @@ std::shared_ptr<OverlayLayer> OverlayLayer::Make(zarvo::IContainer& container) {
             return static_cast<app::MessageBoxView*>(MessageBoxView::Build(shown, *layouts));
         });
         if (box->Shown()) box->EnsureView();
+        const auto audio = container.Get<app::AudioService>();
+        const auto events = container.Get<app::AudioEventLibrary>();
+        if (audio && events) {
+            box->SetAnswerSound(
+                [audio, ok = events->Find(ConfirmSound), cancel = events->Find(CancelSound)](bool confirm) {
+                    if (const auto& sound = confirm ? ok : cancel) audio->Play(sound.get(), nullptr, false);
+                });
+        }
     }
 
     engine::GameObject& canvas = MakeOverlayCanvas("Overlays", SortingOrder);

@@ -127,6 +127,28 @@ TEST_F(MessageBoxTest, TheCloseButtonCancelsAndASecondShowDropsTheFirstBoxsCallb
     EXPECT_TRUE(pressed.empty()) << "only the shown box's callbacks ever run";
 }
 
+// OK plays the confirm sound, cancel and the close button the cancel sound; back and Close play nothing.
+TEST_F(MessageBoxTest, EachAnswerPlaysItsSoundAndADismissalNone) {
+    box->SetAnswerSound([this](bool confirm) { pressed.push_back(confirm ? "ok sound" : "cancel sound"); });
+    const auto show = [this] {
+        box->Show("Title", "", MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt, nullptr, nullptr,
+                  false);
+        Frame();
+    };
+    show();
+    view.ConfirmButton->onClick.Invoke();
+    show();
+    view.CancelButton->onClick.Invoke();
+    show();
+    view.CloseButton->onClick.Invoke();
+    show();
+    EXPECT_TRUE(box->Back());
+    EXPECT_FALSE(box->Back()) << "nothing left to dismiss";
+    show();
+    box->Close();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"ok sound", "cancel sound", "cancel sound"}));
+}
+
 TEST_F(MessageBoxTest, ServerErrorsAndTitlesShowAsWrittenNotAsMarkup) {
     box->ShowServerError(404);
     Frame();
