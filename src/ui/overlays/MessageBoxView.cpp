@@ -1,5 +1,7 @@
 #include "ui/overlays/MessageBoxView.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
@@ -29,11 +31,16 @@ MessageBoxView* MessageBoxView::Build(const std::shared_ptr<app::MessageBox>& bo
 
 void MessageBoxView::Awake() {
     ZarvoBehaviour::Awake();
-    if (Panel == nullptr) LogError("The message box's panel is not set on {0}", GetGameObject().GetName());
-    if (TitleText == nullptr)
-        LogError("The message box's title is not set on {0}", GetGameObject().GetName());
-    if (DescriptionText == nullptr)
-        LogError("The message box's description is not set on {0}", GetGameObject().GetName());
+    const std::pair<const void*, const char*> parts[] = {{Panel, "root"},
+                                                         {TitleText, "title"},
+                                                         {DescriptionText, "description"},
+                                                         {ConfirmButton, "OK button"},
+                                                         {CancelButton, "cancel button"},
+                                                         {CloseButton, "X button"}};
+    for (const auto& [part, name] : parts) {
+        if (part == nullptr)
+            LogError("The message box's {0} is not set on {1}", name, GetGameObject().GetName());
+    }
     const auto press = [this](void (app::MessageBox::*button)()) {
         return [this, button] {
             if (const std::shared_ptr<app::MessageBox> box = Box.lock()) ((*box).*button)();

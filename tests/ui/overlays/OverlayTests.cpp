@@ -267,6 +267,18 @@ TEST_F(OverlayLayerTest, AToastReplacesTheShownOneFadesInItsLastSecondAndShowsIt
     requestFailed->Fire(std::string("No server found"));
     EXPECT_TRUE(toast->Shown());
     EXPECT_EQ(text->GetText(), "No server found");
+
+    // A failed reply: its error key translated with its parameters, else the generic text; never empty.
+    localization->SetTerm("api/responseerror", "Something went wrong.");
+    localization->SetTerm("api/user.notfound", "No player {0}.");
+    toast->Localization = localization;
+    data::APIResponseBase reply;
+    toast->DisplayServerError(reply);
+    EXPECT_EQ(text->GetText(), "Something went wrong.");
+    reply.ErrorMessage = "api/user.notfound";
+    reply.ErrorMessageParams = std::vector<std::string>{"Ann"};
+    toast->DisplayServerError(reply);
+    EXPECT_EQ(text->GetText(), "No player Ann.");
 }
 
 // The spinner sits at the centre of its target's locator on the screen, whichever way the target's canvas
