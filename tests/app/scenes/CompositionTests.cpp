@@ -49,6 +49,7 @@
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSettings.h"
 #include "netcode/service/VireoSignals.h"
@@ -61,6 +62,9 @@
 #include "skyrend/composition/RunControl.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/Spinner.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -425,6 +429,17 @@ TEST_F(CompositionProject, ThePlatformsPauseAndResumeFireTheOnePauseSignal) {
     zarvo::Container scene(&project);
     engine::GameObject::Create("Input").AddComponent<input::GameplayInputInstaller>().InstallBindings(scene);
     EXPECT_EQ(scene.Get<data::ApplicationPausedSignal>().get(), paused.get());
+}
+
+// The pop-up layer, the toast and the spinner are composed once for the run, the toast also as the
+// netcode's blocking message.
+TEST_F(CompositionProject, TheProjectComposesTheOverlays) {
+    const auto toast = project.Get<ui::BlockingMessage>();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(dynamic_cast<ui::BlockingMessage*>(project.Get<vireo::IBlockingMessage>().get()), toast.get());
+    EXPECT_TRUE(project.Get<ui::OtherMenuSystem>());
+    EXPECT_TRUE(project.Get<ui::Spinner>());
+    EXPECT_TRUE(project.Get<ui::SpinnerBlocker>());
 }
 
 // Escape quits from the menus, but a message box owns it while it is up, including on the frame it closes.

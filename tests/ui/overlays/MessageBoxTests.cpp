@@ -1,6 +1,6 @@
-// The message box and its view: one box at a time, the labels and buttons of its type, a button that
-// closes before its callback runs, the view a shown box makes for itself, and the keys and gamepad
-// buttons that answer it.
+// The message box and its view from the shipped layout: one box at a time, the labels and buttons of its
+// kind, a button that closes before its callback runs, the view a shown box makes for itself, and the keys
+// and gamepad buttons that answer or dismiss it.
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,28 @@
 
 #include "app/boot/MessageBox.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/webservices/Response.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSlot.h"
 #include "engine/input/InputSystem.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/util/InMemoryLocalization.h"
 #include "netcode/service/VireoSignals.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/overlays/MessageBoxView.h"
+#include "ui/overlays/OverlayTestSupport.h"
 
-namespace skyrend::app {
+namespace skyrend::ui {
 namespace {
+
+using app::MessageBox;
+using app::MessageBoxType;
 
 class MessageBoxTest : public ::testing::Test {
 protected:
@@ -39,7 +46,8 @@ protected:
         std::make_shared<zarvo::InMemoryLocalization>();
     std::shared_ptr<data::ApplicationReloadSignal> reload = std::make_shared<data::ApplicationReloadSignal>();
     std::shared_ptr<MessageBox> box = std::make_shared<MessageBox>(localization, reload);
-    MessageBoxView& view = MessageBoxView::Build(box);
+    std::shared_ptr<UiLayouts> layouts = test::ShippedLayouts();
+    MessageBoxView& view = *MessageBoxView::Build(box, *layouts);
     std::vector<std::string> pressed;
 };
 
@@ -48,10 +56,13 @@ TEST_F(MessageBoxTest, TheViewShowsTheButtonsOfTheTypeWithDefaultLabels) {
         MessageBoxType type;
         bool confirm;
         bool cancel;
+        bool close;
     };
     for (const Case& c :
-         {Case{MessageBoxType::Confirm, true, false}, Case{MessageBoxType::ConfirmCancel, true, true},
-          Case{MessageBoxType::X, false, false}}) {
+         {Case{MessageBoxType::X, false, false, true}, Case{MessageBoxType::Confirm, true, false, false},
+          Case{MessageBoxType::ConfirmCancel, true, true, false},
+          Case{MessageBoxType::ConfirmX, true, false, true},
+          Case{MessageBoxType::ConfirmCancelX, true, true, true}}) {
         box->Show("Title", "Text", c.type, std::nullopt, std::nullopt, nullptr, nullptr, false);
         Frame();
         EXPECT_TRUE(view.Panel->ActiveSelf());
@@ -61,6 +72,8 @@ TEST_F(MessageBoxTest, TheViewShowsTheButtonsOfTheTypeWithDefaultLabels) {
         EXPECT_EQ(view.CancelLabel->GetText(), "Cancel");
         EXPECT_EQ(view.ConfirmButton->GetGameObject().ActiveSelf(), c.confirm) << static_cast<int>(c.type);
         EXPECT_EQ(view.CancelButton->GetGameObject().ActiveSelf(), c.cancel) << static_cast<int>(c.type);
+        EXPECT_EQ(view.CloseButton->GetGameObject().ActiveSelf(), c.close) << static_cast<int>(c.type);
+        EXPECT_EQ(box->Type(), c.type);
     }
     box->Close();
     Frame();
@@ -89,6 +102,81 @@ TEST_F(MessageBoxTest, AButtonClosesTheBoxBeforeItsCallbackWhichMayShowTheNext) 
     EXPECT_FALSE(box->Current());
     view.CancelButton->onClick.Invoke();  // nothing is shown: nothing happens
     EXPECT_EQ(pressed, (std::vector<std::string>{"confirm"}));
+}
+
+// The close button is a second cancel button, also where no cancel button shows.
+TEST_F(MessageBoxTest, TheCloseButtonCancelsAndASecondShowDropsTheFirstBoxsCallbacks) {
+    box->Show(
+        "First", "", MessageBoxType::ConfirmX, std::nullopt, std::nullopt,
+        [this] { pressed.push_back("first ok"); }, [this] { pressed.push_back("first cancel"); }, false);
+    Frame();
+    view.CloseButton->onClick.Invoke();
+    EXPECT_EQ(pressed, std::vector<std::string>{"first cancel"});
+    EXPECT_FALSE(box->Shown());
+
+    pressed.clear();
+    box->Show(
+        "First", "", MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt,
+        [this] { pressed.push_back("first ok"); }, [this] { pressed.push_back("first cancel"); }, false);
+    box->Show("Second", "", MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt, nullptr, nullptr,
+              false);
+    Frame();
+    view.CancelButton->onClick.Invoke();
+    box->Show("Third", "", MessageBoxType::Confirm, std::nullopt, std::nullopt, nullptr, nullptr, false);
+    view.ConfirmButton->onClick.Invoke();
+    EXPECT_TRUE(pressed.empty()) << "only the shown box's callbacks ever run";
+}
+
+// OK plays the confirm sound, cancel and the close button the cancel sound; back and Close play nothing.
+TEST_F(MessageBoxTest, EachAnswerPlaysItsSoundAndADismissalNone) {
+    box->SetAnswerSound([this](bool confirm) { pressed.push_back(confirm ? "ok sound" : "cancel sound"); });
+    const auto show = [this] {
+        box->Show("Title", "", MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt, nullptr, nullptr,
+                  false);
+        Frame();
+    };
+    show();
+    view.ConfirmButton->onClick.Invoke();
+    show();
+    view.CancelButton->onClick.Invoke();
+    show();
+    view.CloseButton->onClick.Invoke();
+    show();
+    EXPECT_TRUE(box->Back());
+    EXPECT_FALSE(box->Back()) << "nothing left to dismiss";
+    show();
+    box->Close();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"ok sound", "cancel sound", "cancel sound"}));
+}
+
+TEST_F(MessageBoxTest, ServerErrorsAndTitlesShowAsWrittenNotAsMarkup) {
+    box->ShowServerError(404);
+    Frame();
+    EXPECT_EQ(view.TitleText->GetText(), "Error");
+    EXPECT_EQ(view.DescriptionText->GetText(), "Search not found.");
+    EXPECT_EQ(box->Type(), MessageBoxType::Confirm);
+    box->ShowServerError(403);
+    Frame();
+    EXPECT_EQ(view.DescriptionText->GetText(), "");
+    box->ShowServerError(500);
+    box->UpdateDescription("Still <b>busy</b>");
+    Frame();
+    EXPECT_EQ(view.DescriptionText->GetText(), "Still <b>busy</b>") << "a caller's own markup";
+    view.ConfirmButton->onClick.Invoke();
+    EXPECT_FALSE(box->Shown());
+
+    data::Response failed;
+    failed.Error = std::make_shared<data::ErrorResponse>();
+    failed.Error->Message = "<color=#ff0000ff>pwned</color>";
+    box->ShowServerError(failed);
+    Frame();
+    EXPECT_EQ(view.DescriptionText->GetText().find("<color"), std::string::npos)
+        << "never a tag of the server's";
+    box->Show("<size=200>Big</size>", "", MessageBoxType::Confirm, std::nullopt, std::nullopt, nullptr,
+              nullptr, false);
+    Frame();
+    EXPECT_EQ(view.TitleText->GetText(), engine::EscapeMarkup("<size=200>Big</size>"));
+    EXPECT_NE(view.TitleText->GetText(), "<size=200>Big</size>");
 }
 
 TEST_F(MessageBoxTest, AReloadClosesTheBoxWithoutCallingItsButtons) {
@@ -129,14 +217,21 @@ protected:
 
     engine::InputSystem input;  // outlives the engine
     std::unique_ptr<engine::Engine> engine = MakeEngine(input);
-    std::shared_ptr<MessageBox> box = std::make_shared<MessageBox>();
+    std::shared_ptr<UiLayouts> layouts = test::ShippedLayouts();
+    std::shared_ptr<MessageBox> box = [this] {
+        auto made = std::make_shared<MessageBox>();
+        made->SetViewMaker([this](const std::shared_ptr<MessageBox>& shown) -> app::MessageBoxView* {
+            return MessageBoxView::Build(shown, *layouts);
+        });
+        return made;
+    }();
     std::vector<std::string> pressed;
 };
 
 TEST_F(OwnViewTest, AShownBoxDrawsItselfInOneViewKeptAcrossSceneLoads) {
     EXPECT_EQ(box->View(), nullptr) << "nothing shown, nothing built";
     Show(MessageBoxType::ConfirmCancelX);
-    MessageBoxView* view = box->View();
+    app::MessageBoxView* view = box->View();
     ASSERT_NE(view, nullptr);
     Frame();
     EXPECT_TRUE(view->Panel->ActiveInHierarchy());
@@ -162,41 +257,48 @@ TEST_F(OwnViewTest, AShownBoxDrawsItselfInOneViewKeptAcrossSceneLoads) {
     EXPECT_EQ(pressed, std::vector<std::string>{"Again confirm"});
 }
 
-TEST_F(OwnViewTest, KeysAndGamepadButtonsPressTheButtonsTheBoxHas) {
-    input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+// Return, keypad Enter and the south button confirm. Back (the east button while a gamepad is connected,
+// Escape while none is) closes any box but a Confirm box and calls nothing.
+TEST_F(OwnViewTest, KeysAndGamepadButtonsConfirmAndBackDismissesWithoutAnswering) {
     struct Case {
+        bool gamepad;
         MessageBoxType type;
         std::optional<engine::KeyCode> key;
         std::optional<engine::GamepadButton> button;
-        const char* pressed;  // nullptr: the box stays
+        const char* pressed;  // nullptr: no callback
+        bool stays;
     };
     using K = engine::KeyCode;
     using B = engine::GamepadButton;
     const Case cases[] = {
-        {MessageBoxType::Confirm, K::Return, {}, "confirm"},
-        {MessageBoxType::Confirm, K::KeypadEnter, {}, "confirm"},
-        {MessageBoxType::Confirm, {}, B::South, "confirm"},
-        {MessageBoxType::Confirm, K::Escape, {}, nullptr},
-        {MessageBoxType::Confirm, {}, B::East, nullptr},
-        {MessageBoxType::ConfirmCancel, K::Escape, {}, "cancel"},
-        {MessageBoxType::ConfirmCancelX, {}, B::East, "cancel"},
-        {MessageBoxType::X, K::Return, {}, nullptr},
-        {MessageBoxType::X, K::Escape, {}, "cancel"},
+        {false, MessageBoxType::Confirm, K::Return, {}, "confirm", false},
+        {false, MessageBoxType::Confirm, K::KeypadEnter, {}, "confirm", false},
+        {false, MessageBoxType::Confirm, K::Escape, {}, nullptr, true},
+        {false, MessageBoxType::ConfirmCancel, K::Escape, {}, nullptr, false},
+        {false, MessageBoxType::X, K::Return, {}, nullptr, true},
+        {false, MessageBoxType::X, K::Escape, {}, nullptr, false},
+        {true, MessageBoxType::Confirm, {}, B::South, "confirm", false},
+        {true, MessageBoxType::Confirm, {}, B::East, nullptr, true},
+        {true, MessageBoxType::ConfirmCancelX, {}, B::East, nullptr, false},
+        {true, MessageBoxType::ConfirmCancel, K::Escape, {}, nullptr, true},  // the pad's east button is back
     };
+    bool connected = false;
     for (const Case& c : cases) {
-        const std::string name = std::to_string(static_cast<int>(c.type));
+        if (c.gamepad && !connected) {
+            input.QueueGamepadConnected(1, "pad", engine::GamepadFamily::Xbox, 0);
+            connected = true;
+        }
+        const std::string name = std::to_string(static_cast<int>(c.type)) + (c.gamepad ? " pad" : " keys");
         Show(c.type, name);
         Frame();  // drawn
         pressed.clear();
         if (c.key) Key(*c.key);
         if (c.button) Pad(*c.button);
-        if (c.pressed != nullptr) {
+        if (c.pressed != nullptr)
             EXPECT_EQ(pressed, std::vector<std::string>{name + " " + c.pressed}) << name;
-            EXPECT_FALSE(box->Shown()) << name;
-        } else {
+        else
             EXPECT_TRUE(pressed.empty()) << name;
-            EXPECT_TRUE(box->Shown()) << name;
-        }
+        EXPECT_EQ(box->Shown(), c.stays) << name;
         box->Close();
         Frame();
     }
@@ -232,4 +334,4 @@ TEST_F(OwnViewTest, AKeyAnswersOnlyABoxThatWasOnTheScreenWhenItWentDown) {
 }
 
 }  // namespace
-}  // namespace skyrend::app
+}  // namespace skyrend::ui
