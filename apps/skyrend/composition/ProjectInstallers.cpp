@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/AudioService.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
 #include "app/content/ContentSettingsRecords.h"
@@ -23,6 +24,7 @@
 #include "data/caches/RemoteCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
+#include "data/settings/CredentialStore.h"
 #include "data/staticdata/DataService.h"
 #include "data/storage/StorageService.h"
 #include "data/webservices/APIErrorHandler.h"
@@ -172,6 +174,17 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     }
     LoadWhenUnset(InputDeviceSettingsAsset, container, &input::LoadInputDeviceSettings);
     container.BindSelf<data::SaveUserSettingsSignal>();
+    // The login tokens' store: a file of the user's own beside the settings.
+    zarvo::BindMade<data::ICredentialStore>(container, [](zarvo::IContainer& c) {
+        const auto storage = c.Get<data::IStorageService>();
+        const std::string path =
+            storage ? storage->GenerateFilePath(data::LocationDirectory::AppData, CredentialStoreFileName)
+                    : "";
+        return std::shared_ptr<data::ICredentialStore>(std::make_shared<data::FileCredentialStore>(
+            path.empty() ? zarvo::FilePaths::GetGameRootFolder() / CredentialStoreFileName
+                         : std::filesystem::path(path),
+            c.Get<zarvo::IZarvoLog>()));
+    });
     // The record takes a new user's desktop bindings from the input settings bound below.
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
     if (InputDeviceSettingsAsset)
@@ -183,6 +196,9 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<AimAssistSignal>();
     container.BindSelf<AdaptiveControllerSignal>();
     APIInstaller::InstallBindings(container);
+    // Built by the API choice above: the audio service sets the record's own volumes.
+    if (const auto user = container.Get<data::UserSettingsData>(); user && user->AudioSettings)
+        container.Bind<AudioVolumes>().AsSingle(user->AudioSettings);
 }
 
 namespace {

@@ -39,6 +39,8 @@ public:
 class SettingsInstaller : public zarvo::MonoInstaller {
 public:
     static constexpr std::string_view BuildSettingsPath = "Settings/BuildSettings";
+    // The login tokens' store in the application data folder.
+    static constexpr const char* CredentialStoreFileName = "Credentials.json";
     static constexpr std::string_view InvalidSettingsTitle = "Build settings missing";
     static constexpr std::string_view InvalidSettingsText =
         "Create build settings via Zarvo->Build->Modify Build Settings. Then publish your changes!";

@@ -154,8 +154,8 @@ TEST_P(APIChoiceTest, TheAPIServiceIsChosenOnceFromTheBuildAndTheStoredSetting) 
 INSTANTIATE_TEST_SUITE_P(Composition, APIChoiceTest,
                          ::testing::Values(APIChoice{"Online", false, false, true, false},
                                            APIChoice{"DemoBuild", true, false, true, true},
-                                           APIChoice{"OfflineSetting", false, true, true, true},
-                                           // Without the storage the record cannot read the stored setting.
+                                           // The stored choice lasted for the run that made it only.
+                                           APIChoice{"OfflineSetting", false, true, true, false},
                                            APIChoice{"StorageTooLate", false, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
