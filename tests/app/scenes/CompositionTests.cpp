@@ -18,6 +18,7 @@
 #include "app/content/GameSettings.h"
 #include "app/content/TestSettingsRecords.h"
 #include "app/content/VisualDataService.h"
+#include "app/lifecycle/ApplicationService.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
@@ -41,6 +42,7 @@
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/PlatformUtility.h"
 #include "game/server/ServerContent.h"
@@ -425,6 +427,15 @@ TEST_F(CompositionProject, ThePlatformsPauseAndResumeFireTheOnePauseSignal) {
     zarvo::Container scene(&project);
     engine::GameObject::Create("Input").AddComponent<input::GameplayInputInstaller>().InstallBindings(scene);
     EXPECT_EQ(scene.Get<data::ApplicationPausedSignal>().get(), paused.get());
+}
+
+// The lifecycle service is made with the project and runs the worker threads' hand-overs every frame.
+TEST_F(CompositionProject, TheLifecycleServiceRunsTheHandOversOnTheFrame) {
+    ASSERT_TRUE(project.Get<ApplicationService>());
+    bool ran = false;
+    project.Get<zarvo::CallbackDispatcher>()->Dispatch([&ran] { ran = true; });
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(ran);
 }
 
 // Escape quits from the menus, but a message box owns it while it is up, including on the frame it closes.
