@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/audio/AudioService.h"
+#include "app/boot/BootLoader.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
 #include "app/content/ContentSettingsRecords.h"
@@ -17,6 +18,7 @@
 #include "app/content/SimulatedAssetBundleService.h"
 #include "app/content/VisualDataService.h"
 #include "app/lifecycle/ApplicationService.h"
+#include "app/settings/SettingsApplier.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/CacheSignals.h"
 #include "data/caches/Pathing.h"
@@ -37,6 +39,7 @@
 #include "effects/JetTrailAttacher.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/EngineLogger.h"
@@ -184,6 +187,14 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     // Built by the API choice above: the audio service sets the record's own volumes.
     if (const auto user = container.Get<data::UserSettingsData>(); user && user->AudioSettings)
         container.Bind<AudioVolumes>().AsSingle(user->AudioSettings);
+    // Settings choices take effect through it; the stored display choices once the project is composed.
+    zarvo::BindMade<ISettingsApplier>(container, [](zarvo::IContainer& c) {
+        auto applier = std::shared_ptr<ISettingsApplier>(
+            std::make_shared<EngineSettingsApplier>(c.Get<BootProcessState>()));
+        if (const auto user = c.Get<data::UserSettingsData>(); user && engine::Engine::Current() != nullptr)
+            ApplyStoredDisplaySettings(*applier, *user);
+        return applier;
+    }).NonLazy();
 }
 
 namespace {

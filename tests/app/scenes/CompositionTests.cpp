@@ -19,6 +19,7 @@
 #include "app/content/TestSettingsRecords.h"
 #include "app/content/VisualDataService.h"
 #include "app/lifecycle/ApplicationService.h"
+#include "app/settings/SettingsApplier.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
@@ -36,6 +37,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
@@ -427,6 +429,22 @@ TEST_F(CompositionProject, ThePlatformsPauseAndResumeFireTheOnePauseSignal) {
     zarvo::Container scene(&project);
     engine::GameObject::Create("Input").AddComponent<input::GameplayInputInstaller>().InstallBindings(scene);
     EXPECT_EQ(scene.Get<data::ApplicationPausedSignal>().get(), paused.get());
+}
+
+// The settings' effects reach the running engine's display at once.
+TEST_F(CompositionProject, TheSettingsApplierChangesTheEnginesDisplay) {
+    const auto applier = project.Get<ISettingsApplier>();
+    ASSERT_TRUE(applier);
+    applier->SetResolution(800, 600, 3);
+    applier->SetTargetFrameRate(45);
+    applier->SetVSync(false);
+    applier->SetRenderScale(0.5f);
+    EXPECT_EQ(engine::Screen::Width(), 800);
+    EXPECT_EQ(engine::Screen::Height(), 600);
+    EXPECT_EQ(engine::Screen::GetFullScreenMode(), engine::FullScreenMode::Windowed);
+    EXPECT_EQ(engine::Screen::TargetFrameRate(), 45);
+    EXPECT_FALSE(engine::Screen::VSync());
+    EXPECT_FLOAT_EQ(engine::Screen::RenderScale(), 0.5f);
 }
 
 // The lifecycle service is made with the project and runs the worker threads' hand-overs every frame.
