@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
+#include "app/audio/AudioService.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/TestSettingsRecords.h"
@@ -315,6 +316,20 @@ TEST_F(CompositionProject, AFreshOfflineStartPlaysAsTheLocalPilot) {
     EXPECT_EQ(pilot.UserID, UserSettingsFile::LocalPilotUserID) << "a user id a connect token accepts";
     EXPECT_EQ(pilot.Alias, "Pilot");
     EXPECT_TRUE(project.Build<data::IDataService>()->GetAvatar(pilot.AvatarID)) << "an avatar of the data";
+}
+
+// The audio service's volumes are the record's: a volume set reaches the file with the next save.
+TEST_F(CompositionProject, AVolumeSetThroughTheAudioServiceIsTheRecordsAndIsSaved) {
+    const auto settings = project.Build<data::UserSettingsData>();
+    project.Build<AudioService>()->SetMusicVolume(0.0f);
+    EXPECT_EQ(settings->AudioSettings->MusicVolume, 0.0f);
+    settings->Save();
+    nlohmann::json file;
+    std::ifstream(data.Path() / "AppData" /
+                  UserSettingsFile::FileName(project.Build<data::BuildSettings>().get())) >>
+        file;
+    EXPECT_EQ(file["AudioSettingsData"]["MusicVolume"], 0.0);
+    EXPECT_EQ(file["AudioSettingsData"]["SFXVolume"], 100.0);
 }
 
 TEST_F(CompositionProject, TheMenusPoolRewardPopUpsUnderTheirCanvasThatRiseFadeAndGoBack) {
