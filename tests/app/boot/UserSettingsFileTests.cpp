@@ -474,10 +474,10 @@ TEST_F(UserSettingsFileTest, ASigtermDuringSavesNeverLeavesAFileThatFailsToRead)
             ::close(saved[0]);
             UserSettingsFile record(nullptr, storage, nullptr, nullptr, nullptr);
             for (int save = 0;; ++save) {
-                // Files of different lengths, so that a torn write would show.
-                record.FavoritedCheats.assign(static_cast<std::size_t>(save % 64) + 1, std::string(512, 'c'));
+                // Large and small files by turns, so that a torn or emptied file would show.
+                record.FavoritedCheats.assign(save % 2 == 0 ? 512 : 1, std::string(4096, 'c'));
                 record.Save();
-                if (save == round && ::write(saved[1], "s", 1) != 1) ::_exit(2);
+                if (save == round % 4 && ::write(saved[1], "s", 1) != 1) ::_exit(2);
             }
         }
         ::close(saved[1]);
