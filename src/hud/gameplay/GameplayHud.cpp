@@ -37,6 +37,9 @@
 #include "hud/loadout/LoadoutView.h"
 #include "hud/menu/ScoreboardInstaller.h"
 #include "hud/overlay/ChargeIndicator.h"
+#include "hud/overlay/EdgeIndicator.h"
+#include "hud/overlay/JoinButtonView.h"
+#include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/DamageNumbers.h"
@@ -812,6 +815,12 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         if (o.Hud != nullptr) o.Hud->PerkReadyVfx = buttons.PerkReadyVfx;
         HudButtons::InstallBindings(container, buttons);
     }
+    // The power-up icons of the living local pilot.
+    if (o.Root != nullptr) PowerUpHudInstaller::InstallBindings(container, *o.Root);
+    // The join button and the spectating notice of a client that watches.
+    if (o.Root != nullptr) JoinButtonInstaller::InstallBindings(container, *o.Root);
+    // The arrow at the screen's edge towards an off-screen objective.
+    if (o.Root != nullptr) EdgeIndicatorInstaller::InstallBindings(container, *o.Root);
     // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.
     GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
     GetGameObject().AddComponent<BountyIndicatorInstaller>().InstallBindings(container);

@@ -9,7 +9,9 @@
 #include "hud/chat/ChatMenuController.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/MenuVisibilityController.h"
+#include "hud/ingamemenu/RoomCodeView.h"
 #include "hud/state/HudServices.h"
+#include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
 
@@ -89,6 +91,13 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
     }).NonLazy();
     if (row != nullptr) container.Bind<InGameMenuView>().AsSingle(*row);
     if (pause != nullptr) container.Bind<INavigationBar>().AsSingle(*pause);
+    // The room's code and the ping, at the foot of the pause panel.
+    if (pause != nullptr && pause->Panel != nullptr) {
+        RoomCodeView& code = RoomCodeView::Build(*pause->Panel);
+        code.PostJoinRoomSignal = container.Get<online::PostJoinRoomSignal>();
+        code.Match = RoomCodeView::ClientSource(container.Get<online::SkyrendClientService>());
+        container.Bind<RoomCodeView>().AsSingle(code).NonLazy();
+    }
     if (chat != nullptr) container.Bind<ChatMenuController>().AsSingle(*chat);
     if (emoji != nullptr) container.Bind<EmojiMenu>().AsSingle(*emoji);
     container.Bind<InGameMenuInjector>()

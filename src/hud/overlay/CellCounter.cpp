@@ -90,13 +90,12 @@ void CellCounter::RefreshVisibility() {
 void CellCounter::SetTeamColor(bool, bool ownedByLocalPlayer) {
     if (_canvas == nullptr) return;
     _canvas->sortingOrder = ownedByLocalPlayer ? 1 : 0;
-    // Raised once: the view applies team colours again on every team change.
-    if (ownedByLocalPlayer && !_raised) {
-        engine::Transform& panel = _canvas->GetTransform();
-        const engine::Vector3 at = panel.GetLocalPosition();
-        panel.SetLocalPosition({at.x, at.y + _ownPlayerVerticalOffset, at.z});
-        _raised = true;
-    }
+    // Placed from its first place, so the offset applies once however often the view applies team
+    // colours (on every team change).
+    engine::Transform& panel = _canvas->GetTransform();
+    if (!_basePosition) _basePosition = panel.GetLocalPosition();
+    const float raise = ownedByLocalPlayer ? _ownPlayerVerticalOffset : 0.0f;
+    panel.SetLocalPosition({_basePosition->x, _basePosition->y + raise, _basePosition->z});
 }
 
 }  // namespace skyrend::hud

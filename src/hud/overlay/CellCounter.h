@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include <optional>
+
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animator.h"
@@ -55,7 +57,7 @@ private:
     void ShowPanel();
 
     bool _invisible = false;
-    bool _raised = false;
+    std::optional<engine::Vector3> _basePosition;  // the panel's place before any raise
     std::int32_t _cellCount = 0;
 };
 

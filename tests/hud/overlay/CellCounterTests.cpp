@@ -74,6 +74,11 @@ TEST_F(CellCounterTest, TheLocalPlayersPanelDrawsOnTopAndIsRaisedOnce) {
     counter.SetTeamColor(true, true);
     EXPECT_EQ(counter._canvas->sortingOrder, 1);
     EXPECT_FLOAT_EQ(panel.GetLocalPosition().y, y + counter._ownPlayerVerticalOffset);
+    // Colours applied to a pawn that is no longer the local player's put the panel back in its place.
+    counter.SetTeamColor(true, false);
+    EXPECT_FLOAT_EQ(panel.GetLocalPosition().y, y);
+    counter.SetTeamColor(true, true);
+    EXPECT_FLOAT_EQ(panel.GetLocalPosition().y, y + counter._ownPlayerVerticalOffset);
 }
 
 }  // namespace

@@ -331,6 +331,30 @@ protected:
         return app::StepUntil(window, done, limitSeconds, each, [this] { observer.Observe(); });
     }
 
+    // Boots the game in `window` to the menus and presses play for a round against bots on the in-process
+    // server with the session `overrides` (a room given any session override fills with bots only when told
+    // so).
+    void PlayFromTheBoot(Window& window, const nlohmann::json& overrides) {
+        window.sdl->AttachInput(input);
+        player = std::make_unique<ScriptedPlayer>();
+        app::SetEngineAudio(audio.get());
+        app::RegisterComposition();
+        engine::SceneManager::LoadScene(app::scenes::Boot);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; },
+            30))
+            << "the boot reaches the menus";
+        auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
+        ASSERT_TRUE(build);
+        nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
+        parameters.update(overrides);
+        parameters["FillBots"] = 1;
+        build->DynamicSessionParameters = parameters;
+        auto* play = engine::FindObjectOfType<app::MenuPlay>();
+        ASSERT_NE(play, nullptr) << "the menus' play button";
+        play->Press();
+    }
+
     // Holds the scoreboard key until the scoreboard shows, captures it and lets the key go. The key also
     // opens the in-game menu while it is held, as the menu button does: the fight lets go first, so that no
     // click lands on the menu.
@@ -400,23 +424,8 @@ TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedCha
     auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    window.sdl->AttachInput(input);
-    player = std::make_unique<ScriptedPlayer>();
-    app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
-    engine::SceneManager::LoadScene(app::scenes::Boot);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
-        << "the boot reaches the menus";
-    auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
-    ASSERT_TRUE(build);
-    nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
-    parameters["DurationSeconds"] = 60;
-    parameters["FillBots"] = 1;
-    build->DynamicSessionParameters = parameters;
-    auto* play = engine::FindObjectOfType<app::MenuPlay>();
-    ASSERT_NE(play, nullptr) << "the menus' play button";
-    play->Press();
+    PlayFromTheBoot(window, {{"DurationSeconds", 60}});
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(StepUntil(
         window, [] { return InState(game::GameState::Skirmish) && LocalPawn() != nullptr; }, 60))
         << "the gameplay scene loads and the local pilot exists";
@@ -434,7 +443,8 @@ TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedCha
     ExpectTextDrawn(introPicture, *intro->TitleText, "the mode's name");
     ExpectTextDrawn(introPicture, *intro->DescriptionText, "the mode's goal");
 
-    // The round clock counts down on the mode's round bar once the round runs.
+    // The round clock counts down on the mode's round bar once the round runs (the starting count's last
+    // second may stand on it for a moment).
     ClientService()->OnCozyBarPressed();
     RoundStateBarView* bar = nullptr;
     ASSERT_TRUE(StepUntil(
@@ -443,7 +453,7 @@ TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedCha
             bar = Any<RoundStateBarView>();
             return InState(game::GameState::Progress) && bar != nullptr &&
                    bar->GetGameObject().ActiveInHierarchy() &&
-                   ClockSeconds(bar->ClockText->GetText()).value_or(0) > 0 &&
+                   ClockSeconds(bar->ClockText->GetText()).value_or(0) > 10 &&
                    !intro->Card->ActiveInHierarchy();
         },
         40))
@@ -500,28 +510,10 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    window.sdl->AttachInput(input);
-    player = std::make_unique<ScriptedPlayer>();
-    app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
-    engine::SceneManager::LoadScene(app::scenes::Boot);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
-        << "the boot reaches the menus";
-
-    // A short round against bots on the in-process server (a room given any session override fills with
-    // bots only when told so).
-    auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
-    ASSERT_TRUE(build);
-    nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
-    parameters["DurationSeconds"] = MatchSeconds;
-    parameters["FillBots"] = 1;
     // Four times the damage of the primaries: the short round has its kills and respawns for sure.
-    parameters["MutatorType"] = static_cast<int>(game::MutatorType::Instagib);
-    build->DynamicSessionParameters = parameters;
-    auto* play = engine::FindObjectOfType<app::MenuPlay>();
-    ASSERT_NE(play, nullptr) << "the menus' play button";
-    play->Press();
+    PlayFromTheBoot(window, {{"DurationSeconds", MatchSeconds},
+                             {"MutatorType", static_cast<int>(game::MutatorType::Instagib)}});
+    if (HasFatalFailure()) return;
 
     // The host starts the match, as its cozy bar does.
     ASSERT_TRUE(StepUntil(
