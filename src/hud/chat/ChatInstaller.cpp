@@ -16,6 +16,9 @@ void ChatInstaller::InstallBindings(zarvo::IContainer& container, ChatMenuContro
     chat.SendChatWindowToggledSignal = container.Get<online::SendChatWindowToggledSignal>();
     chat.ChatMessageReceivedSignal = container.Get<online::ChatMessageReceivedSignal>();
     chat.PowerUpHUDOccupiedSpaceChangedSignal = container.Get<online::PowerUpHUDOccupiedSpaceChangedSignal>();
+    chat.PostFacadeSpawnedSignal = container.Get<vireo::PostFacadeSpawnedSignal>();
+    chat.EntityDespawnedSignal = container.Get<vireo::EntityDespawnedSignal>();
+    chat.LeftRoomSignal = container.Get<vireo::LeftRoomSignal>();
     chat.Colors = container.Get<zarvo::CustomColors>();
     if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) chat.Keyboard = ui->Input();
     std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();

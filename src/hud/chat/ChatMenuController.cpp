@@ -8,6 +8,7 @@
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/PlayerText.h"
 #include "game/entities/PlayerEntity.h"
+#include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
 
@@ -154,6 +155,54 @@ void ChatMenuController::OnMessageReceived(game::PlayerEntity* const& player, co
     // Player text: cut and escaped, so that a line never styles the rest of the label.
     AddEntry(zarvo::PlayerText::Name(name) + ColonSeparator + zarvo::PlayerText::Chat(text), colour,
              ChatDisplayTime);
+}
+
+void ChatMenuController::OnMatchEntered() {
+    const bool publicVersus = Info().PublicVersus;
+    _allowChat = !publicVersus;
+    _showJoinsAndLeaves = !publicVersus;
+    UpdateEntryVisibility();
+}
+
+void ChatMenuController::OnEntitySpawned(const vireo::EntityRef& entity) {
+    const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
+    if (player == nullptr || !_showJoinsAndLeaves) return;
+    const std::string name = zarvo::PlayerText::Name(player->PlayerName);
+    const auto team = static_cast<int>(player->Team);
+    std::optional<std::string> notice;
+    if ((team & static_cast<int>(game::GameTeam::Team1)) != 0) {
+        notice = Loc::Translate("gameplay.joinedteam", {std::string_view(name), "gameplay.alpha"});
+    } else if ((team & static_cast<int>(game::GameTeam::Team2)) != 0) {
+        notice = Loc::Translate("gameplay.joinedteam", {std::string_view(name), "gameplay.bravo"});
+    } else {
+        notice = Loc::Translate("gameplay.joinedgame", {std::string_view(name)});
+    }
+    AddEntry(SystemNotificationPrefix + notice.value_or(name),
+             Palette(&zarvo::CustomColors::LightGrey, {0.75f, 0.75f, 0.75f, 1.0f}), SystemNoticeTime);
+}
+
+void ChatMenuController::OnEntityDespawned(const vireo::EntityRef& entity) {
+    const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
+    if (player == nullptr || !_showJoinsAndLeaves) return;
+    const std::string name = zarvo::PlayerText::Name(player->PlayerName);
+    AddEntry(SystemNotificationPrefix +
+                 Loc::Translate("gameplay.leftgame", {std::string_view(name)}).value_or(name),
+             Palette(&zarvo::CustomColors::LightGrey, {0.75f, 0.75f, 0.75f, 1.0f}), SystemNoticeTime);
+}
+
+void ChatMenuController::OnLeftRoom() {
+    ClearEntries();
+    _showJoinsAndLeaves = false;
+}
+
+void ChatMenuController::ClearEntries() {
+    for (ChatEntry* entry : _history) {
+        if (engine::IsAlive(entry)) {
+            entry->CancelTimer();
+            entry->Display(false);
+        }
+    }
+    _history.clear();
 }
 
 ChatEntry* ChatMenuController::SpawnEntry() {

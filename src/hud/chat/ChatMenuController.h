@@ -53,6 +53,8 @@ public:
     static constexpr std::size_t MaxVisibleChatLine = 4;
     static constexpr float ChatDisplayTime = 10.0f;
     static constexpr const char* ColonSeparator = ": ";
+    static constexpr const char* SystemNotificationPrefix = "> ";
+    static constexpr float SystemNoticeTime = 10.0f;
 
     // Injected; any may be missing.
     IChatMenuView* View = nullptr;
@@ -60,6 +62,9 @@ public:
     std::shared_ptr<online::SendChatWindowToggledSignal> SendChatWindowToggledSignal;
     std::shared_ptr<online::ChatMessageReceivedSignal> ChatMessageReceivedSignal;
     std::shared_ptr<online::PowerUpHUDOccupiedSpaceChangedSignal> PowerUpHUDOccupiedSpaceChangedSignal;
+    std::shared_ptr<vireo::PostFacadeSpawnedSignal> PostFacadeSpawnedSignal;
+    std::shared_ptr<vireo::EntityDespawnedSignal> EntityDespawnedSignal;
+    std::shared_ptr<vireo::LeftRoomSignal> LeftRoomSignal;
     std::shared_ptr<HideChatMenuSignal> HideChatMenu;
     std::shared_ptr<ShowPlayerChatMessageSignal> ShowPlayerChatMessage;
     std::shared_ptr<const zarvo::CustomColors> Colors;
@@ -96,8 +101,15 @@ public:
     void OnShowPlayerChatMessage(bool show) { ShowPlayerChatMessages = show; }
     // The Return key (or the keypad's Enter) opens the input where the match allows it.
     void CheckChatKey();
-    // Entering the match: the Return key opens the chat unless it is a public versus match.
-    void OnMatchEntered() { _allowChat = !Info().PublicVersus; }
+    // Entering the match: the Return key opens the chat, and players joining and leaving are announced,
+    // unless it is a public versus match.
+    void OnMatchEntered();
+    // A player's view object appeared (joined the match or a team) or its entity went (left).
+    void OnEntitySpawned(const vireo::EntityRef& entity);
+    void OnEntityDespawned(const vireo::EntityRef& entity);
+    // Leaving the room empties the history and stops the notices.
+    void OnLeftRoom();
+    void ClearEntries();
 
 protected:
     void Start() override;
@@ -118,6 +130,7 @@ private:
     bool _processingInput = false;
     bool _hidden = false;     // the settings screen is shown
     bool _allowChat = false;  // the Return key may open the input
+    bool _showJoinsAndLeaves = false;
     std::optional<zarvo::ZarvoCoroutine> _textRoutine;
     std::deque<ChatEntry*> _history;  // oldest first
     std::vector<ChatEntry*> _pool;

@@ -250,12 +250,12 @@ GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
     return view;
 }
 
-// The chat's history, above the input at the left: a list of lines, newest at the foot, each line a
-// label made on demand.
+// The chat's history, left above the input (placed from the chat's centre): a list of lines, newest at the
+// foot, each line a label made on demand.
 engine::GameObject& ChatHistory(engine::GameObject& chat, ChatMenuController& controller) {
     constexpr engine::Vector2 LineSize{900.0f, 40.0f};
     engine::GameObject& history =
-        Child(chat, "ChatHistory", {0.0f, 0.0f}, {LineSize.x, 420.0f}, {500.0f, 460.0f});
+        Child(chat, "ChatHistory", {0.5f, 0.5f}, {LineSize.x, 420.0f}, {-480.0f, -60.0f});
     auto& list = history.AddComponent<engine::ui::VerticalLayoutGroup>();
     list.childAlignment = engine::TextAnchor::LowerLeft;
     list.childControlWidth = false;

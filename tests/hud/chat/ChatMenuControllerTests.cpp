@@ -8,10 +8,13 @@
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "game/entities/PlayerEntity.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "localization/catalogue/Loc.h"
+#include "localization/package/LocalizationPackage.h"
 
 namespace skyrend::hud {
 namespace {
@@ -288,6 +291,46 @@ TEST_F(ChatHistoryTest, PowerUpIconsNarrowEveryPooledLineBy85UnitsEach) {
     EXPECT_FLOAT_EQ(
         chat->Pool().front()->GetGameObject().GetComponent<engine::ui::RectTransform>()->GetSizeDelta().x,
         900.0f);
+}
+
+TEST_F(ChatHistoryTest, PlayersJoiningAndLeavingAreAnnouncedOutsidePublicVersusMatchesUntilTheRoomIsLeft) {
+    localization::LocalizationPackage package;
+    ASSERT_TRUE(package
+                    .LoadLanguage("@language en\n"
+                                  "gameplay.joinedteam = {[0]} joined team {[1]}\n"
+                                  "gameplay.joinedgame = {[0]} joined\n"
+                                  "gameplay.leftgame = {[0]} left\n"
+                                  "gameplay.alpha = Alpha\n"
+                                  "gameplay.bravo = Bravo\n",
+                                  "t")
+                    .Ok());
+    Loc::PackageScope scope{package};
+    game::PlayerEntity ann;
+    ann.PlayerName = "<b>ann</b>";
+    ann.Team = game::GameTeam::Team2;
+    game::PlayerEntity bo;
+    bo.PlayerName = "bo";
+
+    info.PublicVersus = true;
+    chat->OnMatchEntered();
+    chat->OnEntitySpawned(ann);
+    EXPECT_TRUE(chat->History().empty()) << "no notices in a public versus match";
+
+    info.PublicVersus = false;
+    chat->OnMatchEntered();
+    chat->OnEntitySpawned(ann);
+    chat->OnEntitySpawned(bo);
+    chat->OnEntityDespawned(bo);
+    std::vector<std::string> lines;
+    for (const ChatEntry* entry : chat->History()) lines.push_back(entry->ChatText->GetText());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"> " + zarvo::PlayerText::Name("<b>ann</b>") + " joined team Bravo",
+                                        "> bo joined", "> bo left"}));
+
+    chat->OnLeftRoom();
+    EXPECT_TRUE(chat->History().empty());
+    chat->OnEntitySpawned(bo);
+    EXPECT_TRUE(chat->History().empty()) << "no notices after leaving until the next match";
 }
 
 }  // namespace
