@@ -8,12 +8,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/di/BindHelpers.h"
+#include "game/core/SessionEntity.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/modes/GameModeBattleBall.h"
 #include "hud/overlays/KillStreakView.h"
+#include "hud/roundstate/BombDisplays.h"
 #include "hud/roundstate/ModeIntroView.h"
 #include "hud/roundstate/RoundStateBarView.h"
 #include "hud/roundstate/SurvivalStateBarView.h"
 #include "hud/roundstate/TeamCountdownView.h"
 #include "hud/state/HudServices.h"
+#include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 
@@ -72,6 +78,22 @@ RoundStateBarView& BuildScoreBar(engine::GameObject& parent, const char* name) {
     return view;
 }
 
+// The battle-ball match as the bomb respawn timer reads it.
+BombRespawnInfo BombRespawnOf(const online::SkyrendClientService* client) {
+    BombRespawnInfo info;
+    const game::SkyrendGameCore* core = client != nullptr ? client->GameInstance() : nullptr;
+    if (core == nullptr) return info;
+    info.HasGame = true;
+    if (const auto* battle = dynamic_cast<const game::GameModeBattleBall*>(core->GameMode())) {
+        info.IsBattleBall = true;
+        info.BombRespawnTimeLeft = battle->BombRespawnTimeLeft();
+        info.State = battle->State();
+    }
+    if (const game::SessionEntity* session = core->Session) info.GoalLimit = session->GoalLimit;
+    if (const game::PlayerEntity* local = client->LocalPlayer()) info.LocalTeam = local->Team;
+    return info;
+}
+
 }  // namespace
 
 RoundStateBarView& BuildTeamDeathmatchBar(engine::GameObject& parent) {
@@ -79,7 +101,22 @@ RoundStateBarView& BuildTeamDeathmatchBar(engine::GameObject& parent) {
 }
 
 RoundStateBarView& BuildCaptureTheNukeBar(engine::GameObject& parent) {
-    return BuildScoreBar(parent, "CaptureTheNukeRoundStateBar");
+    RoundStateBarView& view = BuildScoreBar(parent, "CaptureTheNukeRoundStateBar");
+    engine::GameObject& bar = view.GetGameObject();
+    // Under the bar: who holds the bomb, and the seconds until the next one spawns.
+    auto& holder = bar.AddComponent<BombTeamDisplayController>();
+    holder.FriendlyText = &Label(bar, "FriendlyBomb", {300.0f, 36.0f}, {-130.0f, -70.0f}, 26, FriendlyColour);
+    holder.FriendlyText->SetText("Your team has the bomb");
+    holder.EnemyText = &Label(bar, "EnemyBomb", {300.0f, 36.0f}, {130.0f, -70.0f}, 26, EnemyColour);
+    holder.EnemyText->SetText("The enemy has the bomb");
+    engine::GameObject& timer =
+        Child(bar, "BombRespawnTimer", {0.5f, 0.5f}, {120.0f, 50.0f}, {0.0f, -110.0f});
+    Fill(timer, BarColour);
+    auto& respawn = bar.AddComponent<BombRespawnTimer>();
+    respawn.ContentRoot = &timer;
+    respawn.TimerText = &Label(timer, "Seconds", {120.0f, 50.0f}, {}, 36, ClockColour);
+    timer.SetActive(false);
+    return view;
 }
 
 SurvivalStateBarView& BuildSurvivalBar(engine::GameObject& parent) {
@@ -172,9 +209,29 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
         controller->TeamDeathmatchBar = [=](engine::GameObject& parent) {
             return scoreBar(BuildTeamDeathmatchBar(parent));
         };
-        controller->CaptureTheNukeBar = [=](engine::GameObject& parent) {
-            return scoreBar(BuildCaptureTheNukeBar(parent));
-        };
+        controller->CaptureTheNukeBar =
+            [=, picked = c.Get<online::BombPickedUpSignal>(), dropped = c.Get<online::BombDroppedSignal>(),
+             scored = c.Get<online::BombScoredSignal>(), reset = c.Get<online::BombResetSignal>(),
+             teamScores = c.Get<online::TeamScoreChangedSignal>()](engine::GameObject& parent) {
+                RoundStateBarView& bar = BuildCaptureTheNukeBar(parent);
+                auto* holder = bar.GetGameObject().GetComponent<BombTeamDisplayController>();
+                holder->BombPickedUpSignal = picked;
+                holder->BombDroppedSignal = dropped;
+                holder->BombScoredSignal = scored;
+                holder->BombResetSignal = reset;
+                holder->LocalTeam = [client]() -> std::optional<game::GameTeam> {
+                    const game::PlayerEntity* local = client ? client->LocalPlayer() : nullptr;
+                    if (local == nullptr) return std::nullopt;
+                    return local->Team;
+                };
+                holder->Initialize();
+                auto* respawn = bar.GetGameObject().GetComponent<BombRespawnTimer>();
+                respawn->TeamScoreChangedSignal = teamScores;
+                respawn->TeamCountdown = engine::AliveOrNull(teamCountdown);
+                respawn->Match = [client] { return BombRespawnOf(client.get()); };
+                respawn->Initialize();
+                return scoreBar(bar);
+            };
         controller->SurvivalBar = [=, waves = c.Get<online::WaveChangedSignal>(),
                                    enemies = c.Get<online::WaveEnemiesLeftSignal>(),
                                    variants = c.Get<online::WaveVariantsChangedSignal>(),
