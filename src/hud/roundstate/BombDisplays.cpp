@@ -5,6 +5,7 @@
 
 #include "foundation/signals/FireIfBound.h"
 #include "game/entities/PlayerEntity.h"
+#include "hud/roundstate/RoundClock.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -52,19 +53,13 @@ void BombTeamDisplayController::OnBombPickedUp(game::PlayerEntity* const& player
 void BombRespawnTimer::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    if (TeamScoreChangedSignal)
-        TeamScoreChangedSignal->Register(
-            this, static_cast<void (BombRespawnTimer::*)(game::GameTeam, std::int32_t)>(
-                      &BombRespawnTimer::OnTeamScoreChanged));
+    ListenTo(true, TeamScoreChangedSignal, this, &BombRespawnTimer::OnTeamScoreChanged);
 }
 
 void BombRespawnTimer::Dispose() {
     if (!_initialized) return;
     _initialized = false;
-    if (TeamScoreChangedSignal)
-        TeamScoreChangedSignal->UnRegister(
-            this, static_cast<void (BombRespawnTimer::*)(game::GameTeam, std::int32_t)>(
-                      &BombRespawnTimer::OnTeamScoreChanged));
+    ListenTo(false, TeamScoreChangedSignal, this, &BombRespawnTimer::OnTeamScoreChanged);
 }
 
 void BombRespawnTimer::Tick() {
