@@ -29,6 +29,7 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/showcase/ShowcaseInstaller.h"
 
 namespace skyrend::app {
 
@@ -77,6 +78,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
+        {"ShowcaseInstaller", Add<ui::ShowcaseInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
     };
     return table;

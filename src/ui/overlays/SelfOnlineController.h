@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/di/IDisposable.h"
 #include "online/notifications/RTNService.h"
 
 namespace zarvo {
@@ -28,7 +29,7 @@ class IMatchmakingClient;
 
 namespace skyrend::ui {
 
-class SelfOnlineController {
+class SelfOnlineController final : public zarvo::IDisposable {
 public:
     static constexpr const char* SelfOnlineEvent = "self-online";
 
@@ -42,7 +43,7 @@ public:
     SelfOnlineController(const SelfOnlineController&) = delete;
     SelfOnlineController& operator=(const SelfOnlineController&) = delete;
 
-    void Dispose();
+    void Dispose() override;
     void OnRTNEventReceived(const std::string& eventType, const online::RTNRecord& eventData);
 
 private:

@@ -1,0 +1,44 @@
+#include "ui/showcase/ShowcaseInstaller.h"
+
+#include "app/content/Atlases.h"
+#include "app/content/VisualDataService.h"
+#include "data/staticdata/IDataService.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "ui/overlays/DeepLinks.h"
+#include "ui/showcase/MenuAvatar.h"
+#include "ui/showcase/MenuVisuals.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+// The project binds the catalogue by its boot-time interface.
+std::shared_ptr<app::VisualDataService> Catalogue(zarvo::IContainer& c) {
+    return std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>());
+}
+
+}  // namespace
+
+void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<MenuItemServices>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MenuItemServices>(Catalogue(c), c.Get<data::IDataService>(),
+                                                  c.Get<app::BadgeAtlas>(),
+                                                  c.Get<app::WeaponTypeCategoryAtlas>());
+    });
+    zarvo::BindMade<IMenuVisuals, MenuItemServices>(
+        container, [](zarvo::IContainer& c) { return c.Get<MenuItemServices>(); });
+    zarvo::BindMade<IMenuItems, MenuItemServices>(
+        container, [](zarvo::IContainer& c) { return c.Get<MenuItemServices>(); });
+    zarvo::BindMade<IMenuWeaponModels, VisualDataWeaponModels>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<VisualDataWeaponModels>(Catalogue(c));
+    });
+    container.BindSelf<DeepLinkContext>();
+    // The app-link host and the custom scheme are deployment settings; the game's own scheme by default.
+    zarvo::BindMade<DeepLinkParser>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<DeepLinkParser>(c.Get<DeepLinkContext>(), c.Get<zarvo::IZarvoLog>(), "",
+                                                "skyrend");
+    });
+}
+
+}  // namespace skyrend::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The menus' pictures, models and links for the whole run: the item catalogue (MenuItemServices as both
+// IMenuVisuals and IMenuItems, over the visual data service, the data service and the badge and category
+// atlases), the weapon models of the menu pilots (the match's own weapon drawings), the run's pending deep
+// link and its strict parser.
+
+#include "foundation/di/Installers.h"
+
+namespace skyrend::ui {
+
+class ShowcaseInstaller final : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::ui
