@@ -215,6 +215,14 @@ void MenuAvatar::ShowAsLoading() {
     if (EffectAnimator != nullptr) EffectAnimator->SetBool("Loading", true);
 }
 
+void MenuAvatar::PlayJetTrail() {
+    if (MainAnimator != nullptr) MainAnimator->SetTrigger("Armory");
+}
+
+void MenuAvatar::StopJetTrail() {
+    if (MainAnimator != nullptr) MainAnimator->SetTrigger("FlightSuit");
+}
+
 void MenuAvatar::OnLandingAnimationComplete() {
     if (LandingAnimationCompleteSignal) LandingAnimationCompleteSignal->Fire();
     SetArmOverrides(true);

@@ -93,6 +93,8 @@ public:
     void Land();
     void Takeoff();
     void ShowAsLoading();
+    void PlayJetTrail();  // the jet-trail idle
+    void StopJetTrail();  // the flight-suit idle
     // The end of the landing clip.
     void OnLandingAnimationComplete();
     void SetReadyToAnimate() { _readyToAnimate = true; }

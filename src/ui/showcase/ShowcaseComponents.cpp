@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
+#include "foundation/di/Installers.h"
 #include "foundation/util/CustomColors.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/overlays/AutoRefreshingAlertUI.h"
@@ -22,6 +23,7 @@
 #include "ui/overlays/PlayerRows.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuModelView.h"
 
 namespace skyrend::ui {
@@ -127,6 +129,14 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
                           badge.AlertTypes = AlertTypes(UiBuildContext::String(fields, "Alerts"));
                           badge.AlertLayout = context.NodeField(fields, "Badge");
                           badge.AlertService = Service<data::AlertService>(context);
+                      });
+    registry.Register("MenuAvatarShowcase",
+                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+                          auto& stage = object.AddComponent<MenuAvatarShowcase>();
+                          engine::GameObject* root = context.NodeField(fields, "Root");
+                          stage.RootTransform = root != nullptr ? &root->GetTransform() : nullptr;
+                          stage.Pilots = Service<IMenuPilots>(context);
+                          stage.Routines = Service<zarvo::CoroutineStarter>(context);
                       });
     registry.Register("FriendUI", &BuildFriendUI);
     registry.Register("EnterAliasName", &BuildEnterAliasName);

@@ -5,8 +5,10 @@
 #include "data/staticdata/IDataService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "presentation/pawns/IPawnView.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/showcase/MenuAvatar.h"
+#include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"
 
 namespace skyrend::ui {
@@ -32,6 +34,11 @@ void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
         container, [](zarvo::IContainer& c) { return c.Get<MenuItemServices>(); });
     zarvo::BindMade<IMenuWeaponModels, VisualDataWeaponModels>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualDataWeaponModels>(Catalogue(c));
+    });
+    // The menu pilots are the match's own pilot rigs.
+    zarvo::BindMade<IMenuPilots, PawnVisualsMenuPilots>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<PawnVisualsMenuPilots>(
+            c.Get<presentation::IPawnVisuals>(), c.Get<data::IDataService>(), c.Get<IMenuWeaponModels>());
     });
     container.BindSelf<DeepLinkContext>();
     // The app-link host and the custom scheme are deployment settings; the game's own scheme by default.

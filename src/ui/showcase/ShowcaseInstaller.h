@@ -1,8 +1,8 @@
 #pragma once
 // The menus' pictures, models and links for the whole run: the item catalogue (MenuItemServices as both
 // IMenuVisuals and IMenuItems, over the visual data service, the data service and the badge and category
-// atlases), the weapon models of the menu pilots (the match's own weapon drawings), the run's pending deep
-// link and its strict parser.
+// atlases), the menu pilots (the match's own pilot rigs) and their weapon models (the match's own weapon
+// drawings), the run's pending deep link and its strict parser.
 
 #include "foundation/di/Installers.h"
 
