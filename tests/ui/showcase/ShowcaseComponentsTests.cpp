@@ -11,12 +11,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/overlays/AutoRefreshingAlertUI.h"
+#include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/PlayerRows.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/ShowcaseComponents.h"
@@ -72,6 +75,30 @@ TEST(ShowcaseComponents, TheTableListsThemAndABuiltLayoutWiresEachToItsNodes) {
     auto* friendUI = row->GetComponent<FriendUI>();
     ASSERT_NE(friendUI, nullptr);
     EXPECT_EQ(friendUI->OnlineStatusImage, FindUiNode(*row, "Dot")->GetComponent<engine::ui::Image>());
+}
+
+TEST(ShowcaseComponents, TheShippedAliasPopupBuildsWithItsPartsWired) {
+    engine::InputSystem input;
+    auto engine = engine::test::MakeUiEngine(input, {});
+    const std::filesystem::path ui = std::filesystem::path(SKYREND_CONTENT_DIR) / "Ui";
+    UiLayouts layouts(UiBuildServices{}, UiSchema::Parse(json::parse(std::ifstream(ui / "Components.json"))));
+    RegisterShowcaseComponents(layouts.Registry());
+    ASSERT_TRUE(layouts.Add(json::parse(std::ifstream(ui / "EnterAliasName.json"))));
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>();
+    engine::GameObject* popup = layouts.Instantiate("EnterAliasName", canvas.GetTransform());
+    ASSERT_NE(popup, nullptr);
+    auto* alias = popup->GetComponent<EnterAliasName>();
+    ASSERT_NE(alias, nullptr);
+    EXPECT_EQ(alias->OkButton, FindUiNode(*popup, "Panel/Ok")->GetComponent<engine::ui::Button>());
+    EXPECT_EQ(alias->InputField, FindUiNode(*popup, "Panel/Alias")->GetComponent<engine::ui::InputField>());
+    EXPECT_EQ(alias->TitleText, FindUiNode(*popup, "Panel/Title")->GetComponent<engine::ui::Text>());
+    EXPECT_NE(alias->DescriptionText, nullptr);
+    int sent = 0;
+    alias->Spinner = [&sent](bool on) { sent += on ? 1 : 0; };
+    alias->OkButton->onClick.Invoke();
+    EXPECT_EQ(sent, 1) << "the layout's OK button is wired to the pop-up when it woke";
 }
 
 }  // namespace
