@@ -263,7 +263,7 @@ void MenuDeepLinks::ProcessDeepLink(std::function<void()> done) {
         if (_logger) _logger->Log("Deep link: key redeem", {});
         const std::string redeem = key->Key;
         Confirm(
-            "Redeem key", "Redeem the key " + redeem + "?",
+            "Redeem key", "Redeem the key this link carries?",
             [this, services, redeem, codeLink] {
                 services->RedeemKey(
                     redeem, [this, services, codeLink](bool success, const std::string& message) {

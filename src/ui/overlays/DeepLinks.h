@@ -5,9 +5,10 @@
 // A link is outside input. The parser accepts only the known kinds and checks every code strictly (its
 // characters and length) before it is stored; anything else is refused with a warning that names the kind
 // of link, never its codes. A link that acts (a squad join, a game connect, a friend or clan code accept, a
-// key redeem) acts only after the player confirms a message box that names the squad, match, player or clan
-// code; a declined link does nothing. Answers are checked and reported as toasts. Each record is cleared
-// once carried out (or declined), so a later link never repeats an old action.
+// key redeem) acts only after the player confirms a message box that names the squad, the match or the
+// friend or clan code (a key is a credential: its box asks without showing it); a declined link does
+// nothing. Answers are checked and reported as toasts. Each record is cleared once carried out (or
+// declined), so a later link never repeats an old action.
 
 #include <cstdint>
 #include <functional>
