@@ -1,11 +1,17 @@
 #include "ui/showcase/ShowcaseInstaller.h"
 
+#include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
 #include "app/content/VisualDataService.h"
+#include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
+#include "netcode/service/IVireoService.h"
+#include "online/party/PartyService.h"
 #include "presentation/pawns/IPawnView.h"
+#include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
@@ -45,6 +51,19 @@ void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<DeepLinkParser>(container, [](zarvo::IContainer& c) {
         return std::make_shared<DeepLinkParser>(c.Get<DeepLinkContext>(), c.Get<zarvo::IZarvoLog>(), "",
                                                 "skyrend");
+    });
+    // The menus wire the screen jumps, the partner pop-up and the toasts into the services when they load.
+    zarvo::BindMade<BackendDeepLinkServices>(container, [](zarvo::IContainer& c) {
+        auto services = std::make_shared<BackendDeepLinkServices>();
+        services->Api = c.Get<data::ClientAPIService>();
+        services->PlayerCache = c.Get<data::PlayerCache>();
+        services->Party = c.Get<online::PartyService>();
+        services->Vireo = c.Get<vireo::IVireoService>();
+        return services;
+    });
+    zarvo::BindMade<MenuDeepLinks>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MenuDeepLinks>(c.Get<DeepLinkContext>(), c.Get<BackendDeepLinkServices>(),
+                                               c.Get<app::IMessageBox>(), c.Get<zarvo::IZarvoLog>());
     });
 }
 

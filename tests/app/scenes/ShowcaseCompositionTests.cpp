@@ -1,6 +1,7 @@
 // The composed project with the menus' showcase services: the item catalogue, the menu pilots and their
-// weapon models resolve; the deep-link parser fills the project's one pending link; and the signed-in-
-// elsewhere guard, made with the project, answers the own account online on another device with the one box.
+// weapon models resolve; the deep-link parser fills the project's one pending link, whose dispatch runs over
+// the project's backend, squad and game connection; and the signed-in-elsewhere guard, made with the project,
+// answers the own account online on another device with the one box.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "online/notifications/RTNService.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
+#include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/DeepLinks.h"
 #include "ui/overlays/SelfOnlineController.h"
 #include "ui/showcase/MenuAvatarView.h"
@@ -46,6 +48,12 @@ TEST_F(ShowcaseComposition, TheProjectComposesTheMenusServicesAndTheSignedInElse
     ASSERT_TRUE(parser);
     EXPECT_TRUE(parser->ProcessDeepLink("skyrend://squad/AB12"));
     EXPECT_EQ(project.Get<ui::DeepLinkContext>()->JoinParty->InviteCode, "AB12");
+    const auto services = project.Get<ui::BackendDeepLinkServices>();
+    ASSERT_TRUE(services);
+    EXPECT_TRUE(services->Api);
+    EXPECT_TRUE(services->Party);
+    EXPECT_TRUE(services->Vireo);
+    EXPECT_TRUE(project.Get<ui::MenuDeepLinks>());
 
     ASSERT_TRUE(project.Get<ui::SelfOnlineController>()) << "made with the project";
     const auto box = std::dynamic_pointer_cast<MessageBox>(project.Get<IMessageBox>());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BackendRig.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/Pathing.h"
@@ -49,70 +50,25 @@ constexpr const char* Catalogue =
     "boot.aliaschosen2 = Ready for take-off\n"
     "api.aliastoolong = Alias too long: an alias has at most 16 letters\n";
 
-struct Toasts final : IMenuToast {
-    std::vector<std::string> Shown;
-    void Display(const std::string& message, float) override { Shown.push_back(message); }
-};
-
-data::test::CannedReply Json(int status, std::string body) {
-    return data::test::CannedReply{status, std::move(body), "application/json", data::test::Stall::None};
-}
-
-constexpr int GameVersion = 12;
-const std::string AliasPath = "/v" + std::to_string(GameVersion) + "/api/user/edit/alias";
-
 struct Journal {
     std::vector<std::string> events;  // spinner, announcement and close, in order
     void Renamed(const std::string& alias) { events.push_back("renamed " + alias); }
 };
 
-struct AliasPopup : Journal {
+const std::string AliasPath = test::BackendRig::Versioned("/api/user/edit/alias");
+
+struct AliasPopup : Journal, test::BackendRig {
     localization::LocalizationPackage package;
     Loc::PackageScope scope{package};
     bool loaded = package.LoadLanguage(Catalogue, "t").Ok();
-    engine::Engine engine;
-    data::test::TestHttpServer server;
-    std::shared_ptr<test::RecordingLog> log = std::make_shared<test::RecordingLog>();
-    std::shared_ptr<data::APISettings> settings = std::make_shared<data::APISettings>();
-    std::shared_ptr<data::DataService> dataService = std::make_shared<data::DataService>(log);
-    std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
-    std::shared_ptr<data::APIService> api;
-    std::shared_ptr<data::PlayerCache> cache =
-        std::make_shared<data::PlayerCache>(log, std::make_shared<data::Pathing>(log), dataService);
-    std::shared_ptr<data::AlertService> alerts = std::make_shared<data::AlertService>();
-    std::shared_ptr<data::ClientAPIService> client;
     std::shared_ptr<data::NameChangedSignal> renamed = std::make_shared<data::NameChangedSignal>();
-    std::shared_ptr<Toasts> toasts = std::make_shared<Toasts>();
     engine::GameObject& object = engine::GameObject::Create("EnterAliasName");
     EnterAliasName* popup = nullptr;
     engine::ui::InputField* field = nullptr;
     engine::ui::Button* ok = nullptr;
 
-    explicit AliasPopup(bool needNewAlias = true) {
-        settings->APIURL = server.BaseUrl() + "/";
-        settings->GameVersion = GameVersion;
-        api = std::make_shared<data::APIService>(log, nullptr, dataService, settings, dispatcher,
-                                                 data::APIService::DefaultTimeoutMS);
-        cache->AlertService = alerts;
-        alerts->PlayerCache = cache;
-        alerts->DataService = dataService;
-        auto& holder = engine::GameObject::Create("Routines");
-        auto* starter = &holder.AddComponent<zarvo::CoroutineStarter>();
-        std::shared_ptr<zarvo::CoroutineStarter> host(starter, [](zarvo::CoroutineStarter*) {});
-        client = std::make_shared<data::ClientAPIService>(
-            log, settings,
-            std::make_shared<data::AccountAccessPayload>(
-                data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}),
-            cache, std::make_shared<data::ServerTime>([] { return 1.0f; }), api, host,
-            std::make_shared<data::ApplicationReloadSignal>(), dataService);
-        alerts->ClientAPIService = client;
-        auto user = std::make_shared<data::UserData>();
-        user->Profile = std::make_shared<data::ProfileData>();
-        user->Profile->Alias = "Old";
-        user->Profile->NeedNewAlias = needNewAlias;
-        cache->UpdateUserData(user);
+    explicit AliasPopup(bool needNewAlias = true) : BackendRig(needNewAlias) {
         renamed->Register(zarvo::Listener<std::string>(static_cast<Journal*>(this), &Journal::Renamed));
-
         object.SetActive(false);
         field = &object.AddComponent<engine::ui::InputField>();
         ok = &object.AddComponent<engine::ui::Button>();
@@ -127,26 +83,6 @@ struct AliasPopup : Journal {
         popup->Close = [this] { events.push_back("close"); };
         object.SetActive(true);
         Step(1);
-    }
-    ~AliasPopup() {
-        alerts->Dispose();
-        client->Dispose();
-        cache->Dispose();
-        api->Dispose();
-    }
-    void Step(int frames, float seconds = 0.016f) {
-        for (int i = 0; i < frames; ++i) {
-            engine.Step(seconds);
-            dispatcher->Update();
-        }
-    }
-    bool StepUntil(const std::function<bool()>& done) {
-        return test::WaitUntil(
-            [&] {
-                Step(1);
-                return done();
-            },
-            std::chrono::seconds(10), std::chrono::milliseconds(1));
     }
     void Send(const std::string& alias) {
         field->SetText(alias);
@@ -181,7 +117,8 @@ TEST(EnterAliasName, ANewPlayerIsOfferedPilotAndSixCharactersWithoutLookAlikes) 
 
 TEST(EnterAliasName, AnAcceptedAliasIsCachedAnnouncedConfirmedAndThePopupCloses) {
     AliasPopup p;
-    p.server.Route("POST", AliasPath, Json(200, R"({"alias": "Ace", "bad_word": false, "inventory": []})"));
+    p.server.Route("POST", AliasPath,
+                   test::Json(200, R"({"alias": "Ace", "bad_word": false, "inventory": []})"));
     const std::string offered = p.field->text();
     p.ok->onClick.Invoke();  // without ending an edit: the proposed alias goes
     ASSERT_TRUE(p.StepUntil([&] { return !p.toasts->Shown.empty(); }));
@@ -219,7 +156,7 @@ TEST(EnterAliasName, RefusalsReadAliasAsNameAndClearTheFieldLater) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AliasPopup p;
-        p.server.Route("POST", AliasPath, Json(c.status, c.body));
+        p.server.Route("POST", AliasPath, test::Json(c.status, c.body));
         p.Send("Rude");
         ASSERT_EQ(p.toasts->Shown.size(), 1u);
         EXPECT_TRUE(c.toasts.count(p.toasts->Shown[0])) << p.toasts->Shown[0];
