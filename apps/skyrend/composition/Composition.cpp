@@ -29,6 +29,7 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/overlays/OverlaysInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
 
 namespace skyrend::app {
@@ -80,6 +81,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
         {"ShowcaseInstaller", Add<ui::ShowcaseInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
+        {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
     };
     return table;
 }

@@ -8,79 +8,10 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "input/GamepadInput.h"
+#include "input/GamepadBindingPaths.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::ui {
-
-using input::BindingIconAction;
-
-namespace {
-
-// The effective path of the gamepad action's first binding: what the user bound it to.
-std::string FirstBinding(const engine::InputActionMap* actions, std::string_view action) {
-    const engine::InputAction* found = actions != nullptr ? actions->FindAction(action) : nullptr;
-    if (found == nullptr || found->Bindings().empty()) return {};
-    return found->Bindings().front().EffectivePath();
-}
-
-}  // namespace
-
-std::string ToGamepadBindingPath(BindingIconAction action, const engine::InputActionMap* gamepadActions) {
-    namespace names = input::GamepadActionNames;
-    switch (action) {
-        case BindingIconAction::MenuAccept:
-        case BindingIconAction::GameplaySelect:
-            return "<Gamepad>/buttonSouth";
-        case BindingIconAction::MenuBack:
-            return "<Gamepad>/buttonEast";
-        case BindingIconAction::MenuTabLeft:
-            return "<Gamepad>/leftShoulder";
-        case BindingIconAction::MenuTabRight:
-            return "<Gamepad>/rightShoulder";
-        case BindingIconAction::MenuHome:
-            return "<Gamepad>/buttonNorth";
-        case BindingIconAction::GameplayMenu:
-            return "<Gamepad>/Start";
-        case BindingIconAction::GameplayScoreboard:
-            return "<Gamepad>/Select";
-        case BindingIconAction::GameplayEmoji:
-            return "<Gamepad>/dpad/up";
-        case BindingIconAction::GameplayUltimate:
-            return FirstBinding(gamepadActions, names::Perk);
-        case BindingIconAction::GameplayFire:
-            return FirstBinding(gamepadActions, names::FirePrimary);
-        case BindingIconAction::GameplayBoost:
-            return FirstBinding(gamepadActions, names::Dodge);
-        case BindingIconAction::GameplayFireSecondary:
-        case BindingIconAction::GameplayStartMatch:
-            return FirstBinding(gamepadActions, names::FireSecondary);
-        case BindingIconAction::GameplayJetpackAlt:
-            return FirstBinding(gamepadActions, names::JetpackAlt);
-    }
-    engine::Console::LogError("Unsupported action: " + std::string(input::BindingIconActionName(action)));
-    return {};
-}
-
-std::string ToActionLocalization(std::string_view actionName) {
-    static constexpr std::pair<std::string_view, std::string_view> terms[] = {
-        {"Emoji", "settings.emotemenu"},
-        {"Perk", "settings.useultimate"},
-        {"MenuSelect", "general.settings"},
-        {"Scoreboard", "general.scoreboard"},
-        {"Accept", "general.confirm"},
-        {"Move", "settings.move"},
-        {"Aim", "game.aim"},
-        {"FirePrimary", "settings.fireprimary"},
-        {"FireSecondary", "settings.firesecondary"},
-        {"Dodge", "settings.useboost"},
-    };
-    if (actionName == "JetpackAlt") return "Jetpack";
-    for (const auto& [name, term] : terms)
-        if (name == actionName) return Loc::TranslateOrKey(term);
-    engine::Console::LogError("No loc found for: " + std::string(actionName));
-    return {};
-}
 
 app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected) {
     switch (setting) {
@@ -136,7 +67,7 @@ void BindingIconUI::Refresh() {
             UserSettingsData ? UserSettingsData->ControllerSetttings.GamepadIconSetting
                              : data::GamePadIconSetting::AutoDetect;
         const app::IconSet set = IconSetFor(setting, PlayStationPadConnected && PlayStationPadConnected());
-        Show(Atlas->GetSpriteAndText(set, ToGamepadBindingPath(Type, GamepadActions)));
+        Show(Atlas->GetSpriteAndText(set, input::ToGamepadBindingPath(Type, GamepadActions, Logger())));
         return;
     }
     const input::DesktopButtons buttons =
@@ -184,7 +115,8 @@ void GamepadBindingText::Refresh() {
             std::any_of(bindings.begin(), bindings.end(),
                         [this](const engine::InputBinding& b) { return b.EffectivePath() == ButtonBinding; });
         if (!bound) continue;
-        name = ToActionLocalization(action.Name());
+        // The display term of the action (a literal when it has no term).
+        name = Loc::TranslateOrKey(input::ToActionLocalization(action.Name(), Logger()));
         break;
     }
     if (Root != nullptr) Root->SetActive(!name.empty());

@@ -35,12 +35,6 @@ namespace skyrend::ui {
 // Fired with the new style when the user changes the gamepad icon setting.
 class GamePadIconSettingChangedSignal : public zarvo::Signal<data::GamePadIconSetting> {};
 
-// The gamepad control path of an action; empty, logged "Unsupported action: ", for an action without one
-// or a gameplay action missing from the map.
-std::string ToGamepadBindingPath(input::BindingIconAction action,
-                                 const engine::InputActionMap* gamepadActions);
-// The localised label of a gamepad action; empty, logged "No loc found for: ", for another name.
-std::string ToActionLocalization(std::string_view actionName);
 // The glyph style: the setting's, or for AutoDetect the connected pad's family (Xbox without a pad).
 app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected);
 
