@@ -102,7 +102,7 @@ void BackendDeepLinkServices::OpenPartnerPopup() {
 }
 
 void BackendDeepLinkServices::Toast(const std::string& text) {
-    if (Toasts) Toasts->Display(text, IMenuToast::DefaultMessageDuration);
+    if (Toasts) Toasts->Display(text, ToastDuration);
 }
 
 void BackendDeepLinkServices::ShowServerError(int status) {

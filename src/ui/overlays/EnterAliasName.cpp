@@ -108,7 +108,7 @@ void EnterAliasName::OnAliasNameChanged(const data::APIResponse<data::UserEditAl
             user->Profile->NeedNewAlias = false;
         }
         if (NameChangedSignal) NameChangedSignal->Fire(response.Data->Alias);
-        if (Message) Message->Display(Pick(_aliasChosen), IMenuToast::DefaultMessageDuration);
+        if (Message) Message->Display(Pick(_aliasChosen), ToastDuration);
         _closeInFrames = 2;
         return;
     }
@@ -125,7 +125,7 @@ void EnterAliasName::OnAliasNameChanged(const data::APIResponse<data::UserEditAl
     // Without a text of its own the refusal shows as the generic server error.
     if (Message)
         Message->Display(refusal.empty() ? Loc::TranslateOrKey("api/responseerror") : AliasAsName(refusal),
-                         IMenuToast::DefaultMessageDuration);
+                         ToastDuration);
     _resetAt = engine::Time::ScaledTime() + ResetDelay;
 }
 

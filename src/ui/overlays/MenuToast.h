@@ -1,15 +1,13 @@
 #pragma once
-// The menus' short feedback line: a text shown over the UI that disappears by itself.
+// The menus' short feedback line is the run's one toast (the blocking message the overlays compose).
 
-#include <string>
+#include "netcode/service/IBlockingMessage.h"
 
 namespace skyrend::ui {
 
-class IMenuToast {
-public:
-    static constexpr float DefaultMessageDuration = 1.5f;
-    virtual ~IMenuToast() = default;
-    virtual void Display(const std::string& message, float displayTime) = 0;
-};
+using IMenuToast = vireo::IBlockingMessage;
+
+// How long a short result or refusal shows, in seconds.
+inline constexpr float ToastDuration = 1.5f;
 
 }  // namespace skyrend::ui

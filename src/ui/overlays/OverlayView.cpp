@@ -113,8 +113,7 @@ bool DisplayErrorOnUIPress::IsTouchingUI(engine::Vector2 position) const {
 }
 
 void DisplayErrorOnUIPress::DisplayMessage() {
-    if (Message)
-        Message->Display(Loc::TranslateOrKey("party.readyerror"), IMenuToast::DefaultMessageDuration);
+    if (Message) Message->Display(Loc::TranslateOrKey("party.readyerror"), ToastDuration);
 }
 
 void DisplayErrorOnUIPress::Update() {

@@ -83,8 +83,7 @@ void UserUtils::AddFriend(IMenuToast* toast, const SendFriendRequest& send, Send
     send(userID, [toast, self, telemetry, userID, userLevel,
                   onResponse = std::move(onResponse)](const data::RequestFriendResponse& response) {
         if (response.Success()) {
-            if (toast != nullptr)
-                toast->Display(Loc::TranslateOrKey("friend.add.success"), IMenuToast::DefaultMessageDuration);
+            if (toast != nullptr) toast->Display(Loc::TranslateOrKey("friend.add.success"), ToastDuration);
             if (telemetry) telemetry(self.UserID, self.LevelID, userID, userLevel);
         } else if (toast != nullptr) {
             std::string text;
@@ -96,7 +95,7 @@ void UserUtils::AddFriend(IMenuToast* toast, const SendFriendRequest& send, Send
                 text = data::ErrorResponseExtensions::ToUserFacingErrorString(response);
                 if (text.empty()) text = Loc::TranslateOrKey("api/responseerror");  // never an empty toast
             }
-            toast->Display(text, IMenuToast::DefaultMessageDuration);
+            toast->Display(text, ToastDuration);
         }
         if (onResponse) onResponse(response);
     });

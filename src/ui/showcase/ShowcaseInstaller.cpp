@@ -59,6 +59,7 @@ void ShowcaseInstaller::InstallBindings(zarvo::IContainer& container) {
         services->PlayerCache = c.Get<data::PlayerCache>();
         services->Party = c.Get<online::PartyService>();
         services->Vireo = c.Get<vireo::IVireoService>();
+        services->Toasts = c.Get<IMenuToast>();
         return services;
     });
     zarvo::BindMade<MenuDeepLinks>(container, [](zarvo::IContainer& c) {

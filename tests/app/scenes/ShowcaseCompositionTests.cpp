@@ -53,6 +53,7 @@ TEST_F(ShowcaseComposition, TheProjectComposesTheMenusServicesAndTheSignedInElse
     EXPECT_TRUE(services->Api);
     EXPECT_TRUE(services->Party);
     EXPECT_TRUE(services->Vireo);
+    EXPECT_TRUE(services->Toasts) << "the overlays' toast";
     EXPECT_TRUE(project.Get<ui::MenuDeepLinks>());
 
     ASSERT_TRUE(project.Get<ui::SelfOnlineController>()) << "made with the project";
