@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "localization/catalogue/Loc.h"
+#include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 
@@ -51,17 +52,19 @@ void OverlayView::MoveToForeground(engine::Transform& rootTransform, CustomButto
     data.DummyTransform = &dummy.GetTransform();
     rootTransform.SetParent(&Transform(), true);
     if (callback) {
-        auto* button = rootTransform.GetGameObject().GetComponentInChildren<engine::ui::Button>();
+        auto* button = rootTransform.GetGameObject().GetComponentInChildren<PressedButton>();
         if (button == nullptr) {
             LogError(
                 "Element is expected to have a PressedButton on it or its children, but the component could "
                 "not be found");
         } else {
             data.Button = button;
-            // Either way the button's own press handling runs as well; a click and a press are one event
-            // here.
-            (void)pressOnClick;
-            data.Click = button->onClick.Add([button, callback] { callback(*button); });
+            if (pressOnClick) {
+                data.Click = button->onClick.Add([button, callback] { callback(*button); });
+            } else {
+                data.Pressed =
+                    button->ButtonPressed.Add([callback](PressedButton& pressed) { callback(pressed); });
+            }
         }
     }
     _foregroundElements.push_back(data);
@@ -79,7 +82,10 @@ void OverlayView::Reset(const OverlayData& data) {
     data.Transform->SetParent(data.Parent, true);
     if (data.DummyTransform != nullptr)
         data.Transform->SetSiblingIndex(data.DummyTransform->GetSiblingIndex());
-    if (data.Button != nullptr) data.Button->onClick.Remove(data.Click);
+    if (data.Button != nullptr) {
+        if (data.Pressed != 0) data.Button->ButtonPressed.Remove(data.Pressed);
+        if (data.Click != 0) data.Button->onClick.Remove(data.Click);
+    }
     if (data.DummyTransform != nullptr)
         engine::Object::DestroyImmediate(data.DummyTransform->GetGameObject());
 }

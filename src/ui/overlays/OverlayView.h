@@ -2,7 +2,8 @@
 // OverlayView lifts chosen UI elements out of their screen into a foreground layer (its own transform)
 // without disturbing the screen's layout: a placeholder keeps the element's slot, and putting the element
 // back gives it the placeholder's place. A press of a lifted element's button may be routed to a callback
-// (the guided tutorials spotlight the control to press next).
+// (its ButtonPressed, or its plain click), and the button's own press handling runs as well (the guided
+// tutorials spotlight the control to press next).
 //
 // DisplayErrorOnUIPress shows the squad's ready-error toast when one of the first two fingers touches a
 // button while the home screen has disabled its actions; objects on its ignore lists raise nothing.
@@ -30,7 +31,9 @@ class EventSystem;
 
 namespace skyrend::ui {
 
-using CustomButtonPressedHandler = std::function<void(engine::ui::Button& button)>;
+class PressedButton;
+
+using CustomButtonPressedHandler = std::function<void(PressedButton& button)>;
 
 class OverlayView final : public zarvo::ZarvoBehaviour {
 public:
@@ -38,8 +41,9 @@ public:
         engine::Transform* Transform = nullptr;
         engine::Transform* DummyTransform = nullptr;
         engine::Transform* Parent = nullptr;
-        engine::ui::Button* Button = nullptr;
-        engine::EventToken Click = 0;
+        PressedButton* Button = nullptr;
+        engine::EventToken Pressed = 0;  // on ButtonPressed
+        engine::EventToken Click = 0;    // on the plain click (press on click)
     };
 
     void MoveToForeground(engine::Transform& rootTransform,

@@ -17,6 +17,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "ui/overlays/OverlayView.h"
+#include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 namespace {
@@ -38,13 +39,13 @@ TEST(OverlayView, ALiftedElementKeepsItsSlotAndReturnsToIt) {
     Child(screen, "Title");
     engine::GameObject& play = Child(screen, "Play");
     play.AddComponent<engine::ui::LayoutElement>().preferredHeight = 80.0f;
-    auto& button = play.AddComponent<engine::ui::Button>();
+    auto& button = play.AddComponent<PressedButton>();
     Child(screen, "Quit");
     engine::GameObject& layer = engine::GameObject::Create("Foreground");
     auto& overlay = layer.AddComponent<OverlayView>();
 
     int pressed = 0;
-    overlay.MoveToForeground(play.GetTransform(), [&pressed](engine::ui::Button&) { ++pressed; });
+    overlay.MoveToForeground(play.GetTransform(), [&pressed](PressedButton&) { ++pressed; });
     EXPECT_EQ(play.GetTransform().GetParent(), &layer.GetTransform());
     ASSERT_EQ(screen.GetTransform().ChildCount(), 3u);
     engine::GameObject& slot = screen.GetTransform().GetChild(1).GetGameObject();
@@ -56,16 +57,24 @@ TEST(OverlayView, ALiftedElementKeepsItsSlotAndReturnsToIt) {
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Transform is already in foreground: Play"));
     EXPECT_EQ(overlay.Lifted(), 1u);
 
+    button.InvokeEvents();
     button.onClick.Invoke();
-    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(pressed, 1) << "routed from ButtonPressed, not from the plain click";
     Child(screen, "Banner").GetTransform().SetSiblingIndex(0);  // a sibling added in between
     overlay.Reset(play.GetTransform());
     EXPECT_EQ(play.GetTransform().GetParent(), &screen.GetTransform());
     EXPECT_EQ(play.GetTransform().GetSiblingIndex(), 2) << "the placeholder's place, after Banner and Title";
     EXPECT_EQ(screen.GetTransform().ChildCount(), 4u) << "the placeholder is gone";
-    button.onClick.Invoke();
+    button.InvokeEvents();
     EXPECT_EQ(pressed, 1) << "no longer routed after the reset";
     EXPECT_EQ(overlay.Lifted(), 0u);
+
+    overlay.MoveToForeground(
+        play.GetTransform(), [&pressed](PressedButton&) { ++pressed; }, /*pressOnClick=*/true);
+    button.onClick.Invoke();
+    EXPECT_EQ(pressed, 2) << "press on click: the plain click";
+    overlay.ResetAll();
+    EXPECT_EQ(play.GetTransform().GetParent(), &screen.GetTransform());
 }
 
 struct Toasts final : IMenuToast {
