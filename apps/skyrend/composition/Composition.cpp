@@ -30,6 +30,7 @@
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
 #include "ui/overlays/OverlaysInstaller.h"
+#include "ui/showcase/ShowcaseInstaller.h"
 
 namespace skyrend::app {
 
@@ -78,6 +79,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
+        {"ShowcaseInstaller", Add<ui::ShowcaseInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
         {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
     };

@@ -23,6 +23,7 @@
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/showcase/ShowcaseComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 
 namespace skyrend::ui {
@@ -45,6 +46,7 @@ std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     auto layouts = std::make_shared<UiLayouts>(std::move(services));
     RegisterOverlayComponents(layouts->Registry());
     RegisterWidgetComponents(layouts->Registry());
+    RegisterShowcaseComponents(layouts->Registry());
     return layouts;
 }
 

@@ -13,7 +13,8 @@
 namespace skyrend::ui::test {
 
 inline std::shared_ptr<UiLayouts> ShippedLayouts() {
-    zarvo::Container none;
+    // Kept for the run: the layouts' builders ask it for their services when they build.
+    static zarvo::Container none;
     return OverlayLayouts(none);
 }
 
