@@ -15,7 +15,7 @@
 #include "data/staticdata/Mutator.h"
 #include "data/staticdata/StaticData.h"
 #include "engine/GameObject.h"
-#include "hud/menu/ScoreboardHeader.h"
+#include "hud/scoreboard/ScoreboardHeader.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 

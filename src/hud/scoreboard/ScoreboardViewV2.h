@@ -19,7 +19,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/util/CustomColors.h"
 #include "hud/menu/IDisplayable.h"
-#include "hud/menu/ScoreboardSource.h"
+#include "hud/scoreboard/ScoreboardSource.h"
 
 namespace skyrend::hud {
 

@@ -1,4 +1,4 @@
-#include "hud/menu/ScoreboardViewV2.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 
 #include <string>
 #include <string_view>

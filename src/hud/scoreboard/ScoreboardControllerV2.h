@@ -11,9 +11,9 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "hud/menu/ScoreboardSource.h"
-#include "hud/menu/ScoreboardViewV2.h"
-#include "hud/overlays/GameEnd.h"
+#include "hud/scoreboard/GameEnd.h"
+#include "hud/scoreboard/ScoreboardSource.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "input/DesktopInputDevice.h"
 #include "online/client/GameSignals.h"
 

@@ -1,4 +1,4 @@
-#include "hud/menu/ScoreboardSource.h"
+#include "hud/scoreboard/ScoreboardSource.h"
 
 #include <algorithm>
 

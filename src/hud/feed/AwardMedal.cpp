@@ -1,4 +1,4 @@
-#include "hud/overlays/AwardMedal.h"
+#include "hud/feed/AwardMedal.h"
 
 #include <cmath>
 

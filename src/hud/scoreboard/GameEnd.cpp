@@ -1,4 +1,4 @@
-#include "hud/overlays/GameEnd.h"
+#include "hud/scoreboard/GameEnd.h"
 
 #include <string_view>
 

@@ -18,7 +18,7 @@
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "hud/menu/InGameMenu.h"
-#include "hud/overlays/GameEnd.h"
+#include "hud/scoreboard/GameEnd.h"
 #include "hud/state/HudServices.h"
 #include "online/client/GameSignals.h"
 

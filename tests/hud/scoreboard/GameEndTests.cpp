@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
-#include "hud/overlays/GameEnd.h"
+#include "hud/scoreboard/GameEnd.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "support/QuietAudio.h"

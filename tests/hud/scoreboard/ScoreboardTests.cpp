@@ -9,10 +9,10 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/Container.h"
-#include "hud/menu/ScoreboardControllerV2.h"
-#include "hud/menu/ScoreboardInstaller.h"
-#include "hud/menu/ScoreboardViewV2.h"
 #include "hud/menu/SpectatorListView.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
+#include "hud/scoreboard/ScoreboardInstaller.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudStateTestSupport.h"
 
 namespace skyrend::hud {

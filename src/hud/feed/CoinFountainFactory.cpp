@@ -1,4 +1,4 @@
-#include "hud/overlays/CoinFountainFactory.h"
+#include "hud/feed/CoinFountainFactory.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "game/entities/PlayerEntity.h"
-#include "hud/overlays/ScrollingKillLog.h"
+#include "hud/feed/ScrollingKillLog.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"

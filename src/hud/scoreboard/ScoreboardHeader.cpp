@@ -1,4 +1,4 @@
-#include "hud/menu/ScoreboardHeader.h"
+#include "hud/scoreboard/ScoreboardHeader.h"
 
 #include <algorithm>
 #include <cctype>

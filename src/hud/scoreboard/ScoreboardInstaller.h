@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "foundation/di/IContainer.h"
-#include "hud/menu/ScoreboardSource.h"
+#include "hud/scoreboard/ScoreboardSource.h"
 
 namespace skyrend::hud {
 

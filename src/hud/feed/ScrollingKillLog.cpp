@@ -1,4 +1,4 @@
-#include "hud/overlays/ScrollingKillLog.h"
+#include "hud/feed/ScrollingKillLog.h"
 
 #include <algorithm>
 

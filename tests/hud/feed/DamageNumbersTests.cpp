@@ -1,4 +1,4 @@
-#include "hud/overlays/DamageNumbers.h"
+#include "hud/feed/DamageNumbers.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/signals/Signal.h"
-#include "hud/menu/ScoreboardSource.h"
+#include "hud/scoreboard/ScoreboardSource.h"
 #include "hud/state/HudServices.h"
 #include "online/client/GameSignals.h"
 

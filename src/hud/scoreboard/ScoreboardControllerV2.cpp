@@ -1,4 +1,4 @@
-#include "hud/menu/ScoreboardControllerV2.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
 
 #include "engine/WaitInstructions.h"
 

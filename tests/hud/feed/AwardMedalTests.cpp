@@ -6,7 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "hud/overlays/AwardMedal.h"
+#include "hud/feed/AwardMedal.h"
 #include "hud/state/HudStateTestSupport.h"
 
 namespace skyrend::hud {

@@ -1,4 +1,4 @@
-#include "hud/menu/ScoreboardInstaller.h"
+#include "hud/scoreboard/ScoreboardInstaller.h"
 
 #include <iterator>
 #include <vector>
@@ -12,12 +12,12 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
-#include "hud/menu/ScoreboardControllerV2.h"
-#include "hud/menu/ScoreboardHeader.h"
-#include "hud/menu/ScoreboardViewV2.h"
+#include "hud/feed/ScrollingKillLog.h"
 #include "hud/menu/SpectatorListView.h"
-#include "hud/overlays/GameEnd.h"
-#include "hud/overlays/ScrollingKillLog.h"
+#include "hud/scoreboard/GameEnd.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
+#include "hud/scoreboard/ScoreboardHeader.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudServices.h"
 #include "online/client/SkyrendClientService.h"
 
