@@ -18,13 +18,13 @@ float Distance(engine::Vector2 a, engine::Vector2 b) {
 }  // namespace
 
 void AwardMedal::Awake() {
-    ZarvoBehaviour::Awake();
+    MonoPoolable::Awake();
     _rect = &engine::ui::EnsureRectTransform(GetGameObject());
 }
 
 void AwardMedal::OnDestroy() {
     if (_shift) _shift->Stop();
-    ZarvoBehaviour::OnDestroy();
+    MonoPoolable::OnDestroy();
 }
 
 void AwardMedal::Initialize(std::shared_ptr<engine::Sprite> sprite, std::string title, int medalQueue,

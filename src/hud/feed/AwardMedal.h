@@ -1,5 +1,5 @@
 #pragma once
-// One medal of the combat feed's medal row. Queued medals sit 100 units apart; each Move slides the
+// One pooled medal of the combat feed's medal row. Queued medals sit 100 units apart; each Move slides the
 // medal one place to the left (10 % of the remaining way each frame, so the slide slows near its end
 // and depends on the frame rate) and raises ShiftFinished when it has arrived.
 
@@ -12,13 +12,13 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/di/Factories.h"
 #include "game/server/AwardMedalType.h"
 #include "netcode/messages/MulticastEvent.h"
 
 namespace skyrend::hud {
 
-class AwardMedal final : public zarvo::ZarvoBehaviour {
+class AwardMedal final : public zarvo::MonoPoolable {
 public:
     static constexpr float MedalHorizontalOffset = 100.0f;
     static constexpr float MedalY = -85.6f;
@@ -35,6 +35,11 @@ public:
     void Initialize(std::shared_ptr<engine::Sprite> sprite, std::string title, int medalQueue,
                     game::AwardMedalType type);
     void Move();
+    // Back to the pool: a later Move starts its slide afresh.
+    void Release() override {
+        MonoPoolable::Release();
+        _inShiftRoutine = false;
+    }
 
     int QueuePosition() const { return _medalQueue; }
     engine::Vector2 TargetPosition() const { return _targetPos; }

@@ -1,5 +1,6 @@
 #include "hud/feed/DamageNumbers.h"
 
+#include <optional>
 #include <string>
 
 #include "data/caches/UserSettingsData.h"
@@ -172,11 +173,13 @@ void DamageNumberService::OnPlayerDamaged(game::PlayerEntity* const& victim,
     const bool localVictim = victim->IsOwner();
     if (!instigator->IsOwner() && !localVictim && !IsSurvivalBase(damageInfo.HitEntity)) return;
 
-    engine::Vector2 start{};
+    std::optional<engine::Vector2> at;
     if (auto* pawn = game::KindOf<game::IMoveableEntity>(victim->ControlledEntity()))
-        start = Flat(pawn->Position());
-    if (auto* hit = game::KindOf<game::IMoveableEntity>(damageInfo.HitEntity)) start = Flat(hit->Position());
-    start = Scattered(start);
+        at = Flat(pawn->Position());
+    if (auto* hit = game::KindOf<game::IMoveableEntity>(damageInfo.HitEntity)) at = Flat(hit->Position());
+    // A hit with no position of its own shows nothing (it is not drawn where the previous one was).
+    if (!at) return;
+    engine::Vector2 start = Scattered(*at);
     if (_screen) {
         const engine::Vector2 overflow = _screen->Overflow({start.x, start.y, 0.0f}, ScreenMargin);
         start.x -= ScreenPullBack * overflow.x;

@@ -28,6 +28,7 @@
 #include "hud/controls/LocalWeaponCharge.h"
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/feed/DamageNumbers.h"
+#include "hud/feed/FeedInstaller.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/menu/ChatMenuView.h"
@@ -709,12 +710,13 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         view->Logger = c.Get<zarvo::IZarvoLog>();
         return view;
     }).NonLazy();
-    // The scoreboard, the end-of-round banner and the kill log.
+    // The scoreboard and the end-of-round banner; the combat feed.
     if (o.Root != nullptr) {
         std::shared_ptr<IScoreboardSource> scores;
         if (client) scores = std::make_shared<ClientScoreboardSource>(*client);
         ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root),
                                              std::move(scores));
+        FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     if (o.ModeIntro != nullptr) {

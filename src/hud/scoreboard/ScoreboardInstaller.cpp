@@ -12,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
-#include "hud/feed/ScrollingKillLog.h"
+#include "hud/feed/HudLabel.h"
 #include "hud/menu/SpectatorListView.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ScoreboardControllerV2.h"
@@ -34,26 +34,16 @@ constexpr float ColumnWidth = 90.0f;
 constexpr ScoreboardColumn ShownColumns[] = {ScoreboardColumn::Score, ScoreboardColumn::Kills,
                                              ScoreboardColumn::Deaths, ScoreboardColumn::Assists};
 
-engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
-                        engine::Vector2 size, engine::Vector2 position, int fontSize,
-                        engine::TextAnchor alignment) {
-    auto& label = Child(parent, name, anchor, size, position).AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::FindSystem("sans-serif");
-    label.settings.fontSize = fontSize;
-    label.settings.alignment = alignment;
-    return label;
-}
-
 engine::ui::Text& Centred(engine::GameObject& parent, const char* name, engine::Vector2 size,
                           engine::Vector2 position, int fontSize) {
-    return Label(parent, name, {0.5f, 0.5f}, size, position, fontSize, engine::TextAnchor::MiddleCenter);
+    return HudLabel(parent, name, {0.5f, 0.5f}, size, position, fontSize, engine::TextAnchor::MiddleCenter);
 }
 
 ScoreboardTeamHeader& Header(engine::GameObject& panel, const char* name, game::GameTeam team, float x) {
     engine::GameObject& object = Child(panel, name, {0.5f, 1.0f}, {RowSize.x, 56.0f}, {x, -50.0f});
     auto& background = object.AddComponent<engine::ui::Image>();
-    engine::ui::Text& teamName = Label(object, "TeamName", {0.0f, 0.5f}, {360.0f, 50.0f}, {190.0f, 0.0f}, 32,
-                                       engine::TextAnchor::MiddleLeft);
+    engine::ui::Text& teamName = HudLabel(object, "TeamName", {0.0f, 0.5f}, {360.0f, 50.0f}, {190.0f, 0.0f},
+                                          32, engine::TextAnchor::MiddleLeft);
     engine::ui::Text& score = Centred(object, "Score", {120.0f, 50.0f}, {210.0f, 0.0f}, 36);
     auto& header = object.AddComponent<ScoreboardTeamHeader>();
     header.Team = team;
@@ -75,14 +65,14 @@ ScoreboardHeaderView& HeaderStrip(engine::GameObject& panel) {
     header.GameModeIcon->SetEnabled(false);  // shown once the mode's icon arrives
     const auto left = engine::TextAnchor::MiddleLeft;
     // One line each: a long mode name runs on rather than wrapping out of the strip.
-    header.GameModeText = &Label(strip, "Mode", {0.0f, 0.5f}, {300.0f, 50.0f}, {220.0f, 0.0f}, 26, left);
-    header.MapText = &Label(strip, "Map", {0.0f, 0.5f}, {300.0f, 50.0f}, {530.0f, 0.0f}, 28, left);
-    header.MutatorText = &Label(strip, "Mutator", {0.0f, 0.5f}, {260.0f, 50.0f}, {820.0f, 0.0f}, 24, left);
+    header.GameModeText = &HudLabel(strip, "Mode", {0.0f, 0.5f}, {300.0f, 50.0f}, {220.0f, 0.0f}, 26, left);
+    header.MapText = &HudLabel(strip, "Map", {0.0f, 0.5f}, {300.0f, 50.0f}, {530.0f, 0.0f}, 28, left);
+    header.MutatorText = &HudLabel(strip, "Mutator", {0.0f, 0.5f}, {260.0f, 50.0f}, {820.0f, 0.0f}, 24, left);
     for (engine::ui::Text* text : {header.GameModeText, header.MapText, header.MutatorText}) {
         text->settings.horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     }
-    header.TimerText = &Label(strip, "Timer", {1.0f, 0.5f}, {220.0f, 50.0f}, {-130.0f, 0.0f}, 30,
-                              engine::TextAnchor::MiddleRight);
+    header.TimerText = &HudLabel(strip, "Timer", {1.0f, 0.5f}, {220.0f, 50.0f}, {-130.0f, 0.0f}, 30,
+                                 engine::TextAnchor::MiddleRight);
     return header;
 }
 
@@ -100,15 +90,15 @@ const engine::Prefab& ScoreboardInstaller::EntryTemplate() {
         rect.SetPivot({0.5f, 1.0f});
         rect.SetSizeDelta(RowSize);
         auto& background = root.AddComponent<engine::ui::Image>();
-        engine::ui::Text& clan = Label(root, "ClanTag", {0.0f, 0.5f}, {80.0f, 36.0f}, {45.0f, 0.0f}, 20,
-                                       engine::TextAnchor::MiddleCenter);
-        engine::ui::Text& name = Label(root, "Name", {0.0f, 0.5f}, {200.0f, 36.0f}, {190.0f, 0.0f}, 24,
-                                       engine::TextAnchor::MiddleLeft);
+        engine::ui::Text& clan = HudLabel(root, "ClanTag", {0.0f, 0.5f}, {80.0f, 36.0f}, {45.0f, 0.0f}, 20,
+                                          engine::TextAnchor::MiddleCenter);
+        engine::ui::Text& name = HudLabel(root, "Name", {0.0f, 0.5f}, {200.0f, 36.0f}, {190.0f, 0.0f}, 24,
+                                          engine::TextAnchor::MiddleLeft);
         std::vector<engine::ui::Text*> columns;
         float x = RowSize.x - ColumnWidth * static_cast<float>(std::size(ShownColumns)) + ColumnWidth / 2.0f;
         for (std::size_t i = 0; i < std::size(ShownColumns); ++i, x += ColumnWidth) {
-            columns.push_back(&Label(root, "Column", {0.0f, 0.5f}, {ColumnWidth, 36.0f}, {x, 0.0f}, 24,
-                                     engine::TextAnchor::MiddleCenter));
+            columns.push_back(&HudLabel(root, "Column", {0.0f, 0.5f}, {ColumnWidth, 36.0f}, {x, 0.0f}, 24,
+                                        engine::TextAnchor::MiddleCenter));
         }
         root.SetActive(false);
         auto& row = root.AddComponent<ScoreboardEntryView>();
@@ -116,30 +106,6 @@ const engine::Prefab& ScoreboardInstaller::EntryTemplate() {
         row.NameText = &name;
         row.ClanTagText = &clan;
         row.ColumnTexts = std::move(columns);
-        root.SetActive(true);
-    });
-    return prefab;
-}
-
-const engine::Prefab& ScoreboardInstaller::KillLogEntryTemplate() {
-    static const engine::Prefab prefab("KillLogEntry", [](engine::GameObject& root) {
-        engine::ui::RectTransform& rect = engine::ui::EnsureRectTransform(root);
-        rect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-        rect.SetPivot({1.0f, 1.0f});
-        rect.SetSizeDelta({520.0f, ScrollingKillLog::RowHeight});
-        auto& group = root.AddComponent<engine::ui::CanvasGroup>();
-        engine::ui::Text& killer = Label(root, "Killer", {0.0f, 0.5f}, {200.0f, 32.0f}, {100.0f, 0.0f}, 22,
-                                         engine::TextAnchor::MiddleRight);
-        engine::ui::Text& weapon = Centred(root, "Weapon", {120.0f, 32.0f}, {0.0f, 0.0f}, 18);
-        weapon.color = BannerColour;
-        engine::ui::Text& victim = Label(root, "Victim", {1.0f, 0.5f}, {200.0f, 32.0f}, {-100.0f, 0.0f}, 22,
-                                         engine::TextAnchor::MiddleLeft);
-        root.SetActive(false);
-        auto& entry = root.AddComponent<KillLogEntry>();
-        entry.Group = &group;
-        entry.KillerText = &killer;
-        entry.WeaponText = &weapon;
-        entry.VictimText = &victim;
         root.SetActive(true);
     });
     return prefab;
@@ -163,8 +129,8 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
     made.View->Team1List = &List(panel, "Team1List", -300.0f);
     made.View->Team2List = &List(panel, "Team2List", 300.0f);
     made.Spectators = &board.AddComponent<SpectatorListView>();
-    made.Spectators->Text = &Label(panel, "Spectators", {0.5f, 0.0f}, {1160.0f, 40.0f}, {0.0f, 30.0f}, 24,
-                                   engine::TextAnchor::MiddleLeft);
+    made.Spectators->Text = &HudLabel(panel, "Spectators", {0.5f, 0.0f}, {1160.0f, 40.0f}, {0.0f, 30.0f}, 24,
+                                      engine::TextAnchor::MiddleLeft);
     made.Header = &HeaderStrip(panel);
     made.View->Display(false);
 
@@ -186,8 +152,6 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
     made.End->Banner = &banner;
     made.End->TitleText = &title;
 
-    made.KillLog =
-        &Child(hudRoot, "KillLog", {1.0f, 1.0f}, {}, {-40.0f, -140.0f}).AddComponent<ScrollingKillLog>();
     return made;
 }
 
@@ -227,12 +191,6 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
         o.End->Match = container.Get<IHudMatch>();
         o.End->Source = source;
         o.End->AudioService = container.Get<app::AudioService>().get();
-    }
-    if (o.KillLog != nullptr) {
-        auto killRows = std::make_shared<KillLogEntryFactory>(&KillLogEntryTemplate());
-        killRows->Initialize();
-        o.KillLog->EntryFactory = killRows;
-        o.KillLog->PawnKilledSignal = container.Get<online::PawnKilledSignal>();
     }
     // The banner sits on the HUD canvas; the project's routine runner outlives it.
     zarvo::ZarvoBehaviour* runner = container.Get<zarvo::CoroutineStarter>().get();

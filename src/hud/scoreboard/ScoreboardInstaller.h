@@ -1,8 +1,7 @@
 #pragma once
-// The scoreboard, the end-of-round banner and the kill log of the gameplay HUD, made in code: Build adds
-// them under the HUD canvas (the scoreboard centred with its game-over place and header strip, the banner
-// across the top third, the kill log top right) and InstallBindings binds the scoreboard objects and injects
-// the banner and the kill log.
+// The scoreboard and the end-of-round banner of the gameplay HUD, made in code: Build adds them under the
+// HUD canvas (the scoreboard centred with its game-over place and header strip, the banner across the top
+// third) and InstallBindings binds the scoreboard objects and injects the banner.
 
 #include <memory>
 
@@ -16,7 +15,6 @@ namespace skyrend::hud {
 class ScoreboardViewV2;
 class SurvivalScoreboardView;
 class GameEnd;
-class ScrollingKillLog;
 class SpectatorListView;
 class ScoreboardHeaderView;
 
@@ -25,7 +23,6 @@ struct ScoreboardObjects {
     SurvivalScoreboardView* SurvivalView = nullptr;
     engine::Transform* GameOverLocation = nullptr;
     GameEnd* End = nullptr;
-    ScrollingKillLog* KillLog = nullptr;
     SpectatorListView* Spectators = nullptr;  // the spectators' line under the scoreboard's panel
     ScoreboardHeaderView* Header = nullptr;   // the mode, map, mutator and timer strip above it
 };
@@ -40,7 +37,6 @@ public:
                                 std::shared_ptr<IScoreboardSource> source);
 
     static const engine::Prefab& EntryTemplate();
-    static const engine::Prefab& KillLogEntryTemplate();
 };
 
 }  // namespace skyrend::hud

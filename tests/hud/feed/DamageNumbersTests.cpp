@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "foundation/util/SceneCameras.h"
+#include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/entities/SurvivalBaseEntity.h"
 #include "game/netstate/PlayerEntityNetState.h"
@@ -53,11 +54,12 @@ protected:
             if (number->Active()) flying.push_back(number);
         return flying;
     }
+    // Without a hit entity of its own the victim's pawn is hit.
     void Damage(game::PlayerEntity& victim, game::PlayerEntity& instigator, int damage,
                 vireo::GameEntity* hit = nullptr) {
         online::DamageInfo info;
         info.Damage = damage;
-        info.HitEntity = hit;
+        info.HitEntity = hit != nullptr ? hit : pawn.get();
         damaged->Fire(&victim, &instigator, info);
     }
 
@@ -75,6 +77,7 @@ protected:
     vireo::Pooled<game::PlayerEntity> enemy = Player(false);
     vireo::Pooled<game::PlayerEntity> other = Player(false);
     vireo::Pooled<game::SurvivalBaseEntity> base = vireo::ObjectPool<game::SurvivalBaseEntity>::Get();
+    vireo::Pooled<game::PawnEntity> pawn = vireo::ObjectPool<game::PawnEntity>::Get();
 };
 
 TEST_F(DamageNumbersTest, OnlyTheLocalPilotsHitsAndHurtAndTheBasesDamageShow) {
@@ -108,6 +111,14 @@ TEST_F(DamageNumbersTest, OnlyTheLocalPilotsHitsAndHurtAndTheBasesDamageShow) {
         EXPECT_TRUE(InFlight().empty());
     }
     EXPECT_EQ(factory->Available(), DamageNumberInstaller::PoolSize);
+}
+
+TEST_F(DamageNumbersTest, AHitWithoutAPositionShowsNothing) {
+    // No pawn for the victim and a hit entity that has no place: nothing to start from.
+    online::DamageInfo info;
+    info.Damage = 30;
+    damaged->Fire(enemy.get(), local.get(), info);
+    EXPECT_TRUE(InFlight().empty());
 }
 
 TEST_F(DamageNumbersTest, ANumberRisesFromAboveTheVictimAndIsPulledBackFromBeyondTheScreensEdge) {
@@ -203,9 +214,11 @@ TEST(DamageNumberSettingTest, TheRecordsChoiceIsFiredAtTheScenesStartAndOnEachCh
             for (DamageNumber* number : factory->Objects()) flying += number->Active() ? 1 : 0;
             return flying;
         };
+        vireo::Pooled<game::PawnEntity> pawn = vireo::ObjectPool<game::PawnEntity>::Get();
         const auto hit = [&] {
             online::DamageInfo info;
             info.Damage = 30;
+            info.HitEntity = pawn.get();
             container.Get<online::PawnDamagedSignal>()->Fire(enemy.get(), local.get(), info);
         };
         hit();
