@@ -1,7 +1,9 @@
 #pragma once
 // The scoreboard and the end-of-round banner of the gameplay HUD, made in code: Build adds them under the
-// HUD canvas (the scoreboard centred with its game-over place and header strip, the banner across the top
-// third) and InstallBindings binds the scoreboard objects and injects the banner.
+// HUD canvas (the scoreboard centred with its game-over place, header strip, spectate button and the
+// survival panel, the banner across the top third, the connection dialogs above the centre) and
+// InstallBindings binds the scoreboard objects, the shared model (the project's when it has one) and injects
+// the banner.
 
 #include <memory>
 
@@ -17,6 +19,8 @@ class SurvivalScoreboardView;
 class GameEnd;
 class SpectatorListView;
 class ScoreboardHeaderView;
+class ReconnectDialog;
+class DisconnectPauseDialog;
 
 struct ScoreboardObjects {
     ScoreboardViewV2* View = nullptr;
@@ -25,6 +29,8 @@ struct ScoreboardObjects {
     GameEnd* End = nullptr;
     SpectatorListView* Spectators = nullptr;  // the spectators' line under the scoreboard's panel
     ScoreboardHeaderView* Header = nullptr;   // the mode, map, mutator and timer strip above it
+    ReconnectDialog* Reconnect = nullptr;
+    DisconnectPauseDialog* PauseDialog = nullptr;
 };
 
 class ScoreboardInstaller {
@@ -32,11 +38,14 @@ public:
     static constexpr int ScoreboardElementPoolSize = 8;
 
     static ScoreboardObjects Build(engine::GameObject& hudRoot);
-    // `source` reads the match; without one the scoreboard stays empty and the banner names a draw.
+    // `source` reads the match; without one the scoreboard stays empty and the banner does nothing.
     static void InstallBindings(zarvo::IContainer& container, const ScoreboardObjects& objects,
                                 std::shared_ptr<IScoreboardSource> source);
 
     static const engine::Prefab& EntryTemplate();
+    static const engine::Prefab& HeaderTemplate();
+    static const engine::Prefab& JoinButtonTemplate();
+    static const engine::Prefab& PlaceholderTemplate();
 };
 
 }  // namespace skyrend::hud

@@ -64,7 +64,7 @@ TEST(GameplayHudGameOverTest, AMatchPlayedToItsEndShowsTheResultAndThenTheScoreb
 
     ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::GameOver); }, 60));
     ASSERT_TRUE(match.FrameUntil([&] { return banner->Banner->ActiveSelf(); }, 2));
-    EXPECT_FALSE(banner->TitleText->GetText().empty());
+    EXPECT_FALSE(banner->OutcomeText->GetText().empty());
     EXPECT_EQ(completions.Count, 0);
 
     ASSERT_TRUE(match.FrameUntil([&] { return completions.Count > 0; }, banner->AnimationTime + 3.0));

@@ -8,6 +8,8 @@
 #include "engine/Time.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "foundation/util/ILocalization.h"
+#include "foundation/util/PlayerText.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
@@ -22,65 +24,82 @@ std::string Term(std::string_view key) {
     return std::string(Loc::Translate(key).value_or(key));
 }
 
-class FakeMatch final : public IHudMatch {
-public:
-    HudMatchInfo Value;
-    HudMatchInfo Info() const override { return Value; }
-};
-
 class FakeSource final : public IScoreboardSource {
 public:
     ScoreboardSnapshot Snapshot;
-    ScoreboardSnapshot Read() const override { return Snapshot; }
+    void Fill(ScoreboardSnapshot& snapshot) const override { snapshot = Snapshot; }
 };
 
-ScoreboardPlayerData Player(const std::string& name, std::int32_t killScore) {
+ScoreboardPlayerData Player(std::int32_t id, const std::string& name, std::int32_t killScore,
+                            bool local = false, GameTeam team = GameTeam::None) {
     ScoreboardPlayerData row;
+    row.PlayerID = id;
     row.Name = name;
     row.KillScore = killScore;
+    row.IsLocalPlayer = local;
+    row.Team = team;
     return row;
 }
 
-TEST(GameEndResultTest, TheBannerNamesTheResultFromTheLocalPlayersSide) {
+class Units final : public zarvo::ILocalization {
+public:
+    std::string Translate(std::string_view key, const std::vector<std::string>&) const override {
+        return std::string(key.substr(key.rfind('.') + 1, 1));
+    }
+};
+
+TEST(GameEndOutcomeTest, TheOutcomeIsFromTheLocalPlayersSideWithTheHeadlineScores) {
+    using R = GameEnd::Result;
     struct Case {
         const char* name;
-        bool teamBased;
-        std::vector<ScoreboardPlayerData> players;
-        bool survival;
-        GameTeam winner;
-        std::optional<GameTeam> local;
-        std::string expected;
+        ScoreboardSnapshot match;
+        R kind;
+        std::string friendly, enemy, results;
     };
+    const auto team = [](std::int32_t s1, std::int32_t s2, GameTeam local) {
+        ScoreboardSnapshot m;
+        m.HasGame = m.HasGameMode = m.IsTeamBased = m.HasLocalPlayer = true;
+        m.Team1Score = s1;
+        m.Team2Score = s2;
+        m.Players = {Player(1, "me", 0, true, local)};
+        return m;
+    };
+    const auto ffa = [](bool tied, bool winning) {
+        ScoreboardSnapshot m;
+        m.HasGame = m.HasGameMode = m.HasLocalPlayer = true;
+        m.IsTied = tied;
+        m.LocalIsWinning = winning;
+        m.Players = {Player(1, "me", 4, true), Player(2, "<b>bo</b>", 7), Player(3, "cy", 7)};
+        return m;
+    };
+    ScoreboardSnapshot survival;
+    survival.HasGame = survival.HasGameMode = survival.IsPvE = survival.HasLocalPlayer = true;
+    survival.Wave = 3;
     const std::vector<Case> cases = {
-        {"won", true, {}, false, GameTeam::Team2, GameTeam::Team2, Term("outro.victory")},
-        {"lost", true, {}, false, GameTeam::Team1, GameTeam::Team2, Term("outro.defeat")},
-        {"draw", true, {}, false, GameTeam::None, GameTeam::Team1, Term("outro.draw")},
-        {"spectator", true, {}, false, GameTeam::Team2, std::nullopt, Term("outro.bravowins")},
-        {"survival", false, {}, true, GameTeam::None, GameTeam::Team1, Term("game.survivalwavesurvived")},
-        {"free for all: highest kill score",
-         false,
-         {Player("ann", 3), Player("bo", 7), Player("cy", -1)},
-         false,
-         GameTeam::None,
-         GameTeam::None,
-         "bo " + Term(GameEnd::FreeForAllVictoryTerm)},
-        {"free for all without players", false, {}, false, GameTeam::None, std::nullopt, Term("outro.draw")},
+        {"team draw", team(3, 3, GameTeam::Team1), R::Draw, "3", "3", Term("outro.draw")},
+        {"won on team 2", team(2, 5, GameTeam::Team2), R::Victory, "5", "2", Term("outro.bravowins")},
+        {"lost on team 2", team(5, 2, GameTeam::Team2), R::Defeat, "2", "5", Term("outro.alphawins")},
+        // A tie keeps the results line; the enemy score is the best of the others.
+        {"free for all tie", ffa(true, false), R::Draw, "4", "7", ""},
+        // The winner named is the first by kill score, ties by player id, escaped.
+        {"free for all lost", ffa(false, false), R::Defeat, "4", "7",
+         zarvo::PlayerText::Name("<b>bo</b>") + " " + Term(GameEnd::FreeForAllVictoryTerm)},
+        {"free for all won", ffa(false, true), R::Victory, "4", "7",
+         zarvo::PlayerText::Name("<b>bo</b>") + " " + Term(GameEnd::FreeForAllVictoryTerm)},
+        // The last timer, truncated to whole seconds, as the time's two largest units.
+        {"survival", survival, R::Survival, "", "", "1m 5s"},
     };
+    const Units units;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScoreboardSnapshot snapshot;
-        snapshot.IsTeamBased = c.teamBased;
-        snapshot.Players = c.players;
-        HudMatchInfo info;
-        info.IsSurvival = c.survival;
-        info.WinningTeam = c.winner;
-        info.LocalPlayerTeam = c.local;
-        EXPECT_EQ(GameEnd::ResultText(snapshot, info), c.expected);
+        const GameEnd::Outcome outcome = GameEnd::Decide(c.match, 65.9, &units);
+        EXPECT_EQ(outcome.Kind, c.kind);
+        EXPECT_EQ(outcome.FriendlyScore, c.friendly);
+        EXPECT_EQ(outcome.EnemyScore, c.enemy);
+        EXPECT_EQ(outcome.Results, c.results);
     }
-    ScoreboardSnapshot markup;
-    markup.Players = {Player("<b>x</b>", 1)};
-    const std::string shown = GameEnd::ResultText(markup, {});
-    EXPECT_EQ(engine::RichText::Parse(shown, true).size(), 1u);
+    EXPECT_EQ(GameEnd::Decide(survival, 0.0, nullptr).Survival,
+              Loc::Translate("survival.wavessurvived", {"3"}).value_or("survival.wavessurvived 3"));
 }
 
 class GameEndTest : public ::testing::Test {
@@ -89,7 +108,6 @@ protected:
     std::shared_ptr<online::GameStateChangedSignal> state =
         std::make_shared<online::GameStateChangedSignal>();
     std::shared_ptr<GameEndCompletedSignal> completed = std::make_shared<GameEndCompletedSignal>();
-    std::shared_ptr<FakeMatch> match = std::make_shared<FakeMatch>();
     std::shared_ptr<FakeSource> source = std::make_shared<FakeSource>();
     engine::GameObject& banner = engine::GameObject::Create("Banner");
     GameEnd* end = nullptr;
@@ -97,17 +115,22 @@ protected:
     void OnCompleted() { ++fired; }
 
     void SetUp() override {
+        source->Snapshot.HasGame = source->Snapshot.HasGameMode = true;
         source->Snapshot.IsTeamBased = true;
         source->Snapshot.HasLocalPlayer = true;
+        source->Snapshot.Players = {Player(1, "me", 0, true, GameTeam::Team1)};
         engine::GameObject& root = engine::GameObject::Create("GameEnd");
         banner.GetTransform().SetParent(&root.GetTransform(), false);
         end = &root.AddComponent<GameEnd>();
         end->Banner = &banner;
-        end->TitleText = &banner.AddComponent<engine::ui::Text>();
+        end->OutcomeText = &banner.AddComponent<engine::ui::Text>();
+        end->FriendlyScoreText = &engine::GameObject::Create("Friendly").AddComponent<engine::ui::Text>();
+        end->EnemyScoreText = &engine::GameObject::Create("Enemy").AddComponent<engine::ui::Text>();
+        end->Animator = &root.AddComponent<engine::Animator>();
         end->GameStateChangedSignal = state;
         end->GameEndCompletedSignal = completed;
-        end->Match = match;
         end->Source = source;
+        end->Initialize();
         completed->Register(this, &GameEndTest::OnCompleted);
         engine->Step(0.016f);
         // The match is frozen at its end: the banner runs on real time.
@@ -169,10 +192,12 @@ TEST_F(GameEndVoiceTest, TheRoundOverLinePlaysOnceForAPlayerWhenTheBannerComplet
         source->Snapshot.HasLocalPlayer = hasLocalPlayer;
         const int before = fired;
         state->Fire(game::GameState::GameOver);
+        // A spectator's end is announced at once, and again when the wait is over.
+        EXPECT_EQ(fired, before + (hasLocalPlayer ? 0 : 1)) << hasLocalPlayer;
         Seconds(4);
         EXPECT_EQ(service->ActiveCount(), 0) << hasLocalPlayer << ": not before the banner completes";
         Seconds(1);
-        ASSERT_EQ(fired, before + 1) << hasLocalPlayer;
+        ASSERT_EQ(fired, before + (hasLocalPlayer ? 1 : 2)) << hasLocalPlayer;
         EXPECT_EQ(service->ActiveCount(), hasLocalPlayer ? 1 : 0) << hasLocalPlayer;
         Seconds(3);
     }

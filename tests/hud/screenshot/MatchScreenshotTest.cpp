@@ -459,7 +459,7 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
         << "the result banner";
     const std::vector<std::uint8_t> over = Capture(window);
     Save(over, "match-game-over-banner.png");
-    ExpectTextDrawn(over, *end->TitleText, "the result");
+    ExpectTextDrawn(over, *end->OutcomeText, "the result");
     // The banner's band is drawn over a pilot flying behind it.
     if (LocalPawn() != nullptr && LocalPawn()->IsAlive())
         ExpectHealthDrawn(over, "at game over", OverlayBox(*end->Banner));
