@@ -1,13 +1,18 @@
 #include "hud/feed/FeedInstaller.h"
 
+#include <map>
+
 #include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
+#include "app/content/VisualDataService.h"
+#include "data/staticdata/Weapon.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/util/Tweeners.h"
+#include "hud/controls/HudButtonSources.h"
 #include "hud/feed/HudLabel.h"
 #include "hud/feed/KillAnnouncer.h"
 #include "hud/feed/MedalFeed.h"
@@ -34,6 +39,66 @@ std::shared_ptr<const app::AudioEvent> Slot(const std::shared_ptr<app::AudioEven
 }
 
 }  // namespace
+
+// The weapons' outlines through the HUD's outline loads; each weapon type's is decoded once and kept for the
+// scene. A special weapon's card has no outline here: its line shows the weapon's name alone.
+class ClientKillLogVisuals final : public IKillLogVisuals {
+public:
+    ClientKillLogVisuals(std::shared_ptr<app::VisualDataService> visuals,
+                         std::shared_ptr<HudButtonVisuals> outlines)
+        : _visuals(std::move(visuals)), _outlines(std::move(outlines)) {}
+
+    Outline Find(const data::Weapon& weapon) const override {
+        if (weapon.WeaponTypeID != 0)
+            return _outlines->GetWeaponType(weapon.WeaponTypeID) != nullptr ? Outline::WeaponType
+                                                                            : Outline::MissingWeaponType;
+        const app::WeaponVisualData* record = _visuals->GetWeapon(weapon.ID);
+        if (record == nullptr) return Outline::None;
+        if (record->GetPerkVisualData()) return Outline::Perk;
+        return record->CardSprite().IsValid(false) ? Outline::SpecialCard : Outline::None;
+    }
+
+    void Load(const data::Weapon& weapon, Outline outline, Loaded loaded) override {
+        if (outline == Outline::WeaponType) {
+            const auto cached = _typeOutlines->find(weapon.WeaponTypeID);
+            if (cached != _typeOutlines->end()) {
+                loaded(cached->second, true);
+                return;
+            }
+            const app::WeaponTypeVisualData* type = _outlines->GetWeaponType(weapon.WeaponTypeID);
+            if (type == nullptr) return;
+            _outlines->LoadWeaponOutline(
+                *type, [cache = _typeOutlines, id = weapon.WeaponTypeID, loaded = std::move(loaded)](
+                           std::shared_ptr<engine::Sprite> sprite, bool) {
+                    if (sprite) (*cache)[id] = sprite;
+                    loaded(std::move(sprite), true);
+                });
+            return;
+        }
+        const app::WeaponVisualData* record = _visuals->GetWeapon(weapon.ID);
+        if (outline == Outline::Perk && record != nullptr && record->GetPerkVisualData()) {
+            _outlines->LoadPerkOutline(
+                *record->GetPerkVisualData(),
+                [loaded = std::move(loaded)](std::shared_ptr<engine::Sprite> sprite, bool full) {
+                    if (full) loaded(std::move(sprite), true);
+                });
+            return;
+        }
+        loaded(nullptr, true);
+    }
+
+    std::optional<std::string> PickupName(game::SpawnItemType kind) const override {
+        const app::PickupVisualData* record = _visuals->GetPickup(static_cast<int>(kind));
+        if (record == nullptr) return std::nullopt;
+        return record->Name();
+    }
+
+private:
+    std::shared_ptr<app::VisualDataService> _visuals;
+    std::shared_ptr<HudButtonVisuals> _outlines;
+    std::shared_ptr<std::map<std::int32_t, std::shared_ptr<engine::Sprite>>> _typeOutlines =
+        std::make_shared<std::map<std::int32_t, std::shared_ptr<engine::Sprite>>>();
+};
 
 const game::PlayerEntity* ClientFeedPlayers::GetPlayer(std::int32_t playerID) const {
     return _client ? _client->GetPlayer(playerID) : nullptr;
@@ -100,12 +165,25 @@ const engine::Prefab& FeedInstaller::KillLogEntryTemplate() {
         weapon.color = AccentColour;
         engine::ui::Text& victim = HudLabel(root, "Victim", {1.0f, 0.5f}, {200.0f, 32.0f}, {-100.0f, 0.0f},
                                             22, engine::TextAnchor::MiddleLeft);
+        // The weapon's outline over its name, and the streak or pickup mark in front; shown with a sprite.
+        auto& weaponImage = app::bootui::Child(root, "WeaponImage", {0.5f, 0.5f}, {90.0f, 30.0f}, {})
+                                .AddComponent<engine::ui::Image>();
+        weaponImage.preserveAspect = true;
+        weaponImage.raycastTarget = false;
+        weaponImage.GetGameObject().SetActive(false);
+        auto& prefix = app::bootui::Child(root, "Prefix", {0.0f, 0.5f}, {30.0f, 30.0f}, {-10.0f, 0.0f})
+                           .AddComponent<engine::ui::Image>();
+        prefix.preserveAspect = true;
+        prefix.raycastTarget = false;
+        prefix.GetGameObject().SetActive(false);
         root.SetActive(false);
         auto& entry = root.AddComponent<KillLogEntry>();
         entry.Group = &group;
         entry.KillerText = &killer;
         entry.WeaponText = &weapon;
         entry.VictimText = &victim;
+        entry.WeaponImage = &weaponImage;
+        entry.PrefixImage = &prefix;
         root.SetActive(true);
     });
     return prefab;
@@ -217,7 +295,28 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         auto killRows = std::make_shared<KillLogEntryFactory>(&KillLogEntryTemplate());
         killRows->Initialize();
         o.KillLog->EntryFactory = killRows;
-        o.KillLog->PawnKilledSignal = container.Get<online::PawnKilledSignal>();
+        std::shared_ptr<IKillLogVisuals> outlines;
+        if (auto visuals =
+                std::dynamic_pointer_cast<app::VisualDataService>(container.Get<app::IVisualDataService>())) {
+            outlines = std::make_shared<ClientKillLogVisuals>(
+                visuals, std::make_shared<HudButtonVisuals>(visuals, container.Get<data::IDataService>(),
+                                                            audio, client));
+        }
+        ScrollingKillLog* log = o.KillLog;
+        zarvo::BindMade<KillLogController>(container, [=](zarvo::IContainer& c) {
+            // The game has no icon art of its own yet: the lines go without icons.
+            auto controller =
+                std::make_shared<KillLogController>(nullptr, nullptr, nullptr, nullptr, nullptr);
+            controller->PawnKilledSignal = c.Get<online::PawnKilledSignal>();
+            controller->PickupDespawnedSignal = c.Get<online::PickupDespawnedSignal>();
+            controller->BombScoredSignal = c.Get<online::BombScoredSignal>();
+            controller->CustomColors = colours;
+            controller->Players = players;
+            controller->Visuals = outlines;
+            controller->Logger = c.Get<zarvo::IZarvoLog>();
+            controller->KillLog = log;
+            return controller;
+        }).NonLazy();
     }
     if (o.Flash != nullptr) {
         container.BindSelf<GameplayInputSignal>();

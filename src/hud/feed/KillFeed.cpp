@@ -63,8 +63,11 @@ void AwardKill::Exit() {
 
 // ---- AwardScore ----
 
+// Tweens the composition gave are kept.
 void AwardScore::PullInject(zarvo::IContainer& container) {
-    AnimateUIElement::PullInject(container);
+    if (!ScaleTween) ScaleTween = container.Get<zarvo::ITween<engine::Vector3>>();
+    if (!Fade) Fade = container.Get<zarvo::ITween<float>>();
+    if (!PositionTween) PositionTween = container.Get<zarvo::ITween<engine::Vector3>>();
     if (!ScoreTweener) ScoreTweener = container.Get<zarvo::ITween<std::int32_t>>();
     if (!GameplayUIStateChange) GameplayUIStateChange = container.Get<GameplayUIStateChangeSignal>();
     if (!Match) Match = container.Get<IHudMatch>();
@@ -234,6 +237,12 @@ void KillManager::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
     if (hudPawn != nullptr) {
         _hudPawn = hudPawn;
         hudPawn->PawnFacadeDied().Add(this, &KillManager::OnLocalPawnFacadeDied);
+        // A pawn already alive (the scene came up after its spawn) shows the feed without waiting for
+        // its next respawn.
+        if (hudPawn->IsAlive()) {
+            _isSpawned = true;
+            RefreshVisibility();
+        }
     }
 }
 

@@ -151,12 +151,15 @@ const engine::Prefab& ScoreboardInstaller::EntryTemplate() {
         badge.SetEnabled(false);
         engine::ui::Text& clan = HudLabel(root, "ClanTag", {0.0f, 0.5f}, {110.0f, 50.0f}, {190.0f, 0.0f}, 22,
                                           engine::TextAnchor::MiddleCenter);
-        engine::ui::Text& name = HudLabel(root, "Name", {0.0f, 0.5f}, {330.0f, 50.0f}, {415.0f, 0.0f}, 30,
+        engine::ui::Text& name = HudLabel(root, "Name", {0.0f, 0.5f}, {260.0f, 50.0f}, {380.0f, 0.0f}, 30,
                                           engine::TextAnchor::MiddleLeft);
-        engine::ui::Text& ready = Centred(root, "Ready", {40.0f, 40.0f}, {80.0f, 0.0f}, 28);
+        // The status marks between the name and the columns.
+        engine::ui::Text& ready = HudLabel(root, "Ready", {0.0f, 0.5f}, {40.0f, 34.0f}, {530.0f, 14.0f}, 26,
+                                           engine::TextAnchor::MiddleCenter);
         ready.SetText("\xE2\x9C\x93");
         ready.GetGameObject().SetActive(false);
-        engine::ui::Text& host = Centred(root, "Host", {60.0f, 40.0f}, {30.0f, 0.0f}, 22);
+        engine::ui::Text& host = HudLabel(root, "Host", {0.0f, 0.5f}, {60.0f, 26.0f}, {530.0f, -18.0f}, 14,
+                                          engine::TextAnchor::MiddleCenter);
         host.SetText("HOST");
         host.GetGameObject().SetActive(false);
         std::vector<engine::ui::Text*> columns = Columns(root, 30);

@@ -51,6 +51,8 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
+#include "hud/feed/KillFeed.h"
+#include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ScoreboardHeader.h"
@@ -353,8 +355,9 @@ protected:
     static void ExpectTimerAndScoreDrawn(const std::vector<std::uint8_t>& pixels,
                                          const ScoreboardViewV2& view, const ScoreboardHeaderView& header) {
         ExpectTextDrawn(pixels, *header.TimerText, "the round timer");
-        ExpectTextDrawn(pixels, *view.Team1Header->ScoreText, "the first team's score");
-        ExpectTextDrawn(pixels, *view.Team2Header->ScoreText, "the second team's score");
+        ASSERT_EQ(view.Headers().size(), 2u);
+        ExpectTextDrawn(pixels, *view.Headers()[0]->ScoreText, "the first team's score");
+        ExpectTextDrawn(pixels, *view.Headers()[1]->ScoreText, "the second team's score");
     }
 
     engine::test::TempDir data;
@@ -417,7 +420,7 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     ScoreboardViewV2* view = Any<ScoreboardViewV2>();
     ScoreboardHeaderView* header = Any<ScoreboardHeaderView>();
     GameEnd* end = Any<GameEnd>();
-    ASSERT_TRUE(view && header && end && view->Team1Header && view->Team2Header);
+    ASSERT_TRUE(view && header && end);
 
     // At the spawn.
     const std::vector<std::uint8_t> spawn = Capture(window);
@@ -449,10 +452,41 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     ExpectTimerAndScoreDrawn(midBoard, *view, *header);
     EXPECT_NE(header->TimerText->GetText(), timerAtSpawn) << "the round timer runs";
 
-    // Game over: the result banner.
+    // The combat feed after a kill: the kill log's newest row names the kill (every kill of the match is
+    // logged).
+    ScrollingKillLog* killLog = Any<ScrollingKillLog>();
+    ASSERT_NE(killLog, nullptr);
     ASSERT_TRUE(StepUntil(
-        window, [] { return InState(game::GameState::GameOver); }, MatchSeconds + 40, fight))
-        << "the time limit ends the round";
+        window, [&] { return !killLog->Entries().empty(); }, MatchSeconds, fight))
+        << "a kill reaches the kill log";
+    const std::vector<std::uint8_t> logged = Capture(window);
+    Save(logged, "match-kill-log.png");
+    if (!killLog->Entries().empty())
+        ExpectTextDrawn(logged, *killLog->Entries().back().Entry->VictimText, "the victim");
+
+    // Game over: the result banner.
+    // On the way, the first award of the local pilot shows in the kill feed under the running score.
+    const auto feedLine = [] {
+        for (AwardKill* line : engine::FindObjectsOfType<AwardKill>())
+            if (line->Active() && line->Place() >= 0) return line;
+        return static_cast<AwardKill*>(nullptr);
+    };
+    bool feedShown = false;
+    for (;;) {
+        ASSERT_TRUE(StepUntil(
+            window,
+            [&] { return InState(game::GameState::GameOver) || (!feedShown && feedLine() != nullptr); },
+            MatchSeconds + 40, fight))
+            << "the time limit ends the round";
+        if (InState(game::GameState::GameOver)) break;
+        feedShown = true;
+        const std::vector<std::uint8_t> feed = Capture(window);
+        Save(feed, "match-kill-feed.png");
+        if (AwardKill* line = feedLine()) {
+            ExpectTextDrawn(feed, *line->_description, "the kill feed's line");
+            std::printf("kill feed: %s\n", line->_description->GetText().c_str());
+        }
+    }
     player->Release();
     ASSERT_TRUE(StepUntil(
         window, [&] { return end->Banner->ActiveSelf(); }, 3))
@@ -471,6 +505,16 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     const std::vector<std::uint8_t> results = Capture(window);
     Save(results, "match-game-over-scoreboard.png");
     ExpectTimerAndScoreDrawn(results, *view, *header);
+    // Every player of the round has its row, the local pilot's name in its highlight.
+    ASSERT_GT(view->RowCount(), 1u);
+    for (game::GameTeam team : {game::GameTeam::Team1, game::GameTeam::Team2}) {
+        for (ScoreboardEntryView* row : view->Rows(team)) {
+            ExpectTextDrawn(results, *row->NameText, "a player's name");
+            if (row->IsLocalPlayer) {
+                EXPECT_EQ(row->NameText->color, view->LocalNameColor());
+            }
+        }
+    }
     const bool hasPawn = LocalPawn() != nullptr;
 
     // The end-of-round hand-over: the HUD asks for the menus on the round's end screen (the rewards of a
