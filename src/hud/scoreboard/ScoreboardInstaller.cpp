@@ -414,4 +414,8 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
     }).NonLazy();
 }
 
+void ScoreboardDataInstaller::InstallBindings(zarvo::IContainer& container) {
+    container.Bind<ScoreboardData>().AsSingle(std::make_shared<ScoreboardData>());
+}
+
 }  // namespace skyrend::hud

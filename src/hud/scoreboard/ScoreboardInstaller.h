@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "foundation/di/IContainer.h"
+#include "foundation/di/Installers.h"
 #include "hud/scoreboard/ScoreboardSource.h"
 
 namespace skyrend::hud {
@@ -46,6 +47,12 @@ public:
     static const engine::Prefab& HeaderTemplate();
     static const engine::Prefab& JoinButtonTemplate();
     static const engine::Prefab& PlaceholderTemplate();
+};
+
+// The project's scoreboard model: one for the whole run, so the standings outlive the gameplay scene.
+class ScoreboardDataInstaller final : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
 };
 
 }  // namespace skyrend::hud

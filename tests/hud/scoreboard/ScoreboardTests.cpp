@@ -478,6 +478,26 @@ TEST(SurvivalScoreboardTest, AFailedLastWaveHeadlinesTheBaseAndEmptyBlocksShowIn
 namespace skyrend::hud {
 namespace {
 
+// The project's model outlives the gameplay scene: the scene's scoreboard uses it, and its configuration is
+// still there after the scene.
+TEST(ScoreboardDataTest, TheProjectsModelOutlivesTheSceneWithItsConfiguration) {
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    zarvo::Container project;
+    engine::GameObject::Create("Project").AddComponent<ScoreboardDataInstaller>().InstallBindings(project);
+    std::shared_ptr<ScoreboardData> data = project.Get<ScoreboardData>();
+    ASSERT_TRUE(data);
+    {
+        zarvo::Container scene{&project};
+        engine::GameObject& root = engine::GameObject::Create("HUD");
+        ScoreboardInstaller::InstallBindings(scene, ScoreboardInstaller::Build(root), nullptr);
+        scene.CreateNoNLazyObjects();
+        EXPECT_EQ(scene.Get<ScoreboardData>(), data);
+        data->Config = Config();
+        scene.Dispose();
+    }
+    EXPECT_TRUE(data->Config);
+}
+
 // The spectators' line as the scoreboard installer builds and binds it.
 TEST(SpectatorListViewTest, TheScoreboardNamesTheSpectatorsInTheRoomsOrderAndIsEmptyWithoutAny) {
     std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();

@@ -232,6 +232,14 @@ public:
         _firing = fire;
     }
 
+    // Fires at a window point (pixels from the top left), holding still.
+    void FireAt(int x, int y, float t) {
+        MoveTo(std::clamp(x, 0, Width - 1), std::clamp(y, 0, Height - 1));
+        const bool fire = std::fmod(t, 0.3f) < 0.2f;
+        if (fire != _firing) Button(fire);
+        _firing = fire;
+    }
+
     // Lets go of everything the fight holds.
     void Release() {
         Hold(SDLK_d, false, _right);
@@ -471,12 +479,43 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
             if (line->Active() && line->Place() >= 0) return line;
         return static_cast<AwardKill*>(nullptr);
     };
+    // The fight aims at the nearest enemy on the screen, so the pilot has his awards.
+    const auto aimed = [&] {
+        const float t = engine::Time::UnscaledTime();
+        game::SkyrendGameCore* core = Core();
+        engine::Camera* camera = GameplayCamera();
+        game::PawnEntity* own = LocalPawn();
+        const game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        std::optional<engine::Vector3> target;
+        float best = 1e9f;
+        if (core != nullptr && camera != nullptr && own != nullptr && local != nullptr) {
+            for (game::PlayerEntity* player : core->Players()) {
+                game::PawnEntity* pawn = PawnOf(player);
+                if (pawn == nullptr || pawn == own || !pawn->IsAlive() ||
+                    game::GameTeamExtensions::Compare(player->Team, local->Team))
+                    continue;
+                const game::Vector2D at = pawn->Position();
+                const game::Vector2D from = own->Position();
+                const float d = std::hypot(at.X - from.X, at.Y - from.Y);
+                if (d < best) {
+                    best = d;
+                    target = engine::Vector3{at.X, at.Y, 0.0f};
+                }
+            }
+        }
+        if (!target) {
+            fight();
+            return;
+        }
+        const engine::Vector3 screen = camera->WorldToScreenPoint(*target);
+        player->FireAt(static_cast<int>(screen.x), Height - static_cast<int>(screen.y), t);
+    };
     bool feedShown = false;
     for (;;) {
         ASSERT_TRUE(StepUntil(
             window,
             [&] { return InState(game::GameState::GameOver) || (!feedShown && feedLine() != nullptr); },
-            MatchSeconds + 40, fight))
+            MatchSeconds + 40, aimed))
             << "the time limit ends the round";
         if (InState(game::GameState::GameOver)) break;
         feedShown = true;
