@@ -1,6 +1,7 @@
 #include "hud/feed/MedalFeed.h"
 
 #include "data/staticdata/Medal.h"
+#include "engine/text/TextLayout.h"
 #include "localization/catalogue/Loc.h"
 
 namespace skyrend::hud {
@@ -81,7 +82,7 @@ void AwardManager::ProcessMedal(game::AwardMedalType medalType) {
     AwardMedal* badge = AwardFactory->Spawn();
     if (badge == nullptr) return;
     if (engine::Transform* parent = _transform.Get()) badge->GetTransform().SetParent(parent, false);
-    badge->Initialize(std::move(sprite), Loc::TranslateOrKey(medal->Name),
+    badge->Initialize(std::move(sprite), engine::EscapeMarkup(Loc::TranslateOrKey(medal->Name)),
                       static_cast<int>(_medalList.size()), medalType);
     badge->ShiftFinished.Add(this, &AwardManager::OnShiftFinished);
     _medalList.push_back(badge);

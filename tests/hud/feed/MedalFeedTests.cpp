@@ -12,6 +12,7 @@
 #include "data/staticdata/StaticData.h"
 #include "engine/GameObject.h"
 #include "engine/Texture.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/util/Tweeners.h"
 #include "hud/feed/FeedInstaller.h"
@@ -36,7 +37,8 @@ protected:
         for (AwardMedalType type : Drawn) {
             auto medal = std::make_shared<data::Medal>();
             medal->ID = static_cast<std::int32_t>(type);
-            medal->Name = "medal.title";
+            // A title that reads as markup is shown as written.
+            medal->Name = type == AwardMedalType::KillingSpree ? "<b>spree</b>" : "medal.title";
             medal->Asset = "Medal" + std::to_string(medal->ID);
             data->Medals->push_back(medal);
             auto sprite =
@@ -116,6 +118,7 @@ TEST_F(MedalFeedTest, ThreeMedalsShowAtOnceAndTheirSumIsHandedOnAtTheFirstShift)
     EXPECT_FLOAT_EQ(X(feed->Medals()[0]), 0.0f);
     EXPECT_FLOAT_EQ(X(feed->Medals()[1]), 100.0f);
     EXPECT_FLOAT_EQ(X(feed->Medals()[2]), 200.0f);
+    EXPECT_EQ(engine::RichText::Parse(feed->Medals()[0]->Title->GetText(), true).size(), 1u);
     EXPECT_TRUE(handedOn.empty());
 
     // The start delay (two frames), then the first shift.
