@@ -8,6 +8,7 @@
 #include "Art.h"
 #include "Audio.h"
 #include "Bundles.h"
+#include "Ui.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     try {
         skyrend::content::BuildArt(argv[1], argv[2]);
         skyrend::content::BuildAudio(argv[1], argv[2]);
+        skyrend::content::CheckUiLayouts(argv[1], argv[2]);
         skyrend::content::BuildBundles(argv[1], argv[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skyrend-content: %s\n", error.what());

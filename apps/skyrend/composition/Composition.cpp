@@ -30,6 +30,7 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/overlays/OverlaysInstaller.h"
 
 namespace skyrend::app {
 
@@ -80,6 +81,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
+        {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
     };
     return table;
 }

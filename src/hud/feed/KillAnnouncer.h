@@ -11,7 +11,7 @@
 #include "app/audio/AudioService.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "hud/overlays/FFRoundStateBar.h"
+#include "hud/roundstate/FFRoundStateBar.h"
 #include "hud/state/HudServices.h"
 #include "online/client/GameSignals.h"
 

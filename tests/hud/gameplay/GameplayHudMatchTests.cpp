@@ -19,7 +19,7 @@
 #include "game/core/IInputController.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudProjectBindings.h"
-#include "hud/menu/InGameMenu.h"
+#include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"

@@ -1,0 +1,109 @@
+#include "Ui.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ContentError.h"
+#include "Json.h"
+#include "ui/layout/UiLayoutDocument.h"
+
+namespace skyrend::content {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::set<std::string, std::less<>> TermKeys(const fs::path& contentRoot) {
+    std::ifstream in(contentRoot / "Localization" / "Keys.txt");
+    std::set<std::string, std::less<>> keys;
+    std::string line;
+    while (std::getline(in, line)) {
+        line = line.substr(0, line.find('|'));
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const auto last = line.find_last_not_of(" \t\r");
+        keys.insert(line.substr(first, last - first + 1));
+    }
+    return keys;
+}
+
+// The sprite names of one generated atlas, read on first use; empty for an atlas that does not exist.
+class AtlasSprites {
+public:
+    explicit AtlasSprites(fs::path artRoot) : _artRoot(std::move(artRoot)) {}
+
+    bool Has(std::string_view atlas, std::string_view sprite) {
+        auto found = _atlases.find(atlas);
+        if (found == _atlases.end()) {
+            std::set<std::string, std::less<>> names;
+            const fs::path file = _artRoot / std::string(atlas) / (std::string(atlas) + ".json");
+            if (fs::exists(file)) {
+                const json atlasRecord = ReadJson(file);
+                for (const json& entry : atlasRecord.at("Sprites"))
+                    names.insert(entry.at("Name").get<std::string>());
+            }
+            found = _atlases.emplace(std::string(atlas), std::move(names)).first;
+        }
+        return found->second.contains(sprite);
+    }
+
+private:
+    fs::path _artRoot;
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> _atlases;
+};
+
+}  // namespace
+
+void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
+    const fs::path folder = contentRoot / "Ui";
+    if (!fs::exists(folder)) return;
+    const fs::path tablePath = folder / "Components.json";
+    if (!fs::exists(tablePath)) throw ContentError("Ui: no Components.json beside the layouts");
+    ui::UiSchema schema;
+    try {
+        schema = ui::UiSchema::Parse(ReadJson(tablePath));
+    } catch (const ui::UiLayoutError& error) {
+        throw ContentError(std::string("Ui/Components.json: ") + error.what());
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".json" && entry.path().filename() != "Components.json")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::set<std::string, std::less<>> names;
+    for (const fs::path& file : files) names.insert(file.stem().string());
+
+    const auto terms = TermKeys(contentRoot);
+    AtlasSprites sprites(outRoot / "Art");
+    for (const fs::path& file : files) {
+        const std::string where = "Ui/" + file.filename().string();
+        ui::UiLayoutDocument layout;
+        try {
+            layout = ui::ParseUiLayout(ReadJson(file), schema);
+        } catch (const ui::UiLayoutError& error) {
+            throw ContentError(where + ": " + error.what());
+        }
+        if (layout.Name != file.stem().string())
+            throw ContentError(where + ": the layout is named \"" + layout.Name + "\", not after its file");
+        const ui::UiLayoutReferences references = ui::CollectReferences(layout, schema);
+        for (const std::string& sprite : references.Sprites) {
+            const std::size_t slash = sprite.find('/');
+            if (!sprites.Has(sprite.substr(0, slash), sprite.substr(slash + 1)))
+                throw ContentError(where + ": no sprite " + sprite + " in the generated atlases");
+        }
+        for (const std::string& term : references.Terms) {
+            if (!terms.contains(term)) throw ContentError(where + ": no localisation term \"" + term + "\"");
+        }
+        for (const std::string& other : references.Layouts) {
+            if (!names.contains(other)) throw ContentError(where + ": no layout \"" + other + "\"");
+        }
+    }
+}
+
+}  // namespace skyrend::content

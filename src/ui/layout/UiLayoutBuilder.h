@@ -1,0 +1,123 @@
+#pragma once
+// Builds engine UI objects from a checked layout: one GameObject per node (with its RectTransform),
+// then each node's components in document order through the builder registered for its type. Game
+// components register their builders beside the built-in ones (Image, Text, Button, layout groups...),
+// so a layout can name only what code registered and the component table lists.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Color.h"
+#include "engine/Geometry.h"
+#include "ui/layout/UiLayoutDocument.h"
+
+namespace engine {
+namespace ui {
+class Selectable;
+}
+class Font;
+class GameObject;
+class Sprite;
+class TextLocalizer;
+class Transform;
+}  // namespace engine
+
+namespace zarvo {
+class IContainer;
+}
+
+namespace skyrend::ui {
+
+// What builders draw on besides the layout: sprites by atlas and name, fonts by name ("" is the
+// default face, "Bold" the bold one), the localizer labels bind their terms to, and the container game
+// components are injected from. Any of them may be missing (tests, tools): builders then leave the
+// field at its default and the build logs nothing.
+struct UiBuildServices {
+    std::function<std::shared_ptr<engine::Sprite>(std::string_view atlas, std::string_view name)> Sprites;
+    std::function<std::shared_ptr<engine::Font>(std::string_view name)> Fonts;
+    engine::TextLocalizer* Localizer = nullptr;
+    zarvo::IContainer* Container = nullptr;
+};
+
+// A builder's view of the build: typed reads of its fields (already checked against the table, so a
+// read only falls back to the default when the field is absent), the other nodes of the layout by path,
+// and work deferred until every node has its components (references to other nodes' components).
+class UiBuildContext {
+public:
+    UiBuildContext(const UiBuildServices& services, engine::GameObject& root);
+
+    const UiBuildServices& Services() const { return _services; }
+    engine::GameObject& Root() const { return _root; }
+    engine::GameObject* Node(std::string_view path) const;
+
+    static float Number(const nlohmann::json& fields, std::string_view key, float fallback);
+    static int Integer(const nlohmann::json& fields, std::string_view key, int fallback);
+    static bool Bool(const nlohmann::json& fields, std::string_view key, bool fallback);
+    static std::string String(const nlohmann::json& fields, std::string_view key, std::string fallback = {});
+    static engine::Color Color(const nlohmann::json& fields, std::string_view key, engine::Color fallback);
+    static engine::Vector2 Vector(const nlohmann::json& fields, std::string_view key,
+                                  engine::Vector2 fallback);
+    std::shared_ptr<engine::Sprite> Sprite(const nlohmann::json& fields, std::string_view key) const;
+    // The node a Node field names; nullptr when the field is absent.
+    engine::GameObject* NodeField(const nlohmann::json& fields, std::string_view key) const;
+    // The nodes an "any" field lists as an array of paths, in order (nullptr for a path with no node).
+    std::vector<engine::GameObject*> NodeListField(const nlohmann::json& fields, std::string_view key) const;
+
+    void Defer(std::function<void()> work) { _deferred.push_back(std::move(work)); }
+    void RunDeferred();
+
+private:
+    const UiBuildServices& _services;
+    engine::GameObject& _root;
+    std::vector<std::function<void()>> _deferred;
+};
+
+using UiComponentBuilder =
+    std::function<void(engine::GameObject& object, const nlohmann::json& fields, UiBuildContext& context)>;
+
+class UiComponentRegistry {
+public:
+    // Throws std::logic_error for a second builder of one type.
+    void Register(std::string type, UiComponentBuilder builder);
+    const UiComponentBuilder* Find(std::string_view type) const;
+    std::vector<std::string> Types() const;
+
+private:
+    std::map<std::string, UiComponentBuilder, std::less<>> _builders;
+};
+
+// The engine's own UI components: Image, Text, Button, Toggle, ToggleGroup, Slider, ScrollRect, Mask,
+// Canvas, CanvasGroup, GraphicRaycaster, RaycastTarget, InputField, the layout groups, LayoutElement
+// and ContentSizeFitter.
+void RegisterBuiltinUiComponents(UiComponentRegistry& registry);
+
+// The fields every selectable takes (Target, Interactable, the state colours and sprites), for game
+// components that derive from the engine's selectables.
+void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObject& object,
+                           const nlohmann::json& fields, UiBuildContext& context);
+
+// The table's types that have no builder and the builders the table does not list, for the start-up
+// check (both empty in a consistent build).
+struct UiRegistryMismatch {
+    std::vector<std::string> WithoutBuilder;
+    std::vector<std::string> NotInTable;
+    bool Empty() const { return WithoutBuilder.empty() && NotInTable.empty(); }
+};
+UiRegistryMismatch CompareWithSchema(const UiComponentRegistry& registry, const UiSchema& schema);
+
+// Builds the layout under `parent` and returns its root, active as the document says once every
+// component is in place (so components wake with their fields set). A type without a builder is
+// logged and skipped.
+engine::GameObject& BuildUiLayout(const UiLayoutDocument& layout, engine::Transform& parent,
+                                  const UiComponentRegistry& registry, const UiBuildServices& services);
+
+// The object at `path` below `root` ("" is the root itself), found by names; nullptr when none.
+engine::GameObject* FindUiNode(engine::GameObject& root, std::string_view path);
+
+}  // namespace skyrend::ui

@@ -1,0 +1,88 @@
+#include "ui/layout/UiLayouts.h"
+
+#include <utility>
+
+#include "engine/Console.h"
+#include "engine/Resources.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+bool SafeLayoutName(std::string_view name) {
+    if (name.empty() || name.size() > MaxUiNodeNameLength) return false;
+    for (char c : name) {
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+UiLayouts::UiLayouts(UiBuildServices services) : _services(std::move(services)) {
+    RegisterBuiltinUiComponents(_registry);
+    if (const auto table = engine::Resources::LoadJson(ComponentTable)) {
+        try {
+            _schema = UiSchema::Parse(*table);
+            _schemaRead = true;
+        } catch (const UiLayoutError& error) {
+            engine::Console::LogError(std::string("UI layouts: ") + error.what());
+        }
+    } else {
+        engine::Console::LogError("UI layouts: no component table at " + std::string(ComponentTable));
+    }
+}
+
+UiLayouts::UiLayouts(UiBuildServices services, UiSchema schema)
+    : _services(std::move(services)), _schema(std::move(schema)), _schemaRead(true) {
+    RegisterBuiltinUiComponents(_registry);
+}
+
+bool UiLayouts::Add(const nlohmann::json& document) {
+    if (!_schemaRead) return false;
+    try {
+        UiLayoutDocument layout = ParseUiLayout(document, _schema);
+        std::string name = layout.Name;
+        _layouts.insert_or_assign(std::move(name), std::move(layout));
+        return true;
+    } catch (const UiLayoutError& error) {
+        engine::Console::LogError(std::string("UI layout refused: ") + error.what());
+        return false;
+    }
+}
+
+const UiLayoutDocument* UiLayouts::Find(std::string_view name) {
+    if (const auto known = _layouts.find(name); known != _layouts.end())
+        return known->second ? &*known->second : nullptr;
+    auto& entry = _layouts[std::string(name)];
+    if (!_schemaRead) return nullptr;
+    if (!SafeLayoutName(name)) {
+        engine::Console::LogError("UI layouts: refused the layout name \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    const auto document = engine::Resources::LoadJson(std::string(Folder) + std::string(name));
+    if (!document) {
+        engine::Console::LogError("UI layouts: no layout " + std::string(name));
+        return nullptr;
+    }
+    try {
+        UiLayoutDocument layout = ParseUiLayout(*document, _schema);
+        if (layout.Name != name)
+            throw UiLayoutError(layout.Name + ": the file is Ui/" + std::string(name) + ".json");
+        entry = std::move(layout);
+    } catch (const UiLayoutError& error) {
+        engine::Console::LogError(std::string("UI layout refused: ") + error.what());
+        return nullptr;
+    }
+    return &*entry;
+}
+
+engine::GameObject* UiLayouts::Instantiate(std::string_view name, engine::Transform& parent) {
+    const UiLayoutDocument* layout = Find(name);
+    if (layout == nullptr) return nullptr;
+    return &BuildUiLayout(*layout, parent, _registry, _services);
+}
+
+}  // namespace skyrend::ui

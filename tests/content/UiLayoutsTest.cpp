@@ -1,0 +1,94 @@
+// The content tool's check of the screen layouts: a layout naming a sprite, term or layout that does not
+// exist stops the build with the file named; the shipped layouts pass.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "BuildPaths.h"
+#include "ContentError.h"
+#include "Json.h"
+#include "Ui.h"
+#include "content/GeneratedContent.h"
+
+namespace skyrend::content::test {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class UiLayoutCheck : public ::testing::Test {
+protected:
+    UiLayoutCheck() {
+        _root = fs::temp_directory_path() / ("ui-layout-check-" + std::to_string(::getpid()));
+        fs::remove_all(_root);
+        fs::create_directories(_root / "content" / "Ui");
+        fs::create_directories(_root / "content" / "Localization");
+        fs::create_directories(_root / "out" / "Art" / "Hud");
+        fs::copy_file(fs::path(SKYREND_CONTENT_DIR) / "Ui" / "Components.json",
+                      _root / "content" / "Ui" / "Components.json");
+        std::ofstream(_root / "content" / "Localization" / "Keys.txt")
+            << "# keys\n\n# top level\ngeneral.ok\nmenu.title | 1\n";
+        WriteJson(_root / "out" / "Art" / "Hud" / "Hud.json", {{"Sprites", {{{"Name", "Panel"}}}}});
+    }
+    ~UiLayoutCheck() override { fs::remove_all(_root); }
+
+    void Write(const std::string& file, const json& root) {
+        WriteJson(_root / "content" / "Ui" / file,
+                  {{"Name", fs::path(file).stem().string()}, {"Root", root}});
+    }
+    std::string Check() {
+        try {
+            CheckUiLayouts(_root / "content", _root / "out");
+            return "";
+        } catch (const ContentError& error) {
+            return error.what();
+        }
+    }
+
+    fs::path _root;
+};
+
+json WithImage(const char* sprite) {
+    return {{"Name", "R"}, {"Components", {{{"$type", "Image"}, {"Sprite", sprite}}}}};
+}
+
+TEST_F(UiLayoutCheck, RefusesNamesThatDoNotResolve) {
+    const struct {
+        json root;
+        const char* message;
+    } cases[] = {
+        {WithImage("Hud/Panel"), ""},
+        {WithImage("Hud/Missing"), "Ui/Screen.json: no sprite Hud/Missing"},
+        {WithImage("NoAtlas/Panel"), "no sprite NoAtlas/Panel"},
+        {{{"Name", "R"}, {"Components", {{{"$type", "Text"}, {"Term", "menu.title"}}}}}, ""},
+        {{{"Name", "R"}, {"Components", {{{"$type", "Text"}, {"Term", "menu.nope"}}}}},
+         "no localisation term \"menu.nope\""},
+        {{{"Name", "R"}, {"Components", {{{"$type", "Blink"}}}}},
+         "Ui/Screen.json: Screen: R: unknown component type"},
+    };
+    for (const auto& c : cases) {
+        Write("Screen.json", c.root);
+        const std::string result = Check();
+        if (std::string(c.message).empty())
+            EXPECT_EQ(result, "") << c.root.dump();
+        else
+            EXPECT_NE(result.find(c.message), std::string::npos) << result;
+    }
+}
+
+TEST_F(UiLayoutCheck, ALayoutIsNamedAfterItsFile) {
+    WriteJson(_root / "content" / "Ui" / "Home.json", {{"Name", "Store"}, {"Root", {{"Name", "R"}}}});
+    EXPECT_NE(Check().find("named \"Store\", not after its file"), std::string::npos);
+}
+
+TEST(UiLayoutCheckShipped, TheShippedLayoutsPass) {
+    EXPECT_NO_THROW(CheckUiLayouts(SKYREND_CONTENT_DIR, Generated()));
+}
+
+}  // namespace
+}  // namespace skyrend::content::test
