@@ -17,6 +17,7 @@
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/TextPopup.h"
+#include "hud/scoreboard/ScoreboardInstaller.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
@@ -75,6 +76,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
              installer.CozyBarTemplate = &hud::CozyBarTemplate();
              return installer;
          }},
+        {"ScoreboardDataInstaller", Add<hud::ScoreboardDataInstaller>()},
         {"SignalInstaller", Add<SignalInstaller>()},
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
