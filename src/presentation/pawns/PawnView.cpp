@@ -204,9 +204,9 @@ void PawnView::Dispose() {
     DisposeDeath();
     // A looping flag sound (a jetpack, a fire) must not outlive the pawn.
     for (PawnFlagAudio& record : _flaggedEffects) {
-        if (record.EffectAudioId == IPawnSounds::NoSound) continue;
+        if (record.EffectAudioId == app::ISoundPlayer::NoSound) continue;
         if (Sounds) Sounds->Stop(record.EffectAudioId);
-        record.EffectAudioId = IPawnSounds::NoSound;
+        record.EffectAudioId = app::ISoundPlayer::NoSound;
     }
     ReleaseJetTrail();
     // Only the local pilot's view has seekers in flight.

@@ -48,6 +48,7 @@
 
 namespace skyrend::app {
 class AudioEvent;
+class AudioService;
 class GameSettings;
 }  // namespace skyrend::app
 namespace skyrend::effects {
@@ -267,7 +268,9 @@ public:
     std::vector<PawnFlagAudio> _flaggedEffects;
     PawnStatusSounds StatusSounds;
     // Where the status sounds play; none: silent.
-    std::shared_ptr<IPawnSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
+    // The music's kill-streak effect follows the local pilot's streak; none: left as it is.
+    std::shared_ptr<app::AudioService> Music;
     // Where the bounty-lost error goes; none: the global logger.
     std::shared_ptr<zarvo::IZarvoLog> StatusLog;
     // Parts of the pilot's template; any may be missing.
@@ -572,10 +575,10 @@ private:
     bool _ragdollIsDespawning = false;
     std::int32_t _health = 0;
     PawnDeathAudio _deathSounds;
-    int _jetpackDeathVOHandle = IPawnSounds::NoSound;
+    int _jetpackDeathVOHandle = app::ISoundPlayer::NoSound;
     // The jet burns on while the body hangs on the jetpack-death projectile: fuel and flag edges leave it.
     bool _jetpackDeathJetShown = false;
-    int _jetpackDeathSFXHandle = IPawnSounds::NoSound;
+    int _jetpackDeathSFXHandle = app::ISoundPlayer::NoSound;
     IRagdoll* _listenedRagdoll = nullptr;
     engine::EventToken _ragdollDespawnBeginToken = 0;
     engine::EventToken _ragdollDespawnCompleteToken = 0;

@@ -29,7 +29,7 @@ void BombFacade::PullInject(zarvo::IContainer& container) {
     PostGameTick = container.Get<online::PostGameTickSignal>();
     ClientService = container.Get<IPawnMatch>();
     VireoService = container.Get<vireo::IVireoService>();
-    AudioService = container.Get<IPickupSoundPlayer>();
+    AudioService = container.Get<app::ISoundPlayer>();
     if (const auto events = container.Get<app::AudioEventLibrary>()) GiveBombSounds(*this, *events);
 }
 
@@ -152,7 +152,7 @@ void BombFacade::PlaceAt(game::Vector2D position) {
 void BombFacade::Play(const AudioEventRef& audio) const {
     if (!audio || !AudioService || _entity == nullptr) return;
     const game::Vector2D at = _entity->Position();
-    AudioService->Play(audio.get(), {at.X, at.Y, 0.0f}, false);
+    AudioService->PlayAt(*audio, {at.X, at.Y, 0.0f}, false);
 }
 
 void BombFacade::OnEntitySpawned() {

@@ -132,7 +132,7 @@ public:
     // The running match and its fixed step.
     std::shared_ptr<IPawnMatch> ClientService;
     std::shared_ptr<vireo::IVireoService> VireoService;
-    std::shared_ptr<IPickupSoundPlayer> AudioService;
+    std::shared_ptr<app::ISoundPlayer> AudioService;
 
     // Also gives the facade the published sounds (GiveBombSounds) when the container has them.
     void PullInject(zarvo::IContainer& container) override;

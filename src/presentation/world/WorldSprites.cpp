@@ -161,15 +161,9 @@ void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<BundleSpriteSource>(
             c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
     });
-    zarvo::BindMade<IPickupSoundPlayer, AudioServiceSoundPlayer>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<AudioServiceSoundPlayer>(c.Get<app::AudioService>());
-    });
     zarvo::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
         return std::make_shared<VisualDataPickupVisuals>(
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
-    });
-    zarvo::BindMade<IBaseSoundPlayer, AudioServiceBaseSoundPlayer>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<AudioServiceBaseSoundPlayer>(c.Get<app::AudioService>());
     });
     zarvo::BindMade<IBombMatch, ClientServiceBombMatch>(container, [](zarvo::IContainer& c) {
         return std::make_shared<ClientServiceBombMatch>(

@@ -18,6 +18,7 @@
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/world/BombFacade.h"
 #include "support/EngineTestSupport.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -274,25 +275,8 @@ TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {
     EXPECT_FALSE(parts->Effects->Animator->GetBool("Bounty"));
 }
 
-// Hands out one handle per sound started and remembers the ones stopped.
-class HandleSounds final : public IPawnSounds {
-public:
-    std::vector<int> Stopped;
-    int Play(const app::AudioEvent&, engine::Transform&, bool) override { return ++_next; }
-    int PlayAt(const app::AudioEvent&, engine::Vector3, bool) override { return ++_next; }
-    int PlayUnplaced(const app::AudioEvent&, bool) override { return ++_next; }
-    void Stop(int handle) override {
-        if (handle != NoSound) Stopped.push_back(handle);
-    }
-    void StopAll(const app::AudioEvent&) override {}
-    void SetLocalPlayerKillStreak(int) override {}
-
-private:
-    int _next = 0;
-};
-
 TEST_F(PawnViewTest, TheFlagSoundsStillPlayingStopWhenTheViewGoes) {
-    auto sounds = std::make_shared<HandleSounds>();
+    auto sounds = std::make_shared<skyrend::test::RecordingSounds>();
     view->Sounds = sounds;
     for (PawnFlag flag : {PawnFlag::OnFire, PawnFlag::IsStunned, PawnFlag::IsDoubleDamage}) {
         auto sound = std::make_shared<app::AudioEvent>();

@@ -521,7 +521,7 @@ class PilotWeaponTest : public PilotVisualsTest {
 protected:
     PilotWeaponTest() {
         visuals = std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log,
-                                                 std::make_shared<TraceSounds>(trace));
+                                                 std::make_shared<RecordingSounds>(trace));
     }
 
     // A pilot whose primary slot holds a weapon of the first published type, with a visual record of the
