@@ -15,7 +15,7 @@ constexpr engine::Color FallbackFriendly{0.2f, 0.45f, 0.9f, 0.85f};
 constexpr engine::Color FallbackEnemy{0.85f, 0.25f, 0.2f, 0.85f};
 constexpr engine::Color FallbackLocalName{1.0f, 0.85f, 0.2f, 1.0f};
 
-engine::Color ToEngine(zarvo::Color c) {
+engine::Color ToEngine(engine::Color c) {
     return {c.r, c.g, c.b, c.a};
 }
 

@@ -174,7 +174,7 @@ public:
     // from the settings, the aim assist follows the payload.
     void OnCrosshairColorChanged(const engine::Color& color);
     // The palette entry of the user's crosshair setting; none without one.
-    std::optional<zarvo::Color> CrosshairPaletteEntry() const;
+    std::optional<engine::Color> CrosshairPaletteEntry() const;
     void RefreshAimRingColour();
     void OnShowCrosshairChanged(const bool& value);
     void OnAimAssistChanged(const bool& value);
@@ -382,7 +382,7 @@ public:
     void ShowMuzzleFlash(bool owned, bool primary) override;
     engine::RigidBody* JetpackDeathBody() const override;
     void EndJetpackDeath(game::Vector2D position) override;
-    void SetChatMessage(const std::string& message, const zarvo::Color& colour) override;
+    void SetChatMessage(const std::string& message, const engine::Color& colour) override;
     void ToggleTypingEffect(bool enabled) override;
     void SetKilledInfo(const online::KillInfo& killInfo) override;
     void PlayKillConfirmed() override;

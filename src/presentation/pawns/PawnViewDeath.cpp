@@ -245,7 +245,7 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
             _ragdoll->StartRagdoll(deathInfo.PawnVelocity, goreGib);
     }
     if (_playerChatUI) {
-        _playerChatUI->SetText("", zarvo::Color::White());
+        _playerChatUI->SetText("", engine::Color::White());
         _playerChatUI->SetActive(false);
     }
     RefreshAliasVisibility();

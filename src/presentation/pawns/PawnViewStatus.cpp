@@ -61,7 +61,7 @@ bool LocalSoundOnly(PawnFlag flag) {
            flag == PawnFlag::IsTriggerHappy || flag == PawnFlag::IsExoMelee;
 }
 
-zarvo::Color Opaque(const zarvo::Color& c) {
+engine::Color Opaque(const engine::Color& c) {
     return {c.r, c.g, c.b, 1.0f};
 }
 
@@ -344,7 +344,7 @@ void PawnView::SetInvisibilityEffect(bool active) {
         if (!weapon) continue;
         weapon->SetIsInvisible(active);
         if (active)
-            weapon->SetTint(CustomColors ? CustomColors->InvisibilityTint() : zarvo::Color::White());
+            weapon->SetTint(CustomColors ? CustomColors->InvisibilityTint() : engine::Color::White());
         else
             weapon->ResetColor();
     }
@@ -378,7 +378,7 @@ void PawnView::SetCarryingBombEffect(bool active) {
     _isCarryingBomb = active;
     if (_bombBackpack != nullptr) _bombBackpack->GetGameObject().SetActive(active);
     if (!active) return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     AudioEventRef sound = StatusSounds.BombPickedUpFriendlyAudio;
     bool localOutput = false;
     if (_isLocalPlayer) {
@@ -394,7 +394,7 @@ void PawnView::SetCarryingBombEffect(bool active) {
     PlayAtPawn(sound, localOutput);
     if (_bombBackpack == nullptr) return;
     if (BombHighlight* highlight = _bombBackpack->Highlight()) {
-        const zarvo::Color c = Opaque(colour);
+        const engine::Color c = Opaque(colour);
         highlight->SetColor({c.r, c.g, c.b, c.a});
     }
     if (BombModel* model = _bombBackpack->Model()) model->Pickup();

@@ -215,7 +215,7 @@ void PilotWeapon::DropLightning() {
     _lightningBolt = nullptr;
 }
 
-void PilotWeapon::OnColorLoaded(const zarvo::Color& colour) {
+void PilotWeapon::OnColorLoaded(const engine::Color& colour) {
     _originalColor = colour;
     if (_isInvisible)
         SetTint(_tint);
@@ -229,7 +229,7 @@ void PilotWeapon::LoadWeaponSkin(const WeaponVisualRecord& visual) {
     OnColorLoaded(WeaponSkinTint(visual->ID()));
 }
 
-void PilotWeapon::SetTint(const zarvo::Color& tint) {
+void PilotWeapon::SetTint(const engine::Color& tint) {
     _tint = tint;
     if (_model.Visual != nullptr)
         _model.Visual->SetTint({_originalColor.r, _originalColor.g, _originalColor.b, tint.a});
@@ -319,7 +319,7 @@ void PilotWeapon::DisplayLightningEffect(float angle, bool friendly) {
     if (!_visualData || _lightningBolt == nullptr || _model.BarrelTip == nullptr || !_weapon ||
         core == nullptr)
         return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     if (_services.Colours)
         colour = friendly ? _services.Colours->FriendlyAlias().Text : _services.Colours->EnemyAlias().Text;
     auto* owned = dynamic_cast<game::IOwnableEntity*>(_owner);

@@ -139,7 +139,7 @@ public:
     void PlayCooldownCompleteEffect(bool isLocalPlayer) override;
     void SetDoubleDamageEffect(bool active, bool isInvisible) override;
     void SetTriggerHappyEffect(bool active) override;
-    void SetTint(const zarvo::Color& tint) override;
+    void SetTint(const engine::Color& tint) override;
     void ResetColor() override;
     void PlayXPEffect() override;
     void SetIsInvisible(bool invisible) override { _isInvisible = invisible; }
@@ -181,7 +181,7 @@ private:
     void StopSound(int& handle);
     void HideFlash();
     // The drawing's colour arrived (a load or a skin): kept, and under invisibility given its alpha.
-    void OnColorLoaded(const zarvo::Color& colour);
+    void OnColorLoaded(const engine::Color& colour);
     // Asks for the record's muzzle lightning, or drops the bolt held; raises WeaponLoaded when done.
     void LoadLightning();
     void OnLightningLoaded(engine::GameObject& copy);
@@ -200,9 +200,9 @@ private:
     bool _isCharging = false;
     bool _isInvisible = false;
     bool _isDoubleDamage = false;
-    zarvo::Color _originalColor = zarvo::Color::White();
+    engine::Color _originalColor = engine::Color::White();
     // The last tint asked for; its alpha is kept while invisible.
-    zarvo::Color _tint = zarvo::Color::White();
+    engine::Color _tint = engine::Color::White();
     double _lastTickTime = 0.0;
     int _loopingEffectId = app::ISoundPlayer::NoSound;
     int _chargeId = app::ISoundPlayer::NoSound;

@@ -126,7 +126,7 @@ void RobotWeapon::DisplayLightningEffect(float angle, bool friendly) {
     game::SkyrendGameCore* core = _match ? _match->GameInstance() : nullptr;
     if (!_visualData || LightningBoltEffect == nullptr || barrel == nullptr || !_weapon || core == nullptr)
         return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     if (_colours) colour = friendly ? _colours->FriendlyAlias().Text : _colours->EnemyAlias().Text;
     DisplayWeaponBolt(*LightningBoltEffect, *core, *_weapon, barrel->GetPosition(), angle, _team,
                       _weaponOwner != nullptr ? _weaponOwner->Owner() : nullptr,

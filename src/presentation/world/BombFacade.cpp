@@ -202,7 +202,7 @@ void BombFacade::OnBombExploded(const game::Vector2D&) {
 void BombFacade::UpdateColor(game::GameTeam team) {
     _gameTeam = team;
     if (!_renderer) return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     const game::SkyrendGameCore* core = _entity != nullptr ? _entity->GameInstance() : nullptr;
     const game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
     if (team != game::GameTeam::None && local != nullptr && CustomColors) {

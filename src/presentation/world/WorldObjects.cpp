@@ -77,7 +77,7 @@ void CloakRingFacade::SetTeamColor(game::GameTeam team, game::GameTeam localTeam
     _isFriendlyToLocalPlayer = game::GameTeamExtensions::Compare(team, localTeam) || ownedByLocalPlayer ||
                                (spectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
     if (engine::Renderer* renderer = _renderer.Get(); renderer != nullptr && CustomColors) {
-        const zarvo::Color c =
+        const engine::Color c =
             _isFriendlyToLocalPlayer ? CustomColors->FriendlyAlias().Text : CustomColors->EnemyAlias().Text;
         _propertyBlock.SetColor("_Color", {c.r, c.g, c.b, c.a});
         renderer->SetPropertyBlock(_propertyBlock);

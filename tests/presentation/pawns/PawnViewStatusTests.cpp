@@ -44,7 +44,7 @@ public:
         ++DoubleDamageCalls;
     }
     void SetTriggerHappyEffect(bool active) override { TriggerHappy = active; }
-    void SetTint(const zarvo::Color&) override { Tinted = true; }
+    void SetTint(const engine::Color&) override { Tinted = true; }
     void ResetColor() override { Tinted = false; }
 };
 
@@ -277,7 +277,7 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
     struct Case {
         bool Local;
         game::GameTeam Team, LocalTeam;
-        const zarvo::Color& (zarvo::CustomColors::*Colour)() const;
+        const engine::Color& (zarvo::CustomColors::*Colour)() const;
         const char* Sound;
     };
     const Case cases[] = {
@@ -307,8 +307,8 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
         }
         f.Flag(PawnFlag::IsCarryingBomb, true);
         EXPECT_TRUE(pack.ActiveSelf());
-        const zarvo::Color expected =
-            c.Colour != nullptr ? (f.rig.colors.get()->*c.Colour)() : zarvo::Color::White();
+        const engine::Color expected =
+            c.Colour != nullptr ? (f.rig.colors.get()->*c.Colour)() : engine::Color::White();
         EXPECT_FLOAT_EQ(highlight.Color().r, expected.r) << c.Sound << " local " << c.Local;
         EXPECT_FLOAT_EQ(highlight.Color().b, expected.b) << c.Sound << " local " << c.Local;
         EXPECT_FLOAT_EQ(highlight.Color().a, 1.0f);

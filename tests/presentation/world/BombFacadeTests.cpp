@@ -210,7 +210,7 @@ TEST_F(BombFacadeTest, ThePublishedSoundsAreGivenByNameAndEachPlaysOnceAtItsEdge
 }
 
 TEST_F(BombFacadeTest, TheHighlightShowsTheTeamOnlyWithALocalPlayer) {
-    const auto colour = [](const zarvo::Color& c) { return engine::Color{c.r, c.g, c.b, 1.0f}; };
+    const auto colour = [](const engine::Color& c) { return engine::Color{c.r, c.g, c.b, 1.0f}; };
     auto& bomb = _match.Add<game::BombEntity>();
     BombFacade& facade = MakeFacade(bomb);
     const BombHighlight& highlight = *facade._bombHighlight.Get();

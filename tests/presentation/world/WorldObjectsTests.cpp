@@ -55,11 +55,11 @@ protected:
         return engine::AsColor(block.Sheet().Find("_Color")).value_or(engine::Color::Clear());
     }
     engine::Color Friendly() const {
-        const zarvo::Color c = colors->FriendlyAlias().Text;
+        const engine::Color c = colors->FriendlyAlias().Text;
         return {c.r, c.g, c.b, c.a};
     }
     engine::Color Enemy() const {
-        const zarvo::Color c = colors->EnemyAlias().Text;
+        const engine::Color c = colors->EnemyAlias().Text;
         return {c.r, c.g, c.b, c.a};
     }
 
