@@ -31,7 +31,7 @@
 #include "game/entities/ProjectileExplodeCause.h"
 #include "netcode/service/IEntityFacade.h"
 #include "online/client/ProjectilePlayerHit.h"
-#include "presentation/pawns/Interpolator.h"
+#include "presentation/Interpolator.h"
 #include "presentation/projectiles/ProjectileFrame.h"
 #include "presentation/projectiles/ProjectileTrails.h"
 

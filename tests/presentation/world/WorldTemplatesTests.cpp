@@ -49,6 +49,7 @@
 #include "presentation/world/ShippedMatchSounds.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldObjects.h"
+#include "presentation/world/WorldObjectsInstaller.h"
 #include "presentation/world/WorldSprites.h"
 #include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
