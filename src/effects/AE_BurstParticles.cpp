@@ -18,8 +18,7 @@ constexpr float MaxCount = 1.0e9f;
 
 }  // namespace
 
-void AE_BurstParticles::Initialize(std::shared_ptr<presentation::IRobotSounds> audioService,
-                                   bool isLocalPlayer) {
+void AE_BurstParticles::Initialize(std::shared_ptr<app::ISoundPlayer> audioService, bool isLocalPlayer) {
     _audioService = std::move(audioService);
     _isLocalPlayer = isLocalPlayer;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/ObjectRef.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
@@ -47,7 +48,7 @@ public:
     std::shared_ptr<const app::AudioEvent> _audio;
 
     // Where the sound plays (none: silent) and whether on the local player's output.
-    void Initialize(std::shared_ptr<presentation::IRobotSounds> audioService, bool isLocalPlayer);
+    void Initialize(std::shared_ptr<app::ISoundPlayer> audioService, bool isLocalPlayer);
     // Takes the four events of `animator`'s clips from now on, in place of the animator heard before.
     void ListenTo(engine::Animator& animator);
 
@@ -57,7 +58,7 @@ public:
     void EmitNoParams(const engine::AnimationEvent& event);
 
     bool IsLocalPlayer() const { return _isLocalPlayer; }
-    const std::shared_ptr<presentation::IRobotSounds>& AudioService() const { return _audioService; }
+    const std::shared_ptr<app::ISoundPlayer>& AudioService() const { return _audioService; }
 
 protected:
     void OnDestroy() override;
@@ -69,7 +70,7 @@ private:
     void PlayAudio();
     void StopListening();
 
-    std::shared_ptr<presentation::IRobotSounds> _audioService;
+    std::shared_ptr<app::ISoundPlayer> _audioService;
     bool _isLocalPlayer = false;
     engine::ObjectRef<engine::Animator> _animator;
     std::array<int, 4> _handlerTokens{};

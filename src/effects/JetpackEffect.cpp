@@ -87,9 +87,9 @@ void JetpackEffect::ShowJetpackEffect(bool show, bool isLocalPlayer, bool isFrie
     }
     engine::Color colour = engine::Color::White();
     if (CustomColors) {
-        const zarvo::Color& side = isLocalPlayer
-                                       ? CustomColors->YellowName()
-                                       : (isFriendly ? CustomColors->BlueNames() : CustomColors->RedNames());
+        const engine::Color& side = isLocalPlayer
+                                        ? CustomColors->YellowName()
+                                        : (isFriendly ? CustomColors->BlueNames() : CustomColors->RedNames());
         colour = {side.r, side.g, side.b, side.a};
     }
     _teamColor = Single(colour);

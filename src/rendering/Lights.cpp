@@ -157,9 +157,9 @@ void AnimatedPointLight::HideLight() {
     if (!_tweenersMade) {
         return;
     }
-    const zarvo::Color from = _colorTweener.Value();
+    const engine::Color from = _colorTweener.Value();
     _intensityTweener.Start(Intensity(), 0.0f, _easingType, _blendTime);
-    _colorTweener.Start(from, zarvo::Color::Black(), _easingType, _blendTime);
+    _colorTweener.Start(from, engine::Color::Black(), _easingType, _blendTime);
     _blending = true;
 }
 
@@ -172,7 +172,7 @@ void AnimatedPointLight::BlendStep() {
         // Advanced first, so the light ends exactly on the blends' end values.
         _colorTweener.Update(false);
         _intensityTweener.Update(false);
-        const zarvo::Color c = _colorTweener.Value();
+        const engine::Color c = _colorTweener.Value();
         SetColor({c.r, c.g, c.b, c.a});
         SetIntensity(_intensityTweener.Value());
     } else if (_hideAutomatically) {

@@ -271,8 +271,8 @@ void InitGlobalShaderVariables::Initialize() {
         LogError("CustomColors is null!");
         return;
     }
-    const zarvo::Color red = CustomColors->RedNames();
-    const zarvo::Color blue = CustomColors->BlueNames();
+    const engine::Color red = CustomColors->RedNames();
+    const engine::Color blue = CustomColors->BlueNames();
     engine::Shader::SetGlobalVectorArray(
         "_GlobalTeamColors",
         std::vector<engine::Vector4>{{red.r, red.g, red.b, red.a}, {blue.r, blue.g, blue.b, blue.a}});

@@ -18,29 +18,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::effects {
 namespace {
 
-// Every sound asked for, as where it played and on which output.
-class RecordingSounds final : public presentation::IRobotSounds {
-public:
-    struct Played {
-        std::string Name;
-        engine::Vector3 Position;
-        bool Local = false;
-    };
-    std::vector<Played> Plays;
-
-    int Play(const app::AudioEvent& sound, engine::Transform& follow, bool local) override {
-        return PlayAt(sound, follow.GetPosition(), local);
-    }
-    int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool local) override {
-        Plays.push_back({sound._name, position, local});
-        return static_cast<int>(Plays.size());
-    }
-    void Stop(int) override {}
-};
+using skyrend::test::RecordingSounds;
 
 engine::AnimationEvent Event(const char* function, int index, float count) {
     engine::AnimationEvent event;

@@ -24,7 +24,7 @@ using engine::Color;
 using engine::StartColor;
 using skyrend::test::QuietAudio;
 
-Color Engine(const zarvo::Color& c) {
+Color Engine(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 

@@ -23,7 +23,7 @@
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/robots/RobotVisuals.h"
 #include "presentation/world/MatchFacadesInstaller.h"
-#include "presentation/world/WorldSprites.h"
+#include "presentation/world/WorldObjectsInstaller.h"
 #include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/GameplayComposition.h"
 #include "skyrend/composition/LocalizationInstaller.h"

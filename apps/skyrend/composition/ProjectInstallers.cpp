@@ -121,7 +121,6 @@ void StorageInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<data::PlayerCache>();
     container.BindSelf<data::AccruedPlayerStats>();
     container.Bind<zarvo::ILocalization>().AsSingle<CatalogueLocalization>();
-    container.BindSelf<data::RTNEventReceivedSignal>();
     container.Bind<data::ITelemetryService>().AsSingle<LoggingCacheTelemetry>();
     zarvo::BindMade<data::IStorageService, data::StorageService>(container, [](zarvo::IContainer&) {
         return std::make_shared<data::StorageService>(zarvo::FilePaths::GetGameRootFolder(),

@@ -96,6 +96,26 @@ int AudioService::Play(const AudioEvent* audioEvent, engine::Vector3 positionToF
     return id;
 }
 
+namespace {
+
+int Handle(int id) {
+    return id > 0 ? id : ISoundPlayer::NoSound;
+}
+
+}  // namespace
+
+int AudioService::Play(const AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) {
+    return Handle(Play(&sound, &follow, isLocalPlayerOutput));
+}
+
+int AudioService::PlayAt(const AudioEvent& sound, engine::Vector3 position, bool isLocalPlayerOutput) {
+    return Handle(Play(&sound, position, isLocalPlayerOutput));
+}
+
+int AudioService::PlayUnplaced(const AudioEvent& sound, bool isLocalPlayerOutput) {
+    return Handle(Play(&sound, static_cast<engine::Transform*>(nullptr), isLocalPlayerOutput));
+}
+
 int AudioService::Draw(int count) {
     return std::uniform_int_distribution<int>(0, count - 1)(_random);
 }

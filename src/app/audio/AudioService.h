@@ -2,8 +2,9 @@
 // Plays AudioEvent records: picks the clip by the event's mode, takes a pooled source and instance,
 // loads the clip through the clip loader and routes it to a mixer group. Play answers a positive play
 // id, or a refusal code: -1 nothing played, -2 a sequence event already plays, -3 the event's
-// instance limit. It also sets the mixer's exposed parameters (user volumes, low health, kill
-// streak). Main thread only; nothing is allocated per play once the pools are warm.
+// instance limit; as the client's sound player every refusal is NoSound. It also sets the mixer's exposed
+// parameters (user volumes, low health, kill streak). Main thread only; nothing is allocated per play once
+// the pools are warm.
 //
 // The frame loop calls Update with the scaled frame time (the sources time their clips by it); the
 // engine AudioSystem is ticked on its own and must outlive the service.
@@ -18,6 +19,7 @@
 
 #include "app/audio/AudioEvent.h"
 #include "app/audio/IAudioClipLoader.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/audio/InternalAudioEvent.h"
 #include "app/audio/PoolableAudioSource.h"
 #include "data/caches/ApplicationSignals.h"
@@ -50,10 +52,10 @@ struct AudioServiceSetup {
     std::uint32_t Seed = std::random_device{}();
 };
 
-class AudioService {
+class AudioService final : public ISoundPlayer {
 public:
     explicit AudioService(AudioServiceSetup setup);
-    ~AudioService();
+    ~AudioService() override;
     AudioService(const AudioService&) = delete;
     AudioService& operator=(const AudioService&) = delete;
 
@@ -61,10 +63,17 @@ public:
     int Play(const AudioEvent* audioEvent, engine::Transform* transformToFollow, bool isLocalPlayerOutput);
     int Play(const AudioEvent* audioEvent, engine::Vector3 positionToFollow, bool isLocalPlayerOutput);
     // A Loopable event with an outro plays it first; ids not playing are ignored.
-    void Stop(int id);
+    void Stop(int id) override;
     // Stops the first playing instance whose event has the same Name (one instance, not all).
     void StopAll(const AudioEvent* audioEvent);
     void StopAll();
+
+    // ---- the sound player ----
+    int Play(const AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) override;
+    int PlayAt(const AudioEvent& sound, engine::Vector3 position, bool isLocalPlayerOutput) override;
+    int PlayUnplaced(const AudioEvent& sound, bool isLocalPlayerOutput) override;
+    void StopAll(const AudioEvent& sound) override { StopAll(&sound); }
+
     bool IsPlaying(std::string_view type) const;
     PoolableAudioSource* GetAudioSource(int id) const;
 

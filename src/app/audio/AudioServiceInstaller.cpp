@@ -99,6 +99,7 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
         setup.MaxVolume = max;
         return std::make_shared<AudioService>(std::move(setup));
     }).NonLazy();
+    zarvo::BindAlias<ISoundPlayer, AudioService>(container);
     zarvo::BindMade<AudioServiceDriver>(container, [](zarvo::IContainer& c) {
         return std::make_shared<AudioServiceDriver>(c.Build<AudioService>(), c.Get<SceneLoader>());
     }).NonLazy();

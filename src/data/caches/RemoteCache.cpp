@@ -32,9 +32,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& id) {
 }
 
 template <class T>
-std::shared_ptr<T> PayloadAs(const std::any& eventData) {
-    const auto* payload = std::any_cast<std::shared_ptr<T>>(&eventData);
-    return payload ? *payload : nullptr;
+const T* PayloadAs(const RTNRecord& eventData) {
+    return std::get_if<T>(&eventData);
 }
 
 std::int32_t SenderID(const InboxData& data) {
@@ -849,9 +848,10 @@ void RemoteCache::OnGetSuggestedFriends(const RequestSuggestedFriendsResponse& r
 
 // --- notifications ---------------------------------------------------------------------------------------
 
-void RemoteCache::OnRTNEventReceived(const std::string& eventName, const std::any& eventData) {
+void RemoteCache::OnRTNEventReceived(const std::string& eventName, const RTNRecord& eventData) {
     if (IsOneOf(eventName, InboxEventNames)) {
-        if (const auto message = PayloadAs<InboxData>(eventData)) ProcessInboxMessage(message, false);
+        if (const InboxData* message = PayloadAs<InboxData>(eventData))
+            ProcessInboxMessage(std::make_shared<InboxData>(*message), false);
     } else if (eventName == "friend-online" || eventName == "member-online") {
         ProcessPresenceUpdate(eventName, eventData);
     } else if (eventName == "friend-removed") {
@@ -883,7 +883,7 @@ void RemoteCache::OnRTNEventReceived(const std::string& eventName, const std::an
     }
 }
 
-void RemoteCache::ProcessPresenceUpdate(const std::string& eventName, const std::any& eventData) {
+void RemoteCache::ProcessPresenceUpdate(const std::string& eventName, const RTNRecord& eventData) {
     const auto update = PayloadAs<UserPresenceUpdate>(eventData);
     if (!update || !update->Presence) {
         if (Logger) Logger->LogError("Online status could not be casted", LogArgs{});

@@ -8,7 +8,6 @@
 //
 // Main thread only; nothing is locked. Each request's reply goes to the callback of that request.
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -140,7 +139,7 @@ public:
     void OnLocalUserDataReceived();
     void OnAppPaused(bool paused);
     void OnResumeDataReceived(const APIResponse<UserData>& response);
-    void OnRTNEventReceived(const std::string& eventName, const std::any& eventData);
+    void OnRTNEventReceived(const std::string& eventName, const RTNRecord& eventData);
 
     static void Describe(zarvo::TypeBuilder<RemoteCache>& t);
 
@@ -166,7 +165,7 @@ private:
     void ProcessFriendRemoved(const FriendRemovedData& data);
     void ProcessChallengesUpdated(const ChallengeProgressChangedResponse& challengeData);
     void ProcessGameInviteExpired(const GameInviteExpiredData& expiredData);
-    void ProcessPresenceUpdate(const std::string& eventName, const std::any& eventData);
+    void ProcessPresenceUpdate(const std::string& eventName, const RTNRecord& eventData);
 
     void OnRemoteUserDataReceived(const APIResponse<ProfileData>& response,
                                   const RequestFullHandler& callback);

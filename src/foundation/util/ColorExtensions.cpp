@@ -31,7 +31,7 @@ std::uint32_t ChannelBits(float channel) {
     return channel == 0.0f ? 0u : std::bit_cast<std::uint32_t>(channel);
 }
 
-ColorKey KeyOf(const Color& color) {
+ColorKey KeyOf(const engine::Color& color) {
     return {ChannelBits(color.r), ChannelBits(color.g), ChannelBits(color.b), ChannelBits(color.a)};
 }
 
@@ -42,7 +42,7 @@ int ToByte(float channel) {
     return static_cast<int>(scaled);
 }
 
-std::string HexText(const Color& color) {
+std::string HexText(const engine::Color& color) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02X%02X%02X%02X", ToByte(color.r), ToByte(color.g),
                   ToByte(color.b), ToByte(color.a));
@@ -56,7 +56,7 @@ std::unordered_map<ColorKey, std::string, ColorKeyHash>& HexLookup() {
 
 }  // namespace
 
-std::string ColorExtensions::ToHex(const Color& color, bool ignoreCache) {
+std::string ColorExtensions::ToHex(const engine::Color& color, bool ignoreCache) {
     if (ignoreCache) {
         return HexText(color);
     }
@@ -77,19 +77,19 @@ std::size_t ColorExtensions::HexCacheSize() {
     return HexLookup().size();
 }
 
-Color ColorExtensions::WithR(Color color, float value) {
+engine::Color ColorExtensions::WithR(engine::Color color, float value) {
     color.r = value;
     return color;
 }
-Color ColorExtensions::WithG(Color color, float value) {
+engine::Color ColorExtensions::WithG(engine::Color color, float value) {
     color.g = value;
     return color;
 }
-Color ColorExtensions::WithB(Color color, float value) {
+engine::Color ColorExtensions::WithB(engine::Color color, float value) {
     color.b = value;
     return color;
 }
-Color ColorExtensions::WithA(Color color, float value) {
+engine::Color ColorExtensions::WithA(engine::Color color, float value) {
     color.a = value;
     return color;
 }

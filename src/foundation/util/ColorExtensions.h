@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "foundation/util/Color.h"
+#include "engine/Color.h"
 
 namespace zarvo {
 
@@ -16,13 +16,13 @@ public:
 
     // Eight upper-case hex digits RRGGBBAA; each channel × 255, halves to even, clamped to 0..255.
     // Cached by exact channel values unless ignoreCache.
-    static std::string ToHex(const Color& color, bool ignoreCache = false);
+    static std::string ToHex(const engine::Color& color, bool ignoreCache = false);
     static std::size_t HexCacheSize();
 
-    static Color WithR(Color color, float value);
-    static Color WithG(Color color, float value);
-    static Color WithB(Color color, float value);
-    static Color WithA(Color color, float value);
+    static engine::Color WithR(engine::Color color, float value);
+    static engine::Color WithG(engine::Color color, float value);
+    static engine::Color WithB(engine::Color color, float value);
+    static engine::Color WithA(engine::Color color, float value);
 };
 
 }  // namespace zarvo

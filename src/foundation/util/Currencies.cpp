@@ -53,7 +53,7 @@ std::optional<std::string> Currencies::ToSprite(CurrencyType type) const {
     return std::nullopt;
 }
 
-Color Currencies::ToColor(CurrencyType type) const {
+engine::Color Currencies::ToColor(CurrencyType type) const {
     switch (type) {
         case CurrencyType::paragon:
             return _paragonColor;
@@ -63,7 +63,7 @@ Color Currencies::ToColor(CurrencyType type) const {
             break;
     }
     LogUnknown(type);
-    return Color::Clear();
+    return engine::Color::Clear();
 }
 
 }  // namespace zarvo

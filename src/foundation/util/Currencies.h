@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/util/Color.h"
+#include "engine/Color.h"
 #include "foundation/util/GameEnums.h"
 
 namespace zarvo {
@@ -26,13 +26,13 @@ public:
     // Any type but paragon and gold logs "Unknown currency type: <name>" on the console and gives none.
     std::optional<std::string> ToSprite(CurrencyType type) const;
     // Likewise, giving (0, 0, 0, 0).
-    Color ToColor(CurrencyType type) const;
+    engine::Color ToColor(CurrencyType type) const;
 
 private:
     std::string _goldSprite;
-    Color _goldColor;
+    engine::Color _goldColor;
     std::string _paragonSprite;
-    Color _paragonColor;
+    engine::Color _paragonColor;
 };
 
 }  // namespace zarvo

@@ -100,7 +100,7 @@ const WeaponCardPalette* CustomColors::RarityToColorPalette(ItemRarity rarity) c
     return RarityToColorPalette(static_cast<int>(rarity));
 }
 
-const Color& CustomColors::GetBundleColor(StoreBundleColorSet colorSet) const {
+const engine::Color& CustomColors::GetBundleColor(StoreBundleColorSet colorSet) const {
     switch (colorSet) {
         case StoreBundleColorSet::Common:
             return _storeEntryCommon;
@@ -121,7 +121,7 @@ const Color& CustomColors::GetBundleColor(StoreBundleColorSet colorSet) const {
     return _storeEntryCommon;
 }
 
-Color CustomColors::GetGameModeColor(GameModeType mode) const {
+engine::Color CustomColors::GetGameModeColor(GameModeType mode) const {
     switch (mode) {
         case GameModeType::FreeForAll:
             return _freeForAllColor;
@@ -141,7 +141,7 @@ Color CustomColors::GetGameModeColor(GameModeType mode) const {
             break;
     }
     LogInvalidSelector("GetGameModeColor", "GameModeType", ToString(mode));
-    return Color::Black();
+    return engine::Color::Black();
 }
 
 }  // namespace zarvo

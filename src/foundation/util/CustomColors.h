@@ -10,46 +10,46 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/util/Color.h"
+#include "engine/Color.h"
 #include "foundation/util/GameEnums.h"
 
 namespace zarvo {
 
 // Colours of one rarity's weapon card.
 struct WeaponCardPalette {
-    Color WeaponName;
-    Color NameBar;
-    Color Stroke;
-    Color TriHexBackground;
-    Color TriHexStroke;
-    Color TriHexGlow;
-    Color CounterTriHexBackground;
-    Color ModName;
+    engine::Color WeaponName;
+    engine::Color NameBar;
+    engine::Color Stroke;
+    engine::Color TriHexBackground;
+    engine::Color TriHexStroke;
+    engine::Color TriHexGlow;
+    engine::Color CounterTriHexBackground;
+    engine::Color ModName;
 };
 
 // Colours of a button in one state.
 class ButtonState {
 public:
     ButtonState() = default;
-    ButtonState(Color background, Color glow, Color stroke, Color text)
+    ButtonState(engine::Color background, engine::Color glow, engine::Color stroke, engine::Color text)
         : _background(background), _glow(glow), _stroke(stroke), _text(text) {}
 
-    const Color& Background() const { return _background; }
-    const Color& Glow() const { return _glow; }
-    const Color& Stroke() const { return _stroke; }
-    const Color& Text() const { return _text; }
+    const engine::Color& Background() const { return _background; }
+    const engine::Color& Glow() const { return _glow; }
+    const engine::Color& Stroke() const { return _stroke; }
+    const engine::Color& Text() const { return _text; }
 
 private:
-    Color _background = Color::White();
-    Color _glow = Color::White();
-    Color _stroke = Color::White();
-    Color _text = Color::White();
+    engine::Color _background = engine::Color::White();
+    engine::Color _glow = engine::Color::White();
+    engine::Color _stroke = engine::Color::White();
+    engine::Color _text = engine::Color::White();
 };
 
 // Colours of a player-name plate.
 struct AliasPalette {
-    Color Text;
-    Color Background;
+    engine::Color Text;
+    engine::Color Background;
 };
 
 // X(data key, accessor) for every plain colour that has an accessor, in declaration order.
@@ -158,9 +158,9 @@ public:
     // From the shipped data; throws std::runtime_error when the document is missing or malformed.
     static CustomColors Load();
 
-#define ZARVO_ACCESSOR(field, Property) \
-    const Color& Property() const {     \
-        return field;                   \
+#define ZARVO_ACCESSOR(field, Property)     \
+    const engine::Color& Property() const { \
+        return field;                       \
     }
     ZARVO_CUSTOM_COLORS_NAMED(ZARVO_ACCESSOR)
 #undef ZARVO_ACCESSOR
@@ -189,7 +189,7 @@ public:
     const ButtonState& DisabledState() const {
         return _disabledState;
     }
-    const std::vector<Color>& ClanColors() const {
+    const std::vector<engine::Color>& ClanColors() const {
         return _clanColors;
     }
     const AliasPalette& FriendlyAlias() const {
@@ -201,7 +201,7 @@ public:
     const AliasPalette& LocalPlayerAlias() const {
         return _localPlayerAlias;
     }
-    const std::vector<Color>& CrosshairColors() const {
+    const std::vector<engine::Color>& CrosshairColors() const {
         return _crosshairColors;
     }
 
@@ -209,20 +209,20 @@ public:
     const WeaponCardPalette* RarityToColorPalette(int rarity) const;
     const WeaponCardPalette* RarityToColorPalette(ItemRarity rarity) const;
     // An unknown set logs an error through the global logger and gives the common store colour.
-    const Color& GetBundleColor(StoreBundleColorSet colorSet) const;
+    const engine::Color& GetBundleColor(StoreBundleColorSet colorSet) const;
     // A mode without a colour (Invalid, FTUE, Practice, unknown) logs an error and gives opaque black.
-    Color GetGameModeColor(GameModeType mode) const;
+    engine::Color GetGameModeColor(GameModeType mode) const;
 
 private:
-#define ZARVO_FIELD(field, ...) Color field;
+#define ZARVO_FIELD(field, ...) engine::Color field;
     ZARVO_CUSTOM_COLORS_NAMED(ZARVO_FIELD)
     ZARVO_CUSTOM_COLORS_UNNAMED(ZARVO_FIELD)
 #undef ZARVO_FIELD
     WeaponCardPalette _common, _rare, _epic, _legendary;
     ButtonState _equipButtonState, _recycleButtonState, _craftButtonState, _disabledState;
-    std::vector<Color> _clanColors;
+    std::vector<engine::Color> _clanColors;
     AliasPalette _friendlyAlias, _enemtyAlias, _localPlayerAlias;
-    std::vector<Color> _crosshairColors;
+    std::vector<engine::Color> _crosshairColors;
 };
 
 }  // namespace zarvo

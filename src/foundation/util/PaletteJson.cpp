@@ -23,7 +23,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-Color PaletteJson::ParseColor(std::string_view text) {
+engine::Color PaletteJson::ParseColor(std::string_view text) {
     if ((text.size() != 7 && text.size() != 9) || text.front() != '#') {
         throw std::invalid_argument("not a colour \"#RRGGBBAA\": \"" + std::string(text) + "\"");
     }
@@ -36,7 +36,7 @@ Color PaletteJson::ParseColor(std::string_view text) {
         }
         channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
     }
-    return Color{channels[0], channels[1], channels[2], channels[3]};
+    return engine::Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
 const nlohmann::json& PaletteJson::RequireObject(const nlohmann::json& value, std::string_view asset) {
@@ -55,7 +55,8 @@ const nlohmann::json& PaletteJson::Member(const nlohmann::json& object, std::str
     return *found;
 }
 
-Color PaletteJson::ReadColor(const nlohmann::json& object, std::string_view asset, std::string_view key) {
+engine::Color PaletteJson::ReadColor(const nlohmann::json& object, std::string_view asset,
+                                     std::string_view key) {
     const nlohmann::json& value = Member(object, asset, key);
     if (!value.is_string()) {
         Fail(asset, key, "is not a colour text \"#RRGGBBAA\"");
@@ -67,13 +68,13 @@ Color PaletteJson::ReadColor(const nlohmann::json& object, std::string_view asse
     }
 }
 
-std::vector<Color> PaletteJson::ReadColors(const nlohmann::json& object, std::string_view asset,
-                                           std::string_view key) {
+std::vector<engine::Color> PaletteJson::ReadColors(const nlohmann::json& object, std::string_view asset,
+                                                   std::string_view key) {
     const nlohmann::json& value = Member(object, asset, key);
     if (!value.is_array()) {
         Fail(asset, key, "is not an array of colours");
     }
-    std::vector<Color> colors;
+    std::vector<engine::Color> colors;
     colors.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         const std::string elementKey = std::string(key) + "[" + std::to_string(i) + "]";

@@ -8,16 +8,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/util/Color.h"
+#include "engine/Color.h"
 
 namespace zarvo {
 
 class PaletteJson {
 public:
-    static Color ParseColor(std::string_view text);
-    static Color ReadColor(const nlohmann::json& object, std::string_view asset, std::string_view key);
-    static std::vector<Color> ReadColors(const nlohmann::json& object, std::string_view asset,
-                                         std::string_view key);
+    static engine::Color ParseColor(std::string_view text);
+    static engine::Color ReadColor(const nlohmann::json& object, std::string_view asset,
+                                   std::string_view key);
+    static std::vector<engine::Color> ReadColors(const nlohmann::json& object, std::string_view asset,
+                                                 std::string_view key);
     static const nlohmann::json& Member(const nlohmann::json& object, std::string_view asset,
                                         std::string_view key);
     static const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_view asset);

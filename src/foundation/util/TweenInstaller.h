@@ -1,5 +1,5 @@
 #pragma once
-// Every ITween<float|int|Vector2|Vector3|Color> injection gets a new tweener, owned by the receiver.
+// Every ITween<float|int|Vector2|Vector3|engine::Color> injection gets a new tweener, owned by the receiver.
 
 #include "foundation/di/Installers.h"
 

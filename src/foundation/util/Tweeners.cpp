@@ -58,12 +58,12 @@ std::string Vector3Tweener::ValueText(const engine::Vector3& value) const {
 }
 
 void ColorTweener::TweenValue() {
-    _value = Color{ComputeValue(_currentTime, _from.r, _to.r, _duration),
-                   ComputeValue(_currentTime, _from.g, _to.g, _duration),
-                   ComputeValue(_currentTime, _from.b, _to.b, _duration),
-                   ComputeValue(_currentTime, _from.a, _to.a, _duration)};
+    _value = engine::Color{ComputeValue(_currentTime, _from.r, _to.r, _duration),
+                           ComputeValue(_currentTime, _from.g, _to.g, _duration),
+                           ComputeValue(_currentTime, _from.b, _to.b, _duration),
+                           ComputeValue(_currentTime, _from.a, _to.a, _duration)};
 }
-std::string ColorTweener::ValueText(const Color& value) const {
+std::string ColorTweener::ValueText(const engine::Color& value) const {
     return "RGBA" + Components({value.r, value.g, value.b, value.a});
 }
 

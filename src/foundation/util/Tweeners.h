@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Color.h"
 #include "engine/Math.h"
 #include "foundation/util/BaseTweener.h"
-#include "foundation/util/Color.h"
 
 namespace zarvo {
 
@@ -35,10 +35,10 @@ protected:
     std::string ValueText(const engine::Vector3& value) const override;
 };
 
-class ColorTweener : public BaseTweener<Color> {
+class ColorTweener : public BaseTweener<engine::Color> {
 protected:
     void TweenValue() override;
-    std::string ValueText(const Color& value) const override;
+    std::string ValueText(const engine::Color& value) const override;
 };
 
 }  // namespace zarvo

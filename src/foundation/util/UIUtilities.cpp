@@ -34,8 +34,8 @@ std::string UIUtilities::ToDisplayTime(std::int32_t totalSecondsLeft, const ILoc
     return Unit(seconds, localization, "time.secondsinitial");
 }
 
-Color UIUtilities::GetPlayerTextColor(const PlayerTeamInfo* localPawn, const CustomColors& palette,
-                                      const PlayerTeamInfo* player) {
+engine::Color UIUtilities::GetPlayerTextColor(const PlayerTeamInfo* localPawn, const CustomColors& palette,
+                                              const PlayerTeamInfo* player) {
     if (player != nullptr && localPawn != nullptr && localPawn->PlayerID == player->PlayerID) {
         return palette.Yellow();
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/util/Color.h"
+#include "engine/Color.h"
 
 namespace zarvo {
 
@@ -28,8 +28,8 @@ public:
 
     // Yellow for the local player, Invalid without a player, else Blue when the player shares a
     // team bit with the local pawn's team (team 1 without a local pawn), Red otherwise.
-    static Color GetPlayerTextColor(const PlayerTeamInfo* localPawn, const CustomColors& palette,
-                                    const PlayerTeamInfo* player);
+    static engine::Color GetPlayerTextColor(const PlayerTeamInfo* localPawn, const CustomColors& palette,
+                                            const PlayerTeamInfo* player);
 
     // Width / height of the screen at most 1.4545455 (4:3 is a tablet, 16:9 is not).
     static bool IsTablet(float screenWidth, float screenHeight);

@@ -132,10 +132,10 @@ engine::Routine ChatMenuController::GetText() {
     MenuClosed.Raise();
 }
 
-engine::Color ChatMenuController::Palette(const zarvo::Color& (zarvo::CustomColors::*colour)() const,
+engine::Color ChatMenuController::Palette(const engine::Color& (zarvo::CustomColors::*colour)() const,
                                           engine::Color fallback) const {
     if (!Colors) return fallback;
-    const zarvo::Color& c = ((*Colors).*colour)();
+    const engine::Color& c = ((*Colors).*colour)();
     return {c.r, c.g, c.b, c.a};
 }
 

@@ -124,7 +124,7 @@ private:
     ChatEntry* SpawnEntry();
     void ProcessEntry(ChatEntry& entry);
     void UpdateEntryVisibility();
-    engine::Color Palette(const zarvo::Color& (zarvo::CustomColors::*colour)() const,
+    engine::Color Palette(const engine::Color& (zarvo::CustomColors::*colour)() const,
                           engine::Color fallback) const;
 
     bool _processingInput = false;

@@ -21,7 +21,7 @@ namespace skyrend::hud {
 
 namespace {
 
-engine::Color ToEngine(const zarvo::Color& c) {
+engine::Color ToEngine(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -159,7 +159,7 @@ engine::Vector2 DamageNumberService::Scattered(engine::Vector2 position) {
     return position;
 }
 
-void DamageNumberService::Launch(engine::Vector2 start, int value, const zarvo::Color& colour) {
+void DamageNumberService::Launch(engine::Vector2 start, int value, const engine::Color& colour) {
     DamageNumber* number = _damageNumberFactory->Spawn();
     if (number == nullptr) return;
     number->ShowDamage(start, start + engine::Vector2{0.0f, DamageNumberYEndOffSet}, value, ToEngine(colour));

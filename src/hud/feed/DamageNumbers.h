@@ -124,7 +124,7 @@ public:
 
 private:
     engine::Vector2 Scattered(engine::Vector2 position);
-    void Launch(engine::Vector2 start, int value, const zarvo::Color& colour);
+    void Launch(engine::Vector2 start, int value, const engine::Color& colour);
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<DamageNumberFactory> _damageNumberFactory;

@@ -21,7 +21,7 @@ std::string AwardEventArgs::ToString() const {
            " Suicide: " + (Suicide ? "True" : "False");
 }
 
-zarvo::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
+engine::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
                              const game::PlayerEntity* player) {
     std::optional<zarvo::PlayerTeamInfo> local = players != nullptr ? players->LocalPawn() : std::nullopt;
     std::optional<zarvo::PlayerTeamInfo> seen;
@@ -31,7 +31,7 @@ zarvo::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomCol
                                                   seen ? &*seen : nullptr);
 }
 
-std::string Coloured(zarvo::Color colour, std::string_view text) {
+std::string Coloured(engine::Color colour, std::string_view text) {
     std::string out = "<color=#";
     out += zarvo::ColorExtensions::ToHex(colour);
     out += '>';
@@ -215,7 +215,7 @@ void KillManager::OnGameEventKilled(const AwardActionType& actionType, const std
     const game::PlayerEntity* victim = Players ? Players->GetPlayer(victimID) : nullptr;
     const std::optional<zarvo::PlayerTeamInfo> local = Players ? Players->LocalPawn() : std::nullopt;
     const bool suicide = _hasLocalPlayer && local && local->PlayerID == victimID;
-    zarvo::Color colour{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color colour{0.0f, 0.0f, 0.0f, 0.0f};
     std::string alias;
     if (victim != nullptr) {
         if (CustomColors) colour = PlayerTextColor(Players.get(), *CustomColors, victim);
@@ -302,9 +302,9 @@ std::string_view KillManager::GetDisplayString(AwardActionType kind) {
 }
 
 std::string KillManager::GetAwardDisplayText(AwardActionType kind, std::string_view alias,
-                                             zarvo::Color victimColor, std::int32_t score) const {
-    const zarvo::Color yellow =
-        CustomColors ? CustomColors->Yellow() : zarvo::Color{1.0f, 0.92f, 0.016f, 1.0f};
+                                             engine::Color victimColor, std::int32_t score) const {
+    const engine::Color yellow =
+        CustomColors ? CustomColors->Yellow() : engine::Color{1.0f, 0.92f, 0.016f, 1.0f};
     const std::string points = Coloured(yellow, "+" + std::to_string(score));
     if (kind == AwardActionType::Kill) {
         const std::string victim = Coloured(victimColor, zarvo::PlayerText::Name(alias));

@@ -43,11 +43,11 @@ struct AwardEventArgs {
     game::AwardMedalType AwardMedalType = game::AwardMedalType::Invalid;
     bool Suicide = false;  // the victim is the local player
     std::string Alias;     // the victim's name as typed; empty when unknown
-    zarvo::Color VictimColor{0.0f, 0.0f, 0.0f, 0.0f};
+    engine::Color VictimColor{0.0f, 0.0f, 0.0f, 0.0f};
 
     AwardEventArgs() = default;
     AwardEventArgs(game::AwardActionType kind, std::int32_t score, bool suicide, std::string alias,
-                   zarvo::Color victimColor)
+                   engine::Color victimColor)
         : AwardActionType(kind),
           Score(score),
           Suicide(suicide),
@@ -70,10 +70,10 @@ public:
 };
 
 // The name colour of `player` as the local player sees it (UIUtilities::GetPlayerTextColor).
-zarvo::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
+engine::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
                              const game::PlayerEntity* player);
 // "<color=#RRGGBBAA>" + text + "</color>".
-std::string Coloured(zarvo::Color colour, std::string_view text);
+std::string Coloured(engine::Color colour, std::string_view text);
 
 // One line of the kill feed.
 class AwardKill final : public zarvo::MonoPoolable {
@@ -180,7 +180,7 @@ public:
 
     // The line's text: the kill message or the kind's term, then the points in yellow.
     std::string GetAwardDisplayText(game::AwardActionType kind, std::string_view alias,
-                                    zarvo::Color victimColor, std::int32_t score) const;
+                                    engine::Color victimColor, std::int32_t score) const;
     static std::string_view GetDisplayString(game::AwardActionType kind);
 
     const std::vector<AwardKill*>& Lines() const { return _killList; }

@@ -48,7 +48,7 @@ void ScreenFlash::OnDestroy() {
     ZarvoBehaviour::OnDestroy();
 }
 
-void ScreenFlash::SetColour(zarvo::Color colour) {
+void ScreenFlash::SetColour(engine::Color colour) {
     if (_flashImage != nullptr) _flashImage->color = {colour.r, colour.g, colour.b, colour.a};
 }
 
@@ -58,7 +58,7 @@ void ScreenFlash::Update() {
     if (Tween->State() == zarvo::TweenState::Running) SetColour(Tween->Value());
 }
 
-void ScreenFlash::Flash(zarvo::Color colour, float duration) {
+void ScreenFlash::Flash(engine::Color colour, float duration) {
     _lastDuration = duration;
     if (!Tween) return;
     Tween->Start(colour, {0.0f, 0.0f, 0.0f, 0.0f}, _easeType, duration);

@@ -40,14 +40,14 @@ public:
     float _intenseDuration = 1.0f;
 
     // Injected; any may be missing.
-    std::shared_ptr<zarvo::ITween<zarvo::Color>> Tween;
+    std::shared_ptr<zarvo::ITween<engine::Color>> Tween;
     std::shared_ptr<online::PawnKilledSignal> PawnKilledSignal;
     std::shared_ptr<GameplayInputSignal> GameplayInput;
     std::shared_ptr<online::PickupDespawnedSignal> PickupDespawnedSignal;
     std::shared_ptr<online::PredictedProjectileSpawnedSignal> PredictedProjectileSpawnedSignal;
 
     void Initialize() override;
-    void Flash(zarvo::Color colour, float duration);
+    void Flash(engine::Color colour, float duration);
     void OnColorTweened();
 
     void OnPawnKilled(game::PlayerEntity* const& victim, game::PlayerEntity* const& instigator,
@@ -65,7 +65,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetColour(zarvo::Color colour);
+    void SetColour(engine::Color colour);
 
     float _lastDuration = 0.0f;
     bool _initialized = false;

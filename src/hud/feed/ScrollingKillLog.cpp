@@ -14,7 +14,7 @@ namespace skyrend::hud {
 
 namespace {
 
-engine::Color ToEngine(const zarvo::Color& c) {
+engine::Color ToEngine(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -195,7 +195,7 @@ void KillLogController::Error(const std::string& text) const {
     if (Logger) Logger->LogError(text, {});
 }
 
-zarvo::Color KillLogController::TextColor(const game::PlayerEntity* player) const {
+engine::Color KillLogController::TextColor(const game::PlayerEntity* player) const {
     if (player == nullptr || !CustomColors) return {0.0f, 0.0f, 0.0f, 0.0f};
     return PlayerTextColor(Players.get(), *CustomColors, player);
 }
@@ -250,7 +250,7 @@ void KillLogController::OnPickupDespawned(const online::PickupDespawnInfo& info)
     if (!doubleDamage && info.SpawnItemType != game::SpawnItemType::Invisibility) return;
     const std::optional<std::string> name = Visuals ? Visuals->PickupName(info.SpawnItemType) : std::nullopt;
     if (!name) return;
-    const zarvo::Color colour =
+    const engine::Color colour =
         doubleDamage ? CustomColors->DoubleDamageText() : CustomColors->InvisibilityText();
     const std::string player =
         Coloured(TextColor(info.Player), zarvo::PlayerText::Name(info.Player->PlayerName));

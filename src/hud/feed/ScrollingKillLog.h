@@ -154,7 +154,7 @@ public:
     void OnBombScored(game::PlayerEntity* const& player);
 
 private:
-    zarvo::Color TextColor(const game::PlayerEntity* player) const;
+    engine::Color TextColor(const game::PlayerEntity* player) const;
     void Error(const std::string& text) const;
 
     std::shared_ptr<engine::Sprite> _deathIcon, _killStreakIcon, _invisibilityIcon, _doubleDamageIcon,

@@ -10,7 +10,7 @@ namespace skyrend::hud {
 
 namespace {
 
-engine::Color ToEngine(const zarvo::Color& c) {
+engine::Color ToEngine(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -41,8 +41,8 @@ float HealthBarMeter::Fraction(std::int32_t total) const {
     return static_cast<float>(std::clamp(total, 0, max)) / static_cast<float>(max);
 }
 
-zarvo::Color HealthBarMeter::OwnColour() const {
-    if (!_customColors) return zarvo::Color::White();
+engine::Color HealthBarMeter::OwnColour() const {
+    if (!_customColors) return engine::Color::White();
     if (_isLocalPlayer) return _customColors->LocalPlayerAlias().Text;
     return _isFriendlyToLocalPlayer ? _customColors->FriendlyAlias().Text : _customColors->EnemyAlias().Text;
 }

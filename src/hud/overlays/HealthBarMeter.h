@@ -83,7 +83,7 @@ protected:
 private:
     float Now() const;
     float Fraction(std::int32_t total) const;
-    zarvo::Color OwnColour() const;
+    engine::Color OwnColour() const;
     void UpdateSlidersAndText();
     void UpdateScale();
     void ResetTween();

@@ -36,7 +36,7 @@ void FuelGauge::SetJetpacking(bool isJetpacking) {
     if (_animator != nullptr) _animator->SetBool(presentation::AnimationIDs::Get().ActiveParam, isJetpacking);
 }
 
-void PlayerChatUI::SetText(const std::string& text, const zarvo::Color& textColor) {
+void PlayerChatUI::SetText(const std::string& text, const engine::Color& textColor) {
     if (!IsActiveAndEnabled()) return;
     if (_hideRoutine) _hideRoutine->Stop();
     _hideRoutine.reset();

@@ -56,7 +56,7 @@ public:
     // The view hands the part back: its object goes.
     void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     // Nothing while the bubble is not active and enabled (its attachment container hidden).
-    void SetText(const std::string& text, const zarvo::Color& textColor) override;
+    void SetText(const std::string& text, const engine::Color& textColor) override;
     void SetTypingEffect(bool enabled) override;
     // Shows or hides the label, not the bubble.
     void SetActive(bool isVisible) override;

@@ -163,8 +163,8 @@ void GameModeUIController::SetUpIntro(const IntroAudio& audio) {
     if (ModeIntro == nullptr || !engine::IsAlive(ModeIntro)) return;
     const HudMatchInfo info = Match->Info();
     ModeIntroTexts texts = ModeIntroTextsFor(info.ModeType, info.GoalLimit, info.MutatorType);
-    const zarvo::Color mode =
-        CustomColors ? CustomColors->GetGameModeColor(info.ModeType) : zarvo::Color::White();
+    const engine::Color mode =
+        CustomColors ? CustomColors->GetGameModeColor(info.ModeType) : engine::Color::White();
     const engine::Color colour{mode.r, mode.g, mode.b, mode.a};
     ModeIntro->Init(audio.Sfx, audio.Vo, nullptr, colour, std::move(texts.Title),
                     std::move(texts.Description), std::move(texts.Mutator));

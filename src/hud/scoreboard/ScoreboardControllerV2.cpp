@@ -19,7 +19,7 @@ bool BeforeGameOver(GameState state) {
     return state != GameState::GameOver;
 }
 
-engine::Color Engine(const zarvo::Color& c, float alpha) {
+engine::Color Engine(const engine::Color& c, float alpha) {
     return {c.r, c.g, c.b, alpha};
 }
 
@@ -38,10 +38,10 @@ std::shared_ptr<const ScoreboardConfig> DefaultScoreboardConfig(const Scoreboard
         config->SortColumn = Col::Kills;
         config->SupportedColumns = {Col::Kills, Col::Deaths, Col::Assists, Col::Score};
     }
-    const zarvo::Color friendly =
-        palette != nullptr ? palette->ScoreboardTeam1() : zarvo::Color{0.2f, 0.45f, 0.9f, 1.0f};
-    const zarvo::Color enemy =
-        palette != nullptr ? palette->ScoreboardTeam2() : zarvo::Color{0.85f, 0.25f, 0.2f, 1.0f};
+    const engine::Color friendly =
+        palette != nullptr ? palette->ScoreboardTeam1() : engine::Color{0.2f, 0.45f, 0.9f, 1.0f};
+    const engine::Color enemy =
+        palette != nullptr ? palette->ScoreboardTeam2() : engine::Color{0.85f, 0.25f, 0.2f, 1.0f};
     const engine::Color text = engine::Color::White();
     config->TeamColors = {{Engine(friendly, 1.0f), Engine(friendly, 0.55f), text},
                           {Engine(enemy, 1.0f), Engine(enemy, 0.55f), text}};

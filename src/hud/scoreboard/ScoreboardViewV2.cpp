@@ -175,10 +175,10 @@ void ScoreboardViewV2::ToggleContents(bool on) {
     if (ListParent != nullptr) ListParent->GetGameObject().SetActive(on);
 }
 
-engine::Color ScoreboardViewV2::Palette(const zarvo::Color& (zarvo::CustomColors::*colour)() const,
+engine::Color ScoreboardViewV2::Palette(const engine::Color& (zarvo::CustomColors::*colour)() const,
                                         engine::Color fallback) const {
     if (!Colors) return fallback;
-    const zarvo::Color& c = ((*Colors).*colour)();
+    const engine::Color& c = ((*Colors).*colour)();
     return {c.r, c.g, c.b, c.a};
 }
 

@@ -163,7 +163,7 @@ private:
     void OnJoinButtonPressed(ScoreboardJoinButton* button);
     void OnJoinSpectatorPressed();
     void Clear();
-    engine::Color Palette(const zarvo::Color& (zarvo::CustomColors::*colour)() const,
+    engine::Color Palette(const engine::Color& (zarvo::CustomColors::*colour)() const,
                           engine::Color fallback) const;
 
     bool _visible = false;

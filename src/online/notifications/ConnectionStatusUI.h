@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "data/settings/EnvironmentTarget.h"
-#include "foundation/util/Color.h"
+#include "engine/Color.h"
 
 namespace skyrend::online {
 
@@ -13,7 +13,7 @@ class IStatusImage {
 public:
     virtual ~IStatusImage() = default;
     virtual void SetVisible(bool visible) = 0;
-    virtual void SetColor(const zarvo::Color& color) = 0;
+    virtual void SetColor(const engine::Color& color) = 0;
 };
 
 // Connecting and connected, as a connection's owner reports them.
@@ -26,8 +26,8 @@ public:
 
 class ConnectionStatusUI {
 public:
-    zarvo::Color ConnectingColor;
-    zarvo::Color ConnectedColor;
+    engine::Color ConnectingColor = engine::Color::Clear();
+    engine::Color ConnectedColor = engine::Color::Clear();
     IStatusImage* RTNStatusImage = nullptr;
     IStatusImage* PartyStatusImage = nullptr;
     std::shared_ptr<IConnectionState> RTNService;

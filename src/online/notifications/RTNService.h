@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "data/caches/CacheSignals.h"
 #include "data/webservices/InboxData.h"
 #include "data/webservices/SquadPayloads.h"
 #include "data/webservices/UserPresenceData.h"
@@ -26,14 +27,8 @@
 
 namespace skyrend::online {
 
-// The decoded record of a notification; monostate when its data did not fit.
-using RTNRecord =
-    std::variant<std::monostate, data::UserPresenceUpdate, data::FriendRemovedData, data::InboxData,
-                 data::GameInviteExpiredData, data::PartyInviteData, data::PartyInviteCancelledData,
-                 data::AskToJoinReceivedData, data::AskToJoinCancelledData,
-                 data::ChallengeProgressChangedResponse, data::NewInstallReceivedData>;
-
-class RTNEventReceivedSignal : public zarvo::Signal<std::string, RTNRecord> {};
+using data::RTNEventReceivedSignal;
+using data::RTNRecord;
 
 class IRTNEnvironment {
 public:

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/Color.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
-#include "foundation/util/Color.h"
 #include "game/core/AABB2D.h"
 #include "game/core/GameTeam.h"
 #include "game/core/Vector2D.h"
@@ -81,7 +81,7 @@ public:
     // Ends a jetpack death at `position`: the hanging body bursts there.
     virtual void EndJetpackDeath(game::Vector2D position) = 0;
     // `message` is already escaped and capped for display.
-    virtual void SetChatMessage(const std::string& message, const zarvo::Color& colour) = 0;
+    virtual void SetChatMessage(const std::string& message, const engine::Color& colour) = 0;
     // The owner's chat window opened or closed: the bubble shows or hides the typing indicator.
     virtual void ToggleTypingEffect(bool enabled) = 0;
     // The owner was killed with `killInfo`; by the local player: the kill confirmation over the victim.

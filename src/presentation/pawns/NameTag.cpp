@@ -16,10 +16,6 @@ namespace skyrend::presentation {
 
 namespace {
 
-engine::Color ToEngine(const zarvo::Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 std::size_t CodePoints(std::string_view text) {
     std::size_t count = 0;
     for (std::size_t at = 0; at < text.size(); ++count) engine::detail::DecodeUtf8(text, at);
@@ -55,8 +51,8 @@ void AliasName::SetTeamColor(bool friendly, bool ownedByLocalPlayer) {
     const zarvo::AliasPalette& palette = ownedByLocalPlayer ? _customColors->LocalPlayerAlias()
                                          : friendly         ? _customColors->FriendlyAlias()
                                                             : _customColors->EnemyAlias();
-    if (engine::ui::Text* text = _aliasName.Get()) text->color = ToEngine(palette.Text);
-    if (engine::SpriteRenderer* plate = _background.Get()) plate->color = ToEngine(palette.Background);
+    if (engine::ui::Text* text = _aliasName.Get()) text->color = palette.Text;
+    if (engine::SpriteRenderer* plate = _background.Get()) plate->color = palette.Background;
 }
 
 void AliasName::SetStencilInfo(int stencilReferenceValue, int compareFunction) {

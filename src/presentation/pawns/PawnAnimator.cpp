@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
 #include "engine/animation/Animator.h"
 #include "foundation/signals/FireIfBound.h"
@@ -50,13 +49,10 @@ float Ratio(float value, float maximum) {
 
 }  // namespace
 
-void AudioServiceOneShots::PlayOneShot(const app::AudioEvent& audioEvent) {
-    if (_audio) _audio->Play(&audioEvent, static_cast<engine::Transform*>(nullptr), false);
-}
-
 PawnAnimator::PawnAnimator(std::shared_ptr<zarvo::IZarvoLog> logger, engine::Animator* animator,
                            std::shared_ptr<const app::GameSettings> settings, PawnAnimatorSignals signals,
-                           std::shared_ptr<IOneShotSounds> sounds, std::shared_ptr<IPresentationClock> clock)
+                           std::shared_ptr<app::ISoundPlayer> sounds,
+                           std::shared_ptr<IPresentationClock> clock)
     : _logger(std::move(logger)),
       _animator(animator),
       _settings(std::move(settings)),
@@ -179,7 +175,7 @@ void PawnAnimator::OnVelocityChanged(const game::Vector2D& velocity, const bool&
             if (vy != 0.0f)
                 _animator->SetFloat(p.FallHeight, Ratio(std::abs(vy), animation.MaxFallVelocity()));
             if (std::abs(vy) >= animation.HardLandingAudioVelocity() && _sounds && animation.HardLandingSFX())
-                _sounds->PlayOneShot(*animation.HardLandingSFX());
+                _sounds->PlayUnplaced(*animation.HardLandingSFX(), false);
         }
         _prevHorizontalVelocity = 0.0f;
         const float runMaxSpeed = _settings ? _settings->PlayerSettings().RunMaxSpeed() : 0.0f;

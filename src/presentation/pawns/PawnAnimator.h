@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/audio/ISoundPlayer.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "presentation/pawns/IPawnView.h"
@@ -21,28 +22,10 @@ class Animator;
 
 namespace skyrend::app {
 class AudioEvent;
-class AudioService;
 class GameSettings;
 }  // namespace skyrend::app
 
 namespace skyrend::presentation {
-
-// Plays a sound that follows nothing, on the normal (not the local player's) output.
-class IOneShotSounds {
-public:
-    virtual ~IOneShotSounds() = default;
-    virtual void PlayOneShot(const app::AudioEvent& audioEvent) = 0;
-};
-
-// The audio service as one-shot sounds.
-class AudioServiceOneShots final : public IOneShotSounds {
-public:
-    explicit AudioServiceOneShots(std::shared_ptr<app::AudioService> audio) : _audio(std::move(audio)) {}
-    void PlayOneShot(const app::AudioEvent& audioEvent) override;
-
-private:
-    std::shared_ptr<app::AudioService> _audio;
-};
 
 // The signals the animator hears; any may be absent.
 struct PawnAnimatorSignals {
@@ -67,7 +50,8 @@ public:
     // `logger` and `clock` may be absent (no clock: the engine's).
     PawnAnimator(std::shared_ptr<zarvo::IZarvoLog> logger, engine::Animator* animator,
                  std::shared_ptr<const app::GameSettings> settings, PawnAnimatorSignals signals,
-                 std::shared_ptr<IOneShotSounds> sounds, std::shared_ptr<IPresentationClock> clock = nullptr);
+                 std::shared_ptr<app::ISoundPlayer> sounds,
+                 std::shared_ptr<IPresentationClock> clock = nullptr);
     ~PawnAnimator() override;
 
     void Dispose() override;
@@ -92,7 +76,7 @@ private:
     engine::Animator* _animator;
     std::shared_ptr<const app::GameSettings> _settings;
     PawnAnimatorSignals _signals;
-    std::shared_ptr<IOneShotSounds> _sounds;
+    std::shared_ptr<app::ISoundPlayer> _sounds;
     std::shared_ptr<IPresentationClock> _clock;
     bool _listening = false;
 

@@ -1,6 +1,5 @@
 #include "presentation/pawns/PawnDeathParts.h"
 
-#include "app/audio/AudioService.h"
 #include "app/content/VisualDataService.h"
 #include "effects/VisualEffectService.h"
 

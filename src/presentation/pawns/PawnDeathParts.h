@@ -1,7 +1,7 @@
 #pragma once
 // The seams a pawn view's hurt and death go through: the body's ragdoll, the visual records and
 // effects of a kill, and the experience coins of the local killer. Each may be missing; the view then skips
-// only the step that needs it. The sounds go through IPawnSounds (PawnStatusAudio.h).
+// only the step that needs it. The sounds go through app::ISoundPlayer.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,6 @@
 
 namespace skyrend::app {
 class AudioEvent;
-class AudioService;
 class VisualDataService;
 class VisualEffectData;
 }  // namespace skyrend::app

@@ -740,9 +740,9 @@ void PawnFacade::OnChatMessageReceived(game::PlayerEntity* const& player, const 
                                        const std::string& message, const std::int32_t& userID) {
     if (_visualAsset == nullptr || player == nullptr || player != Owner()) return;
     const bool own = EntityIsOwned() || (PlayerCache && userID != 0 && userID == PlayerCache->UserID());
-    const zarvo::Color colour = CustomColor
-                                    ? (own ? CustomColor->Yellow() : CustomColor->White())
-                                    : (own ? zarvo::Color{1.0f, 0.92f, 0.016f, 1.0f} : zarvo::Color::White());
+    const engine::Color colour =
+        CustomColor ? (own ? CustomColor->Yellow() : CustomColor->White())
+                    : (own ? engine::Color{1.0f, 0.92f, 0.016f, 1.0f} : engine::Color::White());
     _visualAsset->SetChatMessage(zarvo::PlayerText::Chat(message), colour);
 }
 

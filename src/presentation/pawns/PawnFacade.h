@@ -40,8 +40,8 @@
 #include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/SkyrendClientService.h"
+#include "presentation/Interpolator.h"
 #include "presentation/pawns/IPawnView.h"
-#include "presentation/pawns/Interpolator.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
 

@@ -127,14 +127,11 @@ void RegisterPawnTemplates() {
 }
 
 void PawnPresentationInstaller::InstallBindings(zarvo::IContainer& container) {
-    // The views' and the pilots' weapons' sounds, when the project has an audio service.
-    if (std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>())
-        container.Bind<IPawnSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(audio));
     zarvo::BindMade<IPawnVisuals, PilotVisuals>(container, [](zarvo::IContainer& c) {
         auto visuals = std::make_shared<PilotVisuals>(
             c.Get<app::ResourceService>(),
             std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()),
-            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), c.Get<IPawnSounds>());
+            c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>(), c.Get<app::ISoundPlayer>());
         // The pilots' status effects draw from the effects atlas each pilot load decodes.
         if (std::shared_ptr<PilotViewParts> parts = c.Get<PilotViewParts>()) {
             visuals->OnEffectsAtlasDecoded([weak = std::weak_ptr<PilotViewParts>(parts)](auto atlas) {

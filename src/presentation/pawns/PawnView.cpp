@@ -56,12 +56,8 @@ float SquaredDistance(engine::Vector3 a, engine::Vector3 b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-zarvo::Color WithAlpha(const zarvo::Color& c, float alpha) {
+engine::Color WithAlpha(const engine::Color& c, float alpha) {
     return {c.r, c.g, c.b, alpha};
-}
-
-engine::Color ToEngine(const zarvo::Color& c) {
-    return {c.r, c.g, c.b, c.a};
 }
 
 }  // namespace
@@ -204,9 +200,9 @@ void PawnView::Dispose() {
     DisposeDeath();
     // A looping flag sound (a jetpack, a fire) must not outlive the pawn.
     for (PawnFlagAudio& record : _flaggedEffects) {
-        if (record.EffectAudioId == IPawnSounds::NoSound) continue;
+        if (record.EffectAudioId == app::ISoundPlayer::NoSound) continue;
         if (Sounds) Sounds->Stop(record.EffectAudioId);
-        record.EffectAudioId = IPawnSounds::NoSound;
+        record.EffectAudioId = app::ISoundPlayer::NoSound;
     }
     ReleaseJetTrail();
     // Only the local pilot's view has seekers in flight.
@@ -330,9 +326,9 @@ void PawnView::OnCrosshairColorChanged(const engine::Color& colour) {
     RefreshAimRingColour();
 }
 
-std::optional<zarvo::Color> PawnView::CrosshairPaletteEntry() const {
+std::optional<engine::Color> PawnView::CrosshairPaletteEntry() const {
     if (!UserSettings || !CustomColors) return std::nullopt;
-    const std::vector<zarvo::Color>& palette = CustomColors->CrosshairColors();
+    const std::vector<engine::Color>& palette = CustomColors->CrosshairColors();
     const int index = UserSettings->CrosshairColorIndex;
     if (index < 0 || index >= static_cast<int>(palette.size())) return std::nullopt;  // no such entry
     return palette[static_cast<std::size_t>(index)];
@@ -340,7 +336,7 @@ std::optional<zarvo::Color> PawnView::CrosshairPaletteEntry() const {
 
 void PawnView::RefreshAimRingColour() {
     if (!_aimRing) return;
-    if (const std::optional<zarvo::Color> c = CrosshairPaletteEntry())
+    if (const std::optional<engine::Color> c = CrosshairPaletteEntry())
         _aimRing->SetColor({c->r, c->g, c->b, c->a});
 }
 
@@ -383,7 +379,7 @@ void PawnView::InitializePlayerVFXContainer() {
     if (_effectsContainer || !Parts) return;
     engine::Transform* parent = Renderer != nullptr ? Renderer->GetTransform().GetParent() : nullptr;
     _effectsContainer = Parts->CreateEffectsContainer(parent != nullptr ? *parent : Transform());
-    if (const std::optional<zarvo::Color> c = CrosshairPaletteEntry(); c && _effectsContainer)
+    if (const std::optional<engine::Color> c = CrosshairPaletteEntry(); c && _effectsContainer)
         _effectsContainer->SetTargetCrosshairTint({c->r, c->g, c->b, 0.5f});
     // Under the backpack bone of the view's own rig, so it goes with the view's object; one per view, also
     // when the container is built again after a dispose.
@@ -406,7 +402,7 @@ void PawnView::ToggleTypingEffect(bool enabled) {
     _playerChatUI->SetTypingEffect(enabled);
 }
 
-void PawnView::SetChatMessage(const std::string& message, const zarvo::Color& colour) {
+void PawnView::SetChatMessage(const std::string& message, const engine::Color& colour) {
     if (!_playerChatUI) return;
     _playerChatUI->SetActive(_visible && !_isGhosted);
     _playerChatUI->SetText(message, colour);
@@ -437,7 +433,7 @@ void PawnView::InitializeLocalPlayerUI() {
     }
     if (_playerChatUI) {
         _playerChatUI->SetActive(shown);
-        _playerChatUI->SetText("", zarvo::Color::White());
+        _playerChatUI->SetText("", engine::Color::White());
         engine::Vector3 position = _playerChatUI->Transform().GetLocalPosition();
         position.y += LocalPlayerChatYOffset;
         _playerChatUI->Transform().SetLocalPosition(position);
@@ -758,7 +754,7 @@ void PawnView::LateTick() {
     const float dt = engine::Time::DeltaTime();
     // The trail never turns with the pawn.
     if (JetpackEffect != nullptr) JetpackEffect->GetTransform().SetRotation(engine::Quaternion::Identity());
-    zarvo::Color colour = CustomColors ? CustomColors->OwnOutline() : zarvo::Color::White();
+    engine::Color colour = CustomColors ? CustomColors->OwnOutline() : engine::Color::White();
     float width = GameSettings ? GameSettings->PlayerSettings().OutlineWidth() : 0.0f;
     if (_visible && !_isInvisible) {
         if (_isLocalPlayer) {
@@ -813,9 +809,8 @@ void PawnView::LateTick() {
     }
     if (Renderer != nullptr) {
         Renderer->GetPropertyBlock(_propertyBlock);
-        if (_effectsContainer)
-            _propertyBlock.SetColor(ShaderIDs::Color, ToEngine(_effectsContainer->BatchColor()));
-        _propertyBlock.SetColor(ShaderIDs::OutlineColor, ToEngine(colour));
+        if (_effectsContainer) _propertyBlock.SetColor(ShaderIDs::Color, _effectsContainer->BatchColor());
+        _propertyBlock.SetColor(ShaderIDs::OutlineColor, colour);
         _propertyBlock.SetFloat(ShaderIDs::OutlineWidth, width);
         Renderer->SetPropertyBlock(_propertyBlock);
     }

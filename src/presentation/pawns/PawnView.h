@@ -48,6 +48,7 @@
 
 namespace skyrend::app {
 class AudioEvent;
+class AudioService;
 class GameSettings;
 }  // namespace skyrend::app
 namespace skyrend::effects {
@@ -173,7 +174,7 @@ public:
     // from the settings, the aim assist follows the payload.
     void OnCrosshairColorChanged(const engine::Color& color);
     // The palette entry of the user's crosshair setting; none without one.
-    std::optional<zarvo::Color> CrosshairPaletteEntry() const;
+    std::optional<engine::Color> CrosshairPaletteEntry() const;
     void RefreshAimRingColour();
     void OnShowCrosshairChanged(const bool& value);
     void OnAimAssistChanged(const bool& value);
@@ -267,7 +268,9 @@ public:
     std::vector<PawnFlagAudio> _flaggedEffects;
     PawnStatusSounds StatusSounds;
     // Where the status sounds play; none: silent.
-    std::shared_ptr<IPawnSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
+    // The music's kill-streak effect follows the local pilot's streak; none: left as it is.
+    std::shared_ptr<app::AudioService> Music;
     // Where the bounty-lost error goes; none: the global logger.
     std::shared_ptr<zarvo::IZarvoLog> StatusLog;
     // Parts of the pilot's template; any may be missing.
@@ -379,7 +382,7 @@ public:
     void ShowMuzzleFlash(bool owned, bool primary) override;
     engine::RigidBody* JetpackDeathBody() const override;
     void EndJetpackDeath(game::Vector2D position) override;
-    void SetChatMessage(const std::string& message, const zarvo::Color& colour) override;
+    void SetChatMessage(const std::string& message, const engine::Color& colour) override;
     void ToggleTypingEffect(bool enabled) override;
     void SetKilledInfo(const online::KillInfo& killInfo) override;
     void PlayKillConfirmed() override;
@@ -572,10 +575,10 @@ private:
     bool _ragdollIsDespawning = false;
     std::int32_t _health = 0;
     PawnDeathAudio _deathSounds;
-    int _jetpackDeathVOHandle = IPawnSounds::NoSound;
+    int _jetpackDeathVOHandle = app::ISoundPlayer::NoSound;
     // The jet burns on while the body hangs on the jetpack-death projectile: fuel and flag edges leave it.
     bool _jetpackDeathJetShown = false;
-    int _jetpackDeathSFXHandle = IPawnSounds::NoSound;
+    int _jetpackDeathSFXHandle = app::ISoundPlayer::NoSound;
     IRagdoll* _listenedRagdoll = nullptr;
     engine::EventToken _ragdollDespawnBeginToken = 0;
     engine::EventToken _ragdollDespawnCompleteToken = 0;

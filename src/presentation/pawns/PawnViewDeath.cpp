@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
 #include "effects/AE_BurstParticles.h"
 #include "effects/JetpackEffect.h"
@@ -81,6 +82,7 @@ DecalShape ShapeOf(BloodDecalType type) {
 
 void PawnView::PullDeathCollaborators(zarvo::IContainer& c) {
     PullIfBound(c, Sounds);
+    PullIfBound(c, Music);
     PullIfBound(c, DeathVisuals);
     PullIfBound(c, XPCoinFactory);
     PullIfBound(c, BountyIndicatorFactory);
@@ -142,7 +144,7 @@ void PawnView::ListenRagdoll(bool add) {
 void PawnView::DisposeDeath() {
     ListenRagdoll(false);
     StopJetpackDeathSounds();
-    if (_isLocalPlayer && Sounds) Sounds->SetLocalPlayerKillStreak(0);
+    if (_isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(0);
     for (PawnPart<IBloodDecalProjector>& decal : _bloodDecalInstances) decal.reset();
     _ragdoll = nullptr;
     ActorDied.reset();
@@ -175,8 +177,8 @@ void PawnView::EndJetpackDeath(game::Vector2D position) {
 
 void PawnView::StopJetpackDeathSounds() {
     if (!Sounds) return;
-    Sounds->Stop(std::exchange(_jetpackDeathVOHandle, IPawnSounds::NoSound));
-    Sounds->Stop(std::exchange(_jetpackDeathSFXHandle, IPawnSounds::NoSound));
+    Sounds->Stop(std::exchange(_jetpackDeathVOHandle, app::ISoundPlayer::NoSound));
+    Sounds->Stop(std::exchange(_jetpackDeathSFXHandle, app::ISoundPlayer::NoSound));
 }
 
 // ---- death ----
@@ -243,7 +245,7 @@ void PawnView::OnActorDiedSignal(const ActorDeathInfo& deathInfo) {
             _ragdoll->StartRagdoll(deathInfo.PawnVelocity, goreGib);
     }
     if (_playerChatUI) {
-        _playerChatUI->SetText("", zarvo::Color::White());
+        _playerChatUI->SetText("", engine::Color::White());
         _playerChatUI->SetActive(false);
     }
     RefreshAliasVisibility();
@@ -259,8 +261,8 @@ void PawnView::SetKilledInfo(const online::KillInfo& killInfo) {
         if (auto effect = DeathVisuals->KillEffect(killInfo.Weapon->ID))
             DeathVisuals->PlayEffect(effect, position, _isLocalPlayer, true);
     }
+    if (_isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(0);
     if (!Sounds) return;
-    if (_isLocalPlayer) Sounds->SetLocalPlayerKillStreak(0);
     const std::shared_ptr<const app::AudioEvent>& sound =
         _isLocalPlayer ? _deathSounds.LocalPlayerDeath : _deathSounds.Death;
     if (sound) Sounds->PlayAt(*sound, position, false);

@@ -12,7 +12,6 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
-#include "foundation/util/Color.h"
 #include "game/core/GameTeam.h"
 #include "game/core/RayHit2D.h"
 #include "game/core/Vector2D.h"
@@ -86,7 +85,7 @@ public:
 // `message` is escaped and capped for display by the caller.
 class IPlayerChatUI : public IPawnWidget {
 public:
-    virtual void SetText(const std::string& message, const zarvo::Color& colour) = 0;
+    virtual void SetText(const std::string& message, const engine::Color& colour) = 0;
     virtual void SetTypingEffect(bool enabled) = 0;
 };
 
@@ -141,7 +140,7 @@ public:
     virtual ~IPlayerEffectsContainer() = default;
     virtual engine::Animator* EffectsAnimator() = 0;
     virtual void Show(bool visible) = 0;
-    virtual zarvo::Color BatchColor() const = 0;
+    virtual engine::Color BatchColor() const = 0;
     // The enemy's aim line: hidden, or shown `length` long at `angle` degrees (y-up, clockwise) with the
     // sprite's alpha.
     virtual void HideViewDirection() = 0;
@@ -192,7 +191,7 @@ public:
     // invisible), the trigger-happy effect and the invisibility tint.
     virtual void SetDoubleDamageEffect(bool /*active*/, bool /*isInvisible*/) {}
     virtual void SetTriggerHappyEffect(bool /*active*/) {}
-    virtual void SetTint(const zarvo::Color& /*tint*/) {}
+    virtual void SetTint(const engine::Color& /*tint*/) {}
     virtual void ResetColor() {}
     // Remembered for a model that arrives later.
     virtual void SetIsInvisible(bool /*invisible*/) {}

@@ -61,40 +61,11 @@ bool LocalSoundOnly(PawnFlag flag) {
            flag == PawnFlag::IsTriggerHappy || flag == PawnFlag::IsExoMelee;
 }
 
-zarvo::Color Opaque(const zarvo::Color& c) {
+engine::Color Opaque(const engine::Color& c) {
     return {c.r, c.g, c.b, 1.0f};
 }
 
 }  // namespace
-
-// ---- the audio service as the status sounds ----
-
-int AudioServicePawnSounds::PlayAt(const app::AudioEvent& sound, engine::Vector3 position,
-                                   bool isLocalPlayerOutput) {
-    return _audio ? _audio->Play(&sound, position, isLocalPlayerOutput) : NoSound;
-}
-
-int AudioServicePawnSounds::Play(const app::AudioEvent& sound, engine::Transform& follow,
-                                 bool isLocalPlayerOutput) {
-    return _audio ? _audio->Play(&sound, &follow, isLocalPlayerOutput) : NoSound;
-}
-
-int AudioServicePawnSounds::PlayUnplaced(const app::AudioEvent& sound, bool isLocalPlayerOutput) {
-    return _audio ? _audio->Play(&sound, static_cast<engine::Transform*>(nullptr), isLocalPlayerOutput)
-                  : NoSound;
-}
-
-void AudioServicePawnSounds::Stop(int handle) {
-    if (_audio && handle != NoSound) _audio->Stop(handle);
-}
-
-void AudioServicePawnSounds::StopAll(const app::AudioEvent& sound) {
-    if (_audio) _audio->StopAll(&sound);
-}
-
-void AudioServicePawnSounds::SetLocalPlayerKillStreak(int streak) {
-    if (_audio) _audio->SetLocalPlayerKillStreak(streak);
-}
 
 bool ClientServicePawnViewMatch::IsFueled() const {
     const game::SkyrendGameCore* core = _service ? _service->GameInstance() : nullptr;
@@ -107,7 +78,7 @@ bool ClientServicePawnViewMatch::IsFueled() const {
 void PawnView::InitializeStatus() {
     _flagEffectMap.clear();
     for (std::size_t i = 0; i < _flaggedEffects.size(); ++i) {
-        _flaggedEffects[i].EffectAudioId = IPawnSounds::NoSound;
+        _flaggedEffects[i].EffectAudioId = app::ISoundPlayer::NoSound;
         // The first record of a flag wins.
         if (!_flagEffectMap.try_emplace(_flaggedEffects[i].Flag, i).second)
             LogStatus(zarvo::LogLevel::Warning, "Flaged effects has a duplicate: {0}",
@@ -165,11 +136,11 @@ PawnFlagAudio* PawnView::FlagAudio(PawnFlag flag) {
 
 int PawnView::PlayAtPawn(const AudioEventRef& sound, bool localOutput) {
     return Sounds && sound ? Sounds->PlayAt(*sound, Transform().GetPosition(), localOutput)
-                           : IPawnSounds::NoSound;
+                           : app::ISoundPlayer::NoSound;
 }
 
 int PawnView::PlayFollowing(const AudioEventRef& sound, bool localOutput) {
-    return Sounds && sound ? Sounds->Play(*sound, Transform(), localOutput) : IPawnSounds::NoSound;
+    return Sounds && sound ? Sounds->Play(*sound, Transform(), localOutput) : app::ISoundPlayer::NoSound;
 }
 
 // A sound and its voice-over: both or neither.
@@ -181,9 +152,9 @@ void PawnView::PlayUnplaced(const AudioEventRef& first, const AudioEventRef& sec
 
 void PawnView::TurnOffEffectAudio(PawnFlag flag) {
     PawnFlagAudio* record = FlagAudio(flag);
-    if (record == nullptr || record->EffectAudioId == IPawnSounds::NoSound) return;
+    if (record == nullptr || record->EffectAudioId == app::ISoundPlayer::NoSound) return;
     if (Sounds) Sounds->Stop(record->EffectAudioId);
-    record->EffectAudioId = IPawnSounds::NoSound;
+    record->EffectAudioId = app::ISoundPlayer::NoSound;
 }
 
 void PawnView::LogStatus(zarvo::LogLevel level, std::string_view format, const zarvo::LogArgs& args) const {
@@ -373,7 +344,7 @@ void PawnView::SetInvisibilityEffect(bool active) {
         if (!weapon) continue;
         weapon->SetIsInvisible(active);
         if (active)
-            weapon->SetTint(CustomColors ? CustomColors->InvisibilityTint() : zarvo::Color::White());
+            weapon->SetTint(CustomColors ? CustomColors->InvisibilityTint() : engine::Color::White());
         else
             weapon->ResetColor();
     }
@@ -407,7 +378,7 @@ void PawnView::SetCarryingBombEffect(bool active) {
     _isCarryingBomb = active;
     if (_bombBackpack != nullptr) _bombBackpack->GetGameObject().SetActive(active);
     if (!active) return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     AudioEventRef sound = StatusSounds.BombPickedUpFriendlyAudio;
     bool localOutput = false;
     if (_isLocalPlayer) {
@@ -423,7 +394,7 @@ void PawnView::SetCarryingBombEffect(bool active) {
     PlayAtPawn(sound, localOutput);
     if (_bombBackpack == nullptr) return;
     if (BombHighlight* highlight = _bombBackpack->Highlight()) {
-        const zarvo::Color c = Opaque(colour);
+        const engine::Color c = Opaque(colour);
         highlight->SetColor({c.r, c.g, c.b, c.a});
     }
     if (BombModel* model = _bombBackpack->Model()) model->Pickup();
@@ -513,7 +484,7 @@ void PawnView::OnPerkChargeChanged(const std::int32_t& playerID, const std::int3
 }
 
 void PawnView::OnKillStreakChanged(const std::int32_t& playerID, const std::int32_t& streak) {
-    if (playerID == _ownerID && _isLocalPlayer && Sounds) Sounds->SetLocalPlayerKillStreak(streak);
+    if (playerID == _ownerID && _isLocalPlayer && Music) Music->SetLocalPlayerKillStreak(streak);
 }
 
 void PawnView::OnFuelCellsChanged(const std::int32_t& cells) {

@@ -82,7 +82,7 @@ AnimatedPointLight& AddMuzzleLight(engine::Transform& tip) {
 
 PilotWeapon::PilotWeapon(Model model, std::shared_ptr<const WeaponSpriteTable> drawings,
                          std::shared_ptr<const MuzzleFlashFrames> flashes,
-                         std::shared_ptr<IRobotSounds> sounds, std::shared_ptr<IPresentationClock> clock)
+                         std::shared_ptr<app::ISoundPlayer> sounds, std::shared_ptr<IPresentationClock> clock)
     : _model(model),
       _drawings(std::move(drawings)),
       _flashes(std::move(flashes)),
@@ -124,13 +124,13 @@ double PilotWeapon::Now() const {
 
 int PilotWeapon::PlaySound(const std::shared_ptr<app::AudioEvent>& sound, bool isLocalPlayer) {
     engine::Transform* follow = _model.Drawing != nullptr ? &_model.Drawing->GetTransform() : nullptr;
-    if (!sound || !_sounds || follow == nullptr) return IRobotSounds::NoSound;
+    if (!sound || !_sounds || follow == nullptr) return app::ISoundPlayer::NoSound;
     return _sounds->Play(*sound, *follow, isLocalPlayer);
 }
 
 void PilotWeapon::StopSound(int& handle) {
-    if (handle != IRobotSounds::NoSound && _sounds) _sounds->Stop(handle);
-    handle = IRobotSounds::NoSound;
+    if (handle != app::ISoundPlayer::NoSound && _sounds) _sounds->Stop(handle);
+    handle = app::ISoundPlayer::NoSound;
 }
 
 void PilotWeapon::HideFlash() {
@@ -215,7 +215,7 @@ void PilotWeapon::DropLightning() {
     _lightningBolt = nullptr;
 }
 
-void PilotWeapon::OnColorLoaded(const zarvo::Color& colour) {
+void PilotWeapon::OnColorLoaded(const engine::Color& colour) {
     _originalColor = colour;
     if (_isInvisible)
         SetTint(_tint);
@@ -229,7 +229,7 @@ void PilotWeapon::LoadWeaponSkin(const WeaponVisualRecord& visual) {
     OnColorLoaded(WeaponSkinTint(visual->ID()));
 }
 
-void PilotWeapon::SetTint(const zarvo::Color& tint) {
+void PilotWeapon::SetTint(const engine::Color& tint) {
     _tint = tint;
     if (_model.Visual != nullptr)
         _model.Visual->SetTint({_originalColor.r, _originalColor.g, _originalColor.b, tint.a});
@@ -319,7 +319,7 @@ void PilotWeapon::DisplayLightningEffect(float angle, bool friendly) {
     if (!_visualData || _lightningBolt == nullptr || _model.BarrelTip == nullptr || !_weapon ||
         core == nullptr)
         return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     if (_services.Colours)
         colour = friendly ? _services.Colours->FriendlyAlias().Text : _services.Colours->EnemyAlias().Text;
     auto* owned = dynamic_cast<game::IOwnableEntity*>(_owner);
@@ -336,7 +336,8 @@ bool PilotWeapon::PlayerHitScanFilter(game::ICollider& collider, game::GameTeam 
 
 void PilotWeapon::PlayFireSoundEffect(bool isLocalPlayer) {
     _lastShotTime = Now();
-    if (!_visualData || !_sounds || _model.Drawing == nullptr || _loopingEffectId != IRobotSounds::NoSound)
+    if (!_visualData || !_sounds || _model.Drawing == nullptr ||
+        _loopingEffectId != app::ISoundPlayer::NoSound)
         return;
     if (_oneShot) PlaySound(_visualData->AudioCooldown(), isLocalPlayer);
     PlaySound(_visualData->AudioStart(), isLocalPlayer);
@@ -356,7 +357,7 @@ void PilotWeapon::Tick() {
         else if (_model.Flash != nullptr)
             _model.Flash->SetSprite((*_flashFrames)[frame]);
     }
-    if (_loopingEffectId != IRobotSounds::NoSound && _weapon &&
+    if (_loopingEffectId != app::ISoundPlayer::NoSound && _weapon &&
         now - _lastShotTime >= 2.0 * static_cast<double>(_weapon->ShootInterval))
         StopSound(_loopingEffectId);
 }
@@ -368,7 +369,8 @@ bool PilotWeapon::IsChargeWeapon() const {
 void PilotWeapon::PlayChargeEffect(bool isLocalPlayer) {
     _isCharging = true;
     if (!_visualData) return;
-    if (_chargeId == IRobotSounds::NoSound) _chargeId = PlaySound(_visualData->AudioCharge(), isLocalPlayer);
+    if (_chargeId == app::ISoundPlayer::NoSound)
+        _chargeId = PlaySound(_visualData->AudioCharge(), isLocalPlayer);
     if (_model.Visual != nullptr) _model.Visual->PlayChargeEffect();
 }
 
@@ -630,7 +632,7 @@ engine::Prefab PilotViewRecipe(const PilotParts& parts) {
     std::shared_ptr<engine::SpriteAtlas> atlas = parts.Atlas;
     std::shared_ptr<const WeaponSpriteTable> weapons = parts.WeaponSprites;
     std::shared_ptr<const MuzzleFlashFrames> flashes = parts.MuzzleFlashes;
-    std::shared_ptr<IRobotSounds> sounds = parts.Sounds;
+    std::shared_ptr<app::ISoundPlayer> sounds = parts.Sounds;
     std::shared_ptr<engine::AnimatorController> bodyController = parts.BodyController;
     std::shared_ptr<const effects::GibSettings> gibs = parts.Gibs;
     std::shared_ptr<engine::AnimatorController> weaponController = parts.WeaponModelController;

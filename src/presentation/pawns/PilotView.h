@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/audio/ISoundPlayer.h"
 #include "effects/GibSettings.h"
 #include "engine/ObjectRef.h"
 #include "engine/Prefab.h"
@@ -110,7 +111,7 @@ public:
     PilotWeapon() = default;
     // `sounds` and `clock` may be absent (no clock: the engine's scaled time).
     PilotWeapon(Model model, std::shared_ptr<const WeaponSpriteTable> drawings,
-                std::shared_ptr<const MuzzleFlashFrames> flashes, std::shared_ptr<IRobotSounds> sounds,
+                std::shared_ptr<const MuzzleFlashFrames> flashes, std::shared_ptr<app::ISoundPlayer> sounds,
                 std::shared_ptr<IPresentationClock> clock = nullptr);
     ~PilotWeapon() override;
     PilotWeapon(const PilotWeapon&) = delete;
@@ -138,7 +139,7 @@ public:
     void PlayCooldownCompleteEffect(bool isLocalPlayer) override;
     void SetDoubleDamageEffect(bool active, bool isInvisible) override;
     void SetTriggerHappyEffect(bool active) override;
-    void SetTint(const zarvo::Color& tint) override;
+    void SetTint(const engine::Color& tint) override;
     void ResetColor() override;
     void PlayXPEffect() override;
     void SetIsInvisible(bool invisible) override { _isInvisible = invisible; }
@@ -180,7 +181,7 @@ private:
     void StopSound(int& handle);
     void HideFlash();
     // The drawing's colour arrived (a load or a skin): kept, and under invisibility given its alpha.
-    void OnColorLoaded(const zarvo::Color& colour);
+    void OnColorLoaded(const engine::Color& colour);
     // Asks for the record's muzzle lightning, or drops the bolt held; raises WeaponLoaded when done.
     void LoadLightning();
     void OnLightningLoaded(engine::GameObject& copy);
@@ -189,7 +190,7 @@ private:
     Model _model;
     std::shared_ptr<const WeaponSpriteTable> _drawings;
     std::shared_ptr<const MuzzleFlashFrames> _flashes;
-    std::shared_ptr<IRobotSounds> _sounds;
+    std::shared_ptr<app::ISoundPlayer> _sounds;
     std::shared_ptr<IPresentationClock> _clock;
     WeaponRecord _weapon;
     WeaponVisualRecord _visualData;
@@ -199,12 +200,12 @@ private:
     bool _isCharging = false;
     bool _isInvisible = false;
     bool _isDoubleDamage = false;
-    zarvo::Color _originalColor = zarvo::Color::White();
+    engine::Color _originalColor = engine::Color::White();
     // The last tint asked for; its alpha is kept while invisible.
-    zarvo::Color _tint = zarvo::Color::White();
+    engine::Color _tint = engine::Color::White();
     double _lastTickTime = 0.0;
-    int _loopingEffectId = IRobotSounds::NoSound;
-    int _chargeId = IRobotSounds::NoSound;
+    int _loopingEffectId = app::ISoundPlayer::NoSound;
+    int _chargeId = app::ISoundPlayer::NoSound;
     double _lastShotTime = 0.0;
     // The frames of the flash playing; none when no flash plays.
     const std::vector<std::shared_ptr<engine::Sprite>>* _flashFrames = nullptr;
@@ -286,7 +287,7 @@ struct PilotParts {
     std::shared_ptr<const WeaponSpriteTable> WeaponSprites;
     // The weapons' muzzle flashes and sounds; either may be absent.
     std::shared_ptr<const MuzzleFlashFrames> MuzzleFlashes;
-    std::shared_ptr<IRobotSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
     // The body's state machine, shared by every pilot; absent: the body holds its idle pose.
     std::shared_ptr<engine::AnimatorController> BodyController;
     // Each part's gib body; absent: the recipe's own gib box.

@@ -35,10 +35,6 @@ namespace {
 constexpr engine::Color EnemyArrowTint{0.9f, 0.22f, 0.23f, 1.0f};
 constexpr engine::Color FriendlyArrowTint{0.25f, 0.55f, 1.0f, 1.0f};
 
-engine::Color ToEngine(const zarvo::Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 // A widget on its own scene object: handing it back destroys the object.
 template <class I>
 class ObjectPart : public zarvo::ZarvoBehaviour, public I {
@@ -100,7 +96,7 @@ public:
     void Show(bool visible) override {
         if (Container != nullptr) Container->Show(visible);
     }
-    zarvo::Color BatchColor() const override { return zarvo::Color::White(); }
+    engine::Color BatchColor() const override { return engine::Color::White(); }
     void HideViewDirection() override {}
     void ShowViewDirection(float, float, float) override {}
     void SetMoveDirection(float) override {}
@@ -393,8 +389,8 @@ BombObjectiveArrow& PilotViewParts::AddObjectiveArrow(engine::GameObject& contai
     };
     const auto tint = std::make_shared<Tint>();
     const engine::Color white = engine::Color::White();
-    const engine::Color red = _colors ? ToEngine(_colors->Red()) : EnemyArrowTint;
-    const engine::Color blue = _colors ? ToEngine(_colors->Blue()) : FriendlyArrowTint;
+    const engine::Color red = _colors ? _colors->Red() : EnemyArrowTint;
+    const engine::Color blue = _colors ? _colors->Blue() : FriendlyArrowTint;
     const auto paint = [tint, white, red, blue, &headRenderer] {
         headRenderer.color = white * (1.0f - tint->Red - tint->Blue) + red * tint->Red + blue * tint->Blue;
     };

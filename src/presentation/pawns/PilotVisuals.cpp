@@ -49,7 +49,7 @@ struct PilotVisuals::State {
     std::shared_ptr<app::VisualDataService> VisualData;
     std::shared_ptr<zarvo::CoroutineStarter> Routines;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
-    std::shared_ptr<IRobotSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
     std::function<void(std::shared_ptr<const engine::SpriteAtlas>)> EffectsAtlasDecoded;
     std::function<void(PilotEffectsControllers)> EffectsControllerRead;
     bool Disposed = false;
@@ -277,7 +277,8 @@ engine::Routine LoadPilot(std::shared_ptr<State> state, int avatarID, IPawnVisua
 PilotVisuals::PilotVisuals(std::shared_ptr<app::ResourceService> resources,
                            std::shared_ptr<app::VisualDataService> visualData,
                            std::shared_ptr<zarvo::CoroutineStarter> routines,
-                           std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IRobotSounds> sounds)
+                           std::shared_ptr<zarvo::IZarvoLog> logger,
+                           std::shared_ptr<app::ISoundPlayer> sounds)
     : _state(std::make_shared<State>()) {
     _state->Sounds = std::move(sounds);
     _state->Resources = std::move(resources);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/audio/ISoundPlayer.h"
 #include "foundation/di/IDisposable.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PilotContent.h"
@@ -38,8 +39,6 @@ class SpriteAtlas;
 
 namespace skyrend::presentation {
 
-class IRobotSounds;
-
 class PilotVisuals final : public IPawnVisuals, public zarvo::IDisposable {
 public:
     // `visualData` may be absent (no weapon records; every avatar with a rig loads), and `sounds` (the
@@ -47,7 +46,7 @@ public:
     PilotVisuals(std::shared_ptr<app::ResourceService> resources,
                  std::shared_ptr<app::VisualDataService> visualData,
                  std::shared_ptr<zarvo::CoroutineStarter> routines, std::shared_ptr<zarvo::IZarvoLog> logger,
-                 std::shared_ptr<IRobotSounds> sounds = nullptr);
+                 std::shared_ptr<app::ISoundPlayer> sounds = nullptr);
     ~PilotVisuals() override;
     PilotVisuals(const PilotVisuals&) = delete;
     PilotVisuals& operator=(const PilotVisuals&) = delete;

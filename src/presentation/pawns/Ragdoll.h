@@ -24,6 +24,7 @@
 #include <span>
 #include <vector>
 
+#include "app/audio/ISoundPlayer.h"
 #include "effects/Gib.h"
 #include "effects/GibSettings.h"
 #include "effects/SmallVisualBehaviours.h"
@@ -121,7 +122,7 @@ public:
     std::shared_ptr<const effects::GibSettings> Gibs;
     std::shared_ptr<const PawnDisplaySettings> UserSettings;
     std::shared_ptr<IPawnViewMatch> Match;
-    std::shared_ptr<IPawnSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
     // Sprays blood where a part was severed from a body that is shown.
     std::shared_ptr<RagdollBloodFactory> BloodFactory;
     // Seeds the rolls of the death styles and the gibs' throws.

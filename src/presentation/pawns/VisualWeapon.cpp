@@ -91,14 +91,14 @@ void VisualWeapon::SetTrailFriendly(bool isFriendly) {
     if (_projectileTrail != nullptr) _projectileTrail->SetIsFriendly(isFriendly);
 }
 
-void VisualWeapon::SetTint(const zarvo::Color& colour) {
+void VisualWeapon::SetTint(const engine::Color& colour) {
     if (engine::SpriteRenderer* renderer = ModelOf(*this))
         renderer->color = {colour.r, colour.g, colour.b, colour.a};
 }
 
-zarvo::Color VisualWeapon::Tint() const {
+engine::Color VisualWeapon::Tint() const {
     const engine::SpriteRenderer* renderer = ModelOf(*this);
-    if (renderer == nullptr) return zarvo::Color::White();
+    if (renderer == nullptr) return engine::Color::White();
     const engine::Color c = renderer->color;
     return {c.r, c.g, c.b, c.a};
 }
@@ -146,14 +146,14 @@ void VisualWeapon::StopChargeEffect() {
         if (effect != nullptr && effect->IsPlaying()) effect->Stop();
 }
 
-zarvo::Color WeaponSkinTint(int skinID) {
+engine::Color WeaponSkinTint(int skinID) {
     // Stock, then rarities 1 to 4: our own tints over the drawing.
-    static constexpr std::array<zarvo::Color, 5> Tints{
-        zarvo::Color::White(),
-        zarvo::Color{0.72f, 1.0f, 0.74f, 1.0f},
-        zarvo::Color{0.66f, 0.84f, 1.0f, 1.0f},
-        zarvo::Color{0.88f, 0.7f, 1.0f, 1.0f},
-        zarvo::Color{1.0f, 0.86f, 0.5f, 1.0f},
+    static constexpr std::array<engine::Color, 5> Tints{
+        engine::Color::White(),
+        engine::Color{0.72f, 1.0f, 0.74f, 1.0f},
+        engine::Color{0.66f, 0.84f, 1.0f, 1.0f},
+        engine::Color{0.88f, 0.7f, 1.0f, 1.0f},
+        engine::Color{1.0f, 0.86f, 0.5f, 1.0f},
     };
     if (skinID < 1000) return Tints[0];
     const int rarity = std::clamp(skinID % 10, 0, static_cast<int>(Tints.size()) - 1);

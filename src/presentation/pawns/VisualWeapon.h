@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/ObjectRef.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "foundation/util/Color.h"
 
 namespace engine {
 class Animator;
@@ -55,8 +55,8 @@ public:
     void UpdateFiringTrailEffect(bool isFiring);
     void SetTrailFriendly(bool isFriendly);
     // The drawing's tint (the shared material stays as it is).
-    void SetTint(const zarvo::Color& colour);
-    zarvo::Color Tint() const;
+    void SetTint(const engine::Color& colour);
+    engine::Color Tint() const;
     // Draws `sprite` on the drawing and every glow made from it.
     void SetDrawing(const std::shared_ptr<engine::Sprite>& sprite);
     void PlayXPEffect();
@@ -91,6 +91,6 @@ private:
 
 // The look of a weapon skin: the tint of the drawing for the skin's weapon row. Skin rows (ids from 1000)
 // carry their rarity in the last digit; every other row is a type's stock weapon and keeps the stock look.
-zarvo::Color WeaponSkinTint(int skinID);
+engine::Color WeaponSkinTint(int skinID);
 
 }  // namespace skyrend::presentation

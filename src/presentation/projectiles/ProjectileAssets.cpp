@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/audio/AudioService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataRecords.h"
 #include "app/content/VisualDataService.h"
@@ -96,17 +95,6 @@ std::string VisualDataProjectileAssets::WeaponName(int weaponId) const {
 
 const app::ProjectileVisualData* VisualDataProjectileAssets::GetProjectile(int weaponId) const {
     return _visualData ? _visualData->GetProjectile(weaponId) : nullptr;
-}
-
-int AudioProjectileSounds::Play(const app::AudioEvent& sound, engine::Transform& follow,
-                                bool isLocalPlayerOutput) {
-    if (!_audio) return -1;
-    const int id = _audio->Play(&sound, &follow, isLocalPlayerOutput);
-    return id > 0 ? id : -1;
-}
-
-void AudioProjectileSounds::Stop(int handle) {
-    if (_audio && handle > 0) _audio->Stop(handle);
 }
 
 void VisualEffectProjectileEffects::Play(const std::shared_ptr<app::VisualEffectData>& record,

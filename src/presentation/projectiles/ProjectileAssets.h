@@ -19,7 +19,6 @@ class CoroutineStarter;
 class IZarvoLog;
 }  // namespace zarvo
 namespace skyrend::app {
-class AudioService;
 class ResourceService;
 class VisualDataService;
 }  // namespace skyrend::app
@@ -51,16 +50,6 @@ private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     // Loads still waiting when the adapter goes end without an answer.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
-};
-
-class AudioProjectileSounds final : public IProjectileSounds {
-public:
-    explicit AudioProjectileSounds(std::shared_ptr<app::AudioService> audio) : _audio(std::move(audio)) {}
-    int Play(const app::AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) override;
-    void Stop(int handle) override;
-
-private:
-    std::shared_ptr<app::AudioService> _audio;
 };
 
 class VisualEffectProjectileEffects final : public IProjectileEffects {

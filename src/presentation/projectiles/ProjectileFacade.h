@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/Color.h"
 #include "engine/LineRenderer.h"
 #include "engine/Math.h"
@@ -30,7 +31,7 @@
 #include "game/entities/ProjectileExplodeCause.h"
 #include "netcode/service/IEntityFacade.h"
 #include "online/client/ProjectilePlayerHit.h"
-#include "presentation/pawns/Interpolator.h"
+#include "presentation/Interpolator.h"
 #include "presentation/projectiles/ProjectileFrame.h"
 #include "presentation/projectiles/ProjectileTrails.h"
 
@@ -65,15 +66,6 @@ class ProjectileSortingMap;
 class ISpriteSource;
 class SpriteBody;
 
-// The moving sound of a projectile: started on its transform, stopped by handle.
-class IProjectileSounds {
-public:
-    virtual ~IProjectileSounds() = default;
-    // A handle, −1 when nothing plays.
-    virtual int Play(const app::AudioEvent& sound, engine::Transform& follow, bool isLocalPlayerOutput) = 0;
-    virtual void Stop(int handle) = 0;
-};
-
 // One-shot effects at a place.
 class IProjectileEffects {
 public:
@@ -84,7 +76,7 @@ public:
 
 // What every facade of the run shares; any member may be absent (the feature it serves is skipped).
 struct ProjectileFacadeServices {
-    std::shared_ptr<IProjectileSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
     std::shared_ptr<IProjectileEffects> Effects;
     // Held weakly: the netcode service owns the pool that owns these services.
     std::weak_ptr<vireo::IVireoService> VireoService;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/audio/AudioService.h"
 #include "app/content/IVisualDataService.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
@@ -72,8 +71,7 @@ std::shared_ptr<ProjectilePool> MakePool(zarvo::IContainer& c) {
     auto assets = std::make_shared<VisualDataProjectileAssets>(visualData, c.Get<app::ResourceService>(),
                                                                c.Get<zarvo::CoroutineStarter>(), log);
     auto services = std::make_shared<ProjectileFacadeServices>();
-    if (auto audio = c.Get<app::AudioService>())
-        services->Sounds = std::make_shared<AudioProjectileSounds>(audio);
+    services->Sounds = c.Get<app::ISoundPlayer>();
     if (auto effects = c.Get<effects::VisualEffectService>())
         services->Effects = std::make_shared<VisualEffectProjectileEffects>(effects);
     services->ProjectileDestroyed = c.Get<online::ProjectileDestroyedSignal>();

@@ -1,6 +1,5 @@
 #include "presentation/robots/RobotInstallers.h"
 
-#include "app/audio/AudioService.h"
 #include "effects/VisualEffectService.h"
 #include "presentation/projectiles/ProjectileAssets.h"
 #include "presentation/robots/RobotWeapon.h"
@@ -14,8 +13,6 @@ void RobotViewInstaller::InstallBindings(zarvo::IContainer& container) {
     container.Bind<IRobotWeapon>().AsSingle<RobotWeapon>();
     if (_actorbones != nullptr) container.Bind<IPawnBones>().AsSingle(*_actorbones);
     if (_animator != nullptr) container.Bind<engine::Animator>().AsSingle(*_animator);
-    if (auto audio = container.Get<app::AudioService>())
-        container.Bind<IRobotSounds>().AsSingle(std::make_shared<AudioServicePawnSounds>(std::move(audio)));
     if (auto effects = container.Get<effects::VisualEffectService>()) {
         container.Bind<IProjectileEffects>().AsSingle(
             std::make_shared<VisualEffectProjectileEffects>(std::move(effects)));

@@ -41,7 +41,7 @@ void RobotView::PullInject(zarvo::IContainer& container) {
     ContainerLogger = container.Get<zarvo::IZarvoLog>();
     Weapon = container.Get<IRobotWeapon>();
     Effects = container.Get<IProjectileEffects>();
-    Sounds = container.Get<IRobotSounds>();
+    Sounds = container.Get<app::ISoundPlayer>();
     CustomColors = container.Get<zarvo::CustomColors>();
     PawnDamaged = container.Get<online::PawnDamagedSignal>();
     UserSettings = container.Get<PawnDisplaySettings>();
@@ -54,7 +54,7 @@ void RobotView::PullInject(zarvo::IContainer& container) {
 void RobotView::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    _createSoundID = IRobotSounds::NoSound;
+    _createSoundID = app::ISoundPlayer::NoSound;
     _visible = true;
     if (_animator == nullptr && ContainerLogger) ContainerLogger->LogError("_animator not injected!", {});
     if (!PawnDamaged && ContainerLogger) ContainerLogger->LogError("_playerDamagedSignal not injected!", {});
@@ -138,7 +138,7 @@ void RobotView::PlaySpawnSound(bool isEnemy) {
 }
 
 void RobotView::StopSpawnSound() {
-    if (_createSoundID != IRobotSounds::NoSound && Sounds) Sounds->Stop(_createSoundID);
+    if (_createSoundID != app::ISoundPlayer::NoSound && Sounds) Sounds->Stop(_createSoundID);
 }
 
 void RobotView::PlayDespawnSound() {

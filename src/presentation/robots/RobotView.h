@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/ISoundPlayer.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/util/CustomColors.h"
@@ -65,7 +66,7 @@ public:
     std::shared_ptr<zarvo::IZarvoLog> ContainerLogger;
     std::shared_ptr<IRobotWeapon> Weapon;
     std::shared_ptr<IProjectileEffects> Effects;
-    std::shared_ptr<IRobotSounds> Sounds;
+    std::shared_ptr<app::ISoundPlayer> Sounds;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<online::PawnDamagedSignal> PawnDamaged;
     std::shared_ptr<const PawnDisplaySettings> UserSettings;
@@ -119,7 +120,7 @@ private:
     std::uint32_t _networkID = 0;
     PawnPart<INameTag> _aliasTextInstance;
     PawnPart<IHealthBarMeter> _healthBarMeter;
-    int _createSoundID = IRobotSounds::NoSound;
+    int _createSoundID = app::ISoundPlayer::NoSound;
     float _trailBurstTimer = 0.0f;
     bool _visible = true;
     game::GameTeam _team = game::GameTeam::None;

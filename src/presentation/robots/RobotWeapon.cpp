@@ -1,6 +1,6 @@
 #include "presentation/robots/RobotWeapon.h"
 
-#include "app/audio/AudioService.h"
+#include "app/audio/AudioEvent.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -14,8 +14,9 @@
 namespace skyrend::presentation {
 
 RobotWeapon::RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IPawnBones> bones,
-                         std::shared_ptr<IRobotSounds> sounds, std::shared_ptr<IProjectileEffects> effects,
-                         std::shared_ptr<IPawnMatch> match, std::shared_ptr<zarvo::CustomColors> colours)
+                         std::shared_ptr<app::ISoundPlayer> sounds,
+                         std::shared_ptr<IProjectileEffects> effects, std::shared_ptr<IPawnMatch> match,
+                         std::shared_ptr<zarvo::CustomColors> colours)
     : _logger(std::move(logger)),
       _playerBones(std::move(bones)),
       _sounds(std::move(sounds)),
@@ -31,7 +32,7 @@ RobotWeapon::RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_p
 void RobotWeapon::Describe(zarvo::TypeBuilder<RobotWeapon>& t) {
     t.Name("Skyrend.RobotWeapon").Base<IRobotWeapon>().Base<IPawnWeapon>();
     t.Constructor<std::shared_ptr<zarvo::IZarvoLog>, std::shared_ptr<IPawnBones>,
-                  std::shared_ptr<IRobotSounds>, std::shared_ptr<IProjectileEffects>,
+                  std::shared_ptr<app::ISoundPlayer>, std::shared_ptr<IProjectileEffects>,
                   std::shared_ptr<IPawnMatch>, std::shared_ptr<zarvo::CustomColors>>();
 }
 
@@ -58,13 +59,13 @@ void RobotWeapon::LoadWeapon() {
 
 int RobotWeapon::PlayAtBarrel(const std::shared_ptr<app::AudioEvent>& sound, bool isLocal) {
     engine::Transform* barrel = _playerBones ? _playerBones->Prop1() : nullptr;
-    if (!sound || !_sounds || barrel == nullptr) return IRobotSounds::NoSound;
+    if (!sound || !_sounds || barrel == nullptr) return app::ISoundPlayer::NoSound;
     return _sounds->Play(*sound, *barrel, isLocal);
 }
 
 void RobotWeapon::PlayFireSoundEffect(bool isLocal) {
     const bool ready = _sounds && _playerBones && _playerBones->Prop1() != nullptr;
-    if (ready && _visualData && _loopingEffectId == IRobotSounds::NoSound) {
+    if (ready && _visualData && _loopingEffectId == app::ISoundPlayer::NoSound) {
         if (IsOneShot()) PlayAtBarrel(_visualData->AudioCooldown(), isLocal);
         PlayAtBarrel(_visualData->AudioStart(), isLocal);
         if (_visualData->AudioLoop()) _loopingEffectId = PlayAtBarrel(_visualData->AudioLoop(), isLocal);
@@ -85,13 +86,13 @@ void RobotWeapon::PlayCooldownCompleteEffect(bool isLocal) {
 }
 
 void RobotWeapon::PlayChargeEffect(bool isLocal) {
-    if (_visualData && _chargeId == IRobotSounds::NoSound)
+    if (_visualData && _chargeId == app::ISoundPlayer::NoSound)
         _chargeId = PlayAtBarrel(_visualData->AudioCharge(), isLocal);
 }
 
 void RobotWeapon::CancelChargeSoundEffect() {
-    if (_chargeId != IRobotSounds::NoSound && _sounds) _sounds->Stop(_chargeId);
-    _chargeId = IRobotSounds::NoSound;
+    if (_chargeId != app::ISoundPlayer::NoSound && _sounds) _sounds->Stop(_chargeId);
+    _chargeId = app::ISoundPlayer::NoSound;
 }
 
 void RobotWeapon::PlayChargeCancelSoundEffect(bool isLocal) {
@@ -125,7 +126,7 @@ void RobotWeapon::DisplayLightningEffect(float angle, bool friendly) {
     game::SkyrendGameCore* core = _match ? _match->GameInstance() : nullptr;
     if (!_visualData || LightningBoltEffect == nullptr || barrel == nullptr || !_weapon || core == nullptr)
         return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     if (_colours) colour = friendly ? _colours->FriendlyAlias().Text : _colours->EnemyAlias().Text;
     DisplayWeaponBolt(*LightningBoltEffect, *core, *_weapon, barrel->GetPosition(), angle, _team,
                       _weaponOwner != nullptr ? _weaponOwner->Owner() : nullptr,
@@ -133,21 +134,21 @@ void RobotWeapon::DisplayLightningEffect(float angle, bool friendly) {
 }
 
 void RobotWeapon::Tick(float deltaTime) {
-    if (_loopingEffectId == IRobotSounds::NoSound || !_weapon) return;
+    if (_loopingEffectId == app::ISoundPlayer::NoSound || !_weapon) return;
     _audioTime += deltaTime;
     if (_audioTime >= 2.0f * _weapon->ShootInterval) {
         if (_sounds) _sounds->Stop(_loopingEffectId);
-        _loopingEffectId = IRobotSounds::NoSound;
+        _loopingEffectId = app::ISoundPlayer::NoSound;
     }
 }
 
 void RobotWeapon::Dispose() {
     if (_sounds) {
-        if (_loopingEffectId != IRobotSounds::NoSound) _sounds->Stop(_loopingEffectId);
-        if (_chargeId != IRobotSounds::NoSound) _sounds->Stop(_chargeId);
+        if (_loopingEffectId != app::ISoundPlayer::NoSound) _sounds->Stop(_loopingEffectId);
+        if (_chargeId != app::ISoundPlayer::NoSound) _sounds->Stop(_chargeId);
     }
-    _loopingEffectId = IRobotSounds::NoSound;
-    _chargeId = IRobotSounds::NoSound;
+    _loopingEffectId = app::ISoundPlayer::NoSound;
+    _chargeId = app::ISoundPlayer::NoSound;
     _weapon.reset();
     _visualData.reset();
     _sounds.reset();

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/Event.h"
 #include "engine/Transform.h"
 #include "foundation/di/IDisposable.h"
@@ -24,7 +25,6 @@ class IZarvoLog;
 }
 namespace skyrend::app {
 class AudioEvent;
-class AudioService;
 }  // namespace skyrend::app
 namespace skyrend::game {
 class ICollider;
@@ -60,7 +60,7 @@ public:
 
     // Any collaborator may be absent; a missing one is logged and the steps it serves are skipped.
     RobotWeapon(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<IPawnBones> bones,
-                std::shared_ptr<IRobotSounds> sounds, std::shared_ptr<IProjectileEffects> effects,
+                std::shared_ptr<app::ISoundPlayer> sounds, std::shared_ptr<IProjectileEffects> effects,
                 std::shared_ptr<IPawnMatch> match, std::shared_ptr<zarvo::CustomColors> colours);
     ~RobotWeapon() override { Dispose(); }
     RobotWeapon(const RobotWeapon&) = delete;
@@ -104,7 +104,7 @@ public:
 
     std::int32_t ID() const { return _id; }
     bool IsOneShot() const { return _weaponAttributes == WeaponAttribute::OneShot; }
-    bool IsLoopPlaying() const { return _loopingEffectId != IRobotSounds::NoSound; }
+    bool IsLoopPlaying() const { return _loopingEffectId != app::ISoundPlayer::NoSound; }
     game::SentryRobotBase* Owner() const { return _weaponOwner; }
     // Whether a shot of this robot may hit `collider` (a member of `team` shooting).
     bool PlayerHitScanFilter(game::ICollider& collider, game::GameTeam team) const;
@@ -117,7 +117,7 @@ private:
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<const IPawnBones> _playerBones;
-    std::shared_ptr<IRobotSounds> _sounds;
+    std::shared_ptr<app::ISoundPlayer> _sounds;
     std::shared_ptr<IProjectileEffects> _effects;
     std::shared_ptr<IPawnMatch> _match;
     std::shared_ptr<const zarvo::CustomColors> _colours;
@@ -126,8 +126,8 @@ private:
     WeaponAttribute _weaponAttributes = WeaponAttribute::None;
     std::int32_t _id = std::numeric_limits<std::int32_t>::min();
     game::GameTeam _team = game::GameTeam::None;
-    int _loopingEffectId = IRobotSounds::NoSound;
-    int _chargeId = IRobotSounds::NoSound;
+    int _loopingEffectId = app::ISoundPlayer::NoSound;
+    int _chargeId = app::ISoundPlayer::NoSound;
     float _audioTime = 0.0f;
     game::SentryRobotBase* _weaponOwner = nullptr;
     engine::Event<> _weaponLoaded;

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/audio/AudioService.h"
 #include "effects/FogOfWar.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -23,14 +22,9 @@ void ActorFacadeInstaller::InstallBindings(zarvo::IContainer& container) {
 void GameplayInstaller::InstallBindings(zarvo::IContainer& container) {
     // Neither service describes its constructor, so both are made here from what the scene resolves.
     zarvo::BindMade<PickupService>(container, [](zarvo::IContainer& c) {
-        std::shared_ptr<IPickupSoundPlayer> audio = c.Get<IPickupSoundPlayer>();
-        if (!audio) {
-            if (auto service = c.Get<app::AudioService>())
-                audio = std::make_shared<AudioServiceSoundPlayer>(std::move(service));
-        }
         return std::make_shared<PickupService>(
             c.Get<zarvo::IZarvoLog>(), c.Get<online::PickupDespawnedSignal>(),
-            c.Get<online::PickupSpawnedSignal>(), std::move(audio), c.Get<IPickupVisuals>());
+            c.Get<online::PickupSpawnedSignal>(), c.Get<app::ISoundPlayer>(), c.Get<IPickupVisuals>());
     }).NonLazy();
     engine::GameObject* camera = _postProcessCameraObject;
     zarvo::BindMade<FogOfWar>(container, [camera](zarvo::IContainer& c) {

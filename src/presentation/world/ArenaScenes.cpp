@@ -48,7 +48,7 @@ void LogError(zarvo::IZarvoLog* log, const std::string& text) {
 }
 
 engine::Color ReadColour(const json& record, const char* key) {
-    const zarvo::Color c = zarvo::PaletteJson::ParseColor(record.at(key).get<std::string>());
+    const engine::Color c = zarvo::PaletteJson::ParseColor(record.at(key).get<std::string>());
     return {c.r, c.g, c.b, c.a};
 }
 

@@ -29,7 +29,7 @@ void BombFacade::PullInject(zarvo::IContainer& container) {
     PostGameTick = container.Get<online::PostGameTickSignal>();
     ClientService = container.Get<IPawnMatch>();
     VireoService = container.Get<vireo::IVireoService>();
-    AudioService = container.Get<IPickupSoundPlayer>();
+    AudioService = container.Get<app::ISoundPlayer>();
     if (const auto events = container.Get<app::AudioEventLibrary>()) GiveBombSounds(*this, *events);
 }
 
@@ -152,7 +152,7 @@ void BombFacade::PlaceAt(game::Vector2D position) {
 void BombFacade::Play(const AudioEventRef& audio) const {
     if (!audio || !AudioService || _entity == nullptr) return;
     const game::Vector2D at = _entity->Position();
-    AudioService->Play(audio.get(), {at.X, at.Y, 0.0f}, false);
+    AudioService->PlayAt(*audio, {at.X, at.Y, 0.0f}, false);
 }
 
 void BombFacade::OnEntitySpawned() {
@@ -202,7 +202,7 @@ void BombFacade::OnBombExploded(const game::Vector2D&) {
 void BombFacade::UpdateColor(game::GameTeam team) {
     _gameTeam = team;
     if (!_renderer) return;
-    zarvo::Color colour = zarvo::Color::White();
+    engine::Color colour = engine::Color::White();
     const game::SkyrendGameCore* core = _entity != nullptr ? _entity->GameInstance() : nullptr;
     const game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
     if (team != game::GameTeam::None && local != nullptr && CustomColors) {

@@ -25,8 +25,8 @@
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
+#include "presentation/Interpolator.h"
 #include "presentation/pawns/IPawnView.h"
-#include "presentation/pawns/Interpolator.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
 
@@ -132,7 +132,7 @@ public:
     // The running match and its fixed step.
     std::shared_ptr<IPawnMatch> ClientService;
     std::shared_ptr<vireo::IVireoService> VireoService;
-    std::shared_ptr<IPickupSoundPlayer> AudioService;
+    std::shared_ptr<app::ISoundPlayer> AudioService;
 
     // Also gives the facade the published sounds (GiveBombSounds) when the container has them.
     void PullInject(zarvo::IContainer& container) override;

@@ -26,8 +26,8 @@ void PlaceAt(engine::Transform& transform, game::Vector2D position) {
     transform.SetPosition(at);
 }
 
-void PlayAt(IPickupSoundPlayer* audio, const AudioEventRef& event, const engine::Transform& transform) {
-    if (audio != nullptr && event) audio->Play(event.get(), transform.GetPosition(), false);
+void PlayAt(app::ISoundPlayer* audio, const AudioEventRef& event, const engine::Transform& transform) {
+    if (audio != nullptr && event) audio->PlayAt(*event, transform.GetPosition(), false);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ void BombCapturePointFacade::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<vireo::IVireoService>();
     LocalPawnCreated = container.Get<online::LocalPawnCreatedSignal>();
     SpectateRequestGranted = container.Get<online::SpectateRequestGrantedSignal>();
-    AudioService = container.Get<IPickupSoundPlayer>();
+    AudioService = container.Get<app::ISoundPlayer>();
     ClientService = container.Get<IBombMatch>();
 }
 
@@ -160,7 +160,7 @@ void BombCapturePointFacade::OnDestroy() {
 
 void BombSpawnerFacade::PullInject(zarvo::IContainer& container) {
     ClientService = container.Get<IBombMatch>();
-    AudioService = container.Get<IPickupSoundPlayer>();
+    AudioService = container.Get<app::ISoundPlayer>();
 }
 
 bool BombSpawnerFacade::SupportsEntityType(std::type_index entityType) const {

@@ -9,6 +9,7 @@
 #include <span>
 #include <typeindex>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/ObjectRef.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Text.h"
@@ -68,7 +69,7 @@ public:
     std::shared_ptr<vireo::IVireoService> VireoService;
     std::shared_ptr<online::LocalPawnCreatedSignal> LocalPawnCreated;
     std::shared_ptr<online::SpectateRequestGrantedSignal> SpectateRequestGranted;
-    std::shared_ptr<IPickupSoundPlayer> AudioService;
+    std::shared_ptr<app::ISoundPlayer> AudioService;
     std::shared_ptr<IBombMatch> ClientService;
 
     void PullInject(zarvo::IContainer& container) override;
@@ -125,7 +126,7 @@ public:
 
     // ---- collaborators (pulled from the facade's context; any may be absent) ----
     std::shared_ptr<IBombMatch> ClientService;
-    std::shared_ptr<IPickupSoundPlayer> AudioService;
+    std::shared_ptr<app::ISoundPlayer> AudioService;
 
     void PullInject(zarvo::IContainer& container) override;
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/audio/AudioService.h"
 #include "app/content/GameSettings.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
@@ -36,11 +35,9 @@ void PawnViewInstaller::InstallBindings(zarvo::IContainer& container) {
                                     c.Get<ActorInclineChangedSignal>(), c.Get<ActorSpawnedSignal>(),
                                     c.Get<ActorDiedSignal>(),           c.Get<ActorCurrentVelocitySignal>(),
                                     c.Get<PawnWeaponChangedSignal>()};
-        std::shared_ptr<app::AudioService> audio = c.Get<app::AudioService>();
-        return std::make_shared<PawnAnimator>(
-            c.Get<zarvo::IZarvoLog>(), animator, c.Get<app::GameSettings>(), std::move(signals),
-            audio ? std::make_shared<AudioServiceOneShots>(std::move(audio)) : nullptr,
-            c.Get<IPresentationClock>());
+        return std::make_shared<PawnAnimator>(c.Get<zarvo::IZarvoLog>(), animator, c.Get<app::GameSettings>(),
+                                              std::move(signals), c.Get<app::ISoundPlayer>(),
+                                              c.Get<IPresentationClock>());
     }).NonLazy();
     if (_makeWeapon)
         container.Bind<IPawnWeapon>().ToFactory<IPawnWeapon>(

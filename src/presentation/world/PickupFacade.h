@@ -16,8 +16,8 @@
 #include "netcode/service/IEntityFacade.h"
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
+#include "presentation/Interpolator.h"
 #include "presentation/pawns/IPawnView.h"
-#include "presentation/pawns/Interpolator.h"
 #include "presentation/world/PickupVisualController.h"
 
 namespace engine {

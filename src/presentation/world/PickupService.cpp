@@ -7,15 +7,10 @@
 
 namespace skyrend::presentation {
 
-void AudioServiceSoundPlayer::Play(const app::AudioEvent* audioEvent, engine::Vector3 position,
-                                   bool isLocalPlayerOutput) {
-    if (_audio) _audio->Play(audioEvent, position, isLocalPlayerOutput);
-}
-
 PickupService::PickupService(std::shared_ptr<zarvo::IZarvoLog> logger,
                              std::shared_ptr<online::PickupDespawnedSignal> despawned,
                              std::shared_ptr<online::PickupSpawnedSignal> spawned,
-                             std::shared_ptr<IPickupSoundPlayer> audio,
+                             std::shared_ptr<app::ISoundPlayer> audio,
                              std::shared_ptr<IPickupVisuals> visualDataService)
     : _logger(std::move(logger)),
       _despawned(std::move(despawned)),
@@ -48,7 +43,7 @@ void PickupService::Dispose() {
 
 void PickupService::Play(const std::shared_ptr<app::AudioEvent>& sound, engine::Vector3 at,
                          bool localOutput) {
-    if (sound) _audio->Play(sound.get(), at, localOutput);
+    if (sound) _audio->PlayAt(*sound, at, localOutput);
 }
 
 void PickupService::OnPickupSpawned(const game::SpawnItemType& type, const game::Vector2D& position,

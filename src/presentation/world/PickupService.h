@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/Math.h"
 #include "foundation/di/IDisposable.h"
 #include "online/client/GameSignals.h"
@@ -13,36 +14,18 @@ class IZarvoLog;
 }
 namespace skyrend::app {
 class AudioEvent;
-class AudioService;
 }  // namespace skyrend::app
 
 namespace skyrend::presentation {
 
 class IPickupVisuals;
 
-// What the pickup sounds play through; the audio service answers it in the application.
-class IPickupSoundPlayer {
-public:
-    virtual ~IPickupSoundPlayer() = default;
-    virtual void Play(const app::AudioEvent* audioEvent, engine::Vector3 position,
-                      bool isLocalPlayerOutput) = 0;
-};
-
-class AudioServiceSoundPlayer final : public IPickupSoundPlayer {
-public:
-    explicit AudioServiceSoundPlayer(std::shared_ptr<app::AudioService> audio) : _audio(std::move(audio)) {}
-    void Play(const app::AudioEvent* audioEvent, engine::Vector3 position, bool isLocalPlayerOutput) override;
-
-private:
-    std::shared_ptr<app::AudioService> _audio;
-};
-
 class PickupService final : public zarvo::IDisposable {
 public:
     PickupService(std::shared_ptr<zarvo::IZarvoLog> logger,
                   std::shared_ptr<online::PickupDespawnedSignal> despawned,
                   std::shared_ptr<online::PickupSpawnedSignal> spawned,
-                  std::shared_ptr<IPickupSoundPlayer> audio,
+                  std::shared_ptr<app::ISoundPlayer> audio,
                   std::shared_ptr<IPickupVisuals> visualDataService);
     ~PickupService() override;
     PickupService(const PickupService&) = delete;
@@ -59,7 +42,7 @@ private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<online::PickupDespawnedSignal> _despawned;
     std::shared_ptr<online::PickupSpawnedSignal> _spawned;
-    std::shared_ptr<IPickupSoundPlayer> _audio;
+    std::shared_ptr<app::ISoundPlayer> _audio;
     std::shared_ptr<IPickupVisuals> _visuals;
 };
 

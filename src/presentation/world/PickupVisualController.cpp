@@ -106,7 +106,7 @@ void PickupVisualController::SetVisualID(game::SpawnItemType pickupType, std::in
         if (const auto weapon = _dataService->GetWeapon(visualID)) {
             const zarvo::WeaponCardPalette* card = palette->RarityToColorPalette(weapon->RarityID);
             if (engine::ParticleSystem* glow = _glowEffect.Get(); glow != nullptr && card != nullptr) {
-                const zarvo::Color& c = card->TriHexGlow;
+                const engine::Color& c = card->TriHexGlow;
                 glow->startColor.kind = engine::StartColor::Kind::Color;
                 glow->startColor.colorMin = glow->startColor.colorMax = {c.r, c.g, c.b, c.a};
             }

@@ -13,27 +13,14 @@
 
 namespace skyrend::presentation {
 
-std::int32_t AudioServiceBaseSoundPlayer::Play(const app::AudioEvent* audioEvent) {
-    return _audio ? _audio->Play(audioEvent, static_cast<engine::Transform*>(nullptr), false)
-                  : IBaseSoundPlayer::NoSound;
-}
-
-void AudioServiceBaseSoundPlayer::Stop(std::int32_t id) {
-    if (_audio) _audio->Stop(id);
-}
-
 void SurvivalBaseFacade::PullInject(zarvo::IContainer& container) {
     VireoService = container.Get<vireo::IVireoService>();
     HealthChanged = container.Get<SurvivalBaseHealthChangedSignal>();
     EntityHealed = container.Get<online::EntityHealedSignal>();
     EnemyEntering = container.Get<SurvivalBaseEnemyEnteringSignal>();
     BombExploded = container.Get<online::BombExplodedSignal>();
-    AudioService = container.Get<IBaseSoundPlayer>();
+    AudioService = container.Get<app::ISoundPlayer>();
     Parts = container.Get<IPawnViewParts>();
-    if (!AudioService) {
-        if (auto audio = container.Get<app::AudioService>())
-            AudioService = std::make_shared<AudioServiceBaseSoundPlayer>(std::move(audio));
-    }
 }
 
 void SurvivalBaseFacade::Initialize() {
@@ -74,21 +61,21 @@ void SurvivalBaseFacade::OnPreSnapshotReceived(const vireo::ISerializable* previ
         if (from != nullptr && to->Health > from->Health && EntityHealed)
             EntityHealed->Fire(_entity, static_cast<std::int32_t>(to->Health - from->Health));
         if (from != nullptr && to->Health < from->Health && AudioService && _damagedSound)
-            AudioService->Play(_damagedSound.get());
+            AudioService->PlayUnplaced(*_damagedSound, false);
     }
     if (from == nullptr || from->EnemyEntering != to->EnemyEntering) {
         if (engine::Animator* animator = _animator.Get()) animator->SetBool("Alarm", to->EnemyEntering);
         if (EnemyEntering) EnemyEntering->Fire(to->EnemyEntering);
         StopAlarm();
         if (to->EnemyEntering && AudioService && _alarmSound)
-            _alarmSoundID = AudioService->Play(_alarmSound.get());
+            _alarmSoundID = AudioService->PlayUnplaced(*_alarmSound, false);
     }
 }
 
 void SurvivalBaseFacade::StopAlarm() {
-    if (_alarmSoundID == IBaseSoundPlayer::NoSound) return;
+    if (_alarmSoundID == app::ISoundPlayer::NoSound) return;
     if (AudioService) AudioService->Stop(_alarmSoundID);
-    _alarmSoundID = IBaseSoundPlayer::NoSound;
+    _alarmSoundID = app::ISoundPlayer::NoSound;
 }
 
 void SurvivalBaseFacade::LateUpdate() {

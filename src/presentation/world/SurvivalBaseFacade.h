@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/Math.h"
 #include "engine/ObjectRef.h"
 #include "engine/ParticleSystem.h"
@@ -24,9 +25,6 @@
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/world/BombFacade.h"
 
-namespace skyrend::app {
-class AudioService;
-}
 namespace skyrend::game {
 class SurvivalBaseEntity;
 }
@@ -37,27 +35,6 @@ namespace skyrend::presentation {
 class SurvivalBaseHealthChangedSignal : public zarvo::Signal<std::int32_t, std::int32_t> {};
 // Whether enemies are entering the survival base.
 class SurvivalBaseEnemyEnteringSignal : public zarvo::Signal<bool> {};
-
-// Sounds that play on the normal output without a transform to follow; a looping one is stopped by its id.
-class IBaseSoundPlayer {
-public:
-    static constexpr std::int32_t NoSound = -1;
-    virtual ~IBaseSoundPlayer() = default;
-    // The play id.
-    virtual std::int32_t Play(const app::AudioEvent* audioEvent) = 0;
-    virtual void Stop(std::int32_t id) = 0;
-};
-
-class AudioServiceBaseSoundPlayer final : public IBaseSoundPlayer {
-public:
-    explicit AudioServiceBaseSoundPlayer(std::shared_ptr<app::AudioService> audio)
-        : _audio(std::move(audio)) {}
-    std::int32_t Play(const app::AudioEvent* audioEvent) override;
-    void Stop(std::int32_t id) override;
-
-private:
-    std::shared_ptr<app::AudioService> _audio;
-};
 
 class SurvivalBaseFacade final : public zarvo::ZarvoBehaviour,
                                  public vireo::IEntityFacade,
@@ -83,7 +60,7 @@ public:
     std::shared_ptr<online::EntityHealedSignal> EntityHealed;
     std::shared_ptr<SurvivalBaseEnemyEnteringSignal> EnemyEntering;
     std::shared_ptr<online::BombExplodedSignal> BombExploded;
-    std::shared_ptr<IBaseSoundPlayer> AudioService;
+    std::shared_ptr<app::ISoundPlayer> AudioService;
     // Makes the health bar from the player-attachment templates; without it the base has no bar.
     std::shared_ptr<IPawnViewParts> Parts;
 
@@ -102,7 +79,7 @@ public:
     game::SurvivalBaseEntity* Entity() const { return _entity; }
     // Engine seconds at which the current move trail arrives.
     float ParticleMoveEndTime() const { return _particleMoveEndTime; }
-    bool AlarmPlaying() const { return _alarmSoundID != IBaseSoundPlayer::NoSound; }
+    bool AlarmPlaying() const { return _alarmSoundID != app::ISoundPlayer::NoSound; }
     IHealthBarMeter* HealthBar() const { return _healthBar.get(); }
 
 protected:
@@ -119,7 +96,7 @@ private:
     vireo::GameEntityReference<vireo::GameEntity> _entityReference;
     float _particleMoveStartTime = 0.0f;
     float _particleMoveEndTime = 0.0f;
-    std::int32_t _alarmSoundID = IBaseSoundPlayer::NoSound;
+    std::int32_t _alarmSoundID = app::ISoundPlayer::NoSound;
     PawnPart<IHealthBarMeter> _healthBar;
 };
 

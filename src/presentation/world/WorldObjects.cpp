@@ -77,7 +77,7 @@ void CloakRingFacade::SetTeamColor(game::GameTeam team, game::GameTeam localTeam
     _isFriendlyToLocalPlayer = game::GameTeamExtensions::Compare(team, localTeam) || ownedByLocalPlayer ||
                                (spectating && game::GameTeamExtensions::Compare(team, game::GameTeam::Team1));
     if (engine::Renderer* renderer = _renderer.Get(); renderer != nullptr && CustomColors) {
-        const zarvo::Color c =
+        const engine::Color c =
             _isFriendlyToLocalPlayer ? CustomColors->FriendlyAlias().Text : CustomColors->EnemyAlias().Text;
         _propertyBlock.SetColor("_Color", {c.r, c.g, c.b, c.a});
         renderer->SetPropertyBlock(_propertyBlock);
@@ -105,7 +105,7 @@ void CloakRingFacade::OnEntityDespawned() {
 
 void AirstrikeSounds::PullInject(zarvo::IContainer& container) {
     AirstrikeStarted = container.Get<online::AirstrikeStartedSignal>();
-    AudioService = container.Get<IPickupSoundPlayer>();
+    AudioService = container.Get<app::ISoundPlayer>();
     ClientService = container.Get<IPawnMatch>();
 }
 
@@ -135,7 +135,7 @@ void AirstrikeSounds::OnAirstrikeStarted(game::PlayerEntity* const& caller) {
     const AudioEventRef* voice = &_airstrikeInboundVO;
     if (!own && local != nullptr)
         voice = caller->CompareTeam(local) ? &_friendlyAirstrikeInboundVO : &_enemyAirstrikeInboundVO;
-    if (*voice) AudioService->Play(voice->get(), {0.0f, 0.0f, 0.0f}, own);
+    if (*voice) AudioService->PlayAt(**voice, {0.0f, 0.0f, 0.0f}, own);
 }
 
 // ---- detachable pieces ----

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "app/audio/ISoundPlayer.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Material.h"
@@ -99,7 +100,7 @@ public:
 
     // ---- collaborators ----
     std::shared_ptr<online::AirstrikeStartedSignal> AirstrikeStarted;
-    std::shared_ptr<IPickupSoundPlayer> AudioService;
+    std::shared_ptr<app::ISoundPlayer> AudioService;
     std::shared_ptr<IPawnMatch> ClientService;
 
     void PullInject(zarvo::IContainer& container) override;

@@ -4,21 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/audio/AudioService.h"
 #include "app/content/AssetBundleAsyncOperation.h"
 #include "app/content/ResourceService.h"
 #include "app/content/SpriteAtlasReader.h"
-#include "app/content/VisualDataService.h"
 #include "engine/GameObject.h"
 #include "engine/Mesh.h"
 #include "engine/Routine.h"
-#include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
-#include "online/client/SkyrendClientService.h"
-#include "presentation/world/BombObjectivesFacades.h"
-#include "presentation/world/PickupService.h"
-#include "presentation/world/PickupVisualController.h"
-#include "presentation/world/SurvivalBaseFacade.h"
 
 namespace skyrend::presentation {
 
@@ -152,31 +144,6 @@ std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colou
     const float width = static_cast<float>(w), height = static_cast<float>(h);
     return engine::Sprite::Create(SoftOvalTexture(w, h, colour), {0.0f, 0.0f, width, height}, {0.5f, 0.5f},
                                   width);
-}
-
-// ---- WorldObjectsInstaller ------------------------------------------------------------------------------
-
-void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
-    zarvo::BindMade<ISpriteSource, BundleSpriteSource>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<BundleSpriteSource>(
-            c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
-    });
-    zarvo::BindMade<IPickupSoundPlayer, AudioServiceSoundPlayer>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<AudioServiceSoundPlayer>(c.Get<app::AudioService>());
-    });
-    zarvo::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<VisualDataPickupVisuals>(
-            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
-    });
-    zarvo::BindMade<IBaseSoundPlayer, AudioServiceBaseSoundPlayer>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<AudioServiceBaseSoundPlayer>(c.Get<app::AudioService>());
-    });
-    zarvo::BindMade<IBombMatch, ClientServiceBombMatch>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<ClientServiceBombMatch>(
-            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>()));
-    });
-    container.BindSelf<SurvivalBaseHealthChangedSignal>();
-    container.BindSelf<SurvivalBaseEnemyEnteringSignal>();
 }
 
 }  // namespace skyrend::presentation

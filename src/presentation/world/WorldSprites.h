@@ -107,13 +107,4 @@ engine::Renderer& AddShapeBody(engine::GameObject& parent, const ShapeBody& shap
 std::shared_ptr<engine::Texture2D> SoftOvalTexture(int w, int h, engine::Color colour);
 std::shared_ptr<engine::Sprite> SoftOvalSprite(int w, int h, engine::Color colour);
 
-// The scene's bindings for the world objects' templates: the sprite source (made from the resource
-// service, the routine starter and the log), the pickups' records, previews and weapon models from the
-// visual data service, the pickup and survival-base sound players on the audio service, the bomb
-// objectives' view of the client game service, and the survival base's two signals.
-class WorldObjectsInstaller : public zarvo::MonoInstaller {
-public:
-    void InstallBindings(zarvo::IContainer& container) override;
-};
-
 }  // namespace skyrend::presentation

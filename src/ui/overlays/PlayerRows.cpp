@@ -15,7 +15,7 @@ using Status = data::UserPresenceStatus;
 
 namespace {
 
-engine::Color Palette(const zarvo::Color& c) {
+engine::Color Palette(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 

@@ -57,7 +57,7 @@ engine::Color ColorUtils::GetLeagueColorByTier(const zarvo::CustomColors* colors
     if (colors == nullptr) return engine::Color::White();
     const struct {
         std::string_view name;
-        const zarvo::Color& color;
+        const engine::Color& color;
     } tiers[] = {
         {"Rust", colors->LeagueTierI()},       {"Bronze", colors->LeagueTierII()},
         {"Silver", colors->LeagueTierIII()},   {"Gold", colors->LeagueTierIV()},

@@ -8,6 +8,8 @@
 
 #include "app/audio/AudioService.h"
 #include "data/caches/ApplicationSignals.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::app {
@@ -188,6 +190,36 @@ TEST_F(AudioServiceTest, NoEventIsRefusedWithoutALog) {
     EXPECT_EQ(service->Play(nullptr, static_cast<engine::Transform*>(nullptr), false), -1);
     EXPECT_EQ(service->Play(nullptr, engine::Vector3{}, true), -1);
     EXPECT_TRUE(log->Entries().empty());
+}
+
+// As the client's sound player every refusal answers NoSound, so no caller keeps a refusal code as the
+// handle of a playing sound (and later takes it for a loop that plays); a handle it gave stops its sound.
+TEST_F(AudioServiceTest, AsTheSoundPlayerEveryRefusalIsNoSoundAndAHandleStopsItsSound) {
+    engine::Engine engine;
+    Service();
+    ISoundPlayer& player = *service;
+    engine::Transform& emitter = engine::GameObject::Create("Emitter").GetTransform();
+    const AudioEvent shot = Event("shot", AudioModeType::Random, {"a"});
+    const AudioEvent talk = Event("talk", AudioModeType::Sequence, {"a", "b"}, false, 5);
+    const AudioEvent empty = Event("empty", AudioModeType::Random, {});
+
+    const int following = player.Play(shot, emitter, true);
+    EXPECT_GT(following, 0);
+    EXPECT_EQ(player.PlayAt(shot, {1, 2, 3}, false), ISoundPlayer::NoSound) << "the event's instance limit";
+    const int voice = player.PlayUnplaced(talk, false);
+    EXPECT_GT(voice, following);
+    EXPECT_EQ(player.PlayUnplaced(talk, false), ISoundPlayer::NoSound) << "a sequence already playing";
+    EXPECT_EQ(player.Play(empty, emitter, false), ISoundPlayer::NoSound) << "an event without clips";
+    EXPECT_EQ(service->ActiveCount(), 2);
+
+    player.Stop(ISoundPlayer::NoSound);
+    EXPECT_EQ(service->ActiveCount(), 2) << "stopping NoSound does nothing";
+    player.Stop(following);
+    EXPECT_EQ(service->GetAudioSource(following), nullptr);
+    player.StopAll(talk);
+    EXPECT_EQ(service->ActiveCount(), 0);
+    EXPECT_GT(player.PlayAt(shot, {1, 2, 3}, false), voice) << "the limit frees with the stop";
+    engine::Object::DestroyImmediate(emitter.GetGameObject());
 }
 
 TEST_F(AudioServiceTest, LimitFreesOnceTheInstanceIsReleasedAndIdsKeepGrowing) {

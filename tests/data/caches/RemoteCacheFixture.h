@@ -213,7 +213,7 @@ protected:
 
     template <class T>
     void Notify(const std::string& name, std::shared_ptr<T> payload) {
-        rtn->Fire(name, std::any(std::move(payload)));
+        rtn->Fire(name, RTNRecord(*payload));
     }
 
     const std::vector<std::string>& ReadList() {

@@ -177,7 +177,7 @@ TEST_F(RemoteCacheTest, PresenceNotificationsUpdateWhomTheirNameAllows) {
     Notify("friend-online", update(4, UserPresenceStatus::InMenus));
     Notify("friend-online", update(3, UserPresenceStatus::Offline));
     Notify("friend-online", update(55, UserPresenceStatus::InMenus));
-    rtn->Fire("friend-online", std::any(std::string("not a presence")));
+    rtn->Fire("friend-online", RTNRecord(FriendRemovedData{}));  // not a presence
 
     EXPECT_EQ(cache.GetCachedUser(4)->Presence->Status, UserPresenceStatus::InGame);
     EXPECT_EQ(cache.GetCachedUser(3)->Profile->DataLastLogin, 777);
@@ -220,8 +220,8 @@ TEST_F(RemoteCacheTest, NotificationDispatchByName) {
 
     Notify("party-invite", std::make_shared<InboxData>());
     Notify("friend-request-received", removed);  // a payload of another type is ignored
-    rtn->Fire("event", std::any());
-    rtn->Fire("nonsense", std::any());
+    rtn->Fire("event", RTNRecord());
+    rtn->Fire("nonsense", RTNRecord());
     EXPECT_EQ(recorder.Take(),
               (std::vector<std::string>{"FriendRequestInboxMessageRemoved:3", "InboxMessageRemoved:f",
                                         "FriendListChanged", "ChallengeProgressChanged",

@@ -38,7 +38,7 @@ TEST(UtilityInstallersTest, TweenersAndBitMasksAreNewPerInjectionAssetsAndTheScr
     EXPECT_NE(first, container.Build<ITween<float>>());
     EXPECT_NE(dynamic_cast<FloatTweener*>(first.get()), nullptr);
     EXPECT_NE(dynamic_cast<IntTweener*>(container.Build<ITween<std::int32_t>>().get()), nullptr);
-    EXPECT_NE(dynamic_cast<ColorTweener*>(container.Build<ITween<Color>>().get()), nullptr);
+    EXPECT_NE(dynamic_cast<ColorTweener*>(container.Build<ITween<engine::Color>>().get()), nullptr);
     EXPECT_NE(container.Build<IBitMask>(), container.Build<IBitMask>());
 
     EXPECT_EQ(container.Build<CustomColors>(), container.Build<CustomColors>());

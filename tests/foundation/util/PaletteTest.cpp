@@ -63,8 +63,8 @@ TEST_F(PaletteTest, RarityBundleAndGameModeLookupsWithTheirFallbacks) {
     EXPECT_THAT(_log.Lines(), IsEmpty());
 
     EXPECT_EQ(_colors.GetBundleColor(static_cast<StoreBundleColorSet>(0)), _colors.StoreEntryCommon());
-    EXPECT_EQ(_colors.GetGameModeColor(GameModeType::Practice), Color::Black());
-    EXPECT_EQ(_colors.GetGameModeColor(GameModeType::FTUE), Color::Black());
+    EXPECT_EQ(_colors.GetGameModeColor(GameModeType::Practice), engine::Color::Black());
+    EXPECT_EQ(_colors.GetGameModeColor(GameModeType::FTUE), engine::Color::Black());
     EXPECT_THAT(_log.Lines(),
                 ElementsAre("Error: GetBundleColor called with invalid StoreBundleColorSet: 0!",
                             "Error: GetGameModeColor called with invalid GameModeType: Practice!",
@@ -114,18 +114,18 @@ TEST(CurrenciesTest, KnownCurrenciesAndTheConsoleErrorForOthers) {
 
     engine::test::LogCapture console;
     EXPECT_EQ(currencies.ToSprite(CurrencyType::shards), std::nullopt);
-    EXPECT_EQ(currencies.ToColor(CurrencyType::Invalid), Color::Clear());
+    EXPECT_EQ(currencies.ToColor(CurrencyType::Invalid), engine::Color::Clear());
     EXPECT_THAT(Lines(console),
                 ElementsAre("Error: Unknown currency type: shards", "Error: Unknown currency type: Invalid"));
 }
 
 TEST(ColorExtensionsTest, HexTextRoundsHalvesToEvenAndClamps) {
     struct Case {
-        Color color;
+        engine::Color color;
         const char* hex;
     };
     const Case cases[] = {
-        {Color::White(), "FFFFFFFF"},
+        {engine::Color::White(), "FFFFFFFF"},
         {{0.5f, 0.0f, 1.0f, 1.0f}, "8000FFFF"},
         {{2.0f, -1.0f, 0.2f, 0.0f}, "FF003300"},
         {{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 1.0f}, "000000FF"},
@@ -134,29 +134,30 @@ TEST(ColorExtensionsTest, HexTextRoundsHalvesToEvenAndClamps) {
         EXPECT_EQ(ColorExtensions::ToHex(c.color), c.hex);
         EXPECT_EQ(ColorExtensions::ToHex(c.color, true), c.hex);
     }
-    EXPECT_EQ(ColorExtensions::ToHex(ColorExtensions::WithA(Color::White(), 0.5f)), "FFFFFF80");
-    EXPECT_EQ(ColorExtensions::WithG(Color::Black(), 0.25f), (Color{0.0f, 0.25f, 0.0f, 1.0f}));
+    EXPECT_EQ(ColorExtensions::ToHex(ColorExtensions::WithA(engine::Color::White(), 0.5f)), "FFFFFF80");
+    EXPECT_EQ(ColorExtensions::WithG(engine::Color::Black(), 0.25f),
+              (engine::Color{0.0f, 0.25f, 0.0f, 1.0f}));
 }
 
 TEST(ColorExtensionsTest, TheCacheHoldsEachColourOnceIsSkippedOnRequestAndStopsGrowingAtItsCap) {
-    const Color colour{0.1f, 0.2f, 0.3f, 0.4f};
+    const engine::Color colour{0.1f, 0.2f, 0.3f, 0.4f};
     ColorExtensions::ToHex(colour);
     const std::size_t size = ColorExtensions::HexCacheSize();
     EXPECT_EQ(ColorExtensions::ToHex(colour), ColorExtensions::ToHex(colour));
     EXPECT_EQ(ColorExtensions::HexCacheSize(), size);
-    ColorExtensions::ToHex(Color::Clear());
+    ColorExtensions::ToHex(engine::Color::Clear());
     const std::size_t afterZero = ColorExtensions::HexCacheSize();
-    EXPECT_EQ(ColorExtensions::ToHex(Color{-0.0f, 0.0f, -0.0f, 0.0f}), "00000000");
+    EXPECT_EQ(ColorExtensions::ToHex(engine::Color{-0.0f, 0.0f, -0.0f, 0.0f}), "00000000");
     EXPECT_EQ(ColorExtensions::HexCacheSize(), afterZero) << "-0 and 0 share one entry";
-    ColorExtensions::ToHex(Color{0.9f, 0.9f, 0.9f, 0.123f}, true);
+    ColorExtensions::ToHex(engine::Color{0.9f, 0.9f, 0.9f, 0.123f}, true);
     EXPECT_EQ(ColorExtensions::HexCacheSize(), afterZero) << "ignoreCache leaves the cache alone";
 
     engine::test::LogCapture console;
     for (std::size_t i = 0; ColorExtensions::HexCacheSize() < ColorExtensions::MaxHexCacheEntries; ++i) {
-        ColorExtensions::ToHex(Color{static_cast<float>(i) / 65536.0f, 0.77f, 0.0f, 1.0f});
+        ColorExtensions::ToHex(engine::Color{static_cast<float>(i) / 65536.0f, 0.77f, 0.0f, 1.0f});
     }
     EXPECT_THAT(Lines(console), IsEmpty());
-    EXPECT_EQ(ColorExtensions::ToHex(Color{0.0f, 0.0f, 0.5f, 0.0123f}), "00008003");
+    EXPECT_EQ(ColorExtensions::ToHex(engine::Color{0.0f, 0.0f, 0.5f, 0.0123f}), "00008003");
     EXPECT_EQ(ColorExtensions::HexCacheSize(), ColorExtensions::MaxHexCacheEntries);
     EXPECT_THAT(Lines(console),
                 ElementsAre("Warning: _hexLookup seems to be growing indefinitely, size: 10000"));

@@ -135,12 +135,12 @@ TEST_F(TweenTest, VectorAndColourTweenersEaseEachComponent) {
     Vector3Tweener vector;
     vector.Start({0.0f, 10.0f, -4.0f}, {10.0f, 0.0f, 4.0f}, EasingTypes::LinearNone, 1.0f);
     ColorTweener color;
-    color.Start(Color{0, 0, 0, 0}, Color{1, 0.5f, 0, 1}, EasingTypes::LinearNone, 1.0f);
+    color.Start(engine::Color{0, 0, 0, 0}, engine::Color{1, 0.5f, 0, 1}, EasingTypes::LinearNone, 1.0f);
     _engine.Step(0.5f);
     vector.Update(false);
     color.Update(false);
     EXPECT_EQ(vector.Value(), (engine::Vector3{5.0f, 5.0f, 0.0f}));
-    EXPECT_EQ(color.Value(), (Color{0.5f, 0.25f, 0.0f, 0.5f}));
+    EXPECT_EQ(color.Value(), (engine::Color{0.5f, 0.25f, 0.0f, 0.5f}));
     EXPECT_EQ(vector.ToString(),
               "From: (0.00, 10.00, -4.00) To: (10.00, 0.00, 4.00) Value: (5.00, 5.00, 0.00) CurrentTime: 0.5 "
               "Delay: 0");

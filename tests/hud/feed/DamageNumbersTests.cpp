@@ -31,7 +31,7 @@ vireo::Pooled<game::PlayerEntity> Player(bool isOwner) {
     return player;
 }
 
-engine::Color Engine(const zarvo::Color& c) {
+engine::Color Engine(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 
@@ -88,7 +88,7 @@ TEST_F(DamageNumbersTest, OnlyTheLocalPilotsHitsAndHurtAndTheBasesDamageShow) {
         int damage;
         bool onBase;
         bool shown;
-        zarvo::Color colour;
+        engine::Color colour;
     };
     const Case cases[] = {
         {"the local pilot hurt", local.get(), enemy.get(), 30, false, true, colours->DamageDealt()},

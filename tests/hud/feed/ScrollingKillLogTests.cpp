@@ -244,7 +244,7 @@ TEST_F(KillLogControllerTest, DoubleDamageAndInvisibilityPickupsAndGoalsAreMessa
         if (!c.logged) continue;
         const KillLogEntry& line = Newest();
         const bool doubled = c.kind == game::SpawnItemType::DoubleDamage;
-        const zarvo::Color tint = doubled ? controller->CustomColors->DoubleDamageText()
+        const engine::Color tint = doubled ? controller->CustomColors->DoubleDamageText()
                                           : controller->CustomColors->InvisibilityText();
         EXPECT_EQ(line.PrefixImage->color, (engine::Color{tint.r, tint.g, tint.b, tint.a}));
         EXPECT_EQ(line.PrefixImage->sprite, doubled ? this->doubled : invisible);

@@ -156,7 +156,7 @@ TEST_F(HudPawnPartsTest, TheFuelGaugeShowsAPartTankAndTheChatBubbleAMessage) {
     EXPECT_FALSE(fuel.IsActive());
 
     PlayerChatUI& chat = parts.BuildChat(pawn.GetTransform());
-    chat.SetText("hello", zarvo::Color::White());
+    chat.SetText("hello", engine::Color::White());
     ASSERT_NE(chat._text.Get(), nullptr);
     EXPECT_EQ(chat._text->GetText(), "hello");
     EXPECT_TRUE(chat._text->IsEnabled());

@@ -171,7 +171,7 @@ TEST_F(HealthBarMeterTest, EnemyBarsShowAfterAHitAndCollapseWithoutAReason) {
 TEST_F(HealthBarMeterTest, TheLocalBarPulsesBelowTheThresholdAndRestarts) {
     bar->SetTeamColor(true, true, false, false);
     bar->_lowHealthPulseSpeed = 0.9f;
-    const zarvo::Color own = colors->LocalPlayerAlias().Text;
+    const engine::Color own = colors->LocalPlayerAlias().Text;
     ASSERT_GE(own.g * 0.9f, 0.1f);
     bar->SetHealth(100, 100);
     bar->SetHealth(20, 100);

@@ -95,7 +95,7 @@ protected:
 TEST_F(PlayerChatUITest, EachMessageStaysForTheFullDurationAndReplacesTheTypingIndicator) {
     chat->SetTypingEffect(true);
     EXPECT_EQ(text->GetText(), "...");
-    chat->SetText("first", zarvo::Color::White());
+    chat->SetText("first", engine::Color::White());
     EXPECT_EQ(text->GetText(), "first");
     Seconds(3.0f);
     chat->SetText("second", {1.0f, 0.9f, 0.2f, 1.0f});
@@ -109,7 +109,7 @@ TEST_F(PlayerChatUITest, EachMessageStaysForTheFullDurationAndReplacesTheTypingI
 
 TEST_F(PlayerChatUITest, ABubbleThatIsNotActiveTakesNoTextAndTypingTogglesTheLabel) {
     chat->SetEnabled(false);
-    chat->SetText("unseen", zarvo::Color::White());
+    chat->SetText("unseen", engine::Color::White());
     EXPECT_NE(text->GetText(), "unseen");
     chat->SetEnabled(true);
 

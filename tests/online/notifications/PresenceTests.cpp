@@ -95,9 +95,9 @@ TEST_F(PresenceTest, SendsOnlyChangesUnlessForcedAndNothingWithoutServerTime) {
 class FakeImage : public IStatusImage {
 public:
     bool Visible = true;
-    std::optional<zarvo::Color> Color;
+    std::optional<engine::Color> Color;
     void SetVisible(bool visible) override { Visible = visible; }
-    void SetColor(const zarvo::Color& color) override { Color = color; }
+    void SetColor(const engine::Color& color) override { Color = color; }
 };
 
 class FakeConnection : public IConnectionState {
@@ -150,8 +150,8 @@ TEST(ConnectionStatusIndicator, ShowsWhatIsMissingOutsideProductionOnly) {
     auto rtn = std::make_shared<FakeConnection>();
     auto party = std::make_shared<FakeConnection>();
     ConnectionStatusUI ui;
-    ui.ConnectingColor = zarvo::Color{1, 1, 0, 1};
-    ui.ConnectedColor = zarvo::Color{1, 0, 0, 1};
+    ui.ConnectingColor = engine::Color{1, 1, 0, 1};
+    ui.ConnectedColor = engine::Color{1, 0, 0, 1};
     ui.RTNStatusImage = &rtnImage;
     ui.PartyStatusImage = &partyImage;
     ui.RTNService = rtn;

@@ -60,7 +60,7 @@ std::optional<Color> TexelAt(const std::string& layer, Vector2 world) {
 
 Color TeamColour(const char* field) {
     std::ifstream in(test::PublishedFolder() / "Data" / "CustomColors.json");
-    const zarvo::Color c =
+    const engine::Color c =
         zarvo::PaletteJson::ParseColor(nlohmann::json::parse(in).at(field).get<std::string>());
     return {c.r, c.g, c.b, c.a};
 }

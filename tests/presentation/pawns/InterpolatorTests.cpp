@@ -1,4 +1,4 @@
-#include "presentation/pawns/Interpolator.h"
+#include "presentation/Interpolator.h"
 
 #include <gtest/gtest.h>
 

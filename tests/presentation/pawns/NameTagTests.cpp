@@ -20,10 +20,6 @@ namespace {
 
 using game::GameTeam;
 
-engine::Color ToEngine(const zarvo::Color& c) {
-    return {c.r, c.g, c.b, c.a};
-}
-
 // A tag as its template builds it: a text element and a sliced plate 0.8 units high.
 class NameTagTest : public ::testing::Test {
 protected:
@@ -105,8 +101,8 @@ TEST_F(NameTagTest, ColoursFollowTheViewersSide) {
     };
     for (const auto& c : cases) {
         _tag->SetTeamColor(IsFriendlyTeam(c.team, c.localTeam), c.owned);
-        const auto text = ToEngine(c.palette.Text);
-        const auto plate = ToEngine(c.palette.Background);
+        const auto text = c.palette.Text;
+        const auto plate = c.palette.Background;
         const std::string where = "team " + std::to_string(int(c.team)) + " local " +
                                   std::to_string(int(c.localTeam)) + (c.owned ? " owned" : "");
         EXPECT_EQ(std::vector<float>({_text->color.r, _text->color.g, _text->color.b, _text->color.a}),
@@ -116,8 +112,7 @@ TEST_F(NameTagTest, ColoursFollowTheViewersSide) {
                   std::vector<float>({plate.r, plate.g, plate.b, plate.a}))
             << where;
     }
-    ASSERT_NE(ToEngine(friendly.Background).r, ToEngine(enemy.Background).r)
-        << "the palette tells them apart";
+    ASSERT_NE(friendly.Background.r, enemy.Background.r) << "the palette tells them apart";
 }
 
 TEST_F(NameTagTest, StencilMaskingClonesTheTextMaterialOnce) {

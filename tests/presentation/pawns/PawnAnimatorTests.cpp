@@ -20,6 +20,7 @@
 #include "presentation/pawns/PublishedPilots.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -61,12 +62,6 @@ std::shared_ptr<engine::AnimatorController> PilotController() {
                                           {"Speed", AnimatorParameterType::Float},
                                           {"reset", AnimatorParameterType::Trigger}});
 }
-
-class SoundLog final : public IOneShotSounds {
-public:
-    std::vector<std::string> Played;
-    void PlayOneShot(const app::AudioEvent& audioEvent) override { Played.push_back(audioEvent._name); }
-};
 
 class ManualClock final : public IPresentationClock {
 public:
@@ -118,7 +113,8 @@ protected:
     engine::Animator* model = nullptr;
     PawnAnimatorSignals signals;
     std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
-    std::shared_ptr<SoundLog> sounds = std::make_shared<SoundLog>();
+    std::shared_ptr<skyrend::test::RecordingSounds> sounds =
+        std::make_shared<skyrend::test::RecordingSounds>();
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<PawnAnimator> animator;
 };
@@ -242,12 +238,13 @@ TEST_F(PawnAnimatorTest, LandingSetsFallHeightRunRateAndPlaysTheHardLandingFromI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vy);
-        sounds->Played.clear();
+        sounds->Clear();
         Velocity(c.vx, c.vy);
         EXPECT_FLOAT_EQ(Float("TimeScale"), c.timeScale);
         EXPECT_FLOAT_EQ(Float("FallHeight"), std::abs(c.vy) / MaxFallHeight);
-        EXPECT_EQ(sounds->Played,
-                  c.hardLanding ? std::vector<std::string>{"HardLanding"} : std::vector<std::string>{});
+        EXPECT_EQ(sounds->Lines(),
+                  c.hardLanding ? std::vector<std::string>{"play HardLanding"} : std::vector<std::string>{})
+            << "one unplaced sound on the normal output";
     }
     Velocity(1.0f, 0.0f);  // no vertical speed: the fall height stays
     EXPECT_FLOAT_EQ(Float("FallHeight"), 2.0f / MaxFallHeight);

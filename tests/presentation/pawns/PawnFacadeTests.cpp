@@ -161,7 +161,7 @@ public:
     void EndJetpackDeath(game::Vector2D at) override {
         _recorder.Add("view:burst " + std::to_string(int(at.X)) + "," + std::to_string(int(at.Y)));
     }
-    void SetChatMessage(const std::string& message, const zarvo::Color&) override { Chat = message; }
+    void SetChatMessage(const std::string& message, const engine::Color&) override { Chat = message; }
     void ToggleTypingEffect(bool enabled) override {
         _recorder.Add(enabled ? "view:typing" : "view:typing-off");
     }

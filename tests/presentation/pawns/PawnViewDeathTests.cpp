@@ -20,6 +20,8 @@
 #include "presentation/pawns/PilotViewParts.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldSprites.h"
+#include "support/QuietAudio.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -67,32 +69,6 @@ public:
     engine::Event<IRagdoll&>& RagdollDespawnComplete() override { return DespawnComplete; }
     engine::Event<engine::Vector3, engine::Vector3>& RagdollCollision() override { return Collision; }
     engine::Event<engine::Vector3, engine::Vector3>& GibCollision() override { return Gib; }
-};
-
-class FakeSounds final : public IPawnSounds {
-public:
-    Trace Played;
-    int KillStreak = -1;
-    int Play(const app::AudioEvent& sound, engine::Transform&, bool local) override {
-        Played.push_back(sound.Name() + " following" + (local ? " local" : ""));
-        return ++_next;
-    }
-    int PlayAt(const app::AudioEvent& sound, engine::Vector3 position, bool local) override {
-        Played.push_back(sound.Name() + " at " + Vec(position) + (local ? " local" : ""));
-        return ++_next;
-    }
-    void Stop(int handle) override {
-        if (handle != NoSound) Played.push_back("stop " + std::to_string(handle));
-    }
-    int PlayUnplaced(const app::AudioEvent& sound, bool local) override {
-        Played.push_back(sound.Name() + (local ? " local" : ""));
-        return ++_next;
-    }
-    void StopAll(const app::AudioEvent& sound) override { Played.push_back("stop all " + sound.Name()); }
-    void SetLocalPlayerKillStreak(int streak) override { KillStreak = streak; }
-
-private:
-    int _next = 0;
 };
 
 std::shared_ptr<const app::AudioEvent> Sound(const char* name) {
@@ -143,9 +119,11 @@ std::shared_ptr<data::Weapon> WeaponWith(std::int32_t id, bool melee = false, bo
     return weapon;
 }
 
-// Outlives the view: the view unsubscribes from its ragdoll when it is disposed.
+// Outlive the view: the view unsubscribes from its ragdoll and resets the music's kill streak when it is
+// disposed.
 struct RagdollHolder {
     FakeRagdoll ragdoll;
+    skyrend::test::QuietAudio music;
 };
 
 // A pawn view with a ragdoll, sounds, visual records and the hurt parameters on its effects animator.
@@ -153,6 +131,7 @@ struct DeathRig : RagdollHolder, PawnViewRig {
     explicit DeathRig(bool withRagdoll = true) {
         if (withRagdoll) view->_ragdoll = &ragdoll;
         view->Sounds = sounds;
+        view->Music = music.service;
         view->DeathVisuals = visuals;
         view->_hitConfirmAudio = Sound("HitConfirm");
         view->_meleeHitAudio = Sound("MeleeHit");
@@ -178,7 +157,15 @@ struct DeathRig : RagdollHolder, PawnViewRig {
     engine::Animator& Effects() const { return *parts->Effects->Animator; }
     bool Triggered(const char* trigger) const { return Effects().GetBool(trigger); }
 
-    std::shared_ptr<FakeSounds> sounds = std::make_shared<FakeSounds>();
+    // The music's kill-streak effect depth on the mixer (0 with no streak).
+    float KillStreakDepth() {
+        float depth = -1.0f;
+        music.audio.Mixer().GetFloat(app::AudioConstants::KillStreakEffectDepth, depth);
+        return depth;
+    }
+
+    std::shared_ptr<skyrend::test::RecordingSounds> sounds =
+        std::make_shared<skyrend::test::RecordingSounds>();
     std::shared_ptr<FakeDeathVisuals> visuals = std::make_shared<FakeDeathVisuals>();
 };
 
@@ -387,11 +374,11 @@ TEST(PawnViewHits, TheLocalPlayersHitIsConfirmedAndEveryOtherHitTellsWhoWasInvol
          false,
          false,
          {"Hit"},
-         {"HitConfirm at (7.00,2.00,0.00)"},
+         {"play HitConfirm at 7,2"},
          1},
         {"the same hit on a third pawn", false, 2, 1, 30, false, false, none, none, 0},
         {"a third player hits the enemy", false, 0, 2, 30, false, false, {"HitOther"}, none, 1},
-        {"a melee hit", false, 0, 2, 30, true, false, {"HitMelee", "HitOther"}, {"MeleeHit following"}, 1},
+        {"a melee hit", false, 0, 2, 30, true, false, {"HitMelee", "HitOther"}, {"play MeleeHit on View"}, 1},
         {"the local pawn is hit", true, 1, 2, 30, false, false, {"HitOwner"}, none, 0},
         {"no damage", false, 0, 1, 0, false, false, none, none, 0},
         {"a hit on something else", false, 0, 1, 30, false, true, none, none, 0},
@@ -416,7 +403,7 @@ TEST(PawnViewHits, TheLocalPlayersHitIsConfirmedAndEveryOtherHitTellsWhoWasInvol
         for (const char* trigger : {"HitMelee", "Hit", "HitOwner", "HitOther", "HitShield"})
             if (rig.Triggered(trigger)) fired.push_back(trigger);
         EXPECT_EQ(fired, c.triggers);
-        EXPECT_EQ(rig.sounds->Played, c.sounds);
+        EXPECT_EQ(rig.sounds->Lines(), c.sounds);
         EXPECT_EQ(rig.parts->HealthBar->Hits, c.barHits) << "only enemies of the local player";
     }
 }
@@ -427,7 +414,7 @@ TEST(PawnViewHits, TheLocalPlayersDamageSoundFollowsTheDesignersThresholds) {
         other.Enemy();
         other.healthChanged->Fire(100, 100);
         other.healthChanged->Fire(10, 100);
-        EXPECT_TRUE(other.sounds->Played.empty()) << "the local player's health is heard by every view";
+        EXPECT_TRUE(other.sounds->Lines().empty()) << "the local player's health is heard by every view";
     }
     DeathRig rig;
     rig.Local();
@@ -445,9 +432,9 @@ TEST(PawnViewHits, TheLocalPlayersDamageSoundFollowsTheDesignersThresholds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lost);
         rig.healthChanged->Fire(100, 100);
-        rig.sounds->Played.clear();
+        rig.sounds->Clear();
         rig.healthChanged->Fire(100 - c.lost, 100);
-        EXPECT_EQ(rig.sounds->Played, c.sound ? Trace{*c.sound + " at (0.00,0.00,0.00)"} : Trace{});
+        EXPECT_EQ(rig.sounds->Lines(), c.sound ? Trace{"play " + *c.sound + " at 0,0"} : Trace{});
     }
 }
 
@@ -554,6 +541,7 @@ TEST(PawnViewDeaths, TheKillPlaysTheWeaponsKillEffectAndTheAvatarsDeathSound) {
     {
         DeathRig rig;
         rig.Enemy();
+        rig.music.service->SetLocalPlayerKillStreak(4);
         rig.facade->GetTransform().SetPosition({2.0f, 1.0f, 0.0f});
         struct Case {
             const char* name;
@@ -567,26 +555,27 @@ TEST(PawnViewDeaths, TheKillPlaysTheWeaponsKillEffectAndTheAvatarsDeathSound) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             rig.visuals->Played.clear();
-            rig.sounds->Played.clear();
+            rig.sounds->Clear();
             online::KillInfo kill;
             kill.Weapon = c.weapon;
             rig.view->SetKilledInfo(kill);
             EXPECT_EQ(rig.visuals->Played,
                       c.effect ? Trace{"kill effect at (2.00,1.00,0.00) enemy"} : Trace{});
-            EXPECT_EQ(rig.sounds->Played, Trace{"Death at (2.00,1.00,0.00)"});
+            EXPECT_EQ(rig.sounds->Lines(), Trace{"play Death at 2,1"});
         }
-        EXPECT_EQ(rig.sounds->KillStreak, -1) << "only the local player's kill streak is reset";
+        EXPECT_GT(rig.KillStreakDepth(), 0.0f) << "only the local player's kill streak is reset";
     }
 
     DeathRig local;
     local.Local();
-    local.sounds->KillStreak = 4;
+    local.music.service->SetLocalPlayerKillStreak(4);
+    ASSERT_GT(local.KillStreakDepth(), 0.0f);
     online::KillInfo kill;
     kill.Weapon = WeaponWith(7);
     local.view->SetKilledInfo(kill);
     EXPECT_EQ(local.visuals->Played, Trace{"kill effect at (0.00,0.00,0.00) local enemy"});
-    EXPECT_EQ(local.sounds->Played, Trace{"LocalDeath at (0.00,0.00,0.00)"});
-    EXPECT_EQ(local.sounds->KillStreak, 0);
+    EXPECT_EQ(local.sounds->Lines(), Trace{"play LocalDeath at 0,0"});
+    EXPECT_EQ(local.KillStreakDepth(), 0.0f) << "the music's kill-streak effect is off";
 }
 
 TEST_F(PawnViewDeathTest, AJetpackDeathsSoundsStopWhenItEnds) {
@@ -594,8 +583,8 @@ TEST_F(PawnViewDeathTest, AJetpackDeathsSoundsStopWhenItEnds) {
     facade->GetTransform().SetPosition({1.0f, 6.0f, 0.0f});
     died->Fire(Death({}, Jetpack));
     view->EndJetpackDeath({1.0f, 6.0f});
-    EXPECT_EQ(sounds->Played,
-              (Trace{"JetpackVO at (1.00,6.00,0.00)", "JetpackSFX at (1.00,6.00,0.00)", "stop 1", "stop 2"}));
+    EXPECT_EQ(sounds->Lines(),
+              (Trace{"play JetpackVO at 1,6", "play JetpackSFX at 1,6", "stop 1", "stop 2"}));
     EXPECT_FALSE(view->Renderer->IsEnabled());
     // The hanging body bursts where the death ended.
     ASSERT_FALSE(ragdoll.Calls.empty());
@@ -784,7 +773,7 @@ TEST_F(PawnViewSeekerTest, AKillSendsACoinFromThePoolThatFliesToThePilotAndGoesB
     EXPECT_NEAR(flown, 1.0f, 2.5f * SeekerFrame);
     EXPECT_NEAR(At(coin).x, 0.0f, 1.0f);                        // its last step falls just short of the pilot
     EXPECT_EQ(primary->Calls, std::vector<std::string>{"xp"});  // the equipped weapon's XP effect
-    EXPECT_EQ(sounds->Played, Trace{"XP at (0.00,0.00,0.00) local"});
+    EXPECT_EQ(sounds->Lines(), Trace{"play XP at 0,0 local"});
 
     // Hidden, it is still out for a second, then back in the pool and off the view's list.
     EXPECT_TRUE(coin.Active());
@@ -826,7 +815,7 @@ TEST_F(PawnViewSeekerTest, TheBountyTokenFliesAfterItsOwnDelayAndIsCollectedAtTh
     const float flown = FramesUntil([&] { return !Shown(token); });
     EXPECT_NEAR(flown, 1.5f, 2.5f * SeekerFrame);
     EXPECT_TRUE(Triggered("CollectBounty"));
-    EXPECT_EQ(sounds->Played, Trace{"BountyCollect at (0.00,2.00,0.00) local"});
+    EXPECT_EQ(sounds->Lines(), Trace{"play BountyCollect at 0,2 local"});
     EXPECT_TRUE(primary->Calls.empty());
     FramesUntil([&] { return !token.Active(); });
     EXPECT_EQ(bounties->GetTotalActive(), 0);

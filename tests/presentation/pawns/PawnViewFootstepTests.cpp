@@ -11,26 +11,10 @@
 #include "app/audio/AudioEvent.h"
 #include "effects/AE_BurstParticles.h"
 #include "engine/ParticleSystem.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
-
-// The outputs the view's sounds were asked to play on.
-class OutputSounds final : public IPawnSounds {
-public:
-    std::vector<bool> LocalOutputs;
-    int PlayAt(const app::AudioEvent&, engine::Vector3, bool local) override {
-        LocalOutputs.push_back(local);
-        return static_cast<int>(LocalOutputs.size());
-    }
-    int Play(const app::AudioEvent& sound, engine::Transform& follow, bool local) override {
-        return PlayAt(sound, follow.GetPosition(), local);
-    }
-    int PlayUnplaced(const app::AudioEvent& sound, bool local) override { return PlayAt(sound, {}, local); }
-    void Stop(int) override {}
-    void StopAll(const app::AudioEvent&) override {}
-    void SetLocalPlayerKillStreak(int) override {}
-};
 
 // A view whose model carries a footstep, off as the pilot's recipe makes it.
 struct FootstepRig : PawnViewRig {
@@ -52,7 +36,8 @@ struct FootstepRig : PawnViewRig {
         footstep->BurstParticles(event);
     }
 
-    std::shared_ptr<OutputSounds> sounds = std::make_shared<OutputSounds>();
+    std::shared_ptr<skyrend::test::RecordingSounds> sounds =
+        std::make_shared<skyrend::test::RecordingSounds>();
     effects::AE_BurstParticles* footstep = nullptr;
 };
 
@@ -76,7 +61,9 @@ TEST(PawnViewFootstepTest,
             EXPECT_FALSE(rig.footstep->IsEnabled());
             rig.Step();
         }
-        EXPECT_EQ(rig.sounds->LocalOutputs, std::vector<bool>(2, local)) << "one step per life";
+        std::vector<bool> outputs;
+        for (const auto& played : rig.sounds->Plays) outputs.push_back(played.Local);
+        EXPECT_EQ(outputs, std::vector<bool>(2, local)) << "one step per life";
     }
 }
 

@@ -68,7 +68,7 @@ class FakeChat final : public FakeWidget<IPlayerChatUI> {
 public:
     std::string Text = "unset";
     bool Typing = false;
-    void SetText(const std::string& message, const zarvo::Color&) override { Text = message; }
+    void SetText(const std::string& message, const engine::Color&) override { Text = message; }
     void SetTypingEffect(bool enabled) override { Typing = enabled; }
 };
 
@@ -120,7 +120,7 @@ public:
     void DestroyPart() override { engine::Object::Destroy(GetGameObject()); }
     engine::Animator* EffectsAnimator() override { return Animator; }
     void Show(bool visible) override { Shown = visible; }
-    zarvo::Color BatchColor() const override { return {0.5f, 0.5f, 0.5f, 1.0f}; }
+    engine::Color BatchColor() const override { return {0.5f, 0.5f, 0.5f, 1.0f}; }
     void HideViewDirection() override { ViewLine.reset(); }
     void ShowViewDirection(float length, float, float alpha) override {
         ViewLine = length;
@@ -184,7 +184,7 @@ public:
     void SetDoubleDamageEffect(bool active, bool isInvisible) override {
         Calls.push_back(std::string("glow") + (active ? " on" : " off") + (isInvisible ? " faint" : ""));
     }
-    void SetTint(const zarvo::Color&) override { Calls.push_back("tint"); }
+    void SetTint(const engine::Color&) override { Calls.push_back("tint"); }
     void ResetColor() override { Calls.push_back("reset colour"); }
     void LoadWeaponSkin(const WeaponVisualRecord& visual) override {
         Calls.push_back("skin " + std::to_string(visual ? visual->ID() : -1));
@@ -392,7 +392,6 @@ struct PawnViewRig {
         view->Renderer->GetPropertyBlock(block);
         return engine::AsFloat(block.Sheet().Find(ShaderIDs::OutlineWidth)).value_or(-1.0f);
     }
-    static engine::Color ToEngineColor(const zarvo::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
     engine::Engine engine;
     zarvo::Container container;

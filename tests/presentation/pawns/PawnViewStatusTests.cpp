@@ -18,47 +18,12 @@
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/pawns/StatusEffects.h"
 #include "presentation/world/BombFacade.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
 
-// Every sound the view asks for, in order, with a handle of its own.
-class RecordingSounds final : public IPawnSounds {
-public:
-    struct Played {
-        std::string Name;
-        bool Local = false;
-        bool Placed = true;
-        int Handle = NoSound;
-    };
-    std::vector<Played> Plays;
-    std::vector<int> Stopped;
-    std::vector<std::string> StoppedAll;
-    std::optional<int> KillStreak;
-
-    int PlayAt(const app::AudioEvent& sound, engine::Vector3, bool local) override {
-        return Add(sound, local, true);
-    }
-    int Play(const app::AudioEvent& sound, engine::Transform&, bool local) override {
-        return Add(sound, local, true);
-    }
-    int PlayUnplaced(const app::AudioEvent& sound, bool local) override { return Add(sound, local, false); }
-    void Stop(int handle) override { Stopped.push_back(handle); }
-    void StopAll(const app::AudioEvent& sound) override { StoppedAll.push_back(sound.Name()); }
-    void SetLocalPlayerKillStreak(int streak) override { KillStreak = streak; }
-
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const Played& p : Plays) names.push_back(p.Name);
-        return names;
-    }
-
-private:
-    int Add(const app::AudioEvent& sound, bool local, bool placed) {
-        Plays.push_back({sound.Name(), local, placed, 100 + static_cast<int>(Plays.size())});
-        return Plays.back().Handle;
-    }
-};
+using skyrend::test::RecordingSounds;
 
 // A weapon that remembers its status looks.
 class StatusWeapon final : public IPawnWeapon {
@@ -79,7 +44,7 @@ public:
         ++DoubleDamageCalls;
     }
     void SetTriggerHappyEffect(bool active) override { TriggerHappy = active; }
-    void SetTint(const zarvo::Color&) override { Tinted = true; }
+    void SetTint(const engine::Color&) override { Tinted = true; }
     void ResetColor() override { Tinted = false; }
 };
 
@@ -312,7 +277,7 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
     struct Case {
         bool Local;
         game::GameTeam Team, LocalTeam;
-        const zarvo::Color& (zarvo::CustomColors::*Colour)() const;
+        const engine::Color& (zarvo::CustomColors::*Colour)() const;
         const char* Sound;
     };
     const Case cases[] = {
@@ -342,8 +307,8 @@ TEST(PawnViewStatusTest, TheBombBackpackTakesTheCarriersSideColour) {
         }
         f.Flag(PawnFlag::IsCarryingBomb, true);
         EXPECT_TRUE(pack.ActiveSelf());
-        const zarvo::Color expected =
-            c.Colour != nullptr ? (f.rig.colors.get()->*c.Colour)() : zarvo::Color::White();
+        const engine::Color expected =
+            c.Colour != nullptr ? (f.rig.colors.get()->*c.Colour)() : engine::Color::White();
         EXPECT_FLOAT_EQ(highlight.Color().r, expected.r) << c.Sound << " local " << c.Local;
         EXPECT_FLOAT_EQ(highlight.Color().b, expected.b) << c.Sound << " local " << c.Local;
         EXPECT_FLOAT_EQ(highlight.Color().a, 1.0f);
@@ -417,7 +382,7 @@ TEST(PawnViewStatusTest, ABountyMarkerShowsOnTheTargetAndAnUnknownLossIsLogged) 
     r.view.OnBountyLost(game::BountyLostStatus::BountyLeft);
     EXPECT_FALSE(r.Effects().GetBool("Bounty"));
     EXPECT_EQ(r.sounds->Names(), (std::vector<std::string>{"bountyLost", "bountyLostVO"}));
-    EXPECT_FALSE(r.sounds->Plays[0].Placed);
+    EXPECT_EQ(r.sounds->Plays[0].Where, RecordingSounds::Placement::Unplaced);
     EXPECT_EQ(r.view.BountyTargetID(), -1);
 
     r.view.ShowBountyTarget(4, true);

@@ -18,6 +18,7 @@
 #include "presentation/pawns/PublishedPilots.h"
 #include "presentation/world/BombFacade.h"
 #include "support/EngineTestSupport.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(PawnViewBombTest, APickupColoursTheHighlightAndJoltsTheBombsBody) {
     flags->Fire(PawnFlag::IsCarryingBomb, true);
     const BombHighlight* highlight = view->_bombBackpack->Highlight();
     ASSERT_NE(highlight, nullptr);
-    const zarvo::Color enemy = colors->ScoreboardTeam2();
+    const engine::Color enemy = colors->ScoreboardTeam2();
     EXPECT_FLOAT_EQ(highlight->Color().r, enemy.r);
     EXPECT_FLOAT_EQ(highlight->Color().g, enemy.g);
     EXPECT_FLOAT_EQ(highlight->Color().a, 1.0f);
@@ -274,25 +275,8 @@ TEST_F(PawnViewTest, TheKillStreakGlowAndTheBountyMarkerComeBackWithThePawn) {
     EXPECT_FALSE(parts->Effects->Animator->GetBool("Bounty"));
 }
 
-// Hands out one handle per sound started and remembers the ones stopped.
-class HandleSounds final : public IPawnSounds {
-public:
-    std::vector<int> Stopped;
-    int Play(const app::AudioEvent&, engine::Transform&, bool) override { return ++_next; }
-    int PlayAt(const app::AudioEvent&, engine::Vector3, bool) override { return ++_next; }
-    int PlayUnplaced(const app::AudioEvent&, bool) override { return ++_next; }
-    void Stop(int handle) override {
-        if (handle != NoSound) Stopped.push_back(handle);
-    }
-    void StopAll(const app::AudioEvent&) override {}
-    void SetLocalPlayerKillStreak(int) override {}
-
-private:
-    int _next = 0;
-};
-
 TEST_F(PawnViewTest, TheFlagSoundsStillPlayingStopWhenTheViewGoes) {
-    auto sounds = std::make_shared<HandleSounds>();
+    auto sounds = std::make_shared<skyrend::test::RecordingSounds>();
     view->Sounds = sounds;
     for (PawnFlag flag : {PawnFlag::OnFire, PawnFlag::IsStunned, PawnFlag::IsDoubleDamage}) {
         auto sound = std::make_shared<app::AudioEvent>();
@@ -443,7 +427,7 @@ TEST_F(PawnViewTest, TakingOverAsTheLocalPawnDropsTheTagAndRaisesTheChat) {
 TEST_F(PawnViewTest, ChatBubbleShowsOnlyOnAShownPawn) {
     SetUpOther(game::GameTeam::Team1);
     spawned->Fire(true, false, false);
-    view->SetChatMessage("hi", zarvo::Color::White());
+    view->SetChatMessage("hi", engine::Color::White());
     EXPECT_FALSE(parts->Chat->Active);
     EXPECT_EQ(parts->Chat->Text, "hi");
     spawned->Fire(false, false, false);
@@ -516,10 +500,10 @@ TEST_F(PawnViewTest, TheGroundRaySizesTheShadowAndReportsTheDistance) {
 TEST(PawnViewStates, OutlineFollowsTheStateOfThePawn) {
     const zarvo::CustomColors colors = zarvo::CustomColors::Load();
     skyrend::test::RecordingLog log;
-    const engine::Color own = PawnViewRig::ToEngineColor(colors.OwnOutline());
+    const engine::Color own = colors.OwnOutline();
     const float width = app::LoadGameSettings(log)->PlayerSettings().OutlineWidth();
-    const zarvo::Color yellow = colors.YellowName();
-    const engine::Color targeted = PawnViewRig::ToEngineColor(colors.TargetedOutline());
+    const engine::Color yellow = colors.YellowName();
+    const engine::Color targeted = colors.TargetedOutline();
     {
         SCOPED_TRACE("invisible enemy: own colour at the designer width");
         PawnViewRig f;
@@ -969,7 +953,7 @@ TEST(PawnViewSettings, TheLocalPilotsAimRingFollowsTheCrosshairSettings) {
     }};
     zarvo::Container& container = rig.container;
     auto& settings = rig.settings;
-    const std::vector<zarvo::Color>& palette = rig.colors->CrosshairColors();
+    const std::vector<engine::Color>& palette = rig.colors->CrosshairColors();
     ASSERT_GE(palette.size(), 3u);
     const auto entry = [&](std::size_t i) {
         return engine::Color{palette[i].r, palette[i].g, palette[i].b, palette[i].a};

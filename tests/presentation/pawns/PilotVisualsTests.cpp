@@ -521,7 +521,7 @@ class PilotWeaponTest : public PilotVisualsTest {
 protected:
     PilotWeaponTest() {
         visuals = std::make_unique<PilotVisuals>(content->Resources, nullptr, content->Routines, content->Log,
-                                                 std::make_shared<TraceSounds>(trace));
+                                                 std::make_shared<RecordingSounds>(trace));
     }
 
     // A pilot whose primary slot holds a weapon of the first published type, with a visual record of the
@@ -736,13 +736,13 @@ TEST_F(PilotWeaponTest, ASkinTintsTheDrawingAndInvisibilityKeepsItsColourTakingO
     ASSERT_NE(armed.View, nullptr);
     const engine::SpriteRenderer* drawing = armed.Weapon->Parts().Drawing;
     const auto tint = [drawing] {
-        return zarvo::Color{drawing->color.r, drawing->color.g, drawing->color.b, drawing->color.a};
+        return engine::Color{drawing->color.r, drawing->color.g, drawing->color.b, drawing->color.a};
     };
-    EXPECT_EQ(tint(), zarvo::Color::White()) << "the stock look";
+    EXPECT_EQ(tint(), engine::Color::White()) << "the stock look";
 
-    const zarvo::Color rare = WeaponSkinTint(3014);
-    ASSERT_NE(rare, zarvo::Color::White());
-    EXPECT_EQ(WeaponSkinTint(14), zarvo::Color::White()) << "a stock row";
+    const engine::Color rare = WeaponSkinTint(3014);
+    ASSERT_NE(rare, engine::Color::White());
+    EXPECT_EQ(WeaponSkinTint(14), engine::Color::White()) << "a stock row";
     auto skin = std::make_shared<app::WeaponVisualData>();
     skin->SetID(3014);
     armed.Weapon->LoadWeaponSkin(skin);
@@ -753,13 +753,13 @@ TEST_F(PilotWeaponTest, ASkinTintsTheDrawingAndInvisibilityKeepsItsColourTakingO
 
     armed.Weapon->SetIsInvisible(true);
     armed.Weapon->SetTint({1.0f, 0.0f, 0.0f, 0.3f});
-    EXPECT_EQ(tint(), (zarvo::Color{rare.r, rare.g, rare.b, 0.3f}));
+    EXPECT_EQ(tint(), (engine::Color{rare.r, rare.g, rare.b, 0.3f}));
     // A skin arriving while invisible stays see-through.
     auto other = std::make_shared<app::WeaponVisualData>();
     other->SetID(3011);
     armed.Weapon->LoadWeaponSkin(other);
-    const zarvo::Color common = WeaponSkinTint(3011);
-    EXPECT_EQ(tint(), (zarvo::Color{common.r, common.g, common.b, 0.3f}));
+    const engine::Color common = WeaponSkinTint(3011);
+    EXPECT_EQ(tint(), (engine::Color{common.r, common.g, common.b, 0.3f}));
     armed.Weapon->SetIsInvisible(false);
     armed.Weapon->ResetColor();
     EXPECT_EQ(tint(), common);
@@ -783,9 +783,9 @@ TEST_F(PilotWeaponTest, StatesSetBeforeAModelIsDrawnAreAppliedWhenItIs) {
     armed.Weapon->LoadWeapon();
     EXPECT_FALSE(Active(visual->_powerUpEffectInvisible)) << "hidden, as remembered";
     const engine::Color drawn = armed.Weapon->Parts().Drawing->color;
-    const zarvo::Color skin = WeaponSkinTint(3012);
-    EXPECT_EQ((zarvo::Color{drawn.r, drawn.g, drawn.b, drawn.a}),
-              (zarvo::Color{skin.r, skin.g, skin.b, 0.25f}));
+    const engine::Color skin = WeaponSkinTint(3012);
+    EXPECT_EQ((engine::Color{drawn.r, drawn.g, drawn.b, drawn.a}),
+              (engine::Color{skin.r, skin.g, skin.b, 0.25f}));
     armed.Weapon->ShowWeapon(true);
     EXPECT_TRUE(Active(visual->_powerUpEffectInvisible));
     EXPECT_FALSE(Active(visual->_powerUpEffect));

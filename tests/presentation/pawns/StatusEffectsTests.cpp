@@ -323,7 +323,7 @@ private:
 // controller, which the arrow's "Red" and "Blue" drive.
 TEST_F(StatusEffectsTest, TheObjectiveArrowsHeadIsTintedByItsControllerForTheTeamItPointsAt) {
     const zarvo::CustomColors palette = zarvo::CustomColors::Load();
-    const auto colour = [](const zarvo::Color& c) { return engine::Color{c.r, c.g, c.b, c.a}; };
+    const auto colour = [](const engine::Color& c) { return engine::Color{c.r, c.g, c.b, c.a}; };
     struct Case {
         const char* Name;
         void (*Set)(ArrowMatch&);

@@ -183,7 +183,7 @@ TEST(PilotScreenshotTest, TwoPilotsAimingTwoWaysAreDrawnFromThePublishedContent)
     for (const Pilot& pilot : pilots) {
         ASSERT_NE(pilot.view->NameTag(), nullptr);
         const engine::Vector3 tag = pilot.view->NameTag()->Transform().GetPosition();
-        const zarvo::Color want =
+        const engine::Color want =
             (&pilot == &pilots[0] ? palette.FriendlyAlias() : palette.EnemyAlias()).Background;
         const engine::Color got = PixelAt(pixels, camera, {tag.x - 1.35f, tag.y, 0.0f});
         // Blended over the sky by the plate's alpha.

@@ -106,7 +106,7 @@ TEST_F(ProjectileFacadeTest, AProjectileThatExplodedBeforeItsViewSpawnedIsPutAwa
     EXPECT_FALSE(facade->Active());
     EXPECT_FALSE(facade->GetGameObject().ActiveSelf());
     EXPECT_EQ(facade->ProjectileEntity(), nullptr);
-    EXPECT_TRUE(sounds->played.empty());
+    EXPECT_TRUE(sounds->Plays.empty());
     EXPECT_TRUE(effects->played.empty());
     EXPECT_EQ(counter.destroyed, 0);
     EXPECT_EQ(counter.exploded, 0);
@@ -130,7 +130,7 @@ TEST_F(ProjectileFacadeTest, ABodyHiddenAtSpawnShowsAtTheFirstFrameAlongItsFligh
 TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAndSound) {
     game::ProjectileEntity& predicted = Own(Projectile(Rifle, {0.0f, 0.0f}));
     ProjectileFacade* facade = Shoot(predicted);
-    ASSERT_EQ(sounds->played.size(), 1u);
+    ASSERT_EQ(sounds->Plays.size(), 1u);
     const int sound = facade->PlayingAudioID();
     Frame();
     Step(predicted, {1.0f, 0.0f});
@@ -140,8 +140,8 @@ TEST_F(ProjectileFacadeTest, APredictedShotTakenOverByTheServersKeepsItsGlideAnd
     facade->SetEntity(server);
     facade->OnPostReassignedProjectile();
     Frame();
-    EXPECT_EQ(sounds->played.size(), 1u);
-    EXPECT_TRUE(sounds->stopped.empty());
+    EXPECT_EQ(sounds->Plays.size(), 1u);
+    EXPECT_TRUE(sounds->Stopped.empty());
     EXPECT_EQ(facade->PlayingAudioID(), sound);
     // Still on the predicted frames: between 0 and 1, not at the server's 4.
     EXPECT_LE(DrawnX(*facade), 1.0f);
@@ -207,7 +207,7 @@ TEST_F(ProjectileFacadeTest, ExplosionsPlayTheEffectsOfTheirCauseAndReleaseTheFa
         EXPECT_EQ(effects->played, c.effects);
         EXPECT_EQ(counter.destroyed, shots);
         EXPECT_EQ(counter.exploded, shots);
-        EXPECT_EQ(sounds->stopped.size(), static_cast<std::size_t>(shots));
+        EXPECT_EQ(sounds->Stopped.size(), static_cast<std::size_t>(shots));
         EXPECT_EQ(facade->PlayingAudioID(), -1);
         EXPECT_EQ(facade->ProjectileEntity(), nullptr);
         EXPECT_FALSE(facade->Visible());

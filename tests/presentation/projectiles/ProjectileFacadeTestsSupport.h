@@ -23,6 +23,7 @@
 #include "presentation/projectiles/ProjectilePool.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 
@@ -65,17 +66,7 @@ public:
     void Fail(std::size_t index) { requests.at(index).onFailed(requests.at(index).weaponId); }
 };
 
-class RecordingSounds final : public IProjectileSounds {
-public:
-    std::vector<std::string> played;
-    std::vector<int> stopped;
-
-    int Play(const app::AudioEvent&, engine::Transform&, bool) override {
-        played.emplace_back("moving");
-        return static_cast<int>(played.size());
-    }
-    void Stop(int handle) override { stopped.push_back(handle); }
-};
+using skyrend::test::RecordingSounds;
 
 class RecordingEffects final : public IProjectileEffects {
 public:

@@ -1,6 +1,7 @@
 #pragma once
-// Doubles of the robot model's collaborators: a weapon presenter, sounds and effects that write what
-// they were asked into one trace, and name-tag and health-bar parts that remember their state.
+// Doubles of the robot model's collaborators: a weapon presenter and effects that write what they were
+// asked into one trace (the sounds share it through the recording sound player), and name-tag and
+// health-bar parts that remember their state.
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "presentation/pawns/PawnViewParts.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/robots/RobotWeapon.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 
@@ -23,25 +25,7 @@ inline std::string Rounded(float value) {
     return std::to_string(std::lround(value));
 }
 
-class TraceSounds final : public IRobotSounds {
-public:
-    explicit TraceSounds(Trace& trace) : _trace(trace) {}
-    int Play(const app::AudioEvent& sound, engine::Transform& follow, bool local) override {
-        _trace.push_back("play " + sound.Name() + " on " + follow.GetGameObject().GetName() +
-                         (local ? " local" : ""));
-        return ++_next;
-    }
-    int PlayAt(const app::AudioEvent& sound, engine::Vector3 at, bool local) override {
-        _trace.push_back("play " + sound.Name() + " at " + Rounded(at.x) + "," + Rounded(at.y) +
-                         (local ? " local" : ""));
-        return ++_next;
-    }
-    void Stop(int handle) override { _trace.push_back("stop " + std::to_string(handle)); }
-
-private:
-    Trace& _trace;
-    int _next = 0;
-};
+using skyrend::test::RecordingSounds;
 
 class TraceEffects final : public IProjectileEffects {
 public:

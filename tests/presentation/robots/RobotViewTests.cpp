@@ -108,7 +108,7 @@ protected:
         view->_projectileTrail = trail;
         view->ContainerLogger = match.Log;
         view->Weapon = std::make_shared<TraceWeapon>(trace);
-        view->Sounds = std::make_shared<TraceSounds>(trace);
+        view->Sounds = std::make_shared<RecordingSounds>(trace);
         view->Effects = std::make_shared<TraceEffects>(trace);
         view->PawnDamaged = damaged;
         view->UserSettings = settings;

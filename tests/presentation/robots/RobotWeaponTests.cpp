@@ -56,7 +56,7 @@ protected:
     std::shared_ptr<RobotWeapon> Make() {
         return std::make_shared<RobotWeapon>(
             match.Log, std::shared_ptr<IPawnBones>(std::shared_ptr<void>(), bones),
-            std::make_shared<TraceSounds>(trace), std::make_shared<TraceEffects>(trace), fakeMatch,
+            std::make_shared<RecordingSounds>(trace), std::make_shared<TraceEffects>(trace), fakeMatch,
             std::make_shared<zarvo::CustomColors>());
     }
 

@@ -103,7 +103,7 @@ protected:
     std::shared_ptr<online::BombDroppedSignal> _dropped = std::make_shared<online::BombDroppedSignal>();
     std::shared_ptr<const zarvo::CustomColors> _colors =
         std::make_shared<const zarvo::CustomColors>(zarvo::CustomColors::Load());
-    std::shared_ptr<WorldSoundRecorder> _sounds = std::make_shared<WorldSoundRecorder>();
+    std::shared_ptr<RecordingSounds> _sounds = std::make_shared<RecordingSounds>();
     const engine::Prefab _visual{
         "BombVisual", [](engine::GameObject& root) {
             root.AddComponent<PickupVisualController>();
@@ -129,7 +129,7 @@ TEST_F(BombFacadeTest, TheLastThreeSecondsAreCountedOnceEachAndTheModelDetonates
     EXPECT_EQ(label.GetText(), "") << "more than three seconds left shows nothing";
     for (double now = 17.5; now < 21.0; now += 0.1) step(now);
     EXPECT_EQ(shown, (Trace{"", "3", "2", "1"}));
-    EXPECT_EQ(_sounds->Played, (Trace{"3", "2", "1"}));
+    EXPECT_EQ(_sounds->Names(), (Trace{"3", "2", "1"}));
     EXPECT_TRUE(model.GetBool("Detonate"));
     EXPECT_TRUE(model.GetBool("Countdown"));
 
@@ -137,7 +137,7 @@ TEST_F(BombFacadeTest, TheLastThreeSecondsAreCountedOnceEachAndTheModelDetonates
     step(21.5);
     EXPECT_FALSE(model.GetBool("Detonate")) << "after the time has run out";
     EXPECT_EQ(label.GetText(), "1");
-    EXPECT_EQ(_sounds->Played.size(), 3u);
+    EXPECT_EQ(_sounds->Plays.size(), 3u);
 }
 
 TEST_F(BombFacadeTest, DetonateIsSetOnEveryStepInsideTheLastWindow) {
@@ -160,21 +160,21 @@ TEST_F(BombFacadeTest, OnlyAFreshBombResetsItsModelAndPlaysTheSpawnSound) {
     auto& fresh = _match.Add<game::BombEntity>();
     BombFacade& freshFacade = MakeFacade(fresh);
     Spawn(freshFacade, fresh, false);
-    EXPECT_EQ(_sounds->Played, (Trace{"spawn"}));
+    EXPECT_EQ(_sounds->Names(), (Trace{"spawn"}));
     EXPECT_TRUE(freshFacade.Model()->_animator->GetBool("Reset"));
 
     auto& dropped = _match.Add<game::BombEntity>();
     BombFacade& droppedFacade = MakeFacade(dropped);
     Spawn(droppedFacade, dropped, true);
-    EXPECT_EQ(_sounds->Played, (Trace{"spawn"}));
+    EXPECT_EQ(_sounds->Names(), (Trace{"spawn"}));
     EXPECT_FALSE(droppedFacade.Model()->_animator->GetBool("Reset"));
 
     dropped.Events().OnClientBombBounced.Fire(game::Vector2D{0.0f, 1.0f});
-    EXPECT_EQ(_sounds->Played, (Trace{"spawn", "bounce"}));
+    EXPECT_EQ(_sounds->Names(), (Trace{"spawn", "bounce"}));
     droppedFacade.OnEntityDespawned();
     _engine.Frame();
     dropped.Events().OnClientBombBounced.Fire(game::Vector2D{0.0f, 1.0f});
-    EXPECT_EQ(_sounds->Played.size(), 2u) << "a despawned facade no longer hears its bomb";
+    EXPECT_EQ(_sounds->Plays.size(), 2u) << "a despawned facade no longer hears its bomb";
 }
 
 // The published events reach a facade through its injection (a sound set on the template stays), and each
@@ -205,12 +205,12 @@ TEST_F(BombFacadeTest, ThePublishedSoundsAreGivenByNameAndEachPlaysOnceAtItsEdge
     bomb.Events().OnClientBombBounced.Fire(game::Vector2D{0.0f, 1.0f});
     bomb.SelfDestructTime = 20.0;
     for (double now = 15.0; now < 22.0; now += 0.1) StepAt(now);
-    EXPECT_EQ(_sounds->Played,
+    EXPECT_EQ(_sounds->Names(),
               (Trace{"BombSpawn", "BombBounce", "Bomb3Seconds", "Bomb2Seconds", "Bomb1Seconds"}));
 }
 
 TEST_F(BombFacadeTest, TheHighlightShowsTheTeamOnlyWithALocalPlayer) {
-    const auto colour = [](const zarvo::Color& c) { return engine::Color{c.r, c.g, c.b, 1.0f}; };
+    const auto colour = [](const engine::Color& c) { return engine::Color{c.r, c.g, c.b, 1.0f}; };
     auto& bomb = _match.Add<game::BombEntity>();
     BombFacade& facade = MakeFacade(bomb);
     const BombHighlight& highlight = *facade._bombHighlight.Get();
@@ -266,13 +266,13 @@ TEST_F(BombCapturePointTest, ArrivalScoresOnceAndDepartureExplodesOnce) {
     auto& point = _match.Add<game::BombCapturePointEntity>();
     BombCapturePointFacade& facade = MakePoint(point);
     Snapshot(facade, point, true);
-    EXPECT_EQ(_sounds->Played, (Trace{"pre-explode"}))
+    EXPECT_EQ(_sounds->Names(), (Trace{"pre-explode"}))
         << "a first snapshot with the bomb inside is an arrival";
     EXPECT_TRUE(facade._animator->GetBool("Score"));
     Snapshot(facade, point, true);
     Snapshot(facade, point, false);
     Snapshot(facade, point, false);
-    EXPECT_EQ(_sounds->Played, (Trace{"pre-explode", "explode"}));
+    EXPECT_EQ(_sounds->Names(), (Trace{"pre-explode", "explode"}));
 }
 
 TEST_F(BombCapturePointTest, BlueIsTheLocalPlayersSide) {
@@ -339,7 +339,7 @@ TEST_F(BombCapturePointTest, TheSpawnerCountsOnlyWhileRespawningButPlaysEverySec
         facade.OnSnapshotReceived();
         EXPECT_EQ(facade._countdownText->GetText(), s.Label) << s.Now;
     }
-    EXPECT_EQ(_sounds->Played, (Trace{"5", "4", "3", "prespawn", "2", "1"}));
+    EXPECT_EQ(_sounds->Names(), (Trace{"5", "4", "3", "prespawn", "2", "1"}));
 }
 
 TEST_F(BombCapturePointTest, TheSpawnerSpawnsOnANeutralBombAndPicksUpWhenItIsTaken) {

@@ -11,6 +11,7 @@
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -18,15 +19,7 @@ namespace {
 using game::SpawnItemType;
 using Trace = std::vector<std::string>;
 
-class RecordingSounds final : public IPickupSoundPlayer {
-public:
-    Trace Played;
-    void Play(const app::AudioEvent* audioEvent, engine::Vector3 at, bool isLocalPlayerOutput) override {
-        Played.push_back(audioEvent->_name + " at " + std::to_string(int(at.x)) + "," +
-                         std::to_string(int(at.y)) + "," + std::to_string(int(at.z)) +
-                         (isLocalPlayerOutput ? " local" : ""));
-    }
-};
+using skyrend::test::RecordingSounds;
 
 // The health pickup's record with its four sounds; no other pickup has one.
 class HealthRecord final : public IPickupVisuals {
@@ -66,17 +59,17 @@ TEST_F(PickupServiceTest, SoundsFollowWhoTookThePickup) {
          [&] {
              _spawned->Fire(SpawnItemType::Health, {3.0f, 4.0f}, false);
          },
-         {"spawned at 3,4,0"}},
+         {"play spawned at 3,4"}},
         {"a dropped pickup",
          [&] {
              _spawned->Fire(SpawnItemType::Health, {3.0f, 4.0f}, true);
          },
-         {"dropped at 3,4,0"}},
+         {"play dropped at 3,4"}},
         {"taken by the local player",
          [&] {
              _despawned->Fire({&_player, SpawnItemType::Health, true, {5.0f, 6.0f}, 0});
          },
-         {"grabbed at 5,6,0 local"}},
+         {"play grabbed at 5,6 local"}},
         {"taken by another player",
          [&] {
              _despawned->Fire({&_player, SpawnItemType::Health, false, {5.0f, 6.0f}, 0});
@@ -86,12 +79,12 @@ TEST_F(PickupServiceTest, SoundsFollowWhoTookThePickup) {
          [&] {
              _despawned->Fire({nullptr, SpawnItemType::Health, false, {7.0f, 8.0f}, 0});
          },
-         {"despawned at 7,8,0"}},
+         {"play despawned at 7,8"}},
         {"expired near the local player",
          [&] {
              _despawned->Fire({nullptr, SpawnItemType::Health, true, {7.0f, 8.0f}, 0});
          },
-         {"despawned at 7,8,0 local"}},
+         {"play despawned at 7,8 local"}},
         {"a pickup without a record",
          [&] {
              _spawned->Fire(SpawnItemType::Shields, {0.0f, 0.0f}, false);
@@ -99,16 +92,16 @@ TEST_F(PickupServiceTest, SoundsFollowWhoTookThePickup) {
          {}},
     };
     for (const auto& c : cases) {
-        _sounds->Played.clear();
+        _sounds->Clear();
         c.fire();
-        EXPECT_EQ(_sounds->Played, c.played) << c.name;
+        EXPECT_EQ(_sounds->Lines(), c.played) << c.name;
     }
 
     service.Dispose();
-    _sounds->Played.clear();
+    _sounds->Clear();
     _spawned->Fire(SpawnItemType::Health, {3.0f, 4.0f}, false);
     _despawned->Fire({nullptr, SpawnItemType::Health, false, {7.0f, 8.0f}, 0});
-    EXPECT_TRUE(_sounds->Played.empty()) << "no longer listening";
+    EXPECT_TRUE(_sounds->Lines().empty()) << "no longer listening";
 }
 
 TEST_F(PickupServiceTest, MissingCollaboratorsAreReported) {

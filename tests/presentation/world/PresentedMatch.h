@@ -25,7 +25,7 @@
 #include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PickupVisualServiceInstaller.h"
 #include "presentation/world/SceneSlot.h"
-#include "presentation/world/WorldSprites.h"
+#include "presentation/world/WorldObjectsInstaller.h"
 #include "presentation/world/WorldTemplates.h"
 #include "support/PublishedContent.h"
 #include "support/online/LoopbackMatchFixture.h"

@@ -22,20 +22,6 @@ namespace {
 
 using Trace = std::vector<std::string>;
 
-class RecordingBaseSounds final : public IBaseSoundPlayer {
-public:
-    explicit RecordingBaseSounds(Trace& trace) : _trace(trace) {}
-    std::int32_t Play(const app::AudioEvent* audioEvent) override {
-        _trace.push_back("play " + audioEvent->Name());
-        return ++_next;
-    }
-    void Stop(std::int32_t id) override { _trace.push_back("stop " + std::to_string(id)); }
-
-private:
-    Trace& _trace;
-    std::int32_t _next = 0;
-};
-
 class SurvivalBaseFacadeTest : public ::testing::Test {
 protected:
     SurvivalBaseFacadeTest() {
@@ -43,7 +29,7 @@ protected:
         facade = &engine::GameObject::Create("Base").AddComponent<SurvivalBaseFacade>();
         facade->_alarmSound = Sound("alarm");
         facade->_damagedSound = Sound("damaged");
-        facade->AudioService = std::make_shared<RecordingBaseSounds>(trace);
+        facade->AudioService = std::make_shared<skyrend::test::RecordingSounds>(trace);
         facade->HealthChanged = health;
         facade->EntityHealed = healed;
         facade->EnemyEntering = entering;

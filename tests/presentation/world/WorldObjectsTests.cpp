@@ -55,11 +55,11 @@ protected:
         return engine::AsColor(block.Sheet().Find("_Color")).value_or(engine::Color::Clear());
     }
     engine::Color Friendly() const {
-        const zarvo::Color c = colors->FriendlyAlias().Text;
+        const engine::Color c = colors->FriendlyAlias().Text;
         return {c.r, c.g, c.b, c.a};
     }
     engine::Color Enemy() const {
-        const zarvo::Color c = colors->EnemyAlias().Text;
+        const engine::Color c = colors->EnemyAlias().Text;
         return {c.r, c.g, c.b, c.a};
     }
 
@@ -172,7 +172,7 @@ TEST_F(WorldObjectsTest, TheAirstrikeVoiceFollowsWhoCalledIt) {
     game::PlayerEntity& mate = match.AddPlayer(2, game::GameTeam::Team1);
     game::PlayerEntity& enemy = match.AddPlayer(3, game::GameTeam::Team2);
     auto signal = std::make_shared<online::AirstrikeStartedSignal>();
-    auto voices = std::make_shared<WorldSoundRecorder>();
+    auto voices = std::make_shared<RecordingSounds>();
     auto coreMatch = std::make_shared<CoreMatch>();
     coreMatch->Core = match.Core.get();
     auto& sounds = engine::GameObject::Create("Airstrike").AddComponent<AirstrikeSounds>();
@@ -190,10 +190,11 @@ TEST_F(WorldObjectsTest, TheAirstrikeVoiceFollowsWhoCalledIt) {
     signal->Fire(&enemy);
     SetLocal(std::nullopt);
     signal->Fire(&enemy);
-    EXPECT_EQ(voices->Played, (std::vector<std::string>{"inbound (local)", "friendly", "enemy", "inbound"}));
+    EXPECT_EQ(voices->Lines(), (std::vector<std::string>{"play inbound at 0,0 local", "play friendly at 0,0",
+                                                         "play enemy at 0,0", "play inbound at 0,0"}));
     sounds.Dispose();
     signal->Fire(&self);
-    EXPECT_EQ(voices->Played.size(), 4u);
+    EXPECT_EQ(voices->Plays.size(), 4u);
 }
 
 TEST_F(WorldObjectsTest, AGooFragmentLeavesInPlaceAndReturnsToItsParentsOrigin) {

@@ -49,9 +49,11 @@
 #include "presentation/world/ShippedMatchSounds.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldObjects.h"
+#include "presentation/world/WorldObjectsInstaller.h"
 #include "presentation/world/WorldSprites.h"
 #include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 namespace {
@@ -461,20 +463,14 @@ TEST_F(WorldTemplatesTest, PickupsTakeTheirRecordsFromThePublishedCatalogue) {
     ASSERT_NE(health, nullptr);
     EXPECT_EQ(health, records.Visuals->GetPickup(static_cast<int>(game::SpawnItemType::Health)));
 
-    class Heard final : public IPickupSoundPlayer {
-    public:
-        std::vector<std::string> Played;
-        void Play(const app::AudioEvent* sound, engine::Vector3, bool local) override {
-            Played.push_back(sound->_name + (local ? " local" : ""));
-        }
-    };
-    auto heard = std::make_shared<Heard>();
+    auto heard = std::make_shared<skyrend::test::RecordingSounds>();
     auto despawned = std::make_shared<online::PickupDespawnedSignal>();
     PickupService service(log, despawned, std::make_shared<online::PickupSpawnedSignal>(), heard, visuals);
     game::PlayerEntity taker;
     despawned->Fire({&taker, game::SpawnItemType::Health, true, {1.0f, 2.0f}, 0});
     ASSERT_TRUE(health->PickupGrabbed());
-    EXPECT_EQ(heard->Played, std::vector<std::string>{health->PickupGrabbed()->_name + " local"});
+    EXPECT_EQ(heard->Lines(),
+              std::vector<std::string>{"play " + health->PickupGrabbed()->_name + " at 1,2 local"});
 
     bool answered = false;
     EXPECT_FALSE(visuals->LoadWeaponInGame(-5, [&answered](engine::GameObject*) { answered = true; }));

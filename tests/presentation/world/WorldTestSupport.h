@@ -10,6 +10,7 @@
 #include "game/core/SkyrendGameCore.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/world/PickupService.h"
+#include "support/RecordingSounds.h"
 
 namespace skyrend::presentation::test {
 
@@ -22,14 +23,7 @@ public:
     void SetLocalPawnFacade(vireo::IEntityFacade*) override {}
 };
 
-// Records the name of every sound played, marked when it goes to the local player's output.
-class WorldSoundRecorder final : public IPickupSoundPlayer {
-public:
-    void Play(const app::AudioEvent* audioEvent, engine::Vector3, bool isLocalPlayerOutput) override {
-        Played.push_back(audioEvent->Name() + (isLocalPlayerOutput ? " (local)" : ""));
-    }
-    std::vector<std::string> Played;
-};
+using skyrend::test::RecordingSounds;
 
 inline std::shared_ptr<const app::AudioEvent> Sound(const char* name) {
     auto event = std::make_shared<app::AudioEvent>();

@@ -19,6 +19,7 @@
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
 #include "presentation/world/SceneSlot.h"
+#include "presentation/world/WorldObjectsInstaller.h"
 #include "presentation/world/WorldSprites.h"
 #include "presentation/world/WorldTemplates.h"
 #include "support/PublishedContent.h"

@@ -32,7 +32,7 @@ UserPresenceData Presence(Status status, std::string server = "", bool isPrivate
     return p;
 }
 
-engine::Color Palette(const zarvo::Color& c) {
+engine::Color Palette(const engine::Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
 

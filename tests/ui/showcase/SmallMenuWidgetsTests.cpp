@@ -37,7 +37,7 @@ TEST(SmallMenuWidgets, TheDisplayableAnnouncesOnlyRealChangesAndTheCounterReadsM
 
 TEST(SmallMenuWidgets, LeagueColoursMatchTierNamesExactlyAndTheRotatorTurnsClockwise) {
     const zarvo::CustomColors colors = zarvo::CustomColors::Load();
-    const zarvo::Color gold = colors.LeagueTierIV();
+    const engine::Color gold = colors.LeagueTierIV();
     EXPECT_EQ(ColorUtils::GetLeagueColorByTier(&colors, "Gold"),
               (engine::Color{gold.r, gold.g, gold.b, gold.a}));
     for (const char* other : {"gold", "", "Mithril"})

@@ -1,2 +1,2 @@
 // Interpolator is a template; this unit checks that the header stands alone.
-#include "presentation/pawns/Interpolator.h"
+#include "presentation/Interpolator.h"

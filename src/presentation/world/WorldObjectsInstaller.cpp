@@ -1,0 +1,34 @@
+#include "presentation/world/WorldObjectsInstaller.h"
+
+#include <memory>
+
+#include "app/content/ResourceService.h"
+#include "app/content/VisualDataService.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "online/client/SkyrendClientService.h"
+#include "presentation/world/BombObjectivesFacades.h"
+#include "presentation/world/PickupVisualController.h"
+#include "presentation/world/SurvivalBaseFacade.h"
+#include "presentation/world/WorldSprites.h"
+
+namespace skyrend::presentation {
+
+void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<ISpriteSource, BundleSpriteSource>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<BundleSpriteSource>(
+            c.Get<app::ResourceService>(), c.Get<zarvo::CoroutineStarter>(), c.Get<zarvo::IZarvoLog>());
+    });
+    zarvo::BindMade<IPickupVisuals, VisualDataPickupVisuals>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<VisualDataPickupVisuals>(
+            std::dynamic_pointer_cast<app::VisualDataService>(c.Get<app::IVisualDataService>()));
+    });
+    zarvo::BindMade<IBombMatch, ClientServiceBombMatch>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<ClientServiceBombMatch>(
+            std::dynamic_pointer_cast<online::SkyrendClientService>(c.Get<vireo::ISkyrendClientService>()));
+    });
+    container.BindSelf<SurvivalBaseHealthChangedSignal>();
+    container.BindSelf<SurvivalBaseEnemyEnteringSignal>();
+}
+
+}  // namespace skyrend::presentation
