@@ -51,7 +51,7 @@ PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
     icon.SetEnabled(false);  // shown once the perk's outline has arrived
     auto& text =
         Child(object, "ChargeText", {0.5f, 0.5f}, {size, size * 0.5f}, {}).AddComponent<engine::ui::Text>();
-    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.font = engine::Font::Default();
     text.settings.fontSize = 48;
     text.settings.alignment = engine::TextAnchor::MiddleCenter;
     engine::GameObject& tiers = Child(object, "Tiers", {0.5f, 0.0f}, {size, 16.0f}, {0.0f, -14.0f});

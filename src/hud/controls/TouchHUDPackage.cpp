@@ -255,7 +255,7 @@ void AddTitle(TouchStick& stick, float radius) {
     engine::GameObject& label =
         Child(stick.GetGameObject(), "Title", {0.5f, 0.5f}, {radius * 3.0f, 48.0f}, {0.0f, radius + 40.0f});
     auto& text = label.AddComponent<engine::ui::Text>();
-    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.font = engine::Font::Default();
     text.settings.fontSize = 30;
     text.settings.alignment = engine::TextAnchor::MiddleCenter;
     text.color = KnobColour;

@@ -77,7 +77,7 @@ const engine::Prefab& DamageNumberTemplate() {
         // Above the pawns' world-space widgets.
         surface.sortingOrder = 30;
         auto& label = canvas.AddComponent<engine::ui::Text>();
-        label.settings.font = engine::Font::FindSystem("sans-serif");
+        label.settings.font = engine::Font::Default();
         label.settings.fontSize = 56;
         label.settings.alignment = engine::TextAnchor::MiddleCenter;
         label.SetEnabled(false);

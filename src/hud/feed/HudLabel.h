@@ -12,7 +12,7 @@ inline engine::ui::Text& HudLabel(engine::GameObject& parent, const char* name, 
                                   engine::Vector2 size, engine::Vector2 position, int fontSize,
                                   engine::TextAnchor alignment) {
     auto& label = app::bootui::Child(parent, name, anchor, size, position).AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.font = engine::Font::Default();
     label.settings.fontSize = fontSize;
     label.settings.alignment = alignment;
     label.raycastTarget = false;

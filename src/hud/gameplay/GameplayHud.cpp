@@ -94,7 +94,7 @@ engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Ve
                         engine::Vector2 size, engine::Vector2 position, int fontSize,
                         const std::string& text = {}) {
     auto& label = Child(parent, name, anchor, size, position).AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.font = engine::Font::Default();
     label.settings.fontSize = fontSize;
     label.settings.alignment = engine::TextAnchor::MiddleCenter;
     label.SetText(text);

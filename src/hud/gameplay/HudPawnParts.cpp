@@ -194,7 +194,7 @@ PlayerChatUI& HudPawnParts::BuildChat(engine::Transform& parent) {
     engine::GameObject& root = WorldCanvas(parent, "ChatBubble", {0.0f, ChatHeight, 0.0f}, {320.0f, 48.0f});
     engine::GameObject& label = Stretched(root, "Text");
     auto& text = label.AddComponent<engine::ui::Text>();
-    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.font = engine::Font::Default();
     text.settings.fontSize = 28;
     text.settings.alignment = engine::TextAnchor::MiddleCenter;
     text.SetEnabled(false);

@@ -31,7 +31,7 @@ CellCounter& CellCounter::Build(engine::Transform& parent) {
     label.GetTransform().SetParent(&panel.GetTransform(), false);
     engine::ui::EnsureRectTransform(label).SetSizeDelta({120.0f, 48.0f});
     auto& text = label.AddComponent<engine::ui::Text>();
-    text.settings.font = engine::Font::FindSystem("sans-serif");
+    text.settings.font = engine::Font::Default();
     text.settings.fontSize = 36;
     text.settings.alignment = engine::TextAnchor::MiddleCenter;
     text.color = {1.0f, 0.8f, 0.2f, 1.0f};

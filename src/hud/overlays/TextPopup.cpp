@@ -104,7 +104,7 @@ const engine::Prefab& TextPopupTemplate() {
         label.GetTransform().SetParent(&body.GetTransform(), false);
         engine::ui::EnsureRectTransform(label).SetSizeDelta({160.0f, 64.0f});
         auto& text = label.AddComponent<engine::ui::Text>();
-        text.settings.font = engine::Font::FindSystem("sans-serif");
+        text.settings.font = engine::Font::Default();
         text.settings.fontSize = 40;
         text.settings.alignment = engine::TextAnchor::MiddleRight;
         text.color = {1.0f, 0.86f, 0.3f, 1.0f};

@@ -41,7 +41,7 @@ engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder) {
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     if (auto bound = container.Get<UiLayouts>()) return bound;
     UiBuildServices services;
-    services.Fonts = [](std::string_view) { return engine::Font::FindSystem("sans-serif"); };
+    services.Fonts = [](std::string_view) { return engine::Font::Default(); };
     services.Container = &container;
     auto layouts = std::make_shared<UiLayouts>(std::move(services));
     RegisterOverlayComponents(layouts->Registry());
