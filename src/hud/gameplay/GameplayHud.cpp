@@ -34,7 +34,7 @@
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
-#include "hud/loadout/LoadoutView.h"
+#include "hud/loadout/LoadoutInstaller.h"
 #include "hud/menu/ScoreboardInstaller.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlay/EdgeIndicator.h"
@@ -844,15 +844,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         }).NonLazy();
     }
 
-    zarvo::BindMade<LoadoutView>(container, [client](zarvo::IContainer& c) {
-        auto view = std::make_shared<LoadoutView>();
-        view->RequestLoadoutSignal = c.Get<vireo::RequestLoadoutSignal>();
-        view->JoinRequestGrantedSignal = c.Get<online::JoinRequestGrantedSignal>();
-        view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();
-        view->PostGameTickSignal = c.Get<online::PostGameTickSignal>();
-        view->LoadoutIndex = LoadoutView::SelectedLoadoutOf(client);
-        return view;
-    }).NonLazy();
+    // The loadout panel of a dead local pilot, and the joining player's first pick.
+    if (o.Root != nullptr) LoadoutInstaller::InstallBindings(container, *o.Root);
 
     PlayerCardView* card = o.PlayerCard;
     zarvo::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {
