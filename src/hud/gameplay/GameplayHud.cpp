@@ -32,6 +32,7 @@
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
+#include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
 #include "hud/loadout/LoadoutInstaller.h"
@@ -844,6 +845,9 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         }).NonLazy();
     }
 
+    // The gamepad's emoji ring.
+    if (o.Root != nullptr)
+        EmojiRadialMenuInstaller::InstallBindings(container, EmojiRadialMenuInstaller::Build(*o.Root));
     // The loadout panel of a dead local pilot, and the joining player's first pick.
     if (o.Root != nullptr) LoadoutInstaller::InstallBindings(container, *o.Root);
 
