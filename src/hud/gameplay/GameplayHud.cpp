@@ -40,6 +40,7 @@
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlay/EdgeIndicator.h"
 #include "hud/overlay/JoinButtonView.h"
+#include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
@@ -845,6 +846,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         }).NonLazy();
     }
 
+    // The submerged mutator's water line.
+    SubmergedHeightIndicatorInstaller::InstallBindings(container);
     // The gamepad's emoji ring.
     if (o.Root != nullptr)
         EmojiRadialMenuInstaller::InstallBindings(container, EmojiRadialMenuInstaller::Build(*o.Root));

@@ -7,6 +7,7 @@
 
 #include "engine/Color.h"
 #include "engine/SpriteRenderer.h"
+#include "foundation/di/IContainer.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/tickers/ITickable.h"
@@ -61,6 +62,12 @@ public:
 
 private:
     bool _active = false;
+};
+
+// The composed water line: a thin line across the arena on the gameplay scene, bound (non-lazy) with the
+// client service's session and mode.
+struct SubmergedHeightIndicatorInstaller {
+    static void InstallBindings(zarvo::IContainer& container);
 };
 
 }  // namespace skyrend::hud
