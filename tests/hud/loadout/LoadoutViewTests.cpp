@@ -9,10 +9,12 @@
 
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/ui/Selectable.h"
 #include "game/entities/PlayerEntity.h"
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/loadout/LoadoutView.h"
+#include "hud/overlays/KillStreakView.h"
 #include "hud/state/HudStateTestSupport.h"
 
 namespace skyrend::hud {
@@ -259,6 +261,25 @@ TEST_F(LoadoutViewTest, SlotsShowTheLocalPlayersLoadoutsOnlyWhenThereAreEnoughOf
     fewer.Initialize();
     EXPECT_FALSE(fewer.Collection.Slots[0]->IsGameplaySlot());
     fewer.Dispose();
+}
+
+TEST_F(LoadoutViewTest, HoveringAGameplaySlotStopsItsIntroAndRaisesDeselectedAnUnconfiguredSlotDoesNothing) {
+    int deselected = 0;
+    auto count = [&](LoadoutSlotView&) { ++deselected; };
+    auto& animator = Slot(0).GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController(FlagController({"Intro", "Selected"}));
+    Slot(0).SlotAnimator = &animator;
+    Slot(0).PlayIntro();
+    ASSERT_TRUE(animator.GetBool("Intro"));
+    Slot(0).SlotDeselected.Add(count);
+    Slot(0).OnSlotDeselected();
+    EXPECT_FALSE(animator.GetBool("Intro"));
+    EXPECT_EQ(deselected, 1);
+
+    auto& loose = engine::GameObject::Create("armory slot").AddComponent<LoadoutSlotView>();
+    loose.SlotDeselected.Add(count);
+    loose.OnSlotDeselected();
+    EXPECT_EQ(deselected, 1);
 }
 
 }  // namespace
