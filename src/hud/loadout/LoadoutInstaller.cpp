@@ -76,6 +76,7 @@ void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::Gam
         auto& slot = object.AddComponent<LoadoutSlotView>();
         slot.SlotButton = &face.GetGameObject().AddComponent<engine::ui::Button>();
         slot.SlotButton->targetGraphic = &face;
+        face.GetGameObject().AddComponent<LoadoutSlotHover>().Slot = &slot;
         slot.PrimaryWeaponCard = &Card(object, "Primary", 62.0f, slot.PrimaryButton);
         slot.SecondaryWeaponCard = &Card(object, "Secondary", -62.0f, slot.SecondaryButton);
         cards.push_back(slot.PrimaryWeaponCard);

@@ -85,4 +85,13 @@ private:
     engine::EventToken _slotToken = 0, _primaryToken = 0, _secondaryToken = 0;
 };
 
+// On the slot button's object: the pointer entering it reaches the slot.
+class LoadoutSlotHover final : public engine::MonoBehaviour, public engine::ui::IPointerEnterHandler {
+public:
+    LoadoutSlotView* Slot = nullptr;
+    void OnPointerEnter(engine::ui::PointerEventData&) override {
+        if (LoadoutSlotView* slot = engine::AliveOrNull(Slot)) slot->OnSlotDeselected();
+    }
+};
+
 }  // namespace skyrend::hud
