@@ -3,6 +3,7 @@
 // (one-shot weapons fire while the trigger is held), the right stick and the auto-aim engine give the
 // aim, and the select / start / d-pad buttons drive the scoreboard, the menu and the emoji menu.
 
+#include "engine/ObjectRef.h"
 #include "foundation/signals/Signal.h"
 #include "input/AutoAimEngine.h"
 #include "input/DesktopInputDevice.h"
@@ -26,6 +27,31 @@ public:
     virtual bool HasSelection() const = 0;
     virtual int SelectedEmojiNumber() const = 0;
     virtual void SetVisible(bool visible) = 0;
+};
+
+// Forwards to an emoji menu that is a scene component, and answers hidden with nothing selected once the
+// component has gone.
+class EmojiMenuLink final : public IEmojiMenu {
+public:
+    explicit EmojiMenuLink(IEmojiMenu* menu) : _menu(menu) {}
+    bool IsVisible() const override {
+        const IEmojiMenu* menu = _menu.Get();
+        return menu != nullptr && menu->IsVisible();
+    }
+    bool HasSelection() const override {
+        const IEmojiMenu* menu = _menu.Get();
+        return menu != nullptr && menu->HasSelection();
+    }
+    int SelectedEmojiNumber() const override {
+        const IEmojiMenu* menu = _menu.Get();
+        return menu != nullptr ? menu->SelectedEmojiNumber() : 0;
+    }
+    void SetVisible(bool visible) override {
+        if (IEmojiMenu* menu = _menu.Get()) menu->SetVisible(visible);
+    }
+
+private:
+    engine::ObjectRef<IEmojiMenu> _menu;
 };
 
 class AnimatedEmojiButtonPressedSignal : public zarvo::Signal<int> {};

@@ -59,7 +59,13 @@ GameplayInput::GameplayInput(Parts parts)
     pad.ActivateNavbar = _parts.ActivateNavbarButton.get();
     pad.AnimatedEmojiButtonPressed = _parts.AnimatedEmojiButtonPressed.get();
     pad.AimAssist = _touchControls.AimAssist;
-    _gamepad = std::make_unique<GamepadInputDevice>(_parts.Hud.GamepadHud, _parts.Hud.EmojiMenu, pad);
+    IEmojiMenu* emojiMenu = _parts.Hud.EmojiMenu;
+    // A scene component may go before the input does.
+    if (emojiMenu != nullptr && dynamic_cast<const engine::Object*>(emojiMenu) != nullptr) {
+        _emojiMenuLink = std::make_unique<EmojiMenuLink>(emojiMenu);
+        emojiMenu = _emojiMenuLink.get();
+    }
+    _gamepad = std::make_unique<GamepadInputDevice>(_parts.Hud.GamepadHud, emojiMenu, pad);
 
     if (_parts.UseTouch) {
         TouchInputDevice::Services touch;
@@ -309,6 +315,10 @@ public:
         // The HUD's reticle; the scene keeps it, the link held by the input notices when it goes.
         if (parts.Hud.AimRing == nullptr) {
             if (auto ring = c.Get<IAimRing>()) parts.Hud.AimRing = ring.get();
+        }
+        // The HUD's emoji ring, likewise the scene's.
+        if (parts.Hud.EmojiMenu == nullptr) {
+            if (auto ring = c.Get<IEmojiMenu>()) parts.Hud.EmojiMenu = ring.get();
         }
         parts.UpdateWeaponFill = c.Get<UpdateWeaponFillSignal>();
         parts.WeaponCooldownChanged = c.Get<WeaponCooldownChangedSignal>();

@@ -175,6 +175,7 @@ private:
     std::unique_ptr<engine::InputActionMap> _actions;
     std::unique_ptr<GamepadInput> _gamepadInput;
     std::unique_ptr<TouchEventService> _touch;
+    std::unique_ptr<EmojiMenuLink> _emojiMenuLink;
     std::unique_ptr<GamepadInputDevice> _gamepad;
     std::unique_ptr<AimRingLink> _aimRingLink;
     std::unique_ptr<DesktopInputDevice> _desktop;

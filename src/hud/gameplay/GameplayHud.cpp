@@ -34,12 +34,14 @@
 #include "hud/feed/FeedInstaller.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
+#include "hud/ingamemenu/EmojiRadialMenu.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
-#include "hud/loadout/LoadoutView.h"
+#include "hud/loadout/LoadoutInstaller.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlay/EdgeIndicator.h"
 #include "hud/overlay/JoinButtonView.h"
+#include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
@@ -846,15 +848,13 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         }).NonLazy();
     }
 
-    zarvo::BindMade<LoadoutView>(container, [client](zarvo::IContainer& c) {
-        auto view = std::make_shared<LoadoutView>();
-        view->RequestLoadoutSignal = c.Get<vireo::RequestLoadoutSignal>();
-        view->JoinRequestGrantedSignal = c.Get<online::JoinRequestGrantedSignal>();
-        view->GameplayUIStateChanged = c.Get<GameplayUIStateChangeSignal>();
-        view->PostGameTickSignal = c.Get<online::PostGameTickSignal>();
-        view->LoadoutIndex = LoadoutView::SelectedLoadoutOf(client);
-        return view;
-    }).NonLazy();
+    // The submerged mutator's water line.
+    SubmergedHeightIndicatorInstaller::InstallBindings(container);
+    // The gamepad's emoji ring.
+    if (o.Root != nullptr)
+        EmojiRadialMenuInstaller::InstallBindings(container, EmojiRadialMenuInstaller::Build(*o.Root));
+    // The loadout panel of a dead local pilot, and the joining player's first pick.
+    if (o.Root != nullptr) LoadoutInstaller::InstallBindings(container, *o.Root);
 
     PlayerCardView* card = o.PlayerCard;
     zarvo::BindMade<PlayerCardController>(container, [card](zarvo::IContainer& c) {

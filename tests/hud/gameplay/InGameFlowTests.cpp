@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/ingamemenu/InGameMenu.h"
-#include "hud/loadout/LoadoutView.h"
+#include "hud/loadout/JoinLoadoutPick.h"
 #include "hud/overlays/CountdownTimerView.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "hud/state/InGameRespawn.h"
@@ -173,20 +173,18 @@ TEST_F(InGameRespawnTest, TheRoundsEndAndARespawnHideAShownPrompt) {
     EXPECT_EQ(loadouts.Fired, 0);
 }
 
-// ---- loadout choice ----
+// ---- the joining player's first pick ----
 
-TEST(LoadoutViewTest, JoiningAndEachOpeningOfTheChoiceConfirmTheSelectedLoadoutOnce) {
+TEST(JoinLoadoutPickTest, JoiningConfirmsTheSelectedLoadoutUntilThePawnIsFirstAlive) {
     auto request = std::make_shared<vireo::RequestLoadoutSignal>();
     auto joined = std::make_shared<online::JoinRequestGrantedSignal>();
-    auto phase = std::make_shared<GameplayUIStateChangeSignal>();
     auto tick = std::make_shared<online::PostGameTickSignal>();
     Count picks;
     request->Register(&picks, &Count::OnPick);
-    std::optional<LoadoutView::LocalPilot> pilot;  // no local player yet
-    LoadoutView view;
+    std::optional<JoinLoadoutPick::LocalPilot> pilot;  // no local player yet
+    JoinLoadoutPick view;
     view.RequestLoadoutSignal = request;
     view.JoinRequestGrantedSignal = joined;
-    view.GameplayUIStateChanged = phase;
     view.PostGameTickSignal = tick;
     view.LoadoutIndex = [&] { return pilot; };
     view.Initialize();
@@ -195,7 +193,7 @@ TEST(LoadoutViewTest, JoiningAndEachOpeningOfTheChoiceConfirmTheSelectedLoadoutO
     joined->Fire(7);
     tick->Fire(0.02f);
     EXPECT_TRUE(picks.Picks.empty());
-    pilot = LoadoutView::LocalPilot{2, false};
+    pilot = JoinLoadoutPick::LocalPilot{2, false};
     tick->Fire(0.02f);
     tick->Fire(0.02f);
     EXPECT_EQ(picks.Picks, std::vector<std::int32_t>{2});
@@ -205,12 +203,8 @@ TEST(LoadoutViewTest, JoiningAndEachOpeningOfTheChoiceConfirmTheSelectedLoadoutO
     pilot->PawnAlive = true;
     for (int i = 0; i < 100; ++i) tick->Fire(0.02f);
     EXPECT_EQ(picks.Picks.size(), 2u);
-    for (GameplayUIState other : {GameplayUIState::Intro, GameplayUIState::Spawned, GameplayUIState::Dead,
-                                  GameplayUIState::Pending, GameplayUIState::RoundOver})
-        phase->Fire(other);
-    EXPECT_EQ(picks.Picks.size(), 2u);
-    phase->Fire(GameplayUIState::SelectLoadout);
-    tick->Fire(0.02f);
+    // A later join (after spectating) picks again; none once disposed.
+    joined->Fire(7);
     EXPECT_EQ(picks.Picks, (std::vector<std::int32_t>{2, 2, 2}));
     view.Dispose();
     joined->Fire(7);

@@ -1,0 +1,73 @@
+#pragma once
+// Small world-space widgets of the match: the blinking arrow over a pilot that has a projectile stuck to it,
+// and the water line of the submerged mutator.
+
+#include <functional>
+#include <optional>
+
+#include "engine/Color.h"
+#include "engine/SpriteRenderer.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/tickers/ITickable.h"
+
+namespace zarvo {
+class CustomColors;
+}
+
+namespace skyrend::hud {
+
+// Shown, the arrow is off for one fade duration, then on for one, and so on, starting off.
+class StuckIndicator final : public zarvo::ZarvoBehaviour {
+public:
+    // ---- designer data ----
+    engine::SpriteRenderer* _arrow = nullptr;
+    float _fadeDuration = 0.1f;
+    const zarvo::CustomColors* _customColours = nullptr;
+
+    // The frame's scaled seconds; the engine's frame time unless set.
+    std::function<float()> FrameTime;
+
+    void Show(bool show);
+    bool Visible() const { return _visible; }
+    void Tick();
+
+protected:
+    void Awake() override;
+    void Update() override { Tick(); }
+
+private:
+    bool _visible = false;
+    float _runningTime = 0.0f;
+    engine::Color _color = engine::Color::White();
+};
+
+// The submerged mutator's water line, at the mode's water height while a mode runs; inactive in any other
+// match.
+class SubmergedHeightIndicator final : public zarvo::ZarvoBehaviour,
+                                       public zarvo::IInitialize,
+                                       public zarvo::ITickable {
+public:
+    struct Match {
+        bool HasSession = false;
+        bool Submerged = false;
+        std::optional<float> Height;  // none while no mode runs
+    };
+    std::function<Match()> MatchInfo;
+
+    void Initialize() override;
+    void Tick() override;
+    bool Active() const { return _active; }
+
+private:
+    bool _active = false;
+};
+
+// The composed water line: a thin line across the arena on the gameplay scene, bound (non-lazy) with the
+// client service's session and mode.
+struct SubmergedHeightIndicatorInstaller {
+    static void InstallBindings(zarvo::IContainer& container);
+};
+
+}  // namespace skyrend::hud
