@@ -29,6 +29,8 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/menus/MenusInstaller.h"
+#include "ui/menus/UiLayoutsInstaller.h"
 
 namespace skyrend::app {
 
@@ -57,6 +59,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"BootServicesInstaller", Add<BootServicesInstaller>()},
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
         {"ProjectAtlasInstaller", Add<ProjectAtlasInstaller>()},
+        {"UiLayoutsInstaller", Add<ui::UiLayoutsInstaller>()},
         {"AudioServiceInstaller", Add<AudioServiceInstaller>()},
         {"VisualEffectInstaller", Add<effects::VisualEffectInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},
@@ -122,7 +125,8 @@ void ExtendMenusScene(engine::GameObject& contextObject) {
 void RegisterComposition(SceneExtension extend) {
     RegisterProjectContext();
     RegisterMatchContent();
-    RegisterAppScenes([extend = std::move(extend)](engine::Scene& scene, engine::GameObject& contextObject) {
+    const SceneExtension extension = [extend = std::move(extend)](engine::Scene& scene,
+                                                                 engine::GameObject& contextObject) {
         if (scene.GetName() == scenes::Boot) {
             // Building the boot scene's container builds the boot loader, which starts the boot.
             auto& installer = contextObject.AddComponent<BootLoaderInstaller>();
@@ -132,7 +136,9 @@ void RegisterComposition(SceneExtension extend) {
         if (scene.GetName() == scenes::Menus) ExtendMenusScene(contextObject);
         if (scene.GetName() == scenes::Gameplay) ExtendGameplayScene(scene, contextObject);
         if (extend) extend(scene, contextObject);
-    });
+    };
+    RegisterAppScenes(extension);
+    ui::RegisterMenusScene(extension);
 }
 
 }  // namespace skyrend::app

@@ -1,0 +1,90 @@
+#include "ui/menus/UiLayoutsInstaller.h"
+
+#include <memory>
+#include <string>
+
+#include "app/boot/MessageBox.h"
+#include "app/content/Atlases.h"
+#include "engine/text/TextLayout.h"
+#include "engine/text/TextLocalizer.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "localization/catalogue/Loc.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuBackInput.h"
+#include "ui/menus/MenuComponents.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+// What the layouts draw with, kept as long as the layouts.
+struct UiLayoutParts {
+    engine::TextLocalizer Localizer{[](std::string_view key) -> std::optional<std::string> {
+        const auto text = Loc::Translate(key);
+        return text ? std::optional<std::string>(*text) : std::nullopt;
+    }};
+    std::shared_ptr<engine::Font> Regular = engine::Font::FindSystem("sans-serif");
+    std::shared_ptr<engine::Font> Bold = engine::Font::FindSystem("sans-serif:bold");
+    MenuBackInput::Registration MessageBoxBack;
+};
+
+// The project's atlases by their tags (those a layout may name).
+std::shared_ptr<engine::Sprite> AtlasSprite(zarvo::IContainer& container, std::string_view atlas,
+                                            std::string_view name) {
+    std::shared_ptr<app::IAtlas> found;
+    if (atlas == "Badges") found = container.Get<app::BadgeAtlas>();
+    else if (atlas == "Ranks") found = container.Get<app::RankAtlas>();
+    else if (atlas == "Medals") found = container.Get<app::MedalsAtlas>();
+    else if (atlas == "Clan") found = container.Get<app::ClanAtlas>();
+    else if (atlas == "Leagues") found = container.Get<app::LeagueAtlas>();
+    else if (atlas == "MapThumbs") found = container.Get<app::MapThumbAtlas>();
+    else if (atlas == "ArmoryIcons") found = container.Get<app::WeaponTypeCategoryAtlas>();
+    return found ? found->GetSprite(name) : nullptr;
+}
+
+}  // namespace
+
+void RegisterGameUiComponents(UiComponentRegistry& registry) {
+    RegisterMenuComponents(registry);
+}
+
+void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<MenuBackInput>(container, [](zarvo::IContainer&) { return std::make_shared<MenuBackInput>(); });
+    zarvo::BindMade<UiLayoutParts>(container, [](zarvo::IContainer& c) {
+        auto parts = std::make_shared<UiLayoutParts>();
+        std::shared_ptr<app::MessageBox> box = c.Get<app::MessageBox>();
+        if (!box) box = std::dynamic_pointer_cast<app::MessageBox>(c.Get<app::IMessageBox>());
+        if (const auto back = c.Get<MenuBackInput>(); back && box) {
+            parts->MessageBoxBack = back->Add(MenuBackInput::Order::MessageBox,
+                                              [weak = std::weak_ptr<app::MessageBox>(box)] {
+                                                  const auto shown = weak.lock();
+                                                  return shown && shown->Shown();
+                                              });
+        }
+        return parts;
+    });
+    zarvo::BindMade<UiLayouts>(container, [](zarvo::IContainer& c) {
+        const std::shared_ptr<UiLayoutParts> parts = c.Get<UiLayoutParts>();
+        UiBuildServices services;
+        // Holds the parts: the localizer outlives every label the layouts bind to it.
+        services.Fonts = [parts](std::string_view name) {
+            return name == "Bold" && parts->Bold ? parts->Bold : parts->Regular;
+        };
+        services.Sprites = [&c](std::string_view atlas, std::string_view name) { return AtlasSprite(c, atlas, name); };
+        services.Localizer = &parts->Localizer;
+        services.Container = &c;
+        auto layouts = std::make_shared<UiLayouts>(std::move(services));
+        RegisterGameUiComponents(layouts->Registry());
+        const UiRegistryMismatch mismatch = layouts->CheckRegistry();
+        if (const auto logger = c.Get<zarvo::IZarvoLog>()) {
+            for (const std::string& type : mismatch.WithoutBuilder)
+                logger->LogError("UI layouts: the component table's {0} has no builder", type);
+            for (const std::string& type : mismatch.NotInTable)
+                logger->LogError("UI layouts: the builder of {0} is not in the component table", type);
+        }
+        return layouts;
+    }).NonLazy();
+}
+
+}  // namespace skyrend::ui
