@@ -34,8 +34,10 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     if (engine::IsAlive(_menuCamera)) container.Bind<engine::Camera>().AsSingle(*_menuCamera);
 
-    // The screens, in list order.
+    // The screens, in list order, listed on the scene context so that it injects them (and then runs the
+    // late initialisation that shows the first screen).
     auto screens = std::make_shared<MenuScreens>();
+    auto* sceneContext = GetGameObject().GetComponent<zarvo::SceneContext>();
     const std::shared_ptr<UiLayouts> layouts = container.Get<UiLayouts>();
     const std::shared_ptr<zarvo::IZarvoLog> logger = container.Get<zarvo::IZarvoLog>();
     for (const std::string& name : _menus) {
@@ -43,6 +45,7 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
             layouts && _menusRoot != nullptr ? layouts->Instantiate(name, *_menusRoot) : nullptr;
         MenuView* view = root != nullptr ? root->GetComponent<MenuView>() : nullptr;
         if (view == nullptr && logger) logger->LogError("Menus: the screen {0} could not be made", name);
+        if (view != nullptr && sceneContext != nullptr) sceneContext->ListComponent(view);
         screens->Views.emplace_back(view);
     }
 

@@ -18,12 +18,18 @@ namespace skyrend::ui {
 
 namespace {
 
-// What the layouts draw with, kept as long as the layouts.
-struct UiLayoutParts {
-    engine::TextLocalizer Localizer{[](std::string_view key) -> std::optional<std::string> {
+// The labels' localizer over the term catalogue. Labels end their subscriptions when they are destroyed,
+// which may be after the project context (with the engine's last scene objects): it lives for the process.
+engine::TextLocalizer& CatalogueLocalizer() {
+    static engine::TextLocalizer localizer([](std::string_view key) -> std::optional<std::string> {
         const auto text = Loc::Translate(key);
         return text ? std::optional<std::string>(*text) : std::nullopt;
-    }};
+    });
+    return localizer;
+}
+
+// What the layouts draw with, kept as long as the layouts.
+struct UiLayoutParts {
     std::shared_ptr<engine::Font> Regular = engine::Font::FindSystem("sans-serif");
     std::shared_ptr<engine::Font> Bold = engine::Font::FindSystem("sans-serif:bold");
     MenuBackInput::Registration MessageBoxBack;
@@ -67,12 +73,11 @@ void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<UiLayouts>(container, [](zarvo::IContainer& c) {
         const std::shared_ptr<UiLayoutParts> parts = c.Get<UiLayoutParts>();
         UiBuildServices services;
-        // Holds the parts: the localizer outlives every label the layouts bind to it.
         services.Fonts = [parts](std::string_view name) {
             return name == "Bold" && parts->Bold ? parts->Bold : parts->Regular;
         };
         services.Sprites = [&c](std::string_view atlas, std::string_view name) { return AtlasSprite(c, atlas, name); };
-        services.Localizer = &parts->Localizer;
+        services.Localizer = &CatalogueLocalizer();
         services.Container = &c;
         auto layouts = std::make_shared<UiLayouts>(std::move(services));
         RegisterGameUiComponents(layouts->Registry());
