@@ -27,12 +27,13 @@ void CanvasAspectRatio::CheckAspectRatio() {
 }
 
 std::optional<CanvasSafeArea::Anchors> CanvasSafeArea::SafeAnchors(engine::Rect& r, int width, int height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     if (w < r.width) r.width = w;
     if (h < r.height) r.height = h;
     const Anchors anchors{{r.x / w, r.y / h}, {(r.x + r.width) / w, (r.y + r.height) / h}};
-    // A zero-sized screen divides to infinity or NaN: neither is a place.
+    // A safe area that is not a number gives none: nothing is applied.
     for (const float value : {anchors.Min.x, anchors.Min.y, anchors.Max.x, anchors.Max.y})
         if (!std::isfinite(value)) return std::nullopt;
     return anchors;

@@ -8,8 +8,8 @@
 
 namespace skyrend::ui {
 
-void MenuButtonPress::Start() {
-    ZarvoBehaviour::Start();
+void MenuButtonPress::Awake() {
+    ZarvoBehaviour::Awake();
     _button = GetGameObject().GetComponent<engine::ui::Button>();
     if (_button == nullptr) {
         LogError("A menu button needs a Button on its object. GameObject: {0}", GetGameObject().GetName());

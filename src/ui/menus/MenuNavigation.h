@@ -26,10 +26,10 @@ namespace skyrend::ui {
 // The social screen's tab value that lets the screen choose.
 inline constexpr int SocialMenuTabChooseAutomatically = 9;
 
-// Listens to the press of the Button on its object from Start to destruction.
+// Listens to the press of the Button on its object (built before it) from its wake to its destruction.
 class MenuButtonPress : public zarvo::ZarvoBehaviour {
 protected:
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
     virtual void OnPressed() = 0;
 
