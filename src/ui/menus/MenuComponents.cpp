@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
 #include "ui/layout/UiLayoutBuilder.h"
@@ -67,8 +68,10 @@ void RegisterMenuComponents(UiComponentRegistry& registry) {
     });
     registry.Register("MenuPlay", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
         auto& play = object.AddComponent<app::MenuPlay>();
-        context.Defer([&play, &context, fields] {
+        context.Defer([&object, &play, &context, fields] {
             play.Label = ComponentAt<engine::ui::Text>(context, fields, "Label");
+            // The button on its object presses it (both go with the object).
+            if (auto* button = object.GetComponent<engine::ui::Button>()) button->onClick.Add([&play] { play.Press(); });
         });
     });
     registry.Register("UIMargin", [](engine::GameObject& object, const json&, UiBuildContext& context) {

@@ -84,7 +84,10 @@ void MenuController::LateInitialize() {
     const ScreenId root = StartScreenContext->RootScreen;
     const ScreenId start = StartScreenContext->StartScreen;
     ScreenId shown = root;
-    if (start != ScreenId::Back && start != root) {
+    if (start != ScreenId::Back && start != root && GetMenuById(start) == nullptr) {
+        // A start screen of a later issue: the menus open on their root instead of on nothing.
+        LogError("Screen could not be found: " + Name(start));
+    } else if (start != ScreenId::Back && start != root) {
         _menuStack.push_back({root, nullptr});
         if (start == ScreenId::ArmoryPilotList || start == ScreenId::ArmoryWeaponList)
             _menuStack.push_back({ScreenId::Armory, nullptr});

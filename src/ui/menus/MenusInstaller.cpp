@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/ProjectContext.h"
@@ -89,15 +90,19 @@ void BuildMenus(engine::Scene& scene, engine::GameObject& contextObject) {
     app::AddSceneCamera(scene, {0.08f, 0.1f, 0.16f, 1.0f});
     auto& sceneContext = *contextObject.GetComponent<zarvo::SceneContext>();
 
-    // The pointer's module, and the gamepad's, which the UI input selection switches on while the gamepad
-    // is in use.
+    // The pointer's module, and (where the UI reads an input system) the gamepad's, which the UI input
+    // selection switches on while the gamepad is in use.
     engine::GameObject& events = engine::GameObject::Create("EventSystem", scene);
     events.AddComponent<engine::ui::EventSystem>();
-    auto& uiInput = contextObject.AddComponent<input::UIInputInstaller>();
-    uiInput.StandaloneInput = &events.AddComponent<engine::ui::StandaloneInputModule>();
-    uiInput.GamepadInput = &events.AddComponent<engine::ui::GamepadPointerInputModule>();
-    uiInput.GamepadInput->SetEnabled(false);
-    sceneContext.ListInstaller(&uiInput);
+    auto& pointer = events.AddComponent<engine::ui::StandaloneInputModule>();
+    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+    if (ui != nullptr && ui->Input() != nullptr) {
+        auto& uiInput = contextObject.AddComponent<input::UIInputInstaller>();
+        uiInput.StandaloneInput = &pointer;
+        uiInput.GamepadInput = &events.AddComponent<engine::ui::GamepadPointerInputModule>();
+        uiInput.GamepadInput->SetEnabled(false);
+        sceneContext.ListInstaller(&uiInput);
+    }
 
     engine::GameObject& canvasObject = engine::GameObject::Create(app::MenuCanvasName, scene);
     engine::ui::EnsureRectTransform(canvasObject);

@@ -239,6 +239,7 @@ TEST_F(MenuControllerTest, RefusedRequestsChangeNothingAndSayWhy) {
 }
 
 TEST_F(MenuControllerTest, AStartScreenOpensWithItsRootAndTheArmoryBelowWithoutTheirTransitions) {
+    _log->Clear();
     const struct {
         S start;
         std::vector<S> stack;
@@ -247,6 +248,7 @@ TEST_F(MenuControllerTest, AStartScreenOpensWithItsRootAndTheArmoryBelowWithoutT
         {S::Back, {S::Home}},
         {S::Store, {S::Home, S::Store}},
         {S::ArmoryWeaponList, {S::Home, S::Armory, S::ArmoryWeaponList}},
+        {S::Profile, {S::Home}},  // no screen of that id: the root, said in the log
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(ScreenIdName(c.start));
@@ -259,6 +261,7 @@ TEST_F(MenuControllerTest, AStartScreenOpensWithItsRootAndTheArmoryBelowWithoutT
         _controller->Dispose();
         Forget();
     }
+    EXPECT_EQ(_log->CountContaining("Screen could not be found: Profile"), 1);
 }
 
 TEST_F(MenuControllerTest, MatchmakingPutsHomeInTheBackgroundAndTheMapVoteTakesItOut) {
