@@ -13,8 +13,14 @@ void MenuView::Awake() {
     _rectTransform = GetGameObject().GetComponent<engine::ui::RectTransform>();
     if (_rectTransform == nullptr)
         LogError("Add a rect transform to this object! GameObject: {0}", GetGameObject().GetName());
-    ActivatePanel(false);
+    _awake = true;
+    ActivatePanel(_openOnWake);
     Initialize();
+}
+
+void MenuView::OpenOnWake() {
+    _openOnWake = true;
+    if (_awake) ActivatePanel(true);
 }
 
 void MenuView::Display(bool /*display*/) {

@@ -65,6 +65,9 @@ public:
     // Shows the panel; screens hide only through ActivatePanel(false) and the transitions.
     void Display(bool display) override;
     virtual void ActivatePanel(bool isActive);
+    // The screen the menus open on: shown from its wake (which a scene being loaded may hold back) rather
+    // than hidden, so that it is drawn from the scene's first frame.
+    void OpenOnWake();
     void UnregisterAll3dElements() { _registered3d.clear(); }
     void SetAllRegistered3DElementsActive(bool isActive);
 
@@ -93,6 +96,8 @@ private:
     engine::ui::RectTransform* _rectTransform = nullptr;
     std::optional<std::vector<bool>> _cached3dVisibility;
     bool _isVisible = false;
+    bool _awake = false;
+    bool _openOnWake = false;
     bool _inView = false;
     bool _inBackground = false;
 };

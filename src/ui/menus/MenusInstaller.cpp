@@ -35,20 +35,14 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     if (engine::IsAlive(_menuCamera)) container.Bind<engine::Camera>().AsSingle(*_menuCamera);
 
-    // The screens, in list order, listed on the scene context so that it injects them (and then runs the
-    // late initialisation that shows the first screen).
-    auto screens = std::make_shared<MenuScreens>();
-    auto* sceneContext = GetGameObject().GetComponent<zarvo::SceneContext>();
-    const std::shared_ptr<UiLayouts> layouts = container.Get<UiLayouts>();
-    const std::shared_ptr<zarvo::IZarvoLog> logger = container.Get<zarvo::IZarvoLog>();
-    for (const std::string& name : _menus) {
-        engine::GameObject* root =
-            layouts && _menusRoot != nullptr ? layouts->Instantiate(name, *_menusRoot) : nullptr;
-        MenuView* view = root != nullptr ? root->GetComponent<MenuView>() : nullptr;
-        if (view == nullptr && logger) logger->LogError("Menus: the screen {0} could not be made", name);
-        if (view != nullptr && sceneContext != nullptr) sceneContext->ListComponent(view);
-        screens->Views.emplace_back(view);
+    MakeScreens();
+    // Listed on the scene context, which injects them and then runs the late initialisation that starts
+    // the controller.
+    if (auto* sceneContext = GetGameObject().GetComponent<zarvo::SceneContext>()) {
+        for (const auto& screen : _screens->Views)
+            if (MenuView* view = screen.Get()) sceneContext->ListComponent(view);
     }
+    const std::shared_ptr<MenuScreens> screens = _screens;
 
     zarvo::BindMade<MenuController>(container, [this, screens](zarvo::IContainer& c) {
         std::shared_ptr<const app::AudioEvent> forward;
@@ -82,6 +76,31 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         return controller;
     }).NonLazy();
     container.Bind<MenuScreens>().AsSingle(screens);
+}
+
+void MenusInstaller::MakeScreens() {
+    if (_screens) return;
+    _screens = std::make_shared<MenuScreens>();
+    if (!zarvo::ProjectContext::Ready()) return;
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const std::shared_ptr<UiLayouts> layouts = project.Get<UiLayouts>();
+    const std::shared_ptr<zarvo::IZarvoLog> logger = project.Get<zarvo::IZarvoLog>();
+    for (const std::string& name : _menus) {
+        engine::GameObject* root =
+            layouts && _menusRoot != nullptr ? layouts->Instantiate(name, *_menusRoot) : nullptr;
+        MenuView* view = root != nullptr ? root->GetComponent<MenuView>() : nullptr;
+        if (view == nullptr && logger) logger->LogError("Menus: the screen {0} could not be made", name);
+        _screens->Views.emplace_back(view);
+    }
+    const auto start = project.Get<app::StartScreenContext>();
+    const auto find = [this](ScreenId id) -> MenuView* {
+        for (const auto& screen : _screens->Views)
+            if (MenuView* view = screen.Get(); view != nullptr && view->Id() == id) return view;
+        return nullptr;
+    };
+    MenuView* opening = start ? find(start->StartScreen) : nullptr;
+    if (opening == nullptr) opening = find(start ? start->RootScreen : ScreenId::Home);
+    if (opening != nullptr) opening->OpenOnWake();
 }
 
 namespace {
@@ -124,6 +143,7 @@ void BuildMenus(engine::Scene& scene, engine::GameObject& contextObject) {
         installer._menusRoot = &menus->GetTransform();
     if (engine::GameObject* full = FindUiNode(*roots, MenusInstaller::UI2DAreaFullPath))
         installer._2dUIAreaFull = &full->GetTransform();
+    installer.MakeScreens();
 }
 
 }  // namespace

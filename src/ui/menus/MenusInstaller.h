@@ -5,6 +5,7 @@
 // recipe: the camera, the UI event system with the pointer's and the gamepad's modules, the menus' canvas
 // (fitted to the screen's aspect) with the roots' layout, and this installer.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class Transform;
 }  // namespace engine
 
 namespace skyrend::ui {
+
+struct MenuScreens;
 
 class MenusInstaller : public zarvo::MonoInstaller {
 public:
@@ -38,7 +41,14 @@ public:
     // The screens' layouts, in order.
     std::vector<std::string> _menus{"HomeScreen", "PlayModeScreen"};
 
+    // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the
+    // recipe has not) and shows the one the menus open on, so that it is drawn from the scene's first
+    // frame; its transition in runs when the controller starts.
+    void MakeScreens();
     void InstallBindings(zarvo::IContainer& container) override;
+
+private:
+    std::shared_ptr<MenuScreens> _screens;
 };
 
 // Registers the "Menus" recipe; `extend` runs after it, as for RegisterAppScenes.
