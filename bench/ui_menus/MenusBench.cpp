@@ -30,7 +30,8 @@ struct Menus {
 
     Menus() {
         engine::EngineConfig config;
-        config.backend = std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1920, 1080, true});
+        config.backend =
+            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1920, 1080, true});
         config.ui = std::make_unique<engine::ui::UiSystem>();
         engine = std::make_unique<engine::Engine>(std::move(config));
         skyrend::app::RegisterComposition();

@@ -126,7 +126,7 @@ void RegisterComposition(SceneExtension extend) {
     RegisterProjectContext();
     RegisterMatchContent();
     const SceneExtension extension = [extend = std::move(extend)](engine::Scene& scene,
-                                                                 engine::GameObject& contextObject) {
+                                                                  engine::GameObject& contextObject) {
         if (scene.GetName() == scenes::Boot) {
             // Building the boot scene's container builds the boot loader, which starts the boot.
             auto& installer = contextObject.AddComponent<BootLoaderInstaller>();

@@ -103,11 +103,12 @@ void BuildLoadingScreen(engine::Scene& scene) {
 }  // namespace
 
 void RegisterSceneRecipe(const char* name, SceneBuild build, SceneExtension extend) {
-    engine::SceneManager::RegisterScene(name, [build = std::move(build), extend = std::move(extend)](engine::Scene& scene) {
-        engine::GameObject& context = AddSceneContext(scene);
-        if (build) build(scene, context);
-        if (extend) extend(scene, context);
-    });
+    engine::SceneManager::RegisterScene(
+        name, [build = std::move(build), extend = std::move(extend)](engine::Scene& scene) {
+            engine::GameObject& context = AddSceneContext(scene);
+            if (build) build(scene, context);
+            if (extend) extend(scene, context);
+        });
 }
 
 void RegisterAppScenes(SceneExtension extend) {

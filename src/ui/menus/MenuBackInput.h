@@ -31,7 +31,8 @@ public:
 
     private:
         friend class MenuBackInput;
-        Registration(std::weak_ptr<MenuBackInput> owner, std::uint64_t id) : _owner(std::move(owner)), _id(id) {}
+        Registration(std::weak_ptr<MenuBackInput> owner, std::uint64_t id)
+            : _owner(std::move(owner)), _id(id) {}
         std::weak_ptr<MenuBackInput> _owner;
         std::uint64_t _id = 0;
     };

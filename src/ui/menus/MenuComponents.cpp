@@ -38,42 +38,46 @@ T* ComponentAt(UiBuildContext& context, const json& fields, std::string_view key
 }  // namespace
 
 void RegisterMenuComponents(UiComponentRegistry& registry) {
-    registry.Register("MenuScreen", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-        auto& view = object.AddComponent<MenuView>();
-        view._id = ScreenField(fields, "Screen");
-        view._hideNavigation = UiBuildContext::Bool(fields, "HideNavigation", false);
-        view._showCurrency = UiBuildContext::Bool(fields, "ShowCurrency", false);
-        view._showPlayerAvatar = UiBuildContext::Bool(fields, "ShowPlayerAvatar", false);
-        view._backgroundTrigger = UiBuildContext::String(fields, "BackgroundTrigger");
-        view._announcesAssetsLoaded = UiBuildContext::Bool(fields, "AnnouncesAssetsLoaded", false);
-        view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
-        view.MenuAssetsLoadedSignal = Injected<app::MenuAssetsLoadedSignal>(context);
-        context.Defer([&view, &context, fields] {
-            view._canvas = ComponentAt<engine::ui::Canvas>(context, fields, "Canvas");
+    registry.Register(
+        "MenuScreen", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+            auto& view = object.AddComponent<MenuView>();
+            view._id = ScreenField(fields, "Screen");
+            view._hideNavigation = UiBuildContext::Bool(fields, "HideNavigation", false);
+            view._showCurrency = UiBuildContext::Bool(fields, "ShowCurrency", false);
+            view._showPlayerAvatar = UiBuildContext::Bool(fields, "ShowPlayerAvatar", false);
+            view._backgroundTrigger = UiBuildContext::String(fields, "BackgroundTrigger");
+            view._announcesAssetsLoaded = UiBuildContext::Bool(fields, "AnnouncesAssetsLoaded", false);
+            view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
+            view.MenuAssetsLoadedSignal = Injected<app::MenuAssetsLoadedSignal>(context);
+            context.Defer([&view, &context, fields] {
+                view._canvas = ComponentAt<engine::ui::Canvas>(context, fields, "Canvas");
+            });
         });
-    });
-    registry.Register("MenusNavButton",
+    registry.Register(
+        "MenusNavButton", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+            auto& button = object.AddComponent<MenusNavButton>();
+            button._menu = ScreenField(fields, "Screen");
+            button._alertBadge = context.NodeField(fields, "AlertBadge");
+            button.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
+            context.Defer([&button, &context, fields] {
+                button._alertCountText = ComponentAt<engine::ui::Text>(context, fields, "AlertCount");
+            });
+        });
+    registry.Register("MenusBackButton",
+                      [](engine::GameObject& object, const json&, UiBuildContext& context) {
+                          object.AddComponent<MenusBackButton>().BackButtonPressedSignal =
+                              Injected<app::BackButtonPressedSignal>(context);
+                      });
+    registry.Register("MenuPlay",
                       [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-                          auto& button = object.AddComponent<MenusNavButton>();
-                          button._menu = ScreenField(fields, "Screen");
-                          button._alertBadge = context.NodeField(fields, "AlertBadge");
-                          button.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
-                          context.Defer([&button, &context, fields] {
-                              button._alertCountText = ComponentAt<engine::ui::Text>(context, fields, "AlertCount");
+                          auto& play = object.AddComponent<app::MenuPlay>();
+                          context.Defer([&object, &play, &context, fields] {
+                              play.Label = ComponentAt<engine::ui::Text>(context, fields, "Label");
+                              // The button on its object presses it (both go with the object).
+                              if (auto* button = object.GetComponent<engine::ui::Button>())
+                                  button->onClick.Add([&play] { play.Press(); });
                           });
                       });
-    registry.Register("MenusBackButton", [](engine::GameObject& object, const json&, UiBuildContext& context) {
-        object.AddComponent<MenusBackButton>().BackButtonPressedSignal =
-            Injected<app::BackButtonPressedSignal>(context);
-    });
-    registry.Register("MenuPlay", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-        auto& play = object.AddComponent<app::MenuPlay>();
-        context.Defer([&object, &play, &context, fields] {
-            play.Label = ComponentAt<engine::ui::Text>(context, fields, "Label");
-            // The button on its object presses it (both go with the object).
-            if (auto* button = object.GetComponent<engine::ui::Button>()) button->onClick.Add([&play] { play.Press(); });
-        });
-    });
     registry.Register("UIMargin", [](engine::GameObject& object, const json&, UiBuildContext& context) {
         object.AddComponent<UIMargin>().MenuChangedSignal = Injected<app::MenuChangedSignal>(context);
     });

@@ -37,7 +37,8 @@ std::string Name(ScreenTransitionType transition) {
 MenuController::MenuController(std::shared_ptr<const app::AudioEvent> navForward,
                                std::shared_ptr<const app::AudioEvent> navBack,
                                std::vector<engine::PlayableDirector*> packOpeningDirectors,
-                               engine::Animator* packOpenSequenceAnimator, std::shared_ptr<zarvo::IZarvoLog> logger)
+                               engine::Animator* packOpenSequenceAnimator,
+                               std::shared_ptr<zarvo::IZarvoLog> logger)
     : Logger(std::move(logger)),
       _navForwardAudioEvent(std::move(navForward)),
       _navBackAudioEvent(std::move(navBack)),
@@ -56,16 +57,19 @@ MenuController::~MenuController() {
 void MenuController::Initialize() {
     if (!_listening) {
         if (RequestActiveMenuSignal) RequestActiveMenuSignal->Register(this, &MenuController::OnRequest);
-        if (BackButtonPressedSignal) BackButtonPressedSignal->Register(this, &MenuController::OnBackButtonSignal);
+        if (BackButtonPressedSignal)
+            BackButtonPressedSignal->Register(this, &MenuController::OnBackButtonSignal);
         if (GameStateChangedSignal) GameStateChangedSignal->Register(this, &MenuController::OnGameState);
         if (KeyBindPromptActive) KeyBindPromptActive->Register(this, &MenuController::OnKeyBindPrompt);
-        if (MatcherStateChangedSignal) MatcherStateChangedSignal->Register(this, &MenuController::OnMatcherState);
+        if (MatcherStateChangedSignal)
+            MatcherStateChangedSignal->Register(this, &MenuController::OnMatcherState);
         _listening = true;
     }
     // Under the menu root, keeping each screen's own layout.
     if (Screens && Roots && Roots->MenuRoot() != nullptr) {
         for (const auto& screen : Screens->Views)
-            if (MenuView* view = screen.Get()) view->GetGameObject().GetTransform().SetParent(Roots->MenuRoot(), false);
+            if (MenuView* view = screen.Get())
+                view->GetGameObject().GetTransform().SetParent(Roots->MenuRoot(), false);
     }
 }
 
@@ -73,10 +77,12 @@ void MenuController::Dispose() {
     if (!_listening) return;
     _listening = false;
     if (RequestActiveMenuSignal) RequestActiveMenuSignal->UnRegister(this, &MenuController::OnRequest);
-    if (BackButtonPressedSignal) BackButtonPressedSignal->UnRegister(this, &MenuController::OnBackButtonSignal);
+    if (BackButtonPressedSignal)
+        BackButtonPressedSignal->UnRegister(this, &MenuController::OnBackButtonSignal);
     if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &MenuController::OnGameState);
     if (KeyBindPromptActive) KeyBindPromptActive->UnRegister(this, &MenuController::OnKeyBindPrompt);
-    if (MatcherStateChangedSignal) MatcherStateChangedSignal->UnRegister(this, &MenuController::OnMatcherState);
+    if (MatcherStateChangedSignal)
+        MatcherStateChangedSignal->UnRegister(this, &MenuController::OnMatcherState);
 }
 
 void MenuController::LateInitialize() {
@@ -199,7 +205,8 @@ void MenuController::DisplayScreen(ScreenTransitionType transition, ScreenId req
         targetView->TransitionIn(data);
     }
     if (knownTransition && PlaySound) {
-        const auto& sound = transition == ScreenTransitionType::Push ? _navForwardAudioEvent : _navBackAudioEvent;
+        const auto& sound =
+            transition == ScreenTransitionType::Push ? _navForwardAudioEvent : _navBackAudioEvent;
         if (sound) PlaySound(*sound);
     }
     if (MenuChangedSignal) MenuChangedSignal->Fire(data);

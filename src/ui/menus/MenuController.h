@@ -65,7 +65,8 @@ class MenuController final : public zarvo::IInitialize,
 public:
     // The pack-opening timelines must be exactly three (small, medium, large), else none is kept and
     // "Incorrect number of lootbox animators" is logged.
-    MenuController(std::shared_ptr<const app::AudioEvent> navForward, std::shared_ptr<const app::AudioEvent> navBack,
+    MenuController(std::shared_ptr<const app::AudioEvent> navForward,
+                   std::shared_ptr<const app::AudioEvent> navBack,
                    std::vector<engine::PlayableDirector*> packOpeningDirectors = {},
                    engine::Animator* packOpenSequenceAnimator = nullptr,
                    std::shared_ptr<zarvo::IZarvoLog> logger = nullptr);
@@ -109,7 +110,8 @@ public:
     engine::PlayableDirector* LargePackOpeningDirector() const { return _directors[2]; }
 
 private:
-    void OnRequest(const ScreenTransitionType& transition, const vireo::ScreenId& screen, const void* const& context);
+    void OnRequest(const ScreenTransitionType& transition, const vireo::ScreenId& screen,
+                   const void* const& context);
     void OnBackButtonSignal() { OnBackButtonPressed(); }
     // Through the request signal, so that its other listeners hear it too.
     void Request(ScreenTransitionType transition, ScreenId screen);

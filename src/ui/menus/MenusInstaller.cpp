@@ -70,9 +70,11 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
                 return held && held->Connected();
             };
         if (const auto audio = c.Get<app::AudioService>())
-            controller->PlaySound = [weak = std::weak_ptr<app::AudioService>(audio)](const app::AudioEvent& sound) {
-                if (const auto held = weak.lock()) held->Play(&sound, static_cast<engine::Transform*>(nullptr), false);
-            };
+            controller->PlaySound =
+                [weak = std::weak_ptr<app::AudioService>(audio)](const app::AudioEvent& sound) {
+                    if (const auto held = weak.lock())
+                        held->Play(&sound, static_cast<engine::Transform*>(nullptr), false);
+                };
         return controller;
     }).NonLazy();
     container.Bind<MenuScreens>().AsSingle(screens);
@@ -137,7 +139,8 @@ void BuildMenus(engine::Scene& scene, engine::GameObject& contextObject) {
     sceneContext.ListInstaller(&installer);
     if (!zarvo::ProjectContext::Ready()) return;
     const auto layouts = zarvo::ProjectContext::ProjectContainer().Get<UiLayouts>();
-    engine::GameObject* roots = layouts ? layouts->Instantiate(MenusInstaller::RootsLayout, canvasObject.GetTransform()) : nullptr;
+    engine::GameObject* roots =
+        layouts ? layouts->Instantiate(MenusInstaller::RootsLayout, canvasObject.GetTransform()) : nullptr;
     if (roots == nullptr) return;
     if (engine::GameObject* menus = FindUiNode(*roots, MenusInstaller::MenuRootPath))
         installer._menusRoot = &menus->GetTransform();

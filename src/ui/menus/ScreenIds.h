@@ -9,8 +9,8 @@
 
 namespace skyrend::ui {
 
-using vireo::ScreenId;
 using app::ScreenTransitionType;
+using vireo::ScreenId;
 
 // "Home", "ArmoryWeaponList", ...; "Screen<n>" style names are not made: an undefined value gives "".
 std::string_view ScreenIdName(ScreenId id);

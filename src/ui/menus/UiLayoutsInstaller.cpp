@@ -39,13 +39,20 @@ struct UiLayoutParts {
 std::shared_ptr<engine::Sprite> AtlasSprite(zarvo::IContainer& container, std::string_view atlas,
                                             std::string_view name) {
     std::shared_ptr<app::IAtlas> found;
-    if (atlas == "Badges") found = container.Get<app::BadgeAtlas>();
-    else if (atlas == "Ranks") found = container.Get<app::RankAtlas>();
-    else if (atlas == "Medals") found = container.Get<app::MedalsAtlas>();
-    else if (atlas == "Clan") found = container.Get<app::ClanAtlas>();
-    else if (atlas == "Leagues") found = container.Get<app::LeagueAtlas>();
-    else if (atlas == "MapThumbs") found = container.Get<app::MapThumbAtlas>();
-    else if (atlas == "ArmoryIcons") found = container.Get<app::WeaponTypeCategoryAtlas>();
+    if (atlas == "Badges")
+        found = container.Get<app::BadgeAtlas>();
+    else if (atlas == "Ranks")
+        found = container.Get<app::RankAtlas>();
+    else if (atlas == "Medals")
+        found = container.Get<app::MedalsAtlas>();
+    else if (atlas == "Clan")
+        found = container.Get<app::ClanAtlas>();
+    else if (atlas == "Leagues")
+        found = container.Get<app::LeagueAtlas>();
+    else if (atlas == "MapThumbs")
+        found = container.Get<app::MapThumbAtlas>();
+    else if (atlas == "ArmoryIcons")
+        found = container.Get<app::WeaponTypeCategoryAtlas>();
     return found ? found->GetSprite(name) : nullptr;
 }
 
@@ -56,17 +63,18 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
-    zarvo::BindMade<MenuBackInput>(container, [](zarvo::IContainer&) { return std::make_shared<MenuBackInput>(); });
+    zarvo::BindMade<MenuBackInput>(container,
+                                   [](zarvo::IContainer&) { return std::make_shared<MenuBackInput>(); });
     zarvo::BindMade<UiLayoutParts>(container, [](zarvo::IContainer& c) {
         auto parts = std::make_shared<UiLayoutParts>();
         std::shared_ptr<app::MessageBox> box = c.Get<app::MessageBox>();
         if (!box) box = std::dynamic_pointer_cast<app::MessageBox>(c.Get<app::IMessageBox>());
         if (const auto back = c.Get<MenuBackInput>(); back && box) {
-            parts->MessageBoxBack = back->Add(MenuBackInput::Order::MessageBox,
-                                              [weak = std::weak_ptr<app::MessageBox>(box)] {
-                                                  const auto shown = weak.lock();
-                                                  return shown && shown->Shown();
-                                              });
+            parts->MessageBoxBack =
+                back->Add(MenuBackInput::Order::MessageBox, [weak = std::weak_ptr<app::MessageBox>(box)] {
+                    const auto shown = weak.lock();
+                    return shown && shown->Shown();
+                });
         }
         return parts;
     });
@@ -76,7 +84,9 @@ void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
         services.Fonts = [parts](std::string_view name) {
             return name == "Bold" && parts->Bold ? parts->Bold : parts->Regular;
         };
-        services.Sprites = [&c](std::string_view atlas, std::string_view name) { return AtlasSprite(c, atlas, name); };
+        services.Sprites = [&c](std::string_view atlas, std::string_view name) {
+            return AtlasSprite(c, atlas, name);
+        };
         services.Localizer = &CatalogueLocalizer();
         services.Container = &c;
         auto layouts = std::make_shared<UiLayouts>(std::move(services));

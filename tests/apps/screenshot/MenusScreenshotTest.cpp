@@ -54,8 +54,8 @@ float ShareInColor(const std::vector<std::uint8_t>& pixels, const GameObject& ob
         for (int x = std::max(0, int(corners[0].x) + 4); x < std::min(Width, int(corners[2].x) - 4); ++x) {
             const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
             ++total;
-            inside += std::abs(p[0] / 255.0f - color.r) < 0.05f && std::abs(p[1] / 255.0f - color.g) < 0.05f &&
-                      std::abs(p[2] / 255.0f - color.b) < 0.05f;
+            inside += std::abs(p[0] / 255.0f - color.r) < 0.05f &&
+                      std::abs(p[1] / 255.0f - color.g) < 0.05f && std::abs(p[2] / 255.0f - color.b) < 0.05f;
         }
     }
     return total == 0 ? 0.0f : float(inside) / float(total);
@@ -103,7 +103,9 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
     window.sdl->AttachInput(input);
     RegisterComposition();
     SceneManager::LoadScene(scenes::Boot);
-    ASSERT_TRUE(StepUntil(window, [] { return Shows(ScreenId::Home); }, 30)) << "the boot reaches the home screen";
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::Home); }, 30))
+        << "the boot reaches the home screen";
     GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayModeButton");
     GameObject* play = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayButton");
     GameObject* back = Node("MenusRoot/SafeArea/Menus/PlayModeScreen/BackButton");
@@ -117,7 +119,9 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "B");
         Click(window, *open);
-        ASSERT_TRUE(StepUntil(window, [] { return Shows(ScreenId::PlayMode); }, 5)) << "the click opens it";
+        ASSERT_TRUE(StepUntil(
+            window, [] { return Shows(ScreenId::PlayMode); }, 5))
+            << "the click opens it";
         const std::vector<std::uint8_t> shown = Capture(window);
         Save(shown, escape ? "menus-play-mode.png" : "menus-play-mode-again.png");
         EXPECT_GT(ShareInColor(shown, *back, slate), 0.5f) << "its back button is drawn";
@@ -132,7 +136,9 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
             window.engine->Step(1.0f / 60.0f);
             input.QueueGamepadButton(7, GamepadButton::East, false);
         }
-        ASSERT_TRUE(StepUntil(window, [] { return Shows(ScreenId::Home); }, 5)) << "back to the home screen";
+        ASSERT_TRUE(StepUntil(
+            window, [] { return Shows(ScreenId::Home); }, 5))
+            << "back to the home screen";
         EXPECT_FALSE(window.engine->QuitRequested()) << "the menus took the back press";
         const std::vector<std::uint8_t> again = Capture(window);
         EXPECT_GT(ShareInColor(again, *play, orange), 0.5f) << "Play is drawn again";

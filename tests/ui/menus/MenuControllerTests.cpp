@@ -54,17 +54,18 @@ protected:
         _back->_name = "Back";
         engine::GameObject& rig = engine::GameObject::Create("Rig");
         _animator = &rig.AddComponent<engine::Animator>();
-        _animator->SetController(engine::AnimatorController::FromJson(
-            {{"parameters",
-              {{{"name", "ArmoryZoom"}, {"type", "Bool"}},
-               {{"name", "Matchmaking"}, {"type", "Bool"}},
-               {{"name", "PilotEndOfRound"}, {"type", "Bool"}}}},
-             {"clips", {{{"name", "Idle"}, {"length", 1}}}},
-             {"defaultState", "Idle"},
-             {"states", {{{"name", "Idle"}, {"clip", "Idle"}}}}}));
+        _animator->SetController(
+            engine::AnimatorController::FromJson({{"parameters",
+                                                   {{{"name", "ArmoryZoom"}, {"type", "Bool"}},
+                                                    {{"name", "Matchmaking"}, {"type", "Bool"}},
+                                                    {{"name", "PilotEndOfRound"}, {"type", "Bool"}}}},
+                                                  {"clips", {{{"name", "Idle"}, {"length", 1}}}},
+                                                  {"defaultState", "Idle"},
+                                                  {"states", {{{"name", "Idle"}, {"clip", "Idle"}}}}}));
         engine::GameObject& root = engine::GameObject::Create("Menus");
         engine::ui::EnsureRectTransform(root);
-        _roots = std::make_shared<UIRootController>(&root.GetTransform(), &root.GetTransform(), nullptr, _animator);
+        _roots = std::make_shared<UIRootController>(&root.GetTransform(), &root.GetTransform(), nullptr,
+                                                    _animator);
         for (S id : {S::Home, S::Store, S::Armory, S::ArmoryWeaponList, S::MatchmakingSearching, S::MapVoting,
                      S::EndRoundRewards}) {
             engine::GameObject& object = engine::GameObject::Create(std::string(ScreenIdName(id)));
@@ -85,8 +86,8 @@ protected:
     MenuController& Start(S start, bool keepStart = false) {
         auto context = std::make_shared<app::StartScreenContext>();
         context->StartScreen = start;
-        _controller = std::make_unique<MenuController>(_forward, _back, std::vector<engine::PlayableDirector*>{},
-                                                       nullptr, _log);
+        _controller = std::make_unique<MenuController>(
+            _forward, _back, std::vector<engine::PlayableDirector*>{}, nullptr, _log);
         _controller->StartScreenContext = context;
         _controller->RequestActiveMenuSignal = _requests;
         _controller->MenuChangedSignal = _changed;
@@ -127,12 +128,17 @@ protected:
     std::shared_ptr<test::RecordingLog> _log = std::make_shared<test::RecordingLog>();
     std::shared_ptr<app::AudioEvent> _forward = std::make_shared<app::AudioEvent>();
     std::shared_ptr<app::AudioEvent> _back = std::make_shared<app::AudioEvent>();
-    std::shared_ptr<app::RequestActiveMenuSignal> _requests = std::make_shared<app::RequestActiveMenuSignal>();
+    std::shared_ptr<app::RequestActiveMenuSignal> _requests =
+        std::make_shared<app::RequestActiveMenuSignal>();
     std::shared_ptr<app::MenuChangedSignal> _changed = std::make_shared<app::MenuChangedSignal>();
-    std::shared_ptr<online::MatcherStateChangedSignal> _matcher = std::make_shared<online::MatcherStateChangedSignal>();
-    std::shared_ptr<online::GameStateChangedSignal> _gameState = std::make_shared<online::GameStateChangedSignal>();
-    std::shared_ptr<app::KeyBindPromptActiveSignal> _keyBind = std::make_shared<app::KeyBindPromptActiveSignal>();
-    std::shared_ptr<app::BackButtonPressedSignal> _backButton = std::make_shared<app::BackButtonPressedSignal>();
+    std::shared_ptr<online::MatcherStateChangedSignal> _matcher =
+        std::make_shared<online::MatcherStateChangedSignal>();
+    std::shared_ptr<online::GameStateChangedSignal> _gameState =
+        std::make_shared<online::GameStateChangedSignal>();
+    std::shared_ptr<app::KeyBindPromptActiveSignal> _keyBind =
+        std::make_shared<app::KeyBindPromptActiveSignal>();
+    std::shared_ptr<app::BackButtonPressedSignal> _backButton =
+        std::make_shared<app::BackButtonPressedSignal>();
     std::shared_ptr<MenuBackInput> _backInput = std::make_shared<MenuBackInput>();
     std::shared_ptr<MenuScreens> _screens = std::make_shared<MenuScreens>();
     std::shared_ptr<UIRootController> _roots;
@@ -163,29 +169,75 @@ TEST_F(MenuControllerTest, EachRequestUpdatesTheStackRunsTheHooksPlaysAndAnnounc
         std::vector<std::string> sounds;
         MenuChangeData change;
     } cases[] = {
-        {"push", {}, {T::Push, S::Store}, {S::Home, S::Store}, {"Home-", "Store+"}, {"Forward"},
+        {"push",
+         {},
+         {T::Push, S::Store},
+         {S::Home, S::Store},
+         {"Home-", "Store+"},
+         {"Forward"},
          {T::Push, S::Home, S::Store, false, nullptr, false, true, 2}},
-        {"back pops", {{T::Push, S::Store}}, {T::Pop, S::Back}, {S::Home}, {"Store-", "Home+"}, {"Back"},
+        {"back pops",
+         {{T::Push, S::Store}},
+         {T::Pop, S::Back},
+         {S::Home},
+         {"Store-", "Home+"},
+         {"Back"},
          {T::Pop, S::Store, S::Home, false, nullptr, false, false, 1}},
-        {"explicit pop replaces the top", {{T::Push, S::Store}}, {T::Pop, S::Armory}, {S::Home, S::Armory},
-         {"Store-", "Armory+"}, {"Back"}, {T::Pop, S::Store, S::Armory, false, nullptr, false, false, 2}},
-        {"explicit pop to root keeps the root", {{T::Push, S::Store}, {T::Push, S::Armory}},
-         {T::PopToRoot, S::ArmoryWeaponList}, {S::Home, S::ArmoryWeaponList}, {"Armory-", "ArmoryWeaponList+"},
-         {"Back"}, {T::PopToRoot, S::Armory, S::ArmoryWeaponList, false, nullptr, false, false, 2}},
-        {"pop to the root's own id takes the new context", {{T::Push, S::Store}}, {T::PopToRoot, S::Home, &NewContext},
-         {S::Home}, {"Store-", "Home+"}, {"Back"}, {T::PopToRoot, S::Store, S::Home, false, &NewContext, false, false, 1}},
-        {"back to root drops the others", {{T::Push, S::Store}, {T::Push, S::Armory}}, {T::PopToRoot, S::Back},
-         {S::Home}, {"Armory-", "Home+"}, {"Back"}, {T::PopToRoot, S::Armory, S::Home, false, nullptr, false, false, 1}},
-        {"back to a stored context", {{T::Push, S::Store, &StoredContext}, {T::Push, S::Armory}}, {T::Pop, S::Back},
-         {S::Home, S::Store}, {"Armory-", "Store+"}, {"Back"},
+        {"explicit pop replaces the top",
+         {{T::Push, S::Store}},
+         {T::Pop, S::Armory},
+         {S::Home, S::Armory},
+         {"Store-", "Armory+"},
+         {"Back"},
+         {T::Pop, S::Store, S::Armory, false, nullptr, false, false, 2}},
+        {"explicit pop to root keeps the root",
+         {{T::Push, S::Store}, {T::Push, S::Armory}},
+         {T::PopToRoot, S::ArmoryWeaponList},
+         {S::Home, S::ArmoryWeaponList},
+         {"Armory-", "ArmoryWeaponList+"},
+         {"Back"},
+         {T::PopToRoot, S::Armory, S::ArmoryWeaponList, false, nullptr, false, false, 2}},
+        {"pop to the root's own id takes the new context",
+         {{T::Push, S::Store}},
+         {T::PopToRoot, S::Home, &NewContext},
+         {S::Home},
+         {"Store-", "Home+"},
+         {"Back"},
+         {T::PopToRoot, S::Store, S::Home, false, &NewContext, false, false, 1}},
+        {"back to root drops the others",
+         {{T::Push, S::Store}, {T::Push, S::Armory}},
+         {T::PopToRoot, S::Back},
+         {S::Home},
+         {"Armory-", "Home+"},
+         {"Back"},
+         {T::PopToRoot, S::Armory, S::Home, false, nullptr, false, false, 1}},
+        {"back to a stored context",
+         {{T::Push, S::Store, &StoredContext}, {T::Push, S::Armory}},
+         {T::Pop, S::Back},
+         {S::Home, S::Store},
+         {"Armory-", "Store+"},
+         {"Back"},
          {T::Pop, S::Armory, S::Store, false, &StoredContext, false, true, 2}},
-        {"the root again without context runs no transition", {}, {T::PopToRoot, S::Home}, {S::Home}, {}, {"Back"},
+        {"the root again without context runs no transition",
+         {},
+         {T::PopToRoot, S::Home},
+         {S::Home},
+         {},
+         {"Back"},
          {T::PopToRoot, S::Home, S::Home, false, nullptr, false, false, 1}},
-        {"a screen deeper in the stack is pushed again", {{T::Push, S::Store}}, {T::Push, S::Home},
-         {S::Home, S::Store, S::Home}, {"Store-", "Home+"}, {"Forward"},
+        {"a screen deeper in the stack is pushed again",
+         {{T::Push, S::Store}},
+         {T::Push, S::Home},
+         {S::Home, S::Store, S::Home},
+         {"Store-", "Home+"},
+         {"Forward"},
          {T::Push, S::Store, S::Home, false, nullptr, false, false, 3}},
-        {"to the search from home leaves home in the background", {}, {T::PopToRoot, S::MatchmakingSearching},
-         {S::Home, S::MatchmakingSearching}, {"Home>", "MatchmakingSearching+"}, {"Back"},
+        {"to the search from home leaves home in the background",
+         {},
+         {T::PopToRoot, S::MatchmakingSearching},
+         {S::Home, S::MatchmakingSearching},
+         {"Home>", "MatchmakingSearching+"},
+         {"Back"},
          {T::PopToRoot, S::Home, S::MatchmakingSearching, false, nullptr, false, false, 2}},
     };
     for (const auto& c : cases) {
@@ -213,7 +265,9 @@ TEST_F(MenuControllerTest, RefusedRequestsChangeNothingAndSayWhy) {
     } cases[] = {
         {"push of the screen shown", {T::Push, S::Home}, nullptr},
         {"back on the root", {T::Pop, S::Back}, "Trying to pop the root menu, this is not allowed"},
-        {"back as a push", {T::Push, S::Back}, "You cannot specify back as the screen for transition type (Push)"},
+        {"back as a push",
+         {T::Push, S::Back},
+         "You cannot specify back as the screen for transition type (Push)"},
         {"a screen no layout made", {T::Push, S::Profile}, "Screen could not be found: Profile"},
     };
     for (const auto& c : cases) {
@@ -234,7 +288,8 @@ TEST_F(MenuControllerTest, RefusedRequestsChangeNothingAndSayWhy) {
     MenuController bare(_forward, _back, {}, nullptr, _log);
     bare.Screens = _screens;
     bare.DisplayScreen(T::PopToRoot, S::Back, nullptr);
-    EXPECT_TRUE(_log->Contains("Trying to pop to root, but there is no root menu!  Set one before going back."));
+    EXPECT_TRUE(
+        _log->Contains("Trying to pop to root, but there is no root menu!  Set one before going back."));
     EXPECT_TRUE(bare.Stack().empty());
 }
 
@@ -256,8 +311,9 @@ TEST_F(MenuControllerTest, AStartScreenOpensWithItsRootAndTheArmoryBelowWithoutT
         EXPECT_EQ(StackIds(), c.stack);
         EXPECT_EQ(_hooks, std::vector<std::string>{std::string(ScreenIdName(c.stack.back())) + "+"});
         ASSERT_EQ(_changes.size(), 1u);
-        EXPECT_EQ(_changes[0], (MenuChangeData{T::Push, S::Back, c.stack.back(), false, nullptr, false,
-                                               c.stack.back() == S::Store, static_cast<std::int32_t>(c.stack.size())}));
+        EXPECT_EQ(_changes[0],
+                  (MenuChangeData{T::Push, S::Back, c.stack.back(), false, nullptr, false,
+                                  c.stack.back() == S::Store, static_cast<std::int32_t>(c.stack.size())}));
         _controller->Dispose();
         Forget();
     }
@@ -276,8 +332,8 @@ TEST_F(MenuControllerTest, MatchmakingPutsHomeInTheBackgroundAndTheMapVoteTakesI
 
     _gameState->Fire(game::GameState::MapVote);
     EXPECT_EQ(StackIds(), (std::vector<S>{S::Home, S::MapVoting}));
-    EXPECT_EQ(_hooks, (std::vector<std::string>{"Home>", "MatchmakingSearching+", "MatchmakingSearching-", "Home-",
-                                                "MapVoting+"}));
+    EXPECT_EQ(_hooks, (std::vector<std::string>{"Home>", "MatchmakingSearching+", "MatchmakingSearching-",
+                                                "Home-", "MapVoting+"}));
     EXPECT_FALSE(Screen(S::Home)->Visible());
     EXPECT_FALSE(Screen(S::MatchmakingSearching)->Visible());
 
@@ -334,7 +390,8 @@ TEST_F(MenuBackInputTest, EscapeBAndSelectGoBackUnlessAnOverlayTakesThePressOrSo
     _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
     _engine->Step(1.0f / 60.0f);
     Start(S::Home);
-    for (int i = 0; i < 3; ++i) _requests->Fire(T::Push, i == 0 ? S::Store : i == 1 ? S::Armory : S::ArmoryWeaponList, nullptr);
+    for (int i = 0; i < 3; ++i)
+        _requests->Fire(T::Push, i == 0 ? S::Store : i == 1 ? S::Armory : S::ArmoryWeaponList, nullptr);
     Press(engine::KeyCode::Escape);
     EXPECT_EQ(StackIds(), (std::vector<S>{S::Home, S::Store, S::Armory}));
     EXPECT_TRUE(_backInput->UsedIn(engine::Time::FrameCount() - 1));
@@ -349,8 +406,14 @@ TEST_F(MenuBackInputTest, EscapeBAndSelectGoBackUnlessAnOverlayTakesThePressOrSo
     // What covers the screen takes the press first, in its order.
     std::vector<std::string> offered;
     bool boxShown = true;
-    auto chat = _backInput->Add(MenuBackInput::Order::SquadChat, [&] { offered.push_back("chat"); return true; });
-    auto box = _backInput->Add(MenuBackInput::Order::MessageBox, [&] { offered.push_back("box"); return boxShown; });
+    auto chat = _backInput->Add(MenuBackInput::Order::SquadChat, [&] {
+        offered.push_back("chat");
+        return true;
+    });
+    auto box = _backInput->Add(MenuBackInput::Order::MessageBox, [&] {
+        offered.push_back("box");
+        return boxShown;
+    });
     Press(engine::KeyCode::Escape);
     EXPECT_EQ(offered, std::vector<std::string>{"box"});
     boxShown = false;

@@ -32,7 +32,6 @@
 #include "ui/menus/MenuController.h"
 #include "ui/menus/MenusInstaller.h"
 
-
 namespace skyrend::ui {
 namespace {
 
@@ -90,7 +89,8 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
               &FindUiNode(*canvas, std::string("MenusRoot/") + MenusInstaller::MenuRootPath)->GetTransform());
     EXPECT_TRUE(home->Visible() && home->InView());
     EXPECT_FALSE(playMode->Visible());
-    EXPECT_EQ(FindUiNode(home->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(), "Skyrend");
+    EXPECT_EQ(FindUiNode(home->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
+              "Skyrend");
     auto* play = engine::FindObjectOfType<app::MenuPlay>();
     ASSERT_NE(play, nullptr);
     ASSERT_NE(play->Label, nullptr);
@@ -166,7 +166,8 @@ TEST(CanvasFitting, AspectAndSafeAreaArithmetic) {
         float match;
     } aspects[] = {{2520, 1080, 1.0f}, {1024, 768, 0.0f}, {1920, 1080, 0.0f}, {1921, 1080, 1.0f}};
     for (const auto& a : aspects)
-        EXPECT_EQ(CanvasAspectRatio::MatchWidthOrHeight(a.width, a.height), a.match) << a.width << "x" << a.height;
+        EXPECT_EQ(CanvasAspectRatio::MatchWidthOrHeight(a.width, a.height), a.match)
+            << a.width << "x" << a.height;
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
