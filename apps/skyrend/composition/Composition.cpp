@@ -60,6 +60,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
         {"ProjectAtlasInstaller", Add<ProjectAtlasInstaller>()},
         {"UiLayoutsInstaller", Add<ui::UiLayoutsInstaller>()},
+        {"GamepadCursorInstaller", Add<ui::GamepadCursorInstaller>()},
         {"AudioServiceInstaller", Add<AudioServiceInstaller>()},
         {"VisualEffectInstaller", Add<effects::VisualEffectInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},

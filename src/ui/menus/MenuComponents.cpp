@@ -4,6 +4,7 @@
 #include "app/scenes/SceneSignals.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -84,6 +85,15 @@ void RegisterMenuComponents(UiComponentRegistry& registry) {
     registry.Register("CanvasSafeArea", [](engine::GameObject& object, const json&, UiBuildContext&) {
         object.AddComponent<CanvasSafeArea>()._uiArea = &engine::ui::EnsureRectTransform(object);
     });
+    registry.Register(
+        "GamepadCursor", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+            auto& cursor = object.AddComponent<GamepadCursor>();
+            cursor._standardColor = UiBuildContext::Color(fields, "StandardColor", cursor._standardColor);
+            cursor._hoverColor = UiBuildContext::Color(fields, "HoverColor", cursor._hoverColor);
+            context.Defer([&cursor, &context, fields] {
+                cursor._cursorImage = ComponentAt<engine::ui::Image>(context, fields, "Image");
+            });
+        });
     registry.Register("CanvasAspectRatio", [](engine::GameObject& object, const json&, UiBuildContext&) {
         auto* scaler = object.GetComponent<engine::ui::CanvasScaler>();
         if (scaler == nullptr) scaler = &object.AddComponent<engine::ui::CanvasScaler>();

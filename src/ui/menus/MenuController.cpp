@@ -91,8 +91,8 @@ void MenuController::LateInitialize() {
     const ScreenId start = StartScreenContext->StartScreen;
     ScreenId shown = root;
     if (start != ScreenId::Back && start != root && GetMenuById(start) == nullptr) {
-        // A start screen of a later issue: the menus open on their root instead of on nothing.
-        LogError("Screen could not be found: " + Name(start));
+        // A start screen this build does not make: the menus open on their root instead of on nothing.
+        if (Logger) Logger->LogWarning("Screen could not be found: " + Name(start));
     } else if (start != ScreenId::Back && start != root) {
         _menuStack.push_back({root, nullptr});
         if (start == ScreenId::ArmoryPilotList || start == ScreenId::ArmoryWeaponList)
@@ -143,8 +143,8 @@ void MenuController::DisplayScreen(ScreenTransitionType transition, ScreenId req
 
     MenuView* targetView = GetMenuById(target.ScreenID);
     if (targetView == nullptr) {
-        // A screen of a later issue, or one whose layout could not be made: stay where we are.
-        LogError("Screen could not be found: " + Name(target.ScreenID));
+        // A screen this build does not make (or whose layout could not be read): stay where we are.
+        if (Logger) Logger->LogWarning("Screen could not be found: " + Name(target.ScreenID));
         return;
     }
     const std::size_t sizeBefore = _menuStack.size();

@@ -5,12 +5,16 @@
 
 #include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
+#include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextLocalizer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
 
@@ -57,6 +61,22 @@ std::shared_ptr<engine::Sprite> AtlasSprite(zarvo::IContainer& container, std::s
 }
 
 }  // namespace
+
+void GamepadCursorInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<GamepadCursor>(container, [](zarvo::IContainer& c) -> std::shared_ptr<GamepadCursor> {
+        const auto layouts = c.Get<UiLayouts>();
+        if (!layouts) return nullptr;
+        engine::GameObject& canvas = engine::GameObject::Create("GamepadCursorCanvas");
+        engine::ui::EnsureRectTransform(canvas);
+        canvas.AddComponent<engine::ui::Canvas>().sortingOrder = SortingOrder;
+        engine::Object::DontDestroyOnLoad(canvas);
+        engine::GameObject* root = layouts->Instantiate(Layout, canvas.GetTransform());
+        GamepadCursor* cursor = root != nullptr ? root->GetComponent<GamepadCursor>() : nullptr;
+        if (cursor == nullptr) return nullptr;
+        // A scene object: the container hands it out, the engine owns it.
+        return std::shared_ptr<GamepadCursor>(cursor, [](GamepadCursor*) {});
+    }).NonLazy();
+}
 
 void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterMenuComponents(registry);

@@ -21,4 +21,14 @@ public:
     void InstallBindings(zarvo::IContainer& container) override;
 };
 
+// Project context: the gamepad's cursor, made from its layout on a canvas above the others when the
+// container is built and kept across scene loads (it follows each scene's gamepad pointer module).
+class GamepadCursorInstaller : public zarvo::MonoInstaller {
+public:
+    static constexpr const char* Layout = "GamepadCursor";
+    static constexpr int SortingOrder = 1000;
+
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
 }  // namespace skyrend::ui
