@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -79,7 +80,9 @@ void UIMargin::OnMenuChanged(const app::MenuChangeData& data) {
 void GamepadCursor::Tick() {
     if (!engine::IsAlive(_cursorImage)) return;
     engine::ui::GamepadPointerInputModule* module = GamepadPointerInputModule.Get();
-    if (module == nullptr) {
+    // Looked for once per active scene (a search walks every object).
+    if (module == nullptr && &engine::SceneManager::GetActiveScene() != _searchedIn) {
+        _searchedIn = &engine::SceneManager::GetActiveScene();
         module = engine::FindObjectOfType<engine::ui::GamepadPointerInputModule>();
         if (module != nullptr) GamepadPointerInputModule = engine::ObjectRef(module);
     }

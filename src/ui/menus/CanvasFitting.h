@@ -11,6 +11,9 @@
 #include "engine/ObjectRef.h"
 #include "foundation/di/ZarvoBehaviour.h"
 
+namespace engine {
+class Scene;
+}
 namespace engine::ui {
 class CanvasScaler;
 class GamepadPointerInputModule;
@@ -76,7 +79,7 @@ private:
 
 // The virtual pointer the gamepad moves: drawn while the scene's gamepad pointer module is enabled, at its
 // position, in the hover colour over an interactable element. Kept across scene loads; it follows the
-// module of the scene that is open.
+// module of the active scene (looked for once per active scene).
 class GamepadCursor final : public zarvo::ZarvoBehaviour {
 public:
     engine::Color _standardColor{1.0f, 1.0f, 1.0f, 0.85f};
@@ -89,6 +92,9 @@ public:
 
 protected:
     void Update() override { Tick(); }
+
+private:
+    const engine::Scene* _searchedIn = nullptr;
 };
 
 }  // namespace skyrend::ui
