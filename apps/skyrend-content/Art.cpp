@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ArenaArt.h"
 #include "ContentError.h"
 #include "Expression.h"
 #include "Json.h"
@@ -322,6 +323,11 @@ private:
     void Shape(const json& shape, const Variables& numbers) {
         const std::string type = shape.at("Type").get<std::string>();
         cairo_save(_cr);
+        if (shape.contains("Clip")) {
+            // Only the inside of the clip polygon (sprite pixels) takes the shape's paint.
+            Path({{"Points", shape.at("Clip")}}, "Poly", numbers);
+            cairo_clip(_cr);
+        }
         if (shape.contains("Rotate")) {
             const auto [ox, oy] = shape.contains("Origin") ? Point(shape.at("Origin"), numbers, _where)
                                                            : std::pair<double, double>{0.0, 0.0};
@@ -394,9 +400,7 @@ struct Atlas {
     std::vector<SpriteDef> sprites;
 };
 
-Atlas LoadAtlas(const fs::path& file) {
-    const json source = ReadJson(file);
-    const std::string where = file.filename().string();
+Atlas LoadAtlas(const json& source, const std::string& where) {
     Atlas atlas;
     atlas.name = source.at("Atlas").get<std::string>();
     atlas.bundle = source.at("Bundle").get<std::string>();
@@ -649,10 +653,18 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
     std::map<std::string, SpriteDef, std::less<>> spriteDefs;  // the first atlas's drawing of each name
     json atlasMap = json::array();
     std::set<std::string> atlasNames;
-    for (const fs::path& source : sources) {
-        const Atlas atlas = LoadAtlas(source);
+    std::vector<std::pair<json, std::string>> atlasSources;
+    for (const fs::path& source : sources)
+        atlasSources.emplace_back(ReadJson(source), source.filename().string());
+    // The arenas' surface atlases, made from their collision shapes.
+    for (json& source : ArenaSurfaceSources(contentRoot)) {
+        std::string where = "the arena surfaces " + source.at("Atlas").get<std::string>();
+        atlasSources.emplace_back(std::move(source), std::move(where));
+    }
+    for (const auto& [source, where] : atlasSources) {
+        const Atlas atlas = LoadAtlas(source, where);
         if (!atlasNames.insert(atlas.name).second) {
-            throw ContentError(source.filename().string() + ": a second atlas named " + atlas.name);
+            throw ContentError(where + ": a second atlas named " + atlas.name);
         }
         // Names are unique within an atlas; two atlases may hold a sprite of the same name.
         std::set<std::string, std::less<>> inAtlas;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "ArenaArt.h"
 #include "ContentError.h"
 #include "Json.h"
 #include "Template.h"
@@ -147,31 +148,6 @@ json BuildMusicCues(const fs::path& contentRoot, const fs::path& outRoot) {
     return library.Resolve(ReadJson(contentRoot / "Audio" / "Music.json"), "Music.json");
 }
 
-namespace {
-
-// A collision polygon's points in world units, placed as the simulation places them: turned about its
-// own origin by its rotation (degrees, counter-clockwise), then moved to its position. Single precision,
-// as the simulation's colliders compute them.
-json WorldPoints(const json& polygon) {
-    const json& points = polygon.at("points");
-    const json position = polygon.value("position", json::array({0, 0}));
-    const float px = position.at(0).get<float>();
-    const float py = position.at(1).get<float>();
-    const float radians = polygon.value("rotation", 0.0f) * 3.14159265358979323846f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    if (px == 0.0f && py == 0.0f && s == 0.0f && c == 1.0f) return points;
-    json placed = json::array();
-    for (const json& point : points) {
-        const float x = point.at(0).get<float>();
-        const float y = point.at(1).get<float>();
-        placed.push_back({c * x - s * y + px, s * x + c * y + py});
-    }
-    return placed;
-}
-
-}  // namespace
-
 std::vector<ArenaVisual> BuildArenaVisuals(const fs::path& contentRoot) {
     const json looks = ReadJson(contentRoot / "Visual" / "Arenas.json");
     std::vector<fs::path> files;
@@ -187,41 +163,30 @@ std::vector<ArenaVisual> BuildArenaVisuals(const fs::path& contentRoot) {
         const json& look = looks.at(name);
         const std::string bundle =
             app::AssetBundleUtility::GetAssetBundleName(app::AssetBundleType::arenas, name);
-        json platforms = json::array();
-        json circles = json::array();
-        for (const json& shape : arena.at("shapes")) {
-            const std::string kind = shape.at("kind").get<std::string>();
-            if (kind == "StaticPolygons") {
-                // The set's own placement is not applied to its polygons: the simulation ignores it too.
-                for (const json& polygon : shape.at("polygons")) platforms.push_back(WorldPoints(polygon));
-            } else if (kind == "Polygon") {
-                platforms.push_back(WorldPoints(shape));
-            } else if (kind == "Circle") {
-                circles.push_back({{"_position", shape.at("position")}, {"_radius", shape.at("radius")}});
-            } else {
-                throw ContentError("arena " + name + ": no look for shapes of kind " + kind);
-            }
-        }
+        const ArenaGeometry geometry = ReadArenaGeometry(arena);
         const std::string atlas = "Arena" + name;
         json layers = json::array();
         int order = -30;
         for (const json& layer : look.at("Layers")) {
+            // A layer's sprite is "<atlas>_<layer>"; the arena's own atlas unless the layer names another.
+            const std::string from = layer.value("Atlas", atlas);
             layers.push_back({{"_sprite",
-                               {{"_assetName", atlas + "_" + layer.at("Layer").get<std::string>()},
+                               {{"_assetName", from + "_" + layer.at("Layer").get<std::string>()},
                                 {"_assetBundle", bundle}}},
-                              {"_atlas", {{"_assetName", atlas}, {"_assetBundle", bundle}}},
+                              {"_atlas", {{"_assetName", from}, {"_assetBundle", bundle}}},
                               {"_parallax", layer.at("Parallax")},
                               {"_height", layer.at("Height")},
                               {"_sortingOrder", order++}});
         }
+        for (json& piece : SurfaceLayers(arena, look, order)) layers.push_back(std::move(piece));
         const json record = {{"_arena", name},
                              {"_bounds", arena.at("bounds")},
                              {"_backgroundColor", look.at("Background")},
                              {"_platformFill", look.at("Fill")},
                              {"_platformOutline", look.at("Outline")},
                              {"_outlineWidth", look.at("OutlineWidth")},
-                             {"_platforms", platforms},
-                             {"_circles", circles},
+                             {"_platforms", geometry.Platforms},
+                             {"_circles", geometry.Circles},
                              {"_layers", layers}};
         const std::string recordName = name + "Visuals";
         // The scene the client loads from the bundle: its builder is registered under the arena's name.

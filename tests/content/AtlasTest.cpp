@@ -100,9 +100,13 @@ TEST(AtlasTest, EverySpriteIsDrawnInsideItsPageAndApartFromTheOthers) {
             }
             EXPECT_GT(inked, 0) << name << "/" << box.sprite << " is empty on its page";
             const json& pivot = sprite.at("Pivot");
-            EXPECT_TRUE(pivot[0].get<double>() >= 0 && pivot[0].get<double>() <= 1 &&
-                        pivot[1].get<double>() >= 0 && pivot[1].get<double>() <= 1)
-                << box.sprite;
+            // An arena's surface pieces are placed by their pivot at the arena's centre: it lies outside
+            // them (tests/content/ArenaVisualsTest.cpp checks where they land).
+            if (!name.ends_with("Surfaces")) {
+                EXPECT_TRUE(pivot[0].get<double>() >= 0 && pivot[0].get<double>() <= 1 &&
+                            pivot[1].get<double>() >= 0 && pivot[1].get<double>() <= 1)
+                    << box.sprite;
+            }
             boxes.push_back(box);
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -199,12 +199,21 @@ TEST(BundleTest, EveryArenaHasABundleWithItsPlatformsAndParallaxLayersOverTheSha
         EXPECT_EQ(record.at("_platforms"), polygons);
         EXPECT_EQ(record.at("_circles").size(), circles);
         for (const char* colour : {"_backgroundColor", "_platformFill", "_platformOutline"}) {
-            EXPECT_EQ(record.at(colour).get<std::string>().size(), 7u) << colour;
+            const std::size_t digits = record.at(colour).get<std::string>().size();
+            EXPECT_TRUE(digits == 7u || digits == 9u) << colour;  // #RRGGBB or #RRGGBBAA
         }
-        ASSERT_EQ(record.at("_layers").size(), 3u);
-        double parallax = 0;
+        // The sky, the far, middle and near layers, then the platforms' surface pieces, fixed to the world.
+        ASSERT_GT(record.at("_layers").size(), 4u);
+        double parallax = -1;
+        std::size_t index = 0;
         for (const nlohmann::json& layer : record.at("_layers")) {
-            EXPECT_GT(layer.at("_parallax").get<double>(), parallax) << "far layers move least";
+            if (index++ < 4) {
+                EXPECT_GT(layer.at("_parallax").get<double>(), parallax) << "far layers move least";
+            } else {
+                EXPECT_EQ(layer.at("_parallax").get<double>(), 1.0)
+                    << "a surface piece moves as its platform";
+                EXPECT_EQ(layer.at("_atlas").at("_assetName"), "Arena" + name + "Surfaces");
+            }
             parallax = layer.at("_parallax").get<double>();
             EXPECT_EQ(layer.at("_atlas").at("_assetBundle"), bundle);
             const std::optional<app::BundleAsset> atlas =

@@ -228,7 +228,8 @@ TEST(ResolveTest, TheGameplayEffectsAndHudAtlasesHaveNoOrphans) {
     ExpectExactly(published, wanted);
 }
 
-// Each arena's atlas holds exactly the parallax layers its look record ("<arena>Visuals") draws.
+// Each arena's atlases hold exactly the layers its look record ("<arena>Visuals") draws: the parallax
+// layers, the sky and the platforms' surface pieces.
 TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
     const Published published;
     std::map<std::string, std::set<std::string>> wanted;
@@ -249,7 +250,7 @@ TEST(ResolveTest, TheArenaAtlasesHoldTheLayersTheirLooksDrawAndNothingMore) {
             EXPECT_TRUE(wanted.contains(key.second)) << key.second;
         }
     }
-    EXPECT_EQ(wanted.size(), 3u) << "one atlas per arena";
+    EXPECT_EQ(wanted.size(), 9u) << "three atlases per arena: its layers, its sky and its surfaces";
     ExpectExactly(published, wanted);
 }
 

@@ -31,6 +31,7 @@
 #include "skyrend/composition/ProjectInstallers.h"
 #include "ui/menus/MenusInstaller.h"
 #include "ui/menus/UiLayoutsInstaller.h"
+#include "ui/overlays/OverlaysInstaller.h"
 
 namespace skyrend::app {
 
@@ -82,6 +83,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
+        {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
     };
     return table;
 }

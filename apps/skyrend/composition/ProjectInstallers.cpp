@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/AudioService.h"
+#include "app/boot/BootLoader.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
 #include "app/content/ContentSettingsRecords.h"
@@ -15,6 +17,8 @@
 #include "app/content/ResourceService.h"
 #include "app/content/SimulatedAssetBundleService.h"
 #include "app/content/VisualDataService.h"
+#include "app/lifecycle/ApplicationService.h"
+#include "app/settings/SettingsApplier.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/CacheSignals.h"
 #include "data/caches/Pathing.h"
@@ -23,6 +27,7 @@
 #include "data/caches/RemoteCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
+#include "data/settings/CredentialStore.h"
 #include "data/staticdata/DataService.h"
 #include "data/storage/StorageService.h"
 #include "data/webservices/APIErrorHandler.h"
@@ -34,6 +39,7 @@
 #include "effects/JetTrailAttacher.h"
 #include "engine/Application.h"
 #include "engine/Console.h"
+#include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/EngineLogger.h"
@@ -43,9 +49,13 @@
 #include "foundation/signals/GenericSignals.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CallbackDispatcher.h"
+#include "foundation/util/ILocalization.h"
 #include "game/server/ServerContent.h"
 #include "input/DesktopInputDevice.h"
 #include "input/InputDeviceSettings.h"
+#include "netcode/client/GameClient.h"
+#include "netcode/service/IReachabilityVerifier.h"
+#include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/matchmaking/SystemNetwork.h"
@@ -86,26 +96,6 @@ void LoadWhenUnset(std::shared_ptr<T>& asset, zarvo::IContainer& container, Load
     if (!logger) return;
     if (std::optional<T> loaded = load(*logger)) asset = std::make_shared<T>(std::move(*loaded));
 }
-
-// Runs the hand-overs posted to the project's dispatcher (backend answers, the in-process server's
-// replies) on the main thread, once per frame. A hand-over that throws is logged; the ones after it run
-// on the next frame.
-class CallbackDispatcherPump final : public zarvo::ITickable {
-public:
-    explicit CallbackDispatcherPump(std::shared_ptr<zarvo::CallbackDispatcher> dispatcher)
-        : _dispatcher(std::move(dispatcher)) {}
-    void Tick() override {
-        if (!_dispatcher) return;
-        try {
-            _dispatcher->Update();
-        } catch (const zarvo::CallbackException& error) {
-            engine::Console::LogError(error.what());
-        }
-    }
-
-private:
-    std::shared_ptr<zarvo::CallbackDispatcher> _dispatcher;
-};
 
 }  // namespace
 
@@ -172,6 +162,17 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     }
     LoadWhenUnset(InputDeviceSettingsAsset, container, &input::LoadInputDeviceSettings);
     container.BindSelf<data::SaveUserSettingsSignal>();
+    // The login tokens' store: a file of the user's own beside the settings.
+    zarvo::BindMade<data::ICredentialStore>(container, [](zarvo::IContainer& c) {
+        const auto storage = c.Get<data::IStorageService>();
+        const std::string path =
+            storage ? storage->GenerateFilePath(data::LocationDirectory::AppData, CredentialStoreFileName)
+                    : "";
+        return std::shared_ptr<data::ICredentialStore>(std::make_shared<data::FileCredentialStore>(
+            path.empty() ? zarvo::FilePaths::GetGameRootFolder() / CredentialStoreFileName
+                         : std::filesystem::path(path),
+            c.Get<zarvo::IZarvoLog>()));
+    });
     // The record takes a new user's desktop bindings from the input settings bound below.
     container.Bind<data::UserSettingsData>().AsSingle<UserSettingsFile>();
     if (InputDeviceSettingsAsset)
@@ -183,6 +184,17 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<AimAssistSignal>();
     container.BindSelf<AdaptiveControllerSignal>();
     APIInstaller::InstallBindings(container);
+    // Built by the API choice above: the audio service sets the record's own volumes.
+    if (const auto user = container.Get<data::UserSettingsData>(); user && user->AudioSettings)
+        container.Bind<AudioVolumes>().AsSingle(user->AudioSettings);
+    // Settings choices take effect through it; the stored display choices once the project is composed.
+    zarvo::BindMade<ISettingsApplier>(container, [](zarvo::IContainer& c) {
+        auto applier = std::shared_ptr<ISettingsApplier>(
+            std::make_shared<EngineSettingsApplier>(c.Get<BootProcessState>()));
+        if (const auto user = c.Get<data::UserSettingsData>(); user && engine::Engine::Current() != nullptr)
+            ApplyStoredDisplaySettings(*applier, *user);
+        return applier;
+    }).NonLazy();
 }
 
 namespace {
@@ -237,9 +249,6 @@ void APIInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<data::ServerTime>();
     container.Bind<data::IDataService>().AsSingle<data::DataService>();
     container.BindSelf<zarvo::CallbackDispatcher>();
-    zarvo::BindMade<CallbackDispatcherPump>(container, [](zarvo::IContainer& c) {
-        return std::make_shared<CallbackDispatcherPump>(c.Get<zarvo::CallbackDispatcher>());
-    }).NonLazy();
     container.BindSelf<data::APIErrorHandler>().NonLazy();
     zarvo::BindMade<data::Pathing>(container, [](zarvo::IContainer& c) {
         return std::make_shared<data::Pathing>(c.Get<zarvo::IZarvoLog>());
@@ -265,12 +274,41 @@ void ApplicationStateInstaller::InstallBindings(zarvo::IContainer& container) {
         std::shared_ptr<vireo::IReachabilityVerifier>(reachability));
     container.Bind<data::ApplicationReloadSignal>().AsSingle(
         std::make_shared<data::ApplicationReloadSignal>());
-    _paused = std::make_shared<data::ApplicationPausedSignal>();
-    container.Bind<data::ApplicationPausedSignal>().AsSingle(_paused);
+    container.Bind<data::ApplicationPausedSignal>().AsSingle(
+        std::make_shared<data::ApplicationPausedSignal>());
+    // Made once the project is composed: it takes the parts the later installers bind.
+    zarvo::BindMade<ApplicationService>(container, [this](zarvo::IContainer& c) {
+        ApplicationService::Parts p;
+        p.Logger = c.Get<zarvo::IZarvoLog>();
+        p.Disconnected = c.Get<vireo::DisconnectedSignal>();
+        const auto box = c.Get<MessageBox>();
+        p.MessageBox = box;
+        p.MessageBoxShown = [box] { return box && box->Shown(); };
+        p.Localization = c.Get<zarvo::ILocalization>();
+        p.SceneLoader = c.Get<vireo::ISceneLoader>();
+        p.Reload = c.Get<data::ApplicationReloadSignal>();
+        p.Paused = c.Get<data::ApplicationPausedSignal>();
+        p.Dispatcher = c.Get<zarvo::CallbackDispatcher>();
+        p.UserSettings = c.Get<data::UserSettingsData>();
+        p.Verifier = c.Get<vireo::IReachabilityVerifier>();
+        // The game client and the squad are made by the netcode and squad services when they start;
+        // they are looked up only when needed.
+        p.MatchConnected = [&c] {
+            const auto client = c.Get<vireo::GameClient>();
+            return client && client->Status() == vireo::ConnectionStatus::Connected;
+        };
+        p.ReturnSquadToMainMenu = [&c] {
+            if (const auto party = c.Get<online::PartyService>())
+                party->UpdatePartyStatus(online::PartyMemberStatus::MainMenu, true);
+        };
+        auto service = std::make_shared<ApplicationService>(std::move(p));
+        _service = service;
+        return service;
+    }).NonLazy();
 }
 
 void ApplicationStateInstaller::OnApplicationPause(bool paused) {
-    if (_paused) _paused->Fire(paused);
+    if (const auto service = _service.lock()) service->OnApplicationPause(paused);
 }
 
 namespace {

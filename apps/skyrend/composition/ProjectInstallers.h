@@ -39,6 +39,8 @@ public:
 class SettingsInstaller : public zarvo::MonoInstaller {
 public:
     static constexpr std::string_view BuildSettingsPath = "Settings/BuildSettings";
+    // The login tokens' store in the application data folder.
+    static constexpr const char* CredentialStoreFileName = "Credentials.json";
     static constexpr std::string_view InvalidSettingsTitle = "Build settings missing";
     static constexpr std::string_view InvalidSettingsText =
         "Create build settings via Zarvo->Build->Modify Build Settings. Then publish your changes!";
@@ -58,16 +60,19 @@ struct APIInstaller {
     static void InstallBindings(zarvo::IContainer& container);
 };
 
-// The application's lifecycle signals (reload and pause), the reachability verifier and the message box.
+class ApplicationService;
+
+// The application's lifecycle signals (reload and pause), the reachability verifier, the message box and
+// the lifecycle service (app/lifecycle/ApplicationService.h), made when the project is composed.
 class ApplicationStateInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;
-    // The engine's pause and resume (the application suspended or its window minimised, and back) fire
-    // the bound ApplicationPausedSignal.
+    // The engine's pause and resume (the application suspended or its window minimised, and back) reach
+    // the lifecycle service, which fires the bound ApplicationPausedSignal.
     void OnApplicationPause(bool paused) override;
 
 private:
-    std::shared_ptr<data::ApplicationPausedSignal> _paused;
+    std::weak_ptr<ApplicationService> _service;
 };
 
 // The content chain: resource cache, resource service and the bundle service.

@@ -1,17 +1,25 @@
 #pragma once
-// The persisted user settings: the record reads its file "UserSettings_<environment target>.dat" (JSON) when
-// built and writes it on Save and on each firing of the save signal. Stored: the offline switch, the control
-// settings (their format version, aim assist, touch sticks and jetpack button, gamepad jetpack and icons,
-// desktop key bindings, gamepad binding overrides) and each account's entry (messages, touch HUD layout,
-// tutorials). Each save stamps the controls' current format version; controls read from an older one get
-// haptics and aim assist switched back on. A missing file gives a new record. A file whose contents are no
-// settings gives a new record too, after its bytes are kept in "<file name>.unreadable-<UTC time>" (a name
-// no earlier copy has). A file that is there but cannot be read (an I/O or permission error, a lock not had,
-// not a regular file, larger than MaxFileBytes), or whose bytes could not be kept, is logged and left as it
-// is: the record runs on its defaults and saves nothing for the rest of its life. A value of the wrong
-// type keeps its default and is named in a warning. The signed-in user is not stored, so the last one is
-// the local pilot, whom an offline start plays as. Desktop actions the file binds no key to (all of them for
-// a new user) take the input settings asset's default bindings.
+// The one owner of the user settings file "UserSettings_<environment target>.dat" (JSON in the record's
+// field names, data/settings/UserSettingsCodec.h). Built once per process, while the project context is
+// composed; it reads the file with its migrations, writes it on Save, on each firing of the save signal
+// and once more when disposed at quit. Writes are atomic (the storage writes a temporary file, flushes it
+// and renames it over the file), so a crash or a SIGTERM during a save leaves the old file or the new one.
+//
+// - No file: the defaults, written at once (the only time defaults are written).
+// - A file whose contents are no settings: defaults in memory, after its bytes are kept in
+//   "<file name>.unreadable-<UTC time>" (a name no earlier copy has) and a log line.
+// - A file that is there but cannot be read (a lock not had in time, an I/O or permission error, not a
+//   regular file, larger than MaxFileBytes), or whose bytes could not be kept: logged and left as it is;
+//   the record runs on its defaults and saves nothing for the rest of its life.
+// - A value of the wrong type keeps its default and is named in a warning.
+// - Desktop actions the file leaves out take the input settings asset's bindings; move down and the six
+//   emoji keys bound to no key take them too.
+// - Login tokens live in the credential store, keyed "<environment target>/<profile id>": a write stores
+//   them there and removes the ones of profiles no longer kept; a read fills them back. A token found in
+//   clear in the file moves to the store and the file is rewritten without it at once. Without a store
+//   the tokens stay in memory for the run. No token reaches the file or a log line.
+//
+// The signed-in user is stored as the last user data; a new record plays offline as the local pilot.
 
 #include <chrono>
 #include <cstdint>
@@ -21,6 +29,7 @@
 #include <vector>
 
 #include "data/caches/UserSettingsData.h"
+#include "foundation/di/IDisposable.h"
 #include "foundation/util/Reflection.h"
 
 namespace zarvo {
@@ -29,6 +38,7 @@ class IZarvoLog;
 namespace skyrend::data {
 class IStorageService;
 class BuildSettings;
+class ICredentialStore;
 }  // namespace skyrend::data
 namespace skyrend::input {
 struct InputDeviceSettings;
@@ -36,7 +46,7 @@ struct InputDeviceSettings;
 
 namespace skyrend::app {
 
-class UserSettingsFile final : public data::UserSettingsData {
+class UserSettingsFile final : public data::UserSettingsData, public zarvo::IDisposable {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -44,7 +54,8 @@ public:
     UserSettingsFile(std::shared_ptr<zarvo::IZarvoLog> logger, std::shared_ptr<data::IStorageService> storage,
                      std::shared_ptr<data::SaveUserSettingsSignal> saveSignal,
                      std::shared_ptr<data::BuildSettings> buildSettings,
-                     std::shared_ptr<const input::InputDeviceSettings> inputSettings, Clock now = {});
+                     std::shared_ptr<const input::InputDeviceSettings> inputSettings,
+                     std::shared_ptr<data::ICredentialStore> credentials = nullptr, Clock now = {});
     ~UserSettingsFile() override;
     UserSettingsFile(const UserSettingsFile&) = delete;
     UserSettingsFile& operator=(const UserSettingsFile&) = delete;
@@ -64,11 +75,22 @@ public:
                                           std::chrono::system_clock::time_point at);
 
     void Save() override;
+    // At quit: stops listening to the save signal and writes the file a last time.
+    void Dispose() override;
+
+    // The credential store's key of a profile's token.
+    static std::string TokenKey(const data::BuildSettings* buildSettings, const std::string& profileID);
 
     static void Describe(zarvo::TypeBuilder<UserSettingsFile>& t);
 
 private:
-    void ReadFile(const data::BuildSettings* buildSettings, const Clock& now);
+    void ReadFile(const data::BuildSettings* buildSettings, const Clock& now, bool demoMode,
+                  const input::InputDeviceSettings* inputSettings);
+    // Writes the record as it stands; false when the storage refused it.
+    bool Write();
+    // Takes clear tokens into the store (true when one was found) and fills the others from it.
+    bool TakeTokens();
+    void StoreTokens();
     // Whether the file is there in any form, even one the storage does not read.
     bool FileIsThere();
     // Keeps `bytes` under a name no file has; the name, or empty when they could not be kept.
@@ -77,7 +99,10 @@ private:
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<data::IStorageService> _storage;
     std::shared_ptr<data::SaveUserSettingsSignal> _saveSignal;
+    std::shared_ptr<data::ICredentialStore> _credentials;
     std::string _fileName;
+    std::string _tokenPrefix;  // "<environment target>/"
+    bool _disposed = false;
     // The file could not be read and is kept as it was: nothing is saved over it.
     bool _leaveFile = false;
 };

@@ -21,6 +21,7 @@
 #include "app/audio/InternalAudioEvent.h"
 #include "app/audio/PoolableAudioSource.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/settings/UserSettingsRecord.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "engine/animation/AnimationCurve.h"
@@ -31,11 +32,7 @@
 namespace skyrend::app {
 
 // The user's three volume percentages (0-100), kept in the user settings record.
-struct AudioVolumes {
-    float MusicVolume = 100.0f;
-    float SFXVolume = 100.0f;
-    float VOVolume = 100.0f;
-};
+using AudioVolumes = data::AudioSettingsData;
 
 struct AudioServiceSetup {
     std::shared_ptr<zarvo::IZarvoLog> Logger;

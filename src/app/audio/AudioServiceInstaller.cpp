@@ -78,7 +78,7 @@ void AudioServiceInstaller::InstallBindings(zarvo::IContainer& container) {
                                                        c.Get<data::ApplicationReloadSignal>());
     });
     zarvo::BindAlias<IAudioClipLoader, BundleAudioClipLoader>(container);
-    // The user settings record keeps no volumes yet: a bound record wins, else full volume.
+    // The user settings record's volumes when the settings installer bound them, else full volume.
     if (!container.Get<AudioVolumes>())
         container.Bind<AudioVolumes>().AsSingle(std::make_shared<AudioVolumes>());
 

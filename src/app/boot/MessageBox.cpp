@@ -2,20 +2,12 @@
 
 #include <utility>
 
-#include "app/boot/BootUi.h"
 #include "data/caches/ApplicationSignals.h"
+#include "data/webservices/ErrorResponseExtensions.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/input/InputSystem.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/text/TextLayout.h"
 #include "foundation/util/ILocalization.h"
-#include "netcode/service/VireoSignals.h"
 
 namespace skyrend::app {
 
@@ -45,10 +37,31 @@ void MessageBox::Show(const std::string& title, const std::string& description, 
                label(std::move(confirmText), "general.confirm"),
                label(std::move(cancelText), "general.cancel"),
                showNativeOnMobile};
+    _type = type;
+    // The previous box's callbacks go: only this box's answers can run.
     _confirm = std::move(confirmCallback);
     _cancel = std::move(cancelCallback);
     ++_revision;
     EnsureView();
+}
+
+void MessageBox::ShowServerError(const data::Response& response) {
+    // The reply's text comes from the server: shown as written, never as markup.
+    Show("Error", engine::EscapeMarkup(data::ErrorResponseExtensions::ToUserFacingErrorString(response)),
+         MessageBoxType::Confirm, std::nullopt, std::nullopt, nullptr, nullptr, false);
+}
+
+void MessageBox::ShowServerError(int errorCode) {
+    const char* text = errorCode == 500   ? "Server error encountered!"
+                       : errorCode == 404 ? "Search not found."
+                                          : "";
+    Show("Error", text, MessageBoxType::Confirm, std::nullopt, std::nullopt, nullptr, nullptr, false);
+}
+
+void MessageBox::UpdateDescription(const std::string& description) {
+    if (!_box) return;
+    _box->Description = description;
+    ++_revision;
 }
 
 void MessageBox::Close() {
@@ -65,9 +78,16 @@ void MessageBox::Cancel() {
     if (_box && (_box->HasCancel() || _box->HasClose())) Press(false);
 }
 
+bool MessageBox::Back() {
+    if (!_box || _box->Type == MessageBoxType::Confirm) return false;
+    Close();
+    return true;
+}
+
 void MessageBox::Press(bool confirm) {
     // Taken before closing: the callback may show the next box.
     MessageCallbackHandler callback = std::move(confirm ? _confirm : _cancel);
+    if (_answerSound) _answerSound(confirm);
     Close();
     if (callback) callback();
 }
@@ -77,160 +97,11 @@ MessageBoxView* MessageBox::View() const {
 }
 
 void MessageBox::EnsureView() {
-    if (_view.Get() != nullptr || engine::Engine::Current() == nullptr) return;
+    if (_view.Get() != nullptr || !_makeView || engine::Engine::Current() == nullptr) return;
     // A box that no shared_ptr owns (a test's) has nobody to draw it.
-    if (const std::shared_ptr<MessageBox> self = weak_from_this().lock()) MessageBoxView::Build(self);
-}
-
-namespace {
-
-constexpr engine::Vector2 PanelSize{1100.0f, 520.0f};
-constexpr engine::Vector2 ButtonSize{320.0f, 80.0f};
-constexpr float ButtonsY = -175.0f;
-constexpr float ButtonsApart = 190.0f;
-
-using bootui::Label;
-
-engine::GameObject& Child(engine::GameObject& parent, const char* name, engine::Vector2 size,
-                          engine::Vector2 position) {
-    return bootui::Child(parent, name, {0.5f, 0.5f}, size, position);
-}
-
-engine::ui::Button& BoxButton(engine::GameObject& parent, const char* name, engine::Vector2 size,
-                              engine::Vector2 position, engine::Color colour, engine::ui::Text*& label) {
-    engine::GameObject& object = Child(parent, name, size, position);
-    auto& image = object.AddComponent<engine::ui::Image>();
-    image.color = colour;
-    auto& button = object.AddComponent<engine::ui::Button>();
-    button.targetGraphic = &image;
-    label = &Label(object, "Label", size, {}, 34);
-    label->color = engine::Color{0.1f, 0.08f, 0.06f, 1.0f};
-    return button;
-}
-
-}  // namespace
-
-MessageBoxView& MessageBoxView::Build(const std::shared_ptr<MessageBox>& box) {
-    engine::GameObject& root = engine::GameObject::Create("MessageBox");
-    engine::ui::EnsureRectTransform(root);
-    root.AddComponent<engine::ui::Canvas>().sortingOrder = 1000;
-    bootui::ScaleFromReference(root);
-    root.AddComponent<engine::ui::GraphicRaycaster>();
-    engine::Object::DontDestroyOnLoad(root);
-
-    // The backdrop covers the screen: the pointer reaches nothing below a shown box.
-    engine::GameObject& backdrop = engine::GameObject::Create("Panel");
-    backdrop.GetTransform().SetParent(&root.GetTransform(), false);
-    engine::ui::RectTransform& cover = engine::ui::EnsureRectTransform(backdrop);
-    cover.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    cover.SetSizeDelta({0.0f, 0.0f});
-    backdrop.AddComponent<engine::ui::Image>().color = engine::Color{0.0f, 0.0f, 0.0f, 0.55f};
-    engine::GameObject& panel = Child(backdrop, "Box", PanelSize, {});
-    panel.AddComponent<engine::ui::Image>().color = engine::Color{0.09f, 0.1f, 0.15f, 0.97f};
-    auto& title = Label(panel, "Title", {PanelSize.x - 160.0f, 80.0f}, {0.0f, 185.0f}, 48);
-    title.color = engine::Color{1.0f, 0.8f, 0.35f, 1.0f};
-    auto& text = Label(panel, "Description", {PanelSize.x - 120.0f, 220.0f}, {0.0f, 25.0f}, 34);
-    engine::ui::Text* confirmLabel = nullptr;
-    engine::ui::Text* cancelLabel = nullptr;
-    engine::ui::Text* closeLabel = nullptr;
-    engine::ui::Button& confirm = BoxButton(panel, "Confirm", ButtonSize, {ButtonsApart, ButtonsY},
-                                            engine::Color{0.95f, 0.6f, 0.15f, 1.0f}, confirmLabel);
-    engine::ui::Button& cancel = BoxButton(panel, "Cancel", ButtonSize, {-ButtonsApart, ButtonsY},
-                                           engine::Color{0.7f, 0.72f, 0.78f, 1.0f}, cancelLabel);
-    engine::ui::Button& close =
-        BoxButton(panel, "Close", {64.0f, 64.0f}, {PanelSize.x / 2.0f - 48.0f, PanelSize.y / 2.0f - 48.0f},
-                  engine::Color{0.7f, 0.72f, 0.78f, 1.0f}, closeLabel);
-    closeLabel->SetText("X");
-
-    // Added last and while inactive: Awake wires the references set here.
-    root.SetActive(false);
-    MessageBoxView& view = root.AddComponent<MessageBoxView>();
-    view._box = box;
-    view.Panel = &backdrop;
-    view.TitleText = &title;
-    view.DescriptionText = &text;
-    view.ConfirmButton = &confirm;
-    view.ConfirmLabel = confirmLabel;
-    view.CancelButton = &cancel;
-    view.CancelLabel = cancelLabel;
-    view.CloseButton = &close;
-    if (box) box->_view = engine::ObjectRef<MessageBoxView>(&view);
-    root.SetActive(true);
-    return view;
-}
-
-void MessageBoxView::Awake() {
-    ZarvoBehaviour::Awake();
-    const auto press = [this](void (MessageBox::*button)()) {
-        return [this, button] {
-            if (const std::shared_ptr<MessageBox> box = _box.lock()) ((*box).*button)();
-        };
-    };
-    if (ConfirmButton) _confirmToken = ConfirmButton->onClick.Add(press(&MessageBox::Confirm));
-    if (CancelButton) _cancelToken = CancelButton->onClick.Add(press(&MessageBox::Cancel));
-    if (CloseButton) _closeToken = CloseButton->onClick.Add(press(&MessageBox::Cancel));
-    Redraw();
-}
-
-void MessageBoxView::Update() {
-    const std::shared_ptr<MessageBox> box = _box.lock();
-    if (box ? box->Revision() != _shownRevision : _shownRevision != -1) Redraw();
-}
-
-void MessageBoxView::LateUpdate() {
-    AnswerKeys();
-}
-
-void MessageBoxView::AnswerKeys() {
-    const std::shared_ptr<MessageBox> box = _box.lock();
-    // Only the box drawn on an earlier frame, and still the one drawn: a key answers the box it was
-    // pressed over.
-    if (!box || !box->Shown() || box->Revision() != _shownRevision ||
-        engine::Time::FrameCount() <= _drawnFrame)
-        return;
-    const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
-    const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr;
-    if (input == nullptr) return;
-    const engine::Gamepad* pad = input->CurrentGamepad();
-    const auto padPressed = [pad](engine::GamepadButton button) {
-        return pad != nullptr && pad->WasPressedThisFrame(button);
-    };
-    if (input->GetKeyDown(engine::KeyCode::Return) || input->GetKeyDown(engine::KeyCode::KeypadEnter) ||
-        padPressed(engine::GamepadButton::South)) {
-        box->Confirm();
-    } else if (input->GetKeyDown(engine::KeyCode::Escape) || padPressed(engine::GamepadButton::East)) {
-        box->Cancel();
+    if (const std::shared_ptr<MessageBox> self = weak_from_this().lock()) {
+        if (MessageBoxView* view = _makeView(self)) _view = engine::ObjectRef<MessageBoxView>(view);
     }
-}
-
-void MessageBoxView::OnDestroy() {
-    if (ConfirmButton && engine::IsAlive(ConfirmButton)) ConfirmButton->onClick.Remove(_confirmToken);
-    if (CancelButton && engine::IsAlive(CancelButton)) CancelButton->onClick.Remove(_cancelToken);
-    if (CloseButton && engine::IsAlive(CloseButton)) CloseButton->onClick.Remove(_closeToken);
-    ZarvoBehaviour::OnDestroy();
-}
-
-void MessageBoxView::Redraw() {
-    const std::shared_ptr<MessageBox> box = _box.lock();
-    _shownRevision = box ? box->Revision() : -1;
-    _drawnFrame = engine::Time::FrameCount();
-    const bool visible = box && box->Shown();
-    if (Panel) Panel->SetActive(visible);
-    if (!visible) return;
-    const MessageBox::Box& shown = *box->Current();
-    if (TitleText) TitleText->SetText(shown.Title);
-    if (DescriptionText) DescriptionText->SetText(shown.Description);
-    if (ConfirmLabel) ConfirmLabel->SetText(shown.ConfirmText);
-    if (CancelLabel) CancelLabel->SetText(shown.CancelText);
-    // One button sits in the middle, two side by side.
-    const bool both = shown.HasConfirm() && shown.HasCancel();
-    if (ConfirmButton) {
-        ConfirmButton->GetGameObject().SetActive(shown.HasConfirm());
-        if (auto* rect = ConfirmButton->GetGameObject().GetComponent<engine::ui::RectTransform>())
-            rect->SetAnchoredPosition({both ? ButtonsApart : 0.0f, ButtonsY});
-    }
-    if (CancelButton) CancelButton->GetGameObject().SetActive(shown.HasCancel());
-    if (CloseButton) CloseButton->GetGameObject().SetActive(shown.HasClose());
 }
 
 }  // namespace skyrend::app

@@ -1,7 +1,8 @@
 #pragma once
-// The part of the persisted user settings that the caches use: per signed-in account, which inbox messages
-// were read, notified and seen; the offline choice, the display and the control settings. Save writes the
-// whole settings record to its file at once; SaveUserSettingsSignal asks for it from anywhere.
+// The persisted user settings record: volumes, gameplay and display options, the maker-account logins,
+// controls, one entry per game account (inbox message marks, touch HUD layout, finished tutorials), the
+// last signed-in user's data, counters, the offline choice and the developer console's favourites. Save
+// writes the whole record to its file at once; SaveUserSettingsSignal asks for it from anywhere.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/settings/UserSettingsRecord.h"
 #include "foundation/signals/Signal.h"
 
 namespace skyrend::data {
@@ -27,14 +29,19 @@ struct IndividualUserSettingsData {
     std::vector<std::string> CompletedTutorials;
 };
 
-// The player's display choices.
+// The player's gameplay and display choices.
 struct GameplaySettingsData {
     static constexpr int InvalidFPS = 0;                     // not chosen yet
     static constexpr int UncappedTargetFrameRateValue = -1;  // as fast as possible
+    // Every save stamps it; a record read from version 2 or older gets chat and health bars back on, and
+    // the accounts' touch HUD layouts are cleared.
+    static constexpr int CurrentVersion = 3;
+
+    int GamePlaySettingsVersion = 0;
     // Frames per second. A new user has none chosen; each boot replaces a value below 1 other than the
     // uncapped one by the screen's rate, so a fresh start never spins unthrottled.
     int FPS = InvalidFPS;
-    int VSync = 0;
+    bool VSync = true;  // a desktop client
     // The rendering resolution: 0 is the dynamic option (scaled down in a match while the frame rate
     // falls short of its target); the others are fixed scales.
     int ResolutionScaleIndex = 0;
@@ -48,6 +55,16 @@ struct GameplaySettingsData {
     // The local pilot's crosshair, and its colour: an index into the crosshair palette.
     bool ShowCrosshair = true;
     int CrosshairColorIndex = 0;
+    bool ShowHUD = true;
+    // 0 exclusive full screen, 1 full-screen window, 2 maximised window, 3 windowed.
+    int FullScreenMode = 1;
+    // The display modes listed when the gameplay options were last built; none before that.
+    std::optional<std::vector<ResolutionData>> Resolutions;
+    int ResolutionIndex = -1;     // the chosen entry of Resolutions
+    bool Chat = true;             // players' chat messages in matches
+    bool NetworkMonitor = false;  // the network traffic overlay
+
+    bool operator==(const GameplaySettingsData&) const = default;
 };
 
 // One rebound desktop key, by the name of its action: a key code, or one direction of the scroll wheel.
@@ -93,15 +110,28 @@ class SaveUserSettingsSignal : public zarvo::Signal<> {};
 
 class UserSettingsData {
 public:
+    // The name under which the packaged demo data carries the settings file.
+    static constexpr const char* LegacyFileName = "UserSettings.dat";
+
     virtual ~UserSettingsData() = default;
 
+    // Shared with the audio service, which sets the volumes.
+    std::shared_ptr<AudioSettingsData> AudioSettings = std::make_shared<AudioSettingsData>();
+    GameplaySettingsData GameplaySettings;
+    // The maker account signed in now, and those offered for quick sign-in (newest first).
+    std::optional<ProfileSettingsData> LoggedInProfile;
+    std::vector<ProfileSettingsData> RememberedProfiles;
+    ControlsSettingData ControllerSetttings;
+    // One entry per game account ("Users" in the file); the player cache's GetOrCreateUserSettings finds
+    // the signed-in account's (the last entry with its id).
     std::vector<std::shared_ptr<IndividualUserSettingsData>> IndividualUserSettings;
+    GameplayData GameplayCounters;
     // The last user data received, kept for an offline start.
     std::shared_ptr<UserData> LastLoggedUserData;
-    // Play without the backend: offline API, shipped content and the user data above.
+    // Play without the backend: offline API, shipped content and the user data above. Every read sets it
+    // to the build's demo flag, so a choice lasts until the process ends.
     bool OfflineMode = false;
-    GameplaySettingsData GameplaySettings;
-    ControlsSettingData ControllerSetttings;
+    std::vector<std::string> FavoritedCheats;
 
     virtual void Save() = 0;
 };

@@ -9,7 +9,7 @@
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "hud/controls/PerkButtonDisplay.h"
-#include "hud/overlays/ChargeIndicator.h"
+#include "hud/overlay/ChargeIndicator.h"
 
 namespace skyrend::hud {
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,8 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatMenuView.h"
 #include "hud/controls/AimRingTemplate.h"
 #include "hud/controls/GameplayChallengeView.h"
 #include "hud/controls/HudButtons.h"
@@ -29,22 +32,26 @@
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
-#include "hud/menu/ChatMenuView.h"
-#include "hud/menu/InGameMenu.h"
-#include "hud/menu/InGameMenuInstaller.h"
+#include "hud/ingamemenu/InGameMenu.h"
+#include "hud/ingamemenu/InGameMenuInstaller.h"
+#include "hud/loadout/LoadoutView.h"
 #include "hud/menu/ScoreboardInstaller.h"
-#include "hud/overlays/ChargeIndicator.h"
+#include "hud/overlay/ChargeIndicator.h"
+#include "hud/overlay/EdgeIndicator.h"
+#include "hud/overlay/JoinButtonView.h"
+#include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/DamageNumbers.h"
 #include "hud/overlays/EmojiBubble.h"
-#include "hud/overlays/FFRoundStateBar.h"
-#include "hud/overlays/GameModeUIController.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
 #include "hud/overlays/KillStreakView.h"
 #include "hud/overlays/PlayerCard.h"
 #include "hud/overlays/SeekerInstallers.h"
+#include "hud/roundstate/FFRoundStateBar.h"
+#include "hud/roundstate/GameModeUIController.h"
+#include "hud/roundstate/RoundStateInstaller.h"
 #include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
@@ -241,6 +248,31 @@ GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
     view.ChallengeEntries = std::move(rows);
     view.Animator = &animator;
     return view;
+}
+
+// The chat's history, left above the input (placed from the chat's centre): a list of lines, newest at the
+// foot, each line a label made on demand.
+engine::GameObject& ChatHistory(engine::GameObject& chat, ChatMenuController& controller) {
+    constexpr engine::Vector2 LineSize{900.0f, 40.0f};
+    engine::GameObject& history =
+        Child(chat, "ChatHistory", {0.5f, 0.5f}, {LineSize.x, 420.0f}, {-480.0f, -60.0f});
+    auto& list = history.AddComponent<engine::ui::VerticalLayoutGroup>();
+    list.childAlignment = engine::TextAnchor::LowerLeft;
+    list.childControlWidth = false;
+    list.childControlHeight = false;
+    list.spacing = 4.0f;
+    controller.ChatEntryInitialWidth = LineSize.x;
+    controller.MakeEntry = [&history, LineSize]() -> ChatEntry* {
+        engine::GameObject& line = Child(history, "ChatEntry", {0.0f, 0.0f}, LineSize, {});
+        engine::ui::Text& text = Label(line, "Text", {0.5f, 0.5f}, LineSize, {}, 30);
+        text.settings.alignment = engine::TextAnchor::MiddleLeft;
+        text.raycastTarget = false;
+        auto& entry = line.AddComponent<ChatEntry>();
+        entry.ChatText = &text;
+        line.SetActive(false);
+        return &entry;
+    };
+    return history;
 }
 
 // The object covers its parent.
@@ -533,6 +565,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.ChatView->CloseButton = &chatClose;
     made.Chat = &chat.AddComponent<ChatMenuController>();
     made.Chat->View = made.ChatView;
+    made.ChatView->Content = &ChatHistory(chat, *made.Chat);
 
     // The emoji picker, below the row.
     engine::GameObject& emoji = Child(root, "EmojiMenu", {0.0f, 1.0f}, {480.0f, 90.0f}, {260.0f, -165.0f});
@@ -722,34 +755,25 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         o.ModeIntro->AudioService = audio.get();
     }
     if (o.Countdown != nullptr) o.Countdown->AudioService = audio.get();
-    // The mode's intro texts, and the fuel frenzy bar made under the HUD once the arena is in.
-    ModeIntroView* intro = o.ModeIntro;
-    engine::GameObject* hudRoot = o.Root;
-    zarvo::BindMade<GameModeUIController>(container, [intro, hudRoot, client](zarvo::IContainer& c) {
-        auto controller = std::make_shared<GameModeUIController>();
-        controller->ModeIntro = intro;
-        controller->ContentRoot = hudRoot;
-        controller->Match = c.Get<IHudMatch>();
-        controller->ArenaLoadedSignal = c.Get<online::ArenaLoadedSignal>();
-        controller->SceneLoader = c.Get<vireo::ISceneLoader>();
-        auto states = c.Get<online::GameStateChangedSignal>();
-        auto scores = c.Get<online::TeamScoreChangedSignal>();
-        auto players = c.Get<online::PlayerCreatedSignal>();
-        auto phases = c.Get<GameplayUIStateChangeSignal>();
-        auto cozy = c.Get<CozyBarActiveSignal>();
-        controller->RoundStateBar = [=](engine::GameObject& parent) {
-            FFRoundStateBar& bar = BuildRoundStateBar(parent);
-            bar.GameStateChangedSignal = states;
-            bar.TeamScoreChangedSignal = scores;
-            bar.PlayerCreatedSignal = players;
-            bar.GameplayUIStateChangeSignal = phases;
-            bar.CozyBarActiveSignal = cozy;
-            if (client) bar.Match = std::make_shared<ClientRoundScores>(client);
-            bar.Initialize();
-            return &bar;
-        };
-        return controller;
-    }).NonLazy();
+    // The mode's round bar, intro and scoreboard columns, set up once the arena is in.
+    auto states = container.Get<online::GameStateChangedSignal>();
+    auto scores = container.Get<online::TeamScoreChangedSignal>();
+    auto players = container.Get<online::PlayerCreatedSignal>();
+    auto phases = container.Get<GameplayUIStateChangeSignal>();
+    auto cozy = container.Get<CozyBarActiveSignal>();
+    RoundStateInstaller::InstallBindings(container, o.Root, o.ModeIntro, o.TeamCountdown,
+                                         [=](engine::GameObject& parent) {
+                                             FFRoundStateBar& bar = BuildRoundStateBar(parent);
+                                             bar.GameStateChangedSignal = states;
+                                             bar.TeamScoreChangedSignal = scores;
+                                             bar.PlayerCreatedSignal = players;
+                                             bar.GameplayUIStateChangeSignal = phases;
+                                             bar.CozyBarActiveSignal = cozy;
+                                             if (client)
+                                                 bar.Match = std::make_shared<ClientRoundScores>(client);
+                                             bar.Initialize();
+                                             return &bar;
+                                         });
     // Emojis the server relays pop up over their senders' pilots.
     zarvo::BindMade<AnimatedEmojiController>(container, [client](zarvo::IContainer& c) {
         auto controller = std::make_shared<AnimatedEmojiController>();
@@ -791,6 +815,12 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         if (o.Hud != nullptr) o.Hud->PerkReadyVfx = buttons.PerkReadyVfx;
         HudButtons::InstallBindings(container, buttons);
     }
+    // The power-up icons of the living local pilot.
+    if (o.Root != nullptr) PowerUpHudInstaller::InstallBindings(container, *o.Root);
+    // The join button and the spectating notice of a client that watches.
+    if (o.Root != nullptr) JoinButtonInstaller::InstallBindings(container, *o.Root);
+    // The arrow at the screen's edge towards an off-screen objective.
+    if (o.Root != nullptr) EdgeIndicatorInstaller::InstallBindings(container, *o.Root);
     // The XP coins and bounty tokens the local pilot's pawn view flies to its pawn; the damage numbers.
     GetGameObject().AddComponent<XPCoinInstaller>().InstallBindings(container);
     GetGameObject().AddComponent<BountyIndicatorInstaller>().InstallBindings(container);

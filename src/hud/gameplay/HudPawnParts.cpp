@@ -17,7 +17,7 @@
 #include "foundation/di/BindHelpers.h"
 #include "hud/controls/AimRingTemplate.h"
 #include "hud/controls/TouchHUDPackage.h"
-#include "hud/overlays/CellCounter.h"
+#include "hud/overlay/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
 #include "presentation/pawns/PilotViewParts.h"

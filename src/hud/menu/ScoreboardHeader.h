@@ -17,7 +17,7 @@
 #include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "hud/menu/InGameMenu.h"
+#include "hud/ingamemenu/InGameMenu.h"
 #include "hud/overlays/GameEnd.h"
 #include "hud/state/HudServices.h"
 #include "online/client/GameSignals.h"

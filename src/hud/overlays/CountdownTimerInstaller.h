@@ -4,8 +4,8 @@
 
 #include "foundation/di/Installers.h"
 #include "hud/overlays/CountdownTimerView.h"
-#include "hud/overlays/ModeIntroView.h"
-#include "hud/overlays/TeamCountdownView.h"
+#include "hud/roundstate/ModeIntroView.h"
+#include "hud/roundstate/TeamCountdownView.h"
 
 namespace skyrend::hud {
 

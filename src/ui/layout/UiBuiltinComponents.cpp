@@ -94,8 +94,10 @@ void BuildText(engine::GameObject& object, const json& fields, Context& context)
     }
 }
 
-void SelectableFields(engine::ui::Selectable& selectable, engine::GameObject& object, const json& fields,
-                      Context& context) {
+}  // namespace
+
+void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObject& object, const json& fields,
+                           Context& context) {
     selectable.colors.normalColor = Context::Color(fields, "NormalColor", selectable.colors.normalColor);
     selectable.colors.highlightedColor =
         Context::Color(fields, "HighlightedColor", selectable.colors.highlightedColor);
@@ -118,13 +120,15 @@ void SelectableFields(engine::ui::Selectable& selectable, engine::GameObject& ob
     });
 }
 
+namespace {
+
 void BuildButton(engine::GameObject& object, const json& fields, Context& context) {
-    SelectableFields(object.AddComponent<engine::ui::Button>(), object, fields, context);
+    ApplySelectableFields(object.AddComponent<engine::ui::Button>(), object, fields, context);
 }
 
 void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
     auto& toggle = object.AddComponent<engine::ui::Toggle>();
-    SelectableFields(toggle, object, fields, context);
+    ApplySelectableFields(toggle, object, fields, context);
     toggle.SetIsOnWithoutNotify(Context::Bool(fields, "IsOn", false));
     engine::GameObject* graphic = context.NodeField(fields, "Graphic");
     engine::GameObject* group = context.NodeField(fields, "Group");
@@ -143,7 +147,7 @@ void BuildToggleGroup(engine::GameObject& object, const json& fields, Context&) 
 
 void BuildSlider(engine::GameObject& object, const json& fields, Context& context) {
     auto& slider = object.AddComponent<engine::ui::Slider>();
-    SelectableFields(slider, object, fields, context);
+    ApplySelectableFields(slider, object, fields, context);
     using Direction = engine::ui::Slider::Direction;
     slider.direction =
         Choice(fields, "Direction",
@@ -176,7 +180,7 @@ void BuildScrollRect(engine::GameObject& object, const json& fields, Context& co
 
 void BuildInputField(engine::GameObject& object, const json& fields, Context& context) {
     auto& input = object.AddComponent<engine::ui::InputField>();
-    SelectableFields(input, object, fields, context);
+    ApplySelectableFields(input, object, fields, context);
     input.characterLimit = Context::Integer(fields, "CharacterLimit", input.characterLimit);
     input.contentType =
         Choice(fields, "ContentType",

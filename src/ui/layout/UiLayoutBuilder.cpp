@@ -101,6 +101,17 @@ engine::GameObject* UiBuildContext::NodeField(const json& fields, std::string_vi
     return value != nullptr && value->is_string() ? Node(value->get<std::string>()) : nullptr;
 }
 
+std::vector<engine::GameObject*> UiBuildContext::NodeListField(const json& fields,
+                                                               std::string_view key) const {
+    std::vector<engine::GameObject*> nodes;
+    const json* value = Field(fields, key);
+    if (value == nullptr || !value->is_array()) return nodes;
+    for (const json& path : *value) {
+        if (path.is_string()) nodes.push_back(Node(path.get<std::string>()));
+    }
+    return nodes;
+}
+
 void UiBuildContext::RunDeferred() {
     // Deferred work may defer more; run until none is left.
     for (std::size_t i = 0; i < _deferred.size(); ++i) {

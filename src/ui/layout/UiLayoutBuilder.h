@@ -18,6 +18,9 @@
 #include "ui/layout/UiLayoutDocument.h"
 
 namespace engine {
+namespace ui {
+class Selectable;
+}
 class Font;
 class GameObject;
 class Sprite;
@@ -63,6 +66,8 @@ public:
     std::shared_ptr<engine::Sprite> Sprite(const nlohmann::json& fields, std::string_view key) const;
     // The node a Node field names; nullptr when the field is absent.
     engine::GameObject* NodeField(const nlohmann::json& fields, std::string_view key) const;
+    // The nodes an "any" field lists as an array of paths, in order (nullptr for a path with no node).
+    std::vector<engine::GameObject*> NodeListField(const nlohmann::json& fields, std::string_view key) const;
 
     void Defer(std::function<void()> work) { _deferred.push_back(std::move(work)); }
     void RunDeferred();
@@ -91,6 +96,11 @@ private:
 // Canvas, CanvasGroup, GraphicRaycaster, RaycastTarget, InputField, the layout groups, LayoutElement
 // and ContentSizeFitter.
 void RegisterBuiltinUiComponents(UiComponentRegistry& registry);
+
+// The fields every selectable takes (Target, Interactable, the state colours and sprites), for game
+// components that derive from the engine's selectables.
+void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObject& object,
+                           const nlohmann::json& fields, UiBuildContext& context);
 
 // The table's types that have no builder and the builders the table does not list, for the start-up
 // check (both empty in a consistent build).

@@ -17,6 +17,11 @@
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlayComponents.h"
+#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/overlays/Spinner.h"
+#include "ui/widgets/WidgetComponents.h"
 
 namespace skyrend::ui {
 
@@ -33,6 +38,13 @@ engine::TextLocalizer& CatalogueLocalizer() {
 }
 
 // What the layouts draw with, kept as long as the layouts.
+// The overlays' places in the back chain: a pop-up that may be left, and the busy spinner holding back
+// input. Made after the layouts (the overlay layer builds from them).
+struct OverlayBack {
+    MenuBackInput::Registration PopUp;
+    MenuBackInput::Registration Busy;
+};
+
 struct UiLayoutParts {
     std::shared_ptr<engine::Font> Regular = engine::Font::FindSystem("sans-serif");
     std::shared_ptr<engine::Font> Bold = engine::Font::FindSystem("sans-serif:bold");
@@ -80,6 +92,8 @@ void GamepadCursorInstaller::InstallBindings(zarvo::IContainer& container) {
 
 void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterMenuComponents(registry);
+    RegisterOverlayComponents(registry);
+    RegisterWidgetComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
@@ -119,6 +133,23 @@ void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
                 logger->LogError("UI layouts: the builder of {0} is not in the component table", type);
         }
         return layouts;
+    }).NonLazy();
+    zarvo::BindMade<OverlayBack>(container, [](zarvo::IContainer& c) {
+        auto wiring = std::make_shared<OverlayBack>();
+        const auto back = c.Get<MenuBackInput>();
+        const auto layer = c.Get<OverlayLayer>();
+        if (!back || !layer) return wiring;
+        if (engine::ObjectRef<OtherMenuSystem> menus(layer->Menus); menus)
+            wiring->PopUp = back->Add(MenuBackInput::Order::PopUp, [menus] {
+                OtherMenuSystem* system = menus.Get();
+                return system != nullptr && system->Back();
+            });
+        if (engine::ObjectRef<Spinner> spinner(layer->BusySpinner); spinner)
+            wiring->Busy = back->AddBlocker([spinner] {
+                const Spinner* busy = spinner.Get();
+                return busy != nullptr && busy->IsSpinning() && busy->IsEnabled();
+            });
+        return wiring;
     }).NonLazy();
 }
 

@@ -297,16 +297,16 @@ TEST_F(BootRig, AUserWithoutAFrameRateGetsSixtyWhenTheScreenReportsNoRefreshRate
 TEST_F(BootRig, TheBootsSaveSignalWritesTheUserSettingsFile) {
     // The real record over the rig's data folder, listening to the signal the boot fires.
     auto record = std::make_shared<UserSettingsFile>(log, content.storage, saveSettings, build, nullptr);
-    record->OfflineMode = true;
+    record->GameplaySettings.ShowGore = false;
     const std::filesystem::path file =
         content.folder.Path() / "AppData" / UserSettingsFile::FileName(build.get());
-    ASSERT_FALSE(std::filesystem::exists(file));
+    std::filesystem::remove(file);  // the defaults the new record wrote
     BootLoaderDependencies d = Dependencies();
     d.UserSettings = record;
     loader = std::make_unique<BootLoader>(std::move(d));
     ASSERT_TRUE(std::filesystem::exists(file));
     // The next start reads back what the boot wrote.
-    EXPECT_TRUE(UserSettingsFile(log, content.storage, nullptr, build, nullptr).OfflineMode);
+    EXPECT_FALSE(UserSettingsFile(log, content.storage, nullptr, build, nullptr).GameplaySettings.ShowGore);
     // A record that is gone no longer listens.
     loader->Dispose();
     loader.reset();

@@ -12,7 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/settings/CredentialStore.h"
 #include "data/storage/StorageService.h"
+#include "foundation/util/NamedLock.h"
 #include "input/InputDevice.h"
 #include "input/KeyBindings.h"
 #include "skyrend/composition/UserSettingsFile.h"
@@ -52,7 +58,7 @@ protected:
     std::chrono::system_clock::time_point now{std::chrono::seconds(1772366400)};
 
     std::unique_ptr<UserSettingsFile> Open() {
-        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr,
+        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr, nullptr,
                                                   [this] { return now; });
     }
     std::filesystem::path InAppData(const std::string& name) const { return "AppData/" + name; }
@@ -93,7 +99,7 @@ TEST_F(UserSettingsFileTest, TheControlsAndEachAccountsLayoutComeBackFromTheFile
     EXPECT_FALSE(back->GameplaySettings.ShowCrosshair);
     EXPECT_EQ(back->GameplaySettings.CrosshairColorIndex, 3);
     EXPECT_EQ(back->GameplaySettings.ResolutionScaleIndex, 2) << "a fixed resolution option";
-    EXPECT_TRUE(back->OfflineMode);
+    EXPECT_FALSE(back->OfflineMode) << "the next start of a build that is no demo is online again";
     ASSERT_EQ(back->IndividualUserSettings.size(), 1u);
     const data::IndividualUserSettingsData& read = *back->IndividualUserSettings.front();
     EXPECT_EQ(read.ID, 42);
@@ -186,7 +192,7 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
         auto signal = std::make_shared<data::SaveUserSettingsSignal>();
         std::shared_ptr<data::StorageService> reads = storage;
         if (c.ReadsFail) reads = std::make_shared<FailingReads>(folder.Path(), fileName);
-        UserSettingsFile record(log, reads, signal, nullptr, nullptr, [this] { return now; });
+        UserSettingsFile record(log, reads, signal, nullptr, nullptr, nullptr, [this] { return now; });
         EXPECT_EQ(record.ControllerSetttings, data::ControlsSettingData{}) << "the defaults";
         EXPECT_FALSE(record.OfflineMode);
         EXPECT_EQ(log->Lines().size(), 1u) << "one error: " << ::testing::PrintToString(log->Lines());
@@ -201,6 +207,27 @@ TEST_F(UserSettingsFileTest, AFileThatCannotBeReadIsLoggedAndNeverWrittenOver) {
     }
 }
 
+TEST_F(UserSettingsFileTest, AFileAnotherProcessHoldsLockedIsLeftAsItIsAndTheRecordRunsOnDefaults) {
+    const std::string good = R"({"ControllerSetttings": {"Version": 4, "AimAssist": false}})";
+    folder.Write(InAppData(fileName), good);
+    // The lock files live in the working folder.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    {
+        zarvo::NamedLock writer(fileName, false, 1000);
+        ASSERT_TRUE(writer.IsValid());
+        const auto locking = std::make_shared<data::StorageService>(folder.Path(), folder.Path(), true, 50);
+        UserSettingsFile record(log, locking, nullptr, nullptr, nullptr, nullptr, [this] { return now; });
+        EXPECT_TRUE(record.ControllerSetttings.AimAssist) << "the defaults";
+        EXPECT_TRUE(log->Contains("Cannot read the user settings file"))
+            << ::testing::PrintToString(log->Lines());
+        writer.Dispose();
+        record.Save();
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(folder.Read(InAppData(fileName)), good) << "never written over";
+}
+
 TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads) {
     struct Case {
         const char* document;
@@ -211,8 +238,9 @@ TEST_F(UserSettingsFileTest, AValueOfTheWrongTypeKeepsItsDefaultAndTheRestLoads)
         {R"({"Controls": {"DesktopButtons": [{"Action": "FIRE", "Button": "x"}, 7, {"Button": 3}],
              "TouchDedicatedJetpack": true}})",
          "Button"},
-        {R"({"Controls": {"TouchDedicatedJetpack": true}, "Accounts": [{"ID": "me"}, 5], "OfflineMode": 1})",
-         "OfflineMode"},
+        {R"({"Controls": {"TouchDedicatedJetpack": true}, "Accounts": [{"ID": "me"}, 5],
+             "GameplayData": {"GamesPlayedThisSession": "two"}})",
+         "GamesPlayedThisSession"},
         {R"({"Controls": {"TouchDedicatedJetpack": true, "MouseSensitivity": "fast", "Haptics": 0},
              "Gameplay": {"CrosshairColorIndex": 1.5, "ShowCrosshair": false}})",
          "MouseSensitivity"},
@@ -335,8 +363,9 @@ TEST_F(UserSettingsFileTest, DesktopActionsTheFileLeavesOutTakeTheAssetsBindings
         return it != all.end() ? std::optional(*it) : std::nullopt;
     };
 
-    EXPECT_EQ(bindings(true), defaults->ToSaved()) << "a new user starts with the asset's";
     EXPECT_TRUE(bindings(false).empty()) << "without an asset the input keeps its own";
+    std::filesystem::remove(folder.Path() / InAppData(fileName));  // the defaults written for that new user
+    EXPECT_EQ(bindings(true), defaults->ToSaved()) << "a new user starts with the asset's";
 
     // The user moved fire to K and took the boost's key away: both stay; the rest are the asset's.
     folder.Write(
@@ -354,6 +383,116 @@ TEST_F(UserSettingsFileTest, DesktopActionsTheFileLeavesOutTakeTheAssetsBindings
     EXPECT_EQ(buttons.MoveLeft, input::Key(KeyJ)) << "the asset's, not the input's own";
     EXPECT_EQ(buttons.Fire, input::Key(KeyK));
     EXPECT_TRUE(buttons.Dodge.NoKeyBound());
+}
+
+TEST_F(UserSettingsFileTest, DefaultsAreWrittenOnlyWhenThereIsNoFileAndTheLastWriteComesAtQuit) {
+    const std::filesystem::path file = folder.Path() / InAppData(fileName);
+    {
+        auto record = Open();
+        ASSERT_TRUE(std::filesystem::exists(file)) << "a new user's defaults are the file at once";
+        const auto written = nlohmann::json::parse(folder.Read(InAppData(fileName)));
+        EXPECT_EQ(written["GameplaySettingsData"]["GamePlaySettingsVersion"], 0) << "not stamped yet";
+        EXPECT_EQ(written["ControllerSetttings"]["Version"], 0);
+    }
+    auto signal = std::make_shared<data::SaveUserSettingsSignal>();
+    UserSettingsFile record(log, storage, signal, nullptr, nullptr, nullptr, [this] { return now; });
+    record.FavoritedCheats = {"/sv_god"};
+    record.Dispose();
+    const auto quit = nlohmann::json::parse(folder.Read(InAppData(fileName)));
+    EXPECT_EQ(quit["FavoritedCheats"], nlohmann::json::array({"/sv_god"})) << "written at quit";
+    EXPECT_EQ(quit["GameplaySettingsData"]["GamePlaySettingsVersion"],
+              data::GameplaySettingsData::CurrentVersion);
+    EXPECT_EQ(quit["ControllerSetttings"]["Version"], data::ControlsSettingData::CurrentVersion);
+    record.FavoritedCheats.clear();
+    signal->Fire();
+    EXPECT_EQ(nlohmann::json::parse(folder.Read(InAppData(fileName)))["FavoritedCheats"].size(), 1u)
+        << "no longer listening after quit";
+}
+
+TEST_F(UserSettingsFileTest, MoveDownAndTheEmojiKeysBoundToNoKeyAreRefilledOtherUnboundKeysStay) {
+    auto asset = std::make_shared<input::InputDeviceSettings>();
+    asset->DesktopButtons = std::make_shared<input::DesktopButtons>(input::DesktopButtons::Defaults());
+    folder.Write(InAppData(fileName),
+                 nlohmann::json{{"ControllerSetttings",
+                                 {{"Version", 4},
+                                  {"DesktopButtons",
+                                   {{{"Action", "FIRE SECONDARY"}, {"Button", 0}},
+                                    {{"Action", "MOVE DOWN"}, {"Button", 0}},
+                                    {{"Action", "EMOJI 3"}, {"Button", 0}},
+                                    {{"Action", "EMOJI 4"}, {"Button", 0}, {"MouseScrollWheel", true}}}}}}}
+                     .dump());
+    const UserSettingsFile record(log, storage, nullptr, nullptr, asset);
+    const input::DesktopButtons read =
+        input::DesktopButtons::FromSaved(record.ControllerSetttings.DesktopButtons);
+    EXPECT_TRUE(read.FireSecondary.NoKeyBound()) << "the user unbound it";
+    EXPECT_EQ(read.MoveDown, asset->DesktopButtons->MoveDown);
+    EXPECT_EQ(read.Emoji3, asset->DesktopButtons->Emoji3);
+    EXPECT_TRUE(read.Emoji4.MouseScrollWheel) << "a wheel binding is a binding";
+}
+
+TEST_F(UserSettingsFileTest, LoginTokensLiveInTheCredentialStoreAndAClearOneLeavesTheFileAtOnce) {
+    const auto credentials =
+        std::make_shared<data::FileCredentialStore>(folder.Path() / "AppData" / "Credentials.json", log);
+    const auto open = [&] {
+        return std::make_unique<UserSettingsFile>(log, storage, nullptr, nullptr, nullptr, credentials);
+    };
+    folder.Write(InAppData(fileName),
+                 R"({"LoggedInProfile": {"ID": "m1", "Token": "clear-token-1"},
+                     "RememberedProfiles": [{"ID": "m1", "Token": "clear-token-1"}, {"ID": "m2"}]})");
+    credentials->Store(UserSettingsFile::TokenKey(nullptr, "m2"), "stored-token-2");
+    {
+        const auto record = open();
+        EXPECT_EQ(record->LoggedInProfile->Token, "clear-token-1");
+        EXPECT_EQ(record->RememberedProfiles.at(1).Token, "stored-token-2") << "filled from the store";
+        EXPECT_EQ(folder.Read(InAppData(fileName)).find("clear-token"), std::string::npos)
+            << "rewritten at once";
+        EXPECT_EQ(credentials->Load(UserSettingsFile::TokenKey(nullptr, "m1")), "clear-token-1");
+    }
+    auto record = open();
+    EXPECT_EQ(record->LoggedInProfile, (data::ProfileSettingsData{"m1", "clear-token-1"}))
+        << "restored on read";
+    // Signed out, and m2 forgotten: its token leaves the store with the next write.
+    record->LoggedInProfile.reset();
+    record->RememberedProfiles.pop_back();
+    record->Save();
+    EXPECT_EQ(credentials->Keys(UserSettingsFile::TokenKey(nullptr, "")),
+              (std::vector<std::string>{UserSettingsFile::TokenKey(nullptr, "m1")}));
+    EXPECT_FALSE(log->Contains("token-")) << "no token in a log line";
+}
+
+// A child process saves in a row until it is sent SIGTERM, after a later save each round: the file it leaves
+// always reads as settings.
+TEST_F(UserSettingsFileTest, ASigtermDuringSavesNeverLeavesAFileThatFailsToRead) {
+    constexpr int Rounds = 20;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(saved[0]);
+            UserSettingsFile record(nullptr, storage, nullptr, nullptr, nullptr);
+            for (int save = 0;; ++save) {
+                // Large and small files by turns, so that a torn or emptied file would show.
+                record.FavoritedCheats.assign(save % 2 == 0 ? 512 : 1, std::string(4096, 'c'));
+                record.Save();
+                if (save == round % 4 && ::write(saved[1], "s", 1) != 1) ::_exit(2);
+            }
+        }
+        ::close(saved[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(saved[0], &byte, 1), 1);
+        ::close(saved[0]);
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        log->Clear();
+        const auto record = Open();
+        EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << ::testing::PrintToString(log->Lines());
+        EXPECT_FALSE(record->FavoritedCheats.empty());
+    }
 }
 
 }  // namespace

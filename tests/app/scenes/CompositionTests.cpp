@@ -14,14 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
+#include "app/audio/AudioService.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/TestSettingsRecords.h"
 #include "app/content/VisualDataService.h"
+#include "app/lifecycle/ApplicationService.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
+#include "app/settings/SettingsApplier.h"
 #include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
@@ -35,12 +38,14 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/PlatformUtility.h"
 #include "game/server/ServerContent.h"
@@ -49,6 +54,7 @@
 #include "localization/catalogue/Loc.h"
 #include "localization/package/LocalizationPackage.h"
 #include "netcode/client/GameClient.h"
+#include "netcode/service/IBlockingMessage.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoSettings.h"
 #include "netcode/service/VireoSignals.h"
@@ -61,6 +67,9 @@
 #include "skyrend/composition/RunControl.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "support/EngineTestSupport.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/Spinner.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -154,8 +163,8 @@ TEST_P(APIChoiceTest, TheAPIServiceIsChosenOnceFromTheBuildAndTheStoredSetting) 
 INSTANTIATE_TEST_SUITE_P(Composition, APIChoiceTest,
                          ::testing::Values(APIChoice{"Online", false, false, true, false},
                                            APIChoice{"DemoBuild", true, false, true, true},
-                                           APIChoice{"OfflineSetting", false, true, true, true},
-                                           // Without the storage the record cannot read the stored setting.
+                                           // The stored choice lasted for the run that made it only.
+                                           APIChoice{"OfflineSetting", false, true, true, false},
                                            APIChoice{"StorageTooLate", false, true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -313,6 +322,20 @@ TEST_F(CompositionProject, AFreshOfflineStartPlaysAsTheLocalPilot) {
     EXPECT_TRUE(project.Build<data::IDataService>()->GetAvatar(pilot.AvatarID)) << "an avatar of the data";
 }
 
+// The audio service's volumes are the record's: a volume set reaches the file with the next save.
+TEST_F(CompositionProject, AVolumeSetThroughTheAudioServiceIsTheRecordsAndIsSaved) {
+    const auto settings = project.Build<data::UserSettingsData>();
+    project.Build<AudioService>()->SetMusicVolume(0.0f);
+    EXPECT_EQ(settings->AudioSettings->MusicVolume, 0.0f);
+    settings->Save();
+    nlohmann::json file;
+    std::ifstream(data.Path() / "AppData" /
+                  UserSettingsFile::FileName(project.Build<data::BuildSettings>().get())) >>
+        file;
+    EXPECT_EQ(file["AudioSettingsData"]["MusicVolume"], 0.0);
+    EXPECT_EQ(file["AudioSettingsData"]["SFXVolume"], 100.0);
+}
+
 TEST_F(CompositionProject, TheMenusPoolRewardPopUpsUnderTheirCanvasThatRiseFadeAndGoBack) {
     engine::SceneManager::LoadScene(scenes::Menus);
     engine.Step(1.0f / 60.0f);
@@ -425,6 +448,42 @@ TEST_F(CompositionProject, ThePlatformsPauseAndResumeFireTheOnePauseSignal) {
     zarvo::Container scene(&project);
     engine::GameObject::Create("Input").AddComponent<input::GameplayInputInstaller>().InstallBindings(scene);
     EXPECT_EQ(scene.Get<data::ApplicationPausedSignal>().get(), paused.get());
+}
+
+// The pop-up layer, the toast and the spinner are composed once for the run, the toast also as the
+// netcode's blocking message.
+TEST_F(CompositionProject, TheProjectComposesTheOverlays) {
+    const auto toast = project.Get<ui::BlockingMessage>();
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(dynamic_cast<ui::BlockingMessage*>(project.Get<vireo::IBlockingMessage>().get()), toast.get());
+    EXPECT_TRUE(project.Get<ui::OtherMenuSystem>());
+    EXPECT_TRUE(project.Get<ui::Spinner>());
+    EXPECT_TRUE(project.Get<ui::SpinnerBlocker>());
+}
+
+// The settings' effects reach the running engine's display at once.
+TEST_F(CompositionProject, TheSettingsApplierChangesTheEnginesDisplay) {
+    const auto applier = project.Get<ISettingsApplier>();
+    ASSERT_TRUE(applier);
+    applier->SetResolution(800, 600, 3);
+    applier->SetTargetFrameRate(45);
+    applier->SetVSync(false);
+    applier->SetRenderScale(0.5f);
+    EXPECT_EQ(engine::Screen::Width(), 800);
+    EXPECT_EQ(engine::Screen::Height(), 600);
+    EXPECT_EQ(engine::Screen::GetFullScreenMode(), engine::FullScreenMode::Windowed);
+    EXPECT_EQ(engine::Screen::TargetFrameRate(), 45);
+    EXPECT_FALSE(engine::Screen::VSync());
+    EXPECT_FLOAT_EQ(engine::Screen::RenderScale(), 0.5f);
+}
+
+// The lifecycle service is made with the project and runs the worker threads' hand-overs every frame.
+TEST_F(CompositionProject, TheLifecycleServiceRunsTheHandOversOnTheFrame) {
+    ASSERT_TRUE(project.Get<ApplicationService>());
+    bool ran = false;
+    project.Get<zarvo::CallbackDispatcher>()->Dispatch([&ran] { ran = true; });
+    engine.Step(1.0f / 60.0f);
+    EXPECT_TRUE(ran);
 }
 
 // Escape quits from the menus, but a message box owns it while it is up, including on the frame it closes.

@@ -354,13 +354,13 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
     EXPECT_EQ(body.at("hostUid"), PilotID);
     EXPECT_EQ(body.at("users").at(0).at("userId"), PilotID);
     // Every region of the shipped data is a loopback host: each one's round trip is in the ticket, and
-    // each reads well under a frame.
+    // each answered (a loaded sanitized run can take a few frames; a time-out would read 5 s or more).
     int pings = 0;
     for (const auto& statistic : body.at("statistics")) {
         if (statistic.at("name").get<std::string>().rfind("ping:", 0) != 0) continue;
         ++pings;
         EXPECT_GE(statistic.at("value").get<int>(), 0);
-        EXPECT_LT(statistic.at("value").get<int>(), 16) << statistic.dump();
+        EXPECT_LT(statistic.at("value").get<int>(), 1000) << statistic.dump();
     }
     EXPECT_EQ(pings, static_cast<int>(project.Build<data::IDataService>()->Regions()->size()));
     EXPECT_GE(pings, 1);

@@ -26,6 +26,7 @@
 #include "engine/SceneManager.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/screenshot/LookProbes.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
@@ -94,6 +95,8 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     EXPECT_GT(std::abs(eye.x) + std::abs(eye.y), 0.5f) << "the camera has left the world origin";
     const std::vector<std::uint8_t> picture = Capture(window);
     Save(picture, "offline-match.png");
+    // The arena's look shares the picture out: no one colour covers more than 35 % of it.
+    EXPECT_LE(LargestColourShare(picture), 0.35) << "of the match picture";
 }
 
 bool InState(game::GameState state) {

@@ -97,16 +97,18 @@ bool Near(Color a, Color b) {
            std::abs(a.b - b.b) <= Tolerance;
 }
 
-// A texel (from the rect's bottom-left) in the middle of a 7 x 7 patch of one opaque colour, searched
-// from the centre out within the rows [fromRow, toRow); none for sprites of thin strokes only.
-std::optional<std::pair<int, int>> FlatPatch(const Sprite& sprite, int fromRow, int toRow) {
+// A texel (from the rect's bottom-left) in the middle of a patch of one opaque colour reaching `R` texels
+// each way (at least 3; as many as one screen pixel covers when the sprite is drawn small), searched from
+// the centre out within the rows [fromRow, toRow); none for sprites of thin strokes only. Wide patches
+// are searched on a grid of a third of their reach.
+std::optional<std::pair<int, int>> FlatPatch(const Sprite& sprite, int fromRow, int toRow, int R = 3) {
     const int w = static_cast<int>(sprite.GetRect().width);
-    constexpr int R = 3;
+    const int step = std::max(1, R / 3);
     std::optional<std::pair<int, int>> best;
     int bestDistance = 0;
     for (int y = std::max(R, fromRow); y < std::min(toRow, static_cast<int>(sprite.GetRect().height) - R);
-         ++y) {
-        for (int x = R; x < w - R; ++x) {
+         y += step) {
+        for (int x = R; x < w - R; x += step) {
             const Color c = Texel(sprite, x, y);
             bool flat = c.a >= 1.0f;
             for (int dy = -R; flat && dy <= R; ++dy) {
@@ -203,7 +205,11 @@ TEST(ContactSheetTest, EveryAtlasSpriteIsDrawnFromItsOwnRectangle) {
                             {centre.x + 0.5f, centre.y + 0.5f, 0},
                             {},
                             {}};
-                if (const auto patch = FlatPatch(*sprite, 0, static_cast<int>(sprite->GetRect().height))) {
+                // A screen pixel (40 a unit) covers this many texels of the shrunk sprite.
+                const int reach =
+                    std::max(3, static_cast<int>(std::ceil(sprite->PixelsPerUnit() / (40.0f * scale))));
+                if (const auto patch =
+                        FlatPatch(*sprite, 0, static_cast<int>(sprite->GetRect().height), reach)) {
                     const float ppu = sprite->PixelsPerUnit();
                     probe.flat = Vector3{
                         origin.x +
@@ -231,7 +237,11 @@ TEST(ContactSheetTest, EveryAtlasSpriteIsDrawnFromItsOwnRectangle) {
                         << ", " << probe.expected.b << ")";
                 }
             }
-            EXPECT_GT(flatProbes, 0) << atlas.name;
+            // An arena's surface pieces are textured throughout (no flat patch at this scale): the arena
+            // screenshots look at them at full size.
+            if (!atlas.name.ends_with("Surfaces")) {
+                EXPECT_GT(flatProbes, 0) << atlas.name;
+            }
             for (GameObject* object : placed) {
                 Object::Destroy(*object);
             }

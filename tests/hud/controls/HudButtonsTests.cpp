@@ -17,7 +17,7 @@
 #include "hud/controls/HudButtonSources.h"
 #include "hud/controls/HudButtons.h"
 #include "hud/gameplay/GameplayHud.h"
-#include "hud/overlays/ChargeIndicator.h"
+#include "hud/overlay/ChargeIndicator.h"
 #include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
 

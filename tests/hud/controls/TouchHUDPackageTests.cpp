@@ -16,7 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "hud/controls/TouchHUDPackage.h"
-#include "hud/overlays/ChargeIndicator.h"
+#include "hud/overlay/ChargeIndicator.h"
 #include "support/AnimatorTestSupport.h"
 #include "support/EngineTestSupport.h"
 

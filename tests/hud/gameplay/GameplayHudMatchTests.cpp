@@ -18,7 +18,7 @@
 #include "game/core/IInputController.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudProjectBindings.h"
-#include "hud/menu/InGameMenu.h"
+#include "hud/ingamemenu/InGameMenu.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/SeekerInstallers.h"

@@ -9,7 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "foundation/di/IContainer.h"
 #include "game/core/IInputController.h"
-#include "hud/menu/MenuVisibilityController.h"
+#include "hud/ingamemenu/MenuVisibilityController.h"
 #include "input/GameplayInputInstaller.h"
 #include "support/online/LoopbackMatchFixture.h"
 

@@ -21,7 +21,7 @@
 #include "hud/controls/TouchHUDPackage.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
-#include "hud/overlays/CellCounter.h"
+#include "hud/overlay/CellCounter.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/overlays/PlayerAttachments.h"
 #include "hud/state/GameplayUIStateService.h"

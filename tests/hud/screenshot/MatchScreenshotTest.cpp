@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -51,10 +52,15 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
+#include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatMenuController.h"
+#include "hud/chat/ChatMenuView.h"
 #include "hud/menu/ScoreboardHeader.h"
 #include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/GameEnd.h"
 #include "hud/overlays/HealthBarMeter.h"
+#include "hud/roundstate/ModeIntroView.h"
+#include "hud/roundstate/RoundStateBarView.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -189,6 +195,15 @@ public:
         Push(e);
     }
 
+    // Text typed into the focused field, as the platform's text events bring it.
+    void Type(std::string_view text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = _window;
+        std::snprintf(e.text.text, sizeof(e.text.text), "%.*s", static_cast<int>(text.size()), text.data());
+        Push(e);
+    }
+
     // Window pixels, top-left origin as SDL has them.
     void MoveTo(int x, int y) {
         SDL_Event e{};
@@ -316,6 +331,30 @@ protected:
         return app::StepUntil(window, done, limitSeconds, each, [this] { observer.Observe(); });
     }
 
+    // Boots the game in `window` to the menus and presses play for a round against bots on the in-process
+    // server with the session `overrides` (a room given any session override fills with bots only when told
+    // so).
+    void PlayFromTheBoot(Window& window, const nlohmann::json& overrides) {
+        window.sdl->AttachInput(input);
+        player = std::make_unique<ScriptedPlayer>();
+        app::SetEngineAudio(audio.get());
+        app::RegisterComposition();
+        engine::SceneManager::LoadScene(app::scenes::Boot);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; },
+            30))
+            << "the boot reaches the menus";
+        auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
+        ASSERT_TRUE(build);
+        nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
+        parameters.update(overrides);
+        parameters["FillBots"] = 1;
+        build->DynamicSessionParameters = parameters;
+        auto* play = engine::FindObjectOfType<app::MenuPlay>();
+        ASSERT_NE(play, nullptr) << "the menus' play button";
+        play->Press();
+    }
+
     // Holds the scoreboard key until the scoreboard shows, captures it and lets the key go. The key also
     // opens the in-game menu while it is held, as the menu button does: the fight lets go first, so that no
     // click lands on the menu.
@@ -370,32 +409,111 @@ protected:
     ConsoleErrors errors;
 };
 
+// The round's HUD in the same kind of match: the mode intro, the round clock counting down and a chat line
+// typed through the window's key and text events.
+class RoundHudScreenshotTest : public MatchScreenshotTest {};
+
+// Seconds of an "m:ss" clock text; none for another text.
+std::optional<int> ClockSeconds(const std::string& text) {
+    int minutes = 0, seconds = 0;
+    if (std::sscanf(text.c_str(), "%d:%d", &minutes, &seconds) != 2) return std::nullopt;
+    return minutes * 60 + seconds;
+}
+
+TEST_F(RoundHudScreenshotTest, TheModeIntroTheRoundClockCountingDownAndATypedChatLineAreDrawn) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    PlayFromTheBoot(window, {{"DurationSeconds", 60}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(StepUntil(
+        window, [] { return InState(game::GameState::Skirmish) && LocalPawn() != nullptr; }, 60))
+        << "the gameplay scene loads and the local pilot exists";
+
+    // The mode intro card comes up on entering the match.
+    ModeIntroView* intro = Any<ModeIntroView>();
+    ASSERT_TRUE(intro != nullptr && intro->Card != nullptr && intro->TitleText != nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return intro->Card->ActiveInHierarchy(); }, 20))
+        << "the mode intro shows";
+    StepUntil(
+        window, [] { return false; }, 0.8);  // its animation settles
+    const std::vector<std::uint8_t> introPicture = Capture(window);
+    Save(introPicture, "round-mode-intro.png");
+    ExpectTextDrawn(introPicture, *intro->TitleText, "the mode's name");
+    ExpectTextDrawn(introPicture, *intro->DescriptionText, "the mode's goal");
+
+    // The round clock counts down on the mode's round bar once the round runs (the starting count's last
+    // second may stand on it for a moment).
+    ClientService()->OnCozyBarPressed();
+    RoundStateBarView* bar = nullptr;
+    ASSERT_TRUE(StepUntil(
+        window,
+        [&] {
+            bar = Any<RoundStateBarView>();
+            return InState(game::GameState::Progress) && bar != nullptr &&
+                   bar->GetGameObject().ActiveInHierarchy() &&
+                   ClockSeconds(bar->ClockText->GetText()).value_or(0) > 10 &&
+                   !intro->Card->ActiveInHierarchy();
+        },
+        40))
+        << "the round bar shows the clock";
+    const std::vector<std::uint8_t> clock = Capture(window);
+    Save(clock, "round-clock.png");
+    ExpectTextDrawn(clock, *bar->ClockText, "the round clock");
+    ExpectTextDrawn(clock, *bar->FriendlyScore, "the friendly score");
+    ExpectTextDrawn(clock, *bar->EnemyScore, "the enemy score");
+    const int first = *ClockSeconds(bar->ClockText->GetText());
+    StepUntil(
+        window, [&] { return ClockSeconds(bar->ClockText->GetText()).value_or(first) <= first - 2; }, 5);
+    const std::vector<std::uint8_t> later = Capture(window);
+    Save(later, "round-clock-later.png");
+    ExpectTextDrawn(later, *bar->ClockText, "the round clock");
+    EXPECT_EQ(ClockSeconds(bar->ClockText->GetText()), first - 2) << "the clock counts down second by second";
+
+    // Return opens the chat; the typed line goes to the room on Return and comes back into the history.
+    auto* chatView = Any<ChatMenuView>();
+    auto* chat = Any<ChatMenuController>();
+    ASSERT_TRUE(chatView != nullptr && chat != nullptr && chatView->Input != nullptr);
+    player->Key(SDLK_RETURN, true);
+    player->Key(SDLK_RETURN, false);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return chatView->Visible() && chatView->Input->isFocused(); }, 3))
+        << "Return opens the chat input";
+    player->Type("gg wp");
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return chatView->Input->text() == "gg wp"; }, 3))
+        << "the typed text reaches the input";
+    const std::vector<std::uint8_t> typing = Capture(window);
+    Save(typing, "round-chat-typing.png");
+    ExpectTextDrawn(typing, *chatView->Input->textComponent, "the typed line");
+    player->Key(SDLK_RETURN, true);
+    player->Key(SDLK_RETURN, false);
+    const ChatEntry* line = nullptr;
+    ASSERT_TRUE(StepUntil(
+        window,
+        [&] {
+            for (const ChatEntry* entry : chat->History())
+                if (entry->Visible() && entry->ChatText->GetText().find("gg wp") != std::string::npos)
+                    line = entry;
+            return line != nullptr && !chatView->Visible();
+        },
+        5))
+        << "the line comes back from the room into the chat's history";
+    const std::vector<std::uint8_t> sent = Capture(window);
+    Save(sent, "round-chat-line.png");
+    ExpectTextDrawn(sent, *line->ChatText, "the chat line");
+    EXPECT_EQ(errors.Lines(), std::vector<std::string>{});
+}
+
 TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKillsAndRespawnsToTheHandOver) {
     auto ui = std::make_unique<engine::ui::UiSystem>();
     ui->SetInput(&input);
     OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
-    window.sdl->AttachInput(input);
-    player = std::make_unique<ScriptedPlayer>();
-    app::SetEngineAudio(audio.get());
-    app::RegisterComposition();
-    engine::SceneManager::LoadScene(app::scenes::Boot);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return engine::SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
-        << "the boot reaches the menus";
-
-    // A short round against bots on the in-process server (a room given any session override fills with
-    // bots only when told so).
-    auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
-    ASSERT_TRUE(build);
-    nlohmann::json parameters = build->DynamicSessionParameters.value_or(nlohmann::json::object());
-    parameters["DurationSeconds"] = MatchSeconds;
-    parameters["FillBots"] = 1;
     // Four times the damage of the primaries: the short round has its kills and respawns for sure.
-    parameters["MutatorType"] = static_cast<int>(game::MutatorType::Instagib);
-    build->DynamicSessionParameters = parameters;
-    auto* play = engine::FindObjectOfType<app::MenuPlay>();
-    ASSERT_NE(play, nullptr) << "the menus' play button";
-    play->Press();
+    PlayFromTheBoot(window, {{"DurationSeconds", MatchSeconds},
+                             {"MutatorType", static_cast<int>(game::MutatorType::Instagib)}});
+    if (HasFatalFailure()) return;
 
     // The host starts the match, as its cozy bar does.
     ASSERT_TRUE(StepUntil(

@@ -1,12 +1,16 @@
 // Every shipped arena drawn through SDL2 + OpenGL from the published content, loaded by name through the
-// game's bundle service, with the camera framing the whole arena: probe points inside a platform show the
-// fill, open sky the background, below the floor the nearest parallax layer. Writes arena_<Name>.png.
+// game's bundle service, with the camera framing the whole arena: the floor shows its own surface art (not
+// one flat colour, and not the sky), below the floor the nearest parallax layer shows its own texels, no
+// colour covers more than 35 % of the picture, and both team colours stand out in hue from the sky; then
+// up close, where the floor shows its grain. Writes arena_<Name>.png and arena_<Name>_close.png.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,9 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/screenshot/LookProbes.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "foundation/util/PaletteJson.h"
 #include "presentation/world/ArenaScenes.h"
 #include "support/PublishedContent.h"
 
@@ -37,15 +43,26 @@ std::string Text(Color c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-// The flat colour of a layer's solid band, taken from its own sprite just above its bottom edge.
-Color BandColour(const std::string& layer) {
+// The texel of the layer's sprite at a world point, when the layer covers it opaquely.
+std::optional<Color> TexelAt(const std::string& layer, Vector2 world) {
     GameObject* object = GameObject::Find(layer);
-    if (object == nullptr) return Color::Clear();
-    const SpriteRenderer* renderer = object->GetComponent<SpriteRenderer>();
-    const Sprite& sprite = *renderer->GetSprite();
+    if (object == nullptr) return std::nullopt;
+    const Sprite& sprite = *object->GetComponent<SpriteRenderer>()->GetSprite();
+    const Vector3 origin = object->GetTransform().GetPosition();
     const Rect rect = sprite.GetRect();
-    return sprite.GetTexture()->GetPixel(static_cast<int>(rect.x + rect.width / 2),
-                                         static_cast<int>(rect.y + 12));
+    const float x = (world.x - origin.x) * sprite.PixelsPerUnit() + sprite.GetPivot().x * rect.width;
+    const float y = (world.y - origin.y) * sprite.PixelsPerUnit() + sprite.GetPivot().y * rect.height;
+    if (x < 1 || y < 1 || x >= rect.width - 1 || y >= rect.height - 1) return std::nullopt;
+    const Color c = sprite.GetTexture()->GetPixel(static_cast<int>(rect.x + x), static_cast<int>(rect.y + y));
+    if (c.a < 1.0f) return std::nullopt;
+    return c;
+}
+
+Color TeamColour(const char* field) {
+    std::ifstream in(test::PublishedFolder() / "Data" / "CustomColors.json");
+    const zarvo::Color c =
+        zarvo::PaletteJson::ParseColor(nlohmann::json::parse(in).at(field).get<std::string>());
+    return {c.r, c.g, c.b, c.a};
 }
 
 class ArenaScreenshotTest : public ::testing::TestWithParam<std::string> {};
@@ -81,7 +98,8 @@ TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
     const std::vector<std::uint8_t> pixels = Capture(window);
     Save(pixels, ("arena_" + arena + ".png").c_str());
 
-    // Inside the first platform (the floor of every shipped arena), at its box's centre.
+    // Across the first platform (the floor of every shipped arena) its surface art: several colours, none of
+    // them the sky's.
     const std::vector<Vector2>& floor = look.Platforms.at(0);
     Vector2 lo = floor.front();
     Vector2 hi = floor.front();
@@ -89,21 +107,36 @@ TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
-    const Vector2 inside = (lo + hi) * 0.5f;
-    const Color fill = PixelAt(pixels, camera, {inside.x, inside.y, 0});
-    EXPECT_TRUE(Near(fill, look.Fill)) << "platform " << Text(fill) << " fill " << Text(look.Fill);
-
-    std::vector<Color> sky{look.Background};
-    for (const ArenaLayerLook& layer : look.Layers) sky.push_back(BandColour(layer.Sprite));
+    std::vector<Color> surface;
+    for (int i = 1; i < 40; ++i) {
+        const float x = lo.x + (hi.x - lo.x) * static_cast<float>(i) / 40.0f;
+        surface.push_back(PixelAt(pixels, camera, {x, (lo.y + hi.y) * 0.5f, 0}));
+    }
+    EXPECT_GE(DistinctColours(surface), 4u) << "the floor shows " << DistinctColours(surface) << " colours";
     // Open sky: under the top edge of the bounds, above the ceiling and every layer.
     const Color open = PixelAt(pixels, camera, {center.x - half.x * 0.5f, look.BoundsMax.y - 1.5f, 0});
-    EXPECT_TRUE(std::any_of(sky.begin(), sky.end(), [&](Color c) { return Near(open, c); }))
-        << "open sky " << Text(open) << " background " << Text(look.Background);
-    EXPECT_TRUE(Near(open, look.Background)) << "open sky " << Text(open);
+    for (const Color& c : surface) EXPECT_FALSE(Near(c, open)) << "the floor " << Text(c) << " is the sky";
     // Below the floor every layer's band overlaps; the nearest (drawn last) shows.
-    const Color below = PixelAt(pixels, camera, {center.x, lo.y - 2.0f, 0});
-    EXPECT_TRUE(Near(below, sky.back()))
-        << "below the floor " << Text(below) << " near layer " << Text(sky.back());
+    const Vector2 under{center.x, lo.y - 2.0f};
+    std::optional<Color> near;
+    for (const ArenaLayerLook& layer : look.Layers) {
+        if (layer.Parallax >= 1.0f) continue;  // the world-fixed surface pieces lie over the platforms only
+        if (const std::optional<Color> texel = TexelAt(layer.Sprite, under)) near = texel;
+    }
+    ASSERT_TRUE(near) << "no parallax layer covers the ground below the floor";
+    const Color below = PixelAt(pixels, camera, {under.x, under.y, 0});
+    EXPECT_TRUE(Near(below, *near)) << "below the floor " << Text(below) << " nearest layer " << Text(*near);
+    // No colour takes over the picture; the teams read against the backdrop (sky and layers) at every height.
+    EXPECT_LE(LargestColourShare(pixels), 0.35);
+    for (const char* team : {"_scoreboardTeam1", "_scoreboardTeam2"}) {
+        for (float fy : {0.1f, 0.6f, 0.8f, 0.9f}) {
+            const Color sky =
+                PixelAt(pixels, camera, {center.x - half.x * 0.7f, look.BoundsMin.y + fy * 2 * half.y, 0});
+            EXPECT_TRUE(HueStandsOut(TeamColour(team), sky, 30.0))
+                << team << " against the backdrop " << Text(sky) << ": " << HueDistance(TeamColour(team), sky)
+                << " degrees";
+        }
+    }
     // Nowhere inside the bounds is the camera's own clear colour left showing.
     for (float fx : {0.05f, 0.5f, 0.95f}) {
         for (float fy : {0.05f, 0.5f, 0.95f}) {
@@ -111,6 +144,23 @@ TEST_P(ArenaScreenshotTest, TheWholeArenaShowsItsPlatformsSkyAndParallax) {
             EXPECT_FALSE(Near(PixelAt(pixels, camera, at), camera.backgroundColor)) << at.x << ", " << at.y;
         }
     }
+
+    // Up close, about as near as a match frames its pilots, on the floor's left half: the surface's
+    // joints, flecks and lip show, and still no colour takes the picture over.
+    const Vector2 close{lo.x + (hi.x - lo.x) * 0.3f, hi.y + 6.0f};
+    cameraObject.GetTransform().SetPosition({close.x, close.y, -10.0f});
+    camera.orthographicSize = 9.0f;
+    window.engine->Step(1.0f / 60.0f);
+    const std::vector<std::uint8_t> closeUp = Capture(window);
+    Save(closeUp, ("arena_" + arena + "_close.png").c_str());
+    std::vector<Color> grain;
+    for (int i = 0; i < 60; ++i) {
+        const float x = close.x - 8.0f + 16.0f * static_cast<float>(i) / 60.0f;
+        grain.push_back(PixelAt(closeUp, camera, {x, (lo.y + hi.y) * 0.5f, 0}));
+    }
+    EXPECT_GE(DistinctColours(grain), 4u)
+        << "the floor up close shows " << DistinctColours(grain) << " colours";
+    EXPECT_LE(LargestColourShare(closeUp), 0.35);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedArenas, ArenaScreenshotTest,

@@ -201,7 +201,8 @@ TEST_P(ArenaSceneLoadTest, ThePlatformMeshesLieOnTheCollisionPolygonsBehindThePa
         }
     }
     EXPECT_EQ(outlineCount, static_cast<int>(_collision.polygons.size() + _collision.circles.size()));
-    ASSERT_EQ(_look.Layers.size(), 3u);
+    // The sky, far, middle and near layers, then the platforms' surface pieces.
+    ASSERT_GT(_look.Layers.size(), 4u);
     for (const ArenaLayerLook& layer : _look.Layers) {
         const engine::DrawItem* sprite = Find(frame, layer.Sprite);
         ASSERT_NE(sprite, nullptr) << layer.Sprite;
@@ -219,8 +220,11 @@ TEST_P(ArenaSceneLoadTest, ParallaxLayersFollowTheCameraByTheRestOfTheirFactor) 
     for (const ArenaLayerLook& layer : _look.Layers) {
         const engine::DrawItem* sprite = Find(still, layer.Sprite);
         ASSERT_NE(sprite, nullptr) << layer.Sprite;
-        // Framed on the arena's centre, every layer stands where the record puts it.
-        EXPECT_NEAR(sprite->bounds.center.x, _look.Center().x, 1e-3f) << layer.Sprite;
+        // Framed on the arena's centre, every layer stands where the record puts it (a surface piece, fixed
+        // to the world, lies where its platform is, off the centre).
+        if (layer.Parallax < 1.0f) {
+            EXPECT_NEAR(sprite->bounds.center.x, _look.Center().x, 1e-3f) << layer.Sprite;
+        }
         EXPECT_NEAR(sprite->bounds.Min().y, layer.Height, 1e-3f) << layer.Sprite;
         before.push_back(sprite->bounds.center);
     }
@@ -230,6 +234,8 @@ TEST_P(ArenaSceneLoadTest, ParallaxLayersFollowTheCameraByTheRestOfTheirFactor) 
     for (std::size_t i = 0; i < _look.Layers.size(); ++i) {
         const ArenaLayerLook& layer = _look.Layers[i];
         const engine::DrawItem* sprite = Find(moved, layer.Sprite);
+        if (sprite == nullptr && layer.Parallax >= 1.0f)
+            continue;  // a piece fixed to the world left the view
         ASSERT_NE(sprite, nullptr) << layer.Sprite;
         const engine::Vector3 shift = sprite->bounds.center - before[i];
         // On screen the layer moves against the camera by its parallax factor.

@@ -1,6 +1,7 @@
 // An offline match in the game's own composition, drawn in a real window: the local pilot's muzzle light,
 // lit as a shot lights it, brightens the sprites around the barrel through the game's sprite shader, and the
-// same frame drawn with the lights switched off is darker there. The glow is composed over the game camera.
+// same frame drawn with the lights switched off is darker there. The glow is composed over the game camera,
+// and no one colour covers more than 35 % of the match picture.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Shader.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/screenshot/LookProbes.h"
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/ProjectContext.h"
@@ -137,6 +139,8 @@ TEST(MatchLightsScreenshotTest, AMuzzleLightBrightensTheMatchAroundTheBarrel) {
     const Vector3 at = muzzle->GetTransform().GetPosition();
     const std::vector<std::uint8_t> lit = Capture(window);
     Save(lit, "rendering_match_lit.png");
+    // The arena's sky, layers and surfaces share the picture: no one colour takes it over.
+    EXPECT_LE(LargestColourShare(lit), 0.35) << "of the match picture";
 
     // The same moment with the lights off: the controller stops uploading and the shaders see none.
     controller->SetEnabled(false);

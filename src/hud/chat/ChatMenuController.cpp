@@ -1,0 +1,264 @@
+#include "hud/chat/ChatMenuController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/WaitInstructions.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/signals/FireIfBound.h"
+#include "foundation/util/PlayerText.h"
+#include "game/entities/PlayerEntity.h"
+#include "localization/catalogue/Loc.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+// A server command: no character other than white space before its first "/" (white space only counts).
+bool IsCommand(std::string_view text) {
+    const auto first = std::find_if(text.begin(), text.end(),
+                                    [](char c) { return std::isspace(static_cast<unsigned char>(c)) == 0; });
+    return first == text.end() || *first == '/';
+}
+
+}  // namespace
+
+using C = ChatMenuController;
+
+void ChatMenuController::Listen(bool add) {
+    zarvo::ListenIfBound(HideChatMenu, HideChatMenuSignal::ListenerType(this, &C::OnHideChatMenu), add);
+    zarvo::ListenIfBound(ShowPlayerChatMessage,
+                         ShowPlayerChatMessageSignal::ListenerType(this, &C::OnShowPlayerChatMessage), add);
+    zarvo::ListenIfBound(ChatMessageReceivedSignal,
+                         online::ChatMessageReceivedSignal::ListenerType(this, &C::OnMessageReceived), add);
+    zarvo::ListenIfBound(PowerUpHUDOccupiedSpaceChangedSignal,
+                         online::PowerUpHUDOccupiedSpaceChangedSignal::ListenerType(
+                             this, &C::OnPowerUpHUDOccupiedSpaceChanged),
+                         add);
+}
+
+void ChatMenuController::Start() {
+    Listen(true);
+    // The chat comes with the gameplay scene: the Return key opens it unless the match is a public versus
+    // one.
+    _allowChat = !Info().PublicVersus;
+}
+
+void ChatMenuController::OnDestroy() {
+    Listen(false);
+    StopTextRoutine();
+    ZarvoBehaviour::OnDestroy();
+}
+
+std::string ChatMenuController::CutMessage(std::string_view message) {
+    return zarvo::PlayerText::Cap(message, MaxMessageSize);
+}
+
+void ChatMenuController::CheckChatKey() {
+    if (Keyboard == nullptr || !_allowChat) return;
+    if (!Keyboard->GetKeyDown(engine::KeyCode::Return) && !Keyboard->GetKeyDown(engine::KeyCode::KeypadEnter))
+        return;
+    const ChatMatchInfo info = Info();
+    if (!info.Connected || View == nullptr || View->Visible() || _processingInput ||
+        !ShowPlayerChatMessages || _hidden || info.GamepadDrivesUI)
+        return;
+    Display(true);
+    MenuOpened.Raise();
+}
+
+void ChatMenuController::Display(bool show) {
+    if (show && _hidden) return;
+    if (!show) {
+        if (View != nullptr && View->Visible()) View->Display(false);
+        for (ChatEntry* entry : _history) {
+            if (engine::IsAlive(entry) && entry->Visible()) entry->ResumeTimer();
+        }
+    } else {
+        StopTextRoutine();
+        _processingInput = true;
+        _textRoutine.emplace(ZarvoStartCoroutine(GetText()));
+        // The whole history shows while the input is open, its timers held.
+        for (ChatEntry* entry : _history) {
+            if (!engine::IsAlive(entry)) continue;
+            entry->Display(true);
+            entry->PauseTimer();
+        }
+    }
+    zarvo::FireIfBound(SendChatWindowToggledSignal, show);
+}
+
+void ChatMenuController::Open() {
+    if (_hidden) return;
+    Display(true);
+    MenuOpened.Raise();
+}
+
+void ChatMenuController::ForceChatMenuClose() {
+    StopTextRoutine();
+    if (View != nullptr) {
+        View->ShowInput(false);
+        View->Display(false);
+    }
+    for (ChatEntry* entry : _history) {
+        if (engine::IsAlive(entry)) entry->Display(false);
+    }
+}
+
+void ChatMenuController::OnHideChatMenu(bool hide) {
+    _hidden = hide;
+    if (hide) ForceChatMenuClose();
+}
+
+void ChatMenuController::StopTextRoutine() {
+    if (_textRoutine) _textRoutine->Stop();
+    _textRoutine.reset();
+    _processingInput = false;
+}
+
+engine::Routine ChatMenuController::GetText() {
+    if (View == nullptr) {
+        _processingInput = false;
+        co_return;
+    }
+    View->Display(true);
+    View->ShowInput(true);
+    while (View->Visible()) co_yield engine::WaitForNextFrame{};
+    View->ShowInput(false);
+    const std::string message = View->GetChatMessage();
+    _processingInput = false;
+    // The view closed itself (the close button or the end of editing): the chat closes with it.
+    Display(false);
+    if (!message.empty()) zarvo::FireIfBound(SendChatMessageSignal, CutMessage(message));
+    MenuClosed.Raise();
+}
+
+engine::Color ChatMenuController::Palette(const zarvo::Color& (zarvo::CustomColors::*colour)() const,
+                                          engine::Color fallback) const {
+    if (!Colors) return fallback;
+    const zarvo::Color& c = ((*Colors).*colour)();
+    return {c.r, c.g, c.b, c.a};
+}
+
+void ChatMenuController::OnMessageReceived(game::PlayerEntity* const& player, const std::string& name,
+                                           const std::string& text, const std::int32_t& userID) {
+    if (text.empty()) return;
+    engine::Color colour;
+    if (IsCommand(text)) {
+        colour = Palette(&zarvo::CustomColors::Blue, {0.3f, 0.6f, 1.0f, 1.0f});
+    } else {
+        if (!ShowPlayerChatMessages) return;
+        const std::optional<std::int32_t> localUser = Info().LocalUserID;
+        const bool own = (player != nullptr && player->IsOwner()) || (localUser && *localUser == userID);
+        colour = own ? Palette(&zarvo::CustomColors::Yellow, {1.0f, 0.85f, 0.2f, 1.0f})
+                     : Palette(&zarvo::CustomColors::White, engine::Color::White());
+    }
+    // Player text: cut and escaped, so that a line never styles the rest of the label.
+    AddEntry(zarvo::PlayerText::Name(name) + ColonSeparator + zarvo::PlayerText::Chat(text), colour,
+             ChatDisplayTime);
+}
+
+void ChatMenuController::OnMatchEntered() {
+    const bool publicVersus = Info().PublicVersus;
+    _allowChat = !publicVersus;
+    _showJoinsAndLeaves = !publicVersus;
+    UpdateEntryVisibility();
+}
+
+void ChatMenuController::OnEntitySpawned(const vireo::EntityRef& entity) {
+    const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
+    if (player == nullptr || !_showJoinsAndLeaves) return;
+    const std::string name = zarvo::PlayerText::Name(player->PlayerName);
+    const auto team = static_cast<int>(player->Team);
+    std::optional<std::string> notice;
+    if ((team & static_cast<int>(game::GameTeam::Team1)) != 0) {
+        notice = Loc::Translate("gameplay.joinedteam", {std::string_view(name), "gameplay.alpha"});
+    } else if ((team & static_cast<int>(game::GameTeam::Team2)) != 0) {
+        notice = Loc::Translate("gameplay.joinedteam", {std::string_view(name), "gameplay.bravo"});
+    } else {
+        notice = Loc::Translate("gameplay.joinedgame", {std::string_view(name)});
+    }
+    AddEntry(SystemNotificationPrefix + notice.value_or(name),
+             Palette(&zarvo::CustomColors::LightGrey, {0.75f, 0.75f, 0.75f, 1.0f}), SystemNoticeTime);
+}
+
+void ChatMenuController::OnEntityDespawned(const vireo::EntityRef& entity) {
+    const auto* player = dynamic_cast<const game::PlayerEntity*>(&entity.get());
+    if (player == nullptr || !_showJoinsAndLeaves) return;
+    const std::string name = zarvo::PlayerText::Name(player->PlayerName);
+    AddEntry(SystemNotificationPrefix +
+                 Loc::Translate("gameplay.leftgame", {std::string_view(name)}).value_or(name),
+             Palette(&zarvo::CustomColors::LightGrey, {0.75f, 0.75f, 0.75f, 1.0f}), SystemNoticeTime);
+}
+
+void ChatMenuController::OnLeftRoom() {
+    ClearEntries();
+    _showJoinsAndLeaves = false;
+}
+
+void ChatMenuController::ClearEntries() {
+    for (ChatEntry* entry : _history) {
+        if (engine::IsAlive(entry)) {
+            entry->CancelTimer();
+            entry->Display(false);
+        }
+    }
+    _history.clear();
+}
+
+ChatEntry* ChatMenuController::SpawnEntry() {
+    for (ChatEntry* entry : _pool) {
+        if (!engine::IsAlive(entry)) continue;
+        if (std::find(_history.begin(), _history.end(), entry) == _history.end()) return entry;
+    }
+    if (!MakeEntry) return nullptr;
+    ChatEntry* made = MakeEntry();
+    if (made == nullptr) return nullptr;
+    _pool.push_back(made);
+    OnPowerUpHUDOccupiedSpaceChanged(_occupiedWidth);
+    return made;
+}
+
+void ChatMenuController::AddEntry(std::string message, engine::Color colour, float duration) {
+    if (View == nullptr) return;
+    ChatEntry* entry = SpawnEntry();
+    if (entry == nullptr) return;
+    entry->SetText(std::move(message), colour, _hidden ? 0.0f : duration);
+    ProcessEntry(*entry);
+}
+
+void ChatMenuController::ProcessEntry(ChatEntry& entry) {
+    if (_history.size() >= MaxChatlines) {
+        ChatEntry* oldest = _history.front();
+        _history.pop_front();
+        if (engine::IsAlive(oldest)) {
+            oldest->CancelTimer();
+            oldest->Display(false);
+        }
+    }
+    if (!Visible()) entry.ResumeTimer();
+    _history.push_back(&entry);
+    if (View != nullptr) View->Add(entry);
+    UpdateEntryVisibility();
+}
+
+void ChatMenuController::UpdateEntryVisibility() {
+    std::size_t visible = 0;
+    for (auto it = _history.rbegin(); it != _history.rend(); ++it) {
+        ChatEntry* entry = *it;
+        if (!engine::IsAlive(entry) || !entry->Visible()) continue;
+        if (++visible <= MaxVisibleChatLine) continue;
+        entry->Display(false);
+        entry->CancelTimer();
+    }
+}
+
+void ChatMenuController::OnPowerUpHUDOccupiedSpaceChanged(float width) {
+    _occupiedWidth = width;
+    for (ChatEntry* entry : _pool) {
+        if (!engine::IsAlive(entry)) continue;
+        if (auto* rect = entry->GetGameObject().GetComponent<engine::ui::RectTransform>())
+            rect->SetSizeDelta({ChatEntryInitialWidth - width, rect->GetSizeDelta().y});
+    }
+}
+
+}  // namespace skyrend::hud

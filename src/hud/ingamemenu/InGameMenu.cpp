@@ -1,0 +1,449 @@
+#include "hud/ingamemenu/InGameMenu.h"
+
+#include <string_view>
+
+#include "foundation/di/IContainer.h"
+#include "localization/catalogue/Loc.h"
+
+namespace skyrend::hud {
+
+namespace {
+
+std::string Term(std::string_view key) {
+    return std::string(Loc::Translate(key).value_or(key));
+}
+
+void SetButtonActive(engine::ui::Button* button, bool active) {
+    if (button != nullptr) button->GetGameObject().SetActive(active);
+}
+
+const char* SelectionName(ArmorySelectionType type) {
+    switch (type) {
+        case ArmorySelectionType::PrimaryWeapon:
+            return "PrimaryWeapon";
+        case ArmorySelectionType::SecondaryWeapon:
+            return "SecondaryWeapon";
+        case ArmorySelectionType::Perk:
+            return "Perk";
+        case ArmorySelectionType::Pilot:
+            return "Pilot";
+        case ArmorySelectionType::Jettrails:
+            return "Jettrails";
+    }
+    return "Unknown";
+}
+
+void Show(engine::ui::CanvasGroup& group, bool show) {
+    group.alpha = show ? 1.0f : 0.0f;
+    group.interactable = show;
+    group.blocksRaycasts = show;
+}
+
+}  // namespace
+
+// ---- emoji menu ----
+
+void EmojiMenu::Awake() {
+    ZarvoBehaviour::Awake();
+    _choiceTokens.clear();
+    for (const Choice& choice : Choices) {
+        std::optional<engine::EventToken> token;
+        if (choice.Button != nullptr) {
+            const std::int32_t id = choice.EmojiID;
+            token = choice.Button->onClick.Add([this, id] { Pick(id); });
+        }
+        _choiceTokens.push_back(token);
+    }
+    if (Panel != nullptr) Panel->SetActive(_visible);
+}
+
+void EmojiMenu::OnDestroy() {
+    for (std::size_t i = 0; i < _choiceTokens.size() && i < Choices.size(); ++i) {
+        engine::ui::Button* button = Choices[i].Button;
+        if (button != nullptr && _choiceTokens[i] && engine::IsAlive(button))
+            button->onClick.Remove(*_choiceTokens[i]);
+    }
+    _choiceTokens.clear();
+    ZarvoBehaviour::OnDestroy();
+}
+
+void EmojiMenu::Pick(std::int32_t emojiID) {
+    Display(false);
+    if (AnimatedEmojiButtonPressed.Count() > 0) AnimatedEmojiButtonPressed.Invoke(emojiID);
+}
+
+// ---- navigation bar ----
+
+void NavigationBar::Awake() {
+    ZarvoBehaviour::Awake();
+    if (BackButton != nullptr)
+        _backToken = BackButton->onClick.Add([this] { Fire(NavigationEventType::GameBack); });
+    if (QuitButton != nullptr)
+        _quitToken = QuitButton->onClick.Add([this] { Fire(NavigationEventType::Quit); });
+    if (Panel != nullptr) Panel->SetActive(false);
+}
+
+void NavigationBar::OnDestroy() {
+    if (BackButton != nullptr && _backToken && engine::IsAlive(BackButton))
+        BackButton->onClick.Remove(*_backToken);
+    if (QuitButton != nullptr && _quitToken && engine::IsAlive(QuitButton))
+        QuitButton->onClick.Remove(*_quitToken);
+    ZarvoBehaviour::OnDestroy();
+}
+
+void NavigationBar::Display(bool show) {
+    _visible = show;
+    if (show) {
+        _tab = 0;
+    } else {
+        _tab.reset();
+    }
+    if (Panel != nullptr) Panel->SetActive(show);
+}
+
+void NavigationBar::ActivateButton(int index, bool active) {
+    if (active) {
+        _tab = index;
+    } else if (_tab == index) {
+        _tab.reset();
+    }
+}
+
+// ---- button row ----
+
+void InGameMenuView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (ScoreboardButton != nullptr) {
+        _buttonToken = ScoreboardButton->onClick.Add([this] {
+            if (ScoreboardButtonPressed.Count() > 0) ScoreboardButtonPressed.Invoke();
+        });
+    } else {
+        LogError("Scoreboard button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+}
+
+void InGameMenuView::Initialize() {
+    if (!_chatToken && ChatButton != nullptr) {
+        _chatToken = ChatButton->onClick.Add([this] {
+            if (ChatButtonPressed.Count() > 0) ChatButtonPressed.Invoke();
+        });
+    } else if (ChatButton == nullptr) {
+        LogError("Chat button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+    if (!_emojiToken && EmojiButton != nullptr) {
+        _emojiToken = EmojiButton->onClick.Add([this] {
+            if (EmojiButtonPressed.Count() > 0) EmojiButtonPressed.Invoke();
+        });
+    } else if (EmojiButton == nullptr) {
+        LogError("Emoji button reference not set! GameObject: {0}", GetGameObject().GetName());
+    }
+    const HudMatchInfo info = Match ? Match->Info() : HudMatchInfo{};
+    _isPublicGame = info.HasSession && !info.IsCustomSession && info.HasGameMode && !info.IsPvE;
+    SetButtonActive(ScoreboardButton, !IsDesktop && !info.NeverLeaveSkirmish);
+    SetButtonActive(ChatButton, !IsDesktop && !_isPublicGame);
+    SetButtonActive(EmojiButton, !IsDesktop);
+}
+
+void InGameMenuView::SetChat(bool enabled) {
+    SetButtonActive(ChatButton, enabled && !IsDesktop && !_isPublicGame);
+    SetButtonActive(EmojiButton, enabled && !IsDesktop);
+}
+
+void InGameMenuView::OnDestroy() {
+    if (ScoreboardButton != nullptr && _buttonToken && engine::IsAlive(ScoreboardButton))
+        ScoreboardButton->onClick.Remove(*_buttonToken);
+    if (ChatButton != nullptr && _chatToken && engine::IsAlive(ChatButton))
+        ChatButton->onClick.Remove(*_chatToken);
+    if (EmojiButton != nullptr && _emojiToken && engine::IsAlive(EmojiButton))
+        EmojiButton->onClick.Remove(*_emojiToken);
+    ZarvoBehaviour::OnDestroy();
+}
+
+bool InGameMenuView::Visible() const {
+    return CanvasGroup != nullptr && _visible && CanvasGroup->alpha > 0.0f;
+}
+
+void InGameMenuView::Display(bool show) {
+    if (CanvasGroup != nullptr) Show(*CanvasGroup, show);
+    const bool over = Match && Match->Info().State == game::GameState::GameOver;
+    if (!over) {
+        if (show && ManualResumeRequestedSignal) ManualResumeRequestedSignal->Fire();
+        if (!show && ManualPauseRequestedSignal) ManualPauseRequestedSignal->Fire();
+    }
+    _visible = show;
+}
+
+// ---- controller ----
+
+using C = InGameMenuController;
+
+void InGameMenuController::Initialize() {
+    if (View != nullptr) {
+        _chatToken = View->ChatButtonPressed.Add([this] { ShowChatMenu(false); });
+        _emojiToken = View->EmojiButtonPressed.Add([this] { OnEmojiButtonPressed(); });
+    } else if (Logger) {
+        Logger->LogError("In game view reference not injected!");
+    }
+    if (NavigationBar == nullptr && Logger) Logger->LogError("Navigation bar reference not injected!");
+    if (NavigationBarSignal)
+        NavigationBarSignal->Register(this, &C::OnNavigationBarPressed);
+    else if (Logger)
+        Logger->LogError("Navigation bar signal not injected!");
+    if (ChatMenu != nullptr) {
+        ChatMenu->MenuOpened.Add(this, &C::OnChatMenuOpened);
+        ChatMenu->MenuClosed.Add(this, &C::OnChatMenuClosed);
+    } else if (Logger) {
+        Logger->LogError("chat menu controller reference not injected!");
+    }
+    if (JoinedSignal)
+        JoinedSignal->Register(this, &C::OnJoined);
+    else if (Logger)
+        Logger->LogError("_postEntitySpawnedSignal not injected!");
+    if (LeftSignal)
+        LeftSignal->Register(this, &C::OnLeft);
+    else if (Logger)
+        Logger->LogError("_entityDespawnedSignal not injected!");
+    if (GameStateChangedSignal)
+        GameStateChangedSignal->Register(this, &C::OnGameStateChangedSignal);
+    else if (Logger)
+        Logger->LogError("Game state changed signal not found!");
+    if (ShowPlayerChatMessageSignal) {
+        ShowPlayerChatMessageSignal->Register(this, &C::OnShowPlayerChatMessage);
+        OnShowPlayerChatMessage(ChatSettingAtStart);
+    } else if (Logger) {
+        Logger->LogError("Show Player chat message signal was not injected!");
+    }
+    if (Emoji != nullptr)
+        _emojiPickToken = Emoji->AnimatedEmojiButtonPressed.Add(
+            [this](std::int32_t emojiID) { OnAnimatedEmojiButtonPressed(emojiID); });
+    if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->Register(this, &C::OnActivateNavbarButton);
+    if (GameplayUIStateChangeSignal)
+        GameplayUIStateChangeSignal->Register(this, &C::OnGameplayUIStateChanged);
+    // The menu keys act once the gameplay scene has loaded: at once when it has, else on its arrival.
+    if (SceneLoader) SceneLoader->SceneChanged().Add(this, &C::OnSceneChanged);
+    if (!SceneLoader || !SceneLoader->IsLoading()) ListenToMenuButton();
+    _initialized = true;
+}
+
+void InGameMenuController::Dispose() {
+    if (!_initialized) return;
+    _initialized = false;
+    if (NavigationBarSignal) NavigationBarSignal->UnRegister(this, &C::OnNavigationBarPressed);
+    if (GameStateChangedSignal) GameStateChangedSignal->UnRegister(this, &C::OnGameStateChangedSignal);
+    if (ActivateNavbarButtonSignal) ActivateNavbarButtonSignal->UnRegister(this, &C::OnActivateNavbarButton);
+    if (GameplayUIStateChangeSignal)
+        GameplayUIStateChangeSignal->UnRegister(this, &C::OnGameplayUIStateChanged);
+    if (ChatMenu != nullptr && engine::IsAlive(ChatMenu)) {
+        ChatMenu->MenuOpened.Remove(this, &C::OnChatMenuOpened);
+        ChatMenu->MenuClosed.Remove(this, &C::OnChatMenuClosed);
+    }
+    if (JoinedSignal) JoinedSignal->UnRegister(this, &C::OnJoined);
+    if (LeftSignal) LeftSignal->UnRegister(this, &C::OnLeft);
+    if (ShowPlayerChatMessageSignal)
+        ShowPlayerChatMessageSignal->UnRegister(this, &C::OnShowPlayerChatMessage);
+    if (Emoji != nullptr && _emojiPickToken && engine::IsAlive(Emoji))
+        Emoji->AnimatedEmojiButtonPressed.Remove(*_emojiPickToken);
+    if (View != nullptr && engine::IsAlive(View)) {
+        if (_chatToken) View->ChatButtonPressed.Remove(*_chatToken);
+        if (_emojiToken) View->EmojiButtonPressed.Remove(*_emojiToken);
+    }
+    if (SceneLoader) SceneLoader->SceneChanged().Remove(this, &C::OnSceneChanged);
+    if (_listeningToMenuButton) {
+        if (MenuButtonPressedSignal) MenuButtonPressedSignal->UnRegister(this, &C::OnMenuButtonPressed);
+        if (View != nullptr && _scoreboardToken && engine::IsAlive(View))
+            View->ScoreboardButtonPressed.Remove(*_scoreboardToken);
+    }
+    _listeningToMenuButton = false;
+    _scoreboardToken.reset();
+    _chatToken.reset();
+    _emojiToken.reset();
+    _emojiPickToken.reset();
+    View = nullptr;
+    NavigationBar = nullptr;
+    ChatMenu = nullptr;
+    Emoji = nullptr;
+}
+
+void InGameMenuController::ListenToMenuButton() {
+    if (_listeningToMenuButton) return;
+    _listeningToMenuButton = true;
+    if (MenuButtonPressedSignal)
+        MenuButtonPressedSignal->Register(this, &C::OnMenuButtonPressed);
+    else if (Logger)
+        Logger->LogError("menu button pressed signal not injected!");
+    if (View != nullptr)
+        _scoreboardToken = View->ScoreboardButtonPressed.Add([this] { OnScoreboardButtonPressed(); });
+}
+
+void InGameMenuController::OnSceneChanged(std::string, std::string newScene) {
+    if (newScene == GameplayScene) ListenToMenuButton();
+}
+
+void InGameMenuController::ShowSubMenu(IDisplayable* panel, bool showNavigationBar) {
+    if (View != nullptr) View->Display(false);
+    if (panel != nullptr) panel->Display(true);
+    if (showNavigationBar && NavigationBar != nullptr) NavigationBar->Display(true);
+    FireToggled(true);
+}
+
+void InGameMenuController::CloseSubMenu(IDisplayable* panel) {
+    if (View != nullptr) View->Display(true);
+    if (panel != nullptr) panel->Display(false);
+    FireToggled(false);
+}
+
+void InGameMenuController::OnScoreboardButtonPressed() {
+    if (NeverLeaveSkirmish()) return;
+    ShowSubMenu(NavigationBar, false);
+}
+
+void InGameMenuController::ShowChatMenu(bool inGameMenu) {
+    ShowSubMenu(ChatMenu, false);
+    _chatMenuFromInGame = inGameMenu;
+}
+
+void InGameMenuController::OnChatMenuOpened() {
+    _chatMenuFromInGame = View == nullptr || !View->Visible();
+    if (NavigationBar != nullptr && NavigationBar->Visible()) _chatMenuFromInGame = true;
+}
+
+void InGameMenuController::OnChatMenuClosed() {
+    // Opened from the navigation bar: the bar stays open and the row hidden.
+    if (!_chatMenuFromInGame) CloseSubMenu(ChatMenu);
+}
+
+void InGameMenuController::OnEmojiButtonPressed() {
+    if (Emoji != nullptr) Emoji->Display(!Emoji->Visible());
+}
+
+void InGameMenuController::OnAnimatedEmojiButtonPressed(std::int32_t emojiID) {
+    if (InGameAnimatedEmojiButtonPressed) InGameAnimatedEmojiButtonPressed->Fire(emojiID);
+}
+
+void InGameMenuController::OnShowPlayerChatMessage(bool showPlayerChat) {
+    _showChatButton = showPlayerChat;
+    SetChat(showPlayerChat);
+}
+
+void InGameMenuController::OnJoined(std::int32_t) {
+    SetChat(_showChatButton);
+}
+
+void InGameMenuController::OnLeft() {
+    SetChat(false);
+}
+
+void InGameMenuController::OnNavigationBarPressed(NavigationEventType type) {
+    switch (type) {
+        case NavigationEventType::Quit:
+            QuitGame();
+            break;
+        case NavigationEventType::GameChat:
+            ShowChatMenu(true);
+            break;
+        case NavigationEventType::GameBack:
+            _navbarToggledState = false;
+            CloseSubMenu(NavigationBar);
+            break;
+        default:
+            if (Logger) Logger->LogError("Unsupported NavigationEventType: {0}", static_cast<int>(type));
+            break;
+    }
+}
+
+void InGameMenuController::QuitGame() {
+    // Without a message box there is nobody to ask: the leave goes ahead.
+    if (!MessageBox) {
+        LeaveMatch();
+        return;
+    }
+    const bool practice = Match && Match->Info().IsPractice;
+    MessageBox->Show(
+        Term("quitpopup.title"), Term(practice ? "quitppopup.description.practice" : "quitpopup.description"),
+        app::MessageBoxType::ConfirmCancelX, Term("general.leave"), std::nullopt, [this] { LeaveMatch(); },
+        nullptr, false);
+    PlayQuitSound();
+}
+
+void InGameMenuController::LeaveMatch() {
+    if (SceneLoader) SceneLoader->LoadMenuScene(LeaveTarget(), false);
+    if (VireoService) VireoService->Disconnect();
+    PlayQuitSound();
+}
+
+vireo::ScreenId InGameMenuController::LeaveTarget() const {
+    if (!Match || !Match->Info().IsPractice) return vireo::ScreenId::Home;
+    const ArmorySelectionType selection =
+        ArmoryContext ? ArmoryContext->SelectionType : ArmorySelectionType::PrimaryWeapon;
+    switch (selection) {
+        case ArmorySelectionType::PrimaryWeapon:
+        case ArmorySelectionType::SecondaryWeapon:
+        case ArmorySelectionType::Perk:
+            return vireo::ScreenId::ArmoryWeaponList;
+        case ArmorySelectionType::Pilot:
+        case ArmorySelectionType::Jettrails:
+            break;
+    }
+    if (Logger)
+        Logger->LogWarning("Unsupported Armory selection to return to for Practice mode: {0}",
+                           zarvo::LogArgs{SelectionName(selection)});
+    return vireo::ScreenId::Armory;
+}
+
+void InGameMenuController::OnGameStateChangedSignal(game::GameState state) {
+    _gameState = state;
+    if (state != game::GameState::GameOver) return;
+    OnRoundOver();
+    // The round is over: no leave to confirm any more, and no box left over the end of the match.
+    if (MessageBox && MessageBoxShown()) MessageBox->Close();
+}
+
+void InGameMenuController::OnRoundOver() {
+    if (View != nullptr) View->Display(false);
+}
+
+void InGameMenuController::OnGameplayUIStateChanged(GameplayUIState state) {
+    if (state == GameplayUIState::RoundOver) OnRoundOver();
+}
+
+bool InGameMenuController::NavigationBarShown() const {
+    if (MenuVisibilityController) return MenuVisibilityController->IsMenuOpen(MenuType::NavigationBar);
+    return NavigationBar != nullptr && NavigationBar->Visible();
+}
+
+void InGameMenuController::OnMenuButtonPressed(bool) {
+    if (NavigationBar == nullptr || _gameState == game::GameState::GameOver) return;
+    if (NavigationBarShown()) {
+        OnNavigationBarPressed(NavigationEventType::GameBack);
+    } else {
+        OnScoreboardButtonPressed();
+    }
+}
+
+void InGameMenuController::OnActivateNavbarButton(int tabIndex) {
+    if (MessageBoxShown()) return;
+    const bool old = _navbarToggledState;
+    _navbarToggledState = !old;
+    // Synchronous: closing the bar inside resets the toggle, read again below.
+    if (MenuButtonPressedSignal) {
+        MenuButtonPressedSignal->Fire(!old);
+    } else {
+        OnMenuButtonPressed(!old);
+    }
+    if (NavigationBar != nullptr) NavigationBar->ActivateButton(tabIndex, _navbarToggledState);
+    FireToggled(_navbarToggledState);
+}
+
+// ---- injector ----
+
+void InGameMenuInjector::PullInject(zarvo::IContainer& container) {
+    InGameController = container.Get<InGameMenuController>();
+    ChatMenuController = container.Get<hud::ChatMenuController>();
+}
+
+void InGameMenuInjector::LateInitialize() {
+    if (!InGameController) LogError("In game menu controller reference not injected!");
+    if (!ChatMenuController) LogError("Chat menu controller reference not injected!");
+}
+
+}  // namespace skyrend::hud

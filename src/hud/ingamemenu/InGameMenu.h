@@ -1,0 +1,256 @@
+#pragma once
+// The in-game menu: the HUD's button row (menu, chat, emoji), the pause panel the menu button opens (the
+// navigation bar in its least form: back to the match, chat, leave the match) and the controller that
+// opens and closes the sub-menus from the row and the input devices' menu keys, announces every opening
+// and closing with InGameMenuToggledSignal and, after the player confirms, leaves the match for the menus
+// (a practice match for the armory list it was started from).
+// Main thread only; signal handlers run synchronously inside Fire, which the menu-key toggle relies on.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/audio/AudioEvent.h"
+#include "app/audio/AudioService.h"
+#include "app/boot/MessageBox.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/signals/Signal.h"
+#include "game/core/GameState.h"
+#include "hud/chat/ChatMenuController.h"
+#include "hud/ingamemenu/MenuVisibilityController.h"
+#include "hud/menu/IDisplayable.h"
+#include "hud/state/HudServices.h"
+#include "hud/state/HudSignals.h"
+#include "input/DesktopInputDevice.h"
+#include "netcode/service/ISceneLoader.h"
+#include "netcode/service/IVireoService.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
+
+namespace skyrend::hud {
+
+enum class NavigationEventType { GameBack = 0, GameChat = 1, Quit = 2 };
+class NavigationBarSignal : public zarvo::Signal<NavigationEventType> {};
+
+// What the armory had selected when a practice match was started from it.
+enum class ArmorySelectionType { PrimaryWeapon = 0, SecondaryWeapon = 1, Perk = 2, Pilot = 3, Jettrails = 4 };
+struct ArmoryContext {
+    ArmorySelectionType SelectionType = ArmorySelectionType::PrimaryWeapon;
+};
+
+// The emoji picker the row's emoji button opens and closes; each pick raises AnimatedEmojiButtonPressed
+// with the emoji's id and closes the picker.
+class EmojiMenu final : public zarvo::ZarvoBehaviour, public IDisplayable {
+public:
+    struct Choice {
+        engine::ui::Button* Button = nullptr;
+        std::int32_t EmojiID = 0;
+    };
+    // Designer references.
+    engine::GameObject* Panel = nullptr;
+    std::vector<Choice> Choices;
+
+    engine::Event<std::int32_t> AnimatedEmojiButtonPressed;
+
+    bool Visible() const override { return _visible; }
+    void Display(bool show) override {
+        _visible = show;
+        if (Panel != nullptr) Panel->SetActive(show);
+    }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Pick(std::int32_t emojiID);
+
+    bool _visible = false;
+    std::vector<std::optional<engine::EventToken>> _choiceTokens;
+};
+
+class INavigationBar : public IDisplayable {
+public:
+    // Selects (active) or deselects tab `index`.
+    virtual void ActivateButton(int index, bool active) = 0;
+};
+
+// The pause panel: Display(true) shows it on its first tab; its back button fires GameBack, its leave
+// button Quit.
+class NavigationBar final : public zarvo::ZarvoBehaviour, public INavigationBar {
+public:
+    // Designer references.
+    engine::GameObject* Panel = nullptr;
+    engine::ui::Button* BackButton = nullptr;
+    engine::ui::Button* QuitButton = nullptr;
+    // Set before Awake.
+    std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
+
+    bool Visible() const override { return _visible; }
+    void Display(bool show) override;
+    void ActivateButton(int index, bool active) override;
+    // The selected tab; none while no tab is.
+    std::optional<int> SelectedTab() const { return _tab; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Fire(NavigationEventType type) {
+        if (NavigationBarSignal) NavigationBarSignal->Fire(type);
+    }
+
+    bool _visible = false;
+    std::optional<int> _tab;
+    std::optional<engine::EventToken> _backToken, _quitToken;
+};
+
+// The HUD's button row: menu, chat and emoji buttons. On the desktop HUD none of them shows; the menu
+// button hides in a session that never lets its players leave, the chat button in a public match.
+// Hiding the row asks for a manual pause and showing it for a resume, except once the round is over.
+class InGameMenuView final : public zarvo::ZarvoBehaviour, public IDisplayable {
+public:
+    // Designer references.
+    engine::ui::CanvasGroup* CanvasGroup = nullptr;
+    engine::ui::Button* ScoreboardButton = nullptr;
+    engine::ui::Button* ChatButton = nullptr;
+    engine::ui::Button* EmojiButton = nullptr;
+    bool IsDesktop = false;
+
+    // Injected; any may be missing.
+    std::shared_ptr<online::ManualPauseRequestedSignal> ManualPauseRequestedSignal;
+    std::shared_ptr<online::ManualResumeRequestedSignal> ManualResumeRequestedSignal;
+    std::shared_ptr<IHudMatch> Match;
+
+    engine::Event<> ScoreboardButtonPressed;
+    engine::Event<> ChatButtonPressed;
+    engine::Event<> EmojiButtonPressed;
+
+    // Once Match is set: listens to the chat and emoji buttons and shows the buttons the match allows.
+    void Initialize();
+    bool Visible() const override;
+    void Display(bool show) override;
+    // The chat setting (off while out of the room): the chat button also needs a private match.
+    void SetChat(bool enabled);
+    bool IsPublicGame() const { return _isPublicGame; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool _visible = true;
+    bool _isPublicGame = false;
+    std::optional<engine::EventToken> _buttonToken, _chatToken, _emojiToken;
+};
+
+class InGameMenuController final : public zarvo::IInitialize, public zarvo::IDisposable {
+public:
+    static constexpr const char* GameplayScene = "Gameplay";
+
+    // Scene objects (not owned); either may be missing.
+    InGameMenuView* View = nullptr;
+    INavigationBar* NavigationBar = nullptr;
+    ChatMenuController* ChatMenu = nullptr;
+    EmojiMenu* Emoji = nullptr;
+
+    // Injected; any may be missing.
+    std::shared_ptr<zarvo::IZarvoLog> Logger;
+    std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
+    std::shared_ptr<online::GameStateChangedSignal> GameStateChangedSignal;
+    std::shared_ptr<input::MenuButtonPressedSignal> MenuButtonPressedSignal;
+    std::shared_ptr<input::ActivateNavbarButtonSignal> ActivateNavbarButtonSignal;
+    std::shared_ptr<hud::InGameMenuToggledSignal> InGameMenuToggledSignal;
+    std::shared_ptr<hud::GameplayUIStateChangeSignal> GameplayUIStateChangeSignal;
+    std::shared_ptr<const hud::MenuVisibilityController> MenuVisibilityController;
+    std::shared_ptr<app::IMessageBox> MessageBox;
+    std::shared_ptr<app::MessageBox> MessageBoxState;  // whether a box shows
+    std::shared_ptr<vireo::ISceneLoader> SceneLoader;
+    std::shared_ptr<vireo::IVireoService> VireoService;
+    std::shared_ptr<IHudMatch> Match;
+    std::shared_ptr<online::JoinRequestGrantedSignal> JoinedSignal;
+    std::shared_ptr<vireo::LeftRoomSignal> LeftSignal;
+    std::shared_ptr<hud::ShowPlayerChatMessageSignal> ShowPlayerChatMessageSignal;
+    bool ChatSettingAtStart = true;  // the user's chat setting when the match starts
+    std::shared_ptr<online::InGameAnimatedEmojiButtonPressedSignal> InGameAnimatedEmojiButtonPressed;
+    std::shared_ptr<const hud::ArmoryContext> ArmoryContext;
+    // The sound of the leave button and of the confirmed leave; optional.
+    std::shared_ptr<const app::AudioEvent> QuitButtonPressed;
+    app::AudioService* AudioService = nullptr;
+
+    void Initialize() override;
+    void Dispose() override;
+
+    void ShowSubMenu(IDisplayable* panel, bool showNavigationBar);
+    void CloseSubMenu(IDisplayable* panel);
+    void QuitGame();
+    // The confirmed leave: back to the menus, then off the game server.
+    void LeaveMatch();
+
+    void OnScoreboardButtonPressed();
+    void OnNavigationBarPressed(NavigationEventType type);
+    void OnGameStateChangedSignal(game::GameState state);
+    // The round is over (the HUD's RoundOver phase): the row hides as at game over.
+    void OnRoundOver();
+    void OnGameplayUIStateChanged(GameplayUIState state);
+    void OnMenuButtonPressed(bool value);
+    void OnActivateNavbarButton(int tabIndex);
+    void OnSceneChanged(std::string oldScene, std::string newScene);
+    void ShowChatMenu(bool inGameMenu);
+    void OnChatMenuOpened();
+    void OnChatMenuClosed();
+    void OnEmojiButtonPressed();
+    void OnAnimatedEmojiButtonPressed(std::int32_t emojiID);
+    void OnShowPlayerChatMessage(bool showPlayerChat);
+    void OnJoined(std::int32_t localPlayerID);
+    void OnLeft();
+    // Where a confirmed leave goes: home, or back to the armory for a practice match.
+    vireo::ScreenId LeaveTarget() const;
+
+private:
+    bool NeverLeaveSkirmish() const { return Match && Match->Info().NeverLeaveSkirmish; }
+    void SetChat(bool enabled) {
+        if (View != nullptr) View->SetChat(enabled);
+    }
+    void ListenToMenuButton();
+    bool NavigationBarShown() const;
+    bool MessageBoxShown() const { return MessageBoxState && MessageBoxState->Current().has_value(); }
+    void PlayQuitSound() {
+        if (QuitButtonPressed && AudioService != nullptr)
+            AudioService->Play(QuitButtonPressed.get(), nullptr, false);
+    }
+    void FireToggled(bool open) {
+        if (InGameMenuToggledSignal) InGameMenuToggledSignal->Fire(open);
+    }
+
+    game::GameState _gameState = game::GameState::Idle;
+    bool _navbarToggledState = false;
+    bool _listeningToMenuButton = false;
+    bool _chatMenuFromInGame = false;
+    bool _showChatButton = true;
+    std::optional<engine::EventToken> _scoreboardToken, _chatToken, _emojiToken, _emojiPickToken;
+    bool _initialized = false;
+};
+
+// Makes the scene container create the in-game menu's controller and the chat input's; logs the one it
+// cannot find.
+class InGameMenuInjector final : public zarvo::ZarvoBehaviour,
+                                 public zarvo::IPullInject,
+                                 public zarvo::ILateInitialize {
+public:
+    std::shared_ptr<InGameMenuController> InGameController;
+    std::shared_ptr<hud::ChatMenuController> ChatMenuController;
+
+    void PullInject(zarvo::IContainer& container) override;
+    void LateInitialize() override;
+};
+
+}  // namespace skyrend::hud

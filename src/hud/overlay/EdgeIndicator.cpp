@@ -1,0 +1,217 @@
+#include "hud/overlay/EdgeIndicator.h"
+
+#include "app/boot/BootUi.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/util/MathUtility.h"
+#include "foundation/util/SceneCameras.h"
+#include "game/core/SkyrendGameCore.h"
+#include "game/entities/BombEntity.h"
+#include "game/entities/PawnEntity.h"
+#include "game/entities/PlayerEntity.h"
+#include "game/entities/SurvivalBaseEntity.h"
+#include "game/modes/GameModeBattleBall.h"
+#include "game/modes/GameModeSurvival.h"
+#include "hud/overlays/KillStreakView.h"
+#include "online/client/SkyrendClientService.h"
+
+namespace skyrend::hud {
+
+using zarvo::MathUtility;
+
+EdgePlacement PlaceOnEdge(engine::Vector2 target, const ScreenBounds& bounds) {
+    const float angle = MathUtility::Atan2(target.y, target.x);
+    const float edgeX = target.x > 0.0f ? bounds.xMax : bounds.xMin;
+    const float t = MathUtility::Tan(angle);
+    const float edgeY = edgeX * t;
+    if (edgeY > bounds.yMax) return {{bounds.yMax / t, bounds.yMax}, angle};
+    if (edgeY < bounds.yMin) return {{bounds.yMin / t, bounds.yMin}, angle};
+    return {{edgeX, edgeY}, angle};
+}
+
+const int EdgeIndicator::ShowParam = engine::Animator::StringToHash("Show");
+const int EdgeIndicator::RedParam = engine::Animator::StringToHash("Red");
+const int EdgeIndicator::BlueParam = engine::Animator::StringToHash("Blue");
+
+void EdgeIndicator::Awake() {
+    ZarvoBehaviour::Awake();
+    if (RotatingImage == nullptr)
+        LogError("Indicator image reference is not set {0}", GetGameObject().GetName());
+    if (FixedImage == nullptr) LogError("Device image reference is not set {0}", GetGameObject().GetName());
+    GetGameObject().SetActive(false);
+}
+
+void EdgeIndicator::SetLayout(EdgeIndicatorLayout layout) {
+    if (layout == _layout) return;
+    _layout = layout;
+    GetGameObject().SetActive(layout != EdgeIndicatorLayout::None);
+    if (layout != EdgeIndicatorLayout::None && Animator != nullptr) Animator->SetTrigger(ShowParam);
+}
+
+void EdgeIndicator::SetTeamColor(game::GameTeam team, game::GameTeam localTeam) {
+    if (Animator == nullptr) return;
+    Animator->SetBool(RedParam, team != game::GameTeam::None && team != localTeam);
+    Animator->SetBool(BlueParam, team != game::GameTeam::None && team == localTeam);
+}
+
+void EdgeIndicator::SetTeamColor(bool isRed) {
+    if (Animator == nullptr) return;
+    Animator->SetBool(RedParam, isRed);
+    Animator->SetBool(BlueParam, !isRed);
+}
+
+void EdgeIndicator::SetIndicatorPosition(float x, float y, float angle) {
+    if (auto* rect = GetGameObject().GetComponent<engine::ui::RectTransform>()) {
+        rect->SetAnchoredPosition({x, y});
+    } else {
+        GetTransform().SetLocalPosition({x, y, 0.0f});
+    }
+    const float degrees = angle * 57.29578f - 90.0f;
+    if (RotatingImage != nullptr)
+        GetTransform().SetLocalRotation(engine::Quaternion::Euler(0.0f, 0.0f, degrees));
+    if (FixedImage != nullptr) FixedImage->GetTransform().SetRotation(engine::Quaternion::Identity());
+}
+
+// ---- the controller ----
+
+void EdgeIndicatorController::Initialize() {
+    if (_listening || !SurvivalBaseEnemyEnteringSignal) return;
+    SurvivalBaseEnemyEnteringSignal->Register(this, &EdgeIndicatorController::OnEnemyEntering);
+    _listening = true;
+}
+
+void EdgeIndicatorController::Dispose() {
+    if (!_listening) return;
+    _listening = false;
+    SurvivalBaseEnemyEnteringSignal->UnRegister(this, &EdgeIndicatorController::OnEnemyEntering);
+}
+
+void EdgeIndicatorController::OnDestroy() {
+    Dispose();
+    ZarvoBehaviour::OnDestroy();
+}
+
+bool EdgeIndicatorController::Place(engine::Vector2 world, EdgeIndicatorLayout layout) {
+    const std::optional<engine::Vector2> screen = ToScreen ? ToScreen(world) : std::nullopt;
+    if (!screen || !Bounds.IsOffScreen(*screen)) return false;
+    Arrow->SetLayout(layout);
+    const EdgePlacement placement = PlaceOnEdge(*screen, Bounds);
+    Arrow->SetIndicatorPosition(placement.Position.x, placement.Position.y, placement.Angle);
+    return true;
+}
+
+void EdgeIndicatorController::Tick() {
+    if (Arrow == nullptr || !engine::IsAlive(Arrow)) return;
+    const EdgeTargets targets = Targets ? Targets() : EdgeTargets{};
+    if (targets.HasLocalPlayer) {
+        for (const EdgeTargets::Carrier& carrier : targets.BombCarriers) {
+            if (!Place(carrier.World, EdgeIndicatorLayout::Pawn)) continue;
+            Arrow->SetTeamColor(carrier.Team, targets.LocalTeam);
+            return;
+        }
+        if (targets.LooseBomb && Place(*targets.LooseBomb, EdgeIndicatorLayout::Bomb)) {
+            Arrow->SetTeamColor(game::GameTeam::None, targets.LocalTeam);
+            return;
+        }
+        if (targets.LocalCarrierTeam) {
+            for (const EdgeTargets::Carrier& point : targets.CapturePoints) {
+                const bool enemy =
+                    (static_cast<int>(point.Team) & static_cast<int>(*targets.LocalCarrierTeam)) == 0;
+                if (!enemy || !Place(point.World, EdgeIndicatorLayout::CapturePoint)) continue;
+                Arrow->SetTeamColor(false);
+                return;
+            }
+        }
+        if (targets.SurvivalBase && Place(*targets.SurvivalBase, EdgeIndicatorLayout::SurvivalBase)) {
+            Arrow->SetTeamColor(game::GameTeam::Team1,
+                                _isEnteringBase ? game::GameTeam::None : targets.LocalTeam);
+            return;
+        }
+    }
+    Arrow->SetLayout(EdgeIndicatorLayout::None);
+}
+
+// ---- composition ----
+
+namespace {
+
+EdgeTargets ClientTargets(const online::SkyrendClientService& client) {
+    EdgeTargets targets;
+    const game::SkyrendGameCore* core = client.GameInstance();
+    const game::PlayerEntity* local = client.LocalPlayer();
+    if (core == nullptr || local == nullptr) return targets;
+    targets.HasLocalPlayer = true;
+    targets.LocalTeam = local->Team;
+    const auto at = [](game::Vector2D p) { return engine::Vector2{p.X, p.Y}; };
+    for (const game::PlayerEntity* player : core->Players()) {
+        const auto* pawn = dynamic_cast<const game::PawnEntity*>(player->ControlledEntity());
+        if (pawn == nullptr || !pawn->IsCarryingBomb()) continue;
+        targets.BombCarriers.push_back({at(pawn->Position()), player->Team});
+        if (player == local) targets.LocalCarrierTeam = player->Team;
+    }
+    if (const auto* battle = dynamic_cast<const game::GameModeBattleBall*>(core->GameMode())) {
+        if (const game::BombEntity* bomb = battle->Bomb()) targets.LooseBomb = at(bomb->Position());
+        for (const game::BombCapturePointEntity* point : battle->CapturePoints())
+            if (point != nullptr) targets.CapturePoints.push_back({at(point->Position()), point->Team()});
+    }
+    if (const auto* survival = dynamic_cast<const game::GameModeSurvival*>(core->GameMode())) {
+        if (const game::SurvivalBaseEntity* base = survival->Base())
+            targets.SurvivalBase = at(base->Position());
+    }
+    return targets;
+}
+
+}  // namespace
+
+EdgeIndicatorController& EdgeIndicatorInstaller::InstallBindings(zarvo::IContainer& container,
+                                                                 engine::GameObject& hudRoot) {
+    using app::bootui::Child;
+    // The arrow: a pointer turned towards the target around an upright icon, red or blue by the target.
+    engine::GameObject& holder = Child(hudRoot, "EdgeIndicators", {0.5f, 0.5f}, {}, {});
+    engine::GameObject& arrow = Child(holder, "EdgeIndicator", {0.5f, 0.5f}, {90.0f, 90.0f}, {});
+    arrow.SetActive(false);
+    engine::GameObject& pointer = Child(arrow, "Pointer", {0.5f, 0.5f}, {24.0f, 40.0f}, {0.0f, 52.0f});
+    auto& pointerImage = pointer.AddComponent<engine::ui::Image>();
+    pointerImage.raycastTarget = false;
+    engine::GameObject& icon = Child(arrow, "Icon", {0.5f, 0.5f}, {64.0f, 64.0f}, {});
+    auto& iconImage = icon.AddComponent<engine::ui::Image>();
+    iconImage.color = {0.95f, 0.6f, 0.1f, 1.0f};
+    iconImage.raycastTarget = false;
+    auto& animator = arrow.AddComponent<engine::Animator>();
+    animator.SetController(FlagController({{"Show", engine::AnimatorParameterType::Trigger}, "Red", "Blue"}));
+    for (const auto& [flag, colour] : {std::pair{"Red", engine::Color{1.0f, 0.3f, 0.25f, 1.0f}},
+                                       std::pair{"Blue", engine::Color{0.25f, 0.6f, 1.0f, 1.0f}}}) {
+        engine::GameObject& tint = Child(arrow, flag, {0.5f, 0.5f}, {24.0f, 40.0f}, {0.0f, 52.0f});
+        tint.AddComponent<engine::ui::Image>().color = colour;
+        tint.SetActive(false);
+        auto& look = arrow.AddComponent<AnimatorFlagObject>();
+        look.Animator = &animator;
+        look.Parameter = engine::Animator::StringToHash(flag);
+        look.Target = &tint;
+    }
+    auto& indicator = arrow.AddComponent<EdgeIndicator>();
+    indicator.RotatingImage = &pointerImage;
+    indicator.FixedImage = &iconImage;
+    indicator.Animator = &animator;
+
+    auto& controller = holder.AddComponent<EdgeIndicatorController>();
+    controller.Arrow = &indicator;
+    controller.SurvivalBaseEnemyEnteringSignal =
+        container.Get<presentation::SurvivalBaseEnemyEnteringSignal>();
+    if (std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>())
+        controller.Targets = [client] { return ClientTargets(*client); };
+    // The HUD canvas in reference units: the screen rectangle is its half size about the centre.
+    const engine::Vector2 half{960.0f, 540.0f};
+    controller.Bounds = {-half.x, -half.y, half.x, half.y};
+    if (std::shared_ptr<zarvo::ISceneCameras> cameras = container.Get<zarvo::ISceneCameras>()) {
+        controller.ToScreen = [cameras, half](engine::Vector2 world) -> std::optional<engine::Vector2> {
+            const zarvo::ICamera* camera = cameras->UICamera();
+            if (camera == nullptr) return std::nullopt;
+            const engine::Vector3 viewport = camera->WorldToViewportPoint({world.x, world.y, 0.0f});
+            return engine::Vector2{(viewport.x * 2.0f - 1.0f) * half.x, (viewport.y * 2.0f - 1.0f) * half.y};
+        };
+    }
+    controller.Initialize();
+    return controller;
+}
+
+}  // namespace skyrend::hud

@@ -1,0 +1,55 @@
+#pragma once
+// The overlays of the whole run, bound in the project context: the pop-up layer (pop-up system, click
+// catcher, spinner, its input blocker and the toast) made once from the "Overlays" layout on a canvas
+// kept across scene loads, its two signals, and the view maker of the one message box. They take the
+// project's UiLayouts; until one is bound they read the layouts through one of their own.
+
+#include <memory>
+#include <string_view>
+
+#include "foundation/di/Installers.h"
+
+namespace engine {
+class GameObject;
+}
+namespace zarvo {
+class IContainer;
+}
+
+namespace skyrend::ui {
+
+class BlockingMessage;
+class OtherMenuSystem;
+class Spinner;
+class SpinnerBlocker;
+class UiLayouts;
+
+// The layer made from its layout; its parts are missing when no engine runs or the layout cannot be built.
+struct OverlayLayer {
+    static constexpr std::string_view Layout = "Overlays";
+    static constexpr int SortingOrder = 900;
+
+    std::shared_ptr<UiLayouts> Layouts;
+    OtherMenuSystem* Menus = nullptr;
+    Spinner* BusySpinner = nullptr;
+    SpinnerBlocker* Blocker = nullptr;
+    BlockingMessage* Message = nullptr;
+
+    // Builds the layer and wires it to what `container` has bound (any of which may be missing).
+    static std::shared_ptr<OverlayLayer> Make(zarvo::IContainer& container);
+};
+
+// A canvas drawn over the screen above those of lower `sortingOrder`, scaled from the reference
+// resolution, taking the pointer, and kept across scene loads.
+engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder);
+
+// The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
+// content with every game component (RegisterGameUiComponents).
+std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container);
+
+class OverlaysInstaller final : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::ui

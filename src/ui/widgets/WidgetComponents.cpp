@@ -1,0 +1,126 @@
+#include "ui/widgets/WidgetComponents.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/widgets/PooledScrollList.h"
+#include "ui/widgets/PressedButton.h"
+#include "ui/widgets/ScrollCarousel.h"
+#include "ui/widgets/SelectionList.h"
+#include "ui/widgets/Toggles.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+using nlohmann::json;
+using Context = UiBuildContext;
+
+template <class C>
+C* ComponentAt(engine::GameObject* object) {
+    return object != nullptr ? object->GetComponent<C>() : nullptr;
+}
+
+engine::ui::RectTransform* RectAt(engine::GameObject* object) {
+    return object != nullptr ? &engine::ui::EnsureRectTransform(*object) : nullptr;
+}
+
+ButtonType PressMode(const json& fields) {
+    const std::string mode = Context::String(fields, "ButtonType", "MultiTap");
+    if (mode == "Single") return ButtonType::Single;
+    if (mode == "OnRelease") return ButtonType::OnRelease;
+    return ButtonType::MultiTap;
+}
+
+void BuildPressedButton(engine::GameObject& object, const json& fields, Context& context) {
+    auto& button = object.AddComponent<PressedButton>();
+    ApplySelectableFields(button, object, fields, context);
+    button.Type = PressMode(fields);
+}
+
+void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
+    auto& toggle = object.AddComponent<ZarvoToggle>();
+    engine::GameObject* button = context.NodeField(fields, "Button");
+    toggle.Panel = context.NodeField(fields, "Panel");
+    context.Defer([&toggle, button] { toggle.ButtonRef = ComponentAt<PressedButton>(button); });
+}
+
+void BuildToggleGroup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& group = object.AddComponent<ZarvoToggleGroup>();
+    group.StartIndex = Context::Integer(fields, "StartIndex", -1);
+    const std::vector<engine::GameObject*> toggles = context.NodeListField(fields, "Toggles");
+    context.Defer([&group, toggles] {
+        for (engine::GameObject* toggle : toggles) group.Toggles.push_back(ComponentAt<ZarvoToggle>(toggle));
+    });
+}
+
+void BuildPooledList(engine::GameObject& object, const json& fields, Context& context) {
+    auto& list = object.AddComponent<PooledScrollList>();
+    engine::GameObject* view = context.NodeField(fields, "ScrollView");
+    list.ContentRoot = RectAt(context.NodeField(fields, "Content"));
+    context.Defer([&list, view] { list.ScrollView = ComponentAt<engine::ui::ScrollRect>(view); });
+}
+
+void BuildCarousel(engine::GameObject& object, const json& fields, Context& context) {
+    auto& carousel = object.AddComponent<ScrollCarousel>();
+    engine::GameObject* view = context.NodeField(fields, "ScrollView");
+    carousel.Content = RectAt(context.NodeField(fields, "Content"));
+    carousel.ScrollRate = Context::Number(fields, "ScrollRate", ScrollCarousel::DefaultScrollRate);
+    carousel.LimitFastScroll = Context::Bool(fields, "LimitFastScroll", false);
+    context.Defer([&carousel, view] {
+        carousel.ScrollView = ComponentAt<engine::ui::ScrollRect>(view);
+        carousel.RefreshContent();
+    });
+}
+
+void BuildImageCarousel(engine::GameObject& object, const json& fields, Context& context) {
+    auto& images = object.AddComponent<ImageCarousel>();
+    engine::GameObject* carousel = context.NodeField(fields, "Carousel");
+    engine::GameObject* content = context.NodeField(fields, "Content");
+    images.Content = content != nullptr ? &content->GetTransform() : nullptr;
+    images.ImageSize = Context::Vector(fields, "ImageSize", images.ImageSize);
+    context.Defer([&images, carousel] { images.Carousel = ComponentAt<ScrollCarousel>(carousel); });
+}
+
+void BuildScrollSnap(engine::GameObject& object, const json& fields, Context& context) {
+    auto& snap = object.AddComponent<ScrollSnap>();
+    snap.ListScroll = RectAt(context.NodeField(fields, "ListScroll"));
+    snap.ListContent = RectAt(context.NodeField(fields, "ListContent"));
+}
+
+void BuildSelectionButton(engine::GameObject& object, const json& fields, Context& context) {
+    auto& selection = object.AddComponent<SelectionButton>();
+    engine::GameObject* button = context.NodeField(fields, "Button");
+    engine::GameObject* image = context.NodeField(fields, "Image");
+    engine::GameObject* text = context.NodeField(fields, "Text");
+    selection.Highlight = context.Sprite(fields, "Highlight");
+    selection.Disable = context.Sprite(fields, "Disable");
+    selection.SelectedTextColor = Context::Color(fields, "SelectedColor", selection.SelectedTextColor);
+    selection.DeselectedTextColor = Context::Color(fields, "DeselectedColor", selection.DeselectedTextColor);
+    context.Defer([&selection, &object, button, image, text] {
+        selection.ButtonRef = ComponentAt<engine::ui::Button>(button != nullptr ? button : &object);
+        selection.ImageRef = ComponentAt<engine::ui::Image>(image);
+        selection.TextRef = ComponentAt<engine::ui::Text>(text);
+    });
+}
+
+}  // namespace
+
+void RegisterWidgetComponents(UiComponentRegistry& registry) {
+    registry.Register("PressedButton", &BuildPressedButton);
+    registry.Register("ZarvoToggle", &BuildToggle);
+    registry.Register("ZarvoToggleGroup", &BuildToggleGroup);
+    registry.Register("PooledScrollList", &BuildPooledList);
+    registry.Register("ScrollCarousel", &BuildCarousel);
+    registry.Register("ImageCarousel", &BuildImageCarousel);
+    registry.Register("ScrollSnap", &BuildScrollSnap);
+    registry.Register("SelectionButton", &BuildSelectionButton);
+}
+
+}  // namespace skyrend::ui

@@ -1,0 +1,29 @@
+#pragma once
+// The overlays' tests build from the shipped layouts with the game's components, under one canvas.
+
+#include <memory>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/di/Container.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/overlays/OverlaysInstaller.h"
+
+namespace skyrend::ui::test {
+
+inline std::shared_ptr<UiLayouts> ShippedLayouts() {
+    // The layouts keep the container their builders draw from: one empty container for the run.
+    static zarvo::Container none;
+    return OverlayLayouts(none);
+}
+
+inline engine::GameObject& MakeCanvas(
+    const char* name, engine::ui::RenderMode mode = engine::ui::RenderMode::ScreenSpaceOverlay) {
+    engine::GameObject& canvas = engine::GameObject::Create(name);
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>().renderMode = mode;
+    return canvas;
+}
+
+}  // namespace skyrend::ui::test
