@@ -33,6 +33,7 @@ PACKAGES=(
   libharfbuzz-dev
   libfontconfig-dev
   fonts-dejavu-core
+  libfreetype-dev
   libgl-dev
   libgl1-mesa-dri
   libglx-mesa0

@@ -8,6 +8,7 @@
 #include "Art.h"
 #include "Audio.h"
 #include "Bundles.h"
+#include "Fonts.h"
 #include "Ui.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         skyrend::content::BuildAudio(argv[1], argv[2]);
         skyrend::content::CheckUiLayouts(argv[1], argv[2]);
         skyrend::content::BuildBundles(argv[1], argv[2]);
+        skyrend::content::BuildFonts(argv[1], argv[2]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "skyrend-content: %s\n", error.what());
         return 1;

@@ -15,6 +15,7 @@
 #include "Audio.h"
 #include "Bundles.h"
 #include "ContentError.h"
+#include "Fonts.h"
 #include "content/GeneratedContent.h"
 
 namespace skyrend::content::test {
@@ -54,6 +55,7 @@ TEST(DeterminismTest, TwoRunsWriteIdenticalFiles) {
         BuildArt(Sources(), out);
         BuildAudio(Sources(), out);
         BuildBundles(Sources(), out);
+        BuildFonts(Sources(), out);
     }
     const auto a = Files(first.path);
     const auto b = Files(second.path);

@@ -30,17 +30,20 @@
 
 namespace skyrend::app {
 
+std::string ProjectDeviceID(zarvo::IContainer& c) {
+    const auto build = c.Get<data::BuildSettings>();
+    const bool production = !build || build->EnvironmentTarget == data::EnvironmentTarget::prod;
+    const auto test = c.Get<TestAccountSettings>();
+    const zarvo::TestAccountSettings identity{
+        test ? static_cast<zarvo::DeviceIDType>(test->GetDeviceIDType()) : zarvo::DeviceIDType::RealID,
+        test ? test->UniqueAccountPrefix() : std::string()};
+    return zarvo::PlatformUtility::GetDeviceID(!production, &identity);
+}
+
 void BootServicesInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<IBootBackend, ClientBootBackend>(container, [](zarvo::IContainer& c) {
-        const auto build = c.Get<data::BuildSettings>();
-        const bool production = !build || build->EnvironmentTarget == data::EnvironmentTarget::prod;
-        const auto test = c.Get<TestAccountSettings>();
-        const zarvo::TestAccountSettings identity{
-            test ? static_cast<zarvo::DeviceIDType>(test->GetDeviceIDType()) : zarvo::DeviceIDType::RealID,
-            test ? test->UniqueAccountPrefix() : std::string()};
-        return std::make_shared<ClientBootBackend>(
-            c.Get<data::ClientAPIService>(), c.Get<data::IAPIService>(),
-            zarvo::PlatformUtility::GetDeviceID(!production, &identity));
+        return std::make_shared<ClientBootBackend>(c.Get<data::ClientAPIService>(),
+                                                   c.Get<data::IAPIService>(), ProjectDeviceID(c));
     });
     container.Bind<IAccountService>().AsSingle(std::make_shared<AccountService>());
     zarvo::BindMade<ITelemetryService, LoggingTelemetryService>(container, [](zarvo::IContainer& c) {

@@ -6,6 +6,8 @@
 // the message box from the application-state installer.
 // BootLoaderInstaller (boot scene) binds the boot loader, non-lazy, then the scene's boot view.
 
+#include <string>
+
 #include "app/boot/BootServices.h"
 #include "app/boot/BootView.h"
 #include "foundation/di/Installers.h"
@@ -20,6 +22,10 @@ public:
     void RestorePreviousServer() override {}
     void StartMatching(std::int32_t) override {}
 };
+
+// This device's id as the backend and the presence records carry it, from the build's environment and the
+// test-account settings the container holds.
+std::string ProjectDeviceID(zarvo::IContainer& container);
 
 class BootServicesInstaller : public zarvo::MonoInstaller {
 public:

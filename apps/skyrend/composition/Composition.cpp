@@ -17,6 +17,7 @@
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/TextPopup.h"
+#include "hud/scoreboard/ScoreboardInstaller.h"
 #include "online/client/SkyrendServiceInstaller.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
@@ -32,6 +33,7 @@
 #include "ui/menus/MenusInstaller.h"
 #include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/OverlaysInstaller.h"
+#include "ui/showcase/ShowcaseInstaller.h"
 
 namespace skyrend::app {
 
@@ -78,10 +80,12 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
              installer.CozyBarTemplate = &hud::CozyBarTemplate();
              return installer;
          }},
+        {"ScoreboardDataInstaller", Add<hud::ScoreboardDataInstaller>()},
         {"SignalInstaller", Add<SignalInstaller>()},
         {"SignalsInstaller", Add<SignalsInstaller>()},
         {"DebugMenuInstaller", Add<DebugMenuInstaller>()},
         {"SelfOnlineInstaller", Add<SelfOnlineInstaller>()},
+        {"ShowcaseInstaller", Add<ui::ShowcaseInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
         {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
     };

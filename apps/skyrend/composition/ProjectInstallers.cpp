@@ -9,6 +9,7 @@
 
 #include "app/audio/AudioService.h"
 #include "app/boot/BootLoader.h"
+#include "app/boot/MessageBox.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/ClientManifest.h"
 #include "app/content/ContentSettingsRecords.h"
@@ -20,6 +21,7 @@
 #include "app/lifecycle/ApplicationService.h"
 #include "app/settings/SettingsApplier.h"
 #include "data/caches/AlertService.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/CacheSignals.h"
 #include "data/caches/Pathing.h"
 #include "data/caches/PlayerCache.h"
@@ -56,18 +58,23 @@
 #include "netcode/client/GameClient.h"
 #include "netcode/service/IReachabilityVerifier.h"
 #include "netcode/service/ISceneLoader.h"
+#include "netcode/service/IVireoService.h"
 #include "netcode/service/VireoSignals.h"
+#include "online/matchmaking/MatcherInterfaces.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "online/matchmaking/SystemNetwork.h"
+#include "online/notifications/RTNService.h"
 #include "online/party/PartyChatSignals.h"
 #include "online/party/PartyService.h"
 #include "online/party/PartyServiceInstaller.h"
+#include "skyrend/composition/BootInstallers.h"
 #include "skyrend/composition/LeastServices.h"
 #include "skyrend/composition/MessageBoxOverlay.h"
 #include "skyrend/composition/SettingsSignals.h"
 #include "skyrend/composition/ShippedBundleData.h"
 #include "skyrend/composition/SquadComposition.h"
 #include "skyrend/composition/UserSettingsFile.h"
+#include "ui/overlays/SelfOnlineController.h"
 
 namespace skyrend::app {
 
@@ -418,8 +425,13 @@ void DebugMenuInstaller::InstallBindings(zarvo::IContainer&) {
     engine::Console::Log("DebugMenuInstaller: the developer console is not built; nothing is bound");
 }
 
-void SelfOnlineInstaller::InstallBindings(zarvo::IContainer&) {
-    engine::Console::Log("SelfOnlineInstaller: the self-online controller is not built; nothing is bound");
+void SelfOnlineInstaller::InstallBindings(zarvo::IContainer& container) {
+    zarvo::BindMade<ui::SelfOnlineController>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<ui::SelfOnlineController>(
+            c.Get<zarvo::IZarvoLog>(), c.Get<data::ApplicationReloadSignal>(),
+            c.Get<online::RTNEventReceivedSignal>(), c.Get<IMessageBox>(), c.Get<vireo::IVireoService>(),
+            c.Get<online::IMatchmakingClient>(), ProjectDeviceID(c));
+    }).NonLazy();
 }
 
 }  // namespace skyrend::app

@@ -111,6 +111,7 @@ class DebugMenuInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;
 };
+// The signed-in-elsewhere guard, made when the project container is built and kept for the run.
 class SelfOnlineInstaller : public zarvo::MonoInstaller {
 public:
     void InstallBindings(zarvo::IContainer& container) override;

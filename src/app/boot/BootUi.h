@@ -37,11 +37,11 @@ inline engine::GameObject& Child(engine::GameObject& parent, const char* name, e
 }
 
 // A label centred in its box of `size` at `position` from the parent's centre. Labels need a font to be
-// drawn at all: the system's sans-serif, as the menus use.
+// drawn at all: the game's typeface, as the menus use.
 inline engine::ui::Text& Label(engine::GameObject& parent, const char* name, engine::Vector2 size,
                                engine::Vector2 position, int fontSize) {
     auto& label = Child(parent, name, {0.5f, 0.5f}, size, position).AddComponent<engine::ui::Text>();
-    label.settings.font = engine::Font::FindSystem("sans-serif");
+    label.settings.font = engine::Font::Default();
     label.settings.fontSize = fontSize;
     label.settings.alignment = engine::TextAnchor::MiddleCenter;
     return label;

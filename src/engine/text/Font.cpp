@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/Application.h"
+#include "engine/Console.h"
 #include "engine/Material.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -47,9 +50,16 @@ struct SurfaceFree {
 
 class SdlGlyphAtlas final : public GlyphAtlas {
 public:
-    SdlGlyphAtlas(TtfFontPtr font, int pixelSize, bool bold, FT_Library freetype, const std::string& path)
-        : _font(std::move(font)), _pixelSize(pixelSize), _bold(bold), _freetype(freetype), _path(path) {
-        TTF_SetFontStyle(_font.get(), bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    // `path` is the face's file; `embolden` draws a bold atlas from a regular face.
+    SdlGlyphAtlas(TtfFontPtr font, int pixelSize, bool bold, bool embolden, FT_Library freetype,
+                  const std::string& path)
+        : _font(std::move(font)),
+          _pixelSize(pixelSize),
+          _bold(bold),
+          _embolden(embolden),
+          _freetype(freetype),
+          _path(path) {
+        TTF_SetFontStyle(_font.get(), embolden ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
         TTF_SetFontKerning(_font.get(), 1);
         _metrics.ascent = static_cast<float>(TTF_FontAscent(_font.get()));
         _metrics.descent = static_cast<float>(TTF_FontDescent(_font.get()));
@@ -281,7 +291,7 @@ private:
             return glyph;
         }
         FT_GlyphSlot slot = _face->glyph;
-        if (_bold) {
+        if (_embolden) {
             FT_GlyphSlot_Embolden(slot);
         }
         glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
@@ -316,6 +326,7 @@ private:
     TtfFontPtr _font;
     int _pixelSize;
     bool _bold;
+    bool _embolden;
     FT_Library _freetype;
     std::string _path;
     std::unique_ptr<FT_FaceRec_, FaceDone> _face;
@@ -335,7 +346,7 @@ private:
 
 class SdlFont final : public Font {
 public:
-    explicit SdlFont(std::string path) : _path(std::move(path)) {
+    SdlFont(std::string path, std::string boldPath) : _path(std::move(path)), _boldPath(std::move(boldPath)) {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) {
             throw std::runtime_error("FreeType init failed");
@@ -344,6 +355,7 @@ public:
     }
 
     const std::string& Path() const override { return _path; }
+    const std::string& BoldPath() const override { return _boldPath; }
 
     GlyphAtlas& Atlas(int pixelSize, bool bold) override {
         pixelSize = std::clamp(pixelSize, 1, 512);
@@ -352,13 +364,15 @@ public:
                 return *atlas;
             }
         }
-        TtfFontPtr font(TTF_OpenFont(_path.c_str(), pixelSize));
+        const bool boldFace = bold && !_boldPath.empty();
+        const std::string& face = boldFace ? _boldPath : _path;
+        TtfFontPtr font(TTF_OpenFont(face.c_str(), pixelSize));
         if (!font) {
             // The file opened when the font loaded; failing now means it went away.
-            throw std::runtime_error("font file became unreadable: " + _path);
+            throw std::runtime_error("font file became unreadable: " + face);
         }
-        _atlases.push_back(
-            std::make_unique<SdlGlyphAtlas>(std::move(font), pixelSize, bold, _freetype.get(), _path));
+        _atlases.push_back(std::make_unique<SdlGlyphAtlas>(std::move(font), pixelSize, bold,
+                                                           bold && !boldFace, _freetype.get(), face));
         return *_atlases.back();
     }
 
@@ -379,19 +393,53 @@ private:
     TtfLibrary _library;
     std::unique_ptr<FT_LibraryRec_, FreeTypeDone> _freetype;
     std::string _path;
+    std::string _boldPath;
     std::vector<std::unique_ptr<SdlGlyphAtlas>> _atlases;
     std::shared_ptr<Material> _material;
 };
 
 }  // namespace
 
-std::shared_ptr<Font> Font::Load(const std::string& path) {
+namespace {
+
+bool Readable(const std::string& path) {
     TtfLibrary probeLibrary;
-    TtfFontPtr probe(TTF_OpenFont(path.c_str(), 16));
-    if (!probe) {
-        return nullptr;
+    return TtfFontPtr(TTF_OpenFont(path.c_str(), 16)) != nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    return Readable(path) ? std::make_shared<SdlFont>(path, std::string()) : nullptr;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, const std::string& boldPath) {
+    return Readable(path) && Readable(boldPath) ? std::make_shared<SdlFont>(path, boldPath) : nullptr;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    // Main thread only, as every font; a new content root (tests switch it) opens its own faces.
+    static std::optional<std::filesystem::path> openedRoot;
+    static std::shared_ptr<Font> opened;
+    const std::filesystem::path root = Application::ContentPath();
+    if (openedRoot == root) {
+        return opened;
     }
-    return std::make_shared<SdlFont>(path);
+    const std::string regular = (root / DefaultRegularFile).string();
+    const std::string bold = (root / DefaultBoldFile).string();
+    opened = Load(regular, bold);
+    if (!opened) {
+        opened = Load(regular);
+        if (opened) {
+            Console::LogWarning("The game's bold face is missing (" + bold + "); bold text is emboldened");
+        } else {
+            Console::LogWarning("The game's typeface is missing (" + regular +
+                                "); using the system's sans-serif");
+            opened = FindSystem("sans-serif");
+        }
+    }
+    openedRoot = root;
+    return opened;
 }
 
 std::optional<std::string> Font::FindSystemPath(std::string_view family) {

@@ -124,8 +124,20 @@ public:
 
 class Font {
 public:
-    // Nullptr when the file cannot be read as a font.
+    // Where the game ships its faces, under the content root.
+    static constexpr std::string_view DefaultRegularFile = "Fonts/Regular.ttf";
+    static constexpr std::string_view DefaultBoldFile = "Fonts/Bold.ttf";
+
+    // Nullptr when the file cannot be read as a font. Bold atlases embolden the regular face.
     static std::shared_ptr<Font> Load(const std::string& path);
+    // A font with a bold face of its own, which its bold atlases draw; nullptr when either file
+    // cannot be read as a font.
+    static std::shared_ptr<Font> Load(const std::string& path, const std::string& boldPath);
+    // The game's typeface: the content root's DefaultRegularFile with DefaultBoldFile as its bold
+    // face, opened once per content root and shared. Without the shipped regular face (a warning
+    // is logged) the system's "sans-serif"; without the bold one, the regular face emboldened.
+    // Nullptr only when neither is there.
+    static std::shared_ptr<Font> Default();
     // The file of the best match for a family name ("DejaVu Sans", "sans-serif") through
     // fontconfig; none when fontconfig finds no font file.
     static std::optional<std::string> FindSystemPath(std::string_view family);
@@ -137,6 +149,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     virtual const std::string& Path() const = 0;
+    // The bold face's file; empty when bold is the regular face emboldened.
+    virtual const std::string& BoldPath() const = 0;
     // The atlas for a pixel size (clamped to 1..512) and style, made on first use.
     virtual GlyphAtlas& Atlas(int pixelSize, bool bold = false) = 0;
     FontMetrics Metrics(int pixelSize) { return Atlas(pixelSize).Metrics(); }

@@ -30,19 +30,19 @@
 #include "hud/controls/HudButtons.h"
 #include "hud/controls/LocalWeaponCharge.h"
 #include "hud/controls/TouchHUDPackage.h"
+#include "hud/feed/DamageNumbers.h"
+#include "hud/feed/FeedInstaller.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/gameplay/PawnHudLink.h"
 #include "hud/ingamemenu/InGameMenu.h"
 #include "hud/ingamemenu/InGameMenuInstaller.h"
 #include "hud/loadout/LoadoutView.h"
-#include "hud/menu/ScoreboardInstaller.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/overlay/EdgeIndicator.h"
 #include "hud/overlay/JoinButtonView.h"
 #include "hud/overlay/PowerUpHUD.h"
 #include "hud/overlays/CountdownTimerInstaller.h"
 #include "hud/overlays/CozyBar.h"
-#include "hud/overlays/DamageNumbers.h"
 #include "hud/overlays/EmojiBubble.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/HealthHudView.h"
@@ -52,6 +52,7 @@
 #include "hud/roundstate/FFRoundStateBar.h"
 #include "hud/roundstate/GameModeUIController.h"
 #include "hud/roundstate/RoundStateInstaller.h"
+#include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
 #include "hud/state/InGameRespawn.h"
@@ -742,12 +743,13 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
         view->Logger = c.Get<zarvo::IZarvoLog>();
         return view;
     }).NonLazy();
-    // The scoreboard, the end-of-round banner and the kill log.
+    // The scoreboard and the end-of-round banner; the combat feed.
     if (o.Root != nullptr) {
         std::shared_ptr<IScoreboardSource> scores;
         if (client) scores = std::make_shared<ClientScoreboardSource>(*client);
         ScoreboardInstaller::InstallBindings(container, ScoreboardInstaller::Build(*o.Root),
                                              std::move(scores));
+        FeedInstaller::InstallBindings(container, FeedInstaller::Build(*o.Root));
     }
     std::shared_ptr<app::AudioService> audio = container.Get<app::AudioService>();
     if (o.ModeIntro != nullptr) {

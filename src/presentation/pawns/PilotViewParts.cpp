@@ -188,7 +188,7 @@ void PilotViewParts::SetEffectsAtlas(std::shared_ptr<const engine::SpriteAtlas> 
 
 PawnPart<INameTag> PilotViewParts::CreateNameTag(engine::Transform& parent) {
     if (!_fontLookedUp) {
-        _font = engine::Font::FindSystem("sans-serif");
+        _font = engine::Font::Default();
         _fontLookedUp = true;
     }
     if (!_plate) _plate = PlateSprite();

@@ -106,7 +106,7 @@ struct Countdown {
 
 // A number above the object on a world canvas, shown by its animator's "Count" and faded out after.
 Countdown AddCountdown(engine::GameObject& object, zarvo::GameObjectContext& context, float height) {
-    static const std::shared_ptr<engine::Font> font = engine::Font::FindSystem("sans-serif");
+    const std::shared_ptr<engine::Font> font = engine::Font::Default();
     engine::GameObject& canvasObject = engine::GameObject::Create("Countdown");
     canvasObject.GetTransform().SetParent(&object.GetTransform(), false);
     canvasObject.GetTransform().SetLocalPosition({0.0f, height, 0.0f});

@@ -21,6 +21,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/showcase/ShowcaseComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 
 namespace skyrend::ui {
@@ -94,6 +95,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterMenuComponents(registry);
     RegisterOverlayComponents(registry);
     RegisterWidgetComponents(registry);
+    RegisterShowcaseComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

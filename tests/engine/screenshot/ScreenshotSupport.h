@@ -128,17 +128,19 @@ inline Window OpenWindow(std::string& skip, std::unique_ptr<IUiSystem> ui = null
     std::optional<WindowConfig> window = OpenWindowConfig(skipReason __VA_OPT__(, ) __VA_ARGS__); \
     SKIP_WITHOUT_DISPLAY(window, skipReason)
 
-// Runs `frame`, which draws one frame, and returns the screen as it was drawn (empty when nothing was).
+// Runs `frame`, which draws one frame, and returns the screen as it was drawn (empty when nothing was) on a
+// window of `width` x `height`.
 template <class Frame>
-std::vector<std::uint8_t> CaptureFrame(SdlBackend& sdl, Frame&& frame) {
+std::vector<std::uint8_t> CaptureFrame(SdlBackend& sdl, Frame&& frame, int width = Width,
+                                       int height = Height) {
     sdl.Executor().RequestCapture();
     frame();
-    int width = 0;
-    int height = 0;
+    int capturedWidth = 0;
+    int capturedHeight = 0;
     std::vector<std::uint8_t> pixels;
-    EXPECT_TRUE(sdl.Executor().TakeCapture(width, height, pixels));
-    EXPECT_EQ(width, Width);
-    EXPECT_EQ(height, Height);
+    EXPECT_TRUE(sdl.Executor().TakeCapture(capturedWidth, capturedHeight, pixels));
+    EXPECT_EQ(capturedWidth, width);
+    EXPECT_EQ(capturedHeight, height);
     return pixels;
 }
 

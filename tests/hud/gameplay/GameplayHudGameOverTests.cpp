@@ -12,10 +12,10 @@
 #include "foundation/di/Container.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudProjectBindings.h"
-#include "hud/menu/ScoreboardControllerV2.h"
-#include "hud/menu/ScoreboardHeader.h"
-#include "hud/menu/ScoreboardViewV2.h"
-#include "hud/overlays/GameEnd.h"
+#include "hud/scoreboard/GameEnd.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
+#include "hud/scoreboard/ScoreboardHeader.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "localization/catalogue/Loc.h"
 #include "presentation/world/PresentedMatch.h"
 
@@ -64,7 +64,7 @@ TEST(GameplayHudGameOverTest, AMatchPlayedToItsEndShowsTheResultAndThenTheScoreb
 
     ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::GameOver); }, 60));
     ASSERT_TRUE(match.FrameUntil([&] { return banner->Banner->ActiveSelf(); }, 2));
-    EXPECT_FALSE(banner->TitleText->GetText().empty());
+    EXPECT_FALSE(banner->OutcomeText->GetText().empty());
     EXPECT_EQ(completions.Count, 0);
 
     ASSERT_TRUE(match.FrameUntil([&] { return completions.Count > 0; }, banner->AnimationTime + 3.0));

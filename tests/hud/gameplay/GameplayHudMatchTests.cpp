@@ -15,13 +15,14 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "foundation/di/Container.h"
+#include "foundation/util/PlayerText.h"
 #include "game/core/IInputController.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudProjectBindings.h"
 #include "hud/ingamemenu/InGameMenu.h"
-#include "hud/menu/ScoreboardViewV2.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/SeekerInstallers.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "presentation/pawns/PawnView.h"
 #include "support/online/LoopbackMatchFixture.h"
@@ -239,10 +240,9 @@ TEST_F(GameplayHudMatchTest, HoldingTheScoreboardKeyShowsTheMatchsPlayersWithThe
     const auto& second = view->Rows(game::GameTeam::Team2);
     rows.insert(rows.end(), second.begin(), second.end());
     EXPECT_EQ(rows.size(), match.Service->GameInstance()->Players().size());
-    const auto mine =
-        std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->Data().IsLocalPlayer; });
+    const auto mine = std::find_if(rows.begin(), rows.end(), [](auto* row) { return row->IsLocalPlayer; });
     ASSERT_NE(mine, rows.end());
-    EXPECT_EQ((*mine)->Data().Name, local->PlayerName);
+    EXPECT_EQ((*mine)->NameText->GetText(), zarvo::PlayerText::Name(local->PlayerName));
     EXPECT_EQ((*mine)->NameText->color, view->LocalNameColor());
     EXPECT_EQ((*mine)->Background->color, view->FriendlyColor());
     key->Fire(false);

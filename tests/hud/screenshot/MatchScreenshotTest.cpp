@@ -55,12 +55,14 @@
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/chat/ChatMenuView.h"
-#include "hud/menu/ScoreboardHeader.h"
-#include "hud/menu/ScoreboardViewV2.h"
-#include "hud/overlays/GameEnd.h"
+#include "hud/feed/KillFeed.h"
+#include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/HealthBarMeter.h"
 #include "hud/roundstate/ModeIntroView.h"
 #include "hud/roundstate/RoundStateBarView.h"
+#include "hud/scoreboard/GameEnd.h"
+#include "hud/scoreboard/ScoreboardHeader.h"
+#include "hud/scoreboard/ScoreboardViewV2.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
@@ -245,6 +247,14 @@ public:
         _firing = fire;
     }
 
+    // Fires at a window point (pixels from the top left), holding still.
+    void FireAt(int x, int y, float t) {
+        MoveTo(std::clamp(x, 0, Width - 1), std::clamp(y, 0, Height - 1));
+        const bool fire = std::fmod(t, 0.3f) < 0.2f;
+        if (fire != _firing) Button(fire);
+        _firing = fire;
+    }
+
     // Lets go of everything the fight holds.
     void Release() {
         Hold(SDLK_d, false, _right);
@@ -392,8 +402,9 @@ protected:
     static void ExpectTimerAndScoreDrawn(const std::vector<std::uint8_t>& pixels,
                                          const ScoreboardViewV2& view, const ScoreboardHeaderView& header) {
         ExpectTextDrawn(pixels, *header.TimerText, "the round timer");
-        ExpectTextDrawn(pixels, *view.Team1Header->ScoreText, "the first team's score");
-        ExpectTextDrawn(pixels, *view.Team2Header->ScoreText, "the second team's score");
+        ASSERT_EQ(view.Headers().size(), 2u);
+        ExpectTextDrawn(pixels, *view.Headers()[0]->ScoreText, "the first team's score");
+        ExpectTextDrawn(pixels, *view.Headers()[1]->ScoreText, "the second team's score");
     }
 
     engine::test::TempDir data;
@@ -535,7 +546,7 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     ScoreboardViewV2* view = Any<ScoreboardViewV2>();
     ScoreboardHeaderView* header = Any<ScoreboardHeaderView>();
     GameEnd* end = Any<GameEnd>();
-    ASSERT_TRUE(view && header && end && view->Team1Header && view->Team2Header);
+    ASSERT_TRUE(view && header && end);
 
     // At the spawn.
     const std::vector<std::uint8_t> spawn = Capture(window);
@@ -567,17 +578,79 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     ExpectTimerAndScoreDrawn(midBoard, *view, *header);
     EXPECT_NE(header->TimerText->GetText(), timerAtSpawn) << "the round timer runs";
 
-    // Game over: the result banner.
+    // The combat feed after a kill: the kill log's newest row names the kill (every kill of the match is
+    // logged).
+    ScrollingKillLog* killLog = Any<ScrollingKillLog>();
+    ASSERT_NE(killLog, nullptr);
     ASSERT_TRUE(StepUntil(
-        window, [] { return InState(game::GameState::GameOver); }, MatchSeconds + 40, fight))
-        << "the time limit ends the round";
+        window, [&] { return !killLog->Entries().empty(); }, MatchSeconds, fight))
+        << "a kill reaches the kill log";
+    const std::vector<std::uint8_t> logged = Capture(window);
+    Save(logged, "match-kill-log.png");
+    if (!killLog->Entries().empty())
+        ExpectTextDrawn(logged, *killLog->Entries().back().Entry->VictimText, "the victim");
+
+    // Game over: the result banner.
+    // On the way, the first award of the local pilot shows in the kill feed under the running score.
+    const auto feedLine = [] {
+        for (AwardKill* line : engine::FindObjectsOfType<AwardKill>())
+            if (line->Active() && line->Place() >= 0) return line;
+        return static_cast<AwardKill*>(nullptr);
+    };
+    // The fight aims at the nearest enemy on the screen, so the pilot has his awards.
+    const auto aimed = [&] {
+        const float t = engine::Time::UnscaledTime();
+        game::SkyrendGameCore* core = Core();
+        engine::Camera* camera = GameplayCamera();
+        game::PawnEntity* own = LocalPawn();
+        const game::PlayerEntity* local = core != nullptr ? core->LocalPlayer() : nullptr;
+        std::optional<engine::Vector3> target;
+        float best = 1e9f;
+        if (core != nullptr && camera != nullptr && own != nullptr && local != nullptr) {
+            for (game::PlayerEntity* player : core->Players()) {
+                game::PawnEntity* pawn = PawnOf(player);
+                if (pawn == nullptr || pawn == own || !pawn->IsAlive() ||
+                    game::GameTeamExtensions::Compare(player->Team, local->Team))
+                    continue;
+                const game::Vector2D at = pawn->Position();
+                const game::Vector2D from = own->Position();
+                const float d = std::hypot(at.X - from.X, at.Y - from.Y);
+                if (d < best) {
+                    best = d;
+                    target = engine::Vector3{at.X, at.Y, 0.0f};
+                }
+            }
+        }
+        if (!target) {
+            fight();
+            return;
+        }
+        const engine::Vector3 screen = camera->WorldToScreenPoint(*target);
+        player->FireAt(static_cast<int>(screen.x), Height - static_cast<int>(screen.y), t);
+    };
+    bool feedShown = false;
+    for (;;) {
+        ASSERT_TRUE(StepUntil(
+            window,
+            [&] { return InState(game::GameState::GameOver) || (!feedShown && feedLine() != nullptr); },
+            MatchSeconds + 40, aimed))
+            << "the time limit ends the round";
+        if (InState(game::GameState::GameOver)) break;
+        feedShown = true;
+        const std::vector<std::uint8_t> feed = Capture(window);
+        Save(feed, "match-kill-feed.png");
+        if (AwardKill* line = feedLine()) {
+            ExpectTextDrawn(feed, *line->_description, "the kill feed's line");
+            std::printf("kill feed: %s\n", line->_description->GetText().c_str());
+        }
+    }
     player->Release();
     ASSERT_TRUE(StepUntil(
         window, [&] { return end->Banner->ActiveSelf(); }, 3))
         << "the result banner";
     const std::vector<std::uint8_t> over = Capture(window);
     Save(over, "match-game-over-banner.png");
-    ExpectTextDrawn(over, *end->TitleText, "the result");
+    ExpectTextDrawn(over, *end->OutcomeText, "the result");
     // The banner's band is drawn over a pilot flying behind it.
     if (LocalPawn() != nullptr && LocalPawn()->IsAlive())
         ExpectHealthDrawn(over, "at game over", OverlayBox(*end->Banner));
@@ -589,6 +662,16 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     const std::vector<std::uint8_t> results = Capture(window);
     Save(results, "match-game-over-scoreboard.png");
     ExpectTimerAndScoreDrawn(results, *view, *header);
+    // Every player of the round has its row, the local pilot's name in its highlight.
+    ASSERT_GT(view->RowCount(), 1u);
+    for (game::GameTeam team : {game::GameTeam::Team1, game::GameTeam::Team2}) {
+        for (ScoreboardEntryView* row : view->Rows(team)) {
+            ExpectTextDrawn(results, *row->NameText, "a player's name");
+            if (row->IsLocalPlayer) {
+                EXPECT_EQ(row->NameText->color, view->LocalNameColor());
+            }
+        }
+    }
     const bool hasPawn = LocalPawn() != nullptr;
 
     // The end-of-round hand-over: the HUD asks for the menus on the round's end screen (the rewards of a

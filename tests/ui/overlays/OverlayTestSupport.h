@@ -13,7 +13,7 @@
 namespace skyrend::ui::test {
 
 inline std::shared_ptr<UiLayouts> ShippedLayouts() {
-    // The layouts keep the container their builders draw from: one empty container for the run.
+    // Kept for the run: the layouts' builders ask it for their services when they build.
     static zarvo::Container none;
     return OverlayLayouts(none);
 }

@@ -1,0 +1,145 @@
+#include "ui/showcase/ShowcaseComponents.h"
+
+#include <array>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "data/caches/AlertService.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/PlayerCacheSignals.h"
+#include "data/webservices/ClientAPIService.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/Installers.h"
+#include "foundation/util/CustomColors.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/overlays/AutoRefreshingAlertUI.h"
+#include "ui/overlays/EnterAliasName.h"
+#include "ui/overlays/PlayerRows.h"
+#include "ui/showcase/CardView.h"
+#include "ui/showcase/ItemSpriteLoader.h"
+#include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuModelView.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+using json = nlohmann::json;
+
+template <class T>
+T* ComponentAt(UiBuildContext& context, const json& fields, std::string_view key) {
+    engine::GameObject* node = context.NodeField(fields, key);
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+template <class T>
+std::shared_ptr<T> Service(UiBuildContext& context) {
+    zarvo::IContainer* container = context.Services().Container;
+    return container != nullptr ? container->Get<T>() : nullptr;
+}
+
+constexpr std::array<std::pair<std::string_view, data::AlertType>, 9> AlertNames{{
+    {"WeaponType", data::AlertType::WeaponType},
+    {"Weapon", data::AlertType::Weapon},
+    {"Avatar", data::AlertType::Avatar},
+    {"JetTrail", data::AlertType::JetTrail},
+    {"Perk", data::AlertType::Perk},
+    {"Badge", data::AlertType::Badge},
+    {"Skin", data::AlertType::Skin},
+    {"SquadChatMessage", data::AlertType::SquadChatMessage},
+    {"Medal", data::AlertType::Medal},
+}};
+
+// "Weapon,Perk": the kinds in order; an unknown name is left out.
+std::vector<data::AlertType> AlertTypes(const std::string& names) {
+    std::vector<data::AlertType> types;
+    std::stringstream list(names);
+    for (std::string name; std::getline(list, name, ',');) {
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        for (const auto& [known, type] : AlertNames)
+            if (known == name) types.push_back(type);
+    }
+    return types;
+}
+
+void BuildCardView(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& card = object.AddComponent<CardView>();
+    card.SpritePlaceholder = context.Sprite(fields, "Placeholder");
+    card.Visuals = Service<IMenuVisuals>(context);
+    card.Items = Service<IMenuItems>(context);
+    context.Defer([&card, &context, fields] {
+        card.CardImage = ComponentAt<engine::ui::Image>(context, fields, "Image");
+        card.Background = ComponentAt<engine::ui::Image>(context, fields, "Background");
+        card.Name = ComponentAt<engine::ui::Text>(context, fields, "Name");
+        card.TypeIcon = ComponentAt<engine::ui::Image>(context, fields, "TypeIcon");
+        card.CategoryName = ComponentAt<engine::ui::Text>(context, fields, "CategoryName");
+    });
+}
+
+void BuildFriendUI(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& row = object.AddComponent<FriendUI>();
+    row.CustomColors = Service<zarvo::CustomColors>(context);
+    context.Defer([&row, &context, fields] {
+        row.BadgeImage = ComponentAt<engine::ui::Image>(context, fields, "Badge");
+        row.OnlineStatusImage = ComponentAt<engine::ui::Image>(context, fields, "OnlineStatus");
+        row.RarityFrame = ComponentAt<engine::ui::Image>(context, fields, "RarityFrame");
+        row.NameText = ComponentAt<engine::ui::Text>(context, fields, "Name");
+        row.PlayerID = ComponentAt<engine::ui::Text>(context, fields, "PlayerID");
+    });
+}
+
+void BuildEnterAliasName(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& popup = object.AddComponent<EnterAliasName>();
+    popup.APIService = Service<data::ClientAPIService>(context);
+    popup.PlayerCache = Service<data::PlayerCache>(context);
+    popup.NameChangedSignal = Service<data::NameChangedSignal>(context);
+    popup.Message = Service<IMenuToast>(context);
+    context.Defer([&popup, &context, fields] {
+        popup.TitleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
+        popup.DescriptionText = ComponentAt<engine::ui::Text>(context, fields, "Description");
+        popup.OkButton = ComponentAt<engine::ui::Button>(context, fields, "Ok");
+        popup.InputField = ComponentAt<engine::ui::InputField>(context, fields, "Input");
+    });
+}
+
+}  // namespace
+
+void RegisterShowcaseComponents(UiComponentRegistry& registry) {
+    registry.Register("CardView", &BuildCardView);
+    registry.Register("ItemSpriteLoader",
+                      [](engine::GameObject& object, const json&, UiBuildContext& context) {
+                          object.AddComponent<ItemSpriteLoader>().Init(Service<IMenuVisuals>(context),
+                                                                       Service<IMenuItems>(context));
+                      });
+    registry.Register("MenuModelView", [](engine::GameObject& object, const json& fields, UiBuildContext&) {
+        auto& model = object.AddComponent<MenuModelView>();
+        if (UiBuildContext::Bool(fields, "IdleSpin", false)) model.StartShowCaseSpin();
+        if (UiBuildContext::Bool(fields, "Weave", false)) model.StartWeaving();
+    });
+    registry.Register("AlertBadge",
+                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+                          auto& badge = object.AddComponent<AutoRefreshingAlertUI>();
+                          badge.AlertTypes = AlertTypes(UiBuildContext::String(fields, "Alerts"));
+                          badge.AlertLayout = context.NodeField(fields, "Badge");
+                          badge.AlertService = Service<data::AlertService>(context);
+                      });
+    registry.Register("MenuAvatarShowcase",
+                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+                          auto& stage = object.AddComponent<MenuAvatarShowcase>();
+                          engine::GameObject* root = context.NodeField(fields, "Root");
+                          stage.RootTransform = root != nullptr ? &root->GetTransform() : nullptr;
+                          stage.Pilots = Service<IMenuPilots>(context);
+                          stage.Routines = Service<zarvo::CoroutineStarter>(context);
+                      });
+    registry.Register("FriendUI", &BuildFriendUI);
+    registry.Register("EnterAliasName", &BuildEnterAliasName);
+}
+
+}  // namespace skyrend::ui

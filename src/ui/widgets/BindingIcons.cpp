@@ -1,0 +1,126 @@
+#include "ui/widgets/BindingIcons.h"
+
+#include <algorithm>
+
+#include "engine/Console.h"
+#include "engine/GameObject.h"
+#include "engine/input/InputActions.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "input/GamepadBindingPaths.h"
+#include "localization/catalogue/Loc.h"
+
+namespace skyrend::ui {
+
+app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected) {
+    switch (setting) {
+        case data::GamePadIconSetting::AutoDetect:
+            return playStationPadConnected ? app::IconSet::PlayStation : app::IconSet::Xbox;
+        case data::GamePadIconSetting::Xbox:
+            return app::IconSet::Xbox;
+        case data::GamePadIconSetting::PlayStation:
+            return app::IconSet::PlayStation;
+    }
+    engine::Console::LogError("Unsupported GamePadIconSetting: " + std::to_string(static_cast<int>(setting)));
+    return app::IconSet::Xbox;
+}
+
+void BindingIconUI::Initialize() {
+    _isInitialized = true;
+    if (IconSettingChanged)
+        IconSettingChanged->Register(
+            zarvo::Listener<data::GamePadIconSetting>(this, &BindingIconUI::OnIconSettingChanged));
+    if (InputController != nullptr)
+        _inputToken = InputController->ActiveInputChanged.Add(
+            [this](engine::ui::UIInputController::InputType) { RefreshIfShown(); });
+    RefreshIfShown();
+}
+
+void BindingIconUI::Dispose() {
+    if (IconSettingChanged)
+        IconSettingChanged->UnRegister(
+            zarvo::Listener<data::GamePadIconSetting>(this, &BindingIconUI::OnIconSettingChanged));
+    if (InputController != nullptr) InputController->ActiveInputChanged.Remove(_inputToken);
+    _inputToken = 0;
+}
+
+void BindingIconUI::OnEnable() {
+    if (_isInitialized) Refresh();
+}
+
+void BindingIconUI::RefreshIfShown() {
+    if (_isInitialized && IsActiveAndEnabled()) Refresh();
+}
+
+void BindingIconUI::Refresh() {
+    const bool gamepad = InputController != nullptr &&
+                         InputController->ActiveInput() == engine::ui::UIInputController::InputType::Gamepad;
+    const bool visible = AlwaysShowGamepadIcon || ShowForGamepad == gamepad || ShowForPC == !gamepad;
+    if (Image != nullptr) Image->SetEnabled(visible);
+    if (Text != nullptr) Text->SetEnabled(visible);
+    for (engine::GameObject* element : AdditionalElementsToHide)
+        if (element != nullptr) element->SetActive(visible);
+    if (!visible || !Atlas) return;
+    if (gamepad || AlwaysShowGamepadIcon) {
+        const data::GamePadIconSetting setting =
+            UserSettingsData ? UserSettingsData->ControllerSetttings.GamepadIconSetting
+                             : data::GamePadIconSetting::AutoDetect;
+        const app::IconSet set = IconSetFor(setting, PlayStationPadConnected && PlayStationPadConnected());
+        Show(Atlas->GetSpriteAndText(set, input::ToGamepadBindingPath(Type, GamepadActions, Logger())));
+        return;
+    }
+    const input::DesktopButtons buttons =
+        UserSettingsData
+            ? input::DesktopButtons::FromSaved(UserSettingsData->ControllerSetttings.DesktopButtons)
+            : input::DesktopButtons::Defaults();
+    const input::Key* key = buttons.GetKey(Type);
+    // An action without a desktop key shows neither an icon nor a text.
+    Show(key != nullptr ? Atlas->GetSpriteAndText(app::BindingKey{key->Button, key->MouseScrollWheel,
+                                                                  key->MouseScrollUpDirection})
+                        : app::BindingGlyph{});
+}
+
+void BindingIconUI::Show(const app::BindingGlyph& glyph) {
+    if (Image != nullptr) {
+        Image->SetEnabled(glyph.Icon != nullptr);
+        if (glyph.Icon) Image->sprite = glyph.Icon;
+    }
+    if (Text != nullptr) {
+        Text->SetEnabled(!glyph.Text.empty());
+        if (!glyph.Text.empty()) Text->SetText(glyph.Text);
+    }
+}
+
+void GamepadBindingText::Initialize() {
+    if (IconSettingChanged)
+        IconSettingChanged->Register(
+            zarvo::Listener<data::GamePadIconSetting>(this, &GamepadBindingText::OnIconSettingChanged));
+    Refresh();
+}
+
+void GamepadBindingText::Dispose() {
+    if (IconSettingChanged)
+        IconSettingChanged->UnRegister(
+            zarvo::Listener<data::GamePadIconSetting>(this, &GamepadBindingText::OnIconSettingChanged));
+}
+
+void GamepadBindingText::Refresh() {
+    // The first binding on the control names the action; an action without a label hides the hint.
+    std::string name;
+    for (std::size_t i = 0; GamepadActions != nullptr && i < GamepadActions->ActionCount(); ++i) {
+        const engine::InputAction& action = GamepadActions->GetAction(i);
+        const auto& bindings = action.Bindings();
+        const bool bound =
+            std::any_of(bindings.begin(), bindings.end(),
+                        [this](const engine::InputBinding& b) { return b.EffectivePath() == ButtonBinding; });
+        if (!bound) continue;
+        // The display term of the action (a literal when it has no term).
+        name = Loc::TranslateOrKey(input::ToActionLocalization(action.Name(), Logger()));
+        break;
+    }
+    if (Root != nullptr) Root->SetActive(!name.empty());
+    if (!name.empty() && Text != nullptr) Text->SetText(name);
+}
+
+}  // namespace skyrend::ui

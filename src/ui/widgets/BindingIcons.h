@@ -1,0 +1,94 @@
+#pragma once
+// Hints of which control performs an action. BindingIconUI shows the glyph of one action from the project's
+// BindingIconAtlas, the gamepad's (in the icon style the user chose, or the connected pad's family) or the
+// desktop's, and follows changes of the active input and of the icon setting. GamepadBindingText shows the
+// localised name of the action bound to one gamepad control, and hides its root when nothing is bound
+// there. The gameplay glyphs follow the user's rebinding: their path is the effective path of the
+// gamepad action's first binding.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/content/BindingIconAtlas.h"
+#include "data/caches/UserSettingsData.h"
+#include "engine/Event.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "foundation/signals/Signal.h"
+#include "input/KeyBindings.h"
+
+namespace engine {
+class GameObject;
+class InputActionMap;
+class InputSystem;
+}  // namespace engine
+namespace engine::ui {
+class Image;
+class Text;
+class UIInputController;
+}  // namespace engine::ui
+
+namespace skyrend::ui {
+
+// Fired with the new style when the user changes the gamepad icon setting.
+class GamePadIconSettingChangedSignal : public zarvo::Signal<data::GamePadIconSetting> {};
+
+// The glyph style: the setting's, or for AutoDetect the connected pad's family (Xbox without a pad).
+app::IconSet IconSetFor(data::GamePadIconSetting setting, bool playStationPadConnected);
+
+class BindingIconUI final : public zarvo::ZarvoBehaviour {
+public:
+    // Designer data.
+    engine::ui::Image* Image = nullptr;
+    engine::ui::Text* Text = nullptr;
+    std::vector<engine::GameObject*> AdditionalElementsToHide;
+    bool ShowForGamepad = false;
+    bool ShowForPC = false;
+    bool AlwaysShowGamepadIcon = false;
+    input::BindingIconAction Type = input::BindingIconAction::MenuAccept;
+
+    // Injected; any may be missing.
+    std::shared_ptr<data::UserSettingsData> UserSettingsData;
+    std::shared_ptr<GamePadIconSettingChangedSignal> IconSettingChanged;
+    std::shared_ptr<app::BindingIconAtlas> Atlas;
+    engine::ui::UIInputController* InputController = nullptr;
+    const engine::InputActionMap* GamepadActions = nullptr;
+    // Whether the current gamepad is of the PlayStation family.
+    std::function<bool()> PlayStationPadConnected;
+
+    void Initialize();
+    void Dispose();
+    void Refresh();
+    void OnIconSettingChanged(const data::GamePadIconSetting&) { RefreshIfShown(); }
+
+protected:
+    void OnEnable() override;
+
+private:
+    void RefreshIfShown();
+    void Show(const app::BindingGlyph& glyph);
+
+    bool _isInitialized = false;
+    engine::EventToken _inputToken = 0;
+};
+
+class GamepadBindingText final : public zarvo::ZarvoBehaviour {
+public:
+    // Designer data.
+    engine::GameObject* Root = nullptr;
+    engine::ui::Text* Text = nullptr;
+    std::string ButtonBinding;  // "<Gamepad>/buttonSouth"
+
+    // Injected.
+    std::shared_ptr<GamePadIconSettingChangedSignal> IconSettingChanged;
+    const engine::InputActionMap* GamepadActions = nullptr;
+
+    void Initialize();
+    void Dispose();
+    void Refresh();
+    void OnIconSettingChanged(const data::GamePadIconSetting&) { Refresh(); }
+};
+
+}  // namespace skyrend::ui

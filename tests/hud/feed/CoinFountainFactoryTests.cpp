@@ -1,0 +1,201 @@
+#include "hud/feed/CoinFountainFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "foundation/di/Container.h"
+#include "hud/state/HudStateTestSupport.h"
+
+namespace skyrend::hud {
+namespace {
+
+using presentation::ParticleAttractor;
+using Type = ParticleAttractor::ParticleType;
+
+constexpr float Dt = 0.05f;
+constexpr int ParticlesPerFountain = 4;
+
+// A fountain whose coin emitter emits only when told and whose fixed destination is its own child.
+const engine::Prefab& FountainTemplate() {
+    static const engine::Prefab prefab("CoinFountain", [](engine::GameObject& root) {
+        engine::GameObject& emitterObject = engine::GameObject::Create("Emitter");
+        emitterObject.GetTransform().SetParent(&root.GetTransform(), false);
+        auto& emitter = emitterObject.AddComponent<engine::ParticleSystem>();
+        emitter.playOnAwake = false;
+        emitter.loop = false;
+        emitter.duration = 0.01f;
+        emitter.emissionEnabled = false;
+        emitter.startSpeedMin = emitter.startSpeedMax = 0.0f;
+        emitter.startLifetimeMin = emitter.startLifetimeMax = 30.0f;
+        engine::GameObject& destination = engine::GameObject::Create("Destination");
+        destination.GetTransform().SetParent(&root.GetTransform(), false);
+        auto& fountain = root.AddComponent<ParticleAttractor>();
+        fountain.DefaultAttractor = &destination.GetTransform();
+        ParticleAttractor::ParticleData coin;
+        coin.Type = Type::Coin;
+        coin.ParticleSystem = &emitter;
+        coin.Tiers = {{1, 100, ParticlesPerFountain}};
+        fountain.ParticleReferences.push_back(coin);
+    });
+    return prefab;
+}
+
+class RecordedPopText final : public presentation::IPopTextFactory {
+public:
+    void CreateNewPopText(const std::string& text, engine::Vector3, const std::shared_ptr<engine::Sprite>&,
+                          bool closeOnMenuChange) override {
+        Texts.push_back(text);
+        ClosesOnMenuChange.push_back(closeOnMenuChange);
+    }
+    std::vector<std::string> Texts;
+    std::vector<bool> ClosesOnMenuChange;
+};
+
+struct Tally {
+    int arrivals = 0, started = 0, ended = 0, firstDeaths = 0, completions = 0;
+    void OnArrival(Type) { ++arrivals; }
+    void OnStarted() { ++started; }
+    void OnEnded() { ++ended; }
+    void OnFirstDeath(ParticleAttractor*) { ++firstDeaths; }
+    void OnComplete(ParticleAttractor*) { ++completions; }
+};
+
+class CoinFountainFactoryTest : public ::testing::Test {
+protected:
+    CoinFountainFactoryTest() {
+        services.ParticleLifetimeComplete->Register(&tally, &Tally::OnArrival);
+        services.CoinFountainStarted->Register(&tally, &Tally::OnStarted);
+        services.CoinFountainEnded->Register(&tally, &Tally::OnEnded);
+        fountains.Initialize();
+        engine->Step(Dt);
+    }
+    ~CoinFountainFactoryTest() override { fountains.Dispose(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Step(Dt);
+    }
+    int InUse() const { return fountains.GetTotalActive(); }
+    void RequestMenu() {
+        services.RequestActiveMenu->Fire(app::ScreenTransitionType::Push, vireo::ScreenId{}, nullptr);
+    }
+    ParticleAttractor* StartToPoint(bool stopOnMenuChange) {
+        return fountains.StartNewCoinFountain(&counter.GetTransform(), {1, 1, 0}, {6, 3, 0}, 25, Type::Coin,
+                                              {&tally, &Tally::OnFirstDeath}, {&tally, &Tally::OnComplete},
+                                              stopOnMenuChange);
+    }
+
+    std::unique_ptr<engine::Engine> engine = test::MakeHeadlessEngine();
+    engine::GameObject& counter = engine::GameObject::Create("CurrencyCounter");
+    std::shared_ptr<RecordedPopText> popText = std::make_shared<RecordedPopText>();
+    CoinFountainServices services{std::make_shared<ParticleAttractor::ParticleLifetimeCompleteSignal>(),
+                                  std::make_shared<presentation::CoinFountainStartedSignal>(),
+                                  std::make_shared<presentation::CoinFountainEndedSignal>(),
+                                  std::make_shared<presentation::RequestActiveMenuSignal>(),
+                                  popText,
+                                  nullptr};
+    CoinFountainFactory fountains{&FountainTemplate(), CoinFactoryInstaller::PoolSize, services};
+    Tally tally;
+};
+
+TEST_F(CoinFountainFactoryTest, AFountainHangsAtItsParentsOriginAndTellsItsHandlersAndSignalsOnceEach) {
+    counter.GetTransform().SetLocalScale({3, 3, 1});
+    ParticleAttractor* fountain = StartToPoint(false);
+    ASSERT_NE(fountain, nullptr);
+    EXPECT_EQ(fountain->GetTransform().GetParent(), &counter.GetTransform());
+    EXPECT_EQ(fountain->GetTransform().GetLocalPosition(), (engine::Vector3{0, 0, 0}));
+    EXPECT_EQ(fountain->GetTransform().GetLocalScale(), (engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(popText->Texts, (std::vector<std::string>{"+25"})) << "the pool's copies get the pop-up text";
+    EXPECT_EQ(tally.started, 1);
+    EXPECT_EQ(InUse(), 1);
+
+    Frames(120);
+    EXPECT_EQ(tally.arrivals, ParticlesPerFountain);
+    EXPECT_EQ(tally.firstDeaths, 1);
+    EXPECT_EQ(tally.completions, 1);
+    EXPECT_EQ(tally.ended, 1);
+    EXPECT_EQ(InUse(), 0) << "back in the pool";
+    EXPECT_EQ(fountains.PoolSize(), CoinFactoryInstaller::PoolSize);
+}
+
+TEST_F(CoinFountainFactoryTest, AReusedFountainTellsOnlyItsNewHandlers) {
+    StartToPoint(false);
+    Frames(120);
+    ASSERT_EQ(tally.completions, 1);
+    Tally second;
+    ParticleAttractor* again =
+        fountains.StartNewCoinFountain(&counter.GetTransform(), {0, 0, 0}, {2, 2, 0}, 5, Type::Coin,
+                                       {&second, &Tally::OnFirstDeath}, {&second, &Tally::OnComplete}, false);
+    ASSERT_NE(again, nullptr);
+    Frames(120);
+    EXPECT_EQ(second.firstDeaths, 1);
+    EXPECT_EQ(second.completions, 1);
+    EXPECT_EQ(tally.firstDeaths, 1) << "the first use's handlers went with it";
+    EXPECT_EQ(tally.completions, 1);
+    EXPECT_EQ(fountains.PoolSize(), CoinFactoryInstaller::PoolSize);
+}
+
+TEST_F(CoinFountainFactoryTest, AMenuChangeEndsOnlyAFountainAskedToStopOnOne) {
+    struct Case {
+        const char* name;
+        bool stopOnMenuChange;
+        bool endsAtOnce;
+    };
+    for (const Case c : {Case{"stops on a menu change", true, true}, Case{"keeps going", false, false}}) {
+        tally = {};
+        engine::GameObject& target = engine::GameObject::Create("XPBar");
+        target.GetTransform().SetPosition({-4, 2, 0});
+        ParticleAttractor* fountain =
+            fountains.StartNewCoinFountain(&counter.GetTransform(), {0, 0, 0}, &target.GetTransform(), 10,
+                                           Type::Coin, {}, {&tally, &Tally::OnComplete}, c.stopOnMenuChange);
+        ASSERT_NE(fountain, nullptr) << c.name;
+        Frames(1);
+        RequestMenu();
+        Frames(2);
+        EXPECT_EQ(tally.completions, c.endsAtOnce ? 1 : 0) << c.name;
+        EXPECT_EQ(tally.arrivals, 0) << c.name;
+        Frames(120);
+        EXPECT_EQ(tally.completions, 1) << c.name;
+        EXPECT_EQ(tally.arrivals, c.endsAtOnce ? 0 : ParticlesPerFountain) << c.name;
+        EXPECT_EQ(InUse(), 0) << c.name;
+        engine::Object::Destroy(target);
+    }
+}
+
+TEST(CoinFactoryInstallerTest, TheArrivalSignalIsAlwaysBoundAndThePoolOnlyWithATemplate) {
+    auto engine = test::MakeHeadlessEngine();
+    for (const bool withTemplate : {false, true}) {
+        zarvo::Container container;
+        container.BindSelf<presentation::CoinFountainStartedSignal>();
+        container.BindSelf<presentation::CoinFountainEndedSignal>();
+        engine::GameObject& object = engine::GameObject::Create("Installers");
+        auto& installer = object.AddComponent<CoinFactoryInstaller>();
+        if (withTemplate) installer._coinFountainTemplate = &FountainTemplate();
+        installer.InstallBindings(container);
+        container.CreateNoNLazyObjects();
+        const auto arrivals = container.Get<ParticleAttractor::ParticleLifetimeCompleteSignal>();
+        EXPECT_TRUE(arrivals) << withTemplate;
+        const auto pool = container.Get<CoinFountainFactory>();
+        ASSERT_EQ(static_cast<bool>(pool), withTemplate);
+        if (withTemplate) {
+            EXPECT_EQ(pool->Available(), CoinFactoryInstaller::PoolSize);
+            Tally tally;
+            arrivals->Register(&tally, &Tally::OnArrival);
+            container.Get<presentation::CoinFountainStartedSignal>()->Register(&tally, &Tally::OnStarted);
+            pool->StartNewCoinFountain(&object.GetTransform(), {0, 0, 0}, {1, 0, 0}, 3, Type::Coin, {}, {},
+                                       false);
+            for (int i = 0; i < 120; ++i) engine->Step(Dt);
+            EXPECT_EQ(tally.started, 1) << "the pool's fountains fire the bound signals";
+            EXPECT_EQ(tally.arrivals, ParticlesPerFountain);
+        }
+        container.Dispose();
+        engine::Object::Destroy(object);
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::hud

@@ -1,0 +1,109 @@
+#pragma once
+// The typed backend client against a local HTTP server on 127.0.0.1 with recorded replies, over a player
+// cache holding one profile, and the engine stepped by hand (with the callback dispatcher) so requests run
+// and answer; and a toast that records what it shows.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/caches/AlertService.h"
+#include "data/caches/ApplicationSignals.h"
+#include "data/caches/Pathing.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/staticdata/DataService.h"
+#include "data/webservices/APIService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/UserData.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "foundation/di/Installers.h"
+#include "foundation/util/CallbackDispatcher.h"
+#include "support/RecordingLog.h"
+#include "support/TestHttpServer.h"
+#include "support/WaitUntil.h"
+#include "ui/overlays/MenuToast.h"
+
+namespace skyrend::ui::test {
+
+struct Toasts final : IMenuToast {
+    std::vector<std::string> Shown;
+    void Display(const std::string& message, float) override { Shown.push_back(message); }
+};
+
+inline data::test::CannedReply Json(int status, std::string body) {
+    return data::test::CannedReply{status, std::move(body), "application/json", data::test::Stall::None};
+}
+
+struct BackendRig {
+    static constexpr int GameVersion = 12;
+    static std::string Versioned(const std::string& path) {
+        return "/v" + std::to_string(GameVersion) + path;
+    }
+
+    engine::Engine engine;
+    data::test::TestHttpServer server;
+    std::shared_ptr<skyrend::test::RecordingLog> log = std::make_shared<skyrend::test::RecordingLog>();
+    std::shared_ptr<data::APISettings> settings = std::make_shared<data::APISettings>();
+    std::shared_ptr<data::DataService> dataService = std::make_shared<data::DataService>(log);
+    std::shared_ptr<zarvo::CallbackDispatcher> dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
+    std::shared_ptr<data::APIService> api;
+    std::shared_ptr<data::PlayerCache> cache =
+        std::make_shared<data::PlayerCache>(log, std::make_shared<data::Pathing>(log), dataService);
+    std::shared_ptr<data::AlertService> alerts = std::make_shared<data::AlertService>();
+    std::shared_ptr<data::ClientAPIService> client;
+    std::shared_ptr<Toasts> toasts = std::make_shared<Toasts>();
+
+    explicit BackendRig(bool needNewAlias = false) {
+        settings->APIURL = server.BaseUrl() + "/";
+        settings->GameVersion = GameVersion;
+        api = std::make_shared<data::APIService>(log, nullptr, dataService, settings, dispatcher,
+                                                 data::APIService::DefaultTimeoutMS);
+        cache->AlertService = alerts;
+        alerts->PlayerCache = cache;
+        alerts->DataService = dataService;
+        auto& holder = engine::GameObject::Create("Routines");
+        auto* starter = &holder.AddComponent<zarvo::CoroutineStarter>();
+        std::shared_ptr<zarvo::CoroutineStarter> host(starter, [](zarvo::CoroutineStarter*) {});
+        client = std::make_shared<data::ClientAPIService>(
+            log, settings,
+            std::make_shared<data::AccountAccessPayload>(
+                data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}),
+            cache, std::make_shared<data::ServerTime>([] { return 1.0f; }), api, host,
+            std::make_shared<data::ApplicationReloadSignal>(), dataService);
+        alerts->ClientAPIService = client;
+        auto user = std::make_shared<data::UserData>();
+        user->Profile = std::make_shared<data::ProfileData>();
+        user->Profile->Alias = "Old";
+        user->Profile->NeedNewAlias = needNewAlias;
+        cache->UpdateUserData(user);
+    }
+    ~BackendRig() {
+        alerts->Dispose();
+        client->Dispose();
+        cache->Dispose();
+        api->Dispose();
+    }
+    BackendRig(const BackendRig&) = delete;
+    BackendRig& operator=(const BackendRig&) = delete;
+
+    void Step(int frames, float seconds = 0.016f) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(seconds);
+            dispatcher->Update();
+        }
+    }
+    bool StepUntil(const std::function<bool()>& done) {
+        return skyrend::test::WaitUntil(
+            [&] {
+                Step(1);
+                return done();
+            },
+            std::chrono::seconds(10), std::chrono::milliseconds(1));
+    }
+};
+
+}  // namespace skyrend::ui::test

@@ -1,0 +1,141 @@
+// The foreground overlay: a lifted element leaves a placeholder in its slot, goes back to the placeholder's
+// place, is lifted only once at a time, and routes its button's press to the callback only while lifted.
+// The ready-error toast: raised by a touch of one of the first two fingers on a button that no ignore list
+// names, once while it shows.
+
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeadlessUiEngine.h"
+#include "ui/overlays/OverlayView.h"
+#include "ui/widgets/PressedButton.h"
+
+namespace skyrend::ui {
+namespace {
+
+engine::GameObject& Child(engine::GameObject& parent, const char* name) {
+    engine::GameObject& child = engine::GameObject::Create(name);
+    engine::ui::EnsureRectTransform(child);
+    child.GetTransform().SetParent(&parent.GetTransform(), false);
+    return child;
+}
+
+TEST(OverlayView, ALiftedElementKeepsItsSlotAndReturnsToIt) {
+    engine::InputSystem input;
+    auto engine = engine::test::MakeUiEngine(input, {});
+    engine::test::LogCapture log;
+    engine::GameObject& screen = engine::GameObject::Create("Screen");
+    engine::ui::EnsureRectTransform(screen);
+    screen.AddComponent<engine::ui::VerticalLayoutGroup>();
+    Child(screen, "Title");
+    engine::GameObject& play = Child(screen, "Play");
+    play.AddComponent<engine::ui::LayoutElement>().preferredHeight = 80.0f;
+    auto& button = play.AddComponent<PressedButton>();
+    Child(screen, "Quit");
+    engine::GameObject& layer = engine::GameObject::Create("Foreground");
+    auto& overlay = layer.AddComponent<OverlayView>();
+
+    int pressed = 0;
+    overlay.MoveToForeground(play.GetTransform(), [&pressed](PressedButton&) { ++pressed; });
+    EXPECT_EQ(play.GetTransform().GetParent(), &layer.GetTransform());
+    ASSERT_EQ(screen.GetTransform().ChildCount(), 3u);
+    engine::GameObject& slot = screen.GetTransform().GetChild(1).GetGameObject();
+    EXPECT_EQ(slot.GetName(), "PlayPlaceholder") << "the placeholder takes the element's place";
+    ASSERT_NE(slot.GetComponent<engine::ui::LayoutElement>(), nullptr);
+    EXPECT_EQ(slot.GetComponent<engine::ui::LayoutElement>()->preferredHeight, 80.0f);
+
+    overlay.MoveToForeground(play.GetTransform());
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "Transform is already in foreground: Play"));
+    EXPECT_EQ(overlay.Lifted(), 1u);
+
+    button.InvokeEvents();
+    button.onClick.Invoke();
+    EXPECT_EQ(pressed, 1) << "routed from ButtonPressed, not from the plain click";
+    Child(screen, "Banner").GetTransform().SetSiblingIndex(0);  // a sibling added in between
+    overlay.Reset(play.GetTransform());
+    EXPECT_EQ(play.GetTransform().GetParent(), &screen.GetTransform());
+    EXPECT_EQ(play.GetTransform().GetSiblingIndex(), 2) << "the placeholder's place, after Banner and Title";
+    EXPECT_EQ(screen.GetTransform().ChildCount(), 4u) << "the placeholder is gone";
+    button.InvokeEvents();
+    EXPECT_EQ(pressed, 1) << "no longer routed after the reset";
+    EXPECT_EQ(overlay.Lifted(), 0u);
+
+    overlay.MoveToForeground(
+        play.GetTransform(), [&pressed](PressedButton&) { ++pressed; }, /*pressOnClick=*/true);
+    button.onClick.Invoke();
+    EXPECT_EQ(pressed, 2) << "press on click: the plain click";
+    overlay.ResetAll();
+    EXPECT_EQ(play.GetTransform().GetParent(), &screen.GetTransform());
+}
+
+struct Toasts final : IMenuToast {
+    std::vector<std::string> Shown;
+    void Display(const std::string& message, float) override { Shown.push_back(message); }
+};
+
+TEST(DisplayErrorOnUIPress, OnlyAButtonTouchedByOneOfTheFirstTwoFingersRaisesTheToastOnce) {
+    engine::InputSystem input;
+    auto engine = engine::test::MakeUiEngine(input, engine::HeadlessBackend::Options{1280, 720, true});
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::GraphicRaycaster>();
+    auto place = [&canvas](const char* name, engine::Vector2 at) -> engine::GameObject& {
+        engine::GameObject& object = Child(canvas, name);
+        auto& rect = engine::ui::EnsureRectTransform(object);
+        rect.SetSizeDelta({200.0f, 100.0f});
+        rect.SetAnchoredPosition(at);
+        object.AddComponent<engine::ui::Image>();
+        return object;
+    };
+    engine::GameObject& play = place("Play", {0.0f, 0.0f});
+    play.AddComponent<engine::ui::Button>();
+    place("Picture", {-400.0f, 0.0f});
+    engine::GameObject& chat = place("Chat", {400.0f, 0.0f});
+    chat.AddComponent<engine::ui::Button>();
+    engine::GameObject& events = engine::GameObject::Create("EventSystem");
+    events.AddComponent<engine::ui::EventSystem>();
+    events.AddComponent<engine::ui::StandaloneInputModule>();
+
+    auto toasts = std::make_shared<Toasts>();
+    auto ignored = std::make_shared<ErrorDisplayIgnoreList>();
+    auto& lister = engine::GameObject::Create("ChatIgnore").AddComponent<IgnoreObjectsOnErrorDisplay>();
+    lister.IgnoreObjects = {&chat};
+    lister.MenuIgnoreList = ignored;
+    lister.Initialize();
+    auto& guard = engine::GameObject::Create("ReadyGuard").AddComponent<DisplayErrorOnUIPress>();
+    guard.Message = toasts;
+    guard.MenuIgnoreList = ignored;
+    guard.Input = &input;
+    bool shown = false;
+    guard.MessageShown = [&shown] { return shown; };
+    engine->Step(0.016f);
+
+    auto touch = [&](int id, engine::Vector2 at) {
+        input.QueueTouch(id, engine::TouchPhase::Began, at);
+        engine->Step(0.016f);
+        input.QueueTouch(id, engine::TouchPhase::Ended, at);
+        engine->Step(0.016f);
+    };
+    touch(0, {240.0f, 360.0f});   // the plain picture
+    touch(1, {1040.0f, 360.0f});  // the ignored chat button
+    touch(2, {640.0f, 360.0f});   // a third finger on the play button
+    EXPECT_TRUE(toasts->Shown.empty());
+    touch(0, {640.0f, 360.0f});
+    EXPECT_EQ(toasts->Shown, (std::vector<std::string>{"party.readyerror"}));
+    shown = true;
+    touch(1, {640.0f, 360.0f});
+    EXPECT_EQ(toasts->Shown.size(), 1u) << "nothing more while the toast shows";
+}
+
+}  // namespace
+}  // namespace skyrend::ui

@@ -1,0 +1,105 @@
+// The small widgets: the invisible click area, the field's clear button, the drop counter's dimming, the
+// faded image group, the section's layout switch and the list placement.
+
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "support/HeadlessUiEngine.h"
+#include "ui/widgets/SmallWidgets.h"
+
+namespace skyrend::ui {
+namespace {
+
+struct Rig {
+    engine::InputSystem input;
+    std::unique_ptr<engine::Engine> engine = engine::test::MakeUiEngine(input, {});
+};
+
+TEST(SmallWidgets, AClickAreaIsInvisibleAndSilentWhileNotInteractable) {
+    Rig r;
+    auto& area = engine::GameObject::Create("Area").AddComponent<SpritelessButton>();
+    int clicks = 0;
+    area.OnButtonClicked.Add([&clicks] { ++clicks; });
+    engine::ui::UiMesh mesh;
+    area.PopulateMesh(mesh);
+    EXPECT_TRUE(area.IsInvisible());
+    engine::ui::PointerEventData click;
+    area.OnPointerClick(click);
+    area.Interactable = false;
+    area.OnPointerClick(click);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(SmallWidgets, TheClearButtonShowsWhileTheFieldHoldsTextAndClearingKeepsTheFocus) {
+    Rig r;
+    engine::GameObject& row = engine::GameObject::Create("Search");
+    row.SetActive(false);
+    auto& field = row.AddComponent<engine::ui::InputField>();
+    field.SetText("ace");
+    auto& button = engine::GameObject::Create("Clear").AddComponent<engine::ui::Button>();
+    auto& clear = row.AddComponent<InputFieldClearButton>();
+    clear.TagTextInputField = &field;
+    clear.ClearSearchButton = &button;
+    row.SetActive(true);
+    EXPECT_TRUE(button.GetGameObject().ActiveSelf()) << "a field that opens with text shows it at once";
+    button.onClick.Invoke();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(button.GetGameObject().ActiveSelf());
+    field.SetText("b");
+    EXPECT_TRUE(button.GetGameObject().ActiveSelf());
+}
+
+TEST(SmallWidgets, AnUnownedWeaponsCounterDimsWhatItHas) {
+    Rig r;
+    engine::GameObject& object = engine::GameObject::Create("Counter");
+    auto& counter = object.AddComponent<DropCounter>();
+    counter.Background = &engine::GameObject::Create("Back").AddComponent<engine::ui::Image>();
+    counter.Text = &engine::GameObject::Create("Count").AddComponent<engine::ui::Text>();
+    counter.Background->color = {0.2f, 0.4f, 0.6f, 1.0f};
+    counter.SetWeaponOwnedState(false);
+    EXPECT_FLOAT_EQ(counter.Background->color.a, 0.2f);
+    EXPECT_FLOAT_EQ(counter.Background->color.g, 0.4f) << "keeps its colour";
+    EXPECT_FLOAT_EQ(counter.Text->color.a, 0.31f);
+    counter.SetWeaponOwnedState(true);
+    EXPECT_FLOAT_EQ(counter.Text->color.a, 1.0f);
+    counter.SetEnabled(false);
+    EXPECT_FALSE(counter.Background->IsEnabled());
+
+    auto& combo = object.AddComponent<EffectCombo>();
+    combo.Images = {counter.Background, nullptr};
+    combo.SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(counter.Background->color.a, 0.5f);
+}
+
+TEST(SmallWidgets, ASectionSwitchesTheLayoutGroupsOfItsActiveChildren) {
+    Rig r;
+    engine::GameObject& section = engine::GameObject::Create("Mods");
+    section.SetActive(false);
+    auto& controller = section.AddComponent<LayoutSectionController>();
+    auto& rows = section.AddComponent<engine::ui::VerticalLayoutGroup>();
+    engine::GameObject& line = engine::GameObject::Create("Line");
+    line.GetTransform().SetParent(&section.GetTransform(), false);
+    auto& cells = line.AddComponent<engine::ui::HorizontalLayoutGroup>();
+    engine::GameObject& hidden = engine::GameObject::Create("Hidden");
+    hidden.GetTransform().SetParent(&section.GetTransform(), false);
+    hidden.AddComponent<engine::ui::HorizontalLayoutGroup>();
+    hidden.SetActive(false);
+    section.SetActive(true);
+    ASSERT_EQ(controller.HorizontalLayoutGroups.size(), 1u) << "inactive children are left out";
+    controller.ToggleLayoutGroups(false);
+    EXPECT_FALSE(rows.IsEnabled());
+    EXPECT_FALSE(cells.IsEnabled());
+
+    const HRListPlacement placement;
+    EXPECT_NEAR(engine::Quaternion::Angle(placement.Rotation(), engine::Quaternion::Euler(0.0f, 90.0f, 0.0f)),
+                0.0f, 1e-3f);
+    EXPECT_EQ(placement.Scale.x, 450.0f);
+}
+
+}  // namespace
+}  // namespace skyrend::ui
