@@ -30,6 +30,8 @@
 #include "skyrend/composition/MatchmakingInstaller.h"
 #include "skyrend/composition/NotificationsComposition.h"
 #include "skyrend/composition/ProjectInstallers.h"
+#include "ui/menus/MenusInstaller.h"
+#include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
 
@@ -60,6 +62,8 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"BootServicesInstaller", Add<BootServicesInstaller>()},
         {"SceneLoaderInstaller", Add<SceneLoaderInstaller>()},
         {"ProjectAtlasInstaller", Add<ProjectAtlasInstaller>()},
+        {"UiLayoutsInstaller", Add<ui::UiLayoutsInstaller>()},
+        {"GamepadCursorInstaller", Add<ui::GamepadCursorInstaller>()},
         {"AudioServiceInstaller", Add<AudioServiceInstaller>()},
         {"VisualEffectInstaller", Add<effects::VisualEffectInstaller>()},
         {"VireoServiceInstaller", Add<NetcodeServiceInstaller>()},
@@ -128,7 +132,8 @@ void ExtendMenusScene(engine::GameObject& contextObject) {
 void RegisterComposition(SceneExtension extend) {
     RegisterProjectContext();
     RegisterMatchContent();
-    RegisterAppScenes([extend = std::move(extend)](engine::Scene& scene, engine::GameObject& contextObject) {
+    const SceneExtension extension = [extend = std::move(extend)](engine::Scene& scene,
+                                                                  engine::GameObject& contextObject) {
         if (scene.GetName() == scenes::Boot) {
             // Building the boot scene's container builds the boot loader, which starts the boot.
             auto& installer = contextObject.AddComponent<BootLoaderInstaller>();
@@ -138,7 +143,9 @@ void RegisterComposition(SceneExtension extend) {
         if (scene.GetName() == scenes::Menus) ExtendMenusScene(contextObject);
         if (scene.GetName() == scenes::Gameplay) ExtendGameplayScene(scene, contextObject);
         if (extend) extend(scene, contextObject);
-    });
+    };
+    RegisterAppScenes(extension);
+    ui::RegisterMenusScene(extension);
 }
 
 }  // namespace skyrend::app

@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "foundation/di/ProjectContext.h"
+#include "ui/menus/MenuBackInput.h"
 
 namespace skyrend::app {
 
@@ -16,19 +17,30 @@ void RunControl::Update() {
         _sinceReport = 0;
         Log("Running: {0} frames", _frames);
     }
-    // In a match Escape belongs to the in-game menu, and over a message box to the box, which may already
-    // have closed on it this frame: a box up at the end of the last frame counts too.
-    const bool boxUp = _boxShownLastFrame || MessageBoxShown();
-    const bool quitKey = _input.GetKeyDown(engine::KeyCode::Escape) && !boxUp &&
-                         engine::SceneManager::GetSceneByName(scenes::Gameplay) == nullptr;
-    if (quitKey || _interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) {
-        Log("Stopping after {0} frames", _frames);
-        engine::Application::Quit();
-    }
+    if (_interrupted.load() || (_frameLimit > 0 && _frames >= _frameLimit)) Stop();
 }
 
+// After every update, so that the menus have had this frame's Escape.
 void RunControl::LateUpdate() {
+    // In a match Escape belongs to the in-game menu, over a message box to the box, which may already have
+    // closed on it this frame (a box up at the end of the last frame counts too), and in the menus to their
+    // back input while it has somewhere to go back to.
+    const bool boxUp = _boxShownLastFrame || MessageBoxShown();
+    const bool quitKey = _input.GetKeyDown(engine::KeyCode::Escape) && !boxUp && !MenusUsedBack() &&
+                         engine::SceneManager::GetSceneByName(scenes::Gameplay) == nullptr;
     _boxShownLastFrame = MessageBoxShown();
+    if (quitKey) Stop();
+}
+
+void RunControl::Stop() {
+    Log("Stopping after {0} frames", _frames);
+    engine::Application::Quit();
+}
+
+bool RunControl::MenusUsedBack() {
+    if (!zarvo::ProjectContext::Ready()) return false;
+    const auto back = zarvo::ProjectContext::ProjectContainer().Get<ui::MenuBackInput>();
+    return back != nullptr && back->UsedIn(engine::Time::FrameCount());
 }
 
 bool RunControl::MessageBoxShown() {

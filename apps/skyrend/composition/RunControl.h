@@ -1,6 +1,7 @@
 #pragma once
 // The run's own stop: Ctrl-C or SIGTERM (a flag the signal handler sets), a frame limit, or Escape where
-// nothing else owns it (outside a match and with no message box up). Reports progress once a second.
+// nothing else owns it (outside a match, with no message box up, and not taken by the menus' back input).
+// Reports progress once a second.
 
 #include <atomic>
 
@@ -21,6 +22,8 @@ protected:
 
 private:
     static bool MessageBoxShown();
+    static bool MenusUsedBack();
+    void Stop();
 
     long _frameLimit;
     const engine::InputSystem& _input;

@@ -84,7 +84,7 @@ public:
     MenuScreenRelay& operator=(const MenuScreenRelay&) = delete;
 
 private:
-    void OnMenuChanged(const vireo::ScreenId& screen) { _screens->Fire(ToMenuScreen(screen)); }
+    void OnMenuChanged(const MenuChangeData& change) { _screens->Fire(ToMenuScreen(change.NewScreen)); }
 
     std::shared_ptr<MenuChangedSignal> _menus;
     std::shared_ptr<online::MenuScreenChangedSignal> _screens;

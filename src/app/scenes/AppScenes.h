@@ -1,12 +1,13 @@
 #pragma once
-// The scenes the loader opens, built in code: "Boot", "Menus", "LoadingScreen" and "Gameplay" ("Transition"
-// is made empty by the loader; arena scenes come with their bundles). Each scene has a scene context
-// whose container is a child of the project's. "Menus" stands in for the menu framework: a canvas with
-// the game's title and the name of the screen it was asked to open on.
+// The scenes the loader opens, built in code: "Boot", "LoadingScreen" and "Gameplay" ("Transition" is made
+// empty by the loader; arena scenes come with their bundles; "Menus" is the menu framework's, registered
+// by the layer above through RegisterSceneRecipe). Each scene has a scene context whose container is a
+// child of the project's.
 
 #include <functional>
 #include <string>
 
+#include "engine/Color.h"
 #include "netcode/service/ISceneLoader.h"
 
 namespace engine {
@@ -23,14 +24,20 @@ inline constexpr const char* GameTitle = "Skyrend";
 // The menus' screen-space canvas: the root that menu pop-ups are placed under.
 inline constexpr const char* MenuCanvasName = "MenuCanvas";
 
-// The label of the start screen on the menus' canvas.
-std::string StartScreenLabel(vireo::ScreenId screen);
-
 // Called after a scene's own contents are built, with the scene and its context object (to add scene
 // installers or the entry's own components).
 using SceneExtension = std::function<void(engine::Scene& scene, engine::GameObject& contextObject)>;
 
-// Registers the four builders; replaces earlier ones of those names.
+// Builds a scene's contents; `contextObject` carries its scene context (to list installers on).
+using SceneBuild = std::function<void(engine::Scene& scene, engine::GameObject& contextObject)>;
+
+// Registers the builder of `name` (replacing an earlier one): a scene context, then `build`, then `extend`.
+void RegisterSceneRecipe(const char* name, SceneBuild build, SceneExtension extend = {});
+
+// A camera tagged "MainCamera" that clears to `background`.
+void AddSceneCamera(engine::Scene& scene, engine::Color background);
+
+// Registers the builders of "Boot", "LoadingScreen" and "Gameplay"; replaces earlier ones of those names.
 void RegisterAppScenes(SceneExtension extend = {});
 
 }  // namespace skyrend::app

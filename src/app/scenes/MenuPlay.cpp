@@ -15,7 +15,8 @@
 
 namespace skyrend::app {
 
-void MenuPlay::Start() {
+void MenuPlay::Awake() {
+    ZarvoBehaviour::Awake();
     Resolve();
     Show(PlayText);
 }

@@ -59,7 +59,8 @@ public:
     bool Online() const { return _online; }
 
 protected:
-    void Start() override;
+    // Wakes with its label set (the layout sets its fields first) and resolves its services at once.
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 

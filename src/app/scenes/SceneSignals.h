@@ -1,7 +1,7 @@
 #pragma once
 // The menu framework's and the play flow's signals and contexts that the scene loader fires, reads or
-// binds. The menus themselves are not built yet; these are the contracts their screens will use.
-//  - StartScreenContext: the screen the "Menus" scene opens on.
+// binds (the menus themselves live in src/ui/menus).
+//  - StartScreenContext: the bottom screen of the menus' stack and the screen the "Menus" scene opens on.
 //  - HomeMenuContext: IntroChallenges is set when the menus open on Home from the boot scene.
 //  - MenuAssetsLoadedSignal: a menu screen has shown its 3D assets (ends the loading screen after a match).
 // The signals the music also follows (the home screen shown, a screen requested, a match shown or over)
@@ -17,7 +17,24 @@ namespace skyrend::app {
 
 class StartScreenContext {
 public:
+    vireo::ScreenId RootScreen = vireo::ScreenId::Home;
     vireo::ScreenId StartScreen = vireo::ScreenId::Home;
+};
+
+// One carried-out screen change, as MenuChangedSignal announces it: the transition asked for, the screen
+// shown before (Back when none) and after, the new screen's flags, its context object (not owned; may be
+// none) and the stack's size after the change.
+struct MenuChangeData {
+    ScreenTransitionType Transition = ScreenTransitionType::Push;
+    vireo::ScreenId OldScreen = vireo::ScreenId::Back;
+    vireo::ScreenId NewScreen = vireo::ScreenId::Back;
+    bool ShowPlayerAvatar = false;
+    const void* Context = nullptr;
+    bool HideNavigation = false;
+    bool ShowCurrency = false;
+    std::int32_t StackCount = 0;
+
+    bool operator==(const MenuChangeData&) const = default;
 };
 
 class HomeMenuContext {
@@ -29,7 +46,7 @@ class MenuAssetsLoadedSignal : public zarvo::Signal<> {};
 class MatchmakingActiveSignal : public zarvo::Signal<> {};
 class LandingAnimationCompleteSignal : public zarvo::Signal<> {};
 class GameplayStartRequestedSignal : public zarvo::Signal<> {};
-class MenuChangedSignal : public zarvo::Signal<vireo::ScreenId> {};
+class MenuChangedSignal : public zarvo::Signal<MenuChangeData> {};
 class BackButtonPressedSignal : public zarvo::Signal<> {};
 class KeyBindPromptActiveSignal : public zarvo::Signal<bool> {};
 class EnhancedViewToggledSignal : public zarvo::Signal<bool> {};

@@ -18,13 +18,11 @@
 #include "netcode/service/ISceneLoader.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/MessageBoxView.h"
 #include "ui/overlays/OtherMenuSystem.h"
-#include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/Spinner.h"
-#include "ui/showcase/ShowcaseComponents.h"
-#include "ui/widgets/WidgetComponents.h"
 
 namespace skyrend::ui {
 
@@ -44,9 +42,7 @@ std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container) {
     services.Fonts = [](std::string_view) { return engine::Font::Default(); };
     services.Container = &container;
     auto layouts = std::make_shared<UiLayouts>(std::move(services));
-    RegisterOverlayComponents(layouts->Registry());
-    RegisterWidgetComponents(layouts->Registry());
-    RegisterShowcaseComponents(layouts->Registry());
+    RegisterGameUiComponents(layouts->Registry());
     return layouts;
 }
 

@@ -44,7 +44,7 @@ struct OverlayLayer {
 engine::GameObject& MakeOverlayCanvas(std::string_view name, int sortingOrder);
 
 // The layouts the overlays build from: the bound ones, else a set of their own reading the shipped
-// content with the engine's, the overlays' and the widgets' components.
+// content with every game component (RegisterGameUiComponents).
 std::shared_ptr<UiLayouts> OverlayLayouts(zarvo::IContainer& container);
 
 class OverlaysInstaller final : public zarvo::MonoInstaller {

@@ -1,8 +1,9 @@
-// The scenes built in code: the menus' title and start-screen label, the loading screen above all.
+// The scenes built in code: each with its scene context, the loading screen above the other canvases.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/SceneNames.h"
@@ -35,12 +36,19 @@ std::optional<std::string> LabelText(engine::Scene& scene, const std::string& na
     return std::nullopt;
 }
 
-TEST(AppScenes, TheMenusShowTheTitleAndTheStartScreenAndTheLoadingScreenCoversThem) {
+TEST(AppScenes, EachSceneHasItsContextAndTheLoadingScreenCoversTheOtherCanvases) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::Engine engine;
-    RegisterAppScenes([](engine::Scene& scene, engine::GameObject& context) {
+    std::vector<std::string> extended;
+    RegisterAppScenes([&extended](engine::Scene& scene, engine::GameObject& context) {
         EXPECT_NE(context.GetComponent<zarvo::SceneContext>(), nullptr) << scene.GetName();
+        extended.push_back(scene.GetName());
+    });
+    // A scene of the layer above, with a canvas at the default order (as the menus' is).
+    RegisterSceneRecipe(scenes::Menus, [](engine::Scene& scene, engine::GameObject&) {
+        engine::GameObject& canvas = engine::GameObject::Create("MenuCanvas", scene);
+        canvas.AddComponent<engine::ui::Canvas>();
     });
     engine::SceneManager::LoadScene(scenes::Menus);
     engine::SceneManager::LoadScene(scenes::LoadingScreen, engine::LoadSceneMode::Additive);
@@ -48,8 +56,7 @@ TEST(AppScenes, TheMenusShowTheTitleAndTheStartScreenAndTheLoadingScreenCoversTh
     engine::Scene* menus = engine::SceneManager::GetSceneByName(scenes::Menus);
     engine::Scene* loading = engine::SceneManager::GetSceneByName(scenes::LoadingScreen);
     ASSERT_TRUE(menus && loading);
-    EXPECT_EQ(LabelText(*menus, "Title"), "Skyrend");
-    EXPECT_EQ(LabelText(*menus, "StartScreen"), "Home");
+    EXPECT_EQ(extended, std::vector<std::string>{scenes::LoadingScreen});
     EXPECT_EQ(LabelText(*loading, "Loading"), "Loading");
     int menuOrder = 0;
     int loadingOrder = 0;
@@ -60,7 +67,6 @@ TEST(AppScenes, TheMenusShowTheTitleAndTheStartScreenAndTheLoadingScreenCoversTh
         if (auto* canvas = root->GetComponent<engine::ui::Canvas>()) loadingOrder = canvas->sortingOrder;
     }
     EXPECT_GT(loadingOrder, menuOrder);
-    EXPECT_EQ(StartScreenLabel(vireo::ScreenId::MatchmakingSearching), "Searching for a match");
 }
 
 }  // namespace

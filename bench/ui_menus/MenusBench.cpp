@@ -1,0 +1,89 @@
+// The composed "Menus" scene, headless on the recording backend: the CPU and the allocations of a menu
+// frame in which nothing changes, and of a screen push and its pop (each with the frame that draws it).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CountingAllocator.h"
+#include "app/scenes/SceneNames.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "ui/menus/MenuController.h"
+
+namespace {
+
+using skyrend::ui::ScreenId;
+using skyrend::ui::ScreenTransitionType;
+
+struct Menus {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    std::unique_ptr<engine::Engine> engine;
+    std::shared_ptr<skyrend::ui::MenuController> controller;
+
+    Menus() {
+        engine::EngineConfig config;
+        config.backend =
+            std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1920, 1080, true});
+        config.ui = std::make_unique<engine::ui::UiSystem>();
+        engine = std::make_unique<engine::Engine>(std::move(config));
+        skyrend::app::RegisterComposition();
+        engine::SceneManager::LoadScene(skyrend::app::scenes::Menus);
+        // Warm-up: the first frames build the screens, fill atlases and grow buffers once.
+        for (int i = 0; i < 120; ++i) engine->Step(1.0f / 60.0f);
+        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+            if (context->GetContainer() != nullptr && !controller)
+                controller = context->GetContainer()->Get<skyrend::ui::MenuController>();
+    }
+};
+
+void BM_IdleMenuFrame(benchmark::State& state) {
+    Menus menus;
+    if (!menus.controller) {
+        state.SkipWithError("no menu controller");
+        return;
+    }
+    std::int64_t allocations = 0;
+    for (auto _ : state) {
+        bench::ResetCountedAllocations();
+        bench::CountAllocations(true);
+        menus.engine->Step(1.0f / 60.0f);
+        bench::CountAllocations(false);
+        allocations += bench::CountedAllocations();
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ScreenPushAndPop(benchmark::State& state) {
+    Menus menus;
+    const auto requests =
+        zarvo::ProjectContext::ProjectContainer().Get<skyrend::app::RequestActiveMenuSignal>();
+    if (!menus.controller || !requests) {
+        state.SkipWithError("no menu controller");
+        return;
+    }
+    std::int64_t allocations = 0;
+    for (auto _ : state) {
+        bench::ResetCountedAllocations();
+        bench::CountAllocations(true);
+        requests->Fire(ScreenTransitionType::Push, ScreenId::PlayMode, nullptr);
+        menus.engine->Step(1.0f / 60.0f);
+        requests->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+        menus.engine->Step(1.0f / 60.0f);
+        bench::CountAllocations(false);
+        allocations += bench::CountedAllocations();
+    }
+    if (menus.controller->CurrentScreen() != ScreenId::Home) state.SkipWithError("not back home");
+    state.counters["allocs_per_push_and_pop"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_ScreenPushAndPop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// Project context: the one UiLayouts of the run, built with the game's fonts (a regular and a bold
+// sans-serif face), the sprites of the project's atlases, the localizer over the term catalogue and the
+// project container, with every game component's builder registered (RegisterGameUiComponents); a
+// mismatch between the component table and the builders is logged at start. It also binds the back
+// input's chain (MenuBackInput), whose first place the message box takes while it is shown (its own view
+// answers the keys).
+
+#include "foundation/di/Installers.h"
+
+namespace skyrend::ui {
+
+class UiComponentRegistry;
+
+// The one place every game component builder is registered: the menus' now, the overlays' and the
+// widgets' beside them.
+void RegisterGameUiComponents(UiComponentRegistry& registry);
+
+class UiLayoutsInstaller : public zarvo::MonoInstaller {
+public:
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+// Project context: the gamepad's cursor, made from its layout on a canvas above the others when the
+// container is built and kept across scene loads (it follows each scene's gamepad pointer module).
+class GamepadCursorInstaller : public zarvo::MonoInstaller {
+public:
+    static constexpr const char* Layout = "GamepadCursor";
+    static constexpr int SortingOrder = 1000;
+
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::ui

@@ -1,0 +1,199 @@
+// The "Menus" scene as the game composes it (its recipe, the project's and the scene's installers, the
+// shipped layouts): it opens on the home screen's layout, its navigation button and the back input move
+// between screens, the component table matches the game's builders exactly, and the canvas fitting's
+// arithmetic.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
+#include "app/boot/MessageBox.h"
+#include "app/scenes/MenuPlay.h"
+#include "app/scenes/SceneNames.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeadlessUiEngine.h"
+#include "ui/layout/UiLayoutDocument.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/menus/CanvasFitting.h"
+#include "ui/menus/MenuController.h"
+#include "ui/menus/MenusInstaller.h"
+
+namespace skyrend::ui {
+namespace {
+
+using S = ScreenId;
+
+class ComposedMenus : public ::testing::Test {
+protected:
+    static bool Register() {
+        app::RegisterComposition();
+        return true;
+    }
+
+    void Frame() { _engine->Step(1.0f / 60.0f); }
+
+    std::shared_ptr<MenuController> Controller() const {
+        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+            if (context->GetContainer() != nullptr)
+                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
+        return nullptr;
+    }
+
+    engine::test::TempDir _data;
+    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
+    engine::InputSystem _input;
+    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
+    bool _registered = Register();
+    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
+};
+
+TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) {
+    std::vector<app::MenuChangeData> changes;
+    struct Trace {
+        std::vector<app::MenuChangeData>* seen;
+        void On(const app::MenuChangeData& data) { seen->push_back(data); }
+    } trace{&changes};
+    const auto changed = _project.Get<app::MenuChangedSignal>();
+    changed->Register(&trace, &Trace::On);
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].NewScreen, S::Home);
+    EXPECT_EQ(changes[0].StackCount, 1);
+
+    // The home screen is its layout, under the menus' root, with the play action on its button.
+    MenuView* home = controller->GetMenuById(S::Home);
+    MenuView* playMode = controller->GetMenuById(S::PlayMode);
+    ASSERT_TRUE(home && playMode);
+    engine::GameObject* canvas = engine::GameObject::Find(app::MenuCanvasName);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(home->GetGameObject().GetTransform().GetParent(),
+              &FindUiNode(*canvas, std::string("MenusRoot/") + MenusInstaller::MenuRootPath)->GetTransform());
+    EXPECT_TRUE(home->Visible() && home->InView());
+    EXPECT_FALSE(playMode->Visible());
+    EXPECT_EQ(FindUiNode(home->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
+              "Skyrend");
+    auto* play = engine::FindObjectOfType<app::MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->Label, nullptr);
+    EXPECT_EQ(play->Label->GetText(), app::MenuPlay::PlayText);
+    EXPECT_EQ(&play->GetGameObject(), FindUiNode(home->GetGameObject(), "PlayButton"));
+
+    // Its navigation button opens the play-mode screen; Escape, and then the gamepad's B, come back.
+    auto* open = FindUiNode(home->GetGameObject(), "PlayModeButton")->GetComponent<engine::ui::Button>();
+    ASSERT_NE(open, nullptr);
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape ? "Escape" : "B");
+        open->onClick.Invoke();
+        Frame();
+        EXPECT_EQ(controller->CurrentScreen(), S::PlayMode);
+        EXPECT_TRUE(playMode->Visible());
+        EXPECT_FALSE(home->Visible());
+        EXPECT_EQ(FindUiNode(playMode->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
+                  "Play Mode");
+        if (escape)
+            _input.QueueKey(engine::KeyCode::Escape, true);
+        else
+            _input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+        Frame();
+        _input.QueueKey(engine::KeyCode::Escape, false);
+        _input.QueueGamepadButton(1, engine::GamepadButton::East, false);
+        Frame();
+        EXPECT_EQ(controller->CurrentScreen(), S::Home);
+        EXPECT_EQ(controller->Stack().size(), 1u);
+        EXPECT_TRUE(home->Visible());
+    }
+    // The on-screen back button does the same.
+    open->onClick.Invoke();
+    FindUiNode(playMode->GetGameObject(), "BackButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    changed->UnRegister(&trace, &Trace::On);
+
+    // Return presses Play (which, before the boot has read any arena, fails at once and says so).
+    const auto box = _project.Get<app::MessageBox>();
+    ASSERT_TRUE(box);
+    _input.QueueKey(engine::KeyCode::Return, true);
+    Frame();
+    _input.QueueKey(engine::KeyCode::Return, false);
+    Frame();
+    EXPECT_TRUE(box->Shown());
+    // Escape over the box is the box's: the screen stays.
+    _input.QueueKey(engine::KeyCode::Escape, true);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_TRUE(box->Shown());
+}
+
+TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
+    const auto layouts = _project.Get<UiLayouts>();
+    ASSERT_TRUE(layouts);
+    const UiRegistryMismatch mismatch = layouts->CheckRegistry();
+    EXPECT_TRUE(mismatch.WithoutBuilder.empty()) << mismatch.WithoutBuilder.front();
+    EXPECT_TRUE(mismatch.NotInTable.empty()) << mismatch.NotInTable.front();
+    // A screen field offers every screen but Back.
+    for (const char* type : {"MenuScreen", "MenusNavButton"}) {
+        const UiComponentSchema* schema = layouts->Schema().Find(type);
+        ASSERT_NE(schema, nullptr) << type;
+        std::string choices;
+        for (const std::string& choice : schema->Fields.at("Screen").Choices)
+            choices += (choices.empty() ? "" : "|") + choice;
+        EXPECT_EQ(choices, ScreenIdChoices()) << type;
+    }
+}
+
+TEST(CanvasFitting, AspectAndSafeAreaArithmetic) {
+    const struct {
+        int width, height;
+        float match;
+    } aspects[] = {{2520, 1080, 1.0f}, {1024, 768, 0.0f}, {1920, 1080, 0.0f}, {1921, 1080, 1.0f}};
+    for (const auto& a : aspects)
+        EXPECT_EQ(CanvasAspectRatio::MatchWidthOrHeight(a.width, a.height), a.match)
+            << a.width << "x" << a.height;
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        engine::Rect area;
+        int width, height;
+        bool applied;
+        engine::Vector2 min, max;
+    } areas[] = {
+        {"notch", {80, 0, 2200, 1080}, 2400, 1080, true, {80.0f / 2400, 0}, {2280.0f / 2400, 1}},
+        {"larger than the screen", {0, 0, 4000, 3000}, 1920, 1080, true, {0, 0}, {1, 1}},
+        {"a zero screen", {0, 0, 0, 0}, 0, 0, false, {}, {}},
+        {"not a number", {nan, 0, 100, 100}, 1920, 1080, false, {}, {}},
+    };
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.what);
+        engine::Rect area = a.area;
+        const auto anchors = CanvasSafeArea::SafeAnchors(area, a.width, a.height);
+        ASSERT_EQ(anchors.has_value(), a.applied);
+        if (!anchors) continue;
+        EXPECT_FLOAT_EQ(anchors->Min.x, a.min.x);
+        EXPECT_FLOAT_EQ(anchors->Min.y, a.min.y);
+        EXPECT_FLOAT_EQ(anchors->Max.x, a.max.x);
+        EXPECT_FLOAT_EQ(anchors->Max.y, a.max.y);
+    }
+}
+
+}  // namespace
+}  // namespace skyrend::ui
