@@ -97,7 +97,7 @@ void BuildLoadingScreen(engine::Scene& scene) {
     rect.SetAnchors({0, 0}, {1, 1});
     rect.SetSizeDelta({0, 0});
     backdrop.AddComponent<engine::ui::Image>().color = {0.02f, 0.02f, 0.04f, 1.0f};
-    AddLabel("Loading", canvas.GetTransform(), engine::Font::FindSystem("sans-serif"), 0.5f, 32, "Loading");
+    AddLabel("Loading", canvas.GetTransform(), engine::Font::Default(), 0.5f, 32, "Loading");
 }
 
 }  // namespace

@@ -46,9 +46,19 @@ struct OverlayBack {
     MenuBackInput::Registration Busy;
 };
 
+// The shipped bold face as a font of its own, for labels set in bold throughout; the regular face when
+// the typeface has no bold file.
+std::shared_ptr<engine::Font> BoldFace() {
+    const std::shared_ptr<engine::Font> regular = engine::Font::Default();
+    if (regular && !regular->BoldPath().empty()) {
+        if (auto bold = engine::Font::Load(regular->BoldPath())) return bold;
+    }
+    return regular;
+}
+
 struct UiLayoutParts {
-    std::shared_ptr<engine::Font> Regular = engine::Font::FindSystem("sans-serif");
-    std::shared_ptr<engine::Font> Bold = engine::Font::FindSystem("sans-serif:bold");
+    std::shared_ptr<engine::Font> Regular = engine::Font::Default();
+    std::shared_ptr<engine::Font> Bold = BoldFace();
     MenuBackInput::Registration MessageBoxBack;
 };
 
