@@ -124,6 +124,28 @@ struct TextLayoutEngine::Scratch {
     std::vector<Line> lines;
     float maxLineWidth = 0.0f;
     float totalHeight = 0.0f;
+    // Screen pixels per layout unit, its inverse and how far a line may overflow its rectangle.
+    float scale = 1.0f;
+    float inverse = 1.0f;
+    float slack = kFitSlack;
+
+    void SetScale(float pixelScale) {
+        scale = std::isfinite(pixelScale) && pixelScale > 0.0f ? pixelScale : 1.0f;
+        inverse = 1.0f / scale;
+        // One screen pixel more at other scales: the rounded pixel size measures a little apart.
+        slack = scale == 1.0f ? kFitSlack : kFitSlack + inverse;
+    }
+
+    // The atlas drawing a size given in layout units.
+    GlyphAtlas& AtlasFor(Font& font, int size, bool bold = false) const {
+        const int pixels = static_cast<int>(std::lround(static_cast<float>(size) * scale));
+        return font.Atlas(std::clamp(pixels, 1, 512), bold);
+    }
+
+    FontMetrics UnitMetrics(const GlyphAtlas& atlas) const {
+        const FontMetrics m = atlas.Metrics();
+        return {m.ascent * inverse, m.descent * inverse, m.lineHeight * inverse};
+    }
 
     static Glyph Measured(const FontMetrics& metrics) {
         Glyph g;
@@ -137,13 +159,13 @@ struct TextLayoutEngine::Scratch {
     void BuildGlyphs(const TextSettings& settings, std::string_view text, int fontSize, bool render) {
         glyphs.clear();
         Font& font = *settings.font;
-        const FontMetrics baseMetrics = font.Atlas(fontSize).Metrics();
+        const FontMetrics baseMetrics = UnitMetrics(AtlasFor(font, fontSize));
         char32_t previous = 0;
         GlyphAtlas* previousAtlas = nullptr;
         for (const TextRun& run : runs) {
             const int size = run.size.value_or(fontSize);
-            GlyphAtlas& atlas = font.Atlas(size, run.bold);
-            const FontMetrics metrics = atlas.Metrics();
+            GlyphAtlas& atlas = AtlasFor(font, size, run.bold);
+            const FontMetrics metrics = UnitMetrics(atlas);
             const Color color = RunColor(run, settings.color);
             const std::size_t runOffset =
                 run.text.empty() ? 0 : static_cast<std::size_t>(run.text.data() - text.data());
@@ -191,15 +213,15 @@ struct TextLayoutEngine::Scratch {
                 } else {
                     g.atlas = &atlas;
                     g.atlasGlyph = render ? &atlas.Glyph(c) : nullptr;
-                    g.advance =
-                        (render ? g.atlasGlyph->advance : atlas.Advance(c)) + settings.characterSpacing;
+                    g.advance = (render ? g.atlasGlyph->advance : atlas.Advance(c)) * inverse +
+                                settings.characterSpacing;
                     g.space = c == U' ' || c == 0x3000 || c == 0xA0;
                     if (g.space) {
                         g.advance += settings.wordSpacing;
                     }
                     if (previous != 0 && previousAtlas == &atlas && !glyphs.empty()) {
                         // Kerning pulls the previous glyph's advance, so line widths include it.
-                        glyphs.back().advance += atlas.Kerning(previous, c);
+                        glyphs.back().advance += atlas.Kerning(previous, c) * inverse;
                     }
                     previous = c;
                     previousAtlas = &atlas;
@@ -225,8 +247,8 @@ struct TextLayoutEngine::Scratch {
             g.color = color;
             g.atlas = &atlas;
             g.atlasGlyph = render ? &atlas.GlyphByIndex(s.glyphIndex) : nullptr;
-            g.shapedOffset = s.offset;
-            g.advance = s.advance;
+            g.shapedOffset = s.offset;  // in the atlas's pixels, as the glyph's own offset
+            g.advance = s.advance * inverse;
             std::size_t source = s.cluster - runOffset;
             const char32_t c = detail::DecodeUtf8(runText, source);
             g.space = c == U' ' || c == 0x3000 || c == 0xA0;
@@ -245,7 +267,7 @@ struct TextLayoutEngine::Scratch {
     // long on its own) and measures them.
     void BreakLines(float maxWidth, const TextSettings& settings, int fontSize) {
         lines.clear();
-        const FontMetrics base = settings.font->Atlas(fontSize).Metrics();
+        const FontMetrics base = UnitMetrics(AtlasFor(*settings.font, fontSize));
         Line line;
         float x = 0.0f;
         std::size_t lastBreak = 0;  // glyph after the last space on this line; 0: none
@@ -293,7 +315,7 @@ struct TextLayoutEngine::Scratch {
             }
             // A shaped cluster (a base and its marks) never splits across lines.
             const bool sameCluster = i > 0 && glyphs[i - 1].byteOffset == g.byteOffset;
-            if (!g.space && !sameCluster && x + g.advance > maxWidth + kFitSlack && i > line.begin) {
+            if (!g.space && !sameCluster && x + g.advance > maxWidth + slack && i > line.begin) {
                 if (lastBreak > line.begin) {
                     const std::size_t end = lastBreak;
                     finish(end, false);
@@ -353,7 +375,7 @@ TextLayoutEngine::TextLayoutEngine(TextLayoutEngine&&) noexcept = default;
 TextLayoutEngine& TextLayoutEngine::operator=(TextLayoutEngine&&) noexcept = default;
 
 const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, std::string_view text,
-                                                 Vector2 rectSize) {
+                                                 Vector2 rectSize, float pixelScale) {
     TextLayoutResult& r = _result;
     r.quads.clear();
     r.textures.clear();
@@ -367,6 +389,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         return r;
     }
     Scratch& s = *_scratch;
+    s.SetScale(pixelScale);
     RichText::Parse(text, settings.richText, s.runs);
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
     const float maxWidth = wrap ? std::max(rectSize.x, 0.0f) : std::numeric_limits<float>::infinity();
@@ -377,7 +400,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         int high = std::clamp(std::max(settings.minSize, settings.maxSize), 1, 512);
         const auto fits = [&](int size) {
             s.Prepare(settings, text, size, maxWidth, false);
-            return s.maxLineWidth <= rectSize.x + kFitSlack && s.totalHeight <= rectSize.y + kFitSlack;
+            return s.maxLineWidth <= rectSize.x + s.slack && s.totalHeight <= rectSize.y + s.slack;
         };
         fontSize = low;
         while (low <= high) {
@@ -402,7 +425,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         shown = 0;
         for (std::size_t i = 0; i < s.lines.size(); ++i) {
             height += s.LineBox(s.lines[i], settings);
-            if (height > rectSize.y + kFitSlack) {
+            if (height > rectSize.y + s.slack) {
                 break;
             }
             shown = i + 1;
@@ -473,10 +496,13 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
                     r.sprites.push_back(g.spriteOwner);
                 }
             } else if (g.atlasGlyph != nullptr && g.atlasGlyph->size.x > 0.0f) {
+                // Placed in the atlas's pixels from the pen rounded to the grid, then back in units.
                 const AtlasGlyph& ag = *g.atlasGlyph;
+                const float left = std::round(x * s.scale + g.shapedOffset.x) + ag.offset.x;
+                const float bottom = std::round(baseline * s.scale + g.shapedOffset.y) + ag.offset.y;
                 GlyphQuad quad;
-                quad.rect = {x + ag.offset.x + g.shapedOffset.x, baseline + ag.offset.y + g.shapedOffset.y,
-                             ag.size.x, ag.size.y};
+                quad.rect = {left * s.inverse, bottom * s.inverse, ag.size.x * s.inverse,
+                             ag.size.y * s.inverse};
                 quad.uv = ag.uv;
                 quad.color = g.color;
                 quad.texture = textureIndex(*g.atlas, ag.page);
@@ -491,11 +517,13 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
     return r;
 }
 
-Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_view text, float maxWidth) {
+Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_view text, float maxWidth,
+                                    float pixelScale) {
     if (!settings.font) {
         return {};
     }
     Scratch& s = *_scratch;
+    s.SetScale(pixelScale);
     RichText::Parse(text, settings.richText, s.runs);
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0.0f;
     s.Prepare(settings, text, std::clamp(settings.fontSize, 1, 512),
@@ -503,14 +531,26 @@ Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_vi
     return {s.maxLineWidth, s.totalHeight};
 }
 
-TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize) {
+TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize,
+                            float pixelScale) {
     TextLayoutEngine engine;
-    return engine.Layout(settings, text, rectSize);
+    return engine.Layout(settings, text, rectSize, pixelScale);
 }
 
-Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth) {
+Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth, float pixelScale) {
     TextLayoutEngine engine;
-    return engine.Preferred(settings, text, maxWidth);
+    return engine.Preferred(settings, text, maxWidth, pixelScale);
+}
+
+bool SameLayoutSettings(const TextSettings& a, const TextSettings& b) {
+    return a.font == b.font && a.fontSize == b.fontSize && a.alignment == b.alignment &&
+           a.autoSize == b.autoSize && a.minSize == b.minSize && a.maxSize == b.maxSize &&
+           a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
+           a.characterSpacing == b.characterSpacing && a.wordSpacing == b.wordSpacing &&
+           a.lineSpacing == b.lineSpacing && a.paragraphSpacing == b.paragraphSpacing &&
+           a.caseStyle == b.caseStyle && a.richText == b.richText &&
+           static_cast<bool>(a.spriteLookup) == static_cast<bool>(b.spriteLookup) &&
+           a.spriteLookup.target_type() == b.spriteLookup.target_type();
 }
 
 }  // namespace engine
