@@ -124,27 +124,19 @@ struct TextLayoutEngine::Scratch {
     std::vector<Line> lines;
     float maxLineWidth = 0.0f;
     float totalHeight = 0.0f;
-    // Screen pixels per layout unit, its inverse and how far a line may overflow its rectangle.
+    // Screen pixels per layout unit and its inverse.
     float scale = 1.0f;
     float inverse = 1.0f;
-    float slack = kFitSlack;
 
     void SetScale(float pixelScale) {
         scale = std::isfinite(pixelScale) && pixelScale > 0.0f ? pixelScale : 1.0f;
         inverse = 1.0f / scale;
-        // One screen pixel more at other scales: the rounded pixel size measures a little apart.
-        slack = scale == 1.0f ? kFitSlack : kFitSlack + inverse;
     }
 
-    // The atlas drawing a size given in layout units.
-    GlyphAtlas& AtlasFor(Font& font, int size, bool bold = false) const {
+    // The atlas whose bitmaps draw a size given in layout units (the measuring atlas at scale 1).
+    GlyphAtlas& RasterAtlas(Font& font, int size, bool bold) const {
         const int pixels = static_cast<int>(std::lround(static_cast<float>(size) * scale));
         return font.Atlas(std::clamp(pixels, 1, 512), bold);
-    }
-
-    FontMetrics UnitMetrics(const GlyphAtlas& atlas) const {
-        const FontMetrics m = atlas.Metrics();
-        return {m.ascent * inverse, m.descent * inverse, m.lineHeight * inverse};
     }
 
     static Glyph Measured(const FontMetrics& metrics) {
@@ -159,13 +151,16 @@ struct TextLayoutEngine::Scratch {
     void BuildGlyphs(const TextSettings& settings, std::string_view text, int fontSize, bool render) {
         glyphs.clear();
         Font& font = *settings.font;
-        const FontMetrics baseMetrics = UnitMetrics(AtlasFor(font, fontSize));
+        const FontMetrics baseMetrics = font.Atlas(fontSize).Metrics();
         char32_t previous = 0;
         GlyphAtlas* previousAtlas = nullptr;
         for (const TextRun& run : runs) {
             const int size = run.size.value_or(fontSize);
-            GlyphAtlas& atlas = AtlasFor(font, size, run.bold);
-            const FontMetrics metrics = UnitMetrics(atlas);
+            // Metrics and advances come from the size in layout units, so the layout is the same at
+            // every scale; only the bitmaps come from the screen's pixel size.
+            GlyphAtlas& atlas = font.Atlas(size, run.bold);
+            GlyphAtlas& raster = render ? RasterAtlas(font, size, run.bold) : atlas;
+            const FontMetrics metrics = atlas.Metrics();
             const Color color = RunColor(run, settings.color);
             const std::size_t runOffset =
                 run.text.empty() ? 0 : static_cast<std::size_t>(run.text.data() - text.data());
@@ -197,7 +192,7 @@ struct TextLayoutEngine::Scratch {
                 continue;
             }
             if (RunNeedsShaping(run.text)) {
-                AddShaped(settings, run.text, runOffset, atlas, metrics, color, render);
+                AddShaped(settings, run.text, runOffset, atlas, raster, metrics, color, render);
                 previous = 0;
                 continue;
             }
@@ -211,17 +206,16 @@ struct TextLayoutEngine::Scratch {
                 if (IsInvisible(c)) {
                     previous = 0;
                 } else {
-                    g.atlas = &atlas;
-                    g.atlasGlyph = render ? &atlas.Glyph(c) : nullptr;
-                    g.advance = (render ? g.atlasGlyph->advance : atlas.Advance(c)) * inverse +
-                                settings.characterSpacing;
+                    g.atlas = &raster;
+                    g.atlasGlyph = render ? &raster.Glyph(c) : nullptr;
+                    g.advance = atlas.Advance(c) + settings.characterSpacing;
                     g.space = c == U' ' || c == 0x3000 || c == 0xA0;
                     if (g.space) {
                         g.advance += settings.wordSpacing;
                     }
                     if (previous != 0 && previousAtlas == &atlas && !glyphs.empty()) {
                         // Kerning pulls the previous glyph's advance, so line widths include it.
-                        glyphs.back().advance += atlas.Kerning(previous, c) * inverse;
+                        glyphs.back().advance += atlas.Kerning(previous, c);
                     }
                     previous = c;
                     previousAtlas = &atlas;
@@ -232,7 +226,8 @@ struct TextLayoutEngine::Scratch {
     }
 
     void AddShaped(const TextSettings& settings, std::string_view runText, std::size_t runOffset,
-                   GlyphAtlas& atlas, const FontMetrics& metrics, Color color, bool render) {
+                   GlyphAtlas& atlas, GlyphAtlas& raster, const FontMetrics& metrics, Color color,
+                   bool render) {
         shapeInputs.clear();
         std::size_t at = 0;
         while (at < runText.size()) {
@@ -245,10 +240,10 @@ struct TextLayoutEngine::Scratch {
             Glyph g = Measured(metrics);
             g.byteOffset = s.cluster;
             g.color = color;
-            g.atlas = &atlas;
-            g.atlasGlyph = render ? &atlas.GlyphByIndex(s.glyphIndex) : nullptr;
-            g.shapedOffset = s.offset;  // in the atlas's pixels, as the glyph's own offset
-            g.advance = s.advance * inverse;
+            g.atlas = &raster;
+            g.atlasGlyph = render ? &raster.GlyphByIndex(s.glyphIndex) : nullptr;
+            g.shapedOffset = s.offset * scale;  // in the raster's pixels, as the glyph's own offset
+            g.advance = s.advance;
             std::size_t source = s.cluster - runOffset;
             const char32_t c = detail::DecodeUtf8(runText, source);
             g.space = c == U' ' || c == 0x3000 || c == 0xA0;
@@ -267,7 +262,7 @@ struct TextLayoutEngine::Scratch {
     // long on its own) and measures them.
     void BreakLines(float maxWidth, const TextSettings& settings, int fontSize) {
         lines.clear();
-        const FontMetrics base = UnitMetrics(AtlasFor(*settings.font, fontSize));
+        const FontMetrics base = settings.font->Atlas(fontSize).Metrics();
         Line line;
         float x = 0.0f;
         std::size_t lastBreak = 0;  // glyph after the last space on this line; 0: none
@@ -315,7 +310,7 @@ struct TextLayoutEngine::Scratch {
             }
             // A shaped cluster (a base and its marks) never splits across lines.
             const bool sameCluster = i > 0 && glyphs[i - 1].byteOffset == g.byteOffset;
-            if (!g.space && !sameCluster && x + g.advance > maxWidth + slack && i > line.begin) {
+            if (!g.space && !sameCluster && x + g.advance > maxWidth + kFitSlack && i > line.begin) {
                 if (lastBreak > line.begin) {
                     const std::size_t end = lastBreak;
                     finish(end, false);
@@ -400,7 +395,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         int high = std::clamp(std::max(settings.minSize, settings.maxSize), 1, 512);
         const auto fits = [&](int size) {
             s.Prepare(settings, text, size, maxWidth, false);
-            return s.maxLineWidth <= rectSize.x + s.slack && s.totalHeight <= rectSize.y + s.slack;
+            return s.maxLineWidth <= rectSize.x + kFitSlack && s.totalHeight <= rectSize.y + kFitSlack;
         };
         fontSize = low;
         while (low <= high) {
@@ -425,7 +420,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         shown = 0;
         for (std::size_t i = 0; i < s.lines.size(); ++i) {
             height += s.LineBox(s.lines[i], settings);
-            if (height > rectSize.y + s.slack) {
+            if (height > rectSize.y + kFitSlack) {
                 break;
             }
             shown = i + 1;
@@ -496,7 +491,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
                     r.sprites.push_back(g.spriteOwner);
                 }
             } else if (g.atlasGlyph != nullptr && g.atlasGlyph->size.x > 0.0f) {
-                // Placed in the atlas's pixels from the pen rounded to the grid, then back in units.
+                // Placed in the raster's pixels from the pen rounded to the grid, then back in units.
                 const AtlasGlyph& ag = *g.atlasGlyph;
                 const float left = std::round(x * s.scale + g.shapedOffset.x) + ag.offset.x;
                 const float bottom = std::round(baseline * s.scale + g.shapedOffset.y) + ag.offset.y;
@@ -517,13 +512,11 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
     return r;
 }
 
-Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_view text, float maxWidth,
-                                    float pixelScale) {
+Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_view text, float maxWidth) {
     if (!settings.font) {
         return {};
     }
     Scratch& s = *_scratch;
-    s.SetScale(pixelScale);
     RichText::Parse(text, settings.richText, s.runs);
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && maxWidth > 0.0f;
     s.Prepare(settings, text, std::clamp(settings.fontSize, 1, 512),
@@ -537,9 +530,9 @@ TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text,
     return engine.Layout(settings, text, rectSize, pixelScale);
 }
 
-Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth, float pixelScale) {
+Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth) {
     TextLayoutEngine engine;
-    return engine.Preferred(settings, text, maxWidth, pixelScale);
+    return engine.Preferred(settings, text, maxWidth);
 }
 
 bool SameLayoutSettings(const TextSettings& a, const TextSettings& b) {

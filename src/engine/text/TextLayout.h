@@ -254,17 +254,16 @@ struct TextLayoutResult {
 };
 
 // Lays out a text in a rectangle of `rectSize`. An empty result without a font. Sizes, spacings
-// and the rectangle are in layout units, `pixelScale` screen pixels each: glyphs come from the
-// atlases of size x pixelScale (rounded) with their metrics and bitmaps measured back in units, so
-// the text keeps its place while its pixels are the screen's. Font glyph quads start on the pixel
-// grid (whole multiples of 1 / pixelScale from the origin). At a scale other than 1, lines may
-// overflow the rectangle by one screen pixel before they wrap or drop (rounding of the size).
+// and the rectangle are in layout units, `pixelScale` screen pixels each. The layout (lines,
+// characters, extents) is measured at the sizes in units, so it is the same at every scale; the
+// glyph bitmaps come from the atlases of size x pixelScale (rounded), their quads divided back
+// into units and started on the pixel grid (whole multiples of 1 / pixelScale from the origin),
+// so the pixels drawn are the screen's own.
 TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize,
                             float pixelScale = 1.0f);
 // The size the text takes at settings.fontSize (auto-size ignored), wrapped to `maxWidth` when
-// wrapping and maxWidth > 0, unwrapped otherwise; measured at `pixelScale` as LayoutText lays out.
-Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth = 0.0f,
-                      float pixelScale = 1.0f);
+// wrapping and maxWidth > 0, unwrapped otherwise.
+Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth = 0.0f);
 
 // Reuses its buffers from one layout to the next: labels keep one so a relayout allocates nothing
 // once the buffers have grown.
@@ -277,8 +276,7 @@ public:
     // Valid until the next Layout (Preferred leaves it alone).
     const TextLayoutResult& Layout(const TextSettings& settings, std::string_view text, Vector2 rectSize,
                                    float pixelScale = 1.0f);
-    Vector2 Preferred(const TextSettings& settings, std::string_view text, float maxWidth = 0.0f,
-                      float pixelScale = 1.0f);
+    Vector2 Preferred(const TextSettings& settings, std::string_view text, float maxWidth = 0.0f);
 
 private:
     struct Scratch;

@@ -69,7 +69,7 @@ Vector2 Text::GetPreferredSize(float maxWidth) const {
             return kept->size;
         }
     }
-    const Vector2 size = _engine.Preferred(_inputs.settings, _inputs.text, maxWidth, _inputs.scale);
+    const Vector2 size = _engine.Preferred(_inputs.settings, _inputs.text, maxWidth);
     _measurements[_nextMeasurement] = Measurement{maxWidth, size};
     _nextMeasurement = (_nextMeasurement + 1) % _measurements.size();
     return size;
