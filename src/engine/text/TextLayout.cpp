@@ -124,6 +124,20 @@ struct TextLayoutEngine::Scratch {
     std::vector<Line> lines;
     float maxLineWidth = 0.0f;
     float totalHeight = 0.0f;
+    // Screen pixels per layout unit and its inverse.
+    float scale = 1.0f;
+    float inverse = 1.0f;
+
+    void SetScale(float pixelScale) {
+        scale = std::isfinite(pixelScale) && pixelScale > 0.0f ? pixelScale : 1.0f;
+        inverse = 1.0f / scale;
+    }
+
+    // The atlas whose bitmaps draw a size given in layout units (the measuring atlas at scale 1).
+    GlyphAtlas& RasterAtlas(Font& font, int size, bool bold) const {
+        const int pixels = static_cast<int>(std::lround(static_cast<float>(size) * scale));
+        return font.Atlas(std::clamp(pixels, 1, 512), bold);
+    }
 
     static Glyph Measured(const FontMetrics& metrics) {
         Glyph g;
@@ -142,7 +156,10 @@ struct TextLayoutEngine::Scratch {
         GlyphAtlas* previousAtlas = nullptr;
         for (const TextRun& run : runs) {
             const int size = run.size.value_or(fontSize);
+            // Metrics and advances come from the size in layout units, so the layout is the same at
+            // every scale; only the bitmaps come from the screen's pixel size.
             GlyphAtlas& atlas = font.Atlas(size, run.bold);
+            GlyphAtlas& raster = render ? RasterAtlas(font, size, run.bold) : atlas;
             const FontMetrics metrics = atlas.Metrics();
             const Color color = RunColor(run, settings.color);
             const std::size_t runOffset =
@@ -175,7 +192,7 @@ struct TextLayoutEngine::Scratch {
                 continue;
             }
             if (RunNeedsShaping(run.text)) {
-                AddShaped(settings, run.text, runOffset, atlas, metrics, color, render);
+                AddShaped(settings, run.text, runOffset, atlas, raster, metrics, color, render);
                 previous = 0;
                 continue;
             }
@@ -189,10 +206,9 @@ struct TextLayoutEngine::Scratch {
                 if (IsInvisible(c)) {
                     previous = 0;
                 } else {
-                    g.atlas = &atlas;
-                    g.atlasGlyph = render ? &atlas.Glyph(c) : nullptr;
-                    g.advance =
-                        (render ? g.atlasGlyph->advance : atlas.Advance(c)) + settings.characterSpacing;
+                    g.atlas = &raster;
+                    g.atlasGlyph = render ? &raster.Glyph(c) : nullptr;
+                    g.advance = atlas.Advance(c) + settings.characterSpacing;
                     g.space = c == U' ' || c == 0x3000 || c == 0xA0;
                     if (g.space) {
                         g.advance += settings.wordSpacing;
@@ -210,7 +226,8 @@ struct TextLayoutEngine::Scratch {
     }
 
     void AddShaped(const TextSettings& settings, std::string_view runText, std::size_t runOffset,
-                   GlyphAtlas& atlas, const FontMetrics& metrics, Color color, bool render) {
+                   GlyphAtlas& atlas, GlyphAtlas& raster, const FontMetrics& metrics, Color color,
+                   bool render) {
         shapeInputs.clear();
         std::size_t at = 0;
         while (at < runText.size()) {
@@ -223,9 +240,9 @@ struct TextLayoutEngine::Scratch {
             Glyph g = Measured(metrics);
             g.byteOffset = s.cluster;
             g.color = color;
-            g.atlas = &atlas;
-            g.atlasGlyph = render ? &atlas.GlyphByIndex(s.glyphIndex) : nullptr;
-            g.shapedOffset = s.offset;
+            g.atlas = &raster;
+            g.atlasGlyph = render ? &raster.GlyphByIndex(s.glyphIndex) : nullptr;
+            g.shapedOffset = s.offset * scale;  // in the raster's pixels, as the glyph's own offset
             g.advance = s.advance;
             std::size_t source = s.cluster - runOffset;
             const char32_t c = detail::DecodeUtf8(runText, source);
@@ -353,7 +370,7 @@ TextLayoutEngine::TextLayoutEngine(TextLayoutEngine&&) noexcept = default;
 TextLayoutEngine& TextLayoutEngine::operator=(TextLayoutEngine&&) noexcept = default;
 
 const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, std::string_view text,
-                                                 Vector2 rectSize) {
+                                                 Vector2 rectSize, float pixelScale) {
     TextLayoutResult& r = _result;
     r.quads.clear();
     r.textures.clear();
@@ -367,6 +384,7 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
         return r;
     }
     Scratch& s = *_scratch;
+    s.SetScale(pixelScale);
     RichText::Parse(text, settings.richText, s.runs);
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap;
     const float maxWidth = wrap ? std::max(rectSize.x, 0.0f) : std::numeric_limits<float>::infinity();
@@ -473,10 +491,13 @@ const TextLayoutResult& TextLayoutEngine::Layout(const TextSettings& settings, s
                     r.sprites.push_back(g.spriteOwner);
                 }
             } else if (g.atlasGlyph != nullptr && g.atlasGlyph->size.x > 0.0f) {
+                // Placed in the raster's pixels from the pen rounded to the grid, then back in units.
                 const AtlasGlyph& ag = *g.atlasGlyph;
+                const float left = std::round(x * s.scale + g.shapedOffset.x) + ag.offset.x;
+                const float bottom = std::round(baseline * s.scale + g.shapedOffset.y) + ag.offset.y;
                 GlyphQuad quad;
-                quad.rect = {x + ag.offset.x + g.shapedOffset.x, baseline + ag.offset.y + g.shapedOffset.y,
-                             ag.size.x, ag.size.y};
+                quad.rect = {left * s.inverse, bottom * s.inverse, ag.size.x * s.inverse,
+                             ag.size.y * s.inverse};
                 quad.uv = ag.uv;
                 quad.color = g.color;
                 quad.texture = textureIndex(*g.atlas, ag.page);
@@ -503,14 +524,26 @@ Vector2 TextLayoutEngine::Preferred(const TextSettings& settings, std::string_vi
     return {s.maxLineWidth, s.totalHeight};
 }
 
-TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize) {
+TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize,
+                            float pixelScale) {
     TextLayoutEngine engine;
-    return engine.Layout(settings, text, rectSize);
+    return engine.Layout(settings, text, rectSize, pixelScale);
 }
 
 Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth) {
     TextLayoutEngine engine;
     return engine.Preferred(settings, text, maxWidth);
+}
+
+bool SameLayoutSettings(const TextSettings& a, const TextSettings& b) {
+    return a.font == b.font && a.fontSize == b.fontSize && a.alignment == b.alignment &&
+           a.autoSize == b.autoSize && a.minSize == b.minSize && a.maxSize == b.maxSize &&
+           a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
+           a.characterSpacing == b.characterSpacing && a.wordSpacing == b.wordSpacing &&
+           a.lineSpacing == b.lineSpacing && a.paragraphSpacing == b.paragraphSpacing &&
+           a.caseStyle == b.caseStyle && a.richText == b.richText &&
+           static_cast<bool>(a.spriteLookup) == static_cast<bool>(b.spriteLookup) &&
+           a.spriteLookup.target_type() == b.spriteLookup.target_type();
 }
 
 }  // namespace engine

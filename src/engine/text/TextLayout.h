@@ -5,7 +5,8 @@
 // arrive already reordered. Main thread only.
 //
 // Coordinates of a layout: the label's local space with the origin at the bottom-left corner of
-// its rectangle, x to the right and y up, in pixels.
+// its rectangle, x to the right and y up, in layout units: pixels, unless a pixel scale says how
+// many screen pixels a unit covers (a scaled canvas's factor).
 
 #include <cstddef>
 #include <cstdint>
@@ -207,6 +208,9 @@ struct TextSettings {
     Color color = Color::White();
     SpriteGlyphLookup spriteLookup;
 };
+// Whether two settings lay a text out alike, colour aside. Sprite lookups compare by presence and
+// callable type only (a lookup swapped for another of the same type is not seen).
+bool SameLayoutSettings(const TextSettings& a, const TextSettings& b);
 
 // A quad to draw. Font glyphs sample `textures[texture]`; sprite glyphs sample their sprite's
 // texture (`sprite` set, `texture` -1).
@@ -249,8 +253,14 @@ struct TextLayoutResult {
     int lineCount = 0;  // lines shown (after truncation)
 };
 
-// Lays out a text in a rectangle of `rectSize`. An empty result without a font.
-TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize);
+// Lays out a text in a rectangle of `rectSize`. An empty result without a font. Sizes, spacings
+// and the rectangle are in layout units, `pixelScale` screen pixels each. The layout (lines,
+// characters, extents) is measured at the sizes in units, so it is the same at every scale; the
+// glyph bitmaps come from the atlases of size x pixelScale (rounded), their quads divided back
+// into units and started on the pixel grid (whole multiples of 1 / pixelScale from the origin),
+// so the pixels drawn are the screen's own.
+TextLayoutResult LayoutText(const TextSettings& settings, std::string_view text, Vector2 rectSize,
+                            float pixelScale = 1.0f);
 // The size the text takes at settings.fontSize (auto-size ignored), wrapped to `maxWidth` when
 // wrapping and maxWidth > 0, unwrapped otherwise.
 Vector2 PreferredSize(const TextSettings& settings, std::string_view text, float maxWidth = 0.0f);
@@ -263,8 +273,9 @@ public:
     ~TextLayoutEngine();
     TextLayoutEngine(TextLayoutEngine&&) noexcept;
     TextLayoutEngine& operator=(TextLayoutEngine&&) noexcept;
-    // Valid until the next call.
-    const TextLayoutResult& Layout(const TextSettings& settings, std::string_view text, Vector2 rectSize);
+    // Valid until the next Layout (Preferred leaves it alone).
+    const TextLayoutResult& Layout(const TextSettings& settings, std::string_view text, Vector2 rectSize,
+                                   float pixelScale = 1.0f);
     Vector2 Preferred(const TextSettings& settings, std::string_view text, float maxWidth = 0.0f);
 
 private:

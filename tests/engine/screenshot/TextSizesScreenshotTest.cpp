@@ -1,8 +1,9 @@
 // The game's typeface at the sizes the HUD and the menus use, drawn through the SDL2 + OpenGL backend on a
 // canvas scaled as the menus' (1920 x 1080 reference) at 1280 x 720 and 2560 x 1440: regular and bold,
 // Latin and the right-to-left test language. Each label's box must show ink whose height follows the size,
-// and a bold label more ink than its regular twin. The pictures are written as
-// engine_text_sizes_<width>x<height>.png for a person to look at.
+// a bold label more ink than its regular twin, and the large Latin labels sharp edges: drawn at the
+// screen's pixel size on its pixel grid, not a bitmap of another size stretched. The pictures are written
+// as engine_text_sizes_<width>x<height>.png for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,10 @@ struct Label {
     Rect box;
     int inkHeight = 0;  // screen rows between the lowest and the highest inked pixel
     float ink = 0.0f;   // summed brightness above the background
+    // Along the box's screen rows, the steps between a background pixel and a full-colour one, and how
+    // many of them pass through at most one partly inked pixel.
+    int edges = 0;
+    int sharpEdges = 0;
 };
 
 std::vector<Label> Place() {
@@ -81,13 +86,26 @@ void Measure(Label& label, const std::vector<std::uint8_t>& pixels, int width, i
     const int y1 = std::min(height, static_cast<int>((label.box.y + label.box.height) * scale));
     int low = height;
     int high = -1;
+    const float background = (Background.r + Background.g + Background.b) / 3.0f;
     for (int y = y0; y < y1; ++y) {
+        // The last pixel that was background (-1) or full colour (1), and where it was.
+        int lastState = 0;
+        int lastAt = 0;
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                              static_cast<std::size_t>(x)) *
                                             4];
-            const float above =
-                (p[0] + p[1] + p[2]) / (3.0f * 255.0f) - (Background.r + Background.g + Background.b) / 3.0f;
+            const float above = (p[0] + p[1] + p[2]) / (3.0f * 255.0f) - background;
+            const float coverage = above / (1.0f - background);
+            const int state = coverage <= 0.1f ? -1 : coverage >= 0.9f ? 1 : 0;
+            if (state != 0) {
+                if (lastState != 0 && state != lastState) {
+                    ++label.edges;
+                    label.sharpEdges += x - lastAt - 1 <= 1 ? 1 : 0;
+                }
+                lastState = state;
+                lastAt = x;
+            }
             if (above <= 0.0f) continue;
             label.ink += above;
             if (above > 0.25f) {
@@ -180,6 +198,15 @@ TEST(TextSizesScreenshotTest, EverySizeInksItsBoxInProportionAndBoldInksMore) {
                 EXPECT_NEAR(ratio, referenceRatio, 0.25f * referenceRatio) << "ink height follows the size";
                 previous = label.inkHeight;
             }
+        }
+        // Stems and bowls of the large Latin labels step from background to full colour through at most one
+        // partly inked pixel (a bitmap stretched from another size blurs most edges over two or more).
+        for (const char* style : {"Latin regular", "Latin bold"}) {
+            SCOPED_TRACE(style);
+            const Label& large = *byStyle.at({64, style});
+            ASSERT_GT(large.edges, 100);
+            EXPECT_GT(static_cast<float>(large.sharpEdges), 0.75f * static_cast<float>(large.edges))
+                << large.sharpEdges << " of " << large.edges << " edges sharp";
         }
         for (const int size : Sizes) {
             SCOPED_TRACE(size);

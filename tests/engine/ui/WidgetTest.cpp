@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/text/TextLocalizer.h"
 #include "engine/ui/Dropdown.h"
@@ -79,6 +84,197 @@ TEST(TextLabelTest, ALanguageSwitchReReadsBoundLabels) {
     EXPECT_EQ(label.GetText(), "Jouer");
     Object::DestroyImmediate(label.GetGameObject());
     EXPECT_EQ(localizer.SubscriberCount(), 0u);
+}
+
+// A font that records the pixel sizes its atlases are asked for.
+class RecordingFont final : public Font {
+public:
+    explicit RecordingFont(std::shared_ptr<Font> font) : _font(std::move(font)) {}
+    const std::string& Path() const override { return _font->Path(); }
+    const std::string& BoldPath() const override { return _font->BoldPath(); }
+    GlyphAtlas& Atlas(int pixelSize, bool bold) override {
+        requested.push_back(pixelSize);
+        return _font->Atlas(pixelSize, bold);
+    }
+    const std::shared_ptr<Material>& GetMaterial() override { return _font->GetMaterial(); }
+    std::vector<int> requested;
+
+private:
+    std::shared_ptr<Font> _font;
+};
+
+CanvasScaler& AddConstantScaler(Canvas& canvas, float factor) {
+    auto& scaler = canvas.GetGameObject().AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    scaler.scaleFactor = factor;
+    return scaler;
+}
+
+bool OnWholePixels(const Vertex& v) {
+    return std::fabs(v.x - std::round(v.x)) < 1e-3f && std::fabs(v.y - std::round(v.y)) < 1e-3f;
+}
+
+// The vertices of a canvas's draws that sample one of `textures`.
+std::vector<Vertex> VerticesSampling(const CanvasDrawList& list,
+                                     const std::vector<std::shared_ptr<Texture2D>>& textures) {
+    std::vector<Vertex> out;
+    for (const DrawItem& item : list.items) {
+        const bool page = std::any_of(textures.begin(), textures.end(),
+                                      [&](const auto& t) { return t.get() == item.texture; });
+        for (std::uint32_t i = item.firstIndex; page && i < item.firstIndex + item.indexCount; ++i) {
+            out.push_back(list.vertices[list.indices[i]]);
+        }
+    }
+    return out;
+}
+
+TEST(TextLabelTest, AScaledCanvasRasterisesAtItsPixelSizeAndKeepsTheCanvasUnitLayout) {
+    auto font = Font::Load(TestFont);
+    ASSERT_NE(font, nullptr);
+    SpriteAtlas sprites;
+    auto coin = Sprite::Create(std::make_shared<Texture2D>(64, 32), engine::Rect{0, 0, 64, 32});
+    coin->name = "Coin";
+    sprites.Add(coin);
+    struct Case {
+        const char* name;
+        const char* text;
+        bool autoSize;
+    };
+    const Case cases[] = {
+        {"wrapped", "The quick brown fox jumps over the lazy dog beside the quiet river bank", false},
+        {"auto-size", "Round over: the blue team takes the match", true},
+        {"rich", "Gold <sprite name=\"Coin\"/> and <size=32>large</size> <b>bold</b> words to wrap", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiFixture ui;
+        const auto label = [&](float scale, const std::shared_ptr<RecordingFont>& recording) -> Text& {
+            Canvas& canvas = ui.MakeCanvas("x" + std::to_string(scale));
+            AddConstantScaler(canvas, scale);
+            // Off the whole-pixel grid on purpose.
+            Text& text =
+                UiFixture::MakeGraphic<Text>("label", canvas.GetTransform(), {301, 140}, {10.3f, -7.6f});
+            text.settings.font = recording;
+            text.settings.fontSize = 24;
+            text.settings.autoSize = c.autoSize;
+            text.settings.maxSize = 60;
+            text.settings.spriteLookup = SpriteGlyphsFrom(sprites);
+            text.SetText(c.text);
+            return text;
+        };
+        auto atOne = std::make_shared<RecordingFont>(font);
+        auto atTwo = std::make_shared<RecordingFont>(font);
+        const Text& one = label(1.0f, atOne);
+        const Text& two = label(2.0f, atTwo);
+        ui.Frame();
+
+        const TextLayoutResult& a = one.Layout();
+        const TextLayoutResult& b = two.Layout();
+        EXPECT_GT(a.lineCount, 1);
+        EXPECT_EQ(a.fontSize, b.fontSize);
+        // The layout is measured in canvas units: the same at both scales.
+        EXPECT_FLOAT_EQ(a.preferredWidth, b.preferredWidth);
+        EXPECT_FLOAT_EQ(a.preferredHeight, b.preferredHeight);
+        ASSERT_EQ(a.lines.size(), b.lines.size());
+        for (std::size_t i = 0; i < a.lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.characters[a.lines[i].firstCharacter].byteOffset,
+                      b.characters[b.lines[i].firstCharacter].byteOffset)
+                << "the same line breaks";
+            EXPECT_EQ(a.lines[i].characterCount, b.lines[i].characterCount);
+            EXPECT_FLOAT_EQ(a.lines[i].width, b.lines[i].width);
+            EXPECT_FLOAT_EQ(a.lines[i].baseline, b.lines[i].baseline);
+        }
+        // Glyphs drawn from bitmaps of another size land where the plain ones do, within a pixel.
+        ASSERT_EQ(a.quads.size(), b.quads.size());
+        for (std::size_t i = 0; i < a.quads.size(); ++i) {
+            SCOPED_TRACE("glyph " + std::to_string(i));
+            EXPECT_EQ(a.quads[i].sprite, b.quads[i].sprite);
+            EXPECT_NEAR(a.quads[i].rect.x, b.quads[i].rect.x, 1.0f);
+            EXPECT_NEAR(a.quads[i].rect.y, b.quads[i].rect.y, 1.0f);
+            EXPECT_NEAR(a.quads[i].rect.width, b.quads[i].rect.width, 1.0f);
+            EXPECT_NEAR(a.quads[i].rect.height, b.quads[i].rect.height, 1.0f);
+        }
+
+        // The doubled canvas draws its glyphs from the atlases at twice each size the plain one draws.
+        const auto uses = [](const TextLayoutResult& layout, const GlyphAtlas& atlas) {
+            return std::any_of(atlas.Pages().begin(), atlas.Pages().end(), [&](const auto& page) {
+                return std::find(layout.textures.begin(), layout.textures.end(), page) !=
+                       layout.textures.end();
+            });
+        };
+        std::vector<std::shared_ptr<Texture2D>> doubledPages;
+        for (const int size : atOne->requested) {
+            for (const bool bold : {false, true}) {
+                if (!uses(a, font->Atlas(size, bold))) {
+                    continue;
+                }
+                EXPECT_NE(std::find(atTwo->requested.begin(), atTwo->requested.end(), 2 * size),
+                          atTwo->requested.end())
+                    << size;
+                const auto& pages = font->Atlas(2 * size, bold).Pages();
+                doubledPages.insert(doubledPages.end(), pages.begin(), pages.end());
+            }
+        }
+        EXPECT_FALSE(b.textures.empty());
+        for (const auto& page : b.textures) {
+            EXPECT_NE(std::find(doubledPages.begin(), doubledPages.end(), page), doubledPages.end());
+        }
+
+        // On screen the glyphs start and end on whole pixels, wherever the label stands.
+        const CanvasDrawList* list = ui.Ui().DrawList(*Canvas::RootCanvasOf(two.GetGameObject()));
+        ASSERT_NE(list, nullptr);
+        const std::vector<Vertex> glyphs = VerticesSampling(*list, b.textures);
+        EXPECT_FALSE(glyphs.empty());
+        EXPECT_TRUE(std::all_of(glyphs.begin(), glyphs.end(), OnWholePixels));
+    }
+}
+
+TEST(TextLabelTest, ALabelLaysOutAgainOnlyWhenItsTextSettingsColourOrScaleChange) {
+    UiFixture ui;
+    Canvas& canvas = ui.MakeCanvas();
+    CanvasScaler& scaler = AddConstantScaler(canvas, 1.0f);
+    const auto plain = Font::Load(TestFont);
+    auto font = std::make_shared<RecordingFont>(plain);
+    // In a layout group, so the label is measured every frame as well as drawn.
+    RectTransform& row = UiFixture::MakeRect("row", canvas.GetTransform(), {600, 60});
+    row.GetGameObject().AddComponent<HorizontalLayoutGroup>().childForceExpandWidth = false;
+    Text& label = UiFixture::MakeGraphic<Text>("label", row.GetTransform(), {10, 10});
+    label.settings.font = font;
+    label.settings.fontSize = 20;
+    label.SetText("Score 12");
+    ui.Frame();
+    const CanvasDrawList& list = *ui.Ui().DrawList(canvas);
+
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+        int pixelSize;  // of the bitmaps drawn after it; 0: nothing changes
+    };
+    const Change changes[] = {
+        {"none", [] {}, 0},
+        {"text", [&] { label.SetText("Score 13"); }, 20},
+        {"size", [&] { label.settings.fontSize = 30; }, 30},
+        {"scale", [&] { scaler.scaleFactor = 1.5f; }, 45},
+        {"colour", [&] { label.color = Color::Red(); }, 45},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        font->requested.clear();
+        change.apply();
+        ui.Frame();
+        EXPECT_EQ(font->requested.empty(), change.pixelSize == 0) << "laid out again after a change only";
+        if (change.pixelSize != 0) {
+            EXPECT_EQ(label.Layout().textures, plain->Atlas(change.pixelSize).Pages());
+        }
+        font->requested.clear();
+        ui.Frame();
+        EXPECT_TRUE(font->requested.empty()) << "the next frame keeps the layout";
+        // What is drawn follows the change.
+        ASSERT_FALSE(list.indices.empty());
+        EXPECT_EQ(list.vertices[list.indices.front()].color, label.color.ToRgba8());
+        EXPECT_NEAR(label.Rect().GetRect().width, label.GetPreferredSize().x, 1e-3f);
+    }
 }
 
 TEST(DropdownTest, ShowsOptionsChoosesOneAndGoesThroughTheHooks) {
