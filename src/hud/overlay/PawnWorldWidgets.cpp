@@ -19,7 +19,7 @@ namespace skyrend::hud {
 void StuckIndicator::Awake() {
     ZarvoBehaviour::Awake();
     if (_customColours != nullptr) {
-        const zarvo::Color& yellow = _customColours->Yellow();
+        const engine::Color& yellow = _customColours->Yellow();
         _color = {yellow.r, yellow.g, yellow.b, yellow.a};
     }
 }
