@@ -20,6 +20,20 @@ bool IsFound(MatcherState state) {
 
 }  // namespace
 
+MatchmakingStatus ReadMatchmakingStatus(const online::MatcherService& matcher, double now,
+                                        bool menuTutorialActive) {
+    MatchmakingStatus status;
+    status.State = matcher.CurrentState();
+    status.IsRestoringState = matcher.IsRestoringState();
+    status.IsMatchingWithParty = matcher.IsMatchingWithParty();
+    status.TicketSlotsUsed = matcher.TicketSlotsUsed();
+    status.TicketSlotsNeeded = matcher.TicketSlotsNeeded();
+    status.MatchmakingTimeStart = now - matcher.MatchmakingTimeElapsed();
+    status.HidePlayerSearch = matcher.MatchmakingContext && matcher.MatchmakingContext->HidePlayerSearch;
+    status.MenuTutorialActive = menuTutorialActive;
+    return status;
+}
+
 MatchmakingSearchModel::MatchmakingSearchModel(Services services, std::vector<std::string> tips,
                                                float tipSeconds)
     : _services(std::move(services)), _tips(std::move(tips)), _tipSeconds(tipSeconds) {}

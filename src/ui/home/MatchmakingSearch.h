@@ -19,7 +19,8 @@ class IZarvoLog;
 }  // namespace zarvo
 namespace skyrend::online {
 class MatchmakingExitDisableSignal;
-}
+class MatcherService;
+}  // namespace skyrend::online
 
 namespace skyrend::ui {
 
@@ -34,6 +35,11 @@ struct MatchmakingStatus {
     bool HidePlayerSearch = false;
     bool MenuTutorialActive = false;
 };
+
+// The status of the running matcher at engine time `now` (its start from the elapsed time it reports) and
+// whether its playlist hides the player search, from its matchmaking context.
+MatchmakingStatus ReadMatchmakingStatus(const online::MatcherService& matcher, double now,
+                                        bool menuTutorialActive);
 
 class MatchmakingSearchModel {
 public:
