@@ -95,9 +95,18 @@ struct LocalPlayerKilledInfo {
 using MapVoteCandidate = game::IMapVote::Choice;
 using OptInVoteMap = std::map<std::uint16_t, game::OptInVoteData>;
 
-// The last map-vote results, shared by the vote screens.
+// The last map vote, kept from the vote screen to the view shown while the chosen match is entered.
 struct MapVotingResults {
+    std::vector<MapVoteCandidate> Candidates;
     std::vector<std::int32_t> Votes;
+    // The local player's candidate index, -1 when the player did not vote.
+    std::int32_t LocalPlayerVote = 0;
+
+    void Clear() {
+        Candidates.clear();
+        Votes.clear();
+        LocalPlayerVote = 0;
+    }
 };
 
 // ---- the match ----

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/widgets/IteratingListView.h"
 #include "ui/widgets/PooledScrollList.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/ScrollCarousel.h"
@@ -110,6 +111,21 @@ void BuildSelectionButton(engine::GameObject& object, const json& fields, Contex
     });
 }
 
+void BuildIteratingList(engine::GameObject& object, const json& fields, Context& context) {
+    auto& list = object.AddComponent<IteratingListView>();
+    list.IsWrapping = Context::Bool(fields, "Wrapping", false);
+    engine::GameObject* next = context.NodeField(fields, "Next");
+    engine::GameObject* previous = context.NodeField(fields, "Previous");
+    engine::GameObject* text = context.NodeField(fields, "Text");
+    engine::GameObject* graphic = context.NodeField(fields, "Graphic");
+    context.Defer([&list, next, previous, text, graphic] {
+        list.NextButton = ComponentAt<engine::ui::Button>(next);
+        list.PreviousButton = ComponentAt<engine::ui::Button>(previous);
+        list.TextRef = ComponentAt<engine::ui::Text>(text);
+        list.GraphicRef = ComponentAt<engine::ui::Graphic>(graphic);
+    });
+}
+
 }  // namespace
 
 void RegisterWidgetComponents(UiComponentRegistry& registry) {
@@ -121,6 +137,7 @@ void RegisterWidgetComponents(UiComponentRegistry& registry) {
     registry.Register("ImageCarousel", &BuildImageCarousel);
     registry.Register("ScrollSnap", &BuildScrollSnap);
     registry.Register("SelectionButton", &BuildSelectionButton);
+    registry.Register("IteratingListView", &BuildIteratingList);
 }
 
 }  // namespace skyrend::ui
