@@ -22,7 +22,7 @@ std::string AwardEventArgs::ToString() const {
 }
 
 engine::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
-                             const game::PlayerEntity* player) {
+                              const game::PlayerEntity* player) {
     std::optional<zarvo::PlayerTeamInfo> local = players != nullptr ? players->LocalPawn() : std::nullopt;
     std::optional<zarvo::PlayerTeamInfo> seen;
     if (player != nullptr)

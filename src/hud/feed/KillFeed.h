@@ -71,7 +71,7 @@ public:
 
 // The name colour of `player` as the local player sees it (UIUtilities::GetPlayerTextColor).
 engine::Color PlayerTextColor(const IFeedPlayers* players, const zarvo::CustomColors& palette,
-                             const game::PlayerEntity* player);
+                              const game::PlayerEntity* player);
 // "<color=#RRGGBBAA>" + text + "</color>".
 std::string Coloured(engine::Color colour, std::string_view text);
 

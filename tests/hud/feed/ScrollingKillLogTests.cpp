@@ -245,7 +245,7 @@ TEST_F(KillLogControllerTest, DoubleDamageAndInvisibilityPickupsAndGoalsAreMessa
         const KillLogEntry& line = Newest();
         const bool doubled = c.kind == game::SpawnItemType::DoubleDamage;
         const engine::Color tint = doubled ? controller->CustomColors->DoubleDamageText()
-                                          : controller->CustomColors->InvisibilityText();
+                                           : controller->CustomColors->InvisibilityText();
         EXPECT_EQ(line.PrefixImage->color, (engine::Color{tint.r, tint.g, tint.b, tint.a}));
         EXPECT_EQ(line.PrefixImage->sprite, doubled ? this->doubled : invisible);
         EXPECT_NE(line.KillerText->GetText().find(zarvo::ColorExtensions::ToHex(tint)), std::string::npos);
