@@ -43,11 +43,8 @@ void BM_LoopbackClientCore(benchmark::State& state) {
         const double clientStart = bench::ThreadCpuSeconds(), processStart = bench::ProcessCpuSeconds();
         const float timeStart = engine::Time::UnscaledTime();
         const double pacingStart = match.PacingCpuSeconds;
-        bench::ResetCountedAllocations();
-        bench::CountAllocations(true);
-        match.FrameUntil([&] { return engine::Time::UnscaledTime() - timeStart >= 1.0f; }, 5);
-        bench::CountAllocations(false);
-        allocations += bench::CountedAllocations();
+        allocations += bench::AllocationsDuring(
+            [&] { match.FrameUntil([&] { return engine::Time::UnscaledTime() - timeStart >= 1.0f; }, 5); });
         simulated += engine::Time::UnscaledTime() - timeStart;
         clientCpu += bench::ThreadCpuSeconds() - clientStart;
         pacingCpu += match.PacingCpuSeconds - pacingStart;

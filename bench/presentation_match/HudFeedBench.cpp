@@ -112,14 +112,11 @@ void BM_CombatFeedLogAndScoreboard(benchmark::State& state) {
     for (auto _ : state) {
         // The award, its line presented a few frames later and laid out, the log's new row.
         const bool event = frame % EventEvery < EventFrames;
-        bench::ResetCountedAllocations();
-        bench::CountAllocations(true);
-        step();
-        bench::CountAllocations(false);
-        allocated += bench::CountedAllocations();
+        const std::int64_t made = bench::AllocationsDuring(step);
+        allocated += made;
         ++frames;
         if (!event) {
-            steadyAllocated += bench::CountedAllocations();
+            steadyAllocated += made;
             ++steadyFrames;
         }
     }

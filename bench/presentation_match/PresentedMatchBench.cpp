@@ -66,13 +66,10 @@ void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& prese
     int pilots = 0;
     for (auto _ : state) {
         const double start = bench::ThreadCpuSeconds();
-        bench::ResetCountedAllocations();
-        bench::CountAllocations(true);
-        match.Frame();
-        bench::CountAllocations(false);
+        const std::int64_t made = bench::AllocationsDuring([&] { match.Frame(); });
         cpu += bench::ThreadCpuSeconds() - start;
-        allocated += bench::CountedAllocations();
-        if (bench::CountedAllocations() > 0) ++allocatingFrames;
+        allocated += made;
+        if (made > 0) ++allocatingFrames;
         ++frames;
         pilots = std::max(pilots, ShownPilots(match));
     }

@@ -52,11 +52,7 @@ void BM_IdleMenuFrame(benchmark::State& state) {
     }
     std::int64_t allocations = 0;
     for (auto _ : state) {
-        bench::ResetCountedAllocations();
-        bench::CountAllocations(true);
-        menus.engine->Step(1.0f / 60.0f);
-        bench::CountAllocations(false);
-        allocations += bench::CountedAllocations();
+        allocations += bench::AllocationsDuring([&] { menus.engine->Step(1.0f / 60.0f); });
     }
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
 }
@@ -72,14 +68,12 @@ void BM_ScreenPushAndPop(benchmark::State& state) {
     }
     std::int64_t allocations = 0;
     for (auto _ : state) {
-        bench::ResetCountedAllocations();
-        bench::CountAllocations(true);
-        requests->Fire(ScreenTransitionType::Push, ScreenId::PlayMode, nullptr);
-        menus.engine->Step(1.0f / 60.0f);
-        requests->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
-        menus.engine->Step(1.0f / 60.0f);
-        bench::CountAllocations(false);
-        allocations += bench::CountedAllocations();
+        allocations += bench::AllocationsDuring([&] {
+            requests->Fire(ScreenTransitionType::Push, ScreenId::PlayMode, nullptr);
+            menus.engine->Step(1.0f / 60.0f);
+            requests->Fire(ScreenTransitionType::Pop, ScreenId::Back, nullptr);
+            menus.engine->Step(1.0f / 60.0f);
+        });
     }
     if (menus.controller->CurrentScreen() != ScreenId::Home) state.SkipWithError("not back home");
     state.counters["allocs_per_push_and_pop"] = double(allocations) / double(state.iterations());

@@ -232,9 +232,7 @@ void KillManager::OnPlayerCreated(vireo::IEntityFacade* const& localPlayer) {
         _viewPawn = pawn;
         pawn->PawnFacadeRespawned().Add(this, &KillManager::OnLocalPlayerFacadeRespawned);
     }
-    IHudPawn* hudPawn = dynamic_cast<IHudPawn*>(localPlayer);
-    if (hudPawn == nullptr && PawnAdapter) hudPawn = PawnAdapter->AsHudPawn(*localPlayer);
-    if (hudPawn != nullptr) {
+    if (IHudPawn* hudPawn = ResolveHudPawn(localPlayer, PawnAdapter.get())) {
         _hudPawn = hudPawn;
         hudPawn->PawnFacadeDied().Add(this, &KillManager::OnLocalPawnFacadeDied);
         // A pawn already alive (the scene came up after its spawn) shows the feed without waiting for

@@ -109,8 +109,7 @@ void GameplayUIStateService::OnShowLoadingScreen(bool showLoadingScreen) {
 
 void GameplayUIStateService::OnLocalPawnCreated(vireo::IEntityFacade* facade) {
     UnhookLocalPawn();
-    auto* pawn = dynamic_cast<IHudPawn*>(facade);
-    if (pawn == nullptr && facade != nullptr && PawnAdapter) pawn = PawnAdapter->AsHudPawn(*facade);
+    IHudPawn* pawn = ResolveHudPawn(facade, PawnAdapter.get());
     _localPlayer = pawn;
     if (pawn != nullptr) {
         pawn->PawnFacadeGhostStateChange().Add(this, &S::OnLocalPlayerFacadeGhostStateChange);

@@ -70,6 +70,13 @@ public:
     virtual IHudPawn* AsHudPawn(vireo::IEntityFacade& facade) = 0;
 };
 
+// The facade itself when it implements IHudPawn, else the adapter's answer (none without one).
+inline IHudPawn* ResolveHudPawn(vireo::IEntityFacade* facade, IHudPawnAdapter* adapter) {
+    if (facade == nullptr) return nullptr;
+    if (auto* pawn = dynamic_cast<IHudPawn*>(facade)) return pawn;
+    return adapter != nullptr ? adapter->AsHudPawn(*facade) : nullptr;
+}
+
 // The mode intro card shown once when the player enters a match.
 class IModeIntro {
 public:
