@@ -124,7 +124,7 @@ int Run(const std::filesystem::path& settingsPath) {
     if (StopRequestedDuringStart(*log)) return shutDown();
 
     std::size_t created = 0;
-    for (const game::ServerInfo& room : settings.Rooms) {
+    for (const data::ServerInfo& room : settings.Rooms) {
         created += gameServer->CreateRoom(room) ? 1 : 0;
         if (StopRequestedDuringStart(*log)) return shutDown();
     }

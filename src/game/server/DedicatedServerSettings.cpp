@@ -193,7 +193,7 @@ DedicatedServerSettings DedicatedServerSettings::Read(const nlohmann::json& file
         const nlohmann::json& room = (*rooms)[i];
         CheckRecordNumbers(room, "Rooms[" + std::to_string(i) + "]");
         try {
-            s.Rooms.push_back(room.get<ServerInfo>());
+            s.Rooms.push_back(room.get<data::ServerInfo>());
         } catch (const nlohmann::json::exception& e) {
             throw DedicatedServerSettingsError(std::string("A record of \"Rooms\" does not read: ") +
                                                e.what());

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/server/ServerInfo.h"
+#include "data/webservices/MatchmakingRecords.h"
 #include "game/server/SkyrendServer.h"
 
 namespace skyrend::game {
@@ -40,7 +40,7 @@ struct DedicatedServerSettings {
     std::filesystem::path ContentDir;
     // When set, the bound port is written there once the server listens.
     std::filesystem::path PortFile;
-    std::vector<ServerInfo> Rooms;
+    std::vector<data::ServerInfo> Rooms;
     // One line for each top-level key the file has that the server does not know, for the log.
     std::vector<std::string> Warnings;
 

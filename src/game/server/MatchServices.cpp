@@ -38,30 +38,31 @@ void OnRoomThread(const std::weak_ptr<MatchServices*>& self, zarvo::CallbackDisp
 
 decltype(RematchTicket::Context::Post) MatchServices::TicketPoster(
     std::shared_ptr<data::IAPIService> api, std::shared_ptr<const data::IDataService> data) {
-    return [api = std::move(api), data = std::move(data)](
-               const CreateTicketRequest& request, std::function<void(std::optional<std::string>)> done) {
-        CreateTicketRequest checked = request;
-        const auto regions = data != nullptr ? data->Regions() : nullptr;
-        std::erase_if(checked.Statistics, [&](const MatchmakingParameter& statistic) {
-            const std::string_view name = statistic.Name;
-            if (!name.starts_with(PingStatisticPrefix)) return false;
-            const std::string_view region = name.substr(PingStatisticPrefix.size());
-            return regions == nullptr ||
-                   std::none_of(regions->begin(), regions->end(),
-                                [&](const data::Region& known) { return known.Name == region; });
-        });
-        api->APIPost<CreateTicketRequest, nlohmann::json>(
-            RematchTicket::TicketsPath, checked,
-            [done](const data::APIResponse<nlohmann::json>& response) {
-                if (response.Success() && response.Data->contains("uid") &&
-                    (*response.Data)["uid"].is_string()) {
-                    done((*response.Data)["uid"].get<std::string>());
-                } else {
-                    done(std::nullopt);
-                }
-            },
-            true);
-    };
+    return
+        [api = std::move(api), data = std::move(data)](const data::CreateTicketRequest& request,
+                                                       std::function<void(std::optional<std::string>)> done) {
+            data::CreateTicketRequest checked = request;
+            const auto regions = data != nullptr ? data->Regions() : nullptr;
+            std::erase_if(checked.Statistics, [&](const data::MatchmakingParameter& statistic) {
+                const std::string_view name = statistic.Name;
+                if (!name.starts_with(PingStatisticPrefix)) return false;
+                const std::string_view region = name.substr(PingStatisticPrefix.size());
+                return regions == nullptr ||
+                       std::none_of(regions->begin(), regions->end(),
+                                    [&](const data::Region& known) { return known.Name == region; });
+            });
+            api->APIPost<data::CreateTicketRequest, nlohmann::json>(
+                RematchTicket::TicketsPath, checked,
+                [done](const data::APIResponse<nlohmann::json>& response) {
+                    if (response.Success() && response.Data->contains("uid") &&
+                        (*response.Data)["uid"].is_string()) {
+                        done((*response.Data)["uid"].get<std::string>());
+                    } else {
+                        done(std::nullopt);
+                    }
+                },
+                true);
+        };
 }
 
 MatchServices::MatchServices() : _self(std::make_shared<MatchServices*>(this)) {}

@@ -13,8 +13,8 @@
 namespace skyrend::game {
 namespace {
 
-nlohmann::json CriterionValue(const ServerInfo* server, std::string_view name) {
-    const MatchmakingParameter* found = server != nullptr ? server->FindCriterion(name) : nullptr;
+nlohmann::json CriterionValue(const data::ServerInfo* server, std::string_view name) {
+    const data::MatchmakingParameter* found = server != nullptr ? server->FindCriterion(name) : nullptr;
     return found != nullptr && !found->Value.is_null() ? found->Value : nlohmann::json(0);
 }
 
@@ -30,39 +30,24 @@ std::int32_t AsInt(const nlohmann::json& value) {
     return 0;
 }
 
-MatchmakingParameter& Statistic(std::vector<MatchmakingParameter>& statistics, const std::string& name) {
+data::MatchmakingParameter& Statistic(std::vector<data::MatchmakingParameter>& statistics,
+                                      const std::string& name) {
     const auto found = std::find_if(statistics.begin(), statistics.end(),
-                                    [&](const MatchmakingParameter& p) { return p.Name == name; });
+                                    [&](const data::MatchmakingParameter& p) { return p.Name == name; });
     if (found != statistics.end()) return *found;
     statistics.push_back({name, 0});
     return statistics.back();
 }
 
-void Add(MatchmakingParameter& statistic, std::int32_t amount) {
+void Add(data::MatchmakingParameter& statistic, std::int32_t amount) {
     statistic.Value = AsInt(statistic.Value) + amount;
 }
 
 }  // namespace
 
-void to_json(nlohmann::json& j, const TicketUser& user) {
-    j = {{"userId", user.UserID}, {"partyCode", user.PartyCode}};
-}
-
-void to_json(nlohmann::json& j, const CreateTicketRequest& request) {
-    j = {{"teamSize", request.TeamSize},
-         {"numTeams", request.NumTeams},
-         {"users", request.Users},
-         {"hostUid", request.HostUID},
-         {"criteria", request.Criteria},
-         {"statistics", request.Statistics},
-         {"maxSearchTime", request.MaxSearchTime},
-         {"fastForwardTime", request.FastForwardTime}};
-}
-
-bool RematchTicket::TryPopulateStatsAndUsersForOptInMatching(SkyrendGameCore& core, const RematchOptIn& optIn,
-                                                             GameTeam team,
-                                                             std::vector<MatchmakingParameter>& statistics,
-                                                             std::vector<TicketUser>& users) {
+bool RematchTicket::TryPopulateStatsAndUsersForOptInMatching(
+    SkyrendGameCore& core, const RematchOptIn& optIn, GameTeam team,
+    std::vector<data::MatchmakingParameter>& statistics, std::vector<data::TicketUser>& users) {
     statistics.push_back({"Level", 0});
     statistics.push_back({"Valor", 0});
     users.clear();
@@ -101,7 +86,7 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
     const nlohmann::json playFilter = CriterionValue(context.Server, "PlayFilter");
     const std::int32_t mutator = AsInt(CriterionValue(context.Server, "Mutator"));
 
-    CreateTicketRequest request;
+    data::CreateTicketRequest request;
     request.Statistics = {{"GameServerVersion", version}, {"Playlist", playlist}, {"PlayFilter", playFilter}};
     request.Criteria = {{"GameServerVersion", version},
                         {"Playlist", playlist},
@@ -112,10 +97,8 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
         core.Logger().LogError("SkyrendGameCore.CreateAndBroadcastTicketID failed!");
         return;
     }
-    if (context.Server != nullptr) {
-        request.TeamSize = context.Server->TeamSize;
-        request.NumTeams = context.Server->NumTeams;
-    }
+    request.TeamSize = context.Server != nullptr ? context.Server->TeamSize : 0;
+    request.NumTeams = context.Server != nullptr ? context.Server->NumTeams : 0;
     request.HostUID = ticketHost.UserID;
     request.MaxSearchTime = playlist == SkyrendServer::SurvivalPlaylistID ? -1 : 0;
 
@@ -125,7 +108,7 @@ void RematchTicket::CreateAndBroadcastTicketID(SkyrendGameCore& core, const Rema
     for (const PlayerEntity* player : core.Players()) {
         if (player == nullptr || player->OwnerClient == nullptr || room == nullptr) continue;
         const std::uint32_t clientID = room->ClientID(*player->OwnerClient);
-        if (std::any_of(request.Users.begin(), request.Users.end(), [&](const TicketUser& u) {
+        if (std::any_of(request.Users.begin(), request.Users.end(), [&](const data::TicketUser& u) {
                 return static_cast<std::uint32_t>(u.UserID) == clientID;
             })) {
             recipients.push_back(clientID);

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/webservices/MatchmakingRecords.h"
 #include "game/core/GameTeam.h"
-#include "game/server/ServerInfo.h"
 
 namespace vireo {
 class IServerClient;
@@ -25,34 +25,16 @@ class PlayerEntity;
 class RematchOptIn;
 class SkyrendGameCore;
 
-struct TicketUser {
-    std::int32_t UserID = 0;
-    std::string PartyCode;
-};
-
-struct CreateTicketRequest {
-    std::int32_t TeamSize = 0;
-    std::int32_t NumTeams = 0;
-    std::vector<TicketUser> Users;
-    std::int32_t HostUID = 0;
-    std::vector<MatchmakingParameter> Criteria;
-    std::vector<MatchmakingParameter> Statistics;
-    std::int32_t MaxSearchTime = 0;
-    std::int32_t FastForwardTime = 0;
-};
-
-void to_json(nlohmann::json& j, const TicketUser& user);
-void to_json(nlohmann::json& j, const CreateTicketRequest& request);
-
 class RematchTicket {
 public:
     static constexpr const char* TicketsPath = "/matcher/tickets";
     static constexpr const char* FailureReason = "Could not start matchmaking.";
 
     struct Context {
-        const ServerInfo* Server = nullptr;
+        const data::ServerInfo* Server = nullptr;
         // Posts the request; the handler gets the ticket's uid, or none on failure (on any thread).
-        std::function<void(const CreateTicketRequest&, std::function<void(std::optional<std::string>)>)> Post;
+        std::function<void(const data::CreateTicketRequest&, std::function<void(std::optional<std::string>)>)>
+            Post;
         // Runs work on the room thread during its tick.
         std::function<void(std::function<void()>)> Dispatch;
         std::function<void(const vireo::IServerClient&, const std::string& reason)> Disconnect;
@@ -64,8 +46,8 @@ public:
     // the team's Yes votes; false without any.
     static bool TryPopulateStatsAndUsersForOptInMatching(SkyrendGameCore& core, const RematchOptIn& optIn,
                                                          GameTeam team,
-                                                         std::vector<MatchmakingParameter>& statistics,
-                                                         std::vector<TicketUser>& users);
+                                                         std::vector<data::MatchmakingParameter>& statistics,
+                                                         std::vector<data::TicketUser>& users);
 };
 
 }  // namespace skyrend::game

@@ -332,7 +332,7 @@ void RoomBots::SpawnPlaceholderPlayers() {
     if (Core() == nullptr) return;
     auto request = std::make_shared<Placeholders>();
     nlohmann::json entries = nlohmann::json::array();
-    for (const MatchmakingTeam& team : _room.GetServerInfo().Teams) {
+    for (const data::MatchmakingTeam& team : _room.GetServerInfo().Teams) {
         const GameTeam side = team.ID == 0 ? GameTeam::Team1 : GameTeam::Team2;
         for (const std::int32_t userID : team.Members) {
             entries.push_back({{"user_id", userID}, {"user_token", nullptr}});

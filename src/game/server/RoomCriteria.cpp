@@ -26,8 +26,8 @@ std::int32_t FromDouble(std::string_view name, const nlohmann::json& value, doub
 
 }  // namespace
 
-std::int32_t RoomCriteria::GetInt(const ServerInfo& info, std::string_view name) {
-    const MatchmakingParameter* criterion = info.FindCriterion(name);
+std::int32_t RoomCriteria::GetInt(const data::ServerInfo& info, std::string_view name) {
+    const data::MatchmakingParameter* criterion = info.FindCriterion(name);
     if (criterion == nullptr || criterion->Value.is_null()) return 0;
     const nlohmann::json& value = criterion->Value;
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
@@ -55,8 +55,8 @@ std::int32_t RoomCriteria::GetInt(const ServerInfo& info, std::string_view name)
     throw NotANumber(name, value);
 }
 
-float RoomCriteria::GetFloat(const ServerInfo& info, std::string_view name) {
-    const MatchmakingParameter* criterion = info.FindCriterion(name);
+float RoomCriteria::GetFloat(const data::ServerInfo& info, std::string_view name) {
+    const data::MatchmakingParameter* criterion = info.FindCriterion(name);
     if (criterion == nullptr || criterion->Value.is_null()) return 0.0f;
     const nlohmann::json& value = criterion->Value;
     if (value.is_number()) return value.get<float>();
@@ -72,7 +72,7 @@ float RoomCriteria::GetFloat(const ServerInfo& info, std::string_view name) {
     throw NotANumber(name, value);
 }
 
-DynamicSessionParameters RoomCriteria::ReadCustomOverrides(const ServerInfo& info) {
+DynamicSessionParameters RoomCriteria::ReadCustomOverrides(const data::ServerInfo& info) {
     DynamicSessionParameters p;
     // An override applies only when its criterion is present.
     const auto optionalInt = [&](const char* name, bool& has, std::int32_t& out) {
@@ -102,8 +102,8 @@ DynamicSessionParameters RoomCriteria::ReadCustomOverrides(const ServerInfo& inf
     return p;
 }
 
-RoomSetup RoomCriteria::Read(const ServerInfo& info, const data::IDataService& data, std::int32_t tickrate,
-                             bool isSkillzServer) {
+RoomSetup RoomCriteria::Read(const data::ServerInfo& info, const data::IDataService& data,
+                             std::int32_t tickrate, bool isSkillzServer) {
     if (!Has(info, "Playlist")) {
         throw RoomCriteriaError("No playlist criterion found in server object " + info.UID + ", aborting!");
     }

@@ -9,9 +9,9 @@
 
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/Playlist.h"
+#include "data/webservices/MatchmakingRecords.h"
 #include "game/core/DynamicSessionParameters.h"
 #include "game/core/RoomParameters.h"
-#include "game/server/ServerInfo.h"
 
 namespace skyrend::game {
 
@@ -35,18 +35,18 @@ class RoomCriteria {
 public:
     // A criterion's value as a 32-bit integer: 0 when missing or null; a float rounds to nearest (ties to
     // even), a bool is 0 or 1, a text must hold a whole number. RoomCriteriaError otherwise.
-    static std::int32_t GetInt(const ServerInfo& info, std::string_view name);
-    static float GetFloat(const ServerInfo& info, std::string_view name);
-    static bool Has(const ServerInfo& info, std::string_view name) {
+    static std::int32_t GetInt(const data::ServerInfo& info, std::string_view name);
+    static float GetFloat(const data::ServerInfo& info, std::string_view name);
+    static bool Has(const data::ServerInfo& info, std::string_view name) {
         return info.FindCriterion(name) != nullptr;
     }
 
     // Throws RoomCriteriaError for a record without "Playlist" or with a criterion that is not a number.
-    static RoomSetup Read(const ServerInfo& info, const data::IDataService& data, std::int32_t tickrate,
+    static RoomSetup Read(const data::ServerInfo& info, const data::IDataService& data, std::int32_t tickrate,
                           bool isSkillzServer);
 
 private:
-    static DynamicSessionParameters ReadCustomOverrides(const ServerInfo& info);
+    static DynamicSessionParameters ReadCustomOverrides(const data::ServerInfo& info);
 };
 
 }  // namespace skyrend::game

@@ -166,7 +166,7 @@ void SkyrendRoom::AddMessageListener(std::uint16_t type, MessageHandler handler)
 
 std::int32_t SkyrendRoom::ExpectedPlayerCount() const {
     std::int32_t count = 0;
-    for (const MatchmakingTeam& team : _serverInfo.Teams)
+    for (const data::MatchmakingTeam& team : _serverInfo.Teams)
         count += static_cast<std::int32_t>(team.Members.size());
     return count;
 }
@@ -313,8 +313,8 @@ void SkyrendRoom::Teardown() {
 }
 
 void SkyrendRoom::DeListServer() {
-    if (_serverInfo.ServerStatus == ServerInfo::StoppedStatus) return;
-    _serverInfo.ServerStatus = ServerInfo::StoppedStatus;
+    if (_serverInfo.ServerStatus == data::ServerInfo::StoppedStatus) return;
+    _serverInfo.ServerStatus = data::ServerInfo::StoppedStatus;
     _deListRetry.Reset();
     PutStoppedStatus();
 }

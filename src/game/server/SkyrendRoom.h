@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "data/webservices/IAPIService.h"
+#include "data/webservices/MatchmakingRecords.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/core/IMatchRoom.h"
 #include "game/core/SkyrendGameCore.h"
@@ -33,7 +34,6 @@
 #include "game/server/IRoomServices.h"
 #include "game/server/RetryBackoff.h"
 #include "game/server/RoomMembership.h"
-#include "game/server/ServerInfo.h"
 #include "netcode/server/ServerRoomBase.h"
 
 namespace skyrend::game {
@@ -65,9 +65,9 @@ public:
     // ---- set-up, before Start ----
     void SetGameServer(SkyrendServer* server) noexcept { _gameServer = server; }
     SkyrendServer* GameServer() const noexcept { return _gameServer; }
-    void SetServerInfo(ServerInfo info) { _serverInfo = std::move(info); }
+    void SetServerInfo(data::ServerInfo info) { _serverInfo = std::move(info); }
     // Room thread once started.
-    ServerInfo& GetServerInfo() noexcept { return _serverInfo; }
+    data::ServerInfo& GetServerInfo() noexcept { return _serverInfo; }
     const std::string& ServerID() const noexcept { return _serverInfo.UID; }
     const std::string& ServerCode() const noexcept { return _serverInfo.ShortCode; }
     void SetAPIService(std::shared_ptr<data::IAPIService> api) { _apiService = std::move(api); }
@@ -188,7 +188,7 @@ private:
     zarvo::IZarvoLog& Log() const { return DebugLogger(); }
 
     SkyrendServer* _gameServer = nullptr;
-    ServerInfo _serverInfo;
+    data::ServerInfo _serverInfo;
     std::shared_ptr<data::IAPIService> _apiService;
     std::unique_ptr<IRoomServices> _services;
 

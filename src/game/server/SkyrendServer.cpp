@@ -290,7 +290,7 @@ bool SkyrendServer::UpdateUser(const vireo::IServerClient& client,
 
 // ---- rooms and backend ----
 
-bool SkyrendServer::CreateRoom(const ServerInfo& serverInfo) {
+bool SkyrendServer::CreateRoom(const data::ServerInfo& serverInfo) {
     RoomSetup setup;
     try {
         setup = RoomCriteria::Read(serverInfo, *DataService(), Tickrate(), IsSkillzServer());
@@ -364,10 +364,10 @@ void SkyrendServer::ShutdownRoom(vireo::IServerRoom& room) {
     });
 }
 
-void SkyrendServer::UpdateServerObject(const ServerInfo& serverInfo, std::function<void()> onFailure) {
+void SkyrendServer::UpdateServerObject(const data::ServerInfo& serverInfo, std::function<void()> onFailure) {
     std::weak_ptr<SkyrendServer*> self = _self;
     zarvo::CallbackDispatcher* dispatcher = _settings.CallbackDispatcher;
-    _settings.APIService->APIPut<ServerInfo, data::NoData>(
+    _settings.APIService->APIPut<data::ServerInfo, data::NoData>(
         ServerStatusPath + data::ClientAPIService::EscapeSegment(serverInfo.UID), serverInfo,
         [self, dispatcher,
          onFailure = std::move(onFailure)](const data::APIResponse<data::NoData>& response) {

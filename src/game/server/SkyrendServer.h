@@ -23,11 +23,11 @@
 
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/IAPIService.h"
+#include "data/webservices/MatchmakingRecords.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "game/core/IArena.h"
 #include "game/server/IRoomServices.h"
-#include "game/server/ServerInfo.h"
 #include "game/server/ServerUser.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/io/Clock.h"
@@ -98,13 +98,13 @@ public:
     // Builds a match room from a matchmaking record and starts it, under the server lock. False (logged, and
     // nothing left behind) for a record without "Playlist", a criterion that is not a number, or a first
     // map, stage or game mode that cannot be loaded.
-    bool CreateRoom(const ServerInfo& serverInfo);
+    bool CreateRoom(const data::ServerInfo& serverInfo);
 
     // Removes the room later, on the dispatcher's thread; stops the server when no room is left.
     void ShutdownRoom(vireo::IServerRoom& room);
     // PUTs the record's status. A failure is logged on the dispatcher's thread, which then runs `onFailure`
     // (when given and this server still exists).
-    void UpdateServerObject(const ServerInfo& serverInfo, std::function<void()> onFailure = {});
+    void UpdateServerObject(const data::ServerInfo& serverInfo, std::function<void()> onFailure = {});
     void UpdateStaticData();
 
     // Copies taken under the user-data lock; none for an unknown client.

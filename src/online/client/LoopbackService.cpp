@@ -69,9 +69,9 @@ void SkyrendLoopbackService::SetApplicationSignals(std::shared_ptr<data::Applica
     if (_pausedSignal) _pausedSignal->Register(this, &SkyrendLoopbackService::OnApplicationPaused);
 }
 
-std::vector<game::MatchmakingParameter> SkyrendLoopbackService::Criteria(
+std::vector<data::MatchmakingParameter> SkyrendLoopbackService::Criteria(
     const vireo::RoomParameters& parameters, const std::optional<nlohmann::json>& overrides) {
-    std::vector<game::MatchmakingParameter> criteria;
+    std::vector<data::MatchmakingParameter> criteria;
     for (const auto& [name, value] : parameters.Entries()) criteria.push_back({name, ToJson(value)});
     if (overrides && overrides->is_object()) {
         for (const OverrideField& field : OverrideFields) {
@@ -153,7 +153,7 @@ void SkyrendLoopbackService::Start(std::int32_t, const vireo::RoomParameters& pa
     _listenAddressv6.reset();  // only IPv4 is bound
     _listenPort = _server->Server().Port();
 
-    game::ServerInfo info;
+    data::ServerInfo info;
     info.HostUID = userID;
     info.Criteria =
         Criteria(parameters, _buildSettings ? _buildSettings->DynamicSessionParameters : std::nullopt);

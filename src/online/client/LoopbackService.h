@@ -26,13 +26,13 @@
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
+#include "data/webservices/MatchmakingRecords.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/tickers/ITickable.h"
 #include "foundation/util/CallbackDispatcher.h"
 #include "foundation/util/Reflection.h"
 #include "game/server/IRoomServices.h"
-#include "game/server/ServerInfo.h"
 #include "game/server/SkyrendServer.h"
 #include "netcode/connection/TokenFactory.h"
 #include "netcode/service/EngineDebugDrawer.h"
@@ -101,7 +101,7 @@ public:
     static vireo::connection::UserDataBytes GenerateSkillzUserDataForConnectToken(std::int32_t userID);
 
     // The room's criteria: `parameters` in order, then the build's session overrides that are set.
-    static std::vector<game::MatchmakingParameter> Criteria(const vireo::RoomParameters& parameters,
+    static std::vector<data::MatchmakingParameter> Criteria(const vireo::RoomParameters& parameters,
                                                             const std::optional<nlohmann::json>& overrides);
 
     // Makes the in-process backend read the API settings again.

@@ -2,17 +2,18 @@
 
 namespace skyrend::online {
 
-void ClientAPIMatcherBackend::CreateMatcherTicket(const CreateTicketRequest& request,
-                                                  MatcherReply<Ticket> callback) {
-    _api->CreateMatcherTicket<Ticket>(request, std::move(callback));
+void ClientAPIMatcherBackend::CreateMatcherTicket(const data::CreateTicketRequest& request,
+                                                  MatcherReply<data::Ticket> callback) {
+    _api->CreateMatcherTicket<data::Ticket>(request, std::move(callback));
 }
 
-void ClientAPIMatcherBackend::GetMatcherTicket(const std::string& ticketID, MatcherReply<Ticket> callback) {
-    _api->GetMatcherTicket<Ticket>(ticketID, std::move(callback));
+void ClientAPIMatcherBackend::GetMatcherTicket(const std::string& ticketID,
+                                               MatcherReply<data::Ticket> callback) {
+    _api->GetMatcherTicket<data::Ticket>(ticketID, std::move(callback));
 }
 
-void ClientAPIMatcherBackend::GetMatcherUserTicket(MatcherReply<Ticket> callback) {
-    _api->GetMatcherUserTicket<Ticket>(std::move(callback));
+void ClientAPIMatcherBackend::GetMatcherUserTicket(MatcherReply<data::Ticket> callback) {
+    _api->GetMatcherUserTicket<data::Ticket>(std::move(callback));
 }
 
 void ClientAPIMatcherBackend::DeleteSelfFromMatcherTicket(const std::string& ticketID,
@@ -20,14 +21,14 @@ void ClientAPIMatcherBackend::DeleteSelfFromMatcherTicket(const std::string& tic
     _api->DeleteSelfFromMatcherTicket(ticketID, std::move(callback));
 }
 
-void ClientAPIMatcherBackend::RequestCustomServer(const CreateServerRequest& request,
-                                                  MatcherReply<ServerInfo> callback) {
-    _api->RequestCustomServer<ServerInfo>(request, std::move(callback));
+void ClientAPIMatcherBackend::RequestCustomServer(const data::CreateServerRequest& request,
+                                                  MatcherReply<data::ServerInfo> callback) {
+    _api->RequestCustomServer<data::ServerInfo>(request, std::move(callback));
 }
 
 void ClientAPIMatcherBackend::GetServer(const std::string& serverIdentifier,
-                                        MatcherReply<ServerInfo> callback) {
-    _api->GetServer<ServerInfo>(serverIdentifier, std::move(callback));
+                                        MatcherReply<data::ServerInfo> callback) {
+    _api->GetServer<data::ServerInfo>(serverIdentifier, std::move(callback));
 }
 
 }  // namespace skyrend::online

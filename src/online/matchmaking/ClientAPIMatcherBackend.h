@@ -13,13 +13,15 @@ class ClientAPIMatcherBackend : public IMatcherBackend {
 public:
     explicit ClientAPIMatcherBackend(std::shared_ptr<data::ClientAPIService> api) : _api(std::move(api)) {}
 
-    void CreateMatcherTicket(const CreateTicketRequest& request, MatcherReply<Ticket> callback) override;
-    void GetMatcherTicket(const std::string& ticketID, MatcherReply<Ticket> callback) override;
-    void GetMatcherUserTicket(MatcherReply<Ticket> callback) override;
+    void CreateMatcherTicket(const data::CreateTicketRequest& request,
+                             MatcherReply<data::Ticket> callback) override;
+    void GetMatcherTicket(const std::string& ticketID, MatcherReply<data::Ticket> callback) override;
+    void GetMatcherUserTicket(MatcherReply<data::Ticket> callback) override;
     void DeleteSelfFromMatcherTicket(const std::string& ticketID,
                                      MatcherReply<data::NoData> callback) override;
-    void RequestCustomServer(const CreateServerRequest& request, MatcherReply<ServerInfo> callback) override;
-    void GetServer(const std::string& serverIdentifier, MatcherReply<ServerInfo> callback) override;
+    void RequestCustomServer(const data::CreateServerRequest& request,
+                             MatcherReply<data::ServerInfo> callback) override;
+    void GetServer(const std::string& serverIdentifier, MatcherReply<data::ServerInfo> callback) override;
 
 private:
     std::shared_ptr<data::ClientAPIService> _api;

@@ -12,9 +12,9 @@
 
 #include "data/staticdata/Region.h"
 #include "data/webservices/APIResponse.h"
+#include "data/webservices/MatchmakingRecords.h"
 #include "netcode/messages/MulticastEvent.h"
 #include "netcode/service/IMatcherService.h"
-#include "online/matchmaking/MatchmakingRecords.h"
 #include "online/matchmaking/MultiPinger.h"
 #include "online/party/PartyEventType.h"
 
@@ -27,14 +27,15 @@ using MatcherReply = std::function<void(const data::APIResponse<T>&)>;
 class IMatcherBackend {
 public:
     virtual ~IMatcherBackend() = default;
-    virtual void CreateMatcherTicket(const CreateTicketRequest& request, MatcherReply<Ticket> callback) = 0;
-    virtual void GetMatcherTicket(const std::string& ticketID, MatcherReply<Ticket> callback) = 0;
-    virtual void GetMatcherUserTicket(MatcherReply<Ticket> callback) = 0;
+    virtual void CreateMatcherTicket(const data::CreateTicketRequest& request,
+                                     MatcherReply<data::Ticket> callback) = 0;
+    virtual void GetMatcherTicket(const std::string& ticketID, MatcherReply<data::Ticket> callback) = 0;
+    virtual void GetMatcherUserTicket(MatcherReply<data::Ticket> callback) = 0;
     virtual void DeleteSelfFromMatcherTicket(const std::string& ticketID,
                                              MatcherReply<data::NoData> callback) = 0;
-    virtual void RequestCustomServer(const CreateServerRequest& request,
-                                     MatcherReply<ServerInfo> callback) = 0;
-    virtual void GetServer(const std::string& serverIdentifier, MatcherReply<ServerInfo> callback) = 0;
+    virtual void RequestCustomServer(const data::CreateServerRequest& request,
+                                     MatcherReply<data::ServerInfo> callback) = 0;
+    virtual void GetServer(const std::string& serverIdentifier, MatcherReply<data::ServerInfo> callback) = 0;
 };
 
 // The player, static data, settings, clocks, scene, preference store and texts the service reads.

@@ -26,12 +26,13 @@ constexpr std::string_view FailRequestServer = "matchmaking.fail.requestserver";
 constexpr std::string_view Canceled = "matchmaking.canceled";
 }  // namespace Term
 
-MatchmakingParameter Parameter(std::string name, nlohmann::json value) {
-    return MatchmakingParameter{std::move(name), std::move(value)};
+data::MatchmakingParameter Parameter(std::string name, nlohmann::json value) {
+    return data::MatchmakingParameter{std::move(name), std::move(value)};
 }
 
-MatchmakingParameter* FindParameter(std::vector<MatchmakingParameter>& list, std::string_view name) {
-    for (MatchmakingParameter& parameter : list) {
+data::MatchmakingParameter* FindParameter(std::vector<data::MatchmakingParameter>& list,
+                                          std::string_view name) {
+    for (data::MatchmakingParameter& parameter : list) {
         if (parameter.Name == name) return &parameter;
     }
     return nullptr;
@@ -324,7 +325,7 @@ void MatcherService::CreateTicketAttempt(bool isRetry) {
         return;
     }
     SetState(State::CreatingTicket, isRetry);
-    const std::string version = GameServerVersionText(Environment->GameVersion());
+    const std::string version = data::GameServerVersionText(Environment->GameVersion());
     nlohmann::json filter;
     std::int32_t mutator = 0;
     std::int32_t maxSearchTime = 0;
@@ -332,48 +333,49 @@ void MatcherService::CreateTicketAttempt(bool isRetry) {
         filter = Environment->SurvivalStageSelection();
         maxSearchTime = -1;
     } else {
-        MatchmakingValueList list{Environment->VersusModeSelection()};
+        data::MatchmakingValueList list{Environment->VersusModeSelection()};
         if (_playlistID != VersusPlaylist) {
             list.ValueList = {0};
             mutator = Environment->EventMutator(_playlistID).value_or(0);
         }
         filter = list;
     }
-    CreateTicketRequest request;
-    request.Statistics = {Parameter(Criterion::GameServerVersion, version),
-                          Parameter(Criterion::Playlist, _playlistID),
-                          Parameter(Criterion::PlayFilter, filter)};
-    request.Criteria = {Parameter(Criterion::GameServerVersion, version),
-                        Parameter(Criterion::Playlist, _playlistID), Parameter(Criterion::PlayFilter, filter),
-                        Parameter(Criterion::Mutator, mutator)};
+    data::CreateTicketRequest request;
+    request.Statistics = {Parameter(data::Criterion::GameServerVersion, version),
+                          Parameter(data::Criterion::Playlist, _playlistID),
+                          Parameter(data::Criterion::PlayFilter, filter)};
+    request.Criteria = {Parameter(data::Criterion::GameServerVersion, version),
+                        Parameter(data::Criterion::Playlist, _playlistID),
+                        Parameter(data::Criterion::PlayFilter, filter),
+                        Parameter(data::Criterion::Mutator, mutator)};
     const bool squad = _isMatchingWithParty && PartyService;
     if (!squad) {
-        request.Statistics.push_back(Parameter(Criterion::Level, Environment->LevelID()));
-        request.Statistics.push_back(Parameter(Criterion::Valor, Environment->Valor()));
+        request.Statistics.push_back(Parameter(data::Criterion::Level, Environment->LevelID()));
+        request.Statistics.push_back(Parameter(data::Criterion::Valor, Environment->Valor()));
         for (const auto& [region, ms] : _multiPinger->Results()) {
-            request.Statistics.push_back(Parameter(Criterion::PingPrefix + region, ms));
+            request.Statistics.push_back(Parameter(data::Criterion::PingPrefix + region, ms));
         }
-        request.Users = {TicketUser{Environment->UserID(), std::nullopt}};
+        request.Users = {data::TicketUser{Environment->UserID(), std::nullopt}};
     } else {
         const std::vector<MatchmakingPartyMember> members = PartyService->Members();
         const auto n = static_cast<std::int32_t>(std::max<std::size_t>(members.size(), 1));
         std::int32_t level = 0;
         std::int32_t valor = 0;
         const std::size_t levelIndex = request.Statistics.size();
-        request.Statistics.push_back(Parameter(Criterion::Level, 0));
-        request.Statistics.push_back(Parameter(Criterion::Valor, 0));
+        request.Statistics.push_back(Parameter(data::Criterion::Level, 0));
+        request.Statistics.push_back(Parameter(data::Criterion::Valor, 0));
         for (const MatchmakingPartyMember& member : members) {
             level += member.LevelID / n;
             valor += member.Valor / n;
             for (const auto& [region, ms] : member.GameServerPings.value_or(RegionPings{})) {
-                const std::string name = Criterion::PingPrefix + region;
-                if (MatchmakingParameter* existing = FindParameter(request.Statistics, name)) {
+                const std::string name = data::Criterion::PingPrefix + region;
+                if (data::MatchmakingParameter* existing = FindParameter(request.Statistics, name)) {
                     existing->Value = existing->Value.get<std::int32_t>() + ms / n;
                 } else {
                     request.Statistics.push_back(Parameter(name, ms / n));
                 }
             }
-            request.Users.push_back(TicketUser{member.UserID, PartyService->InviteCode()});
+            request.Users.push_back(data::TicketUser{member.UserID, PartyService->InviteCode()});
         }
         request.Statistics[levelIndex].Value = level;
         request.Statistics[levelIndex + 1].Value = valor;
@@ -393,7 +395,7 @@ void MatcherService::CreateTicketAttempt(bool isRetry) {
     Backend->CreateMatcherTicket(request, Guarded(&MatcherService::OnTicketCreated));
 }
 
-void MatcherService::OnTicketCreated(const data::APIResponse<Ticket>& response) {
+void MatcherService::OnTicketCreated(const data::APIResponse<data::Ticket>& response) {
     const bool created = response.Success() && response.Data;
     if (response.Success() && !response.Data) Logger->LogError(TicketDataNull);
     if (created) {
@@ -430,7 +432,7 @@ void MatcherService::PollTicket() {
     Backend->GetMatcherTicket(*_ticketID, Guarded(&MatcherService::OnTicketPolled));
 }
 
-void MatcherService::OnTicketPolled(const data::APIResponse<Ticket>& response) {
+void MatcherService::OnTicketPolled(const data::APIResponse<data::Ticket>& response) {
     if (_state != State::Matching) return;
     if (response.Success()) {
         _consecutiveAPICallFailCount = 0;
@@ -440,7 +442,7 @@ void MatcherService::OnTicketPolled(const data::APIResponse<Ticket>& response) {
             return;
         }
         _ticket = *response.Data;
-        if (_ticket->Status == Ticket::FailedStatus) {
+        if (_ticket->Status == data::Ticket::FailedStatus) {
             Fail(Text(Term::FailGetServer));
             SetState(State::Idle);
             return;
@@ -457,7 +459,7 @@ void MatcherService::OnTicketPolled(const data::APIResponse<Ticket>& response) {
     HandleFailure(Text(Term::FailGetTicket), &MatcherService::PollTicket);
 }
 
-void MatcherService::FollowTicket(const Ticket& ticket) {
+void MatcherService::FollowTicket(const data::Ticket& ticket) {
     if (!ticket.Users || !Environment->HasUserData()) {
         Logger->LogError("Null values in GetTicket response - Null _ticket.Users: {0} PlayerCache: {1}",
                          !ticket.Users ? "True" : "False", Environment->HasUserData() ? "False" : "True");
@@ -467,7 +469,7 @@ void MatcherService::FollowTicket(const Ticket& ticket) {
     }
     const std::int32_t self = Environment->UserID();
     const bool onTicket = std::any_of(ticket.Users->begin(), ticket.Users->end(),
-                                      [self](const TicketUser& user) { return user.UserID == self; });
+                                      [self](const data::TicketUser& user) { return user.UserID == self; });
     if (!onTicket) {
         Fail(Text(Term::Canceled));
         SetState(State::Idle);
@@ -487,16 +489,16 @@ void MatcherService::PollServer() {
     Backend->GetServer(*_serverID, Guarded(&MatcherService::OnServerPolled));
 }
 
-void MatcherService::OnServerPolled(const data::APIResponse<ServerInfo>& response) {
+void MatcherService::OnServerPolled(const data::APIResponse<data::ServerInfo>& response) {
     if (_state != State::GettingServer) return;
     if (!response.Success() || !response.Data) {
         HandleFailure(Text(Term::FailGetServer), nullptr);
         return;
     }
-    const ServerInfo& server = *response.Data;
-    if (server.ServerStatus == ServerInfo::AwaitingConnectionsStatus) {
+    const data::ServerInfo& server = *response.Data;
+    if (server.ServerStatus == data::ServerInfo::AwaitingConnectionsStatus) {
         JoinServer(server);
-    } else if (server.ServerStatus == ServerInfo::StoppedStatus) {
+    } else if (server.ServerStatus == data::ServerInfo::StoppedStatus) {
         if (_isRestoringState) {
             ForgetLastServer();
         } else {
@@ -506,7 +508,7 @@ void MatcherService::OnServerPolled(const data::APIResponse<ServerInfo>& respons
     }
 }
 
-void MatcherService::JoinServer(const ServerInfo& server) {
+void MatcherService::JoinServer(const data::ServerInfo& server) {
     const std::string scene = Environment->ActiveSceneName();
     if (scene != "Menus" && scene != "LoadingScreen") {
         Logger->Log("Can't join server because the scene is not Menu! Current active scene: " + scene);
@@ -568,28 +570,28 @@ void MatcherService::RequestCustomServer() {
         return;
     }
     const vireo::CustomGameParameters& p = *_customGameParameters;
-    CreateServerRequest request;
-    request.GameServerVersion = GameServerVersionText(Environment->GameVersion());
+    data::CreateServerRequest request;
+    request.GameServerVersion = data::GameServerVersionText(Environment->GameVersion());
     request.HostUID = Environment->UserID();
     request.Region = data::RegionExtensions::GetCode(p.Region);
-    request.Criteria = {Parameter(Criterion::Playlist, 0),
-                        Parameter(Criterion::GameMode, p.GameModeID),
-                        Parameter(Criterion::Map, p.MapID),
-                        Parameter(Criterion::PlayerCount, p.MaxPlayerCount),
-                        Parameter(Criterion::AreSpectatorsAllowed, p.AllowSpectators ? 1 : 0),
-                        Parameter(Criterion::IsPrivate, p.IsPrivate ? 1 : 0)};
+    request.Criteria = {Parameter(data::Criterion::Playlist, 0),
+                        Parameter(data::Criterion::GameMode, p.GameModeID),
+                        Parameter(data::Criterion::Map, p.MapID),
+                        Parameter(data::Criterion::PlayerCount, p.MaxPlayerCount),
+                        Parameter(data::Criterion::AreSpectatorsAllowed, p.AllowSpectators ? 1 : 0),
+                        Parameter(data::Criterion::IsPrivate, p.IsPrivate ? 1 : 0)};
     request.NumTeams = 2;
     request.TeamSize = p.MaxPlayerCount / 2;
-    for (const char* name : {Criterion::Duration, Criterion::Powerups, Criterion::GoalLimit,
-                             Criterion::FuelCap, Criterion::Mutator, Criterion::FillBots}) {
+    for (const char* name : {data::Criterion::Duration, data::Criterion::Powerups, data::Criterion::GoalLimit,
+                             data::Criterion::FuelCap, data::Criterion::Mutator, data::Criterion::FillBots}) {
         const auto value = overrides.find(name);
         if (value == overrides.end() || value->is_null()) continue;
         request.Criteria.push_back(
             Parameter(name, value->is_boolean() ? nlohmann::json(value->get<bool>() ? 1 : 0) : *value));
     }
-    const auto pause = overrides.find(Criterion::PauseOnDisconnect);
+    const auto pause = overrides.find(data::Criterion::PauseOnDisconnect);
     if (pause != overrides.end() && pause->is_boolean() && pause->get<bool>()) {
-        request.Criteria.push_back(Parameter(Criterion::PauseOnDisconnect, 1));
+        request.Criteria.push_back(Parameter(data::Criterion::PauseOnDisconnect, 1));
     }
     _serverRequest = std::move(request);
     SendServerRequest();
@@ -612,21 +614,21 @@ void MatcherService::RequestSkillzServer(const std::string& matchID, const Tourn
     }
     _customGameParameters.reset();
     SetState(State::CreatingCustomGameSession);
-    CreateServerRequest request;
-    request.GameServerVersion = GameServerVersionText(Environment->GameVersion());
+    data::CreateServerRequest request;
+    request.GameServerVersion = data::GameServerVersionText(Environment->GameVersion());
     request.HostUID = host;
     request.Region = "NA";
     request.TeamSize = 1;
     request.NumTeams = 2;
     for (const auto& [name, value] : parameters) request.Criteria.push_back(Parameter(name, value));
-    request.Criteria.push_back(Parameter(Criterion::Duration, 180));
-    request.Criteria.push_back(Parameter(Criterion::Powerups, 0));
-    request.Criteria.push_back(Parameter(Criterion::GoalLimit, 10));
+    request.Criteria.push_back(Parameter(data::Criterion::Duration, 180));
+    request.Criteria.push_back(Parameter(data::Criterion::Powerups, 0));
+    request.Criteria.push_back(Parameter(data::Criterion::GoalLimit, 10));
     _serverRequest = std::move(request);
     SendServerRequest();
 }
 
-void MatcherService::OnCustomServer(const data::APIResponse<ServerInfo>& response) {
+void MatcherService::OnCustomServer(const data::APIResponse<data::ServerInfo>& response) {
     if (!response.Success() || !response.Data) {
         HandleFailure(Text(Term::FailRequestServer), &MatcherService::SendServerRequest);
         return;
@@ -668,7 +670,7 @@ void MatcherService::Restore() {
     Backend->GetMatcherUserTicket(Guarded(&MatcherService::OnRestored));
 }
 
-void MatcherService::OnRestored(const data::APIResponse<Ticket>& response) {
+void MatcherService::OnRestored(const data::APIResponse<data::Ticket>& response) {
     if (_state != State::Restoring) return;
     if (response.Success()) {
         if (!response.Data) {

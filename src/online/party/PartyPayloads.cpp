@@ -1,8 +1,11 @@
 #include "online/party/PartyPayloads.h"
 
-#include "online/JsonFields.h"
+#include "data/webservices/JsonFields.h"
 
 namespace skyrend::online {
+
+using data::Nullable;
+using data::ReadKey;
 
 namespace {
 

@@ -24,7 +24,7 @@ protected:
         optIn = &match.Rules->OptIn();
         match.Rules->SetTicketContext(
             {&server,
-             [this](const CreateTicketRequest& request, auto reply) {
+             [this](const data::CreateTicketRequest& request, auto reply) {
                  Tickets.push_back(json(request));
                  Replies.push_back(std::move(reply));
              },
@@ -58,7 +58,7 @@ protected:
 
     RulesMatch match;
     RematchOptIn* optIn = nullptr;
-    ServerInfo server = RematchServer();
+    data::ServerInfo server = RematchServer();
     std::vector<json> Tickets;
     std::vector<std::function<void(std::optional<std::string>)>> Replies;
     std::vector<std::function<void()>> Queued;

@@ -77,7 +77,7 @@ protected:
                                             data::AuthenticationType::desktop),
         dispatcher, 5000);
     RulesMatch match;
-    ServerInfo server = RematchServer();
+    data::ServerInfo server = RematchServer();
     std::vector<std::function<void()>> RoomThread;
     std::vector<std::pair<const vireo::IServerClient*, std::string>> Disconnected;
 };

@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/webservices/MatchmakingRecords.h"
 #include "game/server/MatchRulesTestSupport.h"
 #include "game/server/RematchOptIn.h"
-#include "game/server/ServerInfo.h"
 
 namespace skyrend::game::test {
 
-inline ServerInfo RematchServer() {
-    ServerInfo info;
+inline data::ServerInfo RematchServer() {
+    data::ServerInfo info;
     info.UID = "srv";
     info.TeamSize = 3;
     info.NumTeams = 2;

@@ -36,13 +36,13 @@ protected:
         if (room) fx.OnRoom(*room, [&] { bots.reset(); });
     }
 
-    static ServerInfo Public(std::int32_t teamSize, std::int32_t mode = 2, std::int32_t map = 3) {
-        ServerInfo info = RoomFixture::Record({{"Playlist", 3}, {"GameMode", mode}, {"Map", map}});
+    static data::ServerInfo Public(std::int32_t teamSize, std::int32_t mode = 2, std::int32_t map = 3) {
+        data::ServerInfo info = RoomFixture::Record({{"Playlist", 3}, {"GameMode", mode}, {"Map", map}});
         info.TeamSize = teamSize;
         info.NumTeams = 2;
         return info;
     }
-    void Build(const ServerInfo& record) {
+    void Build(const data::ServerInfo& record) {
         room = fx.Create(record);
         ASSERT_NE(room, nullptr);
         fx.OnRoom(*room, [&] { bots = std::make_unique<RoomBots>(*room, nullptr); });
@@ -388,8 +388,8 @@ protected:
     static constexpr const char* Path = "/v12/api/server/user/data";
 
     // A public room of three a side whose matchmade users are 21 and 22 (team 0) and 23 (team 1).
-    void BuildMatchmade(std::vector<MatchmakingTeam> teams = {{0, {21, 22}}, {1, {23}}}) {
-        ServerInfo record = Public(3);
+    void BuildMatchmade(std::vector<data::MatchmakingTeam> teams = {{0, {21, 22}}, {1, {23}}}) {
+        data::ServerInfo record = Public(3);
         record.Teams = std::move(teams);
         if (!fx.arenas->contains(RoomBots::SkipVoteMapID)) {
             fx.arenas->emplace(RoomBots::SkipVoteMapID, std::make_shared<test::TestArena>());

@@ -6,8 +6,8 @@
 namespace skyrend::game::server_test {
 namespace {
 
-ServerInfo Record(nlohmann::json criteria, std::int32_t hostUID = 0) {
-    ServerInfo info;
+data::ServerInfo Record(nlohmann::json criteria, std::int32_t hostUID = 0) {
+    data::ServerInfo info;
     info.UID = "srv-1";
     info.HostUID = hostUID;
     for (const auto& [name, value] : criteria.items()) info.Criteria.push_back({name, value});
@@ -27,7 +27,7 @@ protected:
         versus->Name = "Versus";
         data.Add(&data::StaticData::Playlists, versus);
     }
-    RoomSetup Read(const ServerInfo& info, bool skillz = false) {
+    RoomSetup Read(const data::ServerInfo& info, bool skillz = false) {
         return RoomCriteria::Read(info, data, 30, skillz);
     }
 
@@ -152,7 +152,7 @@ TEST_F(RoomCriteriaTest, CriterionValuesConvertOrFailClearly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Value.dump());
-        const ServerInfo info = Record({{"Playlist", c.Value}});
+        const data::ServerInfo info = Record({{"Playlist", c.Value}});
         if (c.Expected) {
             EXPECT_EQ(RoomCriteria::GetInt(info, "Playlist"), *c.Expected);
         } else {

@@ -39,7 +39,7 @@ PlayerView ViewPlayer(RoomFixture& fx, SkyrendRoom& room, const FakeClient& clie
 class CustomRoomTest : public ::testing::Test {
 protected:
     void SetUp() override { Build(RoomFixture::Custom()); }
-    void Build(const ServerInfo& record) {
+    void Build(const data::ServerInfo& record) {
         room = fx.Create(record);
         ASSERT_NE(room, nullptr);
     }
@@ -264,7 +264,7 @@ TEST_F(CustomRoomTest, AdmissionFollowsTheRoundAndTheRoom) {
 TEST(RoomAdmissionTest, AnInProgressCustomGameAdmitsOnlyWhereTheSessionAllows) {
     struct Case {
         const char* Name;
-        ServerInfo Record;
+        data::ServerInfo Record;
         JoinGameStatus Expected;
     };
     const std::vector<Case> cases{
@@ -428,7 +428,7 @@ TEST_F(CustomRoomTest, ATeamChangeNeedsTheOwnerSkirmishAndTenSecondsSinceTheLast
 
 TEST(RoomSpectatorTest, SpectatorSeatsLimitSpectatorsOnly) {
     RoomFixture fx(false);
-    ServerInfo record = RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}});
+    data::ServerInfo record = RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}});
     record.NumTeams = 2;
     record.TeamSize = 1;
     record.Teams = {{1, {21}}, {2, {22}}};
@@ -474,7 +474,7 @@ TEST(RoomSpectatorTest, AFullCustomRoomTurnsAwayAnotherSpectatorOnArrival) {
 
 TEST(RoomLeaveTest, APublicPlayerWhoLeavesDuringPlayLeavesAReplacementBot) {
     RoomFixture fx(false);
-    ServerInfo record = RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}});
+    data::ServerInfo record = RoomFixture::Record({{"Playlist", 3}, {"GameMode", 2}});
     auto room = fx.Create(record);
     ASSERT_NE(room, nullptr);
     auto client = fx.Connect(21, "ace");

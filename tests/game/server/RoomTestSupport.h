@@ -132,24 +132,24 @@ struct RoomFixture {
         return raw;
     }
 
-    static ServerInfo Record(std::vector<std::pair<std::string, nlohmann::json>> criteria,
-                             std::string uid = "srv-1") {
-        ServerInfo info;
+    static data::ServerInfo Record(std::vector<std::pair<std::string, nlohmann::json>> criteria,
+                                   std::string uid = "srv-1") {
+        data::ServerInfo info;
         info.UID = std::move(uid);
         info.ShortCode = "ABCD";
         for (auto& [name, value] : criteria) info.Criteria.push_back({name, value});
         return info;
     }
-    static ServerInfo Custom(std::int32_t mode = 2, std::int32_t map = 3,
-                             std::vector<std::pair<std::string, nlohmann::json>> extra = {}) {
+    static data::ServerInfo Custom(std::int32_t mode = 2, std::int32_t map = 3,
+                                   std::vector<std::pair<std::string, nlohmann::json>> extra = {}) {
         extra.insert(extra.begin(), {{"Playlist", 0}, {"GameMode", mode}, {"Map", map}});
-        ServerInfo info = Record(std::move(extra));
+        data::ServerInfo info = Record(std::move(extra));
         info.HostUID = 11;
         return info;
     }
 
     // Creates the room and lets its thread park.
-    std::shared_ptr<SkyrendRoom> Create(const ServerInfo& info) {
+    std::shared_ptr<SkyrendRoom> Create(const data::ServerInfo& info) {
         if (!f.server->IsRunning()) f.server->Start(false);
         if (!f.server->CreateRoom(info)) return nullptr;
         auto room = std::dynamic_pointer_cast<SkyrendRoom>(f.server->Server().Rooms().back());

@@ -39,7 +39,7 @@ TEST(CreateRoomTest, BuildsTheFirstModeAndMapFromTheRecord) {
     struct Case {
         const char* Name;
         bool Skillz;
-        ServerInfo Record;
+        data::ServerInfo Record;
         std::int32_t Mode, Map, Stage;
         bool Custom;
         std::optional<GameState> State;  // a public room's first mode runs its own round
@@ -78,7 +78,7 @@ TEST(CreateRoomTest, BuildsTheFirstModeAndMapFromTheRecord) {
 TEST(CreateRoomTest, ARecordThatCannotBuildARoomLeavesNothingBehind) {
     struct Case {
         const char* Name;
-        ServerInfo Record;
+        data::ServerInfo Record;
         std::string Error;
     };
     const std::vector<Case> cases{
@@ -105,7 +105,7 @@ TEST(RoomLifecycleTest, AnEmptyRoomTimesOutOnlyWhereTheIdleRuleApplies) {
     struct Case {
         const char* Name;
         bool Skillz;
-        ServerInfo Record;
+        data::ServerInfo Record;
         bool TimesOut;
     };
     const std::vector<Case> cases{

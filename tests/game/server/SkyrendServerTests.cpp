@@ -203,11 +203,14 @@ TEST(SkyrendServerRoomsTest, AStaticDataRefreshIsRequestedOnTheDispatcher) {
     EXPECT_EQ(f.api->StaticDataRequests.load(), 1);
 }
 
-TEST(SkyrendServerRoomsTest, TheStatusPutSendsTheRecordAndLogsAFailure) {
+TEST(SkyrendServerRoomsTest, TheStatusPutSendsTheWholeRecordAndLogsAFailure) {
     ServerFixture f;
-    ServerInfo info;
-    info.UID = "srv/1";
-    info.ServerStatus = ServerInfo::StoppedStatus;
+    // The record as the portal handed it over: the PUT gives every member back, not only the ones the room
+    // reads.
+    auto info = nlohmann::json::parse(R"({"uid":"srv/1","serverAgentId":"agent-7","serverVersion":"1.57.0.0",
+        "networkAddress":"203.0.113.7:7777","version":4,"dateCreated":"2026-12-30T10:00:00Z"})")
+                    .get<data::ServerInfo>();
+    info.ServerStatus = data::ServerInfo::StoppedStatus;
     info.Criteria.push_back({"Playlist", 3});
     f.server->UpdateServerObject(info);
     ASSERT_EQ(f.api->Requests().size(), 1u);
@@ -216,6 +219,9 @@ TEST(SkyrendServerRoomsTest, TheStatusPutSendsTheRecordAndLogsAFailure) {
     EXPECT_EQ(request.EndPoint, "portal/servers/srv%2F1");
     EXPECT_EQ(request.MakeBody()["serverStatus"], "STOPPED");
     EXPECT_EQ(request.MakeBody()["criteria"][0], nlohmann::json({{"name", "Playlist"}, {"value", 3}}));
+    for (const char* key : {"serverAgentId", "serverVersion", "networkAddress", "version", "dateCreated"})
+        EXPECT_EQ(request.MakeBody()[key], nlohmann::json(info).at(key)) << key;
+    EXPECT_EQ(request.MakeBody()["serverAgentId"], "agent-7");
     FakeAPIService::Answer(request, 500, {{"message", "down"}});
     f.dispatcher.Update();
     ASSERT_EQ(f.log->Entries().back().Level, zarvo::LogLevel::Error);

@@ -229,7 +229,7 @@ public:
     // cannot be built.
     bool Start() {
         _server->Start(false);
-        ServerInfo info;
+        data::ServerInfo info;
         info.UID = "soak-" + std::to_string(_settings.ModeID) + "-" + std::to_string(_settings.MapID);
         info.ShortCode = "SOAK";
         info.HostUID = static_cast<std::int32_t>(SpectatorID);

@@ -31,19 +31,19 @@ TEST(ClientAPIMatcherBackend, CarriesTheRecordsAndStatusCodesOverHttp) {
     rig.server.Route("GET", ClientRig::Versioned("/portal/servers/ABC7"), Json(200, ServerJson));
     ClientAPIMatcherBackend backend(rig.client);
 
-    CreateTicketRequest ticketRequest;
+    data::CreateTicketRequest ticketRequest;
     ticketRequest.TeamSize = 4;
     ticketRequest.HostUID = 42;
-    ticketRequest.Users = {TicketUser{42, std::nullopt}};
-    ticketRequest.Criteria = {MatchmakingParameter{Criterion::Playlist, 3}};
-    CreateServerRequest serverRequest;
+    ticketRequest.Users = {data::TicketUser{42, std::nullopt}};
+    ticketRequest.Criteria = {data::MatchmakingParameter{data::Criterion::Playlist, 3}};
+    data::CreateServerRequest serverRequest;
     serverRequest.GameServerVersion = "1.12.0.0";
     serverRequest.Region = "NA";
-    serverRequest.Criteria = {MatchmakingParameter{Criterion::Map, 4}};
+    serverRequest.Criteria = {data::MatchmakingParameter{data::Criterion::Map, 4}};
 
-    Answer<data::APIResponse<Ticket>> created, polled, restored;
+    Answer<data::APIResponse<data::Ticket>> created, polled, restored;
     Answer<data::APIResponse<data::NoData>> left;
-    Answer<data::APIResponse<ServerInfo>> requested, server;
+    Answer<data::APIResponse<data::ServerInfo>> requested, server;
     backend.CreateMatcherTicket(ticketRequest, created.Handler());
     backend.GetMatcherTicket("t-1", polled.Handler());
     backend.GetMatcherUserTicket(restored.Handler());
@@ -58,7 +58,7 @@ TEST(ClientAPIMatcherBackend, CarriesTheRecordsAndStatusCodesOverHttp) {
     for (const auto* ticket : {&created, &polled}) {
         ASSERT_TRUE(ticket->reply->Success());
         ASSERT_TRUE(ticket->reply->Data);
-        const Ticket& data = *ticket->reply->Data;
+        const data::Ticket& data = *ticket->reply->Data;
         EXPECT_EQ(data.UID, "t-1");
         EXPECT_EQ(data.ServerUid, "srv-1");
         EXPECT_EQ(data.SlotsUsed, 2);

@@ -13,20 +13,21 @@ namespace {
 using namespace std::chrono_literals;
 using State = MatcherState;
 
-Ticket OpenTicket(std::vector<std::int32_t> users = {42}, std::optional<std::string> server = std::nullopt) {
-    Ticket ticket;
+data::Ticket OpenTicket(std::vector<std::int32_t> users = {42},
+                        std::optional<std::string> server = std::nullopt) {
+    data::Ticket ticket;
     ticket.UID = "t-1";
     ticket.Status = "SEARCHING";
     ticket.TeamSize = 4;
     ticket.NumTeams = 2;
     ticket.Users.emplace();
-    for (std::int32_t id : users) ticket.Users->push_back(TicketUser{id, std::nullopt});
+    for (std::int32_t id : users) ticket.Users->push_back(data::TicketUser{id, std::nullopt});
     ticket.ServerUid = std::move(server);
     return ticket;
 }
 
-ServerInfo Server(std::string status, std::optional<std::string> address = "203.0.113.7:7777") {
-    ServerInfo server;
+data::ServerInfo Server(std::string status, std::optional<std::string> address = "203.0.113.7:7777") {
+    data::ServerInfo server;
     server.UID = "srv-1";
     server.ServerStatus = std::move(status);
     server.NetworkAddress = std::move(address);
@@ -387,7 +388,7 @@ TEST_F(MatcherServiceTest, RequestsATournamentServerAndRetriesTheSameRequest) {
     backend->AnswerServer(500);
     ASSERT_EQ(backend->ServerRequests.size(), 2u) << "a failed request is sent again at once";
     EXPECT_EQ(nlohmann::json(backend->ServerRequests[1]), nlohmann::json(backend->ServerRequests[0]));
-    ServerInfo created = Server("CREATING");
+    data::ServerInfo created = Server("CREATING");
     created.UID = "srv-9";
     backend->AnswerServer(200, created);
     EXPECT_EQ(matcher.CurrentState(), State::GettingServer);

@@ -37,23 +37,24 @@ public:
         std::string What;
         std::string Argument;
     };
-    std::vector<CreateTicketRequest> Created;
-    std::vector<CreateServerRequest> ServerRequests;
+    std::vector<data::CreateTicketRequest> Created;
+    std::vector<data::CreateServerRequest> ServerRequests;
     std::vector<Pending> Calls;
-    std::deque<MatcherReply<Ticket>> TicketReplies;
-    std::deque<MatcherReply<ServerInfo>> ServerReplies;
+    std::deque<MatcherReply<data::Ticket>> TicketReplies;
+    std::deque<MatcherReply<data::ServerInfo>> ServerReplies;
     std::deque<MatcherReply<data::NoData>> DeleteReplies;
 
-    void CreateMatcherTicket(const CreateTicketRequest& request, MatcherReply<Ticket> callback) override {
+    void CreateMatcherTicket(const data::CreateTicketRequest& request,
+                             MatcherReply<data::Ticket> callback) override {
         Created.push_back(request);
         Calls.push_back({"CreateMatcherTicket", {}});
         TicketReplies.push_back(std::move(callback));
     }
-    void GetMatcherTicket(const std::string& ticketID, MatcherReply<Ticket> callback) override {
+    void GetMatcherTicket(const std::string& ticketID, MatcherReply<data::Ticket> callback) override {
         Calls.push_back({"GetMatcherTicket", ticketID});
         TicketReplies.push_back(std::move(callback));
     }
-    void GetMatcherUserTicket(MatcherReply<Ticket> callback) override {
+    void GetMatcherUserTicket(MatcherReply<data::Ticket> callback) override {
         Calls.push_back({"GetMatcherUserTicket", {}});
         TicketReplies.push_back(std::move(callback));
     }
@@ -62,12 +63,13 @@ public:
         Calls.push_back({"DeleteSelfFromMatcherTicket", ticketID});
         DeleteReplies.push_back(std::move(callback));
     }
-    void RequestCustomServer(const CreateServerRequest& request, MatcherReply<ServerInfo> callback) override {
+    void RequestCustomServer(const data::CreateServerRequest& request,
+                             MatcherReply<data::ServerInfo> callback) override {
         ServerRequests.push_back(request);
         Calls.push_back({"RequestCustomServer", {}});
         ServerReplies.push_back(std::move(callback));
     }
-    void GetServer(const std::string& serverIdentifier, MatcherReply<ServerInfo> callback) override {
+    void GetServer(const std::string& serverIdentifier, MatcherReply<data::ServerInfo> callback) override {
         Calls.push_back({"GetServer", serverIdentifier});
         ServerReplies.push_back(std::move(callback));
     }
@@ -77,13 +79,13 @@ public:
         for (const Pending& call : Calls) n += call.What == what;
         return n;
     }
-    void AnswerTicket(int status, std::optional<Ticket> ticket = std::nullopt) {
+    void AnswerTicket(int status, std::optional<data::Ticket> ticket = std::nullopt) {
         auto reply = Take(TicketReplies);
-        reply(Reply<Ticket>(status, std::move(ticket)));
+        reply(Reply<data::Ticket>(status, std::move(ticket)));
     }
-    void AnswerServer(int status, std::optional<ServerInfo> server = std::nullopt) {
+    void AnswerServer(int status, std::optional<data::ServerInfo> server = std::nullopt) {
         auto reply = Take(ServerReplies);
-        reply(Reply<ServerInfo>(status, std::move(server)));
+        reply(Reply<data::ServerInfo>(status, std::move(server)));
     }
     void AnswerDelete(int status) {
         auto reply = Take(DeleteReplies);

@@ -2,16 +2,18 @@
 // The records exchanged with the backend's matchmaker ("/matcher/tickets") and game-server portal
 // ("/portal/servers"), and the criterion names that travel inside them. Plain data; JSON through
 // to_json/from_json. Reading: missing or null keys keep their defaults, a wrong type throws
-// nlohmann::json::exception. Writing: every member is written, a none as null.
+// nlohmann::json::exception. Writing: every member is written, a none as null. The client's matchmaking and
+// the game servers share them.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-namespace skyrend::online {
+namespace skyrend::data {
 
 namespace Criterion {
 inline constexpr const char* GameServerVersion = "GameServerVersion";
@@ -113,6 +115,9 @@ struct ServerInfo {
     std::vector<MatchmakingParameter> Criteria;
     std::vector<MatchmakingTeam> Teams;
     std::string ShortCode;
+
+    // The first criterion of that exact name, or none.
+    const MatchmakingParameter* FindCriterion(std::string_view name) const;
 };
 
 // "1.{0}.0.0" with the build's game version.
@@ -132,4 +137,4 @@ void to_json(nlohmann::json& j, const CreateServerRequest& request);
 void to_json(nlohmann::json& j, const ServerInfo& info);
 void from_json(const nlohmann::json& j, ServerInfo& info);
 
-}  // namespace skyrend::online
+}  // namespace skyrend::data

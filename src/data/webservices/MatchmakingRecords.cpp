@@ -1,8 +1,14 @@
-#include "online/matchmaking/MatchmakingRecords.h"
+#include "data/webservices/MatchmakingRecords.h"
 
-#include "online/JsonFields.h"
+#include "data/webservices/JsonFields.h"
 
-namespace skyrend::online {
+namespace skyrend::data {
+
+const MatchmakingParameter* ServerInfo::FindCriterion(std::string_view name) const {
+    for (const auto& criterion : Criteria)
+        if (criterion.Name == name) return &criterion;
+    return nullptr;
+}
 
 std::string GameServerVersionText(std::int32_t gameVersion) {
     return "1." + std::to_string(gameVersion) + ".0.0";
@@ -127,4 +133,4 @@ void from_json(const nlohmann::json& j, ServerInfo& info) {
     ReadKey(j, "shortCode", info.ShortCode);
 }
 
-}  // namespace skyrend::online
+}  // namespace skyrend::data

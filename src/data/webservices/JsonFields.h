@@ -1,12 +1,12 @@
 #pragma once
-// Reading and writing the optional members of the online services' JSON records: a missing or null
+// Reading and writing the optional members of the backend's JSON records: a missing or null
 // member leaves a plain field as it is and empties an optional one; an empty optional is written as null.
 
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-namespace skyrend::online {
+namespace skyrend::data {
 
 template <class T>
 void ReadKey(const nlohmann::json& j, const char* key, T& member) {
@@ -30,4 +30,4 @@ nlohmann::json Nullable(const std::optional<T>& value) {
     return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
-}  // namespace skyrend::online
+}  // namespace skyrend::data

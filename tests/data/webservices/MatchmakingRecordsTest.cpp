@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "online/matchmaking/MatchmakingRecords.h"
+#include "data/webservices/MatchmakingRecords.h"
 
-namespace skyrend::online {
+namespace skyrend::data {
 namespace {
 
 TEST(MatchmakingRecords, ServerRecordsReadWithTheirCriteriaAndDefaults) {
@@ -47,4 +47,4 @@ TEST(MatchmakingRecords, ACustomServerRequestWritesItsKeys) {
 }
 
 }  // namespace
-}  // namespace skyrend::online
+}  // namespace skyrend::data
