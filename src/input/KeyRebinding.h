@@ -105,6 +105,8 @@ public:
     bool BindGamepadKey(std::string_view actionName);
     // Once per frame after the input's BeginFrame.
     void LateTick();
+    // Closes an open prompt without binding anything (its panel went away).
+    void Cancel();
 
     State CurrentState() const { return _state; }
     // The prompt's command text (the action's label, or the gamepad action's name) and status (a term's
