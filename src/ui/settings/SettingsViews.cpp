@@ -84,7 +84,7 @@ void SettingsScrollView::Start() {
 
 void SettingsScrollView::OnEnable() {
     if (Tabs != nullptr) Tabs->Select(0);
-    const bool inMenus = InMenusScene();
+    const bool inMenus = !InMatch && InMenusScene();
     for (engine::GameObject* tab : HiddenInMatch) SetActive(tab, inMenus);
 }
 
@@ -156,7 +156,7 @@ void GameplaySettingsOptionsView::SetUp() {
     parts.Applier = Applier;
     parts.Logger = Logger;
     parts.Announce = Announce;
-    parts.InMenus = InMenusScene();
+    parts.InMenus = !InMatch && InMenusScene();
     parts.UncappedText = Text("settings.uncapped");
     _model = std::make_unique<app::GameplayOptionsModel>(std::move(parts));
 
@@ -383,7 +383,7 @@ void SettingsControlsView::SetUp() {
             [this](float value) { _model->SetMouseSensitivity(value); });
     }
     // The touch layout editor is a screen of the menus.
-    const bool inMenus = InMenusScene();
+    const bool inMenus = !InMatch && InMenusScene();
     if (CustomizeLayout != nullptr) {
         CustomizeLayout->GetGameObject().SetActive(inMenus);
         if (inMenus)
@@ -409,7 +409,7 @@ void SettingsControlsView::FollowGamepad(bool connected) {
     _gamepadShown = connected;
     for (engine::GameObject* row : ControllerRows) SetActive(row, connected);
     SetActive(TouchAimAssistRow, !connected);
-    if (changed && connected) RefreshLegend();
+    if (changed) RefreshLegend();
 }
 
 void SettingsControlsView::RefreshLegend() {
@@ -419,8 +419,10 @@ void SettingsControlsView::RefreshLegend() {
     const bool playStation = setting == data::GamePadIconSetting::PlayStation ||
                              (setting == data::GamePadIconSetting::AutoDetect && pad != nullptr &&
                               pad->Family() == engine::GamepadFamily::PlayStation);
-    SetActive(PlayStationLegend, playStation);
-    SetActive(XboxLegend, !playStation);
+    // Each legend belongs to the controller layout, shown only with a gamepad.
+    const bool connected = GamepadConnected();
+    SetActive(PlayStationLegend, connected && playStation);
+    SetActive(XboxLegend, connected && !playStation);
 }
 
 void SettingsControlsView::RefreshBinders() {

@@ -74,6 +74,8 @@ public:
     ZarvoToggleGroup* Tabs = nullptr;
     std::vector<engine::GameObject*> HiddenInMatch;
     std::shared_ptr<data::SaveUserSettingsSignal> SaveUserSettingsSignal;
+    // Set by a match's host; otherwise a match is any scene but "Menus".
+    bool InMatch = false;
 
     // Selects the tab of `type`; a type without a tab changes nothing.
     void ForceTabMenuToDisplay(SettingTabType type);
@@ -145,6 +147,8 @@ public:
     std::shared_ptr<zarvo::CustomColors> Palette;
     // How a choice reaches whoever listens (the frame rate in the menus; the host adds a match's signals).
     std::function<void(app::GameplayOption, int)> Announce;
+    // Set by a match's host; otherwise a match is any scene but "Menus".
+    bool InMatch = false;
 
     // Builds the options from the record (the pickers report their starting entries); runs once, on the
     // first frame the panel shows, or when the host calls it.
@@ -243,6 +247,8 @@ public:
     // The UI's input answers the gamepad (a desktop prompt then cancels).
     std::function<bool()> GamepadActive;
     engine::InputSystem* Input = nullptr;
+    // Set by a match's host; otherwise a match is any scene but "Menus".
+    bool InMatch = false;
 
     void SetUp();
     input::KeyRebinder* Rebinder() const { return _rebinder.get(); }

@@ -27,11 +27,17 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Container.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/feed/DamageNumbers.h"
+#include "hud/ingamemenu/InGameMenu.h"
+#include "hud/state/HudSignals.h"
+#include "presentation/world/SettingsSignals.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
@@ -39,6 +45,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/settings/CustomizeHUDMenu.h"
+#include "ui/settings/InMatchSettings.h"
 #include "ui/settings/SettingsViews.h"
 #include "ui/widgets/IteratingListView.h"
 #include "ui/widgets/PressedButton.h"
@@ -362,6 +369,68 @@ TEST_F(SettingsScreens, TheTouchLayoutEditorOpensFromTheControlsTabAndTakesTheMo
         saved = saved ||
                 (u.value("ID", 0) == 77 && u["CustomizeHUDElements"].size() == editor->Elements().size());
     EXPECT_TRUE(saved) << "the layout is in the file";
+}
+
+// The panel in a match: the pause panel's settings button opens it, the stored values are announced at the
+// start, gore reaches the match (it does not from the menus), the chat input closes while it shows, and
+// the file is written when it hides and when the match scene ends.
+TEST_F(SettingsScreens, InAMatchThePanelOpensFromThePausePanelAndAnnouncesToTheMatch) {
+    struct Heard {
+        std::vector<std::string> names;
+        void Gore(const bool& on) { names.push_back(on ? "gore on" : "gore off"); }
+        void Damage(const bool& on) { names.push_back(on ? "damage on" : "damage off"); }
+        void Chat(const bool& hide) { names.push_back(hide ? "chat hidden" : "chat back"); }
+    } heard;
+    zarvo::Container scene(&_project);
+    scene.BindSelf<hud::NavigationBarSignal>();
+    scene.BindSelf<presentation::ShowGoreSignal>();
+    scene.BindSelf<hud::ShowDamageNumberSignal>();
+    scene.BindSelf<hud::HideChatMenuSignal>();
+    scene.Get<presentation::ShowGoreSignal>()->Register(&heard, &Heard::Gore);
+    scene.Get<hud::ShowDamageNumberSignal>()->Register(&heard, &Heard::Damage);
+    scene.Get<hud::HideChatMenuSignal>()->Register(&heard, &Heard::Chat);
+    _settings->GameplaySettings.ShowDamageNumbers = false;
+
+    engine::GameObject& hudRoot = engine::GameObject::Create("GameplayHUD");
+    engine::ui::EnsureRectTransform(hudRoot);
+    hudRoot.AddComponent<engine::ui::Canvas>();
+    auto& installer = hudRoot.AddComponent<InMatchSettingsInstaller>();
+    installer.HudRoot = &hudRoot.GetTransform();
+    installer.InstallBindings(scene);
+    scene.CreateNoNLazyObjects();
+    scene.LateInitialize();
+    const auto host = scene.Get<GameplaySettingsView>();
+    ASSERT_TRUE(host && host->Panel);
+    EXPECT_FALSE(host->Shown());
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"damage off", "gore on"})) << "announced at the start";
+
+    heard.names.clear();
+    scene.Get<hud::NavigationBarSignal>()->Fire(hud::NavigationEventType::Settings);
+    Frame();
+    ASSERT_TRUE(host->Shown());
+    auto* gore = FindUiNode(*host->Panel, "Tabs/Gameplay/ShowGore/Picker")->GetComponent<IteratingListView>();
+    ASSERT_NE(gore, nullptr);
+    EXPECT_EQ(heard.names.front(), "chat hidden");
+    EXPECT_NE(std::find(heard.names.begin(), heard.names.end(), "gore on"), heard.names.end())
+        << "the pickers announce at set-up in a match";
+    heard.names.clear();
+    gore->MovePrevious();
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"gore off"}));
+    EXPECT_FALSE(FindUiNode(*host->Panel, "Tabs/Controls/CustomizeLayout")->ActiveSelf())
+        << "the layout editor is the menus'";
+
+    FindUiNode(*host->Panel, "CloseButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    EXPECT_FALSE(host->Shown());
+    EXPECT_EQ(heard.names.back(), "chat back");
+    EXPECT_TRUE(FileSays("GameplaySettingsData", "ShowGore", false)) << "written as it hides";
+    _settings->GameplaySettings.ShowDecals = false;
+    engine::Object::Destroy(hudRoot);
+    Frame();
+    EXPECT_TRUE(FileSays("GameplaySettingsData", "ShowDecals", false)) << "written as the match ends";
+    scene.Get<presentation::ShowGoreSignal>()->UnRegister(&heard, &Heard::Gore);
+    scene.Get<hud::ShowDamageNumberSignal>()->UnRegister(&heard, &Heard::Damage);
+    scene.Get<hud::HideChatMenuSignal>()->UnRegister(&heard, &Heard::Chat);
+    scene.Dispose();
 }
 
 }  // namespace
