@@ -443,6 +443,7 @@ void SettingsControlsView::RefreshBinders() {
 }
 
 void SettingsControlsView::ShowPrompt() {
+    _promptOpen = true;
     SetActive(Prompt, true);
     if (PromptCommand != nullptr) PromptCommand->SetText(_rebinder->CommandText());
     if (PromptStatus != nullptr) {
@@ -457,17 +458,16 @@ void SettingsControlsView::Update() {
 
 void SettingsControlsView::LateUpdate() {
     if (!_rebinder) return;
-    const bool wasOpen = _rebinder->CurrentState() != input::KeyRebinder::State::Idle;
     _rebinder->LateTick();
-    const bool open = _rebinder->CurrentState() != input::KeyRebinder::State::Idle;
-    if (open) {
+    if (_rebinder->CurrentState() != input::KeyRebinder::State::Idle) {
         if (PromptStatus != nullptr) {
             PromptStatus->SetText(_rebinder->StatusText());
             PromptStatus->color = _rebinder->StatusIsInvalid() ? InvalidColor : NormalColor;
         }
         return;
     }
-    if (!wasOpen) return;
+    // The prompt closed this frame (a gamepad rebinding ends inside the input's own frame).
+    if (!std::exchange(_promptOpen, false)) return;
     SetActive(Prompt, false);
     RefreshBinders();
     // A desktop key was taken: the toast says what it was bound to and what it displaced.

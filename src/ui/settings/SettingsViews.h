@@ -273,6 +273,7 @@ private:
     std::unique_ptr<input::ControlsOptionsModel> _model;
     std::optional<bool> _gamepadShown;
     std::optional<input::KeyBindMessage> _shownMessage;
+    bool _promptOpen = false;
     engine::EventToken _sliderToken = 0;
     engine::EventToken _customizeToken = 0;
     bool _setUp = false;

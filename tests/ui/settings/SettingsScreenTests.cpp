@@ -25,6 +25,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/Canvas.h"
@@ -47,6 +48,7 @@
 #include "ui/settings/CustomizeHUDMenu.h"
 #include "ui/settings/InMatchSettings.h"
 #include "ui/settings/SettingsViews.h"
+#include "ui/widgets/BindingIcons.h"
 #include "ui/widgets/IteratingListView.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/Sliders.h"
@@ -247,7 +249,7 @@ TEST_F(SettingsScreens, TheAudioSlidersReachTheMixerAndTheRecord) {
     EXPECT_TRUE(FileSays("AudioSettingsData", "MusicVolume", 25.0));
 }
 
-TEST_F(SettingsScreens, ARebindThroughThePromptDisplacesAndToastsAndEscapeCancels) {
+TEST_F(SettingsScreens, RebindsThroughThePromptDesktopKeysWithTheirToastAndGamepadControls) {
     std::vector<bool> prompts;
     struct Trace {
         std::vector<bool>* seen;
@@ -301,6 +303,39 @@ TEST_F(SettingsScreens, ARebindThroughThePromptDisplacesAndToastsAndEscapeCancel
     EXPECT_FALSE(prompt->ActiveInHierarchy());
     EXPECT_EQ(_controller->CurrentScreen(), S::Settings) << "Escape was the prompt's";
     EXPECT_EQ(fireKey->GetText(), "Space");
+
+    // A gamepad shows the controller rows; its row runs one interactive rebinding, which West answers,
+    // and the binding icons are told with the icon set.
+    std::vector<data::GamePadIconSetting> refreshes;
+    struct Icons {
+        std::vector<data::GamePadIconSetting>* seen;
+        void On(const data::GamePadIconSetting& setting) { seen->push_back(setting); }
+    } icons{&refreshes};
+    const auto iconSignal = _project.Get<GamePadIconSettingChangedSignal>();
+    ASSERT_TRUE(iconSignal);
+    iconSignal->Register(&icons, &Icons::On);
+    EXPECT_FALSE(Node("Tabs/Controls/PadFire")->ActiveInHierarchy()) << "no gamepad yet";
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    Frame();
+    ASSERT_TRUE(Node("Tabs/Controls/PadFire")->ActiveInHierarchy());
+    EXPECT_TRUE(Node("Tabs/Controls/XboxLegend")->ActiveInHierarchy());
+    EXPECT_FALSE(Node("Tabs/Controls/AimAssistTouch")->ActiveInHierarchy());
+    At<engine::ui::Button>("Tabs/Controls/PadFire")->onClick.Invoke();
+    EXPECT_TRUE(prompt->ActiveInHierarchy());
+    EXPECT_EQ(At<engine::ui::Text>("Prompt/Box/Command")->GetText(), "FirePrimary");
+    _input.QueueGamepadButton(1, engine::GamepadButton::West, true);
+    for (int i = 0; i < 12; ++i) Frame();  // past the wait for a better match
+    _input.QueueGamepadButton(1, engine::GamepadButton::West, false);
+    Frame();
+    EXPECT_FALSE(prompt->ActiveInHierarchy());
+    EXPECT_EQ(refreshes, std::vector<data::GamePadIconSetting>{data::GamePadIconSetting::AutoDetect});
+    ASSERT_TRUE(_settings->ControllerSetttings.GamepadActionJson);
+    EXPECT_NE(_settings->ControllerSetttings.GamepadActionJson->find("<Gamepad>/buttonWest"),
+              std::string::npos);
+    EXPECT_EQ(At<engine::ui::Text>("Tabs/Controls/PadFire/Key")->GetText(),
+              engine::InputPathToHumanReadable("<Gamepad>/buttonWest"));
+    EXPECT_EQ(prompts, (std::vector<bool>{true, false, true, false, true, false}));
+    iconSignal->UnRegister(&icons, &Icons::On);
     promptSignal->UnRegister(&trace, &Trace::On);
 }
 
