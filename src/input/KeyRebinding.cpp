@@ -160,6 +160,7 @@ void KeyRebinder::Accept(const Key& key) {
     const std::string last = RemapKeys(buttons, key, _action, &displaced);
     if (_p.UserSettings) _p.UserSettings->ControllerSetttings.DesktopButtons = buttons.ToSaved();
     zarvo::IZarvoLog* log = _p.Logger.get();
+    ++_keysTaken;
     _message = MakeKeyBindMessage(!last.empty(), Text(GetLocStringForAction(_action, log)), key,
                                   last.empty() ? std::string() : Text(GetLocStringForAction(last, log)));
     if (_p.KeyBindingChanged) {

@@ -99,6 +99,7 @@ void GameplaySettingsView::PullInject(zarvo::IContainer& container) {
     s->HideChat = container.Get<hud::HideChatMenuSignal>();
     _signals = s;
     _navigation = container.Get<hud::NavigationBarSignal>();
+    _menuToggled = container.Get<hud::InGameMenuToggledSignal>();
     if (Panel == nullptr) return;
     // The panel's views know they are in a match; the options announce the match's signals.
     if (auto* tabs = Panel->GetComponent<SettingsScrollView>()) tabs->InMatch = true;
@@ -117,6 +118,7 @@ void GameplaySettingsView::PullInject(zarvo::IContainer& container) {
 
 void GameplaySettingsView::LateInitialize() {
     if (_navigation) _navigation->Register(this, &GameplaySettingsView::OnNavigation);
+    if (_menuToggled) _menuToggled->Register(this, &GameplaySettingsView::OnMenuToggled);
     if (!_signals || !_signals->UserSettings) return;
     const data::GameplaySettingsData& g = _signals->UserSettings->GameplaySettings;
     const data::ControlsSettingData& c = _signals->UserSettings->ControllerSetttings;
@@ -135,6 +137,11 @@ void GameplaySettingsView::OnNavigation(hud::NavigationEventType type) {
     if (type == hud::NavigationEventType::Settings) Show(true);
 }
 
+void GameplaySettingsView::OnMenuToggled(bool open) {
+    // The in-game menu closed (Escape, its menu button): the panel over it goes too.
+    if (!open) Show(false);
+}
+
 void GameplaySettingsView::Show(bool show) {
     if (Panel == nullptr || Panel->ActiveSelf() == show) return;
     // The panel writes the settings as it hides.
@@ -148,6 +155,7 @@ bool GameplaySettingsView::Shown() const {
 
 void GameplaySettingsView::OnDestroy() {
     if (_navigation) _navigation->UnRegister(this, &GameplaySettingsView::OnNavigation);
+    if (_menuToggled) _menuToggled->UnRegister(this, &GameplaySettingsView::OnMenuToggled);
     if (_close != nullptr && engine::IsAlive(_close)) _close->onClick.Remove(_closeToken);
     // The match scene ends: the settings are written.
     if (_signals && _signals->Save) _signals->Save->Fire();

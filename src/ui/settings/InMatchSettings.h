@@ -1,10 +1,10 @@
 #pragma once
 // The settings panel inside a match (GameplaySettingsView): the same panel layout as the menus' settings
 // screen, made once under the HUD's canvas and hidden, shown by the pause panel's settings button and
-// hidden by its own back button. The gameplay options announce a match's signals (names, damage numbers,
-// HUD, crosshair and its colour, health bars, gore, decals, network monitor, chat, frame rate); at the
-// match's start the stored values are announced once; the chat input closes while the panel shows; the
-// settings are written when the panel hides and when the match scene ends.
+// hidden by its own back button or when the in-game menu closes. The gameplay options announce a match's
+// signals (names, damage numbers, HUD, crosshair and its colour, health bars, gore, decals, network monitor,
+// chat, frame rate); at the match's start the stored values are announced once; the chat input closes while
+// the panel shows; the settings are written when the panel hides and when the match scene ends.
 
 #include <memory>
 
@@ -44,9 +44,11 @@ protected:
 private:
     struct Signals;
     void OnNavigation(hud::NavigationEventType type);
+    void OnMenuToggled(bool open);
 
     std::shared_ptr<Signals> _signals;
     std::shared_ptr<hud::NavigationBarSignal> _navigation;
+    std::shared_ptr<hud::InGameMenuToggledSignal> _menuToggled;
     engine::EventToken _closeToken = 0;
     engine::ui::Button* _close = nullptr;
 };

@@ -472,8 +472,8 @@ void SettingsControlsView::LateUpdate() {
     RefreshBinders();
     // A desktop key was taken: the toast says what it was bound to and what it displaced.
     const std::optional<input::KeyBindMessage>& message = _rebinder->LastMessage();
-    if (message && message != _shownMessage) {
-        _shownMessage = message;
+    if (message && _rebinder->KeysTaken() != _toastsShown) {
+        _toastsShown = _rebinder->KeysTaken();
         if (Toast) {
             const std::optional<std::string> text = Loc::Translate(message->Term, message->Parameters);
             Toast->Display(text ? *text : message->Term, ToastDuration);

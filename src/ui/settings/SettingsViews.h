@@ -272,7 +272,7 @@ private:
     std::unique_ptr<input::KeyRebinder> _rebinder;
     std::unique_ptr<input::ControlsOptionsModel> _model;
     std::optional<bool> _gamepadShown;
-    std::optional<input::KeyBindMessage> _shownMessage;
+    int _toastsShown = 0;
     bool _promptOpen = false;
     engine::EventToken _sliderToken = 0;
     engine::EventToken _customizeToken = 0;

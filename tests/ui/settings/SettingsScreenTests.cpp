@@ -421,6 +421,7 @@ TEST_F(SettingsScreens, InAMatchThePanelOpensFromThePausePanelAndAnnouncesToTheM
     scene.BindSelf<presentation::ShowGoreSignal>();
     scene.BindSelf<hud::ShowDamageNumberSignal>();
     scene.BindSelf<hud::HideChatMenuSignal>();
+    scene.BindSelf<hud::InGameMenuToggledSignal>();
     scene.Get<presentation::ShowGoreSignal>()->Register(&heard, &Heard::Gore);
     scene.Get<hud::ShowDamageNumberSignal>()->Register(&heard, &Heard::Damage);
     scene.Get<hud::HideChatMenuSignal>()->Register(&heard, &Heard::Chat);
@@ -458,6 +459,11 @@ TEST_F(SettingsScreens, InAMatchThePanelOpensFromThePausePanelAndAnnouncesToTheM
     EXPECT_FALSE(host->Shown());
     EXPECT_EQ(heard.names.back(), "chat back");
     EXPECT_TRUE(FileSays("GameplaySettingsData", "ShowGore", false)) << "written as it hides";
+    // Closing the in-game menu takes the panel with it.
+    scene.Get<hud::NavigationBarSignal>()->Fire(hud::NavigationEventType::Settings);
+    ASSERT_TRUE(host->Shown());
+    scene.Get<hud::InGameMenuToggledSignal>()->Fire(false);
+    EXPECT_FALSE(host->Shown());
     _settings->GameplaySettings.ShowDecals = false;
     engine::Object::Destroy(hudRoot);
     Frame();
