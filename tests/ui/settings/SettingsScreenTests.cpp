@@ -164,6 +164,19 @@ TEST_F(SettingsScreens, OpenOnTheGameplayTabOrTheContextsTabAndSwitchTabsByTheBa
     EXPECT_EQ(panel.SelectedTab(), 1);
     EXPECT_TRUE(shown("Tabs/Controls"));
     EXPECT_FALSE(shown("Tabs/Gameplay"));
+    // The gamepad's shoulders step the tabs, wrapping round.
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    Frame();
+    for (const auto& [shoulder, tab] : {std::pair{engine::GamepadButton::RightShoulder, 2},
+                                        std::pair{engine::GamepadButton::RightShoulder, 0},
+                                        std::pair{engine::GamepadButton::LeftShoulder, 2}}) {
+        _input.QueueGamepadButton(1, shoulder, true);
+        Frame();
+        _input.QueueGamepadButton(1, shoulder, false);
+        Frame();
+        EXPECT_EQ(panel.SelectedTab(), tab);
+    }
+    EXPECT_TRUE(shown("Tabs/Audio"));
     Back();
     EXPECT_EQ(_controller->CurrentScreen(), S::Home);
 
