@@ -163,7 +163,10 @@ void GameplaySettingsOptionsView::SetUp() {
     std::vector<engine::DisplayMode> modes;
     int refreshRate = 60;
     if (engine::Engine::Current() != nullptr) {
+        // The record lists the modes smallest first, so that a new record's choice, its last entry, is the
+        // largest mode (the engine lists the largest first).
         modes = engine::Screen::Resolutions();
+        std::reverse(modes.begin(), modes.end());
         for (const engine::DisplayMode& mode : modes) refreshRate = std::max(refreshRate, mode.refreshRate);
     }
     _model->SetUp(modes, refreshRate);

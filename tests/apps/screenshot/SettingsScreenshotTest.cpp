@@ -157,10 +157,11 @@ TEST(SettingsScreenshotTest, TheDisplayModeAndTheFrameCapFollowTheScreenAndARebi
         ASSERT_NE(chosen, applied);
         Click(window, *Node("Tabs/Gameplay/Apply"));
         for (int i = 0; i < 10; ++i) window.engine->Step(1.0f / 60.0f);
-        const DisplayMode& mode = modes[static_cast<std::size_t>(chosen)];
+        const data::ResolutionData& mode =
+            (*settings->GameplaySettings.Resolutions)[static_cast<std::size_t>(chosen)];
         EXPECT_EQ(settings->GameplaySettings.ResolutionIndex, chosen);
         const auto [width, height] = WindowSize();
-        std::printf("window %dx%d for mode %dx%d\n", width, height, mode.width, mode.height);
+        std::printf("window %dx%d for mode %dx%d\n", width, height, mode.Width, mode.Height);
         EXPECT_EQ(Screen::Width(), width);
         const std::vector<std::uint8_t> resized = CaptureNow(window);
         Save(resized, "settings-resolution.png");

@@ -211,6 +211,9 @@ TEST_F(SettingsScreens, ChoicesTakeEffectAtOnceAndTheFileIsWrittenOnHideAndApply
     auto* apply = At<engine::ui::Button>("Tabs/Gameplay/Apply");
     ASSERT_TRUE(resolution && apply);
     const int applied = _settings->GameplaySettings.ResolutionIndex;
+    EXPECT_EQ(applied, 1) << "a new record takes the largest mode, listed last";
+    ASSERT_TRUE(_settings->GameplaySettings.Resolutions);
+    EXPECT_EQ((*_settings->GameplaySettings.Resolutions)[1].Width, 1920);
     EXPECT_FALSE(apply->interactable()) << "nothing to apply yet";
     resolution->SetIterator(applied == 0 ? 1 : 0, false);
     EXPECT_TRUE(apply->interactable());
@@ -222,7 +225,7 @@ TEST_F(SettingsScreens, ChoicesTakeEffectAtOnceAndTheFileIsWrittenOnHideAndApply
     EXPECT_EQ(_settings->GameplaySettings.ResolutionIndex, chosen);
     EXPECT_TRUE(FileSays("GameplaySettingsData", "ResolutionIndex", chosen)) << "Apply writes the file";
     EXPECT_FALSE(apply->interactable());
-    EXPECT_EQ(engine::Screen::Width(), chosen == 0 ? 1920 : 1280) << "the window follows";
+    EXPECT_EQ(engine::Screen::Width(), chosen == 0 ? 1280 : 1920) << "the window follows";
 }
 
 TEST_F(SettingsScreens, BuildingThePanelAppliesTheStoredChoicesThroughThePickers) {
