@@ -148,6 +148,11 @@ void KeyRebinder::CancelPrompt() {
     ClosePrompt();
 }
 
+void KeyRebinder::Cancel() {
+    if (_state == State::CapturingKey) CancelPrompt();
+    if (_state == State::RebindingGamepad && _operation) _operation->Cancel();
+}
+
 void KeyRebinder::Accept(const Key& key) {
     ClosePrompt();
     DesktopButtons buttons = Buttons();
@@ -155,6 +160,7 @@ void KeyRebinder::Accept(const Key& key) {
     const std::string last = RemapKeys(buttons, key, _action, &displaced);
     if (_p.UserSettings) _p.UserSettings->ControllerSetttings.DesktopButtons = buttons.ToSaved();
     zarvo::IZarvoLog* log = _p.Logger.get();
+    ++_keysTaken;
     _message = MakeKeyBindMessage(!last.empty(), Text(GetLocStringForAction(_action, log)), key,
                                   last.empty() ? std::string() : Text(GetLocStringForAction(last, log)));
     if (_p.KeyBindingChanged) {
@@ -191,7 +197,13 @@ void KeyRebinder::LateTick() {
             const std::string name = KeyName(code);
             _status = _p.Translate ? _p.Translate("settings.unsupportedkey")
                                    : std::string("settings.unsupportedkey");
-            if (const auto at = _status.find("{0}"); at != std::string::npos) _status.replace(at, 3, name);
+            // The catalogue's parameter is "{[0]}".
+            for (const std::string_view mark : {std::string_view("{[0]}"), std::string_view("{0}")}) {
+                if (const auto at = _status.find(mark); at != std::string::npos) {
+                    _status.replace(at, mark.size(), name);
+                    break;
+                }
+            }
             _statusInvalid = true;
         }
         return;

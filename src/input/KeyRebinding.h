@@ -105,6 +105,8 @@ public:
     bool BindGamepadKey(std::string_view actionName);
     // Once per frame after the input's BeginFrame.
     void LateTick();
+    // Closes an open prompt without binding anything (its panel went away).
+    void Cancel();
 
     State CurrentState() const { return _state; }
     // The prompt's command text (the action's label, or the gamepad action's name) and status (a term's
@@ -112,8 +114,9 @@ public:
     const std::string& CommandText() const { return _command; }
     const std::string& StatusText() const { return _status; }
     bool StatusIsInvalid() const { return _statusInvalid; }
-    // The last toast shown.
+    // The last toast shown, and how many keys have been taken (one toast each).
     const std::optional<KeyBindMessage>& LastMessage() const { return _message; }
+    int KeysTaken() const { return _keysTaken; }
     // The desktop bindings as the record holds them.
     DesktopButtons Buttons() const;
     // The map the gamepad rebinding runs on: the defaults with the record's overrides.
@@ -135,6 +138,7 @@ private:
     bool _statusInvalid = false;
     bool _skipTick = false;
     std::optional<KeyBindMessage> _message;
+    int _keysTaken = 0;
     std::unique_ptr<engine::InputActionMap> _gamepadMap;
     std::unique_ptr<engine::RebindingOperation> _operation;
     // Operations that finished inside their own callback, released on the next tick.

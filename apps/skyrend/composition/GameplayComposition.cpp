@@ -28,6 +28,7 @@
 #include "presentation/world/PickupVisualServiceInstaller.h"
 #include "presentation/world/WorldTemplates.h"
 #include "skyrend/composition/GameplayRendering.h"
+#include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::app {
 
@@ -110,6 +111,9 @@ void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject
     presentation::AddWorldEffects(scene, *contextObject.GetComponent<zarvo::SceneContext>());
     const hud::GameplayHudObjects& hud = hud::InstallGameplayHud(scene, contextObject).Objects;
     GiveHudSounds(contextObject, hud);
+    // The settings panel the pause panel opens, over the HUD.
+    if (hud.Root != nullptr)
+        List<ui::InMatchSettingsInstaller>(contextObject).HudRoot = &hud.Root->GetTransform();
     // On touch screens the touch device drives the HUD's sticks and hears its buttons.
     if (hud.Touch != nullptr) {
         gameplayInput.Hud.MoveStick = hud.Touch->MoveStick();

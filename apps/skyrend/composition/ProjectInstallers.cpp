@@ -75,6 +75,7 @@
 #include "skyrend/composition/SquadComposition.h"
 #include "skyrend/composition/UserSettingsFile.h"
 #include "ui/overlays/SelfOnlineController.h"
+#include "ui/widgets/BindingIcons.h"
 
 namespace skyrend::app {
 
@@ -186,6 +187,8 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
     container.BindSelf<ResolutionChangedSignal>();
     if (TestAccountSettingsAsset) container.Bind<TestAccountSettings>().AsSingle(TestAccountSettingsAsset);
     container.BindSelf<GamePadIconSettingChangedSignal>();
+    // The binding icons' refresh, fired by the controls tab with the icon set.
+    container.BindSelf<ui::GamePadIconSettingChangedSignal>();
     container.BindSelf<TouchDedicatedJetpackChangedSignal>();
     container.BindSelf<AimAssistSignal>();
     container.BindSelf<AdaptiveControllerSignal>();

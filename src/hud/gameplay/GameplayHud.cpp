@@ -525,13 +525,15 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     engine::ui::Button& emojiButton =
         LabelledButton(row, "EmojiButton", "EMOJI", {0.5f, 0.5f}, {150.0f, 64.0f}, {160.0f, 0.0f});
     engine::GameObject& pause = Child(root, "NavigationBar", {0.5f, 0.5f}, {}, {});
-    engine::GameObject& pausePanel = Child(pause, "Panel", {0.5f, 0.5f}, {640.0f, 420.0f}, {});
+    engine::GameObject& pausePanel = Child(pause, "Panel", {0.5f, 0.5f}, {640.0f, 520.0f}, {});
     Panel(pausePanel, PanelColour);
-    Label(pausePanel, "Title", {0.5f, 0.5f}, {600.0f, 80.0f}, {0.0f, 130.0f}, 56, "Paused");
+    Label(pausePanel, "Title", {0.5f, 0.5f}, {600.0f, 80.0f}, {0.0f, 180.0f}, 56, "Paused");
     engine::ui::Button& resume =
-        LabelledButton(pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, 10.0f});
+        LabelledButton(pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, 60.0f});
+    engine::ui::Button& settings =
+        LabelledButton(pausePanel, "Settings", "Settings", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, -50.0f});
     engine::ui::Button& leave =
-        LabelledButton(pausePanel, "Leave", "Leave match", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, -110.0f});
+        LabelledButton(pausePanel, "Leave", "Leave match", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, -160.0f});
     made.MenuRow = &row.AddComponent<InGameMenuView>();
     made.MenuRow->CanvasGroup = &rowGroup;
     made.MenuRow->ScoreboardButton = &menuButton;
@@ -541,6 +543,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.PauseMenu->Panel = &pausePanel;
     made.PauseMenu->BackButton = &resume;
     made.PauseMenu->QuitButton = &leave;
+    made.PauseMenu->SettingsButton = &settings;
 
     // The chat input, lower centre: the line to type in and its close button.
     engine::GameObject& chat = Child(root, "ChatMenu", {0.5f, 0.5f}, {}, {});

@@ -80,6 +80,8 @@ void NavigationBar::Awake() {
         _backToken = BackButton->onClick.Add([this] { Fire(NavigationEventType::GameBack); });
     if (QuitButton != nullptr)
         _quitToken = QuitButton->onClick.Add([this] { Fire(NavigationEventType::Quit); });
+    if (SettingsButton != nullptr)
+        _settingsToken = SettingsButton->onClick.Add([this] { Fire(NavigationEventType::Settings); });
     if (Panel != nullptr) Panel->SetActive(false);
 }
 
@@ -88,6 +90,8 @@ void NavigationBar::OnDestroy() {
         BackButton->onClick.Remove(*_backToken);
     if (QuitButton != nullptr && _quitToken && engine::IsAlive(QuitButton))
         QuitButton->onClick.Remove(*_quitToken);
+    if (SettingsButton != nullptr && _settingsToken && engine::IsAlive(SettingsButton))
+        SettingsButton->onClick.Remove(*_settingsToken);
     ZarvoBehaviour::OnDestroy();
 }
 
@@ -345,6 +349,8 @@ void InGameMenuController::OnNavigationBarPressed(NavigationEventType type) {
             _navbarToggledState = false;
             CloseSubMenu(NavigationBar);
             break;
+        case NavigationEventType::Settings:
+            break;  // the settings panel's host opens it
         default:
             if (Logger) Logger->LogError("Unsupported NavigationEventType: {0}", static_cast<int>(type));
             break;

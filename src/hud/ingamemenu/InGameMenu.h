@@ -36,7 +36,7 @@
 
 namespace skyrend::hud {
 
-enum class NavigationEventType { GameBack = 0, GameChat = 1, Quit = 2 };
+enum class NavigationEventType { GameBack = 0, GameChat = 1, Quit = 2, Settings = 3 };
 class NavigationBarSignal : public zarvo::Signal<NavigationEventType> {};
 
 // What the armory had selected when a practice match was started from it.
@@ -83,13 +83,14 @@ public:
 };
 
 // The pause panel: Display(true) shows it on its first tab; its back button fires GameBack, its leave
-// button Quit.
+// button Quit, its settings button Settings (the settings panel's host opens it).
 class NavigationBar final : public zarvo::ZarvoBehaviour, public INavigationBar {
 public:
     // Designer references.
     engine::GameObject* Panel = nullptr;
     engine::ui::Button* BackButton = nullptr;
     engine::ui::Button* QuitButton = nullptr;
+    engine::ui::Button* SettingsButton = nullptr;
     // Set before Awake.
     std::shared_ptr<hud::NavigationBarSignal> NavigationBarSignal;
 
@@ -110,7 +111,7 @@ private:
 
     bool _visible = false;
     std::optional<int> _tab;
-    std::optional<engine::EventToken> _backToken, _quitToken;
+    std::optional<engine::EventToken> _backToken, _quitToken, _settingsToken;
 };
 
 // The HUD's button row: menu, chat and emoji buttons. On the desktop HUD none of them shows; the menu

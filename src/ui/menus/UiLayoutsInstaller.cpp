@@ -21,6 +21,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/widgets/WidgetComponents.h"
 
@@ -106,6 +107,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterOverlayComponents(registry);
     RegisterWidgetComponents(registry);
     RegisterShowcaseComponents(registry);
+    RegisterSettingsComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -80,6 +80,8 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/PlatformEvents.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/settings/InMatchSettings.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -262,6 +264,21 @@ TEST_F(GameplaySceneTest, AClickReachesTheHudsMenuButtonAndThePausePanelsButtons
     engine::GameObject* events = InScene(*gameplay, "EventSystem");
     ASSERT_NE(events, nullptr);
     EXPECT_EQ(engine::ui::EventSystem::Current(), events->GetComponent<engine::ui::EventSystem>());
+}
+
+TEST_F(GameplaySceneTest, ThePausePanelsSettingsButtonOpensTheSettingsPanelOverTheMatch) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    const auto host = container->Get<ui::GameplaySettingsView>();
+    ASSERT_TRUE(host && host->Panel);
+    EXPECT_FALSE(host->Shown());
+    ASSERT_NO_FATAL_FAILURE(Press("MenuButton"));
+    ASSERT_NO_FATAL_FAILURE(Press("Settings"));
+    Frames(1);
+    EXPECT_TRUE(host->Shown()) << "the pause panel's settings button opens it";
+    engine::GameObject* close = ui::FindUiNode(*host->Panel, "CloseButton");
+    ASSERT_NE(close, nullptr);
+    Click(*close->GetComponent<engine::ui::RectTransform>());
+    EXPECT_FALSE(host->Shown()) << "its back button closes it";
 }
 
 struct MenuRecord {

@@ -61,32 +61,6 @@ float ShareInColor(const std::vector<std::uint8_t>& pixels, const GameObject& ob
     return total == 0 ? 0.0f : float(inside) / float(total);
 }
 
-// A left click at the centre of an object's rect, through the window's event queue.
-void Click(Window& window, const GameObject& object) {
-    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    const int x = int((corners[0].x + corners[2].x) / 2);
-    const int y = Height - int((corners[0].y + corners[2].y) / 2);
-    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = id;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
-    window.engine->Step(1.0f / 60.0f);
-    for (const bool down : {true, false}) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = id;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-        window.engine->Step(1.0f / 60.0f);
-    }
-}
-
 bool Shows(ScreenId screen) {
     const auto controller = Controller();
     return controller && controller->CurrentScreen() == screen;

@@ -9,7 +9,9 @@
 #include <functional>
 #include <thread>
 
+#include "engine/GameObject.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/RectTransform.h"
 
 namespace skyrend::app {
 
@@ -40,6 +42,36 @@ inline void PressKey(engine::screenshot::Window& window, SDL_Keycode key) {
         e.key.windowID = id;
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        window.engine->Step(1.0f / 60.0f);
+    }
+}
+
+// A left click at the centre of an object's rect, through the window's event queue (the window's height
+// turns the rect's bottom-left origin into the queue's top-left one).
+inline void Click(engine::screenshot::Window& window, const engine::GameObject& object) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    const int x = int((corners[0].x + corners[2].x) / 2);
+    const int y = height - int((corners[0].y + corners[2].y) / 2);
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = id;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    window.engine->Step(1.0f / 60.0f);
+    for (const bool down : {true, false}) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         window.engine->Step(1.0f / 60.0f);
     }

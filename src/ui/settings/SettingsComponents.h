@@ -1,0 +1,13 @@
+#pragma once
+// The layout builders of the settings screens: "SettingsScreen" (the settings screen, which makes its panel
+// from a layout), "SettingsPanel" (the tab bar), "GameplaySettings", "AudioSettings", "ControlsSettings"
+// (the tabs), "CustomizeHUDScreen" (the touch layout editor) and "CustomizeHUDElement" (a movable piece of
+// it). Their services come from the build's container.
+
+namespace skyrend::ui {
+
+class UiComponentRegistry;
+
+void RegisterSettingsComponents(UiComponentRegistry& registry);
+
+}  // namespace skyrend::ui
