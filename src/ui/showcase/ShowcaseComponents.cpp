@@ -5,13 +5,19 @@
 #include <string_view>
 #include <utility>
 
+#include "app/scenes/SceneSignals.h"
 #include "data/caches/AlertService.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/PlayerCacheSignals.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Weapon.h"
 #include "data/webservices/ClientAPIService.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
@@ -25,6 +31,7 @@
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuModelView.h"
+#include "ui/showcase/MenuPilotStage.h"
 
 namespace skyrend::ui {
 
@@ -109,6 +116,51 @@ void BuildEnterAliasName(engine::GameObject& object, const json& fields, UiBuild
     });
 }
 
+// The profile's pilot with the primary weapon of its first loadout; a profile without loadouts (an offline
+// start) holds the first weapon the pilots can draw. None before the profile is known.
+std::optional<StagePilot> ProfilePilot(const data::PlayerCache& cache, const data::IDataService* data,
+                                       const IMenuPilots* pilots) {
+    const std::shared_ptr<data::UserData> user = cache.UserData;
+    if (!user || !user->Profile) return std::nullopt;
+    StagePilot pilot{.AvatarID = user->Profile->AvatarID};
+    if (user->Loadouts && !user->Loadouts->empty() && user->Loadouts->front() &&
+        user->Loadouts->front()->PrimaryID > 0) {
+        pilot.WeaponID = user->Loadouts->front()->PrimaryID;
+    } else if (data != nullptr && pilots != nullptr) {
+        if (const auto weapons = data->Weapons()) {
+            for (const auto& weapon : *weapons) {
+                if (weapon && pilots->HasWeaponVisual(weapon->ID)) {
+                    pilot.WeaponID = weapon->ID;
+                    break;
+                }
+            }
+        }
+    }
+    return pilot;
+}
+
+void BuildPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& showcase = object.AddComponent<MenuAvatarShowcase>();
+    showcase.Pilots = Service<IMenuPilots>(context);
+    showcase.Routines = Service<zarvo::CoroutineStarter>(context);
+    // Drags anywhere on the stage turn the pilot.
+    object.AddComponent<engine::ui::InvisibleRaycastTarget>();
+    auto& stage = object.AddComponent<MenuPilotStage>();
+    stage.Showcase = &showcase;
+    stage.StandHeight = UiBuildContext::Number(fields, "StandHeight", stage.StandHeight);
+    stage.MenuChangedSignal = Service<app::MenuChangedSignal>(context);
+    if (const auto cache = Service<data::PlayerCache>(context))
+        stage.ProfilePilot =
+            [weak = std::weak_ptr<data::PlayerCache>(cache),
+             data = std::weak_ptr<data::IDataService>(Service<data::IDataService>(context)),
+             pilots = std::weak_ptr<IMenuPilots>(showcase.Pilots)]() -> std::optional<StagePilot> {
+            const auto held = weak.lock();
+            return held ? ProfilePilot(*held, data.lock().get(), pilots.lock().get()) : std::nullopt;
+        };
+    if (engine::GameObject* floor = context.NodeField(fields, "Floor"))
+        stage.Floor = floor->GetComponent<engine::ui::RectTransform>();
+}
+
 }  // namespace
 
 void RegisterShowcaseComponents(UiComponentRegistry& registry) {
@@ -138,6 +190,7 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
                           stage.Pilots = Service<IMenuPilots>(context);
                           stage.Routines = Service<zarvo::CoroutineStarter>(context);
                       });
+    registry.Register("MenuPilotStage", &BuildPilotStage);
     registry.Register("FriendUI", &BuildFriendUI);
     registry.Register("EnterAliasName", &BuildEnterAliasName);
 }

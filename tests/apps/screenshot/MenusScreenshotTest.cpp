@@ -1,7 +1,8 @@
-// The menus of the real game in a window: from the home screen a click through the window's event queue
+// The menus of the real game in a window. From the home screen a click through the window's event queue
 // opens the play-mode screen, Escape (through the queue too) brings the home screen back, and so does the
 // gamepad's B. Each screen is written as PNG and probed: the screen shown draws its buttons in their
-// colours, the one left draws nothing.
+// colours, the one left draws nothing. At home the profile's pilot lands on its stage: drawn inside the
+// stage, on its floor, not at the world's origin.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include "WindowSteps.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/SceneNames.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
@@ -25,6 +28,9 @@
 #include "support/EngineTestSupport.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/showcase/MenuAvatar.h"
+#include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuPilotStage.h"
 
 namespace skyrend::app {
 namespace {
@@ -92,20 +98,31 @@ bool Shows(ScreenId screen) {
     return controller && controller->CurrentScreen() == screen;
 }
 
-TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
+// The composed game booted to its home screen in a window.
+class MenusScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto uiSystem = std::make_unique<engine::ui::UiSystem>();
+        uiSystem->SetInput(&input);
+        std::string skip;
+        window = OpenWindow(skip, std::move(uiSystem));
+        SKIP_WITHOUT_DISPLAY(window.engine, skip);
+        window.sdl->AttachInput(input);
+        RegisterComposition();
+        SceneManager::LoadScene(scenes::Boot);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return Shows(ScreenId::Home); }, 30))
+            << "the boot reaches the home screen";
+    }
+
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
     InputSystem input;  // the window's keys, outliving the engine as in the game
-    auto uiSystem = std::make_unique<engine::ui::UiSystem>();
-    uiSystem->SetInput(&input);
-    OPEN_WINDOW_OR_SKIP(window, std::move(uiSystem));
-    window.sdl->AttachInput(input);
-    RegisterComposition();
-    SceneManager::LoadScene(scenes::Boot);
-    ASSERT_TRUE(StepUntil(
-        window, [] { return Shows(ScreenId::Home); }, 30))
-        << "the boot reaches the home screen";
+    Window window;
+};
+
+TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
     GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayModeButton");
     GameObject* play = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayButton");
     GameObject* back = Node("MenusRoot/SafeArea/Menus/PlayModeScreen/BackButton");
@@ -144,6 +161,84 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
         EXPECT_GT(ShareInColor(again, *play, orange), 0.5f) << "Play is drawn again";
         EXPECT_LT(ShareInColor(again, *back, slate), 0.05f) << "the play-mode screen is gone";
     }
+}
+
+// The screen rect (pixels, bottom-left origin) of everything drawn at and below `object`.
+void DrawnScreenRect(const GameObject& object, const Camera& camera, Rect& rect, bool& any) {
+    if (!object.ActiveSelf()) return;
+    object.ForEachComponent<Renderer>([&](Renderer& renderer) {
+        if (!renderer.IsActiveAndEnabled()) return;
+        const Bounds b = renderer.GetBounds();
+        const Vector3 low = camera.WorldToScreenPoint(b.center - b.extents);
+        const Vector3 high = camera.WorldToScreenPoint(b.center + b.extents);
+        if (!any) rect = Rect{low.x, low.y, 0.0f, 0.0f};
+        const float x0 = std::min(rect.x, low.x);
+        const float y0 = std::min(rect.y, low.y);
+        const float x1 = std::max(rect.x + rect.width, high.x);
+        const float y1 = std::max(rect.y + rect.height, high.y);
+        rect = Rect{x0, y0, x1 - x0, y1 - y0};
+        any = true;
+    });
+    const Transform& t = object.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        DrawnScreenRect(t.GetChild(i).GetGameObject(), camera, rect, any);
+}
+
+TEST_F(MenusScreenshotTest, AtHomeThePilotLandsOnItsStageWithItsWeapon) {
+    auto* stage = FindObjectOfType<ui::MenuPilotStage>();
+    ASSERT_NE(stage, nullptr) << "the menus' roots carry the stage";
+    ASSERT_NE(stage->Showcase, nullptr);
+    // While it drops onto the floor the pilot is above its place.
+    ASSERT_TRUE(StepUntil(
+        window, [stage] { return stage->Landing(); }, 20))
+        << "the profile's pilot arrives and lands";
+    ASSERT_TRUE(StepUntil(
+        window, [stage] { return !stage->Landing(); }, 5))
+        << "the landing ends";
+    ui::MenuAvatar& pilot = *stage->Showcase->Avatar();
+    EXPECT_NE(pilot.Weapon(), nullptr) << "the pilot holds its weapon";
+    EXPECT_TRUE(pilot.IsVisible) << "the weapon warped in as the landing ended";
+
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "menus-home-pilot.png");
+
+    Rect drawn{};
+    bool any = false;
+    DrawnScreenRect(pilot.GetGameObject(), *camera, drawn, any);
+    ASSERT_TRUE(any) << "the pilot draws";
+    const auto stageCorners =
+        stage->GetGameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const auto floorCorners = stage->Floor->GetWorldCorners();
+    const float cx = drawn.x + drawn.width / 2;
+    const float cy = drawn.y + drawn.height / 2;
+    EXPECT_GT(cx, stageCorners[0].x);
+    EXPECT_LT(cx, stageCorners[2].x);
+    EXPECT_GT(cy, stageCorners[0].y);
+    EXPECT_LT(drawn.y + drawn.height, stageCorners[2].y) << "the pilot fits the stage";
+    EXPECT_NEAR(drawn.y, floorCorners[1].y, 6.0f) << "the pilot stands on the floor";
+    EXPECT_GT(drawn.height, 0.4f * (stageCorners[2].y - stageCorners[0].y)) << "the pilot is stage-sized";
+    const Vector3 origin = camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(origin.x >= drawn.x && origin.x <= drawn.x + drawn.width && origin.y >= drawn.y &&
+                 origin.y <= drawn.y + drawn.height)
+        << "not at the world's origin";
+
+    // Inside the pilot's rect the picture shows the pilot, not the menus' backdrop.
+    const Color backdrop = camera->backgroundColor;
+    int inked = 0;
+    int total = 0;
+    for (int y = std::max(0, int(drawn.y)); y < std::min(Height, int(drawn.y + drawn.height)); ++y) {
+        for (int x = std::max(0, int(drawn.x)); x < std::min(Width, int(drawn.x + drawn.width)); ++x) {
+            const std::uint8_t* p = &shot[(std::size_t(y) * Width + std::size_t(x)) * 4];
+            ++total;
+            inked += std::abs(p[0] / 255.0f - backdrop.r) > 0.08f ||
+                     std::abs(p[1] / 255.0f - backdrop.g) > 0.08f ||
+                     std::abs(p[2] / 255.0f - backdrop.b) > 0.08f;
+        }
+    }
+    ASSERT_GT(total, 0);
+    EXPECT_GT(float(inked) / float(total), 0.2f) << "the pilot's pixels are drawn in its rect";
 }
 
 }  // namespace
