@@ -11,6 +11,7 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "ui/menus/ScreenIds.h"
@@ -80,7 +81,12 @@ void MenuPilotStage::OnDestroy() {
 void MenuPilotStage::OnMenuChanged(const app::MenuChangeData& data) {
     if (Showcase == nullptr) return;
     const bool home = data.NewScreen == ScreenId::Home;
-    if (!home && !data.ShowPlayerAvatar) {
+    const bool shown = home || data.ShowPlayerAvatar;
+    // The floor and the drag area go with the pilot.
+    if (Floor != nullptr) Floor->GetGameObject().SetActive(shown);
+    if (auto* area = GetGameObject().GetComponent<engine::ui::InvisibleRaycastTarget>())
+        area->SetEnabled(shown);
+    if (!shown) {
         Showcase->Hide();
         return;
     }

@@ -26,7 +26,9 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/overlays/AutoRefreshingAlertUI.h"
 #include "ui/overlays/EnterAliasName.h"
+#include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/PlayerRows.h"
+#include "ui/overlays/Spinner.h"
 #include "ui/showcase/CardView.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuAvatarView.h"
@@ -108,12 +110,21 @@ void BuildEnterAliasName(engine::GameObject& object, const json& fields, UiBuild
     popup.PlayerCache = Service<data::PlayerCache>(context);
     popup.NameChangedSignal = Service<data::NameChangedSignal>(context);
     popup.Message = Service<IMenuToast>(context);
-    context.Defer([&popup, &context, fields] {
-        popup.TitleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
-        popup.DescriptionText = ComponentAt<engine::ui::Text>(context, fields, "Description");
-        popup.OkButton = ComponentAt<engine::ui::Button>(context, fields, "Ok");
-        popup.InputField = ComponentAt<engine::ui::InputField>(context, fields, "Input");
-    });
+    context.Defer(
+        [&popup, &context, fields, layer = std::weak_ptr<OverlayLayer>(Service<OverlayLayer>(context))] {
+            // The OK button's request spins the overlay layer's busy spinner over it, with its input blocker.
+            popup.Spinner = [layer, target = engine::ObjectRef<SpinnerTarget>(ComponentAt<SpinnerTarget>(
+                                        context, fields, "OkSpinner"))](bool spinning) {
+                const auto held = layer.lock();
+                Spinner* spinner = held ? held->BusySpinner : nullptr;
+                if (spinner != nullptr && engine::IsAlive(spinner))
+                    spinner->SetIsSpinning(spinning, target.Get(), true);
+            };
+            popup.TitleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
+            popup.DescriptionText = ComponentAt<engine::ui::Text>(context, fields, "Description");
+            popup.OkButton = ComponentAt<engine::ui::Button>(context, fields, "Ok");
+            popup.InputField = ComponentAt<engine::ui::InputField>(context, fields, "Input");
+        });
 }
 
 // The profile's pilot with the primary weapon of its first loadout; a profile without loadouts (an offline

@@ -2,7 +2,10 @@
 // opens the play-mode screen, Escape (through the queue too) brings the home screen back, and so does the
 // gamepad's B. Each screen is written as PNG and probed: the screen shown draws its buttons in their
 // colours, the one left draws nothing. At home the profile's pilot lands on its stage: drawn inside the
-// stage, on its floor, not at the world's origin.
+// stage, on its floor, not at the world's origin. Over the play-mode screen the alias pop-up (opened as
+// the menu tutorial opens it) dims the screen; a name typed and OK clicked through the queue start the busy
+// spinner, which holds back the gamepad's B; offline nobody answers, so at the API's time-out (on the
+// spinner's injected clock) the toast says the service is not available, readable, and Escape goes back.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,13 +24,22 @@
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "localization/catalogue/Loc.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/EnterAliasName.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/overlays/Spinner.h"
 #include "ui/showcase/MenuAvatar.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuPilotStage.h"
@@ -65,6 +77,21 @@ float ShareInColor(const std::vector<std::uint8_t>& pixels, const GameObject& ob
         }
     }
     return total == 0 ? 0.0f : float(inside) / float(total);
+}
+
+// The share of an object's screen rect drawn light (every channel above 0.6).
+float ShareBright(const std::vector<std::uint8_t>& pixels, const GameObject& object) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    int bright = 0;
+    int total = 0;
+    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y) {
+        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x) {
+            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
+            ++total;
+            bright += std::min({p[0], p[1], p[2]}) > 153;
+        }
+    }
+    return total == 0 ? 0.0f : float(bright) / float(total);
 }
 
 // A left click at the centre of an object's rect, through the window's event queue.
@@ -239,6 +266,89 @@ TEST_F(MenusScreenshotTest, AtHomeThePilotLandsOnItsStageWithItsWeapon) {
     }
     ASSERT_GT(total, 0);
     EXPECT_GT(float(inked) / float(total), 0.2f) << "the pilot's pixels are drawn in its rect";
+}
+
+// A gamepad's button pressed in one frame and let go in the next, as the window's controller events reach
+// the input system.
+void PressPad(Window& window, InputSystem& input, GamepadButton button) {
+    input.QueueGamepadConnected(7, "Pad", GamepadFamily::Xbox, 0);
+    window.engine->Step(1.0f / 60.0f);
+    input.QueueGamepadButton(7, button, true);
+    window.engine->Step(1.0f / 60.0f);
+    input.QueueGamepadButton(7, button, false);
+    window.engine->Step(1.0f / 60.0f);
+}
+
+Color Scaled(Color c, float by) {
+    return {c.r * by, c.g * by, c.b * by, 1.0f};
+}
+
+TEST_F(MenusScreenshotTest, APopUpOverAScreenAndTheOfflineTimeOutsToastWhileBackWaitsForTheSpinner) {
+    Click(window, *Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayModeButton"));
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::PlayMode); }, 5));
+    GameObject* back = Node("MenusRoot/SafeArea/Menus/PlayModeScreen/BackButton");
+    ASSERT_NE(back, nullptr);
+
+    const auto layer = zarvo::ProjectContext::ProjectContainer().Get<ui::OverlayLayer>();
+    ASSERT_TRUE(layer && layer->Menus && layer->BusySpinner && layer->Message);
+    double now = 0.0;
+    layer->BusySpinner->Clock = [&now] { return now; };
+    // The menu tutorial's step that asks a new player for a name.
+    auto* popup = layer->Menus->Open<ui::EnterAliasName>();
+    ASSERT_NE(popup, nullptr);
+    window.engine->Step(1.0f / 60.0f);
+    const std::vector<std::uint8_t> shown = Capture(window);
+    Save(shown, "menus-popup.png");
+    GameObject* panel = ui::FindUiNode(popup->GetGameObject(), "Panel");
+    ASSERT_NE(panel, nullptr);
+    const Color slate{0x2c / 255.0f, 0x3e / 255.0f, 0x5c / 255.0f, 1};
+    EXPECT_GT(ShareInColor(shown, *panel, {0x1c / 255.0f, 0x27 / 255.0f, 0x40 / 255.0f, 1}), 0.3f)
+        << "the pop-up's panel is drawn";
+    // The screen's back button shows through the pop-up's dim (black at 0xa0), so the pop-up is above it.
+    EXPECT_GT(ShareInColor(shown, *back, Scaled(slate, 1.0f - 0xa0 / 255.0f)), 0.5f)
+        << "dimmed by the pop-up";
+    EXPECT_LT(ShareInColor(shown, *back, slate), 0.05f) << "not drawn over the pop-up";
+
+    // A name typed into the field and OK clicked, through the window's queue.
+    ASSERT_NE(popup->InputField, nullptr);
+    Click(window, popup->InputField->GetGameObject());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "Ace7");
+    ASSERT_EQ(SDL_PushEvent(&text), 1) << SDL_GetError();
+    window.engine->Step(1.0f / 60.0f);
+    EXPECT_NE(popup->InputField->text().find("Ace7"), std::string::npos) << popup->InputField->text();
+    ASSERT_NE(popup->OkButton, nullptr);
+    Click(window, popup->OkButton->GetGameObject());
+    ASSERT_TRUE(layer->BusySpinner->IsSpinning()) << "the request spins over OK";
+    PressPad(window, input, GamepadButton::East);
+    EXPECT_TRUE(Shows(ScreenId::PlayMode)) << "the busy spinner holds the back press";
+
+    // Offline the request is never answered: the API's time-out ends the wait with a toast.
+    now = ui::Spinner::DefaultRequestTimeout + 1.0;
+    window.engine->Step(1.0f / 60.0f);
+    EXPECT_FALSE(layer->BusySpinner->IsSpinning());
+    GameObject* toast = &layer->Message->GetGameObject();
+    ASSERT_TRUE(toast->ActiveInHierarchy()) << "the toast shows";
+    auto* label = ui::FindUiNode(*toast, "Text")->GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), Loc::TranslateOrKey(ui::Spinner::ServiceNotAvailableTerm));
+    EXPECT_NE(label->GetText(), ui::Spinner::ServiceNotAvailableTerm) << "a text, not its key";
+    const std::vector<std::uint8_t> toasted = Capture(window);
+    Save(toasted, "menus-toast.png");
+    // Readable: light glyphs on the toast's dark plate, a fair share of its text line and not all of it.
+    const float ink = ShareBright(toasted, label->GetGameObject());
+    EXPECT_GT(ink, 0.04f) << "the toast's text is drawn";
+    EXPECT_LT(ink, 0.5f) << "as glyphs, not a light block";
+
+    PressKey(window, SDLK_ESCAPE);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::Home); }, 5))
+        << "with the spinner gone Escape goes back (a pop-up that cannot be closed from outside stays)";
+    EXPECT_EQ(layer->Menus->OpenMenu(), popup);
+    layer->Menus->Close();
 }
 
 }  // namespace
