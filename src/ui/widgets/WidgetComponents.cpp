@@ -8,8 +8,11 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/util/CustomColors.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/widgets/IteratingListView.h"
+#include "ui/widgets/LabeledButtons.h"
 #include "ui/widgets/PooledScrollList.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/ScrollCarousel.h"
@@ -43,6 +46,31 @@ void BuildPressedButton(engine::GameObject& object, const json& fields, Context&
     auto& button = object.AddComponent<PressedButton>();
     ApplySelectableFields(button, object, fields, context);
     button.Type = PressMode(fields);
+}
+
+void BuildLabeledButton(engine::GameObject& object, const json& fields, Context& context) {
+    auto& button = object.AddComponent<LabeledButton>();
+    ApplySelectableFields(button, object, fields, context);
+    button.Type = PressMode(fields);
+    engine::GameObject* label = context.NodeField(fields, "Label");
+    context.Defer([&button, label] { button.Label = ComponentAt<engine::ui::Text>(label); });
+}
+
+void BuildMenuSelectButton(engine::GameObject& object, const json& fields, Context& context) {
+    // Its references are read before it wakes: the tree activates after every component is built.
+    auto& button = object.AddComponent<MenuSelectButton>();
+    ApplySelectableFields(button, object, fields, context);
+    button.Type = PressMode(fields);
+    if (zarvo::IContainer* container = context.Services().Container)
+        button.CustomColors = container->Get<zarvo::CustomColors>();
+    engine::GameObject* background = context.NodeField(fields, "Background");
+    engine::GameObject* stroke = context.NodeField(fields, "Stroke");
+    engine::GameObject* label = context.NodeField(fields, "Label");
+    context.Defer([&button, background, stroke, label] {
+        button.Background = ComponentAt<engine::ui::Image>(background);
+        button.Stroke = ComponentAt<engine::ui::Image>(stroke);
+        button.Label = ComponentAt<engine::ui::Text>(label);
+    });
 }
 
 void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
@@ -130,6 +158,8 @@ void BuildIteratingList(engine::GameObject& object, const json& fields, Context&
 
 void RegisterWidgetComponents(UiComponentRegistry& registry) {
     registry.Register("PressedButton", &BuildPressedButton);
+    registry.Register("LabeledButton", &BuildLabeledButton);
+    registry.Register("MenuSelectButton", &BuildMenuSelectButton);
     registry.Register("ZarvoToggle", &BuildToggle);
     registry.Register("ZarvoToggleGroup", &BuildToggleGroup);
     registry.Register("PooledScrollList", &BuildPooledList);

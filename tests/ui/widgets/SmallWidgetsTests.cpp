@@ -1,5 +1,6 @@
 // The small widgets: the invisible click area, the field's clear button, the drop counter's dimming, the
-// faded image group, the section's layout switch and the list placement.
+// faded image group, the section's layout switch and the list placement; the labelled buttons' disabled
+// states and the select button's palette colours.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/util/CustomColors.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/widgets/LabeledButtons.h"
 #include "ui/widgets/SmallWidgets.h"
 
 namespace skyrend::ui {
@@ -99,6 +102,46 @@ TEST(SmallWidgets, ASectionSwitchesTheLayoutGroupsOfItsActiveChildren) {
     EXPECT_NEAR(engine::Quaternion::Angle(placement.Rotation(), engine::Quaternion::Euler(0.0f, 90.0f, 0.0f)),
                 0.0f, 1e-3f);
     EXPECT_EQ(placement.Scale.x, 450.0f);
+}
+
+TEST(SmallWidgets, DisabledLabelledButtonsStopPressingAndTheSelectButtonTakesItsPalettesColours) {
+    Rig r;
+    engine::ui::PointerEventData tap;
+    tap.button = engine::ui::InputButton::Left;
+
+    auto& labelled = engine::GameObject::Create("Equip").AddComponent<LabeledButton>();
+    labelled.Type = ButtonType::MultiTap;
+    int presses = 0;
+    labelled.ButtonPressed.Add([&presses](PressedButton&) { ++presses; });
+    labelled.OnPointerDown(tap);
+    labelled.SetDisabledState();
+    labelled.OnPointerDown(tap);
+    EXPECT_EQ(presses, 1) << "no press once disabled";
+
+    engine::GameObject& object = engine::GameObject::Create("Select");
+    object.SetActive(false);
+    auto& select = object.AddComponent<MenuSelectButton>();
+    select.Type = ButtonType::MultiTap;
+    select.CustomColors = std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load());
+    select.Background = &engine::GameObject::Create("Background").AddComponent<engine::ui::Image>();
+    select.Label = &engine::GameObject::Create("Label").AddComponent<engine::ui::Text>();
+    // No stroke: the rest is coloured all the same.
+    object.SetActive(true);
+    const zarvo::ButtonState equip({0.1f, 0.2f, 0.3f, 1}, {1, 1, 1, 1}, {0.4f, 0.5f, 0.6f, 1},
+                                   {0.7f, 0.8f, 0.9f, 1});
+    select.SetDisabledState();
+    select.SetNormalState(equip);
+    EXPECT_TRUE(select.IsInteractable());
+    EXPECT_EQ(select.Background->color, equip.Background());
+    EXPECT_EQ(select.Label->color, equip.Text());
+    select.SetDisabledState();
+    EXPECT_FALSE(select.IsInteractable());
+    EXPECT_EQ(select.Background->color, select.CustomColors->DisabledState().Background());
+    EXPECT_EQ(select.Label->color, select.CustomColors->DisabledState().Text());
+    int selected = 0;
+    select.ButtonPressed.Add([&selected](PressedButton&) { ++selected; });
+    select.OnPointerDown(tap);
+    EXPECT_EQ(selected, 0);
 }
 
 }  // namespace
