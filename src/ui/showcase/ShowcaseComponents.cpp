@@ -34,6 +34,8 @@
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuModelView.h"
 #include "ui/showcase/MenuPilotStage.h"
+#include "ui/showcase/WeaponCard.h"
+#include "ui/widgets/PressedButton.h"
 
 namespace skyrend::ui {
 
@@ -89,6 +91,32 @@ void BuildCardView(engine::GameObject& object, const json& fields, UiBuildContex
         card.Name = ComponentAt<engine::ui::Text>(context, fields, "Name");
         card.TypeIcon = ComponentAt<engine::ui::Image>(context, fields, "TypeIcon");
         card.CategoryName = ComponentAt<engine::ui::Text>(context, fields, "CategoryName");
+    });
+}
+
+void BuildWeaponCard(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& card = object.AddComponent<WeaponCard>();
+    card.Items = Service<IMenuItems>(context);
+    card.Visuals = Service<IMenuVisuals>(context);
+    card.CustomColors = Service<zarvo::CustomColors>(context);
+    context.Defer([&card, &context, fields] {
+        card.CardViewRef = ComponentAt<CardView>(context, fields, "CardView");
+        card.WeaponFamilyName = ComponentAt<engine::ui::Text>(context, fields, "FamilyName");
+        card.WeaponModName = ComponentAt<engine::ui::Text>(context, fields, "ModName");
+        card.FamilyNameBar = ComponentAt<engine::ui::Image>(context, fields, "NameBar");
+        card.CardStroke = ComponentAt<engine::ui::Image>(context, fields, "Stroke");
+    });
+}
+
+void BuildPerkCardGroup(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& group = object.AddComponent<PerkCardGroupView>();
+    context.Defer([&group, &context, fields] {
+        group.Button1 = ComponentAt<PressedButton>(context, fields, "Button1");
+        group.Button2 = ComponentAt<PressedButton>(context, fields, "Button2");
+        group.Button3 = ComponentAt<PressedButton>(context, fields, "Button3");
+        group.Card1 = ComponentAt<CardView>(context, fields, "Card1");
+        group.Card2 = ComponentAt<CardView>(context, fields, "Card2");
+        group.Card3 = ComponentAt<CardView>(context, fields, "Card3");
     });
 }
 
@@ -202,6 +230,8 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
                           stage.Routines = Service<zarvo::CoroutineStarter>(context);
                       });
     registry.Register("MenuPilotStage", &BuildPilotStage);
+    registry.Register("WeaponCard", &BuildWeaponCard);
+    registry.Register("PerkCardGroupView", &BuildPerkCardGroup);
     registry.Register("FriendUI", &BuildFriendUI);
     registry.Register("EnterAliasName", &BuildEnterAliasName);
 }
