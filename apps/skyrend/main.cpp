@@ -2,7 +2,9 @@
 // scenes), starts on "Boot" and runs the frame loop in real time until the player quits (Escape outside a
 // match or a message box, closing the window, Ctrl-C) or the given number of frames has run. Opens a window
 // when a display is there; without one, or with --headless, it runs on the headless backend. Its content is
-// the installed folder the packer publishes, unless SKYREND_CONTENT_DIR names another.
+// the installed folder the packer publishes, unless SKYREND_CONTENT_DIR names another. A deep link given with
+// --link (the only way a desktop hands the game one) goes through the game's strict link parser once the
+// project is up, and is carried out when the menus arrive home.
 
 #include <atomic>
 #include <charconv>
@@ -32,8 +34,11 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/di/ProjectContext.h"
 #include "skyrend/composition/Composition.h"
 #include "skyrend/composition/RunControl.h"
+#include "ui/overlays/DeepLinks.h"
 
 namespace {
 
@@ -44,15 +49,17 @@ extern "C" void OnInterrupt(int) {
 }
 
 constexpr const char* Usage =
-    "usage: skyrend [--frames N] [--headless]\n"
+    "usage: skyrend [--frames N] [--headless] [--link URI]\n"
     "  --frames N   stop cleanly after N frames (0 or absent: run until quit)\n"
     "  --headless   no window (the game falls back to it by itself without a display)\n"
+    "  --link URI   a deep link to carry out in the menus (skyrend://...)\n"
     "  --help       this text\n";
 
 struct Options {
     long frames = 0;
     bool headless = false;
     bool help = false;
+    std::optional<std::string> link;
 };
 
 // The command line, or the reason it was refused.
@@ -73,6 +80,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--frames needs a whole number of frames, 0 or more";
                 return std::nullopt;
             }
+        } else if (arg == "--link") {
+            if (i + 1 >= argc || *argv[i + 1] == '\0') {
+                error = "--link needs a link";
+                return std::nullopt;
+            }
+            options.link = argv[++i];
         } else {
             error = "unknown option: " + std::string(arg);
             return std::nullopt;
@@ -80,6 +93,24 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     }
     return options;
 }
+
+// Hands the launch's deep link to the project's parser (which checks it and logs a refusal) once the
+// project is built, then goes.
+class LaunchLink final : public engine::MonoBehaviour {
+public:
+    explicit LaunchLink(std::string link) : _link(std::move(link)) {}
+
+protected:
+    void Update() override {
+        if (!zarvo::ProjectContext::Ready()) return;
+        if (const auto parser = zarvo::ProjectContext::ProjectContainer().Get<skyrend::ui::DeepLinkParser>())
+            parser->ProcessDeepLink(_link);
+        engine::Object::Destroy(GetGameObject());
+    }
+
+private:
+    std::string _link;
+};
 
 // The headless backend, driving `input` from its (scripted) events and running `audio`.
 std::unique_ptr<engine::IPlatformBackend> Headless(engine::InputSystem& input, engine::AudioSystem& audio) {
@@ -167,6 +198,11 @@ int main(int argc, char** argv) {
     auto& control = engine::GameObject::Create("RunControl");
     control.AddComponent<skyrend::app::RunControl>(frames, input, g_interrupted);
     engine::Object::DontDestroyOnLoad(control);
+    if (options->link) {
+        auto& link = engine::GameObject::Create("LaunchLink");
+        link.AddComponent<LaunchLink>(*options->link);
+        engine::Object::DontDestroyOnLoad(link);
+    }
     engine::SceneManager::LoadScene("Boot");
     engine.RunRealtime(60);
     return 0;

@@ -1,10 +1,13 @@
 // The composed "Menus" scene, headless on the recording backend: the CPU and the allocations of a menu
-// frame in which nothing changes, and of a screen push and its pop (each with the frame that draws it).
+// frame in which nothing changes, and of a screen push and its pop (each with the frame that draws it);
+// and the home screen as the game reaches it (booted from the installed content), with the profile's pilot
+// landed on its stage.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "BuildPaths.h"
 #include "CountingAllocator.h"
 #include "app/scenes/SceneNames.h"
 #include "engine/Engine.h"
@@ -16,6 +19,9 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "ui/menus/MenuController.h"
+#include "ui/showcase/MenuAvatar.h"
+#include "ui/showcase/MenuAvatarView.h"
+#include "ui/showcase/MenuPilotStage.h"
 
 namespace {
 
@@ -28,19 +34,29 @@ struct Menus {
     std::unique_ptr<engine::Engine> engine;
     std::shared_ptr<skyrend::ui::MenuController> controller;
 
-    Menus() {
+    // Straight into the "Menus" scene, or (`booted`) through the boot with the installed content.
+    explicit Menus(bool booted = false) {
         engine::EngineConfig config;
         config.backend =
             std::make_unique<engine::HeadlessBackend>(engine::HeadlessBackend::Options{1920, 1080, true});
         config.ui = std::make_unique<engine::ui::UiSystem>();
         engine = std::make_unique<engine::Engine>(std::move(config));
         skyrend::app::RegisterComposition();
-        engine::SceneManager::LoadScene(skyrend::app::scenes::Menus);
+        engine::SceneManager::LoadScene(booted ? skyrend::app::scenes::Boot : skyrend::app::scenes::Menus);
         // Warm-up: the first frames build the screens, fill atlases and grow buffers once.
         for (int i = 0; i < 120; ++i) engine->Step(1.0f / 60.0f);
+        for (int i = 0; booted && i < 3000 && !PilotLanded(); ++i) engine->Step(1.0f / 60.0f);
+        for (int i = 0; booted && i < 120; ++i) engine->Step(1.0f / 60.0f);
         for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
             if (context->GetContainer() != nullptr && !controller)
                 controller = context->GetContainer()->Get<skyrend::ui::MenuController>();
+    }
+
+    static bool PilotLanded() {
+        const auto* stage = engine::FindObjectOfType<skyrend::ui::MenuPilotStage>();
+        const skyrend::ui::MenuAvatar* pilot =
+            stage != nullptr && stage->Showcase != nullptr ? stage->Showcase->Avatar() : nullptr;
+        return pilot != nullptr && !stage->Landing() && pilot->IsVisible;
     }
 };
 
@@ -57,6 +73,21 @@ void BM_IdleMenuFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_IdleHomeFrameWithThePilot(benchmark::State& state) {
+    engine::test::ScopedEnv content{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    Menus menus(true);
+    if (!menus.controller || !Menus::PilotLanded()) {
+        state.SkipWithError("the booted menus show no landed pilot");
+        return;
+    }
+    std::int64_t allocations = 0;
+    for (auto _ : state) {
+        allocations += bench::AllocationsDuring([&] { menus.engine->Step(1.0f / 60.0f); });
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+}
+BENCHMARK(BM_IdleHomeFrameWithThePilot)->Unit(benchmark::kMicrosecond);
 
 void BM_ScreenPushAndPop(benchmark::State& state) {
     Menus menus;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -295,14 +296,19 @@ void UiSystem::Render() {
             _order.push_back(&slot);
         }
     }
-    // Camera and world canvases first (they belong to a camera's picture), then overlays.
-    std::stable_sort(_order.begin(), _order.end(), [](const Slot* a, const Slot* b) {
+    // Camera and world canvases first (they belong to a camera's picture), then overlays; equal ones in
+    // the order they were added (their slots' order, which is their addresses' order). A stable sort would
+    // take a buffer from the heap every frame.
+    std::sort(_order.begin(), _order.end(), [](const Slot* a, const Slot* b) {
         const bool ao = a->canvas->EventCamera() == nullptr;
         const bool bo = b->canvas->EventCamera() == nullptr;
         if (ao != bo) {
             return !ao;
         }
-        return a->canvas->sortingOrder < b->canvas->sortingOrder;
+        if (a->canvas->sortingOrder != b->canvas->sortingOrder) {
+            return a->canvas->sortingOrder < b->canvas->sortingOrder;
+        }
+        return std::less<const Slot*>()(a, b);
     });
     const auto w = static_cast<float>(render.ScreenWidth());
     const auto h = static_cast<float>(render.ScreenHeight());

@@ -4,6 +4,7 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "engine/Camera.h"
@@ -23,9 +24,14 @@
 #include "online/client/SkyrendClientService.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
+#include "ui/menus/HomeEvents.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuController.h"
 #include "ui/menus/UIRootController.h"
+#include "ui/overlays/DeepLinkServices.h"
+#include "ui/overlays/DeepLinks.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlaysInstaller.h"
 
 namespace skyrend::ui {
 
@@ -78,6 +84,21 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         return controller;
     }).NonLazy();
     container.Bind<MenuScreens>().AsSingle(screens);
+
+    // The home screen's queue of waiting events, with the run's pending deep link.
+    zarvo::BindMade<MenusHomeEvents>(container, [](zarvo::IContainer& c) {
+        auto events = std::make_shared<ServiceHomeEvents>();
+        events->Overlays = c.Get<OverlayLayer>();
+        events->MessageBox = c.Get<app::MessageBox>();
+        auto home = std::make_shared<MenusHomeEvents>(std::make_unique<MenuEventController>(
+            events, c.Get<app::IMessageBox>(), c.Get<DeepLinkContext>(), c.Get<MenuDeepLinks>(),
+            c.Get<zarvo::IZarvoLog>(), nullptr));
+        home->MenuChangedSignal = c.Get<app::MenuChangedSignal>();
+        home->RequestActiveMenuSignal = c.Get<app::RequestActiveMenuSignal>();
+        home->PopUpClosedSignal = c.Get<OtherMenuClosedSignal>();
+        home->LinkServices = c.Get<BackendDeepLinkServices>();
+        return home;
+    }).NonLazy();
 }
 
 void MenusInstaller::MakeScreens() {

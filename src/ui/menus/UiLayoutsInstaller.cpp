@@ -5,12 +5,14 @@
 
 #include "app/boot/MessageBox.h"
 #include "app/content/Atlases.h"
+#include "app/content/TestSettingsRecords.h"
 #include "engine/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextLocalizer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
+#include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
 #include "ui/layout/UiLayouts.h"
@@ -23,6 +25,7 @@
 #include "ui/overlays/Spinner.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
+#include "ui/widgets/MouseCursor.h"
 #include "ui/widgets/WidgetComponents.h"
 
 namespace skyrend::ui {
@@ -113,6 +116,11 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
     zarvo::BindMade<MenuBackInput>(container,
                                    [](zarvo::IContainer&) { return std::make_shared<MenuBackInput>(); });
+    // The display settings re-confine the cursor through it after a resolution or full-screen change.
+    zarvo::BindMade<MouseCursor>(container, [](zarvo::IContainer& c) {
+        return std::make_shared<MouseCursor>(c.Get<zarvo::CoroutineStarter>(),
+                                             c.Get<app::TestAccountSettings>());
+    });
     zarvo::BindMade<UiLayoutParts>(container, [](zarvo::IContainer& c) {
         auto parts = std::make_shared<UiLayoutParts>();
         std::shared_ptr<app::MessageBox> box = c.Get<app::MessageBox>();

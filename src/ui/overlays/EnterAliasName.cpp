@@ -39,7 +39,7 @@ std::optional<data::UserEditAliasData> RefusalRecord(
 }  // namespace
 
 void EnterAliasName::Awake() {
-    ZarvoBehaviour::Awake();
+    OtherMenu::Awake();
     _badWordList = Terms({"boot.aliasblacklistword1", "boot.aliasblacklistword2", "boot.aliasblacklistword3",
                           "boot.aliasblacklistword4"});
     _duplicateMessages = Terms({"boot.aliasduplicate1", "boot.aliasduplicate2", "boot.aliasduplicate3"});
@@ -137,7 +137,8 @@ void EnterAliasName::Update() {
     }
     if (_closeInFrames > 0 && --_closeInFrames == 0) {
         _closeInFrames = -1;
-        if (Close) Close();
+        if (Closing) Closing();
+        Close();
         if (Spinner) Spinner(false);
     }
 }
@@ -145,7 +146,7 @@ void EnterAliasName::Update() {
 void EnterAliasName::OnDestroy() {
     if (OkButton != nullptr) OkButton->onClick.Remove(_okToken);
     if (InputField != nullptr) InputField->onEndEdit.Remove(_editToken);
-    ZarvoBehaviour::OnDestroy();
+    OtherMenu::OnDestroy();
 }
 
 }  // namespace skyrend::ui

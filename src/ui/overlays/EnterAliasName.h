@@ -20,6 +20,7 @@
 #include "engine/Event.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "ui/overlays/MenuToast.h"
+#include "ui/overlays/OtherMenuSystem.h"
 
 namespace engine::ui {
 class Button;
@@ -34,7 +35,7 @@ class NameChangedSignal;
 
 namespace skyrend::ui {
 
-class EnterAliasName final : public zarvo::ZarvoBehaviour {
+class EnterAliasName final : public OtherMenu {
 public:
     static constexpr std::string_view AliasPrefix = "Pilot";
     static constexpr std::string_view AliasAlphabet = "2346789ABCDEFGHJKLMNPRTUVWXYZ";
@@ -54,8 +55,8 @@ public:
     std::shared_ptr<IMenuToast> Message;
     // Starts (true) or stops (false) the busy spinner over the OK button and its input blocker.
     std::function<void(bool spinning)> Spinner;
-    // Closes the pop-up (the pop-up system's close).
-    std::function<void()> Close;
+    // Told as the pop-up closes itself after an acceptance (through its pop-up system).
+    std::function<void()> Closing;
 
     std::string GetRandomAlias();
     void ResetText(std::string input);

@@ -20,6 +20,7 @@
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/EnterAliasName.h"
 #include "ui/overlays/MessageBoxView.h"
 #include "ui/overlays/OtherMenuSystem.h"
 #include "ui/overlays/Spinner.h"
@@ -92,6 +93,8 @@ std::shared_ptr<OverlayLayer> OverlayLayer::Make(zarvo::IContainer& container) {
         menus->ApplicationReloadSignal = reload;
         menus->SceneLoader = scenes;
         menus->Layouts = layer->Layouts.get();
+        // The pop-ups this build has, each by its class.
+        menus->RegisterMenu<EnterAliasName>("EnterAliasName");
         menus->Initialize();
     }
     if (BlockingMessage* message = layer->Message) {

@@ -12,6 +12,7 @@
 #include "foundation/di/Installers.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnBones.h"
+#include "presentation/pawns/PilotView.h"
 
 namespace skyrend::ui {
 
@@ -39,11 +40,59 @@ bool PawnVisualsMenuPilots::HasAvatar(std::int32_t avatarID) const {
     return _pilots != nullptr && (!_data || _data->GetAvatar(avatarID) != nullptr);
 }
 
+namespace {
+
+// The weapon a menu pilot holds is the rig's own drawing of it, as the match draws it: a model is a holder
+// the avatar places in the hand; once it is taken, the rig's primary drawing moves under it (keeping its
+// pose in the hand) and draws the weapon, so showing, hiding and releasing the holder show, hide and take
+// back the drawing.
+class RigWeaponDrawing final : public IMenuWeaponModels {
+public:
+    RigWeaponDrawing(presentation::PilotPose* pose, std::shared_ptr<data::IDataService> data)
+        : _pose(pose), _data(std::move(data)) {}
+
+    bool LoadWeaponModel(std::int32_t weaponID, Arrived arrived) override {
+        presentation::PilotPose* pose = _pose.Get();
+        const auto weapon = _data ? _data->GetWeapon(weaponID) : nullptr;
+        if (pose == nullptr || pose->_weapon == nullptr || !pose->_primary || !weapon || !arrived)
+            return false;
+        engine::GameObject& holder = engine::GameObject::Create("MenuWeapon");
+        engine::ObjectRef<engine::GameObject> held(&holder);
+        arrived(holder);
+        // Refused (superseded or late): the avatar gave it back already.
+        if (held.Get() == nullptr || holder.GetTransform().GetParent() == nullptr) return true;
+        pose->_weapon->GetTransform().SetParent(&holder.GetTransform(), false);
+        pose->_primary->Draw(weapon);
+        pose->_primary->ShowWeapon(true);
+        return true;
+    }
+
+    void ReleaseWeaponModel(std::int32_t, engine::GameObject* model) override {
+        if (model == nullptr) return;
+        presentation::PilotPose* pose = _pose.Get();
+        if (pose != nullptr && pose->_weapon != nullptr && pose->_primary) {
+            engine::Transform& drawing = pose->_weapon->GetTransform();
+            if (drawing.GetParent() == &model->GetTransform())
+                drawing.SetParent(model->GetTransform().GetParent(), false);
+            pose->_primary->Draw(nullptr);
+            pose->_primary->ShowWeapon(false);
+        }
+        engine::Object::Destroy(*model);
+    }
+
+private:
+    engine::ObjectRef<presentation::PilotPose> _pose;
+    std::shared_ptr<data::IDataService> _data;
+};
+
+}  // namespace
+
 void PawnVisualsMenuPilots::LoadAvatarMenu(std::int32_t avatarID, Loaded loaded) {
     if (!_pilots) return;
     auto weapons = _weapons;
+    auto data = _data;
     _pilots->LoadInGameAvatar(
-        avatarID, [loaded = std::move(loaded), weapons](presentation::IPawnView* view, bool ok) {
+        avatarID, [loaded = std::move(loaded), weapons, data](presentation::IPawnView* view, bool ok) {
             if (!ok || view == nullptr) return;  // logged by the pilot visuals; the pilot never arrives
             // The rig goes under a holder that carries the menu pilot; the holder starts inactive and wakes
             // with its references set.
@@ -53,7 +102,12 @@ void PawnVisualsMenuPilots::LoadAvatarMenu(std::int32_t avatarID, Loaded loaded)
             auto& avatar = holder.AddComponent<MenuAvatar>();
             avatar.PlayerBones = holder.GetComponentInChildren<presentation::PawnBones>(true);
             avatar.MainAnimator = holder.GetComponentInChildren<engine::Animator>(true);
-            avatar.Models = weapons;
+            // The rig draws its own weapon; a rig without a weapon hand takes the catalogue's models.
+            auto* pose = holder.GetComponentInChildren<presentation::PilotPose>(true);
+            if (pose != nullptr && pose->_weapon != nullptr)
+                avatar.Models = std::make_shared<RigWeaponDrawing>(pose, data);
+            else
+                avatar.Models = weapons;
             holder.SetActive(true);
             if (loaded) loaded(&avatar, true);
         });

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/Renderer.h"
 #include "engine/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/UiUtilities.h"
 
 namespace skyrend::ui {
 
@@ -63,6 +69,88 @@ void MenuModelView::Update() {
         t.SetRotation(engine::Quaternion::AngleAxis(turn, {0.0f, 1.0f, 0.0f}) * t.GetRotation());
     }
     AdvanceReturn(engine::Time::DeltaTime());
+}
+
+void MenuModelView::LateUpdate() {
+    if (_autoScaleCollider == nullptr) return;
+    if (!engine::IsAlive(_autoScaleCollider)) {
+        _autoScaleCollider = nullptr;
+        return;
+    }
+    ScaleToBounds(engine::ui::GetWorldSpaceBounds(_autoScaleCollider));
+}
+
+namespace {
+
+// The smallest display-to-model ratio over the axes the model has an extent along; none when it has none.
+std::optional<float> FitFactor(const engine::Vector3& display, const engine::Vector3& model) {
+    std::optional<float> factor;
+    for (const auto& [d, m] : {std::pair{display.x, model.x}, {display.y, model.y}, {display.z, model.z}}) {
+        if (!(m > 1e-6f) || !std::isfinite(d)) continue;
+        const float ratio = d / m;
+        if (!factor || ratio < *factor) factor = ratio;
+    }
+    return factor;
+}
+
+}  // namespace
+
+void MenuModelView::ScaleToBounds(const engine::Bounds& display) {
+    const engine::Renderer* measured =
+        BoundsOverrideRenderer != nullptr ? BoundsOverrideRenderer : ModelRenderer;
+    if (measured == nullptr) return;
+    engine::Transform& t = Transform();
+    engine::Transform* parent = t.GetParent();
+    t.SetParent(nullptr, true);
+    const engine::Quaternion rotation = t.GetLocalRotation();
+    t.SetLocalRotation(StorePlacement.Rotation());
+    t.SetLocalScale({1.0f, 1.0f, 1.0f});
+    t.SetLocalPosition({});
+    const engine::Quaternion anchorRotation =
+        Anchor != nullptr ? Anchor->GetLocalRotation() : engine::Quaternion::Identity();
+    if (Anchor != nullptr) Anchor->SetLocalRotation(engine::Quaternion::Identity());
+
+    if (const std::optional<float> factor = FitFactor(display.extents, measured->GetBounds().extents)) {
+        const float scale = *factor * ScaleMultiplier;
+        t.SetLocalScale({scale, scale, scale});
+    }
+    t.SetLocalRotation(rotation);
+    if (Anchor != nullptr) Anchor->SetLocalRotation(anchorRotation);
+    t.SetPosition(t.GetPosition() + (display.center - measured->GetBounds().center));
+    t.SetParent(parent, true);
+}
+
+void MenuModelView::ShowScaledToBounds(const engine::Bounds& display) {
+    if (Anchor != nullptr) {
+        Anchor->SetLocalPosition({});
+        Anchor->SetLocalRotation(engine::Quaternion::Identity());
+        Anchor->SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
+    _show = true;
+    Transform().SetLocalRotation(StorePlacement.Rotation());
+    ScaleToBounds(display);
+}
+
+void MenuModelView::ShowAutoScaleToBounds(engine::BoxCollider* box) {
+    if (Anchor != nullptr) {
+        Anchor->SetLocalPosition({});
+        Anchor->SetLocalRotation(engine::Quaternion::Identity());
+        Anchor->SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
+    _show = true;
+    _autoScaleCollider = box;
+    Transform().SetLocalRotation(StorePlacement.Rotation());
+}
+
+void MenuModelView::SetLockedColor(engine::Color color) {
+    if (ModelRenderer != nullptr) {
+        engine::MaterialPropertyBlock block;
+        ModelRenderer->GetPropertyBlock(block);
+        block.SetColor("_Color", color);
+        block.SetFloat("_GrayScalePercentage", 1.0f);
+        ModelRenderer->SetPropertyBlock(block);
+    }
+    if (WeaponEffects != nullptr) WeaponEffects->SetActive(false);
 }
 
 void MenuModelView::BeginVisualRotation(engine::Vector3 position) {

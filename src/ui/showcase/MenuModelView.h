@@ -3,13 +3,23 @@
 // decays every frame; a stick sets the speed directly; without a spin it may idle-spin or weave gently; and
 // it returns to its rest rotation in a timed spherical interpolation. ModelSpin is the per-frame spin rule
 // on its own, in degrees per frame (only the drag uses the frame time); MenuModelView applies it to its
-// transform and runs the returns to rest.
+// transform and runs the returns to rest. A model can be fitted into a display box (once, or every frame
+// to a box collider), centred on it, and greyed out with a colour while it is locked.
 
 #include <optional>
 
+#include "engine/Color.h"
 #include "engine/Event.h"
+#include "engine/Geometry.h"
 #include "engine/Math.h"
 #include "foundation/di/ZarvoBehaviour.h"
+#include "ui/widgets/SmallWidgets.h"
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+class Renderer;
+}  // namespace engine
 
 namespace skyrend::ui {
 
@@ -68,6 +78,28 @@ public:
     void StartWeaving() { _spin.Weaving = true; }
     void StopWeaving() { _spin.Weaving = false; }
 
+    // Designer references and data; any may be missing.
+    engine::Renderer* ModelRenderer = nullptr;
+    // Measured for the fitting; the model renderer when not set.
+    engine::Renderer* BoundsOverrideRenderer = nullptr;
+    // A child carrying an extra rotation, set aside while the model is measured.
+    engine::Transform* Anchor = nullptr;
+    engine::GameObject* WeaponEffects = nullptr;
+    HRListPlacement StorePlacement;
+    float ScaleMultiplier = 1.0f;
+
+    // The store placement's rotation as the rest rotation.
+    void SetStoreOriginRotation() { _originRotation = StorePlacement.Rotation(); }
+    // Scales the model uniformly to fit `display` (world space) in its display rotation and centres it
+    // there. Axes the model has no extent along (a flat drawing's depth) do not limit the scale.
+    void ScaleToBounds(const engine::Bounds& display);
+    // Shown in its display rotation and fitted to `display` once.
+    void ShowScaledToBounds(const engine::Bounds& display);
+    // Shown in its display rotation and fitted to `box` after every frame's updates, while the box lives.
+    void ShowAutoScaleToBounds(engine::BoxCollider* box);
+    // Locked: the model renderer draws `color` in grey scale; the model's effects go.
+    void SetLockedColor(engine::Color color);
+
     const ModelSpin& Spin() const { return _spin; }
     bool Resetting() const { return _reset.has_value(); }
     bool Shown() const { return _show; }
@@ -77,6 +109,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void LateUpdate() override;
 
     // Whether enabling resets the local rotation to identity (the pilot switches it off).
     bool _resetAnchorRotation = true;
@@ -99,6 +132,7 @@ private:
     engine::Vector3 _lastDragPosition{};
     std::optional<Return> _reset;
     bool _show = false;
+    engine::BoxCollider* _autoScaleCollider = nullptr;
 };
 
 }  // namespace skyrend::ui

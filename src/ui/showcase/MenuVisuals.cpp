@@ -163,6 +163,7 @@ std::optional<IMenuItems::CardItem> MenuItemServices::Weapon(std::int32_t weapon
     item.RarityID = weapon->RarityID;
     if (weapon->WeaponType) {
         item.HasWeaponType = true;
+        item.TypeNameKey = weapon->WeaponType->Name;
         if (const auto category = _data->GetWeaponTypeCategory(weapon->WeaponType->CategoryID)) {
             item.CategoryNameKey = category->Name;
             if (_categories) item.CategoryIcon = _categories->GetSprite(*category);

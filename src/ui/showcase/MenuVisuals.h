@@ -66,6 +66,7 @@ public:
         std::string NameKey;  // term key of the item's name
         std::int32_t RarityID = 0;
         bool HasWeaponType = false;
+        std::string TypeNameKey;                     // the weapon type's name (its family)
         std::optional<std::string> CategoryNameKey;  // the weapon type's category, when it has one
         std::shared_ptr<engine::Sprite> CategoryIcon;
     };

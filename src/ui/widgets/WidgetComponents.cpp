@@ -3,17 +3,24 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/util/CustomColors.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/widgets/CustomUIDropDown.h"
 #include "ui/widgets/IteratingListView.h"
+#include "ui/widgets/LabeledButtons.h"
 #include "ui/widgets/PooledScrollList.h"
 #include "ui/widgets/PressedButton.h"
 #include "ui/widgets/ScrollCarousel.h"
 #include "ui/widgets/SelectionList.h"
+#include "ui/widgets/TextStyles.h"
 #include "ui/widgets/Toggles.h"
 
 namespace skyrend::ui {
@@ -43,6 +50,60 @@ void BuildPressedButton(engine::GameObject& object, const json& fields, Context&
     auto& button = object.AddComponent<PressedButton>();
     ApplySelectableFields(button, object, fields, context);
     button.Type = PressMode(fields);
+}
+
+void BuildLabeledButton(engine::GameObject& object, const json& fields, Context& context) {
+    auto& button = object.AddComponent<LabeledButton>();
+    ApplySelectableFields(button, object, fields, context);
+    button.Type = PressMode(fields);
+    engine::GameObject* label = context.NodeField(fields, "Label");
+    context.Defer([&button, label] { button.Label = ComponentAt<engine::ui::Text>(label); });
+}
+
+void BuildMenuSelectButton(engine::GameObject& object, const json& fields, Context& context) {
+    // Its references are read before it wakes: the tree activates after every component is built.
+    auto& button = object.AddComponent<MenuSelectButton>();
+    ApplySelectableFields(button, object, fields, context);
+    button.Type = PressMode(fields);
+    if (zarvo::IContainer* container = context.Services().Container)
+        button.CustomColors = container->Get<zarvo::CustomColors>();
+    engine::GameObject* background = context.NodeField(fields, "Background");
+    engine::GameObject* stroke = context.NodeField(fields, "Stroke");
+    engine::GameObject* label = context.NodeField(fields, "Label");
+    context.Defer([&button, background, stroke, label] {
+        button.Background = ComponentAt<engine::ui::Image>(background);
+        button.Stroke = ComponentAt<engine::ui::Image>(stroke);
+        button.Label = ComponentAt<engine::ui::Text>(label);
+    });
+}
+
+// The engine's dropdown with the menus' addition; its rows are made from the item layout (its "Label"
+// child shows the option's text) when one is named.
+void BuildDropDown(engine::GameObject& object, const json& fields, Context& context) {
+    auto& dropdown = object.AddComponent<engine::ui::Dropdown>();
+    ApplySelectableFields(dropdown, object, fields, context);
+    dropdown.itemHeight = Context::Number(fields, "ItemHeight", dropdown.itemHeight);
+    auto& custom = object.AddComponent<CustomUIDropDown>();
+    custom.Dropdown = &dropdown;
+    zarvo::IContainer* container = context.Services().Container;
+    const std::string item = Context::String(fields, "Item");
+    if (container != nullptr && !item.empty()) {
+        custom.MakeItem = [layouts = std::weak_ptr<UiLayouts>(container->Get<UiLayouts>()), item](
+                              engine::ui::RectTransform& list, const engine::ui::Dropdown::OptionData& option,
+                              int) -> engine::GameObject& {
+            const auto held = layouts.lock();
+            engine::GameObject* row = held ? held->Instantiate(item, list.GetTransform()) : nullptr;
+            if (row == nullptr) {  // logged by the layouts; an empty row keeps the list whole
+                row = &engine::GameObject::Create("Item");
+                row->GetTransform().SetParent(&list.GetTransform(), false);
+            }
+            if (engine::GameObject* label = FindUiNode(*row, "Label"))
+                if (auto* text = label->GetComponent<engine::ui::Text>()) text->SetText(option.text);
+            return *row;
+        };
+    }
+    engine::GameObject* caption = context.NodeField(fields, "Caption");
+    context.Defer([&dropdown, caption] { dropdown.captionText = ComponentAt<engine::ui::Text>(caption); });
 }
 
 void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
@@ -130,6 +191,18 @@ void BuildIteratingList(engine::GameObject& object, const json& fields, Context&
 
 void RegisterWidgetComponents(UiComponentRegistry& registry) {
     registry.Register("PressedButton", &BuildPressedButton);
+    registry.Register("LabeledButton", &BuildLabeledButton);
+    registry.Register("MenuSelectButton", &BuildMenuSelectButton);
+    registry.Register("CustomUIDropDown", &BuildDropDown);
+    registry.Register("CustomStyleText", [](engine::GameObject& object, const json& fields, Context&) {
+        const std::string style = Context::String(fields, "Style", "Body");
+        auto& tag = object.AddComponent<CustomStyleText>();
+        for (const auto& [name, type] : {std::pair{"Body", CustomStyleType::Body},
+                                         {"Caps", CustomStyleType::Caps},
+                                         {"Header", CustomStyleType::Header},
+                                         {"ImportantText", CustomStyleType::ImportantText}})
+            if (style == name) tag.StyleType = type;
+    });
     registry.Register("ZarvoToggle", &BuildToggle);
     registry.Register("ZarvoToggleGroup", &BuildToggleGroup);
     registry.Register("PooledScrollList", &BuildPooledList);

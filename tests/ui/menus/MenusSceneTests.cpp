@@ -1,7 +1,8 @@
 // The "Menus" scene as the game composes it (its recipe, the project's and the scene's installers, the
 // shipped layouts): it opens on the home screen's layout, its navigation button and the back input move
-// between screens, the component table matches the game's builders exactly, and the canvas fitting's
-// arithmetic.
+// between screens, a deep link waiting at launch is carried out on arriving home (once, after the
+// player's confirmation where it acts), the component table matches the game's builders exactly, and the
+// canvas fitting's arithmetic.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuController.h"
 #include "ui/menus/MenusInstaller.h"
+#include "ui/overlays/DeepLinks.h"
 
 namespace skyrend::ui {
 namespace {
@@ -141,6 +143,49 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
     Frame();
     EXPECT_EQ(controller->CurrentScreen(), S::Home);
     EXPECT_TRUE(box->Shown());
+}
+
+TEST_F(ComposedMenus, ALaunchLinkIsCarriedOutOnArrivingHomeOnceAndAnActingOneAsksFirst) {
+    struct Requests {
+        std::vector<std::pair<app::ScreenTransitionType, S>> seen;
+        void On(const app::ScreenTransitionType& t, const S& screen, const void* const&) {
+            seen.emplace_back(t, screen);
+        }
+    } requests;
+    const auto request = _project.Get<app::RequestActiveMenuSignal>();
+    const auto parser = _project.Get<DeepLinkParser>();
+    const auto links = _project.Get<DeepLinkContext>();
+    const auto box = _project.Get<app::MessageBox>();
+    ASSERT_TRUE(request && parser && links && box);
+    EXPECT_FALSE(parser->ProcessDeepLink("skyrend://squad/AB<1>")) << "refused by the parser";
+    ASSERT_TRUE(parser->ProcessDeepLink("skyrend://leaderboard"));
+    request->Register(&requests, &Requests::On);
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    for (int i = 0; i < 3; ++i) Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    using T = app::ScreenTransitionType;
+    EXPECT_EQ(requests.seen, (std::vector<std::pair<T, S>>{{T::Push, S::Home}, {T::Push, S::Leaderboard}}))
+        << "the linked screen is asked for after arriving home";
+    EXPECT_FALSE(links->HasPendingDeeplink);
+    EXPECT_FALSE(links->Screen.has_value()) << "cleared once carried out";
+    EXPECT_EQ(controller->CurrentScreen(), S::Home) << "a screen this build has not is logged, nothing moves";
+
+    // A squad join waiting when the player comes home again asks first, naming the squad; declined, it
+    // does nothing and is gone.
+    ASSERT_TRUE(parser->ProcessDeepLink("skyrend://squad/ab12cd"));
+    request->Fire(T::Push, S::PlayMode, nullptr);
+    Frame();
+    request->Fire(T::Pop, S::Back, nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    ASSERT_TRUE(box->Shown());
+    EXPECT_NE(box->Current()->Description.find("AB12CD"), std::string::npos) << box->Current()->Description;
+    box->Cancel();
+    Frame();
+    EXPECT_FALSE(links->JoinParty.has_value());
+    EXPECT_FALSE(links->HasPendingDeeplink);
+    request->UnRegister(&requests, &Requests::On);
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {

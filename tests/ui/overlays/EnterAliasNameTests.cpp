@@ -80,7 +80,7 @@ struct AliasPopup : Journal, test::BackendRig {
         popup->NameChangedSignal = renamed;
         popup->Message = toasts;
         popup->Spinner = [this](bool on) { events.push_back(on ? "spin" : "stop"); };
-        popup->Close = [this] { events.push_back("close"); };
+        popup->Closing = [this] { events.push_back("close"); };
         object.SetActive(true);
         Step(1);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingPilots.h"
 #include "ShowcaseTestSupport.h"
 #include "engine/GameObject.h"
 #include "presentation/pawns/PawnBones.h"
@@ -39,16 +40,6 @@ struct RecordingModels final : IMenuWeaponModels {
         request.Answer(model);
         return model;
     }
-};
-
-struct Bones final : presentation::IPawnBones {
-    engine::Transform* prop1 = nullptr;
-    engine::Transform* prop2 = nullptr;
-    engine::Transform* Hips() const override { return nullptr; }
-    engine::Transform* Prop1() const override { return prop1; }
-    engine::Transform* Prop2() const override { return prop2; }
-    engine::Transform* Backpack() const override { return nullptr; }
-    engine::Transform* Spine() const override { return nullptr; }
 };
 
 MenuWeapon Rifle(std::int32_t id) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingPilots.h"
 #include "ShowcaseTestSupport.h"
 #include "engine/GameObject.h"
 #include "foundation/di/Installers.h"
@@ -16,77 +17,6 @@
 
 namespace skyrend::ui::test {
 namespace {
-
-struct Hands final : presentation::IPawnBones {
-    engine::Transform* prop = nullptr;
-    engine::Transform* Hips() const override { return nullptr; }
-    engine::Transform* Prop1() const override { return prop; }
-    engine::Transform* Prop2() const override { return prop; }
-    engine::Transform* Backpack() const override { return nullptr; }
-    engine::Transform* Spine() const override { return nullptr; }
-};
-
-struct Journal {
-    std::vector<std::string> Calls;
-};
-
-struct Weapons final : IMenuWeaponModels {
-    Journal* journal;
-    std::vector<std::pair<std::int32_t, Arrived>> Pending;
-    explicit Weapons(Journal* j) : journal(j) {}
-    bool LoadWeaponModel(std::int32_t weaponID, Arrived arrived) override {
-        journal->Calls.push_back("load weapon " + std::to_string(weaponID));
-        Pending.emplace_back(weaponID, std::move(arrived));
-        return true;
-    }
-    void ReleaseWeaponModel(std::int32_t weaponID, engine::GameObject* model) override {
-        journal->Calls.push_back("release weapon " + std::to_string(weaponID));
-        if (model != nullptr) engine::Object::DestroyImmediate(*model);
-    }
-    void Arrive() {
-        auto [id, answer] = std::move(Pending.front());
-        Pending.erase(Pending.begin());
-        answer(engine::GameObject::Create("Weapon" + std::to_string(id)));
-    }
-};
-
-struct Pilots final : IMenuPilots {
-    Journal* journal;
-    std::shared_ptr<Weapons> weapons;
-    std::vector<Hands> hands = std::vector<Hands>(8);
-    std::vector<std::pair<std::int32_t, Loaded>> Pending;
-    Pilots(Journal* j, std::shared_ptr<Weapons> w) : journal(j), weapons(std::move(w)) {}
-
-    bool HasAvatar(std::int32_t id) const override { return id != 99; }
-    void LoadAvatarMenu(std::int32_t id, Loaded loaded) override {
-        journal->Calls.push_back("load pilot " + std::to_string(id));
-        Pending.emplace_back(id, std::move(loaded));
-    }
-    void ReleaseMenuAvatar(std::int32_t id, MenuAvatar* avatar) override {
-        journal->Calls.push_back("release pilot " + std::to_string(id));
-        if (avatar != nullptr) engine::Object::DestroyImmediate(avatar->GetGameObject());
-    }
-    std::optional<MenuWeapon> Weapon(std::int32_t id) const override {
-        return MenuWeapon{.ID = id, .WeaponTypeID = id / 10, .Name = "W"};
-    }
-    bool HasWeaponVisual(std::int32_t) const override { return true; }
-    MenuAvatar& Arrive() {
-        auto [id, answer] = std::move(Pending.front());
-        Pending.erase(Pending.begin());
-        engine::GameObject& pilot = engine::GameObject::Create("Pilot" + std::to_string(id));
-        pilot.SetActive(false);
-        engine::GameObject& hand = engine::GameObject::Create("Prop1");
-        hand.GetTransform().SetParent(&pilot.GetTransform(), false);
-        Hands& bones = hands.at(static_cast<std::size_t>(id % 8));
-        bones.prop = &hand.GetTransform();
-        auto& avatar = pilot.AddComponent<MenuAvatar>();
-        avatar.PlayerBones = &bones;
-        avatar.Models = weapons;
-        pilot.SetActive(true);
-        answer(&avatar, true);
-        return avatar;
-    }
-};
 
 struct Stage : Journal {
     std::unique_ptr<engine::Engine> engine = MakeHeadlessEngine();

@@ -1,15 +1,27 @@
 // The small widgets: the invisible click area, the field's clear button, the drop counter's dimming, the
-// faded image group, the section's layout switch and the list placement.
+// faded image group, the section's layout switch and the list placement; the labelled buttons' disabled
+// states and the select button's palette colours; the dropdown's chosen row; the cursor's re-confinement.
 
 #include <gtest/gtest.h>
 
+#include "app/content/TestSettingsRecords.h"
 #include "engine/GameObject.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "foundation/di/Installers.h"
+#include "foundation/util/CustomColors.h"
+#include "support/AnimatorTestSupport.h"
 #include "support/HeadlessUiEngine.h"
+#include "ui/widgets/CustomUIDropDown.h"
+#include "ui/widgets/LabeledButtons.h"
+#include "ui/widgets/MouseCursor.h"
 #include "ui/widgets/SmallWidgets.h"
 
 namespace skyrend::ui {
@@ -99,6 +111,131 @@ TEST(SmallWidgets, ASectionSwitchesTheLayoutGroupsOfItsActiveChildren) {
     EXPECT_NEAR(engine::Quaternion::Angle(placement.Rotation(), engine::Quaternion::Euler(0.0f, 90.0f, 0.0f)),
                 0.0f, 1e-3f);
     EXPECT_EQ(placement.Scale.x, 450.0f);
+}
+
+TEST(SmallWidgets, DisabledLabelledButtonsStopPressingAndTheSelectButtonTakesItsPalettesColours) {
+    Rig r;
+    engine::ui::PointerEventData tap;
+    tap.button = engine::ui::InputButton::Left;
+
+    auto& labelled = engine::GameObject::Create("Equip").AddComponent<LabeledButton>();
+    labelled.Type = ButtonType::MultiTap;
+    int presses = 0;
+    labelled.ButtonPressed.Add([&presses](PressedButton&) { ++presses; });
+    labelled.OnPointerDown(tap);
+    labelled.SetDisabledState();
+    labelled.OnPointerDown(tap);
+    EXPECT_EQ(presses, 1) << "no press once disabled";
+
+    engine::GameObject& object = engine::GameObject::Create("Select");
+    object.SetActive(false);
+    auto& select = object.AddComponent<MenuSelectButton>();
+    select.Type = ButtonType::MultiTap;
+    select.CustomColors = std::make_shared<zarvo::CustomColors>(zarvo::CustomColors::Load());
+    select.Background = &engine::GameObject::Create("Background").AddComponent<engine::ui::Image>();
+    select.Label = &engine::GameObject::Create("Label").AddComponent<engine::ui::Text>();
+    // No stroke: the rest is coloured all the same.
+    object.SetActive(true);
+    const zarvo::ButtonState equip({0.1f, 0.2f, 0.3f, 1}, {1, 1, 1, 1}, {0.4f, 0.5f, 0.6f, 1},
+                                   {0.7f, 0.8f, 0.9f, 1});
+    select.SetDisabledState();
+    select.SetNormalState(equip);
+    EXPECT_TRUE(select.IsInteractable());
+    EXPECT_EQ(select.Background->color, equip.Background());
+    EXPECT_EQ(select.Label->color, equip.Text());
+    select.SetDisabledState();
+    EXPECT_FALSE(select.IsInteractable());
+    EXPECT_EQ(select.Background->color, select.CustomColors->DisabledState().Background());
+    EXPECT_EQ(select.Label->color, select.CustomColors->DisabledState().Text());
+    int selected = 0;
+    select.ButtonPressed.Add([&selected](PressedButton&) { ++selected; });
+    select.OnPointerDown(tap);
+    EXPECT_EQ(selected, 0);
+}
+
+TEST(SmallWidgets, TheDropDownsChosenRowPlaysSelectedOnTheReturnToNormalAndEachListCountsFromZero) {
+    Rig r;
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>();
+    engine::GameObject& object = engine::GameObject::Create("Resolution");
+    object.GetTransform().SetParent(&canvas.GetTransform(), false);
+    engine::ui::EnsureRectTransform(object);
+    object.SetActive(false);
+    auto& dropdown = object.AddComponent<engine::ui::Dropdown>();
+    dropdown.AddOptions({"720p", "1080p", "1440p"});
+    auto& custom = object.AddComponent<CustomUIDropDown>();
+    custom.Dropdown = &dropdown;
+    const auto controller =
+        skyrend::test::ControllerWith({{"Selected", engine::AnimatorParameterType::Bool}});
+    std::vector<engine::Animator*> rows;
+    custom.MakeItem = [&](engine::ui::RectTransform& list, const engine::ui::Dropdown::OptionData&,
+                          int) -> engine::GameObject& {
+        engine::GameObject& row = engine::GameObject::Create("Row");
+        row.GetTransform().SetParent(&list.GetTransform(), false);
+        rows.push_back(&row.AddComponent<engine::Animator>());
+        rows.back()->SetController(controller);
+        return row;
+    };
+    object.SetActive(true);
+    const int selected = engine::Animator::StringToHash("Selected");
+
+    // A return to normal while the list is closed marks nothing.
+    engine::ui::PointerEventData press;
+    press.button = engine::ui::InputButton::Left;
+    dropdown.OnPointerDown(press);
+    r.engine->Step(0.016f);
+    dropdown.OnPointerUp(press);
+    r.engine->Step(0.016f);
+    EXPECT_EQ(custom.SelectedItemAnimator(), nullptr);
+
+    dropdown.SetValueWithoutNotify(2);
+    dropdown.Show();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(custom.CurrentCount(), 3);
+    EXPECT_EQ(custom.SelectedItemAnimator(), rows[2]) << "the third row is the chosen one";
+    dropdown.OnPointerDown(press);
+    r.engine->Step(0.016f);
+    EXPECT_FALSE(rows[2]->GetBool(selected));
+    dropdown.OnPointerUp(press);
+    r.engine->Step(0.016f);
+    EXPECT_TRUE(rows[2]->GetBool(selected)) << "back to normal: the chosen row shows as chosen";
+    EXPECT_FALSE(rows[0]->GetBool(selected) || rows[1]->GetBool(selected));
+
+    dropdown.Hide();
+    EXPECT_EQ(custom.CurrentCount(), 0);
+    EXPECT_EQ(custom.SelectedItemAnimator(), nullptr);
+    dropdown.SetValueWithoutNotify(0);
+    dropdown.Show();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(custom.SelectedItemAnimator(), rows[3]) << "counted from 0 again";
+}
+
+TEST(SmallWidgets, TwoCursorResetsInAFrameConfineTheCursorOnceTwoFramesLaterAndATestAccountsIsLeftAlone) {
+    Rig r;
+    auto& host = engine::GameObject::Create("Routines").AddComponent<zarvo::CoroutineStarter>();
+    const std::shared_ptr<zarvo::CoroutineStarter> routines(&host, [](zarvo::CoroutineStarter*) {});
+    for (const bool test : {false, true}) {
+        SCOPED_TRACE(test ? "test account" : "player");
+        auto account = std::make_shared<app::TestAccountSettings>();
+        account->SetDeviceIDType(test ? app::DeviceIDType::TestUniqueID : app::DeviceIDType::RealID);
+        std::vector<engine::CursorLockMode> locks;
+        MouseCursor cursor(routines, account,
+                           [&locks](engine::CursorLockMode mode) { locks.push_back(mode); });
+        cursor.ResetMouseCursor();
+        cursor.ResetMouseCursor();
+        using M = engine::CursorLockMode;
+        const std::vector<M> freed = test ? std::vector<M>{} : std::vector<M>{M::None, M::None};
+        EXPECT_EQ(locks, freed) << "each reset frees the cursor at once";
+        r.engine->Step(0.016f);
+        EXPECT_EQ(locks, freed);
+        r.engine->Step(0.016f);
+        r.engine->Step(0.016f);
+        const std::vector<M> confined =
+            test ? std::vector<M>{} : std::vector<M>{M::None, M::None, M::Confined};
+        EXPECT_EQ(locks, confined) << "confined once";
+        EXPECT_FALSE(cursor.Resetting());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,70 @@
+#include "ui/menus/HomeEvents.h"
+
+#include "app/boot/MessageBox.h"
+#include "ui/overlays/DeepLinkServices.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlaysInstaller.h"
+
+namespace skyrend::ui {
+
+bool ServiceHomeEvents::PopupOpen() const {
+    return Overlays && Overlays->Menus != nullptr && engine::IsAlive(Overlays->Menus) &&
+           Overlays->Menus->OpenMenu() != nullptr;
+}
+
+bool ServiceHomeEvents::MessageBoxVisible() const {
+    return MessageBox && MessageBox->Visible();
+}
+
+MenusHomeEvents::MenusHomeEvents(std::unique_ptr<MenuEventController> controller)
+    : _controller(std::move(controller)) {}
+
+MenusHomeEvents::~MenusHomeEvents() {
+    Dispose();
+}
+
+void MenusHomeEvents::Initialize() {
+    if (_listening) return;
+    _listening = true;
+    if (MenuChangedSignal) MenuChangedSignal->Register(this, &MenusHomeEvents::OnMenuChanged);
+    if (RequestActiveMenuSignal) RequestActiveMenuSignal->Register(this, &MenusHomeEvents::OnMenuRequested);
+    if (PopUpClosedSignal) PopUpClosedSignal->Register(this, &MenusHomeEvents::OnOtherMenuClosed);
+    // A link's screen is asked for as any screen is; the controller logs one this build has no screen for.
+    if (LinkServices)
+        LinkServices->Open = [request = RequestActiveMenuSignal](LinkTransition transition, LinkScreen screen,
+                                                                 std::optional<std::int32_t>) {
+            if (request)
+                request->Fire(static_cast<app::ScreenTransitionType>(transition),
+                              static_cast<vireo::ScreenId>(screen), nullptr);
+        };
+}
+
+void MenusHomeEvents::Dispose() {
+    if (!_listening) return;
+    _listening = false;
+    if (MenuChangedSignal) MenuChangedSignal->UnRegister(this, &MenusHomeEvents::OnMenuChanged);
+    if (RequestActiveMenuSignal) RequestActiveMenuSignal->UnRegister(this, &MenusHomeEvents::OnMenuRequested);
+    if (PopUpClosedSignal) PopUpClosedSignal->UnRegister(this, &MenusHomeEvents::OnOtherMenuClosed);
+    if (LinkServices) LinkServices->Open = nullptr;
+}
+
+void MenusHomeEvents::Tick() {
+    _controller->Tick();
+}
+
+void MenusHomeEvents::OnMenuChanged(const app::MenuChangeData& data) {
+    _controller->OnMenuChanged({.OldScreen = static_cast<std::int32_t>(data.OldScreen),
+                                .NewScreen = static_cast<std::int32_t>(data.NewScreen),
+                                .MajorItemUnlock = false});
+}
+
+void MenusHomeEvents::OnMenuRequested(const app::ScreenTransitionType&, const vireo::ScreenId&,
+                                      const void* const&) {
+    _controller->OnMenuRequested();
+}
+
+void MenusHomeEvents::OnOtherMenuClosed(const std::type_index&) {
+    _controller->OnOtherMenuClosed();
+}
+
+}  // namespace skyrend::ui

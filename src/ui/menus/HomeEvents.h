@@ -1,0 +1,90 @@
+#pragma once
+// The home screen's queue of waiting events in the running menus. ServiceHomeEvents answers the queue's
+// seam from the services this build has: the pop-up layer and the message box say whether something is
+// open. What has no service or screen yet is answered as absent, so the queue passes it by: the menu
+// tutorials, the store's offer pop-up, the platform-account question (a desktop has no platform sign-in),
+// the invite-friends and squad-response pop-ups, the player-account reminder and the app-store rating
+// prompt. MenusHomeEvents (one per Menus scene) runs the queue: it hears the screen changes and requests
+// and the pop-ups closing, carries a pending deep link out one frame after the queue reaches it, and wires
+// the deep links' screen jumps to the menus' screen requests while the scene lives.
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "app/audio/MusicSignals.h"
+#include "app/scenes/SceneSignals.h"
+#include "foundation/di/IDisposable.h"
+#include "foundation/di/Lifecycle.h"
+#include "foundation/tickers/ITickable.h"
+#include "ui/overlays/MenuEventController.h"
+
+namespace skyrend::app {
+class MessageBox;
+}
+namespace skyrend::ui {
+
+class BackendDeepLinkServices;
+class OtherMenuClosedSignal;
+struct OverlayLayer;
+
+class ServiceHomeEvents final : public IHomeEvents {
+public:
+    std::shared_ptr<OverlayLayer> Overlays;
+    std::shared_ptr<app::MessageBox> MessageBox;
+
+    bool TutorialRunning() const override { return false; }
+    bool PlayTutorialFor(std::int32_t) override { return false; }
+    bool PopupOpen() const override;
+    bool MessageBoxVisible() const override;
+    bool StoreViewed() const override { return true; }
+    std::vector<OfferSlot> OfferSlots() const override { return {}; }
+    std::int32_t LastViewedOfferBundle() const override { return 0; }
+    void OpenOfferPopup(std::size_t) override {}
+    bool HasAccountService() const override { return false; }
+    bool HasPromptedPlatformLogin() const override { return true; }
+    std::optional<PlatformAccount> PromptPlatformLogin() override { return std::nullopt; }
+    bool SignedIn() const override { return true; }
+    void OpenAccountVerification(const std::string&) override {}
+    void SwitchAccount(const PlatformAccount&, std::function<void(std::optional<AccountStatus>)>) override {}
+    bool ReloadApplication() override { return false; }
+    bool NeedInviteFriends() const override { return false; }
+    void OpenInviteFriends() override {}
+    bool HasPartyResponse() const override { return false; }
+    void OpenPartyResponse() override {}
+    bool ReminderDue() const override { return false; }
+    void ShowReminder() override {}
+    // Held off: a desktop has no store rating to ask for.
+    bool PreReleaseBuild() const override { return true; }
+    std::string WinLossHistory() const override { return {}; }
+    void ShowRatingPrompt() override {}
+};
+
+class MenusHomeEvents final : public zarvo::IInitialize, public zarvo::ITickable, public zarvo::IDisposable {
+public:
+    // Injected.
+    std::shared_ptr<app::MenuChangedSignal> MenuChangedSignal;
+    std::shared_ptr<app::RequestActiveMenuSignal> RequestActiveMenuSignal;
+    std::shared_ptr<ui::OtherMenuClosedSignal> PopUpClosedSignal;
+    std::shared_ptr<BackendDeepLinkServices> LinkServices;
+
+    explicit MenusHomeEvents(std::unique_ptr<MenuEventController> controller);
+    ~MenusHomeEvents() override;
+
+    void Initialize() override;
+    void Tick() override;
+    void Dispose() override;
+
+    const MenuEventController& Controller() const { return *_controller; }
+
+private:
+    void OnMenuChanged(const app::MenuChangeData& data);
+    void OnMenuRequested(const app::ScreenTransitionType&, const vireo::ScreenId&, const void* const&);
+    void OnOtherMenuClosed(const std::type_index&);
+
+    std::unique_ptr<MenuEventController> _controller;
+    bool _listening = false;
+};
+
+}  // namespace skyrend::ui
