@@ -90,8 +90,20 @@ void GamepadCursor::Tick() {
     engine::GameObject& image = _cursorImage->GetGameObject();
     if (image.ActiveSelf() != shown) image.SetActive(shown);
     if (!shown) return;
+    // The module's position is in screen pixels; the layout pass places the image from its anchored
+    // position, so the point is taken into the parent's rect (through its canvas's scale).
     const engine::Vector2 at = module->Position();
-    image.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    auto* rect = image.GetComponent<engine::ui::RectTransform>();
+    engine::ui::RectTransform* parent = rect != nullptr ? rect->Parent() : nullptr;
+    engine::Vector2 local;
+    if (parent != nullptr && engine::ui::ScreenPointToLocalPointInRectangle(*parent, at, local)) {
+        const engine::Rect area = parent->GetRect();
+        const engine::Vector2 anchor = rect->GetAnchorMin();
+        rect->SetAnchoredPosition(
+            {local.x - (area.x + area.width * anchor.x), local.y - (area.y + area.height * anchor.y)});
+    } else {
+        image.GetTransform().SetPosition({at.x, at.y, 0.0f});
+    }
     _cursorImage->color = module->IsOverInteractable() ? _hoverColor : _standardColor;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -59,6 +60,38 @@ TEST_F(MenuPieces, TheGamepadCursorShowsOnlyWhileTheGamepadModuleIsOnInItsHoverC
     EXPECT_TRUE(imageObject.ActiveSelf());
     EXPECT_EQ(imageObject.GetTransform().GetPosition().x, module.Position().x);
     EXPECT_EQ(cursor._cursorImage->color, cursor._standardColor);
+}
+
+TEST_F(MenuPieces, TheGamepadCursorStaysAtTheModulesScreenPointThroughTheLayoutOfAScaledCanvas) {
+    // 1280x720 against the 1920x1080 reference: canvas units are not pixels, and the layout pass places the
+    // pointer from its anchored position (as written, it sat at its anchor, the bottom-left corner).
+    engine::GameObject& events = engine::GameObject::Create("EventSystem");
+    events.AddComponent<engine::ui::EventSystem>();
+    auto& module = events.AddComponent<engine::ui::GamepadPointerInputModule>();
+    engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+    engine::ui::EnsureRectTransform(canvas);
+    canvas.AddComponent<engine::ui::Canvas>();
+    canvas.AddComponent<engine::ui::CanvasScaler>();
+    engine::GameObject& root = engine::GameObject::Create("GamepadCursor");
+    engine::ui::EnsureRectTransform(root).SetParent(canvas.GetComponent<engine::ui::RectTransform>(), false);
+    root.GetComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    root.GetComponent<engine::ui::RectTransform>()->SetSizeDelta({0, 0});
+    engine::GameObject& pointer = engine::GameObject::Create("Pointer");
+    auto& rect = engine::ui::EnsureRectTransform(pointer);
+    rect.SetParent(root.GetComponent<engine::ui::RectTransform>(), false);
+    rect.SetAnchors({0, 0}, {0, 0});
+    rect.SetSizeDelta({28, 28});
+    auto& cursor = root.AddComponent<GamepadCursor>();
+    cursor._cursorImage = &pointer.AddComponent<engine::ui::Image>();
+    _engine->Step(1.0f / 60.0f);
+    cursor.Tick();
+    _engine->Step(1.0f / 60.0f);
+    const auto corners = rect.GetWorldCorners();
+    const engine::Vector2 centre = engine::ui::WorldToScreenPointInCanvas(
+        pointer, {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2, 0});
+    EXPECT_NEAR(centre.x, module.Position().x, 1.0f);
+    EXPECT_NEAR(centre.y, module.Position().y, 1.0f);
+    EXPECT_NEAR(module.Position().x, 640.0f, 1.0f) << "the module starts at the screen's centre";
 }
 
 TEST_F(MenuPieces, ANavigationButtonOpensItsScreenAndShowsItsBadge) {
