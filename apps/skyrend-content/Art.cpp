@@ -642,8 +642,8 @@ const SpriteDef& Drawing(const std::map<std::string, SpriteDef, std::less<>>& sp
     return found->second;
 }
 
-// The HUD's outlines, images of their own: each weapon type's sprite ("Outline_<type>") and each perk
-// category's armory icon ("PerkOutline_<category>", the perk button's picture) as white silhouettes.
+// The HUD's outlines, images of their own: each weapon type's sprite ("Outline_<type>") and each perk's
+// icon ("PerkOutline_<perk>" from "PerkIcon_<perk>", the perk button's picture) as white silhouettes.
 void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef, std::less<>>& sprites,
                    const Palette& palette, const fs::path& outRoot) {
     const fs::path folder = outRoot / "Art" / "Outlines";
@@ -652,9 +652,9 @@ void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef
         const std::string name = AfterDot(type.at("name").get<std::string>());
         WriteSilhouette(Drawing(sprites, "Weapon_" + name), palette, folder / ("Outline_" + name + ".png"));
     }
-    for (const json& category : staticData.at("perkcategories")) {
-        const std::string name = AfterDot(category.at("category").get<std::string>());
-        WriteSilhouette(Drawing(sprites, "ArmoryIcon_" + name), palette,
+    for (const json& perk : staticData.at("perks")) {
+        const std::string name = AfterDot(perk.at("name").get<std::string>());
+        WriteSilhouette(Drawing(sprites, "PerkIcon_" + name), palette,
                         folder / ("PerkOutline_" + name + ".png"));
     }
 }

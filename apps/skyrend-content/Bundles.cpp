@@ -161,10 +161,10 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         bundles.Add("weapons_shared",
                     {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
     }
-    // Each perk category's HUD outline, "PerkOutline_<category>", beside the armory icons it is drawn from.
+    // Each perk's HUD outline, "PerkOutline_<perk>", beside the armory icons it is drawn from.
     const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");
-    for (const json& category : staticData.at("perkcategories")) {
-        const std::string outline = "PerkOutline_" + AfterDot(category.at("category").get<std::string>());
+    for (const json& perk : staticData.at("perks")) {
+        const std::string outline = "PerkOutline_" + AfterDot(perk.at("name").get<std::string>());
         bundles.Add("data",
                     {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
     }

@@ -1,11 +1,15 @@
 #include "hud/feed/FeedInstaller.h"
 
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/Weapon.h"
+#include "engine/Sprite.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -304,9 +308,13 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         }
         ScrollingKillLog* log = o.KillLog;
         zarvo::BindMade<KillLogController>(container, [=](zarvo::IContainer& c) {
-            // The game has no icon art of its own yet: the lines go without icons.
-            auto controller =
-                std::make_shared<KillLogController>(nullptr, nullptr, nullptr, nullptr, nullptr);
+            // The lines' icons are the skin's (Ui/Skin.atlas, "KillIcon_<kind>").
+            const std::shared_ptr<engine::SpriteAtlas> skin = app::ShippedSpriteAtlas("Skin");
+            const auto icon = [&skin](std::string_view kind) {
+                return skin ? skin->GetSprite("KillIcon_" + std::string(kind)) : nullptr;
+            };
+            auto controller = std::make_shared<KillLogController>(
+                icon("Death"), icon("Streak"), icon("Invisibility"), icon("DoubleDamage"), icon("Bomb"));
             controller->PawnKilledSignal = c.Get<online::PawnKilledSignal>();
             controller->PickupDespawnedSignal = c.Get<online::PickupDespawnedSignal>();
             controller->BombScoredSignal = c.Get<online::BombScoredSignal>();

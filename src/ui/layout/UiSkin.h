@@ -8,16 +8,17 @@
 //     "Button": {"Sprite": "Skin/Button", "Color": "#5b78acff", "HighlightedSprite": "Skin/ButtonHover",
 //                "PressedSprite": "Skin/ButtonPressed", "SelectedSprite": "Skin/ButtonHover",
 //                "DisabledSprite": "Skin/ButtonDisabled"},
-//     "Slider": {"Sprite": "Skin/SliderTrack", "Parts": {"Fill": "SliderFill", "Handle": "SliderHandle"}},
+//     "Slider": {"Sprite": "Skin/SliderTrack",
+//                "Parts": {"Fill": "SliderFill", "Handle": "SliderHandle"}},
 //     "Title": {"Color": "#ffd27aff", "Font": "Bold"}
 //   }
 // }
 //
 // A style's sprite draws sliced (its border from the atlas) and is tinted by the style's colour; a style
 // without a sprite is a flat colour. "Parts" give the Image of a node a selectable names (a slider's Fill
-// and Handle, a toggle's Graphic) a style of its own. "Image.Fill" is the default of an Image that stretches over
-// its parent (a backdrop, not a panel). Fields a layout gives itself win over the style's. Engine-free: the
-// content tool checks the table with this reader.
+// and Handle, a toggle's Graphic) a style of its own. "Image.Fill" is the default of an Image that stretches
+// over its parent (a backdrop, not a panel). Fields a layout gives itself win over the style's. Engine-free:
+// the content tool checks the table with this reader.
 
 #include <array>
 #include <map>

@@ -1,17 +1,21 @@
 // The menus of the real game in a window: from the home screen a click through the window's event queue
 // opens the play-mode screen, Escape (through the queue too) brings the home screen back, and so does the
 // gamepad's B. Each screen is written as PNG and probed: the screen shown draws its buttons in their
-// colours, the one left draws nothing.
+// colours, the one left draws nothing; a button under the pointer shows the skin's hover state. The message
+// box is drawn over the menus too.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "BuildPaths.h"
 #include "WindowSteps.h"
+#include "app/boot/MessageBox.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/SceneNames.h"
 #include "engine/GameObject.h"
@@ -45,20 +49,83 @@ GameObject* Node(const char* path) {
     return canvas != nullptr ? ui::FindUiNode(*canvas, path) : nullptr;
 }
 
-// The share of an object's screen rect (screen pixels, bottom-left origin) drawn within 0.05 of `color`.
-float ShareInColor(const std::vector<std::uint8_t>& pixels, const GameObject& object, Color color) {
+// The object's screen rect in screen pixels (bottom-left origin), 4 pixels in from its edges.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+PixelBox BoxOf(const GameObject& object) {
     const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    return {std::max(0, int(corners[0].x) + 4), std::max(0, int(corners[0].y) + 4),
+            std::min(Width, int(corners[2].x) - 4), std::min(Height, int(corners[2].y) - 4)};
+}
+
+// Hue in degrees, saturation and value of a pixel.
+std::array<float, 3> Hsv(const std::uint8_t* p) {
+    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    const float max = std::max({r, g, b}), min = std::min({r, g, b}), range = max - min;
+    float hue = 0.0f;
+    if (range > 0.0f) {
+        if (max == r)
+            hue = 60.0f * std::fmod((g - b) / range + 6.0f, 6.0f);
+        else if (max == g)
+            hue = 60.0f * ((b - r) / range + 2.0f);
+        else
+            hue = 60.0f * ((r - g) / range + 4.0f);
+    }
+    return {hue, max > 0.0f ? range / max : 0.0f, max};
+}
+
+// The share of an object's rect drawn in `color`'s hue (within 20 degrees, and saturated): the skin shades
+// a style's tint (lit rim, gradient face, darker lip), so the hue is what stays.
+float ShareInColor(const std::vector<std::uint8_t>& pixels, const GameObject& object, Color color) {
+    const std::uint8_t target[3] = {std::uint8_t(color.r * 255), std::uint8_t(color.g * 255),
+                                    std::uint8_t(color.b * 255)};
+    const float hue = Hsv(target)[0];
+    const PixelBox box = BoxOf(object);
     int inside = 0;
     int total = 0;
-    for (int y = std::max(0, int(corners[0].y) + 4); y < std::min(Height, int(corners[2].y) - 4); ++y) {
-        for (int x = std::max(0, int(corners[0].x) + 4); x < std::min(Width, int(corners[2].x) - 4); ++x) {
-            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const auto [h, sat, value] = Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
+            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
             ++total;
-            inside += std::abs(p[0] / 255.0f - color.r) < 0.05f &&
-                      std::abs(p[1] / 255.0f - color.g) < 0.05f && std::abs(p[2] / 255.0f - color.b) < 0.05f;
+            inside += apart < 20.0f && sat > 0.25f && value > 0.24f;
         }
     }
     return total == 0 ? 0.0f : float(inside) / float(total);
+}
+
+// The mean brightness (0..1) of an object's rect.
+float Brightness(const std::vector<std::uint8_t>& pixels, const GameObject& object) {
+    const PixelBox box = BoxOf(object);
+    double sum = 0.0;
+    int total = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
+            sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
+            ++total;
+        }
+    }
+    return total == 0 ? 0.0f : float(sum / total);
+}
+
+// Moves the pointer to the centre of an object's rect (or off every button), through the window's queue.
+void Hover(Window& window, const GameObject* object) {
+    int x = 2;
+    int y = 2;
+    if (object != nullptr) {
+        const auto corners = object->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        x = int((corners[0].x + corners[2].x) / 2);
+        y = Height - int((corners[0].y + corners[2].y) / 2);
+    }
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    motion.motion.x = x;
+    motion.motion.y = y;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    window.engine->Step(1.0f / 60.0f);
 }
 
 // A left click at the centre of an object's rect, through the window's event queue.
@@ -115,6 +182,28 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
     const std::vector<std::uint8_t> home = Capture(window);
     Save(home, "menus-home.png");
     EXPECT_GT(ShareInColor(home, *play, orange), 0.5f) << "Play is drawn";
+
+    // The skin's states: under the pointer a button shows its hover sprite, lit brighter than at rest.
+    Hover(window, play);
+    const std::vector<std::uint8_t> hovered = Capture(window);
+    Save(hovered, "menus-home-hover.png");
+    EXPECT_GT(Brightness(hovered, *play), Brightness(home, *play) + 0.03f)
+        << "Play lights up under the pointer";
+    EXPECT_GT(ShareInColor(hovered, *play, orange), 0.5f) << "in its own colour";
+    Hover(window, nullptr);
+    EXPECT_NEAR(Brightness(Capture(window), *play), Brightness(home, *play), 0.01f) << "and rests again";
+
+    // The message box over the menus, in the skin's popup panel with its primary and secondary buttons.
+    std::shared_ptr<IMessageBox> box;
+    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr && !box) box = context->GetContainer()->Get<IMessageBox>();
+    if (box) {
+        box->Show("Leave the squad?", "Your squad will go on without you.", MessageBoxType::ConfirmCancelX,
+                  "Leave", "Stay", {}, {}, false);
+        Save(Capture(window), "menus-message-box.png");
+        box->Close();
+        window.engine->Step(1.0f / 60.0f);
+    }
 
     for (const bool escape : {true, false}) {
         SCOPED_TRACE(escape ? "Escape" : "B");
