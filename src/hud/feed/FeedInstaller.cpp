@@ -6,10 +6,8 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
-#include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/Weapon.h"
-#include "engine/Sprite.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -23,6 +21,7 @@
 #include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/KillStreakView.h"
+#include "hud/state/HudSkin.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
@@ -309,9 +308,8 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         ScrollingKillLog* log = o.KillLog;
         zarvo::BindMade<KillLogController>(container, [=](zarvo::IContainer& c) {
             // The lines' icons are the skin's (Ui/Skin.atlas, "KillIcon_<kind>").
-            const std::shared_ptr<engine::SpriteAtlas> skin = app::ShippedSpriteAtlas("Skin");
-            const auto icon = [&skin](std::string_view kind) {
-                return skin ? skin->GetSprite("KillIcon_" + std::string(kind)) : nullptr;
+            const auto icon = [](std::string_view kind) {
+                return HudSkinSprite("KillIcon_" + std::string(kind));
             };
             auto controller = std::make_shared<KillLogController>(
                 icon("Death"), icon("Streak"), icon("Invisibility"), icon("DoubleDamage"), icon("Bomb"));

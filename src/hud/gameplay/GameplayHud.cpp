@@ -59,6 +59,7 @@
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
+#include "hud/state/HudSkin.h"
 #include "hud/state/InGameRespawn.h"
 #include "input/GameplayInputInstaller.h"
 #include "localization/catalogue/Loc.h"
@@ -75,8 +76,7 @@ using app::bootui::Child;
 constexpr int HudSortingOrder = 10;
 constexpr int CozyBarSortingOrder = 20;
 // The skin's tints (its sprites are greys: the rim takes the tint, the body a darker shade of it).
-constexpr engine::Color PanelColour{0.32f, 0.4f, 0.63f, 0.94f};
-constexpr engine::Color FlatPanelColour{0.06f, 0.07f, 0.11f, 0.88f};
+constexpr engine::Color PanelColour = HudPanelTint;
 constexpr engine::Color AccentColour{1.0f, 0.69f, 0.24f, 1.0f};
 constexpr engine::Color ButtonColour{0.38f, 0.5f, 0.78f, 1.0f};
 constexpr engine::Color BarColour{0.55f, 0.63f, 0.85f, 0.9f};
@@ -122,25 +122,8 @@ engine::ui::Image& Panel(engine::GameObject& object, engine::Color colour) {
     return image;
 }
 
-// A sprite of the menus' and HUD's skin (Ui/Skin.atlas); none without it (the image stays a flat colour).
-std::shared_ptr<engine::Sprite> SkinSprite(std::string_view name) {
-    const std::shared_ptr<engine::SpriteAtlas> skin = app::ShippedSpriteAtlas("Skin");
-    return skin ? skin->GetSprite(name) : nullptr;
-}
-
-// The image drawn with the skin's sprite, sliced when it is not filled.
-engine::ui::Image& Skinned(engine::ui::Image& image, std::string_view sprite) {
-    image.sprite = SkinSprite(sprite);
-    if (image.sprite && image.type == engine::ui::Image::Type::Simple)
-        image.type = engine::ui::Image::Type::Sliced;
-    return image;
-}
-
-// A panel of the skin; without the skin's sprite, a flat dark one.
 engine::ui::Image& HudPanel(engine::GameObject& object) {
-    engine::ui::Image& panel = Skinned(Panel(object, PanelColour), "HudPanel");
-    if (!panel.sprite) panel.color = FlatPanelColour;
-    return panel;
+    return SkinnedPanel(object.AddComponent<engine::ui::Image>());
 }
 
 engine::ui::Button& LabelledButton(engine::GameObject& parent, const char* name, const std::string& text,
@@ -151,9 +134,10 @@ engine::ui::Button& LabelledButton(engine::GameObject& parent, const char* name,
     button.targetGraphic = &image;
     if (image.sprite) {
         button.transition = engine::ui::Selectable::Transition::SpriteSwap;
-        button.spriteState.highlightedSprite = button.spriteState.selectedSprite = SkinSprite("ButtonHover");
-        button.spriteState.pressedSprite = SkinSprite("ButtonPressed");
-        button.spriteState.disabledSprite = SkinSprite("ButtonDisabled");
+        button.spriteState.highlightedSprite = button.spriteState.selectedSprite =
+            HudSkinSprite("ButtonHover");
+        button.spriteState.pressedSprite = HudSkinSprite("ButtonPressed");
+        button.spriteState.disabledSprite = HudSkinSprite("ButtonDisabled");
     }
     Label(object, "Label", {0.5f, 0.5f}, size, {0.0f, 2.0f}, 30, text);
     return button;
@@ -323,10 +307,10 @@ ChargeIndicator& Gauge(engine::GameObject& parent, const char* name, const char*
                        engine::Vector2 position) {
     engine::GameObject& object = Child(parent, name, {1.0f, 0.0f}, {size, size}, position);
     auto& backing = Panel(object, {0.32f, 0.4f, 0.63f, 0.85f});
-    backing.sprite = SkinSprite("HudDisc");
+    backing.sprite = HudSkinSprite("HudDisc");
     engine::GameObject& fillObject = Child(object, "Fill", {0.5f, 0.5f}, {size - 16.0f, size - 16.0f}, {});
     auto& fill = Panel(fillObject, AccentColour);
-    fill.sprite = SkinSprite("HudDiscFill");
+    fill.sprite = HudSkinSprite("HudDiscFill");
     fill.type = engine::ui::Image::Type::Filled;
     fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
     Label(object, "Caption", {0.5f, 0.0f}, {size + 60.0f, 32.0f}, {0.0f, -22.0f}, 22, caption);
@@ -679,10 +663,10 @@ const engine::Prefab& CozyBarTemplate() {
             Label(prompt, "Before", {0.5f, 0.5f}, {300.0f, 44.0f}, {-178.0f, 0.0f}, 28);
         before.settings.alignment = engine::TextAnchor::MiddleRight;
         engine::GameObject& glyph = Child(prompt, "Glyph", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
-        Panel(glyph, {0.32f, 0.4f, 0.63f, 1.0f}).sprite = SkinSprite("HudDisc");
+        Panel(glyph, {0.32f, 0.4f, 0.63f, 1.0f}).sprite = HudSkinSprite("HudDisc");
         engine::GameObject& fillObject = Child(glyph, "Fill", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
         auto& fill = Panel(fillObject, AccentColour);
-        fill.sprite = SkinSprite("HudDiscFill");
+        fill.sprite = HudSkinSprite("HudDiscFill");
         fill.type = engine::ui::Image::Type::Filled;
         fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
         Label(glyph, "Button", {0.5f, 0.5f}, {44.0f, 44.0f}, {}, 26, "B");
