@@ -210,6 +210,8 @@ void BuildToggle(engine::GameObject& object, const json& fields, Context& contex
     engine::GameObject* group = context.NodeField(fields, "Group");
     context.Defer([&toggle, graphic, group] {
         if (graphic != nullptr) toggle.graphic = graphic->GetComponent<engine::ui::Graphic>();
+        // The mark shows the value the toggle was built with (it was set before the mark was linked).
+        if (toggle.graphic != nullptr) toggle.graphic->SetEnabled(toggle.isOn());
         if (group != nullptr) {
             if (auto* owner = group->GetComponent<engine::ui::ToggleGroup>()) toggle.SetGroup(owner);
         }

@@ -2,7 +2,7 @@
 // opens the play-mode screen, Escape (through the queue too) brings the home screen back, and so does the
 // gamepad's B. Each screen is written as PNG and probed: the screen shown draws its buttons in their
 // colours, the one left draws nothing; a button under the pointer shows the skin's hover state. The message
-// box is drawn over the menus too.
+// box is drawn over the menus too, and every control of the skin from a layout that names almost no style.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 
 namespace skyrend::app {
@@ -154,6 +155,115 @@ void Click(Window& window, const GameObject& object) {
     }
 }
 
+// Every control of the skin in one layout that names almost no style (as other screens' layouts do): the
+// top bar, a panel, buttons (default, primary, disabled and the pressed sprite), tabs, check boxes on and
+// off, a slider, an input field and a toast.
+nlohmann::json SkinSheet() {
+    using nlohmann::json;
+    const auto rect = [](float x, float y, float w, float h) {
+        return json{{"Position", {x, y}}, {"Size", {w, h}}};
+    };
+    const auto label = [&rect](const char* text, float w, float h) {
+        return json{{"Name", "Label"},
+                    {"Rect", rect(0, 0, w, h)},
+                    {"Components",
+                     {{{"$type", "Text"}, {"Text", text}, {"Size", 30}, {"Alignment", "MiddleCenter"}}}}};
+    };
+    const auto button = [&](const char* name, float x, json fields) {
+        fields["$type"] = "Button";
+        return json{{"Name", name},
+                    {"Rect", rect(x, 250, 300, 80)},
+                    {"Components", {{{"$type", "Image"}}, fields}},
+                    {"Children", {label(name, 300, 80)}}};
+    };
+    const auto tab = [&](const char* name, float x, bool on) {
+        return json{
+            {"Name", name},
+            {"Rect", rect(x, 110, 260, 70)},
+            {"Components",
+             {{{"$type", "Image"}},
+              {{"$type", "Toggle"},
+               {"Style", "Tab"},
+               {"IsOn", on},
+               {"Graphic", std::string("Panel/Tabs/") + name + "/Mark"},
+               {"Group", "Panel/Tabs"}}}},
+            {"Children",
+             {label(name, 260, 70),
+              {{"Name", "Mark"},
+               {"Rect",
+                {{"AnchorMin", {0.2, 0}}, {"AnchorMax", {0.8, 0}}, {"Pivot", {0.5, 0}}, {"Size", {0, 10}}}},
+               {"Components", {{{"$type", "Image"}}}}}}}};
+    };
+    const auto check = [&](const char* name, float x, bool on) {
+        return json{
+            {"Name", name},
+            {"Rect", rect(x, -20, 60, 60)},
+            {"Components",
+             {{{"$type", "Image"}},
+              {{"$type", "Toggle"}, {"IsOn", on}, {"Graphic", std::string("Panel/") + name + "/Check"}}}},
+            {"Children",
+             {{{"Name", "Check"}, {"Rect", rect(0, 0, 48, 48)}, {"Components", {{{"$type", "Image"}}}}}}}};
+    };
+    json panel = {
+        {"Name", "Panel"},
+        {"Rect", rect(0, -40, 1500, 760)},
+        {"Components", {{{"$type", "Image"}}}},
+        {"Children",
+         {button("Normal", -510, {}),
+          button("Primary", -170, {{"Style", "Primary"}}),
+          button("Disabled", 170, {{"Interactable", false}}),
+          {{"Name", "Pressed"},
+           {"Rect", rect(510, 250, 300, 80)},
+           {"Components", {{{"$type", "Image"}, {"Style", "Button"}, {"Sprite", "Skin/ButtonPressed"}}}},
+           {"Children", {label("Pressed", 300, 80)}}},
+          {{"Name", "Tabs"},
+           {"Rect", rect(0, 0, 0, 0)},
+           {"Components", {{{"$type", "ToggleGroup"}}}},
+           {"Children", {tab("Weapons", -280, true), tab("Pilots", 0, false), tab("Perks", 280, false)}}},
+          {{"Name", "TabLine"},
+           {"Rect", rect(0, 74, 1400, 4)},
+           {"Components", {{{"$type", "Image"}, {"Style", "Flat"}, {"Color", "#8098d0"}}}}},
+          check("On", -100, true),
+          check("Off", 100, false),
+          {{"Name", "Slider"},
+           {"Rect", rect(0, -140, 900, 40)},
+           {"Components",
+            {{{"$type", "Image"}},
+             {{"$type", "Slider"},
+              {"Fill", "Panel/Slider/Fill"},
+              {"Handle", "Panel/Slider/Handle"},
+              {"Value", 0.6}}}},
+           {"Children",
+            {{{"Name", "Fill"}, {"Rect", rect(0, 0, 0, 0)}, {"Components", {{{"$type", "Image"}}}}},
+             {{"Name", "Handle"}, {"Rect", rect(0, 0, 64, 64)}, {"Components", {{{"$type", "Image"}}}}}}}},
+          {{"Name", "Field"},
+           {"Rect", rect(0, -250, 700, 80)},
+           {"Components", {{{"$type", "Image"}}, {{"$type", "InputField"}, {"Text", "Panel/Field/Text"}}}},
+           {"Children",
+            {{{"Name", "Text"},
+              {"Fill", true},
+              {"Components",
+               {{{"$type", "Text"},
+                 {"Text", "Pilot name"},
+                 {"Size", 32},
+                 {"Alignment", "MiddleCenter"}}}}}}}}}}};
+    return {{"Name", "SkinSheet"},
+            {"Root",
+             {{"Name", "SkinSheet"},
+              {"Fill", true},
+              {"Components", {{{"$type", "Image"}}}},
+              {"Children",
+               {{{"Name", "TopBar"},
+                 {"Rect",
+                  {{"AnchorMin", {0, 1}}, {"AnchorMax", {1, 1}}, {"Pivot", {0.5, 1}}, {"Size", {0, 110}}}},
+                 {"Components", {{{"$type", "Image"}, {"Style", "TopBar"}}}}},
+                panel,
+                {{"Name", "Toast"},
+                 {"Rect", rect(0, -470, 900, 90)},
+                 {"Components", {{{"$type", "Image"}, {"Style", "Toast"}}}},
+                 {"Children", {label("Match found", 900, 90)}}}}}}}};
+}
+
 bool Shows(ScreenId screen) {
     const auto controller = Controller();
     return controller && controller->CurrentScreen() == screen;
@@ -233,6 +343,31 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
         EXPECT_GT(ShareInColor(again, *play, orange), 0.5f) << "Play is drawn again";
         EXPECT_LT(ShareInColor(again, *back, slate), 0.05f) << "the play-mode screen is gone";
     }
+
+    // The skin's controls over the menus, from a layout that leaves the look to the skin.
+    std::shared_ptr<ui::UiLayouts> layouts;
+    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr && !layouts)
+            layouts = context->GetContainer()->Get<ui::UiLayouts>();
+    ASSERT_NE(layouts, nullptr);
+    ASSERT_TRUE(layouts->Add(SkinSheet()));
+    GameObject* sheet = layouts->Instantiate("SkinSheet", GameObject::Find(MenuCanvasName)->GetTransform());
+    ASSERT_NE(sheet, nullptr);
+    Hover(window, nullptr);
+    const std::vector<std::uint8_t> controls = Capture(window);
+    Save(controls, "menus-skin.png");
+    const auto part = [sheet](const char* path) { return ui::FindUiNode(*sheet, path); };
+    const Color amber{0xff / 255.0f, 0xb0 / 255.0f, 0x3e / 255.0f, 1};
+    EXPECT_LT(Brightness(controls, *part("Panel/Disabled")),
+              Brightness(controls, *part("Panel/Normal")) - 0.03f)
+        << "a disabled button is dimmed";
+    EXPECT_GT(ShareInColor(controls, *part("Panel/Primary"), amber), 0.5f) << "the primary button is amber";
+    EXPECT_GT(ShareInColor(controls, *part("Panel/On"), amber),
+              ShareInColor(controls, *part("Panel/Off"), amber) + 0.1f)
+        << "a check box that is on shows its mark";
+    EXPECT_GT(ShareInColor(controls, *part("Panel/Slider"), amber), 0.3f)
+        << "the slider's fill up to its value";
+    Object::Destroy(*sheet);
 }
 
 }  // namespace

@@ -211,6 +211,26 @@ TEST_F(UiLayoutBuild, BuildsNamedObjectsWithComponentsThatWakeConfigured) {
     EXPECT_EQ(FindUiNode(*root, "Ok/Nope"), nullptr);
 }
 
+// A toggle's mark shows the value the layout gives, though the mark is linked after the value is set.
+TEST_F(UiLayoutBuild, AToggleShowsItsMarkOnlyWhileOn) {
+    const auto toggle = [](const char* name, bool on) {
+        return json{
+            {"Name", name},
+            {"Rect", {{"Size", {60, 60}}}},
+            {"Components", {{{"$type", "Toggle"}, {"IsOn", on}, {"Graphic", std::string(name) + "/Mark"}}}},
+            {"Children", {{{"Name", "Mark"}, {"Components", {{{"$type", "Image"}}}}}}}};
+    };
+    ASSERT_TRUE(
+        _layouts->Add(Layout({{"Name", "Boxes"}, {"Children", {toggle("On", true), toggle("Off", false)}}})));
+    engine::GameObject* root = _layouts->Instantiate("Sample", _canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(FindUiNode(*root, "On/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+    EXPECT_FALSE(FindUiNode(*root, "Off/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+    auto* off = FindUiNode(*root, "Off")->GetComponent<engine::ui::Toggle>();
+    off->SetIsOn(true);
+    EXPECT_TRUE(FindUiNode(*root, "Off/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+}
+
 TEST_F(UiLayoutBuild, AMissingOrRefusedLayoutBuildsNothingAndIsNotReadAgain) {
     EXPECT_EQ(_layouts->Instantiate("NoSuchLayout", _canvas->GetTransform()), nullptr);
     EXPECT_EQ(_layouts->Instantiate("../Settings/BuildSettings", _canvas->GetTransform()), nullptr);
