@@ -71,6 +71,7 @@ struct SpriteDef {
     double pivotY = 0.5;  // normalised, from the bottom
     json shapes;
     json points;  // named points in sprite pixels from the top-left
+    json border;  // sliced drawing's border [left, bottom, right, top] in pixels; null when not sliced
     Variables numbers;
 };
 
@@ -112,6 +113,20 @@ SpriteDef MakeSprite(const json& source, const Scope& scope, const std::string& 
     }
     def.shapes = sprite.value("Shapes", json::array());
     def.points = sprite.value("Points", json::object());
+    if (sprite.contains("Border")) {
+        const json& border = sprite.at("Border");
+        if (!border.is_array() || border.size() != 4)
+            throw ContentError(at + ".Border: expected [left, bottom, right, top], got " + border.dump());
+        def.border = json::array();
+        for (const json& side : border) {
+            const double pixels = Number(side, scope.numbers, at + ".Border");
+            if (pixels < 0) throw ContentError(at + ".Border: a side is negative");
+            def.border.push_back(pixels);
+        }
+        if (def.border[0].get<double>() + def.border[2].get<double>() > def.width ||
+            def.border[1].get<double>() + def.border[3].get<double>() > def.height)
+            throw ContentError(at + ".Border: the borders are wider than the sprite");
+    }
     if (scope.values.contains("W") || scope.values.contains("H")) {
         throw ContentError(at + ": W and H name the sprite's size and cannot be family variables");
     }
@@ -397,6 +412,9 @@ struct Atlas {
     std::string bundle;
     double pixelsPerUnit = 100;
     int pageSize = 1024;
+    // Shipped as a file of its own beside the screen layouts (Ui/<Atlas>.atlas), read at start-up
+    // before any bundle opens; in no bundle and not in the atlas map.
+    bool loose = false;
     std::vector<SpriteDef> sprites;
 };
 
@@ -406,6 +424,7 @@ Atlas LoadAtlas(const json& source, const std::string& where) {
     atlas.bundle = source.at("Bundle").get<std::string>();
     atlas.pixelsPerUnit = source.value("PixelsPerUnit", 100.0);
     atlas.pageSize = source.value("PageSize", 1024);
+    atlas.loose = source.value("Loose", false);
     try {
         for (const json& sprite : source.value("Sprites", json::array())) {
             atlas.sprites.push_back(MakeSprite(sprite, Scope{}, where));
@@ -485,6 +504,7 @@ json WriteAtlas(const Atlas& atlas, const Palette& palette, const fs::path& outD
                         {"PageSize", {atlas.pageSize, atlas.pageSize}},
                         {"Pages", json::array()},
                         {"Sprites", json::array()}};
+    if (atlas.loose) description["Loose"] = true;
     for (std::size_t i = 0; i < atlas.sprites.size(); ++i) {
         const SpriteDef& s = atlas.sprites[i];
         const Surface image = Render(s, palette);
@@ -502,11 +522,13 @@ json WriteAtlas(const Atlas& atlas, const Palette& palette, const fs::path& outD
             points[key] = {(px - s.pivotX * s.width) / atlas.pixelsPerUnit,
                            ((1.0 - s.pivotY) * s.height - py) / atlas.pixelsPerUnit};
         }
-        description["Sprites"].push_back({{"Name", s.name},
-                                          {"Page", placed[i].page},
-                                          {"Rect", {placed[i].x, placed[i].y, s.width, s.height}},
-                                          {"Pivot", {s.pivotX, s.pivotY}},
-                                          {"Points", points}});
+        json record = {{"Name", s.name},
+                       {"Page", placed[i].page},
+                       {"Rect", {placed[i].x, placed[i].y, s.width, s.height}},
+                       {"Pivot", {s.pivotX, s.pivotY}},
+                       {"Points", points}};
+        if (!s.border.is_null()) record["Border"] = s.border;
+        description["Sprites"].push_back(std::move(record));
     }
     fs::create_directories(outDir);
     for (int p = 0; p < pageCount; ++p) {
@@ -620,8 +642,8 @@ const SpriteDef& Drawing(const std::map<std::string, SpriteDef, std::less<>>& sp
     return found->second;
 }
 
-// The HUD's outlines, images of their own: each weapon type's sprite ("Outline_<type>") and each perk
-// category's armory icon ("PerkOutline_<category>", the perk button's picture) as white silhouettes.
+// The HUD's outlines, images of their own: each weapon type's sprite ("Outline_<type>") and each perk's
+// icon ("PerkOutline_<perk>" from "PerkIcon_<perk>", the perk button's picture) as white silhouettes.
 void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef, std::less<>>& sprites,
                    const Palette& palette, const fs::path& outRoot) {
     const fs::path folder = outRoot / "Art" / "Outlines";
@@ -630,9 +652,9 @@ void WriteOutlines(const json& staticData, const std::map<std::string, SpriteDef
         const std::string name = AfterDot(type.at("name").get<std::string>());
         WriteSilhouette(Drawing(sprites, "Weapon_" + name), palette, folder / ("Outline_" + name + ".png"));
     }
-    for (const json& category : staticData.at("perkcategories")) {
-        const std::string name = AfterDot(category.at("category").get<std::string>());
-        WriteSilhouette(Drawing(sprites, "ArmoryIcon_" + name), palette,
+    for (const json& perk : staticData.at("perks")) {
+        const std::string name = AfterDot(perk.at("name").get<std::string>());
+        WriteSilhouette(Drawing(sprites, "PerkIcon_" + name), palette,
                         folder / ("PerkOutline_" + name + ".png"));
     }
 }
@@ -680,7 +702,8 @@ void BuildArt(const fs::path& contentRoot, const fs::path& outRoot) {
             spritePoints[sprite.at("Name").get<std::string>()] = sprite.at("Points");
         }
         // The serialized field names of the client's atlas map.
-        atlasMap.push_back({{"_spriteAtlasTag", atlas.name}, {"_assetBudleName", atlas.bundle}});
+        if (!atlas.loose)
+            atlasMap.push_back({{"_spriteAtlasTag", atlas.name}, {"_assetBudleName", atlas.bundle}});
     }
     WriteJson(outRoot / "Data" / "SpriteAtlasMap.json", {{"_atlases", atlasMap}});
     const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");

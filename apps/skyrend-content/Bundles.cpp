@@ -105,11 +105,12 @@ std::string PackAtlas(const fs::path& atlasFolder, const json& description) {
         const int y = rect.at(1).get<int>();
         const int w = rect.at(2).get<int>();
         const int h = rect.at(3).get<int>();
-        const json record = {{"Texture", pages.at(sprite.at("Page").get<std::size_t>())},
-                             {"Rect", {x, pageHeight - y - h, w, h}},
-                             {"Pivot", sprite.at("Pivot")},
-                             {"PixelsPerUnit", description.at("PixelsPerUnit")},
-                             {"Points", sprite.at("Points")}};
+        json record = {{"Texture", pages.at(sprite.at("Page").get<std::size_t>())},
+                       {"Rect", {x, pageHeight - y - h, w, h}},
+                       {"Pivot", sprite.at("Pivot")},
+                       {"PixelsPerUnit", description.at("PixelsPerUnit")},
+                       {"Points", sprite.at("Points")}};
+        if (sprite.contains("Border")) record["Border"] = sprite.at("Border");
         writer.Add({name, "Sprite", record.dump()});
     }
     return writer.Finish();
@@ -160,10 +161,10 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         bundles.Add("weapons_shared",
                     {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
     }
-    // Each perk category's HUD outline, "PerkOutline_<category>", beside the armory icons it is drawn from.
+    // Each perk's HUD outline, "PerkOutline_<perk>", beside the armory icons it is drawn from.
     const json staticData = ReadJson(contentRoot / "StaticData" / "StaticData.json");
-    for (const json& category : staticData.at("perkcategories")) {
-        const std::string outline = "PerkOutline_" + AfterDot(category.at("category").get<std::string>());
+    for (const json& perk : staticData.at("perks")) {
+        const std::string outline = "PerkOutline_" + AfterDot(perk.at("name").get<std::string>());
         bundles.Add("data",
                     {outline, "Texture", ReadBytes(outRoot / "Art" / "Outlines" / (outline + ".png"))});
     }
@@ -244,6 +245,24 @@ void CopyShippedSources(const fs::path& contentRoot, const fs::path& offline) {
     }
 }
 
+// The atlases the UI reads at start-up, before any bundle opens: each packed as a bundle's atlas asset is,
+// as a file of its own, "Ui/<Atlas>.atlas".
+void WriteLooseAtlases(const fs::path& outRoot, const fs::path& folder) {
+    std::vector<fs::path> atlases;
+    for (const auto& entry : fs::directory_iterator(outRoot / "Art")) {
+        const fs::path description = entry.path() / (entry.path().filename().string() + ".json");
+        if (entry.is_directory() && fs::exists(description)) atlases.push_back(description);
+    }
+    std::sort(atlases.begin(), atlases.end());
+    for (const fs::path& file : atlases) {
+        const json description = ReadJson(file);
+        if (!description.value("Loose", false)) continue;
+        fs::create_directories(folder);
+        WriteBytes(folder / (description.at("Name").get<std::string>() + ".atlas"),
+                   PackAtlas(file.parent_path(), description));
+    }
+}
+
 }  // namespace
 
 void BuildBundles(const fs::path& contentRoot, const fs::path& outRoot) {
@@ -282,6 +301,7 @@ void BuildBundles(const fs::path& contentRoot, const fs::path& outRoot) {
 
     const fs::path offline = outRoot / "Offline";
     CopyShippedSources(contentRoot, offline);
+    WriteLooseAtlases(outRoot, offline / "Ui");
     WriteBundleFolder(offline / "AssetBundles", files, manifest, contents);
     WriteJson(offline / "Data" / "ClientManifest.json", clientManifest);
     fs::copy_file(outRoot / "Data" / "SpriteAtlasMap.json", offline / "Data" / "SpriteAtlasMap.json",

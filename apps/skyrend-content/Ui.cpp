@@ -10,6 +10,7 @@
 #include "ContentError.h"
 #include "Json.h"
 #include "ui/layout/UiLayoutDocument.h"
+#include "ui/layout/UiSkin.h"
 
 namespace skyrend::content {
 
@@ -72,7 +73,8 @@ void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
     }
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() == ".json" && entry.path().filename() != "Components.json")
+        const fs::path name = entry.path().filename();
+        if (entry.path().extension() == ".json" && name != "Components.json" && name != "Skin.json")
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
@@ -81,6 +83,23 @@ void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
 
     const auto terms = TermKeys(contentRoot);
     AtlasSprites sprites(outRoot / "Art");
+    const auto hasSprite = [&sprites](const std::string& sprite) {
+        const std::size_t slash = sprite.find('/');
+        return sprites.Has(sprite.substr(0, slash), sprite.substr(slash + 1));
+    };
+    // The skin: every sprite its styles draw exists; the layouts' styles are checked below.
+    ui::UiSkin skin;
+    if (const fs::path skinPath = folder / "Skin.json"; fs::exists(skinPath)) {
+        try {
+            skin = ui::UiSkin::Parse(ReadJson(skinPath));
+        } catch (const ui::UiLayoutError& error) {
+            throw ContentError(std::string("Ui/Skin.json: ") + error.what());
+        }
+        for (const std::string& sprite : skin.Sprites()) {
+            if (!hasSprite(sprite))
+                throw ContentError("Ui/Skin.json: no sprite " + sprite + " in the generated atlases");
+        }
+    }
     for (const fs::path& file : files) {
         const std::string where = "Ui/" + file.filename().string();
         ui::UiLayoutDocument layout;
@@ -93,9 +112,12 @@ void CheckUiLayouts(const fs::path& contentRoot, const fs::path& outRoot) {
             throw ContentError(where + ": the layout is named \"" + layout.Name + "\", not after its file");
         const ui::UiLayoutReferences references = ui::CollectReferences(layout, schema);
         for (const std::string& sprite : references.Sprites) {
-            const std::size_t slash = sprite.find('/');
-            if (!sprites.Has(sprite.substr(0, slash), sprite.substr(slash + 1)))
+            if (!hasSprite(sprite))
                 throw ContentError(where + ": no sprite " + sprite + " in the generated atlases");
+        }
+        for (const std::string& style : references.Styles) {
+            if (skin.Find(style) == nullptr)
+                throw ContentError(where + ": no style \"" + style + "\" in Ui/Skin.json");
         }
         for (const std::string& term : references.Terms) {
             if (!terms.contains(term)) throw ContentError(where + ": no localisation term \"" + term + "\"");

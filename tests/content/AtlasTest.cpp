@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -25,8 +26,12 @@ struct AtlasFile {
 std::map<std::string, AtlasFile> LoadAtlases() {
     std::map<std::string, AtlasFile> atlases;
     const json map = Read(Generated() / "Data" / "SpriteAtlasMap.json");
-    for (const json& entry : map.at("_atlases")) {
-        const std::string name = entry.at("_spriteAtlasTag").get<std::string>();
+    std::vector<std::string> names;
+    for (const json& entry : map.at("_atlases"))
+        names.push_back(entry.at("_spriteAtlasTag").get<std::string>());
+    // The skin ships beside the layouts, in no bundle and not in the map.
+    names.push_back("Skin");
+    for (const std::string& name : names) {
         AtlasFile atlas;
         atlas.description = Read(Generated() / "Art" / name / (name + ".json"));
         for (const json& page : atlas.description.at("Pages")) {
@@ -156,6 +161,15 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
                                             AfterDot(record.at("category").get<std::string>()));
         }
     }
+    // Each perk's own icon, the perk card's picture and the source of its HUD outline.
+    for (const json& perk : data.at("perks"))
+        wanted["ArmoryIcons"].push_back("PerkIcon_" + AfterDot(perk.at("name").get<std::string>()));
+    // The skin: the kill log's icons beside the panels and controls Ui/Skin.json names.
+    for (const char* kind : {"Death", "Streak", "Invisibility", "DoubleDamage", "Bomb"})
+        wanted["Skin"].push_back(std::string("KillIcon_") + kind);
+    for (const char* part : {"HudPanel", "HudBar", "HudBarFill", "HudDisc", "HudDiscFill", "Button",
+                             "ButtonHover", "ButtonPressed", "ButtonDisabled"})
+        wanted["Skin"].push_back(part);
     for (const auto& [atlas, names] : wanted) {
         ASSERT_TRUE(atlases.contains(atlas)) << atlas;
         const std::set<std::string> present = SpriteNames(atlases.at(atlas));
@@ -165,6 +179,21 @@ TEST(AtlasTest, HoldsTheSpritesTheClientLooksUpByName) {
     }
     // The clan symbol editor counts the symbols as the atlas's sprites less the blank and one plate.
     EXPECT_EQ(SpriteNames(atlases.at("Clan")).size(), 62u);
+}
+
+// The skin is read at start-up, before any bundle opens: a file of its own beside the layouts, in no bundle.
+TEST(AtlasTest, TheSkinShipsBesideTheLayoutsAndInNoBundle) {
+    EXPECT_TRUE(std::filesystem::exists(Generated() / "Offline" / "Ui" / "Skin.atlas"));
+    const json map = Read(Generated() / "Data" / "SpriteAtlasMap.json");
+    for (const json& entry : map.at("_atlases")) EXPECT_NE(entry.at("_spriteAtlasTag"), "Skin");
+    // Its panels and controls are drawn sliced: each names its border.
+    const json skin = Read(Generated() / "Art" / "Skin" / "Skin.json");
+    for (const json& sprite : skin.at("Sprites")) {
+        const std::string name = sprite.at("Name").get<std::string>();
+        if (name == "Panel" || name.starts_with("Button") || name.starts_with("HudBar")) {
+            EXPECT_TRUE(sprite.contains("Border")) << name;
+        }
+    }
 }
 
 // The binding icons: the mouse-and-keyboard set and, for both gamepad families, every control the gamepad

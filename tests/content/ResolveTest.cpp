@@ -136,7 +136,8 @@ TEST(ResolveTest, TheStaticDataNamesResolveToSpritesOfThePublishedAtlases) {
 }
 
 // The menu atlases hold what their lookups name and nothing more: a sprite for each row of the static data
-// they draw (by the same naming as above; an armory icon after the category's first "."), plus the fixed
+// they draw (by the same naming as above; an armory icon after the category's first ".", a perk's icon after
+// its name's), plus the fixed
 // names the client asks for (the mystery badge and medal, the blank clan tag, the clan symbols and plate,
 // the emoji of rich text).
 TEST(ResolveTest, TheMenuAtlasesHaveNoOrphans) {
@@ -170,7 +171,8 @@ TEST(ResolveTest, TheMenuAtlasesHaveNoOrphans) {
                   {"maps", "MapThumbs", "name", "MapThumb", '/'},
                   {"gamemodes", "GameModes", "asset", "", '/'},
                   {"weaponcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'},
-                  {"perkcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'}};
+                  {"perkcategories", "ArmoryIcons", "category", "ArmoryIcon_", '.'},
+                  {"perks", "ArmoryIcons", "name", "PerkIcon_", '.'}};
     for (const auto& t : tables) {
         for (const json& row : staticData.at(t.table))
             wanted[t.atlas].insert(t.prefix + after(row.at(t.field).get<std::string>(), t.mark));

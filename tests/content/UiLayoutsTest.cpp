@@ -1,5 +1,6 @@
-// The content tool's check of the screen layouts: a layout naming a sprite, term or layout that does not
-// exist stops the build with the file named; the shipped layouts pass.
+// The content tool's check of the screen layouts and the skin: a layout naming a sprite, term, layout or
+// style that does not exist, or a skin drawing a sprite no atlas holds, stops the build with the file
+// named; the shipped layouts and skin pass.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,16 @@ protected:
         }
     }
 
+    // Checks with `root` as the layout Ui/Screen.json: passes when `message` is empty, else fails saying it.
+    void ExpectCheck(const json& root, const std::string& message) {
+        Write("Screen.json", root);
+        const std::string result = Check();
+        if (message.empty())
+            EXPECT_EQ(result, "") << root.dump();
+        else
+            EXPECT_NE(result.find(message), std::string::npos) << result;
+    }
+
     fs::path _root;
 };
 
@@ -72,18 +83,34 @@ TEST_F(UiLayoutCheck, RefusesNamesThatDoNotResolve) {
          "Ui/Screen.json: Screen: R: unknown component type"},
     };
     for (const auto& c : cases) {
-        Write("Screen.json", c.root);
-        const std::string result = Check();
-        if (std::string(c.message).empty())
-            EXPECT_EQ(result, "") << c.root.dump();
-        else
-            EXPECT_NE(result.find(c.message), std::string::npos) << result;
+        ExpectCheck(c.root, c.message);
     }
 }
 
 TEST_F(UiLayoutCheck, ALayoutIsNamedAfterItsFile) {
     WriteJson(_root / "content" / "Ui" / "Home.json", {{"Name", "Store"}, {"Root", {{"Name", "R"}}}});
     EXPECT_NE(Check().find("named \"Store\", not after its file"), std::string::npos);
+}
+
+// The skin's styles draw only sprites the atlases hold; a layout names only the skin's styles.
+TEST_F(UiLayoutCheck, RefusesStylesAndSkinSpritesThatDoNotResolve) {
+    const json styled = {{"Name", "R"}, {"Components", {{{"$type", "Image"}, {"Style", "Panel"}}}}};
+    const json unknown = {{"Name", "R"}, {"Components", {{{"$type", "Button"}, {"Style", "Glow"}}}}};
+    const struct {
+        const char* sprite;
+        json root;
+        const char* message;
+    } cases[] = {
+        {"Hud/Panel", styled, ""},
+        {"Hud/Panel", unknown, "Ui/Screen.json: no style \"Glow\" in Ui/Skin.json"},
+        {"Hud/Missing", styled, "Ui/Skin.json: no sprite Hud/Missing"},
+        {"Panel", styled, "Ui/Skin.json: skin: Panel.Sprite: expected \"Atlas/Sprite\""},
+    };
+    for (const auto& c : cases) {
+        WriteJson(_root / "content" / "Ui" / "Skin.json",
+                  {{"Defaults", {{"Image", "Panel"}}}, {"Styles", {{"Panel", {{"Sprite", c.sprite}}}}}});
+        ExpectCheck(c.root, c.message);
+    }
 }
 
 TEST(UiLayoutCheckShipped, TheShippedLayoutsPass) {

@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Console.h"
+#include "engine/Resources.h"
+
 namespace skyrend::app {
 
 namespace {
@@ -160,7 +163,18 @@ std::optional<SpriteAtlasReader::Record> SpriteAtlasReader::ReadRecord(
         Fail("the rectangle of sprite " + entry.Name + " leaves its page " + pageName);
         return std::nullopt;
     }
-    read.Sprite = engine::Sprite::Create(std::move(page), *rect, *pivot, *pixelsPerUnit);
+    engine::Vector4 border{};
+    if (const json* sides = field("Border")) {
+        // Four numbers: left, bottom, right, top.
+        const std::optional<engine::Rect> b = ReadRect(*sides);
+        if (!b || b->x < 0 || b->y < 0 || b->width < 0 || b->height < 0 || b->x + b->width > rect->width ||
+            b->y + b->height > rect->height) {
+            Fail("the border of sprite " + entry.Name + " is not [left, bottom, right, top] within its rect");
+            return std::nullopt;
+        }
+        border = {b->x, b->y, b->width, b->height};
+    }
+    read.Sprite = engine::Sprite::Create(std::move(page), *rect, *pivot, *pixelsPerUnit, border);
     read.Sprite->name = entry.Name;
     return read;
 }
@@ -192,6 +206,27 @@ std::optional<DecodedSpriteAtlas> ReadSpriteAtlas(const BundleAsset& atlas, std:
     std::optional<DecodedSpriteAtlas> decoded = reader.ReadAll();
     error = reader.Error();
     return decoded;
+}
+
+std::shared_ptr<engine::SpriteAtlas> ShippedSpriteAtlas(std::string_view name) {
+    static std::map<std::string, std::weak_ptr<engine::SpriteAtlas>, std::less<>> shipped;
+    auto& slot = shipped[std::string(name)];
+    if (auto held = slot.lock()) return held;
+    const std::string path = "Ui/" + std::string(name) + ".atlas";
+    std::optional<std::string> bytes = engine::Resources::LoadText(path);
+    if (!bytes) {
+        engine::Console::LogWarning("No shipped sprite atlas " + path);
+        return nullptr;
+    }
+    std::string error;
+    std::optional<DecodedSpriteAtlas> atlas = ReadSpriteAtlas(
+        BundleAsset{std::string(name), SpriteAtlasReader::AssetType, std::move(*bytes)}, error);
+    if (!atlas || !atlas->Sprites) {
+        engine::Console::LogError(error);
+        return nullptr;
+    }
+    slot = atlas->Sprites;
+    return atlas->Sprites;
 }
 
 }  // namespace skyrend::app

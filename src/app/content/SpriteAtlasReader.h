@@ -1,11 +1,13 @@
 #pragma once
 // The reader of a published "SpriteAtlas" asset: an inner bundle whose "Texture" entries are the atlas's
 // PNG pages and whose "Sprite" entries are JSON records
-//   {"Texture": page, "Rect": [x, y, w, h], "Pivot": [x, y], "PixelsPerUnit": n, "Points": {name: [x, y]}}
-// ("Points" optional), decoded into engine sprites through the running engine's image decoder. The bytes
-// come from downloaded bundles, so the reader is strict: a page that does not decode, a record that is
-// malformed, names a missing page, has a rectangle leaving its page or a scale that is not positive, all
-// give none and a reason for the log, never a throw or a quietly missing sprite. Pages are bilinear.
+//   {"Texture": page, "Rect": [x, y, w, h], "Pivot": [x, y], "PixelsPerUnit": n, "Points": {name: [x, y]},
+//    "Border": [left, bottom, right, top]}
+// ("Points" and "Border", the sliced drawing's border in pixels, optional), decoded into engine sprites
+// through the running engine's image decoder. The bytes come from downloaded bundles, so the reader is
+// strict: a page that does not decode, a record that is malformed, names a missing page, has a rectangle
+// leaving its page or a scale that is not positive, all give none and a reason for the log, never a throw or
+// a quietly missing sprite. Pages are bilinear.
 
 #include <map>
 #include <memory>
@@ -72,5 +74,10 @@ private:
 
 // The whole atlas at once: ReadAll of a reader over `atlas`, the reason in `error` when it is none.
 std::optional<DecodedSpriteAtlas> ReadSpriteAtlas(const BundleAsset& atlas, std::string& error);
+
+// An atlas shipped as a file of its own beside the screen layouts ("Ui/<name>.atlas", read through
+// engine::Resources), for what must draw before any bundle opens: the menus' and HUD's skin. Decoded once
+// while anyone holds it; nullptr (logged) when the file is missing or faulty.
+std::shared_ptr<engine::SpriteAtlas> ShippedSpriteAtlas(std::string_view name);
 
 }  // namespace skyrend::app

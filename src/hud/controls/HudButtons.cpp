@@ -13,6 +13,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "hud/controls/HudButtonSources.h"
+#include "hud/state/HudSkin.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -38,7 +39,7 @@ engine::ui::Image& ImageOn(engine::GameObject& object, engine::Color colour) {
 PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
     const float size = HudButtons::PerkButtonSize;
     engine::GameObject& object = Child(hudRoot, "PerkButton", {1.0f, 0.0f}, {size, size}, {-330.0f, 320.0f});
-    ImageOn(object, BackingColour);
+    SkinnedPanel(ImageOn(object, BackingColour));
     auto& group = object.AddComponent<engine::ui::CanvasGroup>();
     group.alpha = 0.0f;
     group.interactable = false;

@@ -1,6 +1,8 @@
 #include "hud/feed/FeedInstaller.h"
 
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/boot/BootUi.h"
@@ -19,6 +21,7 @@
 #include "hud/feed/ScreenFlash.h"
 #include "hud/feed/ScrollingKillLog.h"
 #include "hud/overlays/KillStreakView.h"
+#include "hud/state/HudSkin.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/PawnFacade.h"
 
@@ -304,9 +307,12 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         }
         ScrollingKillLog* log = o.KillLog;
         zarvo::BindMade<KillLogController>(container, [=](zarvo::IContainer& c) {
-            // The game has no icon art of its own yet: the lines go without icons.
-            auto controller =
-                std::make_shared<KillLogController>(nullptr, nullptr, nullptr, nullptr, nullptr);
+            // The lines' icons are the skin's (Ui/Skin.atlas, "KillIcon_<kind>").
+            const auto icon = [](std::string_view kind) {
+                return HudSkinSprite("KillIcon_" + std::string(kind));
+            };
+            auto controller = std::make_shared<KillLogController>(
+                icon("Death"), icon("Streak"), icon("Invisibility"), icon("DoubleDamage"), icon("Bomb"));
             controller->PawnKilledSignal = c.Get<online::PawnKilledSignal>();
             controller->PickupDespawnedSignal = c.Get<online::PickupDespawnedSignal>();
             controller->BombScoredSignal = c.Get<online::BombScoredSignal>();

@@ -7,8 +7,10 @@
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/GameSettings.h"
 #include "app/content/ResourceService.h"
+#include "app/content/SpriteAtlasReader.h"
 #include "app/content/VisualDataService.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/text/TextLayout.h"
@@ -57,6 +59,7 @@
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/ClientHudMatch.h"
 #include "hud/state/GameplayUISignalInstaller.h"
+#include "hud/state/HudSkin.h"
 #include "hud/state/InGameRespawn.h"
 #include "input/GameplayInputInstaller.h"
 #include "localization/catalogue/Loc.h"
@@ -72,13 +75,16 @@ using app::bootui::Child;
 
 constexpr int HudSortingOrder = 10;
 constexpr int CozyBarSortingOrder = 20;
-constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.88f};
-constexpr engine::Color AccentColour{0.95f, 0.6f, 0.1f, 1.0f};
+// The skin's tints (its sprites are greys: the rim takes the tint, the body a darker shade of it).
+constexpr engine::Color PanelColour = HudPanelTint;
+constexpr engine::Color AccentColour{1.0f, 0.69f, 0.24f, 1.0f};
+constexpr engine::Color ButtonColour{0.38f, 0.5f, 0.78f, 1.0f};
+constexpr engine::Color BarColour{0.55f, 0.63f, 0.85f, 0.9f};
 // The cozy bar's face under the pointer and while pressed, and the ink of its key hint.
 // The face is opaque: the frame behind it would show through.
 constexpr engine::Color CozyBarFaceColour{PanelColour.r, PanelColour.g, PanelColour.b, 1.0f};
-constexpr engine::Color CozyBarHoverColour{0.2f, 0.24f, 0.36f, 1.0f};
-constexpr engine::Color CozyBarPressedColour{0.5f, 0.32f, 0.06f, 1.0f};
+constexpr engine::Color CozyBarHoverColour{0.5f, 0.62f, 0.95f, 1.0f};
+constexpr engine::Color CozyBarPressedColour{1.0f, 0.62f, 0.18f, 1.0f};
 constexpr engine::Color HintInkColour{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr engine::Vector2 CozyBarSize{900.0f, 170.0f};
 
@@ -116,13 +122,24 @@ engine::ui::Image& Panel(engine::GameObject& object, engine::Color colour) {
     return image;
 }
 
+engine::ui::Image& HudPanel(engine::GameObject& object) {
+    return SkinnedPanel(object.AddComponent<engine::ui::Image>());
+}
+
 engine::ui::Button& LabelledButton(engine::GameObject& parent, const char* name, const std::string& text,
                                    engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position) {
     engine::GameObject& object = Child(parent, name, anchor, size, position);
-    auto& image = Panel(object, {0.9f, 0.9f, 0.92f, 1.0f});
+    auto& image = Skinned(Panel(object, ButtonColour), "Button");
     auto& button = object.AddComponent<engine::ui::Button>();
     button.targetGraphic = &image;
-    Label(object, "Label", {0.5f, 0.5f}, size, {}, 30, text).color = {0.1f, 0.1f, 0.12f, 1.0f};
+    if (image.sprite) {
+        button.transition = engine::ui::Selectable::Transition::SpriteSwap;
+        button.spriteState.highlightedSprite = button.spriteState.selectedSprite =
+            HudSkinSprite("ButtonHover");
+        button.spriteState.pressedSprite = HudSkinSprite("ButtonPressed");
+        button.spriteState.disabledSprite = HudSkinSprite("ButtonDisabled");
+    }
+    Label(object, "Label", {0.5f, 0.5f}, size, {0.0f, 2.0f}, 30, text);
     return button;
 }
 
@@ -156,7 +173,7 @@ KillStreakView& KillStreakBadge(engine::GameObject& parent) {
     engine::GameObject& object =
         Child(parent, "KillStreak", {1.0f, 0.0f}, {180.0f, 120.0f}, {-330.0f, 500.0f});
     engine::GameObject& badge = Child(object, "Badge", {0.5f, 0.5f}, {180.0f, 120.0f}, {});
-    Panel(badge, PanelColour).raycastTarget = false;
+    HudPanel(badge).raycastTarget = false;
     engine::ui::Text& number = Label(badge, "Number", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
     number.color = AccentColour;
     engine::ui::Text& flash = Label(badge, "FlashNumber", {0.5f, 0.5f}, {170.0f, 70.0f}, {0.0f, 16.0f}, 60);
@@ -184,7 +201,7 @@ KillStreakView& KillStreakBadge(engine::GameObject& parent) {
 engine::Animator& CarryingBombIndicator(engine::GameObject& gauge) {
     engine::GameObject& object = Child(gauge, "CarryingBomb", {0.5f, 1.0f}, {120.0f, 40.0f}, {0.0f, 26.0f});
     engine::GameObject& mark = Child(object, "Mark", {0.5f, 0.5f}, {120.0f, 40.0f}, {});
-    Panel(mark, AccentColour).raycastTarget = false;
+    Skinned(Panel(mark, AccentColour), "Button").raycastTarget = false;
     Label(mark, "Label", {0.5f, 0.5f}, {120.0f, 40.0f}, {}, 26, "BOMB").color = HintInkColour;
     mark.SetActive(false);
     auto& animator = object.AddComponent<engine::Animator>();
@@ -201,7 +218,7 @@ GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
     constexpr float RowHeight = 110.0f;
     engine::GameObject& object = Child(parent, "GameplayChallenges", {0.22f, 0.55f}, PanelSize, {});
     engine::GameObject& content = Child(object, "ChallengesPanel", {0.5f, 0.5f}, PanelSize, {});
-    Panel(content, PanelColour).raycastTarget = false;
+    HudPanel(content).raycastTarget = false;
     engine::ui::Text& header =
         Label(content, "Header", {0.5f, 1.0f}, {PanelSize.x - 20.0f, 56.0f}, {0.0f, -36.0f}, 38);
     header.color = AccentColour;
@@ -217,9 +234,9 @@ GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
         FitToRect(description, 18);
         engine::GameObject& bar =
             Child(shown, "Progress", {0.5f, 0.5f}, {PanelSize.x - 200.0f, 22.0f}, {-80.0f, -22.0f});
-        Panel(bar, {0.12f, 0.13f, 0.18f, 1.0f}).raycastTarget = false;
+        Skinned(Panel(bar, BarColour), "HudBar").raycastTarget = false;
         engine::GameObject& fill = Child(bar, "Fill", {0.0f, 0.5f}, {0.0f, 0.0f}, {});
-        Panel(fill, AccentColour).raycastTarget = false;
+        Skinned(Panel(fill, AccentColour), "HudBarFill").raycastTarget = false;
         auto& slider = bar.AddComponent<engine::ui::Slider>();
         slider.fillRect = fill.GetComponent<engine::ui::RectTransform>();
         slider.SetInteractable(false);
@@ -289,9 +306,11 @@ void Stretch(engine::GameObject& object) {
 ChargeIndicator& Gauge(engine::GameObject& parent, const char* name, const char* caption, float size,
                        engine::Vector2 position) {
     engine::GameObject& object = Child(parent, name, {1.0f, 0.0f}, {size, size}, position);
-    auto& backing = Panel(object, {0.12f, 0.13f, 0.18f, 0.8f});
+    auto& backing = Panel(object, {0.32f, 0.4f, 0.63f, 0.85f});
+    backing.sprite = HudSkinSprite("HudDisc");
     engine::GameObject& fillObject = Child(object, "Fill", {0.5f, 0.5f}, {size - 16.0f, size - 16.0f}, {});
     auto& fill = Panel(fillObject, AccentColour);
+    fill.sprite = HudSkinSprite("HudDiscFill");
     fill.type = engine::ui::Image::Type::Filled;
     fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
     Label(object, "Caption", {0.5f, 0.0f}, {size + 60.0f, 32.0f}, {0.0f, -22.0f}, 22, caption);
@@ -320,13 +339,13 @@ FFRoundStateBar::Side RoundBarSide(engine::GameObject& bar, const char* name, fl
     side.FuelCellAnimator = &cell.AddComponent<engine::Animator>();
     engine::GameObject& cells =
         Child(root, "Cells", {0.5f, 0.5f}, {300.0f, 40.0f}, {direction * 55.0f, 0.0f});
-    Panel(cells, {0.12f, 0.13f, 0.18f, 0.8f});
+    Skinned(Panel(cells, BarColour), "HudBar");
     side.BarAnimator = &cells.AddComponent<engine::Animator>();
     for (int i = 0; i < GameplayHudBuilder::RoundBarSegments; ++i) {
         engine::GameObject& segment = Child(cells, "Segment", {0.5f, 0.5f}, {24.0f, 30.0f},
                                             {direction * (-132.0f + 29.0f * static_cast<float>(i)), 0.0f});
         // A cell slot; its animator's "Visible" tells whether the cell is held.
-        Panel(segment, {colour.r, colour.g, colour.b, 0.35f});
+        Skinned(Panel(segment, {colour.r, colour.g, colour.b, 0.35f}), "HudBarFill");
         side.Bars.push_back(&segment.AddComponent<engine::Animator>());
     }
     return side;
@@ -336,7 +355,7 @@ FFRoundStateBar::Side RoundBarSide(engine::GameObject& bar, const char* name, fl
 
 FFRoundStateBar& BuildRoundStateBar(engine::GameObject& parent) {
     engine::GameObject& bar = Child(parent, "FFRoundStateBar", {0.5f, 1.0f}, {900.0f, 90.0f}, {0.0f, -70.0f});
-    Panel(bar, PanelColour);
+    HudPanel(bar);
     auto& animator = bar.AddComponent<engine::Animator>();
     const FFRoundStateBar::Side friendly = RoundBarSide(bar, "Friendly", -1.0f, {0.25f, 0.6f, 1.0f, 1.0f});
     const FFRoundStateBar::Side enemy = RoundBarSide(bar, "Enemy", 1.0f, {1.0f, 0.3f, 0.25f, 1.0f});
@@ -352,6 +371,8 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene) {
 }
 
 GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchControls) {
+    // Held while the HUD is built, so the skin's atlas is read once for all its parts.
+    const std::shared_ptr<engine::SpriteAtlas> skin = app::ShippedSpriteAtlas("Skin");
     GameplayHudObjects made;
     engine::GameObject& root = ScaledCanvas(engine::GameObject::Create(RootName, scene), HudSortingOrder);
     made.Root = &root;
@@ -422,7 +443,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     // The team countdown and mode intro cards, switched on when they play.
     engine::GameObject& teamCard =
         Child(root, "TeamCountdownCard", {0.5f, 0.5f}, {900.0f, 180.0f}, {0.0f, 260.0f});
-    Panel(teamCard, PanelColour);
+    HudPanel(teamCard);
     engine::ui::Text& teamTitle = Label(teamCard, "Title", {0.5f, 0.5f}, {880.0f, 80.0f}, {0.0f, 36.0f}, 56);
     engine::ui::Text& teamText =
         Label(teamCard, "Description", {0.5f, 0.5f}, {880.0f, 60.0f}, {0.0f, -44.0f}, 32);
@@ -435,7 +456,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
 
     engine::GameObject& introCard =
         Child(root, "ModeIntroCard", {0.5f, 0.5f}, {1000.0f, 270.0f}, {0.0f, 230.0f});
-    Panel(introCard, PanelColour);
+    HudPanel(introCard);
     engine::ui::Text& introTitle =
         Label(introCard, "Title", {0.5f, 0.5f}, {980.0f, 90.0f}, {0.0f, 80.0f}, 64);
     // The goal line wraps onto a second line, and shrinks where even two lines would not hold it.
@@ -481,7 +502,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     // The killer's card, right of centre.
     engine::GameObject& cardRoot = Child(root, "PlayerCard", {0.5f, 0.5f}, {}, {});
     engine::GameObject& card = Child(cardRoot, "Card", {0.75f, 0.6f}, {460.0f, 220.0f}, {});
-    Panel(card, PanelColour);
+    HudPanel(card);
     Label(card, "KilledBy", {0.5f, 0.5f}, {440.0f, 40.0f}, {0.0f, 80.0f}, 26, "Killed by");
     engine::ui::Text& cardName = Label(card, "Name", {0.5f, 0.5f}, {440.0f, 56.0f}, {0.0f, 30.0f}, 44);
     engine::ui::Text& cardClan = Label(card, "ClanTag", {0.5f, 0.5f}, {200.0f, 36.0f}, {-110.0f, -24.0f}, 28);
@@ -494,7 +515,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     badge.SetActive(false);
     // The weapon of the kill: its card under the killer's, with the weapon's name, rarity and type.
     engine::GameObject& weapon = Child(card, "WeaponCard", {0.5f, 0.0f}, {440.0f, 100.0f}, {0.0f, -60.0f});
-    Panel(weapon, PanelColour);
+    HudPanel(weapon);
     engine::ui::Text& weaponName = Label(weapon, "Name", {0.5f, 0.5f}, {420.0f, 44.0f}, {0.0f, 20.0f}, 32);
     weaponName.color = AccentColour;
     FitToRect(weaponName, 20);
@@ -526,7 +547,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
         LabelledButton(row, "EmojiButton", "EMOJI", {0.5f, 0.5f}, {150.0f, 64.0f}, {160.0f, 0.0f});
     engine::GameObject& pause = Child(root, "NavigationBar", {0.5f, 0.5f}, {}, {});
     engine::GameObject& pausePanel = Child(pause, "Panel", {0.5f, 0.5f}, {640.0f, 520.0f}, {});
-    Panel(pausePanel, PanelColour);
+    HudPanel(pausePanel);
     Label(pausePanel, "Title", {0.5f, 0.5f}, {600.0f, 80.0f}, {0.0f, 180.0f}, 56, "Paused");
     engine::ui::Button& resume =
         LabelledButton(pausePanel, "Resume", "Resume", {0.5f, 0.5f}, {360.0f, 80.0f}, {0.0f, 60.0f});
@@ -548,7 +569,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     // The chat input, lower centre: the line to type in and its close button.
     engine::GameObject& chat = Child(root, "ChatMenu", {0.5f, 0.5f}, {}, {});
     engine::GameObject& chatPanel = Child(chat, "Panel", {0.5f, 0.2f}, {1100.0f, 110.0f}, {});
-    Panel(chatPanel, PanelColour);
+    HudPanel(chatPanel);
     engine::GameObject& inputObject =
         Child(chatPanel, "ChatInput", {0.5f, 0.5f}, {860.0f, 72.0f}, {-100.0f, 0.0f});
     auto& inputBacking = Panel(inputObject, {0.95f, 0.95f, 0.97f, 1.0f});
@@ -576,7 +597,7 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     // The emoji picker, below the row.
     engine::GameObject& emoji = Child(root, "EmojiMenu", {0.0f, 1.0f}, {480.0f, 90.0f}, {260.0f, -165.0f});
     engine::GameObject& emojiPanel = Child(emoji, "Panel", {0.5f, 0.5f}, {480.0f, 90.0f}, {});
-    Panel(emojiPanel, PanelColour);
+    HudPanel(emojiPanel);
     made.Emoji = &emoji.AddComponent<EmojiMenu>();
     made.Emoji->Panel = &emojiPanel;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(EmojiLabels.size()); ++i) {
@@ -615,10 +636,10 @@ const engine::Prefab& CozyBarTemplate() {
         engine::ui::RectTransform& contentRect = engine::ui::EnsureRectTransform(content);
         contentRect.SetSizeDelta(CozyBarSize);
         // A button's look: the accent frame around a face whose colour is the button's state tint.
-        Panel(content, AccentColour);
+        Skinned(Panel(content, AccentColour), "HudPanel");
         engine::GameObject& faceObject =
             Child(content, "Face", {0.5f, 0.5f}, {CozyBarSize.x - 8.0f, CozyBarSize.y - 8.0f}, {});
-        auto& face = Panel(faceObject, engine::Color::White());
+        auto& face = Skinned(Panel(faceObject, engine::Color::White()), "HudPanel");
         auto& button = content.AddComponent<engine::ui::Button>();
         button.targetGraphic = &face;
         button.colors.normalColor = CozyBarFaceColour;
@@ -638,16 +659,17 @@ const engine::Prefab& CozyBarTemplate() {
         engine::GameObject& hint =
             Child(content, "ActionHint", {0.5f, 0.5f}, {880.0f, 44.0f}, {0.0f, -56.0f});
         engine::GameObject& pointer = Child(hint, "PointerHint", {0.5f, 0.5f}, {120.0f, 38.0f}, {});
-        Panel(pointer, AccentColour);
+        Skinned(Panel(pointer, AccentColour), "Button");
         Label(pointer, "Label", {0.5f, 0.5f}, {120.0f, 38.0f}, {}, 24, "Click").color = HintInkColour;
         engine::GameObject& prompt = Child(hint, "HoldPrompt", {0.5f, 0.5f}, {880.0f, 44.0f}, {});
         engine::ui::Text& before =
             Label(prompt, "Before", {0.5f, 0.5f}, {300.0f, 44.0f}, {-178.0f, 0.0f}, 28);
         before.settings.alignment = engine::TextAnchor::MiddleRight;
         engine::GameObject& glyph = Child(prompt, "Glyph", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
-        Panel(glyph, {0.2f, 0.22f, 0.3f, 1.0f});
+        Panel(glyph, {0.32f, 0.4f, 0.63f, 1.0f}).sprite = HudSkinSprite("HudDisc");
         engine::GameObject& fillObject = Child(glyph, "Fill", {0.5f, 0.5f}, {44.0f, 44.0f}, {});
         auto& fill = Panel(fillObject, AccentColour);
+        fill.sprite = HudSkinSprite("HudDiscFill");
         fill.type = engine::ui::Image::Type::Filled;
         fill.fillMethod = engine::ui::Image::FillMethod::Radial360;
         Label(glyph, "Button", {0.5f, 0.5f}, {44.0f, 44.0f}, {}, 26, "B");

@@ -16,6 +16,7 @@
 #include "hud/loadout/LoadoutSlotView.h"
 #include "hud/loadout/LoadoutView.h"
 #include "hud/overlays/WeaponCard.h"
+#include "hud/state/HudSkin.h"
 #include "online/client/SkyrendClientService.h"
 
 namespace skyrend::hud {
@@ -24,8 +25,7 @@ namespace {
 
 using app::bootui::Child;
 
-constexpr engine::Color SlotColour{0.08f, 0.1f, 0.14f, 0.85f};
-constexpr engine::Color CardColour{0.16f, 0.2f, 0.28f, 1.0f};
+constexpr engine::Color CardColour{0.3f, 0.38f, 0.58f, 1.0f};
 constexpr engine::Color SelectedColour{1.0f, 0.82f, 0.2f, 1.0f};
 constexpr engine::Color HighlightColour{0.45f, 0.8f, 1.0f, 1.0f};
 
@@ -33,7 +33,7 @@ constexpr engine::Color HighlightColour{0.45f, 0.8f, 1.0f, 1.0f};
 engine::GameObject& Frame(engine::GameObject& slot, const char* name, engine::Vector2 size,
                           engine::Color colour) {
     engine::GameObject& frame = Child(slot, name, {0.5f, 0.5f}, size, {});
-    auto& image = frame.AddComponent<engine::ui::Image>();
+    auto& image = Skinned(frame.AddComponent<engine::ui::Image>(), "HudPanel");
     image.color = colour;
     image.raycastTarget = false;
     frame.SetActive(false);
@@ -43,7 +43,7 @@ engine::GameObject& Frame(engine::GameObject& slot, const char* name, engine::Ve
 // One weapon's card on its button: the weapon's name and type.
 WeaponCard& Card(engine::GameObject& slot, const char* name, float y, engine::ui::Button*& button) {
     engine::GameObject& object = Child(slot, name, {0.5f, 0.5f}, {300.0f, 110.0f}, {0.0f, y});
-    auto& backing = object.AddComponent<engine::ui::Image>();
+    auto& backing = Skinned(object.AddComponent<engine::ui::Image>(), "Button");
     backing.color = CardColour;
     button = &object.AddComponent<engine::ui::Button>();
     button->targetGraphic = &backing;
@@ -70,9 +70,8 @@ void LoadoutInstaller::InstallBindings(zarvo::IContainer& container, engine::Gam
         object.SetActive(false);
         engine::GameObject& selected = Frame(object, "Selected", {336.0f, 276.0f}, SelectedColour);
         engine::GameObject& highlighted = Frame(object, "Highlighted", {328.0f, 268.0f}, HighlightColour);
-        auto& face =
-            Child(object, "Face", {0.5f, 0.5f}, {320.0f, 260.0f}, {}).AddComponent<engine::ui::Image>();
-        face.color = SlotColour;
+        auto& face = SkinnedPanel(
+            Child(object, "Face", {0.5f, 0.5f}, {320.0f, 260.0f}, {}).AddComponent<engine::ui::Image>());
         auto& slot = object.AddComponent<LoadoutSlotView>();
         slot.SlotButton = &face.GetGameObject().AddComponent<engine::ui::Button>();
         slot.SlotButton->targetGraphic = &face;

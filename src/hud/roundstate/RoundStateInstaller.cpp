@@ -19,6 +19,7 @@
 #include "hud/roundstate/SurvivalStateBarView.h"
 #include "hud/roundstate/TeamCountdownView.h"
 #include "hud/state/HudServices.h"
+#include "hud/state/HudSkin.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/world/SurvivalBaseFacade.h"
@@ -66,7 +67,7 @@ engine::ui::Slider& Bar(engine::GameObject& parent, const char* name, engine::Ve
 
 RoundStateBarView& BuildScoreBar(engine::GameObject& parent, const char* name) {
     engine::GameObject& bar = Child(parent, name, {0.5f, 1.0f}, {560.0f, 96.0f}, {0.0f, -64.0f});
-    Fill(bar, BarColour);
+    SkinnedPanel(Fill(bar, BarColour));
     auto& view = bar.AddComponent<RoundStateBarView>();
     view.ClockText = &Label(bar, "Clock", {200.0f, 80.0f}, {}, 60, ClockColour);
     view.FriendlyScore = &Label(bar, "FriendlyScore", {150.0f, 80.0f}, {-190.0f, 0.0f}, 60, FriendlyColour);
@@ -111,7 +112,7 @@ RoundStateBarView& BuildCaptureTheNukeBar(engine::GameObject& parent) {
     holder.EnemyText->SetText("The enemy has the bomb");
     engine::GameObject& timer =
         Child(bar, "BombRespawnTimer", {0.5f, 0.5f}, {120.0f, 50.0f}, {0.0f, -110.0f});
-    Fill(timer, BarColour);
+    SkinnedPanel(Fill(timer, BarColour));
     auto& respawn = bar.AddComponent<BombRespawnTimer>();
     respawn.ContentRoot = &timer;
     respawn.TimerText = &Label(timer, "Seconds", {120.0f, 50.0f}, {}, 36, ClockColour);
@@ -122,7 +123,7 @@ RoundStateBarView& BuildCaptureTheNukeBar(engine::GameObject& parent) {
 SurvivalStateBarView& BuildSurvivalBar(engine::GameObject& parent) {
     engine::GameObject& bar =
         Child(parent, "SurvivalStateBar", {0.5f, 1.0f}, {760.0f, 170.0f}, {0.0f, -100.0f});
-    Fill(bar, BarColour);
+    SkinnedPanel(Fill(bar, BarColour));
     engine::GameObject& health = Child(bar, "BaseHealth", {0.5f, 0.5f}, {700.0f, 40.0f}, {0.0f, -55.0f});
     engine::ui::Slider& trail =
         Bar(health, "Trail", {700.0f, 28.0f}, {}, TrailColour, {0.12f, 0.13f, 0.18f, 1.0f});

@@ -26,6 +26,7 @@
 #include "hud/scoreboard/ScoreboardHeader.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudServices.h"
+#include "hud/state/HudSkin.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/SkyrendClientService.h"
 
@@ -35,7 +36,6 @@ namespace {
 
 using app::bootui::Child;
 
-constexpr engine::Color PanelColour{0.06f, 0.07f, 0.11f, 0.9f};
 constexpr engine::Color BannerColour{0.95f, 0.6f, 0.1f, 1.0f};
 constexpr engine::Color RowColour{0.14f, 0.15f, 0.2f, 1.0f};
 constexpr engine::Color InkColour{0.1f, 0.1f, 0.12f, 1.0f};
@@ -83,7 +83,7 @@ engine::ui::Button& TextButton(engine::GameObject& parent, const char* name, con
 ScoreboardHeaderView& HeaderStrip(engine::GameObject& panel) {
     engine::GameObject& strip =
         Child(panel, "ScoreboardHeader", {0.5f, 1.0f}, {1200.0f, 56.0f}, {0.0f, 32.0f});
-    strip.AddComponent<engine::ui::Image>().color = PanelColour;
+    SkinnedPanel(strip.AddComponent<engine::ui::Image>());
     auto& header = strip.AddComponent<ScoreboardHeaderView>();
     header.GameModeIcon = &Child(strip, "ModeIcon", {0.0f, 0.5f}, {44.0f, 44.0f}, {34.0f, 0.0f})
                                .AddComponent<engine::ui::Image>();
@@ -231,7 +231,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
 
     engine::GameObject& board = Child(hudRoot, "Scoreboard", {0.5f, 0.5f}, {}, {});
     engine::GameObject& panel = Child(board, "Panel", {0.5f, 0.5f}, PanelSize, {0.0f, -20.0f});
-    panel.AddComponent<engine::ui::Image>().color = PanelColour;
+    SkinnedPanel(panel.AddComponent<engine::ui::Image>());
     made.View = &board.AddComponent<ScoreboardViewV2>();
     made.View->Panel = &panel;
     // Headers, rows, buttons and slots hang from the list's top edge.
@@ -252,7 +252,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
     // The survival panel: the headline, five wave blocks, the total and resume and quit.
     engine::GameObject& survival = Child(hudRoot, "SurvivalScoreboard", {0.5f, 0.5f}, {}, {});
     engine::GameObject& survivalPanel = Child(survival, "Panel", {0.5f, 0.5f}, {1100.0f, 560.0f}, {});
-    survivalPanel.AddComponent<engine::ui::Image>().color = PanelColour;
+    SkinnedPanel(survivalPanel.AddComponent<engine::ui::Image>());
     made.SurvivalView = &survival.AddComponent<SurvivalScoreboardView>();
     made.SurvivalView->Panel = &survivalPanel;
     made.SurvivalView->HeadlineText =
@@ -274,7 +274,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
     // The banner: the outcome over the two headline scores and the results line.
     engine::GameObject& end = Child(hudRoot, "GameEnd", {0.5f, 0.66f}, {}, {});
     engine::GameObject& banner = Child(end, "Banner", {0.5f, 0.5f}, {1400.0f, 260.0f}, {});
-    banner.AddComponent<engine::ui::Image>().color = PanelColour;
+    SkinnedPanel(banner.AddComponent<engine::ui::Image>());
     engine::ui::Text& title = Centred(banner, "Outcome", {900.0f, 140.0f}, {0.0f, 45.0f}, 110);
     title.color = BannerColour;
     engine::ui::Text& friendly = Centred(banner, "FriendlyScore", {220.0f, 120.0f}, {-560.0f, 45.0f}, 90);
@@ -303,7 +303,7 @@ ScoreboardObjects ScoreboardInstaller::Build(engine::GameObject& hudRoot) {
         group.alpha = 0.0f;
         group.interactable = false;
         group.blocksRaycasts = false;
-        object.AddComponent<engine::ui::Image>().color = PanelColour;
+        SkinnedPanel(object.AddComponent<engine::ui::Image>());
         Centred(object, "Text", {860.0f, 60.0f}, {0.0f, 10.0f}, 36).SetText(text);
         return object;
     };

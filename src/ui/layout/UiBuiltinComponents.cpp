@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "ui/layout/UiLayoutBuilder.h"
+#include "ui/layout/UiSkin.h"
 
 namespace skyrend::ui {
 
@@ -47,6 +48,48 @@ void GraphicFields(engine::ui::Graphic& graphic, const json& fields) {
     graphic.raycastTarget = Context::Bool(fields, "RaycastTarget", graphic.raycastTarget);
 }
 
+engine::Color ToColor(const std::array<float, 4>& c) {
+    return {c[0], c[1], c[2], c[3]};
+}
+
+// An Image stretched over its parent is a backdrop, not a panel.
+bool Stretched(const UiNodeSpec& node) {
+    const UiRectSpec& r = node.Rect;
+    return r.AnchorMin == std::array<float, 2>{0, 0} && r.AnchorMax == std::array<float, 2>{1, 1} &&
+           r.Size == std::array<float, 2>{0, 0};
+}
+
+// The style an Image takes when its fields name none: that of the selectable on its node (the button's
+// face), else the skin's default for a stretched Image or for any Image. An Image that names its own
+// sprite and no style keeps its picture unskinned.
+const UiStyle* ImageStyle(const json& fields, const UiNodeSpec& node, const Context& context) {
+    const UiSkin* skin = context.Services().Skin;
+    if (skin == nullptr) return nullptr;
+    if (fields.contains("Style")) return context.StyleOf(fields, "Image");
+    if (fields.contains("Sprite")) return nullptr;
+    for (const UiComponentSpec& other : node.Components) {
+        if (other.Type == "Image" || other.Type == "Text" || skin->DefaultName(other.Type).empty()) continue;
+        return context.StyleOf(other.Fields, other.Type);
+    }
+    if (Stretched(node)) return skin->DefaultFor(UiSkin::FillImage);
+    return skin->DefaultFor("Image");
+}
+
+// The style's sprite, drawing and colour where the Image's own fields give none.
+void ApplyImageStyle(engine::ui::Image& image, const UiStyle& style, const json& fields,
+                     const Context& context) {
+    if (!fields.contains("Sprite") && !style.Sprite.empty()) image.sprite = context.SkinSprite(style.Sprite);
+    if (!fields.contains("Type") && image.sprite)
+        image.type = style.Sliced ? engine::ui::Image::Type::Sliced : engine::ui::Image::Type::Simple;
+    if (!fields.contains("Color") && style.Color) image.color = ToColor(*style.Color);
+}
+
+const json& ImageFields(const UiNodeSpec& node) {
+    static const json none = json::object();
+    const auto image = std::ranges::find(node.Components, "Image", &UiComponentSpec::Type);
+    return image == node.Components.end() ? none : image->Fields;
+}
+
 void BuildImage(engine::GameObject& object, const json& fields, Context& context) {
     auto& image = object.AddComponent<engine::ui::Image>();
     GraphicFields(image, fields);
@@ -54,6 +97,8 @@ void BuildImage(engine::GameObject& object, const json& fields, Context& context
     using Type = engine::ui::Image::Type;
     image.type =
         Choice(fields, "Type", std::array<std::string_view, 3>{"Simple", "Sliced", "Filled"}, Type::Simple);
+    if (const UiStyle* style = ImageStyle(fields, context.CurrentNode(), context))
+        ApplyImageStyle(image, *style, fields, context);
     image.fillMethod =
         Choice(fields, "FillMethod", std::array<std::string_view, 3>{"Horizontal", "Vertical", "Radial360"},
                image.fillMethod);
@@ -68,8 +113,12 @@ void BuildText(engine::GameObject& object, const json& fields, Context& context)
     auto& text = object.AddComponent<engine::ui::Text>();
     GraphicFields(text, fields);
     text.raycastTarget = Context::Bool(fields, "RaycastTarget", false);
+    const UiStyle* style = context.StyleOf(fields, "Text");
+    if (style != nullptr && style->Color && !fields.contains("Color")) text.color = ToColor(*style->Color);
+    const std::string font =
+        fields.contains("Font") || style == nullptr ? Context::String(fields, "Font") : style->Font;
     engine::TextSettings& settings = text.settings;
-    if (context.Services().Fonts) settings.font = context.Services().Fonts(Context::String(fields, "Font"));
+    if (context.Services().Fonts) settings.font = context.Services().Fonts(font);
     settings.fontSize = Context::Integer(fields, "Size", settings.fontSize);
     settings.alignment = Choice(fields, "Alignment", Anchors, settings.alignment);
     settings.autoSize = Context::Bool(fields, "AutoSize", settings.autoSize);
@@ -97,7 +146,7 @@ void BuildText(engine::GameObject& object, const json& fields, Context& context)
 }  // namespace
 
 void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObject& object, const json& fields,
-                           Context& context) {
+                           Context& context, std::string_view type) {
     selectable.colors.normalColor = Context::Color(fields, "NormalColor", selectable.colors.normalColor);
     selectable.colors.highlightedColor =
         Context::Color(fields, "HighlightedColor", selectable.colors.highlightedColor);
@@ -110,8 +159,35 @@ void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObjec
     selectable.spriteState.pressedSprite = context.Sprite(fields, "PressedSprite");
     selectable.spriteState.selectedSprite = context.Sprite(fields, "SelectedSprite");
     selectable.spriteState.disabledSprite = context.Sprite(fields, "DisabledSprite");
+    const UiStyle* style = context.StyleOf(fields, type);
+    const bool ownStates = fields.contains("HighlightedSprite") || fields.contains("PressedSprite") ||
+                           fields.contains("SelectedSprite") || fields.contains("DisabledSprite");
+    if (style != nullptr && !ownStates) {
+        engine::ui::SpriteState& states = selectable.spriteState;
+        states.highlightedSprite = context.SkinSprite(style->HighlightedSprite);
+        states.pressedSprite = context.SkinSprite(style->PressedSprite);
+        states.selectedSprite = context.SkinSprite(style->SelectedSprite);
+        states.disabledSprite = context.SkinSprite(style->DisabledSprite);
+    }
     if (selectable.spriteState.pressedSprite || selectable.spriteState.highlightedSprite)
         selectable.transition = engine::ui::Selectable::Transition::SpriteSwap;
+    // The parts' Images that name no style or sprite of their own take the part's style.
+    if (style != nullptr && context.Services().Skin != nullptr) {
+        for (const auto& [part, named] : style->Parts) {
+            const UiStyle* partStyle = context.Services().Skin->Find(named);
+            engine::GameObject* node = context.NodeField(fields, part);
+            const UiNodeSpec* spec =
+                node != nullptr ? context.NodeSpec(Context::String(fields, part)) : nullptr;
+            if (partStyle == nullptr || spec == nullptr) continue;
+            const json& imageFields = ImageFields(*spec);
+            if (imageFields.contains("Style") || imageFields.contains("Sprite")) continue;
+            // The part's Image is built after its selectable (children come later).
+            context.Defer([node, partStyle, &imageFields, &context] {
+                if (auto* image = node->GetComponent<engine::ui::Image>())
+                    ApplyImageStyle(*image, *partStyle, imageFields, context);
+            });
+        }
+    }
     if (!Context::Bool(fields, "Interactable", true)) selectable.SetInteractable(false);
     engine::GameObject* target = context.NodeField(fields, "Target");
     context.Defer([&selectable, &object, target] {
@@ -128,12 +204,14 @@ void BuildButton(engine::GameObject& object, const json& fields, Context& contex
 
 void BuildToggle(engine::GameObject& object, const json& fields, Context& context) {
     auto& toggle = object.AddComponent<engine::ui::Toggle>();
-    ApplySelectableFields(toggle, object, fields, context);
+    ApplySelectableFields(toggle, object, fields, context, "Toggle");
     toggle.SetIsOnWithoutNotify(Context::Bool(fields, "IsOn", false));
     engine::GameObject* graphic = context.NodeField(fields, "Graphic");
     engine::GameObject* group = context.NodeField(fields, "Group");
     context.Defer([&toggle, graphic, group] {
         if (graphic != nullptr) toggle.graphic = graphic->GetComponent<engine::ui::Graphic>();
+        // The mark shows the value the toggle was built with (it was set before the mark was linked).
+        if (toggle.graphic != nullptr) toggle.graphic->SetEnabled(toggle.isOn());
         if (group != nullptr) {
             if (auto* owner = group->GetComponent<engine::ui::ToggleGroup>()) toggle.SetGroup(owner);
         }
@@ -147,7 +225,7 @@ void BuildToggleGroup(engine::GameObject& object, const json& fields, Context&) 
 
 void BuildSlider(engine::GameObject& object, const json& fields, Context& context) {
     auto& slider = object.AddComponent<engine::ui::Slider>();
-    ApplySelectableFields(slider, object, fields, context);
+    ApplySelectableFields(slider, object, fields, context, "Slider");
     using Direction = engine::ui::Slider::Direction;
     slider.direction =
         Choice(fields, "Direction",
@@ -180,7 +258,7 @@ void BuildScrollRect(engine::GameObject& object, const json& fields, Context& co
 
 void BuildInputField(engine::GameObject& object, const json& fields, Context& context) {
     auto& input = object.AddComponent<engine::ui::InputField>();
-    ApplySelectableFields(input, object, fields, context);
+    ApplySelectableFields(input, object, fields, context, "InputField");
     input.characterLimit = Context::Integer(fields, "CharacterLimit", input.characterLimit);
     input.contentType =
         Choice(fields, "ContentType",

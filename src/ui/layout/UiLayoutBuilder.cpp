@@ -45,8 +45,24 @@ const json* Field(const json& fields, std::string_view key) {
 
 }  // namespace
 
-UiBuildContext::UiBuildContext(const UiBuildServices& services, engine::GameObject& root)
-    : _services(services), _root(root) {}
+UiBuildContext::UiBuildContext(const UiBuildServices& services, engine::GameObject& root,
+                               const UiNodeSpec& rootSpec)
+    : _services(services), _root(root), _rootSpec(rootSpec), _current(&rootSpec) {}
+
+const UiStyle* UiBuildContext::StyleOf(const json& fields, std::string_view type) const {
+    if (_services.Skin == nullptr) return nullptr;
+    const std::string named = String(fields, "Style");
+    if (named.empty()) return _services.Skin->DefaultFor(type);
+    const UiStyle* style = _services.Skin->Find(named);
+    if (style == nullptr) engine::Console::LogWarning("UI layout: the skin has no style " + named);
+    return style;
+}
+
+std::shared_ptr<engine::Sprite> UiBuildContext::SkinSprite(std::string_view name) const {
+    const std::size_t slash = name.find('/');
+    if (name.empty() || slash == std::string_view::npos || !_services.Sprites) return nullptr;
+    return _services.Sprites(name.substr(0, slash), name.substr(slash + 1));
+}
 
 engine::GameObject* UiBuildContext::Node(std::string_view path) const {
     return FindUiNode(_root, path);
@@ -154,8 +170,9 @@ engine::GameObject& BuildUiLayout(const UiLayoutDocument& layout, engine::Transf
     engine::GameObject& root = CreateTree(layout.Root, nullptr, built);
     root.GetTransform().SetParent(&parent, false);
     engine::ui::EnsureRectTransform(root).Apply();
-    UiBuildContext context(services, root);
+    UiBuildContext context(services, root, layout.Root);
     for (const Built& node : built) {
+        context.SetCurrentNode(*node.Node);
         for (const UiComponentSpec& component : node.Node->Components) {
             const UiComponentBuilder* builder = registry.Find(component.Type);
             if (builder == nullptr) {

@@ -16,6 +16,7 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "ui/layout/UiLayoutDocument.h"
+#include "ui/layout/UiSkin.h"
 
 namespace engine {
 namespace ui {
@@ -36,13 +37,14 @@ namespace skyrend::ui {
 
 // What builders draw on besides the layout: sprites by atlas and name, fonts by name ("" is the
 // default face, "Bold" the bold one), the localizer labels bind their terms to, and the container game
-// components are injected from. Any of them may be missing (tests, tools): builders then leave the
-// field at its default and the build logs nothing.
+// components are injected from, and the skin the engine's components take their styles from. Any of them
+// may be missing (tests, tools): builders then leave the field at its default and the build logs nothing.
 struct UiBuildServices {
     std::function<std::shared_ptr<engine::Sprite>(std::string_view atlas, std::string_view name)> Sprites;
     std::function<std::shared_ptr<engine::Font>(std::string_view name)> Fonts;
     engine::TextLocalizer* Localizer = nullptr;
     zarvo::IContainer* Container = nullptr;
+    const UiSkin* Skin = nullptr;
 };
 
 // A builder's view of the build: typed reads of its fields (already checked against the table, so a
@@ -50,7 +52,7 @@ struct UiBuildServices {
 // and work deferred until every node has its components (references to other nodes' components).
 class UiBuildContext {
 public:
-    UiBuildContext(const UiBuildServices& services, engine::GameObject& root);
+    UiBuildContext(const UiBuildServices& services, engine::GameObject& root, const UiNodeSpec& rootSpec);
 
     const UiBuildServices& Services() const { return _services; }
     engine::GameObject& Root() const { return _root; }
@@ -72,9 +74,22 @@ public:
     void Defer(std::function<void()> work) { _deferred.push_back(std::move(work)); }
     void RunDeferred();
 
+    // The node whose components are being built, and any node of the document by path (nullptr when none).
+    const UiNodeSpec& CurrentNode() const { return *_current; }
+    void SetCurrentNode(const UiNodeSpec& node) { _current = &node; }
+    const UiNodeSpec* NodeSpec(std::string_view path) const { return FindNode(_rootSpec, path); }
+
+    // The skin's style a component of `type` with these fields takes: the style its "Style" field names,
+    // else the skin's default for the type; nullptr without a skin or a style (an unknown name is logged).
+    const UiStyle* StyleOf(const nlohmann::json& fields, std::string_view type) const;
+    // A sprite the skin names ("Atlas/Sprite"); nullptr when the sprite source has none.
+    std::shared_ptr<engine::Sprite> SkinSprite(std::string_view name) const;
+
 private:
     const UiBuildServices& _services;
     engine::GameObject& _root;
+    const UiNodeSpec& _rootSpec;
+    const UiNodeSpec* _current;
     std::vector<std::function<void()>> _deferred;
 };
 
@@ -97,10 +112,13 @@ private:
 // and ContentSizeFitter.
 void RegisterBuiltinUiComponents(UiComponentRegistry& registry);
 
-// The fields every selectable takes (Target, Interactable, the state colours and sprites), for game
-// components that derive from the engine's selectables.
+// The fields every selectable takes (Target, Interactable, the state colours and sprites, Style), for game
+// components that derive from the engine's selectables. Without state sprites of its own, a selectable
+// shows its states with its style's sprites (the skin's default for `type` when it names no style), and
+// gives the nodes its style's parts name their sprites.
 void ApplySelectableFields(engine::ui::Selectable& selectable, engine::GameObject& object,
-                           const nlohmann::json& fields, UiBuildContext& context);
+                           const nlohmann::json& fields, UiBuildContext& context,
+                           std::string_view type = "Button");
 
 // The table's types that have no builder and the builders the table does not list, for the start-up
 // check (both empty in a consistent build).

@@ -15,7 +15,7 @@ const std::map<std::string_view, UiFieldKind>& KindNames() {
         {"string", UiFieldKind::String}, {"number", UiFieldKind::Number}, {"integer", UiFieldKind::Integer},
         {"bool", UiFieldKind::Bool},     {"color", UiFieldKind::Color},   {"vector2", UiFieldKind::Vector2},
         {"node", UiFieldKind::Node},     {"sprite", UiFieldKind::Sprite}, {"term", UiFieldKind::Term},
-        {"layout", UiFieldKind::Layout}, {"any", UiFieldKind::Any}};
+        {"layout", UiFieldKind::Layout}, {"style", UiFieldKind::Style},   {"any", UiFieldKind::Any}};
     return names;
 }
 
@@ -208,6 +208,7 @@ private:
             }
             case UiFieldKind::Term:
             case UiFieldKind::Layout:
+            case UiFieldKind::Style:
                 expect(value.is_string() && !value.get<std::string>().empty(), "a name");
                 break;
             case UiFieldKind::Enum:
@@ -236,6 +237,7 @@ void Collect(const UiNodeSpec& node, const UiSchema& schema, UiLayoutReferences&
             if (field->second.Kind == UiFieldKind::Sprite) into.Sprites.insert(value.get<std::string>());
             if (field->second.Kind == UiFieldKind::Term) into.Terms.insert(value.get<std::string>());
             if (field->second.Kind == UiFieldKind::Layout) into.Layouts.insert(value.get<std::string>());
+            if (field->second.Kind == UiFieldKind::Style) into.Styles.insert(value.get<std::string>());
         }
     }
     for (const UiNodeSpec& child : node.Children) Collect(child, schema, into);

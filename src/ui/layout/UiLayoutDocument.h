@@ -40,7 +40,8 @@ public:
 };
 
 // What a component field holds. Sprite: "Atlas/Sprite"; Term: a localisation key; Node: the path of
-// a node of the same layout; Layout: the name of another layout; Color: "#rrggbb" or "#rrggbbaa".
+// a node of the same layout; Layout: the name of another layout; Color: "#rrggbb" or "#rrggbbaa";
+// Style: a style of the skin (content/Ui/Skin.json).
 enum class UiFieldKind {
     String,
     Number,
@@ -52,6 +53,7 @@ enum class UiFieldKind {
     Sprite,
     Term,
     Layout,
+    Style,
     Enum,
     Any
 };
@@ -120,6 +122,7 @@ struct UiLayoutReferences {
     std::set<std::string, std::less<>> Sprites;  // "Atlas/Sprite"
     std::set<std::string, std::less<>> Terms;
     std::set<std::string, std::less<>> Layouts;
+    std::set<std::string, std::less<>> Styles;
 };
 UiLayoutReferences CollectReferences(const UiLayoutDocument& layout, const UiSchema& schema);
 

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "app/content/SpriteAtlasReader.h"
 #include "engine/Console.h"
 #include "engine/Resources.h"
+#include "engine/Sprite.h"
 
 namespace skyrend::ui {
 
@@ -33,6 +35,24 @@ UiLayouts::UiLayouts(UiBuildServices services) : _services(std::move(services)) 
     } else {
         engine::Console::LogError("UI layouts: no component table at " + std::string(ComponentTable));
     }
+    if (_services.Skin != nullptr) return;
+    if (const auto table = engine::Resources::LoadJson(SkinTable)) {
+        try {
+            _skin = UiSkin::Parse(*table);
+            _services.Skin = &_skin;
+        } catch (const UiLayoutError& error) {
+            engine::Console::LogError(std::string("UI layouts: ") + error.what());
+        }
+    } else {
+        engine::Console::LogWarning("UI layouts: no skin at " + std::string(SkinTable));
+    }
+    _skinAtlas = app::ShippedSpriteAtlas(SkinAtlas);
+    if (!_skinAtlas) return;
+    _services.Sprites = [atlas = _skinAtlas, others = std::move(_services.Sprites)](
+                            std::string_view tag, std::string_view name) -> std::shared_ptr<engine::Sprite> {
+        if (tag == SkinAtlas) return atlas->GetSprite(name);
+        return others ? others(tag, name) : nullptr;
+    };
 }
 
 UiLayouts::UiLayouts(UiBuildServices services, UiSchema schema)

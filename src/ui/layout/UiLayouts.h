@@ -12,6 +12,11 @@
 
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayoutDocument.h"
+#include "ui/layout/UiSkin.h"
+
+namespace engine {
+class SpriteAtlas;
+}
 
 namespace skyrend::ui {
 
@@ -19,9 +24,16 @@ class UiLayouts {
 public:
     static constexpr std::string_view Folder = "Ui/";
     static constexpr std::string_view ComponentTable = "Ui/Components";
+    // The skin's table and its atlas, shipped beside the layouts ("Ui/Skin.atlas").
+    static constexpr std::string_view SkinTable = "Ui/Skin";
+    static constexpr std::string_view SkinAtlas = "Skin";
 
-    // Reads the component table; a missing or bad one is logged and every layout is then refused.
+    // Reads the component table; a missing or bad one is logged and every layout is then refused. Reads
+    // the skin and its atlas too (sprites "Skin/<name>"); without them layouts build unskinned (logged).
     explicit UiLayouts(UiBuildServices services);
+    // The services point at the skin held here.
+    UiLayouts(const UiLayouts&) = delete;
+    UiLayouts& operator=(const UiLayouts&) = delete;
     // For tests and tools: a table and layouts given as documents instead of the shipped files.
     UiLayouts(UiBuildServices services, UiSchema schema);
 
@@ -42,6 +54,8 @@ private:
     UiBuildServices _services;
     UiSchema _schema;
     bool _schemaRead = false;
+    UiSkin _skin;
+    std::shared_ptr<engine::SpriteAtlas> _skinAtlas;
     UiComponentRegistry _registry;
     // nullopt: read and refused (not read again).
     std::map<std::string, std::optional<UiLayoutDocument>, std::less<>> _layouts;

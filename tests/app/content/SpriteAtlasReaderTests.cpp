@@ -68,6 +68,7 @@ protected:
 TEST_F(SpriteAtlasReaderTest, AnAtlasDecodesEverySpriteWithItsPointsOnOneBilinearPage) {
     json gun = Record("Page0", {4, 0, 4, 4});
     gun["Points"] = {{"BarrelTip", {0.75, 0.5}}, {"Grip", {-0.25, 0}}};
+    gun["Border"] = {1, 0, 2, 1};  // left, bottom, right, top: drawn sliced
     std::string error = "unset";
     const std::optional<DecodedSpriteAtlas> atlas = ReadSpriteAtlas(
         Atlas(
@@ -86,6 +87,8 @@ TEST_F(SpriteAtlasReaderTest, AnAtlasDecodesEverySpriteWithItsPointsOnOneBilinea
     EXPECT_EQ(body->GetPivot(), (engine::Vector2{0.5f, 0.0f}));
     EXPECT_FLOAT_EQ(body->PixelsPerUnit(), 4.0f);
     EXPECT_EQ(body->GetTexture(), shot->GetTexture()) << "one decoded page for both";
+    EXPECT_EQ(body->GetBorder(), (engine::Vector4{0, 0, 0, 0}));
+    EXPECT_EQ(shot->GetBorder(), (engine::Vector4{1, 0, 2, 1}));
     EXPECT_EQ(body->GetTexture()->Width(), 8);
     EXPECT_EQ(body->GetTexture()->Height(), 4);
     EXPECT_EQ(body->GetTexture()->GetFilterMode(), engine::FilterMode::Bilinear);
@@ -133,6 +136,12 @@ TEST_F(SpriteAtlasReaderTest, AnyFaultyPageOrRecordRefusesTheWholeAtlasAndSaysWh
         {"a point that is no number pair",
          withRecord(With(square, "Points", {{"BarrelTip", {0.5, "up"}}}).dump()),
          "point BarrelTip of sprite Bad"},
+        {"a border wider than the sprite", withRecord(With(square, "Border", {2, 0, 3, 0}).dump()),
+         "border of sprite Bad"},
+        {"a negative border", withRecord(With(square, "Border", {-1, 0, 0, 0}).dump()),
+         "border of sprite Bad"},
+        {"a border of three numbers", withRecord(With(square, "Border", {1, 1, 1}).dump()),
+         "border of sprite Bad"},
         {"a page no sprite uses that does not decode",
          Atlas({goodPage, {"Page1", "Texture", "not an image"}, good}), "page Page1 does not decode"},
         {"bytes that are no bundle",

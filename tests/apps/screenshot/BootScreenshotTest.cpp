@@ -206,6 +206,16 @@ bool Near(Rgb c, Color want, int tolerance) {
            std::abs(c.b - int(want.b * 255)) <= tolerance;
 }
 
+// A shade of `tint` (the skin's sprites are greys the tint colours: lit rim, darker body), within
+// `tolerance` of tint × k for some k between 0.25 and 1.
+bool ShadeOf(Rgb c, Color tint, int tolerance) {
+    const float t[3] = {tint.r * 255, tint.g * 255, tint.b * 255};
+    const float dot = c.r * t[0] + c.g * t[1] + c.b * t[2];
+    const float k = dot / (t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    return k >= 0.25f && k <= 1.02f && std::abs(c.r - k * t[0]) <= tolerance &&
+           std::abs(c.g - k * t[1]) <= tolerance && std::abs(c.b - k * t[2]) <= tolerance;
+}
+
 // The installed content with its "data" bundle damaged: the boot opens that bundle, so its download fails.
 void CopyContentWithADamagedBundle(const std::filesystem::path& to) {
     std::filesystem::copy(SKYREND_INSTALLED_CONTENT_DIR, to, std::filesystem::copy_options::recursive);
@@ -281,8 +291,8 @@ TEST(BootScreenshotTest, ADamagedBundleEndsTheBootOnTheDownloadFailureBoxWhoseBu
     const auto corners = panel.GetComponent<ui::RectTransform>()->GetWorldCorners();
     const float area = (corners[2].x - corners[0].x) * (corners[2].y - corners[0].y);
     EXPECT_GT(area, Width * Height / 8.0f) << "a box of a readable size";
-    EXPECT_GT(CountIn(picture, panel, [&](Rgb c) { return Near(c, panelColour, 12); }), area * 0.4f)
-        << "the panel";
+    EXPECT_GT(CountIn(picture, panel, [&](Rgb c) { return ShadeOf(c, panelColour, 12); }), area * 0.4f)
+        << "the panel, in the skin's shades of its tint";
 
     // Its button tries again: the boot runs once more and fails again on the same box.
     PressKey(window, SDLK_RETURN);

@@ -177,8 +177,12 @@ TEST(ContactSheetTest, EveryAtlasSpriteIsDrawnFromItsOwnRectangle) {
     constexpr int Rows = 9;
     const json map = Read(Generated / "Data" / "SpriteAtlasMap.json");
     int sheets = 0;
-    for (const json& entry : map.at("_atlases")) {
-        const Atlas atlas = LoadAtlas(entry.at("_spriteAtlasTag").get<std::string>());
+    std::vector<std::string> names;
+    for (const json& entry : map.at("_atlases"))
+        names.push_back(entry.at("_spriteAtlasTag").get<std::string>());
+    names.push_back("Skin");  // shipped beside the layouts, not in the map
+    for (const std::string& name : names) {
+        const Atlas atlas = LoadAtlas(name);
         for (std::size_t first = 0; first < atlas.order.size(); first += Columns * Rows) {
             struct Probe {
                 std::string sprite;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -25,6 +26,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/client/LoopbackSignals.h"
+#include "support/EngineTestSupport.h"
 
 namespace skyrend::hud {
 namespace {
@@ -60,6 +62,8 @@ bool IsAccent(Rgb c) {
 }
 
 TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozyBar) {
+    // The installed content: the skin beside the layouts and the game's typeface.
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
     OPEN_WINDOW_OR_SKIP(window, std::make_unique<engine::ui::UiSystem>());
     engine::GameObject& camera = engine::GameObject::Create("Main Camera");
     camera.GetTransform().SetPosition({0, 0, -10});
@@ -98,18 +102,21 @@ TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozy
     // Secondary gauge (centre 1590, 120): full, orange.
     EXPECT_TRUE(IsAccent(At(picture, 1590.0f, 120.0f))) << Show(At(picture, 1590.0f, 120.0f));
     // Primary gauge (centre 1780, 150) half full from the bottom clockwise: the left half in the
-    // recharge grey, the right half the dark backing.
+    // recharge grey, the right half the dark backing (the skin's disc).
     const Rgb left = At(picture, 1780.0f - 36.0f, 150.0f);
     const Rgb right = At(picture, 1780.0f + 36.0f, 150.0f);
     EXPECT_TRUE(Near(left, {0.55f, 0.55f, 0.6f})) << Show(left);
     EXPECT_TRUE(right.r < 0.2f && right.g < 0.2f && right.b < 0.25f) << Show(right);
     // Dodge gauge (centre 1780, 340): full.
     EXPECT_TRUE(IsAccent(At(picture, 1780.0f, 340.0f))) << Show(At(picture, 1780.0f, 340.0f));
-    // The menu button, top left (25..175 x 978..1042), left of its label.
-    EXPECT_TRUE(Near(At(picture, 40.0f, 1010.0f), {0.9f, 0.9f, 0.92f})) << Show(At(picture, 40.0f, 1010.0f));
-    // The cozy bar slid in under the top edge (its panel 510..1410 x 925..1055), its title orange.
+    // The menu button, top left (25..175 x 978..1042), left of its label: the skin's slate-blue button face.
+    const Rgb menu = At(picture, 40.0f, 1010.0f);
+    EXPECT_TRUE(menu.b > 0.5f && menu.b > menu.r + 0.2f) << Show(menu);
+    // The cozy bar slid in under the top edge (its panel 510..1410 x 925..1055), its title orange: the
+    // skin's panel, dark indigo inside its lit rim.
     const Rgb panel = At(picture, 540.0f, 940.0f);
-    EXPECT_TRUE(panel.r < 0.15f && panel.g < 0.15f && panel.b < 0.2f && panel.b > panel.r) << Show(panel);
+    EXPECT_TRUE(panel.r < 0.2f && panel.g < 0.2f && panel.b < 0.3f && panel.b > panel.r + 0.05f)
+        << Show(panel);
     int title = 0, number = 0;
     for (float x = 700.0f; x < 1220.0f; x += 3.0f) {
         for (float y = 1000.0f; y < 1040.0f; y += 3.0f) title += IsAccent(At(picture, x, y)) ? 1 : 0;

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "BuildPaths.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +24,7 @@
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/layout/UiLayoutDocument.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/layout/UiSkin.h"
 
 namespace skyrend::ui {
 namespace {
@@ -208,11 +211,180 @@ TEST_F(UiLayoutBuild, BuildsNamedObjectsWithComponentsThatWakeConfigured) {
     EXPECT_EQ(FindUiNode(*root, "Ok/Nope"), nullptr);
 }
 
+// A toggle's mark shows the value the layout gives, though the mark is linked after the value is set.
+TEST_F(UiLayoutBuild, AToggleShowsItsMarkOnlyWhileOn) {
+    const auto toggle = [](const char* name, bool on) {
+        return json{
+            {"Name", name},
+            {"Rect", {{"Size", {60, 60}}}},
+            {"Components", {{{"$type", "Toggle"}, {"IsOn", on}, {"Graphic", std::string(name) + "/Mark"}}}},
+            {"Children", {{{"Name", "Mark"}, {"Components", {{{"$type", "Image"}}}}}}}};
+    };
+    ASSERT_TRUE(
+        _layouts->Add(Layout({{"Name", "Boxes"}, {"Children", {toggle("On", true), toggle("Off", false)}}})));
+    engine::GameObject* root = _layouts->Instantiate("Sample", _canvas->GetTransform());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(FindUiNode(*root, "On/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+    EXPECT_FALSE(FindUiNode(*root, "Off/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+    auto* off = FindUiNode(*root, "Off")->GetComponent<engine::ui::Toggle>();
+    off->SetIsOn(true);
+    EXPECT_TRUE(FindUiNode(*root, "Off/Mark")->GetComponent<engine::ui::Image>()->IsEnabled());
+}
+
 TEST_F(UiLayoutBuild, AMissingOrRefusedLayoutBuildsNothingAndIsNotReadAgain) {
     EXPECT_EQ(_layouts->Instantiate("NoSuchLayout", _canvas->GetTransform()), nullptr);
     EXPECT_EQ(_layouts->Instantiate("../Settings/BuildSettings", _canvas->GetTransform()), nullptr);
     EXPECT_FALSE(_layouts->Add(Layout({{"Name", "A"}, {"Components", {{{"$type", "Nope"}}}}})));
     EXPECT_EQ(_canvas->GetTransform().ChildCount(), 0u);
+}
+
+// A skin of four styles over sprites made here: what a layout that names no style, or names one, comes out
+// as.
+class UiSkinBuild : public ::testing::Test {
+protected:
+    UiSkinBuild() : _engine(engine::test::MakeUiEngine(_input, {})) {
+        _skin = UiSkin::Parse(json::parse(R"({
+          "Defaults": {"Image": "Panel", "Image.Fill": "Backdrop", "Text": "Body", "Button": "Button",
+                       "Slider": "Slider"},
+          "Styles": {
+            "Backdrop": {"Color": "#00000080"},
+            "Panel": {"Sprite": "Skin/Panel", "Color": "#203040ff"},
+            "Button": {"Sprite": "Skin/Button", "Color": "#4060a0ff", "HighlightedSprite": "Skin/ButtonHover",
+                       "PressedSprite": "Skin/ButtonPressed", "DisabledSprite": "Skin/ButtonDisabled"},
+            "Primary": {"Sprite": "Skin/Button", "Color": "#ffb040ff", "HighlightedSprite": "Skin/ButtonHover"},
+            "Slider": {"Sprite": "Skin/Track", "Parts": {"Fill": "Fill", "Handle": "Knob"}},
+            "Fill": {"Sprite": "Skin/Fill", "Color": "#ffb040ff"},
+            "Knob": {"Sprite": "Skin/Knob", "Type": "Simple"},
+            "Body": {"Color": "#e0e0e0ff"},
+            "Title": {"Color": "#ffd070ff", "Font": "Bold"}
+          }})"));
+        UiBuildServices services;
+        services.Skin = &_skin;
+        services.Sprites = [this](std::string_view atlas, std::string_view name) {
+            return atlas == "Skin" ? SpriteNamed(name) : nullptr;
+        };
+        _layouts = std::make_unique<UiLayouts>(std::move(services), ShippedSchema());
+        engine::GameObject& canvas = engine::GameObject::Create("Canvas");
+        engine::ui::EnsureRectTransform(canvas);
+        canvas.AddComponent<engine::ui::Canvas>();
+        _canvas = &canvas;
+    }
+
+    std::shared_ptr<engine::Sprite> SpriteNamed(std::string_view name) {
+        auto& sprite = _sprites[std::string(name)];
+        if (!sprite) {
+            sprite = engine::Sprite::Create(_page, {0, 0, 8, 8}, {0.5f, 0.5f}, 100.0f, {2, 2, 2, 2});
+            sprite->name = name;
+        }
+        return sprite;
+    }
+
+    engine::GameObject& Build(json root) {
+        EXPECT_TRUE(_layouts->Add(Layout(std::move(root))));
+        engine::GameObject* built = _layouts->Instantiate("Sample", _canvas->GetTransform());
+        EXPECT_NE(built, nullptr);
+        return *built;
+    }
+
+    engine::InputSystem _input;
+    std::unique_ptr<engine::Engine> _engine;
+    UiSkin _skin;
+    std::shared_ptr<engine::Texture2D> _page = std::make_shared<engine::Texture2D>(8, 8);
+    std::map<std::string, std::shared_ptr<engine::Sprite>> _sprites;
+    std::unique_ptr<UiLayouts> _layouts;
+    engine::GameObject* _canvas = nullptr;
+};
+
+json Node(const char* name, json components, json children = json::array()) {
+    return {{"Name", name},
+            {"Rect", {{"Size", {200, 60}}}},
+            {"Components", std::move(components)},
+            {"Children", std::move(children)}};
+}
+
+TEST_F(UiSkinBuild, NodesThatNameNoStyleComeOutSkinnedAndTheirOwnFieldsWin) {
+    json backdrop = {{"Name", "Dim"}, {"Fill", true}, {"Components", {{{"$type", "Image"}}}}};
+    engine::GameObject& root =
+        Build(Node("Root", {{{"$type", "Image"}}},
+                   {backdrop,
+                    Node("Plain", {{{"$type", "Image"}}, {{"$type", "Button"}}},
+                         {Node("Label", {{{"$type", "Text"}, {"Text", "Go"}}})}),
+                    Node("Go", {{{"$type", "Image"}}, {{"$type", "Button"}, {"Style", "Primary"}}}),
+                    Node("Tinted", {{{"$type", "Image"}, {"Color", "#ff0000ff"}}}),
+                    Node("Icon", {{{"$type", "Image"}, {"Sprite", "Skin/Icon"}}}),
+                    Node("Heading", {{{"$type", "Text"}, {"Style", "Title"}}}),
+                    Node("Volume",
+                         {{{"$type", "Image"}},
+                          {{"$type", "Slider"}, {"Fill", "Volume/Fill"}, {"Handle", "Volume/Knob"}}},
+                         {Node("Fill", {{{"$type", "Image"}}}), Node("Knob", {{{"$type", "Image"}}})})}));
+    using engine::ui::Image;
+    const auto image = [&](const char* path) { return FindUiNode(root, path)->GetComponent<Image>(); };
+    const engine::Color panel{0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1.0f};
+
+    EXPECT_EQ(image("")->sprite, SpriteNamed("Panel"));
+    EXPECT_EQ(image("")->type, Image::Type::Sliced);
+    EXPECT_EQ(image("")->color, panel);
+    EXPECT_EQ(image("Dim")->sprite, nullptr) << "a stretched Image is a backdrop";
+    EXPECT_FLOAT_EQ(image("Dim")->color.a, 128.0f / 255.0f);
+
+    // A button's face takes the button's style, and the button shows its states with its sprites.
+    EXPECT_EQ(image("Plain")->sprite, SpriteNamed("Button"));
+    auto* plain = FindUiNode(root, "Plain")->GetComponent<engine::ui::Button>();
+    EXPECT_EQ(plain->transition, engine::ui::Selectable::Transition::SpriteSwap);
+    EXPECT_EQ(plain->spriteState.highlightedSprite, SpriteNamed("ButtonHover"));
+    EXPECT_EQ(plain->spriteState.pressedSprite, SpriteNamed("ButtonPressed"));
+    EXPECT_EQ(plain->spriteState.disabledSprite, SpriteNamed("ButtonDisabled"));
+    EXPECT_FLOAT_EQ(FindUiNode(root, "Plain/Label")->GetComponent<engine::ui::Text>()->color.r,
+                    0xe0 / 255.0f);
+    EXPECT_FLOAT_EQ(image("Go")->color.r, 1.0f) << "the button's named style colours its face";
+
+    // What a layout gives itself wins: its colour tints the panel, its own sprite stays unskinned.
+    EXPECT_EQ(image("Tinted")->sprite, SpriteNamed("Panel"));
+    EXPECT_EQ(image("Tinted")->color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(image("Icon")->sprite, SpriteNamed("Icon"));
+    EXPECT_EQ(image("Icon")->type, Image::Type::Simple);
+    EXPECT_FLOAT_EQ(FindUiNode(root, "Heading")->GetComponent<engine::ui::Text>()->color.g, 0xd0 / 255.0f);
+
+    // A slider's parts take their own styles.
+    EXPECT_EQ(image("Volume")->sprite, SpriteNamed("Track"));
+    EXPECT_EQ(image("Volume/Fill")->sprite, SpriteNamed("Fill"));
+    EXPECT_FLOAT_EQ(image("Volume/Fill")->color.r, 1.0f);
+    EXPECT_EQ(image("Volume/Knob")->sprite, SpriteNamed("Knob"));
+    EXPECT_EQ(image("Volume/Knob")->type, Image::Type::Simple);
+}
+
+TEST(UiSkin, RefusesBadTablesNamingTheStyleAndField) {
+    const struct {
+        const char* table;
+        const char* message;
+    } cases[] = {
+        {R"({"Styles": {"A": {"Sprite": "NoSlash"}}})", "skin: A.Sprite: expected \"Atlas/Sprite\""},
+        {R"({"Styles": {"A": {"Color": "red"}}})", "skin: A.Color: expected"},
+        {R"({"Styles": {"A": {"Glow": 1}}})", "skin: A: unknown field \"Glow\""},
+        {R"({"Styles": {"A": {"Type": "Filled"}}})", "skin: A.Type"},
+        {R"({"Styles": {"A": {"Font": "Italic"}}})", "skin: A.Font"},
+        {R"({"Styles": {"A": {"Parts": {"Fill": "B"}}}})", "skin: A.Parts.Fill: no style \"B\""},
+        {R"({"Styles": {"A": {}}, "Defaults": {"Image": "B"}})", "skin: Defaults.Image: no style"},
+        {R"({"Defaults": {}})", "expected an object \"Styles\""},
+        {R"({"Styles": {}, "Extra": 1})", "unknown key \"Extra\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            UiSkin::Parse(json::parse(c.table));
+            ADD_FAILURE() << c.table;
+        } catch (const UiLayoutError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+}
+
+// The shipped skin reads, and every style it defaults to exists.
+TEST(UiSkin, TheShippedSkinReads) {
+    std::ifstream in(std::filesystem::path(SKYREND_CONTENT_DIR) / "Ui" / "Skin.json");
+    const UiSkin skin = UiSkin::Parse(json::parse(in));
+    for (const char* type : {"Image", "Button", "Toggle", "Slider", "InputField", "Text"})
+        EXPECT_NE(skin.DefaultFor(type), nullptr) << type;
+    EXPECT_FALSE(skin.Sprites().empty());
 }
 
 TEST(UiLayoutRegistry, TheShippedTableAndTheEnginesBuildersAgree) {

@@ -432,7 +432,7 @@ TEST(ShippedLayouts, EveryLayoutBuildsThroughTheGamesRegistry) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(SKYREND_CONTENT_DIR) / "Ui")) {
         const std::string name = entry.path().stem().string();
-        if (entry.path().extension() != ".json" || name == "Components") continue;
+        if (entry.path().extension() != ".json" || name == "Components" || name == "Skin") continue;
         EXPECT_NE(layouts->Instantiate(name, canvas.GetTransform()), nullptr) << name;
         ++built;
     }
