@@ -28,6 +28,8 @@
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/KillStreakView.h"
+#include "hud/roundstate/GameModeUIController.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
 #include "online/client/GameSignals.h"
@@ -218,6 +220,22 @@ TEST_F(ComposedHudTest, TheCozyBarCarriesItsGamepadHoldPrompt) {
     EXPECT_EQ(prompt->RadialImage->GetFillAmount(), 0.0f);
     EXPECT_FALSE(prompt->Container->ActiveSelf()) << "no gamepad";
     EXPECT_TRUE(prompt->PointerHint->ActiveSelf());
+}
+
+// The mode's UI set-up hands its column set to the scene's scoreboard, which puts it into the project's model
+// (the one that outlives the scene) for this match.
+TEST_F(ComposedHudTest, TheModesSetUpGivesTheScoreboardItsColumnSet) {
+    const auto modes = container->Get<GameModeUIController>();
+    ASSERT_TRUE(modes && modes->ApplyScoreboardConfig) << "the scene binds the hook";
+    const auto data = project.Get<ScoreboardData>();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(container->Get<ScoreboardData>(), data);
+    data->Config = ScoreboardConfigFor(ScoreboardConfigFamily::TeamDeathmatch, nullptr);  // the last match's
+    modes->ApplyScoreboardConfig(ScoreboardConfigFamily::FreeForAll);
+    ASSERT_TRUE(data->Config);
+    EXPECT_EQ(data->Config->SortColumn, ScoreboardColumn::Kills);
+    EXPECT_EQ(data->Config->SupportedColumns,
+              ScoreboardConfigFor(ScoreboardConfigFamily::FreeForAll, nullptr)->SupportedColumns);
 }
 
 }  // namespace
