@@ -850,6 +850,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
 
     // The submerged mutator's water line.
     SubmergedHeightIndicatorInstaller::InstallBindings(container);
+    // The arrow over the local pilot while a projectile is stuck to it.
+    StuckIndicatorInstaller::InstallBindings(container);
     // The gamepad's emoji ring.
     if (o.Root != nullptr)
         EmojiRadialMenuInstaller::InstallBindings(container, EmojiRadialMenuInstaller::Build(*o.Root));

@@ -25,6 +25,8 @@
 #include "foundation/di/SceneContext.h"
 #include "game/core/KillScoring.h"
 #include "hud/controls/GameplayChallengeView.h"
+#include "hud/feed/ScreenFlash.h"
+#include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/KillStreakView.h"
@@ -32,6 +34,7 @@
 #include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/NameTagView.h"
 #include "skyrend/composition/Composition.h"
@@ -236,6 +239,34 @@ TEST_F(ComposedHudTest, TheModesSetUpGivesTheScoreboardItsColumnSet) {
     EXPECT_EQ(data->Config->SortColumn, ScoreboardColumn::Kills);
     EXPECT_EQ(data->Config->SupportedColumns,
               ScoreboardConfigFor(ScoreboardConfigFamily::FreeForAll, nullptr)->SupportedColumns);
+}
+
+// The stuck arrow hears the projectile facades' signal; the perk flash hears the scene's input state.
+TEST_F(ComposedHudTest, TheStuckArrowAndTheInputActionsAreTheScenes) {
+    const auto stuck = container->Get<LocalStuckIndicator>();
+    ASSERT_TRUE(stuck) << "the scene binds the stuck arrow";
+    EXPECT_EQ(stuck->PawnStuckChanged, project.Get<vireo::PawnStuckChangedSignal>());
+    ASSERT_NE(stuck->Indicator, nullptr);
+    EXPECT_EQ(&stuck->Indicator->GetGameObject().GetScene(), gameplay);
+    EXPECT_FALSE(stuck->Indicator->Visible());
+
+    ASSERT_TRUE(container->Get<GameplayInputRelay>()) << "the scene binds the input actions";
+    std::vector<GameplayInputType> heard;
+    struct Listener {
+        std::vector<GameplayInputType>* heard;
+        void On(const GameplayInputType& type) { heard->push_back(type); }
+    } listener{&heard};
+    const auto actions = container->Get<GameplayInputSignal>();
+    actions->Register(&listener, &Listener::On);
+    const auto state = container->Get<input::InputStateContainer>();
+    ASSERT_TRUE(state);
+    state->State.IsSecondary = !state->State.IsSecondary;
+    Frames(1);
+    actions->UnRegister(&listener, &Listener::On);
+    EXPECT_EQ(heard,
+              std::vector<GameplayInputType>{state->State.IsSecondary ? GameplayInputType::SelectSecondary
+                                                                      : GameplayInputType::SelectPrimary})
+        << "the switch the scene's input state shows, announced by the scene's ticker";
 }
 
 }  // namespace
