@@ -1,32 +1,43 @@
 #include "hud/overlay/ChargeIndicator.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "foundation/logging/GlobalLogger.h"
 
 namespace skyrend::hud {
 
 namespace {
 
-void Tint(engine::ui::Image* image, engine::Color colour) {
-    if (image == nullptr) return;
+// A missing image is logged the first time it would be tinted (the gauge tints every frame it fills).
+void Tint(engine::ui::Image* image, engine::Color colour, bool& logged) {
+    if (image == nullptr) {
+        if (zarvo::IZarvoLog* log = zarvo::GlobalLogger::Get();
+            log != nullptr && !std::exchange(logged, true))
+            log->LogError("Image is null", {});
+        return;
+    }
     image->color = {colour.r, colour.g, colour.b, image->color.a};
 }
 
 }  // namespace
 
 void ChargeIndicator::SetFillAmount(float ratio) {
-    const float fill = std::clamp(ratio, 0.0f, 1.0f);
     if (FillImage != nullptr) {
-        FillImage->type = engine::ui::Image::Type::Filled;
-        FillImage->fillMethod = engine::ui::Image::FillMethod::Radial360;
-        FillImage->SetFillAmount(fill);
+        // A designer's own fill method stays; a plain image becomes a full-circle fill.
+        if (FillImage->type != engine::ui::Image::Type::Filled) {
+            FillImage->type = engine::ui::Image::Type::Filled;
+            FillImage->fillMethod = engine::ui::Image::FillMethod::Radial360;
+        }
+        FillImage->SetFillAmount(std::clamp(ratio, 0.0f, 1.0f));
     }
-    if (UseAnimator) {
-        if (Animator != nullptr) Animator->SetFloat("Fill", fill);
+    if (UseAnimator && Animator != nullptr && IsActiveAndEnabled()) {
+        Animator->SetFloat("Fill", ratio);
         return;
     }
     const engine::Color colour = ratio >= 1.0f ? FullColor : RechargeColor;
-    Tint(FillImage, colour);
-    Tint(BackgroundImage, colour);
+    Tint(FillImage, colour, _loggedFill);
+    Tint(BackgroundImage, colour, _loggedBackground);
 }
 
 void ChargeIndicator::SetEnabled(bool enabled) {
@@ -34,7 +45,7 @@ void ChargeIndicator::SetEnabled(bool enabled) {
 }
 
 void ChargeIndicator::SetPressed(bool pressed) {
-    if (Animator != nullptr) Animator->SetBool("Pressed", pressed);
+    if (Animator != nullptr && IsActiveAndEnabled()) Animator->SetBool("Pressed", pressed);
 }
 
 }  // namespace skyrend::hud
