@@ -24,6 +24,9 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "game/core/KillScoring.h"
+#include "hud/chat/AnimatedChatEntry.h"
+#include "hud/chat/ChatHistory.h"
+#include "hud/chat/ChatMenuController.h"
 #include "hud/controls/GameplayChallengeView.h"
 #include "hud/feed/ScreenFlash.h"
 #include "hud/overlay/PawnWorldWidgets.h"
@@ -267,6 +270,43 @@ TEST_F(ComposedHudTest, TheStuckArrowAndTheInputActionsAreTheScenes) {
               std::vector<GameplayInputType>{state->State.IsSecondary ? GameplayInputType::SelectSecondary
                                                                       : GameplayInputType::SelectPrimary})
         << "the switch the scene's input state shows, announced by the scene's ticker";
+}
+
+// The chat goes with the scene, its lines do not: a player's emoji joins the history as an emoji line, and
+// the next gameplay scene's chat shows what the last one held.
+TEST_F(ComposedHudTest, TheChatsLinesAndEmojiLinesOutliveTheScene) {
+    ASSERT_TRUE(project.Get<ChatHistory>()) << "the project keeps the history";
+    engine::GameObject* chatObject = InScene(*gameplay, "ChatMenu");
+    ASSERT_NE(chatObject, nullptr);
+    auto* chat = chatObject->GetComponent<ChatMenuController>();
+    ASSERT_TRUE(chat && chat->ProjectHistory == project.Get<ChatHistory>());
+    chat->AddEntry("hello", engine::Color::White(), ChatMenuController::ChatDisplayTime);
+    online::EmojiMessageReceivedInfo emoji;
+    emoji.EmojiID = 1;
+    emoji.Alias = "ann";
+    emoji.UserID = 3;
+    project.Get<online::EmojiMessageReceivedSignal>()->Fire(emoji);
+    ASSERT_EQ(chat->History().size(), 2u) << "the emoji is a line of the history";
+    const auto* row = dynamic_cast<const AnimatedChatEntry*>(chat->History()[1]);
+    ASSERT_TRUE(row && row->EmojiLabel && row->Visible());
+    EXPECT_EQ(row->ChatText->GetText(), "ann:");
+    EXPECT_EQ(row->EmojiLabel->GetText(), "GG");
+
+    engine::SceneManager::LoadScene(app::scenes::Gameplay);
+    Frames(3);
+    engine::Scene* next = engine::SceneManager::GetSceneByName(app::scenes::Gameplay);
+    ASSERT_TRUE(next != nullptr && next != gameplay);
+    engine::GameObject* nextObject = InScene(*next, "ChatMenu");
+    ASSERT_NE(nextObject, nullptr);
+    const auto* nextChat = nextObject->GetComponent<ChatMenuController>();
+    ASSERT_NE(nextChat, nullptr);
+    ASSERT_EQ(nextChat->History().size(), 2u) << "the next scene's chat shows the lines";
+    EXPECT_EQ(nextChat->History()[0]->ChatText->GetText(), "hello");
+    EXPECT_TRUE(nextChat->History()[0]->Visible());
+    EXPECT_EQ(&nextChat->History()[0]->GetGameObject().GetScene(), next);
+    const auto* carried = dynamic_cast<const AnimatedChatEntry*>(nextChat->History()[1]);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->EmojiLabel->GetText(), "GG");
 }
 
 }  // namespace
