@@ -609,12 +609,19 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.Chat->View = made.ChatView;
     made.ChatView->Content = &ChatHistoryList(chat, *made.Chat);
 
-    // The emoji picker, below the row.
+    // The emoji picker, below the row, over the area around it that closes it.
+    engine::GameObject& emojiArea = Child(root, "EmojiTouchArea", {0.5f, 0.5f}, {}, {});
+    Stretch(emojiArea);
+    auto& areaGraphic = Panel(emojiArea, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto& area = emojiArea.AddComponent<engine::ui::Button>();
+    area.targetGraphic = &areaGraphic;
+    area.transition = engine::ui::Selectable::Transition::None;
     engine::GameObject& emoji = Child(root, "EmojiMenu", {0.0f, 1.0f}, {480.0f, 90.0f}, {260.0f, -165.0f});
     engine::GameObject& emojiPanel = Child(emoji, "Panel", {0.5f, 0.5f}, {480.0f, 90.0f}, {});
     Panel(emojiPanel, PanelColour);
     made.Emoji = &emoji.AddComponent<EmojiMenu>();
     made.Emoji->Panel = &emojiPanel;
+    made.Emoji->ExternalTouchArea = &area;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(EmojiLabels.size()); ++i) {
         const std::string name = "Emoji" + std::to_string(i + 1);
         engine::ui::Button& pick =

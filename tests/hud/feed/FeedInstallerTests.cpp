@@ -18,6 +18,8 @@
 #include "hud/feed/KillFeed.h"
 #include "hud/feed/MedalFeed.h"
 #include "hud/feed/ScreenFlash.h"
+#include "hud/ingamemenu/InGameMenu.h"
+#include "hud/ingamemenu/InGameMenuInstaller.h"
 #include "hud/scoreboard/GameEnd.h"
 #include "hud/scoreboard/ScoreboardInstaller.h"
 #include "hud/state/HudStateTestSupport.h"
@@ -76,6 +78,17 @@ TEST_F(FeedInstallerTest, TheFeedsSoundsAreTheShippedTablesAssignments) {
     }
     EXPECT_NE(announcer._leadTakenAudio, announcer._leadLostAudio) << "taking and losing the lead differ";
     container.Dispose();
+}
+
+// The in-game menu's emoji picker sounds its picks with the table's press sound.
+TEST_F(FeedInstallerTest, TheEmojiPickersPressSoundIsTheShippedTablesAssignment) {
+    const std::shared_ptr<app::AudioEventLibrary> sounds = ShippedSounds();
+    container.Bind<app::AudioEventLibrary>().AsSingle(sounds);
+    auto& menu = root.AddComponent<InGameMenuInstaller>();
+    menu.Objects.Emoji = &engine::GameObject::Create("EmojiMenu").AddComponent<EmojiMenu>();
+    menu.InstallBindings(container);
+    ASSERT_NE(sounds->Assigned("Hud.EmojiPressed"), nullptr);
+    EXPECT_EQ(menu.Objects.Emoji->ButtonPressAudio, sounds->Assigned("Hud.EmojiPressed"));
 }
 
 // Each frame's input state against what the relay announces.
