@@ -1,23 +1,14 @@
 #include "hud/overlay/ChargeIndicator.h"
 
 #include <algorithm>
-#include <utility>
-
-#include "foundation/logging/GlobalLogger.h"
 
 namespace skyrend::hud {
 
 namespace {
 
-// A missing image is logged the first time it would be tinted (the gauge tints every frame it fills).
-void Tint(engine::ui::Image* image, engine::Color colour, bool& logged) {
-    if (image == nullptr) {
-        if (zarvo::IZarvoLog* log = zarvo::GlobalLogger::Get();
-            log != nullptr && !std::exchange(logged, true))
-            log->LogError("Image is null", {});
-        return;
-    }
-    image->color = {colour.r, colour.g, colour.b, image->color.a};
+// A missing image is left out: the composed gauges tint their fill alone, over a backing of their own colour.
+void Tint(engine::ui::Image* image, engine::Color colour) {
+    if (image != nullptr) image->color = {colour.r, colour.g, colour.b, image->color.a};
 }
 
 }  // namespace
@@ -36,8 +27,8 @@ void ChargeIndicator::SetFillAmount(float ratio) {
         return;
     }
     const engine::Color colour = ratio >= 1.0f ? FullColor : RechargeColor;
-    Tint(FillImage, colour, _loggedFill);
-    Tint(BackgroundImage, colour, _loggedBackground);
+    Tint(FillImage, colour);
+    Tint(BackgroundImage, colour);
 }
 
 void ChargeIndicator::SetEnabled(bool enabled) {

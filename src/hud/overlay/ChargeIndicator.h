@@ -28,9 +28,6 @@ public:
     // The animator's "Pressed" while a finger is on the gauge's fire stick.
     void SetPressed(bool pressed);
     bool IsFull() const { return FillImage != nullptr && FillImage->GetFillAmount() == 1.0f; }
-
-private:
-    bool _loggedFill = false, _loggedBackground = false;  // a missing image is named once
 };
 
 }  // namespace skyrend::hud

@@ -104,7 +104,10 @@ void ScoreboardControllerV2::ApplyConfig(std::shared_ptr<const ScoreboardConfig>
 
 void ScoreboardControllerV2::InitializeTeams() {
     if (!Data) return;
-    if (!Data->Config || !_configApplied) {
+    // The HUD comes up before its arena, the mode's set-up once the arena is in: until then the controller
+    // waits for the match's configuration.
+    if (!_configApplied) return;
+    if (!Data->Config) {
         LogError("The scoreboard config must be initialized before the controller");
         return;
     }

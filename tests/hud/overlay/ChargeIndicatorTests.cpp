@@ -7,11 +7,9 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/logging/GlobalLogger.h"
 #include "hud/overlay/ChargeIndicator.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "support/AnimatorTestSupport.h"
-#include "support/RecordingLog.h"
 
 namespace skyrend::hud {
 namespace {
@@ -107,15 +105,13 @@ TEST_F(ChargeIndicatorTest, TheAnimatorTakesTheRatioOnlyWhileTheGaugeIsActiveAnd
     EXPECT_EQ(Rgb(fill->color), Rgb(Recharge)) << "falls back to the tint";
 }
 
-TEST_F(ChargeIndicatorTest, AMissingImageIsLoggedAndTheOtherStillTinted) {
-    skyrend::test::RecordingLog log;
-    zarvo::GlobalLogger::Set(&log);
+// The composed gauges tint their fill alone.
+TEST_F(ChargeIndicatorTest, WithoutABackgroundOnlyTheFillIsTinted) {
     gauge->BackgroundImage = nullptr;
+    const engine::Color backing = background->color;
     gauge->SetFillAmount(1.0f);
-    gauge->SetFillAmount(0.5f);
-    zarvo::GlobalLogger::Set(nullptr);
-    EXPECT_EQ(log.Count(zarvo::LogLevel::Error, "Image is null"), 1) << "named once, not every frame";
-    EXPECT_EQ(Rgb(fill->color), Rgb(Recharge));
+    EXPECT_EQ(Rgb(fill->color), Rgb(Full));
+    EXPECT_EQ(background->color, backing);
 }
 
 }  // namespace

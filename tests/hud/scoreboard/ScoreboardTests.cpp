@@ -335,10 +335,8 @@ TEST_F(ScoreboardControllerTest, ANewMatchBuildsItsModelOnlyFromTheConfiguration
     EXPECT_EQ(data->Config, previous) << "kept for whatever shows the last standings";
     next.Tick();
     next.Tick();
-    EXPECT_EQ(
-        log->Count(zarvo::LogLevel::Error, "The scoreboard config must be initialized before the controller"),
-        2);
     EXPECT_FALSE(data->Players) << "not built from the previous match's columns";
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << "waiting for the mode's set-up is no error";
 
     auto mine = std::make_shared<ScoreboardConfig>(*previous);
     mine->SupportedColumns = {ScoreboardColumn::Kills};
