@@ -36,7 +36,7 @@ std::shared_ptr<const ScoreboardConfig> ScoreboardConfigFor(ScoreboardConfigFami
             config->SupportedColumns = {Col::Score, Col::Kills, Col::Deaths, Col::Assists};
             break;
         case ScoreboardConfigFamily::CaptureTheNuke:
-            config->SupportedColumns = {Col::Score, Col::Captures, Col::Grabs, Col::Kills, Col::Deaths};
+            config->SupportedColumns = {Col::Score, Col::Captures, Col::Kills, Col::Deaths};
             break;
         case ScoreboardConfigFamily::FreeForAll:
             config->SortColumn = Col::Kills;
