@@ -13,6 +13,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/chat/ChatHistory.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/gameplay/HudPawnParts.h"
 #include "hud/overlays/CozyBar.h"
@@ -88,6 +89,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"ShowcaseInstaller", Add<ui::ShowcaseInstaller>()},
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
         {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
+        {"ChatHistoryInstaller", Add<hud::ChatHistoryInstaller>()},
     };
     return table;
 }

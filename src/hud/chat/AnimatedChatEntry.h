@@ -2,38 +2,42 @@
 // A chat row that shows a player's animated emoji: the owner's name and the emoji's still image.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/Color.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "foundation/di/ZarvoBehaviour.h"
+#include "hud/chat/ChatEntry.h"
 
 namespace skyrend::hud {
 
-// An emoji that a player can send; the row shows its default sprite.
+// An emoji that a player can send; the row shows its default sprite, or its label where it has none.
 struct AnimatedEmoji {
     int EmojiID = 0;
     std::shared_ptr<engine::Sprite> DefaultSprite;
+    std::string Label;
 };
 
-class AnimatedChatEntry final : public zarvo::ZarvoBehaviour {
+// A history line of the chat: the same timer and display time as a text line.
+class AnimatedChatEntry final : public ChatEntry {
 public:
     // Designer references, optional.
-    engine::ui::Text* ChatText = nullptr;
     engine::ui::Image* Image = nullptr;
+    engine::ui::Text* EmojiLabel = nullptr;  // the emoji's label, on the picture, while it has no sprite
 
     // The name is player text: cut and escaped before it reaches the label.
     void InitEntry(std::shared_ptr<const AnimatedEmoji> animatedEmoji, float duration,
                    std::string_view ownerName, engine::Color textColor);
 
-    float Duration() const { return _duration; }
     const AnimatedEmoji* Emoji() const { return _animatedEmoji.get(); }
+    const std::shared_ptr<const AnimatedEmoji>& SharedEmoji() const { return _animatedEmoji; }
+    const std::string& OwnerName() const { return _ownerName; }  // as it arrived
 
 private:
     std::shared_ptr<const AnimatedEmoji> _animatedEmoji;
-    float _duration = 0.0f;
+    std::string _ownerName;
 };
 
 }  // namespace skyrend::hud

@@ -32,7 +32,14 @@ public:
         _timer = StopTimer;
     }
     float Timer() const { return _timer; }
+    float Duration() const { return _duration; }
     bool TimerRunning() const { return _runTimer; }
+    // A line carried over from another scene: its timer where it was, shown (and counting) or not.
+    void Restore(float timer, bool shown) {
+        _timer = timer;
+        _runTimer = shown;
+        Display(shown);
+    }
     // One frame of the line's timer: a line past its display time hides.
     void Advance(float deltaTime);
 

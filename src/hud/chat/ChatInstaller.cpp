@@ -19,6 +19,8 @@ void ChatInstaller::InstallBindings(zarvo::IContainer& container, ChatMenuContro
     chat.PostFacadeSpawnedSignal = container.Get<vireo::PostFacadeSpawnedSignal>();
     chat.EntityDespawnedSignal = container.Get<vireo::EntityDespawnedSignal>();
     chat.LeftRoomSignal = container.Get<vireo::LeftRoomSignal>();
+    chat.JoinedRoomSignal = container.Get<vireo::JoinedRoomSignal>();
+    chat.ProjectHistory = container.Get<ChatHistory>();
     chat.Colors = container.Get<zarvo::CustomColors>();
     if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) chat.Keyboard = ui->Input();
     std::shared_ptr<online::SkyrendClientService> client = container.Get<online::SkyrendClientService>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <type_traits>
 
 #include "engine/WaitInstructions.h"
 #include "engine/ui/RectTransform.h"
@@ -35,19 +36,70 @@ void ChatMenuController::Listen(bool add) {
                          online::PowerUpHUDOccupiedSpaceChangedSignal::ListenerType(
                              this, &C::OnPowerUpHUDOccupiedSpaceChanged),
                          add);
+    zarvo::ListenIfBound(PostFacadeSpawnedSignal,
+                         vireo::PostFacadeSpawnedSignal::ListenerType(this, &C::OnEntitySpawned), add);
+    zarvo::ListenIfBound(EntityDespawnedSignal,
+                         vireo::EntityDespawnedSignal::ListenerType(this, &C::OnEntityDespawned), add);
+    zarvo::ListenIfBound(LeftRoomSignal, vireo::LeftRoomSignal::ListenerType(this, &C::OnLeftRoom), add);
+    zarvo::ListenIfBound(JoinedRoomSignal, vireo::JoinedRoomSignal::ListenerType(this, &C::OnJoinedRoom),
+                         add);
 }
 
 void ChatMenuController::Start() {
     Listen(true);
-    // The chat comes with the gameplay scene: the Return key opens it unless the match is a public versus
-    // one.
-    _allowChat = !Info().PublicVersus;
+    RestoreHistory();
+    // The chat comes with the gameplay scene: the Return key opens it, and players coming and going are
+    // announced, unless the match is a public versus one.
+    OnMatchEntered();
 }
 
 void ChatMenuController::OnDestroy() {
+    SaveHistory();
     Listen(false);
     StopTextRoutine();
     ZarvoBehaviour::OnDestroy();
+}
+
+void ChatMenuController::RestoreHistory() {
+    if (!ProjectHistory || View == nullptr) return;
+    std::vector<ChatLineRecord> lines = std::move(ProjectHistory->Lines);
+    ProjectHistory->Lines.clear();
+    for (ChatLineRecord& line : lines) {
+        ChatEntry* entry = nullptr;
+        if (line.Emoji) {
+            AnimatedChatEntry* row = SpawnEntry(_animatedPool, MakeAnimatedEntry);
+            if (row != nullptr) row->InitEntry(line.Emoji, line.Duration, line.Owner, line.Colour);
+            entry = row;
+        } else if ((entry = SpawnEntry(_pool, MakeEntry)) != nullptr) {
+            entry->SetText(std::move(line.Text), line.Colour, line.Duration);
+        }
+        if (entry == nullptr) continue;
+        entry->Restore(line.Timer, line.Shown);
+        _history.push_back(entry);
+        View->Add(*entry);
+    }
+    UpdateEntryVisibility();
+}
+
+void ChatMenuController::SaveHistory() {
+    if (!ProjectHistory) return;
+    ProjectHistory->Lines.clear();
+    for (ChatEntry* entry : _history) {
+        if (!engine::IsAlive(entry)) continue;
+        ChatLineRecord line;
+        if (const auto* row = dynamic_cast<const AnimatedChatEntry*>(entry); row != nullptr) {
+            line.Emoji = row->SharedEmoji();
+            line.Owner = row->OwnerName();
+        } else if (entry->ChatText != nullptr) {
+            line.Text = entry->ChatText->GetText();
+        }
+        if (entry->ChatText != nullptr) line.Colour = entry->ChatText->color;
+        line.Duration = entry->Duration();
+        line.Timer = entry->Timer();
+        // A line held open with the input counts on from where it was.
+        line.Shown = entry->Visible() && entry->Timer() <= entry->Duration();
+        ProjectHistory->Lines.push_back(std::move(line));
+    }
 }
 
 std::string ChatMenuController::CutMessage(std::string_view message) {
@@ -139,6 +191,13 @@ engine::Color ChatMenuController::Palette(const engine::Color& (zarvo::CustomCol
     return {c.r, c.g, c.b, c.a};
 }
 
+engine::Color ChatMenuController::SenderColour(const game::PlayerEntity* player, std::int32_t userID) const {
+    const std::optional<std::int32_t> localUser = Info().LocalUserID;
+    const bool own = (player != nullptr && player->IsOwner()) || (localUser && *localUser == userID);
+    return own ? Palette(&zarvo::CustomColors::Yellow, {1.0f, 0.85f, 0.2f, 1.0f})
+               : Palette(&zarvo::CustomColors::White, engine::Color::White());
+}
+
 void ChatMenuController::OnMessageReceived(game::PlayerEntity* const& player, const std::string& name,
                                            const std::string& text, const std::int32_t& userID) {
     if (text.empty()) return;
@@ -147,10 +206,7 @@ void ChatMenuController::OnMessageReceived(game::PlayerEntity* const& player, co
         colour = Palette(&zarvo::CustomColors::Blue, {0.3f, 0.6f, 1.0f, 1.0f});
     } else {
         if (!ShowPlayerChatMessages) return;
-        const std::optional<std::int32_t> localUser = Info().LocalUserID;
-        const bool own = (player != nullptr && player->IsOwner()) || (localUser && *localUser == userID);
-        colour = own ? Palette(&zarvo::CustomColors::Yellow, {1.0f, 0.85f, 0.2f, 1.0f})
-                     : Palette(&zarvo::CustomColors::White, engine::Color::White());
+        colour = SenderColour(player, userID);
     }
     // Player text: cut and escaped, so that a line never styles the rest of the label.
     AddEntry(zarvo::PlayerText::Name(name) + ColonSeparator + zarvo::PlayerText::Chat(text), colour,
@@ -205,24 +261,43 @@ void ChatMenuController::ClearEntries() {
     _history.clear();
 }
 
-ChatEntry* ChatMenuController::SpawnEntry() {
-    for (ChatEntry* entry : _pool) {
+template <class Entry>
+Entry* ChatMenuController::SpawnEntry(std::vector<Entry*>& pool, const std::function<Entry*()>& make) {
+    for (Entry* entry : pool) {
         if (!engine::IsAlive(entry)) continue;
         if (std::find(_history.begin(), _history.end(), entry) == _history.end()) return entry;
     }
-    if (!MakeEntry) return nullptr;
-    ChatEntry* made = MakeEntry();
+    if (!make) return nullptr;
+    Entry* made = make();
     if (made == nullptr) return nullptr;
-    _pool.push_back(made);
-    OnPowerUpHUDOccupiedSpaceChanged(_occupiedWidth);
+    pool.push_back(made);
+    // A new text line takes the width the power-up icons leave; emoji lines keep theirs.
+    if constexpr (std::is_same_v<Entry, ChatEntry>) OnPowerUpHUDOccupiedSpaceChanged(_occupiedWidth);
     return made;
 }
 
 void ChatMenuController::AddEntry(std::string message, engine::Color colour, float duration) {
     if (View == nullptr) return;
-    ChatEntry* entry = SpawnEntry();
+    ChatEntry* entry = SpawnEntry(_pool, MakeEntry);
     if (entry == nullptr) return;
     entry->SetText(std::move(message), colour, _hidden ? 0.0f : duration);
+    ProcessEntry(*entry);
+}
+
+void ChatMenuController::AddEmojiEntry(const game::PlayerEntity* player, std::string_view ownerName,
+                                       std::shared_ptr<const AnimatedEmoji> emoji, std::int32_t userID) {
+    if (!emoji) return;
+    AddAnimatedEntry(ownerName, std::move(emoji), SenderColour(player, userID), ChatDisplayTime);
+}
+
+void ChatMenuController::AddAnimatedEntry(std::string_view ownerName,
+                                          std::shared_ptr<const AnimatedEmoji> emoji, engine::Color colour,
+                                          float duration) {
+    if (View == nullptr) return;
+    AnimatedChatEntry* entry = SpawnEntry(_animatedPool, MakeAnimatedEntry);
+    if (entry == nullptr) return;
+    entry->InitEntry(std::move(emoji), duration, ownerName, colour);
+    entry->ResetTimer();
     ProcessEntry(*entry);
 }
 

@@ -5,6 +5,8 @@
 // the chat's cap on a code-point boundary. While the input is open every held line shows with its timer
 // paused; closed, the newest four show until their time is up. The Return key opens the input in custom
 // and player-versus-environment matches; the gameplay settings screen keeps the chat closed while shown.
+// The chat comes with the scene but its history does not go with it: the project's ChatHistory takes the
+// lines when the scene goes and the next scene's chat shows them again.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,9 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/PlayerText.h"
+#include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatHistory.h"
 #include "hud/menu/IDisplayable.h"
 #include "hud/state/HudSignals.h"
 #include "netcode/messages/MulticastEvent.h"
@@ -65,6 +69,8 @@ public:
     std::shared_ptr<vireo::PostFacadeSpawnedSignal> PostFacadeSpawnedSignal;
     std::shared_ptr<vireo::EntityDespawnedSignal> EntityDespawnedSignal;
     std::shared_ptr<vireo::LeftRoomSignal> LeftRoomSignal;
+    std::shared_ptr<vireo::JoinedRoomSignal> JoinedRoomSignal;
+    std::shared_ptr<ChatHistory> ProjectHistory;  // the lines that outlive the scene
     std::shared_ptr<HideChatMenuSignal> HideChatMenu;
     std::shared_ptr<ShowPlayerChatMessageSignal> ShowPlayerChatMessage;
     std::shared_ptr<const zarvo::CustomColors> Colors;
@@ -72,6 +78,8 @@ public:
     std::function<ChatMatchInfo()> Match;
     // Makes a pooled history line (the entry template); none leaves the history empty.
     std::function<ChatEntry*()> MakeEntry;
+    // Makes a pooled emoji line (the emoji entry template); none: emoji lines are not shown.
+    std::function<AnimatedChatEntry*()> MakeAnimatedEntry;
     float ChatEntryInitialWidth = 0.0f;  // the full width of a line
     bool ShowPlayerChatMessages = true;  // the user's chat setting at the start
 
@@ -90,6 +98,13 @@ public:
     static std::string CutMessage(std::string_view message);
 
     void AddEntry(std::string message, engine::Color colour, float duration);
+    // An emoji a player sent: the sender's name and the emoji, in the local player's colour for the local
+    // player (its entity, or its user id without one), shown even while the settings screen hides the chat
+    // and whatever the chat setting says. `player` may be none (the sender is not in the match).
+    void AddEmojiEntry(const game::PlayerEntity* player, std::string_view ownerName,
+                       std::shared_ptr<const AnimatedEmoji> emoji, std::int32_t userID);
+    void AddAnimatedEntry(std::string_view ownerName, std::shared_ptr<const AnimatedEmoji> emoji,
+                          engine::Color colour, float duration);
     const std::deque<ChatEntry*>& History() const { return _history; }
     // Pooled lines, in the history or free.
     const std::vector<ChatEntry*>& Pool() const { return _pool; }
@@ -109,6 +124,10 @@ public:
     void OnEntityDespawned(const vireo::EntityRef& entity);
     // Leaving the room empties the history and stops the notices.
     void OnLeftRoom();
+    void OnJoinedRoom(const vireo::DataReader::ReaderState&,
+                      const std::reference_wrapper<vireo::DataReader>&) {
+        ClearEntries();
+    }
     void ClearEntries();
 
 protected:
@@ -121,9 +140,16 @@ private:
     void StopTextRoutine();
     void Listen(bool add);
     ChatMatchInfo Info() const { return Match ? Match() : ChatMatchInfo{}; }
-    ChatEntry* SpawnEntry();
+    template <class Entry>
+    Entry* SpawnEntry(std::vector<Entry*>& pool, const std::function<Entry*()>& make);
+    // The project's lines into this scene's history, and back when the scene goes.
+    void RestoreHistory();
+    void SaveHistory();
     void ProcessEntry(ChatEntry& entry);
     void UpdateEntryVisibility();
+    // The local player's colour for the local player (its entity, or its user id without one), else the
+    // others'.
+    engine::Color SenderColour(const game::PlayerEntity* player, std::int32_t userID) const;
     engine::Color Palette(const engine::Color& (zarvo::CustomColors::*colour)() const,
                           engine::Color fallback) const;
 
@@ -134,6 +160,7 @@ private:
     std::optional<zarvo::ZarvoCoroutine> _textRoutine;
     std::deque<ChatEntry*> _history;  // oldest first
     std::vector<ChatEntry*> _pool;
+    std::vector<AnimatedChatEntry*> _animatedPool;
     float _occupiedWidth = 0.0f;
 };
 

@@ -334,6 +334,13 @@ void FeedInstaller::InstallBindings(zarvo::IContainer& container, const FeedObje
         flash.PickupDespawnedSignal = container.Get<online::PickupDespawnedSignal>();
         flash.PredictedProjectileSpawnedSignal = container.Get<online::PredictedProjectileSpawnedSignal>();
         container.Bind<ScreenFlash>().AsSingle(flash).NonLazy();
+        // The perk flash and the rest of the signal's listeners hear the local player's input actions.
+        zarvo::BindMade<GameplayInputRelay>(container, [client](zarvo::IContainer& c) {
+            auto player = std::make_shared<ClientPerkButtonPlayer>(client);
+            return std::make_shared<GameplayInputRelay>(c.Get<input::InputStateContainer>(),
+                                                        c.Get<GameplayInputSignal>(),
+                                                        [player] { return player->CanUsePerk(); });
+        }).NonLazy();
     }
     if (o.Announcer != nullptr) {
         KillAnnouncer& announcer = *o.Announcer;

@@ -185,6 +185,7 @@ public:
 
     const std::vector<AwardKill*>& Lines() const { return _killList; }
     bool IsSpawned() const { return _isSpawned; }
+    const std::shared_ptr<const app::AudioEvent>& KillConfirmAudio() const { return _killConfirmAudio; }
 
 protected:
     void KillEvents() override;

@@ -60,6 +60,7 @@ public:
     int GetMedalListCount() const { return static_cast<int>(_medalList.size()); }
     const std::vector<AwardMedal*>& Medals() const { return _medalList; }
     std::int32_t PendingBonus() const { return _medalBonus; }
+    const std::shared_ptr<const app::AudioEvent>& DefaultMedalAudio() const { return _defaultMedalAudio; }
 
 protected:
     void KillEvents() override;

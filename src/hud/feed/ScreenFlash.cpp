@@ -1,5 +1,7 @@
 #include "hud/feed/ScreenFlash.h"
 
+#include <utility>
+
 #include "data/staticdata/Weapon.h"
 #include "engine/GameObject.h"
 #include "game/entities/PlayerEntity.h"
@@ -8,6 +10,20 @@
 namespace skyrend::hud {
 
 using Self = ScreenFlash;
+
+void GameplayInputRelay::Tick() {
+    if (!_input) return;
+    const game::PlayerInputState& state = _input->State;
+    const bool pressed = state.UsePerk && !_perkHeld;
+    const bool switched = state.IsSecondary != _secondary;
+    _perkHeld = state.UsePerk;
+    _secondary = state.IsSecondary;
+    if (!std::exchange(_started, true) || !_signal) return;
+    if (switched)
+        _signal->Fire(state.IsSecondary ? GameplayInputType::SelectSecondary
+                                        : GameplayInputType::SelectPrimary);
+    if (pressed && (!_canUsePerk || _canUsePerk())) _signal->Fire(GameplayInputType::ActivatePerk);
+}
 
 void ScreenFlash::Awake() {
     ZarvoBehaviour::Awake();

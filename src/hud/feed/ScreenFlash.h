@@ -4,15 +4,18 @@
 // the perk and for the power-ups the local player picks up. Each starts at its palette colour and fades to
 // transparent on the scaled clock; a new flash replaces the running one.
 
+#include <functional>
 #include <memory>
 
 #include "engine/ui/Graphic.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/signals/Signal.h"
+#include "foundation/tickers/ITickable.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/Easing.h"
 #include "foundation/util/ITween.h"
+#include "input/InputDevice.h"
 #include "online/client/GameSignals.h"
 
 namespace skyrend::hud {
@@ -26,6 +29,27 @@ enum class GameplayInputType : std::int32_t {
 
 // A gameplay input action of the local player.
 class GameplayInputSignal : public zarvo::Signal<GameplayInputType> {};
+
+// Announces the local player's input actions from the scene's input state, once per frame: a perk press
+// that finds the perk usable as ActivatePerk (held, it counts once), a weapon switch as SelectPrimary or
+// SelectSecondary. The state the first frame finds is taken as it is.
+class GameplayInputRelay final : public zarvo::ITickable {
+public:
+    // `canUsePerk`: the local player can use the perk now; none counts every press.
+    GameplayInputRelay(std::shared_ptr<const input::InputStateContainer> input,
+                       std::shared_ptr<GameplayInputSignal> signal, std::function<bool()> canUsePerk)
+        : _input(std::move(input)), _signal(std::move(signal)), _canUsePerk(std::move(canUsePerk)) {}
+
+    void Tick() override;
+
+private:
+    std::shared_ptr<const input::InputStateContainer> _input;
+    std::shared_ptr<GameplayInputSignal> _signal;
+    std::function<bool()> _canUsePerk;
+    bool _started = false;
+    bool _perkHeld = false;
+    bool _secondary = false;
+};
 
 class ScreenFlash final : public zarvo::ZarvoBehaviour, public zarvo::IInitialize {
 public:

@@ -25,6 +25,7 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/di/SceneContext.h"
+#include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
 #include "hud/chat/ChatMenuView.h"
 #include "hud/controls/AimRingTemplate.h"
@@ -272,7 +273,7 @@ GameplayChallengeView& ChallengesPanel(engine::GameObject& parent) {
 
 // The chat's history, left above the input (placed from the chat's centre): a list of lines, newest at the
 // foot, each line a label made on demand.
-engine::GameObject& ChatHistory(engine::GameObject& chat, ChatMenuController& controller) {
+engine::GameObject& ChatHistoryList(engine::GameObject& chat, ChatMenuController& controller) {
     constexpr engine::Vector2 LineSize{900.0f, 40.0f};
     engine::GameObject& history =
         Child(chat, "ChatHistory", {0.5f, 0.5f}, {LineSize.x, 420.0f}, {-480.0f, -60.0f});
@@ -292,7 +293,45 @@ engine::GameObject& ChatHistory(engine::GameObject& chat, ChatMenuController& co
         line.SetActive(false);
         return &entry;
     };
+    // An emoji line: the sender's name, then the emoji on a small badge (its label: no emoji has a picture).
+    controller.MakeAnimatedEntry = [&history, LineSize]() -> AnimatedChatEntry* {
+        constexpr float NameWidth = 330.0f;
+        constexpr engine::Vector2 BadgeSize{96.0f, 36.0f};
+        const float left = -LineSize.x * 0.5f;
+        engine::GameObject& line = Child(history, "EmojiChatEntry", {0.0f, 0.0f}, LineSize, {});
+        engine::ui::Text& name =
+            Label(line, "Text", {0.5f, 0.5f}, {NameWidth, LineSize.y}, {left + NameWidth * 0.5f, 0.0f}, 30);
+        name.settings.alignment = engine::TextAnchor::MiddleRight;
+        name.raycastTarget = false;
+        FitToRect(name, 18);
+        engine::GameObject& badge = Child(line, "Emoji", {0.5f, 0.5f}, BadgeSize,
+                                          {left + NameWidth + 8.0f + BadgeSize.x * 0.5f, 0.0f});
+        engine::ui::Image& picture = Panel(badge, AccentColour);
+        picture.raycastTarget = false;
+        engine::ui::Text& label = Label(badge, "Label", {0.5f, 0.5f}, BadgeSize, {}, 24);
+        label.color = {0.1f, 0.1f, 0.12f, 1.0f};
+        label.raycastTarget = false;
+        auto& entry = line.AddComponent<AnimatedChatEntry>();
+        entry.ChatText = &name;
+        entry.Image = &picture;
+        entry.EmojiLabel = &label;
+        line.SetActive(false);
+        return &entry;
+    };
     return history;
+}
+
+// The chat's emoji by id: its label, as no emoji has a picture yet; none for an id without one.
+std::shared_ptr<const AnimatedEmoji> ChatEmoji(std::int32_t emojiID) {
+    static const std::vector<std::shared_ptr<const AnimatedEmoji>> emojis = [] {
+        std::vector<std::shared_ptr<const AnimatedEmoji>> made;
+        for (std::int32_t id = 1; const std::optional<std::string_view> label = EmojiLabel(id); ++id)
+            made.push_back(
+                std::make_shared<const AnimatedEmoji>(AnimatedEmoji{id, nullptr, std::string(*label)}));
+        return made;
+    }();
+    if (emojiID < 1 || static_cast<std::size_t>(emojiID) > emojis.size()) return nullptr;
+    return emojis[static_cast<std::size_t>(emojiID) - 1];
 }
 
 // The object covers its parent.
@@ -592,14 +631,21 @@ GameplayHudObjects GameplayHudBuilder::Build(engine::Scene& scene, bool touchCon
     made.ChatView->CloseButton = &chatClose;
     made.Chat = &chat.AddComponent<ChatMenuController>();
     made.Chat->View = made.ChatView;
-    made.ChatView->Content = &ChatHistory(chat, *made.Chat);
+    made.ChatView->Content = &ChatHistoryList(chat, *made.Chat);
 
-    // The emoji picker, below the row.
+    // The emoji picker, below the row, over the area around it that closes it.
+    engine::GameObject& emojiArea = Child(root, "EmojiTouchArea", {0.5f, 0.5f}, {}, {});
+    Stretch(emojiArea);
+    auto& areaGraphic = Panel(emojiArea, {0.0f, 0.0f, 0.0f, 0.0f});
+    auto& area = emojiArea.AddComponent<engine::ui::Button>();
+    area.targetGraphic = &areaGraphic;
+    area.transition = engine::ui::Selectable::Transition::None;
     engine::GameObject& emoji = Child(root, "EmojiMenu", {0.0f, 1.0f}, {480.0f, 90.0f}, {260.0f, -165.0f});
     engine::GameObject& emojiPanel = Child(emoji, "Panel", {0.5f, 0.5f}, {480.0f, 90.0f}, {});
     HudPanel(emojiPanel);
     made.Emoji = &emoji.AddComponent<EmojiMenu>();
     made.Emoji->Panel = &emojiPanel;
+    made.Emoji->ExternalTouchArea = &area;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(EmojiLabels.size()); ++i) {
         const std::string name = "Emoji" + std::to_string(i + 1);
         engine::ui::Button& pick =
@@ -804,11 +850,16 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
                                              return &bar;
                                          });
     // Emojis the server relays pop up over their senders' pilots.
-    zarvo::BindMade<AnimatedEmojiController>(container, [client](zarvo::IContainer& c) {
+    zarvo::BindMade<AnimatedEmojiController>(container, [client, chat = o.Chat](zarvo::IContainer& c) {
         auto controller = std::make_shared<AnimatedEmojiController>();
         controller->EmojiMessageReceived = c.Get<online::EmojiMessageReceivedSignal>();
         controller->Senders = ClientEmojiSenders(client);
         controller->GameSettings = c.Get<app::GameSettings>();
+        // Each emoji is also a line of the chat's history.
+        controller->ChatLine = [chat](const online::EmojiMessageReceivedInfo& info) {
+            if (ChatMenuController* live = engine::AliveOrNull(chat))
+                live->AddEmojiEntry(info.Player, info.Alias, ChatEmoji(info.EmojiID), info.UserID);
+        };
         return controller;
     }).NonLazy();
     if (auto routines = container.Get<zarvo::CoroutineStarter>())
@@ -875,6 +926,8 @@ void GameplayHudInstaller::InstallBindings(zarvo::IContainer& container) {
 
     // The submerged mutator's water line.
     SubmergedHeightIndicatorInstaller::InstallBindings(container);
+    // The arrow over the local pilot while a projectile is stuck to it.
+    StuckIndicatorInstaller::InstallBindings(container);
     // The gamepad's emoji ring.
     if (o.Root != nullptr)
         EmojiRadialMenuInstaller::InstallBindings(container, EmojiRadialMenuInstaller::Build(*o.Root));

@@ -54,7 +54,15 @@ void EmojiMenu::Awake() {
         }
         _choiceTokens.push_back(token);
     }
-    if (Panel != nullptr) Panel->SetActive(_visible);
+    if (ExternalTouchArea != nullptr) _areaToken = ExternalTouchArea->onClick.Add([this] { Display(false); });
+    Display(_visible);
+}
+
+void EmojiMenu::Display(bool show) {
+    _visible = show;
+    if (ExternalTouchArea != nullptr && ExternalTouchArea->targetGraphic != nullptr)
+        ExternalTouchArea->targetGraphic->raycastTarget = show;
+    if (Panel != nullptr) Panel->SetActive(show);
 }
 
 void EmojiMenu::OnDestroy() {
@@ -64,12 +72,16 @@ void EmojiMenu::OnDestroy() {
             button->onClick.Remove(*_choiceTokens[i]);
     }
     _choiceTokens.clear();
+    if (_areaToken && engine::IsAlive(ExternalTouchArea)) ExternalTouchArea->onClick.Remove(*_areaToken);
+    _areaToken.reset();
     ZarvoBehaviour::OnDestroy();
 }
 
 void EmojiMenu::Pick(std::int32_t emojiID) {
-    Display(false);
     if (AnimatedEmojiButtonPressed.Count() > 0) AnimatedEmojiButtonPressed.Invoke(emojiID);
+    Display(false);
+    if (ButtonPressAudio && AudioService != nullptr)
+        AudioService->Play(ButtonPressAudio.get(), nullptr, false);
 }
 
 // ---- navigation bar ----

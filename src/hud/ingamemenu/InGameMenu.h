@@ -46,7 +46,7 @@ struct ArmoryContext {
 };
 
 // The emoji picker the row's emoji button opens and closes; each pick raises AnimatedEmojiButtonPressed
-// with the emoji's id and closes the picker.
+// with the emoji's id, closes the picker and plays the press sound; a press around the panel closes it.
 class EmojiMenu final : public zarvo::ZarvoBehaviour, public IDisplayable {
 public:
     struct Choice {
@@ -56,14 +56,18 @@ public:
     // Designer references.
     engine::GameObject* Panel = nullptr;
     std::vector<Choice> Choices;
+    // The area around the panel: its graphic catches the pointer only while the panel shows, and a press on
+    // it closes the panel without sending anything.
+    engine::ui::Button* ExternalTouchArea = nullptr;
+    std::shared_ptr<const app::AudioEvent> ButtonPressAudio;  // a pick's sound
+
+    // Injected; may be missing.
+    app::AudioService* AudioService = nullptr;
 
     engine::Event<std::int32_t> AnimatedEmojiButtonPressed;
 
     bool Visible() const override { return _visible; }
-    void Display(bool show) override {
-        _visible = show;
-        if (Panel != nullptr) Panel->SetActive(show);
-    }
+    void Display(bool show) override;
 
 protected:
     void Awake() override;
@@ -74,6 +78,7 @@ private:
 
     bool _visible = false;
     std::vector<std::optional<engine::EventToken>> _choiceTokens;
+    std::optional<engine::EventToken> _areaToken;
 };
 
 class INavigationBar : public IDisplayable {

@@ -99,7 +99,12 @@ void InGameMenuInstaller::InstallBindings(zarvo::IContainer& container) {
         container.Bind<RoomCodeView>().AsSingle(code).NonLazy();
     }
     if (chat != nullptr) container.Bind<ChatMenuController>().AsSingle(*chat);
-    if (emoji != nullptr) container.Bind<EmojiMenu>().AsSingle(*emoji);
+    if (emoji != nullptr) {
+        emoji->AudioService = audio.get();
+        if (const auto events = container.Get<app::AudioEventLibrary>())
+            emoji->ButtonPressAudio = events->Assigned("Hud.EmojiPressed");
+        container.Bind<EmojiMenu>().AsSingle(*emoji);
+    }
     container.Bind<InGameMenuInjector>()
         .AsSingle(GetGameObject().AddComponent<InGameMenuInjector>())
         .NonLazy();

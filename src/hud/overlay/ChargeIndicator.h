@@ -1,7 +1,8 @@
 #pragma once
 // The round weapon and dodge gauge: a radial fill over a backing, tinted with its full colour once
-// full and its recharge colour while filling (alpha kept), or driven through its animator's "Fill" and
-// "Enabled" parameters when it has one.
+// full and its recharge colour while filling (alpha kept), or, set to use its animator, driven through the
+// animator's "Fill" while it is active and enabled (tinted otherwise). "Enabled" and "Pressed" reach the
+// animator only while the gauge is active and enabled.
 
 #include "engine/Color.h"
 #include "engine/animation/Animator.h"
@@ -21,7 +22,7 @@ public:
     engine::Color FullColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color RechargeColor{0.55f, 0.55f, 0.6f, 1.0f};
 
-    // Clamped to 0..1.
+    // The fill image shows the ratio clamped to 0..1; the animator's "Fill" takes it as it is.
     void SetFillAmount(float ratio) override;
     void SetEnabled(bool enabled) override;
     // The animator's "Pressed" while a finger is on the gauge's fire stick.

@@ -3,11 +3,15 @@
 // and the water line of the submerged mutator.
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/Color.h"
+#include "engine/Math.h"
 #include "engine/SpriteRenderer.h"
 #include "foundation/di/IContainer.h"
+#include "foundation/di/IDisposable.h"
 #include "foundation/di/Lifecycle.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/tickers/ITickable.h"
@@ -15,6 +19,10 @@
 namespace zarvo {
 class CustomColors;
 }
+namespace vireo {
+class IEntityFacade;
+class PawnStuckChangedSignal;
+}  // namespace vireo
 
 namespace skyrend::hud {
 
@@ -41,6 +49,48 @@ private:
     bool _visible = false;
     float _runningTime = 0.0f;
     engine::Color _color = engine::Color::White();
+};
+
+// The stuck arrow of the local pilot: shown while at least one projectile is stuck to the local player's pawn
+// (PawnStuckChangedSignal: projectile, the pawn owner's player id, stuck), standing `Height` above the pawn.
+// Another player's projectiles are not its business; a new or lost local pawn starts it over.
+class LocalStuckIndicator final : public zarvo::IInitialize,
+                                  public zarvo::ITickable,
+                                  public zarvo::IDisposable {
+public:
+    static constexpr float Height = 2.2f;  // world units above the pawn
+
+    struct LocalPawn {
+        std::int32_t PlayerID = 0;
+        engine::Vector3 Position;
+    };
+
+    // Not owned; may be missing.
+    StuckIndicator* Indicator = nullptr;
+    // Injected; any may be missing.
+    std::shared_ptr<vireo::PawnStuckChangedSignal> PawnStuckChanged;
+    std::function<std::optional<LocalPawn>()> Local;  // none without a local pawn
+
+    void Initialize() override;
+    void Tick() override;
+    void Dispose() override;
+
+    void OnPawnStuckChanged(vireo::IEntityFacade* const& projectile, const std::int32_t& playerID,
+                            const bool& stuck);
+    std::size_t StuckCount() const { return _stuck.size(); }
+
+private:
+    void Refresh();
+
+    std::vector<const vireo::IEntityFacade*> _stuck;  // the projectiles stuck to the local pawn
+    std::optional<std::int32_t> _localPlayer;         // whose pawn they are stuck to
+    bool _listening = false;
+};
+
+// The composed stuck arrow: a yellow arrow pointing down at the local pilot, bound (non-lazy) with the
+// client service's local pawn.
+struct StuckIndicatorInstaller {
+    static void InstallBindings(zarvo::IContainer& container);
 };
 
 // The submerged mutator's water line, at the mode's water height while a mode runs; inactive in any other

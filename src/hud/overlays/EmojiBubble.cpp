@@ -105,6 +105,7 @@ EmojiSenderLookup ClientEmojiSenders(std::shared_ptr<online::SkyrendClientServic
 }
 
 void AnimatedEmojiController::OnEmojiMessageReceived(online::EmojiMessageReceivedInfo info) {
+    if (ChatLine) ChatLine(info);
     const std::optional<EmojiSenderPawn> sender = Senders ? Senders(info) : std::nullopt;
     if (!sender || sender->Anchor == nullptr || sender->Bubble == nullptr) return;
     if (*sender->Bubble == nullptr) {

@@ -75,6 +75,8 @@ public:
     std::shared_ptr<online::EmojiMessageReceivedSignal> EmojiMessageReceived;
     EmojiSenderLookup Senders;
     std::shared_ptr<app::GameSettings> GameSettings;  // the bubble's offset over the pawn
+    // Hears every emoji, whether or not its sender's pawn shows it (the chat's emoji line).
+    std::function<void(const online::EmojiMessageReceivedInfo&)> ChatLine;
 
     void Initialize() override;
     void Dispose() override;

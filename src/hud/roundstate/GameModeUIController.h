@@ -17,6 +17,7 @@
 #include "foundation/di/ZarvoBehaviour.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/CustomColors.h"
+#include "hud/scoreboard/ScoreboardSource.h"
 #include "hud/state/HudServices.h"
 #include "netcode/service/ISceneLoader.h"
 #include "online/client/GameSignals.h"
@@ -25,9 +26,6 @@
 namespace skyrend::hud {
 
 class ModeIntroView;
-
-// The scoreboard column sets, one per mode family.
-enum class ScoreboardConfigFamily { TeamDeathmatch, FuelFrenzy, CaptureTheNuke, FreeForAll, Survival };
 
 // The intro card's texts for a mode: name, description with the goal, the mutator's name (empty for none).
 struct ModeIntroTexts {

@@ -18,6 +18,7 @@
 #include "hud/roundstate/RoundStateBarView.h"
 #include "hud/roundstate/SurvivalStateBarView.h"
 #include "hud/roundstate/TeamCountdownView.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/state/HudServices.h"
 #include "hud/state/HudSkin.h"
 #include "localization/catalogue/Loc.h"
@@ -178,6 +179,15 @@ void RoundStateInstaller::InstallBindings(zarvo::IContainer& container, engine::
         controller->CustomColors = c.Get<zarvo::CustomColors>();
         controller->Logger = c.Get<zarvo::IZarvoLog>();
         controller->ApplyScoreboardConfig = scoreboard;
+        // Without a hook of its own the mode's column set goes to the scene's scoreboard.
+        if (!scoreboard) {
+            std::weak_ptr<ScoreboardControllerV2> board = c.Get<ScoreboardControllerV2>();
+            controller->ApplyScoreboardConfig =
+                [board, colours = c.Get<zarvo::CustomColors>()](ScoreboardConfigFamily family) {
+                    if (const std::shared_ptr<ScoreboardControllerV2> live = board.lock())
+                        live->ApplyConfig(ScoreboardConfigFor(family, colours.get()));
+                };
+        }
         controller->FuelFrenzyBar = fuelFrenzyBar;
         std::shared_ptr<IRoundScores> scores;
         if (client) scores = std::make_shared<ClientRoundScores>(client);

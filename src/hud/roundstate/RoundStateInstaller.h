@@ -31,7 +31,8 @@ struct RoundStateInstaller {
     static constexpr int EnemyMarks = 10;  // enemy marks of the survival bar
 
     // Binds the controller (non-lazy) with the bars' templates; `fuelFrenzyBar` makes the fuel frenzy bar,
-    // `scoreboard` is the scoreboard's column-set hook (either may be empty).
+    // `scoreboard` is the scoreboard's column-set hook, by default the scene's ScoreboardControllerV2 (either
+    // may be empty).
     static void InstallBindings(zarvo::IContainer& container, engine::GameObject* hudRoot,
                                 ModeIntroView* intro, TeamCountdownView* teamCountdown,
                                 GameModeUIController::BarTemplate fuelFrenzyBar,

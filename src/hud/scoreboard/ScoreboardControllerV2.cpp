@@ -25,18 +25,26 @@ engine::Color Engine(const engine::Color& c, float alpha) {
 
 }  // namespace
 
-std::shared_ptr<const ScoreboardConfig> DefaultScoreboardConfig(const ScoreboardSnapshot& match,
-                                                                const zarvo::CustomColors* palette) {
+std::shared_ptr<const ScoreboardConfig> ScoreboardConfigFor(ScoreboardConfigFamily family,
+                                                            const zarvo::CustomColors* palette) {
     auto config = std::make_shared<ScoreboardConfig>();
     using Col = ScoreboardColumn;
     config->SortColumn = Col::Score;
-    if (match.IsPvE) {
-        config->SupportedColumns = {Col::Score, Col::Kills, Col::Deaths, Col::DamageDealt};
-    } else if (match.IsTeamBased) {
-        config->SupportedColumns = {Col::Score, Col::Kills, Col::Deaths, Col::Assists};
-    } else {
-        config->SortColumn = Col::Kills;
-        config->SupportedColumns = {Col::Kills, Col::Deaths, Col::Assists, Col::Score};
+    switch (family) {
+        case ScoreboardConfigFamily::TeamDeathmatch:
+        case ScoreboardConfigFamily::FuelFrenzy:
+            config->SupportedColumns = {Col::Score, Col::Kills, Col::Deaths, Col::Assists};
+            break;
+        case ScoreboardConfigFamily::CaptureTheNuke:
+            config->SupportedColumns = {Col::Score, Col::Captures, Col::Kills, Col::Deaths};
+            break;
+        case ScoreboardConfigFamily::FreeForAll:
+            config->SortColumn = Col::Kills;
+            config->SupportedColumns = {Col::Kills, Col::Deaths, Col::Assists, Col::Score};
+            break;
+        case ScoreboardConfigFamily::Survival:
+            config->SupportedColumns = {Col::Score, Col::Kills, Col::Deaths, Col::DamageDealt};
+            break;
     }
     const engine::Color friendly =
         palette != nullptr ? palette->ScoreboardTeam1() : engine::Color{0.2f, 0.45f, 0.9f, 1.0f};
@@ -55,7 +63,8 @@ void ScoreboardControllerV2::LogError(const std::string& text) const {
 void ScoreboardControllerV2::Initialize() {
     if (_initialized) return;
     _initialized = true;
-    // A new match: the model's records go, its configuration stays until the new one is chosen.
+    // A new match: the model's records go, its configuration stays until the new one is given (ApplyConfig,
+    // which may come before or after).
     if (Data) {
         Data->Teams.reset();
         Data->Players.reset();
@@ -83,8 +92,21 @@ void ScoreboardControllerV2::Dispose() {
     _gameOver.reset();
 }
 
+void ScoreboardControllerV2::ApplyConfig(std::shared_ptr<const ScoreboardConfig> config) {
+    if (!Data || !config) return;
+    _configApplied = true;
+    Data->Config = std::move(config);
+    // Rows and headers of the other configuration's columns: the next frame builds them again.
+    Data->Teams.reset();
+    Data->Players.reset();
+    _hasColumnLookup = false;
+}
+
 void ScoreboardControllerV2::InitializeTeams() {
     if (!Data) return;
+    // The HUD comes up before its arena, the mode's set-up once the arena is in: until then the controller
+    // waits for the match's configuration.
+    if (!_configApplied) return;
     if (!Data->Config) {
         LogError("The scoreboard config must be initialized before the controller");
         return;
@@ -115,11 +137,6 @@ void ScoreboardControllerV2::Tick() {
     if (!Source || !Data) return;
     Source->Fill(_snapshot);
     if (!_snapshot.HasGame || !_snapshot.HasGameMode || _snapshot.IsPractice) return;
-    if (!_configChosen && ChooseConfig) {
-        if (std::shared_ptr<const ScoreboardConfig> config = ChooseConfig(_snapshot))
-            Data->Config = std::move(config);
-        _configChosen = true;
-    }
     if (!Data->Players) InitializeTeams();
     if (!Data->Players) return;
 

@@ -47,14 +47,15 @@ public:
     std::shared_ptr<online::WaveChangedSignal> WaveChangedSignal;
     std::shared_ptr<online::GameKillAwardSignal> GameKillAwardSignal;
     zarvo::ZarvoBehaviour* CoroutineStarter = nullptr;
-    // The match's configuration, asked for once per scene when the model has none set this scene; none:
-    // whatever configuration the model holds stays.
-    std::function<std::shared_ptr<const ScoreboardConfig>(const ScoreboardSnapshot&)> ChooseConfig;
 
     void Initialize() override;
     void Tick() override;
     void Dispose() override;
 
+    // This match's configuration (the mode's UI set-up gives it): the model takes it, and one built with
+    // another configuration is built again. The model outlives the scene, so until a configuration is given
+    // the previous match's stays in it unused and no model is built.
+    void ApplyConfig(std::shared_ptr<const ScoreboardConfig> config);
     void InitializeTeams();
     void UpdateJoinAndSpectateButtons();
     int GetColumnIndex(ScoreboardColumn column) const;
@@ -90,14 +91,14 @@ private:
     bool _hasColumnLookup = false;
     std::vector<SurvivalScoreboardData> _waves;
     bool _isRoundOver = false;
-    bool _configChosen = false;
+    bool _configApplied = false;  // by this scene's controller
     bool _initialized = false;
     std::optional<zarvo::ZarvoCoroutine> _gameOver;
 };
 
-// The game's configurations by mode: the columns, the sort column and the two team colour sets (the local
-// player's team first) from the palette.
-std::shared_ptr<const ScoreboardConfig> DefaultScoreboardConfig(const ScoreboardSnapshot& match,
-                                                                const zarvo::CustomColors* palette);
+// The game's configuration of a mode family: the columns, the sort column and the two team colour sets (the
+// local player's team first) from the palette.
+std::shared_ptr<const ScoreboardConfig> ScoreboardConfigFor(ScoreboardConfigFamily family,
+                                                            const zarvo::CustomColors* palette);
 
 }  // namespace skyrend::hud

@@ -393,8 +393,7 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
     // The banner sits on the HUD canvas; the project's routine runner outlives it.
     zarvo::ZarvoBehaviour* runner = container.Get<zarvo::CoroutineStarter>().get();
     if (runner == nullptr) runner = o.End;
-    zarvo::BindMade<ScoreboardControllerV2>(container, [o, source, runner, data,
-                                                        colours](zarvo::IContainer& c) {
+    zarvo::BindMade<ScoreboardControllerV2>(container, [o, source, runner, data](zarvo::IContainer& c) {
         auto controller =
             std::make_shared<ScoreboardControllerV2>(o.GameOverLocation, o.SurvivalView, o.View);
         controller->Logger = c.Get<zarvo::IZarvoLog>();
@@ -406,10 +405,6 @@ void ScoreboardInstaller::InstallBindings(zarvo::IContainer& container, const Sc
         controller->WaveChangedSignal = c.Get<online::WaveChangedSignal>();
         controller->GameKillAwardSignal = c.Get<online::GameKillAwardSignal>();
         controller->CoroutineStarter = runner;
-        // In place of the mode's own choice: the game's configuration for the running mode.
-        controller->ChooseConfig = [colours](const ScoreboardSnapshot& match) {
-            return DefaultScoreboardConfig(match, colours.get());
-        };
         return controller;
     }).NonLazy();
 }

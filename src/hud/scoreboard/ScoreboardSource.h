@@ -42,6 +42,9 @@ struct ScoreboardColumnExtensions {
     static std::string ToLocalizedString(ScoreboardColumn column);
 };
 
+// The scoreboard column sets, one per mode family.
+enum class ScoreboardConfigFamily { TeamDeathmatch, FuelFrenzy, CaptureTheNuke, FreeForAll, Survival };
+
 struct TeamColorData {
     engine::Color HeaderColor = engine::Color::White();
     engine::Color PlayerBackgroundColor = engine::Color::White();

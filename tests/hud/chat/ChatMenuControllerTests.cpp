@@ -11,6 +11,7 @@
 #include "game/entities/PlayerEntity.h"
 #include "hud/chat/AnimatedChatEntry.h"
 #include "hud/chat/ChatEntry.h"
+#include "hud/chat/ChatHistory.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
@@ -161,6 +162,8 @@ TEST_F(ChatMenuControllerTest, AnEmojiRowShowsTheOwnersNameAsTypedAndCappedAndTh
     EXPECT_EQ(shown, "<color=red>ann</color><size=90>z:");
     EXPECT_EQ(entry.Image->sprite, emoji->DefaultSprite);
     EXPECT_FLOAT_EQ(entry.Duration(), 10.0f);
+    EXPECT_TRUE(entry.Visible()) << "a line with a display time shows";
+    EXPECT_FALSE(entry.TimerRunning());
 }
 
 // The history: lines made from the entry template, a keyboard whose Return opens the input, and the match.
@@ -331,6 +334,104 @@ TEST_F(ChatHistoryTest, PlayersJoiningAndLeavingAreAnnouncedOutsidePublicVersusM
     EXPECT_TRUE(chat->History().empty());
     chat->OnEntitySpawned(bo);
     EXPECT_TRUE(chat->History().empty()) << "no notices after leaving until the next match";
+}
+
+// Emoji lines, made from the emoji entry template: the sender's name and the emoji's label on its badge.
+class ChatEmojiTest : public ChatHistoryTest {
+protected:
+    void SetUp() override {
+        ChatHistoryTest::SetUp();
+        chat->MakeAnimatedEntry = [this]() -> AnimatedChatEntry* {
+            engine::GameObject& line = engine::GameObject::Create("emoji line");
+            engine::ui::EnsureRectTransform(line).SetSizeDelta({900.0f, 40.0f});
+            auto& entry = line.AddComponent<AnimatedChatEntry>();
+            entry.ChatText = &line.AddComponent<engine::ui::Text>();
+            engine::GameObject& badge = engine::GameObject::Create("badge");
+            engine::ui::EnsureRectTransform(badge);
+            badge.GetTransform().SetParent(&line.GetTransform(), false);
+            entry.EmojiLabel = &badge.AddComponent<engine::ui::Text>();
+            return &entry;
+        };
+        gg->Label = "GG";
+    }
+    std::shared_ptr<AnimatedEmoji> gg = std::make_shared<AnimatedEmoji>();
+};
+
+TEST_F(ChatEmojiTest, EmojiLinesJoinTheHistoryInTheSendersColourEvenWhileTheSettingsHideTheChat) {
+    chat->AddEmojiEntry(nullptr, "me", gg, 7);
+    chat->AddEmojiEntry(nullptr, "<b>bo</b>", gg, 9);
+    chat->AddEmojiEntry(nullptr, "nobody", nullptr, 9);
+    ASSERT_EQ(chat->History().size(), 2u) << "no line without an emoji";
+    const auto* mine = dynamic_cast<const AnimatedChatEntry*>(chat->History()[0]);
+    const auto* theirs = dynamic_cast<const AnimatedChatEntry*>(chat->History()[1]);
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->ChatText->GetText(), "me:");
+    EXPECT_EQ(mine->EmojiLabel->GetText(), "GG") << "the label stands in for a picture";
+    EXPECT_NE(mine->ChatText->color, theirs->ChatText->color) << "the local user's colour by the user id";
+    EXPECT_EQ(theirs->ChatText->GetText(), zarvo::PlayerText::Name("<b>bo</b>") + ":");
+    EXPECT_TRUE(mine->TimerRunning()) << "counting while the input is closed";
+
+    // The settings screen hides the chat's lines; new text lines come hidden, an emoji line shows.
+    hide->Fire(true);
+    chat->AddEntry("hidden", engine::Color::White(), 10.0f);
+    chat->AddEmojiEntry(nullptr, "bo", gg, 9);
+    Add(2);
+    EXPECT_EQ(VisibleLines(), std::vector<std::string>{"bo:"});
+    hide->Fire(false);
+    Add(4);
+    EXPECT_EQ(VisibleLines(), (std::vector<std::string>{"line 0", "line 1", "line 2", "line 3"}))
+        << "at most four show, of either kind";
+    EXPECT_EQ(chat->History().size(), ChatMenuController::MaxChatlines);
+}
+
+// The lines outlive the scene in the project's history: the next scene's chat shows them with the time they
+// had left; joining or leaving a room empties it.
+TEST_F(ChatEmojiTest, TheNextScenesChatShowsTheLinesWithTheTimeTheyHadLeftUntilARoomIsJoinedOrLeft) {
+    auto history = std::make_shared<ChatHistory>();
+    history->JoinedRoomSignal = std::make_shared<vireo::JoinedRoomSignal>();
+    history->LeftRoomSignal = std::make_shared<vireo::LeftRoomSignal>();
+    history->Initialize();
+    chat->ProjectHistory = history;
+    chat->AddEntry("early", engine::Color::White(), 10.0f);
+    Frames(40);  // 4 s
+    chat->AddEmojiEntry(nullptr, "me", gg, 7);
+    Add(4);  // five lines after "early": it is hidden
+    engine::Object::Destroy(chat->GetGameObject());
+    Frames(1);
+    ASSERT_EQ(history->Lines.size(), 6u);
+    EXPECT_FALSE(history->Lines[0].Shown);
+    EXPECT_EQ(history->Lines[1].Owner, "me");
+    EXPECT_EQ(history->Lines[1].Emoji, gg);
+
+    ChatMenuController& next = engine::GameObject::Create("next chat").AddComponent<ChatMenuController>();
+    next.View = &view;
+    next.MakeEntry = chat->MakeEntry;
+    next.MakeAnimatedEntry = chat->MakeAnimatedEntry;
+    next.ProjectHistory = history;
+    next.LeftRoomSignal = history->LeftRoomSignal;
+    Frames(1);
+    ASSERT_EQ(next.History().size(), 6u);
+    EXPECT_TRUE(history->Lines.empty()) << "the scene's chat holds them now";
+    std::vector<std::string> shown;
+    for (const ChatEntry* entry : next.History())
+        if (entry->Visible()) shown.push_back(entry->ChatText->GetText());
+    EXPECT_EQ(shown, (std::vector<std::string>{"line 0", "line 1", "line 2", "line 3"}));
+    EXPECT_EQ(dynamic_cast<const AnimatedChatEntry*>(next.History()[1])->EmojiLabel->GetText(), "GG");
+    Frames(60);  // the lines added at 4 s had 10 s; 6 s on, 4 s are left
+    EXPECT_TRUE(next.History()[5]->Visible());
+    Frames(50);
+    EXPECT_FALSE(next.History()[5]->Visible()) << "its time ran out";
+
+    history->LeftRoomSignal->Fire();
+    EXPECT_TRUE(next.History().empty()) << "the scene's chat hears the room left";
+    history->Lines.push_back({"kept", engine::Color::White(), 10.0f, 0.0f, true, nullptr, {}});
+    vireo::DataReader reader;
+    history->JoinedRoomSignal->Fire(vireo::DataReader::ReaderState{}, std::ref(reader));
+    EXPECT_TRUE(history->Lines.empty()) << "a room joined starts empty";
+    history->Lines.push_back({"kept", engine::Color::White(), 10.0f, 0.0f, true, nullptr, {}});
+    history->LeftRoomSignal->Fire();
+    EXPECT_TRUE(history->Lines.empty());
+    history->Dispose();
 }
 
 }  // namespace

@@ -24,12 +24,20 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "game/core/KillScoring.h"
+#include "hud/chat/AnimatedChatEntry.h"
+#include "hud/chat/ChatHistory.h"
+#include "hud/chat/ChatMenuController.h"
 #include "hud/controls/GameplayChallengeView.h"
+#include "hud/feed/ScreenFlash.h"
+#include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/overlays/CozyBar.h"
 #include "hud/overlays/HUDView.h"
 #include "hud/overlays/KillStreakView.h"
+#include "hud/roundstate/GameModeUIController.h"
+#include "hud/scoreboard/ScoreboardControllerV2.h"
 #include "hud/state/HudStateTestSupport.h"
 #include "localization/catalogue/Loc.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/NameTagView.h"
 #include "skyrend/composition/Composition.h"
@@ -218,6 +226,87 @@ TEST_F(ComposedHudTest, TheCozyBarCarriesItsGamepadHoldPrompt) {
     EXPECT_EQ(prompt->RadialImage->GetFillAmount(), 0.0f);
     EXPECT_FALSE(prompt->Container->ActiveSelf()) << "no gamepad";
     EXPECT_TRUE(prompt->PointerHint->ActiveSelf());
+}
+
+// The mode's UI set-up hands its column set to the scene's scoreboard, which puts it into the project's model
+// (the one that outlives the scene) for this match.
+TEST_F(ComposedHudTest, TheModesSetUpGivesTheScoreboardItsColumnSet) {
+    const auto modes = container->Get<GameModeUIController>();
+    ASSERT_TRUE(modes && modes->ApplyScoreboardConfig) << "the scene binds the hook";
+    const auto data = project.Get<ScoreboardData>();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(container->Get<ScoreboardData>(), data);
+    data->Config = ScoreboardConfigFor(ScoreboardConfigFamily::TeamDeathmatch, nullptr);  // the last match's
+    modes->ApplyScoreboardConfig(ScoreboardConfigFamily::FreeForAll);
+    ASSERT_TRUE(data->Config);
+    EXPECT_EQ(data->Config->SortColumn, ScoreboardColumn::Kills);
+    EXPECT_EQ(data->Config->SupportedColumns,
+              ScoreboardConfigFor(ScoreboardConfigFamily::FreeForAll, nullptr)->SupportedColumns);
+}
+
+// The stuck arrow hears the projectile facades' signal; the perk flash hears the scene's input state.
+TEST_F(ComposedHudTest, TheStuckArrowAndTheInputActionsAreTheScenes) {
+    const auto stuck = container->Get<LocalStuckIndicator>();
+    ASSERT_TRUE(stuck) << "the scene binds the stuck arrow";
+    EXPECT_EQ(stuck->PawnStuckChanged, project.Get<vireo::PawnStuckChangedSignal>());
+    ASSERT_NE(stuck->Indicator, nullptr);
+    EXPECT_EQ(&stuck->Indicator->GetGameObject().GetScene(), gameplay);
+    EXPECT_FALSE(stuck->Indicator->Visible());
+
+    ASSERT_TRUE(container->Get<GameplayInputRelay>()) << "the scene binds the input actions";
+    std::vector<GameplayInputType> heard;
+    struct Listener {
+        std::vector<GameplayInputType>* heard;
+        void On(const GameplayInputType& type) { heard->push_back(type); }
+    } listener{&heard};
+    const auto actions = container->Get<GameplayInputSignal>();
+    actions->Register(&listener, &Listener::On);
+    const auto state = container->Get<input::InputStateContainer>();
+    ASSERT_TRUE(state);
+    state->State.IsSecondary = !state->State.IsSecondary;
+    Frames(1);
+    actions->UnRegister(&listener, &Listener::On);
+    EXPECT_EQ(heard,
+              std::vector<GameplayInputType>{state->State.IsSecondary ? GameplayInputType::SelectSecondary
+                                                                      : GameplayInputType::SelectPrimary})
+        << "the switch the scene's input state shows, announced by the scene's ticker";
+}
+
+// The chat goes with the scene, its lines do not: a player's emoji joins the history as an emoji line, and
+// the next gameplay scene's chat shows what the last one held.
+TEST_F(ComposedHudTest, TheChatsLinesAndEmojiLinesOutliveTheScene) {
+    ASSERT_TRUE(project.Get<ChatHistory>()) << "the project keeps the history";
+    engine::GameObject* chatObject = InScene(*gameplay, "ChatMenu");
+    ASSERT_NE(chatObject, nullptr);
+    auto* chat = chatObject->GetComponent<ChatMenuController>();
+    ASSERT_TRUE(chat && chat->ProjectHistory == project.Get<ChatHistory>());
+    chat->AddEntry("hello", engine::Color::White(), ChatMenuController::ChatDisplayTime);
+    online::EmojiMessageReceivedInfo emoji;
+    emoji.EmojiID = 1;
+    emoji.Alias = "ann";
+    emoji.UserID = 3;
+    project.Get<online::EmojiMessageReceivedSignal>()->Fire(emoji);
+    ASSERT_EQ(chat->History().size(), 2u) << "the emoji is a line of the history";
+    const auto* row = dynamic_cast<const AnimatedChatEntry*>(chat->History()[1]);
+    ASSERT_TRUE(row && row->EmojiLabel && row->Visible());
+    EXPECT_EQ(row->ChatText->GetText(), "ann:");
+    EXPECT_EQ(row->EmojiLabel->GetText(), "GG");
+
+    engine::SceneManager::LoadScene(app::scenes::Gameplay);
+    Frames(3);
+    engine::Scene* next = engine::SceneManager::GetSceneByName(app::scenes::Gameplay);
+    ASSERT_TRUE(next != nullptr && next != gameplay);
+    engine::GameObject* nextObject = InScene(*next, "ChatMenu");
+    ASSERT_NE(nextObject, nullptr);
+    const auto* nextChat = nextObject->GetComponent<ChatMenuController>();
+    ASSERT_NE(nextChat, nullptr);
+    ASSERT_EQ(nextChat->History().size(), 2u) << "the next scene's chat shows the lines";
+    EXPECT_EQ(nextChat->History()[0]->ChatText->GetText(), "hello");
+    EXPECT_TRUE(nextChat->History()[0]->Visible());
+    EXPECT_EQ(&nextChat->History()[0]->GetGameObject().GetScene(), next);
+    const auto* carried = dynamic_cast<const AnimatedChatEntry*>(nextChat->History()[1]);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->EmojiLabel->GetText(), "GG");
 }
 
 }  // namespace

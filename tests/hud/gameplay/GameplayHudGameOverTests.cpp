@@ -17,6 +17,7 @@
 #include "hud/scoreboard/ScoreboardHeader.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "localization/catalogue/Loc.h"
+#include "online/client/LoopbackSignals.h"
 #include "presentation/world/PresentedMatch.h"
 
 namespace skyrend::hud {
@@ -46,6 +47,8 @@ TEST(GameplayHudGameOverTest, AMatchPlayedToItsEndShowsTheResultAndThenTheScoreb
     ASSERT_TRUE(match.FrameUntil([&] { return match.Service->LocalPlayerHasJoined(); }, 20));
     match.Service->InputController = &pilot;
     match.Service->DelayedInitialize();
+    // What the scene loader announces once the match's arena is in: the HUD sets the mode up.
+    match.Container.Get<online::ArenaLoadedSignal>()->Fire();
     ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Skirmish); }, 20));
     match.Service->OnCozyBarPressed();
     ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::Progress); }, 30));

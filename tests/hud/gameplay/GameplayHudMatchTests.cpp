@@ -24,6 +24,7 @@
 #include "hud/overlays/SeekerInstallers.h"
 #include "hud/scoreboard/ScoreboardViewV2.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "online/client/LoopbackSignals.h"
 #include "presentation/pawns/PawnView.h"
 #include "support/online/LoopbackMatchFixture.h"
 
@@ -65,6 +66,8 @@ protected:
         if (!match.FrameUntil([&] { return match.Service->LocalPlayerHasJoined(); }, limit)) return false;
         match.Service->InputController = &input;
         match.Service->DelayedInitialize();  // the gameplay scene's start hands the core its input
+        // What the scene loader announces once the match's arena is in: the HUD sets the mode up.
+        match.Container.Get<online::ArenaLoadedSignal>()->Fire();
         return true;
     }
 

@@ -10,6 +10,8 @@
 #include "app/boot/MessageBox.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hud/chat/ChatMenuController.h"
 #include "hud/ingamemenu/InGameMenu.h"
@@ -328,6 +330,48 @@ TEST_F(InGameMenuRowTest, TheQuitSoundPlaysWhenTheLeaveIsAskedAndAgainWhenItIsCo
     EXPECT_TRUE(quiet.service->IsPlaying("quit"));
     EXPECT_EQ(loader->Loads.size(), 2u);
     controller.AudioService = nullptr;
+}
+
+// The picker's own buttons: the first sends 1, a pick closes the picker with its sound, and a press around
+// the panel closes it without sending; the area takes the pointer only while the picker shows.
+TEST(EmojiMenuTest, APickSendsItsNumberClosesThePickerAndSoundsAndAPressAroundItOnlyClosesIt) {
+    auto engine = test::MakeHeadlessEngine();
+    skyrend::test::QuietAudio quiet;
+    app::AudioEvent sound = skyrend::test::QuietAudio::Sound("press");
+    engine::GameObject& object = engine::GameObject::Create("emoji");
+    object.SetActive(false);
+    auto& menu = object.AddComponent<EmojiMenu>();
+    menu.Panel = &engine::GameObject::Create("panel");
+    for (std::int32_t id : {1, 2})
+        menu.Choices.push_back({&engine::GameObject::Create("pick").AddComponent<engine::ui::Button>(), id});
+    engine::GameObject& areaObject = engine::GameObject::Create("area");
+    engine::ui::EnsureRectTransform(areaObject);
+    auto& area = areaObject.AddComponent<engine::ui::Button>();
+    area.targetGraphic = &areaObject.AddComponent<engine::ui::Image>();
+    menu.ExternalTouchArea = &area;
+    menu.ButtonPressAudio = std::shared_ptr<const app::AudioEvent>(&sound, [](const app::AudioEvent*) {});
+    menu.AudioService = quiet.service.get();
+    object.SetActive(true);
+    std::vector<std::int32_t> sent;
+    menu.AnimatedEmojiButtonPressed.Add([&sent](std::int32_t id) { sent.push_back(id); });
+    EXPECT_FALSE(area.targetGraphic->raycastTarget) << "hidden, the area lets the pointer through";
+
+    menu.Display(true);
+    EXPECT_TRUE(area.targetGraphic->raycastTarget);
+    menu.Choices[0].Button->onClick.Invoke();
+    EXPECT_EQ(sent, std::vector<std::int32_t>{1});
+    EXPECT_FALSE(menu.Visible());
+    EXPECT_FALSE(menu.Panel->ActiveSelf());
+    EXPECT_TRUE(quiet.service->IsPlaying("press"));
+    quiet.service->StopAll();
+
+    menu.Display(true);
+    area.onClick.Invoke();
+    EXPECT_FALSE(menu.Visible()) << "a press around the panel closes it";
+    EXPECT_FALSE(area.targetGraphic->raycastTarget);
+    EXPECT_EQ(sent, std::vector<std::int32_t>{1}) << "and sends nothing";
+    EXPECT_FALSE(quiet.service->IsPlaying("press"));
+    menu.AudioService = nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The stuck arrow's blink and the submerged mutator's water line.
+// The stuck arrow's blink, the local pilot's stuck arrow as the HUD composes it, and the submerged mutator's
+// water line.
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "foundation/di/Container.h"
 #include "hud/overlay/PawnWorldWidgets.h"
 #include "hud/state/HudStateTestSupport.h"
+#include "netcode/service/VireoSignals.h"
 
 namespace skyrend::hud {
 namespace {
@@ -42,6 +45,58 @@ TEST(StuckIndicatorTest, ShownTheArrowBlinksOffThenOnEachFadeDurationAndHiddenIt
     indicator.Show(true);
     indicator.Tick();
     EXPECT_EQ(arrow.color.a, 0.0f);
+}
+
+// Projectiles stuck to pawns, as the projectile facades announce them, against the arrow over the local
+// pilot.
+TEST(LocalStuckIndicatorTest, TheArrowShowsOverTheLocalPilotWhileAnyProjectileIsStuckToIt) {
+    auto engine = test::MakeHeadlessEngine();
+    zarvo::Container container;
+    container.BindSelf<vireo::PawnStuckChangedSignal>();
+    StuckIndicatorInstaller::InstallBindings(container);
+    container.CreateNoNLazyObjects();
+    const auto stuck = container.Get<LocalStuckIndicator>();
+    ASSERT_TRUE(stuck && stuck->Indicator && stuck->Indicator->_arrow);
+    std::optional<LocalStuckIndicator::LocalPawn> local =
+        LocalStuckIndicator::LocalPawn{7, {3.0f, 1.0f, 0.0f}};
+    stuck->Local = [&local] { return local; };
+    const auto signal = container.Get<vireo::PawnStuckChangedSignal>();
+    test::NoEntityFacade grenade, arrow;
+    const struct {
+        const char* name;
+        vireo::IEntityFacade* projectile;
+        std::int32_t player;
+        bool stuck;
+        bool shown;
+    } steps[] = {
+        {"stuck to another pilot", &grenade, 8, true, false},
+        {"stuck to the local pilot", &grenade, 7, true, true},
+        {"a second one", &arrow, 7, true, true},
+        {"the same one again", &arrow, 7, true, true},
+        {"the first comes off", &grenade, 7, false, true},
+        {"another pilot's comes off", &arrow, 8, false, true},
+        {"the last comes off", &arrow, 7, false, false},
+        {"stuck again", &grenade, 7, true, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        signal->Fire(step.projectile, step.player, step.stuck);
+        stuck->Tick();
+        EXPECT_EQ(stuck->Indicator->Visible(), step.shown);
+        EXPECT_EQ(stuck->Indicator->_arrow->IsEnabled(), step.shown);
+    }
+    const engine::Vector3 above = stuck->Indicator->GetTransform().GetPosition();
+    EXPECT_FLOAT_EQ(above.x, 3.0f);
+    EXPECT_FLOAT_EQ(above.y, 1.0f + LocalStuckIndicator::Height);
+
+    local.reset();  // the pawn went with its projectiles
+    stuck->Tick();
+    EXPECT_FALSE(stuck->Indicator->Visible());
+    local = LocalStuckIndicator::LocalPawn{7, {}};
+    stuck->Tick();
+    EXPECT_FALSE(stuck->Indicator->Visible()) << "a new pawn has nothing stuck to it";
+    container.Dispose();
+    signal->Fire(&grenade, 7, true);  // no longer heard
 }
 
 TEST(SubmergedHeightIndicatorTest, TheLineFollowsTheWaterOnlyInASubmergedMatch) {

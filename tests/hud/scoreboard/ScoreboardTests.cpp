@@ -242,11 +242,11 @@ protected:
         m.State = GameState::Progress;
         m.MaxPlayers = 8;
         m.Players = {Player(1, "me", GameTeam::Team1, {1, 0}, true), Player(2, "b", GameTeam::Team2, {2, 0})};
-        data->Config = Config();
         controller =
             std::make_unique<ScoreboardControllerV2>(objects.GameOverLocation, objects.SurvivalView, view);
         controller->Logger = log;
         controller->Data = data;
+        controller->ApplyConfig(Config());
         controller->ActivateScoreboardSignal = tab;
         controller->GameEndCompletedSignal = completed;
         controller->GameStateChangedSignal = state;
@@ -320,7 +320,9 @@ TEST_F(ScoreboardControllerTest, RowsComeAndGoUntilGameOverAndThenStayWhileTheir
     EXPECT_EQ(Shown(1, 0), "30");
 }
 
-TEST_F(ScoreboardControllerTest, ANewMatchClearsTheRecordsButKeepsThePreviousConfigurationUntilOneIsSet) {
+// The model outlives the scene with the last match's configuration: a new match's scoreboard builds nothing
+// from it, only from the configuration its mode gives; one given after the model was built rebuilds it.
+TEST_F(ScoreboardControllerTest, ANewMatchBuildsItsModelOnlyFromTheConfigurationItsModeGives) {
     const std::shared_ptr<const ScoreboardConfig> previous = data->Config;
     ASSERT_TRUE(data->Players);
     controller->Dispose();
@@ -330,14 +332,27 @@ TEST_F(ScoreboardControllerTest, ANewMatchClearsTheRecordsButKeepsThePreviousCon
     next.Logger = log;
     next.Initialize();
     EXPECT_FALSE(data->Players);
-    EXPECT_EQ(data->Config, previous);
-    data->Config.reset();
+    EXPECT_EQ(data->Config, previous) << "kept for whatever shows the last standings";
     next.Tick();
     next.Tick();
-    EXPECT_EQ(
-        log->Count(zarvo::LogLevel::Error, "The scoreboard config must be initialized before the controller"),
-        2);
-    EXPECT_FALSE(data->Players);
+    EXPECT_FALSE(data->Players) << "not built from the previous match's columns";
+    EXPECT_EQ(log->Count(zarvo::LogLevel::Error), 0) << "waiting for the mode's set-up is no error";
+
+    auto mine = std::make_shared<ScoreboardConfig>(*previous);
+    mine->SupportedColumns = {ScoreboardColumn::Kills};
+    next.ApplyConfig(mine);
+    next.Tick();
+    ASSERT_TRUE(data->Players);
+    EXPECT_EQ(data->Config, mine);
+    EXPECT_EQ((*data->Players)[0].Columns.size(), 1u);
+
+    const std::shared_ptr<const ScoreboardConfig> later =
+        ScoreboardConfigFor(ScoreboardConfigFamily::CaptureTheNuke, nullptr);
+    next.ApplyConfig(later);
+    next.Tick();
+    ASSERT_TRUE(data->Players);
+    EXPECT_EQ((*data->Players)[0].Columns.size(), later->SupportedColumns.size()) << "rebuilt";
+    EXPECT_EQ(view->Headers().size(), 2u) << "one header per team, not two sets";
     next.Dispose();
 }
 
