@@ -218,12 +218,11 @@ public:
     // once a second), which respawns it at once; without that, a human's pawn first spawns only after the
     // mode's respawn time.
     void RespawnWhenDead() {
-        const float now = engine::Time::UnscaledTime();
-        if (now - _lastLoadoutRequest < 1.0f) return;  // before the lookups: this runs after every frame
         game::PawnEntity* pawn = LocalPawn();
         const std::optional<std::int32_t> state = Service->GameModeState();
         const bool playing = state && game::GameStateExtensions::IsGameplay(game::GameState(*state));
-        if (pawn != nullptr && !pawn->IsAlive() && playing) {
+        const float now = engine::Time::UnscaledTime();
+        if (pawn != nullptr && !pawn->IsAlive() && playing && now - _lastLoadoutRequest >= 1.0f) {
             _lastLoadoutRequest = now;
             Container.Get<vireo::RequestLoadoutSignal>()->Fire(0);
         }
