@@ -27,6 +27,22 @@ endif()
 add_compile_options($<$<CONFIG:Debug>:-gz>)
 add_link_options($<$<CONFIG:Debug>:-gz>)
 
+# Shared libraries (SKYREND_SHARED_LIBS): every project library that a folder declares STATIC is made shared,
+# the subsystems and the helper libraries alike, so no library's objects (and its globals) end up in two
+# shared libraries at once. The benchmarks' support stays static: it replaces the global allocator, which only
+# the executable may do. The build tree's binaries find the libraries through their build RPATH.
+if(SKYREND_SHARED_LIBS)
+  function(add_library name)
+    if(ARGC GREATER 1 AND ARGV1 STREQUAL "STATIC" AND name MATCHES "^skyrend_"
+       AND NOT name STREQUAL "skyrend_bench_support")
+      list(REMOVE_AT ARGN 0)
+      _add_library(${name} SHARED ${ARGN})
+    else()
+      _add_library(${ARGV})
+    endif()
+  endfunction()
+endif()
+
 # Thin archives: a static library lists its objects instead of copying them.
 set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
@@ -35,7 +51,8 @@ find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/SkyrendTestSuites.cmake)
 
 # skyrend_add_subsystem(<target> AREAS a b ... [DEPS t1 t2 ...])
-# One static library per subsystem; each area folder adds its sources with target_sources.
+# One library per subsystem (static, or shared with SKYREND_SHARED_LIBS); each area folder adds its sources
+# with target_sources.
 function(skyrend_add_subsystem target)
   cmake_parse_arguments(ARG "" "" "AREAS;DEPS" ${ARGN})
   add_library(${target} STATIC)

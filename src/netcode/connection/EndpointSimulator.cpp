@@ -152,6 +152,7 @@ void EndpointSimulator::ClearMessageQueue() {
 void EndpointSimulator::PumpMessageQueue() {
     RaiseTick();
     std::lock_guard lock(_pendingMutex);
+    if (_pendingMessages.empty()) return;  // the usual case, with the simulator off: no clock read
     const double now = _utcNow();
     const std::uint64_t generation = _clearGeneration;
     // Deliveries may re-enter on this thread: an enqueue appends, a nested pump delivers but never erases,

@@ -148,6 +148,11 @@ struct ReliableEndpoint::State {
     bool HasRttSample = false;
     float Rtt = 0;
     float Loss = 0;
+    // The older half of the sent-packet window, which the loss figure measures: how many of its sequences are
+    // still in the buffer, and how many of those were never acknowledged. Kept as packets are sent (the
+    // window moves on by one) and acknowledged, instead of rescanned on every update.
+    std::size_t WindowPresent = 0;
+    std::size_t WindowUnacked = 0;
 
     std::vector<std::uint8_t> Scratch;
     std::vector<std::uint8_t> FragmentScratch;
@@ -166,6 +171,7 @@ struct ReliableEndpoint::State {
         LastPacketSentTime = Time;
         HasRttSample = false;
         Rtt = Loss = 0;
+        WindowPresent = WindowUnacked = 0;
         Counters = ReliableCounters{};
     }
 
@@ -189,6 +195,7 @@ struct ReliableEndpoint::State {
     void SendPacket(std::optional<QoSChannel> channel, std::optional<std::uint16_t> reliableId,
                     std::span<const std::uint8_t> message) {
         const PacketHeader header = NextHeader();
+        AdvanceLossWindow();
         SentPacket* entry = Sent.Insert(header.Sequence);
         entry->Time = Time;
         entry->ReliableId = reliableId;
@@ -248,6 +255,7 @@ struct ReliableEndpoint::State {
             SentPacket* sent = Sent.Find(sequence);
             if (sent == nullptr || sent->Acked) continue;
             sent->Acked = true;
+            if (InLossWindow(sequence)) --WindowUnacked;
             ++Counters.PacketsAcked;
             const auto sample = float((Time - sent->Time) * 1000.0);
             if (!HasRttSample) {
@@ -420,19 +428,29 @@ struct ReliableEndpoint::State {
         ProcessPacket(whole, sequence);
     }
 
-    // Share of the older half of the sent-packet window that was never acknowledged.
-    void UpdatePacketLoss() {
-        const std::size_t samples = Sent.Size() / 2;
-        const auto base = std::uint16_t(Sent.Sequence() - Sent.Size());
-        std::size_t present = 0;
-        std::size_t dropped = 0;
-        for (std::size_t i = 0; i < samples; ++i) {
-            const SentPacket* sent = Sent.Find(std::uint16_t(base + i));
-            if (sent == nullptr) continue;
-            ++present;
-            if (!sent->Acked) ++dropped;
+    // The older half of the window: the Sent.Size() / 2 sequences from Sent.Sequence() - Sent.Size() on.
+    bool InLossWindow(std::uint16_t sequence) const {
+        return std::uint16_t(sequence - std::uint16_t(Sent.Sequence() - Sent.Size())) < Sent.Size() / 2;
+    }
+
+    // Before the next sequence goes into the buffer (which then reuses the oldest one's slot): the oldest
+    // sequence leaves the measured half and the one half a window behind the new one joins it.
+    void AdvanceLossWindow() {
+        const std::uint16_t next = Sent.Sequence();
+        if (const SentPacket* leaving = Sent.Find(std::uint16_t(next - Sent.Size()))) {
+            --WindowPresent;
+            if (!leaving->Acked) --WindowUnacked;
         }
-        const float loss = present == 0 ? 0.0f : float(dropped) * 100.0f / float(present);
+        if (const SentPacket* joining = Sent.Find(std::uint16_t(next - Sent.Size() / 2))) {
+            ++WindowPresent;
+            if (!joining->Acked) ++WindowUnacked;
+        }
+    }
+
+    // Share of the older half of the sent-packet window that was never acknowledged, smoothed once per
+    // update.
+    void UpdatePacketLoss() {
+        const float loss = WindowPresent == 0 ? 0.0f : float(WindowUnacked) * 100.0f / float(WindowPresent);
         Loss += (loss - Loss) * Config.PacketLossSmoothingFactor;
         if (std::fabs(Loss - loss) < 0.00001f) Loss = loss;
     }

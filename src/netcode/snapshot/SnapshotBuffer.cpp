@@ -7,11 +7,13 @@ namespace vireo {
 SnapshotBuffer::SnapshotBuffer(std::int32_t historyCount) {
     if (historyCount < 1) ThrowError(ErrorKind::ArgumentOutOfRange, "historyCount");
     _snapshots.resize(std::size_t(historyCount));
+    _sequences.assign(std::size_t(historyCount), EmptySlot);
 }
 
 SnapshotBuffer::SnapshotBuffer(const SnapshotBuffer& other)
     : ISnapshotBuffer(),
       _snapshots(other._snapshots.size()),
+      _sequences(other._sequences),
       _numSnapshots(other._numSnapshots),
       _writePos(other._writePos),
       _currentPos(other._currentPos) {
@@ -22,6 +24,7 @@ SnapshotBuffer::SnapshotBuffer(const SnapshotBuffer& other)
 
 void SnapshotBuffer::AddSnapshot(Pooled<WorldSnapshot> snapshot) {
     const auto length = std::int32_t(_snapshots.size());
+    _sequences[std::size_t(_writePos)] = snapshot ? snapshot->Sequence().Value : EmptySlot;
     _snapshots[std::size_t(_writePos)] = std::move(snapshot);  // releases the one it overwrites
     _currentPos = _writePos;
     _writePos = (_writePos + 1) % length;
@@ -41,14 +44,15 @@ WorldSnapshot* SnapshotBuffer::FindRelative(std::int32_t rewindFrames) const {
 }
 
 WorldSnapshot* SnapshotBuffer::FindBySequence(SequenceNumber sequence) const {
-    for (const Pooled<WorldSnapshot>& snapshot : _snapshots) {
-        if (snapshot && snapshot->Sequence() == sequence) return snapshot.get();
+    for (std::size_t i = 0; i < _sequences.size(); ++i) {
+        if (_sequences[i] == sequence.Value) return _snapshots[i].get();
     }
     return nullptr;
 }
 
 void SnapshotBuffer::Clear() {
     for (Pooled<WorldSnapshot>& snapshot : _snapshots) snapshot.reset();
+    _sequences.assign(_sequences.size(), EmptySlot);
     _numSnapshots = 0;
     _writePos = 0;
     _currentPos = 0;

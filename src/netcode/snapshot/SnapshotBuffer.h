@@ -21,12 +21,17 @@ public:
     void CaptureMessage(Pooled<ByteBuffer> messageBuffer, double timestamp) override;
     // None for rewindFrames outside 0..count - 1.
     WorldSnapshot* FindRelative(std::int32_t rewindFrames) const override;
-    // Scans the slots in index order (not age order): with a repeated sequence the lowest slot wins.
+    // Scans the slots in index order (not age order): with a repeated sequence the lowest slot wins. The scan
+    // reads the ring's own list of sequences, not the snapshots: a snapshot's sequence must not change while
+    // it is in the ring.
     WorldSnapshot* FindBySequence(SequenceNumber sequence) const override;
     void Clear() override;
 
 private:
+    static constexpr std::uint32_t EmptySlot = 0xFFFFFFFFu;
+
     std::vector<Pooled<WorldSnapshot>> _snapshots;
+    std::vector<std::uint32_t> _sequences;  // each slot's snapshot's sequence, or EmptySlot
     std::int32_t _numSnapshots = 0;
     std::int32_t _writePos = 0;
     std::int32_t _currentPos = 0;

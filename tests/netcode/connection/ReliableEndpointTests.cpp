@@ -292,6 +292,47 @@ INSTANTIATE_TEST_SUITE_P(Loss, PacketLossFigureTest,
                          ::testing::Values(LossCase{0, 0.0f, 0.5f}, LossCase{30, 20.0f, 40.0f},
                                            LossCase{100, 99.0f, 100.0f}));
 
+// The loss figure of a recorded run: bursts of sends against frames without any, acks that return while their
+// packets are in the measured half of the window (a round trip longer than a half window of sends), the
+// sequence wrapping past 65535 and a reset. The figures are those the endpoint gave when it rescanned its
+// window on every update: both ends' at every 1500th frame, and the sum of both over every frame.
+TEST(ReliableEndpointTest, LossFigureOfARecordedRunIsUnchanged) {
+    SimulatedLink link;
+    link.SetConditions(150, 60, 25, 5);
+    std::mt19937 random(7);
+    std::vector<float> figures;
+    double sum = 0;
+    std::uint32_t index = 0;
+    for (int frame = 1; frame <= 32000; ++frame) {
+        if (frame == 28000) {
+            ASSERT_GT(link.a.Counters().PacketsSent, 65536u);  // the sequence wrapped
+            link.toB.ClearMessageQueue();
+            link.toA.ClearMessageQueue();
+            link.a.Reset();
+            link.b.Reset();
+        }
+        const int sends = int(random() % 6);  // 0..5 this frame
+        for (int i = 0; i < sends; ++i)
+            link.a.SendMessage(IndexedMessage(index++, 8), QoSChannel::Unreliable);
+        if (random() % 2 == 0) link.b.SendMessage(IndexedMessage(index++, 8), QoSChannel::Unreliable);
+        link.Step(0.004);
+        sum += double(link.a.PacketLoss()) + double(link.b.PacketLoss());
+        if (frame % 1500 == 0) {
+            figures.push_back(link.a.PacketLoss());
+            figures.push_back(link.b.PacketLoss());
+        }
+    }
+    const std::vector<float> recorded{
+        70.0653992f, 24.2489147f, 62.7655678f, 30.9267178f, 65.1616669f, 31.4559422f, 66.3487167f,
+        27.2999496f, 71.1291656f, 26.8468895f, 77.6389923f, 35.3452568f, 77.3763809f, 28.2507839f,
+        71.2359924f, 26.3110371f, 59.3762856f, 20.4210987f, 71.3824997f, 22.6380291f, 68.0755539f,
+        22.946352f,  60.2091827f, 18.6959381f, 68.5094299f, 21.4932156f, 66.1117172f, 25.5654106f,
+        76.4774857f, 22.5710449f, 64.8562012f, 20.9250755f, 80.1949692f, 25.399332f,  67.9878616f,
+        26.7016125f, 68.5506439f, 25.1369972f, 73.4559479f, 28.8673935f, 87.1151505f, 26.7651958f};
+    EXPECT_EQ(figures, recorded);
+    EXPECT_EQ(sum, 3067679.9583268166);
+}
+
 TEST(ReliableEndpointTest, ResetForgetsQueuedMessagesAndRestartsTheSequences) {
     ManualWire wire;
     ASSERT_TRUE(wire.a.SendMessage(IndexedMessage(1, 8), QoSChannel::Reliable));
