@@ -58,6 +58,9 @@ struct LoopbackMatchOptions {
     // engine time (the room's loop parked between frames, the frame waiting for the snapshot the room sent),
     // and FrameUntil's limits count simulated seconds.
     bool Stepped = false;
+    // A public room (the standard versus playlist) in place of the connect flow's custom one: its match
+    // opens on the map vote.
+    bool PublicRoom = false;
 };
 
 // Sweeps left and right, aiming around and firing, so that the pawn moves, shoots and meets the bots.
@@ -84,11 +87,15 @@ public:
     // One stepped frame.
     static constexpr float SteppedFrameSeconds = 1.0f / 60.0f;
 
+    // The playlist of a public room.
+    static constexpr std::int32_t PublicPlaylistID = 3;
+
     // `engineConfig` makes the match's engine (by default a headless one on the real clock).
     explicit LoopbackMatch(const LoopbackMatchOptions& options = {}, engine::EngineConfig engineConfig = {})
         : Engine(std::move(engineConfig)),
           NetworkClock(options.Stepped ? std::make_shared<skyrend::test::SteppedClock>() : nullptr),
-          Client(std::make_shared<vireo::GameClient>(false, Content.log, ClientOptions(NetworkClock))) {
+          Client(std::make_shared<vireo::GameClient>(false, Content.log, ClientOptions(NetworkClock))),
+          PublicRoom(options.PublicRoom) {
         auto user = std::make_shared<data::UserData>();
         user->Profile = std::make_shared<data::ProfileData>();
         user->Profile->UserID = options.UserID;
@@ -228,10 +235,11 @@ public:
         }
     }
 
-    // The netcode service's loopback connect with a room of another size: the loopback room takes its size
-    // from the "PlayerCount" criterion like any room, while the connect flow always asks for 8.
+    // The netcode service's loopback connect with a room of another size (or a public room): the loopback
+    // room takes its size from the "PlayerCount" criterion like any room, while the connect flow always
+    // asks for 8 in a custom room.
     void ConnectToLoopbackRoomOf(std::int32_t playerCount) {
-        const vireo::RoomParameters parameters{{"Playlist", 0},
+        const vireo::RoomParameters parameters{{"Playlist", PublicRoom ? PublicPlaylistID : 0},
                                                {"GameMode", std::int32_t(Build->LoopbackGameMode)},
                                                {"Map", std::int32_t(Build->LoopbackMap)},
                                                {"PlayerCount", playerCount},
@@ -248,7 +256,7 @@ public:
     // Connects, joins and starts the match as its host: true once the mode is in progress. A room of
     // another size than the connect flow's is started by hand.
     bool ConnectAndStart(double limitSeconds, std::int32_t playerCount = LoopbackConnectPlayerCount) {
-        if (playerCount == LoopbackConnectPlayerCount)
+        if (playerCount == LoopbackConnectPlayerCount && !PublicRoom)
             Netcode->ConnectToLoopback();
         else
             ConnectToLoopbackRoomOf(playerCount);
@@ -269,6 +277,7 @@ public:
     // clock).
     std::shared_ptr<skyrend::test::SteppedClock> NetworkClock;
     std::shared_ptr<vireo::GameClient> Client;
+    const bool PublicRoom;
     std::shared_ptr<SkyrendLoopbackService> Loopback;
     std::shared_ptr<vireo::VireoService> Netcode;
     std::shared_ptr<SkyrendClientService> Service;

@@ -1,0 +1,160 @@
+#include "ui/home/HomeComponents.h"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
+#include "data/staticdata/IDataService.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/ILocalization.h"
+#include "localization/catalogue/Loc.h"
+#include "online/client/GameSignals.h"
+#include "online/client/SkyrendClientService.h"
+#include "online/matchmaking/MatcherService.h"
+#include "ui/home/LobbyScreens.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuComponents.h"
+#include "ui/overlays/OtherMenuSystem.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+using nlohmann::json;
+using Context = UiBuildContext;
+
+template <class T>
+std::shared_ptr<T> Injected(const Context& context) {
+    zarvo::IContainer* container = context.Services().Container;
+    return container != nullptr ? container->Get<T>() : nullptr;
+}
+
+template <class T>
+T* ComponentAt(Context& context, const json& fields, std::string_view key) {
+    engine::GameObject* node = context.NodeField(fields, key);
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+// The published sound event a field names, played through the audio service; empty without either.
+MenuSound SoundField(const Context& context, const json& fields, std::string_view key) {
+    const std::string name = Context::String(fields, key);
+    const auto events = Injected<app::AudioEventLibrary>(context);
+    const auto audio = Injected<app::AudioService>(context);
+    std::shared_ptr<const app::AudioEvent> sound = events && !name.empty() ? events->Find(name) : nullptr;
+    if (!sound || !audio) return {};
+    return [sound, weak = std::weak_ptr<app::AudioService>(audio)] {
+        if (const auto held = weak.lock())
+            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
+    };
+}
+
+std::vector<std::string> TipKeys() {
+    const localization::ILocalizationPackage* package = Loc::BoundPackage();
+    return package != nullptr ? package->GetCategoryKeys(MatchmakingSearchModel::TipsCategory)
+                              : std::vector<std::string>{};
+}
+
+void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& view = object.AddComponent<MatchmakingSearchView>();
+    ReadMenuScreen(view, ScreenId::MatchmakingSearching, fields, context);
+    view._tipSeconds = Context::Number(fields, "TipSeconds", view._tipSeconds);
+    view._countBlock = context.NodeField(fields, "CountBlock");
+    view._matchFoundAudioEvent = SoundField(context, fields, "MatchFoundSound");
+    view._howToPlayPressedAudioEvent = SoundField(context, fields, "HowToPlaySound");
+    view.Matcher = Injected<online::MatcherService>(context);
+    view.MatcherStateChanged = Injected<online::MatcherStateChangedSignal>(context);
+    view.MatcherTicketPolled = Injected<online::MatcherTicketPolledSignal>(context);
+    view.ModelServices.ExitPressed = Injected<online::MatchmakingExitButtonPressedSignal>(context);
+    view.ModelServices.ExitDisable = Injected<online::MatchmakingExitDisableSignal>(context);
+    view.ModelServices.Localization = Injected<zarvo::ILocalization>(context);
+    view.ModelServices.Log = Injected<zarvo::IZarvoLog>(context);
+    view.ModelServices.Random =
+        [random = std::make_shared<std::mt19937>(std::random_device{}())](int maxInclusive) {
+            return std::uniform_int_distribution<int>(0, maxInclusive)(*random);
+        };
+    view.Tips = TipKeys();
+    if (const auto popups = Injected<OtherMenuSystem>(context))
+        view.ClosePopup = [weak = std::weak_ptr<OtherMenuSystem>(popups)] {
+            if (const auto held = weak.lock()) held->Close();
+        };
+    context.Defer([&view, &context, fields] {
+        view._howToPlayButton = ComponentAt<engine::ui::Button>(context, fields, "HowToPlay");
+        view._exitButton = ComponentAt<engine::ui::Button>(context, fields, "Exit");
+        view._jetRunnerButton = ComponentAt<engine::ui::Button>(context, fields, "JetRunner");
+        view._titleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
+        view._playerCountText = ComponentAt<engine::ui::Text>(context, fields, "PlayerCount");
+        view._timeElapsedText = ComponentAt<engine::ui::Text>(context, fields, "TimeElapsed");
+        view._tipText = ComponentAt<engine::ui::Text>(context, fields, "Tip");
+        view._tipCanvasGroup = ComponentAt<engine::ui::CanvasGroup>(context, fields, "Tip");
+    });
+}
+
+void BuildMapVoteButton(engine::GameObject& object, const json& fields, Context& context) {
+    auto& tile = object.AddComponent<MapVoteButton>();
+    tile._mutatorBlock = context.NodeField(fields, "MutatorBlock");
+    context.Defer([&tile, &object, &context, fields] {
+        tile._button = object.GetComponent<engine::ui::Button>();
+        tile._voteCount = ComponentAt<engine::ui::Text>(context, fields, "Votes");
+        tile._mapText = ComponentAt<engine::ui::Text>(context, fields, "Map");
+        tile._modeText = ComponentAt<engine::ui::Text>(context, fields, "Mode");
+        tile._mutatorText = ComponentAt<engine::ui::Text>(context, fields, "Mutator");
+    });
+}
+
+void BuildMapVoteView(engine::GameObject& object, const json& fields, Context& context) {
+    auto& view = object.AddComponent<MapVoteView>();
+    view._mutatorCard = context.NodeField(fields, "MutatorCard");
+    view._playerVotedAudio = SoundField(context, fields, "PlayerVotedSound");
+    view._otherplayersVotedAudio = SoundField(context, fields, "OtherPlayersVotedSound");
+    view._mapVoteResultAudio = SoundField(context, fields, "ResultSound");
+    view._mutatorSfx = SoundField(context, fields, "MutatorSound");
+    view.Localization = Injected<zarvo::ILocalization>(context);
+    view.Data = Injected<data::IDataService>(context);
+    const std::vector<engine::GameObject*> tiles = context.NodeListField(fields, "Tiles");
+    context.Defer([&view, &context, fields, tiles] {
+        for (engine::GameObject* tile : tiles)
+            view._voteButtons.push_back(tile != nullptr ? tile->GetComponent<MapVoteButton>() : nullptr);
+        view._titleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
+        view._subtitleText = ComponentAt<engine::ui::Text>(context, fields, "Subtitle");
+        view._mutatorNameText = ComponentAt<engine::ui::Text>(context, fields, "MutatorName");
+        view._mutatorDescriptionText = ComponentAt<engine::ui::Text>(context, fields, "MutatorDescription");
+    });
+}
+
+void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<MapVotingMenu>();
+    ReadMenuScreen(screen, ScreenId::MapVoting, fields, context);
+    screen.Signals = MapVoteSignals{Injected<online::GameTimerChangedSignal>(context),
+                                    Injected<online::GameStateChangedSignal>(context),
+                                    Injected<online::MapChangedSignal>(context),
+                                    Injected<online::MutatorChangedSignal>(context),
+                                    Injected<online::SendMapVoteCandidateRequestSignal>(context),
+                                    Injected<online::MapVoteCandidateResponseSignal>(context),
+                                    Injected<online::SendMapVoteSignal>(context),
+                                    Injected<online::MapVotesUpdatedSignal>(context)};
+    screen.Results = Injected<online::MapVotingResults>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.Client = Injected<online::SkyrendClientService>(context);
+    context.Defer([&screen, &context, fields] {
+        screen._mapVoteView = ComponentAt<MapVoteView>(context, fields, "View");
+    });
+}
+
+}  // namespace
+
+void RegisterHomeComponents(UiComponentRegistry& registry) {
+    registry.Register("MatchmakingSearchScreen", &BuildSearchScreen);
+    registry.Register("MapVotingScreen", &BuildMapVotingScreen);
+    registry.Register("MapVoteView", &BuildMapVoteView);
+    registry.Register("MapVoteButton", &BuildMapVoteButton);
+}
+
+}  // namespace skyrend::ui
