@@ -1,0 +1,222 @@
+// The lobby's screens as the game composes them (the "Menus" scene with the shipped layouts): matchmaking
+// opens the search screen with the matcher's title and its exit asks the matcher to cancel; the round's
+// map vote opens the voting screen, which asks for candidates, shows them on its tiles, casts one vote and
+// shows the counts. And the vote's messages (candidates asked, listed, a vote cast and counted) over a
+// real public room on loopback.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/scenes/SceneNames.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "online/client/GameSignals.h"
+#include "online/matchmaking/MatcherSignals.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeadlessUiEngine.h"
+#include "support/online/LoopbackMatchFixture.h"
+#include "ui/home/LobbyScreens.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuController.h"
+
+namespace skyrend::ui {
+namespace {
+
+using S = ScreenId;
+
+std::string TextAt(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<none>";
+}
+
+bool ShownAt(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    return node != nullptr && node->ActiveSelf();
+}
+
+void Click(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    ASSERT_NE(node, nullptr) << path;
+    node->GetComponent<engine::ui::Button>()->onClick.Invoke();
+}
+
+class ComposedLobby : public ::testing::Test {
+protected:
+    static bool Register() {
+        app::RegisterComposition();
+        return true;
+    }
+
+    void Frame() { _engine->Step(1.0f / 60.0f); }
+
+    std::shared_ptr<MenuController> Controller() const {
+        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+            if (context->GetContainer() != nullptr)
+                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
+        return nullptr;
+    }
+
+public:
+    void OnExit() { ++exits; }
+    void OnRequest() { ++requests; }
+    void OnVote(const std::int32_t& index) { votes.push_back(index); }
+
+protected:
+    engine::test::TempDir _data;
+    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
+    engine::InputSystem _input;
+    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
+    bool _registered = Register();
+    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
+    int exits = 0;
+    int requests = 0;
+    std::vector<std::int32_t> votes;
+};
+
+TEST_F(ComposedLobby, MatchmakingShowsTheSearchScreenAndTheRoundsVoteTheVotingScreen) {
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* search = controller->GetMenuById(S::MatchmakingSearching);
+    MenuView* voting = controller->GetMenuById(S::MapVoting);
+    ASSERT_TRUE(dynamic_cast<MatchmakingSearchView*>(search));
+    ASSERT_TRUE(dynamic_cast<MapVotingMenu*>(voting));
+    EXPECT_FALSE(search->Visible() || voting->Visible());
+
+    // Matching opens the search screen over Home with the matcher's state as its title.
+    const auto exit = _project.Get<online::MatchmakingExitButtonPressedSignal>();
+    exit->Register(this, &ComposedLobby::OnExit);
+    _project.Get<online::MatcherStateChangedSignal>()->Fire(online::MatcherState::Matching);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::MatchmakingSearching);
+    EXPECT_TRUE(search->Visible());
+    engine::GameObject& searchRoot = search->GetGameObject();
+    EXPECT_EQ(TextAt(searchRoot, "Title"), "Searching for players...");
+    EXPECT_TRUE(ShownAt(searchRoot, "ExitButton"));
+    // Without a ticket: no players found and no runner.
+    EXPECT_EQ(TextAt(searchRoot, "Count/Label"), "");
+    EXPECT_FALSE(ShownAt(searchRoot, "JetRunnerButton"));
+    Click(searchRoot, "ExitButton");
+    EXPECT_EQ(exits, 1);
+    // The gamepad's B asks the same; the screen hides the navigation, so it stays.
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    Frame();
+    _input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frame();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(controller->CurrentScreen(), S::MatchmakingSearching);
+    exit->UnRegister(this, &ComposedLobby::OnExit);
+
+    // The round's vote opens the voting screen, which asks for the candidates and lists them.
+    const auto request = _project.Get<online::SendMapVoteCandidateRequestSignal>();
+    const auto send = _project.Get<online::SendMapVoteSignal>();
+    request->Register(this, &ComposedLobby::OnRequest);
+    send->Register(this, &ComposedLobby::OnVote);
+    _project.Get<online::GameStateChangedSignal>()->Fire(game::GameState::MapVote);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::MapVoting);
+    EXPECT_FALSE(search->Visible());
+    EXPECT_EQ(requests, 1);
+    engine::GameObject& voteRoot = voting->GetGameObject();
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Title"), "Vote for the Next Map");
+    const auto data = _project.Get<data::IDataService>();
+    ASSERT_TRUE(data);
+    std::vector<online::MapVoteCandidate> candidates;
+    for (const auto& map : *data->Maps()) {
+        if (candidates.size() == 2) break;
+        candidates.push_back({2, map->ID, 0});
+    }
+    ASSERT_EQ(candidates.size(), 2u);
+    _project.Get<online::MapVoteCandidateResponseSignal>()->Fire(candidates);
+    const auto loc = _project.Get<zarvo::ILocalization>();
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Tiles/Tile0/Map"),
+              loc->Translate(data->GetMap(candidates[0].MapID)->Name));
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Tiles/Tile1/Mode"), loc->Translate(data->GetGameMode(2)->Name));
+    EXPECT_TRUE(ShownAt(voteRoot, "Vote/Tiles/Tile1"));
+    EXPECT_FALSE(ShownAt(voteRoot, "Vote/Tiles/Tile2"));
+
+    // One vote per screen: the second press sends nothing.
+    Click(voteRoot, "Vote/Tiles/Tile1");
+    Click(voteRoot, "Vote/Tiles/Tile0");
+    EXPECT_EQ(votes, std::vector<std::int32_t>{1});
+    _project.Get<online::MapVotesUpdatedSignal>()->Fire({0, 3});
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Tiles/Tile1/Votes"), "3");
+    EXPECT_TRUE(dynamic_cast<MapVotingMenu*>(voting)->Model()->LocalVoteIndex() == 1);
+    request->UnRegister(this, &ComposedLobby::OnRequest);
+    send->UnRegister(this, &ComposedLobby::OnVote);
+}
+
+// What the vote screen's model hears and says over the client service of a public loopback room.
+struct RoomVote {
+    void OnCandidates(const std::vector<online::MapVoteCandidate>& c) { candidates = c; }
+    void OnVotes(const std::vector<std::int32_t>& v) { counts = v; }
+    std::vector<online::MapVoteCandidate> candidates;
+    std::vector<std::int32_t> counts;
+};
+
+TEST(MapVoteOverALoopbackRoom, CandidatesAskedListedAndOneVoteCounted) {
+    online::test::LoopbackMatch match({.PublicRoom = true});
+    ASSERT_TRUE(match.ArenasLoaded);
+    zarvo::IContainer& c = match.Container;
+    MapVoteSignals signals{c.Get<online::GameTimerChangedSignal>(),
+                           c.Get<online::GameStateChangedSignal>(),
+                           c.Get<online::MapChangedSignal>(),
+                           c.Get<online::MutatorChangedSignal>(),
+                           c.Get<online::SendMapVoteCandidateRequestSignal>(),
+                           c.Get<online::MapVoteCandidateResponseSignal>(),
+                           c.Get<online::SendMapVoteSignal>(),
+                           c.Get<online::MapVotesUpdatedSignal>()};
+    RoomVote heard;
+    signals.MapVoteCandidateResponse->Register(&heard, &RoomVote::OnCandidates);
+    signals.MapVotesUpdated->Register(&heard, &RoomVote::OnVotes);
+    MapVotingModel model(signals, c.Get<online::MapVotingResults>(), nullptr, nullptr);
+    model.Initialize(game::GameState::Idle);
+
+    match.ConnectToLoopbackRoomOf(online::test::LoopbackMatch::LoopbackConnectPlayerCount);
+    // Joined once the room's mode replicates; its first vote went before the player was in.
+    ASSERT_TRUE(match.FrameUntil([&] { return match.Service->GameModeState().has_value(); }, 60.0))
+        << ::testing::PrintToString(match.Content.log->Lines());
+    match.BeginServerMapVote();
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::MapVote); }, 2.0));
+    // Message 26 out, 27 back: the room's candidates, each a map of the room's arenas.
+    model.SetVisible(true);
+    model.OnMenuActive();
+    ASSERT_TRUE(match.FrameUntil([&] { return !model.Candidates().empty(); }, 2.0));
+    EXPECT_LE(model.Candidates().size(), 4u);
+    EXPECT_EQ(heard.candidates.size(), model.Candidates().size());
+    for (const online::MapVoteCandidate& candidate : model.Candidates()) {
+        EXPECT_TRUE(match.Content.data->GetMap(candidate.MapID)) << candidate.MapID;
+        EXPECT_TRUE(match.Content.data->GetGameMode(candidate.ModeID)) << candidate.ModeID;
+    }
+    // Message 29 out, 30 back: the local vote is counted on the last candidate.
+    const auto last = static_cast<std::int32_t>(model.Candidates().size()) - 1;
+    model.OnMapVotePressed(last);
+    model.OnMapVotePressed(0);
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            return static_cast<std::int32_t>(model.Votes().size()) > last &&
+                   model.Votes()[static_cast<std::size_t>(last)] == 1;
+        },
+        2.0));
+    std::int32_t total = 0;
+    for (std::int32_t count : model.Votes()) total += count;
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(model.Votes().size(), model.Candidates().size());
+    model.Dispose();
+    signals.MapVoteCandidateResponse->UnRegister(&heard, &RoomVote::OnCandidates);
+    signals.MapVotesUpdated->UnRegister(&heard, &RoomVote::OnVotes);
+}
+
+}  // namespace
+}  // namespace skyrend::ui
