@@ -7,6 +7,8 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
 #include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +21,9 @@
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
+#include "online/party/PartyService.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -148,6 +152,57 @@ void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Contex
     });
 }
 
+void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<VersusMenu>();
+    ReadMenuScreen(screen, ScreenId::VersusMode, fields, context);
+    screen.PlayerCache = Injected<data::PlayerCache>(context);
+    screen.Data = Injected<data::IDataService>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    if (const auto time = Injected<data::ServerTime>(context))
+        screen.ServerNow = [weak = std::weak_ptr<data::ServerTime>(time)]() -> std::optional<std::int64_t> {
+            std::int64_t now = 0;
+            const auto held = weak.lock();
+            return held && held->TryGetServerTime(now) ? std::optional<std::int64_t>(now) : std::nullopt;
+        };
+    if (const auto party = Injected<online::PartyService>(context)) {
+        const std::weak_ptr<online::PartyService> weak = party;
+        screen.CanControlPlayMode = [weak] {
+            const auto held = weak.lock();
+            return !held || held->CanControlPlayMode();
+        };
+        screen.PartyCount = [weak] {
+            const auto held = weak.lock();
+            return held ? held->PartyCount() : 0;
+        };
+    }
+    screen._newEventsBadge = context.NodeField(fields, "NewEventsBadge");
+    screen._activeEventMutatorObject = context.NodeField(fields, "ActiveEventMutator");
+    screen._activeEventRewardBlock = context.NodeField(fields, "ActiveEventReward");
+    context.Defer([&screen, &context, fields] {
+        using zarvo::GameModeType;
+        const std::pair<const char*, GameModeType> cards[] = {
+            {"TeamDeathmatch", GameModeType::TeamDeathmatch},
+            {"FuelFrenzy", GameModeType::FuelFrenzy},
+            {"BattleBall", GameModeType::BattleBall},
+            {"FreeForAll", GameModeType::FreeForAll}};
+        for (const auto& [key, mode] : cards) {
+            engine::GameObject* card = context.NodeField(fields, key);
+            if (card == nullptr) continue;
+            screen._cards.push_back(
+                {mode, card->GetComponent<engine::ui::Button>(), FindUiNode(*card, "Selected")});
+        }
+        screen._standardSelect = ComponentAt<engine::ui::Button>(context, fields, "StandardSelect");
+        screen._eventSelect = ComponentAt<engine::ui::Button>(context, fields, "EventSelect");
+        screen._activeEventTitle = ComponentAt<engine::ui::Text>(context, fields, "ActiveEventTitle");
+        screen._activeEventMutatorText =
+            ComponentAt<engine::ui::Text>(context, fields, "ActiveEventMutatorText");
+        screen._activeEventRewardText =
+            ComponentAt<engine::ui::Text>(context, fields, "ActiveEventRewardText");
+        screen._nextEventTimerText = ComponentAt<engine::ui::Text>(context, fields, "NextEventTimer");
+        screen._nextEventTitle = ComponentAt<engine::ui::Text>(context, fields, "NextEventTitle");
+    });
+}
+
 }  // namespace
 
 void RegisterHomeComponents(UiComponentRegistry& registry) {
@@ -155,6 +210,7 @@ void RegisterHomeComponents(UiComponentRegistry& registry) {
     registry.Register("MapVotingScreen", &BuildMapVotingScreen);
     registry.Register("MapVoteView", &BuildMapVoteView);
     registry.Register("MapVoteButton", &BuildMapVoteButton);
+    registry.Register("VersusScreen", &BuildVersusScreen);
 }
 
 }  // namespace skyrend::ui

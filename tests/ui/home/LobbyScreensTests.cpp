@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/scenes/SceneNames.h"
+#include "data/caches/PlayerCache.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -24,6 +25,7 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/online/LoopbackMatchFixture.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 
@@ -155,6 +157,53 @@ TEST_F(ComposedLobby, MatchmakingShowsTheSearchScreenAndTheRoundsVoteTheVotingSc
     EXPECT_TRUE(dynamic_cast<MapVotingMenu*>(voting)->Model()->LocalVoteIndex() == 1);
     request->UnRegister(this, &ComposedLobby::OnRequest);
     send->UnRegister(this, &ComposedLobby::OnVote);
+}
+
+// The versus screen: the ticks are the stored ones, unticking every mode disables the standard choice, a
+// squad's host cannot offer free for all, and the standard choice stores the playlist and goes home.
+TEST_F(ComposedLobby, TheVersusScreenStoresTheStandardPlaylistWithItsTicksAndGoesHome) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    cache->SaveVersusModeSelection({zarvo::GameModeType::TeamDeathmatch, zarvo::GameModeType::FreeForAll});
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* versus = dynamic_cast<VersusMenu*>(controller->GetMenuById(S::VersusMode));
+    ASSERT_NE(versus, nullptr);
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::VersusMode, nullptr);
+    EXPECT_EQ(controller->CurrentScreen(), S::VersusMode);
+    engine::GameObject& root = versus->GetGameObject();
+    EXPECT_TRUE(ShownAt(root, "Modes/TeamDeathmatch/Selected"));
+    EXPECT_FALSE(ShownAt(root, "Modes/FuelFrenzy/Selected"));
+    EXPECT_TRUE(ShownAt(root, "Modes/FreeForAll/Selected"));
+    const auto standard = FindUiNode(root, "StandardSelect")->GetComponent<engine::ui::Button>();
+    Click(root, "Modes/TeamDeathmatch");
+    Click(root, "Modes/FreeForAll");
+    EXPECT_FALSE(standard->IsInteractable());
+    Click(root, "Modes/BattleBall");
+    EXPECT_TRUE(standard->IsInteractable());
+    Click(root, "StandardSelect");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetPlayModeSelection(), data::PlayModeType::Versus);
+    EXPECT_EQ(cache->GetVersusPlaylistSelection(), VersusMenu::StandardPlaylistID);
+    EXPECT_EQ(cache->GetVersusModeSelection(),
+              std::vector<zarvo::GameModeType>{zarvo::GameModeType::BattleBall});
+
+    // In a squad of two only free for all is closed; without control nothing is.
+    versus->PartyCount = [] { return 2; };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::VersusMode, nullptr);
+    EXPECT_FALSE(FindUiNode(root, "Modes/FreeForAll")->GetComponent<engine::ui::Button>()->IsInteractable());
+    EXPECT_TRUE(FindUiNode(root, "Modes/FuelFrenzy")->GetComponent<engine::ui::Button>()->IsInteractable());
+    // Without a running event the event choice stores the standard playlist.
+    Click(root, "Event/EventSelect");
+    EXPECT_EQ(cache->GetVersusPlaylistSelection(), VersusMenu::StandardPlaylistID);
+    versus->CanControlPlayMode = [] { return false; };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::VersusMode, nullptr);
+    EXPECT_FALSE(FindUiNode(root, "Modes/FuelFrenzy")->GetComponent<engine::ui::Button>()->IsInteractable());
+    EXPECT_FALSE(ShownAt(root, "Modes/BattleBall/Selected"));
+    EXPECT_FALSE(standard->IsInteractable());
 }
 
 // What the vote screen's model hears and says over the client service of a public loopback room.
