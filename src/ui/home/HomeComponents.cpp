@@ -12,21 +12,26 @@
 #include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "localization/catalogue/Loc.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
+#include "ui/home/CustomGames.h"
 #include "ui/home/LobbyScreens.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
 
@@ -203,6 +208,32 @@ void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& 
     });
 }
 
+void BuildCustomGamesScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<CustomGamesView>();
+    ReadMenuScreen(screen, ScreenId::CustomGames, fields, context);
+    screen.Data = Injected<data::IDataService>(context);
+    screen.PlayerCache = Injected<data::PlayerCache>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.Log = Injected<zarvo::IZarvoLog>(context);
+    screen.RequestingGame = Injected<vireo::RequestingGameSignal>(context);
+    screen.RequestingGameFailed = Injected<online::RequestingGameFailedSignal>(context);
+    screen.ConnectionFailed = Injected<vireo::ConnectionFailedSignal>(context);
+    if (const auto message = Injected<BlockingMessage>(context))
+        screen.Toast = [weak = std::weak_ptr<BlockingMessage>(message)](const std::string& text) {
+            if (const auto held = weak.lock()) held->Display(text, 1.5f);
+        };
+    context.Defer([&screen, &context, fields] {
+        screen._regionView = ComponentAt<IteratingListView>(context, fields, "Region");
+        screen._gameModeView = ComponentAt<IteratingListView>(context, fields, "Mode");
+        screen._playerCountView = ComponentAt<IteratingListView>(context, fields, "PlayerCount");
+        screen._gameMapView = ComponentAt<IteratingListView>(context, fields, "Map");
+        screen._allowSpectatorsButton = ComponentAt<engine::ui::Toggle>(context, fields, "Spectators");
+        screen._createGameButton = ComponentAt<engine::ui::Button>(context, fields, "Create");
+        screen._codeEntry = ComponentAt<engine::ui::InputField>(context, fields, "Code");
+        screen._joinGameButton = ComponentAt<engine::ui::Button>(context, fields, "Join");
+    });
+}
+
 }  // namespace
 
 void RegisterHomeComponents(UiComponentRegistry& registry) {
@@ -211,6 +242,7 @@ void RegisterHomeComponents(UiComponentRegistry& registry) {
     registry.Register("MapVoteView", &BuildMapVoteView);
     registry.Register("MapVoteButton", &BuildMapVoteButton);
     registry.Register("VersusScreen", &BuildVersusScreen);
+    registry.Register("CustomGamesScreen", &BuildCustomGamesScreen);
 }
 
 }  // namespace skyrend::ui

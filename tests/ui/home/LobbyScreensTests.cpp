@@ -14,16 +14,19 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/online/LoopbackMatchFixture.h"
+#include "ui/home/CustomGames.h"
 #include "ui/home/LobbyScreens.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayouts.h"
@@ -204,6 +207,55 @@ TEST_F(ComposedLobby, TheVersusScreenStoresTheStandardPlaylistWithItsTicksAndGoe
     EXPECT_FALSE(FindUiNode(root, "Modes/FuelFrenzy")->GetComponent<engine::ui::Button>()->IsInteractable());
     EXPECT_FALSE(ShownAt(root, "Modes/BattleBall/Selected"));
     EXPECT_FALSE(standard->IsInteractable());
+}
+
+// The custom-games screen: a join code other than five letters or digits gets the toast and stores
+// nothing; a good one is stored with the last own setup and the menus go home; a game request locks the
+// controls until it fails.
+TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksWhileRequesting) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    cache->SaveCustomModeSelection({{"GameModeID", 2}, {"MapID", 3}, {"MaxPlayerCount", 6}});
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* custom = dynamic_cast<CustomGamesView*>(controller->GetMenuById(S::CustomGames));
+    ASSERT_NE(custom, nullptr);
+    std::vector<std::string> toasts;
+    custom->Toast = [&toasts](const std::string& text) { toasts.push_back(text); };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
+    engine::GameObject& root = custom->GetGameObject();
+    // The stored setup is on the pickers.
+    EXPECT_EQ(TextAt(root, "Create/PlayerCount/Value"),
+              _project.Get<zarvo::ILocalization>()->Translate("game.gamemodevs", {"3"}));
+    auto* code = FindUiNode(root, "Join/Code")->GetComponent<engine::ui::InputField>();
+    ASSERT_NE(code, nullptr);
+    for (const char* bad : {"AB12", "AB-12"}) {
+        code->SetTextWithoutNotify(bad);
+        Click(root, "Join/JoinButton");
+    }
+    EXPECT_EQ(toasts, (std::vector<std::string>{"This code is not valid", "This code is not valid"}));
+    EXPECT_EQ(controller->CurrentScreen(), S::CustomGames);
+    EXPECT_FALSE(cache->GetCustomGameModeSelection().contains("ServerCode"));
+
+    auto* create = FindUiNode(root, "Create/CreateButton")->GetComponent<engine::ui::Button>();
+    _project.Get<vireo::RequestingGameSignal>()->Fire();
+    EXPECT_FALSE(create->IsInteractable());
+    _project.Get<online::RequestingGameFailedSignal>()->Fire(std::optional<std::string>());
+    EXPECT_TRUE(create->IsInteractable());
+
+    code->SetTextWithoutNotify("AB12c");
+    Click(root, "Join/JoinButton");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetPlayModeSelection(), data::PlayModeType::Custom);
+    const nlohmann::json stored = cache->GetCustomGameModeSelection();
+    EXPECT_EQ(stored["ServerCode"], "AB12c");
+    EXPECT_EQ(stored["MapID"], 3);
+    // Coming back empties the code field.
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
+    EXPECT_EQ(code->text(), "");
 }
 
 // What the vote screen's model hears and says over the client service of a public loopback room.
