@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
@@ -25,13 +26,18 @@
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
 #include "ui/home/CustomGames.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/BlockingMessage.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlaysInstaller.h"
 #include "ui/widgets/IteratingListView.h"
+#include "ui/widgets/PressedButton.h"
+#include "ui/widgets/ScrollCarousel.h"
 
 namespace skyrend::ui {
 
@@ -39,6 +45,9 @@ namespace {
 
 using nlohmann::json;
 using Context = UiBuildContext;
+
+constexpr const char* HowToPlayLayout = "HowToPlayPopup";
+constexpr const char* JetRunnerLayout = "JetRunnerPopup";
 
 template <class T>
 std::shared_ptr<T> Injected(const Context& context) {
@@ -71,6 +80,21 @@ std::vector<std::string> TipKeys() {
                               : std::vector<std::string>{};
 }
 
+// The run's pop-up layer, resolved when first used (it is made from layouts itself), with the search
+// screen's pop-ups registered on it once.
+std::shared_ptr<OtherMenuSystem> Popups(zarvo::IContainer& container) {
+    // The layer owns the system; its record tells a system already given the layouts from a new one.
+    static std::weak_ptr<OverlayLayer> registered;
+    const std::shared_ptr<OverlayLayer> layer = container.Get<OverlayLayer>();
+    std::shared_ptr<OtherMenuSystem> popups = container.Get<OtherMenuSystem>();
+    if (popups && layer && registered.lock() != layer) {
+        popups->RegisterMenu<HowToPlayTutorialPopup>(HowToPlayLayout);
+        popups->RegisterMenu<JetRunnerPopup>(JetRunnerLayout);
+        registered = layer;
+    }
+    return popups;
+}
+
 void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<MatchmakingSearchView>();
     ReadMenuScreen(view, ScreenId::MatchmakingSearching, fields, context);
@@ -90,10 +114,17 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
             return std::uniform_int_distribution<int>(0, maxInclusive)(*random);
         };
     view.Tips = TipKeys();
-    if (const auto popups = Injected<OtherMenuSystem>(context))
-        view.ClosePopup = [weak = std::weak_ptr<OtherMenuSystem>(popups)] {
-            if (const auto held = weak.lock()) held->Close();
+    if (zarvo::IContainer* container = context.Services().Container) {
+        view.ClosePopup = [container] {
+            if (const auto popups = Popups(*container)) popups->Close();
         };
+        view.OpenHowToPlay = [container] {
+            if (const auto popups = Popups(*container)) popups->Open<HowToPlayTutorialPopup>();
+        };
+        view.OpenJetRunner = [container] {
+            if (const auto popups = Popups(*container)) popups->Open<JetRunnerPopup>();
+        };
+    }
     context.Defer([&view, &context, fields] {
         view._howToPlayButton = ComponentAt<engine::ui::Button>(context, fields, "HowToPlay");
         view._exitButton = ComponentAt<engine::ui::Button>(context, fields, "Exit");
@@ -234,6 +265,52 @@ void BuildCustomGamesScreen(engine::GameObject& object, const json& fields, Cont
     });
 }
 
+void BuildJetRunnerPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& popup = object.AddComponent<JetRunnerPopup>();
+    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
+    popup._cellSize = Context::Number(fields, "CellSize", popup._cellSize);
+    context.Defer([&popup, &context, fields] {
+        popup._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+        popup._mainTimer = ComponentAt<engine::ui::Text>(context, fields, "Timer");
+        popup._highScoreTimer = ComponentAt<engine::ui::Text>(context, fields, "HighScore");
+        if (engine::GameObject* pilot = context.NodeField(fields, "Pilot"))
+            popup._pilot = &engine::ui::EnsureRectTransform(*pilot);
+        if (engine::GameObject* board = context.NodeField(fields, "Board")) {
+            popup._board = &engine::ui::EnsureRectTransform(*board);
+            // A press held on the board is thrust.
+            if (auto* button = board->GetComponent<PressedButton>()) {
+                button->PointerDown.Add([&popup] { popup.SetTouchDown(true); });
+                button->PointerUp.Add([&popup] { popup.SetTouchDown(false); });
+            }
+        }
+    });
+}
+
+void BuildHowToPlayPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& popup = object.AddComponent<HowToPlayTutorialPopup>();
+    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
+    popup._closeButtonAudioEvent = SoundField(context, fields, "CloseSound");
+    context.Defer([&popup, &context, fields] {
+        popup._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+        popup._tutorial = ComponentAt<HowToPlayTutorial>(context, fields, "Tutorial");
+    });
+}
+
+void BuildHowToPlayTutorial(engine::GameObject& object, const json& fields, Context& context) {
+    auto& tutorial = object.AddComponent<HowToPlayTutorial>();
+    tutorial._autoScrolls = Context::Bool(fields, "AutoScrolls", true);
+    tutorial._generalButtonPressed = SoundField(context, fields, "ArrowSound");
+    tutorial._indexDots = context.NodeListField(fields, "Dots");
+    const std::vector<engine::GameObject*> pages = context.NodeListField(fields, "Pages");
+    for (engine::GameObject* page : pages)
+        if (page != nullptr) tutorial._contents.push_back(&engine::ui::EnsureRectTransform(*page));
+    context.Defer([&tutorial, &context, fields] {
+        tutorial._carousel = ComponentAt<ScrollCarousel>(context, fields, "Carousel");
+        tutorial._leftArrowButton = ComponentAt<engine::ui::Button>(context, fields, "Left");
+        tutorial._rightArrowButton = ComponentAt<engine::ui::Button>(context, fields, "Right");
+    });
+}
+
 }  // namespace
 
 void RegisterHomeComponents(UiComponentRegistry& registry) {
@@ -243,6 +320,9 @@ void RegisterHomeComponents(UiComponentRegistry& registry) {
     registry.Register("MapVoteButton", &BuildMapVoteButton);
     registry.Register("VersusScreen", &BuildVersusScreen);
     registry.Register("CustomGamesScreen", &BuildCustomGamesScreen);
+    registry.Register("JetRunnerPopup", &BuildJetRunnerPopup);
+    registry.Register("HowToPlayPopup", &BuildHowToPlayPopup);
+    registry.Register("HowToPlayTutorial", &BuildHowToPlayTutorial);
 }
 
 }  // namespace skyrend::ui

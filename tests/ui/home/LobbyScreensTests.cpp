@@ -27,10 +27,13 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/online/LoopbackMatchFixture.h"
 #include "ui/home/CustomGames.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/OtherMenuSystem.h"
 
 namespace skyrend::ui {
 namespace {
@@ -160,6 +163,53 @@ TEST_F(ComposedLobby, MatchmakingShowsTheSearchScreenAndTheRoundsVoteTheVotingSc
     EXPECT_TRUE(dynamic_cast<MapVotingMenu*>(voting)->Model()->LocalVoteIndex() == 1);
     request->UnRegister(this, &ComposedLobby::OnRequest);
     send->UnRegister(this, &ComposedLobby::OnVote);
+}
+
+// The search screen's pop-ups: how-to-play pages stepped by the arrows, the runner played with Space, and a
+// found match closes the open one.
+TEST_F(ComposedLobby, TheSearchScreensPopUpsOpenPlayAndCloseWhenAMatchIsFound) {
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    const auto state = _project.Get<online::MatcherStateChangedSignal>();
+    state->Fire(online::MatcherState::Matching);
+    Frame();
+    engine::GameObject& search = controller->GetMenuById(S::MatchmakingSearching)->GetGameObject();
+
+    Click(search, "HowToPlayButton");
+    Frame();
+    auto* guide = dynamic_cast<HowToPlayTutorialPopup*>(popups->OpenMenu());
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(guide->_tutorial, nullptr);
+    EXPECT_EQ(guide->_tutorial->LitIndex(), 0);
+    EXPECT_FALSE(guide->_tutorial->_leftArrowButton->IsEnabled());
+    guide->_tutorial->PressRight();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(guide->_tutorial->LitIndex(), 1);
+    EXPECT_TRUE(guide->_tutorial->_leftArrowButton->IsEnabled());
+    // The surplus dot is hidden.
+    EXPECT_FALSE(FindUiNode(guide->GetGameObject(), "Panel/Tutorial/Dots/Dot4")->ActiveSelf());
+
+    Click(search, "JetRunnerButton");
+    Frame();
+    auto* runner = dynamic_cast<JetRunnerPopup*>(popups->OpenMenu());
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(runner->Simulation(), nullptr);
+    _input.QueueKey(engine::KeyCode::Space, true);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(runner->Simulation()->Jetpacking());
+    EXPECT_GT(runner->Simulation()->Time(), 0.1f);
+    _input.QueueKey(engine::KeyCode::Space, false);
+
+    state->Fire(online::MatcherState::GettingServer);
+    EXPECT_EQ(popups->OpenMenu(), nullptr);
+    EXPECT_FALSE(ShownAt(search, "HowToPlayButton"));
+    EXPECT_EQ(TextAt(search, "Title"),
+              _project.Get<zarvo::ILocalization>()->Translate("matchmaking.loading"));
 }
 
 // The versus screen: the ticks are the stored ones, unticking every mode disables the standard choice, a
