@@ -10,8 +10,12 @@
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/HttpTransport.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -29,6 +33,7 @@
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/NewsFeed.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
@@ -48,6 +53,7 @@ using Context = UiBuildContext;
 
 constexpr const char* HowToPlayLayout = "HowToPlayPopup";
 constexpr const char* JetRunnerLayout = "JetRunnerPopup";
+constexpr const char* NewsFeedLayout = "NewsFeedPopup";
 
 template <class T>
 std::shared_ptr<T> Injected(const Context& context) {
@@ -74,6 +80,17 @@ MenuSound SoundField(const Context& context, const json& fields, std::string_vie
     };
 }
 
+// The server's Unix seconds, none while its clock is unknown; nothing without the server clock.
+std::function<std::optional<std::int64_t>()> ServerNow(const Context& context) {
+    const auto time = Injected<data::ServerTime>(context);
+    if (!time) return {};
+    return [weak = std::weak_ptr<data::ServerTime>(time)]() -> std::optional<std::int64_t> {
+        std::int64_t now = 0;
+        const auto held = weak.lock();
+        return held && held->TryGetServerTime(now) ? std::optional<std::int64_t>(now) : std::nullopt;
+    };
+}
+
 std::vector<std::string> TipKeys() {
     const localization::ILocalizationPackage* package = Loc::BoundPackage();
     return package != nullptr ? package->GetCategoryKeys(MatchmakingSearchModel::TipsCategory)
@@ -90,6 +107,7 @@ std::shared_ptr<OtherMenuSystem> Popups(zarvo::IContainer& container) {
     if (popups && layer && registered.lock() != layer) {
         popups->RegisterMenu<HowToPlayTutorialPopup>(HowToPlayLayout);
         popups->RegisterMenu<JetRunnerPopup>(JetRunnerLayout);
+        popups->RegisterMenu<NewsFeedView>(NewsFeedLayout);
         registered = layer;
     }
     return popups;
@@ -194,12 +212,7 @@ void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& 
     screen.PlayerCache = Injected<data::PlayerCache>(context);
     screen.Data = Injected<data::IDataService>(context);
     screen.Localization = Injected<zarvo::ILocalization>(context);
-    if (const auto time = Injected<data::ServerTime>(context))
-        screen.ServerNow = [weak = std::weak_ptr<data::ServerTime>(time)]() -> std::optional<std::int64_t> {
-            std::int64_t now = 0;
-            const auto held = weak.lock();
-            return held && held->TryGetServerTime(now) ? std::optional<std::int64_t>(now) : std::nullopt;
-        };
+    screen.ServerNow = ServerNow(context);
     if (const auto party = Injected<online::PartyService>(context)) {
         const std::weak_ptr<online::PartyService> weak = party;
         screen.CanControlPlayMode = [weak] {
@@ -311,6 +324,53 @@ void BuildHowToPlayTutorial(engine::GameObject& object, const json& fields, Cont
     });
 }
 
+// The pictures' transport, one for as long as a feed holds it.
+std::shared_ptr<data::HttpTransport> NewsTransport() {
+    static std::weak_ptr<data::HttpTransport> shared;
+    std::shared_ptr<data::HttpTransport> transport = shared.lock();
+    if (!transport) {
+        data::HttpTransportOptions options;
+        options.MaxReplyBytes = NewsPictureDownload::MaxPictureBytes;
+        transport = std::make_shared<data::HttpTransport>(options);
+        shared = transport;
+    }
+    return transport;
+}
+
+void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& feed = object.AddComponent<NewsFeedView>();
+    feed.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
+    feed._newsOpenAudioEvent = SoundField(context, fields, "OpenSound");
+    feed._newsCloseAudioEvent = SoundField(context, fields, "CloseSound");
+    feed.Data = Injected<data::IDataService>(context);
+    feed.PlayerCache = Injected<data::PlayerCache>(context);
+    feed.Api = Injected<data::ClientAPIService>(context);
+    feed.Localization = Injected<zarvo::ILocalization>(context);
+    feed.Log = Injected<zarvo::IZarvoLog>(context);
+    feed.ServerNow = ServerNow(context);
+    feed.Transport = NewsTransport();
+    feed.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
+    const std::vector<engine::GameObject*> entries = context.NodeListField(fields, "Entries");
+    context.Defer([&feed, &context, fields, entries] {
+        for (engine::GameObject* entry : entries)
+            if (entry != nullptr) feed._entries.push_back(entry->GetComponent<NewsEntryView>());
+        feed._discordButton = ComponentAt<engine::ui::Button>(context, fields, "Discord");
+        feed._twitterButton = ComponentAt<engine::ui::Button>(context, fields, "Twitter");
+        feed._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+    });
+}
+
+void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& context) {
+    auto& entry = object.AddComponent<NewsEntryView>();
+    context.Defer([&entry, &context, fields] {
+        entry._createdText = ComponentAt<engine::ui::Text>(context, fields, "Created");
+        entry._bodyText = ComponentAt<engine::ui::Text>(context, fields, "Body");
+        entry._image = ComponentAt<engine::ui::Image>(context, fields, "Image");
+        entry._imageCanvasGroup = ComponentAt<engine::ui::CanvasGroup>(context, fields, "Image");
+        entry._linkButton = ComponentAt<engine::ui::Button>(context, fields, "Link");
+    });
+}
+
 }  // namespace
 
 void RegisterHomeComponents(UiComponentRegistry& registry) {
@@ -323,6 +383,8 @@ void RegisterHomeComponents(UiComponentRegistry& registry) {
     registry.Register("JetRunnerPopup", &BuildJetRunnerPopup);
     registry.Register("HowToPlayPopup", &BuildHowToPlayPopup);
     registry.Register("HowToPlayTutorial", &BuildHowToPlayTutorial);
+    registry.Register("NewsFeedPopup", &BuildNewsFeedPopup);
+    registry.Register("NewsEntry", &BuildNewsEntry);
 }
 
 }  // namespace skyrend::ui
