@@ -12,6 +12,7 @@
 #include "data/staticdata/IDataService.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/HttpTransport.h"
+#include "data/webservices/UserResponses.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +36,7 @@
 #include "ui/home/LobbyScreens.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/home/PlayModeScreens.h"
+#include "ui/home/Survival.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/BlockingMessage.h"
@@ -371,6 +373,74 @@ void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& con
     });
 }
 
+template <class T>
+T* ComponentIn(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<SurvivalMenu>();
+    ReadMenuScreen(screen, ScreenId::Survival, fields, context);
+    screen.Data = Injected<data::IDataService>(context);
+    screen.PlayerCache = Injected<data::PlayerCache>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.Log = Injected<zarvo::IZarvoLog>(context);
+    if (const auto party = Injected<online::PartyService>(context))
+        screen.Squad = [weak = std::weak_ptr<online::PartyService>(party)] {
+            SurvivalSquad squad;
+            const auto held = weak.lock();
+            if (!held) return squad;
+            squad.InParty = held->IsLocalPlayerInParty();
+            squad.CanControlPlayMode = held->CanControlPlayMode();
+            bool first = true;
+            for (const auto& user : held->Users()) {
+                if (first || user.HighestStageUnlocked < squad.LowestStageUnlocked)
+                    squad.LowestStageUnlocked = user.HighestStageUnlocked;
+                first = false;
+            }
+            return squad;
+        };
+    const auto api = Injected<data::ClientAPIService>(context);
+    const auto message = Injected<BlockingMessage>(context);
+    if (api)
+        screen.CollectStageReward =
+            [api = std::weak_ptr<data::ClientAPIService>(api),
+             message = std::weak_ptr<BlockingMessage>(message)](std::function<void(bool)> done) {
+                const auto held = api.lock();
+                if (!held) return done(false);
+                held->CollectStageReward([done, message](const data::CollectStageRewardResponse& response) {
+                    if (!response.Success())
+                        if (const auto toast = message.lock()) toast->DisplayServerError(response);
+                    done(response.Success());
+                });
+            };
+    const std::vector<engine::GameObject*> entries = context.NodeListField(fields, "Entries");
+    context.Defer([&screen, entries] {
+        for (engine::GameObject* node : entries) {
+            if (node == nullptr) continue;
+            SurvivalMenu::StageEntry entry;
+            entry.Name = ComponentIn<engine::ui::Text>(*node, "Name");
+            entry.UpgradeCap = ComponentIn<engine::ui::Text>(*node, "Cap");
+            entry.Waves = ComponentIn<engine::ui::Text>(*node, "Waves");
+            entry.LockedText = ComponentIn<engine::ui::Text>(*node, "LockedText");
+            entry.LockIcon = FindUiNode(*node, "Lock");
+            entry.Button = node->GetComponent<engine::ui::Button>();
+            entry.Progress = ComponentIn<engine::ui::Slider>(*node, "Progress");
+            for (const char* path : {"Rewards/Reward0", "Rewards/Reward1"}) {
+                engine::GameObject* reward = FindUiNode(*node, path);
+                if (reward == nullptr) continue;
+                entry.Rewards.push_back({reward->GetComponent<engine::ui::Button>(),
+                                         ComponentIn<engine::ui::Text>(*reward, "Waves"),
+                                         ComponentIn<engine::ui::Text>(*reward, "Amount"),
+                                         FindUiNode(*reward, "Locked"), FindUiNode(*reward, "Ready"),
+                                         FindUiNode(*reward, "Done")});
+            }
+            screen._stageEntries.push_back(std::move(entry));
+        }
+    });
+}
+
 }  // namespace
 
 void RegisterHomeComponents(UiComponentRegistry& registry) {
@@ -385,6 +455,7 @@ void RegisterHomeComponents(UiComponentRegistry& registry) {
     registry.Register("HowToPlayTutorial", &BuildHowToPlayTutorial);
     registry.Register("NewsFeedPopup", &BuildNewsFeedPopup);
     registry.Register("NewsEntry", &BuildNewsEntry);
+    registry.Register("SurvivalScreen", &BuildSurvivalScreen);
 }
 
 }  // namespace skyrend::ui

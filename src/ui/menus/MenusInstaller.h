@@ -40,7 +40,8 @@ public:
     std::string _navBackAudioEvent = "UiBack";
     // The screens' layouts, in order.
     std::vector<std::string> _menus{"HomeScreen",      "PlayModeScreen", "MatchmakingSearchScreen",
-                                    "MapVotingScreen", "VersusScreen",   "CustomGamesScreen"};
+                                    "MapVotingScreen", "VersusScreen",   "CustomGamesScreen",
+                                    "SurvivalScreen"};
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the
     // recipe has not) and shows the one the menus open on, so that it is drawn from the scene's first

@@ -11,6 +11,7 @@
 
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -31,6 +32,7 @@
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
 #include "ui/home/PlayModeScreens.h"
+#include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/OtherMenuSystem.h"
@@ -306,6 +308,53 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
     // Coming back empties the code field.
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
     EXPECT_EQ(code->text(), "");
+}
+
+// The survival screen: after a collection every entry shows what the updated player cache holds, not
+// what was pressed (the backend chooses the milestone it grants); an unlocked stage is the play choice.
+TEST_F(ComposedLobby, AfterACollectTheSurvivalRowsReReadThePlayerCache) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    auto user = std::make_shared<data::UserData>();
+    user->Profile = std::make_shared<data::ProfileData>();
+    user->Stages.emplace();
+    for (const auto& [id, wave] : std::vector<std::pair<int, int>>{{1, 10}, {2, 6}}) {
+        auto stage = std::make_shared<data::PlayerStageData>();
+        stage->ID = id;
+        stage->HighestWave = wave;
+        user->Stages->push_back(stage);
+    }
+    cache->UserData = user;
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* survival = dynamic_cast<SurvivalMenu*>(controller->GetMenuById(S::Survival));
+    ASSERT_NE(survival, nullptr);
+    // The backend grants the first milestone whichever collectable entry was pressed.
+    survival->CollectStageReward = [user](std::function<void(bool)> done) {
+        user->Profile->LastStageRewardID = 1;
+        done(true);
+    };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
+    using R = SurvivalRewardState;
+    ASSERT_GE(survival->Rows().size(), 3u);
+    EXPECT_EQ(survival->Rows()[0].Rewards, (std::vector<R>{R::Collectable, R::Collectable}));
+    EXPECT_EQ(survival->Rows()[1].Rewards, (std::vector<R>{R::Collectable, R::Locked}));
+    engine::GameObject& root = survival->GetGameObject();
+    Click(root, "Stages/Stage1/Rewards/Reward0");
+    EXPECT_EQ(survival->Rows()[0].Rewards, (std::vector<R>{R::Collected, R::Collectable}));
+    EXPECT_EQ(survival->Rows()[1].Rewards, (std::vector<R>{R::Collectable, R::Locked}));
+    EXPECT_TRUE(ShownAt(root, "Stages/Stage1/Rewards/Reward0/Ready"));
+    EXPECT_TRUE(ShownAt(root, "Stages/Stage0/Rewards/Reward0/Done"));
+    // A locked stage is not pressable; an unlocked one is stored and the menus go home.
+    EXPECT_FALSE(FindUiNode(root, "Stages/Stage2")->GetComponent<engine::ui::Button>()->IsInteractable());
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
+    Click(root, "Stages/Stage1");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetPlayModeSelection(), data::PlayModeType::Survival);
+    EXPECT_EQ(cache->GetSurvivalStageSelection(), 2);
 }
 
 // What the vote screen's model hears and says over the client service of a public loopback room.
