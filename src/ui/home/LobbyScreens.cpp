@@ -14,26 +14,23 @@
 #include "foundation/util/ILocalization.h"
 #include "online/client/SkyrendClientService.h"
 #include "online/matchmaking/MatcherService.h"
+#include "ui/home/HomeWidgets.h"
 
 namespace skyrend::ui {
 
 namespace {
 
+using home::SetShown;
+using home::SetText;
+using home::Translate;
+
 void Play(const MenuSound& sound) {
     if (sound) sound();
-}
-
-void SetText(engine::ui::Text* label, const std::string& text) {
-    if (engine::IsAlive(label) && label->GetText() != text) label->SetText(text);
 }
 
 void SetShown(engine::Component* component, bool shown) {
     if (engine::IsAlive(component) && component->GetGameObject().ActiveSelf() != shown)
         component->GetGameObject().SetActive(shown);
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (engine::IsAlive(object) && object->ActiveSelf() != shown) object->SetActive(shown);
 }
 
 using Clicks = std::vector<std::pair<engine::ui::Button*, std::uint64_t>>;

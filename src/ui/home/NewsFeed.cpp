@@ -21,10 +21,15 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/UIUtilities.h"
+#include "ui/home/HomeWidgets.h"
 
 namespace skyrend::ui {
 
 namespace {
+
+using home::SetShown;
+using home::SetText;
+using home::Translate;
 
 // The scheme of an absolute address in lower case, and whether a host follows "//"; none without one.
 std::optional<std::string> SchemeWithHost(std::string_view url) {
@@ -45,10 +50,6 @@ std::optional<std::string> SchemeWithHost(std::string_view url) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-void SetText(engine::ui::Text* label, const std::string& text) {
-    if (engine::IsAlive(label) && label->GetText() != text) label->SetText(text);
 }
 
 }  // namespace

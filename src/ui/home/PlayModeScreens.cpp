@@ -13,24 +13,17 @@
 #include "engine/ui/Text.h"
 #include "foundation/util/ILocalization.h"
 #include "foundation/util/UIUtilities.h"
+#include "ui/home/HomeWidgets.h"
 
 namespace skyrend::ui {
 
 namespace {
 
+using home::SetShown;
+using home::SetText;
+using home::Translate;
+
 constexpr const char* PlayersTerm = "leaderboards.players";
-
-std::string Translate(const zarvo::ILocalization* localization, const std::string& key) {
-    return localization != nullptr ? localization->Translate(key) : key;
-}
-
-void SetText(engine::ui::Text* label, const std::string& text) {
-    if (engine::IsAlive(label) && label->GetText() != text) label->SetText(text);
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (engine::IsAlive(object) && object->ActiveSelf() != shown) object->SetActive(shown);
-}
 
 void SetInteractable(engine::ui::Button* button, bool interactable) {
     if (engine::IsAlive(button)) button->SetInteractable(interactable);

@@ -11,23 +11,15 @@
 #include "engine/ui/Text.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "ui/home/HomeWidgets.h"
 
 namespace skyrend::ui {
 
 namespace {
 
-std::string Translate(const zarvo::ILocalization* localization, const std::string& key,
-                      std::vector<std::string> parameters = {}) {
-    return localization != nullptr ? localization->Translate(key, parameters) : key;
-}
-
-void SetText(engine::ui::Text* label, const std::string& text) {
-    if (engine::IsAlive(label) && label->GetText() != text) label->SetText(text);
-}
-
-void SetShown(engine::GameObject* object, bool shown) {
-    if (engine::IsAlive(object) && object->ActiveSelf() != shown) object->SetActive(shown);
-}
+using home::SetShown;
+using home::SetText;
+using home::Translate;
 
 }  // namespace
 
