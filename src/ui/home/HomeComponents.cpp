@@ -135,6 +135,7 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
         };
     view.Tips = TipKeys();
     if (zarvo::IContainer* container = context.Services().Container) {
+        Popups(*container);
         view.ClosePopup = [container] {
             if (const auto popups = Popups(*container)) popups->Close();
         };

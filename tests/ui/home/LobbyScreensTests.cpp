@@ -11,6 +11,7 @@
 
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
+#include "data/webservices/RemoteUserPreferences.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "foundation/util/UIUtilities.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
@@ -31,6 +33,7 @@
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/NewsFeed.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
@@ -212,6 +215,58 @@ TEST_F(ComposedLobby, TheSearchScreensPopUpsOpenPlayAndCloseWhenAMatchIsFound) {
     EXPECT_FALSE(ShownAt(search, "HowToPlayButton"));
     EXPECT_EQ(TextAt(search, "Title"),
               _project.Get<zarvo::ILocalization>()->Translate("matchmaking.loading"));
+}
+
+// The news feed as the pop-up layer opens it: one row per entry up to its rows, each with its age and text;
+// a link to anything but an http or https address is not offered; the newest entry is marked seen.
+TEST_F(ComposedLobby, TheNewsFeedShowsItsEntriesAndOffersOnlyWebLinks) {
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto data = _project.Get<data::IDataService>();
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(data && cache);
+    auto user = std::make_shared<data::UserData>();
+    user->Profile = std::make_shared<data::ProfileData>();
+    user->Preferences = std::make_shared<data::RemoteUserPreferences>();
+    cache->UserData = user;
+    const std::int64_t now = 1800000000;
+    data->SetNews({{"Season two is here https://news.example.org/s2", "", "https://news.example.org/s2",
+                    static_cast<std::int32_t>(now - 434)},
+                   {"Patch notes", "http://pictures.example.org/p.png", "javascript:alert(1)",
+                    static_cast<std::int32_t>(now - 25)},
+                   {"Old news", "", "intent://scan", 0}});
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    auto* feed = popups->Open<NewsFeedView>();
+    ASSERT_NE(feed, nullptr);
+    std::vector<std::string> opened;
+    feed->OpenAddress = [&opened](const std::string& url) { opened.push_back(url); };
+    feed->ServerNow = [now] { return std::optional<std::int64_t>(now); };
+    feed->ToggleNewsFeed();
+    EXPECT_TRUE(feed->Visible());
+    engine::GameObject& root = feed->GetGameObject();
+    const auto loc = _project.Get<zarvo::ILocalization>();
+    EXPECT_TRUE(ShownAt(root, "Panel/Entries/Entry2"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry3"));
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry0/Body"), "Season two is here");
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry0/Created"),
+              zarvo::UIUtilities::ToDisplayTime(420, *loc) + " " + loc->Translate("squadchat.ago"));
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry2/Created"), "");
+    EXPECT_TRUE(ShownAt(root, "Panel/Entries/Entry0/Link"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry1/Link"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry2/Link"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry0/Image"));
+    Click(root, "Panel/Entries/Entry0/Link");
+    Click(root, "Panel/Discord");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example.org/s2", feed->DiscordURL}));
+    EXPECT_EQ(user->Preferences->LastViewedNewsID, now - 434);
+    // A picture over plain http is refused without a download; the row keeps its text.
+    for (int i = 0; i < 3; ++i) Frame();
+    auto* entry = FindUiNode(root, "Panel/Entries/Entry1")->GetComponent<NewsEntryView>();
+    EXPECT_FALSE(entry->PictureShown());
+    EXPECT_FALSE(entry->PictureLoading());
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry1/Body"), "Patch notes");
 }
 
 // The versus screen: the ticks are the stored ones, unticking every mode disables the standard choice, a
