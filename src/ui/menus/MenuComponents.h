@@ -5,10 +5,19 @@
 // "GamepadCursor". Their
 // fields are listed in content/Ui/Components.json.
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "ui/menus/ScreenIds.h"
+
 namespace skyrend::ui {
 
+class MenuView;
+class UiBuildContext;
 class UiComponentRegistry;
 
 void RegisterMenuComponents(UiComponentRegistry& registry);
+
+// A screen's root fields ("MenuScreen"'s but its screen), for the builders of screens of their own class.
+void ReadMenuScreen(MenuView& view, ScreenId id, const nlohmann::json& fields, UiBuildContext& context);
 
 }  // namespace skyrend::ui

@@ -15,6 +15,7 @@
 #include "foundation/di/Installers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "ui/home/HomeComponents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
@@ -110,6 +111,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterOverlayComponents(registry);
     RegisterWidgetComponents(registry);
     RegisterShowcaseComponents(registry);
+    RegisterHomeComponents(registry);
     RegisterSettingsComponents(registry);
 }
 

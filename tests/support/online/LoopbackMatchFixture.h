@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -31,7 +32,9 @@
 #include "game/core/SkyrendGameCore.h"
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
+#include "game/modes/IGameMode.h"
 #include "game/server/ServerContent.h"
+#include "game/server/SkyrendRoom.h"
 #include "netcode/service/VireoService.h"
 #include "netcode/service/VireoServiceInstaller.h"
 #include "netcode/service/VireoSignals.h"
@@ -45,6 +48,7 @@
 #include "support/ManualRoomClock.h"
 #include "support/SteppedClock.h"
 #include "support/online/LoopbackTestSupport.h"
+#include "support/online/RoomWork.h"
 
 namespace skyrend::online::test {
 
@@ -58,6 +62,9 @@ struct LoopbackMatchOptions {
     // engine time (the room's loop parked between frames, the frame waiting for the snapshot the room sent),
     // and FrameUntil's limits count simulated seconds.
     bool Stepped = false;
+    // A public room (the standard versus playlist) in place of the connect flow's custom one: its match
+    // opens on the map vote.
+    bool PublicRoom = false;
 };
 
 // Sweeps left and right, aiming around and firing, so that the pawn moves, shoots and meets the bots.
@@ -84,11 +91,17 @@ public:
     // One stepped frame.
     static constexpr float SteppedFrameSeconds = 1.0f / 60.0f;
 
+    // The playlist of a public room.
+    static constexpr std::int32_t PublicPlaylistID = 3;
+
     // `engineConfig` makes the match's engine (by default a headless one on the real clock).
     explicit LoopbackMatch(const LoopbackMatchOptions& options = {}, engine::EngineConfig engineConfig = {})
-        : Engine(std::move(engineConfig)),
+        : Content(options.PublicRoom ? PublicRoomStandIns() : std::map<std::string, std::string>{},
+                  options.PublicRoom),
+          Engine(std::move(engineConfig)),
           NetworkClock(options.Stepped ? std::make_shared<skyrend::test::SteppedClock>() : nullptr),
-          Client(std::make_shared<vireo::GameClient>(false, Content.log, ClientOptions(NetworkClock))) {
+          Client(std::make_shared<vireo::GameClient>(false, Content.log, ClientOptions(NetworkClock))),
+          PublicRoom(options.PublicRoom) {
         auto user = std::make_shared<data::UserData>();
         user->Profile = std::make_shared<data::ProfileData>();
         user->Profile->UserID = options.UserID;
@@ -120,6 +133,10 @@ public:
         Loopback = std::make_shared<SkyrendLoopbackService>(
             Content.log, Settings, PlayerCache, Content.data, Arenas, Dispatcher, Build,
             Container.Get<vireo::LoopbackServerShutdownSignal>());
+        if (PublicRoom)
+            Loopback->RoomServicesFactory = [work = Work]() -> std::unique_ptr<game::IRoomServices> {
+                return std::make_unique<RoomWorkServices>(work);
+            };
         if (options.Stepped) {
             Loopback->RoomClockFactory = [this] {
                 std::lock_guard lock(_roomClockMutex);
@@ -228,10 +245,11 @@ public:
         }
     }
 
-    // The netcode service's loopback connect with a room of another size: the loopback room takes its size
-    // from the "PlayerCount" criterion like any room, while the connect flow always asks for 8.
+    // The netcode service's loopback connect with a room of another size (or a public room): the loopback
+    // room takes its size from the "PlayerCount" criterion like any room, while the connect flow always
+    // asks for 8 in a custom room.
     void ConnectToLoopbackRoomOf(std::int32_t playerCount) {
-        const vireo::RoomParameters parameters{{"Playlist", 0},
+        const vireo::RoomParameters parameters{{"Playlist", PublicRoom ? PublicPlaylistID : 0},
                                                {"GameMode", std::int32_t(Build->LoopbackGameMode)},
                                                {"Map", std::int32_t(Build->LoopbackMap)},
                                                {"PlayerCount", playerCount},
@@ -245,10 +263,19 @@ public:
         if (token) Netcode->Connect(std::span<const std::uint8_t>(*token));
     }
 
+    // A public room's next map vote at once, as between two rounds (a public room decides its first vote
+    // before its first player is in): the server's mode begins the vote on the room's own thread.
+    void BeginServerMapVote() {
+        Work->Post([](game::SkyrendRoom& room) {
+            game::SkyrendGameCore* core = room.GameInstance();
+            if (core != nullptr && core->GameMode() != nullptr) core->GameMode()->BeginMapVote();
+        });
+    }
+
     // Connects, joins and starts the match as its host: true once the mode is in progress. A room of
     // another size than the connect flow's is started by hand.
     bool ConnectAndStart(double limitSeconds, std::int32_t playerCount = LoopbackConnectPlayerCount) {
-        if (playerCount == LoopbackConnectPlayerCount)
+        if (playerCount == LoopbackConnectPlayerCount && !PublicRoom)
             Netcode->ConnectToLoopback();
         else
             ConnectToLoopbackRoomOf(playerCount);
@@ -269,6 +296,9 @@ public:
     // clock).
     std::shared_ptr<skyrend::test::SteppedClock> NetworkClock;
     std::shared_ptr<vireo::GameClient> Client;
+    const bool PublicRoom;
+    // Work for a public room's own thread.
+    std::shared_ptr<RoomWork> Work = std::make_shared<RoomWork>();
     std::shared_ptr<SkyrendLoopbackService> Loopback;
     std::shared_ptr<vireo::VireoService> Netcode;
     std::shared_ptr<SkyrendClientService> Service;
@@ -280,6 +310,9 @@ public:
     std::function<void()> AfterFrame;
 
 private:
+    // A public room opens on the training map, which has no arena file of its own.
+    static std::map<std::string, std::string> PublicRoomStandIns() { return {{"Training", "Skyline"}}; }
+
     static vireo::GameClientOptions ClientOptions(std::shared_ptr<vireo::IClock> clock) {
         vireo::GameClientOptions options;
         options.Clock = std::move(clock);

@@ -1,0 +1,477 @@
+// The lobby's screens as the game composes them (the "Menus" scene with the shipped layouts): matchmaking
+// opens the search screen with the matcher's title and its exit asks the matcher to cancel; the round's
+// map vote opens the voting screen, which asks for candidates, shows them on its tiles, casts one vote and
+// shows the counts. And the vote's messages (candidates asked, listed, a vote cast and counted) over a
+// real public room on loopback.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/scenes/SceneNames.h"
+#include "data/caches/PlayerCache.h"
+#include "data/webservices/RemoteUserPreferences.h"
+#include "data/webservices/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "foundation/util/UIUtilities.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
+#include "online/matchmaking/MatcherSignals.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "support/HeadlessUiEngine.h"
+#include "support/online/LoopbackMatchFixture.h"
+#include "ui/home/CustomGames.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/home/JetRunner.h"
+#include "ui/home/LobbyScreens.h"
+#include "ui/home/NewsFeed.h"
+#include "ui/home/PlayModeScreens.h"
+#include "ui/home/Survival.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuController.h"
+#include "ui/overlays/OtherMenuSystem.h"
+
+namespace skyrend::ui {
+namespace {
+
+using S = ScreenId;
+
+std::string TextAt(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    const auto* text = node != nullptr ? node->GetComponent<engine::ui::Text>() : nullptr;
+    return text != nullptr ? text->GetText() : "<none>";
+}
+
+bool ShownAt(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    return node != nullptr && node->ActiveSelf();
+}
+
+void Click(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    ASSERT_NE(node, nullptr) << path;
+    node->GetComponent<engine::ui::Button>()->onClick.Invoke();
+}
+
+class ComposedLobby : public ::testing::Test {
+protected:
+    static bool Register() {
+        app::RegisterComposition();
+        return true;
+    }
+
+    void Frame() { _engine->Step(1.0f / 60.0f); }
+
+    std::shared_ptr<MenuController> Controller() const {
+        for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+            if (context->GetContainer() != nullptr)
+                if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
+        return nullptr;
+    }
+
+public:
+    void OnExit() { ++exits; }
+    void OnRequest() { ++requests; }
+    void OnVote(const std::int32_t& index) { votes.push_back(index); }
+
+protected:
+    engine::test::TempDir _data;
+    engine::test::ScopedEnv _dataEnv{"SKYREND_DATA_DIR", _data.Path().string()};
+    engine::InputSystem _input;
+    std::unique_ptr<engine::Engine> _engine = engine::test::MakeUiEngine(_input, {});
+    bool _registered = Register();
+    zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
+    int exits = 0;
+    int requests = 0;
+    std::vector<std::int32_t> votes;
+};
+
+TEST_F(ComposedLobby, MatchmakingShowsTheSearchScreenAndTheRoundsVoteTheVotingScreen) {
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* search = controller->GetMenuById(S::MatchmakingSearching);
+    MenuView* voting = controller->GetMenuById(S::MapVoting);
+    ASSERT_TRUE(dynamic_cast<MatchmakingSearchView*>(search));
+    ASSERT_TRUE(dynamic_cast<MapVotingMenu*>(voting));
+    EXPECT_FALSE(search->Visible() || voting->Visible());
+
+    // Matching opens the search screen over Home with the matcher's state as its title.
+    const auto exit = _project.Get<online::MatchmakingExitButtonPressedSignal>();
+    exit->Register(this, &ComposedLobby::OnExit);
+    _project.Get<online::MatcherStateChangedSignal>()->Fire(online::MatcherState::Matching);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::MatchmakingSearching);
+    EXPECT_TRUE(search->Visible());
+    engine::GameObject& searchRoot = search->GetGameObject();
+    EXPECT_EQ(TextAt(searchRoot, "Title"), "Searching for players...");
+    EXPECT_TRUE(ShownAt(searchRoot, "ExitButton"));
+    // Without a ticket: no players found and no runner.
+    EXPECT_EQ(TextAt(searchRoot, "Count/Label"), "");
+    EXPECT_FALSE(ShownAt(searchRoot, "JetRunnerButton"));
+    Click(searchRoot, "ExitButton");
+    EXPECT_EQ(exits, 1);
+    // The gamepad's B asks the same; the screen hides the navigation, so it stays.
+    _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
+    Frame();
+    _input.QueueGamepadButton(1, engine::GamepadButton::East, true);
+    Frame();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(controller->CurrentScreen(), S::MatchmakingSearching);
+    exit->UnRegister(this, &ComposedLobby::OnExit);
+
+    // The round's vote opens the voting screen, which asks for the candidates and lists them.
+    const auto request = _project.Get<online::SendMapVoteCandidateRequestSignal>();
+    const auto send = _project.Get<online::SendMapVoteSignal>();
+    request->Register(this, &ComposedLobby::OnRequest);
+    send->Register(this, &ComposedLobby::OnVote);
+    _project.Get<online::GameStateChangedSignal>()->Fire(game::GameState::MapVote);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::MapVoting);
+    EXPECT_FALSE(search->Visible());
+    EXPECT_EQ(requests, 1);
+    engine::GameObject& voteRoot = voting->GetGameObject();
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Title"), "Vote for the Next Map");
+    const auto data = _project.Get<data::IDataService>();
+    ASSERT_TRUE(data);
+    std::vector<online::MapVoteCandidate> candidates;
+    for (const auto& map : *data->Maps()) {
+        if (candidates.size() == 2) break;
+        candidates.push_back({2, map->ID, 0});
+    }
+    ASSERT_EQ(candidates.size(), 2u);
+    _project.Get<online::MapVoteCandidateResponseSignal>()->Fire(candidates);
+    const auto loc = _project.Get<zarvo::ILocalization>();
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Tiles/Tile0/Map"),
+              loc->Translate(data->GetMap(candidates[0].MapID)->Name));
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Tiles/Tile1/Mode"), loc->Translate(data->GetGameMode(2)->Name));
+    EXPECT_TRUE(ShownAt(voteRoot, "Vote/Tiles/Tile1"));
+    EXPECT_FALSE(ShownAt(voteRoot, "Vote/Tiles/Tile2"));
+
+    // One vote per screen: the second press sends nothing.
+    Click(voteRoot, "Vote/Tiles/Tile1");
+    Click(voteRoot, "Vote/Tiles/Tile0");
+    EXPECT_EQ(votes, std::vector<std::int32_t>{1});
+    _project.Get<online::MapVotesUpdatedSignal>()->Fire({0, 3});
+    EXPECT_EQ(TextAt(voteRoot, "Vote/Tiles/Tile1/Votes"), "3");
+    EXPECT_TRUE(dynamic_cast<MapVotingMenu*>(voting)->Model()->LocalVoteIndex() == 1);
+    request->UnRegister(this, &ComposedLobby::OnRequest);
+    send->UnRegister(this, &ComposedLobby::OnVote);
+}
+
+// The search screen's pop-ups: how-to-play pages stepped by the arrows, the runner played with Space, and a
+// found match closes the open one.
+TEST_F(ComposedLobby, TheSearchScreensPopUpsOpenPlayAndCloseWhenAMatchIsFound) {
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    const auto state = _project.Get<online::MatcherStateChangedSignal>();
+    state->Fire(online::MatcherState::Matching);
+    Frame();
+    engine::GameObject& search = controller->GetMenuById(S::MatchmakingSearching)->GetGameObject();
+
+    Click(search, "HowToPlayButton");
+    Frame();
+    auto* guide = dynamic_cast<HowToPlayTutorialPopup*>(popups->OpenMenu());
+    ASSERT_NE(guide, nullptr);
+    ASSERT_NE(guide->_tutorial, nullptr);
+    EXPECT_EQ(guide->_tutorial->LitIndex(), 0);
+    EXPECT_FALSE(guide->_tutorial->_leftArrowButton->IsEnabled());
+    guide->_tutorial->PressRight();
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(guide->_tutorial->LitIndex(), 1);
+    EXPECT_TRUE(guide->_tutorial->_leftArrowButton->IsEnabled());
+    // The surplus dot is hidden.
+    EXPECT_FALSE(FindUiNode(guide->GetGameObject(), "Panel/Tutorial/Dots/Dot4")->ActiveSelf());
+
+    Click(search, "JetRunnerButton");
+    Frame();
+    auto* runner = dynamic_cast<JetRunnerPopup*>(popups->OpenMenu());
+    ASSERT_NE(runner, nullptr);
+    ASSERT_NE(runner->Simulation(), nullptr);
+    _input.QueueKey(engine::KeyCode::Space, true);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(runner->Simulation()->Jetpacking());
+    EXPECT_GT(runner->Simulation()->Time(), 0.1f);
+    _input.QueueKey(engine::KeyCode::Space, false);
+
+    state->Fire(online::MatcherState::GettingServer);
+    EXPECT_EQ(popups->OpenMenu(), nullptr);
+    EXPECT_FALSE(ShownAt(search, "HowToPlayButton"));
+    EXPECT_EQ(TextAt(search, "Title"),
+              _project.Get<zarvo::ILocalization>()->Translate("matchmaking.loading"));
+}
+
+// The news feed as the pop-up layer opens it: one row per entry up to its rows, each with its age and text;
+// a link to anything but an http or https address is not offered; the newest entry is marked seen.
+TEST_F(ComposedLobby, TheNewsFeedShowsItsEntriesAndOffersOnlyWebLinks) {
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto data = _project.Get<data::IDataService>();
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(data && cache);
+    auto user = std::make_shared<data::UserData>();
+    user->Profile = std::make_shared<data::ProfileData>();
+    user->Preferences = std::make_shared<data::RemoteUserPreferences>();
+    cache->UserData = user;
+    const std::int64_t now = 1800000000;
+    data->SetNews({{"Season two is here https://news.example.org/s2", "", "https://news.example.org/s2",
+                    static_cast<std::int32_t>(now - 434)},
+                   {"Patch notes", "http://pictures.example.org/p.png", "javascript:alert(1)",
+                    static_cast<std::int32_t>(now - 25)},
+                   {"Old news", "", "intent://scan", 0}});
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    auto* feed = popups->Open<NewsFeedView>();
+    ASSERT_NE(feed, nullptr);
+    std::vector<std::string> opened;
+    feed->OpenAddress = [&opened](const std::string& url) { opened.push_back(url); };
+    feed->ServerNow = [now] { return std::optional<std::int64_t>(now); };
+    feed->ToggleNewsFeed();
+    EXPECT_TRUE(feed->Visible());
+    engine::GameObject& root = feed->GetGameObject();
+    const auto loc = _project.Get<zarvo::ILocalization>();
+    EXPECT_TRUE(ShownAt(root, "Panel/Entries/Entry2"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry3"));
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry0/Body"), "Season two is here");
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry0/Created"),
+              zarvo::UIUtilities::ToDisplayTime(420, *loc) + " " + loc->Translate("squadchat.ago"));
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry2/Created"), "");
+    EXPECT_TRUE(ShownAt(root, "Panel/Entries/Entry0/Link"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry1/Link"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry2/Link"));
+    EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry0/Image"));
+    Click(root, "Panel/Entries/Entry0/Link");
+    Click(root, "Panel/Discord");
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example.org/s2", feed->DiscordURL}));
+    EXPECT_EQ(user->Preferences->LastViewedNewsID, now - 434);
+    // A picture over plain http is refused without a download; the row keeps its text.
+    for (int i = 0; i < 3; ++i) Frame();
+    auto* entry = FindUiNode(root, "Panel/Entries/Entry1")->GetComponent<NewsEntryView>();
+    EXPECT_FALSE(entry->PictureShown());
+    EXPECT_FALSE(entry->PictureLoading());
+    EXPECT_EQ(TextAt(root, "Panel/Entries/Entry1/Body"), "Patch notes");
+}
+
+// The versus screen: the ticks are the stored ones, unticking every mode disables the standard choice, a
+// squad's host cannot offer free for all, and the standard choice stores the playlist and goes home.
+TEST_F(ComposedLobby, TheVersusScreenStoresTheStandardPlaylistWithItsTicksAndGoesHome) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    cache->SaveVersusModeSelection({zarvo::GameModeType::TeamDeathmatch, zarvo::GameModeType::FreeForAll});
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* versus = dynamic_cast<VersusMenu*>(controller->GetMenuById(S::VersusMode));
+    ASSERT_NE(versus, nullptr);
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::VersusMode, nullptr);
+    EXPECT_EQ(controller->CurrentScreen(), S::VersusMode);
+    engine::GameObject& root = versus->GetGameObject();
+    EXPECT_TRUE(ShownAt(root, "Modes/TeamDeathmatch/Selected"));
+    EXPECT_FALSE(ShownAt(root, "Modes/FuelFrenzy/Selected"));
+    EXPECT_TRUE(ShownAt(root, "Modes/FreeForAll/Selected"));
+    const auto standard = FindUiNode(root, "StandardSelect")->GetComponent<engine::ui::Button>();
+    Click(root, "Modes/TeamDeathmatch");
+    Click(root, "Modes/FreeForAll");
+    EXPECT_FALSE(standard->IsInteractable());
+    Click(root, "Modes/BattleBall");
+    EXPECT_TRUE(standard->IsInteractable());
+    Click(root, "StandardSelect");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetPlayModeSelection(), data::PlayModeType::Versus);
+    EXPECT_EQ(cache->GetVersusPlaylistSelection(), VersusMenu::StandardPlaylistID);
+    EXPECT_EQ(cache->GetVersusModeSelection(),
+              std::vector<zarvo::GameModeType>{zarvo::GameModeType::BattleBall});
+
+    // In a squad of two only free for all is closed; without control nothing is.
+    versus->PartyCount = [] { return 2; };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::VersusMode, nullptr);
+    EXPECT_FALSE(FindUiNode(root, "Modes/FreeForAll")->GetComponent<engine::ui::Button>()->IsInteractable());
+    EXPECT_TRUE(FindUiNode(root, "Modes/FuelFrenzy")->GetComponent<engine::ui::Button>()->IsInteractable());
+    // Without a running event the event choice stores the standard playlist.
+    Click(root, "Event/EventSelect");
+    EXPECT_EQ(cache->GetVersusPlaylistSelection(), VersusMenu::StandardPlaylistID);
+    versus->CanControlPlayMode = [] { return false; };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::VersusMode, nullptr);
+    EXPECT_FALSE(FindUiNode(root, "Modes/FuelFrenzy")->GetComponent<engine::ui::Button>()->IsInteractable());
+    EXPECT_FALSE(ShownAt(root, "Modes/BattleBall/Selected"));
+    EXPECT_FALSE(standard->IsInteractable());
+}
+
+// The custom-games screen: a join code other than five letters or digits gets the toast and stores
+// nothing; a good one is stored with the last own setup and the menus go home; a game request locks the
+// controls until it fails.
+TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksWhileRequesting) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    cache->SaveCustomModeSelection({{"GameModeID", 2}, {"MapID", 3}, {"MaxPlayerCount", 6}});
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* custom = dynamic_cast<CustomGamesView*>(controller->GetMenuById(S::CustomGames));
+    ASSERT_NE(custom, nullptr);
+    std::vector<std::string> toasts;
+    custom->Toast = [&toasts](const std::string& text) { toasts.push_back(text); };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
+    engine::GameObject& root = custom->GetGameObject();
+    // The stored setup is on the pickers.
+    EXPECT_EQ(TextAt(root, "Create/PlayerCount/Value"),
+              _project.Get<zarvo::ILocalization>()->Translate("game.gamemodevs", {"3"}));
+    auto* code = FindUiNode(root, "Join/Code")->GetComponent<engine::ui::InputField>();
+    ASSERT_NE(code, nullptr);
+    for (const char* bad : {"AB12", "AB-12"}) {
+        code->SetTextWithoutNotify(bad);
+        Click(root, "Join/JoinButton");
+    }
+    EXPECT_EQ(toasts, (std::vector<std::string>{"This code is not valid", "This code is not valid"}));
+    EXPECT_EQ(controller->CurrentScreen(), S::CustomGames);
+    EXPECT_FALSE(cache->GetCustomGameModeSelection().contains("ServerCode"));
+
+    auto* create = FindUiNode(root, "Create/CreateButton")->GetComponent<engine::ui::Button>();
+    _project.Get<vireo::RequestingGameSignal>()->Fire();
+    EXPECT_FALSE(create->IsInteractable());
+    _project.Get<online::RequestingGameFailedSignal>()->Fire(std::optional<std::string>());
+    EXPECT_TRUE(create->IsInteractable());
+
+    code->SetTextWithoutNotify("AB12c");
+    Click(root, "Join/JoinButton");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetPlayModeSelection(), data::PlayModeType::Custom);
+    const nlohmann::json stored = cache->GetCustomGameModeSelection();
+    EXPECT_EQ(stored["ServerCode"], "AB12c");
+    EXPECT_EQ(stored["MapID"], 3);
+    // Coming back empties the code field.
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
+    EXPECT_EQ(code->text(), "");
+}
+
+// The survival screen: after a collection every entry shows what the updated player cache holds, not
+// what was pressed (the backend chooses the milestone it grants); an unlocked stage is the play choice.
+TEST_F(ComposedLobby, AfterACollectTheSurvivalRowsReReadThePlayerCache) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    ASSERT_TRUE(cache);
+    auto user = std::make_shared<data::UserData>();
+    user->Profile = std::make_shared<data::ProfileData>();
+    user->Stages.emplace();
+    for (const auto& [id, wave] : std::vector<std::pair<int, int>>{{1, 10}, {2, 6}}) {
+        auto stage = std::make_shared<data::PlayerStageData>();
+        stage->ID = id;
+        stage->HighestWave = wave;
+        user->Stages->push_back(stage);
+    }
+    cache->UserData = user;
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* survival = dynamic_cast<SurvivalMenu*>(controller->GetMenuById(S::Survival));
+    ASSERT_NE(survival, nullptr);
+    // The backend grants the first milestone whichever collectable entry was pressed.
+    survival->CollectStageReward = [user](std::function<void(bool)> done) {
+        user->Profile->LastStageRewardID = 1;
+        done(true);
+    };
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
+    using R = SurvivalRewardState;
+    ASSERT_GE(survival->Rows().size(), 3u);
+    EXPECT_EQ(survival->Rows()[0].Rewards, (std::vector<R>{R::Collectable, R::Collectable}));
+    EXPECT_EQ(survival->Rows()[1].Rewards, (std::vector<R>{R::Collectable, R::Locked}));
+    engine::GameObject& root = survival->GetGameObject();
+    Click(root, "Stages/Stage1/Rewards/Reward0");
+    EXPECT_EQ(survival->Rows()[0].Rewards, (std::vector<R>{R::Collected, R::Collectable}));
+    EXPECT_EQ(survival->Rows()[1].Rewards, (std::vector<R>{R::Collectable, R::Locked}));
+    EXPECT_TRUE(ShownAt(root, "Stages/Stage1/Rewards/Reward0/Ready"));
+    EXPECT_TRUE(ShownAt(root, "Stages/Stage0/Rewards/Reward0/Done"));
+    // A locked stage is not pressable; an unlocked one is stored and the menus go home.
+    EXPECT_FALSE(FindUiNode(root, "Stages/Stage2")->GetComponent<engine::ui::Button>()->IsInteractable());
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::Survival, nullptr);
+    Click(root, "Stages/Stage1");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetPlayModeSelection(), data::PlayModeType::Survival);
+    EXPECT_EQ(cache->GetSurvivalStageSelection(), 2);
+}
+
+// What the vote screen's model hears and says over the client service of a public loopback room.
+struct RoomVote {
+    void OnCandidates(const std::vector<online::MapVoteCandidate>& c) { candidates = c; }
+    void OnVotes(const std::vector<std::int32_t>& v) { counts = v; }
+    std::vector<online::MapVoteCandidate> candidates;
+    std::vector<std::int32_t> counts;
+};
+
+TEST(MapVoteOverALoopbackRoom, CandidatesAskedListedAndOneVoteCounted) {
+    online::test::LoopbackMatch match({.PublicRoom = true});
+    ASSERT_TRUE(match.ArenasLoaded);
+    zarvo::IContainer& c = match.Container;
+    MapVoteSignals signals{c.Get<online::GameTimerChangedSignal>(),
+                           c.Get<online::GameStateChangedSignal>(),
+                           c.Get<online::MapChangedSignal>(),
+                           c.Get<online::MutatorChangedSignal>(),
+                           c.Get<online::SendMapVoteCandidateRequestSignal>(),
+                           c.Get<online::MapVoteCandidateResponseSignal>(),
+                           c.Get<online::SendMapVoteSignal>(),
+                           c.Get<online::MapVotesUpdatedSignal>()};
+    RoomVote heard;
+    signals.MapVoteCandidateResponse->Register(&heard, &RoomVote::OnCandidates);
+    signals.MapVotesUpdated->Register(&heard, &RoomVote::OnVotes);
+    MapVotingModel model(signals, c.Get<online::MapVotingResults>(), nullptr, nullptr);
+    model.Initialize(game::GameState::Idle);
+
+    match.ConnectToLoopbackRoomOf(online::test::LoopbackMatch::LoopbackConnectPlayerCount);
+    // Joined once the room's mode replicates; its first vote went before the player was in.
+    ASSERT_TRUE(match.FrameUntil([&] { return match.Service->GameModeState().has_value(); }, 60.0))
+        << ::testing::PrintToString(match.Content.log->Lines());
+    match.BeginServerMapVote();
+    ASSERT_TRUE(match.FrameUntil([&] { return match.InState(game::GameState::MapVote); }, 2.0));
+    // Message 26 out, 27 back: the room's candidates, each a map of the room's arenas.
+    model.SetVisible(true);
+    model.OnMenuActive();
+    ASSERT_TRUE(match.FrameUntil([&] { return !model.Candidates().empty(); }, 2.0));
+    EXPECT_LE(model.Candidates().size(), 4u);
+    EXPECT_EQ(heard.candidates.size(), model.Candidates().size());
+    for (const online::MapVoteCandidate& candidate : model.Candidates()) {
+        EXPECT_TRUE(match.Content.data->GetMap(candidate.MapID)) << candidate.MapID;
+        EXPECT_TRUE(match.Content.data->GetGameMode(candidate.ModeID)) << candidate.ModeID;
+    }
+    // Message 29 out, 30 back: the local vote is counted on the last candidate.
+    const auto last = static_cast<std::int32_t>(model.Candidates().size()) - 1;
+    model.OnMapVotePressed(last);
+    model.OnMapVotePressed(0);
+    ASSERT_TRUE(match.FrameUntil(
+        [&] {
+            return static_cast<std::int32_t>(model.Votes().size()) > last &&
+                   model.Votes()[static_cast<std::size_t>(last)] == 1;
+        },
+        2.0));
+    std::int32_t total = 0;
+    for (std::int32_t count : model.Votes()) total += count;
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(model.Votes().size(), model.Candidates().size());
+    model.Dispose();
+    signals.MapVoteCandidateResponse->UnRegister(&heard, &RoomVote::OnCandidates);
+    signals.MapVotesUpdated->UnRegister(&heard, &RoomVote::OnVotes);
+}
+
+}  // namespace
+}  // namespace skyrend::ui
