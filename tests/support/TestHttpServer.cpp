@@ -57,6 +57,7 @@ struct TestHttpServer::Impl {
             return;
         }
         response.status = reply.Status;
+        for (const auto& [name, value] : reply.Headers) response.set_header(name, value);
         if (reply.StallMode == Stall::DuringBody) {
             const std::string body = reply.Body.empty() ? std::string(64, ' ') : reply.Body;
             response.set_content_provider(body.size() * 2, reply.ContentType,

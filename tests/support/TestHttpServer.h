@@ -34,6 +34,8 @@ struct CannedReply {
     std::string Body;
     std::string ContentType = "application/json";
     Stall StallMode = Stall::None;
+    // Further reply headers (e.g. "Location").
+    std::map<std::string, std::string> Headers = {};
 };
 
 struct TlsFiles {

@@ -1,6 +1,7 @@
 #include "data/webservices/HttpTransport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include <curl/curl.h>
@@ -188,7 +189,12 @@ void HttpTransport::Start(Pending pending) {
     set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
     set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, MaxRedirections));
     set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+    // A request made over https never follows a redirect down to plain http.
+    const bool secure =
+        request.Url.size() >= 8 &&
+        std::equal(request.Url.begin(), request.Url.begin() + 8, "https://",
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https"));
     set(curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
     set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));

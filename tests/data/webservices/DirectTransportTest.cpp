@@ -379,5 +379,36 @@ TEST(DirectTransportTlsTest, VerifiesTheCertificateChainAndHostName) {
     }
 }
 
+TEST(DirectTransportTlsTest, AnHttpsRequestFollowsRedirectsOnlyToHttps) {
+    test::TestCertificate certificate("IP:127.0.0.1,DNS:localhost");
+    TestHttpServer secure(test::TlsFiles{certificate.CertificatePath(), certificate.PrivateKeyPath()});
+    TestHttpServer plain;
+    plain.Route("POST", "/v12/api/ping", CannedReply{200, R"({"success":true})"});
+    secure.Route("POST", "/v12/api/ping", CannedReply{200, R"({"success":true})"});
+    const auto redirect = [](const std::string& to) {
+        CannedReply reply{307, ""};
+        reply.Headers = {{"Location", to + "/v12/api/ping"}};
+        return reply;
+    };
+    secure.Route("POST", "/v12/api/down", redirect(plain.BaseUrl()));
+    secure.Route("POST", "/v12/api/moved", redirect(secure.BaseUrl()));
+    auto log = std::make_shared<RecordingLog>();
+    auto dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
+    HttpTransportOptions options;
+    options.CAInfoPath = certificate.CertificatePath();
+    APIService service(log, nullptr, nullptr, test::MakeSettings(secure.BaseUrl()), dispatcher, 5000,
+                       options);
+    const auto post = [&](const char* path) {
+        std::vector<Response> replies;
+        service.Post<NamePayload, Response>(path, NamePayload{},
+                                            [&](const Response& r) { replies.push_back(r); });
+        EXPECT_TRUE(test::PumpUntil(*dispatcher, [&] { return !replies.empty(); })) << path;
+        return replies.empty() ? Response{} : replies[0];
+    };
+    EXPECT_FALSE(post("/api/down").Success()) << "a redirect to plain http is not followed";
+    EXPECT_TRUE(plain.Requests().empty());
+    EXPECT_TRUE(post("/api/moved").Success()) << "a redirect within https is";
+}
+
 }  // namespace
 }  // namespace skyrend::data
