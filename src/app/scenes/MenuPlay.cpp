@@ -77,7 +77,8 @@ void MenuPlay::Press() {
     _netcode->Disconnect();
     _starting = true;
     Show(StartingText);
-    if (_online) {
+    if (BeforeStart) BeforeStart();
+    if (_online && !Local) {
         const std::int32_t playlist = _playerCache ? _playerCache->GetPlaylistSelection() : -1;
         Log("Matchmaking on playlist {0}", std::to_string(playlist));
         _netcode->ConnectViaMatchmaking(playlist);

@@ -38,22 +38,25 @@ T* ComponentAt(UiBuildContext& context, const json& fields, std::string_view key
 
 }  // namespace
 
+void ReadMenuScreen(MenuView& view, const json& fields, UiBuildContext& context) {
+    view._id = ScreenField(fields, "Screen");
+    view._hideNavigation = UiBuildContext::Bool(fields, "HideNavigation", false);
+    view._showCurrency = UiBuildContext::Bool(fields, "ShowCurrency", false);
+    view._showPlayerAvatar = UiBuildContext::Bool(fields, "ShowPlayerAvatar", false);
+    view._backgroundTrigger = UiBuildContext::String(fields, "BackgroundTrigger");
+    view._announcesAssetsLoaded = UiBuildContext::Bool(fields, "AnnouncesAssetsLoaded", false);
+    view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
+    view.MenuAssetsLoadedSignal = Injected<app::MenuAssetsLoadedSignal>(context);
+    context.Defer([&view, &context, fields] {
+        view._canvas = ComponentAt<engine::ui::Canvas>(context, fields, "Canvas");
+    });
+}
+
 void RegisterMenuComponents(UiComponentRegistry& registry) {
-    registry.Register(
-        "MenuScreen", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-            auto& view = object.AddComponent<MenuView>();
-            view._id = ScreenField(fields, "Screen");
-            view._hideNavigation = UiBuildContext::Bool(fields, "HideNavigation", false);
-            view._showCurrency = UiBuildContext::Bool(fields, "ShowCurrency", false);
-            view._showPlayerAvatar = UiBuildContext::Bool(fields, "ShowPlayerAvatar", false);
-            view._backgroundTrigger = UiBuildContext::String(fields, "BackgroundTrigger");
-            view._announcesAssetsLoaded = UiBuildContext::Bool(fields, "AnnouncesAssetsLoaded", false);
-            view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
-            view.MenuAssetsLoadedSignal = Injected<app::MenuAssetsLoadedSignal>(context);
-            context.Defer([&view, &context, fields] {
-                view._canvas = ComponentAt<engine::ui::Canvas>(context, fields, "Canvas");
-            });
-        });
+    registry.Register("MenuScreen",
+                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+                          ReadMenuScreen(object.AddComponent<MenuView>(), fields, context);
+                      });
     registry.Register(
         "MenusNavButton", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
             auto& button = object.AddComponent<MenusNavButton>();

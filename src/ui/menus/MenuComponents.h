@@ -5,10 +5,16 @@
 // "GamepadCursor". Their
 // fields are listed in content/Ui/Components.json.
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace skyrend::ui {
 
+class MenuView;
+class UiBuildContext;
 class UiComponentRegistry;
 
 void RegisterMenuComponents(UiComponentRegistry& registry);
+// Sets a screen's "MenuScreen" fields and its injected signals (for the builders of derived screens).
+void ReadMenuScreen(MenuView& view, const nlohmann::json& fields, UiBuildContext& context);
 
 }  // namespace skyrend::ui

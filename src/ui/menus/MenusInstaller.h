@@ -39,7 +39,7 @@ public:
     std::string _navForwardAudioEvent = "UiConfirm";
     std::string _navBackAudioEvent = "UiBack";
     // The screens' layouts, in order.
-    std::vector<std::string> _menus{"HomeScreen", "PlayModeScreen"};
+    std::vector<std::string> _menus{"HomeScreen", "PlayModeScreen", "LoopbackScreen"};
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the
     // recipe has not) and shows the one the menus open on, so that it is drawn from the scene's first

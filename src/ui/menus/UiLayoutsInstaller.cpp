@@ -13,6 +13,7 @@
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
+#include "ui/home/HomeComponents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
@@ -106,6 +107,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterOverlayComponents(registry);
     RegisterWidgetComponents(registry);
     RegisterShowcaseComponents(registry);
+    RegisterHomeComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -61,7 +61,7 @@ protected:
     zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
 };
 
-TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) {
+TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroughTheLocalGame) {
     std::vector<app::MenuChangeData> changes;
     struct Trace {
         std::vector<app::MenuChangeData>* seen;
@@ -79,26 +79,27 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
     EXPECT_EQ(changes[0].NewScreen, S::Home);
     EXPECT_EQ(changes[0].StackCount, 1);
 
-    // The home screen is its layout, under the menus' root, with the play action on its button.
+    // The home screen is its layout, under the menus' root, with Play on its action bar.
     MenuView* home = controller->GetMenuById(S::Home);
     MenuView* playMode = controller->GetMenuById(S::PlayMode);
-    ASSERT_TRUE(home && playMode);
+    MenuView* local = controller->GetMenuById(S::Loopback);
+    ASSERT_TRUE(home && playMode && local);
     engine::GameObject* canvas = engine::GameObject::Find(app::MenuCanvasName);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(home->GetGameObject().GetTransform().GetParent(),
               &FindUiNode(*canvas, std::string("MenusRoot/") + MenusInstaller::MenuRootPath)->GetTransform());
     EXPECT_TRUE(home->Visible() && home->InView());
     EXPECT_FALSE(playMode->Visible());
-    EXPECT_EQ(FindUiNode(home->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
-              "Skyrend");
-    auto* play = engine::FindObjectOfType<app::MenuPlay>();
-    ASSERT_NE(play, nullptr);
-    ASSERT_NE(play->Label, nullptr);
-    EXPECT_EQ(play->Label->GetText(), app::MenuPlay::PlayText);
-    EXPECT_EQ(&play->GetGameObject(), FindUiNode(home->GetGameObject(), "PlayButton"));
+    EXPECT_EQ(FindUiNode(home->GetGameObject(), "ActionBar/PlayButton/Label")
+                  ->GetComponent<engine::ui::Text>()
+                  ->GetText(),
+              "Play");
+    EXPECT_EQ(engine::FindObjectOfType<app::MenuPlay>(), nullptr)
+        << "the match starts from the local game screen";
 
     // Its navigation button opens the play-mode screen; Escape, and then the gamepad's B, come back.
-    auto* open = FindUiNode(home->GetGameObject(), "PlayModeButton")->GetComponent<engine::ui::Button>();
+    auto* open =
+        FindUiNode(home->GetGameObject(), "ActionBar/PlayModeButton")->GetComponent<engine::ui::Button>();
     ASSERT_NE(open, nullptr);
     _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
     for (const bool escape : {true, false}) {
@@ -128,18 +129,28 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
     EXPECT_EQ(controller->CurrentScreen(), S::Home);
     changed->UnRegister(&trace, &Trace::On);
 
-    // Return presses Play (which, before the boot has read any arena, fails at once and says so).
+    // Return presses Play: without a backend it opens the local game screen, whose Return starts the match
+    // (which, before the boot has read any arena, fails at once and says so).
     const auto box = _project.Get<app::MessageBox>();
     ASSERT_TRUE(box);
-    _input.QueueKey(engine::KeyCode::Return, true);
-    Frame();
-    _input.QueueKey(engine::KeyCode::Return, false);
-    Frame();
+    for (int press = 0; press < 2; ++press) {
+        _input.QueueKey(engine::KeyCode::Return, true);
+        Frame();
+        _input.QueueKey(engine::KeyCode::Return, false);
+        Frame();
+        if (press == 0) {
+            EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
+            EXPECT_FALSE(box->Shown()) << "the press opened the screen and no more";
+            auto* play = engine::FindObjectOfType<app::MenuPlay>();
+            ASSERT_NE(play, nullptr);
+            EXPECT_EQ(&play->GetGameObject(), FindUiNode(local->GetGameObject(), "CreateButton"));
+        }
+    }
     EXPECT_TRUE(box->Shown());
     // Escape over the box is the box's: the screen stays.
     _input.QueueKey(engine::KeyCode::Escape, true);
     Frame();
-    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
     EXPECT_TRUE(box->Shown());
 }
 
