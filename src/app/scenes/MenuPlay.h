@@ -8,7 +8,6 @@
 // the connection fails, or the server lets the player go before the match began) says so in the message
 // box and makes it pressable again; a search the player cancelled only makes it pressable again.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,8 +53,8 @@ public:
     engine::ui::Text* Label = nullptr;
     // True: the press always starts the local match, whatever the backend.
     bool Local = false;
-    // Runs before each start (the local game screen stores its match settings).
-    std::function<void()> BeforeStart;
+    // False: only its button presses it (a screen whose other controls take the same keys).
+    bool Keys = true;
 
     // Starts the match unless one is being started.
     void Press();

@@ -13,6 +13,7 @@
 #include "foundation/di/IContainer.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
+#include "netcode/service/ILoopbackService.h"
 #include "online/party/PartyService.h"
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
@@ -150,6 +151,8 @@ void BuildLoopbackScreen(engine::GameObject& object, const json& fields, Context
     view.DataService = Injected<data::IDataService>(context);
     view.BuildSettings = Injected<data::BuildSettings>(context);
     view.Localization = Injected<zarvo::ILocalization>(context);
+    if (const auto loopback = Injected<vireo::ILoopbackService>(context))
+        view.CanHostMap = [loopback](std::int32_t map) { return loopback->CanHostMap(map); };
     context.Defer([&view, &context, fields] {
         view._mapSelector = At<IteratingListView>(context, fields, "Map");
         view._modeSelector = At<IteratingListView>(context, fields, "Mode");
@@ -159,8 +162,8 @@ void BuildLoopbackScreen(engine::GameObject& object, const json& fields, Context
         if (create == nullptr) return;
         auto& play = create->AddComponent<app::MenuPlay>();
         play.Local = true;
+        play.Keys = false;  // the gamepad's south button and Return work the pickers
         play.Label = At<engine::ui::Text>(context, fields, "CreateLabel");
-        view._createPlay = &play;
         if (auto* button = create->GetComponent<engine::ui::Button>())
             button->onClick.Add([&play] { play.Press(); });
     });

@@ -55,6 +55,12 @@ std::int32_t LastStep(const SeasonTiers& tiers) {
 SeasonSpan SeasonRequirements(const SeasonTiers& tiers, std::int32_t progress) {
     SeasonSpan span;
     if (tiers.empty()) return span;
+    // Below the first tier (a first tier that requires more than 0): the span up to it.
+    if (progress < tiers.front()->ProgressRequired) {
+        span.NextTierID = tiers.front()->ID;
+        span.Next = tiers.front()->ProgressRequired;
+        return span;
+    }
     std::size_t index = 0;
     for (std::size_t i = 0; i < tiers.size(); ++i) {
         if (tiers[i]->ProgressRequired <= progress) index = i;
@@ -239,8 +245,9 @@ void ShardMeter::Init(std::int32_t shardsAccrued) {
         _playerSeason = std::make_shared<data::PlayerSeasonData>();
         _playerSeason->ID = seasonID;
         if (_openButton != nullptr) _openButton->SetInteractable(false);
-        LogError("No Season progress available for Season ID: {0} {1}", std::to_string(seasonID),
-                 std::to_string(-shardsAccrued));
+        // A warning: an offline pilot has no season progress.
+        LogWarning("No Season progress available for Season ID: {0} {1}", std::to_string(seasonID),
+                   std::to_string(-shardsAccrued));
     }
     _progressAmount = _playerSeason->ProgressAmount;
     _initialProgress = _progressAmount - shardsAccrued;

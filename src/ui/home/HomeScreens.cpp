@@ -124,7 +124,9 @@ void ToggleButton::Awake() {
     ZarvoBehaviour::Awake();
     if (_button != nullptr) {
         _click = _button->onClick.Add([this] {
-            if (_isInteractable) SetToggle(!_isToggled);
+            if (!_isInteractable) return;
+            SetToggle(!_isToggled);
+            if (Toggled) Toggled();
         });
     }
     Show(_mark, _isToggled);
@@ -152,12 +154,25 @@ void DynamicSessionParametersView::Awake() {
     if (!Editor) return;
     if (_fillBotsButton != nullptr) _fillBotsButton->SetToggle(false);
     if (_pauseOnDisconnectButton != nullptr) _pauseOnDisconnectButton->SetToggle(false);
+    for (ToggleButton* toggle : {_fillBotsButton, _pauseOnDisconnectButton}) {
+        if (toggle != nullptr)
+            toggle->Toggled = [this] {
+                if (Changed) Changed();
+            };
+    }
     ShowEditor();
 }
 
 void DynamicSessionParametersView::ShowEditor() {
-    const auto fill = [](IteratingListView* view, std::vector<std::string> texts, int index) {
-        if (view != nullptr) view->Init(nullptr, index, std::move(texts));
+    // Filling one picker reports its index before the next is filled: no change to hear until all are.
+    _filling = true;
+    const auto fill = [this](IteratingListView* view, std::vector<std::string> texts, int index) {
+        if (view == nullptr) return;
+        view->Init(
+            [this](int) {
+                if (!_filling && Changed) Changed();
+            },
+            index, std::move(texts));
     };
     fill(_durationView, Editor->DurationTexts(), Editor->DurationIndex);
     fill(_powerupView, Editor->PowerupTexts(), Editor->PowerupIndex);
@@ -167,6 +182,7 @@ void DynamicSessionParametersView::ShowEditor() {
     if (_durationView != nullptr) Show(&_durationView->GetGameObject(), Editor->DurationShown);
     if (_fuelCapView != nullptr) Show(&_fuelCapView->GetGameObject(), Editor->FuelCapShown);
     SetLabel(_objectiveText, Editor->ObjectiveLabel());
+    _filling = false;
 }
 
 void DynamicSessionParametersView::SetMutators(
@@ -174,7 +190,15 @@ void DynamicSessionParametersView::SetMutators(
     if (!Editor) return;
     Editor->SetMutators(mutators);
     Editor->MutatorIndex = 0;
-    if (_mutatorView != nullptr) _mutatorView->Init(nullptr, 0, Editor->MutatorTexts());
+    if (_mutatorView != nullptr) {
+        _filling = true;
+        _mutatorView->Init(
+            [this](int) {
+                if (!_filling && Changed) Changed();
+            },
+            0, Editor->MutatorTexts());
+        _filling = false;
+    }
 }
 
 void DynamicSessionParametersView::SetDefaultSessionParameters(const data::GameMode* mode) {
@@ -226,21 +250,17 @@ nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& p) {
 void LoopbackMenu::Initialize() {
     MenuView::Initialize();
     if (!DataService || !BuildSettings) return;
+    if (_sessionParametersView != nullptr) _sessionParametersView->Changed = [this] { StoreParameters(); };
     if (_mapSelector != nullptr) {
-        std::vector<std::string> names;
+        _mapNames.clear();
         _mapIDs.clear();
         if (const auto maps = DataService->Maps()) {
             for (const auto& map : *maps) {
-                names.push_back(map->Asset);
+                _mapNames.push_back(map->Asset);
                 _mapIDs.push_back(map->ID);
             }
         }
-        const auto stored =
-            std::find(_mapIDs.begin(), _mapIDs.end(), std::int32_t(BuildSettings->LoopbackMap));
-        const bool found = stored != _mapIDs.end();
-        const int index = found ? int(stored - _mapIDs.begin()) : 0;
-        _mapSelector->Init(std::move(names), [this](int at) { OnMapChanged(at); });
-        if (found) _mapSelector->SetIterator(index, false);
+        FillMaps();
     }
     if (_sessionParametersView != nullptr) {
         std::vector<std::shared_ptr<const data::Mutator>> mutators;
@@ -258,15 +278,33 @@ void LoopbackMenu::Initialize() {
                 names.push_back(Localization ? Localization->Translate(mode->Name) : mode->Name);
             }
         }
+        // The stored mode, else the first, with its defaults (the first mode's are not applied on the way
+        // to the stored one).
         const int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
-        _modeSelector->Init(std::move(names), [this](int at) { OnModeChanged(at); });
-        if (stored >= 0) {
-            _modeSelector->SetIterator(stored, false);
-            if (_sessionParametersView != nullptr)
-                _sessionParametersView->SetDefaultSessionParameters(_gameModes[std::size_t(stored)].get());
+        _modeSelector->Init([this](int at) { OnModeChanged(at); }, std::max(0, stored), std::move(names));
+    }
+    StoreParameters();
+}
+
+void LoopbackMenu::FillMaps() {
+    auto stored = std::find(_mapIDs.begin(), _mapIDs.end(), std::int32_t(BuildSettings->LoopbackMap));
+    // No stored map: the first one a match can be made on, so that create starts one. While there is
+    // none (the arenas not read yet) the stored choice stays, and the server's own draw says why it fails.
+    if (stored == _mapIDs.end() && CanHostMap) {
+        stored = std::find_if(_mapIDs.begin(), _mapIDs.end(), CanHostMap);
+        if (stored == _mapIDs.end()) {
+            _mapSelector->Init(nullptr, 0, _mapNames);
+            _mapsPending = true;
+            return;
         }
     }
-    if (_createPlay != nullptr) _createPlay->BeforeStart = [this] { StoreParameters(); };
+    _mapsPending = false;
+    const int index = stored != _mapIDs.end() ? int(stored - _mapIDs.begin()) : 0;
+    _mapSelector->Init([this](int at) { OnMapChanged(at); }, index, _mapNames);
+}
+
+void LoopbackMenu::OnMenuTransitionIn(const void*) {
+    if (_mapsPending && _mapSelector != nullptr && BuildSettings) FillMaps();
 }
 
 void LoopbackMenu::OnMapChanged(int index) {
@@ -279,6 +317,7 @@ void LoopbackMenu::OnModeChanged(int index) {
     const auto& mode = _gameModes[std::size_t(index)];
     BuildSettings->LoopbackGameMode = data::LoopbackGameMode(mode->ID);
     if (_sessionParametersView != nullptr) _sessionParametersView->SetDefaultSessionParameters(mode.get());
+    StoreParameters();
 }
 
 void LoopbackMenu::StoreParameters() {

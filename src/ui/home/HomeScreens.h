@@ -6,6 +6,7 @@
 // and the two-state ToggleButton.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -31,9 +32,8 @@ class ILocalization;
 class IZarvoLog;
 }  // namespace zarvo
 namespace skyrend::app {
-class MenuPlay;
 class MessageBox;
-}  // namespace skyrend::app
+}
 namespace skyrend::data {
 struct AccruedPlayerStats;
 class BuildSettings;
@@ -102,6 +102,9 @@ public:
     bool _isToggled = true;
     bool _isInteractable = true;
 
+    // Hears each click that toggles it (its owner keeps a record of the state).
+    std::function<void()> Toggled;
+
     bool IsToggled() const noexcept { return _isToggled; }
     void SetToggle(bool isToggled);
     void SetInteractable(bool isInteractable);
@@ -127,6 +130,8 @@ public:
     ToggleButton* _pauseOnDisconnectButton = nullptr;
     // Made by the builder.
     std::unique_ptr<MatchSettingsEditor> Editor;
+    // Hears every change the player makes to a picker or a toggle.
+    std::function<void()> Changed;
 
     void SetMutators(const std::vector<std::shared_ptr<const data::Mutator>>& mutators);
     void SetDefaultSessionParameters(const data::GameMode* mode);
@@ -139,6 +144,8 @@ protected:
 
 private:
     void ShowEditor();
+
+    bool _filling = false;
 };
 
 // The record as the loopback server's overrides read it: only the fields whose flag is set.
@@ -150,28 +157,35 @@ public:
     IteratingListView* _mapSelector = nullptr;
     IteratingListView* _modeSelector = nullptr;
     DynamicSessionParametersView* _sessionParametersView = nullptr;
-    // The create button's start of the match (the in-process server's flow).
-    app::MenuPlay* _createPlay = nullptr;
     // Injected.
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::BuildSettings> BuildSettings;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    // Whether the in-process server can make a room on a map (offline: whether its arena ships).
+    std::function<bool(std::int32_t mapID)> CanHostMap;
 
-    // Writes the match settings into the build settings, as create does before it starts the match.
+    // Writes the match settings into the build settings, where the create button's start reads them; run
+    // at set-up and on every change.
     void StoreParameters();
     const std::vector<std::shared_ptr<const data::GameMode>>& GameModes() const noexcept {
         return _gameModes;
     }
 
 protected:
+    using MenuView::OnMenuTransitionIn;
     void Initialize() override;
+    void OnMenuTransitionIn(const void* context) override;
 
 private:
+    void FillMaps();
     void OnMapChanged(int index);
     void OnModeChanged(int index);
 
     std::vector<std::shared_ptr<const data::GameMode>> _gameModes;
+    std::vector<std::string> _mapNames;
     std::vector<std::int32_t> _mapIDs;
+    // No map could be hosted at set-up: looked for again when the screen comes in.
+    bool _mapsPending = false;
 };
 
 class PlayModeMenu : public MenuView {

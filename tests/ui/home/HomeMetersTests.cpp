@@ -85,6 +85,13 @@ TEST(SeasonMeter, TierSpansAndTheBonusSpansPastTheLastTier) {
     EXPECT_EQ(at260.Next - at260.Current, 150);
 }
 
+TEST(SeasonMeter, BelowAFirstTierThatRequiresMoreThanZeroTheSpanRunsUpToIt) {
+    const SeasonSpan span = SeasonRequirements(Tiers({100, 200, 300}), 40);
+    EXPECT_EQ(span.NextTierID, 1);
+    EXPECT_EQ(span.Current, 0);
+    EXPECT_EQ(span.Next, 100) << "40/100, not a negative count";
+}
+
 TEST(SeasonMeter, FewerThanTwoTiersOrALastStepOfZeroStayOnTheLastTier) {
     for (const SeasonTiers& tiers : {Tiers({0}), Tiers({0, 100, 100}), SeasonTiers{}}) {
         const SeasonSpan span = SeasonRequirements(tiers, 500);

@@ -129,23 +129,24 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
     EXPECT_EQ(controller->CurrentScreen(), S::Home);
     changed->UnRegister(&trace, &Trace::On);
 
-    // Return presses Play: without a backend it opens the local game screen, whose Return starts the match
-    // (which, before the boot has read any arena, fails at once and says so).
+    // Return presses Play: without a backend it opens the local game screen, whose create button starts the
+    // match (which, before the boot has read any arena, fails at once and says so).
     const auto box = _project.Get<app::MessageBox>();
     ASSERT_TRUE(box);
-    for (int press = 0; press < 2; ++press) {
-        _input.QueueKey(engine::KeyCode::Return, true);
-        Frame();
-        _input.QueueKey(engine::KeyCode::Return, false);
-        Frame();
-        if (press == 0) {
-            EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
-            EXPECT_FALSE(box->Shown()) << "the press opened the screen and no more";
-            auto* play = engine::FindObjectOfType<app::MenuPlay>();
-            ASSERT_NE(play, nullptr);
-            EXPECT_EQ(&play->GetGameObject(), FindUiNode(local->GetGameObject(), "CreateButton"));
-        }
-    }
+    _input.QueueKey(engine::KeyCode::Return, true);
+    Frame();
+    _input.QueueKey(engine::KeyCode::Return, false);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
+    auto* play = engine::FindObjectOfType<app::MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(&play->GetGameObject(), FindUiNode(local->GetGameObject(), "CreateButton"));
+    _input.QueueKey(engine::KeyCode::Return, true);
+    Frame();
+    _input.QueueKey(engine::KeyCode::Return, false);
+    Frame();
+    EXPECT_FALSE(box->Shown()) << "Return works the screen's controls, not the create button";
+    FindUiNode(local->GetGameObject(), "CreateButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
     EXPECT_TRUE(box->Shown());
     // Escape over the box is the box's: the screen stays.
     _input.QueueKey(engine::KeyCode::Escape, true);
