@@ -1,6 +1,5 @@
 #include "ui/home/HomeComponents.h"
 
-#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/PlayerCache.h"
@@ -47,7 +46,6 @@ void BuildHomeScreen(engine::GameObject& object, const json& fields, Context& co
     view.PlayerCache = Injected<data::PlayerCache>(context);
     view.DataService = Injected<data::IDataService>(context);
     view.AccruedPlayerStats = Injected<data::AccruedPlayerStats>(context);
-    view.MessageBox = Injected<app::MessageBox>(context);
     view.Localization = Injected<zarvo::ILocalization>(context);
     context.Defer([&view, &context, fields] {
         view._shardMeter = At<ShardMeter>(context, fields, "ShardMeter");
@@ -157,15 +155,19 @@ void BuildLoopbackScreen(engine::GameObject& object, const json& fields, Context
         view._mapSelector = At<IteratingListView>(context, fields, "Map");
         view._modeSelector = At<IteratingListView>(context, fields, "Mode");
         view._sessionParametersView = At<DynamicSessionParametersView>(context, fields, "Settings");
-        // Create starts the local match as the in-process server's flow does; its button presses it.
+        // Create stores the settings and starts the local match as the in-process server's flow does.
         engine::GameObject* create = context.NodeField(fields, "Create");
         if (create == nullptr) return;
         auto& play = create->AddComponent<app::MenuPlay>();
         play.Local = true;
         play.Keys = false;  // the gamepad's south button and Return work the pickers
         play.Label = At<engine::ui::Text>(context, fields, "CreateLabel");
-        if (auto* button = create->GetComponent<engine::ui::Button>())
-            button->onClick.Add([&play] { play.Press(); });
+        if (auto* button = create->GetComponent<engine::ui::Button>()) {
+            button->onClick.Add([&view, &play] {
+                view.StoreParameters();
+                play.Press();
+            });
+        }
     });
 }
 

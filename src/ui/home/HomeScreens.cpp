@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/PlayerCache.h"
@@ -17,7 +16,6 @@
 #include "data/staticdata/Stage.h"
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/UserData.h"
-#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
@@ -110,23 +108,13 @@ void HomeView::OnMenuTransitionOut() {
     if (_actionView != nullptr) _actionView->SetVisible(false);
 }
 
-void HomeView::OnBackButtonPressed() {
-    if (!MessageBox) return;
-    const auto term = [this](const char* key) { return Localization ? Localization->Translate(key) : key; };
-    MessageBox->Show(
-        term(QuitTitle), term(QuitText), app::MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt,
-        [] { engine::Application::Quit(); }, nullptr, false);
-}
-
 // The two-state button.
 
 void ToggleButton::Awake() {
     ZarvoBehaviour::Awake();
     if (_button != nullptr) {
         _click = _button->onClick.Add([this] {
-            if (!_isInteractable) return;
-            SetToggle(!_isToggled);
-            if (Toggled) Toggled();
+            if (_isInteractable) SetToggle(!_isToggled);
         });
     }
     Show(_mark, _isToggled);
@@ -154,25 +142,12 @@ void DynamicSessionParametersView::Awake() {
     if (!Editor) return;
     if (_fillBotsButton != nullptr) _fillBotsButton->SetToggle(false);
     if (_pauseOnDisconnectButton != nullptr) _pauseOnDisconnectButton->SetToggle(false);
-    for (ToggleButton* toggle : {_fillBotsButton, _pauseOnDisconnectButton}) {
-        if (toggle != nullptr)
-            toggle->Toggled = [this] {
-                if (Changed) Changed();
-            };
-    }
     ShowEditor();
 }
 
 void DynamicSessionParametersView::ShowEditor() {
-    // Filling one picker reports its index before the next is filled: no change to hear until all are.
-    _filling = true;
-    const auto fill = [this](IteratingListView* view, std::vector<std::string> texts, int index) {
-        if (view == nullptr) return;
-        view->Init(
-            [this](int) {
-                if (!_filling && Changed) Changed();
-            },
-            index, std::move(texts));
+    const auto fill = [](IteratingListView* view, std::vector<std::string> texts, int index) {
+        if (view != nullptr) view->Init(nullptr, index, std::move(texts));
     };
     fill(_durationView, Editor->DurationTexts(), Editor->DurationIndex);
     fill(_powerupView, Editor->PowerupTexts(), Editor->PowerupIndex);
@@ -182,7 +157,6 @@ void DynamicSessionParametersView::ShowEditor() {
     if (_durationView != nullptr) Show(&_durationView->GetGameObject(), Editor->DurationShown);
     if (_fuelCapView != nullptr) Show(&_fuelCapView->GetGameObject(), Editor->FuelCapShown);
     SetLabel(_objectiveText, Editor->ObjectiveLabel());
-    _filling = false;
 }
 
 void DynamicSessionParametersView::SetMutators(
@@ -190,15 +164,7 @@ void DynamicSessionParametersView::SetMutators(
     if (!Editor) return;
     Editor->SetMutators(mutators);
     Editor->MutatorIndex = 0;
-    if (_mutatorView != nullptr) {
-        _filling = true;
-        _mutatorView->Init(
-            [this](int) {
-                if (!_filling && Changed) Changed();
-            },
-            0, Editor->MutatorTexts());
-        _filling = false;
-    }
+    if (_mutatorView != nullptr) _mutatorView->Init(nullptr, 0, Editor->MutatorTexts());
 }
 
 void DynamicSessionParametersView::SetDefaultSessionParameters(const data::GameMode* mode) {
@@ -250,7 +216,6 @@ nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& p) {
 void LoopbackMenu::Initialize() {
     MenuView::Initialize();
     if (!DataService || !BuildSettings) return;
-    if (_sessionParametersView != nullptr) _sessionParametersView->Changed = [this] { StoreParameters(); };
     if (_mapSelector != nullptr) {
         _mapNames.clear();
         _mapIDs.clear();
@@ -283,7 +248,6 @@ void LoopbackMenu::Initialize() {
         const int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
         _modeSelector->Init([this](int at) { OnModeChanged(at); }, std::max(0, stored), std::move(names));
     }
-    StoreParameters();
 }
 
 void LoopbackMenu::FillMaps() {
@@ -317,7 +281,6 @@ void LoopbackMenu::OnModeChanged(int index) {
     const auto& mode = _gameModes[std::size_t(index)];
     BuildSettings->LoopbackGameMode = data::LoopbackGameMode(mode->ID);
     if (_sessionParametersView != nullptr) _sessionParametersView->SetDefaultSessionParameters(mode.get());
-    StoreParameters();
 }
 
 void LoopbackMenu::StoreParameters() {

@@ -31,9 +31,6 @@ namespace zarvo {
 class ILocalization;
 class IZarvoLog;
 }  // namespace zarvo
-namespace skyrend::app {
-class MessageBox;
-}
 namespace skyrend::data {
 struct AccruedPlayerStats;
 class BuildSettings;
@@ -60,9 +57,6 @@ std::int32_t MenuLoadoutWeapon(const data::UserData* userData, int index);
 
 class HomeView : public MenuView {
 public:
-    static constexpr const char* QuitTitle = "quitpopup.title";
-    static constexpr const char* QuitText = "quitpopup.description";
-
     // Designer data; each may be unset.
     ShardMeter* _shardMeter = nullptr;
     PlayShardView* _playShardView = nullptr;
@@ -72,7 +66,6 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
-    std::shared_ptr<app::MessageBox> MessageBox;
     std::shared_ptr<zarvo::ILocalization> Localization;
 
     // The menu loadout shown on the pilot (a random one of the first three, chosen once) and its weapon.
@@ -80,7 +73,6 @@ public:
     std::int32_t MenuWeaponID() const;
     // Counts the meters up from before the unshown earnings and consumes them.
     void PlayFountains();
-    void OnBackButtonPressed() override;
 
 protected:
     void Initialize() override;
@@ -101,9 +93,6 @@ public:
     engine::GameObject* _mark = nullptr;
     bool _isToggled = true;
     bool _isInteractable = true;
-
-    // Hears each click that toggles it (its owner keeps a record of the state).
-    std::function<void()> Toggled;
 
     bool IsToggled() const noexcept { return _isToggled; }
     void SetToggle(bool isToggled);
@@ -130,8 +119,6 @@ public:
     ToggleButton* _pauseOnDisconnectButton = nullptr;
     // Made by the builder.
     std::unique_ptr<MatchSettingsEditor> Editor;
-    // Hears every change the player makes to a picker or a toggle.
-    std::function<void()> Changed;
 
     void SetMutators(const std::vector<std::shared_ptr<const data::Mutator>>& mutators);
     void SetDefaultSessionParameters(const data::GameMode* mode);
@@ -144,8 +131,6 @@ protected:
 
 private:
     void ShowEditor();
-
-    bool _filling = false;
 };
 
 // The record as the loopback server's overrides read it: only the fields whose flag is set.
@@ -164,8 +149,7 @@ public:
     // Whether the in-process server can make a room on a map (offline: whether its arena ships).
     std::function<bool(std::int32_t mapID)> CanHostMap;
 
-    // Writes the match settings into the build settings, where the create button's start reads them; run
-    // at set-up and on every change.
+    // Create: writes the match settings into the build settings, then the start reads them.
     void StoreParameters();
     const std::vector<std::shared_ptr<const data::GameMode>>& GameModes() const noexcept {
         return _gameModes;

@@ -106,8 +106,8 @@ TEST(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
     ASSERT_TRUE(StepUntil(
         window, [] { return Shows(ScreenId::Home); }, 30))
         << "the boot reaches the home screen";
-    GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayModeButton");
-    GameObject* play = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayButton");
+    GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/ActionBar/PlayModeButton");
+    GameObject* play = Node("MenusRoot/SafeArea/Menus/HomeScreen/ActionBar/PlayButton");
     GameObject* back = Node("MenusRoot/SafeArea/Menus/PlayModeScreen/BackButton");
     ASSERT_TRUE(open && play && back);
     const Color orange{0xf2 / 255.0f, 0x8c / 255.0f, 0x26 / 255.0f, 1};

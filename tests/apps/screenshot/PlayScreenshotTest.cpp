@@ -15,6 +15,7 @@
 #include "BuildPaths.h"
 #include "MatchQueries.h"
 #include "WindowSteps.h"
+#include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
@@ -60,8 +61,14 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     ASSERT_TRUE(StepUntil(
         window, [] { return SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
         << "the boot reaches the menus";
+    // Offline, the home screen's Play opens the local game screen, whose create button starts the match
+    // (asked until the menus' controller, which starts with their first frame, has taken it).
+    const auto request = zarvo::ProjectContext::ProjectContainer().Get<RequestActiveMenuSignal>();
+    ASSERT_TRUE(StepUntil(
+        window, [] { return FindObjectOfType<MenuPlay>() != nullptr; }, 5,
+        [&] { request->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
     auto* play = FindObjectOfType<MenuPlay>();
-    ASSERT_NE(play, nullptr) << "the menus' play button";
+    ASSERT_NE(play, nullptr) << "the local game screen's create button";
     play->Press();
 
     ASSERT_TRUE(StepUntil(

@@ -16,6 +16,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
+#include "data/settings/BuildSettings.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -31,6 +32,7 @@
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuController.h"
 #include "ui/menus/MenusInstaller.h"
+#include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
 namespace {
@@ -111,6 +113,15 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
         EXPECT_FALSE(home->Visible());
         EXPECT_EQ(FindUiNode(playMode->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
                   "Play Mode");
+        // A fresh install's choice: versus with the four default modes, highlighted.
+        const auto text = [&](const char* path) {
+            return FindUiNode(playMode->GetGameObject(), path)->GetComponent<engine::ui::Text>()->GetText();
+        };
+        EXPECT_EQ(text("Cards/Versus/Subtitle"), "4 game modes");
+        EXPECT_EQ(text("Cards/Versus/Description"),
+                  "Free for All / Team Deathmatch / Battle Ball / Fuel Frenzy");
+        EXPECT_TRUE(FindUiNode(playMode->GetGameObject(), "Cards/Versus/Selected")->ActiveSelf());
+        EXPECT_FALSE(FindUiNode(playMode->GetGameObject(), "Cards/Survival/Selected")->ActiveSelf());
         if (escape)
             _input.QueueKey(engine::KeyCode::Escape, true);
         else
@@ -146,7 +157,29 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
     _input.QueueKey(engine::KeyCode::Return, false);
     Frame();
     EXPECT_FALSE(box->Shown()) << "Return works the screen's controls, not the create button";
+    // The stored mode (team deathmatch) with its defaults; no arena read yet, so the map stays the
+    // server's draw.
+    const auto value = [&](const char* path) {
+        return FindUiNode(local->GetGameObject(), path)
+            ->GetComponent<IteratingListView>()
+            ->TextRef->GetText();
+    };
+    EXPECT_EQ(value("Panel/Mode"), "Team Deathmatch");
+    EXPECT_EQ(value("Panel/Settings/Duration"), "8:00");
+    EXPECT_EQ(value("Panel/Settings/Objective"), "50");
+    EXPECT_EQ(value("Panel/Settings/Mutator"), "None");
+    const auto build = _project.Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    EXPECT_EQ(build->LoopbackMap, data::LoopbackMap::Random);
+    EXPECT_EQ(build->LoopbackGameMode, data::LoopbackGameMode::TeamDeathmatch);
     FindUiNode(local->GetGameObject(), "CreateButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_TRUE(build->DynamicSessionParameters);
+    EXPECT_EQ(*build->DynamicSessionParameters, nlohmann::json({{"DurationSeconds", 480},
+                                                                {"PowerupSetting", 0},
+                                                                {"GoalLimit", 50},
+                                                                {"MutatorType", 0},
+                                                                {"FillBots", false}}))
+        << "create stored the screen's settings";
     EXPECT_TRUE(box->Shown());
     // Escape over the box is the box's: the screen stays.
     _input.QueueKey(engine::KeyCode::Escape, true);

@@ -308,13 +308,14 @@ protected:
                 3)
                 << "the time limit's text";
         }
+
+        // Create: the match on the in-process server.
+        press(Node(*local, "CreateButton"));
+        // Create wrote the screen's settings where the in-process server reads them.
         const auto build = zarvo::ProjectContext::ProjectContainer().Get<data::BuildSettings>();
         ASSERT_TRUE(build && build->DynamicSessionParameters);
         EXPECT_EQ(build->DynamicSessionParameters->value("DurationSeconds", 0), 60);
         EXPECT_EQ(build->DynamicSessionParameters->value("FillBots", false), true);
-
-        // Create: the match on the in-process server.
-        press(Node(*local, "CreateButton"));
         ASSERT_TRUE(StepUntil(
             window,
             [] {
