@@ -243,17 +243,23 @@ void LoopbackMenu::Initialize() {
                 names.push_back(Localization ? Localization->Translate(mode->Name) : mode->Name);
             }
         }
-        // The stored mode, else the first, with its defaults (the first mode's are not applied on the way
-        // to the stored one).
-        const int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
+        // The stored mode with its defaults; a stale one falls back to team deathmatch, else the first (the
+        // first mode's defaults are not applied on the way).
+        int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
+        if (stored < 0) stored = IndexOfID(_gameModes, DefaultGameModeID);
         _modeSelector->Init([this](int at) { OnModeChanged(at); }, std::max(0, stored), std::move(names));
     }
 }
 
 void LoopbackMenu::FillMaps() {
     auto stored = std::find(_mapIDs.begin(), _mapIDs.end(), std::int32_t(BuildSettings->LoopbackMap));
-    // No stored map: the first one a match can be made on, so that create starts one. While there is
-    // none (the arenas not read yet) the stored choice stays, and the server's own draw says why it fails.
+    // No stored map: the default map when a match can be made on it, else the first one that can, so
+    // that create starts one. While there is none (the arenas not read yet) the stored choice stays, and
+    // the server's own draw says why it fails.
+    if (stored == _mapIDs.end()) {
+        const auto fallback = std::find(_mapIDs.begin(), _mapIDs.end(), DefaultMapID);
+        if (fallback != _mapIDs.end() && (!CanHostMap || CanHostMap(DefaultMapID))) stored = fallback;
+    }
     if (stored == _mapIDs.end() && CanHostMap) {
         stored = std::find_if(_mapIDs.begin(), _mapIDs.end(), CanHostMap);
         if (stored == _mapIDs.end()) {

@@ -138,6 +138,10 @@ nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& param
 
 class LoopbackMenu : public MenuView {
 public:
+    // What a stale stored choice falls back to.
+    static constexpr std::int32_t DefaultGameModeID = 2;
+    static constexpr std::int32_t DefaultMapID = 1;
+
     // Designer data.
     IteratingListView* _mapSelector = nullptr;
     IteratingListView* _modeSelector = nullptr;

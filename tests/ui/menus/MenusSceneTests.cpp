@@ -188,6 +188,30 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
     EXPECT_TRUE(box->Shown());
 }
 
+TEST_F(ComposedMenus, AStaleStoredLocalGameFallsBackToTheDefaultModeAndMap) {
+    const auto build = _project.Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    build->LoopbackGameMode = data::LoopbackGameMode(42);
+    build->LoopbackMap = data::LoopbackMap(77);
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* local = controller->GetMenuById(S::Loopback);
+    ASSERT_NE(local, nullptr);
+    const auto value = [&](const char* path) {
+        return FindUiNode(local->GetGameObject(), path)
+            ->GetComponent<IteratingListView>()
+            ->TextRef->GetText();
+    };
+    EXPECT_EQ(value("Panel/Mode"), "Team Deathmatch");
+    EXPECT_EQ(build->LoopbackGameMode, data::LoopbackGameMode::TeamDeathmatch);
+    EXPECT_EQ(value("Panel/Settings/Objective"), "50") << "its defaults";
+    // No arena read: the default map is not one a match can be made on, so the stored choice stays.
+    EXPECT_EQ(build->LoopbackMap, data::LoopbackMap(77));
+}
+
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {
     const auto layouts = _project.Get<UiLayouts>();
     ASSERT_TRUE(layouts);
