@@ -241,6 +241,7 @@ void ShardMeter::Init(std::int32_t shardsAccrued) {
             if (season && season->ID == seasonID) _playerSeason = season;
         }
     }
+    _switchedToNewSeason = !_playerSeason;
     if (!_playerSeason) {
         _playerSeason = std::make_shared<data::PlayerSeasonData>();
         _playerSeason->ID = seasonID;
@@ -257,6 +258,22 @@ void ShardMeter::Init(std::int32_t shardsAccrued) {
     _span = SeasonRequirements(tiers, _initialProgress);
     SetShards(_initialProgress);
     if (_seasonText != nullptr && Localization) _seasonText->SetText(Localization->Translate(SeasonPassTerm));
+}
+
+void ShardMeter::Awake() {
+    ZarvoBehaviour::Awake();
+    if (_openButton != nullptr) _click = _openButton->onClick.Add([this] { OnOpenPressed(); });
+}
+
+void ShardMeter::OnDestroy() {
+    if (_openButton != nullptr && engine::IsAlive(_openButton)) _openButton->onClick.Remove(_click);
+    ZarvoBehaviour::OnDestroy();
+}
+
+void ShardMeter::OnOpenPressed() {
+    if (_switchedToNewSeason) return;
+    if (ShardMeterPressed) ShardMeterPressed();
+    engine::PlayerPrefs::SetInt(LastSeasonCollectablesSeen, _prevCollectables);
 }
 
 void ShardMeter::SetShards(std::int32_t shards) {

@@ -6,6 +6,7 @@
 // functions; the widgets show them and count up when the home screen's earnings arrive.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,12 +149,19 @@ public:
     std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
     std::shared_ptr<zarvo::ILocalization> Localization;
 
+    // Raised by a press of the open button while the season runs (the home screen opens the season road).
+    std::function<void()> ShardMeterPressed;
+
     void Init(std::int32_t shardsAccrued);
     void TweenShards(std::int32_t shardsAccrued);
+    // The open button's press: raises ShardMeterPressed and marks the shown rewards as seen.
+    void OnOpenPressed();
     std::int32_t Collectables() const noexcept { return _collectables; }
     const SeasonSpan& Span() const noexcept { return _span; }
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
@@ -167,7 +175,9 @@ private:
     std::int32_t _prevCollectables = 0;
     std::int32_t _progressAmount = 0;
     std::shared_ptr<data::PlayerSeasonData> _playerSeason;
+    bool _switchedToNewSeason = false;
     CountUp _count;
+    std::uint64_t _click = 0;
 };
 
 class ValorView : public zarvo::ZarvoBehaviour {

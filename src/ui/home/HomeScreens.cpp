@@ -60,6 +60,13 @@ std::int32_t MenuLoadoutWeapon(const data::UserData* userData, int index) {
 void HomeView::Initialize() {
     MenuView::Initialize();
     if (_loadoutIndex == -1) _loadoutIndex = std::uniform_int_distribution<int>(0, 2)(_random);
+    if (_shardMeter != nullptr) {
+        _shardMeter->ShardMeterPressed = [this] {
+            if (RequestActiveMenuSignal)
+                RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::SeasonRoad,
+                                              nullptr);
+        };
+    }
 }
 
 std::int32_t HomeView::MenuWeaponID() const {

@@ -117,7 +117,8 @@ bool InMenus() {
            SceneManager::GetSceneByName(scenes::LoadingScreen) == nullptr;
 }
 
-TEST(PlayScreenshotTest, TwoOfflineMatchesInARowEachStartedFromTheMenusWithTheReturnKey) {
+TEST(PlayScreenshotTest,
+     TwoOfflineMatchesInARowEachStartedFromTheMenusThroughTheReturnKeyAndTheLocalGameScreen) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
@@ -148,7 +149,13 @@ TEST(PlayScreenshotTest, TwoOfflineMatchesInARowEachStartedFromTheMenusWithTheRe
     for (const int match : {1, 2}) {
         SCOPED_TRACE("match " + std::to_string(match));
         ASSERT_FALSE(box->Shown()) << box->Current()->Title << ": " << box->Current()->Description;
+        // Return on the home screen opens the local game screen, whose create starts the match with the
+        // settings above.
         PressKey(window, SDLK_RETURN);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return FindObjectOfType<MenuPlay>() != nullptr; }, 5))
+            << "Return opens the local game screen";
+        FindObjectOfType<MenuPlay>()->Press();
         ASSERT_TRUE(StepUntil(
             window,
             [] {

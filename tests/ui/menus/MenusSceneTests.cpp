@@ -98,6 +98,20 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroug
               "Play");
     EXPECT_EQ(engine::FindObjectOfType<app::MenuPlay>(), nullptr)
         << "the match starts from the local game screen";
+    // Without the season's progress (no pilot signed in) the season meter is locked: its press asks for
+    // nothing.
+    struct Requests {
+        std::vector<ScreenId> seen;
+        void On(app::ScreenTransitionType, ScreenId screen, const void*) { seen.push_back(screen); }
+    } requests;
+    const auto request = _project.Get<app::RequestActiveMenuSignal>();
+    request->Register(&requests, &Requests::On);
+    FindUiNode(home->GetGameObject(), "TopBar/ShardMeter")
+        ->GetComponent<engine::ui::Button>()
+        ->onClick.Invoke();
+    request->UnRegister(&requests, &Requests::On);
+    EXPECT_TRUE(requests.seen.empty());
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
 
     // Its navigation button opens the play-mode screen; Escape, and then the gamepad's B, come back.
     auto* open =
