@@ -112,6 +112,7 @@ void BuildValorMeter(engine::GameObject& object, const json& fields, Context& co
     view.Localization = Injected<zarvo::ILocalization>(context);
     view._tweenDuration = Context::Number(fields, "Duration", view._tweenDuration);
     context.Defer([&view, &context, fields] {
+        view._valorButton = At<engine::ui::Button>(context, fields, "Button");
         view._valor = At<engine::ui::Text>(context, fields, "Valor");
         view._leagueText = At<engine::ui::Text>(context, fields, "League");
         view._milestoneSlider = At<engine::ui::Slider>(context, fields, "Slider");

@@ -317,6 +317,20 @@ void ShardMeter::Update() {
     if (!counting) _initialProgress = _target;
 }
 
+void ValorView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (_valorButton == nullptr) return;
+    _click = _valorButton->onClick.Add([this] {
+        engine::PlayerPrefs::SetInt(LastValorCollectablesSeen, _collectableMilestonesCount);
+        if (ValorPressed) ValorPressed();
+    });
+}
+
+void ValorView::OnDestroy() {
+    if (_valorButton != nullptr && engine::IsAlive(_valorButton)) _valorButton->onClick.Remove(_click);
+    ZarvoBehaviour::OnDestroy();
+}
+
 void ValorView::SetValor(std::int32_t valor, std::int32_t highestValor, std::int32_t lastMilestoneID) {
     const auto list = DataService ? DataService->Milestones() : nullptr;
     const Milestones milestones = list ? *list : Milestones{};

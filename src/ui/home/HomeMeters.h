@@ -186,6 +186,7 @@ public:
     static constexpr const char* NextGoalTerm = "valorroad.nextgoal";
 
     // Designer data.
+    engine::ui::Button* _valorButton = nullptr;
     engine::ui::Text* _valor = nullptr;
     engine::ui::Text* _leagueText = nullptr;
     engine::ui::Slider* _milestoneSlider = nullptr;
@@ -195,15 +196,20 @@ public:
     std::shared_ptr<data::IDataService> DataService;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<zarvo::ILocalization> Localization;
+    // Raised by a press of the valor button (the home screen opens the valor road).
+    std::function<void()> ValorPressed;
 
     void SetValor(std::int32_t valor, std::int32_t highestValor, std::int32_t lastMilestoneID);
     void TweenValor(std::int32_t oldValor, std::int32_t newValor, std::int32_t oldHighestValor);
     std::int32_t Collectable() const noexcept { return _collectableMilestonesCount; }
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    std::uint64_t _click = 0;
     std::int32_t _valorCount = 0;
     std::int32_t _collectableMilestonesCount = 0;
     std::int32_t _oldHighestValor = 0;
