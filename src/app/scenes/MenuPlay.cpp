@@ -57,7 +57,7 @@ void MenuPlay::OnDestroy() {
 void MenuPlay::Update() {
     const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
     const engine::InputSystem* input = ui != nullptr ? ui->Input() : nullptr;
-    if (input == nullptr || (_box && _box->Shown())) return;
+    if (!Keys || input == nullptr || (_box && _box->Shown())) return;
     const engine::Gamepad* pad = input->CurrentGamepad();
     if (input->GetKeyDown(engine::KeyCode::Return) || input->GetKeyDown(engine::KeyCode::KeypadEnter) ||
         (pad != nullptr && pad->WasPressedThisFrame(engine::GamepadButton::South))) {
@@ -77,7 +77,7 @@ void MenuPlay::Press() {
     _netcode->Disconnect();
     _starting = true;
     Show(StartingText);
-    if (_online) {
+    if (_online && !Local) {
         const std::int32_t playlist = _playerCache ? _playerCache->GetPlaylistSelection() : -1;
         Log("Matchmaking on playlist {0}", std::to_string(playlist));
         _netcode->ConnectViaMatchmaking(playlist);

@@ -51,6 +51,10 @@ public:
 
     // The label that shows the button's state; may be null.
     engine::ui::Text* Label = nullptr;
+    // True: the press always starts the local match, whatever the backend.
+    bool Local = false;
+    // False: only its button presses it (a screen whose other controls take the same keys).
+    bool Keys = true;
 
     // Starts the match unless one is being started.
     void Press();

@@ -1,7 +1,8 @@
 #pragma once
-// The play flow's layout components: the screens "MatchmakingSearchScreen" and "MapVotingScreen" with the
-// map vote's "MapVoteView" and "MapVoteButton" (content/Ui/Components.json lists their fields). Services
-// come from the build's container; a sound field names a published sound event.
+// The play flow's layout components: the screens "HomeScreen", "PlayModeScreen" and "LoopbackScreen"
+// (each with the "MenuScreen" fields), the home screen's "HomeActionBar", "PlayShards", "ShardMeter" and
+// "ValorMeter", the "MatchSettingsPanel" and the "ToggleButton". Their fields are listed in
+// content/Ui/Components.json.
 
 namespace skyrend::ui {
 

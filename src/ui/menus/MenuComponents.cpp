@@ -52,10 +52,14 @@ void ReadMenuScreen(MenuView& view, ScreenId id, const json& fields, UiBuildCont
     });
 }
 
+void ReadMenuScreen(MenuView& view, const json& fields, UiBuildContext& context) {
+    ReadMenuScreen(view, ScreenField(fields, "Screen"), fields, context);
+}
+
 void RegisterMenuComponents(UiComponentRegistry& registry) {
     registry.Register(
         "MenuScreen", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-            ReadMenuScreen(object.AddComponent<MenuView>(), ScreenField(fields, "Screen"), fields, context);
+            ReadMenuScreen(object.AddComponent<MenuView>(), fields, context);
         });
     registry.Register(
         "MenusNavButton", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {

@@ -16,8 +16,9 @@ class UiBuildContext;
 class UiComponentRegistry;
 
 void RegisterMenuComponents(UiComponentRegistry& registry);
-
-// A screen's root fields ("MenuScreen"'s but its screen), for the builders of screens of their own class.
+// Sets a screen's "MenuScreen" fields and its injected signals (for the builders of derived screens).
+void ReadMenuScreen(MenuView& view, const nlohmann::json& fields, UiBuildContext& context);
+// The same with the screen given by the builder instead of the "Screen" field.
 void ReadMenuScreen(MenuView& view, ScreenId id, const nlohmann::json& fields, UiBuildContext& context);
 
 }  // namespace skyrend::ui

@@ -43,6 +43,7 @@ public:
     std::vector<std::string> _menus{
         "HomeScreen",
         "PlayModeScreen",
+        "LoopbackScreen",
         "MatchmakingSearchScreen",
         "MapVotingScreen",
         "VersusScreen",

@@ -16,6 +16,7 @@
 #include "foundation/logging/IZarvoLog.h"
 #include "localization/catalogue/Loc.h"
 #include "ui/home/HomeComponents.h"
+#include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
@@ -112,6 +113,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
     RegisterShowcaseComponents(registry);
     RegisterHomeComponents(registry);
+    RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
 }
 

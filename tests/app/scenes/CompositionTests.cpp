@@ -15,6 +15,7 @@
 
 #include "BuildPaths.h"
 #include "app/audio/AudioService.h"
+#include "app/audio/MusicSignals.h"
 #include "app/content/AssetBundleService.h"
 #include "app/content/GameSettings.h"
 #include "app/content/TestSettingsRecords.h"
@@ -370,6 +371,10 @@ TEST_F(CompositionProject, TheMenusPoolRewardPopUpsUnderTheirCanvasThatRiseFadeA
 TEST_F(CompositionProject, PlayInTheMenusStartsTheOfflineMatchOnceAndAFailureMakesItPressableAgain) {
     engine::SceneManager::LoadScene(scenes::Menus);
     engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    // Offline, the home screen's Play opens the local game screen, whose create button starts the match.
+    project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback,
+                                                 nullptr);
     engine.Step(1.0f / 60.0f);
     auto* play = engine::FindObjectOfType<MenuPlay>();
     ASSERT_NE(play, nullptr);

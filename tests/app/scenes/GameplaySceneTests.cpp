@@ -22,6 +22,7 @@
 #include "app/audio/AudioEvent.h"
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioSlots.h"
+#include "app/audio/MusicSignals.h"
 #include "app/boot/BootLoader.h"
 #include "app/boot/MessageBox.h"
 #include "app/content/IVisualDataService.h"
@@ -80,6 +81,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/HeadlessUiEngine.h"
 #include "support/PlatformEvents.h"
+#include "ui/home/HomeAction.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/settings/InMatchSettings.h"
 
@@ -135,6 +137,10 @@ protected:
     void OpenMenus(MenuPlay*& play) {
         engine::SceneManager::LoadScene(scenes::Menus);
         Frames(2);
+        // Offline, the home screen's Play opens the local game screen, whose create button starts the match.
+        project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback,
+                                                     nullptr);
+        Frames(1);
         play = engine::FindObjectOfType<MenuPlay>();
         ASSERT_NE(play, nullptr);
         project.Get<online::ArenaCache>()->LoadArenas(*project.Build<data::IDataService>(),
@@ -411,7 +417,7 @@ TEST_F(GameplaySceneTest, LeavingTheMatchForTheMenusEndsTheHeldLoadingScreenOnce
         << "well inside the scene loader's wait limit";
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr);
     EXPECT_EQ(engine::SceneManager::GetSceneByName(scenes::LoadingScreen), nullptr);
-    EXPECT_NE(engine::FindObjectOfType<MenuPlay>(), nullptr);
+    EXPECT_NE(engine::FindObjectOfType<ui::HomeActionView>(), nullptr) << "the home screen's Play";
 }
 
 // The published audio events with the match's sound table, as the content tool wrote them (this rig's

@@ -24,7 +24,6 @@
 #include "BuildPaths.h"
 #include "app/boot/BootServices.h"
 #include "app/boot/MessageBox.h"
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
 #include "data/caches/AccruedPlayerStats.h"
@@ -57,6 +56,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/ServerProcess.h"
 #include "support/TestHttpServer.h"
+#include "ui/home/HomeAction.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -174,13 +174,14 @@ protected:
         project.Build<data::IDataService>()->Configure(data::ParseRecord<data::StaticData>(text));
         project.Build<online::MatcherService>()->OnUserDataReceived();
     }
-    // The menus shown and the pilot signed in: their Play button.
-    MenuPlay* OpenMenus() {
+    // The menus shown and the pilot signed in: the home screen's action bar with Play.
+    ui::HomeActionView* OpenMenus() {
         engine::SceneManager::LoadScene(scenes::Menus);
         engine.Step(1.0f / 60.0f);
         engine.Step(1.0f / 60.0f);
         SignIn();
-        return engine::FindObjectOfType<MenuPlay>();
+        auto* bar = engine::FindObjectOfType<ui::HomeActionView>();
+        return bar != nullptr && bar->Model ? bar : nullptr;
     }
     bool StepUntil(const std::function<bool()>& done, int frames = 600) {
         for (int frame = 0; frame < frames; ++frame) {
@@ -318,9 +319,8 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
     backend.Route("GET", Versioned("/matcher/tickets/t-1"), CannedReply{200, matched.dump()});
     backend.Route("GET", Versioned("/portal/servers/srv-1"), CannedReply{200, serverRecord.dump()});
 
-    MenuPlay* play = OpenMenus();
+    ui::HomeActionView* play = OpenMenus();
     ASSERT_NE(play, nullptr);
-    ASSERT_TRUE(play->Online());
 
     std::vector<online::MatcherState> states;
     struct StateLog {
@@ -337,8 +337,9 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
     const auto connectedSignal = project.Get<vireo::ConnectedToServerSignal>();
     connectedSignal->Register(&onConnected, &Flag::On);
 
-    play->Press();
-    EXPECT_TRUE(play->Starting());
+    play->Model->OnPlayPressed();
+    EXPECT_NE(project.Get<online::MatcherService>()->CurrentState(), online::MatcherState::Idle)
+        << "online, Play matchmakes";
     const bool done = StepUntil([&] { return connected; });
     stateChanged->UnRegister(&stateLog, &StateLog::On);
     connectedSignal->UnRegister(&onConnected, &Flag::On);
@@ -373,18 +374,29 @@ TEST_F(OnlineProject, PlayMatchmakesAndConnectsToTheServerTheMatcherHandsOut) {
 
 TEST_F(OnlineProject, ASearchTheMatcherRefusesEndsWithItsReasonAndPlayIsPressableAgain) {
     backend.Route("POST", Versioned("/matcher/tickets"), CannedReply{400, R"({"message":"api.badrequest"})"});
-    MenuPlay* play = OpenMenus();
+    ui::HomeActionView* play = OpenMenus();
     ASSERT_NE(play, nullptr);
-    const auto box = project.Get<MessageBox>();
-    ASSERT_TRUE(box);
+    std::vector<std::optional<std::string>> failures;
+    struct FailureLog {
+        std::vector<std::optional<std::string>>* seen;
+        void On(std::optional<std::string> text) { seen->push_back(std::move(text)); }
+    } failureLog{&failures};
+    const auto failed = project.Get<online::RequestingGameFailedSignal>();
+    failed->Register(&failureLog, &FailureLog::On);
 
-    play->Press();
-    ASSERT_TRUE(StepUntil([&] { return !play->Starting(); })) << "three refusals in a row end the search";
-    EXPECT_EQ(project.Get<online::MatcherService>()->CurrentState(), online::MatcherState::Idle);
-    EXPECT_EQ(play->Label->GetText(), MenuPlay::PlayText);
-    ASSERT_TRUE(box->Shown());
-    EXPECT_EQ(box->Current()->Description,
-              project.Get<zarvo::ILocalization>()->Translate("matchmaking.fail.createticket"));
+    play->Model->OnPlayPressed();
+    const auto matcher = project.Get<online::MatcherService>();
+    ASSERT_TRUE(StepUntil([&] {
+        return !failures.empty() && matcher->CurrentState() == online::MatcherState::Idle;
+    })) << "three refusals in a row end the search";
+    failed->UnRegister(&failureLog, &FailureLog::On);
+    ASSERT_TRUE(failures.front().has_value());
+    EXPECT_EQ(*failures.front(),
+              project.Get<zarvo::ILocalization>()->Translate("matchmaking.fail.createticket"))
+        << "the toast's text";
+    auto* label = play->_buttonView != nullptr ? play->_buttonView->_playButtonText : nullptr;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), "Play") << "pressable again";
     int posts = 0;
     for (const ReceivedRequest& request : backend.Requests()) posts += request.Method == "POST";
     EXPECT_EQ(posts, online::MatcherService::MaxConsecutiveAPICallFailCount);

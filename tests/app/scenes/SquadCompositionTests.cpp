@@ -17,7 +17,6 @@
 #include "BuildPaths.h"
 #include "WallClockSteps.h"
 
-#include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
@@ -42,6 +41,7 @@
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "support/online/NodePeer.h"
+#include "ui/home/HomeAction.h"
 
 namespace skyrend::app::test {
 namespace {
@@ -380,7 +380,7 @@ TEST_F(SquadOnlineProject, PresenceIsSentWhenTheMatchSceneComesUpAndWhenTheMenus
     EXPECT_EQ(PresenceStatuses(), std::vector<int>{1}) << "in the menus";
 
     project->Get<vireo::ISceneLoader>()->LoadMenuScene(vireo::ScreenId::Home, false);
-    ASSERT_TRUE(StepUntil(engine, [&] { return engine::FindObjectOfType<MenuPlay>() != nullptr; }));
+    ASSERT_TRUE(StepUntil(engine, [&] { return engine::FindObjectOfType<ui::HomeActionView>() != nullptr; }));
     // The stored static data, as the boot reads it first.
     bool stored = false;
     project->Build<data::ClientAPIService>()->GetStaticData(

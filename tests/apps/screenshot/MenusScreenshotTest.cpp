@@ -302,8 +302,8 @@ protected:
 };
 
 TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) {
-    GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayModeButton");
-    GameObject* play = Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayButton");
+    GameObject* open = Node("MenusRoot/SafeArea/Menus/HomeScreen/ActionBar/PlayModeButton");
+    GameObject* play = Node("MenusRoot/SafeArea/Menus/HomeScreen/ActionBar/PlayButton");
     GameObject* back = Node("MenusRoot/SafeArea/Menus/PlayModeScreen/BackButton");
     ASSERT_TRUE(open && play && back);
     const Color orange{0xf2 / 255.0f, 0x8c / 255.0f, 0x26 / 255.0f, 1};
@@ -483,7 +483,7 @@ Color Scaled(Color c, float by) {
 }
 
 TEST_F(MenusScreenshotTest, APopUpOverAScreenAndTheOfflineTimeOutsToastWhileBackWaitsForTheSpinner) {
-    Click(window, *Node("MenusRoot/SafeArea/Menus/HomeScreen/PlayModeButton"));
+    Click(window, *Node("MenusRoot/SafeArea/Menus/HomeScreen/ActionBar/PlayModeButton"));
     ASSERT_TRUE(StepUntil(
         window, [] { return Shows(ScreenId::PlayMode); }, 5));
     GameObject* back = Node("MenusRoot/SafeArea/Menus/PlayModeScreen/BackButton");

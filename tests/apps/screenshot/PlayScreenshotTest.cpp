@@ -15,6 +15,7 @@
 #include "BuildPaths.h"
 #include "MatchQueries.h"
 #include "WindowSteps.h"
+#include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
@@ -60,8 +61,14 @@ TEST(PlayScreenshotTest, PlayInTheMenusStartsAnOfflineMatchThatIsDrawn) {
     ASSERT_TRUE(StepUntil(
         window, [] { return SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
         << "the boot reaches the menus";
+    // Offline, the home screen's Play opens the local game screen, whose create button starts the match
+    // (asked until the menus' controller, which starts with their first frame, has taken it).
+    const auto request = zarvo::ProjectContext::ProjectContainer().Get<RequestActiveMenuSignal>();
+    ASSERT_TRUE(StepUntil(
+        window, [] { return FindObjectOfType<MenuPlay>() != nullptr; }, 5,
+        [&] { request->Fire(ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
     auto* play = FindObjectOfType<MenuPlay>();
-    ASSERT_NE(play, nullptr) << "the menus' play button";
+    ASSERT_NE(play, nullptr) << "the local game screen's create button";
     play->Press();
 
     ASSERT_TRUE(StepUntil(
@@ -110,7 +117,8 @@ bool InMenus() {
            SceneManager::GetSceneByName(scenes::LoadingScreen) == nullptr;
 }
 
-TEST(PlayScreenshotTest, TwoOfflineMatchesInARowEachStartedFromTheMenusWithTheReturnKey) {
+TEST(PlayScreenshotTest,
+     TwoOfflineMatchesInARowEachStartedFromTheMenusThroughTheReturnKeyAndTheLocalGameScreen) {
     engine::test::TempDir data;
     engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
@@ -141,7 +149,13 @@ TEST(PlayScreenshotTest, TwoOfflineMatchesInARowEachStartedFromTheMenusWithTheRe
     for (const int match : {1, 2}) {
         SCOPED_TRACE("match " + std::to_string(match));
         ASSERT_FALSE(box->Shown()) << box->Current()->Title << ": " << box->Current()->Description;
+        // Return on the home screen opens the local game screen, whose create starts the match with the
+        // settings above.
         PressKey(window, SDLK_RETURN);
+        ASSERT_TRUE(StepUntil(
+            window, [] { return FindObjectOfType<MenuPlay>() != nullptr; }, 5))
+            << "Return opens the local game screen";
+        FindObjectOfType<MenuPlay>()->Press();
         ASSERT_TRUE(StepUntil(
             window,
             [] {

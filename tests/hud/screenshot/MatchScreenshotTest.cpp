@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildPaths.h"
+#include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
@@ -360,8 +361,14 @@ protected:
         parameters.update(overrides);
         parameters["FillBots"] = 1;
         build->DynamicSessionParameters = parameters;
+        // Offline, the home screen's Play opens the local game screen, whose create button starts the match
+        // (asked until the menus' controller, which starts with their first frame, has taken it).
+        const auto request = zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>();
+        ASSERT_TRUE(StepUntil(
+            window, [] { return engine::FindObjectOfType<app::MenuPlay>() != nullptr; }, 5,
+            [&] { request->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
         auto* play = engine::FindObjectOfType<app::MenuPlay>();
-        ASSERT_NE(play, nullptr) << "the menus' play button";
+        ASSERT_NE(play, nullptr) << "the local game screen's create button";
         play->Press();
     }
 

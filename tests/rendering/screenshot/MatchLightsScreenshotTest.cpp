@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
@@ -102,6 +103,12 @@ TEST(MatchLightsScreenshotTest, AMuzzleLightBrightensTheMatchAroundTheBarrel) {
     ASSERT_TRUE(app::StepUntil(
         window, [] { return SceneManager::GetActiveScene().GetName() == app::scenes::Menus; }, 30))
         << "the boot reaches the menus";
+    // Offline, the home screen's Play opens the local game screen, whose create button starts the match
+    // (asked until the menus' controller, which starts with their first frame, has taken it).
+    const auto request = zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>();
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return FindObjectOfType<app::MenuPlay>() != nullptr; }, 5,
+        [&] { request->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::Loopback, nullptr); }));
     auto* play = FindObjectOfType<app::MenuPlay>();
     ASSERT_NE(play, nullptr);
     play->Press();

@@ -17,6 +17,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneNames.h"
+#include "data/settings/BuildSettings.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputSystem.h"
@@ -33,6 +34,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/menus/MenusInstaller.h"
 #include "ui/overlays/DeepLinks.h"
+#include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
 namespace {
@@ -63,7 +65,7 @@ protected:
     zarvo::IContainer& _project = zarvo::ProjectContext::ProjectContainer();
 };
 
-TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) {
+TEST_F(ComposedMenus, OpenOnTheHomeLayoutNavigateByButtonEscapeAndBAndPlayThroughTheLocalGame) {
     std::vector<app::MenuChangeData> changes;
     struct Trace {
         std::vector<app::MenuChangeData>* seen;
@@ -81,26 +83,41 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
     EXPECT_EQ(changes[0].NewScreen, S::Home);
     EXPECT_EQ(changes[0].StackCount, 1);
 
-    // The home screen is its layout, under the menus' root, with the play action on its button.
+    // The home screen is its layout, under the menus' root, with Play on its action bar.
     MenuView* home = controller->GetMenuById(S::Home);
     MenuView* playMode = controller->GetMenuById(S::PlayMode);
-    ASSERT_TRUE(home && playMode);
+    MenuView* local = controller->GetMenuById(S::Loopback);
+    ASSERT_TRUE(home && playMode && local);
     engine::GameObject* canvas = engine::GameObject::Find(app::MenuCanvasName);
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(home->GetGameObject().GetTransform().GetParent(),
               &FindUiNode(*canvas, std::string("MenusRoot/") + MenusInstaller::MenuRootPath)->GetTransform());
     EXPECT_TRUE(home->Visible() && home->InView());
     EXPECT_FALSE(playMode->Visible());
-    EXPECT_EQ(FindUiNode(home->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
-              "Skyrend");
-    auto* play = engine::FindObjectOfType<app::MenuPlay>();
-    ASSERT_NE(play, nullptr);
-    ASSERT_NE(play->Label, nullptr);
-    EXPECT_EQ(play->Label->GetText(), app::MenuPlay::PlayText);
-    EXPECT_EQ(&play->GetGameObject(), FindUiNode(home->GetGameObject(), "PlayButton"));
+    EXPECT_EQ(FindUiNode(home->GetGameObject(), "ActionBar/PlayButton/Label")
+                  ->GetComponent<engine::ui::Text>()
+                  ->GetText(),
+              "Play");
+    EXPECT_EQ(engine::FindObjectOfType<app::MenuPlay>(), nullptr)
+        << "the match starts from the local game screen";
+    // Without the season's progress (no pilot signed in) the season meter is locked: its press asks for
+    // nothing.
+    struct Requests {
+        std::vector<ScreenId> seen;
+        void On(app::ScreenTransitionType, ScreenId screen, const void*) { seen.push_back(screen); }
+    } requests;
+    const auto request = _project.Get<app::RequestActiveMenuSignal>();
+    request->Register(&requests, &Requests::On);
+    FindUiNode(home->GetGameObject(), "TopBar/ShardMeter")
+        ->GetComponent<engine::ui::Button>()
+        ->onClick.Invoke();
+    request->UnRegister(&requests, &Requests::On);
+    EXPECT_TRUE(requests.seen.empty());
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
 
     // Its navigation button opens the play-mode screen; Escape, and then the gamepad's B, come back.
-    auto* open = FindUiNode(home->GetGameObject(), "PlayModeButton")->GetComponent<engine::ui::Button>();
+    auto* open =
+        FindUiNode(home->GetGameObject(), "ActionBar/PlayModeButton")->GetComponent<engine::ui::Button>();
     ASSERT_NE(open, nullptr);
     _input.QueueGamepadConnected(1, "Pad", engine::GamepadFamily::Xbox, 0);
     for (const bool escape : {true, false}) {
@@ -112,6 +129,15 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
         EXPECT_FALSE(home->Visible());
         EXPECT_EQ(FindUiNode(playMode->GetGameObject(), "Title")->GetComponent<engine::ui::Text>()->GetText(),
                   "Play Mode");
+        // A fresh install's choice: versus with the four default modes, highlighted.
+        const auto text = [&](const char* path) {
+            return FindUiNode(playMode->GetGameObject(), path)->GetComponent<engine::ui::Text>()->GetText();
+        };
+        EXPECT_EQ(text("Cards/Versus/Subtitle"), "4 game modes");
+        EXPECT_EQ(text("Cards/Versus/Description"),
+                  "Free for All / Team Deathmatch / Battle Ball / Fuel Frenzy");
+        EXPECT_TRUE(FindUiNode(playMode->GetGameObject(), "Cards/Versus/Selected")->ActiveSelf());
+        EXPECT_FALSE(FindUiNode(playMode->GetGameObject(), "Cards/Survival/Selected")->ActiveSelf());
         if (escape)
             _input.QueueKey(engine::KeyCode::Escape, true);
         else
@@ -130,18 +156,51 @@ TEST_F(ComposedMenus, OpenOnTheHomeLayoutWithPlayAndNavigateByButtonEscapeAndB) 
     EXPECT_EQ(controller->CurrentScreen(), S::Home);
     changed->UnRegister(&trace, &Trace::On);
 
-    // Return presses Play (which, before the boot has read any arena, fails at once and says so).
+    // Return presses Play: without a backend it opens the local game screen, whose create button starts the
+    // match (which, before the boot has read any arena, fails at once and says so).
     const auto box = _project.Get<app::MessageBox>();
     ASSERT_TRUE(box);
     _input.QueueKey(engine::KeyCode::Return, true);
     Frame();
     _input.QueueKey(engine::KeyCode::Return, false);
     Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
+    auto* play = engine::FindObjectOfType<app::MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(&play->GetGameObject(), FindUiNode(local->GetGameObject(), "CreateButton"));
+    _input.QueueKey(engine::KeyCode::Return, true);
+    Frame();
+    _input.QueueKey(engine::KeyCode::Return, false);
+    Frame();
+    EXPECT_FALSE(box->Shown()) << "Return works the screen's controls, not the create button";
+    // The stored mode (team deathmatch) with its defaults; no arena read yet, so the map stays the
+    // server's draw.
+    const auto value = [&](const char* path) {
+        return FindUiNode(local->GetGameObject(), path)
+            ->GetComponent<IteratingListView>()
+            ->TextRef->GetText();
+    };
+    EXPECT_EQ(value("Panel/Mode"), "Team Deathmatch");
+    EXPECT_EQ(value("Panel/Settings/Duration"), "8:00");
+    EXPECT_EQ(value("Panel/Settings/Objective"), "50");
+    EXPECT_EQ(value("Panel/Settings/Mutator"), "None");
+    const auto build = _project.Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    EXPECT_EQ(build->LoopbackMap, data::LoopbackMap::Random);
+    EXPECT_EQ(build->LoopbackGameMode, data::LoopbackGameMode::TeamDeathmatch);
+    FindUiNode(local->GetGameObject(), "CreateButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    ASSERT_TRUE(build->DynamicSessionParameters);
+    EXPECT_EQ(*build->DynamicSessionParameters, nlohmann::json({{"DurationSeconds", 480},
+                                                                {"PowerupSetting", 0},
+                                                                {"GoalLimit", 50},
+                                                                {"MutatorType", 0},
+                                                                {"FillBots", false}}))
+        << "create stored the screen's settings";
     EXPECT_TRUE(box->Shown());
     // Escape over the box is the box's: the screen stays.
     _input.QueueKey(engine::KeyCode::Escape, true);
     Frame();
-    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(controller->CurrentScreen(), S::Loopback);
     EXPECT_TRUE(box->Shown());
 }
 
@@ -186,6 +245,29 @@ TEST_F(ComposedMenus, ALaunchLinkIsCarriedOutOnArrivingHomeOnceAndAnActingOneAsk
     EXPECT_FALSE(links->JoinParty.has_value());
     EXPECT_FALSE(links->HasPendingDeeplink);
     request->UnRegister(&requests, &Requests::On);
+
+TEST_F(ComposedMenus, AStaleStoredLocalGameFallsBackToTheDefaultModeAndMap) {
+    const auto build = _project.Get<data::BuildSettings>();
+    ASSERT_TRUE(build);
+    build->LoopbackGameMode = data::LoopbackGameMode(42);
+    build->LoopbackMap = data::LoopbackMap(77);
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    MenuView* local = controller->GetMenuById(S::Loopback);
+    ASSERT_NE(local, nullptr);
+    const auto value = [&](const char* path) {
+        return FindUiNode(local->GetGameObject(), path)
+            ->GetComponent<IteratingListView>()
+            ->TextRef->GetText();
+    };
+    EXPECT_EQ(value("Panel/Mode"), "Team Deathmatch");
+    EXPECT_EQ(build->LoopbackGameMode, data::LoopbackGameMode::TeamDeathmatch);
+    EXPECT_EQ(value("Panel/Settings/Objective"), "50") << "its defaults";
+    // No arena read: the default map is not one a match can be made on, so the stored choice stays.
+    EXPECT_EQ(build->LoopbackMap, data::LoopbackMap(77));
 }
 
 TEST_F(ComposedMenus, TheGamesBuildersMatchTheComponentTableExactly) {

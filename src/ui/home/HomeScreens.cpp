@@ -1,0 +1,380 @@
+#include "ui/home/HomeScreens.h"
+
+#include <algorithm>
+
+#include "app/scenes/MenuPlay.h"
+#include "data/caches/AccruedPlayerStats.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/settings/BuildSettings.h"
+#include "data/staticdata/GameConfig.h"
+#include "data/staticdata/GameMode.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/LoadoutData.h"
+#include "data/staticdata/Map.h"
+#include "data/staticdata/Mutator.h"
+#include "data/staticdata/Stage.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/util/ILocalization.h"
+#include "online/party/PartyService.h"
+#include "ui/home/HomeAction.h"
+#include "ui/home/HomeMeters.h"
+#include "ui/widgets/IteratingListView.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+void SetLabel(engine::ui::Text* text, const std::string& value) {
+    if (text != nullptr && text->GetText() != value) text->SetText(value);
+}
+
+void Show(engine::GameObject* object, bool shown) {
+    if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+template <class Row>
+int IndexOfID(const std::vector<Row>& rows, std::int32_t id) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i]->ID == id) return int(i);
+    return -1;
+}
+
+}  // namespace
+
+std::int32_t MenuLoadoutWeapon(const data::UserData* userData, int index) {
+    if (userData == nullptr || !userData->Loadouts || index < 0 ||
+        std::size_t(index) >= userData->Loadouts->size())
+        return 0;
+    const auto& loadout = (*userData->Loadouts)[std::size_t(index)];
+    return loadout ? loadout->PrimaryID : 0;
+}
+
+// The home screen.
+
+void HomeView::Initialize() {
+    MenuView::Initialize();
+    if (_loadoutIndex == -1) _loadoutIndex = std::uniform_int_distribution<int>(0, 2)(_random);
+    if (_shardMeter != nullptr) {
+        _shardMeter->ShardMeterPressed = [this] {
+            if (RequestActiveMenuSignal)
+                RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, vireo::ScreenId::SeasonRoad,
+                                              nullptr);
+        };
+    }
+}
+
+std::int32_t HomeView::MenuWeaponID() const {
+    return MenuLoadoutWeapon(PlayerCache ? PlayerCache->UserData.get() : nullptr, _loadoutIndex);
+}
+
+void HomeView::OnMenuActive() {
+    MenuView::OnMenuActive();
+    const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
+    _valorAccrued = AccruedPlayerStats ? std::max(0, AccruedPlayerStats->AccruedValor) : 0;
+    _shardsAccrued = AccruedPlayerStats ? std::max(0, AccruedPlayerStats->AccruedShards) : 0;
+    if (_actionView != nullptr) _actionView->SetVisible(true);
+    if (profile) {
+        if (_valorView != nullptr)
+            _valorView->SetValor(
+                profile->Valor - _valorAccrued,
+                AccruedPlayerStats ? AccruedPlayerStats->OldHighestValor : profile->ValorHighest,
+                profile->LastMilestoneID);
+        const auto config = DataService ? DataService->GameConfig() : nullptr;
+        if (_playShardView != nullptr && config)
+            _playShardView->Init(profile->PlayShards, config->PlayShardsRefillLimit,
+                                 profile->DateLastShardsUpdate, config->PlayShardsRefillAmount,
+                                 config->PlayShardsRefillInterval);
+    }
+    if (_shardMeter != nullptr) _shardMeter->Init(_shardsAccrued);
+    PlayFountains();
+}
+
+void HomeView::PlayFountains() {
+    const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
+    if (profile && _valorAccrued >= 1 && _valorView != nullptr)
+        _valorView->TweenValor(
+            profile->Valor - _valorAccrued, profile->Valor,
+            AccruedPlayerStats ? AccruedPlayerStats->OldHighestValor : profile->ValorHighest);
+    if (_shardsAccrued >= 1 && _shardMeter != nullptr) _shardMeter->TweenShards(_shardsAccrued);
+    _valorAccrued = _shardsAccrued = 0;
+    if (AccruedPlayerStats) {
+        AccruedPlayerStats->AccruedValor = 0;
+        AccruedPlayerStats->AccruedShards = 0;
+        if (profile) AccruedPlayerStats->OldHighestValor = profile->ValorHighest;
+    }
+}
+
+void HomeView::OnMenuTransitionOut() {
+    MenuView::OnMenuTransitionOut();
+    if (_actionView != nullptr) _actionView->SetVisible(false);
+}
+
+// The two-state button.
+
+void ToggleButton::Awake() {
+    ZarvoBehaviour::Awake();
+    if (_button != nullptr) {
+        _click = _button->onClick.Add([this] {
+            if (_isInteractable) SetToggle(!_isToggled);
+        });
+    }
+    Show(_mark, _isToggled);
+}
+
+void ToggleButton::OnDestroy() {
+    if (_button != nullptr && engine::IsAlive(_button)) _button->onClick.Remove(_click);
+    ZarvoBehaviour::OnDestroy();
+}
+
+void ToggleButton::SetToggle(bool isToggled) {
+    _isToggled = isToggled;
+    Show(_mark, isToggled);
+}
+
+void ToggleButton::SetInteractable(bool isInteractable) {
+    _isInteractable = isInteractable;
+    if (_button != nullptr) _button->SetInteractable(isInteractable);
+}
+
+// The match settings panel.
+
+void DynamicSessionParametersView::Awake() {
+    ZarvoBehaviour::Awake();
+    if (!Editor) return;
+    if (_fillBotsButton != nullptr) _fillBotsButton->SetToggle(false);
+    if (_pauseOnDisconnectButton != nullptr) _pauseOnDisconnectButton->SetToggle(false);
+    ShowEditor();
+}
+
+void DynamicSessionParametersView::ShowEditor() {
+    const auto fill = [](IteratingListView* view, std::vector<std::string> texts, int index) {
+        if (view != nullptr) view->Init(nullptr, index, std::move(texts));
+    };
+    fill(_durationView, Editor->DurationTexts(), Editor->DurationIndex);
+    fill(_powerupView, Editor->PowerupTexts(), Editor->PowerupIndex);
+    fill(_fuelCapView, Editor->FuelCapTexts(), Editor->FuelCapIndex);
+    fill(_mutatorView, Editor->MutatorTexts(), Editor->MutatorIndex);
+    fill(_objectiveView, Editor->ObjectiveTexts(), Editor->ObjectiveIndex);
+    if (_durationView != nullptr) Show(&_durationView->GetGameObject(), Editor->DurationShown);
+    if (_fuelCapView != nullptr) Show(&_fuelCapView->GetGameObject(), Editor->FuelCapShown);
+    SetLabel(_objectiveText, Editor->ObjectiveLabel());
+}
+
+void DynamicSessionParametersView::SetMutators(
+    const std::vector<std::shared_ptr<const data::Mutator>>& mutators) {
+    if (!Editor) return;
+    Editor->SetMutators(mutators);
+    Editor->MutatorIndex = 0;
+    if (_mutatorView != nullptr) _mutatorView->Init(nullptr, 0, Editor->MutatorTexts());
+}
+
+void DynamicSessionParametersView::SetDefaultSessionParameters(const data::GameMode* mode) {
+    if (!Editor || mode == nullptr) return;
+    // The mutator and the toggles keep what the player chose.
+    if (_mutatorView != nullptr) Editor->MutatorIndex = _mutatorView->Iterator();
+    if (_durationView != nullptr) Editor->DurationIndex = _durationView->Iterator();
+    Editor->SetDefaultSessionParameters(mode);
+    ShowEditor();
+}
+
+void DynamicSessionParametersView::SetInteractable(bool isInteractable) {
+    for (IteratingListView* view : {_durationView, _powerupView, _objectiveView})
+        if (view != nullptr) view->SetInteractable(isInteractable);
+    if (_fillBotsButton != nullptr) _fillBotsButton->SetInteractable(isInteractable);
+    if (_pauseOnDisconnectButton != nullptr) _pauseOnDisconnectButton->SetInteractable(isInteractable);
+}
+
+game::DynamicSessionParameters DynamicSessionParametersView::Parameters() const {
+    if (!Editor) return {};
+    MatchSettingsEditor& editor = *Editor;
+    const auto at = [](const IteratingListView* view, int fallback) {
+        return view != nullptr ? view->Iterator() : fallback;
+    };
+    editor.DurationIndex = at(_durationView, editor.DurationIndex);
+    editor.PowerupIndex = at(_powerupView, editor.PowerupIndex);
+    editor.ObjectiveIndex = at(_objectiveView, editor.ObjectiveIndex);
+    editor.FuelCapIndex = at(_fuelCapView, editor.FuelCapIndex);
+    editor.MutatorIndex = at(_mutatorView, editor.MutatorIndex);
+    editor.FillBots = _fillBotsButton != nullptr && _fillBotsButton->IsToggled();
+    editor.PauseOnDisconnect = _pauseOnDisconnectButton != nullptr && _pauseOnDisconnectButton->IsToggled();
+    return editor.Parameters();
+}
+
+nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& p) {
+    nlohmann::json record = nlohmann::json::object();
+    if (p.HasDurationSeconds) record["DurationSeconds"] = p.DurationSeconds;
+    if (p.HasPowerupSetting) record["PowerupSetting"] = std::int32_t(p.PowerupSetting);
+    if (p.HasGoalLimit) record["GoalLimit"] = p.GoalLimit;
+    if (p.HasFuelCap) record["FuelCap"] = p.FuelCap;
+    if (p.HasMutatorType) record["MutatorType"] = std::int32_t(p.MutatorType);
+    if (p.HasFillBots) record["FillBots"] = p.FillBots;
+    if (p.PauseOnDisconnect) record["PauseOnDisconnect"] = true;
+    return record;
+}
+
+// The local game screen.
+
+void LoopbackMenu::Initialize() {
+    MenuView::Initialize();
+    if (!DataService || !BuildSettings) return;
+    if (_mapSelector != nullptr) {
+        _mapNames.clear();
+        _mapIDs.clear();
+        if (const auto maps = DataService->Maps()) {
+            for (const auto& map : *maps) {
+                _mapNames.push_back(map->Asset);
+                _mapIDs.push_back(map->ID);
+            }
+        }
+        FillMaps();
+    }
+    if (_sessionParametersView != nullptr) {
+        std::vector<std::shared_ptr<const data::Mutator>> mutators;
+        if (const auto rows = DataService->Mutators())
+            for (const auto& row : *rows) mutators.push_back(row);
+        _sessionParametersView->SetMutators(mutators);
+    }
+    if (_modeSelector != nullptr) {
+        _gameModes.clear();
+        std::vector<std::string> names;
+        if (const auto modes = DataService->GameModes()) {
+            for (const auto& mode : *modes) {
+                if (mode->ID <= 0) continue;
+                _gameModes.push_back(mode);
+                names.push_back(Localization ? Localization->Translate(mode->Name) : mode->Name);
+            }
+        }
+        // The stored mode with its defaults; a stale one falls back to team deathmatch, else the first (the
+        // first mode's defaults are not applied on the way).
+        int stored = IndexOfID(_gameModes, std::int32_t(BuildSettings->LoopbackGameMode));
+        if (stored < 0) stored = IndexOfID(_gameModes, DefaultGameModeID);
+        _modeSelector->Init([this](int at) { OnModeChanged(at); }, std::max(0, stored), std::move(names));
+    }
+}
+
+void LoopbackMenu::FillMaps() {
+    auto stored = std::find(_mapIDs.begin(), _mapIDs.end(), std::int32_t(BuildSettings->LoopbackMap));
+    // No stored map: the default map when a match can be made on it, else the first one that can, so
+    // that create starts one. While there is none (the arenas not read yet) the stored choice stays, and
+    // the server's own draw says why it fails.
+    if (stored == _mapIDs.end()) {
+        const auto fallback = std::find(_mapIDs.begin(), _mapIDs.end(), DefaultMapID);
+        if (fallback != _mapIDs.end() && (!CanHostMap || CanHostMap(DefaultMapID))) stored = fallback;
+    }
+    if (stored == _mapIDs.end() && CanHostMap) {
+        stored = std::find_if(_mapIDs.begin(), _mapIDs.end(), CanHostMap);
+        if (stored == _mapIDs.end()) {
+            _mapSelector->Init(nullptr, 0, _mapNames);
+            _mapsPending = true;
+            return;
+        }
+    }
+    _mapsPending = false;
+    const int index = stored != _mapIDs.end() ? int(stored - _mapIDs.begin()) : 0;
+    _mapSelector->Init([this](int at) { OnMapChanged(at); }, index, _mapNames);
+}
+
+void LoopbackMenu::OnMenuTransitionIn(const void*) {
+    if (_mapsPending && _mapSelector != nullptr && BuildSettings) FillMaps();
+}
+
+void LoopbackMenu::OnMapChanged(int index) {
+    if (index < 0 || std::size_t(index) >= _mapIDs.size() || !BuildSettings) return;
+    BuildSettings->LoopbackMap = data::LoopbackMap(_mapIDs[std::size_t(index)]);
+}
+
+void LoopbackMenu::OnModeChanged(int index) {
+    if (index < 0 || std::size_t(index) >= _gameModes.size() || !BuildSettings) return;
+    const auto& mode = _gameModes[std::size_t(index)];
+    BuildSettings->LoopbackGameMode = data::LoopbackGameMode(mode->ID);
+    if (_sessionParametersView != nullptr) _sessionParametersView->SetDefaultSessionParameters(mode.get());
+}
+
+void LoopbackMenu::StoreParameters() {
+    if (!BuildSettings || _sessionParametersView == nullptr) return;
+    BuildSettings->DynamicSessionParameters = SessionParametersJson(_sessionParametersView->Parameters());
+}
+
+// The play-mode screen.
+
+std::string PlayModeMenu::Translate(const std::string& key,
+                                    const std::vector<std::string>& parameters) const {
+    return Localization ? Localization->Translate(key, parameters) : key;
+}
+
+void PlayModeMenu::Initialize() {
+    MenuView::Initialize();
+    const auto bind = [this](engine::ui::Button* button, vireo::ScreenId screen) {
+        if (button == nullptr) return;
+        _clicks.emplace_back(button, button->onClick.Add([this, screen] {
+            if (RequestActiveMenuSignal)
+                RequestActiveMenuSignal->Fire(app::ScreenTransitionType::Push, screen, nullptr);
+        }));
+    };
+    bind(_versusButton, vireo::ScreenId::VersusMode);
+    bind(_survivalButton, vireo::ScreenId::Survival);
+    bind(_customButton, vireo::ScreenId::CustomGames);
+}
+
+void PlayModeMenu::OnDestroy() {
+    for (const auto& [button, token] : _clicks)
+        if (engine::IsAlive(button)) button->onClick.Remove(token);
+    _clicks.clear();
+    MenuView::OnDestroy();
+}
+
+void PlayModeMenu::OnMenuTransitionIn(const void*) {
+    RefreshCards();
+}
+
+void PlayModeMenu::RefreshCards() {
+    if (!PlayerCache) return;
+    const bool control = !PartyService || PartyService->CanControlPlayMode();
+    const data::PlayModeType selection = PlayerCache->GetPlayModeSelection();
+    Show(_versusSelected, control && selection == data::PlayModeType::Versus);
+    Show(_survivalSelected, control && selection == data::PlayModeType::Survival);
+    Show(_customSelected, control && selection == data::PlayModeType::Custom);
+    if (_versusButton != nullptr) _versusButton->SetInteractable(control);
+    if (_customButton != nullptr) _customButton->SetInteractable(control);
+    Show(_selectionDisabled, !control);
+
+    const auto modeRow = [this](std::int32_t id) {
+        return DataService ? DataService->GetGameMode(id) : nullptr;
+    };
+    const std::vector<zarvo::GameModeType> modes = PlayerCache->GetVersusModeSelection();
+    if (modes.empty()) {
+        SetLabel(_versusSubtitle, "?");
+        SetLabel(_versusDescription, Translate("versus.description"));
+    } else if (modes.size() == 1) {
+        if (const auto row = modeRow(std::int32_t(modes.front()))) {
+            SetLabel(_versusSubtitle, Translate(row->Name));
+            SetLabel(_versusDescription, Translate(row->Description));
+        }
+    } else {
+        SetLabel(_versusSubtitle, Translate("general.gamemodecount", {std::to_string(modes.size())}));
+        std::string names;
+        for (std::size_t i = 0; i < modes.size(); ++i) {
+            if (i > 0) names += " / ";
+            if (const auto row = modeRow(std::int32_t(modes[i]))) names += Translate(row->Name);
+        }
+        SetLabel(_versusDescription, names);
+    }
+    if (const auto stage =
+            DataService ? DataService->GetStage(PlayerCache->GetSurvivalStageSelection()) : nullptr)
+        SetLabel(_survivalSubtitle, Translate(stage->Name));
+    SetLabel(_survivalDescription, Translate("survival.description"));
+    if (const auto row = modeRow(PlayerCache->GetCustomGameModeSelection().value("GameModeID", 0)))
+        SetLabel(_customSubtitle, Translate(row->Name));
+    SetLabel(_customDescription, Translate("custom.description"));
+    std::int64_t now = 0;
+    Show(_newEventsBadge, ServerTime && ServerTime->TryGetServerTime(now) &&
+                              now > engine::PlayerPrefs::GetInt(HomeActionModel::LastEventEndDateSeen, 0));
+}
+
+}  // namespace skyrend::ui

@@ -1,0 +1,216 @@
+#pragma once
+// The play flow's screens: the home screen (HomeView: the meters, the action bar and the navigation
+// buttons around the pilot's stage), the play-mode screen (PlayModeMenu: one card per mode with the stored
+// choice), the local game screen (LoopbackMenu: arena, game mode and match settings for a match on the
+// in-process server) with its match settings panel (DynamicSessionParametersView over MatchSettingsEditor)
+// and the two-state ToggleButton.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Event.h"
+#include "foundation/di/ZarvoBehaviour.h"
+#include "ui/home/MatchSettings.h"
+#include "ui/menus/MenuView.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+namespace zarvo {
+class ILocalization;
+class IZarvoLog;
+}  // namespace zarvo
+namespace skyrend::data {
+struct AccruedPlayerStats;
+class BuildSettings;
+class IDataService;
+class PlayerCache;
+class ServerTime;
+struct GameMode;
+struct UserData;
+}  // namespace skyrend::data
+namespace skyrend::online {
+class PartyService;
+}
+
+namespace skyrend::ui {
+
+class HomeActionView;
+class IteratingListView;
+class PlayShardView;
+class ShardMeter;
+class ValorView;
+
+// The primary weapon of the menu loadout at `index`; weapon 0 without loadouts or for an index outside them.
+std::int32_t MenuLoadoutWeapon(const data::UserData* userData, int index);
+
+class HomeView : public MenuView {
+public:
+    // Designer data; each may be unset.
+    ShardMeter* _shardMeter = nullptr;
+    PlayShardView* _playShardView = nullptr;
+    HomeActionView* _actionView = nullptr;
+    ValorView* _valorView = nullptr;
+    // Injected.
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<data::IDataService> DataService;
+    std::shared_ptr<data::AccruedPlayerStats> AccruedPlayerStats;
+    std::shared_ptr<zarvo::ILocalization> Localization;
+
+    // The menu loadout shown on the pilot (a random one of the first three, chosen once) and its weapon.
+    int MenuLoadoutIndex() const noexcept { return _loadoutIndex; }
+    std::int32_t MenuWeaponID() const;
+    // Counts the meters up from before the unshown earnings and consumes them.
+    void PlayFountains();
+
+protected:
+    void Initialize() override;
+    void OnMenuActive() override;
+    void OnMenuTransitionOut() override;
+
+private:
+    std::mt19937 _random{std::random_device{}()};
+    int _loadoutIndex = -1;
+    std::int32_t _valorAccrued = 0;
+    std::int32_t _shardsAccrued = 0;
+};
+
+class ToggleButton : public zarvo::ZarvoBehaviour {
+public:
+    // Designer data: the button clicked and the mark shown while toggled.
+    engine::ui::Button* _button = nullptr;
+    engine::GameObject* _mark = nullptr;
+    bool _isToggled = true;
+    bool _isInteractable = true;
+
+    bool IsToggled() const noexcept { return _isToggled; }
+    void SetToggle(bool isToggled);
+    void SetInteractable(bool isInteractable);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    engine::EventToken _click = 0;
+};
+
+class DynamicSessionParametersView : public zarvo::ZarvoBehaviour {
+public:
+    // Designer data.
+    IteratingListView* _durationView = nullptr;
+    IteratingListView* _powerupView = nullptr;
+    IteratingListView* _objectiveView = nullptr;
+    IteratingListView* _fuelCapView = nullptr;
+    IteratingListView* _mutatorView = nullptr;
+    engine::ui::Text* _objectiveText = nullptr;
+    ToggleButton* _fillBotsButton = nullptr;
+    ToggleButton* _pauseOnDisconnectButton = nullptr;
+    // Made by the builder.
+    std::unique_ptr<MatchSettingsEditor> Editor;
+
+    void SetMutators(const std::vector<std::shared_ptr<const data::Mutator>>& mutators);
+    void SetDefaultSessionParameters(const data::GameMode* mode);
+    void SetInteractable(bool isInteractable);
+    // The pickers' choices as the record the match server applies.
+    game::DynamicSessionParameters Parameters() const;
+
+protected:
+    void Awake() override;
+
+private:
+    void ShowEditor();
+};
+
+// The record as the loopback server's overrides read it: only the fields whose flag is set.
+nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& parameters);
+
+class LoopbackMenu : public MenuView {
+public:
+    // What a stale stored choice falls back to.
+    static constexpr std::int32_t DefaultGameModeID = 2;
+    static constexpr std::int32_t DefaultMapID = 1;
+
+    // Designer data.
+    IteratingListView* _mapSelector = nullptr;
+    IteratingListView* _modeSelector = nullptr;
+    DynamicSessionParametersView* _sessionParametersView = nullptr;
+    // Injected.
+    std::shared_ptr<data::IDataService> DataService;
+    std::shared_ptr<data::BuildSettings> BuildSettings;
+    std::shared_ptr<zarvo::ILocalization> Localization;
+    // Whether the in-process server can make a room on a map (offline: whether its arena ships).
+    std::function<bool(std::int32_t mapID)> CanHostMap;
+
+    // Create: writes the match settings into the build settings, then the start reads them.
+    void StoreParameters();
+    const std::vector<std::shared_ptr<const data::GameMode>>& GameModes() const noexcept {
+        return _gameModes;
+    }
+
+protected:
+    using MenuView::OnMenuTransitionIn;
+    void Initialize() override;
+    void OnMenuTransitionIn(const void* context) override;
+
+private:
+    void FillMaps();
+    void OnMapChanged(int index);
+    void OnModeChanged(int index);
+
+    std::vector<std::shared_ptr<const data::GameMode>> _gameModes;
+    std::vector<std::string> _mapNames;
+    std::vector<std::int32_t> _mapIDs;
+    // No map could be hosted at set-up: looked for again when the screen comes in.
+    bool _mapsPending = false;
+};
+
+class PlayModeMenu : public MenuView {
+public:
+    // Designer data; each may be unset.
+    engine::ui::Button* _versusButton = nullptr;
+    engine::ui::Button* _survivalButton = nullptr;
+    engine::ui::Button* _customButton = nullptr;
+    engine::GameObject* _versusSelected = nullptr;
+    engine::GameObject* _survivalSelected = nullptr;
+    engine::GameObject* _customSelected = nullptr;
+    engine::ui::Text* _versusSubtitle = nullptr;
+    engine::ui::Text* _survivalSubtitle = nullptr;
+    engine::ui::Text* _customSubtitle = nullptr;
+    engine::ui::Text* _versusDescription = nullptr;
+    engine::ui::Text* _survivalDescription = nullptr;
+    engine::ui::Text* _customDescription = nullptr;
+    engine::GameObject* _selectionDisabled = nullptr;
+    engine::GameObject* _newEventsBadge = nullptr;
+    // Injected.
+    std::shared_ptr<data::IDataService> DataService;
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<data::ServerTime> ServerTime;
+    std::shared_ptr<online::PartyService> PartyService;
+    std::shared_ptr<zarvo::ILocalization> Localization;
+
+    void RefreshCards();
+
+protected:
+    using MenuView::OnMenuTransitionIn;
+    void Initialize() override;
+    void OnMenuTransitionIn(const void* context) override;
+    void OnDestroy() override;
+
+private:
+    std::string Translate(const std::string& key, const std::vector<std::string>& parameters = {}) const;
+    std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _clicks;
+};
+
+}  // namespace skyrend::ui

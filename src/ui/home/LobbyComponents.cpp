@@ -1,0 +1,462 @@
+#include "ui/home/LobbyComponents.h"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+
+#include "app/audio/AudioEventLibrary.h"
+#include "app/audio/AudioService.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/staticdata/IDataService.h"
+#include "data/webservices/ClientAPIService.h"
+#include "data/webservices/HttpTransport.h"
+#include "data/webservices/UserResponses.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "foundation/di/IContainer.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "foundation/util/ILocalization.h"
+#include "localization/catalogue/Loc.h"
+#include "netcode/service/VireoSignals.h"
+#include "online/client/GameSignals.h"
+#include "online/client/SkyrendClientService.h"
+#include "online/matchmaking/MatcherService.h"
+#include "online/party/PartyService.h"
+#include "ui/home/CustomGames.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/home/JetRunner.h"
+#include "ui/home/LobbyScreens.h"
+#include "ui/home/NewsFeed.h"
+#include "ui/home/PlayModeScreens.h"
+#include "ui/home/Survival.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuComponents.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/OtherMenuSystem.h"
+#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/widgets/IteratingListView.h"
+#include "ui/widgets/PressedButton.h"
+#include "ui/widgets/ScrollCarousel.h"
+
+namespace skyrend::ui {
+
+namespace {
+
+using nlohmann::json;
+using Context = UiBuildContext;
+
+constexpr const char* HowToPlayLayout = "HowToPlayPopup";
+constexpr const char* JetRunnerLayout = "JetRunnerPopup";
+constexpr const char* NewsFeedLayout = "NewsFeedPopup";
+
+template <class T>
+std::shared_ptr<T> Injected(const Context& context) {
+    zarvo::IContainer* container = context.Services().Container;
+    return container != nullptr ? container->Get<T>() : nullptr;
+}
+
+template <class T>
+T* ComponentAt(Context& context, const json& fields, std::string_view key) {
+    engine::GameObject* node = context.NodeField(fields, key);
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+// The published sound event a field names, played through the audio service; empty without either.
+MenuSound SoundField(const Context& context, const json& fields, std::string_view key) {
+    const std::string name = Context::String(fields, key);
+    const auto events = Injected<app::AudioEventLibrary>(context);
+    const auto audio = Injected<app::AudioService>(context);
+    std::shared_ptr<const app::AudioEvent> sound = events && !name.empty() ? events->Find(name) : nullptr;
+    if (!sound || !audio) return {};
+    return [sound, weak = std::weak_ptr<app::AudioService>(audio)] {
+        if (const auto held = weak.lock())
+            held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
+    };
+}
+
+// The server's Unix seconds, none while its clock is unknown; nothing without the server clock.
+std::function<std::optional<std::int64_t>()> ServerNow(const Context& context) {
+    const auto time = Injected<data::ServerTime>(context);
+    if (!time) return {};
+    return [weak = std::weak_ptr<data::ServerTime>(time)]() -> std::optional<std::int64_t> {
+        std::int64_t now = 0;
+        const auto held = weak.lock();
+        return held && held->TryGetServerTime(now) ? std::optional<std::int64_t>(now) : std::nullopt;
+    };
+}
+
+std::vector<std::string> TipKeys() {
+    const localization::ILocalizationPackage* package = Loc::BoundPackage();
+    return package != nullptr ? package->GetCategoryKeys(MatchmakingSearchModel::TipsCategory)
+                              : std::vector<std::string>{};
+}
+
+// The run's pop-up layer, resolved when first used (it is made from layouts itself), with the search
+// screen's pop-ups registered on it once.
+std::shared_ptr<OtherMenuSystem> Popups(zarvo::IContainer& container) {
+    // The layer owns the system; its record tells a system already given the layouts from a new one.
+    static std::weak_ptr<OverlayLayer> registered;
+    const std::shared_ptr<OverlayLayer> layer = container.Get<OverlayLayer>();
+    std::shared_ptr<OtherMenuSystem> popups = container.Get<OtherMenuSystem>();
+    if (popups && layer && registered.lock() != layer) {
+        popups->RegisterMenu<HowToPlayTutorialPopup>(HowToPlayLayout);
+        popups->RegisterMenu<JetRunnerPopup>(JetRunnerLayout);
+        popups->RegisterMenu<NewsFeedView>(NewsFeedLayout);
+        registered = layer;
+    }
+    return popups;
+}
+
+void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& view = object.AddComponent<MatchmakingSearchView>();
+    ReadMenuScreen(view, ScreenId::MatchmakingSearching, fields, context);
+    view._tipSeconds = Context::Number(fields, "TipSeconds", view._tipSeconds);
+    view._countBlock = context.NodeField(fields, "CountBlock");
+    view._matchFoundAudioEvent = SoundField(context, fields, "MatchFoundSound");
+    view._howToPlayPressedAudioEvent = SoundField(context, fields, "HowToPlaySound");
+    view.Matcher = Injected<online::MatcherService>(context);
+    view.MatcherStateChanged = Injected<online::MatcherStateChangedSignal>(context);
+    view.MatcherTicketPolled = Injected<online::MatcherTicketPolledSignal>(context);
+    view.ModelServices.ExitPressed = Injected<online::MatchmakingExitButtonPressedSignal>(context);
+    view.ModelServices.ExitDisable = Injected<online::MatchmakingExitDisableSignal>(context);
+    view.ModelServices.Localization = Injected<zarvo::ILocalization>(context);
+    view.ModelServices.Log = Injected<zarvo::IZarvoLog>(context);
+    view.ModelServices.Random =
+        [random = std::make_shared<std::mt19937>(std::random_device{}())](int maxInclusive) {
+            return std::uniform_int_distribution<int>(0, maxInclusive)(*random);
+        };
+    view.Tips = TipKeys();
+    if (zarvo::IContainer* container = context.Services().Container) {
+        Popups(*container);
+        view.ClosePopup = [container] {
+            if (const auto popups = Popups(*container)) popups->Close();
+        };
+        view.OpenHowToPlay = [container] {
+            if (const auto popups = Popups(*container)) popups->Open<HowToPlayTutorialPopup>();
+        };
+        view.OpenJetRunner = [container] {
+            if (const auto popups = Popups(*container)) popups->Open<JetRunnerPopup>();
+        };
+    }
+    context.Defer([&view, &context, fields] {
+        view._howToPlayButton = ComponentAt<engine::ui::Button>(context, fields, "HowToPlay");
+        view._exitButton = ComponentAt<engine::ui::Button>(context, fields, "Exit");
+        view._jetRunnerButton = ComponentAt<engine::ui::Button>(context, fields, "JetRunner");
+        view._titleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
+        view._playerCountText = ComponentAt<engine::ui::Text>(context, fields, "PlayerCount");
+        view._timeElapsedText = ComponentAt<engine::ui::Text>(context, fields, "TimeElapsed");
+        view._tipText = ComponentAt<engine::ui::Text>(context, fields, "Tip");
+        view._tipCanvasGroup = ComponentAt<engine::ui::CanvasGroup>(context, fields, "Tip");
+    });
+}
+
+void BuildMapVoteButton(engine::GameObject& object, const json& fields, Context& context) {
+    auto& tile = object.AddComponent<MapVoteButton>();
+    tile._mutatorBlock = context.NodeField(fields, "MutatorBlock");
+    context.Defer([&tile, &object, &context, fields] {
+        tile._button = object.GetComponent<engine::ui::Button>();
+        tile._voteCount = ComponentAt<engine::ui::Text>(context, fields, "Votes");
+        tile._mapText = ComponentAt<engine::ui::Text>(context, fields, "Map");
+        tile._modeText = ComponentAt<engine::ui::Text>(context, fields, "Mode");
+        tile._mutatorText = ComponentAt<engine::ui::Text>(context, fields, "Mutator");
+    });
+}
+
+void BuildMapVoteView(engine::GameObject& object, const json& fields, Context& context) {
+    auto& view = object.AddComponent<MapVoteView>();
+    view._mutatorCard = context.NodeField(fields, "MutatorCard");
+    view._playerVotedAudio = SoundField(context, fields, "PlayerVotedSound");
+    view._otherplayersVotedAudio = SoundField(context, fields, "OtherPlayersVotedSound");
+    view._mapVoteResultAudio = SoundField(context, fields, "ResultSound");
+    view._mutatorSfx = SoundField(context, fields, "MutatorSound");
+    view.Localization = Injected<zarvo::ILocalization>(context);
+    view.Data = Injected<data::IDataService>(context);
+    const std::vector<engine::GameObject*> tiles = context.NodeListField(fields, "Tiles");
+    context.Defer([&view, &context, fields, tiles] {
+        for (engine::GameObject* tile : tiles)
+            view._voteButtons.push_back(tile != nullptr ? tile->GetComponent<MapVoteButton>() : nullptr);
+        view._titleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
+        view._subtitleText = ComponentAt<engine::ui::Text>(context, fields, "Subtitle");
+        view._mutatorNameText = ComponentAt<engine::ui::Text>(context, fields, "MutatorName");
+        view._mutatorDescriptionText = ComponentAt<engine::ui::Text>(context, fields, "MutatorDescription");
+    });
+}
+
+void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<MapVotingMenu>();
+    ReadMenuScreen(screen, ScreenId::MapVoting, fields, context);
+    screen.Signals = MapVoteSignals{Injected<online::GameTimerChangedSignal>(context),
+                                    Injected<online::GameStateChangedSignal>(context),
+                                    Injected<online::MapChangedSignal>(context),
+                                    Injected<online::MutatorChangedSignal>(context),
+                                    Injected<online::SendMapVoteCandidateRequestSignal>(context),
+                                    Injected<online::MapVoteCandidateResponseSignal>(context),
+                                    Injected<online::SendMapVoteSignal>(context),
+                                    Injected<online::MapVotesUpdatedSignal>(context)};
+    screen.Results = Injected<online::MapVotingResults>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.Client = Injected<online::SkyrendClientService>(context);
+    context.Defer([&screen, &context, fields] {
+        screen._mapVoteView = ComponentAt<MapVoteView>(context, fields, "View");
+    });
+}
+
+void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<VersusMenu>();
+    ReadMenuScreen(screen, ScreenId::VersusMode, fields, context);
+    screen.PlayerCache = Injected<data::PlayerCache>(context);
+    screen.Data = Injected<data::IDataService>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.ServerNow = ServerNow(context);
+    if (const auto party = Injected<online::PartyService>(context)) {
+        const std::weak_ptr<online::PartyService> weak = party;
+        screen.CanControlPlayMode = [weak] {
+            const auto held = weak.lock();
+            return !held || held->CanControlPlayMode();
+        };
+        screen.PartyCount = [weak] {
+            const auto held = weak.lock();
+            return held ? held->PartyCount() : 0;
+        };
+    }
+    screen._newEventsBadge = context.NodeField(fields, "NewEventsBadge");
+    screen._activeEventMutatorObject = context.NodeField(fields, "ActiveEventMutator");
+    screen._activeEventRewardBlock = context.NodeField(fields, "ActiveEventReward");
+    context.Defer([&screen, &context, fields] {
+        using zarvo::GameModeType;
+        const std::pair<const char*, GameModeType> cards[] = {
+            {"TeamDeathmatch", GameModeType::TeamDeathmatch},
+            {"FuelFrenzy", GameModeType::FuelFrenzy},
+            {"BattleBall", GameModeType::BattleBall},
+            {"FreeForAll", GameModeType::FreeForAll}};
+        for (const auto& [key, mode] : cards) {
+            engine::GameObject* card = context.NodeField(fields, key);
+            if (card == nullptr) continue;
+            screen._cards.push_back(
+                {mode, card->GetComponent<engine::ui::Button>(), FindUiNode(*card, "Selected")});
+        }
+        screen._standardSelect = ComponentAt<engine::ui::Button>(context, fields, "StandardSelect");
+        screen._eventSelect = ComponentAt<engine::ui::Button>(context, fields, "EventSelect");
+        screen._activeEventTitle = ComponentAt<engine::ui::Text>(context, fields, "ActiveEventTitle");
+        screen._activeEventMutatorText =
+            ComponentAt<engine::ui::Text>(context, fields, "ActiveEventMutatorText");
+        screen._activeEventRewardText =
+            ComponentAt<engine::ui::Text>(context, fields, "ActiveEventRewardText");
+        screen._nextEventTimerText = ComponentAt<engine::ui::Text>(context, fields, "NextEventTimer");
+        screen._nextEventTitle = ComponentAt<engine::ui::Text>(context, fields, "NextEventTitle");
+    });
+}
+
+void BuildCustomGamesScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<CustomGamesView>();
+    ReadMenuScreen(screen, ScreenId::CustomGames, fields, context);
+    screen.Data = Injected<data::IDataService>(context);
+    screen.PlayerCache = Injected<data::PlayerCache>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.Log = Injected<zarvo::IZarvoLog>(context);
+    screen.RequestingGame = Injected<vireo::RequestingGameSignal>(context);
+    screen.RequestingGameFailed = Injected<online::RequestingGameFailedSignal>(context);
+    screen.ConnectionFailed = Injected<vireo::ConnectionFailedSignal>(context);
+    if (const auto message = Injected<BlockingMessage>(context))
+        screen.Toast = [weak = std::weak_ptr<BlockingMessage>(message)](const std::string& text) {
+            if (const auto held = weak.lock()) held->Display(text, 1.5f);
+        };
+    context.Defer([&screen, &context, fields] {
+        screen._regionView = ComponentAt<IteratingListView>(context, fields, "Region");
+        screen._gameModeView = ComponentAt<IteratingListView>(context, fields, "Mode");
+        screen._playerCountView = ComponentAt<IteratingListView>(context, fields, "PlayerCount");
+        screen._gameMapView = ComponentAt<IteratingListView>(context, fields, "Map");
+        screen._allowSpectatorsButton = ComponentAt<engine::ui::Toggle>(context, fields, "Spectators");
+        screen._createGameButton = ComponentAt<engine::ui::Button>(context, fields, "Create");
+        screen._codeEntry = ComponentAt<engine::ui::InputField>(context, fields, "Code");
+        screen._joinGameButton = ComponentAt<engine::ui::Button>(context, fields, "Join");
+    });
+}
+
+void BuildJetRunnerPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& popup = object.AddComponent<JetRunnerPopup>();
+    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
+    popup._cellSize = Context::Number(fields, "CellSize", popup._cellSize);
+    context.Defer([&popup, &context, fields] {
+        popup._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+        popup._mainTimer = ComponentAt<engine::ui::Text>(context, fields, "Timer");
+        popup._highScoreTimer = ComponentAt<engine::ui::Text>(context, fields, "HighScore");
+        if (engine::GameObject* pilot = context.NodeField(fields, "Pilot"))
+            popup._pilot = &engine::ui::EnsureRectTransform(*pilot);
+        if (engine::GameObject* board = context.NodeField(fields, "Board")) {
+            popup._board = &engine::ui::EnsureRectTransform(*board);
+            // A press held on the board is thrust.
+            if (auto* button = board->GetComponent<PressedButton>()) {
+                button->PointerDown.Add([&popup] { popup.SetTouchDown(true); });
+                button->PointerUp.Add([&popup] { popup.SetTouchDown(false); });
+            }
+        }
+    });
+}
+
+void BuildHowToPlayPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& popup = object.AddComponent<HowToPlayTutorialPopup>();
+    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
+    popup._closeButtonAudioEvent = SoundField(context, fields, "CloseSound");
+    context.Defer([&popup, &context, fields] {
+        popup._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+        popup._tutorial = ComponentAt<HowToPlayTutorial>(context, fields, "Tutorial");
+    });
+}
+
+void BuildHowToPlayTutorial(engine::GameObject& object, const json& fields, Context& context) {
+    auto& tutorial = object.AddComponent<HowToPlayTutorial>();
+    tutorial._autoScrolls = Context::Bool(fields, "AutoScrolls", true);
+    tutorial._generalButtonPressed = SoundField(context, fields, "ArrowSound");
+    tutorial._indexDots = context.NodeListField(fields, "Dots");
+    const std::vector<engine::GameObject*> pages = context.NodeListField(fields, "Pages");
+    for (engine::GameObject* page : pages)
+        if (page != nullptr) tutorial._contents.push_back(&engine::ui::EnsureRectTransform(*page));
+    context.Defer([&tutorial, &context, fields] {
+        tutorial._carousel = ComponentAt<ScrollCarousel>(context, fields, "Carousel");
+        tutorial._leftArrowButton = ComponentAt<engine::ui::Button>(context, fields, "Left");
+        tutorial._rightArrowButton = ComponentAt<engine::ui::Button>(context, fields, "Right");
+    });
+}
+
+// The pictures' transport, one for as long as a feed holds it.
+std::shared_ptr<data::HttpTransport> NewsTransport() {
+    static std::weak_ptr<data::HttpTransport> shared;
+    std::shared_ptr<data::HttpTransport> transport = shared.lock();
+    if (!transport) {
+        data::HttpTransportOptions options;
+        options.MaxReplyBytes = NewsPictureDownload::MaxPictureBytes;
+        transport = std::make_shared<data::HttpTransport>(options);
+        shared = transport;
+    }
+    return transport;
+}
+
+void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& feed = object.AddComponent<NewsFeedView>();
+    feed.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
+    feed._newsOpenAudioEvent = SoundField(context, fields, "OpenSound");
+    feed._newsCloseAudioEvent = SoundField(context, fields, "CloseSound");
+    feed.Data = Injected<data::IDataService>(context);
+    feed.PlayerCache = Injected<data::PlayerCache>(context);
+    feed.Api = Injected<data::ClientAPIService>(context);
+    feed.Localization = Injected<zarvo::ILocalization>(context);
+    feed.Log = Injected<zarvo::IZarvoLog>(context);
+    feed.ServerNow = ServerNow(context);
+    feed.Transport = NewsTransport();
+    feed.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
+    const std::vector<engine::GameObject*> entries = context.NodeListField(fields, "Entries");
+    context.Defer([&feed, &context, fields, entries] {
+        for (engine::GameObject* entry : entries)
+            if (entry != nullptr) feed._entries.push_back(entry->GetComponent<NewsEntryView>());
+        feed._discordButton = ComponentAt<engine::ui::Button>(context, fields, "Discord");
+        feed._twitterButton = ComponentAt<engine::ui::Button>(context, fields, "Twitter");
+        feed._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+    });
+}
+
+void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& context) {
+    auto& entry = object.AddComponent<NewsEntryView>();
+    context.Defer([&entry, &context, fields] {
+        entry._createdText = ComponentAt<engine::ui::Text>(context, fields, "Created");
+        entry._bodyText = ComponentAt<engine::ui::Text>(context, fields, "Body");
+        entry._image = ComponentAt<engine::ui::Image>(context, fields, "Image");
+        entry._imageCanvasGroup = ComponentAt<engine::ui::CanvasGroup>(context, fields, "Image");
+        entry._linkButton = ComponentAt<engine::ui::Button>(context, fields, "Link");
+    });
+}
+
+template <class T>
+T* ComponentIn(engine::GameObject& root, const char* path) {
+    engine::GameObject* node = FindUiNode(root, path);
+    return node != nullptr ? node->GetComponent<T>() : nullptr;
+}
+
+void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context& context) {
+    auto& screen = object.AddComponent<SurvivalMenu>();
+    ReadMenuScreen(screen, ScreenId::Survival, fields, context);
+    screen.Data = Injected<data::IDataService>(context);
+    screen.PlayerCache = Injected<data::PlayerCache>(context);
+    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.Log = Injected<zarvo::IZarvoLog>(context);
+    if (const auto party = Injected<online::PartyService>(context))
+        screen.Squad = [weak = std::weak_ptr<online::PartyService>(party)] {
+            SurvivalSquad squad;
+            const auto held = weak.lock();
+            if (!held) return squad;
+            squad.InParty = held->IsLocalPlayerInParty();
+            squad.CanControlPlayMode = held->CanControlPlayMode();
+            bool first = true;
+            for (const auto& user : held->Users()) {
+                if (first || user.HighestStageUnlocked < squad.LowestStageUnlocked)
+                    squad.LowestStageUnlocked = user.HighestStageUnlocked;
+                first = false;
+            }
+            return squad;
+        };
+    const auto api = Injected<data::ClientAPIService>(context);
+    const auto message = Injected<BlockingMessage>(context);
+    if (api)
+        screen.CollectStageReward =
+            [api = std::weak_ptr<data::ClientAPIService>(api),
+             message = std::weak_ptr<BlockingMessage>(message)](std::function<void(bool)> done) {
+                const auto held = api.lock();
+                if (!held) return done(false);
+                held->CollectStageReward([done, message](const data::CollectStageRewardResponse& response) {
+                    if (!response.Success())
+                        if (const auto toast = message.lock()) toast->DisplayServerError(response);
+                    done(response.Success());
+                });
+            };
+    const std::vector<engine::GameObject*> entries = context.NodeListField(fields, "Entries");
+    context.Defer([&screen, entries] {
+        for (engine::GameObject* node : entries) {
+            if (node == nullptr) continue;
+            SurvivalMenu::StageEntry entry;
+            entry.Name = ComponentIn<engine::ui::Text>(*node, "Name");
+            entry.UpgradeCap = ComponentIn<engine::ui::Text>(*node, "Cap");
+            entry.Waves = ComponentIn<engine::ui::Text>(*node, "Waves");
+            entry.LockedText = ComponentIn<engine::ui::Text>(*node, "LockedText");
+            entry.LockIcon = FindUiNode(*node, "Lock");
+            entry.Button = node->GetComponent<engine::ui::Button>();
+            entry.Progress = ComponentIn<engine::ui::Slider>(*node, "Progress");
+            for (const char* path : {"Rewards/Reward0", "Rewards/Reward1"}) {
+                engine::GameObject* reward = FindUiNode(*node, path);
+                if (reward == nullptr) continue;
+                entry.Rewards.push_back({reward->GetComponent<engine::ui::Button>(),
+                                         ComponentIn<engine::ui::Text>(*reward, "Waves"),
+                                         ComponentIn<engine::ui::Text>(*reward, "Amount"),
+                                         FindUiNode(*reward, "Locked"), FindUiNode(*reward, "Ready"),
+                                         FindUiNode(*reward, "Done")});
+            }
+            screen._stageEntries.push_back(std::move(entry));
+        }
+    });
+}
+
+}  // namespace
+
+void RegisterLobbyComponents(UiComponentRegistry& registry) {
+    registry.Register("MatchmakingSearchScreen", &BuildSearchScreen);
+    registry.Register("MapVotingScreen", &BuildMapVotingScreen);
+    registry.Register("MapVoteView", &BuildMapVoteView);
+    registry.Register("MapVoteButton", &BuildMapVoteButton);
+    registry.Register("VersusScreen", &BuildVersusScreen);
+    registry.Register("CustomGamesScreen", &BuildCustomGamesScreen);
+    registry.Register("JetRunnerPopup", &BuildJetRunnerPopup);
+    registry.Register("HowToPlayPopup", &BuildHowToPlayPopup);
+    registry.Register("HowToPlayTutorial", &BuildHowToPlayTutorial);
+    registry.Register("NewsFeedPopup", &BuildNewsFeedPopup);
+    registry.Register("NewsEntry", &BuildNewsEntry);
+    registry.Register("SurvivalScreen", &BuildSurvivalScreen);
+}
+
+}  // namespace skyrend::ui
