@@ -871,6 +871,9 @@ TEST_F(PilotWeaponTest, TheRecordsTrailIsACopyInTheSceneThatTheSlotDrivesFromThe
     armed.Pose->LateTick();
     ASSERT_TRUE(tracer->_spriteRenderer->IsEnabled());
     EXPECT_TRUE(placedAtTheTip(tracer->GetTransform()));
+    const engine::Vector3 along = tracer->GetTransform().GetRotation() * engine::Vector3::Up();
+    EXPECT_NEAR(along.x, 0.866f, 1e-3f) << "along the aim: 30 degrees above the right";
+    EXPECT_NEAR(along.y, 0.5f, 1e-3f);
     EXPECT_NEAR(tracer->GetTransform().GetLocalScale().y, 40.0f * 0.1f * BulletTracerTrail::LengthPerUnit,
                 1e-4f)
         << "as far as the shot has flown";
