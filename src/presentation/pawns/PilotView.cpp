@@ -134,7 +134,7 @@ PilotWeapon::~PilotWeapon() {
     StopSound(_chargeId);
     DropLightning();
     // The model may have gone before the slot: only the copy is put away.
-    if (engine::GameObject* trail = _trailObject.Get()) engine::Object::Destroy(*trail);
+    PutAway(_trailObject, _trailReference);
 }
 
 PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
@@ -153,6 +153,9 @@ PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
         services.LoadEffect = [records](const app::AssetReference& reference, Services::EffectLoaded loaded) {
             records->LoadWeaponInGameEffect(
                 reference, [loaded = std::move(loaded)](engine::GameObject& copy, bool) { loaded(copy); });
+        };
+        services.ReleaseEffect = [records](const app::AssetReference& reference) {
+            records->ReleaseWeaponInGameEffect(reference);
         };
     }
     return services;
@@ -222,15 +225,18 @@ void PilotWeapon::HangInHand() {
 }
 
 void PilotWeapon::LoadCopy(const app::AssetReference& reference, int PilotWeapon::*requests,
-                           void (PilotWeapon::*arrived)(engine::GameObject&)) {
+                           void (PilotWeapon::*arrived)(engine::GameObject&),
+                           app::AssetReference PilotWeapon::*held) {
     const int request = ++(this->*requests);
-    _services.LoadEffect(reference, [this, life = std::weak_ptr<int>(_life), request, requests,
-                                     arrived](engine::GameObject& copy) {
+    _services.LoadEffect(reference, [this, life = std::weak_ptr<int>(_life), request, requests, arrived, held,
+                                     reference, release = _services.ReleaseEffect](engine::GameObject& copy) {
         if (life.expired() || request != this->*requests) {
             engine::Object::Destroy(copy);
+            if (release) release(reference);
             return;
         }
         (this->*arrived)(copy);
+        this->*held = reference;
     });
 }
 
@@ -242,8 +248,8 @@ void PilotWeapon::LoadLightning() {
         _loaded.Invoke();
         return;
     }
-    LoadCopy(_visualData->MuzzleLightning(), &PilotWeapon::_lightningRequest,
-             &PilotWeapon::OnLightningLoaded);
+    LoadCopy(_visualData->MuzzleLightning(), &PilotWeapon::_lightningRequest, &PilotWeapon::OnLightningLoaded,
+             &PilotWeapon::_lightningReference);
 }
 
 void PilotWeapon::OnLightningLoaded(engine::GameObject& copy) {
@@ -257,9 +263,15 @@ void PilotWeapon::OnLightningLoaded(engine::GameObject& copy) {
     _loaded.Invoke();
 }
 
+void PilotWeapon::PutAway(engine::ObjectRef<engine::GameObject>& copy, app::AssetReference& reference) {
+    if (engine::GameObject* object = copy.Get()) engine::Object::Destroy(*object);
+    copy = nullptr;
+    if (reference.IsValid(true) && _services.ReleaseEffect) _services.ReleaseEffect(reference);
+    reference = {};
+}
+
 void PilotWeapon::DropLightning() {
-    if (engine::GameObject* object = _lightningObject.Get()) engine::Object::Destroy(*object);
-    _lightningObject = nullptr;
+    PutAway(_lightningObject, _lightningReference);
     _lightningBolt = nullptr;
 }
 
@@ -269,7 +281,8 @@ void PilotWeapon::LoadTrail() {
         DropTrail();
         return;
     }
-    LoadCopy(_visualData->ProjectileTrail(), &PilotWeapon::_trailRequest, &PilotWeapon::OnTrailLoaded);
+    LoadCopy(_visualData->ProjectileTrail(), &PilotWeapon::_trailRequest, &PilotWeapon::OnTrailLoaded,
+             &PilotWeapon::_trailReference);
 }
 
 void PilotWeapon::OnTrailLoaded(engine::GameObject& copy) {
@@ -296,8 +309,7 @@ void PilotWeapon::OnTrailLoaded(engine::GameObject& copy) {
 void PilotWeapon::DropTrail() {
     if (_model.Visual != nullptr && _model.Visual->_projectileTrail == _trail)
         _model.Visual->_projectileTrail = nullptr;
-    if (engine::GameObject* object = _trailObject.Get()) engine::Object::Destroy(*object);
-    _trailObject = nullptr;
+    PutAway(_trailObject, _trailReference);
     _trail = nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/audio/ISoundPlayer.h"
+#include "app/content/AssetReference.h"
 #include "effects/GibSettings.h"
 #include "engine/ObjectRef.h"
 #include "engine/Prefab.h"
@@ -108,6 +109,8 @@ public:
         std::shared_ptr<IPawnMatch> Match;
         std::shared_ptr<const zarvo::CustomColors> Colours;
         std::function<void(const app::AssetReference&, EffectLoaded)> LoadEffect;
+        // Gives back what a load of `LoadEffect` took, once its copy is destroyed.
+        std::function<void(const app::AssetReference&)> ReleaseEffect;
     };
     // From the view's context: the visual effect service, the match, the palette and the visual data.
     static Services ServicesFrom(zarvo::IContainer& container);
@@ -193,7 +196,9 @@ private:
     // Asks for a copy of `reference` as the latest of `requests`; one answering a later request, or a slot
     // gone, is destroyed, the latest goes to `arrived`.
     void LoadCopy(const app::AssetReference& reference, int PilotWeapon::*requests,
-                  void (PilotWeapon::*arrived)(engine::GameObject&));
+                  void (PilotWeapon::*arrived)(engine::GameObject&), app::AssetReference PilotWeapon::*held);
+    // Destroys a copy held and gives back what its load took.
+    void PutAway(engine::ObjectRef<engine::GameObject>& copy, app::AssetReference& reference);
     // Asks for the record's muzzle lightning, or drops the bolt held; raises WeaponLoaded when done.
     void LoadLightning();
     void OnLightningLoaded(engine::GameObject& copy);
@@ -234,10 +239,12 @@ private:
     Services _services;
     // The copy of the muzzle lightning and its bolt; only the latest load's copy is kept.
     engine::ObjectRef<engine::GameObject> _lightningObject;
+    app::AssetReference _lightningReference;
     LightningBolt* _lightningBolt = nullptr;
     int _lightningRequest = 0;
     // The copy of the trail, its component and what the beam scans the match with.
     engine::ObjectRef<engine::GameObject> _trailObject;
+    app::AssetReference _trailReference;
     BaseProjectileTrail* _trail = nullptr;
     std::shared_ptr<ITrailRaycaster> _trailRaycaster;
     int _trailRequest = 0;

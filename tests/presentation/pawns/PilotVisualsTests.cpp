@@ -825,7 +825,8 @@ TEST_F(PilotWeaponTest, TheWeaponViewSwitchesItsModelsTrailAndTellsItsSide) {
 // The trail a weapon's record names is a copy of its published recipe in the scene, which the slot places
 // at its barrel tip along the barrel every frame: a tracer lit by a shot stretches as far as the shot has
 // flown (at most 1.5 of its drawing) and fades out once firing ends; the beam runs from the barrel tip;
-// the flame streams from it. A hidden weapon hides its trail, and a weapon without one drops the copy.
+// the flame streams from it. A hidden weapon hides its trail, and a weapon without one drops the copy; each
+// copy put away gives back what its load took.
 TEST_F(PilotWeaponTest, TheRecordsTrailIsACopyInTheSceneThatTheSlotDrivesFromTheBarrelTip) {
     ASSERT_TRUE(booted);
     RegisterWeaponEffectTemplates();
@@ -837,6 +838,8 @@ TEST_F(PilotWeaponTest, TheRecordsTrailIsACopyInTheSceneThatTheSlotDrivesFromThe
         if (const engine::Prefab* recipe = engine::Resources::LoadPrefab(reference.AssetName()))
             loaded(engine::Object::Instantiate(*recipe));
     };
+    int released = 0;
+    services.ReleaseEffect = [&released](const app::AssetReference&) { ++released; };
     armed.Weapon->SetServices(services);
     const json index = json::parse(
         PublishedBytes(std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Data" / "WeaponSprites.json"));
@@ -890,6 +893,7 @@ TEST_F(PilotWeaponTest, TheRecordsTrailIsACopyInTheSceneThatTheSlotDrivesFromThe
     ASSERT_NE(beam, nullptr);
     Frame();
     EXPECT_FALSE(engine::IsAlive(&tracerCopy)) << "a new weapon's trail replaces the old one's";
+    EXPECT_EQ(released, 1) << "and what its load took is given back";
     armed.Weapon->FireMuzzleFlash(60.0f, true, true);
     armed.Weapon->UpdateFiringTrailEffect(true);
     armed.Pose->LateTick();
@@ -916,6 +920,7 @@ TEST_F(PilotWeaponTest, TheRecordsTrailIsACopyInTheSceneThatTheSlotDrivesFromThe
     EXPECT_EQ(armed.Visual->_projectileTrail, nullptr);
     Frame();
     EXPECT_FALSE(engine::IsAlive(&flameCopy)) << "the copy went with its weapon";
+    EXPECT_EQ(released, 3) << "every load given back";
 }
 
 TEST_F(PilotWeaponTest, TheBreachSitsOnTheLineFromTheGripToTheBarrelTip) {

@@ -213,8 +213,10 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
     const auto rows = project.Get<data::IDataService>();
     ASSERT_TRUE(visuals && rows);
     const auto arm = [&](std::int32_t weaponID) {
+        // On the local player's side, so the beam's scan passes the pilot's own body.
+        const game::PlayerEntity* local = ClientService()->GameInstance()->LocalPlayer();
         if (slot->ConfigureWeapon(rows->GetWeapon(weaponID), visuals->GetWeaponVisualData(weaponID),
-                                  game::GameTeam::Team1))
+                                  local != nullptr ? local->Team : game::GameTeam::None))
             slot->LoadWeapon();
         return app::StepUntil(
             window, [&] { return slot->Trail() != nullptr; }, 5.0);
@@ -246,8 +248,8 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
               PathBrightness(untraced, *camera, streakPath) + 0.02f)
         << "along the tracer";
 
-    // The beam rifle's shot: its beam, without the bolt that pulses over the same shot, held still straight
-    // up from the barrel into the open (the slot's own placing paused: the pilot aims where its input says).
+    // The beam rifle's shot: its beam, without the bolt that pulses over the same shot, held still upwards
+    // from the barrel into the open (the slot's own placing paused: the pilot aims where its input says).
     ASSERT_TRUE(arm(49)) << "the beam rifle's beam arrives";
     auto* beam = dynamic_cast<LightningTrail*>(slot->Trail());
     ASSERT_NE(beam, nullptr);
@@ -261,7 +263,18 @@ TEST_F(MatchTrailsScreenshotTest, AShotsTracerAndABeamAreDrawnFromTheLocalPilots
     beam->GetGameObject().SetActive(true);
     const Vector3 barrel = slot->Parts().BarrelTip->GetPosition();
     beam->SetStartPosition({barrel.x, barrel.y});
-    beam->SetTrailRotation({0.0f, 0.0f, 0.0f});
+    // Up, or a little to either side, whichever way runs furthest before the arena stops it.
+    float best = 0.0f;
+    int longest = -1;
+    for (const float turn : {0.0f, 30.0f, -30.0f}) {
+        beam->SetTrailRotation({0.0f, 0.0f, turn});
+        beam->UpdateTrail();
+        if (beam->_lineRenderer->GetPositionCount() > longest) {
+            longest = beam->_lineRenderer->GetPositionCount();
+            best = turn;
+        }
+    }
+    beam->SetTrailRotation({0.0f, 0.0f, best});
     beam->UpdateTrail();
     const std::vector<std::uint8_t> beamed = Capture(window);
     Save(beamed, "rendering_match_beam.png");
