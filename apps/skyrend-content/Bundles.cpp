@@ -183,9 +183,10 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
                     {view, "Prefab", json{{"Atlas", "Projectiles"}, {"Sprite", sprite}}.dump()});
     }
     // The visual data service reads every record of the "data" bundle by its class name.
-    // The particle emitters of the effect records, the jet trails' in-game assets and the pickups' previews:
-    // one "Prefab" per asset, which the client registers a recipe under.
-    std::set<std::pair<std::string, std::string>> emitters, jetTrails, previews;
+    // The particle emitters of the effect records, the jet trails' in-game assets, the pickups' previews and
+    // the weapons' trails and muzzle lightnings: one "Prefab" per asset, which the client registers a recipe
+    // under.
+    std::set<std::pair<std::string, std::string>> emitters, jetTrails, previews, weaponEffects;
     const auto named = [](std::set<std::pair<std::string, std::string>>& into, const json& asset) {
         into.emplace(asset.at("_assetBundle").get<std::string>(), asset.at("_assetName").get<std::string>());
     };
@@ -199,6 +200,12 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
             // A record without a preview publishes none (the client logs the failed load).
             const json pickup = json::parse(record.Bytes);
             if (pickup.contains("_pickupPreviewObject")) named(previews, pickup.at("_pickupPreviewObject"));
+        } else if (record.Type == WeaponRecordType) {
+            // The trails and muzzle lightnings the weapons draw.
+            const json weapon = json::parse(record.Bytes);
+            for (const char* effect : {"_projectileTrail", "_muzzleLightning"})
+                if (weapon.contains(effect) && weapon.at(effect).is_object())
+                    named(weaponEffects, weapon.at(effect));
         }
         bundles.Add("data", std::move(record));
     }
@@ -208,6 +215,8 @@ BundleSet CollectAssets(const fs::path& contentRoot, const fs::path& outRoot) {
         bundles.Add(bundle, {name, "Prefab", json{{"JetTrail", name}}.dump()});
     for (const auto& [bundle, name] : previews)
         bundles.Add(bundle, {name, "Prefab", json{{"ScheduledPickup", name}}.dump()});
+    for (const auto& [bundle, name] : weaponEffects)
+        bundles.Add(bundle, {name, "Prefab", json{{"WeaponEffect", name}}.dump()});
     // The animator controllers, each in the bundle of the views it animates.
     for (PublishedController& controller : BuildAnimatorControllers(contentRoot))
         bundles.Add(controller.Bundle, std::move(controller.Asset));

@@ -18,6 +18,7 @@ namespace skyrend::content {
 inline constexpr const char* VisualEffectRecordType = "VisualEffectData";
 inline constexpr const char* JetTrailRecordType = "JetTrailVisualData";
 inline constexpr const char* PickupRecordType = "PickupVisualData";
+inline constexpr const char* WeaponRecordType = "WeaponVisualData";
 
 // The records of every visual data kind, then the effect records ("VisualEffectData_<name>").
 // Reads the generated Audio/AudioEvents.json of `outRoot` for the events the records hold inline.

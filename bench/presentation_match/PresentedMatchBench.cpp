@@ -8,7 +8,8 @@
 // Counters: the main thread's CPU per frame and its heap allocations per frame once the match is warm (the
 // server's threads are not counted), and the share of frames that allocate at all: the warm frame allocates
 // nothing, the rest come from loads the match makes when it first meets something (a projectile kind no
-// pilot had equipped, a pool's new high-water mark).
+// loadout holds, a pool's new high-water mark). The pools of the loadouts and the special weapons are made
+// when the match starts, as the game makes them when its gameplay scene comes up.
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,8 @@ void RunMatch(benchmark::State& state, presentation::test::PresentedMatch& prese
         state.SkipWithError("the match did not start");
         return;
     }
+    // As the game's gameplay scene comes up: the loadouts' and special weapons' pools are made now.
+    presented.EnterGameplayScene();
     match.Netcode->SetSpawnFacades(true);
     if (rendering) {
         engine::GameObject* camera = engine::GameObject::Find("Main Camera");

@@ -101,6 +101,8 @@ public:
     void Simulate(float deltaTime);
 
     Bounds GetBounds() const override;
+    // The alpha over lifetime at `lifeFraction` of a particle's life (1 without keys).
+    float AlphaAt(float lifeFraction) const;
 
 protected:
     bool Describe(DrawItem& item) const override;
@@ -120,7 +122,6 @@ private:
     void Spawn(Vector3 origin, int count);
     float Random(float lo, float hi);
     Color PickStartColor();
-    float AlphaAt(float lifeFraction) const;
 
     std::vector<Particle> _particles;
     std::vector<SubEmitter> _subEmitters;

@@ -22,6 +22,7 @@
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/pawns/PawnTemplates.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/robots/RobotTemplates.h"
 #include "presentation/world/ActorInstallers.h"
 #include "presentation/world/ArenaScenes.h"
@@ -76,6 +77,7 @@ void RegisterMatchContent() {
     presentation::RegisterArenaScenes();
     presentation::RegisterRobotTemplates();
     presentation::RegisterPawnTemplates();
+    presentation::RegisterWeaponEffectTemplates();
 }
 
 void ExtendGameplayScene(engine::Scene& scene, engine::GameObject& contextObject) {

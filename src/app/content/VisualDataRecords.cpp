@@ -164,6 +164,7 @@ void WeaponVisualData::Describe(zarvo::TypeBuilder<WeaponVisualData>& t) {
     t.Field("_shellCasings", &R::_shellCasings);
     t.Field("_killEffect", &R::_killEffect);
     t.Field("_perkVisualData", &R::_perkVisualData);
+    t.Field("_projectileTrail", &R::_projectileTrail);
 }
 
 void ReadLegacyKeys(StoreVisualData& record, const nlohmann::json& j) {

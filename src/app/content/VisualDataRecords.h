@@ -363,6 +363,8 @@ public:
     const std::shared_ptr<VisualEffectData>& ShellCasings() const { return _shellCasings; }
     const std::shared_ptr<VisualEffectData>& KillEffect() const { return _killEffect; }
     const std::shared_ptr<PerkVisualData>& GetPerkVisualData() const { return _perkVisualData; }
+    // The template of the trail the weapon draws from its muzzle while it fires (none: no trail).
+    const AssetReference& ProjectileTrail() const { return _projectileTrail; }
 
     static void Describe(zarvo::TypeBuilder<WeaponVisualData>& t);
     friend void from_json(const nlohmann::json& j, WeaponVisualData& r) { ReadNestedRecord(j, r); }
@@ -388,6 +390,7 @@ private:
     std::shared_ptr<VisualEffectData> _shellCasings;
     std::shared_ptr<VisualEffectData> _killEffect;
     std::shared_ptr<PerkVisualData> _perkVisualData;
+    AssetReference _projectileTrail;
 };
 
 // Reads one record; throws RecordReadError naming the record kind and the field that does not fit.

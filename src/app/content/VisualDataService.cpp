@@ -428,6 +428,10 @@ bool VisualDataService::LoadWeaponInGame(const WeaponVisualData& weaponVisualDat
     return true;
 }
 
+void VisualDataService::ReleaseWeaponInGameEffect(const AssetReference& assetReference) {
+    if (_resourceService) _resourceService->UnloadAssetBundle(assetReference, false);
+}
+
 void VisualDataService::ReleaseWeaponInGame(const WeaponVisualData& weaponVisualData,
                                             engine::GameObject* visualWeapon) {
     if (visualWeapon == nullptr) {

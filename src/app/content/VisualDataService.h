@@ -134,10 +134,12 @@ public:
     // asked for) when the weapon has no static row, its type no record or the record no in-game template;
     // a template that does not arrive is logged and answers nothing.
     bool LoadWeaponInGame(const WeaponVisualData& weaponVisualData, TemplateLoadedHandler assetLoaded);
-    // A copy of an in-game weapon effect's template (a muzzle lightning), the caller's to destroy.
+    // A copy of an in-game weapon effect's template (a muzzle lightning, a trail), the caller's to destroy;
+    // each load is paired with a release once its copy is gone.
     void LoadWeaponInGameEffect(const AssetReference& assetReference, TemplateLoadedHandler effectLoaded) {
         InternalLoadPrefab(assetReference, std::move(effectLoaded));
     }
+    void ReleaseWeaponInGameEffect(const AssetReference& assetReference);
     // The preview template of a pickup type; no record, or a template that does not arrive, is logged and
     // answers nothing. The bundle stays taken for the run: the previews are pooled from the template.
     void LoadPickup(int spawnItemType, PrefabLoadedHandler pickupLoaded);

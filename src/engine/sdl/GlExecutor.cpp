@@ -163,7 +163,9 @@ void GlExecutor::BuildPrograms() {
 }
 
 const GlExecutor::Program& GlExecutor::ProgramFor(const Shader* shader) {
-    auto it = _programs.find(shader != nullptr ? shader->Name() : "Sprites/Default");
+    // Looked up by the shader's own name: a conditional with the literal would copy it into a temporary
+    // string on every draw.
+    auto it = shader != nullptr ? _programs.find(shader->Name()) : _programs.end();
     if (it == _programs.end()) {
         it = _programs.find("Sprites/Default");
     }

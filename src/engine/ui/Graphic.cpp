@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Material.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/detail/RenderSystem.h"
@@ -287,6 +288,23 @@ void UILine::PopulateMesh(UiMesh& mesh) const {
         mesh.AddVertex(a + n, {0.0f, 1.0f}, color);
         mesh.AddTriangle(base, base + 1, base + 2);
         mesh.AddTriangle(base, base + 2, base + 3);
+    }
+}
+
+void UIParticles::PopulateMesh(UiMesh& mesh) const {
+    const ParticleSystem* system =
+        particleSystem != nullptr ? particleSystem : GetGameObject().GetComponent<ParticleSystem>();
+    if (system == nullptr) return;
+    if (_live.size() < static_cast<std::size_t>(std::max(system->maxParticles, 0)))
+        _live.resize(static_cast<std::size_t>(system->maxParticles));
+    const int count = system->GetParticles(_live);
+    for (int i = 0; i < count; ++i) {
+        const Particle& p = _live[static_cast<std::size_t>(i)];
+        Color c = p.startColor * color;
+        c.a *= system->AlphaAt(p.startLifetime > 0.0f ? 1.0f - p.remainingLifetime / p.startLifetime : 1.0f);
+        const float h = p.startSize * 0.5f;
+        mesh.AddQuad({p.position.x - h, p.position.y - h, p.startSize, p.startSize}, {0.0f, 0.0f, 1.0f, 1.0f},
+                     c);
     }
 }
 

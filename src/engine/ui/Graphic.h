@@ -12,6 +12,7 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/MonoBehaviour.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RenderFrame.h"
 
 namespace engine {
@@ -152,6 +153,24 @@ public:
     float thickness = 2.0f;
     void PopulateMesh(UiMesh& mesh) const override;
     bool HitTest(Vector2) const override { return false; }
+};
+
+// The live particles of a particle system drawn by the UI: each a square of its size in its colour (faded
+// by the system's alpha over lifetime) at its position in the system's own space, which is the rect's local
+// space for a system that simulates locally on the graphic's object. The engine advances the system; the
+// graphic only draws it, through a buffer it keeps.
+class UIParticles final : public Graphic {
+public:
+    // The system drawn; the graphic's own object's when unset.
+    ParticleSystem* particleSystem = nullptr;
+    // What every square samples (none: white).
+    std::shared_ptr<Texture> texture;
+    void PopulateMesh(UiMesh& mesh) const override;
+    const Texture* MainTexture() const override { return texture.get(); }
+    bool HitTest(Vector2) const override { return false; }
+
+private:
+    mutable std::vector<Particle> _live;
 };
 
 // Clips its subtree to its own graphic through the stencil (nested masks count up); with

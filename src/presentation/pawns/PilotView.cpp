@@ -25,6 +25,8 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/signals/FireIfBound.h"
 #include "foundation/util/CustomColors.h"
+#include "foundation/util/MathUtility.h"
+#include "game/core/HitQueries.h"
 #include "game/entities/IOwnableEntity.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/pawns/AnimatedLights.h"
@@ -34,6 +36,7 @@
 #include "presentation/pawns/Ragdoll.h"
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileAssets.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/world/PawnViewInstaller.h"
 #include "presentation/world/WorldSprites.h"
 #include "rendering/Lights.h"
@@ -76,7 +79,42 @@ AnimatedPointLight& AddMuzzleLight(engine::Transform& tip) {
                                   .End = {1.0f, 0.55f, 0.2f, 1.0f}});
 }
 
+// The furthest a beam's ray scans the match: past the beam's own reach a hit changes nothing.
+constexpr float BeamScanReach = 64.0f;
+
 }  // namespace
+
+// The beam's rays are the match's own shot scan from the barrel: the arena, and what the holder may hit.
+class MatchTrailRaycaster final : public ITrailRaycaster {
+public:
+    explicit MatchTrailRaycaster(const PilotWeapon& weapon) : _weapon(weapon) {}
+
+    int Raycast(engine::Vector2 origin, engine::Vector2 direction, float distance, int /*layerMask*/,
+                std::span<TrailRayHit> hits) override {
+        game::SkyrendGameCore* core =
+            _weapon._services.Match ? _weapon._services.Match->GameInstance() : nullptr;
+        if (core == nullptr || hits.empty()) return 0;
+        // The view's angle (y-up, clockwise from up), then the simulation's.
+        const float angle = zarvo::MathUtility::ConvertVireoToYUpAngle(std::atan2(direction.x, direction.y) *
+                                                                       DegreesPerRadian);
+        const float radius = _weapon._weapon ? _weapon._weapon->ProjectileSize : 0.0f;
+        const auto filter = [this](game::ICollider& collider, game::GameTeam team) {
+            return _weapon.PlayerHitScanFilter(collider, team);
+        };
+        game::Vector2D end;
+        game::RayHit2D hit;
+        if (!game::HitQueries(*core).ProjectileScanForPlayersAndEnvironment(
+                {origin.x, origin.y}, angle, std::min(distance, BeamScanReach), radius, end, hit,
+                _weapon._team, filter))
+            return 0;
+        const engine::Vector2 point{hit.Point.X, hit.Point.Y};
+        hits[0] = {point, (point - origin).Magnitude()};
+        return 1;
+    }
+
+private:
+    const PilotWeapon& _weapon;
+};
 
 // ---- a weapon slot ----
 
@@ -95,6 +133,8 @@ PilotWeapon::~PilotWeapon() {
     StopSound(_loopingEffectId);
     StopSound(_chargeId);
     DropLightning();
+    // The model may have gone before the slot: only the copy is put away.
+    PutAway(_trailObject, _trailReference);
 }
 
 PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
@@ -113,6 +153,9 @@ PilotWeapon::Services PilotWeapon::ServicesFrom(zarvo::IContainer& container) {
         services.LoadEffect = [records](const app::AssetReference& reference, Services::EffectLoaded loaded) {
             records->LoadWeaponInGameEffect(
                 reference, [loaded = std::move(loaded)](engine::GameObject& copy, bool) { loaded(copy); });
+        };
+        services.ReleaseEffect = [records](const app::AssetReference& reference) {
+            records->ReleaseWeaponInGameEffect(reference);
         };
     }
     return services;
@@ -163,6 +206,7 @@ void PilotWeapon::LoadWeapon() {
              {&_visualData->MuzzleFlash(), &_visualData->ShellCasings(), &_visualData->KillEffect()})
             if (*effect) _services.Preload(*effect);
     }
+    LoadTrail();
     UpdateFiringTrailEffect(false);
     LoadLightning();
     OnColorLoaded(WeaponSkinTint(_visualData ? _visualData->ID() : 0));
@@ -180,22 +224,32 @@ void PilotWeapon::HangInHand() {
     if (weapon.GetParent() != hand) weapon.SetParent(hand, false);
 }
 
+void PilotWeapon::LoadCopy(const app::AssetReference& reference, int PilotWeapon::*requests,
+                           void (PilotWeapon::*arrived)(engine::GameObject&),
+                           app::AssetReference PilotWeapon::*held) {
+    const int request = ++(this->*requests);
+    _services.LoadEffect(reference, [this, life = std::weak_ptr<int>(_life), request, requests, arrived, held,
+                                     reference, release = _services.ReleaseEffect](engine::GameObject& copy) {
+        if (life.expired() || request != this->*requests) {
+            engine::Object::Destroy(copy);
+            if (release) release(reference);
+            return;
+        }
+        (this->*arrived)(copy);
+        this->*held = reference;
+    });
+}
+
 void PilotWeapon::LoadLightning() {
-    const int request = ++_lightningRequest;
     if (!_visualData || !_visualData->MuzzleLightning().IsValid(true) || !_services.LoadEffect) {
+        ++_lightningRequest;
         // A weapon without a bolt draws none, also when the weapon before it had one.
         DropLightning();
         _loaded.Invoke();
         return;
     }
-    _services.LoadEffect(_visualData->MuzzleLightning(),
-                         [this, life = std::weak_ptr<int>(_life), request](engine::GameObject& copy) {
-                             if (life.expired() || request != _lightningRequest) {
-                                 engine::Object::Destroy(copy);
-                                 return;
-                             }
-                             OnLightningLoaded(copy);
-                         });
+    LoadCopy(_visualData->MuzzleLightning(), &PilotWeapon::_lightningRequest, &PilotWeapon::OnLightningLoaded,
+             &PilotWeapon::_lightningReference);
 }
 
 void PilotWeapon::OnLightningLoaded(engine::GameObject& copy) {
@@ -209,10 +263,70 @@ void PilotWeapon::OnLightningLoaded(engine::GameObject& copy) {
     _loaded.Invoke();
 }
 
+void PilotWeapon::PutAway(engine::ObjectRef<engine::GameObject>& copy, app::AssetReference& reference) {
+    if (engine::GameObject* object = copy.Get()) engine::Object::Destroy(*object);
+    copy = nullptr;
+    if (reference.IsValid(true) && _services.ReleaseEffect) _services.ReleaseEffect(reference);
+    reference = {};
+}
+
 void PilotWeapon::DropLightning() {
-    if (engine::GameObject* object = _lightningObject.Get()) engine::Object::Destroy(*object);
-    _lightningObject = nullptr;
+    PutAway(_lightningObject, _lightningReference);
     _lightningBolt = nullptr;
+}
+
+void PilotWeapon::LoadTrail() {
+    if (!_visualData || !_visualData->ProjectileTrail().IsValid(true) || !_services.LoadEffect) {
+        ++_trailRequest;
+        DropTrail();
+        return;
+    }
+    LoadCopy(_visualData->ProjectileTrail(), &PilotWeapon::_trailRequest, &PilotWeapon::OnTrailLoaded,
+             &PilotWeapon::_trailReference);
+}
+
+void PilotWeapon::OnTrailLoaded(engine::GameObject& copy) {
+    DropTrail();
+    _trailObject = &copy;
+    _trail = copy.GetComponent<BaseProjectileTrail>();
+    if (_trail == nullptr) {
+        if (zarvo::IZarvoLog* logger = zarvo::GlobalLogger::Get())
+            logger->LogError("No {0} found on Instance: {1}", "BaseProjectileTrail", copy.GetName());
+        return;
+    }
+    // In the scene, not the hand: the slot places it every frame, unmirrored.
+    _trail->AttachTrailToProjectile(nullptr);
+    if (auto* beam = dynamic_cast<LightningTrail*>(_trail)) {
+        if (!_trailRaycaster) _trailRaycaster = std::make_shared<MatchTrailRaycaster>(*this);
+        beam->Raycaster = _trailRaycaster;
+    }
+    copy.SetActive(_show);
+    if (_model.Visual != nullptr) _model.Visual->_projectileTrail = _trail;
+    UpdateFiringTrailEffect(false);
+    SetTrailFriendly(_trailFriendly);
+}
+
+void PilotWeapon::DropTrail() {
+    if (_model.Visual != nullptr && _model.Visual->_projectileTrail == _trail)
+        _model.Visual->_projectileTrail = nullptr;
+    PutAway(_trailObject, _trailReference);
+    _trail = nullptr;
+}
+
+void PilotWeapon::DriveTrail(double now) {
+    engine::Transform* tip = _model.BarrelTip;
+    if (_trail == nullptr || tip == nullptr || !_show || _trailObject.Get() == nullptr) return;
+    const engine::Vector3 at = tip->GetPosition();
+    // The barrel's way in the world, mirrored with the pilot.
+    const engine::Vector3 ahead = tip->TransformPoint({1.0f, 0.0f, 0.0f}) - at;
+    const float degrees = std::atan2(ahead.y, ahead.x) * DegreesPerRadian;
+    _trail->SetStartPosition({at.x, at.y});
+    _trail->SetTrailPosition(at);
+    // The trails run along their up axis (the beam turns its own a quarter back).
+    _trail->SetTrailRotation({0.0f, 0.0f, degrees - 90.0f});
+    if (_trail->UpdatingTrail() && _weapon)
+        _trail->Travel(_weapon->Force * static_cast<float>(std::max(0.0, now - _lastShotTime)), nullptr, {});
+    _trail->UpdateTrail();
 }
 
 void PilotWeapon::OnColorLoaded(const engine::Color& colour) {
@@ -257,6 +371,7 @@ void PilotWeapon::UpdateFiringTrailEffect(bool on) {
 }
 
 void PilotWeapon::SetTrailFriendly(bool friendly) {
+    _trailFriendly = friendly;
     if (_model.Visual != nullptr) _model.Visual->SetTrailFriendly(friendly);
 }
 
@@ -284,6 +399,7 @@ void PilotWeapon::ShowWeapon(bool visible) {
     _show = visible;
     if (_model.Visual != nullptr) _model.Visual->Show(visible);
     if (_model.Drawing != nullptr) _model.Drawing->SetEnabled(visible);
+    if (engine::GameObject* trail = _trailObject.Get()) trail->SetActive(visible);
     if (!visible) HideFlash();
 }
 
@@ -360,6 +476,7 @@ void PilotWeapon::Tick() {
     if (_loopingEffectId != app::ISoundPlayer::NoSound && _weapon &&
         now - _lastShotTime >= 2.0 * static_cast<double>(_weapon->ShootInterval))
         StopSound(_loopingEffectId);
+    DriveTrail(now);
 }
 
 bool PilotWeapon::IsChargeWeapon() const {

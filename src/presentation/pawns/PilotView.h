@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/audio/ISoundPlayer.h"
+#include "app/content/AssetReference.h"
 #include "effects/GibSettings.h"
 #include "engine/ObjectRef.h"
 #include "engine/Prefab.h"
@@ -44,8 +45,10 @@ class VisualEffectData;
 
 namespace skyrend::presentation {
 
+class BaseProjectileTrail;
 class IPawnMatch;
 class IProjectileEffects;
+class ITrailRaycaster;
 class LightningBolt;
 class PawnView;
 
@@ -74,6 +77,8 @@ struct MuzzleFlashFrames {
 // over the record's effect duration by the clock, switching sprites of one renderer: nothing is made per
 // shot. The pose ticks the slot. Main thread only.
 class PilotWeapon final : public IPawnWeapon {
+    friend class MatchTrailRaycaster;
+
 public:
     static constexpr float DefaultFlashSeconds = 0.08f;
     // Where the breach sits along the line from the grip to the barrel tip.
@@ -104,6 +109,8 @@ public:
         std::shared_ptr<IPawnMatch> Match;
         std::shared_ptr<const zarvo::CustomColors> Colours;
         std::function<void(const app::AssetReference&, EffectLoaded)> LoadEffect;
+        // Gives back what a load of `LoadEffect` took, once its copy is destroyed.
+        std::function<void(const app::AssetReference&)> ReleaseEffect;
     };
     // From the view's context: the visual effect service, the match, the palette and the visual data.
     static Services ServicesFrom(zarvo::IContainer& container);
@@ -121,7 +128,9 @@ public:
                          game::GameTeam team) override;
     // Draws the weapon type in the hand, then raises WeaponLoaded and MaterialLoaded (the drawing's own
     // material). A weapon whose record names a muzzle lightning raises WeaponLoaded once a copy of the
-    // lightning has arrived; any other drops the bolt of a weapon before it.
+    // lightning has arrived; any other drops the bolt of a weapon before it. The trail the record names
+    // is loaded beside it (and one of a weapon before it dropped): a copy in the scene that the slot
+    // places at its barrel tip, along the aim, every frame.
     void LoadWeapon() override;
     void ShowWeapon(bool visible) override;
     void UpdateFiringTrailEffect(bool on) override;
@@ -156,7 +165,8 @@ public:
     // Whether the bolt may strike `collider` for a member of `team` (the holder's player is the shooter).
     bool PlayerHitScanFilter(game::ICollider& collider, game::GameTeam team) const;
     void PlayFireSoundEffect(bool isLocalPlayer);
-    // Per frame: the flash's frame, and the loop's end two shot intervals after the last shot.
+    // Per frame: the flash's frame, the loop's end two shot intervals after the last shot, and the trail:
+    // at the barrel tip along the barrel, a tracer stretched as far as the last shot has flown, its frame.
     void Tick();
     // Shows the drawing of `weapon`'s type; none without a weapon or a drawing.
     void Draw(const WeaponRecord& weapon);
@@ -166,6 +176,7 @@ public:
     void SetClock(std::shared_ptr<IPresentationClock> clock) { _clock = std::move(clock); }
     void SetServices(Services services) { _services = std::move(services); }
     LightningBolt* LightningBoltEffect() const { return _lightningBolt; }
+    BaseProjectileTrail* Trail() const { return _trail; }
     game::PawnEntity* Owner() const { return _owner; }
     bool IsShown() const { return _show; }
     bool IsCharging() const { return _isCharging; }
@@ -182,10 +193,21 @@ private:
     void HideFlash();
     // The drawing's colour arrived (a load or a skin): kept, and under invisibility given its alpha.
     void OnColorLoaded(const engine::Color& colour);
+    // Asks for a copy of `reference` as the latest of `requests`; one answering a later request, or a slot
+    // gone, is destroyed, the latest goes to `arrived`.
+    void LoadCopy(const app::AssetReference& reference, int PilotWeapon::*requests,
+                  void (PilotWeapon::*arrived)(engine::GameObject&), app::AssetReference PilotWeapon::*held);
+    // Destroys a copy held and gives back what its load took.
+    void PutAway(engine::ObjectRef<engine::GameObject>& copy, app::AssetReference& reference);
     // Asks for the record's muzzle lightning, or drops the bolt held; raises WeaponLoaded when done.
     void LoadLightning();
     void OnLightningLoaded(engine::GameObject& copy);
     void DropLightning();
+    // Asks for the record's trail, or drops the trail held.
+    void LoadTrail();
+    void OnTrailLoaded(engine::GameObject& copy);
+    void DropTrail();
+    void DriveTrail(double now);
 
     Model _model;
     std::shared_ptr<const WeaponSpriteTable> _drawings;
@@ -217,8 +239,16 @@ private:
     Services _services;
     // The copy of the muzzle lightning and its bolt; only the latest load's copy is kept.
     engine::ObjectRef<engine::GameObject> _lightningObject;
+    app::AssetReference _lightningReference;
     LightningBolt* _lightningBolt = nullptr;
     int _lightningRequest = 0;
+    // The copy of the trail, its component and what the beam scans the match with.
+    engine::ObjectRef<engine::GameObject> _trailObject;
+    app::AssetReference _trailReference;
+    BaseProjectileTrail* _trail = nullptr;
+    std::shared_ptr<ITrailRaycaster> _trailRaycaster;
+    int _trailRequest = 0;
+    bool _trailFriendly = false;
     // Loads answering after the slot is gone find this expired.
     std::shared_ptr<int> _life = std::make_shared<int>(0);
 };

@@ -73,8 +73,8 @@ struct PilotVisuals::State {
     Request BombModelControllerRequest;
     std::optional<std::shared_ptr<engine::AnimatorController>> WeaponModelController;
     Request WeaponModelControllerRequest;
-    // Decoded atlases by bundle and name, shared by the views drawing from them.
-    std::map<std::string, std::weak_ptr<const app::DecodedSpriteAtlas>> Atlases;
+    // Decoded atlases by bundle and name, each decoded once and shared by every view until the dispose.
+    std::map<std::string, std::shared_ptr<const app::DecodedSpriteAtlas>, std::less<>> Atlases;
     std::map<const IPawnView*, OutView> Views;
     int LoadsRunning = 0;
 
@@ -95,12 +95,12 @@ struct PilotVisuals::State {
         return it != Rigs->end() ? &*it : nullptr;
     }
 
-    // The decoded atlas of an arrived asset, decoding it unless a view still draws from it; none, logged
+    // The decoded atlas of an arrived asset, decoded the first time only; none, logged
     // with its reason, when it does not decode.
     std::shared_ptr<const app::DecodedSpriteAtlas> Decoded(const std::string& bundle,
                                                            const app::BundleAsset& asset) {
-        std::weak_ptr<const app::DecodedSpriteAtlas>& slot = Atlases[bundle + "/" + asset.Name];
-        if (auto shared = slot.lock()) return shared;
+        std::shared_ptr<const app::DecodedSpriteAtlas>& slot = Atlases[bundle + "/" + asset.Name];
+        if (slot) return slot;
         std::string error;
         std::optional<app::DecodedSpriteAtlas> decoded = app::ReadSpriteAtlas(asset, error);
         if (!decoded) {
@@ -353,6 +353,7 @@ void PilotVisuals::Dispose() {
         state.GiveBack(out.Holds);
     }
     state.Views.clear();
+    state.Atlases.clear();
     if (state.GibsCached && state.Resources && state.Resources->ResourceCache) {
         // Only while the cache still holds the copy taken: one cleared and filled again since (a reload)
         // counts this service no more. The look counts one use, given back with it.

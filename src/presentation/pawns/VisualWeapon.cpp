@@ -84,7 +84,23 @@ void VisualWeapon::DisplayMuzzleFlash() {
 }
 
 void VisualWeapon::UpdateFiringTrailEffect(bool isFiring) {
-    if (_projectileTrail != nullptr) _projectileTrail->SetTrailState(isFiring);
+    if (_projectileTrail == nullptr) return;
+    // A stream hears every frame's state: its least run counts the reports.
+    if (dynamic_cast<GeneratorTrail*>(_projectileTrail) != nullptr) {
+        _projectileTrail->SetTrailState(isFiring);
+        return;
+    }
+    // A drawn trail switches on a change, and fades out going off (its clear ends it).
+    if (_projectileTrail != _switchedTrail) {
+        _switchedTrail = _projectileTrail;
+        _trailFiring = false;
+    }
+    if (isFiring == _trailFiring) return;
+    _trailFiring = isFiring;
+    if (isFiring)
+        _projectileTrail->SetTrailState(true);
+    else
+        _projectileTrail->ClearTrail();
 }
 
 void VisualWeapon::SetTrailFriendly(bool isFriendly) {

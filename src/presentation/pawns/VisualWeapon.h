@@ -52,6 +52,8 @@ public:
     void SetRapidFireEffect(bool enabled);
     // Switches the muzzle light on and flashes it (it fades out by itself).
     void DisplayMuzzleFlash();
+    // Every frame, whether the weapon fires: a particle stream hears each report, a drawn trail (tracer,
+    // beam) switches on when firing starts and fades out when it ends.
     void UpdateFiringTrailEffect(bool isFiring);
     void SetTrailFriendly(bool isFriendly);
     // The drawing's tint (the shared material stays as it is).
@@ -87,6 +89,9 @@ private:
     bool _shown = true;
     bool _isInvisible = false;
     float _timeLeftUntilAnimatorDisable = 0.0f;
+    // The trail last switched, and whether it was switched on.
+    const BaseProjectileTrail* _switchedTrail = nullptr;
+    bool _trailFiring = false;
 };
 
 // The look of a weapon skin: the tint of the drawing for the skin's weapon row. Skin rows (ids from 1000)

@@ -40,18 +40,6 @@ bool IsValidServerCode(std::string_view code) {
            });
 }
 
-nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& p) {
-    nlohmann::json json = nlohmann::json::object();
-    if (p.HasDurationSeconds) json["DurationSeconds"] = p.DurationSeconds;
-    if (p.HasPowerupSetting) json["PowerupSetting"] = static_cast<std::int32_t>(p.PowerupSetting);
-    if (p.HasGoalLimit) json["GoalLimit"] = p.GoalLimit;
-    if (p.HasFuelCap) json["FuelCap"] = p.FuelCap;
-    if (p.HasMutatorType) json["MutatorType"] = static_cast<std::int32_t>(p.MutatorType);
-    if (p.HasFillBots) json["FillBots"] = p.FillBots ? 1 : 0;
-    if (p.PauseOnDisconnect) json["PauseOnDisconnect"] = 1;
-    return json;
-}
-
 CustomGameSetup::CustomGameSetup(std::shared_ptr<const data::IDataService> data,
                                  std::shared_ptr<const zarvo::ILocalization> localization,
                                  std::shared_ptr<zarvo::IZarvoLog> log)

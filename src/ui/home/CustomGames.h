@@ -51,9 +51,6 @@ class MatchSettingsEditor;
 constexpr std::size_t ValidServerCodeLength = 5;
 bool IsValidServerCode(std::string_view code);
 
-// The match settings as the stored record carries them: the set overrides by their field names.
-nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& parameters);
-
 class CustomGameSetup {
 public:
     static constexpr std::int32_t DuelModeID = 5;

@@ -206,18 +206,6 @@ game::DynamicSessionParameters DynamicSessionParametersView::Parameters() const 
     return editor.Parameters();
 }
 
-nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& p) {
-    nlohmann::json record = nlohmann::json::object();
-    if (p.HasDurationSeconds) record["DurationSeconds"] = p.DurationSeconds;
-    if (p.HasPowerupSetting) record["PowerupSetting"] = std::int32_t(p.PowerupSetting);
-    if (p.HasGoalLimit) record["GoalLimit"] = p.GoalLimit;
-    if (p.HasFuelCap) record["FuelCap"] = p.FuelCap;
-    if (p.HasMutatorType) record["MutatorType"] = std::int32_t(p.MutatorType);
-    if (p.HasFillBots) record["FillBots"] = p.FillBots;
-    if (p.PauseOnDisconnect) record["PauseOnDisconnect"] = true;
-    return record;
-}
-
 // The local game screen.
 
 void LoopbackMenu::Initialize() {

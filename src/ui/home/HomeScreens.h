@@ -133,9 +133,6 @@ private:
     void ShowEditor();
 };
 
-// The record as the loopback server's overrides read it: only the fields whose flag is set.
-nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& parameters);
-
 class LoopbackMenu : public MenuView {
 public:
     // What a stale stored choice falls back to.

@@ -171,4 +171,16 @@ std::vector<std::string> MatchSettingsEditor::ObjectiveTexts() const {
     return Decimals(_objectiveOptions);
 }
 
+nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& p) {
+    nlohmann::json record = nlohmann::json::object();
+    if (p.HasDurationSeconds) record["DurationSeconds"] = p.DurationSeconds;
+    if (p.HasPowerupSetting) record["PowerupSetting"] = std::int32_t(p.PowerupSetting);
+    if (p.HasGoalLimit) record["GoalLimit"] = p.GoalLimit;
+    if (p.HasFuelCap) record["FuelCap"] = p.FuelCap;
+    if (p.HasMutatorType) record["MutatorType"] = std::int32_t(p.MutatorType);
+    if (p.HasFillBots) record["FillBots"] = p.FillBots;
+    if (p.PauseOnDisconnect) record["PauseOnDisconnect"] = true;
+    return record;
+}
+
 }  // namespace skyrend::ui

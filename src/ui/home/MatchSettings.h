@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/core/DynamicSessionParameters.h"
 #include "game/core/GameModeType.h"
 #include "game/core/MutatorType.h"
@@ -79,5 +81,9 @@ private:
     std::vector<game::MutatorType> _mutatorOptions{game::MutatorType::None};
     std::vector<std::string> _mutatorTexts;
 };
+
+// The overrides as the build settings and the stored records carry them (the loopback server reads them):
+// only the fields whose flag is set, by their field names.
+nlohmann::json SessionParametersJson(const game::DynamicSessionParameters& parameters);
 
 }  // namespace skyrend::ui

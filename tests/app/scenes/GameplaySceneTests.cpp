@@ -69,6 +69,12 @@
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
 #include "presentation/pawns/AnimatedLights.h"
+#include "presentation/pawns/IPawnView.h"
+#include "presentation/pawns/PawnFacade.h"
+#include "presentation/pawns/PawnView.h"
+#include "presentation/pawns/PilotView.h"
+#include "presentation/projectiles/LightningBolt.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldTemplates.h"
@@ -547,6 +553,76 @@ TEST_F(GameplaySceneTest, CancellingTheLeaveWithEscapeGivesThePilotTheControlsBa
     ASSERT_TRUE(StepUntil([&] { return input->Controller().CanControlPawn(); }, 5))
         << "the pilot flies again";
     EXPECT_NE(engine::SceneManager::GetSceneByName(scenes::Gameplay), nullptr) << "still in the match";
+}
+
+// The weapons' trails as the game composes them: the record of a weapon names its trail and muzzle lightning,
+// whose recipes the composition registers and whose copies come through the visual data service; the local
+// pilot's slot draws them from its barrel tip. A shot of the assault rifle lights its tracer there; the beam
+// rifle carries its beam and its bolt.
+// The content folder the game installs (its bundles too), set before the project is made: the scene's
+// pilots are drawn from it.
+struct InstalledContent {
+    ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+};
+class InstalledGameplaySceneTest : private InstalledContent, public GameplaySceneTest {};
+
+TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNames) {
+    // Booted as the game boots (its bundles and records read), then "Play" in the menus.
+    engine::SceneManager::LoadScene(scenes::Boot);
+    ASSERT_TRUE(
+        StepUntil([] { return engine::SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
+        << "the boot reaches the menus";
+    auto* play = engine::FindObjectOfType<MenuPlay>();
+    ASSERT_NE(play, nullptr);
+    play->Press();
+    ASSERT_TRUE(
+        StepUntil([] { return engine::SceneManager::GetSceneByName(scenes::Gameplay) != nullptr; }, 60))
+        << "the gameplay scene loads";
+    const auto service =
+        std::dynamic_pointer_cast<online::SkyrendClientService>(project.Get<vireo::ISkyrendClientService>());
+    ASSERT_TRUE(service);
+    service->OnCozyBarPressed();
+    presentation::PawnView* view = nullptr;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            auto* facade = dynamic_cast<presentation::PawnFacade*>(service->LocalPawnFacade());
+            view = facade != nullptr ? dynamic_cast<presentation::PawnView*>(facade->View()) : nullptr;
+            return service->GameModeState() == static_cast<std::int32_t>(game::GameState::Progress) &&
+                   view != nullptr && view->PrimaryWeapon != nullptr && facade->IsAlive();
+        },
+        40))
+        << "the match starts and the local pilot spawns with its view";
+    auto* slot = dynamic_cast<presentation::PilotWeapon*>(view->PrimaryWeapon.get());
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return slot->IsShown(); }, 20))
+        << "out of the spawn's ghost, the weapon shows";
+    const auto visuals = project.Get<presentation::IPawnVisuals>();
+    const auto data = project.Get<data::IDataService>();
+    ASSERT_TRUE(visuals && data);
+    // The slot takes the weapon of the row, as the pawn's weapon change gives it.
+    const auto arm = [&](std::int32_t weaponID) {
+        if (slot->ConfigureWeapon(data->GetWeapon(weaponID), visuals->GetWeaponVisualData(weaponID),
+                                  game::GameTeam::Team1))
+            slot->LoadWeapon();
+        return StepUntil([&] { return slot->Trail() != nullptr; }, 5.0);
+    };
+
+    constexpr std::int32_t AssaultRifle = 1;
+    ASSERT_TRUE(arm(AssaultRifle)) << "the rifle's trail arrives";
+    auto* tracer = dynamic_cast<presentation::BulletTracerTrail*>(slot->Trail());
+    ASSERT_NE(tracer, nullptr);
+    view->ShowMuzzleFlash(true, true);
+    Frames(3);
+    ASSERT_TRUE(tracer->_spriteRenderer != nullptr && tracer->_spriteRenderer->IsEnabled())
+        << "the shot lights it";
+    EXPECT_GT(tracer->GetTransform().GetLocalScale().y, 0.0f) << "stretched as the shot flies";
+    const engine::Vector3 tip = slot->Parts().BarrelTip->GetPosition();
+    EXPECT_LT((tracer->GetTransform().GetPosition() - tip).Magnitude(), 0.5f) << "at the barrel tip";
+
+    constexpr std::int32_t BeamRifle = 49;
+    ASSERT_TRUE(arm(BeamRifle)) << "the beam rifle's trail arrives";
+    EXPECT_NE(dynamic_cast<presentation::LightningTrail*>(slot->Trail()), nullptr);
+    EXPECT_TRUE(StepUntil([&] { return slot->LightningBoltEffect() != nullptr; }, 5.0)) << "and its bolt";
 }
 
 // The match's rendering as the game composes it: the lights culled and uploaded for the game's sprite shader,

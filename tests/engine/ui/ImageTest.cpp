@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
 #include "engine/ui/UiTestSupport.h"
@@ -106,6 +107,51 @@ TEST(ImageTest, PreserveAspectFitsTheSpriteInsideTheRect) {
     EXPECT_NEAR(mesh.vertices[0].y, -25.0f, 1e-4f);
     EXPECT_NEAR(mesh.vertices[2].y, 25.0f, 1e-4f);
     EXPECT_NEAR(mesh.vertices[0].x, -50.0f, 1e-4f);
+}
+
+// A particle system's live particles drawn by the UI, in the rect's own space: a square each, at its
+// position and of its size, in its colour times the graphic's, faded by the system's alpha over lifetime;
+// nothing once they have gone.
+TEST(CanvasDrawTest, UIParticlesDrawTheSystemsLiveParticlesInTheRectsSpace) {
+    UiFixture ui(800, 600);
+    Canvas& canvas = ui.MakeCanvas();
+    auto& sparks =
+        UiFixture::MakeGraphic<UIParticles>(std::string("sparks"), canvas.GetTransform(), {100, 100});
+    auto& system = sparks.GetGameObject().AddComponent<ParticleSystem>();
+    system.playOnAwake = false;
+    system.emissionEnabled = false;
+    system.useWorldSpace = false;
+    system.maxParticles = 8;
+    system.alphaOverLifetime = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    Particle spark;
+    spark.position = {10.0f, 20.0f, 0.0f};
+    spark.startColor = {1.0f, 0.5f, 0.0f, 1.0f};
+    spark.startSize = 4.0f;
+    spark.startLifetime = 10.0f;
+    spark.remainingLifetime = 5.0f;
+    Particle other = spark;
+    other.position = {-30.0f, 0.0f, 0.0f};
+    const Particle live[] = {spark, other};
+    system.SetParticles(live);
+    sparks.color = {1.0f, 1.0f, 1.0f, 0.5f};
+    ui.Frame();
+
+    const CanvasDrawList* list = ui.Ui().DrawList(canvas);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.size(), 1u);
+    EXPECT_EQ(list->items[0].indexCount, 12u) << "a square per particle";
+    const Vertex& corner = list->vertices[list->indices[list->items[0].firstIndex]];
+    // The rect's centre is the screen's (400, 300); the square's bottom-left corner 2 short of the particle.
+    EXPECT_NEAR(corner.x, 408.0f, 1e-3f);
+    EXPECT_NEAR(corner.y, 318.0f, 1e-3f);
+    EXPECT_EQ(corner.color & 0xffu, 255u);
+    EXPECT_NEAR(static_cast<double>(corner.color >> 24), 0.5 * 0.5 * 255.0, 2.0)
+        << "half through its life, at half the graphic's alpha";
+
+    system.Clear();
+    ui.Frame();
+    list = ui.Ui().DrawList(canvas);
+    EXPECT_TRUE(list == nullptr || list->items.empty()) << "no particle, nothing drawn";
 }
 
 TEST(CanvasDrawTest, GroupsFadeMasksStencilAndOverlaysDrawOnTheScreen) {

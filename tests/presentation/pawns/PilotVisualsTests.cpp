@@ -45,6 +45,7 @@
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/robots/RobotTestSupport.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/ShippedMatchSounds.h"
@@ -821,6 +822,107 @@ TEST_F(PilotWeaponTest, TheWeaponViewSwitchesItsModelsTrailAndTellsItsSide) {
     EXPECT_EQ(particles.GetMaterial().GetFloat("_Friendly"), 0.0f);
 }
 
+// The trail a weapon's record names is a copy of its published recipe in the scene, which the slot places
+// at its barrel tip along the barrel every frame: a tracer lit by a shot stretches as far as the shot has
+// flown (at most 1.5 of its drawing) and fades out once firing ends; the beam runs from the barrel tip;
+// the flame streams from it. A hidden weapon hides its trail, and a weapon without one drops the copy; each
+// copy put away gives back what its load took.
+TEST_F(PilotWeaponTest, TheRecordsTrailIsACopyInTheSceneThatTheSlotDrivesFromTheBarrelTip) {
+    ASSERT_TRUE(booted);
+    RegisterWeaponEffectTemplates();
+    const ArmedPilot armed = Arm(nullptr);
+    ASSERT_NE(armed.View, nullptr);
+    PilotWeapon::Services services;
+    services.LoadEffect = [](const app::AssetReference& reference,
+                             PilotWeapon::Services::EffectLoaded loaded) {
+        if (const engine::Prefab* recipe = engine::Resources::LoadPrefab(reference.AssetName()))
+            loaded(engine::Object::Instantiate(*recipe));
+    };
+    int released = 0;
+    services.ReleaseEffect = [&released](const app::AssetReference&) { ++released; };
+    armed.Weapon->SetServices(services);
+    const json index = json::parse(
+        PublishedBytes(std::filesystem::path(SKYREND_PUBLISHED_CONTENT_DIR) / "Data" / "WeaponSprites.json"));
+    auto weapon = std::make_shared<data::Weapon>();
+    weapon->WeaponTypeID = index.at("WeaponTypes").at(0).at("WeaponTypeID").get<int>();
+    weapon->ShootInterval = 0.1f;
+    weapon->Force = 40.0f;
+    int id = 100;
+    const auto arm = [&](std::string_view trail) {
+        json record{{"_id", ++id}};
+        if (!trail.empty()) record["_projectileTrail"] = {{"_assetName", trail}, {"_assetBundle", "vfx"}};
+        const auto visual = std::make_shared<app::WeaponVisualData>(record.get<app::WeaponVisualData>());
+        EXPECT_TRUE(armed.Weapon->ConfigureWeapon(weapon, visual, game::GameTeam::Team1));
+        armed.Weapon->LoadWeapon();
+        return armed.Weapon->Trail();
+    };
+    engine::Transform& tip = *armed.Weapon->Parts().BarrelTip;
+    const auto placedAtTheTip = [&tip](const engine::Transform& trail) {
+        const engine::Vector3 at = tip.GetPosition();
+        const engine::Vector3 ahead = (tip.TransformPoint({1.0f, 0.0f, 0.0f}) - at).Normalized();
+        const engine::Vector3 up = trail.GetRotation() * engine::Vector3::Up();
+        return (trail.GetPosition() - at).Magnitude() < 1e-4f && (up - ahead).Magnitude() < 1e-3f;
+    };
+    armed.Pose->Aim(60.0f);
+
+    auto* tracer = dynamic_cast<BulletTracerTrail*>(arm(TracerTrailTemplate));
+    ASSERT_NE(tracer, nullptr);
+    EXPECT_EQ(tracer->GetTransform().GetParent(), nullptr) << "in the scene, not the hand";
+    armed.Weapon->FireMuzzleFlash(60.0f, true, true);
+    armed.Weapon->UpdateFiringTrailEffect(true);
+    clock->Now += 0.1;
+    armed.Pose->LateTick();
+    ASSERT_TRUE(tracer->_spriteRenderer->IsEnabled());
+    EXPECT_TRUE(placedAtTheTip(tracer->GetTransform()));
+    const engine::Vector3 along = tracer->GetTransform().GetRotation() * engine::Vector3::Up();
+    EXPECT_NEAR(along.x, 0.866f, 1e-3f) << "along the aim: 30 degrees above the right";
+    EXPECT_NEAR(along.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(tracer->GetTransform().GetLocalScale().y, 40.0f * 0.1f * BulletTracerTrail::LengthPerUnit,
+                1e-4f)
+        << "as far as the shot has flown";
+    clock->Now += 1.0;
+    armed.Pose->LateTick();
+    EXPECT_NEAR(tracer->GetTransform().GetLocalScale().y, BulletTracerTrail::MaxLengthRatio, 1e-4f);
+    armed.Weapon->UpdateFiringTrailEffect(false);
+    EXPECT_TRUE(tracer->Fading());
+    for (int i = 0; i < 60 && tracer->_spriteRenderer->IsEnabled(); ++i) Frame();
+    EXPECT_FALSE(tracer->_spriteRenderer->IsEnabled()) << "faded out";
+
+    engine::GameObject& tracerCopy = tracer->GetGameObject();
+    auto* beam = dynamic_cast<LightningTrail*>(arm(LightningTrailTemplate));
+    ASSERT_NE(beam, nullptr);
+    Frame();
+    EXPECT_FALSE(engine::IsAlive(&tracerCopy)) << "a new weapon's trail replaces the old one's";
+    EXPECT_EQ(released, 1) << "and what its load took is given back";
+    armed.Weapon->FireMuzzleFlash(60.0f, true, true);
+    armed.Weapon->UpdateFiringTrailEffect(true);
+    armed.Pose->LateTick();
+    ASSERT_TRUE(beam->_lineRenderer->IsEnabled());
+    ASSERT_GT(beam->_lineRenderer->GetPositionCount(), 30) << "a curve of its full reach: nothing is hit";
+    const engine::Vector3 from = beam->_lineRenderer->GetPosition(0);
+    EXPECT_LT((from - tip.GetPosition()).Magnitude(), 1e-3f) << "from the barrel tip";
+
+    auto* flame = dynamic_cast<FlameThrowerTrail*>(arm(FlameTrailTemplate));
+    ASSERT_NE(flame, nullptr);
+    armed.Weapon->UpdateFiringTrailEffect(true);
+    armed.Pose->LateTick();
+    Frame();
+    EXPECT_TRUE(flame->_particleSystem->IsEmitting());
+    EXPECT_GT(flame->_particleSystem->ParticleCount(), 0);
+    EXPECT_TRUE(placedAtTheTip(flame->GetTransform()));
+    armed.Weapon->ShowWeapon(false);
+    EXPECT_FALSE(flame->GetGameObject().ActiveSelf()) << "hidden with the weapon";
+    armed.Weapon->ShowWeapon(true);
+    EXPECT_TRUE(flame->GetGameObject().ActiveSelf());
+
+    engine::GameObject& flameCopy = flame->GetGameObject();
+    EXPECT_EQ(arm(""), nullptr);
+    EXPECT_EQ(armed.Visual->_projectileTrail, nullptr);
+    Frame();
+    EXPECT_FALSE(engine::IsAlive(&flameCopy)) << "the copy went with its weapon";
+    EXPECT_EQ(released, 3) << "every load given back";
+}
+
 TEST_F(PilotWeaponTest, TheBreachSitsOnTheLineFromTheGripToTheBarrelTip) {
     ASSERT_TRUE(booted);
     const ArmedPilot armed = Arm(nullptr);
@@ -1060,9 +1162,18 @@ TEST_F(PilotVisualsTest, PilotsOfOneAtlasShareItsDecodedPagesAndEachHoldsARefere
     Frame();
     EXPECT_EQ(content->References("avatars_shared"), 1);
     EXPECT_TRUE(chestB->GetSprite()->GetTexture()) << "the other pilot keeps drawing";
+    const std::shared_ptr<engine::Texture2D> page = chestB->GetSprite()->GetTexture();
     visuals->ReleaseInGameAvatar(second.at("AvatarID").get<int>(), *b);
     EXPECT_EQ(content->References("avatars_shared"), 0);
     EXPECT_EQ(content->References("weapons_shared"), 0);
+
+    // A pilot loaded after every other has gone (a respawn) draws from the pages decoded the first time.
+    PawnView* again = Load(first.at("AvatarID").get<int>());
+    ASSERT_NE(again, nullptr);
+    auto* chestAgain = dynamic_cast<engine::SpriteRenderer*>(again->Renderer);
+    ASSERT_TRUE(chestAgain != nullptr && chestAgain->GetSprite());
+    EXPECT_EQ(chestAgain->GetSprite()->GetTexture(), page) << "the atlas is decoded once";
+    visuals->ReleaseInGameAvatar(first.at("AvatarID").get<int>(), *again);
 }
 
 TEST_F(PilotVisualsTest, AnAvatarWithoutARigIsAnsweredWithNoneThenRefusedAndHoldsNothing) {

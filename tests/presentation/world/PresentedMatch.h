@@ -18,9 +18,11 @@
 #include "foundation/logging/GlobalLogger.h"
 #include "netcode/entities/EntityTable.h"
 #include "netcode/service/EntityManifest.h"
+#include "netcode/service/ISceneLoader.h"
 #include "netcode/service/VireoSettings.h"
 #include "presentation/projectiles/ProjectilePoolInstaller.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/world/MatchFacadesInstaller.h"
 #include "presentation/world/PickupVisualService.h"
 #include "presentation/world/PickupVisualServiceInstaller.h"
@@ -53,6 +55,19 @@ private:
     zarvo::IZarvoLog* _previous;
 };
 
+// What the game's scene loader says when the gameplay scene is up: the projectile pool loads the players'
+// loadouts then, and each later change of one.
+class GameplaySceneAnnouncer final : public vireo::ISceneLoader {
+public:
+    vireo::MulticastEvent<std::string, std::string>& SceneChanged() override { return _changed; }
+    bool IsLoading() const override { return false; }
+    void LoadMenuScene(vireo::ScreenId, bool) override {}
+    void Announce() { _changed.Raise(std::string("Loading"), std::string(vireo::GameplaySceneName)); }
+
+private:
+    vireo::MulticastEvent<std::string, std::string> _changed;
+};
+
 class PresentedMatch {
 public:
     // Long enough by default for the bots to fire and the map's first pickups to come.
@@ -69,6 +84,7 @@ public:
           slot(match.Container) {
         RegisterWorldTemplates();
         RegisterProjectileTemplates();
+        RegisterWeaponEffectTemplates();
         content.Visuals->LoadVisualDatas();
 
         zarvo::IContainer& c = match.Container;
@@ -76,6 +92,7 @@ public:
         c.Bind<data::IDataService>().AsSingle(std::shared_ptr<data::IDataService>(match.Content.data));
         c.Bind<app::ResourceService>().AsSingle(content.Resources);
         c.Bind<app::IVisualDataService>().AsSingle(std::shared_ptr<app::IVisualDataService>(content.Visuals));
+        c.Bind<vireo::ISceneLoader>().AsSingle(std::shared_ptr<vireo::ISceneLoader>(sceneLoader));
         auto& installers = engine::GameObject::Create("Presentation installers");
         installers.AddComponent<WorldObjectsInstaller>().InstallBindings(c);
         installers.AddComponent<ProjectilePoolInstaller>().InstallBindings(c);
@@ -107,6 +124,17 @@ public:
         camera.AddComponent<engine::Camera>().orthographicSize = 60.0f;
     }
 
+    // The gameplay scene is up, as the game's injector hears it: the pools of the players' loadouts and of
+    // the special weapons are loaded now, and a loadout that changes later loads its weapons.
+    void EnterGameplayScene() {
+        sceneLoader->Announce();
+        const auto pool = match.Container.Get<vireo::IProjectilePool>();
+        if (!pool) return;
+        for (const vireo::INetworkedEntity& player : match.Service->Players())
+            pool->LoadPlayerProjectiles(player);
+        pool->LoadSpecialWeapons();
+    }
+
     // The scheduled pickups' previews, made as the gameplay scene makes them: the service hears the match's
     // pickup schedules from now on.
     PickupVisualService& ShowPickupPreviews() {
@@ -125,6 +153,7 @@ public:
     // The projectile views' global log, kept until the match and its views have gone.
     std::shared_ptr<skyrend::test::RecordingLog> viewLog = std::make_shared<skyrend::test::RecordingLog>();
     GlobalLogGuard logGuard{viewLog.get()};
+    std::shared_ptr<GameplaySceneAnnouncer> sceneLoader = std::make_shared<GameplaySceneAnnouncer>();
     online::test::LoopbackMatch match;
     skyrend::test::PublishedContent content;
     SceneSlot slot;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -36,9 +37,12 @@
 #include "game/server/ServerContent.h"
 #include "netcode/service/IEntityFacade.h"
 #include "presentation/projectiles/GameEntityKinds.h"
+#include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileFacade.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
+#include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/projectiles/TrailTestSupport.h"
+#include "presentation/projectiles/WeaponEffectTemplates.h"
 #include "presentation/world/BombFacade.h"
 #include "presentation/world/BombObjectivesFacades.h"
 #include "presentation/world/PickupService.h"
@@ -574,6 +578,66 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
                                                            entry.first.first == "weapons_shared";
                                                 })))
         << "a recipe for every published view, and no more";
+}
+
+// The trail and the muzzle lightning each weapon's record names are published in their bundle and
+// registered as a recipe of their kind; the weapon types draw the trail of their shots: bullets a tracer
+// (but the sniper rifle whose shots leave none), the beam rifle a beam and a bolt, the flamethrower a flame.
+TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsARecipeOfItsKind) {
+    RegisterWeaponEffectTemplates();
+    std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
+    PublishedContent records{PublishedContent::Recorded{}, log, data};
+    records.Visuals->LoadVisualDatas();
+    Frames(3);
+    const std::map<std::string_view, bool (*)(engine::GameObject&)> kinds{
+        {TracerTrailTemplate,
+         [](engine::GameObject& o) { return o.GetComponent<BulletTracerTrail>() != nullptr; }},
+        {LightningTrailTemplate,
+         [](engine::GameObject& o) { return o.GetComponent<LightningTrail>() != nullptr; }},
+        {FlameTrailTemplate,
+         [](engine::GameObject& o) { return o.GetComponent<FlameThrowerTrail>() != nullptr; }},
+        {MuzzleLightningTemplate,
+         [](engine::GameObject& o) {
+             const auto* bolt = o.GetComponent<LightningBolt>();
+             return bolt != nullptr && bolt->ribbon != nullptr;
+         }},
+    };
+    std::map<std::string, std::pair<std::string, std::string>> byType;
+    const data::RowListView<data::Weapon> weapons = data->Weapons();
+    ASSERT_TRUE(weapons);
+    for (const std::shared_ptr<data::Weapon>& weapon : *weapons) {
+        SCOPED_TRACE(weapon->ID);
+        const app::WeaponVisualData* record = records.Visuals->GetWeapon(weapon->ID);
+        ASSERT_NE(record, nullptr);
+        std::pair<std::string, std::string> drawn;
+        for (const auto& [reference, name] : {std::pair{&record->ProjectileTrail(), &drawn.first},
+                                              std::pair{&record->MuzzleLightning(), &drawn.second}}) {
+            if (!reference->IsValid(true)) continue;
+            *name = reference->AssetName();
+            const auto published =
+                content.Assets->assets.find({reference->AssetBundle(), reference->AssetName()});
+            ASSERT_NE(published, content.Assets->assets.end()) << reference->ToString();
+            EXPECT_EQ(published->second.Type, "Prefab");
+            const engine::Prefab* prefab = engine::Resources::LoadPrefab(reference->AssetName());
+            ASSERT_NE(prefab, nullptr) << reference->AssetName();
+            const auto kind = kinds.find(reference->AssetName());
+            ASSERT_NE(kind, kinds.end()) << reference->AssetName();
+            engine::GameObject& copy = engine::Object::Instantiate(*prefab);
+            EXPECT_TRUE(kind->second(copy)) << reference->AssetName();
+            engine::Object::Destroy(copy);
+        }
+        if (weapon->WeaponType)
+            byType[weapon->WeaponType->Name.substr(weapon->WeaponType->Name.rfind('.') + 1)] = drawn;
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected{
+        {"Typhoon", {std::string(TracerTrailTemplate), ""}},
+        {"Longclaw", {std::string(TracerTrailTemplate), ""}},
+        {"Phantom", {"", ""}},
+        {"Ironbark", {"", ""}},
+        {"Quantum", {std::string(LightningTrailTemplate), std::string(MuzzleLightningTemplate)}},
+        {"Wildfyre", {std::string(FlameTrailTemplate), ""}},
+    };
+    for (const auto& [type, effects] : expected) EXPECT_EQ(byType[type], effects) << type;
 }
 
 // The jetpack-death weapon's view carries the joint a dying pilot hangs on, its anchor in the game's physics

@@ -245,6 +245,7 @@ TEST_F(ComposedMenus, ALaunchLinkIsCarriedOutOnArrivingHomeOnceAndAnActingOneAsk
     EXPECT_FALSE(links->JoinParty.has_value());
     EXPECT_FALSE(links->HasPendingDeeplink);
     request->UnRegister(&requests, &Requests::On);
+}
 
 TEST_F(ComposedMenus, AStaleStoredLocalGameFallsBackToTheDefaultModeAndMap) {
     const auto build = _project.Get<data::BuildSettings>();
