@@ -56,13 +56,16 @@ CustomGameSetup::CustomGameSetup(std::shared_ptr<const data::IDataService> data,
     _duelCounts = {translate(VersusTerm, {"1"})};
     for (data::RegionType region : Regions)
         _regionTexts.push_back(translate(data::RegionExtensions::GetName(region)));
-    if (!_data) return;
-    for (const auto& mode : *_data->GameModes()) {
+    const auto modes = _data ? _data->GameModes() : nullptr;
+    if (!modes) return;  // no static data yet
+    for (const auto& mode : *modes) {
         if (!mode || !mode->IsVisible) continue;
         _gameModes.push_back(mode);
         _modeTexts.push_back(translate(mode->Name));
     }
-    SelectMode(0);
+    // The default mode's settings from the start, not the first listed mode's on the way (whose goal limit
+    // may be none of its options).
+    if (!_gameModes.empty()) SelectMode(ModeIndex(DefaultModeID).value_or(0));
 }
 
 CustomGameSetup::~CustomGameSetup() = default;

@@ -28,46 +28,34 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-template <class T>
-std::shared_ptr<T> Injected(const Context& context) {
-    zarvo::IContainer* container = context.Services().Container;
-    return container != nullptr ? container->Get<T>() : nullptr;
-}
-
-template <class T>
-T* At(const Context& context, const json& fields, std::string_view key) {
-    engine::GameObject* node = context.NodeField(fields, key);
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
 void BuildHomeScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<HomeView>();
     ReadMenuScreen(view, fields, context);
-    view.PlayerCache = Injected<data::PlayerCache>(context);
-    view.DataService = Injected<data::IDataService>(context);
-    view.AccruedPlayerStats = Injected<data::AccruedPlayerStats>(context);
-    view.Localization = Injected<zarvo::ILocalization>(context);
+    view.PlayerCache = context.Injected<data::PlayerCache>();
+    view.DataService = context.Injected<data::IDataService>();
+    view.AccruedPlayerStats = context.Injected<data::AccruedPlayerStats>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
     context.Defer([&view, &context, fields] {
-        view._shardMeter = At<ShardMeter>(context, fields, "ShardMeter");
-        view._playShardView = At<PlayShardView>(context, fields, "PlayShards");
-        view._actionView = At<HomeActionView>(context, fields, "ActionBar");
-        view._valorView = At<ValorView>(context, fields, "Valor");
+        view._shardMeter = context.ComponentField<ShardMeter>(fields, "ShardMeter");
+        view._playShardView = context.ComponentField<PlayShardView>(fields, "PlayShards");
+        view._actionView = context.ComponentField<HomeActionView>(fields, "ActionBar");
+        view._valorView = context.ComponentField<ValorView>(fields, "Valor");
     });
 }
 
 void BuildActionBar(engine::GameObject& object, const json& fields, Context& context) {
     auto& buttons = object.AddComponent<HomeActionButtonView>();
     auto& view = object.AddComponent<HomeActionView>();
-    buttons.Localization = Injected<zarvo::ILocalization>(context);
+    buttons.Localization = context.Injected<zarvo::ILocalization>();
     view._buttonView = &buttons;
     context.Defer([&buttons, &view, &context, fields] {
-        buttons._playButton = At<engine::ui::Button>(context, fields, "Play");
-        buttons._playButtonText = At<engine::ui::Text>(context, fields, "PlayLabel");
-        buttons._playModeButton = At<engine::ui::Button>(context, fields, "PlayMode");
-        buttons._playModeTitle = At<engine::ui::Text>(context, fields, "PlayModeTitle");
-        buttons._playModeSubtitle = At<engine::ui::Text>(context, fields, "PlayModeSubtitle");
-        buttons._leaveButton = At<engine::ui::Button>(context, fields, "Leave");
-        buttons._loopbackButton = At<engine::ui::Button>(context, fields, "Loopback");
+        buttons._playButton = context.ComponentField<engine::ui::Button>(fields, "Play");
+        buttons._playButtonText = context.ComponentField<engine::ui::Text>(fields, "PlayLabel");
+        buttons._playModeButton = context.ComponentField<engine::ui::Button>(fields, "PlayMode");
+        buttons._playModeTitle = context.ComponentField<engine::ui::Text>(fields, "PlayModeTitle");
+        buttons._playModeSubtitle = context.ComponentField<engine::ui::Text>(fields, "PlayModeSubtitle");
+        buttons._leaveButton = context.ComponentField<engine::ui::Button>(fields, "Leave");
+        buttons._loopbackButton = context.ComponentField<engine::ui::Button>(fields, "Loopback");
         if (zarvo::IContainer* container = context.Services().Container) view.Bind(*container);
         if (view.Model) {
             for (engine::GameObject* node : context.NodeListField(fields, "ReadyInteractables"))
@@ -79,44 +67,44 @@ void BuildActionBar(engine::GameObject& object, const json& fields, Context& con
 
 void BuildPlayShards(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<PlayShardView>();
-    view.ServerTime = Injected<data::ServerTime>(context);
-    view.Localization = Injected<zarvo::ILocalization>(context);
+    view.ServerTime = context.Injected<data::ServerTime>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
     context.Defer([&view, &context, fields] {
-        view._shardText = At<engine::ui::Text>(context, fields, "Count");
-        view._readyInText = At<engine::ui::Text>(context, fields, "Timer");
+        view._shardText = context.ComponentField<engine::ui::Text>(fields, "Count");
+        view._readyInText = context.ComponentField<engine::ui::Text>(fields, "Timer");
     });
 }
 
 void BuildShardMeter(engine::GameObject& object, const json& fields, Context& context) {
     auto& meter = object.AddComponent<ShardMeter>();
-    meter.DataService = Injected<data::IDataService>(context);
-    meter.PlayerCache = Injected<data::PlayerCache>(context);
-    meter.AccruedPlayerStats = Injected<data::AccruedPlayerStats>(context);
-    meter.Localization = Injected<zarvo::ILocalization>(context);
+    meter.DataService = context.Injected<data::IDataService>();
+    meter.PlayerCache = context.Injected<data::PlayerCache>();
+    meter.AccruedPlayerStats = context.Injected<data::AccruedPlayerStats>();
+    meter.Localization = context.Injected<zarvo::ILocalization>();
     meter._tweenDuration = Context::Number(fields, "Duration", meter._tweenDuration);
     meter._packCountLayout = context.NodeField(fields, "PackCountLayout");
     context.Defer([&meter, &context, fields] {
-        meter._openButton = At<engine::ui::Button>(context, fields, "Button");
-        meter._seasonText = At<engine::ui::Text>(context, fields, "Season");
-        meter._shardText = At<engine::ui::Text>(context, fields, "Shards");
-        meter._tierNumber = At<engine::ui::Text>(context, fields, "Tier");
-        meter._packCountText = At<engine::ui::Text>(context, fields, "PackCount");
-        meter._shardSlider = At<engine::ui::Slider>(context, fields, "Slider");
+        meter._openButton = context.ComponentField<engine::ui::Button>(fields, "Button");
+        meter._seasonText = context.ComponentField<engine::ui::Text>(fields, "Season");
+        meter._shardText = context.ComponentField<engine::ui::Text>(fields, "Shards");
+        meter._tierNumber = context.ComponentField<engine::ui::Text>(fields, "Tier");
+        meter._packCountText = context.ComponentField<engine::ui::Text>(fields, "PackCount");
+        meter._shardSlider = context.ComponentField<engine::ui::Slider>(fields, "Slider");
     });
 }
 
 void BuildValorMeter(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<ValorView>();
-    view.DataService = Injected<data::IDataService>(context);
-    view.PlayerCache = Injected<data::PlayerCache>(context);
-    view.Localization = Injected<zarvo::ILocalization>(context);
+    view.DataService = context.Injected<data::IDataService>();
+    view.PlayerCache = context.Injected<data::PlayerCache>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
     view._tweenDuration = Context::Number(fields, "Duration", view._tweenDuration);
     context.Defer([&view, &context, fields] {
-        view._valorButton = At<engine::ui::Button>(context, fields, "Button");
-        view._valor = At<engine::ui::Text>(context, fields, "Valor");
-        view._leagueText = At<engine::ui::Text>(context, fields, "League");
-        view._milestoneSlider = At<engine::ui::Slider>(context, fields, "Slider");
-        view._collectAlertBadgeText = At<engine::ui::Text>(context, fields, "AlertCount");
+        view._valorButton = context.ComponentField<engine::ui::Button>(fields, "Button");
+        view._valor = context.ComponentField<engine::ui::Text>(fields, "Valor");
+        view._leagueText = context.ComponentField<engine::ui::Text>(fields, "League");
+        view._milestoneSlider = context.ComponentField<engine::ui::Slider>(fields, "Slider");
+        view._collectAlertBadgeText = context.ComponentField<engine::ui::Text>(fields, "AlertCount");
     });
 }
 
@@ -125,44 +113,44 @@ void BuildToggleButton(engine::GameObject& object, const json& fields, Context& 
     toggle._isToggled = Context::Bool(fields, "IsToggled", true);
     toggle._mark = context.NodeField(fields, "Mark");
     context.Defer(
-        [&toggle, &context, fields] { toggle._button = At<engine::ui::Button>(context, fields, "Button"); });
+        [&toggle, &context, fields] { toggle._button = context.ComponentField<engine::ui::Button>(fields, "Button"); });
 }
 
 void BuildMatchSettings(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<DynamicSessionParametersView>();
-    view.Editor = std::make_unique<MatchSettingsEditor>(Injected<zarvo::ILocalization>(context),
-                                                        Injected<zarvo::IZarvoLog>(context));
+    view.Editor = std::make_unique<MatchSettingsEditor>(context.Injected<zarvo::ILocalization>(),
+                                                        context.Injected<zarvo::IZarvoLog>());
     context.Defer([&view, &context, fields] {
-        view._durationView = At<IteratingListView>(context, fields, "Duration");
-        view._powerupView = At<IteratingListView>(context, fields, "Powerups");
-        view._objectiveView = At<IteratingListView>(context, fields, "Objective");
-        view._fuelCapView = At<IteratingListView>(context, fields, "FuelCap");
-        view._mutatorView = At<IteratingListView>(context, fields, "Mutator");
-        view._objectiveText = At<engine::ui::Text>(context, fields, "ObjectiveLabel");
-        view._fillBotsButton = At<ToggleButton>(context, fields, "FillBots");
-        view._pauseOnDisconnectButton = At<ToggleButton>(context, fields, "PauseOnDisconnect");
+        view._durationView = context.ComponentField<IteratingListView>(fields, "Duration");
+        view._powerupView = context.ComponentField<IteratingListView>(fields, "Powerups");
+        view._objectiveView = context.ComponentField<IteratingListView>(fields, "Objective");
+        view._fuelCapView = context.ComponentField<IteratingListView>(fields, "FuelCap");
+        view._mutatorView = context.ComponentField<IteratingListView>(fields, "Mutator");
+        view._objectiveText = context.ComponentField<engine::ui::Text>(fields, "ObjectiveLabel");
+        view._fillBotsButton = context.ComponentField<ToggleButton>(fields, "FillBots");
+        view._pauseOnDisconnectButton = context.ComponentField<ToggleButton>(fields, "PauseOnDisconnect");
     });
 }
 
 void BuildLoopbackScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<LoopbackMenu>();
     ReadMenuScreen(view, fields, context);
-    view.DataService = Injected<data::IDataService>(context);
-    view.BuildSettings = Injected<data::BuildSettings>(context);
-    view.Localization = Injected<zarvo::ILocalization>(context);
-    if (const auto loopback = Injected<vireo::ILoopbackService>(context))
+    view.DataService = context.Injected<data::IDataService>();
+    view.BuildSettings = context.Injected<data::BuildSettings>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
+    if (const auto loopback = context.Injected<vireo::ILoopbackService>())
         view.CanHostMap = [loopback](std::int32_t map) { return loopback->CanHostMap(map); };
     context.Defer([&view, &context, fields] {
-        view._mapSelector = At<IteratingListView>(context, fields, "Map");
-        view._modeSelector = At<IteratingListView>(context, fields, "Mode");
-        view._sessionParametersView = At<DynamicSessionParametersView>(context, fields, "Settings");
+        view._mapSelector = context.ComponentField<IteratingListView>(fields, "Map");
+        view._modeSelector = context.ComponentField<IteratingListView>(fields, "Mode");
+        view._sessionParametersView = context.ComponentField<DynamicSessionParametersView>(fields, "Settings");
         // Create stores the settings and starts the local match as the in-process server's flow does.
         engine::GameObject* create = context.NodeField(fields, "Create");
         if (create == nullptr) return;
         auto& play = create->AddComponent<app::MenuPlay>();
         play.Local = true;
         play.Keys = false;  // the gamepad's south button and Return work the pickers
-        play.Label = At<engine::ui::Text>(context, fields, "CreateLabel");
+        play.Label = context.ComponentField<engine::ui::Text>(fields, "CreateLabel");
         if (auto* button = create->GetComponent<engine::ui::Button>()) {
             button->onClick.Add([&view, &play] {
                 view.StoreParameters();
@@ -175,26 +163,26 @@ void BuildLoopbackScreen(engine::GameObject& object, const json& fields, Context
 void BuildPlayModeScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<PlayModeMenu>();
     ReadMenuScreen(view, fields, context);
-    view.DataService = Injected<data::IDataService>(context);
-    view.PlayerCache = Injected<data::PlayerCache>(context);
-    view.ServerTime = Injected<data::ServerTime>(context);
-    view.PartyService = Injected<online::PartyService>(context);
-    view.Localization = Injected<zarvo::ILocalization>(context);
+    view.DataService = context.Injected<data::IDataService>();
+    view.PlayerCache = context.Injected<data::PlayerCache>();
+    view.ServerTime = context.Injected<data::ServerTime>();
+    view.PartyService = context.Injected<online::PartyService>();
+    view.Localization = context.Injected<zarvo::ILocalization>();
     view._versusSelected = context.NodeField(fields, "VersusSelected");
     view._survivalSelected = context.NodeField(fields, "SurvivalSelected");
     view._customSelected = context.NodeField(fields, "CustomSelected");
     view._selectionDisabled = context.NodeField(fields, "SelectionDisabled");
     view._newEventsBadge = context.NodeField(fields, "NewEvents");
     context.Defer([&view, &context, fields] {
-        view._versusButton = At<engine::ui::Button>(context, fields, "Versus");
-        view._survivalButton = At<engine::ui::Button>(context, fields, "Survival");
-        view._customButton = At<engine::ui::Button>(context, fields, "Custom");
-        view._versusSubtitle = At<engine::ui::Text>(context, fields, "VersusSubtitle");
-        view._survivalSubtitle = At<engine::ui::Text>(context, fields, "SurvivalSubtitle");
-        view._customSubtitle = At<engine::ui::Text>(context, fields, "CustomSubtitle");
-        view._versusDescription = At<engine::ui::Text>(context, fields, "VersusDescription");
-        view._survivalDescription = At<engine::ui::Text>(context, fields, "SurvivalDescription");
-        view._customDescription = At<engine::ui::Text>(context, fields, "CustomDescription");
+        view._versusButton = context.ComponentField<engine::ui::Button>(fields, "Versus");
+        view._survivalButton = context.ComponentField<engine::ui::Button>(fields, "Survival");
+        view._customButton = context.ComponentField<engine::ui::Button>(fields, "Custom");
+        view._versusSubtitle = context.ComponentField<engine::ui::Text>(fields, "VersusSubtitle");
+        view._survivalSubtitle = context.ComponentField<engine::ui::Text>(fields, "SurvivalSubtitle");
+        view._customSubtitle = context.ComponentField<engine::ui::Text>(fields, "CustomSubtitle");
+        view._versusDescription = context.ComponentField<engine::ui::Text>(fields, "VersusDescription");
+        view._survivalDescription = context.ComponentField<engine::ui::Text>(fields, "SurvivalDescription");
+        view._customDescription = context.ComponentField<engine::ui::Text>(fields, "CustomDescription");
     });
 }
 

@@ -57,23 +57,11 @@ constexpr const char* HowToPlayLayout = "HowToPlayPopup";
 constexpr const char* JetRunnerLayout = "JetRunnerPopup";
 constexpr const char* NewsFeedLayout = "NewsFeedPopup";
 
-template <class T>
-std::shared_ptr<T> Injected(const Context& context) {
-    zarvo::IContainer* container = context.Services().Container;
-    return container != nullptr ? container->Get<T>() : nullptr;
-}
-
-template <class T>
-T* ComponentAt(Context& context, const json& fields, std::string_view key) {
-    engine::GameObject* node = context.NodeField(fields, key);
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
 // The published sound event a field names, played through the audio service; empty without either.
 MenuSound SoundField(const Context& context, const json& fields, std::string_view key) {
     const std::string name = Context::String(fields, key);
-    const auto events = Injected<app::AudioEventLibrary>(context);
-    const auto audio = Injected<app::AudioService>(context);
+    const auto events = context.Injected<app::AudioEventLibrary>();
+    const auto audio = context.Injected<app::AudioService>();
     std::shared_ptr<const app::AudioEvent> sound = events && !name.empty() ? events->Find(name) : nullptr;
     if (!sound || !audio) return {};
     return [sound, weak = std::weak_ptr<app::AudioService>(audio)] {
@@ -84,7 +72,7 @@ MenuSound SoundField(const Context& context, const json& fields, std::string_vie
 
 // The server's Unix seconds, none while its clock is unknown; nothing without the server clock.
 std::function<std::optional<std::int64_t>()> ServerNow(const Context& context) {
-    const auto time = Injected<data::ServerTime>(context);
+    const auto time = context.Injected<data::ServerTime>();
     if (!time) return {};
     return [weak = std::weak_ptr<data::ServerTime>(time)]() -> std::optional<std::int64_t> {
         std::int64_t now = 0;
@@ -122,13 +110,13 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
     view._countBlock = context.NodeField(fields, "CountBlock");
     view._matchFoundAudioEvent = SoundField(context, fields, "MatchFoundSound");
     view._howToPlayPressedAudioEvent = SoundField(context, fields, "HowToPlaySound");
-    view.Matcher = Injected<online::MatcherService>(context);
-    view.MatcherStateChanged = Injected<online::MatcherStateChangedSignal>(context);
-    view.MatcherTicketPolled = Injected<online::MatcherTicketPolledSignal>(context);
-    view.ModelServices.ExitPressed = Injected<online::MatchmakingExitButtonPressedSignal>(context);
-    view.ModelServices.ExitDisable = Injected<online::MatchmakingExitDisableSignal>(context);
-    view.ModelServices.Localization = Injected<zarvo::ILocalization>(context);
-    view.ModelServices.Log = Injected<zarvo::IZarvoLog>(context);
+    view.Matcher = context.Injected<online::MatcherService>();
+    view.MatcherStateChanged = context.Injected<online::MatcherStateChangedSignal>();
+    view.MatcherTicketPolled = context.Injected<online::MatcherTicketPolledSignal>();
+    view.ModelServices.ExitPressed = context.Injected<online::MatchmakingExitButtonPressedSignal>();
+    view.ModelServices.ExitDisable = context.Injected<online::MatchmakingExitDisableSignal>();
+    view.ModelServices.Localization = context.Injected<zarvo::ILocalization>();
+    view.ModelServices.Log = context.Injected<zarvo::IZarvoLog>();
     view.ModelServices.Random =
         [random = std::make_shared<std::mt19937>(std::random_device{}())](int maxInclusive) {
             return std::uniform_int_distribution<int>(0, maxInclusive)(*random);
@@ -147,14 +135,14 @@ void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& 
         };
     }
     context.Defer([&view, &context, fields] {
-        view._howToPlayButton = ComponentAt<engine::ui::Button>(context, fields, "HowToPlay");
-        view._exitButton = ComponentAt<engine::ui::Button>(context, fields, "Exit");
-        view._jetRunnerButton = ComponentAt<engine::ui::Button>(context, fields, "JetRunner");
-        view._titleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
-        view._playerCountText = ComponentAt<engine::ui::Text>(context, fields, "PlayerCount");
-        view._timeElapsedText = ComponentAt<engine::ui::Text>(context, fields, "TimeElapsed");
-        view._tipText = ComponentAt<engine::ui::Text>(context, fields, "Tip");
-        view._tipCanvasGroup = ComponentAt<engine::ui::CanvasGroup>(context, fields, "Tip");
+        view._howToPlayButton = context.ComponentField<engine::ui::Button>(fields, "HowToPlay");
+        view._exitButton = context.ComponentField<engine::ui::Button>(fields, "Exit");
+        view._jetRunnerButton = context.ComponentField<engine::ui::Button>(fields, "JetRunner");
+        view._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
+        view._playerCountText = context.ComponentField<engine::ui::Text>(fields, "PlayerCount");
+        view._timeElapsedText = context.ComponentField<engine::ui::Text>(fields, "TimeElapsed");
+        view._tipText = context.ComponentField<engine::ui::Text>(fields, "Tip");
+        view._tipCanvasGroup = context.ComponentField<engine::ui::CanvasGroup>(fields, "Tip");
     });
 }
 
@@ -163,10 +151,10 @@ void BuildMapVoteButton(engine::GameObject& object, const json& fields, Context&
     tile._mutatorBlock = context.NodeField(fields, "MutatorBlock");
     context.Defer([&tile, &object, &context, fields] {
         tile._button = object.GetComponent<engine::ui::Button>();
-        tile._voteCount = ComponentAt<engine::ui::Text>(context, fields, "Votes");
-        tile._mapText = ComponentAt<engine::ui::Text>(context, fields, "Map");
-        tile._modeText = ComponentAt<engine::ui::Text>(context, fields, "Mode");
-        tile._mutatorText = ComponentAt<engine::ui::Text>(context, fields, "Mutator");
+        tile._voteCount = context.ComponentField<engine::ui::Text>(fields, "Votes");
+        tile._mapText = context.ComponentField<engine::ui::Text>(fields, "Map");
+        tile._modeText = context.ComponentField<engine::ui::Text>(fields, "Mode");
+        tile._mutatorText = context.ComponentField<engine::ui::Text>(fields, "Mutator");
     });
 }
 
@@ -177,46 +165,46 @@ void BuildMapVoteView(engine::GameObject& object, const json& fields, Context& c
     view._otherplayersVotedAudio = SoundField(context, fields, "OtherPlayersVotedSound");
     view._mapVoteResultAudio = SoundField(context, fields, "ResultSound");
     view._mutatorSfx = SoundField(context, fields, "MutatorSound");
-    view.Localization = Injected<zarvo::ILocalization>(context);
-    view.Data = Injected<data::IDataService>(context);
+    view.Localization = context.Injected<zarvo::ILocalization>();
+    view.Data = context.Injected<data::IDataService>();
     const std::vector<engine::GameObject*> tiles = context.NodeListField(fields, "Tiles");
     context.Defer([&view, &context, fields, tiles] {
         for (engine::GameObject* tile : tiles)
             view._voteButtons.push_back(tile != nullptr ? tile->GetComponent<MapVoteButton>() : nullptr);
-        view._titleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
-        view._subtitleText = ComponentAt<engine::ui::Text>(context, fields, "Subtitle");
-        view._mutatorNameText = ComponentAt<engine::ui::Text>(context, fields, "MutatorName");
-        view._mutatorDescriptionText = ComponentAt<engine::ui::Text>(context, fields, "MutatorDescription");
+        view._titleText = context.ComponentField<engine::ui::Text>(fields, "Title");
+        view._subtitleText = context.ComponentField<engine::ui::Text>(fields, "Subtitle");
+        view._mutatorNameText = context.ComponentField<engine::ui::Text>(fields, "MutatorName");
+        view._mutatorDescriptionText = context.ComponentField<engine::ui::Text>(fields, "MutatorDescription");
     });
 }
 
 void BuildMapVotingScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& screen = object.AddComponent<MapVotingMenu>();
     ReadMenuScreen(screen, ScreenId::MapVoting, fields, context);
-    screen.Signals = MapVoteSignals{Injected<online::GameTimerChangedSignal>(context),
-                                    Injected<online::GameStateChangedSignal>(context),
-                                    Injected<online::MapChangedSignal>(context),
-                                    Injected<online::MutatorChangedSignal>(context),
-                                    Injected<online::SendMapVoteCandidateRequestSignal>(context),
-                                    Injected<online::MapVoteCandidateResponseSignal>(context),
-                                    Injected<online::SendMapVoteSignal>(context),
-                                    Injected<online::MapVotesUpdatedSignal>(context)};
-    screen.Results = Injected<online::MapVotingResults>(context);
-    screen.Localization = Injected<zarvo::ILocalization>(context);
-    screen.Client = Injected<online::SkyrendClientService>(context);
+    screen.Signals = MapVoteSignals{context.Injected<online::GameTimerChangedSignal>(),
+                                    context.Injected<online::GameStateChangedSignal>(),
+                                    context.Injected<online::MapChangedSignal>(),
+                                    context.Injected<online::MutatorChangedSignal>(),
+                                    context.Injected<online::SendMapVoteCandidateRequestSignal>(),
+                                    context.Injected<online::MapVoteCandidateResponseSignal>(),
+                                    context.Injected<online::SendMapVoteSignal>(),
+                                    context.Injected<online::MapVotesUpdatedSignal>()};
+    screen.Results = context.Injected<online::MapVotingResults>();
+    screen.Localization = context.Injected<zarvo::ILocalization>();
+    screen.Client = context.Injected<online::SkyrendClientService>();
     context.Defer([&screen, &context, fields] {
-        screen._mapVoteView = ComponentAt<MapVoteView>(context, fields, "View");
+        screen._mapVoteView = context.ComponentField<MapVoteView>(fields, "View");
     });
 }
 
 void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& screen = object.AddComponent<VersusMenu>();
     ReadMenuScreen(screen, ScreenId::VersusMode, fields, context);
-    screen.PlayerCache = Injected<data::PlayerCache>(context);
-    screen.Data = Injected<data::IDataService>(context);
-    screen.Localization = Injected<zarvo::ILocalization>(context);
+    screen.PlayerCache = context.Injected<data::PlayerCache>();
+    screen.Data = context.Injected<data::IDataService>();
+    screen.Localization = context.Injected<zarvo::ILocalization>();
     screen.ServerNow = ServerNow(context);
-    if (const auto party = Injected<online::PartyService>(context)) {
+    if (const auto party = context.Injected<online::PartyService>()) {
         const std::weak_ptr<online::PartyService> weak = party;
         screen.CanControlPlayMode = [weak] {
             const auto held = weak.lock();
@@ -243,41 +231,41 @@ void BuildVersusScreen(engine::GameObject& object, const json& fields, Context& 
             screen._cards.push_back(
                 {mode, card->GetComponent<engine::ui::Button>(), FindUiNode(*card, "Selected")});
         }
-        screen._standardSelect = ComponentAt<engine::ui::Button>(context, fields, "StandardSelect");
-        screen._eventSelect = ComponentAt<engine::ui::Button>(context, fields, "EventSelect");
-        screen._activeEventTitle = ComponentAt<engine::ui::Text>(context, fields, "ActiveEventTitle");
+        screen._standardSelect = context.ComponentField<engine::ui::Button>(fields, "StandardSelect");
+        screen._eventSelect = context.ComponentField<engine::ui::Button>(fields, "EventSelect");
+        screen._activeEventTitle = context.ComponentField<engine::ui::Text>(fields, "ActiveEventTitle");
         screen._activeEventMutatorText =
-            ComponentAt<engine::ui::Text>(context, fields, "ActiveEventMutatorText");
+            context.ComponentField<engine::ui::Text>(fields, "ActiveEventMutatorText");
         screen._activeEventRewardText =
-            ComponentAt<engine::ui::Text>(context, fields, "ActiveEventRewardText");
-        screen._nextEventTimerText = ComponentAt<engine::ui::Text>(context, fields, "NextEventTimer");
-        screen._nextEventTitle = ComponentAt<engine::ui::Text>(context, fields, "NextEventTitle");
+            context.ComponentField<engine::ui::Text>(fields, "ActiveEventRewardText");
+        screen._nextEventTimerText = context.ComponentField<engine::ui::Text>(fields, "NextEventTimer");
+        screen._nextEventTitle = context.ComponentField<engine::ui::Text>(fields, "NextEventTitle");
     });
 }
 
 void BuildCustomGamesScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& screen = object.AddComponent<CustomGamesView>();
     ReadMenuScreen(screen, ScreenId::CustomGames, fields, context);
-    screen.Data = Injected<data::IDataService>(context);
-    screen.PlayerCache = Injected<data::PlayerCache>(context);
-    screen.Localization = Injected<zarvo::ILocalization>(context);
-    screen.Log = Injected<zarvo::IZarvoLog>(context);
-    screen.RequestingGame = Injected<vireo::RequestingGameSignal>(context);
-    screen.RequestingGameFailed = Injected<online::RequestingGameFailedSignal>(context);
-    screen.ConnectionFailed = Injected<vireo::ConnectionFailedSignal>(context);
-    if (const auto message = Injected<BlockingMessage>(context))
+    screen.Data = context.Injected<data::IDataService>();
+    screen.PlayerCache = context.Injected<data::PlayerCache>();
+    screen.Localization = context.Injected<zarvo::ILocalization>();
+    screen.Log = context.Injected<zarvo::IZarvoLog>();
+    screen.RequestingGame = context.Injected<vireo::RequestingGameSignal>();
+    screen.RequestingGameFailed = context.Injected<online::RequestingGameFailedSignal>();
+    screen.ConnectionFailed = context.Injected<vireo::ConnectionFailedSignal>();
+    if (const auto message = context.Injected<BlockingMessage>())
         screen.Toast = [weak = std::weak_ptr<BlockingMessage>(message)](const std::string& text) {
             if (const auto held = weak.lock()) held->Display(text, 1.5f);
         };
     context.Defer([&screen, &context, fields] {
-        screen._regionView = ComponentAt<IteratingListView>(context, fields, "Region");
-        screen._gameModeView = ComponentAt<IteratingListView>(context, fields, "Mode");
-        screen._playerCountView = ComponentAt<IteratingListView>(context, fields, "PlayerCount");
-        screen._gameMapView = ComponentAt<IteratingListView>(context, fields, "Map");
-        screen._allowSpectatorsButton = ComponentAt<engine::ui::Toggle>(context, fields, "Spectators");
-        screen._createGameButton = ComponentAt<engine::ui::Button>(context, fields, "Create");
-        screen._codeEntry = ComponentAt<engine::ui::InputField>(context, fields, "Code");
-        screen._joinGameButton = ComponentAt<engine::ui::Button>(context, fields, "Join");
+        screen._regionView = context.ComponentField<IteratingListView>(fields, "Region");
+        screen._gameModeView = context.ComponentField<IteratingListView>(fields, "Mode");
+        screen._playerCountView = context.ComponentField<IteratingListView>(fields, "PlayerCount");
+        screen._gameMapView = context.ComponentField<IteratingListView>(fields, "Map");
+        screen._allowSpectatorsButton = context.ComponentField<engine::ui::Toggle>(fields, "Spectators");
+        screen._createGameButton = context.ComponentField<engine::ui::Button>(fields, "Create");
+        screen._codeEntry = context.ComponentField<engine::ui::InputField>(fields, "Code");
+        screen._joinGameButton = context.ComponentField<engine::ui::Button>(fields, "Join");
     });
 }
 
@@ -286,9 +274,9 @@ void BuildJetRunnerPopup(engine::GameObject& object, const json& fields, Context
     popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
     popup._cellSize = Context::Number(fields, "CellSize", popup._cellSize);
     context.Defer([&popup, &context, fields] {
-        popup._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
-        popup._mainTimer = ComponentAt<engine::ui::Text>(context, fields, "Timer");
-        popup._highScoreTimer = ComponentAt<engine::ui::Text>(context, fields, "HighScore");
+        popup._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
+        popup._mainTimer = context.ComponentField<engine::ui::Text>(fields, "Timer");
+        popup._highScoreTimer = context.ComponentField<engine::ui::Text>(fields, "HighScore");
         if (engine::GameObject* pilot = context.NodeField(fields, "Pilot"))
             popup._pilot = &engine::ui::EnsureRectTransform(*pilot);
         if (engine::GameObject* board = context.NodeField(fields, "Board")) {
@@ -307,8 +295,8 @@ void BuildHowToPlayPopup(engine::GameObject& object, const json& fields, Context
     popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
     popup._closeButtonAudioEvent = SoundField(context, fields, "CloseSound");
     context.Defer([&popup, &context, fields] {
-        popup._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
-        popup._tutorial = ComponentAt<HowToPlayTutorial>(context, fields, "Tutorial");
+        popup._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
+        popup._tutorial = context.ComponentField<HowToPlayTutorial>(fields, "Tutorial");
     });
 }
 
@@ -321,9 +309,9 @@ void BuildHowToPlayTutorial(engine::GameObject& object, const json& fields, Cont
     for (engine::GameObject* page : pages)
         if (page != nullptr) tutorial._contents.push_back(&engine::ui::EnsureRectTransform(*page));
     context.Defer([&tutorial, &context, fields] {
-        tutorial._carousel = ComponentAt<ScrollCarousel>(context, fields, "Carousel");
-        tutorial._leftArrowButton = ComponentAt<engine::ui::Button>(context, fields, "Left");
-        tutorial._rightArrowButton = ComponentAt<engine::ui::Button>(context, fields, "Right");
+        tutorial._carousel = context.ComponentField<ScrollCarousel>(fields, "Carousel");
+        tutorial._leftArrowButton = context.ComponentField<engine::ui::Button>(fields, "Left");
+        tutorial._rightArrowButton = context.ComponentField<engine::ui::Button>(fields, "Right");
     });
 }
 
@@ -345,11 +333,11 @@ void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context&
     feed.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
     feed._newsOpenAudioEvent = SoundField(context, fields, "OpenSound");
     feed._newsCloseAudioEvent = SoundField(context, fields, "CloseSound");
-    feed.Data = Injected<data::IDataService>(context);
-    feed.PlayerCache = Injected<data::PlayerCache>(context);
-    feed.Api = Injected<data::ClientAPIService>(context);
-    feed.Localization = Injected<zarvo::ILocalization>(context);
-    feed.Log = Injected<zarvo::IZarvoLog>(context);
+    feed.Data = context.Injected<data::IDataService>();
+    feed.PlayerCache = context.Injected<data::PlayerCache>();
+    feed.Api = context.Injected<data::ClientAPIService>();
+    feed.Localization = context.Injected<zarvo::ILocalization>();
+    feed.Log = context.Injected<zarvo::IZarvoLog>();
     feed.ServerNow = ServerNow(context);
     feed.Transport = NewsTransport();
     feed.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
@@ -357,20 +345,20 @@ void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context&
     context.Defer([&feed, &context, fields, entries] {
         for (engine::GameObject* entry : entries)
             if (entry != nullptr) feed._entries.push_back(entry->GetComponent<NewsEntryView>());
-        feed._discordButton = ComponentAt<engine::ui::Button>(context, fields, "Discord");
-        feed._twitterButton = ComponentAt<engine::ui::Button>(context, fields, "Twitter");
-        feed._closeButton = ComponentAt<engine::ui::Button>(context, fields, "Close");
+        feed._discordButton = context.ComponentField<engine::ui::Button>(fields, "Discord");
+        feed._twitterButton = context.ComponentField<engine::ui::Button>(fields, "Twitter");
+        feed._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
     });
 }
 
 void BuildNewsEntry(engine::GameObject& object, const json& fields, Context& context) {
     auto& entry = object.AddComponent<NewsEntryView>();
     context.Defer([&entry, &context, fields] {
-        entry._createdText = ComponentAt<engine::ui::Text>(context, fields, "Created");
-        entry._bodyText = ComponentAt<engine::ui::Text>(context, fields, "Body");
-        entry._image = ComponentAt<engine::ui::Image>(context, fields, "Image");
-        entry._imageCanvasGroup = ComponentAt<engine::ui::CanvasGroup>(context, fields, "Image");
-        entry._linkButton = ComponentAt<engine::ui::Button>(context, fields, "Link");
+        entry._createdText = context.ComponentField<engine::ui::Text>(fields, "Created");
+        entry._bodyText = context.ComponentField<engine::ui::Text>(fields, "Body");
+        entry._image = context.ComponentField<engine::ui::Image>(fields, "Image");
+        entry._imageCanvasGroup = context.ComponentField<engine::ui::CanvasGroup>(fields, "Image");
+        entry._linkButton = context.ComponentField<engine::ui::Button>(fields, "Link");
     });
 }
 
@@ -383,11 +371,11 @@ T* ComponentIn(engine::GameObject& root, const char* path) {
 void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& screen = object.AddComponent<SurvivalMenu>();
     ReadMenuScreen(screen, ScreenId::Survival, fields, context);
-    screen.Data = Injected<data::IDataService>(context);
-    screen.PlayerCache = Injected<data::PlayerCache>(context);
-    screen.Localization = Injected<zarvo::ILocalization>(context);
-    screen.Log = Injected<zarvo::IZarvoLog>(context);
-    if (const auto party = Injected<online::PartyService>(context))
+    screen.Data = context.Injected<data::IDataService>();
+    screen.PlayerCache = context.Injected<data::PlayerCache>();
+    screen.Localization = context.Injected<zarvo::ILocalization>();
+    screen.Log = context.Injected<zarvo::IZarvoLog>();
+    if (const auto party = context.Injected<online::PartyService>())
         screen.Squad = [weak = std::weak_ptr<online::PartyService>(party)] {
             SurvivalSquad squad;
             const auto held = weak.lock();
@@ -402,8 +390,8 @@ void BuildSurvivalScreen(engine::GameObject& object, const json& fields, Context
             }
             return squad;
         };
-    const auto api = Injected<data::ClientAPIService>(context);
-    const auto message = Injected<BlockingMessage>(context);
+    const auto api = context.Injected<data::ClientAPIService>();
+    const auto message = context.Injected<BlockingMessage>();
     if (api)
         screen.CollectStageReward =
             [api = std::weak_ptr<data::ClientAPIService>(api),

@@ -74,8 +74,8 @@ SurvivalStageRow ComputeSurvivalStage(const data::Stage& stage, const std::strin
 }
 
 void SurvivalMenu::Initialize() {
-    if (Data)
-        for (const auto& stage : *Data->Stages())
+    if (const auto stages = Data ? Data->Stages() : nullptr)
+        for (const auto& stage : *stages)
             if (stage) _stages.push_back(stage);
     if (_stages.size() < _stageEntries.size() && Log)
         Log->LogError("The static data lists fewer stages than the survival screen shows");
@@ -108,8 +108,8 @@ void SurvivalMenu::RefreshAll() {
     for (std::size_t i = 0; i < _stageEntries.size() && i < _stages.size(); ++i) {
         const data::Stage& stage = *_stages[i];
         std::vector<std::shared_ptr<const data::StageReward>> rewards;
-        if (Data)
-            for (const auto& reward : *Data->StageRewards())
+        if (const auto all = Data ? Data->StageRewards() : nullptr)
+            for (const auto& reward : *all)
                 if (reward && reward->StageID == stage.ID) rewards.push_back(reward);
         if (rewards.size() != _stageEntries[i].Rewards.size() && Log)
             Log->LogError("The rewards on the client don't match the amount of rewards from the server!");

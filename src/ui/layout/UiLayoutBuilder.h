@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Color.h"
+#include "engine/GameObject.h"
 #include "engine/Geometry.h"
+#include "foundation/di/IContainer.h"
 #include "ui/layout/UiLayoutDocument.h"
 #include "ui/layout/UiSkin.h"
 
@@ -23,15 +25,11 @@ namespace ui {
 class Selectable;
 }
 class Font;
-class GameObject;
 class Sprite;
 class TextLocalizer;
 class Transform;
 }  // namespace engine
 
-namespace zarvo {
-class IContainer;
-}
 
 namespace skyrend::ui {
 
@@ -68,6 +66,17 @@ public:
     std::shared_ptr<engine::Sprite> Sprite(const nlohmann::json& fields, std::string_view key) const;
     // The node a Node field names; nullptr when the field is absent.
     engine::GameObject* NodeField(const nlohmann::json& fields, std::string_view key) const;
+    // The component of type T on the node a Node field names; nullptr when the field, node or component is missing.
+    template <class T>
+    T* ComponentField(const nlohmann::json& fields, std::string_view key) const {
+        engine::GameObject* node = NodeField(fields, key);
+        return node != nullptr ? node->GetComponent<T>() : nullptr;
+    }
+    // The build container's T; nullptr without a container or a binding.
+    template <class T>
+    std::shared_ptr<T> Injected() const {
+        return _services.Container != nullptr ? _services.Container->Get<T>() : nullptr;
+    }
     // The nodes an "any" field lists as an array of paths, in order (nullptr for a path with no node).
     std::vector<engine::GameObject*> NodeListField(const nlohmann::json& fields, std::string_view key) const;
 

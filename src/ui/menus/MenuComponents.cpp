@@ -20,20 +20,8 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-std::shared_ptr<T> Injected(const UiBuildContext& context) {
-    zarvo::IContainer* container = context.Services().Container;
-    return container != nullptr ? container->Get<T>() : nullptr;
-}
-
 ScreenId ScreenField(const json& fields, std::string_view key) {
     return ScreenIdFromName(UiBuildContext::String(fields, key)).value_or(ScreenId::Back);
-}
-
-template <class T>
-T* ComponentAt(UiBuildContext& context, const json& fields, std::string_view key) {
-    engine::GameObject* node = context.NodeField(fields, key);
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
 }
 
 }  // namespace
@@ -45,10 +33,10 @@ void ReadMenuScreen(MenuView& view, ScreenId id, const json& fields, UiBuildCont
     view._showPlayerAvatar = UiBuildContext::Bool(fields, "ShowPlayerAvatar", false);
     view._backgroundTrigger = UiBuildContext::String(fields, "BackgroundTrigger");
     view._announcesAssetsLoaded = UiBuildContext::Bool(fields, "AnnouncesAssetsLoaded", false);
-    view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
-    view.MenuAssetsLoadedSignal = Injected<app::MenuAssetsLoadedSignal>(context);
+    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
+    view.MenuAssetsLoadedSignal = context.Injected<app::MenuAssetsLoadedSignal>();
     context.Defer([&view, &context, fields] {
-        view._canvas = ComponentAt<engine::ui::Canvas>(context, fields, "Canvas");
+        view._canvas = context.ComponentField<engine::ui::Canvas>(fields, "Canvas");
     });
 }
 
@@ -57,37 +45,37 @@ void ReadMenuScreen(MenuView& view, const json& fields, UiBuildContext& context)
 }
 
 void RegisterMenuComponents(UiComponentRegistry& registry) {
-    registry.Register(
-        "MenuScreen", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
-            ReadMenuScreen(object.AddComponent<MenuView>(), fields, context);
-        });
+    registry.Register("MenuScreen",
+                      [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
+                          ReadMenuScreen(object.AddComponent<MenuView>(), fields, context);
+                      });
     registry.Register(
         "MenusNavButton", [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
             auto& button = object.AddComponent<MenusNavButton>();
             button._menu = ScreenField(fields, "Screen");
             button._alertBadge = context.NodeField(fields, "AlertBadge");
-            button.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
+            button.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
             context.Defer([&button, &context, fields] {
-                button._alertCountText = ComponentAt<engine::ui::Text>(context, fields, "AlertCount");
+                button._alertCountText = context.ComponentField<engine::ui::Text>(fields, "AlertCount");
             });
         });
     registry.Register("MenusBackButton",
                       [](engine::GameObject& object, const json&, UiBuildContext& context) {
                           object.AddComponent<MenusBackButton>().BackButtonPressedSignal =
-                              Injected<app::BackButtonPressedSignal>(context);
+                              context.Injected<app::BackButtonPressedSignal>();
                       });
     registry.Register("MenuPlay",
                       [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
                           auto& play = object.AddComponent<app::MenuPlay>();
                           context.Defer([&object, &play, &context, fields] {
-                              play.Label = ComponentAt<engine::ui::Text>(context, fields, "Label");
+                              play.Label = context.ComponentField<engine::ui::Text>(fields, "Label");
                               // The button on its object presses it (both go with the object).
                               if (auto* button = object.GetComponent<engine::ui::Button>())
                                   button->onClick.Add([&play] { play.Press(); });
                           });
                       });
     registry.Register("UIMargin", [](engine::GameObject& object, const json&, UiBuildContext& context) {
-        object.AddComponent<UIMargin>().MenuChangedSignal = Injected<app::MenuChangedSignal>(context);
+        object.AddComponent<UIMargin>().MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
     });
     registry.Register("CanvasSafeArea", [](engine::GameObject& object, const json&, UiBuildContext&) {
         object.AddComponent<CanvasSafeArea>()._uiArea = &engine::ui::EnsureRectTransform(object);
@@ -98,7 +86,7 @@ void RegisterMenuComponents(UiComponentRegistry& registry) {
             cursor._standardColor = UiBuildContext::Color(fields, "StandardColor", cursor._standardColor);
             cursor._hoverColor = UiBuildContext::Color(fields, "HoverColor", cursor._hoverColor);
             context.Defer([&cursor, &context, fields] {
-                cursor._cursorImage = ComponentAt<engine::ui::Image>(context, fields, "Image");
+                cursor._cursorImage = context.ComponentField<engine::ui::Image>(fields, "Image");
             });
         });
     registry.Register("CanvasAspectRatio", [](engine::GameObject& object, const json&, UiBuildContext&) {

@@ -39,18 +39,10 @@ public:
     std::string _navForwardAudioEvent = "UiConfirm";
     std::string _navBackAudioEvent = "UiBack";
     // The screens' layouts, in order.
-    // One screen a line, so that screens added side by side merge cleanly.
     std::vector<std::string> _menus{
-        "HomeScreen",
-        "PlayModeScreen",
-        "LoopbackScreen",
-        "MatchmakingSearchScreen",
-        "MapVotingScreen",
-        "VersusScreen",
-        "CustomGamesScreen",
-        "SurvivalScreen",
-        "SettingsScreen",
-        "SettingsCustomizeHUD",
+        "HomeScreen",      "PlayModeScreen",       "LoopbackScreen",    "MatchmakingSearchScreen",
+        "MapVotingScreen", "VersusScreen",         "CustomGamesScreen", "SurvivalScreen",
+        "SettingsScreen",  "SettingsCustomizeHUD",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

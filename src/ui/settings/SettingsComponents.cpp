@@ -31,12 +31,6 @@ namespace {
 using nlohmann::json;
 using Context = UiBuildContext;
 
-template <class T>
-std::shared_ptr<T> Injected(const Context& context) {
-    zarvo::IContainer* container = context.Services().Container;
-    return container != nullptr ? container->Get<T>() : nullptr;
-}
-
 template <class C>
 C* At(engine::GameObject* object) {
     return object != nullptr ? object->GetComponent<C>() : nullptr;
@@ -84,14 +78,14 @@ void BuildScreen(engine::GameObject& object, const json& fields, Context& contex
     view._id = ScreenId::Settings;
     view._backgroundTrigger = Context::String(fields, "BackgroundTrigger");
     view.PanelLayout = Context::String(fields, "Panel", view.PanelLayout);
-    view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
-    view.Layouts = Injected<UiLayouts>(context);
-    view.Logger = Injected<zarvo::IZarvoLog>(context);
+    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
+    view.Layouts = context.Injected<UiLayouts>();
+    view.Logger = context.Injected<zarvo::IZarvoLog>();
 }
 
 void BuildPanel(engine::GameObject& object, const json& fields, Context& context) {
     auto& panel = object.AddComponent<SettingsScrollView>();
-    panel.SaveUserSettingsSignal = Injected<data::SaveUserSettingsSignal>(context);
+    panel.SaveUserSettingsSignal = context.Injected<data::SaveUserSettingsSignal>();
     panel.HiddenInMatch = context.NodeListField(fields, "HiddenInMatch");
     engine::GameObject* tabs = context.NodeField(fields, "Tabs");
     context.Defer([&panel, tabs] { panel.Tabs = At<ZarvoToggleGroup>(tabs); });
@@ -117,12 +111,12 @@ void BuildGameplay(engine::GameObject& object, const json& fields, Context& cont
     engine::GameObject* apply = context.NodeField(fields, "Apply");
     context.Defer([&view, apply] { view.Apply = At<engine::ui::Button>(apply); });
     view.DesktopOnly = context.NodeListField(fields, "DesktopOnly");
-    view.UserSettings = Injected<data::UserSettingsData>(context);
-    view.Applier = Injected<app::ISettingsApplier>(context);
-    view.Logger = Injected<zarvo::IZarvoLog>(context);
-    view.Palette = Injected<zarvo::CustomColors>(context);
+    view.UserSettings = context.Injected<data::UserSettingsData>();
+    view.Applier = context.Injected<app::ISettingsApplier>();
+    view.Logger = context.Injected<zarvo::IZarvoLog>();
+    view.Palette = context.Injected<zarvo::CustomColors>();
     // In the menus only the frame rate has a listener bound; a match's host adds its own.
-    view.Announce = [frameRate = Injected<zarvo::FrameRateChangedSignal>(context)](app::GameplayOption option,
+    view.Announce = [frameRate = context.Injected<zarvo::FrameRateChangedSignal>()](app::GameplayOption option,
                                                                                    int value) {
         if (option == app::GameplayOption::FrameRate && frameRate) frameRate->Fire(value);
     };
@@ -133,9 +127,9 @@ void BuildAudio(engine::GameObject& object, const json& fields, Context& context
     view.Music = Slider(context, fields, "Music");
     view.VoiceOver = Slider(context, fields, "VoiceOver");
     view.SoundEffects = Slider(context, fields, "SoundEffects");
-    view.Audio = Injected<app::AudioService>(context);
-    view.Logger = Injected<zarvo::IZarvoLog>(context);
-    if (const auto events = Injected<app::AudioEventLibrary>(context)) {
+    view.Audio = context.Injected<app::AudioService>();
+    view.Logger = context.Injected<zarvo::IZarvoLog>();
+    if (const auto events = context.Injected<app::AudioEventLibrary>()) {
         view.VoiceOverSample = events->Find(Context::String(fields, "VoiceOverSample"));
         view.SoundEffectSample = events->Find(Context::String(fields, "SoundEffectSample"));
     }
@@ -170,15 +164,15 @@ void BuildControls(engine::GameObject& object, const json& fields, Context& cont
     view.Prompt = context.NodeField(fields, "Prompt");
     view.NormalColor = Context::Color(fields, "NormalColor", view.NormalColor);
     view.InvalidColor = Context::Color(fields, "InvalidColor", view.InvalidColor);
-    view.UserSettings = Injected<data::UserSettingsData>(context);
-    view.Logger = Injected<zarvo::IZarvoLog>(context);
-    view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
-    view.KeyBindPromptActive = Injected<app::KeyBindPromptActiveSignal>(context);
-    view.Toast = Injected<vireo::IBlockingMessage>(context);
-    view.GamePadIconSettingChanged = Injected<GamePadIconSettingChangedSignal>(context);
-    view.AdaptiveController = Injected<input::AdaptiveControllerSignal>(context);
-    view.AimAssist = Injected<input::AimAssistSignal>(context);
-    view.TouchDedicatedJetpackChanged = Injected<input::TouchDedicatedJetpackChangedSignal>(context);
+    view.UserSettings = context.Injected<data::UserSettingsData>();
+    view.Logger = context.Injected<zarvo::IZarvoLog>();
+    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
+    view.KeyBindPromptActive = context.Injected<app::KeyBindPromptActiveSignal>();
+    view.Toast = context.Injected<vireo::IBlockingMessage>();
+    view.GamePadIconSettingChanged = context.Injected<GamePadIconSettingChangedSignal>();
+    view.AdaptiveController = context.Injected<input::AdaptiveControllerSignal>();
+    view.AimAssist = context.Injected<input::AimAssistSignal>();
+    view.TouchDedicatedJetpackChanged = context.Injected<input::TouchDedicatedJetpackChangedSignal>();
     if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) view.Input = ui->Input();
 }
 
@@ -186,7 +180,7 @@ void BuildCustomizeScreen(engine::GameObject& object, const json& fields, Contex
     auto& view = object.AddComponent<CustomizeHUDMenu>();
     view._id = ScreenId::CustomizeHUD;
     view._hideNavigation = Context::Bool(fields, "HideNavigation", false);
-    view.RequestActiveMenuSignal = Injected<app::RequestActiveMenuSignal>(context);
+    view.RequestActiveMenuSignal = context.Injected<app::RequestActiveMenuSignal>();
     view.Area = context.NodeField(fields, "Area");
     view.SizeGroup = context.NodeField(fields, "SizeGroup");
     view.SizeSlider = Slider(context, fields, "Size");
@@ -198,9 +192,9 @@ void BuildCustomizeScreen(engine::GameObject& object, const json& fields, Contex
         view.SaveButton = At<engine::ui::Button>(save);
         view.ResetButton = At<engine::ui::Button>(reset);
     });
-    view.UserSettings = Injected<data::UserSettingsData>(context);
-    view.PlayerCache = Injected<data::PlayerCache>(context);
-    view.Toast = Injected<vireo::IBlockingMessage>(context);
+    view.UserSettings = context.Injected<data::UserSettingsData>();
+    view.PlayerCache = context.Injected<data::PlayerCache>();
+    view.Toast = context.Injected<vireo::IBlockingMessage>();
     if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) view.Input = ui->Input();
 }
 

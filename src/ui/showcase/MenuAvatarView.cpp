@@ -12,7 +12,9 @@
 #include "foundation/di/Installers.h"
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnBones.h"
+#include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
+#include "presentation/pawns/Ragdoll.h"
 
 namespace skyrend::ui {
 
@@ -102,6 +104,8 @@ void PawnVisualsMenuPilots::LoadAvatarMenu(std::int32_t avatarID, Loaded loaded)
             auto& avatar = holder.AddComponent<MenuAvatar>();
             avatar.PlayerBones = holder.GetComponentInChildren<presentation::PawnBones>(true);
             avatar.MainAnimator = holder.GetComponentInChildren<engine::Animator>(true);
+            // The menu pilot's own effects animator for its warp parameters (no warp states are drawn yet).
+            avatar.EffectAnimator = &holder.AddComponent<engine::Animator>();
             // The rig draws its own weapon; a rig without a weapon hand takes the catalogue's models.
             auto* pose = holder.GetComponentInChildren<presentation::PilotPose>(true);
             if (pose != nullptr && pose->_weapon != nullptr)

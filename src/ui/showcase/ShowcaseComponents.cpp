@@ -43,18 +43,6 @@ namespace {
 
 using json = nlohmann::json;
 
-template <class T>
-T* ComponentAt(UiBuildContext& context, const json& fields, std::string_view key) {
-    engine::GameObject* node = context.NodeField(fields, key);
-    return node != nullptr ? node->GetComponent<T>() : nullptr;
-}
-
-template <class T>
-std::shared_ptr<T> Service(UiBuildContext& context) {
-    zarvo::IContainer* container = context.Services().Container;
-    return container != nullptr ? container->Get<T>() : nullptr;
-}
-
 constexpr std::array<std::pair<std::string_view, data::AlertType>, 9> AlertNames{{
     {"WeaponType", data::AlertType::WeaponType},
     {"Weapon", data::AlertType::Weapon},
@@ -83,75 +71,76 @@ std::vector<data::AlertType> AlertTypes(const std::string& names) {
 void BuildCardView(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& card = object.AddComponent<CardView>();
     card.SpritePlaceholder = context.Sprite(fields, "Placeholder");
-    card.Visuals = Service<IMenuVisuals>(context);
-    card.Items = Service<IMenuItems>(context);
+    card.Visuals = context.Injected<IMenuVisuals>();
+    card.Items = context.Injected<IMenuItems>();
     context.Defer([&card, &context, fields] {
-        card.CardImage = ComponentAt<engine::ui::Image>(context, fields, "Image");
-        card.Background = ComponentAt<engine::ui::Image>(context, fields, "Background");
-        card.Name = ComponentAt<engine::ui::Text>(context, fields, "Name");
-        card.TypeIcon = ComponentAt<engine::ui::Image>(context, fields, "TypeIcon");
-        card.CategoryName = ComponentAt<engine::ui::Text>(context, fields, "CategoryName");
+        card.CardImage = context.ComponentField<engine::ui::Image>(fields, "Image");
+        card.Background = context.ComponentField<engine::ui::Image>(fields, "Background");
+        card.Name = context.ComponentField<engine::ui::Text>(fields, "Name");
+        card.TypeIcon = context.ComponentField<engine::ui::Image>(fields, "TypeIcon");
+        card.CategoryName = context.ComponentField<engine::ui::Text>(fields, "CategoryName");
     });
 }
 
 void BuildWeaponCard(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& card = object.AddComponent<WeaponCard>();
-    card.Items = Service<IMenuItems>(context);
-    card.Visuals = Service<IMenuVisuals>(context);
-    card.CustomColors = Service<zarvo::CustomColors>(context);
+    card.Items = context.Injected<IMenuItems>();
+    card.Visuals = context.Injected<IMenuVisuals>();
+    card.CustomColors = context.Injected<zarvo::CustomColors>();
     context.Defer([&card, &context, fields] {
-        card.CardViewRef = ComponentAt<CardView>(context, fields, "CardView");
-        card.WeaponFamilyName = ComponentAt<engine::ui::Text>(context, fields, "FamilyName");
-        card.WeaponModName = ComponentAt<engine::ui::Text>(context, fields, "ModName");
-        card.FamilyNameBar = ComponentAt<engine::ui::Image>(context, fields, "NameBar");
-        card.CardStroke = ComponentAt<engine::ui::Image>(context, fields, "Stroke");
+        card.CardViewRef = context.ComponentField<CardView>(fields, "CardView");
+        card.WeaponFamilyName = context.ComponentField<engine::ui::Text>(fields, "FamilyName");
+        card.WeaponModName = context.ComponentField<engine::ui::Text>(fields, "ModName");
+        card.FamilyNameBar = context.ComponentField<engine::ui::Image>(fields, "NameBar");
+        card.CardStroke = context.ComponentField<engine::ui::Image>(fields, "Stroke");
     });
 }
 
 void BuildPerkCardGroup(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& group = object.AddComponent<PerkCardGroupView>();
     context.Defer([&group, &context, fields] {
-        group.Button1 = ComponentAt<PressedButton>(context, fields, "Button1");
-        group.Button2 = ComponentAt<PressedButton>(context, fields, "Button2");
-        group.Button3 = ComponentAt<PressedButton>(context, fields, "Button3");
-        group.Card1 = ComponentAt<CardView>(context, fields, "Card1");
-        group.Card2 = ComponentAt<CardView>(context, fields, "Card2");
-        group.Card3 = ComponentAt<CardView>(context, fields, "Card3");
+        group.Button1 = context.ComponentField<PressedButton>(fields, "Button1");
+        group.Button2 = context.ComponentField<PressedButton>(fields, "Button2");
+        group.Button3 = context.ComponentField<PressedButton>(fields, "Button3");
+        group.Card1 = context.ComponentField<CardView>(fields, "Card1");
+        group.Card2 = context.ComponentField<CardView>(fields, "Card2");
+        group.Card3 = context.ComponentField<CardView>(fields, "Card3");
     });
 }
 
 void BuildFriendUI(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& row = object.AddComponent<FriendUI>();
-    row.CustomColors = Service<zarvo::CustomColors>(context);
+    row.CustomColors = context.Injected<zarvo::CustomColors>();
     context.Defer([&row, &context, fields] {
-        row.BadgeImage = ComponentAt<engine::ui::Image>(context, fields, "Badge");
-        row.OnlineStatusImage = ComponentAt<engine::ui::Image>(context, fields, "OnlineStatus");
-        row.RarityFrame = ComponentAt<engine::ui::Image>(context, fields, "RarityFrame");
-        row.NameText = ComponentAt<engine::ui::Text>(context, fields, "Name");
-        row.PlayerID = ComponentAt<engine::ui::Text>(context, fields, "PlayerID");
+        row.BadgeImage = context.ComponentField<engine::ui::Image>(fields, "Badge");
+        row.OnlineStatusImage = context.ComponentField<engine::ui::Image>(fields, "OnlineStatus");
+        row.RarityFrame = context.ComponentField<engine::ui::Image>(fields, "RarityFrame");
+        row.NameText = context.ComponentField<engine::ui::Text>(fields, "Name");
+        row.PlayerID = context.ComponentField<engine::ui::Text>(fields, "PlayerID");
     });
 }
 
 void BuildEnterAliasName(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& popup = object.AddComponent<EnterAliasName>();
-    popup.APIService = Service<data::ClientAPIService>(context);
-    popup.PlayerCache = Service<data::PlayerCache>(context);
-    popup.NameChangedSignal = Service<data::NameChangedSignal>(context);
-    popup.Message = Service<IMenuToast>(context);
+    popup.APIService = context.Injected<data::ClientAPIService>();
+    popup.PlayerCache = context.Injected<data::PlayerCache>();
+    popup.NameChangedSignal = context.Injected<data::NameChangedSignal>();
+    popup.Message = context.Injected<IMenuToast>();
     context.Defer(
-        [&popup, &context, fields, layer = std::weak_ptr<OverlayLayer>(Service<OverlayLayer>(context))] {
+        [&popup, &context, fields, layer = std::weak_ptr<OverlayLayer>(context.Injected<OverlayLayer>())] {
             // The OK button's request spins the overlay layer's busy spinner over it, with its input blocker.
-            popup.Spinner = [layer, target = engine::ObjectRef<SpinnerTarget>(ComponentAt<SpinnerTarget>(
-                                        context, fields, "OkSpinner"))](bool spinning) {
+            popup.Spinner = [layer,
+                             target = engine::ObjectRef<SpinnerTarget>(
+                                 context.ComponentField<SpinnerTarget>(fields, "OkSpinner"))](bool spinning) {
                 const auto held = layer.lock();
                 Spinner* spinner = held ? held->BusySpinner : nullptr;
                 if (spinner != nullptr && engine::IsAlive(spinner))
                     spinner->SetIsSpinning(spinning, target.Get(), true);
             };
-            popup.TitleText = ComponentAt<engine::ui::Text>(context, fields, "Title");
-            popup.DescriptionText = ComponentAt<engine::ui::Text>(context, fields, "Description");
-            popup.OkButton = ComponentAt<engine::ui::Button>(context, fields, "Ok");
-            popup.InputField = ComponentAt<engine::ui::InputField>(context, fields, "Input");
+            popup.TitleText = context.ComponentField<engine::ui::Text>(fields, "Title");
+            popup.DescriptionText = context.ComponentField<engine::ui::Text>(fields, "Description");
+            popup.OkButton = context.ComponentField<engine::ui::Button>(fields, "Ok");
+            popup.InputField = context.ComponentField<engine::ui::InputField>(fields, "Input");
         });
 }
 
@@ -180,18 +169,18 @@ std::optional<StagePilot> ProfilePilot(const data::PlayerCache& cache, const dat
 
 void BuildPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
     auto& showcase = object.AddComponent<MenuAvatarShowcase>();
-    showcase.Pilots = Service<IMenuPilots>(context);
-    showcase.Routines = Service<zarvo::CoroutineStarter>(context);
+    showcase.Pilots = context.Injected<IMenuPilots>();
+    showcase.Routines = context.Injected<zarvo::CoroutineStarter>();
     // Drags anywhere on the stage turn the pilot.
     object.AddComponent<engine::ui::InvisibleRaycastTarget>();
     auto& stage = object.AddComponent<MenuPilotStage>();
     stage.Showcase = &showcase;
     stage.StandHeight = UiBuildContext::Number(fields, "StandHeight", stage.StandHeight);
-    stage.MenuChangedSignal = Service<app::MenuChangedSignal>(context);
-    if (const auto cache = Service<data::PlayerCache>(context))
+    stage.MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
+    if (const auto cache = context.Injected<data::PlayerCache>())
         stage.ProfilePilot =
             [weak = std::weak_ptr<data::PlayerCache>(cache),
-             data = std::weak_ptr<data::IDataService>(Service<data::IDataService>(context)),
+             data = std::weak_ptr<data::IDataService>(context.Injected<data::IDataService>()),
              pilots = std::weak_ptr<IMenuPilots>(showcase.Pilots)]() -> std::optional<StagePilot> {
             const auto held = weak.lock();
             return held ? ProfilePilot(*held, data.lock().get(), pilots.lock().get()) : std::nullopt;
@@ -206,8 +195,8 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
     registry.Register("CardView", &BuildCardView);
     registry.Register("ItemSpriteLoader",
                       [](engine::GameObject& object, const json&, UiBuildContext& context) {
-                          object.AddComponent<ItemSpriteLoader>().Init(Service<IMenuVisuals>(context),
-                                                                       Service<IMenuItems>(context));
+                          object.AddComponent<ItemSpriteLoader>().Init(context.Injected<IMenuVisuals>(),
+                                                                       context.Injected<IMenuItems>());
                       });
     registry.Register("MenuModelView", [](engine::GameObject& object, const json& fields, UiBuildContext&) {
         auto& model = object.AddComponent<MenuModelView>();
@@ -219,15 +208,15 @@ void RegisterShowcaseComponents(UiComponentRegistry& registry) {
                           auto& badge = object.AddComponent<AutoRefreshingAlertUI>();
                           badge.AlertTypes = AlertTypes(UiBuildContext::String(fields, "Alerts"));
                           badge.AlertLayout = context.NodeField(fields, "Badge");
-                          badge.AlertService = Service<data::AlertService>(context);
+                          badge.AlertService = context.Injected<data::AlertService>();
                       });
     registry.Register("MenuAvatarShowcase",
                       [](engine::GameObject& object, const json& fields, UiBuildContext& context) {
                           auto& stage = object.AddComponent<MenuAvatarShowcase>();
                           engine::GameObject* root = context.NodeField(fields, "Root");
                           stage.RootTransform = root != nullptr ? &root->GetTransform() : nullptr;
-                          stage.Pilots = Service<IMenuPilots>(context);
-                          stage.Routines = Service<zarvo::CoroutineStarter>(context);
+                          stage.Pilots = context.Injected<IMenuPilots>();
+                          stage.Routines = context.Injected<zarvo::CoroutineStarter>();
                       });
     registry.Register("MenuPilotStage", &BuildPilotStage);
     registry.Register("WeaponCard", &BuildWeaponCard);

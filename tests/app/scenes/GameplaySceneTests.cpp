@@ -572,9 +572,17 @@ TEST_F(InstalledGameplaySceneTest, TheLocalPilotsWeaponDrawsTheTrailItsRecordNam
     ASSERT_TRUE(
         StepUntil([] { return engine::SceneManager::GetActiveScene().GetName() == scenes::Menus; }, 30))
         << "the boot reaches the menus";
-    auto* play = engine::FindObjectOfType<MenuPlay>();
-    ASSERT_NE(play, nullptr);
-    play->Press();
+    // Offline, the home screen's Play opens the local game screen, whose create button starts the match.
+    // (asked until the menus' controller, which starts with their first frame, has taken it).
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (engine::FindObjectOfType<MenuPlay>() != nullptr) return true;
+            project.Get<RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push,
+                                                         vireo::ScreenId::Loopback, nullptr);
+            return false;
+        },
+        5));
+    engine::FindObjectOfType<MenuPlay>()->Press();
     ASSERT_TRUE(
         StepUntil([] { return engine::SceneManager::GetSceneByName(scenes::Gameplay) != nullptr; }, 60))
         << "the gameplay scene loads";

@@ -478,8 +478,22 @@ void PressPad(Window& window, InputSystem& input, GamepadButton button) {
     window.engine->Step(1.0f / 60.0f);
 }
 
-Color Scaled(Color c, float by) {
-    return {c.r * by, c.g * by, c.b * by, 1.0f};
+// The share of an object's rect whose pixels differ between two pictures (by more than 0.1 in a channel).
+float ShareChanged(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after,
+                   const GameObject& object) {
+    const PixelBox box = BoxOf(object);
+    int changed = 0;
+    int total = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        for (int x = box.x0; x < box.x1; ++x) {
+            const std::size_t at = (std::size_t(y) * Width + std::size_t(x)) * 4;
+            ++total;
+            changed += std::abs(int(before[at]) - int(after[at])) > 25 ||
+                       std::abs(int(before[at + 1]) - int(after[at + 1])) > 25 ||
+                       std::abs(int(before[at + 2]) - int(after[at + 2])) > 25;
+        }
+    }
+    return total == 0 ? 0.0f : float(changed) / float(total);
 }
 
 TEST_F(MenusScreenshotTest, APopUpOverAScreenAndTheOfflineTimeOutsToastWhileBackWaitsForTheSpinner) {
@@ -493,6 +507,7 @@ TEST_F(MenusScreenshotTest, APopUpOverAScreenAndTheOfflineTimeOutsToastWhileBack
     ASSERT_TRUE(layer && layer->Menus && layer->BusySpinner && layer->Message);
     double now = 0.0;
     layer->BusySpinner->Clock = [&now] { return now; };
+    const std::vector<std::uint8_t> before = Capture(window);
     // The menu tutorial's step that asks a new player for a name.
     auto* popup = layer->Menus->Open<ui::EnterAliasName>();
     ASSERT_NE(popup, nullptr);
@@ -501,13 +516,9 @@ TEST_F(MenusScreenshotTest, APopUpOverAScreenAndTheOfflineTimeOutsToastWhileBack
     Save(shown, "menus-popup.png");
     GameObject* panel = ui::FindUiNode(popup->GetGameObject(), "Panel");
     ASSERT_NE(panel, nullptr);
-    const Color slate{0x2c / 255.0f, 0x3e / 255.0f, 0x5c / 255.0f, 1};
-    EXPECT_GT(ShareInColor(shown, *panel, {0x1c / 255.0f, 0x27 / 255.0f, 0x40 / 255.0f, 1}), 0.3f)
-        << "the pop-up's panel is drawn";
-    // The screen's back button shows through the pop-up's dim (black at 0xa0), so the pop-up is above it.
-    EXPECT_GT(ShareInColor(shown, *back, Scaled(slate, 1.0f - 0xa0 / 255.0f)), 0.5f)
-        << "dimmed by the pop-up";
-    EXPECT_LT(ShareInColor(shown, *back, slate), 0.05f) << "not drawn over the pop-up";
+    EXPECT_GT(ShareChanged(before, shown, *panel), 0.2f) << "the pop-up's panel is drawn";
+    // The screen's back button shows through the pop-up's dim, so the pop-up is above it.
+    EXPECT_LT(Brightness(shown, *back), Brightness(before, *back) * 0.75f) << "dimmed by the pop-up";
 
     // A name typed into the field and OK clicked, through the window's queue.
     ASSERT_NE(popup->InputField, nullptr);

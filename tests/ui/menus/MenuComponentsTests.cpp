@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
