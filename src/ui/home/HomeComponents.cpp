@@ -112,8 +112,9 @@ void BuildToggleButton(engine::GameObject& object, const json& fields, Context& 
     auto& toggle = object.AddComponent<ToggleButton>();
     toggle._isToggled = Context::Bool(fields, "IsToggled", true);
     toggle._mark = context.NodeField(fields, "Mark");
-    context.Defer(
-        [&toggle, &context, fields] { toggle._button = context.ComponentField<engine::ui::Button>(fields, "Button"); });
+    context.Defer([&toggle, &context, fields] {
+        toggle._button = context.ComponentField<engine::ui::Button>(fields, "Button");
+    });
 }
 
 void BuildMatchSettings(engine::GameObject& object, const json& fields, Context& context) {
@@ -143,7 +144,8 @@ void BuildLoopbackScreen(engine::GameObject& object, const json& fields, Context
     context.Defer([&view, &context, fields] {
         view._mapSelector = context.ComponentField<IteratingListView>(fields, "Map");
         view._modeSelector = context.ComponentField<IteratingListView>(fields, "Mode");
-        view._sessionParametersView = context.ComponentField<DynamicSessionParametersView>(fields, "Settings");
+        view._sessionParametersView =
+            context.ComponentField<DynamicSessionParametersView>(fields, "Settings");
         // Create stores the settings and starts the local match as the in-process server's flow does.
         engine::GameObject* create = context.NodeField(fields, "Create");
         if (create == nullptr) return;

@@ -30,7 +30,6 @@ class TextLocalizer;
 class Transform;
 }  // namespace engine
 
-
 namespace skyrend::ui {
 
 // What builders draw on besides the layout: sprites by atlas and name, fonts by name ("" is the
@@ -66,7 +65,8 @@ public:
     std::shared_ptr<engine::Sprite> Sprite(const nlohmann::json& fields, std::string_view key) const;
     // The node a Node field names; nullptr when the field is absent.
     engine::GameObject* NodeField(const nlohmann::json& fields, std::string_view key) const;
-    // The component of type T on the node a Node field names; nullptr when the field, node or component is missing.
+    // The component of type T on the node a Node field names; nullptr when the field, node or component is
+    // missing.
     template <class T>
     T* ComponentField(const nlohmann::json& fields, std::string_view key) const {
         engine::GameObject* node = NodeField(fields, key);

@@ -116,8 +116,8 @@ void BuildGameplay(engine::GameObject& object, const json& fields, Context& cont
     view.Logger = context.Injected<zarvo::IZarvoLog>();
     view.Palette = context.Injected<zarvo::CustomColors>();
     // In the menus only the frame rate has a listener bound; a match's host adds its own.
-    view.Announce = [frameRate = context.Injected<zarvo::FrameRateChangedSignal>()](app::GameplayOption option,
-                                                                                   int value) {
+    view.Announce = [frameRate = context.Injected<zarvo::FrameRateChangedSignal>()](
+                        app::GameplayOption option, int value) {
         if (option == app::GameplayOption::FrameRate && frameRate) frameRate->Fire(value);
     };
 }

@@ -85,8 +85,9 @@ int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color co
     return count;
 }
 
-// A button is drawn where it stands: most of its box carries its image's colour, and its label's glyphs
-// show in the label's colour.
+// A button is drawn where it stands: most of its box carries its image's colour (the skin shades the tint
+// from its lit rim to its darker lip, hence the wider tolerance), and its label's glyphs show in the label's
+// colour.
 void ExpectButtonDrawn(const std::vector<std::uint8_t>& pixels, const engine::GameObject& button,
                        const char* what) {
     const Box box = BoxOf(button);
@@ -94,7 +95,7 @@ void ExpectButtonDrawn(const std::vector<std::uint8_t>& pixels, const engine::Ga
     ASSERT_NE(image, nullptr) << what;
     const int area = (box.right - box.left) * (box.top - box.bottom);
     EXPECT_GT(area, 0) << what;
-    EXPECT_GT(CountNear(pixels, box, image->color), area / 3)
+    EXPECT_GT(CountNear(pixels, box, image->color, 0.16f), area / 3)
         << what << " at " << box.left << "," << box.bottom;
     if (const auto* label = button.GetComponentInChildren<engine::ui::Text>(false)) {
         EXPECT_GE(CountNear(pixels, box, label->color, 0.2f), 3) << what << ": its label";
