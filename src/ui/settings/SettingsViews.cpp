@@ -350,8 +350,8 @@ void SettingsControlsView::SetUp() {
                [&model](int i) { model.SetAdaptiveJoystick(i); });
     InitPicker(Haptics, c.Haptics ? 1 : 0, OnOff(), [&model](int i) { model.SetHaptics(i); });
     // Either aim-assist picker moves the other without a second report.
-    const auto aim = [this, &model](IteratingListView* other) {
-        return [this, &model, other](int i) {
+    const auto aim = [&model](IteratingListView* other) {
+        return [&model, other](int i) {
             if (other != nullptr && other->Iterator() != i) other->SetIterator(i, true);
             model.SetAimAssist(i);
         };
