@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # Each stage's wall time, printed as it ends, so a slow CI run shows where its time went.
 stage_start=$SECONDS
 stage() { echo "stage: $1 took $((SECONDS - stage_start)) s"; stage_start=$SECONDS; }
-# The sanitized build takes about 20 GB and the compiler cache up to its own limit: say what there is, so a
+# The sanitized build takes about 12 GB and the compiler cache up to its own limit: say what there is, so a
 # run that stops on a full disk shows why.
 echo "disk: $(df -h --output=avail . | tail -1 | tr -d ' ') free in $(pwd)"
 bash scripts/install-deps.sh

@@ -22,7 +22,6 @@
 #include "input/UIInputInstaller.h"
 #include "online/client/GameSignals.h"
 #include "online/client/SkyrendClientService.h"
-#include "presentation/pawns/RagdollBlood.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/HomeEvents.h"
@@ -41,12 +40,6 @@ void MenusInstaller::InstallBindings(zarvo::IContainer& container) {
         return std::make_shared<UIRootController>(_2dRoot, _menusRoot, _2dUIAreaFull, _3dUICameraAnimator);
     });
     if (engine::IsAlive(_menuCamera)) container.Bind<engine::Camera>().AsSingle(*_menuCamera);
-    // The menu pilot is the match's rig; its ragdoll takes its blood sprays from the menus as a pawn's does
-    // from its own context.
-    zarvo::BindMade<presentation::RagdollBloodFactory>(container, [](zarvo::IContainer&) {
-        return std::make_shared<presentation::RagdollBloodFactory>(
-            &presentation::RagdollBloodTemplate(), presentation::RagdollBloodFactory::PoolSize);
-    });
 
     MakeScreens();
     // Listed on the scene context, which injects them and then runs the late initialisation that starts

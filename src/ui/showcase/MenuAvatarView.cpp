@@ -15,6 +15,7 @@
 #include "presentation/pawns/PawnView.h"
 #include "presentation/pawns/PilotView.h"
 #include "presentation/pawns/Ragdoll.h"
+#include "presentation/pawns/RagdollBlood.h"
 
 namespace skyrend::ui {
 
@@ -43,6 +44,16 @@ bool PawnVisualsMenuPilots::HasAvatar(std::int32_t avatarID) const {
 }
 
 namespace {
+
+// One pool of blood sprays for the menus' pilots.
+std::shared_ptr<presentation::RagdollBloodFactory> MenuBloodFactory() {
+    static std::weak_ptr<presentation::RagdollBloodFactory> shared;
+    if (auto held = shared.lock()) return held;
+    auto made = std::make_shared<presentation::RagdollBloodFactory>(
+        &presentation::RagdollBloodTemplate(), presentation::RagdollBloodFactory::PoolSize);
+    shared = made;
+    return made;
+}
 
 // The weapon a menu pilot holds is the rig's own drawing of it, as the match draws it: a model is a holder
 // the avatar places in the hand; once it is taken, the rig's primary drawing moves under it (keeping its
@@ -100,6 +111,11 @@ void PawnVisualsMenuPilots::LoadAvatarMenu(std::int32_t avatarID, Loaded loaded)
             // with its references set.
             engine::GameObject& holder = engine::GameObject::Create("MenuPilot");
             holder.SetActive(false);
+            // The rig's ragdoll takes its blood sprays from the menus before it is injected (a menu pilot
+            // has no pawn context to give them).
+            if (auto* rig = dynamic_cast<presentation::PawnView*>(view))
+                if (auto* ragdoll = rig->GetGameObject().GetComponentInChildren<presentation::Ragdoll>(true))
+                    if (!ragdoll->BloodFactory) ragdoll->BloodFactory = MenuBloodFactory();
             view->AttachTo(holder.GetTransform());
             auto& avatar = holder.AddComponent<MenuAvatar>();
             avatar.PlayerBones = holder.GetComponentInChildren<presentation::PawnBones>(true);

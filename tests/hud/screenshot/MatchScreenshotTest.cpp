@@ -659,7 +659,9 @@ TEST_F(MatchScreenshotTest, AScriptedMatchAgainstBotsRunsFromTheSpawnThroughKill
     Save(over, "match-game-over-banner.png");
     ExpectTextDrawn(over, *end->OutcomeText, "the result");
     // The banner's band is drawn over a pilot flying behind it.
-    if (LocalPawn() != nullptr && LocalPawn()->IsAlive())
+    // (A pilot respawning at that moment has not shown its bar yet.)
+    if (LocalPawn() != nullptr && LocalPawn()->IsAlive() && LocalHealthBar() != nullptr &&
+        LocalHealthBar()->GetGameObject().ActiveInHierarchy())
         ExpectHealthDrawn(over, "at game over", OverlayBox(*end->Banner));
 
     // The banner completes and the scoreboard comes up at its game-over place with the results.
