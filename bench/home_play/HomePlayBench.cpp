@@ -1,7 +1,6 @@
-// The play flow in the composed game, headless: the allocations and CPU of an idle frame of the home
-// screen with a signed-in pilot (its meters shown), and the wall time from Play on the home screen, through
-// the local game screen's create, to the match's local pilot in the gameplay scene on the in-process
-// server.
+// The play flow in the composed game, headless: the wall time from Play on the home screen, through the
+// local game screen's create, to the match's local pilot in the gameplay scene on the in-process server.
+// (The idle home frame is measured in bench/ui_menus.)
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +9,6 @@
 #include <thread>
 
 #include "BuildPaths.h"
-#include "CountingAllocator.h"
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
@@ -83,21 +81,6 @@ struct Game {
         return true;
     }
 };
-
-void BM_IdleHomeFrame(benchmark::State& state) {
-    Game game;
-    const auto controller = game.Controller();
-    if (!controller || controller->CurrentScreen() != ScreenId::Home) {
-        state.SkipWithError("not on the home screen");
-        return;
-    }
-    std::int64_t allocations = 0;
-    for (auto _ : state) {
-        allocations += bench::AllocationsDuring([&] { game.engine->Step(1.0f / 60.0f); });
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
-}
-BENCHMARK(BM_IdleHomeFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_HomeToMatchStart(benchmark::State& state) {
     Game game;

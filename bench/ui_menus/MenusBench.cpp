@@ -9,6 +9,7 @@
 
 #include "BuildPaths.h"
 #include "CountingAllocator.h"
+#include "FrameBench.h"
 #include "app/scenes/SceneNames.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
@@ -66,11 +67,7 @@ void BM_IdleMenuFrame(benchmark::State& state) {
         state.SkipWithError("no menu controller");
         return;
     }
-    std::int64_t allocations = 0;
-    for (auto _ : state) {
-        allocations += bench::AllocationsDuring([&] { menus.engine->Step(1.0f / 60.0f); });
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    bench::MeasureFrames(state, [&] { menus.engine->Step(1.0f / 60.0f); });
 }
 BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
 
@@ -81,11 +78,7 @@ void BM_IdleHomeFrameWithThePilot(benchmark::State& state) {
         state.SkipWithError("the booted menus show no landed pilot");
         return;
     }
-    std::int64_t allocations = 0;
-    for (auto _ : state) {
-        allocations += bench::AllocationsDuring([&] { menus.engine->Step(1.0f / 60.0f); });
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
+    bench::MeasureFrames(state, [&] { menus.engine->Step(1.0f / 60.0f); });
 }
 BENCHMARK(BM_IdleHomeFrameWithThePilot)->Unit(benchmark::kMicrosecond);
 

@@ -186,7 +186,6 @@ void SettingsInstaller::InstallBindings(zarvo::IContainer& container) {
         container.Bind<input::InputDeviceSettings>().AsSingle(InputDeviceSettingsAsset);
     container.BindSelf<ResolutionChangedSignal>();
     if (TestAccountSettingsAsset) container.Bind<TestAccountSettings>().AsSingle(TestAccountSettingsAsset);
-    container.BindSelf<GamePadIconSettingChangedSignal>();
     // The binding icons' refresh, fired by the controls tab with the icon set.
     container.BindSelf<ui::GamePadIconSettingChangedSignal>();
     container.BindSelf<TouchDedicatedJetpackChangedSignal>();

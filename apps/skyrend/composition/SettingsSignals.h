@@ -1,9 +1,10 @@
 #pragma once
 // The settings screens' signals that the settings installer binds (with the user-settings record's
 // data::SaveUserSettingsSignal):
-//  - ResolutionChangedSignal, GamePadIconSettingChangedSignal, TouchDedicatedJetpackChangedSignal,
-//    AimAssistSignal, AdaptiveControllerSignal: the settings screens announce a changed resolution scale,
-//    gamepad icon set, touch jetpack button, aim assist or adaptive touch sticks.
+//  - ResolutionChangedSignal, TouchDedicatedJetpackChangedSignal, AimAssistSignal, AdaptiveControllerSignal:
+//    the settings screens announce a changed resolution scale, touch jetpack button, aim assist or adaptive
+//    touch sticks (the gamepad icon set's signal is the binding icons' own,
+//    ui::GamePadIconSettingChangedSignal).
 
 #include "foundation/signals/Signal.h"
 #include "input/TouchInputDevice.h"
@@ -11,7 +12,6 @@
 namespace skyrend::app {
 
 class ResolutionChangedSignal : public zarvo::Signal<> {};
-class GamePadIconSettingChangedSignal : public zarvo::Signal<> {};
 // The touch HUD and the touch device hear it.
 using TouchDedicatedJetpackChangedSignal = input::TouchDedicatedJetpackChangedSignal;
 // The touch and gamepad devices hear it.
