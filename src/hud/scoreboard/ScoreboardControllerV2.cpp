@@ -158,8 +158,11 @@ void ScoreboardControllerV2::Tick() {
     const bool viewAlive = _view != nullptr && engine::IsAlive(_view);
 
     if (BeforeGameOver(state)) {
+        // A player who left goes; one who changed team (the server balances a late joiner) is seated again
+        // under the new team's header by the adding loop below.
         for (std::size_t i = records.size(); i-- > 0;) {
-            if (live(records[i].PlayerID) != nullptr) continue;
+            const ScoreboardPlayerData* now = live(records[i].PlayerID);
+            if (now != nullptr && now->Team == records[i].Team) continue;
             if (viewAlive) _view->RemovePlayer(records[i].PlayerID);
             records.erase(records.begin() + static_cast<std::ptrdiff_t>(i));
         }

@@ -320,6 +320,23 @@ TEST_F(ScoreboardControllerTest, RowsComeAndGoUntilGameOverAndThenStayWhileTheir
     EXPECT_EQ(Shown(1, 0), "30");
 }
 
+// The server may move a late joiner to the other team after its row was made: the row follows it under
+// that team's header, in that team's colours, instead of staying a row too many under the first header
+// (where it covered the second header).
+TEST_F(ScoreboardControllerTest, APlayerMovedToTheOtherTeamIsSeatedUnderItsNewHeader) {
+    tab->Fire(true);
+    source->Snapshot.Players[0].Columns[0] = 6;
+    source->Snapshot.Players[0].Team = GameTeam::Team2;
+    Frame();
+    EXPECT_TRUE(view->Rows(GameTeam::Team1).empty());
+    EXPECT_EQ(Names(view->Rows(GameTeam::Team2)), (std::vector<std::string>{"me", "b"}));
+    EXPECT_EQ(view->Row(1)->Background->color, view->FriendlyColor());
+    EXPECT_EQ(view->Row(2)->Background->color, view->FriendlyColor());
+    EXPECT_EQ(Shown(1, 0), "6");
+    EXPECT_LT(Y(*view->Row(1)), Y(*view->Headers()[1]));
+    EXPECT_EQ(factory->GetTotalActive(), 2);
+}
+
 // The model outlives the scene with the last match's configuration: a new match's scoreboard builds nothing
 // from it, only from the configuration its mode gives; one given after the model was built rebuilds it.
 TEST_F(ScoreboardControllerTest, ANewMatchBuildsItsModelOnlyFromTheConfigurationItsModeGives) {
