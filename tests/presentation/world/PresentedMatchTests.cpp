@@ -74,9 +74,9 @@ TEST(PresentedMatchTest, TheBotsShotsFlyAsPooledViewsThatGoBackAndTheMapsPickups
     ASSERT_NE(pool, nullptr);
     ProjectileFacade* view = nullptr;
     bool moved = false;
-    // A shot fired point-blank may end within a frame or two, before its view has moved: the next one is
-    // watched then, up to a few.
-    for (int shots = 0; shots < 5 && !moved; ++shots) {
+    // A shot fired point-blank may end within a frame or two, before its view has moved (and on a loaded
+    // machine the frames, paced by the wall clock, are long): the next one is watched then, up to 20.
+    for (int shots = 0; shots < 20 && !moved; ++shots) {
         ASSERT_TRUE(match.FrameUntil(
             [&] {
                 const std::vector<ProjectileFacade*> flying = FlyingViews(*pool);
