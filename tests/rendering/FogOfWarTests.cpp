@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "RenderingTestSupport.h"
-#include "effects/FogOfWar.h"
 #include "engine/QualitySettings.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/world/ClientMatch.h"
+#include "rendering/FogOfWar.h"
 
 namespace skyrend::presentation {
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "RenderingTestSupport.h"
-#include "effects/RevealTrigger.h"
 #include "engine/Mesh.h"
 #include "rendering/FollowingCamera.h"
+#include "rendering/RevealTrigger.h"
 
 namespace skyrend::presentation {
 namespace {

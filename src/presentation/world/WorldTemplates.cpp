@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/audio/AudioSlots.h"
-#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Prefab.h"
@@ -28,6 +27,7 @@
 #include "presentation/world/TemplateAnimator.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
+#include "rendering/RevealTrigger.h"
 
 namespace skyrend::presentation {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "app/audio/AudioEvent.h"
-#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
@@ -22,6 +21,7 @@
 #include "presentation/world/WorldTemplates.h"
 #include "presentation/world/WorldTestSupport.h"
 #include "rendering/FollowingCamera.h"
+#include "rendering/RevealTrigger.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {

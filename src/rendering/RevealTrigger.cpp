@@ -1,4 +1,4 @@
-#include "effects/RevealTrigger.h"
+#include "rendering/RevealTrigger.h"
 
 #include <algorithm>
 

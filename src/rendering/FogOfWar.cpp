@@ -1,4 +1,4 @@
-#include "effects/FogOfWar.h"
+#include "rendering/FogOfWar.h"
 
 #include <algorithm>
 #include <cmath>
