@@ -186,6 +186,7 @@ void WireCloakRing(CloakRingFacade& facade, const Made& made) {
     seeThrough->SetMainColor({CoverTint.r, CoverTint.g, CoverTint.b, CoverSeeThroughAlpha});
     cover.SetSharedMaterial(seeThrough);
     auto& trigger = made.object.AddComponent<RevealTrigger>();
+    made.context.ListComponent(&trigger);
     trigger._meshToHide = &cover;
     trigger._opaqueMaterial = std::move(opaque);
     trigger._transparentMaterial = std::move(seeThrough);
