@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "effects/FogOfWar.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
+#include "rendering/FogOfWar.h"
 
 namespace skyrend::presentation {
 

@@ -1,4 +1,4 @@
-#include "effects/FogOfWar.h"
+#include "rendering/FogOfWar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "game/core/SessionEntity.h"
 #include "game/core/SkyrendGameCore.h"
 #include "online/client/SkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::presentation {
 
@@ -81,7 +80,7 @@ void FogOfWar::Dispose() {
 }
 
 void FogOfWar::OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn) {
-    _localPlayer = dynamic_cast<PawnFacade*>(pawn);
+    _localPlayer = dynamic_cast<IFogOfWarPawn*>(pawn);
 }
 
 void FogOfWar::OnArenaLoaded() {
@@ -166,11 +165,11 @@ void FogOfWar::CastRays(engine::Vector2 origin, const std::vector<LineSegment>& 
 }
 
 void FogOfWar::LineOfSight() {
-    const PawnFacade* pawn = _localPlayer.Get();
-    if (!_built || pawn == nullptr || !pawn->IsAlive()) {
+    const IFogOfWarPawn* pawn = _localPlayer.Get();
+    if (!_built || pawn == nullptr || !pawn->IsPawnAlive()) {
         return;  // the last region stays drawn
     }
-    const engine::Vector3 p = pawn->GetTransform().GetPosition();
+    const engine::Vector3 p = pawn->SightPosition();
     CastRays({p.x, p.y + EyeHeight}, _lineSegments, _intersections);
 }
 
