@@ -342,6 +342,8 @@ void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context&
     feed.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
     feed._newsOpenAudioEvent = SoundField(context, fields, "OpenSound");
     feed._newsCloseAudioEvent = SoundField(context, fields, "CloseSound");
+    feed.DiscordURL = Context::String(fields, "DiscordUrl");
+    feed.TwitterURL = Context::String(fields, "TwitterUrl");
     feed.Data = context.Injected<data::IDataService>();
     feed.PlayerCache = context.Injected<data::PlayerCache>();
     feed.Api = context.Injected<data::ClientAPIService>();

@@ -261,7 +261,8 @@ TEST_F(ComposedLobby, TheNewsFeedShowsItsEntriesAndOffersOnlyWebLinks) {
     EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry0/Image"));
     Click(root, "Panel/Entries/Entry0/Link");
     Click(root, "Panel/Discord");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example.org/s2", feed->DiscordURL}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example.org/s2", "https://discord.gg/skyrend"}))
+        << "the layout's community address";
     EXPECT_EQ(user->Preferences->LastViewedNewsID, now - 434);
     // A picture over plain http is refused without a download; the row keeps its text.
     for (int i = 0; i < 3; ++i) Frame();
