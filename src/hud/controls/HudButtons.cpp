@@ -1,13 +1,18 @@
 #include "hud/controls/HudButtons.h"
 
+#include <algorithm>
+
 #include "app/audio/AudioService.h"
 #include "app/boot/BootUi.h"
 #include "app/content/AnimatorControllerContent.h"
 #include "app/content/ResourceService.h"
 #include "app/content/VisualDataService.h"
 #include "data/staticdata/IDataService.h"
+#include "effects/EmitterLook.h"
+#include "engine/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/di/Installers.h"
@@ -76,15 +81,44 @@ PerkButtonDisplay& BuildPerkButton(engine::GameObject& hudRoot) {
     return display;
 }
 
-// The perk-ready effect's emitter on the button, sparks around its rim in the button's own space. The HUD
-// view gives its particles their colour (white while the HUD shows, transparent while it does not); it is
-// played by nothing yet.
-engine::ParticleSystem& BuildPerkReadyEffect(engine::GameObject& button) {
+// The perk-ready sparks: small squares born inside the button's rim that fly out past it and fade, pale
+// gold against the blue fill (the graphic's tint; the particles start white).
+effects::EmitterLook PerkReadySparksLook() {
+    const float rim = HudButtons::PerkButtonSize * 0.5f;
+    return {.lifetimeMin = 0.5f,
+            .lifetimeMax = 0.9f,
+            .speedMin = 70.0f,
+            .speedMax = 130.0f,
+            .sizeMin = 4.0f,
+            .sizeMax = 9.0f,
+            .loop = true,
+            .duration = 1.0f,
+            .rate = 36.0f,
+            .arcDegrees = 360.0f,
+            .radius = rim - 4.0f,
+            .maxParticles = 48,
+            .alpha = {{1.0f, 0.0f}, {1.0f, 0.55f}, {0.0f, 1.0f}}};
+}
+constexpr engine::Color SparksTint{1.0f, 0.9f, 0.55f, 1.0f};
+
+// The effect on the button, drawn over it by the UI in the button's own space.
+engine::ParticleSystem& BuildPerkReadyEffect(engine::GameObject& button, HudButtonObjects& made) {
     engine::GameObject& object = Child(button, "PerkReadyEffect", {0.5f, 0.5f},
                                        {HudButtons::PerkButtonSize, HudButtons::PerkButtonSize}, {});
     auto& effect = object.AddComponent<engine::ParticleSystem>();
+    effects::ApplyLook(effect, PerkReadySparksLook());
     effect.playOnAwake = false;
     effect.useWorldSpace = false;
+    // Emitted by the sparks' driver at the rect's centre, and drawn only by the UI.
+    effect.emissionEnabled = false;
+    effect.SetEnabled(false);
+    auto& drawn = object.AddComponent<engine::ui::UIParticles>();
+    drawn.particleSystem = &effect;
+    drawn.color = SparksTint;
+    auto& sparks = object.AddComponent<PerkReadySparks>();
+    sparks.System = &effect;
+    sparks.Button = made.PerkButton;
+    made.Sparks = &sparks;
     return effect;
 }
 
@@ -103,6 +137,24 @@ EquippedWeaponImage* BuildImage(engine::GameObject* gauge, bool primary) {
 
 }  // namespace
 
+void PerkReadySparks::Update() {
+    if (System == nullptr) return;
+    const bool ready = Button == nullptr || (engine::IsAlive(Button) && Button->IsAvailable());
+    if (ready && !System->IsEmitting()) {
+        System->Play(false);
+        _emitDebt = 0.0f;
+    } else if (!ready && System->IsEmitting()) {
+        System->Stop(false);
+    }
+    const float dt = engine::Time::DeltaTime();
+    System->Simulate(dt);
+    if (!System->IsEmitting()) return;
+    _emitDebt += System->rateOverTime * std::max(dt, 0.0f) * System->simulationSpeed;
+    const int whole = static_cast<int>(_emitDebt);
+    _emitDebt -= static_cast<float>(whole);
+    if (whole > 0) System->EmitAt({}, whole);
+}
+
 void EquippedWeaponImages::Initialize() {
     if (_primary) _primary->Initialize();
     if (_secondary) _secondary->Initialize();
@@ -117,7 +169,7 @@ HudButtonObjects HudButtons::Build(engine::GameObject& hudRoot, engine::GameObje
                                    engine::GameObject* secondaryGauge) {
     HudButtonObjects made;
     made.PerkButton = &BuildPerkButton(hudRoot);
-    made.PerkReadyVfx = &BuildPerkReadyEffect(made.PerkButton->GetGameObject());
+    made.PerkReadyVfx = &BuildPerkReadyEffect(made.PerkButton->GetGameObject(), made);
     made.PrimaryImage = BuildImage(primaryGauge, true);
     made.SecondaryImage = BuildImage(secondaryGauge, false);
     return made;

@@ -1,11 +1,13 @@
 #pragma once
 // The HUD's perk button and the outline images of the two loadout slots on the weapon gauges, made in
 // code and bound with the match: the perk button follows the local player's perk charge and deployments,
-// each image its slot's weapon.
+// each image its slot's weapon. The button carries the perk-ready sparks: a particle system the UI draws
+// (engine::ui::UIParticles), played while the perk is ready.
 
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/MonoBehaviour.h"
 #include "engine/ObjectRef.h"
 #include "engine/ParticleSystem.h"
 #include "foundation/di/IContainer.h"
@@ -24,11 +26,31 @@ class ResourceService;
 
 namespace skyrend::hud {
 
+class PerkReadySparks;
+
 struct HudButtonObjects {
     PerkButtonDisplay* PerkButton = nullptr;
     engine::ParticleSystem* PerkReadyVfx = nullptr;  // on the perk button
+    PerkReadySparks* Sparks = nullptr;               // plays PerkReadyVfx
     EquippedWeaponImage* PrimaryImage = nullptr;     // none without a primary gauge
     EquippedWeaponImage* SecondaryImage = nullptr;   // none without a secondary gauge
+};
+
+// Plays the perk-ready effect while the button's perk is ready and stops it otherwise (new sparks stop, the
+// live ones run out). The system is switched off as a renderer, so no camera draws it: this advances it on
+// the scaled frame time and emits at its rate at the centre of the button's rect, the space the UI draws
+// it in. Its start colour is the HUD view's (white while the HUD shows, transparent while it does not).
+class PerkReadySparks final : public engine::MonoBehaviour {
+public:
+    engine::ParticleSystem* System = nullptr;
+    // None: always ready.
+    const PerkButtonDisplay* Button = nullptr;
+
+protected:
+    void Update() override;
+
+private:
+    float _emitDebt = 0.0f;
 };
 
 // Both slots' images, initialised and disposed with the container that binds them.

@@ -1,6 +1,9 @@
 #include "presentation/robots/RobotInstallers.h"
 
 #include "effects/VisualEffectService.h"
+#include "foundation/di/BindHelpers.h"
+#include "foundation/logging/IZarvoLog.h"
+#include "presentation/pawns/PilotView.h"
 #include "presentation/projectiles/ProjectileAssets.h"
 #include "presentation/robots/RobotWeapon.h"
 
@@ -10,7 +13,16 @@ namespace skyrend::presentation {
 // and weapon skip what it serves).
 void RobotViewInstaller::InstallBindings(zarvo::IContainer& container) {
     ActorVisualInstaller<RobotAnimator>::InstallBindings(container);
-    container.Bind<IRobotWeapon>().AsSingle<RobotWeapon>();
+    // The weapon loads its muzzle lightning as the pilots' weapons do.
+    zarvo::BindMade<IRobotWeapon, RobotWeapon>(container, [](zarvo::IContainer& c) {
+        auto weapon = std::make_shared<RobotWeapon>(c.Get<zarvo::IZarvoLog>(), c.Get<IPawnBones>(),
+                                                    c.Get<app::ISoundPlayer>(), c.Get<IProjectileEffects>(),
+                                                    c.Get<IPawnMatch>(), c.Get<zarvo::CustomColors>());
+        PilotWeapon::Services services = PilotWeapon::ServicesFrom(c);
+        weapon->LoadEffect = std::move(services.LoadEffect);
+        weapon->ReleaseEffect = std::move(services.ReleaseEffect);
+        return weapon;
+    });
     if (_actorbones != nullptr) container.Bind<IPawnBones>().AsSingle(*_actorbones);
     if (_animator != nullptr) container.Bind<engine::Animator>().AsSingle(*_animator);
     if (auto effects = container.Get<effects::VisualEffectService>()) {

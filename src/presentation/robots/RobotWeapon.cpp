@@ -3,6 +3,7 @@
 #include "app/audio/AudioEvent.h"
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
+#include "engine/Object.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "game/ai/SentryRobotBase.h"
 #include "game/core/SkyrendGameCore.h"
@@ -54,7 +55,41 @@ void RobotWeapon::LoadWeapon() {
         if (_logger) _logger->LogError("Unable to find in game asset! ID: {0}", _id);
         return;
     }
+    const int request = ++_lightningRequest;
+    const app::AssetReference& reference = _visualData->MuzzleLightning();
+    if (!reference.IsValid(true) || !LoadEffect) {
+        // A weapon without a bolt draws none, also when the weapon before it had one.
+        DropLightning();
+        _weaponLoaded.Invoke();
+        return;
+    }
+    LoadEffect(reference, [this, life = std::weak_ptr<int>(_life), request, reference,
+                           release = ReleaseEffect](engine::GameObject& copy) {
+        if (life.expired() || request != _lightningRequest) {
+            engine::Object::Destroy(copy);
+            if (release) release(reference);
+            return;
+        }
+        OnLightningLoaded(copy, reference);
+    });
+}
+
+void RobotWeapon::OnLightningLoaded(engine::GameObject& copy, const app::AssetReference& reference) {
+    DropLightning();
+    _lightningObject = &copy;
+    _lightningReference = reference;
+    LightningBoltEffect = copy.GetComponent<LightningBolt>();
+    if (LightningBoltEffect == nullptr && _logger)
+        _logger->LogError("No {0} found on Instance: {1}", "LightningBolt", copy.GetName());
     _weaponLoaded.Invoke();
+}
+
+void RobotWeapon::DropLightning() {
+    if (engine::GameObject* object = _lightningObject.Get()) engine::Object::Destroy(*object);
+    _lightningObject = nullptr;
+    if (_lightningReference.IsValid(true) && ReleaseEffect) ReleaseEffect(_lightningReference);
+    _lightningReference = {};
+    LightningBoltEffect = nullptr;
 }
 
 int RobotWeapon::PlayAtBarrel(const std::shared_ptr<app::AudioEvent>& sound, bool isLocal) {
@@ -149,6 +184,8 @@ void RobotWeapon::Dispose() {
     }
     _loopingEffectId = app::ISoundPlayer::NoSound;
     _chargeId = app::ISoundPlayer::NoSound;
+    ++_lightningRequest;
+    DropLightning();
     _weapon.reset();
     _visualData.reset();
     _sounds.reset();

@@ -1,15 +1,19 @@
 #pragma once
 // The weapon presenter of a robot model: its muzzle flash at the barrel, the lightning bolt of a lightning
-// weapon and the weapon's sounds, all at the model's barrel point. A robot fires through its view's
+// weapon (a copy of the record's muzzle lightning, loaded with the weapon as the pilots' weapons load theirs)
+// and the weapon's sounds, all at the model's barrel point. A robot fires through its view's
 // FireWeapon only, so most pilot-weapon operations do nothing here. One per robot model, made by the
 // model's installer; main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 
 #include "app/audio/ISoundPlayer.h"
+#include "app/content/VisualDataRecords.h"
 #include "engine/Event.h"
+#include "engine/ObjectRef.h"
 #include "engine/Transform.h"
 #include "foundation/di/IDisposable.h"
 #include "foundation/util/CustomColors.h"
@@ -66,8 +70,13 @@ public:
     RobotWeapon(const RobotWeapon&) = delete;
     RobotWeapon& operator=(const RobotWeapon&) = delete;
 
-    // The model's bolt, when its weapon has one (the template sets it).
+    // The bolt of the weapon's muzzle lightning copy, when its record names one (or a test sets it).
     LightningBolt* LightningBoltEffect = nullptr;
+    // Copies of the weapon's in-game effects, each given back once its copy is destroyed (the visual data
+    // service's, set by the model's installer); without a loader no bolt is loaded.
+    using EffectLoaded = std::function<void(engine::GameObject& copy)>;
+    std::function<void(const app::AssetReference&, EffectLoaded)> LoadEffect;
+    std::function<void(const app::AssetReference&)> ReleaseEffect;
 
     // ---- IRobotWeapon ----
     bool ConfigureWeapon(const WeaponRecord& weapon, const WeaponVisualRecord& visual,
@@ -114,6 +123,9 @@ public:
 private:
     // Plays `sound` at the barrel; -1 without a sound, a barrel or an audio service.
     int PlayAtBarrel(const std::shared_ptr<app::AudioEvent>& sound, bool isLocal);
+    void OnLightningLoaded(engine::GameObject& copy, const app::AssetReference& reference);
+    // Destroys the bolt's copy and gives back its load.
+    void DropLightning();
 
     std::shared_ptr<zarvo::IZarvoLog> _logger;
     std::shared_ptr<const IPawnBones> _playerBones;
@@ -131,6 +143,11 @@ private:
     float _audioTime = 0.0f;
     game::SentryRobotBase* _weaponOwner = nullptr;
     engine::Event<> _weaponLoaded;
+    engine::ObjectRef<engine::GameObject> _lightningObject;
+    app::AssetReference _lightningReference;
+    // Counts the bolt's loads, so a copy arriving after a newer load (or after disposal) is put away.
+    int _lightningRequest = 0;
+    std::shared_ptr<int> _life = std::make_shared<int>(0);
 };
 
 }  // namespace skyrend::presentation

@@ -1,12 +1,15 @@
 #include "ui/home/HomeComponents.h"
 
+#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/BuildSettings.h"
 #include "data/staticdata/IDataService.h"
+#include "engine/Application.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
@@ -17,6 +20,9 @@
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
 #include "ui/home/HomeScreens.h"
+#include "ui/home/HowToPlay.h"
+#include "ui/home/LobbyComponents.h"
+#include "ui/home/NewsFeed.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
 #include "ui/widgets/IteratingListView.h"
@@ -35,7 +41,30 @@ void BuildHomeScreen(engine::GameObject& object, const json& fields, Context& co
     view.DataService = context.Injected<data::IDataService>();
     view.AccruedPlayerStats = context.Injected<data::AccruedPlayerStats>();
     view.Localization = context.Injected<zarvo::ILocalization>();
+    view._generalButtonPressed = SoundField(context, fields, "ButtonSound");
+    view.DiscordURL = Context::String(fields, "CommunityUrl");
+    view.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
+    view._quitButtonPressed = SoundField(context, fields, "QuitSound");
+    view.MessageBox = context.Injected<app::MessageBox>();
+    view.QuitApplication = [] { engine::Application::Quit(); };
+    if (zarvo::IContainer* container = context.Services().Container) {
+        view.OpenNewsFeed = [container] {
+            if (const auto popups = Popups(*container))
+                if (auto* feed = popups->Open<NewsFeedView>()) feed->ToggleNewsFeed();
+        };
+        view.OpenHowToPlay = [container] {
+            if (const auto popups = Popups(*container)) popups->Open<HowToPlayTutorialPopup>();
+        };
+        view.OpenAbout = [container] {
+            if (const auto popups = Popups(*container)) popups->Open<SkillzInfoPopup>();
+        };
+    }
+    view._newsFeedAlert = context.NodeField(fields, "NewsAlert");
     context.Defer([&view, &context, fields] {
+        view._newsFeedButton = context.ComponentField<engine::ui::Button>(fields, "News");
+        view._howToPlayButton = context.ComponentField<engine::ui::Button>(fields, "HowToPlay");
+        view._aboutButton = context.ComponentField<engine::ui::Button>(fields, "About");
+        view._discordButton = context.ComponentField<engine::ui::Button>(fields, "Community");
         view._shardMeter = context.ComponentField<ShardMeter>(fields, "ShardMeter");
         view._playShardView = context.ComponentField<PlayShardView>(fields, "PlayShards");
         view._actionView = context.ComponentField<HomeActionView>(fields, "ActionBar");

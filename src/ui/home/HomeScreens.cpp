@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/boot/MessageBox.h"
 #include "app/scenes/MenuPlay.h"
 #include "data/caches/AccruedPlayerStats.h"
 #include "data/caches/PlayerCache.h"
@@ -13,6 +14,7 @@
 #include "data/staticdata/LoadoutData.h"
 #include "data/staticdata/Map.h"
 #include "data/staticdata/Mutator.h"
+#include "data/staticdata/NewsData.h"
 #include "data/staticdata/Stage.h"
 #include "data/webservices/ProfileData.h"
 #include "data/webservices/UserData.h"
@@ -21,9 +23,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/util/ILocalization.h"
+#include "localization/catalogue/Loc.h"
 #include "online/party/PartyService.h"
 #include "ui/home/HomeAction.h"
 #include "ui/home/HomeMeters.h"
+#include "ui/home/NewsFeed.h"
 #include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
@@ -57,8 +61,86 @@ std::int32_t MenuLoadoutWeapon(const data::UserData* userData, int index) {
 
 // The home screen.
 
+void HomeView::Awake() {
+    MenuView::Awake();
+    const auto listen = [this](engine::ui::Button* button, void (HomeView::*pressed)()) {
+        if (button != nullptr)
+            _navClicks.emplace_back(button, button->onClick.Add([this, pressed] { (this->*pressed)(); }));
+    };
+    listen(_newsFeedButton, &HomeView::OnNewsFeedButtonPressed);
+    // Shown once the menus are set up (which may come first).
+    if (!_linksShown)
+        for (engine::ui::Button* button : {_howToPlayButton, _aboutButton, _discordButton})
+            if (button != nullptr) Show(&button->GetGameObject(), false);
+    listen(_howToPlayButton, &HomeView::OnHowToPlayButtonPressed);
+    listen(_aboutButton, &HomeView::OnAboutButtonPressed);
+    listen(_discordButton, &HomeView::OnDiscordButtonPressed);
+}
+
+void HomeView::OnDestroy() {
+    for (auto& [button, token] : _navClicks)
+        if (engine::IsAlive(button)) button->onClick.Remove(token);
+    _navClicks.clear();
+    MenuView::OnDestroy();
+}
+
+bool HomeView::HasNews() const {
+    if (!DataService || DataService->News().empty()) return false;
+    const data::NewsData& first = DataService->News().front();
+    return !first.Text.empty() || !first.Media.empty();
+}
+
+void HomeView::RefreshNewsButton() {
+    if (_newsFeedButton != nullptr) Show(&_newsFeedButton->GetGameObject(), HasNews());
+}
+
+void HomeView::OnNewsFeedButtonPressed() {
+    if (OpenNewsFeed) OpenNewsFeed();
+    Show(_newsFeedAlert, false);
+    if (_generalButtonPressed) _generalButtonPressed();
+}
+
+void HomeView::OnHowToPlayButtonPressed() {
+    if (OpenHowToPlay) OpenHowToPlay();
+    if (_generalButtonPressed) _generalButtonPressed();
+}
+
+void HomeView::OnAboutButtonPressed() {
+    if (OpenAbout) OpenAbout();
+    if (_generalButtonPressed) _generalButtonPressed();
+}
+
+void HomeView::OnDiscordButtonPressed() {
+    if (IsOpenableLink(DiscordURL) && OpenAddress) OpenAddress(DiscordURL);
+    if (_generalButtonPressed) _generalButtonPressed();
+}
+
+void HomeView::OnBackButtonPressed() {
+    if (_quitButtonPressed) _quitButtonPressed();
+    if (!MessageBox) return;
+    MessageBox->Show(
+        Loc::TranslateOrKey("quitpopup.title"), Loc::TranslateOrKey("quitpopup.description"),
+        app::MessageBoxType::ConfirmCancelX, std::nullopt, std::nullopt,
+        [quit = QuitApplication] {
+            if (quit) quit();
+        },
+        {}, false);
+}
+
+void HomeView::OnMenuTransitionIn(const void* menuContext) {
+    MenuView::OnMenuTransitionIn(menuContext);
+    // The news may have arrived since.
+    RefreshNewsButton();
+}
+
 void HomeView::Initialize() {
     MenuView::Initialize();
+    _linksShown = true;
+    for (engine::ui::Button* button : {_howToPlayButton, _aboutButton})
+        if (button != nullptr) Show(&button->GetGameObject(), true);
+    RefreshNewsButton();
+    // A community address that is no web page leaves its button hidden.
+    if (_discordButton != nullptr) Show(&_discordButton->GetGameObject(), IsOpenableLink(DiscordURL));
     if (_loadoutIndex == -1) _loadoutIndex = std::uniform_int_distribution<int>(0, 2)(_random);
     if (_shardMeter != nullptr) {
         _shardMeter->ShardMeterPressed = [this] {

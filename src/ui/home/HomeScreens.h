@@ -43,6 +43,9 @@ struct UserData;
 namespace skyrend::online {
 class PartyService;
 }
+namespace skyrend::app {
+class MessageBox;
+}
 
 namespace skyrend::ui {
 
@@ -62,6 +65,25 @@ public:
     PlayShardView* _playShardView = nullptr;
     HomeActionView* _actionView = nullptr;
     ValorView* _valorView = nullptr;
+    // The navigation buttons to the news feed, the how-to-play and about pop-ups and the community page,
+    // with the news button's new-item mark and the sound they play.
+    engine::ui::Button* _newsFeedButton = nullptr;
+    engine::GameObject* _newsFeedAlert = nullptr;
+    engine::ui::Button* _howToPlayButton = nullptr;
+    engine::ui::Button* _aboutButton = nullptr;
+    engine::ui::Button* _discordButton = nullptr;
+    std::function<void()> _generalButtonPressed;
+    // The community page (a content setting); only an http or https address is opened.
+    std::string DiscordURL;
+    // The pop-up layer's openers and the system browser; any may be missing.
+    std::function<void()> OpenNewsFeed;
+    std::function<void()> OpenHowToPlay;
+    std::function<void()> OpenAbout;
+    std::function<void(const std::string&)> OpenAddress;
+    // The quit request on back: its sound, the box it asks in and what its confirmation does.
+    std::function<void()> _quitButtonPressed;
+    std::shared_ptr<app::MessageBox> MessageBox;
+    std::function<void()> QuitApplication;
     // Injected.
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<data::IDataService> DataService;
@@ -73,13 +95,30 @@ public:
     std::int32_t MenuWeaponID() const;
     // Counts the meters up from before the unshown earnings and consumes them.
     void PlayFountains();
+    // The data service holds news whose first entry has a text or a picture.
+    bool HasNews() const;
+
+    void OnNewsFeedButtonPressed();
+    void OnHowToPlayButtonPressed();
+    void OnAboutButtonPressed();
+    void OnDiscordButtonPressed();
+    // The quit request: a confirm/cancel box whose confirmation quits.
+    void OnBackButtonPressed() override;
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Initialize() override;
     void OnMenuActive() override;
+    void OnMenuTransitionIn(const void* menuContext) override;
     void OnMenuTransitionOut() override;
 
 private:
+    // The news button shows exactly while there is news.
+    void RefreshNewsButton();
+
+    std::vector<std::pair<engine::ui::Button*, engine::EventToken>> _navClicks;
+    bool _linksShown = false;
     std::mt19937 _random{std::random_device{}()};
     int _loadoutIndex = -1;
     std::int32_t _valorAccrued = 0;

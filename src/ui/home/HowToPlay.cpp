@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/home/NewsFeed.h"
 #include "ui/widgets/ScrollCarousel.h"
 
 namespace skyrend::ui {
@@ -113,6 +114,24 @@ void HowToPlayTutorialPopup::OnPointerClick(engine::ui::PointerEventData&) {
 void HowToPlayTutorialPopup::CloseWithSound() {
     if (_closeButtonAudioEvent) _closeButtonAudioEvent();
     Close();
+}
+
+void SkillzInfoPopup::OnMenuOpened() {
+    const auto bind = [this](engine::ui::Button* button, std::function<void()> handler) {
+        if (engine::IsAlive(button)) _clicks.emplace_back(button, button->onClick.Add(std::move(handler)));
+    };
+    bind(_visitButton, [this] { Visit(); });
+    bind(_exitButton, [this] { Close(); });
+}
+
+void SkillzInfoPopup::OnMenuClosed() {
+    for (auto& [button, token] : _clicks)
+        if (engine::IsAlive(button)) button->onClick.Remove(token);
+    _clicks.clear();
+}
+
+void SkillzInfoPopup::Visit() {
+    if (IsOpenableLink(VisitURL) && OpenAddress) OpenAddress(VisitURL);
 }
 
 }  // namespace skyrend::ui

@@ -2,10 +2,13 @@
 // The how-to-play guide: pages in a snapping carousel with page dots, left and right arrows and an
 // automatic advance every ScrollDelay seconds (wrapping from the last page to the first), paused for
 // PostDragScrollDelay after the player drags. HowToPlayTutorialPopup holds it in a pop-up opened from the
-// matchmaking search screen. Main thread only.
+// matchmaking search screen and the home screen. SkillzInfoPopup is the home screen's about pop-up: a
+// button to the maker's page (a content setting, opened only when it is an http or https address) and a
+// close button. Main thread only.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "foundation/di/ZarvoBehaviour.h"
@@ -83,6 +86,22 @@ private:
     void CloseWithSound();
 
     std::uint64_t _closeClick = 0;
+};
+
+class SkillzInfoPopup : public OtherMenu {
+public:
+    engine::ui::Button* _visitButton = nullptr;
+    engine::ui::Button* _exitButton = nullptr;
+    std::string VisitURL;
+    // Opens an address in the system browser.
+    std::function<void(const std::string&)> OpenAddress;
+
+    void OnMenuOpened() override;
+    void OnMenuClosed() override;
+    void Visit();
+
+private:
+    std::vector<std::pair<engine::ui::Button*, std::uint64_t>> _clicks;
 };
 
 }  // namespace skyrend::ui

@@ -54,10 +54,12 @@ using nlohmann::json;
 using Context = UiBuildContext;
 
 constexpr const char* HowToPlayLayout = "HowToPlayPopup";
-constexpr const char* JetRunnerLayout = "JetRunnerPopup";
+constexpr const char* JetRunnerPopupLayout = "JetRunnerPopup";
 constexpr const char* NewsFeedLayout = "NewsFeedPopup";
+constexpr const char* AboutLayout = "AboutPopup";
 
-// The published sound event a field names, played through the audio service; empty without either.
+}  // namespace
+
 MenuSound SoundField(const Context& context, const json& fields, std::string_view key) {
     const std::string name = Context::String(fields, key);
     const auto events = context.Injected<app::AudioEventLibrary>();
@@ -69,6 +71,8 @@ MenuSound SoundField(const Context& context, const json& fields, std::string_vie
             held->Play(sound.get(), static_cast<engine::Transform*>(nullptr), false);
     };
 }
+
+namespace {
 
 // The server's Unix seconds, none while its clock is unknown; nothing without the server clock.
 std::function<std::optional<std::int64_t>()> ServerNow(const Context& context) {
@@ -87,8 +91,10 @@ std::vector<std::string> TipKeys() {
                               : std::vector<std::string>{};
 }
 
-// The run's pop-up layer, resolved when first used (it is made from layouts itself), with the search
-// screen's pop-ups registered on it once.
+}  // namespace
+
+// The run's pop-up layer, resolved when first used (it is made from layouts itself), with the play flow's
+// pop-ups registered on it once.
 std::shared_ptr<OtherMenuSystem> Popups(zarvo::IContainer& container) {
     // The layer owns the system; its record tells a system already given the layouts from a new one.
     static std::weak_ptr<OverlayLayer> registered;
@@ -96,12 +102,15 @@ std::shared_ptr<OtherMenuSystem> Popups(zarvo::IContainer& container) {
     std::shared_ptr<OtherMenuSystem> popups = container.Get<OtherMenuSystem>();
     if (popups && layer && registered.lock() != layer) {
         popups->RegisterMenu<HowToPlayTutorialPopup>(HowToPlayLayout);
-        popups->RegisterMenu<JetRunnerPopup>(JetRunnerLayout);
+        popups->RegisterMenu<JetRunnerPopup>(JetRunnerPopupLayout);
         popups->RegisterMenu<NewsFeedView>(NewsFeedLayout);
+        popups->RegisterMenu<SkillzInfoPopup>(AboutLayout);
         registered = layer;
     }
     return popups;
 }
+
+namespace {
 
 void BuildSearchScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<MatchmakingSearchView>();
@@ -333,6 +342,8 @@ void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context&
     feed.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
     feed._newsOpenAudioEvent = SoundField(context, fields, "OpenSound");
     feed._newsCloseAudioEvent = SoundField(context, fields, "CloseSound");
+    feed.DiscordURL = Context::String(fields, "DiscordUrl");
+    feed.TwitterURL = Context::String(fields, "TwitterUrl");
     feed.Data = context.Injected<data::IDataService>();
     feed.PlayerCache = context.Injected<data::PlayerCache>();
     feed.Api = context.Injected<data::ClientAPIService>();
@@ -348,6 +359,17 @@ void BuildNewsFeedPopup(engine::GameObject& object, const json& fields, Context&
         feed._discordButton = context.ComponentField<engine::ui::Button>(fields, "Discord");
         feed._twitterButton = context.ComponentField<engine::ui::Button>(fields, "Twitter");
         feed._closeButton = context.ComponentField<engine::ui::Button>(fields, "Close");
+    });
+}
+
+void BuildAboutPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& popup = object.AddComponent<SkillzInfoPopup>();
+    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", true);
+    popup.VisitURL = Context::String(fields, "VisitUrl");
+    popup.OpenAddress = [](const std::string& url) { engine::Platform::OpenUrl(url); };
+    context.Defer([&popup, &context, fields] {
+        popup._visitButton = context.ComponentField<engine::ui::Button>(fields, "Visit");
+        popup._exitButton = context.ComponentField<engine::ui::Button>(fields, "Exit");
     });
 }
 
@@ -444,6 +466,7 @@ void RegisterLobbyComponents(UiComponentRegistry& registry) {
     registry.Register("HowToPlayTutorial", &BuildHowToPlayTutorial);
     registry.Register("NewsFeedPopup", &BuildNewsFeedPopup);
     registry.Register("NewsEntry", &BuildNewsEntry);
+    registry.Register("AboutPopup", &BuildAboutPopup);
     registry.Register("SurvivalScreen", &BuildSurvivalScreen);
 }
 

@@ -129,8 +129,9 @@ public:
     engine::ui::Button* _twitterButton = nullptr;
     engine::ui::Button* _closeButton = nullptr;
     std::vector<NewsEntryView*> _entries;
-    std::string DiscordURL = "https://discord.gg/skyrend";
-    std::string TwitterURL = "https://twitter.com/skyrendgame";
+    // The community pages (content settings); only http or https addresses are opened.
+    std::string DiscordURL;
+    std::string TwitterURL;
 
     // Injected; any may be missing.
     std::shared_ptr<const data::IDataService> Data;

@@ -4,6 +4,7 @@
 
 #include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/settings/SettingsApplier.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/UserSettingsData.h"
@@ -73,6 +74,13 @@ void Binders(Context& context, const json& fields, const char* key,
     }
 }
 
+// The published event the "SelectSound" field names, through the sound player.
+SelectSound SelectSoundField(const Context& context, const json& fields) {
+    const auto events = context.Injected<app::AudioEventLibrary>();
+    const std::string name = Context::String(fields, "SelectSound");
+    return {context.Injected<app::ISoundPlayer>(), events && !name.empty() ? events->Find(name) : nullptr};
+}
+
 void BuildScreen(engine::GameObject& object, const json& fields, Context& context) {
     auto& view = object.AddComponent<MenuSetingsView>();
     view._id = ScreenId::Settings;
@@ -115,6 +123,7 @@ void BuildGameplay(engine::GameObject& object, const json& fields, Context& cont
     view.Applier = context.Injected<app::ISettingsApplier>();
     view.Logger = context.Injected<zarvo::IZarvoLog>();
     view.Palette = context.Injected<zarvo::CustomColors>();
+    view.Select = SelectSoundField(context, fields);
     // In the menus only the frame rate has a listener bound; a match's host adds its own.
     view.Announce = [frameRate = context.Injected<zarvo::FrameRateChangedSignal>()](
                         app::GameplayOption option, int value) {
@@ -173,6 +182,7 @@ void BuildControls(engine::GameObject& object, const json& fields, Context& cont
     view.AdaptiveController = context.Injected<input::AdaptiveControllerSignal>();
     view.AimAssist = context.Injected<input::AimAssistSignal>();
     view.TouchDedicatedJetpackChanged = context.Injected<input::TouchDedicatedJetpackChangedSignal>();
+    view.Select = SelectSoundField(context, fields);
     if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) view.Input = ui->Input();
 }
 

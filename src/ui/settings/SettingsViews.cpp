@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/audio/AudioService.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/scenes/SceneNames.h"
 #include "app/settings/SettingsApplier.h"
 #include "data/caches/UserSettingsData.h"
@@ -65,6 +66,10 @@ std::shared_ptr<T> SceneService() {
         if (zarvo::IContainer* container = context->GetContainer())
             if (auto found = container->Get<T>()) return found;
     return nullptr;
+}
+
+void SelectSound::Play() const {
+    if (Player && Sound) Player->PlayUnplaced(*Sound, false);
 }
 
 bool InMenusScene() {
@@ -170,11 +175,16 @@ void GameplaySettingsOptionsView::SetUp() {
         for (const engine::DisplayMode& mode : modes) refreshRate = std::max(refreshRate, mode.refreshRate);
     }
     _model->SetUp(modes, refreshRate);
+    _settingUp = true;
 
     const data::GameplaySettingsData& g = UserSettings->GameplaySettings;
     app::GameplayOptionsModel& model = *_model;
+    const SelectSound& select = Select;
     const auto toggle = [&](IteratingListView* picker, app::GameplayOption option, bool value) {
-        InitPicker(picker, value ? 1 : 0, OnOff(), [&model, option](int i) { model.SetToggle(option, i); });
+        InitPicker(picker, value ? 1 : 0, OnOff(), [&model, &select, option](int i) {
+            model.SetToggle(option, i);
+            select.Play();
+        });
     };
     toggle(PlayerNames, app::GameplayOption::PlayerNames, g.PlayerNames);
     toggle(DamageNumbers, app::GameplayOption::DamageNumbers, g.ShowDamageNumbers);
@@ -188,45 +198,64 @@ void GameplaySettingsOptionsView::SetUp() {
         if (Palette) colours = Palette->CrosshairColors();
         if (colours.empty()) colours.push_back({1, 1, 1, 1});
         const int start = std::clamp(g.CrosshairColorIndex, 0, static_cast<int>(colours.size()) - 1);
-        CrosshairColor->Init([&model](int i) { model.SetCrosshairColor(i); }, start, std::nullopt,
-                             std::move(colours));
+        CrosshairColor->Init(
+            [&model, &select](int i) {
+                model.SetCrosshairColor(i);
+                select.Play();
+            },
+            start, std::nullopt, std::move(colours));
     }
-    InitPicker(VSync, g.VSync ? 1 : 0, OnOff(), [&model](int i) { model.SetVSync(i); });
+    InitPicker(VSync, g.VSync ? 1 : 0, OnOff(), [&model, &select](int i) {
+        model.SetVSync(i);
+        select.Play();
+    });
     toggle(NetworkMonitor, app::GameplayOption::NetworkMonitor, g.NetworkMonitor);
     const app::FrameRateOptions& rates = model.FrameRates();
     if (FrameRate != nullptr)
-        InitPicker(FrameRate, rates.StartIndex, rates.Texts, [&model](int i) { model.SetFrameRate(i); });
+        InitPicker(FrameRate, rates.StartIndex, rates.Texts, [&model, &select](int i) {
+            if (model.SetFrameRate(i)) select.Play();
+        });
     else
         model.SetFrameRate(rates.StartIndex);
     InitPicker(ResolutionScale, std::clamp(g.ResolutionScaleIndex, 0, 3),
-               {Text("settings.dynamic"), "50%", "75%", "100%"},
-               [&model](int i) { model.SetResolutionScale(i); });
+               {Text("settings.dynamic"), "50%", "75%", "100%"}, [&model, &select](int i) {
+                   model.SetResolutionScale(i);
+                   select.Play();
+               });
 
     const bool desktop = !engine::Platform::IsMobile();
     for (engine::GameObject* row : DesktopOnly) SetActive(row, desktop);
     if (desktop) {
         InitPicker(FullScreen, std::clamp(g.FullScreenMode - 1, 0, 2),
                    Texts({"settings.fullscreenwindowed", "settings.maximizedwindowed", "settings.windowed"}),
-                   [&model](int i) { model.SetFullScreen(i); });
+                   [this](int i) {
+                       // Choosing the mode already set changes nothing.
+                       if (i + 1 == UserSettings->GameplaySettings.FullScreenMode) return;
+                       _model->SetFullScreen(i);
+                       Select.Play();
+                   });
         if (Resolution != nullptr) {
             std::vector<std::string> texts;
             for (const data::ResolutionData& mode : model.Modes()) texts.push_back(app::ResolutionText(mode));
-            // The picker shows the applied mode; moving it only makes a pending one.
+            // The picker shows the applied mode (showing it is no choice); moving it only makes a pending
+            // one.
             Resolution->Init(
                 [this](int i) {
                     _model->ChooseResolution(i);
                     RefreshApply();
+                    if (!_settingUp && i >= 0 && i < static_cast<int>(_model->Modes().size())) Select.Play();
                 },
                 std::max(g.ResolutionIndex, 0), std::move(texts));
         }
         if (Apply != nullptr)
             _applyToken = Apply->onClick.Add([this] {
-                _model->ApplyResolution();
+                if (_model->ApplyResolution()) Select.Play();
                 RefreshApply();
             });
         RefreshApply();
     }
     toggle(Chat, app::GameplayOption::Chat, g.Chat);
+    _settingUp = false;
 }
 
 void GameplaySettingsOptionsView::RefreshApply() {
@@ -346,15 +375,23 @@ void SettingsControlsView::SetUp() {
 
     const data::ControlsSettingData& c = UserSettings->ControllerSetttings;
     input::ControlsOptionsModel& model = *_model;
+    const SelectSound& select = Select;
+    // The option's change, then the select sound.
+    const auto sounding = [&select](std::function<void(int)> change) {
+        return [&select, change = std::move(change)](int i) {
+            change(i);
+            select.Play();
+        };
+    };
     InitPicker(VirtualJoystick, c.AdaptiveJoystick ? 1 : 0, Texts({"settings.fixed", "settings.adaptive"}),
-               [&model](int i) { model.SetAdaptiveJoystick(i); });
-    InitPicker(Haptics, c.Haptics ? 1 : 0, OnOff(), [&model](int i) { model.SetHaptics(i); });
+               sounding([&model](int i) { model.SetAdaptiveJoystick(i); }));
+    InitPicker(Haptics, c.Haptics ? 1 : 0, OnOff(), sounding([&model](int i) { model.SetHaptics(i); }));
     // Either aim-assist picker moves the other without a second report.
-    const auto aim = [&model](IteratingListView* other) {
-        return [&model, other](int i) {
+    const auto aim = [&model, &sounding](IteratingListView* other) {
+        return sounding([&model, other](int i) {
             if (other != nullptr && other->Iterator() != i) other->SetIterator(i, true);
             model.SetAimAssist(i);
-        };
+        });
     };
     InitPicker(AimAssistTouch, c.AimAssist ? 1 : 0, OnOff(), aim(AimAssistGamepad));
     InitPicker(AimAssistGamepad, c.AimAssist ? 1 : 0, OnOff(), aim(AimAssistTouch));
@@ -362,20 +399,25 @@ void SettingsControlsView::SetUp() {
                [&model](int i) { model.SetTouchDedicatedJetpack(i); });
     InitPicker(GamepadIcons, std::clamp(static_cast<int>(c.GamepadIconSetting), 0, 2),
                Texts({"controllericon.autodetect", "controllericon.xbox", "controllericon.playstation"}),
-               [&model](int i) { model.SetGamepadIcons(i); });
+               sounding([&model](int i) { model.SetGamepadIcons(i); }));
     InitPicker(JetpackWithUp, model.JetpackWithUpIndex(), OnOff(),
-               [&model](int i) { model.SetJetpackWithUp(i); });
-    InitPicker(StickSwap, model.StickSwapIndex(), OnOff(), [&model](int i) { model.SetStickSwap(i); });
+               sounding([&model](int i) { model.SetJetpackWithUp(i); }));
+    InitPicker(StickSwap, model.StickSwapIndex(), OnOff(),
+               sounding([&model](int i) { model.SetStickSwap(i); }));
 
     for (auto& [action, row] : DesktopBinders)
         if (row.Button != nullptr)
             row.Token = row.Button->onClick.Add([this, name = action] {
-                if (_rebinder->BindDesktopKey(name)) ShowPrompt();
+                if (!_rebinder->BindDesktopKey(name)) return;
+                ShowPrompt();
+                Select.Play();
             });
     for (auto& [action, row] : GamepadBinders)
         if (row.Button != nullptr)
             row.Token = row.Button->onClick.Add([this, name = action] {
-                if (_rebinder->BindGamepadKey(name)) ShowPrompt();
+                if (!_rebinder->BindGamepadKey(name)) return;
+                ShowPrompt();
+                Select.Play();
             });
     RefreshBinders();
 

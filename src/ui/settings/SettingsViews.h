@@ -6,11 +6,13 @@
 //  - GameplaySettingsOptionsView: one previous/next picker per gameplay and display option over the
 //    GameplayOptionsModel; every picker reports its starting entry at set-up, so building the panel
 //    re-applies the frame rate, vertical sync and render scale. The resolution picker makes a pending mode
-//    that Apply applies (and saves).
+//    that Apply applies (and saves). Every change that takes plays the select sound, so building the panel
+//    plays it once per picker (not for a full-screen mode already set nor the resolution shown).
 //  - AudioSettingsView: the three volume sliders through the audio service to the mixer.
 //  - SettingsControlsView: the controls pickers over the ControlsOptionsModel, the binder rows with the
 //    rebind prompt and its result toast over the KeyRebinder, the mouse sensitivity slider and the button
-//    to the touch layout editor (menus only).
+//    to the touch layout editor (menus only). Every picker change but the touch jetpack's, and every
+//    prompt opened, plays the select sound; the slider plays none.
 // Every choice is in the record at once; the file is written when the panel hides, on Apply and at quit.
 
 #include <functional>
@@ -55,6 +57,7 @@ namespace skyrend::app {
 class AudioEvent;
 class AudioService;
 class ISettingsApplier;
+class ISoundPlayer;
 }  // namespace skyrend::app
 
 namespace skyrend::ui {
@@ -63,6 +66,14 @@ class DescriptiveSlider;
 class IteratingListView;
 class UiLayouts;
 class ZarvoToggleGroup;
+
+// A settings tab's select sound, unplaced; nothing without the player or the sound.
+struct SelectSound {
+    std::shared_ptr<app::ISoundPlayer> Player;
+    std::shared_ptr<const app::AudioEvent> Sound;
+
+    void Play() const;
+};
 
 // The value is the tab's index in the panel's tab bar.
 enum class SettingTabType : int { Gameplay = 0, Controls = 1, Audio = 2, Stream = 3, Account = 4 };
@@ -145,6 +156,7 @@ public:
     std::shared_ptr<app::ISettingsApplier> Applier;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
     std::shared_ptr<zarvo::CustomColors> Palette;
+    SelectSound Select;
     // How a choice reaches whoever listens (the frame rate in the menus; the host adds a match's signals).
     std::function<void(app::GameplayOption, int)> Announce;
     // Set by a match's host; otherwise a match is any scene but "Menus".
@@ -165,6 +177,8 @@ private:
     std::unique_ptr<app::GameplayOptionsModel> _model;
     engine::EventToken _applyToken = 0;
     bool _setUp = false;
+    // While the pickers report their starting entries.
+    bool _settingUp = false;
 };
 
 class AudioSettingsView final : public zarvo::ZarvoBehaviour {
@@ -244,6 +258,7 @@ public:
     // Bound in a match's scene only.
     std::shared_ptr<input::MouseSensitivityChangedSignal> MouseSensitivityChanged;
     std::shared_ptr<input::KeyBindingChangedSignal> KeyBindingChanged;
+    SelectSound Select;
     // The UI's input answers the gamepad (a desktop prompt then cancels).
     std::function<bool()> GamepadActive;
     engine::InputSystem* Input = nullptr;

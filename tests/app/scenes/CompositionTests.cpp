@@ -491,7 +491,9 @@ TEST_F(CompositionProject, TheLifecycleServiceRunsTheHandOversOnTheFrame) {
     EXPECT_TRUE(ran);
 }
 
-// Escape quits from the menus, but a message box owns it while it is up, including on the frame it closes.
+// Escape that nothing else takes quits, but a message box owns it while it is up, including on the frame it
+// closes. (On the home screen the menus take it and ask in the quit box, whose confirmation quits: the
+// composed lobby's home test.)
 TEST_F(CompositionProject, EscapeQuitsFromTheMenusButNotWhileAMessageBoxIsUp) {
     engine::SceneManager::LoadScene(scenes::Menus);
     engine.Step(1.0f / 60.0f);

@@ -311,6 +311,13 @@ TEST_F(MenusScreenshotTest, AClickOpensAScreenAndEscapeAndTheGamepadsBComeBack) 
     const std::vector<std::uint8_t> home = Capture(window);
     Save(home, "menus-home.png");
     EXPECT_GT(ShareInColor(home, *play, orange), 0.5f) << "Play is drawn";
+    // The links column at the bottom left: how to play, about and the community page (news only with news).
+    for (const char* link : {"HowToPlay", "About", "Community"}) {
+        GameObject* button = Node((std::string("MenusRoot/SafeArea/Menus/HomeScreen/Links/") + link).c_str());
+        ASSERT_NE(button, nullptr) << link;
+        EXPECT_TRUE(button->ActiveInHierarchy()) << link;
+        EXPECT_GT(ShareInColor(home, *button, slate), 0.4f) << link << " is drawn";
+    }
 
     // The skin's states: under the pointer a button shows its hover sprite, lit brighter than at rest.
     Hover(window, play);

@@ -1,37 +1,59 @@
 // The perk button and the weapon slot images as the gameplay HUD's installer binds them in a scene
 // container: the button follows the phase and listens to the charge signal the pawn facades pull from the
-// scene, each image its own slot's confirmed weapon.
+// scene, each image its own slot's confirmed weapon; its perk-ready sparks play while the perk is ready,
+// drawn by the UI in the button's space, coloured by the HUD view.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/content/AssetBundleArchive.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/di/Container.h"
 #include "foundation/di/Installers.h"
 #include "hud/controls/HudButtonSources.h"
 #include "hud/controls/HudButtons.h"
+#include "hud/controls/ReadyPerkPlayer.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlay/ChargeIndicator.h"
+#include "hud/overlays/HUDView.h"
+#include "presentation/pawns/PawnSignals.h"
 #include "support/PublishedContent.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::hud {
 namespace {
 
-TEST(HudButtonsTest, TheHudsPerkButtonShowsWhileSpawnedAndTheSlotImagesFollowTheirOwnSlot) {
+// The gameplay HUD as its installer binds it in a scene container.
+struct InstalledHud {
     engine::Engine engine;
     zarvo::Container project;
     zarvo::Container scene{&project};
-    auto& installer = engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
-    installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
-    installer.InstallBindings(scene);
-    scene.CreateNoNLazyObjects();
+    GameplayHudInstaller& installer =
+        engine::GameObject::Create("SceneContext").AddComponent<GameplayHudInstaller>();
+
+    InstalledHud() {
+        installer.Objects = GameplayHudBuilder::Build(engine::SceneManager::GetActiveScene());
+        installer.InstallBindings(scene);
+        scene.CreateNoNLazyObjects();
+    }
+    ~InstalledHud() {
+        scene.Dispose();
+        project.Dispose();
+    }
+};
+
+TEST(HudButtonsTest, TheHudsPerkButtonShowsWhileSpawnedAndTheSlotImagesFollowTheirOwnSlot) {
+    InstalledHud installed;
+    zarvo::Container& scene = installed.scene;
+    GameplayHudInstaller& installer = installed.installer;
 
     std::shared_ptr<PerkButtonDisplay> perk = scene.Get<PerkButtonDisplay>();
     ASSERT_TRUE(perk);
@@ -57,8 +79,6 @@ TEST(HudButtonsTest, TheHudsPerkButtonShowsWhileSpawnedAndTheSlotImagesFollowThe
     scene.Get<UpdateWeaponImageSignal>()->Fire(false, record);
     EXPECT_EQ(primary->Shown(), nullptr);
     EXPECT_EQ(secondary->Shown(), record.get());
-    scene.Dispose();
-    project.Dispose();
 }
 
 TEST(HudButtonsTest, TheHudsPerkButtonPlaysThePublishedControllerWithItsTwoFlags) {
@@ -87,6 +107,62 @@ TEST(HudButtonsTest, TheHudsPerkButtonPlaysThePublishedControllerWithItsTwoFlags
     EXPECT_FALSE(animator.GetBool("Enabled")) << "no perk to use";
     scene.Dispose();
     project.Dispose();
+}
+
+TEST(HudButtonsTest, ThePerkReadySparksPlayWhileThePerkIsReadyInTheButtonsSpaceInTheHudViewsColour) {
+    InstalledHud installed;
+    zarvo::Container& scene = installed.scene;
+    std::shared_ptr<PerkButtonDisplay> perk = scene.Get<PerkButtonDisplay>();
+    const auto hud = scene.Get<HUDView>();
+    ASSERT_TRUE(perk && hud && hud->PerkReadyVfx);
+    engine::ParticleSystem& sparks = *hud->PerkReadyVfx;
+    auto* drawn = sparks.GetGameObject().GetComponent<engine::ui::UIParticles>();
+    ASSERT_NE(drawn, nullptr) << "the UI draws the sparks";
+    EXPECT_EQ(drawn->particleSystem, &sparks);
+    EXPECT_FALSE(sparks.IsEnabled()) << "no camera draws them";
+    perk->Player = std::make_shared<test::ReadyPerkPlayer>();
+    const auto frames = [&installed](int count) {
+        for (int i = 0; i < count; ++i) installed.engine.Step(1.0f / 60.0f);
+    };
+    const auto phase = scene.Get<GameplayUIStateChangeSignal>();
+    const auto charge = scene.Get<presentation::PawnPerkChargeChangedSignal>();
+
+    phase->Fire(GameplayUIState::Spawned);
+    frames(30);
+    EXPECT_FALSE(sparks.IsPlaying()) << "no charge: not ready";
+    EXPECT_EQ(sparks.ParticleCount(), 0);
+
+    charge->Fire(test::ReadyPerkPlayer::ID, 100, 100);
+    ASSERT_TRUE(perk->IsAvailable());
+    frames(30);
+    EXPECT_TRUE(sparks.IsPlaying());
+    EXPECT_TRUE(sparks.IsEmitting());
+    std::vector<engine::Particle> live(static_cast<std::size_t>(sparks.maxParticles));
+    const int count = sparks.GetParticles(live);
+    EXPECT_GT(count, 5) << "about 36 a second";
+    // Born inside the rim, flown outwards for less than a second: around the button's centre.
+    for (int i = 0; i < count; ++i) {
+        const engine::Vector3 at = live[static_cast<std::size_t>(i)].position;
+        EXPECT_LT(std::hypot(at.x, at.y), HudButtons::PerkButtonSize) << at.x << ", " << at.y;
+        EXPECT_EQ(live[static_cast<std::size_t>(i)].startColor.a, 1.0f) << "white while the HUD shows";
+    }
+    EXPECT_EQ(sparks.startColor.colorMin, engine::Color::White());
+
+    // Hidden HUD: new sparks start with every channel 0.
+    phase->Fire(GameplayUIState::Dead);
+    const engine::Color none{0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(sparks.startColor.colorMin, none);
+    EXPECT_EQ(sparks.startColor.colorMax, none);
+    phase->Fire(GameplayUIState::Spawned);
+
+    // Spent: the sparks stop and the live ones run out.
+    charge->Fire(test::ReadyPerkPlayer::ID, 0, 100);
+    ASSERT_FALSE(perk->IsAvailable());
+    frames(1);
+    EXPECT_FALSE(sparks.IsEmitting());
+    frames(60);
+    EXPECT_EQ(sparks.ParticleCount(), 0);
+    EXPECT_FALSE(sparks.IsPlaying());
 }
 
 // A 2x2 PNG.

@@ -1,7 +1,8 @@
 // The gameplay HUD drawn for real in a window: built and bound as the gameplay scene binds it, over a
 // match in progress as its signals tell it (the phase, an ammo fill and a cooldown, a countdown number) and
-// with the cozy bar slid in. The picture is written as hud-in-match.png for a person to look at and checked
-// at probe points on the gauges, the bar, the number and the menu button.
+// with the cozy bar slid in and the perk ready. The picture is written as hud-in-match.png for a person to
+// look at and checked at probe points on the gauges, the bar, the number, the menu button and the perk-ready
+// sparks around the perk button.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 #include "engine/screenshot/ScreenshotSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/di/Container.h"
+#include "hud/controls/HudButtons.h"
+#include "hud/controls/PerkButtonDisplay.h"
+#include "hud/controls/ReadyPerkPlayer.h"
 #include "hud/gameplay/GameplayHud.h"
 #include "hud/overlays/CountdownTimerView.h"
 #include "hud/overlays/CozyBar.h"
@@ -26,6 +30,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/client/LoopbackSignals.h"
+#include "presentation/pawns/PawnSignals.h"
 #include "support/EngineTestSupport.h"
 
 namespace skyrend::hud {
@@ -61,6 +66,12 @@ bool IsAccent(Rgb c) {
     return c.r > 0.8f && c.g > 0.45f && c.g < 0.75f && c.b < 0.25f;
 }
 
+// The sparks' pale gold (faded towards the background as they die): neither the button's blue nor the
+// gauges' orange, which lie elsewhere.
+bool IsSpark(Rgb c) {
+    return c.r > 0.3f && c.g > 0.8f * c.r && c.b < 0.75f * c.r && c.b > 0.25f * c.r;
+}
+
 TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozyBar) {
     // The installed content: the skin beside the layouts and the game's typeface.
     engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
@@ -90,6 +101,11 @@ TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozy
     scene.Get<input::UpdateWeaponFillSignal>()->Fire(true, 0.5f);
     scene.Get<input::WeaponCooldownChangedSignal>()->Fire(false, 1.0f);
     installer.Objects.Countdown->ShowCountdown("3");
+    // The perk charged: its button shows the ready sparks.
+    const auto perk = scene.Get<PerkButtonDisplay>();
+    ASSERT_TRUE(perk);
+    perk->Player = std::make_shared<test::ReadyPerkPlayer>();
+    scene.Get<presentation::PawnPerkChargeChangedSignal>()->Fire(test::ReadyPerkPlayer::ID, 300, 100);
     engine::GameObject& cozy = engine::Object::Instantiate(CozyBarTemplate());
     CozyBarView* bar = cozy.GetComponent<CozyBarView>();
     ASSERT_NE(bar, nullptr);
@@ -126,6 +142,20 @@ TEST(HudScreenshotTest, TheHudOverAMatchShowsItsGaugesCountdownMenuButtonAndCozy
     }
     EXPECT_GT(title, 10) << "the bar's title";
     EXPECT_GT(number, 20) << "the countdown number";
+    // The perk button (centre 1590, 320; 130 across): sparks flown out past its edge, and none far from it.
+    const float perkX = 1590.0f, perkY = 320.0f, half = HudButtons::PerkButtonSize * 0.5f;
+    int near = 0, far = 0;
+    for (float x = perkX - 2.0f * half; x < perkX + 2.0f * half; x += 3.0f) {
+        for (float y = perkY - 2.0f * half; y < perkY + 2.0f * half; y += 3.0f) {
+            const bool outside = std::abs(x - perkX) > half + 4.0f || std::abs(y - perkY) > half + 4.0f;
+            if (outside && IsSpark(At(picture, x, y))) ++near;
+        }
+    }
+    for (float x = 1100.0f; x < 1300.0f; x += 3.0f) {
+        for (float y = 250.0f; y < 390.0f; y += 3.0f) far += IsSpark(At(picture, x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(near, 3) << "the perk-ready sparks";
+    EXPECT_EQ(far, 0);
     // Above the bar, clear of the HUD: the camera's background.
     EXPECT_TRUE(Near(At(picture, 960.0f, 1075.0f), {0.05f, 0.05f, 0.08f}, 0.04f));
     scene.Dispose();

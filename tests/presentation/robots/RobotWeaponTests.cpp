@@ -10,6 +10,7 @@
 #include "data/staticdata/Weapon.h"
 #include "effects/BezierRibbon.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectRef.h"
 #include "game/ai/SentryRobot.h"
 #include "game/netstate/SentryRobotNetState.h"
 #include "presentation/projectiles/LightningBolt.h"
@@ -141,6 +142,66 @@ TEST_F(RobotWeaponTest, TheBoltReachesRangePlusItsFadeWhenNothingIsHit) {
     weapon->DisplayLightningEffect(90.0f, true);
     EXPECT_NEAR(bolt._point4.x, 2.0f + 0.5f * 20.0f + bolt.rangeFade, 1e-3f);
     EXPECT_NEAR(bolt._point4.y, 1.0f, 1e-3f);
+}
+
+// A record naming a muzzle lightning loads a copy of it with the weapon (WeaponLoaded once it arrived) and
+// draws its bolt; a later weapon without one destroys the copy and gives its load back, as disposal does.
+TEST_F(RobotWeaponTest, AMuzzleLightningIsLoadedWithTheWeaponAndPutAwayWithIt) {
+    auto weapon = Make();
+    std::vector<std::string> loads;
+    std::vector<RobotWeapon::EffectLoaded> pending;
+    weapon->LoadEffect = [&](const app::AssetReference& reference, RobotWeapon::EffectLoaded loaded) {
+        loads.push_back("load " + reference.AssetName());
+        pending.push_back(std::move(loaded));
+    };
+    weapon->ReleaseEffect = [&](const app::AssetReference& reference) {
+        loads.push_back("release " + reference.AssetName());
+    };
+    int raised = 0;
+    weapon->WeaponLoaded().Add([&raised] { ++raised; });
+    const auto boltCopy = [] {
+        engine::GameObject& copy = engine::GameObject::Create("MuzzleLightning(Clone)");
+        copy.AddComponent<LightningBolt>().ribbon = &copy.AddComponent<BezierRibbon>();
+        return &copy;
+    };
+    nlohmann::json lightning = nlohmann::json::parse(R"({"_id": 1010, "_muzzleLightning":
+        {"_assetName": "MuzzleLightning", "_assetBundle": "vfx"}})");
+    const auto bolted = std::make_shared<app::WeaponVisualData>(lightning.get<app::WeaponVisualData>());
+
+    weapon->ConfigureWeapon(MakeWeapon(0.6f), bolted, game::GameTeam::Team1);
+    weapon->LoadWeapon();
+    EXPECT_EQ(loads, std::vector<std::string>{"load MuzzleLightning"});
+    EXPECT_EQ(raised, 0) << "raised once the copy has arrived";
+    ASSERT_EQ(pending.size(), 1u);
+    engine::GameObject* copy = boltCopy();
+    pending[0](*copy);
+    EXPECT_EQ(raised, 1);
+    ASSERT_NE(weapon->LightningBoltEffect, nullptr);
+    EXPECT_EQ(&weapon->LightningBoltEffect->GetGameObject(), copy);
+    weapon->DisplayLightningEffect(90.0f, true);
+    EXPECT_NEAR(weapon->LightningBoltEffect->_point1.x, 2.0f, 1e-3f) << "from the barrel";
+
+    // A weapon without a bolt: the copy goes and its load is given back.
+    engine::ObjectRef<engine::GameObject> held = copy;
+    weapon->ConfigureWeapon(MakeWeapon(0.6f), Visual(false), game::GameTeam::Team1);
+    weapon->LoadWeapon();
+    engine.Frame();
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(weapon->LightningBoltEffect, nullptr);
+    EXPECT_FALSE(held) << "the copy is destroyed";
+    EXPECT_EQ(loads, (std::vector<std::string>{"load MuzzleLightning", "release MuzzleLightning"}));
+
+    // A copy that arrives after the weapon was disposed is put away at once.
+    weapon->ConfigureWeapon(MakeWeapon(0.6f), bolted, game::GameTeam::Team1);
+    weapon->LoadWeapon();
+    weapon->Dispose();
+    ASSERT_EQ(pending.size(), 2u);
+    engine::ObjectRef<engine::GameObject> late = boltCopy();
+    pending[1](*late.Get());
+    engine.Frame();
+    EXPECT_FALSE(late);
+    EXPECT_EQ(loads.back(), "release MuzzleLightning");
+    EXPECT_EQ(raised, 2);
 }
 
 TEST_F(RobotWeaponTest, TheBoltHitsOnlyLivingDamageableEnemies) {

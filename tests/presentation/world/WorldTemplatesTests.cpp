@@ -582,7 +582,8 @@ TEST_F(WorldTemplatesTest, EveryWeaponsProjectileViewIsPublishedAndMakesAFacadeW
 
 // The trail and the muzzle lightning each weapon's record names are published in their bundle and
 // registered as a recipe of their kind; the weapon types draw the trail of their shots: bullets a tracer
-// (but the sniper rifle whose shots leave none), the beam rifle a beam and a bolt, the flamethrower a flame.
+// (but the sniper rifle whose shots leave none), the beam rifle a beam and a bolt, the flamethrower a flame;
+// the lightning drone's weapon a bolt.
 TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsARecipeOfItsKind) {
     RegisterWeaponEffectTemplates();
     std::shared_ptr<data::DataService> data = game::ServerContent::LoadStaticData(SKYREND_CONTENT_DIR, log);
@@ -603,6 +604,7 @@ TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsAReci
          }},
     };
     std::map<std::string, std::pair<std::string, std::string>> byType;
+    std::string droneBolt;
     const data::RowListView<data::Weapon> weapons = data->Weapons();
     ASSERT_TRUE(weapons);
     for (const std::shared_ptr<data::Weapon>& weapon : *weapons) {
@@ -628,7 +630,9 @@ TEST_F(WorldTemplatesTest, EveryWeaponsTrailAndMuzzleLightningIsPublishedAsAReci
         }
         if (weapon->WeaponType)
             byType[weapon->WeaponType->Name.substr(weapon->WeaponType->Name.rfind('.') + 1)] = drawn;
+        if (weapon->Name.ends_with(".DroneLightning")) droneBolt = drawn.second;
     }
+    EXPECT_EQ(droneBolt, MuzzleLightningTemplate);
     const std::map<std::string, std::pair<std::string, std::string>> expected{
         {"Typhoon", {std::string(TracerTrailTemplate), ""}},
         {"Longclaw", {std::string(TracerTrailTemplate), ""}},

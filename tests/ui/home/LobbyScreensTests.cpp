@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
 #include "data/webservices/RemoteUserPreferences.h"
@@ -30,6 +31,7 @@
 #include "support/HeadlessUiEngine.h"
 #include "support/online/LoopbackMatchFixture.h"
 #include "ui/home/CustomGames.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
@@ -259,7 +261,8 @@ TEST_F(ComposedLobby, TheNewsFeedShowsItsEntriesAndOffersOnlyWebLinks) {
     EXPECT_FALSE(ShownAt(root, "Panel/Entries/Entry0/Image"));
     Click(root, "Panel/Entries/Entry0/Link");
     Click(root, "Panel/Discord");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example.org/s2", feed->DiscordURL}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://news.example.org/s2", "https://discord.gg/skyrend"}))
+        << "the layout's community address";
     EXPECT_EQ(user->Preferences->LastViewedNewsID, now - 434);
     // A picture over plain http is refused without a download; the row keeps its text.
     for (int i = 0; i < 3; ++i) Frame();
@@ -267,6 +270,99 @@ TEST_F(ComposedLobby, TheNewsFeedShowsItsEntriesAndOffersOnlyWebLinks) {
     EXPECT_FALSE(entry->PictureShown());
     EXPECT_FALSE(entry->PictureLoading());
     EXPECT_EQ(TextAt(root, "Panel/Entries/Entry1/Body"), "Patch notes");
+}
+
+// The home screen's links as the game composes them: news (shown only while there is news, its mark cleared
+// once opened), how to play and about open their pop-ups, the about pop-up's visit and exit, and the
+// community page, opened only while its address is a web one; each press plays the button sound. Escape on
+// the home screen asks whether to quit: cancel leaves everything as it was, confirm quits.
+TEST_F(ComposedLobby, TheHomeScreensLinksOpenTheNewsHowToPlayAndAboutPopUpsAndTheCommunityPage) {
+    const auto data = _project.Get<data::IDataService>();
+    ASSERT_TRUE(data);
+    data->SetNews({{"Season two is here", "", "", 1800000000}});
+    engine::SceneManager::LoadScene(app::scenes::Menus);
+    Frame();
+    Frame();
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* home = dynamic_cast<HomeView*>(controller->GetMenuById(S::Home));
+    ASSERT_NE(home, nullptr);
+    const auto popups = _project.Get<OtherMenuSystem>();
+    ASSERT_TRUE(popups);
+    engine::GameObject& root = home->GetGameObject();
+    for (const char* link : {"Links/News", "Links/HowToPlay", "Links/About", "Links/Community"})
+        EXPECT_TRUE(ShownAt(root, link)) << link;
+    EXPECT_TRUE(ShownAt(root, "Links/News/Alert"));
+    int sounds = 0;
+    home->_generalButtonPressed = [&sounds] { ++sounds; };
+    std::vector<std::string> opened;
+    home->OpenAddress = [&opened](const std::string& url) { opened.push_back(url); };
+
+    Click(root, "Links/News");
+    auto* feed = dynamic_cast<NewsFeedView*>(popups->OpenMenu());
+    ASSERT_NE(feed, nullptr);
+    EXPECT_TRUE(feed->Visible()) << "opened and toggled open";
+    EXPECT_FALSE(ShownAt(root, "Links/News/Alert"));
+    popups->Close();
+
+    Click(root, "Links/HowToPlay");
+    EXPECT_NE(dynamic_cast<HowToPlayTutorialPopup*>(popups->OpenMenu()), nullptr);
+    popups->Close();
+
+    Click(root, "Links/About");
+    auto* about = dynamic_cast<SkillzInfoPopup*>(popups->OpenMenu());
+    ASSERT_NE(about, nullptr);
+    std::vector<std::string> visited;
+    about->OpenAddress = [&visited](const std::string& url) { visited.push_back(url); };
+    Click(about->GetGameObject(), "Panel/Visit");
+    EXPECT_EQ(visited, std::vector<std::string>{about->VisitURL});
+    Click(about->GetGameObject(), "Panel/Exit");
+    EXPECT_EQ(popups->OpenMenu(), nullptr);
+
+    Click(root, "Links/Community");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://discord.gg/skyrend"}) << "the content's address";
+    EXPECT_EQ(sounds, 4);
+    // Only a web address is opened.
+    for (const char* address : {"javascript:alert(1)", "file:///etc/passwd", "intent://scan", ""}) {
+        home->DiscordURL = address;
+        Click(root, "Links/Community");
+    }
+    EXPECT_EQ(opened.size(), 1u);
+
+    // Without news the news button goes the next time the screen comes in.
+    data->SetNews({});
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push, S::Settings, nullptr);
+    Frame();
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Pop, S::Back, nullptr);
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_FALSE(ShownAt(root, "Links/News"));
+
+    int quits = 0;
+    home->QuitApplication = [&quits] { ++quits; };
+    const auto box = _project.Get<app::MessageBox>();
+    ASSERT_TRUE(box);
+    const auto escape = [this] {
+        _input.QueueKey(engine::KeyCode::Escape, true);
+        Frame();
+        _input.QueueKey(engine::KeyCode::Escape, false);
+        Frame();
+    };
+    const auto loc = _project.Get<zarvo::ILocalization>();
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirm" : "cancel");
+        escape();
+        ASSERT_TRUE(box->Shown());
+        EXPECT_EQ(box->Current()->Title, loc->Translate("quitpopup.title"));
+        EXPECT_EQ(box->Current()->Type, app::MessageBoxType::ConfirmCancelX);
+        if (confirm)
+            box->Confirm();
+        else
+            box->Cancel();
+        EXPECT_FALSE(box->Shown());
+        EXPECT_EQ(quits, confirm ? 1 : 0);
+        EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    }
 }
 
 // The versus screen: the ticks are the stored ones, unticking every mode disables the standard choice, a

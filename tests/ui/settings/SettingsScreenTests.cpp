@@ -14,7 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/audio/AudioEventLibrary.h"
 #include "app/audio/AudioService.h"
+#include "app/audio/ISoundPlayer.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
 #include "app/scenes/SceneSignals.h"
@@ -244,6 +246,19 @@ TEST_F(SettingsScreens, BuildingThePanelAppliesTheStoredChoicesThroughThePickers
     frameRate->MoveNext();
     EXPECT_EQ(_settings->GameplaySettings.FPS, -1);
     EXPECT_EQ(engine::Screen::TargetFrameRate(), -1);
+
+    // The composed tabs play the published "UiClick" through the game's sound player (the suites' content
+    // publishes no audio bundle, so the event itself is absent here).
+    auto* gameplay = At<GameplaySettingsOptionsView>("Tabs/Gameplay");
+    auto* controls = Screen()->Panel()->GetGameObject().GetComponent<SettingsControlsView>();
+    ASSERT_TRUE(gameplay && controls);
+    const auto events = _project.Get<app::AudioEventLibrary>();
+    ASSERT_TRUE(events);
+    for (const SelectSound* select : {&gameplay->Select, &controls->Select}) {
+        EXPECT_TRUE(select->Player);
+        EXPECT_EQ(select->Player, _project.Get<app::ISoundPlayer>());
+        EXPECT_EQ(select->Sound, events->Find("UiClick"));
+    }
 }
 
 TEST_F(SettingsScreens, TheAudioSlidersReachTheMixerAndTheRecord) {
