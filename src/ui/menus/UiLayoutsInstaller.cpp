@@ -18,6 +18,7 @@
 #include "ui/home/HomeComponents.h"
 #include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/lobby/EndRoundComponents.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
@@ -115,6 +116,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterHomeComponents(registry);
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
+    RegisterEndRoundComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
