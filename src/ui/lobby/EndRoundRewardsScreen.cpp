@@ -106,6 +106,7 @@ void EndRoundRewardsMenu::OnMenuActive() {
 
 void EndRoundRewardsMenu::OnMenuTransitionOut() {
     _hidePlayAgainButton = false;
+    _awaitingPilot = false;
     if (_reveal) {
         StopCoroutine(*_reveal);
         _reveal.reset();
@@ -151,6 +152,8 @@ void EndRoundRewardsMenu::Populate() {
         ShowLayout(false);
         MenuAvatarShowcase* showcase = Showcase ? Showcase() : nullptr;
         if (showcase != nullptr) {
+            _awaitingPilot = true;
+            _pilotRequestedAt = Game();
             const engine::ObjectRef<EndRoundRewardsMenu> self(this);
             showcase->SetAvatarAndWeapon(
                 ViewModel->LocalPlayerAvatarID(), ViewModel->LocalPlayerWeaponID(),
@@ -247,6 +250,8 @@ void EndRoundRewardsMenu::PressLayoutToggle() {
 }
 
 void EndRoundRewardsMenu::OnPilotLoaded() {
+    if (!_awaitingPilot && _reveal) return;
+    _awaitingPilot = false;
     if (MenuAssetsLoadedSignal) MenuAssetsLoadedSignal->Fire();
     if (!InView()) return;
     if (_contentAnimator != nullptr) _contentAnimator->SetBool("Visible", !_isScoreboardLayout);
@@ -361,6 +366,12 @@ void EndRoundRewardsMenu::OnDisconnected() {
 }
 
 void EndRoundRewardsMenu::Tick() {
+    // A pilot that fails to load never reports: the reveal goes on without it, so the player is never held.
+    if (_awaitingPilot) {
+        MenuAvatarShowcase* showcase = Showcase ? Showcase() : nullptr;
+        if (showcase == nullptr || !showcase->Loading() || Game() - _pilotRequestedAt > PilotWaitLimit)
+            OnPilotLoaded();
+    }
     if (!IsActiveAndEnabled() || _playAgainText == nullptr || !_hasRoundResults) return;
     if (_autoMatchmaking) {
         const double elapsed = Game() - _matchmakingTimeStart;

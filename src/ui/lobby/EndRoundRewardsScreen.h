@@ -51,6 +51,8 @@ class MenuAvatarShowcase;
 class EndRoundRewardsMenu final : public MenuView {
 public:
     static constexpr float PartyMemberJoinedMessageDuration = 1.5f;
+    // Seconds the reveal waits for the pilot before it goes on without it.
+    static constexpr double PilotWaitLimit = 5.0;
 
     // Designer references; any may be unset.
     engine::ui::Button* _playAgainButton = nullptr;
@@ -150,8 +152,10 @@ private:
     bool _hidePlayAgainButton = false;
     bool _autoMatchmaking = false;
     bool _listening = false;
+    bool _awaitingPilot = false;
     int _lastMatchmakingTimeShown = -1;
     double _matchmakingTimeStart = 0.0;
+    double _pilotRequestedAt = 0.0;
     std::set<std::string> _notifiedPartyMembers;
     std::optional<engine::Coroutine> _reveal;
     std::vector<std::pair<engine::ui::Button*, std::uint64_t>> _clicks;
