@@ -401,10 +401,6 @@ std::vector<std::string> EndRoundRewardsViewModel::NewlyJoinedPartyMembers() con
 }
 
 void EndRoundRewardsViewModel::PlayAgain() {
-    if (IsLocalGame && PlayLocalAgain && IsLocalGame()) {
-        PlayLocalAgain();
-        return;
-    }
     if (VireoService && PlayerCache) VireoService->ConnectViaMatchmaking(PlayerCache->GetPlaylistSelection());
 }
 

@@ -176,10 +176,6 @@ public:
     std::shared_ptr<::vireo::DisconnectedSignal> DisconnectedSignal;
     std::shared_ptr<app::RequestActiveMenuSignal> RequestActiveMenuSignal;
     std::shared_ptr<online::PartyService> PartyService;
-    // Play again for a local game (the in-process server): the netcode service's loopback start. Unset:
-    // play again always matchmakes.
-    std::function<bool()> IsLocalGame;
-    std::function<void()> PlayLocalAgain;
 
     ~EndRoundRewardsViewModel() override;
     void Initialize();

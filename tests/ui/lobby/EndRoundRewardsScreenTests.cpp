@@ -119,9 +119,7 @@ TEST_F(ComposedEndRound, ARoundsResultsAreRevealedThenExitGoesHome) {
     engine::GameObject& root = screen->GetGameObject();
     EXPECT_EQ(TextAt(root, "Main/Valor/Header"), Term("general.won"));
     EXPECT_EQ(TextAt(root, "Main/Valor/Gained/Count"), "+25");
-    EXPECT_TRUE(ShownAt(root, "Tray/PlayAgainButton"));
-    EXPECT_FALSE(ShownAt(root, "Tray/LocalPlayAgainButton"));
-    EXPECT_FALSE(ShownAt(root, "Tray/LayoutToggleButton")) << "no standings to switch to";
+    EXPECT_FALSE(ShownAt(root, "Tray/Buttons")) << "the continue buttons wait for the reveal";
     EXPECT_FALSE(screen->AutoMatchmaking());
     EXPECT_FALSE(screen->WaitingForUserInput());
 
@@ -132,9 +130,12 @@ TEST_F(ComposedEndRound, ARoundsResultsAreRevealedThenExitGoesHome) {
     const std::int32_t round = room->ShardsWin + 2;
     EXPECT_EQ(TextAt(root, "Main/Shards/Total"), std::to_string(round + std::min(3, round)));
     EXPECT_EQ(TextAt(root, "Main/Shards/Doubler/Count"), std::to_string(3 - std::min(3, round)));
-    EXPECT_TRUE(ShownAt(root, "Tray/ExitButton"));
+    EXPECT_TRUE(ShownAt(root, "Tray/Buttons/ExitButton"));
+    EXPECT_TRUE(ShownAt(root, "Tray/Buttons/PlayAgainButton"));
+    EXPECT_FALSE(ShownAt(root, "Tray/Buttons/LocalPlayAgainButton"));
+    EXPECT_FALSE(ShownAt(root, "Tray/Buttons/LayoutToggleButton")) << "no standings to switch to";
 
-    FindUiNode(root, "Tray/ExitButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+    FindUiNode(root, "Tray/Buttons/ExitButton")->GetComponent<engine::ui::Button>()->onClick.Invoke();
     Frame();
     EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::Home);
     EXPECT_FALSE(_log.Contains(engine::LogType::Error, "round")) << "no error of the round's screens";
@@ -163,9 +164,10 @@ TEST_F(ComposedEndRound, ALocalGameShowsTheStandingsWithTheLocalGamesPlayAgain) 
     EXPECT_FLOAT_EQ(FindUiNode(root, "ScoreboardPanel")->GetComponent<engine::ui::CanvasGroup>()->alpha,
                     1.0f);
     EXPECT_FLOAT_EQ(FindUiNode(root, "Main")->GetComponent<engine::ui::CanvasGroup>()->alpha, 0.0f);
-    EXPECT_FALSE(ShownAt(root, "Tray/PlayAgainButton"));
-    EXPECT_TRUE(ShownAt(root, "Tray/LocalPlayAgainButton")) << "offline, play again starts a local game";
-    EXPECT_TRUE(ShownAt(root, "Tray/ExitButton"));
+    EXPECT_FALSE(ShownAt(root, "Tray/Buttons/PlayAgainButton"));
+    EXPECT_TRUE(ShownAt(root, "Tray/Buttons/LocalPlayAgainButton"))
+        << "offline, play again starts a local game";
+    EXPECT_TRUE(ShownAt(root, "Tray/Buttons/ExitButton"));
     board->Players.reset();
     board->Config.reset();
 }
