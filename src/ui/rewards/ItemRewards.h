@@ -82,23 +82,27 @@ public:
     virtual void Leave(const RewardsMenuContext& handBack) = 0;
 };
 
+struct ItemRewardsTunables {
+    float IntroDelayCommon = 1.0f;
+    float IntroDelayRare = 2.0f;
+    float IntroDelayEpic = 3.0f;
+    float IntroDelayLegendary = 4.0f;
+    float ItemSkippedClickThroughDelay = 1.0f;
+    float ItemLandedClickThroughDelay = 2.0f;
+    float BlueprintLandedClickThroughDelay = 2.5f;
+    float ReadyTimeout = 5.0f;
+};
+
+// The blueprints a type needs, and those the player holds now (after the batch); 0 when unknown.
+struct BlueprintCounts {
+    std::function<std::int32_t(data::StoreBundleItemType, std::int32_t)> Needed;
+    std::function<std::int32_t(data::StoreBundleItemType, std::int32_t)> Collected;
+};
+
 class ItemRewardsFlow {
 public:
-    struct Tunables {
-        float IntroDelayCommon = 1.0f;
-        float IntroDelayRare = 2.0f;
-        float IntroDelayEpic = 3.0f;
-        float IntroDelayLegendary = 4.0f;
-        float ItemSkippedClickThroughDelay = 1.0f;
-        float ItemLandedClickThroughDelay = 2.0f;
-        float BlueprintLandedClickThroughDelay = 2.5f;
-        float ReadyTimeout = 5.0f;
-    };
-    // The blueprints a type needs, and those the player holds now (after the batch); 0 when unknown.
-    struct Blueprints {
-        std::function<std::int32_t(data::StoreBundleItemType, std::int32_t)> Needed;
-        std::function<std::int32_t(data::StoreBundleItemType, std::int32_t)> Collected;
-    };
+    using Tunables = ItemRewardsTunables;
+    using Blueprints = BlueprintCounts;
 
     ItemRewardsFlow(IRewardPresenter& presenter, std::function<double()> clock, Tunables tunables = {},
                     Blueprints blueprints = {}, std::shared_ptr<zarvo::IZarvoLog> logger = nullptr);
@@ -122,6 +126,7 @@ public:
     bool Ready() const { return _ready; }
     bool IntroPending() const { return _introAt.has_value(); }
     bool Left() const { return _left; }
+    bool IsChallengeReward() const { return _isChallengeReward; }
     // The blueprint count of a (type, id) before the shown rewards, raised as each is shown.
     std::int32_t BlueprintBaseline(data::StoreBundleItemType type, std::int32_t id) const;
     // The count the shown blueprint reward starts its bar from, and where it ends.
