@@ -228,9 +228,16 @@ void BuildScreen(engine::GameObject& object, const json& fields, Context& contex
     screen.EndRoundActiveSignal = context.Injected<app::EndRoundActiveSignal>();
     screen.Localization = context.Injected<zarvo::ILocalization>();
     screen.Log = context.Injected<zarvo::IZarvoLog>();
+    // The menus' own stage: not one that a screen carries (the podium's slots).
     screen.Showcase = []() -> MenuAvatarShowcase* {
-        MenuPilotStage* stage = engine::FindObjectOfType<MenuPilotStage>();
-        return stage != nullptr ? stage->Showcase : nullptr;
+        for (MenuPilotStage* stage : engine::FindObjectsOfType<MenuPilotStage>()) {
+            bool onScreen = false;
+            for (engine::Transform* at = &stage->GetGameObject().GetTransform(); at != nullptr && !onScreen;
+                 at = at->GetParent())
+                onScreen = at->GetGameObject().GetComponent<MenuView>() != nullptr;
+            if (!onScreen) return stage->Showcase;
+        }
+        return nullptr;
     };
     // Offline play again: the local game's own start on its button.
     if (engine::GameObject* local = context.NodeField(fields, "LocalPlayAgain")) {

@@ -26,6 +26,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/widgets/MouseCursor.h"
@@ -117,6 +118,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
     RegisterEndRoundComponents(registry);
+    RegisterRewardsComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
