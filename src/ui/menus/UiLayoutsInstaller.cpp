@@ -18,6 +18,7 @@
 #include "ui/home/HomeComponents.h"
 #include "ui/home/LobbyComponents.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/lobby/EndRoundComponents.h"
 #include "ui/menus/CanvasFitting.h"
 #include "ui/menus/MenuBackInput.h"
 #include "ui/menus/MenuComponents.h"
@@ -25,6 +26,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/widgets/MouseCursor.h"
@@ -115,6 +117,8 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterHomeComponents(registry);
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
+    RegisterEndRoundComponents(registry);
+    RegisterRewardsComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -18,10 +18,16 @@
 #include <vector>
 
 #include "BuildPaths.h"
+#include "app/audio/MusicSignals.h"
 #include "app/audio/PublishedAudio.h"
 #include "app/scenes/SceneNames.h"
 #include "apps/screenshot/WindowSteps.h"
+#include "data/caches/PlayerCache.h"
 #include "data/settings/BuildSettings.h"
+#include "data/staticdata/IDataService.h"
+#include "data/staticdata/Level.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -38,10 +44,12 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "hud/overlays/CozyBar.h"
+#include "online/client/RoundEndStats.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "ui/home/HomeScreens.h"
 #include "ui/layout/UiLayouts.h"
+#include "ui/lobby/EndRoundRewardsScreen.h"
 #include "ui/menus/MenuController.h"
 #include "ui/widgets/IteratingListView.h"
 
@@ -100,6 +108,19 @@ void ExpectButtonDrawn(const std::vector<std::uint8_t>& pixels, const engine::Ga
     if (const auto* label = button.GetComponentInChildren<engine::ui::Text>(false)) {
         EXPECT_GE(CountNear(pixels, box, label->color, 0.2f), 3) << what << ": its label";
     }
+}
+
+// The share of `box` drawn lighter than the menus' dark panels (a filled bar against its track).
+float Lit(const std::vector<std::uint8_t>& pixels, Box box) {
+    int lit = 0;
+    const int area = std::max(1, (box.right - box.left) * (box.top - box.bottom));
+    for (int y = box.bottom; y < box.top; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const std::uint8_t* p =
+                &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
+            lit += p[0] + p[1] + p[2] > 3 * 60 ? 1 : 0;
+        }
+    return float(lit) / float(area);
 }
 
 engine::GameObject& Node(const MenuView& screen, const char* path) {
@@ -351,15 +372,35 @@ protected:
             EXPECT_GT(lit, int(pixels.size() / (4 * 7)) / 10) << "the arena is drawn";
         }
 
-        // The time limit ends the round; the menus come back on the home screen.
+        // The time limit ends the round; the menus come back on the end-of-round screen, which shows the
+        // final standings of the local game with its play again, and its exit goes home.
         ASSERT_TRUE(StepUntil(
-            window, [] { return Showing(ScreenId::Home); }, 150))
+            window, [] { return Showing(ScreenId::EndRoundRewards); }, 150))
+            << "the end-of-round screen after the match";
+        StepUntil(
+            window, [] { return false; }, 1.0);
+        MenuView* rewards = Screen(ScreenId::EndRoundRewards);
+        ASSERT_NE(rewards, nullptr);
+        {
+            const auto pixels = Picture(window, (prefix + "-4-rewards.png").c_str());
+            ExpectButtonDrawn(pixels, Node(*rewards, "Tray/Buttons/ExitButton"), "exit");
+            ExpectButtonDrawn(pixels, Node(*rewards, "Tray/Buttons/LocalPlayAgainButton"),
+                              "the local game's play again");
+            auto* rows = Node(*rewards, "ScoreboardPanel/Rows").GetComponent<engine::ui::Text>();
+            ASSERT_NE(rows, nullptr);
+            EXPECT_FALSE(rows->GetText().empty()) << "the final standings";
+            EXPECT_GE(CountNear(pixels, BoxOf(rows->GetGameObject()), rows->color, 0.2f), 20)
+                << "the standings drawn";
+        }
+        press(Node(*rewards, "Tray/Buttons/ExitButton"));
+        ASSERT_TRUE(StepUntil(
+            window, [] { return Showing(ScreenId::Home); }, 20))
             << "back at home after the match";
         StepUntil(
             window, [] { return false; }, 0.5);
         home = Screen(ScreenId::Home);
         ASSERT_NE(home, nullptr);
-        const auto pixels = Picture(window, (prefix + "-4-home-again.png").c_str());
+        const auto pixels = Picture(window, (prefix + "-5-home-again.png").c_str());
         ExpectButtonDrawn(pixels, Node(*home, "ActionBar/PlayButton"), "Play, back at home");
     }
 
@@ -370,6 +411,97 @@ protected:
     engine::AnimationSystem animation;
     engine::InputSystem input;
 };
+
+// After a round with results (the record the round's results message fills, the profile after the round's
+// updates), the end-of-round screen reveals the valor, the rank bar, a weapon card and the shards beside the
+// pilot, then brings in play again and exit; exit goes home.
+TEST_F(HomeRoadTest, TheEndOfRoundScreenRevealsARoundsRewards) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    window.sdl->AttachInput(input);
+    Hands hands(window);
+    app::SetEngineAudio(audio.get());
+    app::RegisterComposition();
+    engine::SceneManager::LoadScene(app::scenes::Boot);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Showing(ScreenId::Home); }, 60))
+        << "the boot reaches the home screen";
+    StepUntil(
+        window, [] { return false; }, 0.5);
+
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto cache = project.Get<data::PlayerCache>();
+    const auto data = project.Get<data::IDataService>();
+    const auto stats = project.Get<online::RoundEndStats>();
+    ASSERT_TRUE(cache && cache->UserData && cache->UserData->Profile && data && stats);
+    data::ProfileData& profile = *cache->UserData->Profile;
+    const std::int32_t level = std::max(1, profile.LevelID);
+    const auto here = data->GetLevel(level);
+    const auto next = data->GetLevel(level + 1);
+    ASSERT_TRUE(here && next) << "a level with one after it";
+    *stats = {};
+    stats->RoundResult = online::RoundResult::Won;
+    stats->ValorDelta = 25;
+    stats->PreviousPlayShards = 40;
+    stats->PreviousDoublerShards = 5;
+    stats->KilledBounty = true;
+    stats->PreviousLevelID = level;
+    stats->PreviousXP = here->XPRequired;
+    profile.LevelID = level;
+    profile.XP = here->XPRequired + (next->XPRequired - here->XPRequired) / 2;
+    profile.Valor += 25;
+    ASSERT_TRUE(data->WeaponTypes() && !data->WeaponTypes()->empty());
+    const std::int32_t weaponType = data->WeaponTypes()->front()->ID;
+    data::PlayerWeaponTypeData before;
+    before.ID = weaponType;
+    before.LevelID = 1;
+    stats->PreviousWeaponTypes[weaponType] = before;
+    auto after = std::make_shared<data::PlayerWeaponTypeData>(before);
+    after->XP = 40;
+    cache->UserData->WeaponTypes = std::vector<std::shared_ptr<data::PlayerWeaponTypeData>>{after};
+
+    project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push,
+                                                      ScreenId::EndRoundRewards, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Showing(ScreenId::EndRoundRewards); }, 10));
+    auto* screen = dynamic_cast<EndRoundRewardsMenu*>(Screen(ScreenId::EndRoundRewards));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->HasRoundResults());
+    StepUntil(
+        window, [] { return false; }, 2.5);
+    {
+        const auto pixels = Picture(window, "rewards-1-reveal.png");
+        auto* header = Node(*screen, "Main/Valor/Header").GetComponent<engine::ui::Text>();
+        EXPECT_GE(CountNear(pixels, BoxOf(header->GetGameObject()), header->color, 0.2f), 20) << "the result";
+        EXPECT_GE(Lit(pixels, BoxOf(Node(*screen, "Main/Rank/Bar/Gain"))), 0.05f) << "the rank bar fills";
+        EXPECT_FALSE(Node(*screen, "Tray/Buttons").ActiveSelf())
+            << "the continue buttons wait for the reveal";
+    }
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return screen->WaitingForUserInput(); }, 40))
+        << "the reveal ends";
+    StepUntil(
+        window, [] { return false; }, 0.5);
+    {
+        const auto pixels = Picture(window, "rewards-2-revealed.png");
+        auto* total = Node(*screen, "Main/Shards/Total").GetComponent<engine::ui::Text>();
+        EXPECT_NE(total->GetText(), "0") << "the shards counted";
+        EXPECT_GE(CountNear(pixels, BoxOf(total->GetGameObject()), total->color, 0.2f), 20)
+            << "the shard total";
+        // The level's bar half filled with the round's XP.
+        const float filled = Lit(pixels, BoxOf(Node(*screen, "Main/Rank/Bar/Gain")));
+        EXPECT_GT(filled, 0.35f);
+        EXPECT_LT(filled, 0.65f);
+        EXPECT_FALSE(Node(*screen, "Main/Weapons/Placeholder").ActiveSelf()) << "a weapon card";
+        ExpectButtonDrawn(pixels, Node(*screen, "Tray/Buttons/PlayAgainButton"), "play again");
+        ExpectButtonDrawn(pixels, Node(*screen, "Tray/Buttons/ExitButton"), "exit");
+    }
+    hands.Click(Node(*screen, "Tray/Buttons/ExitButton"));
+    EXPECT_TRUE(StepUntil(
+        window, [] { return Showing(ScreenId::Home); }, 10))
+        << "exit goes home";
+}
 
 TEST_F(HomeRoadTest, KeyboardAndMouseFromTheBootThroughALocalMatchBackToTheHomeScreen) {
     auto ui = std::make_unique<engine::ui::UiSystem>();
