@@ -6,9 +6,12 @@
 
 #include "app/audio/MusicSignals.h"
 #include "app/content/GameSettings.h"
+#include "data/caches/PlayerCache.h"
+#include "data/staticdata/IDataService.h"
 #include "engine/GameObject.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/IContainer.h"
 #include "foundation/util/CustomColors.h"
@@ -20,6 +23,8 @@
 #include "ui/menus/MenuComponents.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/rewards/FinishedMatch.h"
+#include "ui/rewards/ItemRewardsScreen.h"
+#include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/MenuVisuals.h"
 #include "ui/showcase/ShowcaseComponents.h"
@@ -79,11 +84,77 @@ void BuildShowcaseScreen(engine::GameObject& object, const json& fields, UiBuild
     });
 }
 
+using Trigger = hud::AnimatorFlag;
+constexpr engine::AnimatorParameterType TriggerType = engine::AnimatorParameterType::Trigger;
+
+// An animator holding the given parameters on `object` (none without the object).
+engine::Animator* AddFlags(engine::GameObject* object, std::initializer_list<hud::AnimatorFlag> flags) {
+    if (object == nullptr) return nullptr;
+    auto& animator = object->AddComponent<engine::Animator>();
+    animator.SetController(hud::FlagController(flags));
+    return &animator;
+}
+
+// The summary rows name their entries by child: each entry carries "Picture" and "Amount".
+void BuildItemRewardsScreen(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& screen = object.AddComponent<RewardsMenu>();
+    ReadMenuScreen(screen, ScreenId::ItemRewards, fields, context);
+    screen.Localization = context.Injected<zarvo::ILocalization>();
+    screen.Colors = context.Injected<zarvo::CustomColors>();
+    screen.Data = context.Injected<data::IDataService>();
+    screen.PlayerCache = context.Injected<data::PlayerCache>();
+    screen.Items = context.Injected<IMenuItems>();
+    screen._summaryMenuBackgroundTrigger = UiBuildContext::String(fields, "SummaryBackgroundTrigger");
+    screen._rewardDisplayAnimator = AddFlags(&object, {{"Reset", TriggerType},
+                                                       {"Skip", TriggerType},
+                                                       "Duplicate",
+                                                       {"IntroCurrency", TriggerType},
+                                                       {"IntroCharacter", TriggerType},
+                                                       {"IntroBadge", TriggerType},
+                                                       {"IntroNewWeapon", TriggerType},
+                                                       {"IntroPerkMod", TriggerType},
+                                                       {"IntroNewAvatar", TriggerType},
+                                                       {"IntroAvatarBlueprints", TriggerType},
+                                                       {"IntroBlueprints", TriggerType},
+                                                       {"IntroMod", TriggerType}});
+    const std::initializer_list<hud::AnimatorFlag> rarities{
+        {"Common", TriggerType},    {"Rare", TriggerType},  {"Epic", TriggerType},
+        {"Legendary", TriggerType}, {"Outro", TriggerType}, {"Skip", TriggerType}};
+    screen._ringRarityAnimator = AddFlags(context.NodeField(fields, "Ring"), rarities);
+    screen._summary = context.NodeField(fields, "Summary");
+    screen._summaryAnimator = AddFlags(screen._summary, {"Summary"});
+    screen._packOpening = context.NodeField(fields, "PackOpening");
+    screen._packOpeningAnimator = AddFlags(screen._packOpening, rarities);
+    screen._placeholder = context.NodeField(fields, "Placeholder");
+    screen._summaryItemRows = context.NodeListField(fields, "SummaryRows");
+    context.Defer([&screen, &context, fields] {
+        screen._categoryHeader = context.ComponentField<engine::ui::Text>(fields, "Category");
+        screen._nameHeader = context.ComponentField<engine::ui::Text>(fields, "Name");
+        screen._descriptionHeader = context.ComponentField<engine::ui::Text>(fields, "Description");
+        screen._countHeader = context.ComponentField<engine::ui::Text>(fields, "Count");
+        screen._duplicateGoldAmountHeader = context.ComponentField<engine::ui::Text>(fields, "DuplicateGold");
+        screen._picture = context.ComponentField<ItemSpriteLoader>(fields, "Picture");
+        screen._skipAdvanceButton = context.ComponentField<engine::ui::Button>(fields, "Advance");
+        screen._summaryContinueButton = context.ComponentField<engine::ui::Button>(fields, "Continue");
+        for (engine::GameObject* row : screen._summaryItemRows) {
+            if (row == nullptr) continue;
+            engine::Transform& t = row->GetTransform();
+            for (std::size_t i = 0; i < t.ChildCount(); ++i) {
+                engine::GameObject& entry = t.GetChild(i).GetGameObject();
+                screen._summaryEntries.push_back({.Root = &entry,
+                                                  .Picture = ComponentAt<ItemSpriteLoader>(&entry, "Picture"),
+                                                  .Amount = ComponentAt<engine::ui::Text>(&entry, "Amount")});
+            }
+        }
+    });
+}
+
 }  // namespace
 
 void RegisterRewardsComponents(UiComponentRegistry& registry) {
     registry.Register("ShowcasePilot", &BuildShowcasePilot);
     registry.Register("EndOfRoundShowcaseScreen", &BuildShowcaseScreen);
+    registry.Register("ItemRewardsScreen", &BuildItemRewardsScreen);
 }
 
 }  // namespace skyrend::ui

@@ -20,6 +20,7 @@
 #include "engine/SceneManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
@@ -35,6 +36,7 @@
 #include "ui/menus/MenuController.h"
 #include "ui/rewards/EndOfRoundShowcase.h"
 #include "ui/rewards/FinishedMatch.h"
+#include "ui/rewards/ItemRewardsScreen.h"
 #include "ui/showcase/MenuAvatarView.h"
 #include "ui/showcase/RecordingPilots.h"
 
@@ -443,6 +445,60 @@ TEST_F(ComposedShowcase, WithoutAMatchItLogsWhatWasMissingStillLiftsTheLoadingSc
     EXPECT_EQ(requests[0].second, ScreenId::EndRoundRewards);
     Frame();
     EXPECT_EQ(Controller()->CurrentScreen(), ScreenId::EndRoundRewards);
+}
+
+// The item rewards screen in the running menus: a reward path pushes it with its context; it shows each
+// reward (a placeholder where the picture never arrives), moves on by the advance button on its clock and
+// pops back home with the hand-back context.
+TEST_F(ComposedShowcase, TheItemRewardsScreenPlaysAContextThroughAndHandsBackAMajorUnlock) {
+    OpenMenus(ScreenId::Home);
+    const auto controller = Controller();
+    ASSERT_TRUE(controller);
+    auto* screen = dynamic_cast<RewardsMenu*>(controller->GetMenuById(ScreenId::ItemRewards));
+    ASSERT_NE(screen, nullptr);
+    double now = 0.0;
+    screen->Clock = [&now] { return now; };
+    RewardsMenuContext context;
+    context.Rewards = {{.Type = data::StoreBundleItemType::Badge,
+                        .Rarity = zarvo::ItemRarity::Legendary,
+                        .ID = 1,
+                        .Amount = 1,
+                        .RolledType = data::StoreBundleItemType::Invalid,
+                        .RolledID = 0},
+                       {.Type = data::StoreBundleItemType::Gold,
+                        .Rarity = zarvo::ItemRarity::Common,
+                        .ID = 0,
+                        .Amount = 250,
+                        .RolledType = data::StoreBundleItemType::Invalid,
+                        .RolledID = 0}};
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(app::ScreenTransitionType::Push, ScreenId::ItemRewards,
+                                                       &context);
+    Frame();
+    ASSERT_EQ(controller->CurrentScreen(), ScreenId::ItemRewards);
+    engine::GameObject& root = screen->GetGameObject();
+    // Common first: the gold.
+    EXPECT_EQ(TextAt(root, "Reveal/Category"), "Gold");
+    EXPECT_EQ(TextAt(root, "Reveal/Count"), "+250");
+    auto* advance = FindUiNode(root, "Advance")->GetComponent<engine::ui::Button>();
+    ASSERT_NE(advance, nullptr);
+    // Whether the picture arrives or a placeholder stands in, the reward becomes ready and lands.
+    for (int i = 0; i < 4; ++i) {
+        now += 3.0;
+        Frame();
+    }
+    ASSERT_TRUE(screen->Flow()->Ready());
+    advance->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(screen->Flow()->RewardIndex(), 1u);
+    EXPECT_EQ(TextAt(root, "Reveal/Category"), "Badge");
+    for (int i = 0; i < 6; ++i) {
+        now += 3.0;
+        Frame();
+    }
+    advance->onClick.Invoke();
+    Frame();
+    EXPECT_EQ(controller->CurrentScreen(), ScreenId::Home);
+    EXPECT_TRUE(screen->HandBack().IsMajorItemUnlock) << "a legendary reward was shown";
 }
 
 }  // namespace
