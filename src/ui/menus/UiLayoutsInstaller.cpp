@@ -27,6 +27,7 @@
 #include "ui/overlays/Spinner.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
+#include "ui/store/StoreComponents.h"
 #include "ui/widgets/MouseCursor.h"
 #include "ui/widgets/WidgetComponents.h"
 
@@ -115,6 +116,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterHomeComponents(registry);
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
+    RegisterStoreComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
