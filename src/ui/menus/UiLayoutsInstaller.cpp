@@ -29,6 +29,7 @@
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
+#include "ui/store/StoreComponents.h"
 #include "ui/widgets/MouseCursor.h"
 #include "ui/widgets/WidgetComponents.h"
 
@@ -119,6 +120,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterSettingsComponents(registry);
     RegisterEndRoundComponents(registry);
     RegisterRewardsComponents(registry);
+    RegisterStoreComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
