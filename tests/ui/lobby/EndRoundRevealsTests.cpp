@@ -234,6 +234,45 @@ OptInPlayerData Player(std::int32_t id, std::optional<std::string> code,
     return row;
 }
 
+TEST_F(Reveals, OptInRowsTakeTheirVotesAndBotsAreNotReadyFromTheStart) {
+    engine::GameObject& root = engine::GameObject::Create("OptIn");
+    auto& view = root.AddComponent<OptInView>();
+    auto& arrangement = Make<TriggerAnimator>("Arrangement");
+    view._animator = &arrangement;
+    view._contentRoot = &root.GetTransform();
+    std::vector<TriggerAnimator*> looks;
+    view._template = [&looks](engine::Transform& parent) {
+        engine::GameObject& row = engine::GameObject::Create("Row");
+        row.GetTransform().SetParent(&parent);
+        auto& entry = row.AddComponent<OptInEntry>();
+        entry._animator = &row.AddComponent<TriggerAnimator>();
+        looks.push_back(static_cast<TriggerAnimator*>(entry._animator));
+        return &row;
+    };
+    OptInPlayerData bot = Player(7, "QZ7");
+    bot.IsHuman = false;
+    view.Populate({bot, Player(8, "QZ7"), Player(9, std::nullopt), Player(1, std::nullopt)});
+    Frame();
+    ASSERT_EQ(view.Rows().size(), 4u);
+    EXPECT_EQ(arrangement.Trail(), std::vector<std::string>{"Last2"});
+    EXPECT_TRUE(view.Rows()[3]->IsLocalPlayer) << "the last row is the local player's";
+    EXPECT_EQ(view.Rows()[0]->OptInVote, game::OptInVote::No) << "a bot";
+
+    view.SetOptInStatus(8, game::OptInVote::Yes);
+    view.Rows()[2]->GetGameObject().SetActive(false);
+    view.SetOptInStatus(9, game::OptInVote::Yes);  // an inactive row drops the vote
+    view.Rows()[2]->GetGameObject().SetActive(true);
+    view.SetOptInStatus(42, game::OptInVote::Yes);  // no such row
+    EXPECT_EQ(looks[1]->Trail().back(), "Ready");
+    EXPECT_EQ(view.Rows()[2]->OptInVote, game::OptInVote::Waiting);
+
+    // The server gone: the undecided turn to no, the local player's row left as it is.
+    view.TurnUndecidedsToNos(true);
+    EXPECT_EQ(view.Rows()[2]->OptInVote, game::OptInVote::No);
+    EXPECT_EQ(view.Rows()[3]->OptInVote, game::OptInVote::Waiting);
+    EXPECT_EQ(view.Rows()[1]->OptInVote, game::OptInVote::Yes);
+}
+
 TEST(OptInRows, TheLocalPlayerEndsTheListAfterItsSquadAndStrangersSquadsComeFirst) {
     using game::GameTeam;
     struct Case {
