@@ -1,5 +1,6 @@
-// The end-of-round reveals: the animated XP bar (one phase, a level-up part way, the last level), the shard
-// rows counted into the total followed by the doubler, and the opt-in rows' order and arrangement.
+// The end-of-round reveals: the animated XP bar (one phase, a level-up part way, the last level), the rank
+// bar's phases and bonuses, the shard rows counted into the total followed by the doubler, and the opt-in
+// rows' order, arrangement and votes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/Level.h"
+#include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
@@ -222,6 +226,58 @@ TEST_F(ShardReveal, ExhaustedPlayShardsShowTheirNotices) {
     EXPECT_TRUE(panel.large->ActiveSelf());
     EXPECT_EQ(panel.total->GetText(), "0");
     EXPECT_EQ(panel.doubler->GetText(), "30");
+}
+
+TEST_F(Reveals, TheRankBarFillsInPhasesNamingEachBonusAndStopsAtTheLastLevel) {
+    auto rows = std::make_shared<data::StaticData>();
+    rows->Levels.emplace();
+    for (const auto& [id, xp] : {std::pair{1, 0}, std::pair{2, 100}, std::pair{3, 300}, std::pair{4, 600}}) {
+        auto level = std::make_shared<data::Level>();
+        level->ID = id;
+        level->XPRequired = xp;
+        rows->Levels->push_back(level);
+    }
+    auto data = std::make_shared<data::DataService>(nullptr);
+    data->Configure(rows);
+
+    engine::GameObject& root = engine::GameObject::Create("Rank");
+    auto& view = root.AddComponent<EndRoundRankView>();
+    view.DataService = data;
+    view._animator = &Make<TriggerAnimator>("Look");
+    auto& bonusLook = Make<TriggerAnimator>("BonusLook");
+    view._bonusTextAnimator = &bonusLook;
+    view._bonusTextObject = &engine::GameObject::Create("Bonus");
+    view._bonusTypeText = &Label("Type");
+    view._bonusAmountText = &Label("Amount");
+    view._xpSlider = &Make<AE_AnimateSlider>("Bar");
+    view._xpSlider->_levelText = &Label("Level");
+    view._xpSlider->_xpText = &Label("XP");
+    const auto run = [&] {
+        auto& host = Make<Host>("Host");
+        const engine::Coroutine running = host.StartCoroutine(view.AnimateIn());
+        for (int frame = 0; frame < 2000 && running.IsRunning(); ++frame) Frame(0.05f);
+        EXPECT_FALSE(running.IsRunning());
+    };
+
+    // 150 → 450 with a first win of 50 and a squad bonus of a quarter: 190 base (into level 3), then the
+    // first win, then the squad's 60.
+    view.Populate(online::RoundResult::Won, 2, 3, 150, 450, 50, 0.25f, 0.0f);
+    run();
+    EXPECT_EQ(view.Phases(), 3);
+    EXPECT_EQ(bonusLook.Triggered("Change"), 2);
+    EXPECT_TRUE(view._bonusTextObject->ActiveSelf());
+    EXPECT_EQ(view._bonusTypeText->GetText(), "eor.squadbonus");
+    EXPECT_EQ(view._bonusAmountText->GetText(), "+25%");
+    EXPECT_EQ(view._xpSlider->_levelText->GetText(), "3");
+    EXPECT_EQ(view._xpSlider->_xpText->GetText(), "150/300");
+
+    // At the last level: the bar where it stands, no bonus phases.
+    view._bonusTextObject->SetActive(false);
+    view.Populate(online::RoundResult::Won, 4, 4, 700, 800, 100, 0.0f, 0.0f);
+    run();
+    EXPECT_EQ(view.Phases(), 1);
+    EXPECT_FALSE(view._bonusTextObject->ActiveSelf());
+    EXPECT_EQ(view._xpSlider->_xpText->GetText(), "general.maxlevel");
 }
 
 OptInPlayerData Player(std::int32_t id, std::optional<std::string> code,
