@@ -1,5 +1,6 @@
-// The end-of-round reveals: the animated XP bar (one phase, a level-up part way, the last level), the shard
-// rows counted into the total followed by the doubler, and the opt-in rows' order and arrangement.
+// The end-of-round reveals: the animated XP bar (one phase, a level-up part way, the last level), the rank
+// bar's phases and bonuses, the shard rows counted into the total followed by the doubler, and the opt-in
+// rows' order, arrangement and votes.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "data/staticdata/DataService.h"
+#include "data/staticdata/Level.h"
+#include "data/staticdata/StaticData.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/MonoBehaviour.h"
@@ -224,6 +228,58 @@ TEST_F(ShardReveal, ExhaustedPlayShardsShowTheirNotices) {
     EXPECT_EQ(panel.doubler->GetText(), "30");
 }
 
+TEST_F(Reveals, TheRankBarFillsInPhasesNamingEachBonusAndStopsAtTheLastLevel) {
+    auto rows = std::make_shared<data::StaticData>();
+    rows->Levels.emplace();
+    for (const auto& [id, xp] : {std::pair{1, 0}, std::pair{2, 100}, std::pair{3, 300}, std::pair{4, 600}}) {
+        auto level = std::make_shared<data::Level>();
+        level->ID = id;
+        level->XPRequired = xp;
+        rows->Levels->push_back(level);
+    }
+    auto data = std::make_shared<data::DataService>(nullptr);
+    data->Configure(rows);
+
+    engine::GameObject& root = engine::GameObject::Create("Rank");
+    auto& view = root.AddComponent<EndRoundRankView>();
+    view.DataService = data;
+    view._animator = &Make<TriggerAnimator>("Look");
+    auto& bonusLook = Make<TriggerAnimator>("BonusLook");
+    view._bonusTextAnimator = &bonusLook;
+    view._bonusTextObject = &engine::GameObject::Create("Bonus");
+    view._bonusTypeText = &Label("Type");
+    view._bonusAmountText = &Label("Amount");
+    view._xpSlider = &Make<AE_AnimateSlider>("Bar");
+    view._xpSlider->_levelText = &Label("Level");
+    view._xpSlider->_xpText = &Label("XP");
+    const auto run = [&] {
+        auto& host = Make<Host>("Host");
+        const engine::Coroutine running = host.StartCoroutine(view.AnimateIn());
+        for (int frame = 0; frame < 2000 && running.IsRunning(); ++frame) Frame(0.05f);
+        EXPECT_FALSE(running.IsRunning());
+    };
+
+    // 150 → 450 with a first win of 50 and a squad bonus of a quarter: 190 base (into level 3), then the
+    // first win, then the squad's 60.
+    view.Populate(online::RoundResult::Won, 2, 3, 150, 450, 50, 0.25f, 0.0f);
+    run();
+    EXPECT_EQ(view.Phases(), 3);
+    EXPECT_EQ(bonusLook.Triggered("Change"), 2);
+    EXPECT_TRUE(view._bonusTextObject->ActiveSelf());
+    EXPECT_EQ(view._bonusTypeText->GetText(), "eor.squadbonus");
+    EXPECT_EQ(view._bonusAmountText->GetText(), "+25%");
+    EXPECT_EQ(view._xpSlider->_levelText->GetText(), "3");
+    EXPECT_EQ(view._xpSlider->_xpText->GetText(), "150/300");
+
+    // At the last level: the bar where it stands, no bonus phases.
+    view._bonusTextObject->SetActive(false);
+    view.Populate(online::RoundResult::Won, 4, 4, 700, 800, 100, 0.0f, 0.0f);
+    run();
+    EXPECT_EQ(view.Phases(), 1);
+    EXPECT_FALSE(view._bonusTextObject->ActiveSelf());
+    EXPECT_EQ(view._xpSlider->_xpText->GetText(), "general.maxlevel");
+}
+
 OptInPlayerData Player(std::int32_t id, std::optional<std::string> code,
                        game::GameTeam team = game::GameTeam::Team1) {
     OptInPlayerData row;
@@ -232,6 +288,45 @@ OptInPlayerData Player(std::int32_t id, std::optional<std::string> code,
     row.Team = team;
     row.PartyInviteCode = std::move(code);
     return row;
+}
+
+TEST_F(Reveals, OptInRowsTakeTheirVotesAndBotsAreNotReadyFromTheStart) {
+    engine::GameObject& root = engine::GameObject::Create("OptIn");
+    auto& view = root.AddComponent<OptInView>();
+    auto& arrangement = Make<TriggerAnimator>("Arrangement");
+    view._animator = &arrangement;
+    view._contentRoot = &root.GetTransform();
+    std::vector<TriggerAnimator*> looks;
+    view._template = [&looks](engine::Transform& parent) {
+        engine::GameObject& row = engine::GameObject::Create("Row");
+        row.GetTransform().SetParent(&parent);
+        auto& entry = row.AddComponent<OptInEntry>();
+        entry._animator = &row.AddComponent<TriggerAnimator>();
+        looks.push_back(static_cast<TriggerAnimator*>(entry._animator));
+        return &row;
+    };
+    OptInPlayerData bot = Player(7, "QZ7");
+    bot.IsHuman = false;
+    view.Populate({bot, Player(8, "QZ7"), Player(9, std::nullopt), Player(1, std::nullopt)});
+    Frame();
+    ASSERT_EQ(view.Rows().size(), 4u);
+    EXPECT_EQ(arrangement.Trail(), std::vector<std::string>{"Last2"});
+    EXPECT_TRUE(view.Rows()[3]->IsLocalPlayer) << "the last row is the local player's";
+    EXPECT_EQ(view.Rows()[0]->OptInVote, game::OptInVote::No) << "a bot";
+
+    view.SetOptInStatus(8, game::OptInVote::Yes);
+    view.Rows()[2]->GetGameObject().SetActive(false);
+    view.SetOptInStatus(9, game::OptInVote::Yes);  // an inactive row drops the vote
+    view.Rows()[2]->GetGameObject().SetActive(true);
+    view.SetOptInStatus(42, game::OptInVote::Yes);  // no such row
+    EXPECT_EQ(looks[1]->Trail().back(), "Ready");
+    EXPECT_EQ(view.Rows()[2]->OptInVote, game::OptInVote::Waiting);
+
+    // The server gone: the undecided turn to no, the local player's row left as it is.
+    view.TurnUndecidedsToNos(true);
+    EXPECT_EQ(view.Rows()[2]->OptInVote, game::OptInVote::No);
+    EXPECT_EQ(view.Rows()[3]->OptInVote, game::OptInVote::Waiting);
+    EXPECT_EQ(view.Rows()[1]->OptInVote, game::OptInVote::Yes);
 }
 
 TEST(OptInRows, TheLocalPlayerEndsTheListAfterItsSquadAndStrangersSquadsComeFirst) {

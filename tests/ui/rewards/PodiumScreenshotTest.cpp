@@ -207,10 +207,10 @@ TEST_F(PodiumScreenshotTest, AFreeForAllOfEightStandsItsBestFourOnThePodiumThenG
     ASSERT_NE(header, nullptr);
     EXPECT_GE(CountNear(pixels, BoxOf(*header), header->GetComponent<engine::ui::Text>()->color, 0.2f), 20);
 
-    // The showcase time passes; these menus have no rewards screen, so the podium goes home.
+    // The showcase time passes; the podium moves on to the rewards screen.
     ASSERT_TRUE(app::StepUntil(
-        window, [] { return Showing(ScreenId::Home); }, 20))
-        << "home after the podium";
+        window, [] { return Showing(ScreenId::EndRoundRewards); }, 20))
+        << "the rewards screen after the podium";
 }
 
 }  // namespace
