@@ -6,13 +6,18 @@
 
 #include "data/caches/PlayerCache.h"
 #include "data/settings/RegionType.h"
+#include "data/staticdata/GameMode.h"
 #include "data/staticdata/IDataService.h"
+#include "data/staticdata/Mutator.h"
+#include "data/webservices/ProfileData.h"
+#include "data/webservices/UserData.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "foundation/util/ILocalization.h"
 #include "netcode/service/VireoSignals.h"
 #include "online/matchmaking/MatcherSignals.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/home/MatchSettings.h"
 #include "ui/widgets/IteratingListView.h"
 
@@ -138,6 +143,12 @@ void CustomGameSetup::Restore(const nlohmann::json& stored) {
     AllowSpectators = spectators != stored.end() && spectators->is_boolean() && spectators->get<bool>();
 }
 
+const data::GameMode* CustomGameSetup::SelectedMode() const {
+    return Mode >= 0 && Mode < static_cast<int>(_gameModes.size())
+               ? _gameModes[static_cast<std::size_t>(Mode)].get()
+               : nullptr;
+}
+
 nlohmann::json CustomGameSetup::Create() const {
     nlohmann::json record = nlohmann::json::object();
     record["ServerCode"] = nullptr;
@@ -157,6 +168,21 @@ nlohmann::json CustomGameSetup::Create() const {
 
 void CustomGamesView::Initialize() {
     _setup = std::make_unique<CustomGameSetup>(Data, Localization, Log);
+    if (_sessionParametersView != nullptr) {
+        // The visible mutators the player's valor reaches, in static order.
+        const auto profile = PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile : nullptr;
+        const std::int32_t valor = profile ? profile->Valor : 0;
+        std::vector<std::shared_ptr<const data::Mutator>> mutators;
+        if (const auto rows = Data ? Data->Mutators() : nullptr)
+            for (const auto& row : *rows)
+                if (row && row->IsVisible && row->ValorRequired <= valor) mutators.push_back(row);
+        _sessionParametersView->SetMutators(mutators);
+        // Kept off and hidden on this screen.
+        if (ToggleButton* pause = _sessionParametersView->_pauseOnDisconnectButton) {
+            pause->SetToggle(false);
+            pause->GetGameObject().SetActive(false);
+        }
+    }
     if (PlayerCache) _setup->Restore(PlayerCache->GetCustomGameModeSelection());
     if (_regionView != nullptr)
         _regionView->Init([this](int index) { _setup->Region = index; }, _setup->Region,
@@ -186,6 +212,8 @@ void CustomGamesView::Initialize() {
 }
 
 void CustomGamesView::ShowPickers() {
+    if (_sessionParametersView != nullptr)
+        _sessionParametersView->SetDefaultSessionParameters(_setup->SelectedMode());
     if (_playerCountView != nullptr)
         _playerCountView->Init([this](int index) { _setup->PlayerCount = index; }, _setup->PlayerCount,
                                _setup->PlayerCountTexts());
@@ -216,9 +244,11 @@ void CustomGamesView::SetControlsInteractable(bool interactable) {
     if (engine::IsAlive(_allowSpectatorsButton)) _allowSpectatorsButton->SetInteractable(interactable);
     if (engine::IsAlive(_createGameButton)) _createGameButton->SetInteractable(interactable);
     if (engine::IsAlive(_joinGameButton)) _joinGameButton->SetInteractable(interactable);
+    if (_sessionParametersView != nullptr) _sessionParametersView->SetInteractable(interactable);
 }
 
 void CustomGamesView::PressCreate() {
+    if (_sessionParametersView != nullptr) _setup->SessionParameters = _sessionParametersView->Parameters();
     if (PlayerCache) {
         PlayerCache->SavePlayModeSelection(data::PlayModeType::Custom);
         PlayerCache->SaveCustomModeSelection(_setup->Create());

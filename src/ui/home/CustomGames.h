@@ -1,6 +1,7 @@
 #pragma once
 // The custom-games screen (CustomGamesView, screen CustomGames): create a private match (region, mode,
-// player count, map, spectators, the mode's default match settings) or join one by its 5-character code.
+// player count, map, spectators, the match settings panel starting on the mode's defaults) or join one by its
+// 5-character code.
 // Neither half talks to a server: both store the record and Custom as the play mode in the player cache and
 // go back to the home screen, whose play button matchmakes on them. While a game is requested the controls
 // are locked; a failed request or connection unlocks them. CustomGameSetup is the create half's logic
@@ -44,6 +45,7 @@ class RequestingGameFailedSignal;
 
 namespace skyrend::ui {
 
+class DynamicSessionParametersView;
 class IteratingListView;
 class MatchSettingsEditor;
 
@@ -88,6 +90,8 @@ public:
     void Restore(const nlohmann::json& stored);
     // The record a create stores.
     nlohmann::json Create() const;
+    // The selected mode's row; none without modes.
+    const data::GameMode* SelectedMode() const;
 
 private:
     std::optional<int> ModeIndex(std::int32_t modeID) const;
@@ -121,6 +125,8 @@ public:
     engine::ui::Button* _createGameButton = nullptr;
     engine::ui::InputField* _codeEntry = nullptr;
     engine::ui::Button* _joinGameButton = nullptr;
+    // The match settings the player edits (the mutators the player's valor reaches; no pause toggle here).
+    DynamicSessionParametersView* _sessionParametersView = nullptr;
 
     // Injected; any may be missing.
     std::shared_ptr<const data::IDataService> Data;

@@ -31,6 +31,7 @@
 #include "online/matchmaking/MatcherService.h"
 #include "online/party/PartyService.h"
 #include "ui/home/CustomGames.h"
+#include "ui/home/HomeScreens.h"
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
@@ -275,6 +276,8 @@ void BuildCustomGamesScreen(engine::GameObject& object, const json& fields, Cont
         screen._createGameButton = context.ComponentField<engine::ui::Button>(fields, "Create");
         screen._codeEntry = context.ComponentField<engine::ui::InputField>(fields, "Code");
         screen._joinGameButton = context.ComponentField<engine::ui::Button>(fields, "Join");
+        screen._sessionParametersView =
+            context.ComponentField<DynamicSessionParametersView>(fields, "Settings");
     });
 }
 

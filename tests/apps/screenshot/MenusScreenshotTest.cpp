@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BuildPaths.h"
@@ -23,6 +24,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/AppScenes.h"
 #include "app/scenes/SceneNames.h"
+#include "app/scenes/SceneSignals.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
@@ -501,6 +503,23 @@ float ShareChanged(const std::vector<std::uint8_t>& before, const std::vector<st
         }
     }
     return total == 0 ? 0.0f : float(changed) / float(total);
+}
+
+// The custom games screen: the create half, the join half and the match settings panel side by side.
+TEST_F(MenusScreenshotTest, TheCustomGamesScreenShowsItsMatchSettingsBesideTheCreateAndJoinHalves) {
+    zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>()->Fire(
+        app::ScreenTransitionType::Push, ScreenId::CustomGames, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::CustomGames); }, 5));
+    const std::vector<std::uint8_t> shown = Capture(window);
+    Save(shown, "menus-custom-games.png");
+    const Color slate{0x2c / 255.0f, 0x3e / 255.0f, 0x5c / 255.0f, 1};
+    for (const char* button : {"Settings/Duration/Next", "Settings/Mutator/Previous", "Create/Mode/Next"}) {
+        GameObject* node =
+            Node((std::string("MenusRoot/SafeArea/Menus/CustomGamesScreen/") + button).c_str());
+        ASSERT_NE(node, nullptr) << button;
+        EXPECT_GT(ShareInColor(shown, *node, slate), 0.4f) << button << " is drawn";
+    }
 }
 
 TEST_F(MenusScreenshotTest, APopUpOverAScreenAndTheOfflineTimeOutsToastWhileBackWaitsForTheSpinner) {

@@ -12,6 +12,7 @@
 #include "app/boot/MessageBox.h"
 #include "app/scenes/SceneNames.h"
 #include "data/caches/PlayerCache.h"
+#include "data/staticdata/Mutator.h"
 #include "data/webservices/RemoteUserPreferences.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
@@ -35,12 +36,14 @@
 #include "ui/home/HowToPlay.h"
 #include "ui/home/JetRunner.h"
 #include "ui/home/LobbyScreens.h"
+#include "ui/home/MatchSettings.h"
 #include "ui/home/NewsFeed.h"
 #include "ui/home/PlayModeScreens.h"
 #include "ui/home/Survival.h"
 #include "ui/layout/UiLayouts.h"
 #include "ui/menus/MenuController.h"
 #include "ui/overlays/OtherMenuSystem.h"
+#include "ui/widgets/IteratingListView.h"
 
 namespace skyrend::ui {
 namespace {
@@ -78,6 +81,16 @@ protected:
             if (context->GetContainer() != nullptr)
                 if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
         return nullptr;
+    }
+
+    // Loads the "Menus" scene and answers its screen `id` as a V (none when it is not one).
+    template <class V>
+    V* LoadMenus(S id) {
+        engine::SceneManager::LoadScene(app::scenes::Menus);
+        Frame();
+        Frame();
+        const auto controller = Controller();
+        return controller ? dynamic_cast<V*>(controller->GetMenuById(id)) : nullptr;
     }
 
 public:
@@ -280,13 +293,9 @@ TEST_F(ComposedLobby, TheHomeScreensLinksOpenTheNewsHowToPlayAndAboutPopUpsAndTh
     const auto data = _project.Get<data::IDataService>();
     ASSERT_TRUE(data);
     data->SetNews({{"Season two is here", "", "", 1800000000}});
-    engine::SceneManager::LoadScene(app::scenes::Menus);
-    Frame();
-    Frame();
-    const auto controller = Controller();
-    ASSERT_TRUE(controller);
-    auto* home = dynamic_cast<HomeView*>(controller->GetMenuById(S::Home));
+    auto* home = LoadMenus<HomeView>(S::Home);
     ASSERT_NE(home, nullptr);
+    const auto controller = Controller();
     const auto popups = _project.Get<OtherMenuSystem>();
     ASSERT_TRUE(popups);
     engine::GameObject& root = home->GetGameObject();
@@ -459,6 +468,49 @@ TEST_F(ComposedLobby, TheCustomGamesScreenRefusesABadCodeStoresAGoodOneAndLocksW
     // Coming back empties the code field.
     _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
     EXPECT_EQ(code->text(), "");
+}
+
+// The custom games' match settings: the panel offers the visible mutators the player's valor reaches, starts
+// on the chosen mode's defaults, locks with the other controls while a game is requested, and a create
+// stores what it shows.
+TEST_F(ComposedLobby, TheCustomGamesMatchSettingsOfferTheReachableMutatorsAndAreStoredOnCreate) {
+    const auto cache = _project.Get<data::PlayerCache>();
+    const auto data = _project.Get<data::IDataService>();
+    ASSERT_TRUE(cache && data);
+    // No player record yet: no valor.
+    ASSERT_FALSE(cache->UserData);
+    auto* custom = LoadMenus<CustomGamesView>(S::CustomGames);
+    ASSERT_NE(custom, nullptr);
+    const auto controller = Controller();
+    DynamicSessionParametersView* panel = custom->_sessionParametersView;
+    ASSERT_NE(panel, nullptr) << "the screen carries the match settings panel";
+    ASSERT_TRUE(panel->Editor);
+    std::size_t reachable = 1;  // "none" first
+    std::size_t visible = 1;
+    for (const auto& row : *data->Mutators()) {
+        reachable += row->IsVisible && row->ValorRequired <= 0 ? 1 : 0;
+        visible += row->IsVisible ? 1 : 0;
+    }
+    EXPECT_EQ(panel->Editor->MutatorTexts().size(), reachable);
+    EXPECT_LT(reachable, visible) << "the shipped data gates some mutators by valor";
+
+    _project.Get<app::RequestActiveMenuSignal>()->Fire(ScreenTransitionType::Push, S::CustomGames, nullptr);
+    engine::GameObject& root = custom->GetGameObject();
+    auto* duration = FindUiNode(root, "Settings/Duration")->GetComponent<IteratingListView>();
+    ASSERT_NE(duration, nullptr);
+    auto* next = duration->NextButton;
+    _project.Get<vireo::RequestingGameSignal>()->Fire();
+    EXPECT_FALSE(next->IsInteractable()) << "locked with the other controls";
+    _project.Get<online::RequestingGameFailedSignal>()->Fire(std::optional<std::string>());
+    EXPECT_TRUE(next->IsInteractable());
+
+    const nlohmann::json defaults = SessionParametersJson(panel->Parameters());
+    duration->MoveNext();
+    const nlohmann::json chosen = SessionParametersJson(panel->Parameters());
+    EXPECT_NE(chosen, defaults);
+    Click(root, "Create/CreateButton");
+    EXPECT_EQ(controller->CurrentScreen(), S::Home);
+    EXPECT_EQ(cache->GetCustomGameModeSelection()["SessionParameters"], chosen);
 }
 
 // The survival screen: after a collection every entry shows what the updated player cache holds, not
