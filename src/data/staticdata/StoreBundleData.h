@@ -1,6 +1,7 @@
 #pragma once
 // The store's static rows: a bundle with its prices in the three game currencies and its items, and the
-// bundle categories. The data service keys both by id.
+// bundle categories. The data service keys both by id. The questions asked about them are answered in
+// StoreBundleExtensions.h.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,15 @@ struct StoreBundleItemData {
     std::int32_t Amount = 0;
 
     StoreBundleItemType ItemType() const { return static_cast<StoreBundleItemType>(ItemTypeID); }
+    void SetItemType(StoreBundleItemType type) { ItemTypeID = static_cast<std::int32_t>(type); }
+
+    // ((ItemID × 397) ^ ItemTypeID) × 397 ^ Amount in wrapping 32-bit arithmetic; equality stays identity.
+    std::int32_t GetHashCode() const {
+        const auto mix = [](std::uint32_t a, std::int32_t b) {
+            return a * 397u ^ static_cast<std::uint32_t>(b);
+        };
+        return static_cast<std::int32_t>(mix(mix(static_cast<std::uint32_t>(ItemID), ItemTypeID), Amount));
+    }
 
     static void Describe(zarvo::BuilderOf<StoreBundleItemData> auto& t) {
         t.Name("StoreBundleItemData")
@@ -27,16 +37,22 @@ struct StoreBundleItemData {
 };
 
 struct StoreBundleData : BaseData {
+    static constexpr std::int32_t ParagonCategoryID = 1;
+    static constexpr std::int32_t GoldCategoryID = 2;
+    static constexpr std::int32_t DynamicCategoryID = 3;  // daily deals: the item comes from the slot
+    static constexpr std::int32_t PacksCategoryID = 4;
+    static constexpr std::int32_t ShardDoublerCategoryID = 5;
+
     bool IsSimulatedBundle = false;  // client only
     std::string Name;
     std::int32_t CategoryID = 0;
     std::string PriceUSD;
     std::int32_t PriceParagon = 0;
-    std::int32_t PriceParagonWithBlueprintDiscount = 0;  // client only
+    std::int32_t PriceParagonWithBlueprintDiscount = 0;  // client only; 0 = none recorded
     std::int32_t PriceParagonOriginal = 0;
     std::int32_t PriceGold = 0;
     std::int32_t PriceShards = 0;
-    std::int32_t AssetID = 0;
+    std::int32_t AssetID = 0;  // store visual record of the art; 0 = chosen from the items
     std::vector<StoreBundleItemData> Items;
 
     static void Describe(zarvo::BuilderOf<StoreBundleData> auto& t) {
@@ -55,8 +71,8 @@ struct StoreBundleData : BaseData {
 };
 
 struct StoreBundleCategoryData : BaseData {
-    std::string Name;
-    std::int32_t SortOrder = 0;
+    std::string Name;            // a term
+    std::int32_t SortOrder = 0;  // carried; the store keeps the static data's order
 
     static void Describe(zarvo::BuilderOf<StoreBundleCategoryData> auto& t) {
         t.Name("StoreBundleCategoryData")

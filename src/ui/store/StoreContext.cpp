@@ -1,0 +1,1 @@
+#include "ui/store/StoreContext.h"
