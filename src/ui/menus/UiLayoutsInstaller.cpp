@@ -25,6 +25,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/purchase/PurchaseComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/widgets/MouseCursor.h"
@@ -115,6 +116,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterHomeComponents(registry);
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
+    RegisterPurchaseComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

@@ -50,8 +50,8 @@ void CurrencyBarContainer::OnParticleLifetimeComplete() {
     if (_currencyView != nullptr) _currencyView->PlayCounter(_counterAudioEvent.get());
 }
 
-engine::Vector3 CurrencyBarContainer::Locator() const {
-    return _fountainLocator != nullptr ? _fountainLocator->GetPosition() : Transform().GetPosition();
+engine::Transform* CurrencyBarContainer::Locator() const {
+    return _fountainLocator != nullptr ? _fountainLocator : &Transform();
 }
 
 void CurrencyView::Awake() {
@@ -129,12 +129,12 @@ void CurrencyView::SetInteractable(bool interactable) {
             bar->CurrencyButton()->SetInteractable(interactable);
 }
 
-engine::Vector3 CurrencyView::GoldLocator() const {
-    return _goldContainer != nullptr ? _goldContainer->Locator() : Transform().GetPosition();
+engine::Transform* CurrencyView::GoldLocator() const {
+    return _goldContainer != nullptr ? _goldContainer->Locator() : nullptr;
 }
 
-engine::Vector3 CurrencyView::ParagonLocator() const {
-    return _paragonContainer != nullptr ? _paragonContainer->Locator() : Transform().GetPosition();
+engine::Transform* CurrencyView::ParagonLocator() const {
+    return _paragonContainer != nullptr ? _paragonContainer->Locator() : nullptr;
 }
 
 void CurrencyView::OnMenuChanged(const app::MenuChangeData& change) {
@@ -169,6 +169,24 @@ void CurrencyView::OnParagonPressed() {
 
 void CurrencyView::PlayCounter(const app::AudioEvent* sound) {
     if (AudioService && sound != nullptr) AudioService->Play(*sound, Transform(), false);
+}
+
+void TopBarCurrency::Refresh(bool animated) {
+    if (CurrencyView* view = Get()) view->Refresh(animated);
+}
+
+void TopBarCurrency::RefreshCurrencyType(zarvo::CurrencyType type, bool animated) {
+    if (CurrencyView* view = Get()) view->RefreshCurrencyType(type, animated);
+}
+
+engine::Transform* TopBarCurrency::GoldLocator() const {
+    const CurrencyView* view = Get();
+    return view != nullptr ? view->GoldLocator() : nullptr;
+}
+
+engine::Transform* TopBarCurrency::ParagonLocator() const {
+    const CurrencyView* view = Get();
+    return view != nullptr ? view->ParagonLocator() : nullptr;
 }
 
 }  // namespace skyrend::ui

@@ -19,6 +19,7 @@
 #include "foundation/util/GameEnums.h"
 #include "foundation/util/Tweeners.h"
 #include "ui/menus/ScreenIds.h"
+#include "ui/store/StorePurchases.h"
 
 namespace engine {
 class Animator;
@@ -61,8 +62,8 @@ public:
     std::int32_t CurrentBalance() const noexcept { return _currentBalance; }
     bool Counting() const { return _tweener.State() == zarvo::TweenState::Running; }
     engine::ui::Button* CurrencyButton() const { return _currencyButton; }
-    // The world position of the fountain locator (the bar's own when none is set).
-    engine::Vector3 Locator() const;
+    // Where fountains end: the fountain locator (the bar itself when none is set).
+    engine::Transform* Locator() const;
 
 protected:
     void Update() override;
@@ -103,8 +104,8 @@ public:
     void SetCurrencyTypeAmount(zarvo::CurrencyType type, std::int32_t amount, bool tween);
     void SetInteractable(bool interactable);
 
-    engine::Vector3 GoldLocator() const;
-    engine::Vector3 ParagonLocator() const;
+    engine::Transform* GoldLocator() const;
+    engine::Transform* ParagonLocator() const;
     bool IsShown() const { return _isVisible; }
 
     void OnMenuChanged(const app::MenuChangeData& change);
@@ -131,10 +132,16 @@ private:
     std::uint64_t _paragonPress = 0;
 };
 
-// The scene's balance widget for services of the run; empty while no menus are loaded.
-struct TopBarCurrency {
+// The scene's balance widget for services of the run; without one (no menus loaded) it does nothing.
+class TopBarCurrency final : public IStoreCurrencyView {
+public:
     engine::ObjectRef<CurrencyView> View;
     CurrencyView* Get() const { return View.Get(); }
+
+    void Refresh(bool animated) override;
+    void RefreshCurrencyType(zarvo::CurrencyType type, bool animated) override;
+    engine::Transform* GoldLocator() const override;
+    engine::Transform* ParagonLocator() const override;
 };
 
 }  // namespace skyrend::ui

@@ -1,7 +1,7 @@
 #pragma once
 // What the purchase screens hand each other: the confirmation screen's bundle, the size in which the item
 // rewards screen opens a pack, and the rewarded-video ask (who asked for the video that is playing, so that
-// its success is redeemed once, by that asker alone).
+// its success, which every listener of the ad service hears, is redeemed once, by that asker alone).
 
 #include <cstdint>
 #include <memory>
@@ -19,15 +19,6 @@ struct ConfirmPurchaseContext {
     std::shared_ptr<const data::StoreBundleData> BundleData;
     // After a successful purchase, back to the store with its coin fountain instead of the rewards screen.
     bool ShowCoinFountain = false;
-};
-
-// The rewarded video's ad service (none on a desktop).
-class IAdService {
-public:
-    virtual ~IAdService() = default;
-    virtual bool CanShowRewardedVideo() const = 0;
-    virtual bool IsRewardedVideoPlacementCapped() const = 0;
-    virtual void ShowRewardedVideo() = 0;
 };
 
 // Every listener of the ad's success hears it; only the one that asked may redeem it, once.

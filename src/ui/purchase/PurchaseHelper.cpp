@@ -1,10 +1,6 @@
 #include "ui/purchase/PurchaseHelper.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <string_view>
 
 #include "app/audio/AudioEvent.h"
 #include "app/audio/ISoundPlayer.h"
@@ -12,6 +8,7 @@
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/staticdata/StoreBundleData.h"
+#include "data/staticdata/StoreBundleExtensions.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/StoreSignals.h"
 #include "data/webservices/UserData.h"
@@ -22,57 +19,11 @@
 #include "online/client/GameSignals.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/CurrencyView.h"
+#include "ui/store/StoreContext.h"
 
 namespace skyrend::ui {
 
-namespace {
-
-// A number as the invariant culture reads it: blanks around it, a leading sign, thousands separators, a
-// decimal point and an exponent; none for anything else.
-std::optional<double> ReadNumber(std::string_view text) {
-    constexpr std::string_view Blanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos) return std::nullopt;
-    text = text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-    std::string plain;
-    plain.reserve(text.size());
-    bool negative = false;
-    if (text.front() == '+' || text.front() == '-') {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t exponent = text.find_first_of("eE");
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // Separators only among the digits before the decimal point.
-        if (text[i] == ',' && i > 0 && i < std::min(text.find('.'), exponent)) continue;
-        plain.push_back(text[i]);
-    }
-    if (plain.empty() || !(std::isdigit(static_cast<unsigned char>(plain.front())) || plain.front() == '.'))
-        return std::nullopt;
-    double value = 0.0;
-    const char* end = plain.data() + plain.size();
-    const auto [ptr, error] = std::from_chars(plain.data(), end, value);
-    if (error != std::errc() || ptr != end) return std::nullopt;
-    return negative ? -value : value;
-}
-
-// The engine's approximate comparison with zero: only zero and values below 8 times the smallest float.
-bool ApproximatelyZero(double value) {
-    const float single = static_cast<float>(value);
-    return std::fabs(single) < 8.0f * std::numeric_limits<float>::denorm_min();
-}
-
-}  // namespace
-
-bool IsInGameCurrencyPurchase(const data::StoreBundleData& bundle) {
-    const std::optional<double> price = ReadNumber(bundle.PriceUSD);
-    return !price || ApproximatelyZero(*price);
-}
-
-bool IsFree(const data::StoreBundleData& bundle) {
-    return IsInGameCurrencyPurchase(bundle) && bundle.PriceParagon == 0 && bundle.PriceGold == 0 &&
-           bundle.PriceShards == 0;
-}
+using data::StoreBundleDataExtensions;
 
 PurchaseHelper::PurchaseHelper(std::shared_ptr<const app::AudioEvent> purchaseSuccess,
                                std::shared_ptr<const app::AudioEvent> purchaseDenied,
@@ -120,6 +71,15 @@ PackDisplaySize PurchaseHelper::GetPackSize(const data::StoreBundleData& bundle)
     return PackDisplaySize::None;
 }
 
+void PurchaseHelper::PurchaseInStore(std::shared_ptr<const data::StoreBundleData> bundle,
+                                     bool isVideoRewardShowing, StoreContext& context,
+                                     ClaimHandler onClaimFreeItem, std::function<void()> onClaimBegin,
+                                     SpinnerTarget* spinnerTarget, bool skipConfirmation) {
+    PurchaseInStore(bundle, isVideoRewardShowing, &context, context.WaitingForDynamicStoreRefresh,
+                    std::move(onClaimFreeItem), std::move(onClaimBegin), nullptr, spinnerTarget,
+                    skipConfirmation);
+}
+
 void PurchaseHelper::PurchaseInStore(const StoreBundle& bundle, bool isShowingRewardVideo,
                                      const void* storeContext, bool waitingForDynamicStoreRefresh,
                                      PurchaseCallback onFreeItemClaimComplete,
@@ -138,7 +98,7 @@ void PurchaseHelper::PurchaseInStore(const StoreBundle& bundle, bool isShowingRe
         return;
     }
     SpinnerTarget* target = spinnerTarget != nullptr ? spinnerTarget : _spinnerTarget.Get();
-    if (IsFree(*bundle)) {
+    if (StoreBundleDataExtensions::IsFree(*bundle)) {
         const data::UserData* user = PlayerCache ? PlayerCache->UserData.get() : nullptr;
         if (user == nullptr || !user->DynamicStoreSlots) return;
         const auto& slots = *user->DynamicStoreSlots;
@@ -149,7 +109,7 @@ void PurchaseHelper::PurchaseInStore(const StoreBundle& bundle, bool isShowingRe
         ClaimFreeItem(bundle, target, std::move(onFreeItemClaimComplete));
         return;
     }
-    if (!IsInGameCurrencyPurchase(*bundle)) return;
+    if (!StoreBundleDataExtensions::IsInGameCurrencyPurchase(*bundle)) return;
     if (!skipPurchaseConfirmation) {
         if (Routes) Routes->OpenConfirmation({bundle, bundle->CategoryID == GoldCategoryID});
         return;
@@ -166,10 +126,11 @@ void PurchaseHelper::Purchase(const StoreBundle& bundle, SpinnerTarget* spinnerT
                               PurchaseCallback callback) {
     if (!bundle || _inFlight) return;
     _callback = std::move(callback);
+    if (!Available()) return;
     zarvo::CurrencyType currency = zarvo::CurrencyType::shards;
     const data::ProfileData* profile =
         PlayerCache && PlayerCache->UserData ? PlayerCache->UserData->Profile.get() : nullptr;
-    if (IsInGameCurrencyPurchase(*bundle)) {
+    if (StoreBundleDataExtensions::IsInGameCurrencyPurchase(*bundle)) {
         if (bundle->PriceGold >= 1) {
             currency = zarvo::CurrencyType::gold;
             if (profile == nullptr || profile->Gold < bundle->PriceGold) {
@@ -194,7 +155,8 @@ void PurchaseHelper::ClaimFreeItem(const StoreBundle& bundle, SpinnerTarget* spi
     if (_inFlight) return;
     _callback = std::move(callback);
     _spinnerTarget = spinnerTarget;
-    if (!bundle || !IsFree(*bundle)) {
+    if (!Available()) return;
+    if (!bundle || !StoreBundleDataExtensions::IsFree(*bundle)) {
         if (Logger)
             Logger->LogError(
                 bundle ? "PurchaseHelper.ClaimFreeItem called with non-free bundle!" : "Null bundle: bundle",
@@ -206,12 +168,14 @@ void PurchaseHelper::ClaimFreeItem(const StoreBundle& bundle, SpinnerTarget* spi
     Send(zarvo::CurrencyType::gold, bundle->ID, spinnerTarget);
 }
 
-bool PurchaseHelper::Send(zarvo::CurrencyType currency, std::int32_t bundleID, SpinnerTarget* spinnerTarget) {
-    if ((ServiceAvailable && !ServiceAvailable()) || !ClientAPIService) {
-        Toast(Translate(ServiceNotAvailableTerm));
-        Complete(false);
-        return false;
-    }
+bool PurchaseHelper::Available() {
+    if (ClientAPIService && (!ServiceAvailable || ServiceAvailable())) return true;
+    Toast(Translate(ServiceNotAvailableTerm));
+    Complete(false);
+    return false;
+}
+
+void PurchaseHelper::Send(zarvo::CurrencyType currency, std::int32_t bundleID, SpinnerTarget* spinnerTarget) {
     Play(_purchaseSuccessAudioEvent);
     _spinnerTarget = spinnerTarget;
     Spin(true);
@@ -222,7 +186,6 @@ bool PurchaseHelper::Send(zarvo::CurrencyType currency, std::int32_t bundleID, S
             if (alive.expired()) return;
             OnPurchaseWithGameCurrency(response);
         });
-    return true;
 }
 
 void PurchaseHelper::OnPurchaseWithGameCurrency(const data::PurchaseWithGameCurrencyResponse& response) {

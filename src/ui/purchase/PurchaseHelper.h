@@ -25,6 +25,7 @@
 #include "engine/ObjectRef.h"
 #include "foundation/util/GameEnums.h"
 #include "ui/purchase/PurchaseContexts.h"
+#include "ui/store/StorePurchases.h"
 
 namespace skyrend::app {
 class AudioEvent;
@@ -78,13 +79,7 @@ public:
     virtual void OpenItemRewards(app::ScreenTransitionType transition, ItemRewardsRequest request) = 0;
 };
 
-// The bundle predicates the purchase path relies on.
-// `PriceUSD` does not read as a number, or reads as zero.
-bool IsInGameCurrencyPurchase(const data::StoreBundleData& bundle);
-// A game-currency bundle with no price in any currency.
-bool IsFree(const data::StoreBundleData& bundle);
-
-class PurchaseHelper {
+class PurchaseHelper final : public IStorePurchases {
 public:
     static constexpr std::int32_t SmallPackBundleID = 35;
     static constexpr std::int32_t MediumPackBundleID = 36;
@@ -126,8 +121,13 @@ public:
     // False offline (the offline setting, or no backend): nothing is sent.
     std::function<bool()> ServiceAvailable;
 
-    // A tile's click in the store. `storeContext` stands for the store's shared context: missing, nothing
-    // happens; `waitingForDynamicStoreRefresh` is its refresh flag.
+    // A tile's click in the store, answering a purchase made without confirmation to nobody.
+    void PurchaseInStore(std::shared_ptr<const data::StoreBundleData> bundle, bool isVideoRewardShowing,
+                         StoreContext& context, ClaimHandler onClaimFreeItem,
+                         std::function<void()> onClaimBegin, SpinnerTarget* spinnerTarget,
+                         bool skipConfirmation) override;
+    // A tile's click in the store. `storeContext` stands for the store's shared context (the video's asker):
+    // missing, nothing happens; `waitingForDynamicStoreRefresh` is its refresh flag.
     void PurchaseInStore(const StoreBundle& bundle, bool isShowingRewardVideo, const void* storeContext,
                          bool waitingForDynamicStoreRefresh, PurchaseCallback onFreeItemClaimComplete,
                          std::function<void()> onFreeItemClaimBegin, PurchaseCallback onPurchaseComplete,
@@ -150,7 +150,9 @@ public:
     static PackDisplaySize GetPackSize(const data::StoreBundleData& bundle);
 
 private:
-    bool Send(zarvo::CurrencyType currency, std::int32_t bundleID, SpinnerTarget* spinnerTarget);
+    // Offline (or without a backend client) the toast says so and the attempt ends without a purchase.
+    bool Available();
+    void Send(zarvo::CurrencyType currency, std::int32_t bundleID, SpinnerTarget* spinnerTarget);
     void OnPurchaseFailure(const data::PurchaseWithGameCurrencyResponse& response);
     std::string GetErrorMessage(const data::PurchaseWithGameCurrencyResponse& response) const;
     std::string Translate(const std::string& term, const std::vector<std::string>& parameters = {}) const;

@@ -58,24 +58,24 @@ public:
     std::shared_ptr<StoreEntryFactory> SingleItemBundleStoreEntryFactory;
     std::shared_ptr<StoreEntryFactory> DoubleItemBundleStoreEntryFactory;
     std::shared_ptr<StoreEntryFactory> TripleItemBundleStoreEntryFactory;
-    std::shared_ptr<StoreCategoryViewFactory> StoreCategoryViewFactory;
+    std::shared_ptr<ui::StoreCategoryViewFactory> StoreCategoryViewFactory;
     std::shared_ptr<app::BadgeAtlas> BadgeAtlas;
     std::shared_ptr<app::LeagueAtlas> LeagueAtlas;
     std::shared_ptr<app::AudioService> AudioService;
-    OtherMenuSystem* OtherMenuSystem = nullptr;
+    ui::OtherMenuSystem* OtherMenuSystem = nullptr;
     std::shared_ptr<app::MessageBox> MessageBox;
-    Spinner* Spinner = nullptr;
-    BlockingMessage* BlockingMessage = nullptr;
+    ui::Spinner* Spinner = nullptr;
+    ui::BlockingMessage* BlockingMessage = nullptr;
     std::shared_ptr<data::ServerTime> ServerTime;
     std::shared_ptr<data::ClientAPIService> ClientAPIService;
     std::shared_ptr<hud::CoinFountainFactory> CoinFountainFactory;
-    std::shared_ptr<IStoreCurrencyView> CurrencyView;
-    std::shared_ptr<IStorePurchases> PurchaseHelper;
-    std::shared_ptr<RequestingGameSignal> RequestingGameSignal;
-    std::shared_ptr<PurchasedWithGameCurrencySignal> PurchasedWithGameCurrencySignal;
-    std::shared_ptr<ShowStoreCoinFountainSignal> ShowStoreFountainSignal;
+    std::shared_ptr<ui::IStoreCurrencyView> CurrencyView;
+    std::shared_ptr<ui::IStorePurchases> PurchaseHelper;
+    std::shared_ptr<vireo::RequestingGameSignal> RequestingGameSignal;
+    std::shared_ptr<data::PurchasedWithGameCurrencySignal> PurchasedWithGameCurrencySignal;
+    std::shared_ptr<online::ShowStoreCoinFountainSignal> ShowStoreFountainSignal;
     std::shared_ptr<data::BuildSettings> BuildSettings;
-    std::shared_ptr<IAdService> AdService;
+    std::shared_ptr<ui::IAdService> AdService;
     std::shared_ptr<data::ITelemetryService> TelemetryService;
 
     // True from the personal-slot refresh request until its answer: no second refresh goes out, tiles do

@@ -253,7 +253,7 @@ TEST(PurchaseHelper, StoreClicksOpenTheConfirmationOrBuyAtOnceWhenItIsSkipped) {
 TEST(PurchaseHelper, OfflineNothingIsSentAndTheToastSaysTheServiceIsNotAvailable) {
     PurchaseRig p(Bundles());
     p.online = false;
-    p.Balance(1000, 1000);
+    p.Balance(0, 0);  // not the balance's refusal: nothing can be bought offline
     p.helper.Purchase(p.Find(10), nullptr, nullptr);
     p.helper.ClaimFreeItem(p.Find(40), nullptr, nullptr);
     p.Step(3);
