@@ -24,13 +24,16 @@
 #include "online/client/GameSignals.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuComponents.h"
+#include "ui/overlays/DeepLinkServices.h"
 #include "ui/overlays/MenuToast.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/ConfirmPurchase.h"
 #include "ui/purchase/CurrencyView.h"
 #include "ui/purchase/PurchaseHelper.h"
+#include "ui/purchase/PurchasePopups.h"
 #include "ui/purchase/PurchaseRoutes.h"
+#include "ui/showcase/CardView.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/widgets/PressedButton.h"
 
@@ -45,6 +48,18 @@ template <class T>
 T* Field(Context& context, const json& fields, std::string_view key) {
     return context.ComponentField<T>(fields, key);
 }
+
+// The run's busy spinner over a target, with its input blocker.
+std::function<void(bool, SpinnerTarget*)> LayerSpinner(const std::shared_ptr<OverlayLayer>& overlays) {
+    return [layer = std::weak_ptr<OverlayLayer>(overlays)](bool spinning, SpinnerTarget* target) {
+        const auto held = layer.lock();
+        Spinner* spinner = held ? held->BusySpinner : nullptr;
+        if (spinner != nullptr && engine::IsAlive(spinner)) spinner->SetIsSpinning(spinning, target, true);
+    };
+}
+
+// The partner pop-up on the run's pop-up layer, opened by the partner launch's deep link.
+struct PartnerPopupHook {};
 
 void BuildCurrencyBar(engine::GameObject& object, const json& fields, Context& context) {
     auto& bar = object.AddComponent<CurrencyBarContainer>();
@@ -101,7 +116,7 @@ void BuildConfirmPurchaseEntry(engine::GameObject& object, const json& fields, C
         entry._additionalInfoObject = context.NodeField(fields, "Info");
         entry._additionalInfoButton = Field<PressedButton>(context, fields, "InfoButton");
         entry._itemImage = Field<engine::ui::Image>(context, fields, "Picture");
-        entry._itemSprites = Field<ItemSpriteLoader>(context, fields, "Picture");
+        entry._itemSprites = Field<ItemSpriteLoader>(context, fields, "Sprites");
         entry._blueprintSliderBaseObject = context.NodeField(fields, "BlueprintBar");
         entry._currentBlueprintsSlider = Field<engine::ui::Slider>(context, fields, "CurrentBlueprints");
         entry._prospectiveBlueprintsSlider =
@@ -148,6 +163,20 @@ void BuildConfirmPurchaseScreen(engine::GameObject& object, const json& fields, 
     });
 }
 
+void BuildPartnerPopup(engine::GameObject& object, const json& fields, Context& context) {
+    auto& popup = object.AddComponent<RazerPromotionPopup>();
+    popup.AllowExitByExternalTouch = Context::Bool(fields, "AllowExitByExternalTouch", false);
+    popup.APIService = context.Injected<data::ClientAPIService>();
+    popup.BlockingMessage = context.Injected<IMenuToast>();
+    popup.Spinner = LayerSpinner(context.Injected<OverlayLayer>());
+    context.Defer([&popup, &context, fields] {
+        popup._collectButton = Field<engine::ui::Button>(context, fields, "Collect");
+        popup._cancelButton = Field<engine::ui::Button>(context, fields, "Cancel");
+        popup._collectSpinnerTarget = Field<SpinnerTarget>(context, fields, "Collect");
+        popup._card = Field<CardView>(context, fields, "Card");
+    });
+}
+
 }  // namespace
 
 void RegisterPurchaseComponents(UiComponentRegistry& registry) {
@@ -155,6 +184,7 @@ void RegisterPurchaseComponents(UiComponentRegistry& registry) {
     registry.Register("CurrencyView", &BuildCurrencyView);
     registry.Register("ConfirmPurchaseEntry", &BuildConfirmPurchaseEntry);
     registry.Register("ConfirmPurchaseScreen", &BuildConfirmPurchaseScreen);
+    registry.Register("RazerPromotionPopup", &BuildPartnerPopup);
 }
 
 void PurchaseInstaller::InstallBindings(zarvo::IContainer& container) {
@@ -201,6 +231,21 @@ void PurchaseInstaller::InstallBindings(zarvo::IContainer& container) {
         return helper;
     });
     zarvo::BindAlias<IStorePurchases, PurchaseHelper>(container);
+    zarvo::BindMade<PartnerPopupHook>(container, [](zarvo::IContainer& c) {
+        if (const auto links = c.Get<BackendDeepLinkServices>())
+            links->PartnerPopup = [layer = std::weak_ptr<OverlayLayer>(c.Get<OverlayLayer>())] {
+                const auto held = layer.lock();
+                if (!held || held->Menus == nullptr || !engine::IsAlive(held->Menus)) return;
+                // The layout is registered with the layer the first time it is asked for.
+                static std::weak_ptr<OverlayLayer> registered;
+                if (registered.lock() != held) {
+                    held->Menus->RegisterMenu<RazerPromotionPopup>(PartnerPopupLayout);
+                    registered = held;
+                }
+                held->Menus->Open<RazerPromotionPopup>();
+            };
+        return std::make_shared<PartnerPopupHook>();
+    }).NonLazy();
 }
 
 }  // namespace skyrend::ui

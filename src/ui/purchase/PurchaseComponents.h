@@ -17,6 +17,8 @@ public:
     static constexpr const char* PurchaseSuccessSound = "UiConfirm";
     static constexpr const char* PurchaseDeniedSound = "UiBack";
     static constexpr const char* PurchaseCompletedSound = "MedalAwarded";
+    // The partner promotion's pop-up layout.
+    static constexpr const char* PartnerPopupLayout = "RazerPromotionPopup";
 
     void InstallBindings(zarvo::IContainer& container) override;
 };

@@ -1,12 +1,8 @@
 #include "ui/purchase/PurchasePopups.h"
 
-#include "data/caches/PlayerCache.h"
-#include "data/staticdata/Weapon.h"
 #include "data/webservices/ClientAPIService.h"
 #include "data/webservices/ErrorResponseExtensions.h"
-#include "engine/animation/Animator.h"
 #include "engine/ui/Selectable.h"
-#include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/CardView.h"
 
 namespace skyrend::ui {
@@ -37,6 +33,11 @@ void RazerPromotionPopup::OnDestroy() {
     OtherMenu::OnDestroy();
 }
 
+void RazerPromotionPopup::Close() {
+    if (Closing) Closing();
+    OtherMenu::Close();
+}
+
 void RazerPromotionPopup::OnCollectPressed() {
     if (_collecting || !APIService) return;
     _collecting = true;
@@ -65,59 +66,6 @@ void RazerPromotionPopup::OnCollectAnswered(const data::CollectChromaResponse& r
     if (BlockingMessage)
         BlockingMessage->Display(data::ErrorResponseExtensions::ToUserFacingErrorString(response),
                                  ToastDuration);
-}
-
-// ---- redeemed key ----
-
-void RedeemItemPopup::Awake() {
-    OtherMenu::Awake();
-    if (_confirmButton != nullptr)
-        _confirmClick = _confirmButton->onClick.Add([this] { OnConfirmPressed(); });
-}
-
-void RedeemItemPopup::OnDestroy() {
-    if (_confirmButton != nullptr && engine::IsAlive(_confirmButton))
-        _confirmButton->onClick.Remove(_confirmClick);
-    OtherMenu::OnDestroy();
-}
-
-void RedeemItemPopup::Populate(const std::vector<data::InventoryUpdate>& items) {
-    if (!PlayerCache) return;
-    for (const data::InventoryUpdate& update : items) {
-        const std::shared_ptr<const data::Weapon> weapon =
-            PlayerCache->GetWeaponFromPath(update.Path, update.Amount);
-        if (!weapon || _redeemedWeapon) continue;
-        _redeemedWeapon = weapon;
-        if (_card != nullptr) _card->SetWeapon(weapon->ID);
-    }
-}
-
-void RedeemItemPopup::OnConfirmPressed() {
-    if (!_redeemedWeapon) return;
-    if (Routes) {
-        data::PackItemData reward;
-        reward.Type = data::StoreBundleItemType::Weapon;
-        reward.ID = _redeemedWeapon->ID;
-        reward.Rarity = static_cast<data::ItemRarity>(_redeemedWeapon->RarityID);
-        reward.Amount = 1;
-        ItemRewardsRequest request;
-        request.Rewards.push_back(reward);
-        Routes->OpenItemRewards(app::ScreenTransitionType::Push, std::move(request));
-    }
-    Close();
-}
-
-// ---- free item ----
-
-void FreeItemPopup::Awake() {
-    OtherMenu::Awake();
-    if (_okButton != nullptr) _okClick = _okButton->onClick.Add([this] { Close(); });
-    if (_animator != nullptr) _animator->SetBool(engine::Animator::StringToHash("Show"), true);
-}
-
-void FreeItemPopup::OnDestroy() {
-    if (_okButton != nullptr && engine::IsAlive(_okButton)) _okButton->onClick.Remove(_okClick);
-    OtherMenu::OnDestroy();
 }
 
 }  // namespace skyrend::ui
