@@ -95,10 +95,7 @@ bool ApproximatelyZero(double value) {
 }
 
 std::string Upper(std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper;
+    return StoreBundleDataExtensions::ToUpperInvariant(text);
 }
 
 std::string Hex(std::int32_t colorSet, const zarvo::CustomColors& colors) {
@@ -114,6 +111,13 @@ std::string BlueprintName(std::string_view name, std::int32_t amount, const zarv
 }
 
 }  // namespace
+
+std::string StoreBundleDataExtensions::ToUpperInvariant(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
 
 bool StoreBundleDataExtensions::IsValid(const StoreBundleData* bundle) {
     return bundle != nullptr && (bundle->PriceParagon != 0 || bundle->PriceGold != 0);

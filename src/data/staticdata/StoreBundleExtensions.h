@@ -60,6 +60,8 @@ public:
                                            const zarvo::CustomColors& customColors);
     static std::string ToColoredName(std::string_view name, std::int32_t rarityID,
                                      const zarvo::CustomColors& customColors);
+    // ASCII letters in upper case, whatever the locale (the store's names and headers).
+    static std::string ToUpperInvariant(std::string_view text);
 };
 
 class StoreBundleColorSetExtensions {

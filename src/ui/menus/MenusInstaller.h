@@ -40,16 +40,9 @@ public:
     std::string _navBackAudioEvent = "UiBack";
     // The screens' layouts, in order.
     std::vector<std::string> _menus{
-        "HomeScreen",
-        "PlayModeScreen",
-        "LoopbackScreen",
-        "MatchmakingSearchScreen",
-        "MapVotingScreen",
-        "VersusScreen",
-        "CustomGamesScreen",
-        "SurvivalScreen",
-        "SettingsScreen",
-        "SettingsCustomizeHUD",
+        "HomeScreen",      "PlayModeScreen",       "LoopbackScreen",    "MatchmakingSearchScreen",
+        "MapVotingScreen", "VersusScreen",         "CustomGamesScreen", "SurvivalScreen",
+        "SettingsScreen",  "SettingsCustomizeHUD", "StoreScreen",
         "PurchaseConfirmationScreen",
     };
 

@@ -28,6 +28,7 @@
 #include "ui/purchase/PurchaseComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
+#include "ui/store/StoreComponents.h"
 #include "ui/widgets/MouseCursor.h"
 #include "ui/widgets/WidgetComponents.h"
 
@@ -116,6 +117,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterHomeComponents(registry);
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
+    RegisterStoreComponents(registry);
     RegisterPurchaseComponents(registry);
 }
 

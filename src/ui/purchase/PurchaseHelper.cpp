@@ -1,6 +1,7 @@
 #include "ui/purchase/PurchaseHelper.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/audio/AudioEvent.h"
 #include "app/audio/ISoundPlayer.h"
@@ -90,7 +91,6 @@ void PurchaseHelper::PurchaseInStore(const StoreBundle& bundle, bool isShowingRe
     if (bundle->CategoryID == DailyDealsCategoryID && waitingForDynamicStoreRefresh) return;
     if (isShowingRewardVideo) {
         if (AdService && AdService->CanShowRewardedVideo() && !AdService->IsRewardedVideoPlacementCapped()) {
-            _videoAsk.Asked(storeContext);
             AdService->ShowRewardedVideo();
         } else {
             Toast(Translate(RewardVideoComeBackLaterTerm));
@@ -165,6 +165,7 @@ void PurchaseHelper::ClaimFreeItem(const StoreBundle& bundle, SpinnerTarget* spi
         return;
     }
     // A free claim is sent as a gold purchase.
+    _claiming = true;
     Send(zarvo::CurrencyType::gold, bundle->ID, spinnerTarget);
 }
 
@@ -190,6 +191,7 @@ void PurchaseHelper::Send(zarvo::CurrencyType currency, std::int32_t bundleID, S
 
 void PurchaseHelper::OnPurchaseWithGameCurrency(const data::PurchaseWithGameCurrencyResponse& response) {
     _inFlight = false;
+    const bool claim = std::exchange(_claiming, false);
     // Stopped even when its target went meanwhile: the spinner never waits for an answer already here.
     Spin(false);
     if (!response.Success() || !response.Data) {
@@ -210,7 +212,7 @@ void PurchaseHelper::OnPurchaseWithGameCurrency(const data::PurchaseWithGameCurr
     }
     if (PlayerCache) PlayerCache->ProcessInventoryUpdates(response.InventoryUpdates);
     if (const StoreBundle bundle = DataService ? DataService->GetStoreBundleData(data.BundleID) : nullptr;
-        bundle && PurchasedWithGameCurrencySignal)
+        bundle && PurchasedWithGameCurrencySignal && !claim)
         PurchasedWithGameCurrencySignal->Fire(bundle, bundle->Items, currency);
     Play(_purchaseCompletedAudioEvent);
     Complete(true);

@@ -5,7 +5,8 @@
 // caller's target, posts the currency and the bundle id, and on a successful answer sets the paid currency's
 // bar to the balance left without the currency the bundle itself grants (the store's fountain brings that),
 // applies the inventory updates, announces the purchase and answers the caller. A failed answer shows one
-// message box and fires PurchaseCompleteSignal(false) once; the caller is not answered.
+// message box and fires PurchaseCompleteSignal(false) once; the caller is not answered. A free claim is
+// announced by its caller, the store, with the item of the claimed slot: the path does not announce it too.
 //
 // One purchase at a time: while an answer is awaited a further Purchase or ClaimFreeItem sends nothing
 // (gamepad presses pass the spinner's input blocker). Offline nothing is sent: the toast says the service is
@@ -141,8 +142,6 @@ public:
 
     // A purchase or free claim waits for its answer.
     bool InFlight() const { return _inFlight; }
-    // Who asked for the rewarded video playing (the store's context for a tile's video).
-    RewardedVideoAsk& VideoAsk() { return _videoAsk; }
 
     // The paragon price checked: a recorded discount strictly between 0 and the price, else the price.
     static std::int32_t ParagonPriceChecked(const data::StoreBundleData& bundle);
@@ -169,9 +168,9 @@ private:
     PurchaseCallback _callback;
     engine::ObjectRef<SpinnerTarget> _spinnerTarget;
     bool _inFlight = false;
+    bool _claiming = false;
     // Answers of requests that this object no longer awaits are dropped.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
-    RewardedVideoAsk _videoAsk;
 };
 
 }  // namespace skyrend::ui

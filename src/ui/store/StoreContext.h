@@ -30,13 +30,15 @@ class ITelemetryService;
 class PlayerCache;
 class ServerTime;
 }  // namespace skyrend::data
+namespace vireo {
+class IBlockingMessage;
+}
 namespace skyrend::hud {
 class CoinFountainFactory;
 }
 
 namespace skyrend::ui {
 
-class BlockingMessage;
 class IMenuItems;
 class IMenuVisuals;
 class OtherMenuSystem;
@@ -47,17 +49,17 @@ class StoreEntryFactory;
 class StoreContext {
 public:
     std::shared_ptr<data::IDataService> DataService;
-    std::shared_ptr<IMenuVisuals> VisualDataService;
-    std::shared_ptr<IMenuItems> MenuItems;
+    std::shared_ptr<ui::IMenuVisuals> VisualDataService;
+    std::shared_ptr<ui::IMenuItems> MenuItems;
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<const zarvo::CustomColors> CustomColors;
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<zarvo::IZarvoLog> Logger;
-    std::shared_ptr<StoreEntryFactory> SmallStoreEntryFactory;
-    std::shared_ptr<StoreEntryFactory> LargeStoreEntryFactory;
-    std::shared_ptr<StoreEntryFactory> SingleItemBundleStoreEntryFactory;
-    std::shared_ptr<StoreEntryFactory> DoubleItemBundleStoreEntryFactory;
-    std::shared_ptr<StoreEntryFactory> TripleItemBundleStoreEntryFactory;
+    std::shared_ptr<ui::StoreEntryFactory> SmallStoreEntryFactory;
+    std::shared_ptr<ui::StoreEntryFactory> LargeStoreEntryFactory;
+    std::shared_ptr<ui::StoreEntryFactory> SingleItemBundleStoreEntryFactory;
+    std::shared_ptr<ui::StoreEntryFactory> DoubleItemBundleStoreEntryFactory;
+    std::shared_ptr<ui::StoreEntryFactory> TripleItemBundleStoreEntryFactory;
     std::shared_ptr<ui::StoreCategoryViewFactory> StoreCategoryViewFactory;
     std::shared_ptr<app::BadgeAtlas> BadgeAtlas;
     std::shared_ptr<app::LeagueAtlas> LeagueAtlas;
@@ -65,12 +67,13 @@ public:
     ui::OtherMenuSystem* OtherMenuSystem = nullptr;
     std::shared_ptr<app::MessageBox> MessageBox;
     ui::Spinner* Spinner = nullptr;
-    ui::BlockingMessage* BlockingMessage = nullptr;
+    std::shared_ptr<vireo::IBlockingMessage> BlockingMessage;  // the run's toast
     std::shared_ptr<data::ServerTime> ServerTime;
     std::shared_ptr<data::ClientAPIService> ClientAPIService;
     std::shared_ptr<hud::CoinFountainFactory> CoinFountainFactory;
     std::shared_ptr<ui::IStoreCurrencyView> CurrencyView;
     std::shared_ptr<ui::IStorePurchases> PurchaseHelper;
+    std::shared_ptr<ui::IStoreRewards> ItemRewards;
     std::shared_ptr<vireo::RequestingGameSignal> RequestingGameSignal;
     std::shared_ptr<data::PurchasedWithGameCurrencySignal> PurchasedWithGameCurrencySignal;
     std::shared_ptr<online::ShowStoreCoinFountainSignal> ShowStoreFountainSignal;

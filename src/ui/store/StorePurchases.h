@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/staticdata/StoreBundleData.h"
 #include "data/webservices/StoreResponses.h"
@@ -47,6 +48,16 @@ public:
     // Where the gold and the paragon fountains fly to; none when the widget has no such place.
     virtual engine::Transform* GoldLocator() const = 0;
     virtual engine::Transform* ParagonLocator() const = 0;
+};
+
+// The item-rewards screen as the store opens it (a claimed free item, a redeemed video).
+class IStoreRewards {
+public:
+    virtual ~IStoreRewards() = default;
+    // size: 0 a single reward, 1 a small pack; groupings: how the items group on the reveal.
+    virtual void ShowRewards(int size, const std::vector<data::PackItemData>& rewards,
+                             const std::vector<std::int32_t>& groupings,
+                             std::shared_ptr<const data::StoreBundleData> bundle) = 0;
 };
 
 // Rewarded videos. The events fire on the main thread.

@@ -183,7 +183,7 @@ TEST(PurchaseHelper, WhileAnAnswerIsAwaitedASecondPurchaseSendsNothing) {
     EXPECT_EQ(firstAnswers + secondAnswers, 0);
 }
 
-TEST(PurchaseHelper, AFreeClaimIsSentAsGoldAndAnnouncedOnce) {
+TEST(PurchaseHelper, AFreeClaimIsSentAsGoldAndLeftToTheStoreToAnnounce) {
     for (const bool claimed : {false, true}) {
         SCOPED_TRACE(claimed ? "slot already purchased" : "slot open");
         PurchaseRig p(Bundles());
@@ -209,7 +209,7 @@ TEST(PurchaseHelper, AFreeClaimIsSentAsGoldAndAnnouncedOnce) {
         EXPECT_EQ(p.Sent()[0]["currency"], 2);
         EXPECT_EQ(began, 1);
         EXPECT_EQ(answered, 1);
-        EXPECT_EQ(p.purchases, std::vector<int>{40}) << "one announcement per claim";
+        EXPECT_TRUE(p.purchases.empty()) << "the store announces the claimed slot's item: once";
         EXPECT_EQ(p.completions, std::vector<bool>{true});
     }
 }
@@ -274,24 +274,20 @@ struct Ads final : IAdService {
     void ShowRewardedVideo() override { ++shown; }
 };
 
-TEST(PurchaseHelper, OnlyTheStoreThatAskedForAVideoMayRedeemIt) {
+TEST(PurchaseHelper, AVideoTilePlaysAnAdOrSaysNoneIsLeft) {
     PurchaseRig p(Bundles());
     auto ads = std::make_shared<Ads>();
     p.helper.AdService = ads;
     const int store = 0;
-    const int rewardsScreen = 0;
     p.helper.PurchaseInStore(p.Find(10), true, &store, false, nullptr, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(ads->shown, 1);
     EXPECT_TRUE(p.routes->Asked.empty()) << "a video tile buys nothing";
-    EXPECT_FALSE(p.helper.VideoAsk().Claim(&rewardsScreen));
-    EXPECT_TRUE(p.helper.VideoAsk().Claim(&store));
-    EXPECT_FALSE(p.helper.VideoAsk().Claim(&store)) << "redeemed once";
+    EXPECT_TRUE(p.server.Requests().empty()) << "the store redeems the video when it ends";
 
     ads->capped = true;
     p.helper.PurchaseInStore(p.Find(10), true, &store, false, nullptr, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(ads->shown, 1);
     EXPECT_EQ(p.toasts->Shown, std::vector<std::string>{"No videos right now. Come back later."});
-    EXPECT_FALSE(p.helper.VideoAsk().Claim(&store));
 }
 
 }  // namespace

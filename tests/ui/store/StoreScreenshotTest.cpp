@@ -1,0 +1,207 @@
+// The store of the composed game in a window, filled from a local HTTP server: the static data gains store
+// bundles, the player holds an expired daily deal, the hidden store asks "/api/user/store/get" for new slots
+// (recorded reply), and the home top bar's "Store" button opens it. The screen is written as PNG and probed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "BuildPaths.h"
+#include "app/scenes/SceneNames.h"
+#include "apps/screenshot/WindowSteps.h"
+#include "data/caches/PlayerCache.h"
+#include "data/caches/ServerTime.h"
+#include "data/settings/APISettings.h"
+#include "data/staticdata/IDataService.h"
+#include "data/webservices/UserData.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "support/TestHttpServer.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuController.h"
+#include "ui/store/StoreView.h"
+
+namespace skyrend::app {
+namespace {
+
+using namespace engine;
+using namespace engine::screenshot;
+using skyrend::ui::ScreenId;
+
+constexpr std::int64_t ServerNow = 1'800'000'000;
+
+std::shared_ptr<ui::MenuController> Controller() {
+    for (zarvo::SceneContext* context : FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr)
+            if (auto controller = context->GetContainer()->Get<ui::MenuController>()) return controller;
+    return nullptr;
+}
+
+bool Shows(ScreenId screen) {
+    const auto controller = Controller();
+    return controller && controller->CurrentScreen() == screen;
+}
+
+GameObject* Node(const std::string& path) {
+    GameObject* canvas = GameObject::Find(MenuCanvasName);
+    return canvas != nullptr ? ui::FindUiNode(*canvas, path) : nullptr;
+}
+
+// Hue in degrees, saturation and value of a pixel.
+std::array<float, 3> Hsv(const std::uint8_t* p) {
+    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    const float max = std::max({r, g, b}), min = std::min({r, g, b}), range = max - min;
+    float hue = 0.0f;
+    if (range > 0.0f) {
+        if (max == r)
+            hue = 60.0f * std::fmod((g - b) / range + 6.0f, 6.0f);
+        else if (max == g)
+            hue = 60.0f * ((b - r) / range + 2.0f);
+        else
+            hue = 60.0f * ((r - g) / range + 4.0f);
+    }
+    return {hue, max > 0.0f ? range / max : 0.0f, max};
+}
+
+// The share of an object's screen rect drawn near `hue` (within 20 degrees, saturated and lit).
+float ShareInHue(const std::vector<std::uint8_t>& pixels, const GameObject& object, float hue) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    int inside = 0;
+    int total = 0;
+    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y) {
+        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x) {
+            const auto [h, sat, value] = Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
+            const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
+            ++total;
+            inside += apart < 20.0f && sat > 0.3f && value > 0.4f;
+        }
+    }
+    return total == 0 ? 0.0f : float(inside) / float(total);
+}
+
+// The shipped static data with store bundles for every shown category.
+std::string StoreStaticData() {
+    std::ifstream file(std::string(SKYREND_SOURCE_CONTENT_DIR) + "/StaticData/StaticData.json");
+    nlohmann::json document = nlohmann::json::parse(file);
+    const auto bundle = [](int id, const char* name, int category, int paragon, int gold, int type, int item,
+                           int amount) {
+        return nlohmann::json{{"id", id},
+                              {"name", name},
+                              {"category_id", category},
+                              {"price_usd", ""},
+                              {"price_paragon", paragon},
+                              {"price_paragon_original", 0},
+                              {"price_gold", gold},
+                              {"price_shards", 0},
+                              {"asset_id", 0},
+                              {"items", {{{"item_id", item}, {"item_type_id", type}, {"amount", amount}}}}};
+    };
+    auto& bundles = document["storebundles"];
+    bundles.push_back(bundle(4, "Paragon Stack", 1, 0, 900, 1, 0, 500));
+    bundles.push_back(bundle(6, "Paragon Vault", 1, 0, 2000, 1, 0, 1200));
+    bundles.push_back(bundle(20, "Gold Pouch", 2, 25, 0, 2, 0, 250));
+    bundles.push_back(bundle(21, "Gold Chest", 2, 90, 0, 2, 0, 1000));
+    bundles.push_back(bundle(30, "Daily Deal", 3, 0, 250, 2, 0, 1));
+    bundles.push_back(bundle(31, "Free Daily", 3, 0, 0, 2, 0, 1));
+    bundles.push_back(bundle(50, "Doublers", 5, 40, 0, 14, 0, 5));
+    return document.dump();
+}
+
+// The recorded refresh: a weapon mod for gold, free paragon and a gold deal.
+constexpr const char* RefreshedSlots = R"({"success": true, "inventory": [], "store_slots": [
+    {"id": 1, "is_purchased": false, "bundle_id": 30, "item_id": 3013, "item_type": 3, "item_amount": 1, "expires": 1800090000},
+    {"id": 2, "is_purchased": false, "bundle_id": 31, "item_id": 0, "item_type": 1, "item_amount": 15, "expires": 1800090000},
+    {"id": 3, "is_purchased": false, "bundle_id": 30, "item_id": 0, "item_type": 2, "item_amount": 250, "expires": 1800090000}]})";
+
+TEST(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndPrices) {
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    InputSystem input;
+    auto uiSystem = std::make_unique<engine::ui::UiSystem>();
+    uiSystem->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(uiSystem));
+    window.sdl->AttachInput(input);
+    RegisterComposition();
+    SceneManager::LoadScene(scenes::Boot);
+    ASSERT_TRUE(StepUntil(
+        window, [] { return Shows(ScreenId::Home); }, 30))
+        << "the boot reaches the home screen";
+
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto staticData = project.Get<data::IDataService>();
+    const auto cache = project.Get<data::PlayerCache>();
+    const auto api = project.Get<data::APISettings>();
+    const auto serverTime = project.Get<data::ServerTime>();
+    ASSERT_TRUE(staticData && cache && api && serverTime);
+    staticData->Configure(data::ParseRecord<data::StaticData>(StoreStaticData()));
+    data::test::TestHttpServer server;
+    const data::test::CannedReply reply{200, RefreshedSlots, "application/json", data::test::Stall::None};
+    server.Route("POST", "/api/user/store/get", reply);
+    server.Route("POST", "/v" + std::to_string(api->GameVersion) + "/api/user/store/get", reply);
+    api->APIURL = server.BaseUrl() + "/";
+    serverTime->SetServerTimestamp(ServerNow);
+    if (!cache->UserData) cache->UpdateUserData(std::make_shared<data::UserData>());
+    cache->UserData->DynamicStoreSlots.emplace();
+    auto expired = std::make_shared<data::DynamicStoreSlotData>();
+    expired->BundleID = 30;
+    expired->ItemType = data::StoreBundleItemType::Gold;
+    expired->ExpirationDate = ServerNow - 10;
+    cache->UserData->DynamicStoreSlots->push_back(expired);
+
+    // Hidden, the store sees the expired deal and asks for new slots.
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return cache->UserData->DynamicStoreSlots->size() == 3; }, 20))
+        << server.Requests().size() << " requests";
+
+    GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
+    ASSERT_NE(storeButton, nullptr);
+    Click(window, *storeButton);
+    GameObject* screen = Node("MenusRoot/SafeArea/Menus/StoreScreen");
+    ASSERT_NE(screen, nullptr);
+    auto* store = screen->GetComponent<ui::StoreView>();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10));
+    StepUntil(
+        window, [] { return false; }, 0.5);
+
+    ui::StoreCategoryView* daily = store->CategoryView(3);
+    ASSERT_NE(daily, nullptr);
+    const auto& tiles = daily->Entries(ui::StoreEntry::EntryType::Small);
+    const auto& large = daily->Entries(ui::StoreEntry::EntryType::Large);
+    ASSERT_EQ(tiles.size(), 2u);
+    ASSERT_EQ(large.size(), 1u);
+    EXPECT_EQ(large[0]->CostLabel(), "<sprite name=\"EmojiGold\"/> 250");
+    EXPECT_EQ(tiles[1]->CostLabel(), "<sprite name=\"EmojiGold\"/> 250");
+
+    const std::vector<std::uint8_t> shot = Capture(window);
+    Save(shot, "store-filled.png");
+    // The daily deals' header, the tiles' gold prices and the tabs are drawn.
+    GameObject* price = ui::FindUiNode(large[0]->GetGameObject(), "Price/Cost");
+    ASSERT_NE(price, nullptr);
+    EXPECT_GT(ShareInHue(shot, *price, 45.0f), 0.02f) << "the gold price is drawn in its yellow";
+    GameObject* tabs = Node("MenusRoot/SafeArea/Menus/StoreScreen/TabBar/DailyDealsTab");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_GT(ShareInHue(shot, *tabs, 215.0f) + ShareInHue(shot, *tabs, 30.0f), 0.3f) << "the tab is drawn";
+}
+
+}  // namespace
+}  // namespace skyrend::app

@@ -1,0 +1,147 @@
+// Store tiles built from the shipped tile layouts: the exact price texts, the claimed free daily tile's
+// turn into its video offer (and a refilled tile losing it), and the doubler tile's copy of its bundle.
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "support/HeadlessUiEngine.h"
+#include "ui/overlays/OverlayTestSupport.h"
+#include "ui/store/StoreEntry.h"
+#include "ui/store/StoreTestSupport.h"
+
+namespace skyrend::ui {
+namespace {
+
+using Type = data::StoreBundleItemType;
+
+struct TileRig : test::StoreData {
+    engine::InputSystem input;
+    std::unique_ptr<engine::Engine> engine = engine::test::MakeUiEngine(input, {});
+    std::shared_ptr<UiLayouts> layouts = test::ShippedLayouts();
+    engine::GameObject& canvas = test::MakeCanvas("Canvas");
+    double now = 100.0;
+
+    template <class T>
+    T* Make(const char* layout) {
+        engine::GameObject* root = layouts->Instantiate(layout, canvas.GetTransform());
+        return root != nullptr ? root->GetComponent<T>() : nullptr;
+    }
+    StoreEntry* Tile() {
+        StoreEntry* tile = Make<StoreEntry>("StoreEntrySmall");
+        if (tile != nullptr) tile->Clock = [this] { return now; };
+        return tile;
+    }
+    StoreEntry::Bundle Bundle(std::int32_t id) const { return data->GetStoreBundleData(id); }
+};
+
+TEST(StoreTiles, PricesAreTheCurrencySpriteAndTheAmountWithTheOlderParagonPriceBeside) {
+    TileRig rig;
+    StoreEntry* tile = rig.Tile();
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->_originalCostText, nullptr);
+    struct Case {
+        std::int32_t Bundle;
+        const char* Cost;
+        const char* Original;  // nullptr: hidden
+    };
+    for (const Case& c :
+         {Case{20, "<sprite name=\"EmojiParagon\"/> 25", nullptr},
+          Case{30, "<sprite name=\"EmojiGold\"/> 250", nullptr},
+          Case{4, "<sprite name=\"EmojiParagon\"/> 90", "<sprite name=\"EmojiParagon\"/> 120"},
+          Case{6, "<sprite name=\"EmojiParagon\"/> 200", nullptr}, Case{31, "store.free", nullptr}}) {
+        tile->PopulateStatic(rig.Bundle(c.Bundle), rig.context);
+        EXPECT_EQ(tile->_costText->GetText(), c.Cost) << c.Bundle;
+        const bool shown = tile->_originalCostText->GetGameObject().ActiveSelf();
+        EXPECT_EQ(shown, c.Original != nullptr) << c.Bundle;
+        if (c.Original != nullptr) {
+            EXPECT_EQ(tile->_originalCostText->GetText(), c.Original);
+        }
+    }
+    EXPECT_TRUE(rig.log->Entries().empty()) << rig.log->Lines().front();
+}
+
+TEST(StoreTiles, AClaimedFreeDailyTileOffersAVideoTwoSecondsAfterTheStoreOpensUntilItShowsAnotherBundle) {
+    TileRig rig;
+    rig.Slots().push_back(test::Slot(31, Type::Gold, 50, 10'000));
+    StoreEntry* tile = rig.Tile();
+    ASSERT_NE(tile, nullptr);
+    std::vector<bool> clicks;
+    tile->StoreEntryClickedEventHandler.Add([&](StoreEntry::Bundle, bool video) { clicks.push_back(video); });
+
+    tile->PopulateDynamic(0, rig.context);
+    EXPECT_EQ(tile->CostLabel(), "store.free");
+    EXPECT_EQ(tile->ShownBundle()->Items.at(0).Amount, 50);  // the slot's item, not the bundle's
+    tile->_button->onClick.Invoke();
+    EXPECT_EQ(clicks, (std::vector<bool>{false}));
+
+    // The claim: the purchase announcement arms the flip, the slot is bought.
+    rig.context->PurchasedWithGameCurrencySignal->Fire(rig.Bundle(31), {}, zarvo::CurrencyType::gold);
+    rig.Slots()[0]->IsPurchased = true;
+    tile->RefreshDynamicBundleDisplay(0);
+    EXPECT_EQ(tile->CostLabel(), "store.claimed");
+    tile->_button->onClick.Invoke();  // claimed and no video yet: nothing
+    EXPECT_EQ(clicks.size(), 1u);
+
+    tile->OnMenuOpen();
+    rig.now += 1.9;
+    rig.engine->Step(0.016f);
+    EXPECT_FALSE(tile->IsVideoRewardShowing());
+    rig.now += 0.2;
+    rig.engine->Step(0.016f);
+    ASSERT_TRUE(tile->IsVideoRewardShowing());
+    EXPECT_TRUE(tile->_videoStateObject->ActiveSelf());
+    tile->_button->onClick.Invoke();
+    EXPECT_EQ(clicks, (std::vector<bool>{false, true}));
+
+    // Refilled with a priced bundle, the tile buys it instead of playing a video.
+    tile->PopulateStatic(rig.Bundle(20), rig.context);
+    EXPECT_FALSE(tile->IsVideoRewardShowing());
+    tile->_button->onClick.Invoke();
+    EXPECT_EQ(clicks, (std::vector<bool>{false, true, false}));
+}
+
+TEST(StoreTiles, AReleasedTileForgetsItsVideoOffer) {
+    TileRig rig;
+    rig.Slots().push_back(test::Slot(31, Type::Gold, 50, 10'000));
+    rig.Slots()[0]->IsPurchased = true;
+    StoreEntry* tile = rig.Tile();
+    ASSERT_NE(tile, nullptr);
+    tile->PopulateDynamic(0, rig.context);
+    ASSERT_TRUE(tile->IsVideoRewardShowing());  // claimed before the store was built: the video offer at once
+    tile->Release();
+    EXPECT_FALSE(tile->IsVideoRewardShowing());
+    EXPECT_EQ(tile->BundleID(), 0);
+}
+
+TEST(StoreTiles, TheDoublerClickCarriesACopyAndLeavesTheSharedBundleAlone) {
+    TileRig rig;
+    auto* doubler = rig.Make<ShardDoublerStoreEntry>("StoreShardDoubler");
+    ASSERT_NE(doubler, nullptr);
+    rig.cache->UserData->Profile->DoublerShards = 7;
+    doubler->Populate(*rig.Bundle(50), rig.context);
+    EXPECT_EQ(doubler->_costText->GetText(), "<sprite name=\"EmojiParagon\"/> 40");
+    EXPECT_EQ(doubler->_descriptionText->GetText(), "store.doublersdescription[5]");
+    EXPECT_EQ(doubler->_ownedText->GetText(), "7");
+    StoreEntry::Bundle clicked;
+    doubler->ShardDoublerClickedEventHandler.Add([&](StoreEntry::Bundle bundle, bool video) {
+        clicked = std::move(bundle);
+        EXPECT_FALSE(video);
+    });
+    doubler->_button->onClick.Invoke();
+    ASSERT_TRUE(clicked);
+    EXPECT_NE(clicked.get(), rig.Bundle(50).get());
+    ASSERT_EQ(clicked->Items.size(), 1u);
+    EXPECT_EQ(clicked->Items[0].ItemType(), Type::ShardsDoubler);
+    EXPECT_EQ(clicked->Items[0].Amount, 1000);
+    EXPECT_EQ(clicked->PriceParagon, 40);
+    EXPECT_EQ(rig.Bundle(50)->Items.at(0).Amount, 5);
+}
+
+}  // namespace
+}  // namespace skyrend::ui
