@@ -34,6 +34,7 @@
 #include "ui/menus/MenusInstaller.h"
 #include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/OverlaysInstaller.h"
+#include "ui/purchase/PurchaseComponents.h"
 #include "ui/showcase/ShowcaseInstaller.h"
 
 namespace skyrend::app {
@@ -90,6 +91,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"NotificationsInstaller", Add<NotificationsInstaller>()},
         {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
         {"ChatHistoryInstaller", Add<hud::ChatHistoryInstaller>()},
+        {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
     };
     return table;
 }

@@ -42,7 +42,7 @@ public:
     std::vector<std::string> _menus{
         "HomeScreen",      "PlayModeScreen",       "LoopbackScreen",    "MatchmakingSearchScreen",
         "MapVotingScreen", "VersusScreen",         "CustomGamesScreen", "SurvivalScreen",
-        "SettingsScreen",  "SettingsCustomizeHUD", "StoreScreen",
+        "SettingsScreen",  "SettingsCustomizeHUD", "StoreScreen",       "PurchaseConfirmationScreen",
     };
 
     // Instantiates the screens from `_menus` under `_menusRoot` (once; InstallBindings makes them when the

@@ -25,6 +25,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/purchase/PurchaseComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/store/StoreComponents.h"
@@ -117,6 +118,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterLobbyComponents(registry);
     RegisterSettingsComponents(registry);
     RegisterStoreComponents(registry);
+    RegisterPurchaseComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {
