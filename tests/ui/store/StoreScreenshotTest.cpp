@@ -36,11 +36,15 @@
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
 #include "foundation/util/CallbackDispatcher.h"
+#include "localization/catalogue/Loc.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/overlays/Spinner.h"
 #include "ui/store/StoreView.h"
 
 namespace skyrend::app {
@@ -228,6 +232,20 @@ TEST(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndP
     GameObject* tabs = Node("MenusRoot/SafeArea/Menus/StoreScreen/TabBar/DailyDealsTab");
     ASSERT_NE(tabs, nullptr);
     EXPECT_GT(ShareInHue(shot, *tabs, 215.0f) + ShareInHue(shot, *tabs, 30.0f), 0.3f) << "the tab is drawn";
+
+    // Offline, the free daily item's claim says the service is not available.
+    const auto layer = project.Get<ui::OverlayLayer>();
+    ASSERT_TRUE(layer && layer->Message);
+    Click(window, tiles[0]->GetGameObject());
+    StepUntil(
+        window, [] { return false; }, 0.3);
+    GameObject* toast = &layer->Message->GetGameObject();
+    ASSERT_TRUE(toast->ActiveInHierarchy()) << "the toast shows";
+    auto* label = ui::FindUiNode(*toast, "Text")->GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), Loc::TranslateOrKey(ui::Spinner::ServiceNotAvailableTerm));
+    Save(Capture(window), "store-offline-claim.png");
+
     context->ClientAPIService = nullptr;
     client->Dispose();
     apiService->Dispose();
