@@ -16,6 +16,8 @@
 
 #include "data/caches/ServerTime.h"
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
@@ -134,7 +136,7 @@ struct StoreRig : test::BackendRig {
     void Frames(int frames, double seconds = 0.016) {
         for (int i = 0; i < frames; ++i) {
             now += seconds;
-            Step(1);
+            Step(1, static_cast<float>(seconds));
             view->Tick();
         }
     }
@@ -315,6 +317,38 @@ TEST(StoreScreen, AFreeDailyClaimOpensItsRewardsAndIsAnnouncedOnceWithTheSlotsIt
     EXPECT_EQ(rewards->Shown.size(), 1u);
     EXPECT_EQ(announcements.Heard.size(), 1u);
     context->PurchasedWithGameCurrencySignal->UnRegister(&announcements, &Announcements::Heard3);
+}
+
+struct Completions {
+    int Count = 0;
+    void Completed() { ++Count; }
+};
+
+TEST(StoreScreen, AScrollTakesItsRequestedChangeAt4100UnitsASecondAndEndsExactlyOnce) {
+    StoreRig rig;
+    ASSERT_NE(rig.view, nullptr);
+    engine::ui::ScrollRect* scroll = rig.view->_scrollRect;
+    ASSERT_TRUE(scroll != nullptr && scroll->content != nullptr);
+    auto completed = std::make_shared<StoreScrollCompletedSignal>();
+    Completions completions;
+    completed->Register(&completions, &Completions::Completed);
+    rig.view->StoreScrollCompletedSignal = completed;
+    scroll->content->SetAnchoredPosition({-4100.0f, 0.0f});
+
+    rig.view->ScrollToFront();  // back to the start: 4100 units, one second
+    ASSERT_TRUE(rig.view->Scrolling());
+    for (int i = 0; i < 5; ++i) rig.Frames(1, 0.1);
+    const float halfway = scroll->content->GetAnchoredPosition().x;
+    EXPECT_GT(halfway, -4100.0f);
+    EXPECT_LT(halfway, 0.0f);
+    EXPECT_EQ(completions.Count, 0);
+    for (int i = 0; i < 6; ++i) rig.Frames(1, 0.1);
+    EXPECT_FALSE(rig.view->Scrolling());
+    EXPECT_EQ(scroll->content->GetAnchoredPosition().x, 0.0f);
+    EXPECT_EQ(completions.Count, 1);
+    rig.Frames(3, 0.1);
+    EXPECT_EQ(completions.Count, 1);
+    completed->UnRegister(&completions, &Completions::Completed);
 }
 
 }  // namespace
