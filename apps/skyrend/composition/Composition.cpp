@@ -34,6 +34,7 @@
 #include "ui/menus/MenusInstaller.h"
 #include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/OverlaysInstaller.h"
+#include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
 
@@ -92,6 +93,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
         {"ChatHistoryInstaller", Add<hud::ChatHistoryInstaller>()},
         {"RewardsInstaller", Add<ui::RewardsInstaller>()},
+        {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "data/caches/PlayerCache.h"
 
 #include <charconv>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -12,6 +13,32 @@ namespace skyrend::data {
 namespace {
 
 using zarvo::GameModeType;
+
+// Whether a server-supplied path names a field the user data has: every key a field of the record it walks
+// through, an element selector only on a list of records and with an id of 0 or more, and the path ending
+// on a value. Nothing is written for any other path, so an unknown one never creates an element.
+bool IsKnownUserDataPath(std::span<const std::string> tokens) {
+    const zarvo::TypeInfo* type = &zarvo::TypeOf<UserData>();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool last = i + 1 == tokens.size();
+        if (data::Pathing::IsArrayToken(tokens[i])) {
+            const auto [key, id] = data::Pathing::ParseArrayToken(tokens[i]);
+            const zarvo::FieldInfo* field = key ? type->FindField(*key) : nullptr;
+            if (field == nullptr || field->Navigation.Shape != zarvo::FieldShape::Sequence ||
+                field->Navigation.RecordType == nullptr || id < 0 || last)
+                return false;
+            type = field->Navigation.RecordType();
+            continue;
+        }
+        const zarvo::FieldInfo* field = type->FindField(tokens[i]);
+        if (field == nullptr || field->Navigation.Shape == zarvo::FieldShape::Sequence) return false;
+        if (last) return field->Navigation.Shape == zarvo::FieldShape::Value;
+        if (field->Navigation.Shape != zarvo::FieldShape::Record || field->Navigation.RecordType == nullptr)
+            return false;
+        type = field->Navigation.RecordType();
+    }
+    return false;
+}
 
 template <class T>
 std::shared_ptr<T> FindByID(const ItemList<T>& list, std::int32_t id) {
@@ -310,6 +337,10 @@ void PlayerCache::RecountJetTotal() {
 std::shared_ptr<const Weapon> PlayerCache::GetWeaponFromPath(std::string_view path,
                                                              const nlohmann::json& amount) {
     const std::vector<std::string> tokens = data::Pathing::Split(path);
+    if (!IsKnownUserDataPath(tokens)) {
+        if (Logger) Logger->LogError("Refused the inventory path {0}", zarvo::LogArgs{std::string(path)});
+        return nullptr;
+    }
     if (Pathing) Pathing->SetToken(UserDataRef(), tokens, 0, amount);
     const PathToken first = data::Pathing::PathifyToken(tokens.front());
     if (first.Identifier != "weapons" || !DataService) return nullptr;

@@ -26,6 +26,7 @@
 #include "ui/overlays/OverlayComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/purchase/PurchaseComponents.h"
 #include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
@@ -121,6 +122,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterEndRoundComponents(registry);
     RegisterRewardsComponents(registry);
     RegisterStoreComponents(registry);
+    RegisterPurchaseComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

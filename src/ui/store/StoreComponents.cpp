@@ -27,6 +27,7 @@
 #include "ui/menus/MenuComponents.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
+#include "ui/purchase/PurchaseHelper.h"
 #include "ui/showcase/ItemSpriteLoader.h"
 #include "ui/showcase/MenuVisuals.h"
 #include "ui/store/StoreBundleImageContainer.h"
@@ -66,6 +67,21 @@ std::vector<C*> Components(const std::vector<engine::GameObject*>& nodes) {
     return found;
 }
 
+// The item-rewards screen through the purchase area's screen routes.
+class RoutedStoreRewards final : public IStoreRewards {
+public:
+    explicit RoutedStoreRewards(std::shared_ptr<IPurchaseRoutes> routes) : _routes(std::move(routes)) {}
+    void ShowRewards(int size, const std::vector<data::PackItemData>& rewards,
+                     const std::vector<std::int32_t>& groupings,
+                     std::shared_ptr<const data::StoreBundleData> bundle) override {
+        _routes->OpenItemRewards(app::ScreenTransitionType::Push,
+                                 {static_cast<PackDisplaySize>(size), rewards, groupings, std::move(bundle)});
+    }
+
+private:
+    std::shared_ptr<IPurchaseRoutes> _routes;
+};
+
 // The store's shared services from the build container; the tile and view pools over the layouts named.
 std::shared_ptr<StoreContext> MakeStoreContext(const json& fields, Context& context) {
     auto store = std::make_shared<StoreContext>();
@@ -89,6 +105,9 @@ std::shared_ptr<StoreContext> MakeStoreContext(const json& fields, Context& cont
     store->ClientAPIService = context.Injected<data::ClientAPIService>();
     store->PurchaseHelper = context.Injected<IStorePurchases>();
     store->ItemRewards = context.Injected<IStoreRewards>();
+    if (!store->ItemRewards)
+        if (auto routes = context.Injected<IPurchaseRoutes>())
+            store->ItemRewards = std::make_shared<RoutedStoreRewards>(std::move(routes));
     store->CurrencyView = context.Injected<IStoreCurrencyView>();
     store->AdService = context.Injected<IAdService>();
     store->RequestingGameSignal = context.Injected<RequestingGameSignal>();

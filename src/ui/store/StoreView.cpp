@@ -99,7 +99,6 @@ void StoreView::Initialize() {
     if (SkipPurchaseConfirmationSignal)
         SkipPurchaseConfirmationSignal->Register(this, &StoreView::OnSkipPurchaseConfirmation);
     _listening = true;
-    if (zarvo::ITicker* ticker = zarvo::Container::Ticker()) ticker->Add(this);
 }
 
 void StoreView::OnDestroy() {
@@ -122,6 +121,7 @@ void StoreView::OnDestroy() {
     if (_listening && SkipPurchaseConfirmationSignal)
         SkipPurchaseConfirmationSignal->UnRegister(this, &StoreView::OnSkipPurchaseConfirmation);
     _listening = false;
+    // The scene context that lists the screen adds it to the frame ticker; a screen gone first leaves it.
     if (zarvo::ITicker* ticker = zarvo::Container::Ticker()) ticker->Remove(this);
     MenuView::OnDestroy();
 }

@@ -9,7 +9,8 @@
 // item-rewards screen; fountains fly into the balance widget; programmatic scrolls ease over
 // |change| / 4100 s.
 //
-// Its per-frame work runs from the frame ticker, so it goes on while the screen is hidden.
+// Its per-frame work runs from the frame ticker (the scene context listing the screen adds it), so it goes on
+// while the screen is hidden.
 
 #include <cstdint>
 #include <functional>

@@ -217,6 +217,24 @@ TEST_F(PlayerCacheTest, WeaponFromPathAppliesTheUpdateAndNamesTheWeapon) {
     EXPECT_THAT(trace.events, IsEmpty());
 }
 
+TEST_F(PlayerCacheTest, WeaponFromPathRefusesPathsTheUserDataDoesNotHave) {
+    LoadPlayer();
+    const std::size_t weapons = cache->UserData->Weapons->size();
+    const int gold = cache->UserData->Profile->Gold;
+    std::vector<std::string> refused;
+    for (const char* path : {"weapons(12).bogus", "weapons(-1).amount", "weapons(x).amount", "weapons(12)",
+                             "weapons.amount", "profile", "nothing(12).amount", "profile.gold.more", ""}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(cache->GetWeaponFromPath(path, 5), nullptr);
+        refused.push_back(std::string("Error: Refused the inventory path ") + path);
+        EXPECT_EQ(cache->UserData->Weapons->size(), weapons) << "never created";
+    }
+    EXPECT_EQ(Errors(), refused);
+    EXPECT_EQ(cache->UserData->Profile->Gold, gold);
+    EXPECT_EQ(cache->GetWeaponFromPath("weapons(12).amount", 2), dataService->GetWeapon(12));
+    EXPECT_EQ(cache->UserData->Weapons->size(), weapons + 1) << "a known path adds the element it names";
+}
+
 TEST_F(PlayerCacheTest, PerUserSettingsAreCreatedOnceAndSavedOnRequest) {
     EXPECT_EQ(cache->GetOrCreateUserSettings(), nullptr);
     LoadPlayer();

@@ -16,6 +16,8 @@
 
 #include "data/caches/ServerTime.h"
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "foundation/di/Container.h"
@@ -134,7 +136,7 @@ struct StoreRig : test::BackendRig {
     void Frames(int frames, double seconds = 0.016) {
         for (int i = 0; i < frames; ++i) {
             now += seconds;
-            Step(1);
+            Step(1, static_cast<float>(seconds));
             view->Tick();
         }
     }
@@ -260,6 +262,93 @@ TEST(StoreScreen, EnteringFillsTheCategoriesInStaticDataOrderWithinTheirSections
     gold[0]->_button->onClick.Invoke();
     EXPECT_EQ(rig.messages->Shown, (std::vector<std::string>{"general.servicenotavailable"}));
     EXPECT_EQ(rig.Refreshes(), 0);
+}
+
+struct RewardsRecorder final : IStoreRewards {
+    std::vector<std::pair<int, std::vector<data::PackItemData>>> Shown;
+    void ShowRewards(int size, const std::vector<data::PackItemData>& rewards,
+                     const std::vector<std::int32_t>&,
+                     std::shared_ptr<const data::StoreBundleData>) override {
+        Shown.emplace_back(size, rewards);
+    }
+};
+
+struct Announcements {
+    std::vector<std::pair<std::int32_t, std::vector<data::StoreBundleItemData>>> Heard;
+    void Heard3(const std::shared_ptr<const data::StoreBundleData>& bundle,
+                const std::vector<data::StoreBundleItemData>& items, zarvo::CurrencyType) {
+        Heard.emplace_back(bundle ? bundle->ID : 0, items);
+    }
+};
+
+TEST(StoreScreen, AFreeDailyClaimOpensItsRewardsAndIsAnnouncedOnceWithTheSlotsItem) {
+    StoreRig rig;
+    ASSERT_NE(rig.view, nullptr);
+    rig.Slots().push_back(test::Slot(31, Type::Paragon, 15, ServerNow + 3600));
+    const std::shared_ptr<StoreContext> context = rig.view->StoreContext;
+    const auto rewards = std::make_shared<RewardsRecorder>();
+    context->ItemRewards = rewards;
+    context->PurchasedWithGameCurrencySignal = std::make_shared<PurchasedWithGameCurrencySignal>();
+    Announcements announcements;
+    context->PurchasedWithGameCurrencySignal->Register(&announcements, &Announcements::Heard3);
+
+    data::PurchaseWithGameCurrencyResponse answer;
+    answer.APISuccess = true;
+    answer.Initialize(true, 200);
+    answer.Data = std::make_shared<data::PurchaseWithGameCurrencyResponseData>();
+    answer.Data->BundleID = 31;
+    answer.Data->Currency = static_cast<std::int32_t>(zarvo::CurrencyType::gold);
+    answer.Data->PackItems = std::vector<data::PackItemData>{{Type::Paragon, {}, 0, 15, Type::Invalid, 0}};
+    rig.view->OnClaimFreeItem(answer);
+
+    ASSERT_EQ(rewards->Shown.size(), 1u);
+    EXPECT_EQ(rewards->Shown[0].first, 0);
+    EXPECT_EQ(rewards->Shown[0].second.at(0).Amount, 15);
+    ASSERT_EQ(announcements.Heard.size(), 1u);
+    EXPECT_EQ(announcements.Heard[0].first, 31);
+    ASSERT_EQ(announcements.Heard[0].second.size(), 1u);
+    EXPECT_EQ(announcements.Heard[0].second[0].ItemType(), Type::Paragon);
+    EXPECT_EQ(announcements.Heard[0].second[0].Amount, 15);  // the slot's, not the bundle's 1 gold
+
+    // A failed claim opens nothing and announces nothing.
+    data::PurchaseWithGameCurrencyResponse failed;
+    failed.Initialize(false, 500);
+    rig.view->OnClaimFreeItem(failed);
+    EXPECT_EQ(rewards->Shown.size(), 1u);
+    EXPECT_EQ(announcements.Heard.size(), 1u);
+    context->PurchasedWithGameCurrencySignal->UnRegister(&announcements, &Announcements::Heard3);
+}
+
+struct Completions {
+    int Count = 0;
+    void Completed() { ++Count; }
+};
+
+TEST(StoreScreen, AScrollTakesItsRequestedChangeAt4100UnitsASecondAndEndsExactlyOnce) {
+    StoreRig rig;
+    ASSERT_NE(rig.view, nullptr);
+    engine::ui::ScrollRect* scroll = rig.view->_scrollRect;
+    ASSERT_TRUE(scroll != nullptr && scroll->content != nullptr);
+    auto completed = std::make_shared<StoreScrollCompletedSignal>();
+    Completions completions;
+    completed->Register(&completions, &Completions::Completed);
+    rig.view->StoreScrollCompletedSignal = completed;
+    scroll->content->SetAnchoredPosition({-4100.0f, 0.0f});
+
+    rig.view->ScrollToFront();  // back to the start: 4100 units, one second
+    ASSERT_TRUE(rig.view->Scrolling());
+    for (int i = 0; i < 5; ++i) rig.Frames(1, 0.1);
+    const float halfway = scroll->content->GetAnchoredPosition().x;
+    EXPECT_GT(halfway, -4100.0f);
+    EXPECT_LT(halfway, 0.0f);
+    EXPECT_EQ(completions.Count, 0);
+    for (int i = 0; i < 6; ++i) rig.Frames(1, 0.1);
+    EXPECT_FALSE(rig.view->Scrolling());
+    EXPECT_EQ(scroll->content->GetAnchoredPosition().x, 0.0f);
+    EXPECT_EQ(completions.Count, 1);
+    rig.Frames(3, 0.1);
+    EXPECT_EQ(completions.Count, 1);
+    completed->UnRegister(&completions, &Completions::Completed);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The purchase area's layout components (the top bar's balance widget and its bars, the purchase
+// confirmation screen and its carousel entries) and the project's purchase services: the purchase path,
+// the handle to the scene's balance widget and the purchase's screen changes, bound once for the run.
+
+#include "foundation/di/Installers.h"
+
+namespace skyrend::ui {
+
+class UiComponentRegistry;
+
+void RegisterPurchaseComponents(UiComponentRegistry& registry);
+
+class PurchaseInstaller final : public zarvo::MonoInstaller {
+public:
+    // The published sound events of a purchase sent, refused and completed, and of a bar's counter.
+    static constexpr const char* PurchaseSuccessSound = "UiConfirm";
+    static constexpr const char* PurchaseDeniedSound = "UiBack";
+    static constexpr const char* PurchaseCompletedSound = "MedalAwarded";
+    // The partner promotion's pop-up layout.
+    static constexpr const char* PartnerPopupLayout = "RazerPromotionPopup";
+
+    void InstallBindings(zarvo::IContainer& container) override;
+};
+
+}  // namespace skyrend::ui

@@ -1,0 +1,211 @@
+// The purchase screens of the real game in a window: the home screen's top bar carries the gold and paragon
+// balances, and the purchase confirmation screen, opened as a store tile opens it, shows a three-item bundle
+// as its carousel (the centre entry last), the price on the amber buy button and each entry's texts. Both
+// are written as PNG and probed where the elements stand.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildPaths.h"
+#include "app/audio/PublishedAudio.h"
+#include "app/scenes/SceneNames.h"
+#include "apps/screenshot/WindowSteps.h"
+#include "data/staticdata/StoreBundleData.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/animation/AnimationSlot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "ui/layout/UiLayoutBuilder.h"
+#include "ui/menus/MenuController.h"
+#include "ui/purchase/ConfirmPurchase.h"
+
+namespace skyrend::ui {
+namespace {
+
+using namespace engine::screenshot;
+using Type = data::StoreBundleItemType;
+
+std::shared_ptr<MenuController> Controller() {
+    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr)
+            if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
+    return nullptr;
+}
+
+bool Showing(ScreenId screen) {
+    if (engine::SceneManager::GetActiveScene().GetName() != app::scenes::Menus) return false;
+    const auto controller = Controller();
+    MenuView* view = controller ? controller->GetMenuById(screen) : nullptr;
+    return view != nullptr && view->InView() && view->Visible();
+}
+
+// Pixels of an element's rect whose colour lies within `reach` of `colour` in every channel.
+int Near(const std::vector<std::uint8_t>& pixels, const engine::GameObject& element, engine::Color colour,
+         float reach) {
+    const auto corners = element.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const int x0 = std::max(0, int(corners[0].x)), x1 = std::min(Width, int(corners[2].x));
+    const int y0 = std::max(0, int(corners[0].y)), y1 = std::min(Height, int(corners[2].y));
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
+            count += std::fabs(p[0] / 255.0f - colour.r) < reach &&
+                     std::fabs(p[1] / 255.0f - colour.g) < reach &&
+                     std::fabs(p[2] / 255.0f - colour.b) < reach;
+        }
+    return count;
+}
+
+// The mean brightness (0..1) of an element's rect.
+float Brightness(const std::vector<std::uint8_t>& pixels, const engine::GameObject& element) {
+    const auto corners = element.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    double sum = 0.0;
+    int total = 0;
+    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y)
+        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x, ++total) {
+            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
+            sum += (p[0] + p[1] + p[2]) / (3.0 * 255.0);
+        }
+    return total == 0 ? 0.0f : float(sum / total);
+}
+
+// The share of an element's rect in the amber of the primary button (hue 25..55 degrees, saturated, lit).
+float AmberShare(const std::vector<std::uint8_t>& pixels, const engine::GameObject& element) {
+    const auto corners = element.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    int amber = 0, total = 0;
+    for (int y = std::max(0, int(corners[0].y)); y < std::min(Height, int(corners[2].y)); ++y)
+        for (int x = std::max(0, int(corners[0].x)); x < std::min(Width, int(corners[2].x)); ++x) {
+            const std::uint8_t* p = &pixels[(std::size_t(y) * Width + std::size_t(x)) * 4];
+            const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+            const float high = std::max({r, g, b}), low = std::min({r, g, b});
+            ++total;
+            if (high != r || high - low < 0.25f * high || high < 0.35f) continue;
+            const float hue = 60.0f * std::fmod((g - b) / (high - low) + 6.0f, 6.0f);
+            amber += hue > 25.0f && hue < 55.0f;
+        }
+    return total == 0 ? 0.0f : float(amber) / float(total);
+}
+
+engine::GameObject& NodeOf(const MenuView& screen, const char* path) {
+    engine::GameObject* node = FindUiNode(screen.GetGameObject(), path);
+    EXPECT_NE(node, nullptr) << path;
+    return node != nullptr ? *node : screen.GetGameObject();
+}
+
+class PurchaseScreensTest : public ::testing::Test {
+protected:
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    std::unique_ptr<engine::AudioSystem> audio = app::MakeGameAudio(true);
+    engine::AnimationSystem animation;
+    engine::InputSystem input;
+};
+
+TEST_F(PurchaseScreensTest, TheTopBarsBalancesAndTheConfirmationCarousel) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    app::SetEngineAudio(audio.get());
+    app::RegisterComposition();
+    engine::SceneManager::LoadScene(app::scenes::Boot);
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return Showing(ScreenId::Home); }, 60))
+        << "the boot reaches home";
+    app::StepUntil(
+        window, [] { return false; }, 0.5);
+    MenuView* home = Controller()->GetMenuById(ScreenId::Home);
+    ASSERT_NE(home, nullptr);
+    {
+        const std::vector<std::uint8_t> pixels = Capture(window);
+        Save(pixels, "purchase-1-home-balances.png");
+        for (const char* bar : {"TopBar/Currency/Gold", "TopBar/Currency/Paragon"}) {
+            engine::GameObject& node = NodeOf(*home, bar);
+            EXPECT_TRUE(node.ActiveInHierarchy()) << bar;
+            auto* amount =
+                NodeOf(*home, (std::string(bar) + "/Amount").c_str()).GetComponent<engine::ui::Text>();
+            ASSERT_NE(amount, nullptr);
+            EXPECT_GE(Near(pixels, amount->GetGameObject(), amount->color, 0.2f), 3) << bar << ": its amount";
+            EXPECT_GT(Brightness(pixels, node), Brightness(pixels, NodeOf(*home, "TopBar")) * 0.9f)
+                << bar << ": its panel over the bar";
+        }
+    }
+
+    // A store tile's click: the bundle goes to the confirmation screen.
+    auto bundle = std::make_shared<data::StoreBundleData>();
+    bundle->ID = 70;
+    bundle->CategoryID = 4;
+    bundle->PriceGold = 500;
+    bundle->PriceParagon = 50;
+    bundle->Items = {{0, int(Type::Gold), 1000}, {0, int(Type::Paragon), 200}, {1, int(Type::Pack), 1}};
+    ConfirmPurchaseContext context{bundle, false};
+    zarvo::ProjectContext::ProjectContainer().Get<app::RequestActiveMenuSignal>()->Fire(
+        app::ScreenTransitionType::Push, ScreenId::PurchaseConfirmation, &context);
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return Showing(ScreenId::PurchaseConfirmation); }, 10));
+    auto* screen =
+        dynamic_cast<ConfirmPurchaseMenu*>(Controller()->GetMenuById(ScreenId::PurchaseConfirmation));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(app::StepUntil(
+        window, [&] { return !screen->Populating(); }, 5))
+        << "every entry filled";
+    app::StepUntil(
+        window, [] { return false; }, 0.3);
+    const std::vector<std::uint8_t> pixels = Capture(window);
+    Save(pixels, "purchase-2-confirmation.png");
+
+    engine::GameObject& buy = NodeOf(*screen, "Buy");
+    EXPECT_GT(AmberShare(pixels, buy), 0.3f) << "the amber buy button";
+    auto* price = NodeOf(*screen, "Buy/Price").GetComponent<engine::ui::Text>();
+    EXPECT_EQ(price->GetText(), "<sprite name=\"EmojiGold\">500");
+    EXPECT_GE(Near(pixels, price->GetGameObject(), price->color, 0.2f), 3) << "the price's digits";
+
+    for (const char* entry : {"Carousel/Small0", "Carousel/Small1", "Carousel/Medium0"}) {
+        engine::GameObject& node = NodeOf(*screen, entry);
+        EXPECT_TRUE(node.ActiveInHierarchy()) << entry;
+        auto* details =
+            NodeOf(*screen, (std::string(entry) + "/Details").c_str()).GetComponent<engine::ui::Text>();
+        EXPECT_GE(Near(pixels, details->GetGameObject(), details->color, 0.2f), 3)
+            << entry << ": its details";
+        auto* category =
+            NodeOf(*screen, (std::string(entry) + "/Category").c_str()).GetComponent<engine::ui::Text>();
+        EXPECT_GE(Near(pixels, category->GetGameObject(), category->color, 0.2f), 3)
+            << entry << ": its header";
+    }
+    EXPECT_FALSE(NodeOf(*screen, "Carousel/Medium1").ActiveSelf()) << "two-item entry unused";
+    EXPECT_FALSE(NodeOf(*screen, "Carousel/Large0").ActiveSelf()) << "one-item entry unused";
+    // The centre entry stands between the other two.
+    const auto centre = [&](const char* entry) {
+        const auto corners =
+            NodeOf(*screen, entry).GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return (corners[0].x + corners[2].x) / 2;
+    };
+    EXPECT_LT(centre("Carousel/Small0"), centre("Carousel/Medium0"));
+    EXPECT_LT(centre("Carousel/Medium0"), centre("Carousel/Small1"));
+    // The gold amount in its own colour.
+    auto* amount = NodeOf(*screen, "Carousel/Medium0/Amount").GetComponent<engine::ui::Text>();
+    EXPECT_GE(Near(pixels, amount->GetGameObject(),
+                   engine::Color(0xfd / 255.0f, 0xdf / 255.0f, 0x98 / 255.0f, 1), 0.2f),
+              3)
+        << "the gold amount";
+}
+
+}  // namespace
+}  // namespace skyrend::ui
