@@ -35,6 +35,7 @@
 #include "ui/menus/UiLayoutsInstaller.h"
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/purchase/PurchaseComponents.h"
+#include "ui/rewards/RewardsInstaller.h"
 #include "ui/showcase/ShowcaseInstaller.h"
 
 namespace skyrend::app {
@@ -92,6 +93,7 @@ const std::map<std::string, InstallerFactory, std::less<>>& ProjectInstallerTabl
         {"OverlaysInstaller", Add<ui::OverlaysInstaller>()},
         {"ChatHistoryInstaller", Add<hud::ChatHistoryInstaller>()},
         {"PurchaseInstaller", Add<ui::PurchaseInstaller>()},
+        {"RewardsInstaller", Add<ui::RewardsInstaller>()},
     };
     return table;
 }

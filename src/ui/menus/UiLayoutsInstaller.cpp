@@ -26,6 +26,7 @@
 #include "ui/overlays/OverlaysInstaller.h"
 #include "ui/overlays/Spinner.h"
 #include "ui/purchase/PurchaseComponents.h"
+#include "ui/rewards/RewardsComponents.h"
 #include "ui/settings/SettingsComponents.h"
 #include "ui/showcase/ShowcaseComponents.h"
 #include "ui/store/StoreComponents.h"
@@ -119,6 +120,7 @@ void RegisterGameUiComponents(UiComponentRegistry& registry) {
     RegisterSettingsComponents(registry);
     RegisterStoreComponents(registry);
     RegisterPurchaseComponents(registry);
+    RegisterRewardsComponents(registry);
 }
 
 void UiLayoutsInstaller::InstallBindings(zarvo::IContainer& container) {

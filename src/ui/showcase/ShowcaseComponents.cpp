@@ -168,14 +168,8 @@ std::optional<StagePilot> ProfilePilot(const data::PlayerCache& cache, const dat
 }
 
 void BuildPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
-    auto& showcase = object.AddComponent<MenuAvatarShowcase>();
-    showcase.Pilots = context.Injected<IMenuPilots>();
-    showcase.Routines = context.Injected<zarvo::CoroutineStarter>();
-    // Drags anywhere on the stage turn the pilot.
-    object.AddComponent<engine::ui::InvisibleRaycastTarget>();
-    auto& stage = object.AddComponent<MenuPilotStage>();
-    stage.Showcase = &showcase;
-    stage.StandHeight = UiBuildContext::Number(fields, "StandHeight", stage.StandHeight);
+    MenuPilotStage& stage = AddPilotStage(object, fields, context);
+    MenuAvatarShowcase& showcase = *stage.Showcase;
     stage.MenuChangedSignal = context.Injected<app::MenuChangedSignal>();
     if (const auto cache = context.Injected<data::PlayerCache>())
         stage.ProfilePilot =
@@ -185,11 +179,23 @@ void BuildPilotStage(engine::GameObject& object, const json& fields, UiBuildCont
             const auto held = weak.lock();
             return held ? ProfilePilot(*held, data.lock().get(), pilots.lock().get()) : std::nullopt;
         };
-    if (engine::GameObject* floor = context.NodeField(fields, "Floor"))
-        stage.Floor = floor->GetComponent<engine::ui::RectTransform>();
 }
 
 }  // namespace
+
+MenuPilotStage& AddPilotStage(engine::GameObject& object, const json& fields, UiBuildContext& context) {
+    auto& showcase = object.AddComponent<MenuAvatarShowcase>();
+    showcase.Pilots = context.Injected<IMenuPilots>();
+    showcase.Routines = context.Injected<zarvo::CoroutineStarter>();
+    // Drags anywhere on the stage turn the pilot.
+    object.AddComponent<engine::ui::InvisibleRaycastTarget>();
+    auto& stage = object.AddComponent<MenuPilotStage>();
+    stage.Showcase = &showcase;
+    stage.StandHeight = UiBuildContext::Number(fields, "StandHeight", stage.StandHeight);
+    if (engine::GameObject* floor = context.NodeField(fields, "Floor"))
+        stage.Floor = floor->GetComponent<engine::ui::RectTransform>();
+    return stage;
+}
 
 void RegisterShowcaseComponents(UiComponentRegistry& registry) {
     registry.Register("CardView", &BuildCardView);

@@ -1,0 +1,132 @@
+#pragma once
+// The item rewards screen (screen ItemRewards) every reward path of the menus ends on, entered with a
+// RewardsMenuContext. It plays the visit through ItemRewardsFlow and is the flow's presenter: the four
+// header labels with the rarity-coloured name, the reward's picture (the menus' item pictures,
+// ItemSpriteLoader; ready when the sprite has arrived, a placeholder when there is no picture to load),
+// the reveal, ring and summary animators, the pack opening (its animator's rarity trigger held for the
+// size's length), the summary grid of picture and amount entries, and the continue button. When the
+// visit ends it pops back with the hand-back context, which it keeps alive.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "ui/menus/MenuView.h"
+#include "ui/rewards/ItemRewards.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+namespace engine::ui {
+class Button;
+class Image;
+class Text;
+}  // namespace engine::ui
+namespace zarvo {
+class CustomColors;
+class ILocalization;
+}  // namespace zarvo
+namespace skyrend::data {
+class IDataService;
+class PlayerCache;
+}  // namespace skyrend::data
+
+namespace skyrend::ui {
+
+class IMenuItems;
+class ItemSpriteLoader;
+
+// The term of a reward's category line and of its name, and its rarity (0 when unknown).
+struct RewardTexts {
+    std::string CategoryTerm;
+    std::string NameTerm;
+    std::int32_t RarityID = 0;
+};
+RewardTexts DescribeReward(data::StoreBundleItemType type, std::int32_t id, const data::IDataService* data,
+                           const IMenuItems* items);
+
+struct SummaryEntry {
+    engine::GameObject* Root = nullptr;
+    ItemSpriteLoader* Picture = nullptr;
+    engine::ui::Text* Amount = nullptr;
+};
+
+class RewardsMenu final : public MenuView, public IRewardPresenter {
+public:
+    static constexpr std::array<float, 4> PackOpeningSeconds{0.0f, 1.5f, 2.0f, 2.5f};
+
+    // Designer references; any may be unset.
+    engine::ui::Text* _categoryHeader = nullptr;
+    engine::ui::Text* _nameHeader = nullptr;
+    engine::ui::Text* _descriptionHeader = nullptr;
+    engine::ui::Text* _countHeader = nullptr;
+    engine::ui::Text* _duplicateGoldAmountHeader = nullptr;
+    ItemSpriteLoader* _picture = nullptr;
+    engine::GameObject* _placeholder = nullptr;
+    engine::GameObject* _packOpening = nullptr;
+    engine::ui::Button* _skipAdvanceButton = nullptr;
+    engine::ui::Button* _summaryContinueButton = nullptr;
+    engine::GameObject* _summary = nullptr;
+    std::vector<engine::GameObject*> _summaryItemRows;
+    std::vector<SummaryEntry> _summaryEntries;  // SummaryItemsPerRow a row, in row order
+    engine::Animator* _rewardDisplayAnimator = nullptr;
+    engine::Animator* _ringRarityAnimator = nullptr;
+    engine::Animator* _summaryAnimator = nullptr;
+    engine::Animator* _packOpeningAnimator = nullptr;
+    std::string _summaryMenuBackgroundTrigger;
+    ItemRewardsTunables Tunables;
+
+    // Injected; any may be missing.
+    std::shared_ptr<zarvo::ILocalization> Localization;
+    std::shared_ptr<const zarvo::CustomColors> Colors;
+    std::shared_ptr<data::IDataService> Data;
+    std::shared_ptr<data::PlayerCache> PlayerCache;
+    std::shared_ptr<IMenuItems> Items;
+    // Seconds of the frame clock; the engine's unscaled time when unset.
+    std::function<double()> Clock;
+
+    const ItemRewardsFlow* Flow() const { return _flow.get(); }
+    const RewardsMenuContext& HandBack() const { return _handBack; }
+    void OnAdvanceButtonPressed();
+    void OnContinueButtonPressed();
+
+    // IRewardPresenter
+    void ShowReward(const data::PackItemData& reward, data::StoreBundleItemType displayType,
+                    std::int32_t displayID, bool blueprintReward) override;
+    void ShowPlaceholder() override;
+    void ClearReward() override;
+    void RevealTrigger(std::string_view trigger) override;
+    void RingTrigger(std::string_view trigger) override;
+    float PlayPackOpening(PackDisplaySize size, data::ItemRarity rarity) override;
+    void EndPackOpening() override;
+    void ShowSummary(int rows, const std::vector<data::PackItemData>& items) override;
+    void HideSummary() override;
+    void ShowContinueButton(bool show) override;
+    void SetAdvanceInteractable(bool interactable) override;
+    void Leave(const RewardsMenuContext& handBack) override;
+
+protected:
+    void Initialize() override;
+    void OnMenuTransitionIn(const void* context) override;
+    void OnMenuTransitionOut() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    std::string Translate(std::string_view key, const std::vector<std::string>& parameters = {}) const;
+    std::string CountText(const data::PackItemData& reward, data::StoreBundleItemType type) const;
+    void MakeFlow();
+
+    std::unique_ptr<ItemRewardsFlow> _flow;
+    RewardsMenuContext _handBack;
+    bool _awaitingPicture = false;
+    engine::EventToken _advanceToken = 0;
+    engine::EventToken _continueToken = 0;
+};
+
+}  // namespace skyrend::ui

@@ -1,0 +1,217 @@
+// The end-of-round podium in the game's own composition, drawn in a real window: the boot reaches the home
+// screen, a finished free-for-all of eight is on record, and the menus load on the podium as the HUD loads
+// them after a match. Four pilots stand on their slots' floors, each over its name, placement and score;
+// the screen is written as a PNG and probed at the slots' places. Without a rewards screen in these menus
+// the podium then goes home.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuildPaths.h"
+#include "app/audio/PublishedAudio.h"
+#include "app/scenes/SceneLoader.h"
+#include "app/scenes/SceneNames.h"
+#include "apps/screenshot/WindowSteps.h"
+#include "data/staticdata/Avatar.h"
+#include "data/staticdata/IDataService.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/animation/AnimationSlot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/screenshot/ScreenshotSupport.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/di/ProjectContext.h"
+#include "foundation/di/SceneContext.h"
+#include "skyrend/composition/Composition.h"
+#include "support/EngineTestSupport.h"
+#include "ui/layout/UiLayouts.h"
+#include "ui/menus/MenuController.h"
+#include "ui/rewards/EndOfRoundShowcase.h"
+#include "ui/rewards/FinishedMatch.h"
+#include "ui/showcase/MenuAvatarView.h"
+
+namespace skyrend::ui {
+namespace {
+
+using namespace engine::screenshot;
+
+struct Box {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    int Area() const { return std::max(0, right - left) * std::max(0, top - bottom); }
+};
+
+Box BoxOf(const engine::GameObject& object) {
+    const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const auto x = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Width); };
+    const auto y = [](float v) { return std::clamp(static_cast<int>(std::lround(v)), 0, Height); };
+    return {x(corners[0].x), y(corners[0].y), x(corners[2].x), y(corners[2].y)};
+}
+
+engine::Color PixelOf(const std::vector<std::uint8_t>& pixels, int x, int y) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+}
+
+// The pixels of `box` within `tolerance` of `colour` in every channel.
+int CountNear(const std::vector<std::uint8_t>& pixels, Box box, engine::Color colour, float tolerance) {
+    int count = 0;
+    for (int y = box.bottom; y < box.top; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const engine::Color c = PixelOf(pixels, x, y);
+            count += std::abs(c.r - colour.r) < tolerance && std::abs(c.g - colour.g) < tolerance &&
+                     std::abs(c.b - colour.b) < tolerance;
+        }
+    return count;
+}
+
+// The pixels of `box` that are neither the backdrop nor grey: a drawn, coloured pilot.
+int CountColoured(const std::vector<std::uint8_t>& pixels, Box box, engine::Color backdrop) {
+    int count = 0;
+    for (int y = box.bottom; y < box.top; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const engine::Color c = PixelOf(pixels, x, y);
+            const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            const bool backdropLike = std::abs(c.r - backdrop.r) < 0.06f &&
+                                      std::abs(c.g - backdrop.g) < 0.06f &&
+                                      std::abs(c.b - backdrop.b) < 0.06f;
+            count += !backdropLike && spread > 0.12f;
+        }
+    return count;
+}
+
+std::shared_ptr<MenuController> Controller() {
+    for (zarvo::SceneContext* context : engine::FindObjectsOfType<zarvo::SceneContext>())
+        if (context->GetContainer() != nullptr)
+            if (auto controller = context->GetContainer()->Get<MenuController>()) return controller;
+    return nullptr;
+}
+
+MenuView* Screen(ScreenId screen) {
+    const auto controller = Controller();
+    return controller ? controller->GetMenuById(screen) : nullptr;
+}
+
+bool Showing(ScreenId screen) {
+    if (engine::SceneManager::GetActiveScene().GetName() != app::scenes::Menus) return false;
+    MenuView* view = Screen(screen);
+    return view != nullptr && view->InView() && view->Visible();
+}
+
+class PodiumScreenshotTest : public ::testing::Test {
+protected:
+    engine::test::TempDir data;
+    engine::test::ScopedEnv dataEnv{"SKYREND_DATA_DIR", data.Path().string()};
+    engine::test::ScopedEnv contentEnv{"SKYREND_CONTENT_DIR", SKYREND_INSTALLED_CONTENT_DIR};
+    std::unique_ptr<engine::AudioSystem> audio = app::MakeGameAudio(true);
+    engine::AnimationSystem animation;
+    engine::InputSystem input;
+};
+
+TEST_F(PodiumScreenshotTest, AFreeForAllOfEightStandsItsBestFourOnThePodiumThenGoesHome) {
+    auto ui = std::make_unique<engine::ui::UiSystem>();
+    ui->SetInput(&input);
+    OPEN_WINDOW_OR_SKIP(window, std::move(ui), &animation);
+    app::SetEngineAudio(audio.get());
+    app::RegisterComposition();
+    engine::SceneManager::LoadScene(app::scenes::Boot);
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return Showing(ScreenId::Home); }, 60))
+        << "the boot reaches home";
+
+    zarvo::IContainer& project = zarvo::ProjectContext::ProjectContainer();
+    const auto pilots = project.Get<IMenuPilots>();
+    const auto gameData = project.Get<data::IDataService>();
+    ASSERT_TRUE(pilots && gameData);
+    std::vector<std::int32_t> avatars;
+    if (const auto rows = gameData->Avatars())
+        for (const auto& avatar : *rows)
+            if (avatar && pilots->HasAvatar(avatar->ID)) avatars.push_back(avatar->ID);
+    ASSERT_FALSE(avatars.empty());
+
+    FinishedMatch match;
+    match.ModeType = zarvo::GameModeType::FreeForAll;
+    const char* names[] = {"Vex", "Orla", "Tamsin", "Kade", "Juno", "Bram", "Ilse", "Rook"};
+    for (int i = 0; i < 8; ++i) {
+        FinishedPlayer player;
+        player.Name = names[i];
+        player.Kills = 20 - 2 * i;
+        player.Score = 100 * (8 - i);
+        player.AvatarID = avatars[static_cast<std::size_t>(i) % avatars.size()];
+        player.IsOwner = i == 1;
+        match.Players.push_back(player);
+    }
+    project.Get<FinishedMatchRecord>()->Match = match;
+
+    // As the HUD does after a public match: the menus on the podium, the loading screen held meanwhile.
+    const auto loader = project.Get<app::SceneLoader>();
+    ASSERT_TRUE(loader);
+    ASSERT_TRUE(app::StepUntil(
+        window, [&] { return !loader->IsLoading(); }, 20))
+        << "the boot's load ends";
+    loader->LoadMenuScene(ScreenId::EndOfRoundShowcase, true);
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return Showing(ScreenId::EndOfRoundShowcase); }, 30))
+        << "the menus open on the podium";
+    auto* podium = dynamic_cast<EndOfRoundShowcaseMenu*>(Screen(ScreenId::EndOfRoundShowcase));
+    ASSERT_NE(podium, nullptr);
+    EXPECT_EQ(podium->PlayersToLoad(), 4);
+    ASSERT_TRUE(app::StepUntil(
+        window, [&] { return podium->LoadedAvatarCount() == 4; }, 20))
+        << "every podium pilot loads";
+    ASSERT_TRUE(app::StepUntil(
+        window, [&] { return !loader->IsLoading(); }, 20))
+        << "the loading screen lifts";
+    app::StepUntil(
+        window, [] { return false; }, 0.8);  // the pilots settle on their floors
+
+    const std::vector<std::uint8_t> pixels = Capture(window);
+    Save(pixels, "podium-free-for-all.png");
+    engine::GameObject& root = podium->GetGameObject();
+    const engine::Color backdrop = PixelOf(pixels, 4, Height - 4);
+    for (int j = 0; j < 4; ++j) {
+        const std::string slot = "Podium/Slot" + std::to_string(j);
+        engine::GameObject* stage = FindUiNode(root, slot + "/Stage");
+        engine::GameObject* floor = FindUiNode(root, slot + "/Stage/Floor");
+        engine::GameObject* name = FindUiNode(root, slot + "/Name");
+        ASSERT_TRUE(stage && floor && name) << slot;
+        EXPECT_EQ(name->GetComponent<engine::ui::Text>()->GetText(), names[j]);
+        // The pilot stands above its floor: coloured pixels in the stage over the floor's top.
+        Box above = BoxOf(*stage);
+        above.bottom = BoxOf(*floor).top;
+        EXPECT_GT(CountColoured(pixels, above, backdrop), above.Area() / 50)
+            << slot << ": its pilot is drawn";
+        // Its name in its colour (the local player's in the palette's yellow).
+        const engine::Color nameColour = name->GetComponent<engine::ui::Text>()->color;
+        EXPECT_GE(CountNear(pixels, BoxOf(*name), nameColour, 0.2f), 6) << slot << ": its name";
+        // The placement banner's backing.
+        engine::GameObject* backing = FindUiNode(root, slot + "/Banner/Backing");
+        ASSERT_NE(backing, nullptr);
+        const Box banner = BoxOf(*backing);
+        EXPECT_GT(CountNear(pixels, banner, backing->GetComponent<engine::ui::Image>()->color, 0.2f),
+                  banner.Area() / 4)
+            << slot << ": its banner";
+    }
+    // The header.
+    engine::GameObject* header = FindUiNode(root, "Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_GE(CountNear(pixels, BoxOf(*header), header->GetComponent<engine::ui::Text>()->color, 0.2f), 20);
+
+    // The showcase time passes; these menus have no rewards screen, so the podium goes home.
+    ASSERT_TRUE(app::StepUntil(
+        window, [] { return Showing(ScreenId::Home); }, 20))
+        << "home after the podium";
+}
+
+}  // namespace
+}  // namespace skyrend::ui
