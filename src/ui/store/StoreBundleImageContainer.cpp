@@ -127,8 +127,15 @@ std::int32_t StoreBundleImageContainer::HeldBlueprints(Type type, std::int32_t i
 }
 
 void StoreBundleImageContainer::LoadItemPicture(Type type, std::int32_t id) {
-    if (engine::IsAlive(_itemLoader) && engine::IsAlive(_itemImage))
-        _itemLoader->LoadSprite(_itemImage, type, id, true);
+    if (!engine::IsAlive(_itemLoader) || !engine::IsAlive(_itemImage)) return;
+    // The loader puts what arrives on the image; the image is drawn once it has a sprite (Update).
+    _itemImage->sprite = nullptr;
+    _itemLoader->LoadSprite(_itemImage, type, id, true);
+}
+
+void StoreBundleImageContainer::Update() {
+    if (engine::IsAlive(_itemImage) && _itemImage->sprite && !_itemImage->IsEnabled())
+        _itemImage->SetEnabled(true);
 }
 
 void StoreBundleImageContainer::LoadArtwork(std::int32_t artworkID) {
@@ -164,6 +171,7 @@ void StoreBundleImageContainer::Populate(const data::StoreBundleData& bundle,
     _itemRarity = 0;
     CleanupContainer();
     Enable(_itemImage, false);
+    if (engine::IsAlive(_itemImage)) _itemImage->sprite = nullptr;
     Enable(_rarityFrameImage, false);
     Show(_blueprintsLayout, false);
     Show(_packAmountContainer, false);

@@ -72,6 +72,7 @@ public:
     std::int32_t ArtworkID() const { return _artworkID; }
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 
 private:

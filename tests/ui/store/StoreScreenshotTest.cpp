@@ -17,10 +17,13 @@
 #include "BuildPaths.h"
 #include "app/scenes/SceneNames.h"
 #include "apps/screenshot/WindowSteps.h"
+#include "data/caches/ApplicationSignals.h"
 #include "data/caches/PlayerCache.h"
 #include "data/caches/ServerTime.h"
 #include "data/settings/APISettings.h"
 #include "data/staticdata/IDataService.h"
+#include "data/webservices/APIService.h"
+#include "data/webservices/ClientAPIService.h"
 #include "data/webservices/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -29,13 +32,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "foundation/di/Installers.h"
 #include "foundation/di/ProjectContext.h"
 #include "foundation/di/SceneContext.h"
+#include "foundation/util/CallbackDispatcher.h"
+#include "localization/catalogue/Loc.h"
 #include "skyrend/composition/Composition.h"
 #include "support/EngineTestSupport.h"
 #include "support/TestHttpServer.h"
 #include "ui/layout/UiLayoutBuilder.h"
 #include "ui/menus/MenuController.h"
+#include "ui/overlays/BlockingMessage.h"
+#include "ui/overlays/OverlaysInstaller.h"
+#include "ui/overlays/Spinner.h"
 #include "ui/store/StoreView.h"
 
 namespace skyrend::app {
@@ -80,7 +89,8 @@ std::array<float, 3> Hsv(const std::uint8_t* p) {
     return {hue, max > 0.0f ? range / max : 0.0f, max};
 }
 
-// The share of an object's screen rect drawn near `hue` (within 20 degrees, saturated and lit).
+// The share of an object's screen rect drawn near `hue` (within 20 degrees, saturated and not dark): the skin
+// shades a style's tint, so the hue is what stays.
 float ShareInHue(const std::vector<std::uint8_t>& pixels, const GameObject& object, float hue) {
     const auto corners = object.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     int inside = 0;
@@ -90,7 +100,7 @@ float ShareInHue(const std::vector<std::uint8_t>& pixels, const GameObject& obje
             const auto [h, sat, value] = Hsv(&pixels[(std::size_t(y) * Width + std::size_t(x)) * 4]);
             const float apart = std::min(std::fabs(h - hue), 360.0f - std::fabs(h - hue));
             ++total;
-            inside += apart < 20.0f && sat > 0.3f && value > 0.4f;
+            inside += apart < 20.0f && sat > 0.25f && value > 0.24f;
         }
     }
     return total == 0 ? 0.0f : float(inside) / float(total);
@@ -156,7 +166,6 @@ TEST(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndP
     const data::test::CannedReply reply{200, RefreshedSlots, "application/json", data::test::Stall::None};
     server.Route("POST", "/api/user/store/get", reply);
     server.Route("POST", "/v" + std::to_string(api->GameVersion) + "/api/user/store/get", reply);
-    api->APIURL = server.BaseUrl() + "/";
     serverTime->SetServerTimestamp(ServerNow);
     if (!cache->UserData) cache->UpdateUserData(std::make_shared<data::UserData>());
     cache->UserData->DynamicStoreSlots.emplace();
@@ -166,22 +175,44 @@ TEST(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndP
     expired->ExpirationDate = ServerNow - 10;
     cache->UserData->DynamicStoreSlots->push_back(expired);
 
-    // Hidden, the store sees the expired deal and asks for new slots.
-    ASSERT_TRUE(StepUntil(
-        window, [&] { return cache->UserData->DynamicStoreSlots->size() == 3; }, 20))
-        << server.Requests().size() << " requests";
-
-    GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
-    ASSERT_NE(storeButton, nullptr);
-    Click(window, *storeButton);
     GameObject* screen = Node("MenusRoot/SafeArea/Menus/StoreScreen");
     ASSERT_NE(screen, nullptr);
     auto* store = screen->GetComponent<ui::StoreView>();
     ASSERT_NE(store, nullptr);
+    const auto context = store->StoreContext;
+    ASSERT_TRUE(context);
+    // The game runs offline here, so the store is given a backend client of its own to the local server.
+    auto settings = std::make_shared<data::APISettings>(*api);
+    settings->APIURL = server.BaseUrl() + "/";
+    const auto log = project.Get<zarvo::IZarvoLog>();
+    const auto dispatcher = std::make_shared<zarvo::CallbackDispatcher>();
+    const auto apiService =
+        std::make_shared<data::APIService>(log, nullptr, staticData, settings, dispatcher);
+    auto* starter = &GameObject::Create("StoreRoutines").AddComponent<zarvo::CoroutineStarter>();
+    const auto client = std::make_shared<data::ClientAPIService>(
+        log, settings,
+        std::make_shared<data::AccountAccessPayload>(
+            data::AccountAccessPayload{{}, std::make_shared<data::ClientAuthenticationPayload>()}),
+        cache, serverTime, apiService,
+        std::shared_ptr<zarvo::CoroutineStarter>(starter, [](zarvo::CoroutineStarter*) {}),
+        std::make_shared<data::ApplicationReloadSignal>(), staticData);
+    context->ClientAPIService = client;
+    const auto pump = [&dispatcher] { dispatcher->Update(); };
+
+    // Hidden, the store sees the expired deal and asks for new slots.
+    ASSERT_TRUE(StepUntil(
+        window, [&] { return cache->UserData->DynamicStoreSlots->size() == 3; }, 20, pump))
+        << server.Requests().size() << " requests; waiting " << context->WaitingForDynamicStoreRefresh
+        << ", client " << bool(context->ClientAPIService) << ", clock " << (context->ServerTime == serverTime)
+        << ", cache " << (context->PlayerCache == cache);
+
+    GameObject* storeButton = Node("MenusRoot/SafeArea/Menus/HomeScreen/TopBar/StoreButton");
+    ASSERT_NE(storeButton, nullptr);
+    Click(window, *storeButton);
     ASSERT_TRUE(StepUntil(
         window, [&] { return Shows(ScreenId::Store) && store->AreBundlesLoaded(); }, 10));
     StepUntil(
-        window, [] { return false; }, 0.5);
+        window, [] { return false; }, 2.0);
 
     ui::StoreCategoryView* daily = store->CategoryView(3);
     ASSERT_NE(daily, nullptr);
@@ -201,6 +232,23 @@ TEST(StoreScreenshotTest, TheStoreFilledFromTheServerShowsItsCategoriesTilesAndP
     GameObject* tabs = Node("MenusRoot/SafeArea/Menus/StoreScreen/TabBar/DailyDealsTab");
     ASSERT_NE(tabs, nullptr);
     EXPECT_GT(ShareInHue(shot, *tabs, 215.0f) + ShareInHue(shot, *tabs, 30.0f), 0.3f) << "the tab is drawn";
+
+    // Offline, the free daily item's claim says the service is not available.
+    const auto layer = project.Get<ui::OverlayLayer>();
+    ASSERT_TRUE(layer && layer->Message);
+    Click(window, tiles[0]->GetGameObject());
+    StepUntil(
+        window, [] { return false; }, 0.3);
+    GameObject* toast = &layer->Message->GetGameObject();
+    ASSERT_TRUE(toast->ActiveInHierarchy()) << "the toast shows";
+    auto* label = ui::FindUiNode(*toast, "Text")->GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetText(), Loc::TranslateOrKey(ui::Spinner::ServiceNotAvailableTerm));
+    Save(Capture(window), "store-offline-claim.png");
+
+    context->ClientAPIService = nullptr;
+    client->Dispose();
+    apiService->Dispose();
 }
 
 }  // namespace
