@@ -17,10 +17,12 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/animation/Animator.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/util/ColorExtensions.h"
 #include "foundation/util/CustomColors.h"
 #include "foundation/util/ILocalization.h"
@@ -655,8 +657,15 @@ void ConfirmPurchaseMenu::Tick() {
             _nextStep = 0;
         }
     }
-    if (!InView() || !RightStickX) return;
-    const float spin = RightStickX() * GamepadSpin;
+    if (!InView()) return;
+    float stick = 0.0f;
+    if (RightStickX) {
+        stick = RightStickX();
+    } else if (const engine::ui::UiSystem* ui = engine::ui::UiSystem::Current();
+               ui != nullptr && ui->Input() != nullptr) {
+        if (const engine::Gamepad* pad = ui->Input()->CurrentGamepad()) stick = pad->RightStick().x;
+    }
+    const float spin = stick * GamepadSpin;
     if (std::fabs(spin) < 1e-6f) return;
     for (ConfirmPurchaseEntry* entry : Entries())
         if (entry != nullptr) entry->DirectRotate(-spin);

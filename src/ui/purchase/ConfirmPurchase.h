@@ -24,6 +24,7 @@
 #include "engine/Color.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "engine/ui/EventSystem.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "ui/menus/MenuView.h"
 #include "ui/purchase/PurchaseContexts.h"
@@ -181,7 +182,10 @@ private:
     engine::EventToken _infoDown = 0;
 };
 
-class ConfirmPurchaseMenu : public MenuView {
+class ConfirmPurchaseMenu : public MenuView,
+                            public engine::ui::IBeginDragHandler,
+                            public engine::ui::IDragHandler,
+                            public engine::ui::IEndDragHandler {
 public:
     static constexpr const char* NoContextError = "ConfirmPurchaseMenu was opened with no context data!";
     static constexpr float GamepadSpin = 3.0f;
@@ -204,7 +208,7 @@ public:
     std::shared_ptr<data::PlayerCache> PlayerCache;
     std::shared_ptr<zarvo::ILocalization> Localization;
     std::shared_ptr<IPurchaseRoutes> Routes;
-    // The gamepad's right stick, horizontally (0 without a gamepad).
+    // The gamepad's right stick, horizontally (0 without a gamepad); the current gamepad's unless set.
     std::function<float()> RightStickX;
 
     void OnPurchaseButtonPressed();
@@ -214,6 +218,10 @@ public:
     void OnBeginDrag(int pointerId, engine::Vector2 position);
     void OnDrag(int pointerId, engine::Vector2 position);
     void OnEndDrag(int pointerId);
+    // The screen's pointer drags turn the selected entry.
+    void OnBeginDrag(engine::ui::PointerEventData& e) override { OnBeginDrag(e.pointerId, e.position); }
+    void OnDrag(engine::ui::PointerEventData& e) override { OnDrag(e.pointerId, e.position); }
+    void OnEndDrag(engine::ui::PointerEventData& e) override { OnEndDrag(e.pointerId); }
     void Tick();
 
     // The price label's text: gold, else paragon, else shards; none for a bundle without a price.

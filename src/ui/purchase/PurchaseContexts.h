@@ -1,17 +1,17 @@
 #pragma once
-// What the purchase screens hand each other: the confirmation screen's bundle and the size in which the item
-// rewards screen opens a pack.
+// The argument of the purchase confirmation screen; the item rewards screen's size of a pack
+// (PackDisplaySize) is the rewards screen's.
 
 #include <cstdint>
 #include <memory>
+
+#include "ui/rewards/ItemRewards.h"
 
 namespace skyrend::data {
 struct StoreBundleData;
 }
 
 namespace skyrend::ui {
-
-enum class PackDisplaySize : std::int32_t { None = 0, Small = 1, Medium = 2, Large = 3 };
 
 // The argument of the purchase confirmation screen.
 struct ConfirmPurchaseContext {

@@ -55,7 +55,7 @@ class IZarvoLog;
 namespace skyrend::ui {
 
 class SpinnerTarget;
-struct TopBarCurrency;
+class TopBarCurrency;
 
 using StoreBundle = std::shared_ptr<const data::StoreBundleData>;
 using PurchaseCallback = std::function<void(const data::PurchaseWithGameCurrencyResponse&)>;

@@ -18,8 +18,12 @@ void MenuPurchaseRoutes::OpenStoreAt(std::int32_t scrollCategoryID) {
 }
 
 void MenuPurchaseRoutes::OpenItemRewards(app::ScreenTransitionType transition, ItemRewardsRequest request) {
-    _rewards = std::move(request);
-    if (_requestActiveMenu) _requestActiveMenu->Fire(transition, ScreenId::ItemRewards, nullptr);
+    _rewards = RewardsMenuContext{};
+    _rewards.Rewards = std::move(request.Rewards);
+    if (!request.PackGroupings.empty()) _rewards.PackGroupings = std::move(request.PackGroupings);
+    _rewards.Size = request.Size;
+    _rewards.Bundle = std::move(request.Bundle);
+    if (_requestActiveMenu) _requestActiveMenu->Fire(transition, ScreenId::ItemRewards, &_rewards);
 }
 
 }  // namespace skyrend::ui

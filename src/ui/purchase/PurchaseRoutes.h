@@ -18,16 +18,15 @@ public:
 
     void OpenConfirmation(const ConfirmPurchaseContext& context) override;
     void OpenStoreAt(std::int32_t scrollCategoryID) override;
-    // The rewards screen reads its own context; until it is part of the menus it opens without one.
     void OpenItemRewards(app::ScreenTransitionType transition, ItemRewardsRequest request) override;
 
-    const ItemRewardsRequest& LastRewards() const { return _rewards; }
+    const RewardsMenuContext& LastRewards() const { return _rewards; }
 
 private:
     std::shared_ptr<app::RequestActiveMenuSignal> _requestActiveMenu;
     ConfirmPurchaseContext _confirmation;
     StoreViewTransitionContext _store;
-    ItemRewardsRequest _rewards;
+    RewardsMenuContext _rewards;
 };
 
 }  // namespace skyrend::ui

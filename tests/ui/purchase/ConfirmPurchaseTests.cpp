@@ -132,6 +132,35 @@ TEST_F(ComposedConfirmation, TheCarouselFillsItsEntriesOneByOneWithTheCentreLast
     EXPECT_EQ(amount->GetText(), "<color=#FDDF98>1000</color>");
 }
 
+TEST_F(ComposedConfirmation, TheRightStickSpinsEveryEntryAndADragTurnsTheSelectedOne) {
+    ConfirmPurchaseMenu* screen = Open({Bundle(500, 0, 0, ThreeItems), false});
+    ASSERT_NE(screen, nullptr);
+    Frames(60);
+    ASSERT_FALSE(screen->Populating());
+    float stick = 0.5f;
+    screen->RightStickX = [&] { return stick; };
+    Frame();
+    for (ConfirmPurchaseEntry* entry : screen->Entries()) {
+        if (entry->Showing()) {
+            EXPECT_LT(entry->DragRotationSpeed(), -1.0f) << "turned against the stick";
+        }
+    }
+    stick = 0.0f;
+    Frames(120);
+    ConfirmPurchaseEntry* centre = screen->Entries()[2];
+    ASSERT_EQ(centre->DragRotationSpeed(), 0.0f);
+    screen->SetEntrySelected(centre);
+    screen->OnBeginDrag(3, {100.0f, 50.0f});
+    screen->OnDrag(4, {400.0f, 50.0f});  // another pointer: not this drag's
+    EXPECT_EQ(centre->DragRotationSpeed(), 0.0f);
+    screen->OnDrag(3, {160.0f, 50.0f});
+    EXPECT_LT(centre->DragRotationSpeed(), 0.0f) << "a drag to the right turns it";
+    screen->OnEndDrag(3);
+    screen->OnBeginDrag(5, {0.0f, 0.0f});
+    screen->OnDrag(5, {90.0f, 0.0f});
+    EXPECT_EQ(screen->Entries()[0]->DragRotationSpeed(), 0.0f) << "no entry selected after the drag ended";
+}
+
 TEST_F(ComposedConfirmation, LeavingStopsTheFillingAndClearsEveryEntry) {
     ConfirmPurchaseMenu* screen = Open({Bundle(0, 150, 0, ThreeItems), false});
     ASSERT_NE(screen, nullptr);

@@ -12,6 +12,7 @@
 
 #include "PurchaseRig.h"
 #include "data/webservices/UserData.h"
+#include "ui/purchase/PurchaseRoutes.h"
 
 namespace skyrend::ui {
 namespace {
@@ -288,6 +289,52 @@ TEST(PurchaseHelper, AVideoTilePlaysAnAdOrSaysNoneIsLeft) {
     p.helper.PurchaseInStore(p.Find(10), true, &store, false, nullptr, nullptr, nullptr, nullptr, false);
     EXPECT_EQ(ads->shown, 1);
     EXPECT_EQ(p.toasts->Shown, std::vector<std::string>{"No videos right now. Come back later."});
+}
+
+}  // namespace
+}  // namespace skyrend::ui
+
+namespace skyrend::ui {
+namespace {
+
+struct Requests {
+    std::vector<std::string> Seen;
+    const void* Context = nullptr;
+    void On(app::ScreenTransitionType transition, vireo::ScreenId screen, const void* context) {
+        Seen.push_back(std::to_string(int(transition)) + " " + std::to_string(int(screen)));
+        Context = context;
+    }
+};
+
+TEST(MenuPurchaseRoutes, EachScreenGetsItsOwnContextKeptAliveByTheRoutes) {
+    auto signal = std::make_shared<app::RequestActiveMenuSignal>();
+    Requests requests;
+    signal->Register(
+        zarvo::Listener<app::ScreenTransitionType, vireo::ScreenId, const void*>(&requests, &Requests::On));
+    MenuPurchaseRoutes routes(signal);
+    const auto bundle = test::Bundle(36, 4, 0, 300);
+
+    routes.OpenConfirmation({bundle, true});
+    const auto* confirm = static_cast<const ConfirmPurchaseContext*>(requests.Context);
+    EXPECT_EQ(confirm->BundleData, bundle);
+    EXPECT_TRUE(confirm->ShowCoinFountain);
+
+    routes.OpenStoreAt(2);
+    EXPECT_EQ(static_cast<const StoreViewTransitionContext*>(requests.Context)->ScrollCategoryID, 2);
+
+    data::PackItemData item;
+    item.Type = data::StoreBundleItemType::Weapon;
+    item.ID = 7;
+    routes.OpenItemRewards(app::ScreenTransitionType::Pop, {PackDisplaySize::Medium, {item}, {1, 2}, bundle});
+    const auto* rewards = static_cast<const RewardsMenuContext*>(requests.Context);
+    ASSERT_EQ(rewards->Rewards.size(), 1u);
+    EXPECT_EQ(rewards->Rewards[0].ID, 7);
+    EXPECT_EQ(rewards->Size, PackDisplaySize::Medium);
+    EXPECT_EQ(rewards->PackGroupings, (std::vector<std::int32_t>{1, 2}));
+    EXPECT_EQ(rewards->Bundle, bundle);
+    EXPECT_EQ(requests.Seen, (std::vector<std::string>{"0 36", "2 3", "1 35"}));
+    signal->UnRegister(
+        zarvo::Listener<app::ScreenTransitionType, vireo::ScreenId, const void*>(&requests, &Requests::On));
 }
 
 }  // namespace

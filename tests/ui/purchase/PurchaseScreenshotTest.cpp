@@ -202,7 +202,7 @@ TEST_F(PurchaseScreensTest, TheTopBarsBalancesAndTheConfirmationCarousel) {
     // The gold amount in its own colour.
     auto* amount = NodeOf(*screen, "Carousel/Medium0/Amount").GetComponent<engine::ui::Text>();
     EXPECT_GE(Near(pixels, amount->GetGameObject(),
-                   engine::Color(0xfd / 255.0f, 0xdf / 255.0f, 0x98 / 255.0f, 1), 0.2f),
+                   engine::Color(0xfd / 255.0f, 0xdf / 255.0f, 0x98 / 255.0f, 1.0f), 0.2f),
               3)
         << "the gold amount";
 }
