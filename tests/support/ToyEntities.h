@@ -59,6 +59,14 @@ public:
         copy->Label = Label;
         return copy;
     }
+    bool AssignFrom(const ISerializable& other) override {
+        const auto* toy = dynamic_cast<const ToyState*>(&other);
+        if (toy == nullptr) return false;
+        X = toy->X;
+        Health = toy->Health;
+        Label = toy->Label;
+        return true;
+    }
     void Reset() override {
         X = 0;
         Health = 0;

@@ -390,7 +390,24 @@ PlayerEntity* SkyrendGameCore::FindPlayerByClient(const vireo::IServerClient& cl
 }
 
 PlayerEntity* SkyrendGameCore::LocalPlayer() const {
-    return _localPlayerID ? FindPlayerByID(*_localPlayerID) : nullptr;
+    return _localPlayer.load(std::memory_order_relaxed);
+}
+
+void SkyrendGameCore::SetLocalPlayer(std::uint16_t id) {
+    const std::lock_guard lock(_playerMapMonitor);
+    _localPlayerID = id;
+    RefreshLocalPlayer();
+}
+
+void SkyrendGameCore::ClearLocalPlayer() {
+    const std::lock_guard lock(_playerMapMonitor);
+    _localPlayerID.reset();
+    RefreshLocalPlayer();
+}
+
+void SkyrendGameCore::RefreshLocalPlayer() {
+    const auto found = _localPlayerID ? _playerMap.find(*_localPlayerID) : _playerMap.end();
+    _localPlayer.store(found != _playerMap.end() ? found->second : nullptr, std::memory_order_relaxed);
 }
 
 const std::vector<PlayerEntity*>& SkyrendGameCore::GetSortedPlayers(PlayerComparison less, GameTeam team) {
@@ -657,6 +674,7 @@ void SkyrendGameCore::RegisterPlayer(PlayerEntity& player) {
     {
         const std::lock_guard lock(_playerMapMonitor);
         _playerMap[player.PlayerID] = &player;
+        RefreshLocalPlayer();
     }
     _playerList.push_back(&player);
     if (IsServer() && _mode != nullptr) _mode->OnPlayerAdded(player);
@@ -669,6 +687,7 @@ void SkyrendGameCore::UnregisterPlayer(PlayerEntity& player) {
         const std::lock_guard lock(_playerMapMonitor);
         const auto found = _playerMap.find(player.PlayerID);
         if (found != _playerMap.end() && found->second == &player) _playerMap.erase(found);
+        RefreshLocalPlayer();
     }
     _playerList.erase(listed);
     if (player.IsHuman()) --HumanPlayerCount;

@@ -151,8 +151,8 @@ public:
     PlayerEntity* FindPlayerByUserID(std::int32_t userID) const;
     PlayerEntity* FindPlayerByClient(const vireo::IServerClient& client) const;
     PlayerEntity* LocalPlayer() const;
-    void SetLocalPlayer(std::uint16_t id) noexcept { _localPlayerID = id; }
-    void ClearLocalPlayer() noexcept { _localPlayerID.reset(); }
+    void SetLocalPlayer(std::uint16_t id);
+    void ClearLocalPlayer();
     using PlayerComparison = bool (*)(const PlayerEntity&, const PlayerEntity&);
     // The players of `team` (all for None) sorted by `less`, in one buffer reused by every call.
     const std::vector<PlayerEntity*>& GetSortedPlayers(PlayerComparison less, GameTeam team);
@@ -304,6 +304,7 @@ private:
     void DestroyEntityOf(IProjectile& projectile);
     void RemoveOwnedEntities(PlayerEntity* owner);
     static std::int32_t NextProcessSeed();
+    void RefreshLocalPlayer();  // under _playerMapMonitor
 
     static std::atomic<std::int32_t> _nextRandSeed;
     static std::mutex _debugDrawerLock;
@@ -329,6 +330,8 @@ private:
     IMatchRoom* _room = nullptr;
     IMatchClient* _client = nullptr;
     std::optional<std::uint16_t> _localPlayerID;
+    // The player map's entry for _localPlayerID, kept in step with the map so LocalPlayer takes no lock.
+    std::atomic<PlayerEntity*> _localPlayer = nullptr;
     std::uint16_t _nextPlayerID = 1;
     std::shared_ptr<const data::IDataService> _data;
     std::shared_ptr<const data::RoomConfig> _config;

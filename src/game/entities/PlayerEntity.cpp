@@ -107,6 +107,7 @@ void PlayerEntity::Reset() {
     _isInitialized = false;
     _avatarID = 0;
     _avatarType = nullptr;
+    _avatarRow = nullptr;
     _lastDamageTime = 0.0;
     LogicalEntity::Reset();
 }
@@ -300,10 +301,14 @@ void PlayerEntity::SetAvatarID(std::int32_t avatarID) {
     SkyrendGameCore* core = GameInstance();
     if (avatarID < 1 || core == nullptr) return;
     const data::IDataService& data = core->GameData();
-    const std::shared_ptr<const data::Avatar> avatar = data.GetAvatar(avatarID);
+    std::shared_ptr<const data::Avatar> avatar = data.GetAvatar(avatarID);
+    // A newer Configure replaces every row, so the same avatar row still names the same type.
+    if (avatar && avatar == _avatarRow && _avatarType && _avatarTypeLevel == AvatarTypeUpgradeLevelID) return;
     const std::shared_ptr<const data::AvatarType> type =
         avatar ? data.GetAvatarType(avatar->AvatarTypeID) : nullptr;
     _avatarType = type ? type->ApplyUpgrades(AvatarTypeUpgradeLevelID) : nullptr;
+    _avatarRow = std::move(avatar);
+    _avatarTypeLevel = AvatarTypeUpgradeLevelID;
 }
 
 bool PlayerEntity::IsIgnited() const {

@@ -256,6 +256,9 @@ private:
     bool _isReady = false;
     std::int32_t _avatarID = 0;
     std::shared_ptr<const data::AvatarType> _avatarType;
+    // The avatar row and upgrade level _avatarType was made from: the same pair makes the same type.
+    std::shared_ptr<const data::Avatar> _avatarRow;
+    std::int32_t _avatarTypeLevel = 0;
     double _lastDamageTime = 0.0;
     bool _isSurvivalWeaponOverridden = false;
     WeaponRef _survivalOriginalWeapon;

@@ -80,6 +80,11 @@ public:
     vireo::Pooled<vireo::ISerializable> Clone() const override {
         return ClonePooledState(static_cast<const Derived&>(*this));
     }
+    bool AssignFrom(const vireo::ISerializable& other) override {
+        if (typeid(*this) != typeid(Derived) || typeid(other) != typeid(Derived)) return false;
+        static_cast<Derived&>(*this) = static_cast<const Derived&>(other);
+        return true;
+    }
 };
 
 }  // namespace skyrend::game

@@ -815,7 +815,11 @@ void GameClient::ProcessSnapshot(const WorldSnapshot& snapshot) {
         if (generation != _generation.load()) return;
     }
     _tempSnapshotReceivedQueue.clear();
-    _lastProcessedSnapshot = snapshot.Copy();
+    if (_lastProcessedSnapshot) {
+        _lastProcessedSnapshot->AssignFrom(snapshot);
+    } else {
+        _lastProcessedSnapshot = snapshot.Copy();
+    }
 }
 
 void GameClient::SetProcessSnapshots(bool process) {

@@ -19,6 +19,12 @@ public:
     virtual void DeltaSerialize(const ISerializable& prev, IDataWriter& writer) const = 0;
     virtual void DeltaDeserialize(const ISerializable& prev, DataReader& reader) = 0;
     virtual Pooled<ISerializable> Clone() const = 0;
+    // Makes this state equal to `other` in place when both are of one class that supports it; false (and
+    // nothing changed) otherwise, and the caller clones instead.
+    virtual bool AssignFrom(const ISerializable& other) {
+        (void)other;
+        return false;
+    }
 };
 
 }  // namespace vireo

@@ -46,7 +46,7 @@ bool ContainsFrom(std::span<const WorldSnapshot::EntityInfo> list, const WorldSn
 }  // namespace
 
 WorldSnapshot::WorldSnapshot(const WorldSnapshot& other) : IPoolable(other) {
-    CopyFrom(other);
+    AssignFrom(other);
 }
 
 Pooled<WorldSnapshot> WorldSnapshot::Get() {
@@ -61,16 +61,35 @@ Pooled<WorldSnapshot> WorldSnapshot::Get(SequenceNumber sequence) {
 
 Pooled<WorldSnapshot> WorldSnapshot::Copy() const {
     Pooled<WorldSnapshot> copy = Get();
-    copy->CopyFrom(*this);
+    copy->AssignFrom(*this);
     return copy;
 }
 
-void WorldSnapshot::CopyFrom(const WorldSnapshot& other) {
+void WorldSnapshot::AssignFrom(const WorldSnapshot& other) {
+    if (&other == this) return;
+    std::vector<EntityState>& spare = _spareStates;
+    spare.clear();
+    spare.swap(_states.InternalList());
     ClearContents();
     _sequence = other._sequence;
     Timestamp = other.Timestamp;
     _entityList.AddRange(other._entityList);
-    for (const EntityState& state : other._states) _states.Add({state._entityID, state._state->Clone()});
+    // Consecutive snapshots list their states mostly in the same order: the search for an entity's old
+    // state starts after the last one found.
+    std::size_t cursor = 0;
+    for (const EntityState& state : other._states) {
+        Pooled<ISerializable> reused;
+        for (std::size_t n = 0; n < spare.size() && !reused; ++n) {
+            const std::size_t i = cursor + n < spare.size() ? cursor + n : cursor + n - spare.size();
+            EntityState& old = spare[i];
+            if (old._state && old._entityID == state._entityID && old._state->AssignFrom(*state._state)) {
+                reused = std::move(old._state);
+                cursor = i + 1;
+            }
+        }
+        _states.Add({state._entityID, reused ? std::move(reused) : state._state->Clone()});
+    }
+    spare.clear();
     for (const CapturedMessage& message : other._capturedMessages) {
         _capturedMessages.Add(
             {message.Timestamp, ByteBuffer::Get(message.Message->Bytes(), message.Message->Length())});

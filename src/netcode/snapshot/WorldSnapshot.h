@@ -66,6 +66,8 @@ public:
     static Pooled<WorldSnapshot> Get(SequenceNumber sequence);
     // A pooled deep copy.
     Pooled<WorldSnapshot> Copy() const;
+    // Makes this snapshot a deep copy of `other`, reusing in place the states it holds for the same entities.
+    void AssignFrom(const WorldSnapshot& other);
 
     SequenceNumber Sequence() const noexcept { return _sequence; }
     void SetSequence(SequenceNumber sequence) noexcept { _sequence = sequence; }
@@ -146,7 +148,6 @@ public:
     double Timestamp = 0.0;
 
 private:
-    void CopyFrom(const WorldSnapshot& other);
     void ClearContents();
     void ReadEntityEntries(DataReader& reader);
     Pooled<ISerializable> CreateStateFor(NetworkEntityID entityID, const EntityTable& entityTable) const;
@@ -157,6 +158,7 @@ private:
     SequenceNumber _sequence;
     mutable std::vector<EntityInfo> _tempCreateList;
     mutable std::vector<NetworkEntityID> _tempDestroyList;
+    std::vector<EntityState> _spareStates;  // AssignFrom's previous states
 };
 
 }  // namespace vireo

@@ -565,6 +565,29 @@ TEST(NetStateWire, ClonesFromAUsedPoolCopyEveryFieldBehindClearFlags) {
               nullptr);
 }
 
+// A snapshot's copy reuses its old records: in place for a record of exactly the same class only.
+TEST(NetStateWire, AssignsInPlaceOnlyBetweenRecordsOfOneClass) {
+    FieldShaker shaker(29);
+    PlayerEntityNetState source, target;
+    Shake(source, shaker);
+    source.Name = "A pilot whose name is longer than a short string";
+    Shake(target, shaker);
+    EXPECT_TRUE(target.AssignFrom(source));
+    EXPECT_EQ(FullBytes(target), FullBytes(source));
+
+    PickupEntityNetState pickup;
+    PropEntityNetState prop;
+    Shake(pickup, shaker);
+    Shake(prop, shaker);
+    const auto pickupBytes = FullBytes(pickup);
+    const auto propBytes = FullBytes(prop);
+    EXPECT_FALSE(pickup.AssignFrom(prop));    // a base-class record
+    EXPECT_FALSE(prop.AssignFrom(pickup));    // a derived-class record
+    EXPECT_FALSE(pickup.AssignFrom(source));  // an unrelated one
+    EXPECT_EQ(FullBytes(pickup), pickupBytes);
+    EXPECT_EQ(FullBytes(prop), propBytes);
+}
+
 // --- malformed records ---------------------------------------------------------------------------------
 
 TEST(NetStateWire, CutRecordsAreErrors) {

@@ -291,5 +291,44 @@ TEST_F(WorldSnapshotTest, CopyIsDeepIncludingCapturedMessages) {
     }
 }
 
+// Toys reassign in place, markers only clone: an old state is reused for its own entity and class alone.
+TEST_F(WorldSnapshotTest, AssignFromReusesTheStatesOfTheSameEntitiesAndCopiesDeeply) {
+    world.AddToy(1, 10);
+    world.AddToy(2, 20);
+    world.AddToy(3, 30);
+    world.AddMarker(4, "old");
+    Pooled<WorldSnapshot> target = world.Snapshot(5, 1.0);
+    const ISerializable* toy1 = target->FindState({1});
+    const ISerializable* toy3 = target->FindState({3});
+    const ISerializable* marker4 = target->FindState({4});
+
+    world.Live.clear();
+    world.AddToy(3, 33);  // reordered
+    world.AddToy(1, 11);
+    world.AddMarker(2, "now a marker");  // the same id with another class
+    world.AddMarker(4, "new");
+    world.AddToy(6, 60);  // new
+    Pooled<WorldSnapshot> source = world.Snapshot(6, 2.0);
+    const std::vector<std::uint8_t> bytes{7, 8, 9};
+    source->CaptureMessage(ByteBuffer::Get(bytes, 3), 1.5);
+
+    target->AssignFrom(*source);
+    EXPECT_EQ(FullForm(*target), FullForm(*source));
+    EXPECT_EQ(target->Sequence().Value, 6);
+    EXPECT_EQ(target->Timestamp, 2.0);
+    EXPECT_EQ(target->FindState({1}), toy1);
+    EXPECT_EQ(target->FindState({3}), toy3);
+    EXPECT_NE(target->FindState({4}), marker4);
+    EXPECT_NE(target->FindState({2}), source->FindState({2}));
+    ASSERT_EQ(target->CapturedMessages().size(), 1u);
+    EXPECT_EQ((*target->CapturedMessages()[0].Message)[2], 9);
+
+    const Bytes expected = FullForm(*source);
+    source.reset();
+    EXPECT_EQ(FullForm(*target), expected);
+    target->AssignFrom(*target);
+    EXPECT_EQ(FullForm(*target), expected);
+}
+
 }  // namespace
 }  // namespace vireo
