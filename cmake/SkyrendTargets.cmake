@@ -50,15 +50,19 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
 find_package(Threads REQUIRED)
 include(${CMAKE_CURRENT_LIST_DIR}/SkyrendTestSuites.cmake)
 
-# skyrend_add_subsystem(<target> AREAS a b ... [DEPS t1 t2 ...])
+# skyrend_add_subsystem(<target> [AREAS a b ...] [SOURCES s1 s2 ...] [DEPS t1 t2 ...])
 # One library per subsystem (static, or shared with SKYREND_SHARED_LIBS); each area folder adds its sources
-# with target_sources.
+# with target_sources, a folder without areas names them in SOURCES. A shared subsystem links with no
+# undefined symbol, so a use of a library it does not link (one above it) fails to link.
 function(skyrend_add_subsystem target)
-  cmake_parse_arguments(ARG "" "" "AREAS;DEPS" ${ARGN})
-  add_library(${target} STATIC)
+  cmake_parse_arguments(ARG "" "" "AREAS;SOURCES;DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
   # The generated folder holds BuildPaths.h (the tree's folders by path) and the localisation catalogue.
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} Threads::Threads)
+  if(SKYREND_SHARED_LIBS)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   foreach(area IN LISTS ARG_AREAS)
     add_subdirectory(${area})
   endforeach()
@@ -75,12 +79,13 @@ function(_skyrend_ensure_sources target)
   endif()
 endfunction()
 
-# skyrend_add_test_suite(<target> AREAS a b ... DEPS lib ...)
-# One GoogleTest executable per subsystem; each area folder adds its test sources.
+# skyrend_add_test_suite(<target> [AREAS a b ...] [SOURCES s1 s2 ...] DEPS lib ...)
+# One GoogleTest executable per subsystem; each area folder adds its test sources, a folder without areas
+# names them in SOURCES.
 function(skyrend_add_test_suite target)
-  cmake_parse_arguments(ARG "" "" "AREAS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "AREAS;SOURCES;DEPS" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/LsanSuppressions.cpp)
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/LsanSuppressions.cpp ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} skyrend_test_support GTest::gmock GTest::gtest GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/generated)
   foreach(area IN LISTS ARG_AREAS)

@@ -25,8 +25,6 @@ constexpr float RoundStartZoomDuration = 2.0f;
 // Below this the controller treats an enemy as sitting on the camera target (no direction, no weight).
 constexpr float OverlapEpsilon = 1e-6f;
 
-CameraController* g_instance = nullptr;
-
 template <class S, class L>
 void Listen(const std::shared_ptr<S>& signal, bool add, const L& listener) {
     if (!signal) return;
@@ -119,7 +117,6 @@ CameraController::~CameraController() {
         _components.Cinematic->Stop();
         _components.Cinematic->ClearTargets();
     }
-    if (g_instance == this) g_instance = nullptr;
     // The rig may outlive the controller: it must not keep our points.
     _rig.RemoveTarget(_positionCache, 0.0f);
     _rig.RemoveTarget(_spawnPositionCache, 0.0f);
@@ -128,6 +125,15 @@ CameraController::~CameraController() {
 
 const IFollowPoint* CameraController::PlayerTarget() const {
     return _playerTarget ? _rig.TargetPoint(*_playerTarget) : nullptr;
+}
+
+std::optional<engine::Vector3> CameraController::PlayerTargetPosition() const {
+    const IFollowPoint* target = PlayerTarget();
+    return target != nullptr ? std::optional(target->FollowPosition()) : std::nullopt;
+}
+
+std::optional<engine::Vector2> CameraController::MapBoundsCenter() const {
+    return _hasMapBounds ? std::optional(_mapCenter) : std::nullopt;
 }
 
 const app::CameraSettings* CameraController::Camera() const {
@@ -184,11 +190,6 @@ void CameraController::Initialize() {
     _currentState = CameraState::None;
     ChangeState(CameraState::Spectate, !joined);
     InitSpectateModeZoomSetting();
-    g_instance = this;
-}
-
-CameraController* CameraController::Instance() {
-    return g_instance;
 }
 
 void CameraController::DelayedInitialize(const ArenaView* arena) {

@@ -33,6 +33,7 @@
 #include "netcode/service/VireoSignals.h"
 #include "online/client/GameSignals.h"
 #include "online/client/LoopbackSignals.h"
+#include "rendering/GameplayCameraView.h"
 
 namespace skyrend::presentation {
 
@@ -190,7 +191,7 @@ struct CameraComponents {
     std::function<const ArenaView*()> FindArena;
 };
 
-class CameraController final {
+class CameraController final : public IGameplayCameraView {
 public:
     static constexpr float ZoomScale = 2.0f;
     static constexpr float PlayerZombieZoomScale = 1.25f;
@@ -231,7 +232,8 @@ public:
     // CameraComponents::FindArena's arena.
     void DelayedInitialize(const ArenaView* arena);
     // The game camera clears to the arena's background colour. The arena's parallax layers stay with the
-    // arena's ArenaParallaxFollower, which reads ParallaxZoomRatio and MapCenter from Instance().
+    // arena's ArenaParallaxFollower, which reads ParallaxZoomRatio and MapBoundsCenter through the
+    // gameplay camera's slot.
     void SetDisplaySettings(engine::Color backgroundColor);
     void LateTick();
     void ChangeState(CameraState newState, bool spectateRequested);
@@ -261,11 +263,13 @@ public:
     void OnTouchDown(const input::InputEventData& touch);
     void OnTouchUp(const input::InputEventData& touch);
     void OnTouchDrag(const input::InputEventData& touch);
-    // The live, initialised controller; none before the first Initialize and after its destruction.
-    static CameraController* Instance();
     // ZoomScale x the orthographic size over the play zoom level: how far the view is zoomed against
     // play; none without settings or a play zoom level.
-    std::optional<float> ParallaxZoomRatio(float orthographicSize) const;
+    std::optional<float> ParallaxZoomRatio(float orthographicSize) const override;
+    // The player target's position; none without one.
+    std::optional<engine::Vector3> PlayerTargetPosition() const override;
+    // MapCenter once the arena's bounds are in.
+    std::optional<engine::Vector2> MapBoundsCenter() const override;
     bool HasMapBounds() const { return _hasMapBounds; }
     // The match dropped a pawn: nothing may follow it any more.
     void ForgetPawn(const ICameraPawn& pawn);

@@ -40,6 +40,7 @@ GameplayCamera::GameplayCamera(Parts parts)
       _camera(parts.Camera),
       _listener(parts.Listener),
       _map(std::move(parts.Map)),
+      _slot(std::move(parts.Slot)),
       _shaker(std::make_shared<CameraShaker>(parts.Seed)),
       _match(std::make_shared<ClientCameraMatch>(std::move(parts.Service))),
       _listenerFollower(parts.Listener != nullptr ? parts.Listener->Position() : engine::Vector3{}) {
@@ -56,6 +57,7 @@ GameplayCamera::GameplayCamera(Parts parts)
 }
 
 GameplayCamera::~GameplayCamera() {
+    if (_slot) _slot->Detach(*_controller);
     _rig.SetViewOffset(nullptr);
     if (_listener != nullptr) _listener->SetPosition({});
 }
@@ -64,6 +66,7 @@ void GameplayCamera::Initialize() {
     _controller->Initialize();
     // The arena may be in before the camera.
     _controller->DelayedInitialize(SceneArena());
+    if (_slot) _slot->Attach(*_controller);
 }
 
 void GameplayCamera::LateTick() {
@@ -92,6 +95,7 @@ public:
         parts.Service = c.Get<online::ISkyrendClientService>();
         parts.Clock = std::make_shared<EngineCameraClock>();
         parts.Map = c.Get<MapContext>();
+        parts.Slot = c.Get<GameplayCameraSlot>();
         if (parts.Input == nullptr) {
             if (engine::ui::UiSystem* ui = engine::ui::UiSystem::Current()) parts.Input = ui->Input();
         }

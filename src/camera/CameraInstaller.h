@@ -1,8 +1,8 @@
 #pragma once
 // The gameplay scene's camera: binds the arena's MapContext and one GameplayCamera (rig, shaker, spawn
 // cinematic, the spectator's pan and pinch, the match over the client game service, the controller and
-// the audio-listener follower), built and initialised with the container. The installer, a scene component,
-// drives the bundle every late update.
+// the audio-listener follower), built and initialised with the container; while it lives its controller is
+// in the run's GameplayCameraSlot. The installer, a scene component, drives the bundle every late update.
 
 #include <memory>
 
@@ -41,6 +41,7 @@ public:
         CameraController::SceneValues Scene;
         CameraControllerSignals Signals;
         std::shared_ptr<MapContext> Map;             // may be absent
+        std::shared_ptr<GameplayCameraSlot> Slot;    // may be absent
         engine::Camera* Camera = nullptr;            // may be absent: the rig stays arithmetic
         engine::AudioListener* Listener = nullptr;   // may be absent
         const engine::InputSystem* Input = nullptr;  // may be absent: no pan and pinch
@@ -49,12 +50,12 @@ public:
     };
 
     explicit GameplayCamera(Parts parts);
-    // Puts the listener back at the world origin.
+    // Takes the controller out of the slot and puts the listener back at the world origin.
     ~GameplayCamera();
     GameplayCamera(const GameplayCamera&) = delete;
     GameplayCamera& operator=(const GameplayCamera&) = delete;
 
-    // Once, after construction.
+    // Once, after construction: initialises the controller and puts it into the slot.
     void Initialize();
     // Every frame after the pawns moved: the pawn list, the controller, the map context and the listener.
     void LateTick();
@@ -83,6 +84,7 @@ private:
     engine::Camera* _camera;
     engine::AudioListener* _listener;
     std::shared_ptr<MapContext> _map;
+    std::shared_ptr<GameplayCameraSlot> _slot;
     std::shared_ptr<CameraShaker> _shaker;
     std::shared_ptr<ClientCameraMatch> _match;
     std::unique_ptr<CameraController> _controller;

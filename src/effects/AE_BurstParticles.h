@@ -20,7 +20,6 @@
 #include "engine/Transform.h"
 #include "engine/animation/AnimatorController.h"
 #include "foundation/di/ZarvoBehaviour.h"
-#include "presentation/pawns/PawnStatusAudio.h"
 
 namespace engine {
 class Animator;

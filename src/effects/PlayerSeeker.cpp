@@ -4,13 +4,13 @@
 #include <cmath>
 #include <memory>
 
+#include "effects/RibbonTrail.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
-#include "presentation/projectiles/RibbonTrail.h"
 
 namespace skyrend::effects {
 

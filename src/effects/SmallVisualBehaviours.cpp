@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/audio/AudioService.h"
+#include "effects/RibbonTrail.h"
 #include "effects/Wake.h"
 #include "engine/Camera.h"
 #include "engine/Console.h"
@@ -18,7 +19,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "presentation/projectiles/RibbonTrail.h"
 
 namespace skyrend::effects {
 

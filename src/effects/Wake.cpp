@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/BezierRibbon.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Time.h"
-#include "presentation/projectiles/BezierRibbon.h"
 
 namespace skyrend::effects {
 

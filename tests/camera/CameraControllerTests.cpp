@@ -1043,6 +1043,9 @@ TEST(CameraParallaxTest, LayersFollowTheViewByTheirSpeedAndScaleWithItsZoom) {
     auto& follower = root.AddComponent<ArenaParallaxFollower>();
     follower._arena = &view;
     follower._mapCenter = {100.0f, 100.0f};  // the gameplay camera's map centre wins
+    auto slot = std::make_shared<GameplayCameraSlot>();
+    slot->Attach(*r.controller);
+    follower._camera = slot;
     const engine::Vector2 center = r.controller->MapCenter();
     const engine::Vector3 c{6.0f, -2.0f, -10.0f};
     cameraObject.GetTransform().SetPosition(c);
@@ -1070,12 +1073,19 @@ TEST(CameraParallaxTest, LayersFollowTheViewByTheirSpeedAndScaleWithItsZoom) {
     }
 }
 
-TEST(CameraParallaxTest, WithoutAPlayZoomLevelThereIsNoZoomRatioAndTheInstanceGoesWithItsController) {
+TEST(CameraParallaxTest, WithoutAPlayZoomLevelThereIsNoZoomRatioAndOnlyItsOwnCameraLeavesTheSlot) {
     Rig unzoomed(true, 16.0f / 9.0f, Settings(0.3f, 10.0f, 0.0f));
     EXPECT_EQ(unzoomed.controller->ParallaxZoomRatio(5.0f), std::nullopt);
-    EXPECT_EQ(CameraController::Instance(), unzoomed.controller.get());
-    unzoomed.controller.reset();
-    EXPECT_EQ(CameraController::Instance(), nullptr);
+    Rig next;
+    GameplayCameraSlot slot;
+    EXPECT_EQ(slot.MapBoundsCenter(), std::nullopt) << "no camera, no answers";
+    EXPECT_EQ(slot.ParallaxZoomRatio(5.0f), std::nullopt);
+    slot.Attach(*unzoomed.controller);
+    slot.Attach(*next.controller);  // the next scene's camera came in before the last one went
+    slot.Detach(*unzoomed.controller);
+    EXPECT_EQ(slot.Attached(), next.controller.get());
+    slot.Detach(*next.controller);
+    EXPECT_EQ(slot.Attached(), nullptr);
 }
 
 }  // namespace

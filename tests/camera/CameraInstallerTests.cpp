@@ -29,6 +29,8 @@ TEST(CameraInstallerTest, BuildsTheGameplayCameraWithTheContainerAndDrivesItEver
     container.Bind<app::GameSettings>().AsSingle(ShippedSettings());
     container.BindSelf<online::GameStateChangedSignal>();
     container.BindSelf<online::LocalPawnCreatedSignal>();
+    auto slot = std::make_shared<GameplayCameraSlot>();  // the run's, bound by the project
+    container.Bind<GameplayCameraSlot>().AsSingle(slot);
     engine::AudioListener listener;
     listener.SetPosition({3.0f, 4.0f, 5.0f});
     auto& installer = engine::GameObject::Create("Camera").AddComponent<CameraInstaller>();
@@ -43,6 +45,7 @@ TEST(CameraInstallerTest, BuildsTheGameplayCameraWithTheContainerAndDrivesItEver
     EXPECT_EQ(container.Get<GameplayCamera>(), camera) << "one camera per scene";
     // Initialised: waiting for the match, the camera spectates; the bound signals reach it.
     EXPECT_EQ(camera->Controller().State(), CameraState::Spectate);
+    EXPECT_EQ(slot->Attached(), &camera->Controller()) << "the running camera is in the slot";
 
     // Without a client service there is no arena: the controller keeps its empty rectangle, and the
     // listener moves onto the view; spectating without an arena's ratio, it keeps its own depth.
@@ -54,10 +57,11 @@ TEST(CameraInstallerTest, BuildsTheGameplayCameraWithTheContainerAndDrivesItEver
     EXPECT_FLOAT_EQ(listener.Position().z, 5.0f);
     EXPECT_EQ(camera->ListenerFollower().OriginalPosition(), (engine::Vector3{3.0f, 4.0f, 5.0f}));
 
-    // The camera gone, the listener is back at the world origin.
+    // The camera gone, the listener is back at the world origin and the slot is empty.
     container.Dispose();
     camera.reset();
     EXPECT_EQ(listener.Position(), engine::Vector3{});
+    EXPECT_EQ(slot->Attached(), nullptr);
 }
 
 TEST(CameraInstallerTest, TheGameCameraClearsToTheArenasColourWhetherTheArenaCameBeforeOrAfterIt) {

@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "effects/BezierRibbon.h"
 #include "effects/JetTrailTemplates.h"
 #include "effects/Wake.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
 #include "engine/Resources.h"
 #include "foundation/util/CustomColors.h"
-#include "presentation/projectiles/BezierRibbon.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "support/PublishedContent.h"
 #include "support/QuietAudio.h"

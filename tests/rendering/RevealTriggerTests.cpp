@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "RenderingTestSupport.h"
-#include "effects/RevealTrigger.h"
 #include "engine/Mesh.h"
-#include "rendering/FollowingCamera.h"
+#include "rendering/RevealTrigger.h"
+#include "rendering/TargetCamera.h"
 
 namespace skyrend::presentation {
 namespace {
@@ -29,12 +29,13 @@ protected:
         trigger._triggerRadius = radius;
         trigger._triggerRect = rect;
         trigger._materialSwapFadeTime = 0.5f;
+        trigger.Camera = camera;
         object.SetActive(true);
         return trigger;
     }
     // The gameplay camera following the local pawn at `playerAt`.
     void AddCamera(engine::Vector3 playerAt) {
-        camera.emplace();
+        camera = std::make_shared<test::TargetCamera>();
         camera->At = playerAt;
     }
     float Alpha(const RevealTrigger& trigger) const {
@@ -47,7 +48,7 @@ protected:
     }
 
     test::RenderingFixture fixture;
-    std::optional<test::FollowingCamera> camera;
+    std::shared_ptr<test::TargetCamera> camera;
     std::shared_ptr<engine::Material> opaque = std::make_shared<engine::Material>("Unlit/Color");
     std::shared_ptr<engine::Material> transparent = std::make_shared<engine::Material>("Unlit/Color");
 };

@@ -44,6 +44,7 @@
 #include "presentation/pawns/IPawnView.h"
 #include "presentation/pawns/PawnJetTrail.h"
 #include "presentation/pawns/PawnSignals.h"
+#include "rendering/FogOfWarPawn.h"
 
 namespace skyrend::effects {
 class JetpackDeath;
@@ -107,7 +108,8 @@ class PawnFacade : public zarvo::ZarvoBehaviour,
                    public zarvo::ITickable,
                    public zarvo::ILateTickable,
                    public zarvo::IDisposable,
-                   public input::IPawnInputViews {
+                   public input::IPawnInputViews,
+                   public IFogOfWarPawn {
 public:
     static constexpr double LocalDodgeInterval = 1.0;
     static constexpr std::int32_t DefaultPerkChargeTier = 3;
@@ -171,6 +173,8 @@ public:
     game::GameTeam Team() const;
     bool IsOwner() const;
     bool IsAlive() const;
+    bool IsPawnAlive() const override { return IsAlive(); }
+    engine::Vector3 SightPosition() const override { return GetTransform().GetPosition(); }
     bool IsGhosted() const;
     bool IsZombie() const;
     bool IsCarryingBomb() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/staticdata/Weapon.h"
+#include "effects/BezierRibbon.h"
 #include "engine/Time.h"
 #include "foundation/util/MathUtility.h"
 #include "game/ai/SentryRobot.h"
@@ -13,7 +14,6 @@
 #include "game/entities/PawnEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "game/modes/IGameMode.h"
-#include "presentation/projectiles/BezierRibbon.h"
 
 namespace skyrend::presentation {
 

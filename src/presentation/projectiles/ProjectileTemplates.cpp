@@ -9,6 +9,7 @@
 #include "effects/EmitterLook.h"
 #include "effects/GamePhysics.h"
 #include "effects/JetpackDeath.h"
+#include "effects/RibbonTrail.h"
 #include "engine/GameObject.h"
 #include "engine/LineRenderer.h"
 #include "engine/Material.h"
@@ -17,7 +18,6 @@
 #include "engine/SpriteRenderer.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/projectiles/ProjectileFacade.h"
-#include "presentation/projectiles/RibbonTrail.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/BezierRibbon.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/WaitInstructions.h"
 #include "engine/animation/Animator.h"
-#include "presentation/projectiles/BezierRibbon.h"
 
 namespace skyrend::presentation {
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "effects/BezierRibbon.h"
 #include "effects/EmitterLook.h"
 #include "engine/GameObject.h"
 #include "engine/LineRenderer.h"
@@ -16,7 +17,6 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Texture.h"
-#include "presentation/projectiles/BezierRibbon.h"
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/ProjectileTrails.h"
 #include "presentation/world/WorldSprites.h"

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "effects/FogOfWar.h"
 #include "foundation/di/BindHelpers.h"
 #include "foundation/logging/IZarvoLog.h"
 #include "online/client/ISkyrendClientService.h"
 #include "presentation/pawns/PawnSignals.h"
 #include "presentation/world/PickupService.h"
 #include "presentation/world/PickupVisualController.h"
+#include "rendering/FogOfWar.h"
 
 namespace skyrend::presentation {
 

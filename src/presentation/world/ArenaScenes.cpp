@@ -12,7 +12,6 @@
 #include "app/content/AssetBundleType.h"
 #include "app/content/IAssetBundleService.h"
 #include "app/content/SpriteAtlasReader.h"
-#include "camera/CameraController.h"
 #include "engine/Camera.h"
 #include "engine/Console.h"
 #include "engine/GameObject.h"
@@ -174,7 +173,7 @@ void BuildFromProject(const std::string& asset) {
         LogError(log.get(), "Arena scene " + asset + ": no asset bundle service is bound");
         return;
     }
-    BuildArenaScene(asset, *bundles, log.get());
+    BuildArenaScene(asset, *bundles, log.get(), project.Get<IGameplayCameraView>());
 }
 
 }  // namespace
@@ -219,8 +218,8 @@ ArenaLook ArenaLook::FromJson(const json& record) {
     return look;
 }
 
-ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& bundles,
-                           zarvo::IZarvoLog* log) {
+ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& bundles, zarvo::IZarvoLog* log,
+                           std::shared_ptr<const IGameplayCameraView> camera) {
     const std::string bundle =
         app::AssetBundleUtility::GetAssetBundleName(app::AssetBundleType::arenas, asset);
     const std::string recordName = asset + RecordSuffix;
@@ -257,6 +256,7 @@ ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& b
     auto& follower = root.AddComponent<ArenaParallaxFollower>();
     follower._arena = &view;
     follower._mapCenter = look.Center();
+    follower._camera = std::move(camera);
     return &view;
 }
 
@@ -270,11 +270,9 @@ void ArenaParallaxFollower::LateUpdate() {
     ArenaView* arena = _arena.Get();
     const engine::Camera* camera = engine::Camera::Main();
     if (arena == nullptr || camera == nullptr) return;
-    const CameraController* gameplay = CameraController::Instance();
-    const engine::Vector2 center =
-        gameplay != nullptr && gameplay->HasMapBounds() ? gameplay->MapCenter() : _mapCenter;
+    const engine::Vector2 center = (_camera ? _camera->MapBoundsCenter() : std::nullopt).value_or(_mapCenter);
     const std::optional<float> zoom =
-        gameplay != nullptr ? gameplay->ParallaxZoomRatio(camera->orthographicSize) : std::nullopt;
+        _camera ? _camera->ParallaxZoomRatio(camera->orthographicSize) : std::nullopt;
     const engine::Vector3 c = camera->GetTransform().GetPosition();
     const engine::Vector2 offset{c.x - center.x, c.y - center.y};
     for (const ArenaParallaxObject& layer : arena->ParallaxLayers()) {

@@ -28,6 +28,7 @@
 #include "engine/ObjectRef.h"
 #include "foundation/di/ZarvoBehaviour.h"
 #include "presentation/world/WorldObjects.h"
+#include "rendering/GameplayCameraView.h"
 
 namespace zarvo {
 class IZarvoLog;
@@ -89,22 +90,24 @@ struct ArenaLook {
     static ArenaLook FromJson(const nlohmann::json& record);
 };
 
-// Builds the arena `asset` into the scene being built (or the active scene) from its open bundle. Logs
-// the error and builds nothing when the record is missing or does not read; a layer whose sprite does
-// not load is left out (logged). Returns the arena's view, or nullptr when nothing was built.
-ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& bundles,
-                           zarvo::IZarvoLog* log);
+// Builds the arena `asset` into the scene being built (or the active scene) from its open bundle; its
+// parallax follows `camera` (may be absent). Logs the error and builds nothing when the record is missing
+// or does not read; a layer whose sprite does not load is left out (logged). Returns the arena's view, or
+// nullptr when nothing was built.
+ArenaView* BuildArenaScene(const std::string& asset, app::IAssetBundleService& bundles, zarvo::IZarvoLog* log,
+                           std::shared_ptr<const IGameplayCameraView> camera);
 
 // Keeps the arena's parallax layers in step with the main camera: each layer's local position is its
 // recorded one plus the camera's offset from the map's centre times the layer's speed (the layer's
 // `Speed` is 1 - its look's parallax), so a layer follows the camera by that share and shows the rest of
-// the camera's motion on screen. While a gameplay camera runs (CameraController::Instance()) the map
-// centre is its own and each layer's recorded size is scaled by Lerp(1, its zoom ratio, speed); without
-// one the centre is the arena's and the layers keep their size. Depths stay as recorded.
+// the camera's motion on screen. While a gameplay camera runs (`_camera`) the map centre is its own once
+// it has the arena's bounds, and each layer's recorded size is scaled by Lerp(1, its zoom ratio, speed);
+// without one the centre is the arena's and the layers keep their size. Depths stay as recorded.
 class ArenaParallaxFollower final : public zarvo::ZarvoBehaviour {
 public:
     engine::ObjectRef<ArenaView> _arena;
     engine::Vector2 _mapCenter;
+    std::shared_ptr<const IGameplayCameraView> _camera;  // may be absent
 
 protected:
     void Start() override;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/audio/AudioEvent.h"
-#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "foundation/logging/GlobalLogger.h"
@@ -13,6 +12,7 @@
 #include "game/entities/CloakRingEntity.h"
 #include "game/entities/PlayerEntity.h"
 #include "presentation/projectiles/ProjectileFacade.h"
+#include "rendering/RevealTrigger.h"
 
 namespace skyrend::presentation {
 

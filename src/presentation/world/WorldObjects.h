@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/audio/ISoundPlayer.h"
+#include "effects/RibbonTrail.h"
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Material.h"
@@ -27,7 +28,6 @@
 #include "netcode/service/IVireoService.h"
 #include "online/client/GameSignals.h"
 #include "presentation/pawns/IPawnView.h"
-#include "presentation/projectiles/RibbonTrail.h"
 #include "presentation/world/BombFacade.h"
 
 namespace zarvo {

@@ -10,6 +10,7 @@
 #include "presentation/world/PickupVisualController.h"
 #include "presentation/world/SurvivalBaseFacade.h"
 #include "presentation/world/WorldSprites.h"
+#include "rendering/GameplayCameraView.h"
 
 namespace skyrend::presentation {
 
@@ -24,6 +25,8 @@ void WorldObjectsInstaller::InstallBindings(zarvo::IContainer& container) {
     });
     container.BindSelf<SurvivalBaseHealthChangedSignal>();
     container.BindSelf<SurvivalBaseEnemyEnteringSignal>();
+    container.BindSelf<GameplayCameraSlot>();
+    zarvo::BindAlias<IGameplayCameraView, GameplayCameraSlot>(container);
 }
 
 }  // namespace skyrend::presentation

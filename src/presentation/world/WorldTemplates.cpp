@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "app/audio/AudioSlots.h"
-#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Prefab.h"
@@ -28,6 +27,7 @@
 #include "presentation/world/TemplateAnimator.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldSprites.h"
+#include "rendering/RevealTrigger.h"
 
 namespace skyrend::presentation {
 
@@ -186,6 +186,7 @@ void WireCloakRing(CloakRingFacade& facade, const Made& made) {
     seeThrough->SetMainColor({CoverTint.r, CoverTint.g, CoverTint.b, CoverSeeThroughAlpha});
     cover.SetSharedMaterial(seeThrough);
     auto& trigger = made.object.AddComponent<RevealTrigger>();
+    made.context.ListComponent(&trigger);
     trigger._meshToHide = &cover;
     trigger._opaqueMaterial = std::move(opaque);
     trigger._transparentMaterial = std::move(seeThrough);

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/RibbonTrail.h"
 #include "game/arena/PortalAnchor.h"
 #include "game/entities/PawnEntity.h"
 #include "netcode/service/VireoSignals.h"
 #include "presentation/projectiles/ProjectileFacadeTestsSupport.h"
 #include "presentation/projectiles/ProjectileTemplates.h"
-#include "presentation/projectiles/RibbonTrail.h"
 #include "presentation/world/ClientMatch.h"
 #include "presentation/world/WorldObjects.h"
 

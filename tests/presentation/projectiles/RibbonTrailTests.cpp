@@ -1,4 +1,4 @@
-#include "presentation/projectiles/RibbonTrail.h"
+#include "effects/RibbonTrail.h"
 
 #include <gtest/gtest.h>
 

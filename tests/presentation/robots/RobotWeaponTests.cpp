@@ -8,10 +8,10 @@
 
 #include "app/content/VisualDataRecords.h"
 #include "data/staticdata/Weapon.h"
+#include "effects/BezierRibbon.h"
 #include "engine/GameObject.h"
 #include "game/ai/SentryRobot.h"
 #include "game/netstate/SentryRobotNetState.h"
-#include "presentation/projectiles/BezierRibbon.h"
 #include "presentation/projectiles/LightningBolt.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/robots/RobotAnimator.h"

@@ -293,7 +293,7 @@ TEST(ArenaSceneBuildTest, AMissingOrUnreadableRecordBuildsNothingAndSaysWhy) {
         if (c.record)
             bundles.assets[{"arenas_test", "TestVisuals"}] = {"TestVisuals", "Json", c.record->dump()};
         test::RecordingLog log;
-        ArenaView* view = BuildArenaScene("Test", bundles, &log);
+        ArenaView* view = BuildArenaScene("Test", bundles, &log, nullptr);
         if (c.logged == nullptr) {
             ASSERT_NE(view, nullptr);
             EXPECT_EQ(view->BackgroundColor().ToRgba8(),
@@ -330,7 +330,7 @@ TEST(ArenaSceneBuildTest, AParallaxSpriteThatDoesNotDecodeIsLeftOutAndTheLogSays
     bundles.assets[{"arenas_test", "TestVisuals"}] = {"TestVisuals", "Json", record.dump()};
     bundles.assets[{"arenas_test", "Sky"}] = {"Sky", "SpriteAtlas", sky.Finish()};
     test::RecordingLog log;
-    ASSERT_NE(BuildArenaScene("Test", bundles, &log), nullptr);
+    ASSERT_NE(BuildArenaScene("Test", bundles, &log, nullptr), nullptr);
     EXPECT_EQ(engine::GameObject::Find("Cloud"), nullptr);
     EXPECT_NE(engine::GameObject::Find("Platform0"), nullptr);
     const std::vector<std::string> lines = log.Lines();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/audio/AudioEvent.h"
-#include "effects/RevealTrigger.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "foundation/di/Container.h"
 #include "foundation/logging/GlobalLogger.h"
 #include "foundation/util/CustomColors.h"
 #include "game/entities/CloakRingEntity.h"
@@ -18,10 +18,12 @@
 #include "game/netstate/CloakRingNetState.h"
 #include "presentation/projectiles/TrailTestSupport.h"
 #include "presentation/world/ClientMatch.h"
+#include "presentation/world/SceneSlot.h"
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldTemplates.h"
 #include "presentation/world/WorldTestSupport.h"
-#include "rendering/FollowingCamera.h"
+#include "rendering/RevealTrigger.h"
+#include "rendering/TargetCamera.h"
 #include "support/RecordingLog.h"
 
 namespace skyrend::presentation::test {
@@ -118,9 +120,12 @@ TEST_F(WorldObjectsTest, TheCloakRingTemplatesCoverHidesAnEnemyRingFromAViewerOu
     match.AddPlayer(3, game::GameTeam::Team2);
     SetLocal(1);
     RegisterWorldTemplates();
-    FollowingCamera camera;
-    camera.At = {30.0f, 0.0f, 0.0f};
-    ASSERT_NE(camera.Controller().PlayerTarget(), nullptr);
+    // The scene hands the templates' covers the gameplay camera.
+    auto camera = std::make_shared<TargetCamera>();
+    camera->At = {30.0f, 0.0f, 0.0f};
+    zarvo::Container scene;
+    scene.Bind<IGameplayCameraView>().AsSingle(camera);
+    SceneSlot slot{scene};
 
     // A ring of `owner` at the origin, made from its template.
     float reach = 0.0f;
@@ -159,10 +164,10 @@ TEST_F(WorldObjectsTest, TheCloakRingTemplatesCoverHidesAnEnemyRingFromAViewerOu
     run(1.0f);
     EXPECT_FLOAT_EQ(alpha(enemy), opaque) << "the viewer is outside the enemy ring";
     EXPECT_FLOAT_EQ(alpha(own), seeThrough) << "the own side sees through its ring";
-    camera.At = {2.0f, 0.0f, 0.0f};
+    camera->At = {2.0f, 0.0f, 0.0f};
     run(1.0f);
     EXPECT_FLOAT_EQ(alpha(enemy), seeThrough) << "the viewer is inside the ring";
-    camera.At = {30.0f, 0.0f, 0.0f};
+    camera->At = {30.0f, 0.0f, 0.0f};
     run(1.0f);
     EXPECT_FLOAT_EQ(alpha(enemy), opaque);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay camera's controller (the live CameraController::Instance) following a local pawn that the
-// test moves: its player target is the point the reveal triggers test against.
+// The gameplay camera's controller following a local pawn that the test moves: its player target is the
+// point the reveal triggers test against.
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "presentation/projectiles/BezierRibbon.h"
+#include "effects/BezierRibbon.h"
 
 #include <algorithm>
 #include <span>

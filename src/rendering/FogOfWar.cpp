@@ -1,4 +1,4 @@
-#include "effects/FogOfWar.h"
+#include "rendering/FogOfWar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include "engine/LayerMask.h"
 #include "engine/QualitySettings.h"
 #include "online/client/ISkyrendClientService.h"
-#include "presentation/pawns/PawnFacade.h"
 
 namespace skyrend::presentation {
 
@@ -50,7 +49,7 @@ void FogOfWar::Dispose() {
 }
 
 void FogOfWar::OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn) {
-    _localPlayer = dynamic_cast<PawnFacade*>(pawn);
+    _localPlayer = dynamic_cast<IFogOfWarPawn*>(pawn);
 }
 
 void FogOfWar::OnArenaLoaded() {
@@ -135,11 +134,11 @@ void FogOfWar::CastRays(engine::Vector2 origin, const std::vector<LineSegment>& 
 }
 
 void FogOfWar::LineOfSight() {
-    const PawnFacade* pawn = _localPlayer.Get();
-    if (!_built || pawn == nullptr || !pawn->IsAlive()) {
+    const IFogOfWarPawn* pawn = _localPlayer.Get();
+    if (!_built || pawn == nullptr || !pawn->IsPawnAlive()) {
         return;  // the last region stays drawn
     }
-    const engine::Vector3 p = pawn->GetTransform().GetPosition();
+    const engine::Vector3 p = pawn->SightPosition();
     CastRays({p.x, p.y + EyeHeight}, _lineSegments, _intersections);
 }
 

@@ -21,6 +21,7 @@
 #include "game/core/Vector2D.h"
 #include "online/client/GameSignals.h"
 #include "online/client/LoopbackSignals.h"
+#include "rendering/FogOfWarPawn.h"
 
 namespace skyrend::online {
 class ISkyrendClientService;
@@ -28,7 +29,6 @@ class ISkyrendClientService;
 
 namespace skyrend::presentation {
 
-class PawnFacade;
 
 class FogOfWar final : public zarvo::IInitialize, public zarvo::IDisposable, public zarvo::ITickable {
 public:
@@ -56,7 +56,8 @@ public:
     void Tick() override;
 
     void OnArenaLoaded();
-    // Keeps the pawn when it is a pawn facade; anything else leaves the fog without a local pawn.
+    // Keeps the pawn when it is an IFogOfWarPawn (the pawn facade); anything else leaves the fog without a
+    // local pawn.
     void OnLocalPlayerFacadeSpawned(vireo::IEntityFacade* pawn);
 
     // The ray (p1 through p2, unbounded forward) against the segment (both ends included): the hit
@@ -89,7 +90,7 @@ private:
     std::shared_ptr<engine::Material> _visibilityMaterial;
     zarvo::Triangulator _triangulator;
     // The local pawn's facade, held weakly: its object goes with the match.
-    engine::ObjectRef<PawnFacade> _localPlayer;
+    engine::ObjectRef<IFogOfWarPawn> _localPlayer;
     std::optional<int> _currentAntiAliasingSetting;
     std::optional<game::MutatorType> _currentMutatorType;
     std::vector<engine::Vector3> _vertices;

@@ -1,21 +1,24 @@
-#include "effects/RevealTrigger.h"
+#include "rendering/RevealTrigger.h"
 
 #include <algorithm>
 
-#include "camera/CameraController.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "foundation/di/IContainer.h"
 
 namespace skyrend::presentation {
 
+void RevealTrigger::PullInject(zarvo::IContainer& container) {
+    Camera = container.Get<IGameplayCameraView>();
+}
+
 bool RevealTrigger::IsRevealed() const {
-    // Asked at each test: the controller lives with the gameplay scene, which may go before the trigger.
-    const CameraController* controller = CameraController::Instance();
-    const IFollowPoint* target = controller != nullptr ? controller->PlayerTarget() : nullptr;
-    if (target == nullptr || ForceTransparency) {
+    // Asked at each test: the camera lives with the gameplay scene, which may go before the trigger.
+    const std::optional<engine::Vector3> target = Camera ? Camera->PlayerTargetPosition() : std::nullopt;
+    if (!target || ForceTransparency) {
         return true;
     }
-    const engine::Vector3 p = target->FollowPosition();
+    const engine::Vector3 p = *target;
     if (_triggerRadius > 0.0f) {
         return engine::Vector3::Distance(p, GetTransform().GetPosition()) < _triggerRadius;
     }

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "presentation/projectiles/BezierRibbon.h"
+#include "effects/BezierRibbon.h"
 
 namespace engine {
 class MeshFilter;

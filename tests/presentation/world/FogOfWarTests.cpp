@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "RenderingTestSupport.h"
-#include "effects/FogOfWar.h"
 #include "engine/QualitySettings.h"
 #include "game/entities/PawnEntity.h"
 #include "presentation/pawns/PawnFacade.h"
 #include "presentation/world/ClientMatch.h"
+#include "rendering/FogOfWar.h"
+#include "rendering/RenderingTestSupport.h"
 #include "support/online/FakeClientService.h"
 
 namespace skyrend::presentation {
