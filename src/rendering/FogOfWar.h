@@ -29,7 +29,6 @@ class ISkyrendClientService;
 
 namespace skyrend::presentation {
 
-
 class FogOfWar final : public zarvo::IInitialize, public zarvo::IDisposable, public zarvo::ITickable {
 public:
     struct LineSegment {
