@@ -30,6 +30,7 @@
 #include "app/scenes/MenuPlay.h"
 #include "app/scenes/SceneLoader.h"
 #include "app/scenes/SceneNames.h"
+#include "camera/CameraInstaller.h"
 #include "data/caches/PlayerCache.h"
 #include "data/staticdata/IDataService.h"
 #include "data/storage/IStorageService.h"
@@ -79,6 +80,7 @@
 #include "presentation/world/WorldObjects.h"
 #include "presentation/world/WorldTemplates.h"
 #include "rendering/DynamicResolutionScaler.h"
+#include "rendering/GameplayCameraView.h"
 #include "rendering/Lights.h"
 #include "rendering/PostEffects.h"
 #include "rendering/PropRenderer.h"
@@ -494,6 +496,18 @@ TEST_F(GameplaySceneTest, TheWorldEffectsAndTheHudsSoundSlotsAreComposedIntoTheS
     EXPECT_EQ(hudView->DodgeReadySfx, events->Find("DodgeReady"));
     EXPECT_EQ(countdown->Audio.RoundOver, events->Find("AnnouncerRoundOver"));
     EXPECT_EQ(airstrike->_enemyAirstrikeInboundVO, events->Find("AirstrikeInboundEnemy"));
+}
+
+// The views below the camera read the composed gameplay camera: the project's slot, which the arena's
+// parallax and the reveal triggers are given as IGameplayCameraView, holds the gameplay scene's controller.
+TEST_F(GameplaySceneTest, TheGameplayCameraIsInTheSlotTheProjectGivesTheViewsBelowIt) {
+    ASSERT_NO_FATAL_FAILURE(EnterGameplay());
+    const auto slot = project.Get<presentation::GameplayCameraSlot>();
+    const auto camera = container->Get<presentation::GameplayCamera>();
+    ASSERT_TRUE(slot && camera);
+    EXPECT_EQ(slot->Attached(), &camera->Controller());
+    EXPECT_EQ(project.Get<presentation::IGameplayCameraView>().get(),
+              static_cast<const presentation::IGameplayCameraView*>(slot.get()));
 }
 
 std::string Term(const char* key) {
